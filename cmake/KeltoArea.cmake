@@ -1,0 +1,51 @@
+# KELTO_ONLY (a regular expression over file paths) builds only the matching
+# sources and tests: a developer's build of one concept is not broken by
+# unfinished work elsewhere in the same area.
+set(KELTO_ONLY "" CACHE STRING "Build only sources and tests whose path matches this regex")
+
+function(kelto_filter out)
+  set(kept)
+  foreach(f ${ARGN})
+    if(KELTO_ONLY STREQUAL "" OR f MATCHES "${KELTO_ONLY}")
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# One library target per area, built from the area's .cpp files.
+function(kelto_area target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  kelto_filter(srcs ${srcs})
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+  else()
+    add_library(${target} INTERFACE)
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  else()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest executable per area, from tests/<area>/*.cpp.
+function(kelto_area_tests area)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  kelto_filter(srcs ${srcs})
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe kelto_${area}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${exe} PRIVATE
+    KELTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}"
+    KELTO_PYTHON3="${KELTO_PYTHON3}")
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
