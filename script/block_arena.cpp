@@ -1,0 +1,99 @@
+// Bump allocation over blocks from the C allocator.
+#include "script/block_arena.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace kelto_script {
+
+namespace {
+
+// Padding that brings `address` up to `alignment` (a power of two).
+std::uint64_t padding_for(std::uintptr_t address, std::uint64_t alignment) {
+  return (alignment - (address & (alignment - 1))) & (alignment - 1);
+}
+
+bool is_power_of_two(std::uint64_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
+BlockArena::BlockArena(std::uint64_t block_size, bool grow)
+    : block_size_(block_size == 0 ? 1 : block_size), grow_(grow) {
+  add_block(block_size_);
+}
+
+BlockArena::~BlockArena() { release(); }
+
+bool BlockArena::add_block(std::uint64_t size) {
+  // No object may span more than PTRDIFF_MAX bytes; refuse before asking.
+  if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return false;
+  void* data = std::malloc(static_cast<std::size_t>(size));
+  if (!data) return false;
+  blocks_.push_back(Block{static_cast<unsigned char*>(data), size, 0});
+  current_ = blocks_.size() - 1;
+  return true;
+}
+
+void BlockArena::note_peak() { peak_ = std::max(peak_, bytes_used()); }
+
+void* BlockArena::allocate(std::uint64_t size, std::uint64_t alignment) {
+  if (size == 0) size = 1;
+  if (alignment == 0) alignment = 1;
+  // A bad alignment is a caller's mistake; refusing keeps the rounding sound.
+  if (!is_power_of_two(alignment)) return nullptr;
+  if (blocks_.empty() && !add_block(std::max(block_size_, size))) return nullptr;
+
+  Block& block = blocks_[current_];
+  std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
+  std::uint64_t padding = padding_for(next, alignment);
+  std::uint64_t room = block.size - block.used;
+  if (padding <= room && size <= room - padding) {
+    block.used += padding + size;
+    note_peak();
+    return block.data + (block.used - size);
+  }
+
+  if (!grow_) return nullptr;
+  if (size > UINT64_MAX - (alignment - 1)) return nullptr;
+  if (!add_block(std::max(block_size_, size + alignment - 1))) return nullptr;
+  Block& fresh = blocks_[current_];
+  padding = padding_for(reinterpret_cast<std::uintptr_t>(fresh.data), alignment);
+  fresh.used = padding + size;
+  note_peak();
+  return fresh.data + padding;
+}
+
+void BlockArena::reset() {
+  if (blocks_.empty()) return;
+  note_peak();
+  for (std::size_t i = 1; i < blocks_.size(); ++i) std::free(blocks_[i].data);
+  blocks_.resize(1);
+  blocks_[0].used = 0;
+  current_ = 0;
+}
+
+void BlockArena::release() {
+  for (Block& block : blocks_) std::free(block.data);
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  current_ = 0;
+}
+
+std::uint64_t BlockArena::bytes_used() const {
+  std::uint64_t total = 0;
+  for (const Block& block : blocks_) total += block.used;
+  return total;
+}
+
+bool BlockArena::owner(const void* pointer) const {
+  if (!pointer) return false;
+  auto p = reinterpret_cast<std::uintptr_t>(pointer);
+  for (const Block& block : blocks_) {
+    auto start = reinterpret_cast<std::uintptr_t>(block.data);
+    if (p >= start && p - start < block.size) return true;
+  }
+  return false;
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,164 @@
+#include "script/block_arena.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+namespace kelto_script {
+namespace {
+
+std::uintptr_t address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+TEST(BlockArena, StartsWithOneBlockOfItsSize) {
+  BlockArena arena(4096, true);
+  ASSERT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.blocks()[0].size, 4096u);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  EXPECT_EQ(arena.peak(), 0u);
+  EXPECT_EQ(arena.current(), 0u);
+}
+
+TEST(BlockArena, BlockSizeZeroBecomesOne) {
+  BlockArena arena(0, true);
+  EXPECT_EQ(arena.block_size(), 1u);
+  ASSERT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.blocks()[0].size, 1u);
+}
+
+TEST(BlockArena, ZeroSizeAndAlignmentGiveOneByte) {
+  BlockArena arena(64, false);
+  void* p = arena.allocate(0, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(arena.owner(p));
+  EXPECT_EQ(arena.bytes_used(), 1u);
+}
+
+TEST(BlockArena, AlignsEveryRequest) {
+  BlockArena arena(1024, true);
+  struct Case { std::uint64_t size, alignment; };
+  const Case cases[] = {{1, 1}, {3, 4}, {1, 8}, {5, 2}, {7, 8}, {1, 16}, {2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    void* p = arena.allocate(c.size, c.alignment);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(address(p) % c.alignment, 0u);
+  }
+  EXPECT_EQ(arena.blocks().size(), 1u);
+}
+
+TEST(BlockArena, BumpsWithinTheBlockAndCountsPadding) {
+  BlockArena arena(1024, true);
+  auto* a = static_cast<unsigned char*>(arena.allocate(1, 1));
+  auto* b = static_cast<unsigned char*>(arena.allocate(8, 8));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const std::uint64_t padding = (8 - (address(a + 1) % 8)) % 8;
+  EXPECT_EQ(address(b), address(a + 1) + padding);
+  EXPECT_EQ(arena.bytes_used(), 1 + padding + 8);
+}
+
+TEST(BlockArena, LargeRequestGetsItsOwnBlockThenAFreshOrdinaryOne) {
+  BlockArena arena(4096, true);
+  ASSERT_NE(arena.allocate(4000, 8), nullptr);
+  void* big = arena.allocate(10000, 8);
+  ASSERT_NE(big, nullptr);
+  ASSERT_EQ(arena.blocks().size(), 2u);
+  EXPECT_EQ(arena.blocks()[1].size, 10000u + 8 - 1);
+  EXPECT_EQ(address(big) % 8, 0u);
+  EXPECT_EQ(arena.current(), 1u);
+  void* small = arena.allocate(16, 8);
+  ASSERT_NE(small, nullptr);
+  ASSERT_EQ(arena.blocks().size(), 3u);
+  EXPECT_EQ(arena.blocks()[2].size, 4096u);
+  EXPECT_EQ(arena.current(), 2u);
+  EXPECT_TRUE(arena.owner(small));
+  EXPECT_TRUE(arena.owner(big));
+}
+
+TEST(BlockArena, WithoutGrowthAFullBlockRefusesAndStaysUnchanged) {
+  BlockArena arena(64, false);
+  ASSERT_NE(arena.allocate(60, 1), nullptr);
+  const std::uint64_t used = arena.bytes_used();
+  const std::uint64_t peak = arena.peak();
+  EXPECT_EQ(arena.allocate(8, 1), nullptr);
+  EXPECT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), used);
+  EXPECT_EQ(arena.peak(), peak);
+  // What still fits is still handed out.
+  EXPECT_NE(arena.allocate(4, 1), nullptr);
+  EXPECT_EQ(arena.allocate(1, 1), nullptr);
+}
+
+TEST(BlockArena, ResetKeepsTheFirstBlockAndThePeak) {
+  BlockArena arena(128, true);
+  for (int i = 0; i < 10; ++i) ASSERT_NE(arena.allocate(100, 8), nullptr);
+  const std::uint64_t before = arena.bytes_used();
+  EXPECT_GT(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.peak(), before);
+  unsigned char* first = arena.blocks()[0].data;
+  arena.reset();
+  ASSERT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.blocks()[0].data, first);
+  EXPECT_EQ(arena.blocks()[0].size, 128u);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  EXPECT_EQ(arena.current(), 0u);
+  EXPECT_EQ(arena.peak(), before);
+  // After the reset the first block serves again from its start.
+  EXPECT_EQ(arena.allocate(1, 1), first);
+  EXPECT_EQ(arena.peak(), before);
+}
+
+TEST(BlockArena, OwnerKnowsOnlyItsBlocks) {
+  BlockArena arena(256, true);
+  auto* p = static_cast<unsigned char*>(arena.allocate(16, 1));
+  ASSERT_NE(p, nullptr);
+  const BlockArena::Block& block = arena.blocks()[0];
+  int local = 0;
+  EXPECT_FALSE(arena.owner(nullptr));
+  EXPECT_FALSE(arena.owner(&local));
+  EXPECT_TRUE(arena.owner(block.data));
+  EXPECT_TRUE(arena.owner(block.data + block.size - 1));
+  EXPECT_FALSE(arena.owner(block.data + block.size));
+}
+
+TEST(BlockArena, ReleaseLeavesNoBlocksAndAllocationStartsOver) {
+  BlockArena arena(256, true);
+  void* p = arena.allocate(16, 8);
+  arena.release();
+  EXPECT_TRUE(arena.blocks().empty());
+  EXPECT_FALSE(arena.owner(p));
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  arena.reset();  // nothing to reset
+  EXPECT_TRUE(arena.blocks().empty());
+  // A first request larger than the block size gets a block of its size.
+  ASSERT_NE(arena.allocate(1000, 8), nullptr);
+  ASSERT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.blocks()[0].size, 1000u);
+}
+
+TEST(BlockArena, ImpossibleRequestsGiveNull) {
+  BlockArena arena(256, true);
+  EXPECT_EQ(arena.allocate(UINT64_MAX, 8), nullptr);
+  EXPECT_EQ(arena.allocate(UINT64_MAX - 2, 1), nullptr);
+  EXPECT_EQ(arena.allocate(static_cast<std::uint64_t>(PTRDIFF_MAX) + 1, 1), nullptr);
+  EXPECT_EQ(arena.allocate(8, 3), nullptr);  // not a power of two
+  EXPECT_EQ(arena.blocks().size(), 1u);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+}
+
+TEST(BlockArena, CreatePlacesZeroedObjects) {
+  struct Pair { std::int32_t a; double b; };
+  BlockArena arena(64, true);
+  Pair* pair = arena.create<Pair>();
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->a, 0);
+  EXPECT_EQ(pair->b, 0.0);
+  EXPECT_EQ(address(pair) % alignof(Pair), 0u);
+  std::uint32_t* items = arena.create_array<std::uint32_t>(100);
+  ASSERT_NE(items, nullptr);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(items[i], 0u);
+  EXPECT_EQ(arena.create_array<std::uint64_t>(UINT64_MAX / 4), nullptr);
+}
+
+}  // namespace
+}  // namespace kelto_script
