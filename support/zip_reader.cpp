@@ -1,0 +1,97 @@
+// Reading through libzip's in-memory source. The recorded sizes are checked
+// against the limit before anything is extracted, and the extracted content
+// must match them exactly, so an archive that lies about its sizes neither
+// gets past the limit nor costs memory it does not hold.
+#include "support/zip_reader.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace klu {
+namespace {
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct FileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+using ArchiveFile = std::unique_ptr<zip_file_t, FileCloser>;
+
+Archive openArchive(const uint8_t* data, size_t size) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+  zip_t* archive = nullptr;
+  if (source) {
+    archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  return Archive(archive);
+}
+
+bool isDirectoryName(const char* name, size_t length) { return length > 0 && name[length - 1] == '/'; }
+
+// Reads the entry's content, which must be exactly the recorded size; the
+// buffer grows with what actually arrives rather than with the record.
+bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<uint8_t>& bytes) {
+  ArchiveFile file(zip_fopen_index(archive, index, 0));
+  if (!file) return false;
+  constexpr uint64_t kFirstChunk = 64 * 1024;
+  uint64_t got = 0;
+  while (got < size) {
+    const uint64_t chunk = std::min(size - got, std::max(kFirstChunk, got));
+    bytes.resize(got + chunk);
+    const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, chunk);
+    if (n <= 0) return false;
+    got += uint64_t(n);
+    bytes.resize(got);
+  }
+  // Reading on to the end is what makes libzip verify the CRC, and shows
+  // content beyond the recorded size.
+  uint8_t extra;
+  return zip_fread(file.get(), &extra, 1) == 0;
+}
+
+}  // namespace
+
+bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, const UnzipLimits& limits) {
+  out.clear();
+  if (!data || size == 0) return false;
+  Archive archive = openArchive(data, size);
+  if (!archive) return false;
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count < 0) return false;
+
+  // Names are taken as the raw bytes the archive holds, never re-encoded.
+  constexpr zip_flags_t kRawNames = ZIP_FL_ENC_RAW;
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE;
+  uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) != 0) return false;
+    if ((stat.valid & kNeeded) != kNeeded) return false;
+    if (stat.size > limits.maxTotalBytes - total) return false;
+    total += stat.size;
+  }
+
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) != 0) return false;
+    ZipEntry entry;
+    entry.name.assign(stat.name, std::strlen(stat.name));
+    if (!isDirectoryName(stat.name, entry.name.size()) && stat.size != 0 &&
+        !readExactly(archive.get(), zip_uint64_t(i), stat.size, entry.bytes)) {
+      return false;
+    }
+    out.push_back(std::move(entry));
+  }
+  return true;
+}
+
+}  // namespace klu

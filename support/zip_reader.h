@@ -1,0 +1,31 @@
+// Unpacks a whole ZIP archive held in memory (packages, packs, sound banks
+// from outside) into its entries, within a bound on the bytes it extracts.
+// Names come back as the archive holds them: a caller that writes entries to
+// disk checks each one with isSafeArchiveEntryName first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "support/zip_entry.h"
+
+namespace klu {
+
+inline constexpr uint64_t kUnzipDefaultMaxTotalBytes = uint64_t(2) << 30;  // 2 GiB
+
+struct UnzipLimits {
+  // The most content bytes all entries together may unpack to.
+  uint64_t maxTotalBytes = kUnzipDefaultMaxTotalBytes;
+};
+
+// Every entry in central-directory order; directories and empty files come
+// with no bytes. False for bytes that are not a readable ZIP archive, for an
+// entry that fails to extract or whose content differs from its recorded
+// size or CRC, and for an archive whose recorded sizes add up to more than
+// the limit (then nothing is extracted). Entries read before a failure stay
+// in the output.
+bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out,
+              const UnzipLimits& limits = {});
+
+}  // namespace klu
