@@ -1,0 +1,98 @@
+// Entry names are judged segment by segment after a byte-level pass.
+#include "support/archive_path.h"
+
+#include <array>
+#include <cstdint>
+
+namespace klu {
+namespace {
+
+constexpr std::array<std::string_view, 24> kWindowsDeviceNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+};
+
+bool isForbiddenByte(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  switch (c) {
+    case '\\': case ':': case '<': case '>': case '"': case '|': case '?': case '*':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    uint32_t code, minimum;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, code = c & 0x1F, minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, code = c & 0x0F, minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, code = c & 0x07, minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// "nul", "Con.txt" and "com1.tar.gz" all open the device on Windows.
+bool isWindowsDeviceName(std::string_view segment) {
+  const std::string_view stem = segment.substr(0, segment.find('.'));
+  for (std::string_view device : kWindowsDeviceNames) {
+    if (stem.size() != device.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < stem.size() && same; ++i) same = upperAscii(stem[i]) == device[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+bool isSafeSegment(std::string_view segment) {
+  if (segment.empty() || segment == "." || segment == "..") return false;
+  const char last = segment.back();
+  if (last == '.' || last == ' ') return false;
+  return !isWindowsDeviceName(segment);
+}
+
+}  // namespace
+
+bool isSafeArchiveEntryName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (char c : name) {
+    if (isForbiddenByte(static_cast<unsigned char>(c))) return false;
+  }
+  if (!isValidUtf8(name)) return false;
+  // A directory entry ends in one '/'; what precedes it is judged alike.
+  if (name.back() == '/') name.remove_suffix(1);
+  size_t start = 0;
+  while (true) {
+    const size_t slash = name.find('/', start);
+    const std::string_view segment = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (!isSafeSegment(segment)) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+}  // namespace klu
