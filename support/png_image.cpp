@@ -1,0 +1,75 @@
+// Wrappers around stb_image and stb_image_write. The decoder only ever sees
+// bytes that start with the PNG signature and whose header sizes are within
+// bounds, since its other formats would accept arbitrary bytes.
+#include "support/png_image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+namespace klu {
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool sidesInBounds(int width, int height) {
+  return width > 0 && height > 0 && width <= kPngMaxSide && height <= kPngMaxSide;
+}
+
+void appendEncoded(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height) {
+  if (!data || size <= 0) return false;
+  if (size < int(sizeof kPngSignature) || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+    return false;
+  }
+  int headerWidth = 0, headerHeight = 0, channels = 0;
+  if (!stbi_info_from_memory(data, size, &headerWidth, &headerHeight, &channels) ||
+      !sidesInBounds(headerWidth, headerHeight)) {
+    return false;
+  }
+  int w = 0, h = 0;
+  stbi_uc* decoded = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+  if (!decoded || w != headerWidth || h != headerHeight) {
+    stbi_image_free(decoded);
+    return false;
+  }
+  const size_t count = size_t(w) * size_t(h);
+  auto result = std::make_shared<std::vector<uint32_t>>(count);
+  for (size_t i = 0; i < count; ++i) {
+    const stbi_uc* p = decoded + 4 * i;
+    (*result)[i] = p[3] == 0 ? 0
+                             : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) |
+                                   (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  }
+  stbi_image_free(decoded);
+  pixels = std::move(result);
+  *width = w;
+  *height = h;
+  return true;
+}
+
+std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
+  if (!pixels || !sidesInBounds(width, height)) return {};
+  const size_t count = size_t(width) * size_t(height);
+  std::vector<uint8_t> rgba(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t v = pixels[i];
+    rgba[4 * i] = uint8_t(v >> 24);
+    rgba[4 * i + 1] = uint8_t(v >> 16);
+    rgba[4 * i + 2] = uint8_t(v >> 8);
+    rgba[4 * i + 3] = uint8_t(v);
+  }
+  std::vector<uint8_t> out;
+  if (!stbi_write_png_to_func(appendEncoded, &out, width, height, 4, rgba.data(), width * 4)) return {};
+  return out;
+}
+
+}  // namespace klu

@@ -1,0 +1,24 @@
+// PNG files to and from the core's pixels: a shared vector of 0xRRGGBBAA
+// values, row by row from the top-left, a fully transparent pixel always 0.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace klu {
+
+// The largest width and height read or written; a header claiming more is
+// refused before any pixel is decoded.
+inline constexpr int kPngMaxSide = 16384;
+
+// False, with the outputs untouched, for anything but a PNG of at most
+// kPngMaxSide on each side that decodes whole; any colour type comes back as
+// four channels.
+bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height);
+
+// The PNG file's bytes; empty for a width or height of 0, a negative one or
+// one above kPngMaxSide, and when the encoder fails.
+std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height);
+
+}  // namespace klu
