@@ -1,0 +1,63 @@
+#include "support/base64.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/support/outside_oracle.h"
+
+namespace {
+
+std::string encode(const std::string& bytes) { return klu::base64Encode(bytes.data(), bytes.size()); }
+
+TEST(Base64, EncodesTheStandardExamples) {
+  struct Case {
+    const char* bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(encode(c.bytes), c.text);
+  }
+  EXPECT_EQ(klu::base64Encode(nullptr, 0), "");
+}
+
+TEST(Base64, LengthIsFourPerThreeBytesRoundedUp) {
+  for (size_t n = 0; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    const std::string text = encode(std::string(n, '\xff'));
+    EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
+    const size_t padding = n % 3 == 0 ? 0 : 3 - n % 3;
+    const size_t equals = text.size() - (text.find_last_not_of('=') + 1);
+    EXPECT_EQ(equals, padding);
+  }
+}
+
+TEST(Base64, AgreesWithPythonOnRandomBytes) {
+  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the base64 cross-check needs it";
+  klu::testing::TempDir dir;
+  std::mt19937 random(5);
+  std::string expected;
+  std::vector<std::string> files;
+  for (size_t n : {0, 1, 2, 3, 4, 5, 62, 63, 64, 255, 256, 1000, 4097}) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = char(random());
+    files.push_back(dir.write("bytes" + std::to_string(n), bytes));
+    expected += encode(bytes) + "\n";
+  }
+  const char* script = R"(
+import base64, sys
+for path in sys.argv[1:]:
+    print(base64.b64encode(open(path, 'rb').read()).decode())
+)";
+  const auto output = klu::testing::runPython(dir, script, files);
+  ASSERT_TRUE(output.has_value());
+  EXPECT_EQ(*output, expected);
+}
+
+}  // namespace
