@@ -56,8 +56,13 @@ std::string shellQuote(const std::string& text) {
 
 std::optional<std::string> runPython(const TempDir& dir, std::string_view script,
                                      const std::vector<std::string>& args) {
-  std::string command = shellQuote(python3()) + " " + shellQuote(dir.write("oracle.py", script));
-  for (const std::string& arg : args) command += " " + shellQuote(arg);
+  std::string command = shellQuote(python3());
+  command += ' ';
+  command += shellQuote(dir.write("oracle.py", script));
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += shellQuote(arg);
+  }
   return runCommand(command);
 }
 

@@ -13,7 +13,8 @@ using Pixels = std::shared_ptr<std::vector<uint32_t>>;
 // Builds PNG files chunk by chunk, so that tests can make colour types and
 // headers the encoder never writes.
 struct PngBuilder {
-  std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> bytes{std::begin(kSignature), std::end(kSignature)};
 
   static void be32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
