@@ -58,7 +58,7 @@ class FunctionVerifier {
       const std::uint8_t op = function_.code[offset];
       if (op >= kOpcodeCount) return fail(VerifyErrorCode::unknown_opcode, offset);
       const std::size_t next = offset + opcode_operand_size(op) + 1;
-      if (next > size_) return fail(VerifyErrorCode::truncated_instruction, next);
+      if (next > size_) return fail(VerifyErrorCode::truncated_instruction, offset);
       starts_[offset] = true;
       offset = next;
     }

@@ -3,6 +3,7 @@
 // crash it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -77,8 +78,8 @@ const Case kCases[] = {
     {"unknown opcode reached", {90}, E::unknown_opcode, 0},
     {"unknown opcode after a return", {op(O::return_nil), 90}, E::unknown_opcode, 1},
     {"opcode 255", {op(O::return_nil), 255}, E::unknown_opcode, 1},
-    {"operand cut off", {op(O::load_const), 0}, E::truncated_instruction, 3},
-    {"operand cut off after a return", {op(O::return_nil), op(O::call_keyword), 0, 0}, E::truncated_instruction, 6},
+    {"operand cut off", {op(O::load_const), 0}, E::truncated_instruction, 0},
+    {"operand cut off after a return", {op(O::return_nil), op(O::call_keyword), 0, 0}, E::truncated_instruction, 1},
     {"load_const in range", {op(O::load_const), 1, 0, op(O::return_)}, E::ok, 0},
     {"load_const equal to the constant count", {op(O::load_const), 2, 0, op(O::return_)}, E::operand_out_of_range, 0},
     {"format_value past the constants", {op(O::load_nil), op(O::format_value), 9, 0, op(O::return_)}, E::operand_out_of_range, 1},
@@ -320,8 +321,7 @@ TEST(Verifier, ArbitraryBytesNeverCrashAndMeasureAgreesWithCheck) {
     std::uint16_t depth = 0;
     const VerifyError measured = measure_max_stack(p, f, depth);
     ASSERT_LE(measured.code, 11) << i;
-    // A cut-off instruction is reported where its end would be.
-    ASSERT_LE(measured.offset, f.code.size() + 4) << i;
+    ASSERT_LT(measured.offset, std::max<std::size_t>(f.code.size(), 1)) << i;
     if (!measured.ok()) continue;
     ++verified;
     // The measured depth is exactly the least maximum that checks.
