@@ -1,17 +1,15 @@
 // Wrappers around stb_image and stb_image_write. The decoder only ever sees
-// bytes that start with the PNG signature and whose header sizes are within
-// bounds, since its other formats would accept arbitrary bytes.
+// bytes that are structurally a PNG file (its other formats would accept
+// arbitrary bytes) of a size within bounds.
 #include "support/png_image.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
-#include <cstring>
+#include "support/png_structure.h"
 
 namespace klu {
 namespace {
-
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool sidesInBounds(int width, int height) {
   return width > 0 && height > 0 && width <= kPngMaxSide && height <= kPngMaxSide;
@@ -27,12 +25,12 @@ void appendEncoded(void* context, void* data, int size) {
 
 bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height) {
   if (!data || size <= 0) return false;
-  if (size < int(sizeof kPngSignature) || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
-    return false;
-  }
+  PngHeader header;
+  if (!scanPngStructure(data, size_t(size), &header)) return false;
   int headerWidth = 0, headerHeight = 0, channels = 0;
   if (!stbi_info_from_memory(data, size, &headerWidth, &headerHeight, &channels) ||
-      !sidesInBounds(headerWidth, headerHeight)) {
+      !sidesInBounds(headerWidth, headerHeight) || uint32_t(headerWidth) != header.width ||
+      uint32_t(headerHeight) != header.height) {
     return false;
   }
   int w = 0, h = 0;

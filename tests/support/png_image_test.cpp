@@ -1,57 +1,17 @@
 #include "support/png_image.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/png_builder.h"
+
 namespace {
 
+using klu::testing::PngBuilder;
 using Pixels = std::shared_ptr<std::vector<uint32_t>>;
-
-// Builds PNG files chunk by chunk, so that tests can make colour types and
-// headers the encoder never writes.
-struct PngBuilder {
-  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> bytes{std::begin(kSignature), std::end(kSignature)};
-
-  static void be32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-  }
-  PngBuilder& chunk(const char type[5], const std::vector<uint8_t>& data) {
-    be32(bytes, uint32_t(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    be32(bytes, uint32_t(crc32(0, body.data(), uInt(body.size()))));
-    return *this;
-  }
-  PngBuilder& header(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType) {
-    std::vector<uint8_t> data;
-    be32(data, width);
-    be32(data, height);
-    data.insert(data.end(), {depth, colourType, 0, 0, 0});
-    return chunk("IHDR", data);
-  }
-  // Rows of raw samples, each given the filter byte 0.
-  PngBuilder& rows(const std::vector<std::vector<uint8_t>>& rows) {
-    std::vector<uint8_t> raw;
-    for (const auto& row : rows) {
-      raw.push_back(0);
-      raw.insert(raw.end(), row.begin(), row.end());
-    }
-    uLongf size = compressBound(uLong(raw.size()));
-    std::vector<uint8_t> packed(size);
-    compress(packed.data(), &size, raw.data(), uLong(raw.size()));
-    packed.resize(size);
-    return chunk("IDAT", packed);
-  }
-  std::vector<uint8_t> end() {
-    chunk("IEND", {});
-    return bytes;
-  }
-};
 
 struct Decoded {
   bool ok = false;
@@ -143,8 +103,8 @@ TEST(Png, RefusesHeadersAbove16384OnASide) {
 TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   const uint32_t pixel = 0x11223344;
   const auto good = klu::encodePng(&pixel, 1, 1);
-  std::vector<uint8_t> badCrc = good;
-  badCrc[20] ^= 1;  // inside the header's width
+  std::vector<uint8_t> zeroHeight = good;
+  zeroHeight[23] = 0;  // low byte of the header's height
   auto notPng = good;
   notPng[1] = 'X';
   // A TGA header with no signature, which stb_image alone would take.
@@ -155,7 +115,7 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   };
   std::vector<Case> cases = {
       {"empty", {}}, {"text", {'h', 'e', 'l', 'l', 'o'}}, {"bad signature", notPng},
-      {"header CRC", badCrc}, {"TGA", tga}, {"signature alone", {good.begin(), good.begin() + 8}},
+      {"zero height", zeroHeight}, {"TGA", tga}, {"signature alone", {good.begin(), good.begin() + 8}},
   };
   for (size_t cut = 9; cut + 12 < good.size(); ++cut) {
     cases.push_back({"truncated", {good.begin(), good.begin() + cut}});
@@ -175,6 +135,26 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   EXPECT_FALSE(klu::decodePng(nullptr, 10, pixels, &width, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), -1, pixels, &width, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), 0, pixels, &width, &height));
+}
+
+TEST(Png, MutatedFilesDecodeWholeOrNotAtAll) {
+  std::vector<uint32_t> picture(9 * 4);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 0x9E3779B9u) | 0x80;
+  const auto good = klu::encodePng(picture.data(), 9, 4);
+  std::mt19937 random(3);
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<uint8_t> file = good;
+    for (int k = 1 + int(random() % 4); k > 0; --k) file[8 + random() % (file.size() - 8)] = uint8_t(random());
+    if (random() % 4 == 0) file.resize(8 + random() % (file.size() - 8));
+    const Decoded d = decode(file);
+    if (d.ok) {
+      ASSERT_GT(d.width, 0);
+      ASSERT_GT(d.height, 0);
+      ASSERT_LE(d.width, klu::kPngMaxSide);
+      ASSERT_LE(d.height, klu::kPngMaxSide);
+      ASSERT_EQ(d.pixels->size(), size_t(d.width) * size_t(d.height));
+    }
+  }
 }
 
 TEST(Png, EncoderRefusesSizesItCannotWrite) {
