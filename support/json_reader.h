@@ -1,0 +1,49 @@
+// The core's two readers of JsonValue: the lenient one behind klu::parseJson
+// (at most 64 values open at once, bytes after the value not looked at) and
+// the strict klu::JsonReader::valueAt with an explicit depth. Strings come
+// out as UTF-8: ill-formed bytes and lone surrogate escapes read as U+FFFD.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "support/json_value.h"
+
+namespace klu {
+
+struct JsonReader {
+  const char* cursor = nullptr;  // the next byte
+  const char* end = nullptr;     // one past the last byte
+  int depth = 0;                 // values open now, counted by `value` only
+
+  // Lenient: see klu::parseJson.
+  bool value(JsonValue& out);
+  // Strict: fails when `depth` is above 64; callers start at 0 and demand
+  // themselves that only whitespace follows.
+  bool valueAt(JsonValue& out, int depth);
+
+  // The lenient string: the input ending inside it ends it; unknown escapes
+  // stand for their byte.
+  bool string(std::string& out);
+  // The strict string: starts at the cursor's quotation mark; only the JSON
+  // escapes are allowed.
+  bool strictString(std::string& out);
+  // Up to four bytes as hexadecimal digits, any other byte counting as 0.
+  unsigned hex4();
+  // Skips whitespace and consumes c when it comes next.
+  bool expect(char c);
+
+ private:
+  void skipWhitespace();
+  bool lenientNumber(JsonValue& out);
+  bool strictLiteralOrNumber(JsonValue& out);
+  bool strictHex4(unsigned& unit);
+  void appendRawUtf8(std::string& out);
+};
+
+// Reads one JSON value from the text with the lenient reader after resetting
+// `out`; false for a null text or a length of 0. What follows the value is
+// not looked at: "[1,2] x" reads as the array.
+bool parseJson(const char* text, size_t length, JsonValue& out);
+
+}  // namespace klu

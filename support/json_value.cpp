@@ -1,0 +1,68 @@
+#include "support/json_value.h"
+
+#include <cstring>
+#include <utility>
+
+JsonValue::JsonValue() = default;
+JsonValue::JsonValue(std::string t) : type(kString), text(std::move(t)) {}
+JsonValue::JsonValue(const char* t) : type(kString), text(t ? t : "") {}
+JsonValue::JsonValue(double n) : type(kNumber), number(n) {}
+JsonValue::JsonValue(bool b) : type(kBool), boolean(b ? 1 : 0) {}
+
+JsonValue JsonValue::makeObject() {
+  JsonValue v;
+  v.type = kObject;
+  return v;
+}
+
+JsonValue::JsonValue(const JsonValue&) = default;
+JsonValue& JsonValue::operator=(const JsonValue&) = default;
+
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : type(std::exchange(other.type, kNull)),
+      boolean(std::exchange(other.boolean, 0)),
+      number(std::exchange(other.number, 0.0)),
+      text(std::exchange(other.text, {})),
+      items(std::exchange(other.items, {})),
+      members(std::exchange(other.members, {})) {}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+  if (this != &other) {
+    type = std::exchange(other.type, kNull);
+    boolean = std::exchange(other.boolean, 0);
+    number = std::exchange(other.number, 0.0);
+    text = std::exchange(other.text, {});
+    items = std::exchange(other.items, {});
+    members = std::exchange(other.members, {});
+  }
+  return *this;
+}
+
+JsonValue::~JsonValue() = default;
+
+namespace klu {
+
+const JsonValue* jsonMember(const JsonValue& object, const char* key) {
+  if (object.type != JsonValue::kObject || !key) return nullptr;
+  size_t length = std::strlen(key);
+  for (const JsonMember& m : object.members) {
+    if (m.key.size() == length && std::memcmp(m.key.data(), key, length) == 0) return &m.value;
+  }
+  return nullptr;
+}
+
+double jsonNumber(const JsonValue& object, const char* key, double fallback) {
+  const JsonValue* v = jsonMember(object, key);
+  if (!v) return fallback;
+  if (v->type == JsonValue::kBool) return v->boolean ? 1.0 : 0.0;
+  if (v->type == JsonValue::kNumber) return v->number;
+  return fallback;
+}
+
+std::string jsonString(const JsonValue& object, const char* key, const char* fallback) {
+  const JsonValue* v = jsonMember(object, key);
+  if (v && v->type == JsonValue::kString) return v->text;
+  return fallback ? fallback : "";
+}
+
+}  // namespace klu
