@@ -139,7 +139,7 @@ TEST(Parser, RefusedAndMalformedLinesReportTheirCode) {
       {"1 = x\n", 18, "", 1, 1},
       {"f() += 1\n", 18, "", 1, 1},
       {"for 1 in x: pass\n", 18, "", 1, 1},
-      {"from m import a,\n", 14, "identifier", 1, 16},
+      {"from m import a,\n", 14, "identifier", 1, 17},
       {"from m a\n", 12, "import", 1, 8},
       {"import a.\n", 14, "identifier", 1, 10},
       {"x.\n", 14, "identifier", 1, 3},
