@@ -141,6 +141,9 @@ const char* json_node_parse_string(JsonNodeParser* p) {
           if (!json_node_parse_hex4(p, &low) || low < 0xDC00 || low > 0xDFFF) return nullptr;
           code = 0x10000 + (unit - 0xD800) * 0x400 + (low - 0xDC00);
         }
+        // A NUL would end the NUL-terminated text and silently drop the
+        // rest of the string, so the document fails instead.
+        if (code == 0) return nullptr;
         // A lone surrogate is no character: it is stored as U+FFFD.
         if (!buffer.appendCode(code)) return nullptr;
         continue;

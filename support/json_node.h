@@ -29,7 +29,8 @@ struct JsonNodeParser {
 };
 
 // The root of the document, or null on a syntax error, nesting deeper than
-// 65 levels, a raw control byte or bad escape in a string, a number that
+// 65 levels, a raw control byte, a bad escape or an escaped NUL (which the
+// NUL-terminated text could not hold) in a string, a number that
 // does not convert whole, or anything but whitespace after the value. A
 // null text or arena, or a negative length, gives null.
 const JsonNode* json_node_parse(const char* text, int length, Arena* arena);

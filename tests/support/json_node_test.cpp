@@ -71,6 +71,8 @@ TEST(JsonNodeDocument, CasesOfItsRules) {
       {"\"a\\", false},
       {"\"\\u12\"", false},
       {"\"\\u12G4\"", false},
+      {"\"a\\u0000b\"", false},
+      {"{\"\\u0000\":1}", false},
       {"tru", false},
       {"truex", false},
       {"[true,false,null]", true},
