@@ -21,7 +21,14 @@ TextLines linesOf(std::string_view text) {
   return lines;
 }
 
-std::string show(TextPos p) { return "(" + std::to_string(p.line) + ", " + std::to_string(p.column) + ")"; }
+std::string show(TextPos p) {
+  std::string text = "(";
+  text += std::to_string(p.line);
+  text += ", ";
+  text += std::to_string(p.column);
+  text += ")";
+  return text;
+}
 
 // A character from outside the Basic Multilingual Plane, four bytes in UTF-8.
 const std::string kEmoji = "\xF0\x9F\x98\x80";                          // U+1F600
