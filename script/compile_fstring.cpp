@@ -170,6 +170,8 @@ void Compiler::compile_fstring_text(std::string_view text, const SourceSpan& spa
     plain_field = false;
     join_when_full();
   };
+  FieldPlace cursor = place;
+  std::size_t cursor_at = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -215,8 +217,11 @@ void Compiler::compile_fstring_text(std::string_view text, const SourceSpan& spa
       if (parts.conversion == 0 && parts.spec.empty()) parts.conversion = 'r';
     }
     flush();
+    // The place moves forward with the scan, so long texts are not recounted.
+    cursor = advance(cursor, text.substr(cursor_at), i + 1 - cursor_at);
+    cursor_at = i + 1;
     plain_field = compile_fstring_field(field, parts.expression, parts.conversion, parts.spec,
-                                        span, advance(place, text, i + 1));
+                                        span, cursor);
     ++pieces;
     join_when_full();
     i = close + 1;

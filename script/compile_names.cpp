@@ -66,11 +66,13 @@ Compiler::NameRef Compiler::resolve_name(std::uint32_t symbol) {
   } else if (const std::string* aliased = lookup(aliases, symbol)) {
     ref.kind = NameRef::module;
     ref.index = name_index(*aliased);
+  } else if (bare_names.count(symbol)) {
+    // A module that binds a builtin's name stores the bare global, so every
+    // other module reads that one too.
+    ref.index = name_index(text);
   } else if (const std::string* owner = lookup(top_level_owner, symbol);
              owner && *owner != state.module_name) {
     ref.index = global_index(*owner, text);
-  } else if (bare_names.count(symbol)) {
-    ref.index = name_index(text);
   } else {
     ref.index = global_index(state.module_name, text);
   }
