@@ -74,13 +74,30 @@ void append_quoted(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+// Marks an index outside its table: "<bad name 12>".
+void append_bad(std::string& out, const char* table, std::uint64_t index) {
+  out.append("<bad ").append(table).push_back(' ');
+  append_unsigned(out, index);
+  out.push_back('>');
+}
+
 void append_name(std::string& out, const Program& program, std::uint64_t index) {
   if (index < program.names.size()) {
     append_quoted(out, program.names[index]);
   } else {
-    out.append("<bad name ");
-    append_unsigned(out, index);
-    out.push_back('>');
+    append_bad(out, "name", index);
+  }
+}
+
+// The name of entry `index` of a table of records, each naming itself by a
+// names index.
+template <typename Entries, typename NameOf>
+void append_entry_name(std::string& out, const Program& program, const Entries& entries,
+                       std::uint64_t index, const char* table, NameOf name_of) {
+  if (index < entries.size()) {
+    append_name(out, program, name_of(entries[index]));
+  } else {
+    append_bad(out, table, index);
   }
 }
 
@@ -89,9 +106,7 @@ void append_name(std::string& out, const Program& program, std::uint64_t index) 
 void append_constant(std::string& out, const Program& program, std::uint64_t index, int depth,
                      std::size_t stop_at) {
   if (index >= program.constants.size()) {
-    out.append("<bad constant ");
-    append_unsigned(out, index);
-    out.push_back('>');
+    append_bad(out, "constant", index);
     return;
   }
   const Constant& c = program.constants[index];
@@ -144,46 +159,30 @@ void append_constant(std::string& out, const Program& program, std::uint64_t ind
 
 void append_local(std::string& out, const Program& program, const FunctionCode& function,
                   std::uint64_t slot) {
-  if (slot < function.local_names.size()) {
-    append_name(out, program, function.local_names[slot]);
-  } else {
-    out.append("<bad local ");
-    append_unsigned(out, slot);
-    out.push_back('>');
-  }
+  append_entry_name(out, program, function.local_names, slot, "local",
+                    [](std::uint32_t name) { return name; });
 }
 
 void append_component(std::string& out, const Program& program, std::uint64_t index) {
-  if (index < program.components.size()) {
-    append_name(out, program, program.components[index].name);
-  } else {
-    out.append("<bad component ");
-    append_unsigned(out, index);
-    out.push_back('>');
-  }
+  append_entry_name(out, program, program.components, index, "component",
+                    [](const ComponentLayout& c) { return c.name; });
 }
 
 void append_field(std::string& out, const Program& program, std::uint64_t component,
                   std::uint64_t field) {
   append_component(out, program, component);
   out.push_back('.');
-  if (component < program.components.size() && field < program.components[component].fields.size()) {
-    append_name(out, program, program.components[component].fields[field].name);
-  } else {
-    out.append("<bad field ");
-    append_unsigned(out, field);
-    out.push_back('>');
+  if (component >= program.components.size()) {
+    append_bad(out, "field", field);
+    return;
   }
+  append_entry_name(out, program, program.components[component].fields, field, "field",
+                    [](const FieldLayout& f) { return f.name; });
 }
 
 void append_function_name(std::string& out, const Program& program, std::uint64_t index) {
-  if (index < program.functions.size()) {
-    append_name(out, program, program.functions[index].name);
-  } else {
-    out.append("<bad function ");
-    append_unsigned(out, index);
-    out.push_back('>');
-  }
+  append_entry_name(out, program, program.functions, index, "function",
+                    [](const FunctionCode& f) { return f.name; });
 }
 
 // The operand fields of an instruction, in encoding order, and what they
