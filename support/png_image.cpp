@@ -24,7 +24,7 @@ void appendEncoded(void* context, void* data, int size) {
 }  // namespace
 
 bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height) {
-  if (!data || size <= 0) return false;
+  if (!data || size <= 0 || !width || !height) return false;
   PngHeader header;
   if (!scanPngStructure(data, size_t(size), &header)) return false;
   int headerWidth = 0, headerHeight = 0, channels = 0;

@@ -135,6 +135,9 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   EXPECT_FALSE(klu::decodePng(nullptr, 10, pixels, &width, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), -1, pixels, &width, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), 0, pixels, &width, &height));
+  EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, nullptr, &height));
+  EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, &width, nullptr));
+  EXPECT_TRUE(klu::decodePng(good.data(), int(good.size()), pixels, &width, &height));
 }
 
 TEST(Png, MutatedFilesDecodeWholeOrNotAtAll) {
