@@ -115,7 +115,7 @@ Program sample_program() {
                op(O::load_const), 11, 0,   op(O::load_const), 12, 0,   op(O::load_const), 3, 0,
                op(O::load_const), 13, 0,   op(O::load_const), 99, 0,   op(O::load_global), 200, 0,
                op(O::make_closure), 9, 0, 0,  op(O::load_field), 3, 0, 1,  op(O::call), 3,
-               op(O::load_local), 7,       op(O::load_small_int), 127,  op(O::jump), 0xD6, 0xFF,
+               op(O::load_local), 7,       op(O::load_small_int), 127,  op(O::jump), 0xD0, 0xFF,
                0xEE,                       op(O::load_const), 7};
   body.lines = {{0, 1, 1}};
   p.functions.push_back(body);
