@@ -1,0 +1,51 @@
+// The uniform grid of entity world positions behind world.near, rebuilt
+// lazily, plus the short list of entities moved since the last rebuild.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct NearEntry {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  float x = 0;
+  float y = 0;
+};
+
+struct NearResult {
+  double distanceSquared = 0;
+  uint32_t index = 0;
+  uint32_t generation = 0;
+};
+
+// Moved entities beyond this many force a rebuild instead.
+constexpr size_t kNearMovedLimit = 256;
+constexpr double kNearFirstCellSize = 32.0;
+// The grid never holds more cells than this.
+constexpr int64_t kNearMaxCells = 65536;
+
+struct NearIndex {
+  uint8_t valid = 0;  // also switches moved-tracking on and off
+  uint32_t rebuildCount = 0;
+  double cellSize = kNearFirstCellSize;
+  double originX = 0;
+  double originY = 0;
+  int32_t columns = 0;
+  int32_t rows = 0;
+  std::vector<uint32_t> cellStarts;  // cells + 1 prefix sums into sorted
+  std::vector<NearEntry> sorted;     // grouped by cell, slot order in a cell
+  std::vector<uint8_t> movedFlags;   // per slot: listed in moved
+  std::vector<uint32_t> moved;       // slot indices, at most kNearMovedLimit
+  // Scratch kept between rebuilds to save allocations.
+  std::vector<NearEntry> entries;
+  std::vector<uint32_t> entryCells;
+  std::vector<uint32_t> cursors;
+  std::vector<NearResult> results;
+
+  // A World copied over this one makes the index stale, not wrong.
+  void forget() { valid = 0; }
+  // The clamped grid column or row of a coordinate.
+  int32_t columnOf(double x) const;
+  int32_t rowOf(double y) const;
+};

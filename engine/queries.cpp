@@ -1,0 +1,146 @@
+// Component queries: world.all over the smallest set of carriers the World
+// can find, the pre-order walk of a subtree, and the match test they share.
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace {
+// Every bit of a mask, lowest first.
+template <class F>
+void forEachBit(uint32_t mask, F&& visit) {
+  for (uint32_t m = mask; m != 0; m &= m - 1) visit(m & (~m + 1));
+}
+}  // namespace
+
+// Looks the spec's pools up once; false when a required pool does not exist.
+bool World::resolve(const QuerySpec& spec, ResolvedQuery& q) const {
+  q.withMask = spec.withMask;
+  q.withoutMask = spec.withoutMask;
+  for (uint64_t i = 0; i < std::min(spec.withCount, kQueryMaxKeys); ++i) {
+    const ComponentPool* p = pool(spec.withKeys[i]);
+    if (!p) return false;
+    q.with[q.withCount++] = p;
+  }
+  for (uint64_t i = 0; i < std::min(spec.withoutCount, kQueryMaxKeys); ++i)
+    if (const ComponentPool* p = pool(spec.withoutKeys[i])) q.without[q.withoutCount++] = p;
+  return true;
+}
+
+bool World::passes(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, uint32_t skipBit) const {
+  for (size_t i = 0; i < q.withCount; ++i)
+    if (q.with[i] != skipPool && !q.with[i]->has(e)) return false;
+  for (size_t i = 0; i < q.withoutCount; ++i)
+    if (q.without[i]->has(e)) return false;
+  bool ok = true;
+  forEachBit(q.withMask & ~skipBit, [&](uint32_t bit) { ok = ok && hasBuiltin(e, bit); });
+  forEachBit(q.withoutMask, [&](uint32_t bit) { ok = ok && !hasBuiltin(e, bit); });
+  return ok;
+}
+
+bool World::matches(Entity e, const QuerySpec& spec) const {
+  ResolvedQuery q;
+  return resolve(spec, q) && passes(e, q, nullptr, 0);
+}
+
+template <class F>
+void World::forEachMapKey(uint32_t bit, F&& visit) const {
+  auto keys = [&](const auto& map) {
+    for (const auto& entry : map) visit(entry.first);
+  };
+  switch (bit) {
+    case kCameraBit: keys(cameras_); break;
+    case kSoundBit: keys(sounds_); break;
+    case kMusicBit: keys(music_); break;
+    case kMapBit: keys(gridMaps_); break;
+    case kTextBit: keys(texts_); break;
+    case kMeshBit: keys(meshes_); break;
+    default: break;
+  }
+}
+
+void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
+  out.clear();
+  queryVisits_ = 0;
+  ResolvedQuery q;
+  if (!resolve(spec, q)) return;
+
+  // The driver is the smallest candidate set: a with-pool, or a map-stored
+  // built-in when strictly smaller. Array-stored built-ins never drive.
+  const ComponentPool* driverPool = nullptr;
+  uint32_t driverBit = 0;
+  size_t driverSize = 0;
+  for (size_t i = 0; i < q.withCount; ++i)
+    if (!driverPool || q.with[i]->size() < driverSize) {
+      driverPool = q.with[i];
+      driverSize = driverPool->size();
+    }
+  bool hasDriver = driverPool != nullptr;
+  forEachBit(q.withMask & kMapStoredBits, [&](uint32_t bit) {
+    size_t n = mapSize(bit);
+    if (!hasDriver || n < driverSize) {
+      hasDriver = true;
+      driverPool = nullptr;
+      driverBit = bit;
+      driverSize = n;
+    }
+  });
+
+  if (!hasDriver) {
+    for (uint32_t i = 1; i < capacity_; ++i) {
+      if (slots_[i].index != i) continue;
+      ++queryVisits_;
+      Entity e{i, slots_[i].generation};
+      if (passes(e, q, nullptr, 0)) out.push_back(e);
+    }
+    return;
+  }
+  if (driverSize == 0) return;
+
+  auto walkDriver = [&](auto&& member) {
+    if (driverPool)
+      driverPool->index().forEach([&](Entity e, uint32_t) { member(e); });
+    else
+      forEachMapKey(driverBit, member);
+  };
+  auto valid = [&](Entity e) {
+    return e.index != 0 && e.index < capacity_ && slots_[e.index].index == e.index &&
+           slots_[e.index].generation == e.generation;
+  };
+
+  if (driverSize * 8 < capacity_) {
+    out.reserve(driverSize);
+    walkDriver([&](Entity e) {
+      ++queryVisits_;
+      if (valid(e) && passes(e, q, driverPool, driverBit)) out.push_back(e);
+    });
+    std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
+    return;
+  }
+  // A large driver: flag its members, then scan the slots in order, so no sort.
+  std::vector<uint8_t> flags(capacity_, 0);
+  walkDriver([&](Entity e) {
+    ++queryVisits_;
+    if (valid(e)) flags[e.index] = 1;
+  });
+  for (uint32_t i = 1; i < capacity_; ++i) {
+    if (!flags[i]) continue;
+    Entity e{i, slots_[i].generation};
+    if (passes(e, q, driverPool, driverBit)) out.push_back(e);
+  }
+}
+
+Entity World::nextInSubtree(const QuerySpec& spec, Entity root, Entity previous, bool includeSelf) const {
+  if (root.index == 0 || root.index >= capacity_ || previous.index >= capacity_) return Entity{};
+  ResolvedQuery q;
+  if (!resolve(spec, q)) return Entity{};
+  uint32_t n;
+  if (previous.index == 0)
+    n = includeSelf ? root.index : slots_[root.index].firstChild.index;
+  else
+    n = nextInPreorder(previous.index, root.index);
+  for (; n != 0; n = nextInPreorder(n, root.index)) {
+    Entity e = n == root.index ? root : Entity{n, slots_[n].generation};
+    if (passes(e, q, nullptr, 0)) return e;
+  }
+  return Entity{};
+}
