@@ -251,10 +251,11 @@ void Compiler::compile_attribute(const AttributeNode& node) {
 
 void Compiler::compile_compare(const CompareNode& node) {
   const std::uint32_t count = node.comparators.count;
+  auto op = [&node](std::uint32_t i) { return node.ops ? node.ops[i] : CompareOp::equal; };
   if (count <= 1) {
     compile_expression(node.left);
     compile_expression(count == 1 ? node.comparators[0] : nullptr);
-    emit(compare_opcode(count == 1 ? node.ops[0] : CompareOp::equal));
+    emit(compare_opcode(count == 1 ? op(0) : CompareOp::equal));
     return;
   }
   const std::int32_t depth = current->depth;
@@ -265,13 +266,13 @@ void Compiler::compile_compare(const CompareNode& node) {
     compile_expression(node.comparators[i]);
     emit(Opcode::dup);
     emit_u8(Opcode::store_local, temp);
-    emit(compare_opcode(node.ops[i]));
+    emit(compare_opcode(op(i)));
     exits.push_back(emit_jump(Opcode::jump_if_false_or_pop));
     current->depth = depth;
     emit_u8(Opcode::load_local, temp);
   }
   compile_expression(node.comparators[count - 1]);
-  emit(compare_opcode(node.ops[count - 1]));
+  emit(compare_opcode(op(count - 1)));
   patch_all(exits, code_size(), node.span);
   release_temp();
   current->depth = depth + 1;
