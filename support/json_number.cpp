@@ -1,5 +1,6 @@
 #include "support/json_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -59,7 +60,22 @@ NumberText formatted(Format... format) {
 
 }  // namespace
 
+// Plain integers of up to 15 digits are exact doubles: they need no
+// general conversion. Null when the text is more than that.
+const char* readSmallInteger(const char* first, const char* last, double& value) {
+  const char* p = first;
+  bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  int64_t n = 0;
+  while (p != last && isDigit(*p) && p - digits < 15) n = n * 10 + (*p++ - '0');
+  if (p == digits || (p != last && (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E'))) return nullptr;
+  value = negative ? -static_cast<double>(n) : static_cast<double>(n);
+  return p;
+}
+
 const char* readDecimal(const char* first, const char* last, double& value) {
+  if (const char* end = readSmallInteger(first, last, value)) return end;
   value = 0;
   const char* p = first;
   if (p != last && *p == '+') {
@@ -97,9 +113,22 @@ NumberText numberTextShortest(double x) {
   return t.size ? t : formatted(x);
 }
 
-NumberText firstExactPrecision(double x, int lowest, NumberText (*format)(double, int)) {
+// The significant digits of the shortest text that reads back as x. No
+// text of fewer digits reads back, so a search for the first exact
+// precision can start there.
+int shortestDigits(double x) {
+  char bytes[48];
+  char* end = std::to_chars(bytes, bytes + sizeof bytes, x, std::chars_format::scientific).ptr;
+  int digits = 0;
+  for (char* p = bytes; p != end && *p != 'e'; ++p) digits += isDigit(*p) ? 1 : 0;
+  return digits;
+}
+
+NumberText firstExactPrecision(double x, int lowest, int digitsAtLowest, NumberText (*format)(double, int)) {
   NumberText text;
-  for (int precision = lowest; precision <= 17; ++precision) {
+  int start = lowest;
+  if (std::isfinite(x) && x != 0) start = std::max(lowest, shortestDigits(x) - digitsAtLowest + lowest);
+  for (int precision = start; precision <= 17; ++precision) {
     text = format(x, precision);
     double back;
     readDecimal(text.bytes, text.bytes + text.size, back);

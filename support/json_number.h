@@ -32,8 +32,9 @@ NumberText numberTextE(double x, int precision);
 // The shortest text that reads back as exactly x.
 NumberText numberTextShortest(double x);
 // format(x, p) for the smallest p from `lowest` to 17 whose text reads back
-// as exactly x; at 17 the text whatever it reads back.
-NumberText firstExactPrecision(double x, int lowest, NumberText (*format)(double, int));
+// as exactly x; at 17 the text whatever it reads back. `digitsAtLowest` is
+// the count of significant digits that precision `lowest` prints.
+NumberText firstExactPrecision(double x, int lowest, int digitsAtLowest, NumberText (*format)(double, int));
 NumberText integerText(int64_t n);
 
 // True when x lies strictly within ±1e15 and equals its truncation to a

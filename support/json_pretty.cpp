@@ -80,7 +80,7 @@ std::string jsonNumberText(double x) {
   if (smallIntegral(x, integer)) return std::string(integerText(integer).view());
   NumberText nonFinite = nonFiniteText(x);
   if (nonFinite.size) return std::string(nonFinite.view());
-  return std::string(firstExactPrecision(x, 1, numberTextG).view());
+  return std::string(firstExactPrecision(x, 1, 1, numberTextG).view());
 }
 
 void appendJsonQuoted(std::string& out, const std::string& text) {

@@ -54,6 +54,13 @@ const char* plainRunEnd(const char* p, const char* end) {
   return p;
 }
 
+// The readers fill fresh values almost always; only a used one is reset.
+void resetValue(JsonValue& v) {
+  if (v.type != JsonValue::kNull || v.boolean || v.number != 0 || !v.text.empty() || !v.items.empty() || !v.members.empty()) {
+    v = JsonValue();
+  }
+}
+
 struct OpenValue {
   int& depth;
   ~OpenValue() { --depth; }
@@ -203,7 +210,7 @@ bool JsonReader::lenientNumber(JsonValue& out) {
 }
 
 bool JsonReader::value(JsonValue& out) {
-  out = JsonValue();
+  resetValue(out);
   skipWhitespace();
   if (cursor == end || depth >= kLenientMaxOpen) return false;
   ++depth;
@@ -306,7 +313,7 @@ bool JsonReader::strictLiteralOrNumber(JsonValue& out) {
 }
 
 bool JsonReader::valueAt(JsonValue& out, int level) {
-  out = JsonValue();
+  resetValue(out);
   if (level > kStrictMaxDepth) return false;
   skipWhitespace();
   if (cursor == end) return false;

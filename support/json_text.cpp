@@ -1,5 +1,8 @@
 #include "support/json_text.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "support/json_escape.h"
 #include "support/json_number.h"
 
@@ -16,9 +19,13 @@ void appendCompact(std::string& out, const JsonValue& value) {
     case JsonValue::kBool:
       out += value.boolean ? "true" : "false";
       return;
-    case JsonValue::kNumber:
-      out += numberTextG(value.number, 17).view();
+    case JsonValue::kNumber: {
+      // Small integers print alike under "%.17g" and as integers, which is quicker.
+      int64_t integer;
+      bool whole = smallIntegral(value.number, integer) && !(integer == 0 && std::signbit(value.number));
+      out += whole ? integerText(integer).view() : numberTextG(value.number, 17).view();
       return;
+    }
     case JsonValue::kString:
       appendQuoted(out, value.text);
       return;

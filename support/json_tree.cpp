@@ -15,7 +15,7 @@ bool jsonTreeKeyLess(const std::string& a, const std::string& b) { return natura
 std::string formatShortestDouble(double x) {
   if (std::isnan(x) || std::isinf(x)) return std::string(nonFiniteText(x).view());
   if (x == 0) return std::signbit(x) ? "-0" : "0";
-  NumberText text = firstExactPrecision(x, 0, numberTextE);
+  NumberText text = firstExactPrecision(x, 0, 1, numberTextE);
   // Split "-d.ddde-XX" into its digits and decimal exponent.
   std::string_view t = text.view();
   if (t.front() == '-') t.remove_prefix(1);

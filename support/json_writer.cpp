@@ -63,3 +63,35 @@ void json_writer_finish(JsonWriter* writer) {
   if (!reserve(writer, 1)) return;
   writer->data[writer->length] = '\0';
 }
+
+void json_writer_node(JsonWriter* writer, const JsonNode* node) {
+  switch (node->type) {
+    case JsonNode::kBool:
+      json_writer_raw(writer, node->boolean ? "true" : "false");
+      return;
+    case JsonNode::kNumber:
+      json_writer_number(writer, node->number);
+      return;
+    case JsonNode::kString:
+      json_writer_string(writer, node->text);
+      return;
+    case JsonNode::kArray:
+    case JsonNode::kObject: {
+      bool object = node->type == JsonNode::kObject;
+      json_writer_raw(writer, object ? "{" : "[");
+      for (const JsonNode* c = node->child; c; c = c->next) {
+        if (object) {
+          json_writer_key(writer, c->key, c == node->child);
+        } else if (c != node->child) {
+          json_writer_raw(writer, ",");
+        }
+        json_writer_node(writer, c);
+      }
+      json_writer_raw(writer, object ? "}" : "]");
+      return;
+    }
+    default:
+      json_writer_raw(writer, "null");
+      return;
+  }
+}

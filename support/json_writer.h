@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "support/allocator.h"
+#include "support/json_node.h"
 
 // The creator starts it with no data and an allocator (null for the default
 // one) and, when done, frees `data` through that allocator with `capacity`
@@ -29,3 +30,6 @@ void json_writer_number(JsonWriter* writer, double number);
 void json_writer_key(JsonWriter* writer, const char* key, bool first);
 // Stores a NUL after the text without counting it, so more may follow.
 void json_writer_finish(JsonWriter* writer);
+
+// Writes a parsed document back as compact text, members in document order.
+void json_writer_node(JsonWriter* writer, const JsonNode* node);

@@ -103,7 +103,7 @@ TEST_F(JsonGolden, StreamingWriter) {
   const JsonNode* node = json_node_parse(input_.data(), static_cast<int>(input_.size()), &arena);
   ASSERT_NE(node, nullptr);
   JsonWriter w;
-  json_test::writeNode(&w, node);
+  json_writer_node(&w, node);
   expectGolden("json_settings_writer.txt", json_test::takeText(w));
 }
 

@@ -72,7 +72,7 @@ TEST_F(DecimalCommaLocale, ReadersAndWritersKeepTheDecimalPoint) {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(json_node_number(node, "x", 0), 0.5);
   JsonWriter w;
-  json_test::writeNode(&w, node);
+  json_writer_node(&w, node);
   EXPECT_EQ(json_test::takeText(w), "{\"x\":0.5,\"y\":-0.00125,\"z\":[3,1e+21]}");
 
   // A comma is no decimal point in JSON, whatever the locale says.

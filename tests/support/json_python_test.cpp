@@ -90,7 +90,7 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
 
 std::string nodeText(const JsonNode* node) {
   JsonWriter w;
-  json_test::writeNode(&w, node);
+  json_writer_node(&w, node);
   return json_test::takeText(w);
 }
 

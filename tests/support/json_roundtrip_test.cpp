@@ -35,7 +35,7 @@ bool lenientRead(const std::string& text, JsonValue& out) { return klu::parseJso
 
 std::string nodeText(const JsonNode* node) {
   JsonWriter w;
-  json_test::writeNode(&w, node);
+  json_writer_node(&w, node);
   return json_test::takeText(w);
 }
 

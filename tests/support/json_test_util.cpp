@@ -69,33 +69,6 @@ bool sameNode(const JsonNode* a, const JsonNode* b) {
   }
 }
 
-void writeNode(JsonWriter* w, const JsonNode* node) {
-  switch (node->type) {
-    case JsonNode::kBool: json_writer_raw(w, node->boolean ? "true" : "false"); return;
-    case JsonNode::kNumber: json_writer_number(w, node->number); return;
-    case JsonNode::kString: json_writer_string(w, node->text); return;
-    case JsonNode::kArray: {
-      json_writer_raw(w, "[");
-      for (const JsonNode* c = node->child; c; c = c->next) {
-        if (c != node->child) json_writer_raw(w, ",");
-        writeNode(w, c);
-      }
-      json_writer_raw(w, "]");
-      return;
-    }
-    case JsonNode::kObject: {
-      json_writer_raw(w, "{");
-      for (const JsonNode* c = node->child; c; c = c->next) {
-        json_writer_key(w, c->key, c == node->child);
-        writeNode(w, c);
-      }
-      json_writer_raw(w, "}");
-      return;
-    }
-    default: json_writer_raw(w, "null"); return;
-  }
-}
-
 std::string takeText(JsonWriter& writer) {
   std::string text(writer.data ? writer.data : "", writer.length);
   const Allocator* a = allocatorOrDefault(writer.allocator);

@@ -1,6 +1,6 @@
 // Helpers of the JSON tests: value comparison that ignores an object's kept
-// source text, a writer walk of arena documents, generated documents and a
-// way to ask python3's json module about a text.
+// source text, generated documents and a way to ask python3's json module
+// about a text.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,6 @@ bool sameValue(const JsonValue& a, const JsonValue& b);
 JsonValue sortedMembers(const JsonValue& value, bool natural);
 bool sameNode(const JsonNode* a, const JsonNode* b);
 
-// Writes a document with the streaming writer, as its users do.
-void writeNode(JsonWriter* writer, const JsonNode* node);
 // The writer's text; frees its storage through its allocator.
 std::string takeText(JsonWriter& writer);
 

@@ -156,3 +156,17 @@ TEST(JsonWriter, AnAllocatorWithoutMemoryWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonWriterNode, WritesADocumentBackInDocumentOrder) {
+  Arena arena(0x1000);
+  const std::string text = " { \"b\" : [1, 2.5, \"x\\/y\", true, false, null, [], {}], \"a\" : {\"k\" : \"\\u00e9\"} } ";
+  const JsonNode* node = json_node_parse(text.data(), static_cast<int>(text.size()), &arena);
+  ASSERT_NE(node, nullptr);
+  JsonWriter w;
+  json_writer_node(&w, node);
+  EXPECT_EQ(json_test::takeText(w), "{\"b\":[1,2.5,\"x/y\",true,false,null,[],{}],\"a\":{\"k\":\"\xC3\xA9\"}}");
+}
+
+}  // namespace
