@@ -18,7 +18,7 @@ Expr Parser::expression_list() {
   Expr first = expression();
   if (!at(TokenKind::comma) || too_deep_) return first;
   const std::size_t mark = nodes_.size();
-  nodes_.push_back(first.node);
+  push_node(first.node);
   std::uint32_t height = first.height;
   while (!too_deep_ && accept(TokenKind::comma)) {
     if (at(TokenKind::assign) || at(TokenKind::rparen) || at(TokenKind::rbracket) ||
@@ -26,14 +26,14 @@ Expr Parser::expression_list() {
       break;
     }
     Expr item = expression();
-    nodes_.push_back(item.node);
+    push_node(item.node);
     height = taller(height, item.height);
   }
   return sequence(NodeKind::tuple, start, mark, height);
 }
 
 // A tuple, list or set of the nodes gathered from `mark`.
-Expr Parser::sequence(NodeKind kind, const SourceSpan& start, std::size_t mark,
+Expr Parser::sequence(NodeKind kind, SourceSpan start, std::size_t mark,
                       std::uint32_t height) {
   const Token& here = current();
   NodeList items = take_nodes(mark);
@@ -44,15 +44,22 @@ Expr Parser::sequence(NodeKind kind, const SourceSpan& start, std::size_t mark,
   return {n, height + 1};
 }
 
+// Each routine on the way from an expression down to its atoms is split in
+// a short path that only passes the operand on and an out-of-line rest for
+// the operator, so that deeply bracketed input costs little stack per level.
 Expr Parser::expression() {
   if (too_deep_) return {};
   if (at(TokenKind::kw_lambda)) return lambda_expression();
-  const SourceSpan start = current().span;
-  Expr if_true = or_test();
+  const std::uint64_t start = index_;
+  Expr if_true = boolean_chain(true);
   if (!at(TokenKind::kw_if) || too_deep_) return if_true;
+  return conditional_rest(start, if_true);
+}
+
+KELTO_OUT_OF_LINE Expr Parser::conditional_rest(std::uint64_t start, Expr if_true) {
   const Token& if_token = current();
   advance();
-  Expr condition = or_test();
+  Expr condition = boolean_chain(true);
   Expr if_false;
   if (expect(TokenKind::kw_else, diagnostic_code::unexpected_token)) {
     // The value after else nests to the right: a if b else c if d else e.
@@ -62,7 +69,7 @@ Expr Parser::expression() {
   const std::uint32_t height =
       1 + taller(if_true.height, taller(condition.height, if_false.height));
   if (!fits(height, if_token)) return {};
-  auto* n = node<ConditionalNode>(NodeKind::conditional, start);
+  auto* n = node<ConditionalNode>(NodeKind::conditional, tokens_[start].span);
   if (!n) return {};
   n->condition = condition.node;
   n->if_true = if_true.node;
@@ -87,95 +94,101 @@ Expr Parser::lambda_expression() {
   return {n, height + 1};
 }
 
-Expr Parser::or_test() {
-  return boolean_chain(TokenKind::kw_or, BoolOp::logical_or, &Parser::and_test);
-}
-
-Expr Parser::and_test() {
-  return boolean_chain(TokenKind::kw_and, BoolOp::logical_and, &Parser::not_test);
-}
-
 // `a or b or c` is one node holding every operand.
-Expr Parser::boolean_chain(TokenKind op_kind, BoolOp op, Expr (Parser::*operand)()) {
-  const SourceSpan start = current().span;
-  Expr first = (this->*operand)();
-  if (!at(op_kind) || too_deep_) return first;
+Expr Parser::boolean_chain(bool is_or) {
+  const std::uint64_t start = index_;
+  Expr first = is_or ? boolean_chain(false) : not_test();
+  if (!at(is_or ? TokenKind::kw_or : TokenKind::kw_and) || too_deep_) return first;
+  return boolean_rest(start, first, is_or);
+}
+
+KELTO_OUT_OF_LINE Expr Parser::boolean_rest(std::uint64_t start, Expr first, bool is_or) {
+  const TokenKind op_kind = is_or ? TokenKind::kw_or : TokenKind::kw_and;
   const Token& op_token = current();
   const std::size_t mark = nodes_.size();
-  nodes_.push_back(first.node);
+  push_node(first.node);
   std::uint32_t height = first.height;
   while (!too_deep_ && accept(op_kind)) {
-    Expr next = (this->*operand)();
-    nodes_.push_back(next.node);
+    Expr next = is_or ? boolean_chain(false) : not_test();
+    push_node(next.node);
     height = taller(height, next.height);
   }
   NodeList operands = take_nodes(mark);
   if (!fits(height + 1, op_token)) return {};
-  auto* n = node<BoolOpNode>(NodeKind::boolop, start);
+  auto* n = node<BoolOpNode>(NodeKind::boolop, tokens_[start].span);
   if (!n) return {};
-  n->op = op;
+  n->op = is_or ? BoolOp::logical_or : BoolOp::logical_and;
   n->operands = operands;
   return {n, height + 1};
 }
 
 Expr Parser::not_test() {
   if (!at(TokenKind::kw_not)) return comparison();
+  return unary_rest(UnaryOp::logical_not);
+}
+
+// A unary operator at the current token over its operand: `not` over a
+// not-test, the signs and `~` over a factor.
+KELTO_OUT_OF_LINE Expr Parser::unary_rest(UnaryOp op) {
   const Token& op_token = current();
   Expr operand;
   {
     Nesting nesting(*this);
     if (!nesting.enter(op_token)) return {};
     advance();
-    operand = not_test();
+    operand = op == UnaryOp::logical_not ? not_test() : factor();
   }
   if (!fits(operand.height + 1, op_token)) return {};
   auto* n = node<UnaryNode>(NodeKind::unary, op_token.span);
   if (!n) return {};
-  n->op = UnaryOp::logical_not;
+  n->op = op;
   n->operand = operand.node;
   return {n, operand.height + 1};
 }
 
+bool Parser::at_compare_operator() const {
+  for (const CompareToken& entry : kCompareOperators) {
+    if (entry.token == kind()) return true;
+  }
+  return at(TokenKind::kw_is) || (at(TokenKind::kw_not) && next().kind == TokenKind::kw_in);
+}
+
 Expr Parser::comparison() {
-  const SourceSpan start = current().span;
-  Expr left = bitwise_or();
+  const std::uint64_t start = index_;
+  Expr left = binary_expression(1);
+  if (too_deep_ || !at_compare_operator()) return left;
+  return comparison_rest(start, left);
+}
+
+KELTO_OUT_OF_LINE Expr Parser::comparison_rest(std::uint64_t start, Expr left) {
   const Token& first_op = current();
   const std::size_t mark = nodes_.size();
   const std::size_t ops_mark = compare_ops_.size();
   std::uint32_t height = left.height;
-  while (!too_deep_) {
-    CompareOp op;
-    bool found = false;
-    for (const CompareToken& entry : kCompareOperators) {
-      if (entry.token == kind()) {
-        op = entry.op;
-        found = true;
-        advance();
-        break;
-      }
-    }
-    if (!found && at(TokenKind::kw_not) && next().kind == TokenKind::kw_in) {
-      op = CompareOp::not_in;
-      found = true;
-      advance();
-      advance();
-    } else if (!found && accept(TokenKind::kw_is)) {
+  while (!too_deep_ && at_compare_operator()) {
+    CompareOp op = CompareOp::equal;
+    if (accept(TokenKind::kw_is)) {
       op = accept(TokenKind::kw_not) ? CompareOp::is_not : CompareOp::is;
-      found = true;
+    } else if (accept(TokenKind::kw_not)) {
+      advance();  // the "in" of "not in"
+      op = CompareOp::not_in;
+    } else {
+      for (const CompareToken& entry : kCompareOperators) {
+        if (entry.token == kind()) op = entry.op;
+      }
+      advance();
     }
-    if (!found) break;
-    Expr right = bitwise_or();
-    compare_ops_.push_back(op);
-    nodes_.push_back(right.node);
+    Expr right = binary_expression(1);
+    push_compare(op);
+    push_node(right.node);
     height = taller(height, right.height);
   }
-  if (nodes_.size() == mark) return left;
   const std::size_t count = compare_ops_.size() - ops_mark;
   ArenaArray<CompareOp> ops = copy_list(arena_, compare_ops_.data() + ops_mark, count);
   compare_ops_.resize(ops_mark);
   NodeList comparators = take_nodes(mark);
   if (!fits(height + 1, first_op)) return {};
-  auto* n = node<CompareNode>(NodeKind::compare, start);
+  auto* n = node<CompareNode>(NodeKind::compare, tokens_[start].span);
   if (!n) return {};
   n->left = left.node;
   // A failed copy leaves no operators; the comparators go with them.
@@ -184,29 +197,41 @@ Expr Parser::comparison() {
   return {n, height + 1};
 }
 
-// Left-associative binary operators of one level: `a - b - c` is
-// `(a - b) - c`. The chain grows the tree with every operator, so each one
-// counts against the nesting bound.
-Expr Parser::binary_level(Expr (Parser::*operand)(), const OperatorToken* ops,
-                          std::size_t count) {
-  const SourceSpan start = current().span;
-  Expr left = (this->*operand)();
+namespace {
+
+const BinaryOperatorToken* find_binary_operator(TokenKind kind) {
+  for (const BinaryOperatorToken& entry : kBinaryOperators) {
+    if (entry.token == kind) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Left-associative binary operators: `a - b - c` is `(a - b) - c`, by
+// precedence climbing: a chain loops, only a tighter operator recurses.
+Expr Parser::binary_expression(unsigned min_level) {
+  const std::uint64_t start = index_;
+  Expr left = factor();
+  const BinaryOperatorToken* match = find_binary_operator(kind());
+  if (!match || match->level < min_level || too_deep_) return left;
+  return binary_rest(start, left, min_level);
+}
+
+// The chain grows the tree with every operator, so each one counts against
+// the nesting bound.
+KELTO_OUT_OF_LINE Expr Parser::binary_rest(std::uint64_t start, Expr left,
+                                           unsigned min_level) {
   while (!too_deep_) {
-    const OperatorToken* match = nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (ops[i].token == kind()) {
-        match = &ops[i];
-        break;
-      }
-    }
-    if (!match) break;
+    const BinaryOperatorToken* match = find_binary_operator(kind());
+    if (!match || match->level < min_level) break;
     const Token& op_token = current();
     if (!fits(left.height + 1, op_token)) return left;
     advance();
-    Expr right = (this->*operand)();
+    Expr right = binary_expression(match->level + 1);
     const std::uint32_t height = 1 + taller(left.height, right.height);
     if (!fits(height, op_token)) return left;
-    auto* n = node<BinaryNode>(NodeKind::binary, start);
+    auto* n = node<BinaryNode>(NodeKind::binary, tokens_[start].span);
     if (!n) return {};
     n->op = match->op;
     n->left = left.node;
@@ -216,68 +241,29 @@ Expr Parser::binary_level(Expr (Parser::*operand)(), const OperatorToken* ops,
   return left;
 }
 
-Expr Parser::bitwise_or() {
-  return binary_level(&Parser::bitwise_xor, kBitwiseOrOperators.data(), kBitwiseOrOperators.size());
-}
-
-Expr Parser::bitwise_xor() {
-  return binary_level(&Parser::bitwise_and, kBitwiseXorOperators.data(),
-                      kBitwiseXorOperators.size());
-}
-
-Expr Parser::bitwise_and() {
-  return binary_level(&Parser::shift, kBitwiseAndOperators.data(), kBitwiseAndOperators.size());
-}
-
-Expr Parser::shift() {
-  return binary_level(&Parser::arithmetic, kShiftOperators.data(), kShiftOperators.size());
-}
-
-Expr Parser::arithmetic() {
-  return binary_level(&Parser::term, kArithmeticOperators.data(), kArithmeticOperators.size());
-}
-
-Expr Parser::term() {
-  return binary_level(&Parser::factor, kTermOperators.data(), kTermOperators.size());
-}
-
 Expr Parser::factor() {
-  UnaryOp op;
   switch (kind()) {
     case TokenKind::minus:
-      op = UnaryOp::negative;
-      break;
+      return unary_rest(UnaryOp::negative);
     case TokenKind::plus:
-      op = UnaryOp::positive;
-      break;
+      return unary_rest(UnaryOp::positive);
     case TokenKind::tilde:
-      op = UnaryOp::invert;
-      break;
+      return unary_rest(UnaryOp::invert);
     default:
       return power();
   }
-  const Token& op_token = current();
-  Expr operand;
-  {
-    Nesting nesting(*this);
-    if (!nesting.enter(op_token)) return {};
-    advance();
-    operand = factor();
-  }
-  if (!fits(operand.height + 1, op_token)) return {};
-  auto* n = node<UnaryNode>(NodeKind::unary, op_token.span);
-  if (!n) return {};
-  n->op = op;
-  n->operand = operand.node;
-  return {n, operand.height + 1};
+}
+
+Expr Parser::power() {
+  const std::uint64_t start = index_;
+  Expr base = primary();
+  if (!at(TokenKind::double_star) || too_deep_) return base;
+  return power_rest(start, base);
 }
 
 // The right operand is a factor, so `**` groups to the right and takes a
 // sign: 2 ** -1.
-Expr Parser::power() {
-  const SourceSpan start = current().span;
-  Expr base = primary();
-  if (!at(TokenKind::double_star) || too_deep_) return base;
+KELTO_OUT_OF_LINE Expr Parser::power_rest(std::uint64_t start, Expr base) {
   const Token& op_token = current();
   Expr exponent;
   {
@@ -288,7 +274,7 @@ Expr Parser::power() {
   }
   const std::uint32_t height = 1 + taller(base.height, exponent.height);
   if (!fits(height, op_token)) return base;
-  auto* n = node<BinaryNode>(NodeKind::binary, start);
+  auto* n = node<BinaryNode>(NodeKind::binary, tokens_[start].span);
   if (!n) return {};
   n->op = BinaryOp::power;
   n->left = base.node;
@@ -298,8 +284,16 @@ Expr Parser::power() {
 
 // An atom and its trailers: attributes, calls and subscripts.
 Expr Parser::primary() {
-  const SourceSpan start = current().span;
+  const std::uint64_t start = index_;
   Expr e = atom();
+  if (too_deep_ || (!at(TokenKind::dot) && !at(TokenKind::lparen) && !at(TokenKind::lbracket))) {
+    return e;
+  }
+  return trailers(start, e);
+}
+
+KELTO_OUT_OF_LINE Expr Parser::trailers(std::uint64_t start_index, Expr e) {
+  const SourceSpan start = tokens_[start_index].span;
   while (!too_deep_) {
     const Token& trailer = current();
     if (trailer.kind == TokenKind::dot) {
@@ -323,7 +317,7 @@ Expr Parser::primary() {
   return e;
 }
 
-Expr Parser::call(const SourceSpan& start, Expr callee) {
+KELTO_OUT_OF_LINE Expr Parser::call(SourceSpan start, Expr callee) {
   const Token& open = current();
   if (!fits(callee.height + 1, open)) return callee;
   const std::size_t mark = nodes_.size();
@@ -334,37 +328,8 @@ Expr Parser::call(const SourceSpan& start, Expr callee) {
     if (!nesting.enter(open)) return callee;
     advance();
     while (!at(TokenKind::rparen) && !at(TokenKind::end_of_file) && !too_deep_) {
-      const Token& first = current();
-      if ((first.kind == TokenKind::identifier && next().kind == TokenKind::assign) ||
-          first.kind == TokenKind::double_star) {
-        KeywordArg keyword;
-        if (first.kind == TokenKind::identifier) keyword.name = text_id(first);
-        advance();
-        if (first.kind == TokenKind::identifier) advance();
-        Expr value = expression();
-        keyword.value = value.node;
-        keyword.span = span_from(first.span);
-        keywords_.push_back(keyword);
-        height = taller(height, value.height);
-      } else if (first.kind == TokenKind::star) {
-        Expr arg = starred(&Parser::expression);
-        nodes_.push_back(arg.node);
-        height = taller(height, arg.height);
-      } else {
-        Expr arg = expression();
-        const bool first_argument =
-            nodes_.size() == mark && keywords_.size() == keywords_mark;
-        if (first_argument && at(TokenKind::kw_for)) {
-          // sum(x for x in xs): the generator's span starts at its "for".
-          const Token& for_token = current();
-          std::uint32_t clauses_height = 0;
-          NodeList clauses = comprehension_clauses(clauses_height);
-          arg = comprehension_node(NodeKind::generator_expression, for_token.span, arg, clauses,
-                                   clauses_height, for_token);
-        }
-        nodes_.push_back(arg.node);
-        height = taller(height, arg.height);
-      }
+      const bool first_argument = nodes_.size() == mark && keywords_.size() == keywords_mark;
+      height = taller(height, argument(first_argument));
       if (!accept(TokenKind::comma)) break;
     }
     expect(TokenKind::rparen, diagnostic_code::unexpected_token);
@@ -382,7 +347,50 @@ Expr Parser::call(const SourceSpan& start, Expr callee) {
   return {n, height + 1};
 }
 
-Expr Parser::subscript(const SourceSpan& start, Expr object) {
+// One argument of a call, gathered as a positional node or a keyword
+// record; answers its height.
+KELTO_OUT_OF_LINE std::uint32_t Parser::argument(bool first_argument) {
+  if ((at(TokenKind::identifier) && next().kind == TokenKind::assign) ||
+      at(TokenKind::double_star)) {
+    return keyword_argument();
+  }
+  Expr arg;
+  if (at(TokenKind::star)) {
+    arg = starred(&Parser::expression);
+  } else {
+    arg = expression();
+    if (first_argument && at(TokenKind::kw_for) && !too_deep_) arg = generator_argument(arg);
+  }
+  push_node(arg.node);
+  return arg.height;
+}
+
+// `name=value` or `**mapping`.
+KELTO_OUT_OF_LINE std::uint32_t Parser::keyword_argument() {
+  const Token& first = current();
+  KeywordArg keyword;
+  if (first.kind == TokenKind::identifier) {
+    keyword.name = text_id(first);
+    advance();
+  }
+  advance();
+  Expr value = expression();
+  keyword.value = value.node;
+  keyword.span = span_from(first.span);
+  keywords_.push_back(keyword);
+  return value.height;
+}
+
+// sum(x for x in xs): the generator's span starts at its "for".
+KELTO_OUT_OF_LINE Expr Parser::generator_argument(Expr element) {
+  const Token& for_token = current();
+  std::uint32_t clauses_height = 0;
+  NodeList clauses = comprehension_clauses(clauses_height);
+  return comprehension_node(NodeKind::generator_expression, for_token.span, element, clauses,
+                            clauses_height, for_token);
+}
+
+KELTO_OUT_OF_LINE Expr Parser::subscript(SourceSpan start, Expr object) {
   const Token& open = current();
   if (!fits(object.height + 1, open)) return object;
   Expr index;
@@ -390,39 +398,7 @@ Expr Parser::subscript(const SourceSpan& start, Expr object) {
     Nesting nesting(*this);
     if (!nesting.enter(open)) return object;
     advance();
-    const SourceSpan inner = current().span;
-    Expr lower;
-    if (!at(TokenKind::colon)) lower = expression();
-    if (accept(TokenKind::colon)) {
-      Expr upper;
-      Expr step;
-      if (!at(TokenKind::colon) && !at(TokenKind::rbracket)) upper = expression();
-      if (accept(TokenKind::colon) && !at(TokenKind::rbracket)) step = expression();
-      const std::uint32_t height =
-          1 + taller(lower.height, taller(upper.height, step.height));
-      if (fits(height, open)) {
-        auto* n = node<SliceNode>(NodeKind::slice, inner);
-        if (n) {
-          n->lower = lower.node;
-          n->upper = upper.node;
-          n->step = step.node;
-          index = {n, height};
-        }
-      }
-    } else if (at(TokenKind::comma) && !too_deep_) {
-      const std::size_t mark = nodes_.size();
-      nodes_.push_back(lower.node);
-      std::uint32_t height = lower.height;
-      while (!too_deep_ && accept(TokenKind::comma)) {
-        if (at(TokenKind::rbracket)) break;
-        Expr item = expression();
-        nodes_.push_back(item.node);
-        height = taller(height, item.height);
-      }
-      index = sequence(NodeKind::tuple, inner, mark, height);
-    } else {
-      index = lower;
-    }
+    index = subscript_index(open);
     expect(TokenKind::rbracket, diagnostic_code::unexpected_token);
   }
   const std::uint32_t height = 1 + taller(object.height, index.height);
@@ -434,7 +410,57 @@ Expr Parser::subscript(const SourceSpan& start, Expr object) {
   return {n, height};
 }
 
+// What stands between a subscript's brackets: an expression, a slice or a
+// tuple of indices, each spanning from the first token inside.
+KELTO_OUT_OF_LINE Expr Parser::subscript_index(const Token& open) {
+  const std::uint64_t inner = index_;
+  Expr lower;
+  if (!at(TokenKind::colon)) lower = expression();
+  if (at(TokenKind::colon)) return slice_rest(inner, lower, open);
+  if (at(TokenKind::comma) && !too_deep_) {
+    const std::size_t mark = nodes_.size();
+    const std::uint32_t height = sequence_items(lower, TokenKind::rbracket);
+    return sequence(NodeKind::tuple, tokens_[inner].span, mark, height);
+  }
+  return lower;
+}
+
+KELTO_OUT_OF_LINE Expr Parser::slice_rest(std::uint64_t inner, Expr lower, const Token& open) {
+  advance();
+  Expr upper;
+  Expr step;
+  if (!at(TokenKind::colon) && !at(TokenKind::rbracket)) upper = expression();
+  if (accept(TokenKind::colon) && !at(TokenKind::rbracket)) step = expression();
+  const std::uint32_t height = 1 + taller(lower.height, taller(upper.height, step.height));
+  if (!fits(height, open)) return {};
+  auto* n = node<SliceNode>(NodeKind::slice, tokens_[inner].span);
+  if (!n) return {};
+  n->lower = lower.node;
+  n->upper = upper.node;
+  n->step = step.node;
+  return {n, height};
+}
+
 Expr Parser::atom() {
+  switch (kind()) {
+    case TokenKind::string:
+      return string_atom();
+    case TokenKind::star:
+      return starred(&Parser::expression);
+    case TokenKind::lparen:
+      return parenthesised();
+    case TokenKind::lbracket:
+      return list_display();
+    case TokenKind::lbrace:
+      return brace_display();
+    default:
+      return leaf_atom();
+  }
+}
+
+// Names, numbers, the constants and f-strings; anything else cannot start a
+// value.
+KELTO_OUT_OF_LINE Expr Parser::leaf_atom() {
   const Token& token = current();
   switch (token.kind) {
     case TokenKind::identifier: {
@@ -459,8 +485,6 @@ Expr Parser::atom() {
       }
       return {n, 1};
     }
-    case TokenKind::string:
-      return string_atom();
     case TokenKind::fstring: {
       advance();
       auto* n = node<StringNode>(NodeKind::fstring, token.span);
@@ -468,14 +492,6 @@ Expr Parser::atom() {
       n->text = text_id(token);
       return {n, 1};
     }
-    case TokenKind::star:
-      return starred(&Parser::expression);
-    case TokenKind::lparen:
-      return parenthesised();
-    case TokenKind::lbracket:
-      return list_display();
-    case TokenKind::lbrace:
-      return brace_display();
     default:
       break;
   }
@@ -551,12 +567,12 @@ Expr Parser::parenthesised() {
 // The items after a display's first one, up to its closing bracket (a
 // trailing comma allowed); answers the tallest item's height.
 std::uint32_t Parser::sequence_items(Expr first, TokenKind close) {
-  nodes_.push_back(first.node);
+  push_node(first.node);
   std::uint32_t height = first.height;
   while (!too_deep_ && accept(TokenKind::comma)) {
     if (at(close)) break;
     Expr item = expression();
-    nodes_.push_back(item.node);
+    push_node(item.node);
     height = taller(height, item.height);
   }
   return height;
@@ -655,8 +671,8 @@ Expr Parser::dict_display(const Token& open, Expr first_key, Nesting& nesting) {
       expect(TokenKind::colon, diagnostic_code::expected_colon);
       value = expression();
     }
-    nodes_.push_back(key.node);
-    values_.push_back(value.node);
+    push_node(key.node);
+    push_value(value.node);
     height = taller(height, taller(key.height, value.height));
     if (too_deep_ || !accept(TokenKind::comma) || at(TokenKind::rbrace)) break;
   }
@@ -683,12 +699,12 @@ NodeList Parser::comprehension_clauses(std::uint32_t& height) {
     advance();
     Expr target = target_list();
     expect(TokenKind::kw_in, diagnostic_code::unexpected_token);
-    Expr iterable = or_test();
+    Expr iterable = boolean_chain(true);
     const std::size_t conditions_mark = nodes_.size();
     std::uint32_t clause_height = taller(target.height, iterable.height);
     while (!too_deep_ && accept(TokenKind::kw_if)) {
-      Expr condition = or_test();
-      nodes_.push_back(condition.node);
+      Expr condition = boolean_chain(true);
+      push_node(condition.node);
       clause_height = taller(clause_height, condition.height);
     }
     NodeList conditions = take_nodes(conditions_mark);
@@ -698,13 +714,13 @@ NodeList Parser::comprehension_clauses(std::uint32_t& height) {
       clause->iterable = iterable.node;
       clause->conditions = conditions;
     }
-    nodes_.push_back(clause);
+    push_node(clause);
     height = taller(height, clause_height + 1);
   }
   return take_nodes(mark);
 }
 
-Expr Parser::comprehension_node(NodeKind kind, const SourceSpan& start, Expr element,
+Expr Parser::comprehension_node(NodeKind kind, SourceSpan start, Expr element,
                                 NodeList clauses, std::uint32_t clauses_height,
                                 const Token& at) {
   const std::uint32_t height = 1 + taller(element.height, clauses_height);
@@ -723,7 +739,7 @@ Expr Parser::target_list() {
   Expr first = target();
   if (!at(TokenKind::comma) || too_deep_) return first;
   const std::size_t mark = nodes_.size();
-  nodes_.push_back(first.node);
+  push_node(first.node);
   std::uint32_t height = first.height;
   while (!too_deep_ && accept(TokenKind::comma)) {
     if (at(TokenKind::kw_in) || at(TokenKind::assign) || at(TokenKind::colon) ||
@@ -731,7 +747,7 @@ Expr Parser::target_list() {
       break;
     }
     Expr item = target();
-    nodes_.push_back(item.node);
+    push_node(item.node);
     height = taller(height, item.height);
   }
   return sequence(NodeKind::tuple, start, mark, height);

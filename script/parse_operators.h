@@ -15,29 +15,28 @@ struct OperatorToken {
   BinaryOp op;
 };
 
-inline constexpr std::array<OperatorToken, 1> kBitwiseOrOperators = {{
-    {TokenKind::pipe, BinaryOp::bit_or},
-}};
-inline constexpr std::array<OperatorToken, 1> kBitwiseXorOperators = {{
-    {TokenKind::caret, BinaryOp::bit_xor},
-}};
-inline constexpr std::array<OperatorToken, 1> kBitwiseAndOperators = {{
-    {TokenKind::amper, BinaryOp::bit_and},
-}};
-inline constexpr std::array<OperatorToken, 2> kShiftOperators = {{
-    {TokenKind::left_shift, BinaryOp::left_shift},
-    {TokenKind::right_shift, BinaryOp::right_shift},
-}};
-inline constexpr std::array<OperatorToken, 2> kArithmeticOperators = {{
-    {TokenKind::plus, BinaryOp::add},
-    {TokenKind::minus, BinaryOp::subtract},
-}};
-inline constexpr std::array<OperatorToken, 5> kTermOperators = {{
-    {TokenKind::star, BinaryOp::multiply},
-    {TokenKind::slash, BinaryOp::divide},
-    {TokenKind::double_slash, BinaryOp::floor_divide},
-    {TokenKind::percent, BinaryOp::modulo},
-    {TokenKind::at, BinaryOp::matrix_multiply},
+// The binary operators of expressions with their binding levels, from the
+// loosest (1, "|") to the tightest (6, the multiplicative operators); all of
+// them associate to the left. "**" is read apart, with the unary operators.
+struct BinaryOperatorToken {
+  TokenKind token;
+  BinaryOp op;
+  unsigned level;
+};
+
+inline constexpr std::array<BinaryOperatorToken, 12> kBinaryOperators = {{
+    {TokenKind::pipe, BinaryOp::bit_or, 1},
+    {TokenKind::caret, BinaryOp::bit_xor, 2},
+    {TokenKind::amper, BinaryOp::bit_and, 3},
+    {TokenKind::left_shift, BinaryOp::left_shift, 4},
+    {TokenKind::right_shift, BinaryOp::right_shift, 4},
+    {TokenKind::plus, BinaryOp::add, 5},
+    {TokenKind::minus, BinaryOp::subtract, 5},
+    {TokenKind::star, BinaryOp::multiply, 6},
+    {TokenKind::slash, BinaryOp::divide, 6},
+    {TokenKind::double_slash, BinaryOp::floor_divide, 6},
+    {TokenKind::percent, BinaryOp::modulo, 6},
+    {TokenKind::at, BinaryOp::matrix_multiply, 6},
 }};
 
 // Each augmented operator with the code of its operator without the "=".

@@ -35,7 +35,7 @@ Node* Parser::simple_statement() {
       advance();
       const std::size_t mark = nodes_.size();
       do {
-        nodes_.push_back(expression().node);
+        push_node(expression().node);
       } while (!too_deep_ && accept(TokenKind::comma));
       NodeList targets = take_nodes(mark);
       auto* n = node<DelNode>(NodeKind::del_statement, start);
@@ -83,12 +83,12 @@ Node* Parser::expression_or_assignment() {
   Expr first = expression_list();
   if (at(TokenKind::assign)) {
     const std::size_t mark = nodes_.size();
-    nodes_.push_back(first.node);
+    push_node(first.node);
     Expr value;
     while (!too_deep_ && accept(TokenKind::assign)) {
       Expr part = expression_list();
       if (at(TokenKind::assign)) {
-        nodes_.push_back(part.node);
+        push_node(part.node);
       } else {
         value = part;
       }

@@ -58,17 +58,6 @@ bool is_assignable(const Node* node) {
   }
 }
 
-bool Nesting::enter(const Token& at) {
-  if (parser_.too_deep_) return false;
-  if (parser_.depth_ >= kMaxNesting) {
-    parser_.too_deep(at);
-    return false;
-  }
-  ++parser_.depth_;
-  ++levels_;
-  return true;
-}
-
 Parser::Parser(const std::vector<Token>& tokens, SymbolTable& symbols, BlockArena& arena)
     : tokens_(tokens), symbols_(symbols), arena_(arena) {}
 
@@ -97,7 +86,7 @@ bool Parser::expect(TokenKind k, DiagnosticCode code) {
   return false;
 }
 
-void Parser::report(DiagnosticCode code, const SourceSpan& where, std::string_view text) {
+void Parser::report(DiagnosticCode code, SourceSpan where, std::string_view text) {
   if (recovering_) return;
   recovering_ = true;
   Diagnostic d;
@@ -139,7 +128,7 @@ std::uint32_t Parser::text_id(const Token& token) const {
   return static_cast<std::uint32_t>(token.text_id);
 }
 
-SourceSpan Parser::span_from(const SourceSpan& start) const {
+SourceSpan Parser::span_from(SourceSpan start) const {
   const Token& last = tokens_[index_ > 0 ? index_ - 1 : 0];
   const std::uint64_t end = std::uint64_t{last.span.offset} + last.span.length;
   SourceSpan span = start;
@@ -168,6 +157,10 @@ NodeList Parser::take_nodes(std::size_t mark) {
   nodes_.resize(mark);
   return list;
 }
+
+void Parser::push_node(Node* n) { nodes_.push_back(n); }
+void Parser::push_value(Node* n) { values_.push_back(n); }
+void Parser::push_compare(CompareOp op) { compare_ops_.push_back(op); }
 
 std::uint32_t Parser::docstring(const NodeList& body) const {
   if (body.empty() || !body[0] || body[0]->kind != NodeKind::expression_statement) {
@@ -230,7 +223,7 @@ void Parser::statement() {
       // A header that fails skips its line and gives no node; the next line
       // is then a statement of its own.
       Node* compound = compound_statement();
-      if (compound) nodes_.push_back(compound);
+      if (compound) push_node(compound);
       recovering_ = false;
       too_deep_ = false;
       return;
@@ -245,7 +238,7 @@ void Parser::statement() {
 void Parser::simple_statements() {
   for (;;) {
     Node* simple = simple_statement();
-    if (simple) nodes_.push_back(simple);
+    if (simple) push_node(simple);
     if (recovering_ || too_deep_) {
       recovering_ = false;
       skip_line();
@@ -282,8 +275,8 @@ NodeList Parser::block() {
     recovering_ = false;
     Nesting nesting(*this);
     if (!nesting.enter(current())) {
+      // The statement that holds the block reports once.
       skip_block();
-      recovering_ = false;
       return {};
     }
     block_statements();
@@ -292,7 +285,6 @@ NodeList Parser::block() {
   }
   Nesting nesting(*this);
   if (!nesting.enter(current())) {
-    recovering_ = false;
     skip_line();
     return {};
   }

@@ -18,6 +18,10 @@ namespace kelto_script {
 // are bounded like the brackets it reads by recursion.
 class Nesting;
 
+// Keeps a routine's frame off the short paths that deeply nested input
+// recurses through.
+#define KELTO_OUT_OF_LINE [[gnu::noinline]]
+
 struct Expr {
   Node* node = nullptr;
   std::uint32_t height = 0;
@@ -31,6 +35,10 @@ class Parser {
  private:
   friend class Nesting;
 
+// Keeps a routine's frame off the short paths that deeply nested input
+// recurses through.
+#define KELTO_OUT_OF_LINE [[gnu::noinline]]
+
   // Token access and primitives.
   const Token& current() const { return tokens_[index_]; }
   const Token& next() const;  // the token after the current one
@@ -40,13 +48,13 @@ class Parser {
   void advance();
   bool accept(TokenKind k);
   bool expect(TokenKind k, DiagnosticCode code);
-  void report(DiagnosticCode code, const SourceSpan& where, std::string_view text);
+  void report(DiagnosticCode code, SourceSpan where, std::string_view text);
   void synchronize();
   void skip_line();
   void skip_block();
   std::uint32_t text_id(const Token& token) const;
   // From `start` to the end of the last token consumed.
-  SourceSpan span_from(const SourceSpan& start) const;
+  SourceSpan span_from(SourceSpan start) const;
 
   // Nesting bound: `fits` answers whether a node of that height may stand at
   // the current depth, reporting 42 at `at` when it may not.
@@ -54,10 +62,15 @@ class Parser {
   void too_deep(const Token& at);
 
   template <typename T>
-  T* node(NodeKind kind, const SourceSpan& start) {
+  T* node(NodeKind kind, SourceSpan start) {
     return make_node<T>(arena_, kind, span_from(start));
   }
   NodeList take_nodes(std::size_t mark);
+  // Gathering by value and out of line keeps the recursive routines' frames
+  // small: nothing of theirs has its address taken.
+  void push_node(Node* n);
+  void push_value(Node* n);
+  void push_compare(CompareOp op);
 
   // Statements (parse_statements.cpp and parser.cpp).
   void statement();
@@ -86,24 +99,33 @@ class Parser {
   Expr expression_list();
   Expr expression();
   Expr lambda_expression();
-  Expr or_test();
-  Expr and_test();
-  Expr boolean_chain(TokenKind op_kind, BoolOp op, Expr (Parser::*operand)());
+  // `a or b or c` and `a and b` as one node each.
+  Expr boolean_chain(bool is_or);
+  Expr boolean_rest(std::uint64_t start, Expr first, bool is_or);
+  Expr conditional_rest(std::uint64_t start, Expr if_true);
   Expr not_test();
+  Expr unary_rest(UnaryOp op);
+  bool at_compare_operator() const;
   Expr comparison();
-  Expr binary_level(Expr (Parser::*operand)(), const OperatorToken* ops, std::size_t count);
-  Expr bitwise_or();
-  Expr bitwise_xor();
-  Expr bitwise_and();
-  Expr shift();
-  Expr arithmetic();
-  Expr term();
+  Expr comparison_rest(std::uint64_t start, Expr left);
+  // The left-associative binary operators binding at `min_level` or tighter,
+  // by precedence climbing: chains loop, and only a tighter operator recurses.
+  Expr binary_expression(unsigned min_level);
+  Expr binary_rest(std::uint64_t start, Expr left, unsigned min_level);
   Expr factor();
   Expr power();
+  Expr power_rest(std::uint64_t start, Expr base);
   Expr primary();
+  Expr trailers(std::uint64_t start, Expr e);
   Expr atom();
-  Expr call(const SourceSpan& start, Expr callee);
-  Expr subscript(const SourceSpan& start, Expr object);
+  Expr leaf_atom();
+  Expr call(SourceSpan start, Expr callee);
+  std::uint32_t argument(bool first_argument);
+  std::uint32_t keyword_argument();
+  Expr generator_argument(Expr element);
+  Expr subscript(SourceSpan start, Expr object);
+  Expr subscript_index(const Token& open);
+  Expr slice_rest(std::uint64_t inner, Expr lower, const Token& open);
   Expr parenthesised();
   Expr list_display();
   Expr brace_display();
@@ -115,11 +137,11 @@ class Parser {
   Expr starred(Expr (Parser::*operand)());
   // Comprehension clauses after an element; the clause list and its height.
   NodeList comprehension_clauses(std::uint32_t& height);
-  Expr comprehension_node(NodeKind kind, const SourceSpan& start, Expr element,
+  Expr comprehension_node(NodeKind kind, SourceSpan start, Expr element,
                           NodeList clauses, std::uint32_t clauses_height, const Token& at);
   Expr target_list();
   Expr target();
-  Expr sequence(NodeKind kind, const SourceSpan& start, std::size_t mark,
+  Expr sequence(NodeKind kind, SourceSpan start, std::size_t mark,
                 std::uint32_t height);
 
   const std::vector<Token>& tokens_;
@@ -157,7 +179,16 @@ class Nesting {
   Nesting& operator=(const Nesting&) = delete;
 
   // False, with 42 reported at `at`, when the level would pass the bound.
-  bool enter(const Token& at);
+  bool enter(const Token& at) {
+    if (parser_.too_deep_) return false;
+    if (parser_.depth_ >= kMaxNesting) {
+      parser_.too_deep(at);
+      return false;
+    }
+    ++parser_.depth_;
+    ++levels_;
+    return true;
+  }
   // Gives the levels back early, before the construct's own node is built
   // at the depth it stands at.
   void leave() {
