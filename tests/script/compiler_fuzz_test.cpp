@@ -132,19 +132,12 @@ class Generator {
   std::mt19937 random_;
 };
 
-bool is_verification_failure(const Diagnostic& d) {
-  if (d.code != 43) return false;
-  for (std::uint8_t code = 1; code <= 11; ++code)
-    if (d.text == verify_error_text(code)) return true;
-  return false;
-}
-
 void expect_sound(const std::string& source, const std::string& label) {
   testing::Package package;
   package.add("main", source);
   Program program = package.compile();
   for (const Diagnostic& d : program.diagnostics)
-    ASSERT_FALSE(is_verification_failure(d)) << label << ": " << d.text << "\n" << source;
+    ASSERT_FALSE(testing::is_verification_failure(d)) << label << ": " << d.text << "\n" << source;
 }
 
 TEST(CompilerFuzz, RandomProgramsVerify) {

@@ -15,6 +15,7 @@
 #include "script/parser.h"
 #include "script/program.h"
 #include "script/symbol_table.h"
+#include "script/verifier.h"
 
 namespace kelto_script::testing {
 
@@ -95,6 +96,14 @@ inline std::vector<std::string> listing(const Program& program, const FunctionCo
 inline bool has_code(const std::vector<Diagnostic>& diagnostics, int code) {
   for (const Diagnostic& d : diagnostics)
     if (d.code == code) return true;
+  return false;
+}
+
+// The diagnostic compile() adds when its finished program fails the verifier.
+inline bool is_verification_failure(const Diagnostic& d) {
+  if (d.code != 43) return false;
+  for (std::uint8_t code = 1; code <= 11; ++code)
+    if (d.text == verify_error_text(code)) return true;
   return false;
 }
 
