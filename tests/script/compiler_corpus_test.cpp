@@ -36,9 +36,12 @@ std::vector<CorpusFile> corpus() {
 }
 
 void expect_verified(const Program& program, const std::string& label) {
-  for (const Diagnostic& d : program.diagnostics)
+  for (const Diagnostic& d : program.diagnostics) {
     EXPECT_FALSE(testing::is_verification_failure(d)) << label << ": " << d.text;
-  if (program.diagnostics.empty()) EXPECT_TRUE(verify_program(program).ok()) << label;
+  }
+  if (program.diagnostics.empty()) {
+    EXPECT_TRUE(verify_program(program).ok()) << label;
+  }
 }
 
 TEST(CompilerCorpus, EveryScriptVerifies) {
@@ -56,7 +59,9 @@ TEST(CompilerCorpus, EveryScriptVerifies) {
   }
   // The corpus is mostly working scripts; a compiler that refused them all
   // would pass the checks above trivially.
-  if (files.size() >= 4) EXPECT_GT(clean, 0u);
+  if (files.size() >= 4) {
+    EXPECT_GT(clean, 0u);
+  }
 }
 
 TEST(CompilerCorpus, TheWholeCorpusAsOnePackageVerifies) {
