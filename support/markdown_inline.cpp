@@ -124,9 +124,9 @@ class InlineReader {
     --context_.depth;
   }
 
-  size_t runLength(size_t i, char c) const {
+  size_t runLength(size_t i, char c, size_t most = kNone) const {
     size_t end = i;
-    while (end < text_.size() && text_[end] == c) ++end;
+    while (end < text_.size() && end - i < most && text_[end] == c) ++end;
     return end - i;
   }
 
@@ -312,7 +312,9 @@ class InlineReader {
   bool emphasis(size_t& i) {
     if (context_.depth >= kMaxNesting) return false;
     const char c = text_[i];
-    const size_t d = std::min<size_t>(runLength(i, c), 3);
+    // An opener is at most 3 bytes wide; counting further would reread a
+    // long run at each of its openers.
+    const size_t d = runLength(i, c, 3);
     const size_t from = i + d;
     const bool opens =
         from < text_.size() && text_[from] != ' ' && (c != '~' || d == 2) &&

@@ -173,7 +173,7 @@ TEST(MarkdownInline, LinkIndicesCountAcrossTheWholeDocument) {
 }
 
 TEST(MarkdownInline, UnclosedOpenersByTheThousandStayLiteral) {
-  const std::vector<std::string> patterns = {"[", "*a ", "_a ", "~~a ", "[a](", "(", "<",
+  const std::vector<std::string> patterns = {"[", "*a ", "_a ", "~~a ", "[a](", "(", "<", "~",
                                              "`` ", "![", "[a]`", "\\[", "**", "<a"};
   for (const std::string& pattern : patterns) {
     SCOPED_TRACE(pattern);
