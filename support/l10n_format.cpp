@@ -61,6 +61,7 @@ unsigned endBeforePartialCharacter(const char* buffer, unsigned end) {
 unsigned l10n_format(char* buffer, unsigned size, const char* templateText, const L10nArg* args,
                      unsigned argCount) {
   const char* t = templateText ? templateText : "";
+  if (!buffer) size = 0;  // nothing can be stored, but the length is still counted
   Output out{buffer, size};
   while (*t) {
     const char c = *t;

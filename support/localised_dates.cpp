@@ -36,7 +36,7 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 // Copies as snprintf("%s") does: cut to size - 1 bytes and terminated.
 void copyCut(const char* text, char* buffer, unsigned size) {
-  if (size == 0) return;
+  if (size == 0 || !buffer) return;
   const size_t length = std::strlen(text);
   const size_t kept = length < size - 1u ? length : size - 1u;
   std::memcpy(buffer, text, kept);

@@ -350,6 +350,7 @@ TEST(L10nFormat, FillsPlaceholdersAndCutsWholeCharacters) {
 TEST(L10nFormat, SizeZeroStoresNothingAndCountsTheWholeResult) {
   const L10nArg args[] = {number("count", 12345)};
   EXPECT_EQ(l10n_format(nullptr, 0, "{count} items", args, 1), 11u);
+  EXPECT_EQ(l10n_format(nullptr, 8, "{count} items", args, 1), 11u);
   char buffer[4] = {'#', '#', '#', '#'};
   EXPECT_EQ(l10n_format(buffer, 0, "abc", nullptr, 0), 3u);
   EXPECT_EQ(buffer[0], '#');

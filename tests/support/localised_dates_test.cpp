@@ -110,6 +110,8 @@ TEST(LocalisedDates, ASmallBufferIsCutWithoutSplittingACharacter) {
   char untouched[2] = {'#', '#'};
   l10n_format_date(0, untouched, 0);
   EXPECT_EQ(untouched[0], '#');
+  l10n_format_date(0, nullptr, 16);
+  l10n_format_days_ago(0, 0, nullptr, 16);
 }
 
 TEST(LocalisedDates, DaysAgoCountsUtcMidnights) {
