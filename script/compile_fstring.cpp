@@ -2,6 +2,8 @@
 // replacement fields; each field's expression is parsed on the spot, with its
 // tokens placed where the field stands in the module so that run-time errors
 // and the debugger point at the right line and column.
+#include <algorithm>
+
 #include "script/compiler.h"
 #include "script/parser.h"
 #include "script/tokenizer.h"
@@ -101,11 +103,14 @@ void Compiler::compile_fstring(const Node* node) {
 bool Compiler::compile_fstring_field(std::string_view field, std::string_view expression,
                                      char conversion, std::string_view spec,
                                      const SourceSpan& span, const FieldPlace& place) {
-  TokenizeResult tokens = tokenize(expression, symbols);
+  // Leading spaces would read as indentation; they only pad the field.
+  const std::size_t lead = std::min(expression.find_first_not_of(' '), expression.size());
+  const FieldPlace start = advance(place, expression, lead);
+  TokenizeResult tokens = tokenize(expression.substr(lead), symbols);
   for (Token& token : tokens.tokens) {
-    if (token.span.line == 1) token.span.column += place.column - 1;
-    token.span.line += place.line - 1;
-    token.span.offset += place.offset;
+    if (token.span.line == 1) token.span.column += start.column - 1;
+    token.span.line += start.line - 1;
+    token.span.offset += start.offset;
   }
   ParseResult parsed = parse_tokens(tokens.tokens, symbols, arena);
   if (!tokens.diagnostics.empty() || !parsed.diagnostics.empty() || !parsed.module ||

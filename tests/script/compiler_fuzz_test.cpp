@@ -182,3 +182,39 @@ TEST(CompilerFuzz, CutSourcesNeverBreakTheCompiler) {
 
 }  // namespace
 }  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+std::string repeated(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// Long chains that the parser may turn into deep trees: the compiler walks
+// them recursively and must stay within the thread's stack.
+TEST(CompilerFuzz, LongChainsCompile) {
+  const int n = 20000;
+  const std::vector<std::string> sources = {
+      "v = a" + repeated(" + a", n) + "\n",
+      "v = a" + repeated(".b", n) + "\n",
+      "v = f" + repeated("()", n) + "\n",
+      "v = " + repeated("not ", n) + "a\n",
+      "v = " + repeated("-", n) + "1\n",
+      "v = a" + repeated(" if b else a", n) + "\n",
+      "v = a" + repeated("[0]", n) + "\n",
+      "v = a" + repeated(" < a", n) + "\n",
+      "v = a" + repeated(" and a", n) + "\n",
+      "if a:\n  pass\n" + repeated("elif a:\n  pass\n", n),
+      "v = a" + repeated(" ** a", n) + "\n",
+      "v = lambda: " + repeated("lambda: ", n) + "1\n",
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 40));
+    expect_sound(source, "chain");
+  }
+}
+
+}  // namespace
+}  // namespace kelto_script
