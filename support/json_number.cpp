@@ -58,8 +58,6 @@ NumberText formatted(Format... format) {
   return t;
 }
 
-}  // namespace
-
 // Plain integers of up to 15 digits are exact doubles: they need no
 // general conversion. Null when the text is more than that.
 const char* readSmallInteger(const char* first, const char* last, double& value) {
@@ -73,6 +71,8 @@ const char* readSmallInteger(const char* first, const char* last, double& value)
   value = negative ? -static_cast<double>(n) : static_cast<double>(n);
   return p;
 }
+
+}  // namespace
 
 const char* readDecimal(const char* first, const char* last, double& value) {
   if (const char* end = readSmallInteger(first, last, value)) return end;
