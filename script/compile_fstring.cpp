@@ -142,7 +142,15 @@ bool Compiler::compile_fstring_field(std::string_view field, std::string_view ex
   }
   if (spec.find('{') != std::string_view::npos) {
     const std::size_t spec_at = static_cast<std::size_t>(spec.data() - field.data());
-    compile_fstring_text(spec, span, advance(place, field, spec_at));
+    if (fstring_depth >= kMaxNesting) {
+      // Specifications inside specifications are compiled recursively.
+      report(diagnostic_code::nesting_too_deep, span, {});
+      emit_load_string({}, span);
+    } else {
+      ++fstring_depth;
+      compile_fstring_text(spec, span, advance(place, field, spec_at));
+      --fstring_depth;
+    }
     emit(Opcode::format_dynamic);
   } else if (!spec.empty()) {
     emit_u16(Opcode::format_value, string_constant(spec, span));

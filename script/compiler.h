@@ -240,6 +240,7 @@ class Compiler {
   FunctionState* current = nullptr;
 
   ConstantTable constant_table;
+  std::uint32_t fstring_depth = 0;  // format specifications being compiled
   std::uint32_t dunder_name = kNoSymbol;
   // The span of the node being compiled, for diagnostics of the constant
   // table that have no node of their own.

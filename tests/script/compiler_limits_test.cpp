@@ -257,3 +257,20 @@ TEST(CompilerFaults, BuiltinNamesBoundByAModuleAreOneGlobal) {
 
 }  // namespace
 }  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+TEST(CompilerLimits, DeeplyNestedFormatSpecifications) {
+  std::string fields;
+  for (int i = 0; i < 5000; ++i) fields += "{x:";
+  fields += "{x}";
+  for (int i = 0; i < 5000; ++i) fields += "}";
+  testing::Package package;
+  Program p = testing::compile_one(package, "m", "v = f'" + fields + "'\n");
+  ASSERT_EQ(p.diagnostics.size(), 1u);
+  EXPECT_EQ(p.diagnostics[0].code, 42);
+}
+
+}  // namespace
+}  // namespace kelto_script
