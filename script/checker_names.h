@@ -11,6 +11,7 @@ namespace kelto_script {
 
 // Names the engine gives every module: classes, constants, log and the engine
 // modules (the last 11 entries).
+// engine_names.cpp checks both engine lists against the engine names table.
 inline constexpr std::array<std::string_view, 41> kEngineTypeNames = {
     "log",      "Button",   "Camera",      "Entity",    "GridBody", "GridMap", "Rect",
     "Triangle", "Circle",   "Line",        "Polyline",  "FloatBuffer", "IntBuffer", "Mesh",
