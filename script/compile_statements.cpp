@@ -61,10 +61,10 @@ void Compiler::compile_statement(const Node* node) {
       compile_for(*static_cast<const ForNode*>(node));
       return;
     case NodeKind::break_statement:
-      compile_loop_exit(*node, true);
+      compile_loop_exit(true);
       return;
     case NodeKind::continue_statement:
-      compile_loop_exit(*node, false);
+      compile_loop_exit(false);
       return;
     case NodeKind::return_statement: {
       const Node* value = static_cast<const ReturnNode*>(node)->value;
@@ -174,7 +174,7 @@ void Compiler::compile_for(const ForNode& node) {
   patch_all(loop.breaks, code_size(), node.span);
 }
 
-void Compiler::compile_loop_exit(const Node& node, bool is_break) {
+void Compiler::compile_loop_exit(bool is_break) {
   if (current->loops.empty()) return;
   const std::int32_t target = is_break ? current->loops.back().break_depth
                                        : current->loops.back().continue_depth;
@@ -184,7 +184,6 @@ void Compiler::compile_loop_exit(const Node& node, bool is_break) {
   LoopState& loop = current->loops.back();
   (is_break ? loop.breaks : loop.continues).push_back(at);
   current->depth = depth;
-  (void)node;
 }
 
 void Compiler::compile_function(const FunctionNode& node) {

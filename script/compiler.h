@@ -187,7 +187,7 @@ class Compiler {
   void compile_if(const IfNode& node);
   void compile_while(const WhileNode& node);
   void compile_for(const ForNode& node);
-  void compile_loop_exit(const Node& node, bool is_break);
+  void compile_loop_exit(bool is_break);
   void compile_function(const FunctionNode& node);
   void compile_del(const DelNode& node);
   void compile_import(const ImportNode& node);
