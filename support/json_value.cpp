@@ -19,23 +19,39 @@ JsonValue::JsonValue(const JsonValue&) = default;
 JsonValue& JsonValue::operator=(const JsonValue&) = default;
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
-    : type(std::exchange(other.type, kNull)),
-      boolean(std::exchange(other.boolean, 0)),
-      number(std::exchange(other.number, 0.0)),
-      text(std::exchange(other.text, {})),
-      items(std::exchange(other.items, {})),
-      members(std::exchange(other.members, {})) {}
+    : type(other.type),
+      boolean(other.boolean),
+      number(other.number),
+      text(std::move(other.text)),
+      items(std::move(other.items)),
+      members(std::move(other.members)) {
+  other.leaveNull();
+}
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
   if (this != &other) {
-    type = std::exchange(other.type, kNull);
-    boolean = std::exchange(other.boolean, 0);
-    number = std::exchange(other.number, 0.0);
-    text = std::exchange(other.text, {});
-    items = std::exchange(other.items, {});
-    members = std::exchange(other.members, {});
+    type = other.type;
+    boolean = other.boolean;
+    number = other.number;
+    text = std::move(other.text);
+    // The source may be a part of this value: take it over before the old
+    // contents are freed.
+    std::vector<JsonValue> takenItems = std::move(other.items);
+    std::vector<JsonMember> takenMembers = std::move(other.members);
+    other.leaveNull();
+    items = std::move(takenItems);
+    members = std::move(takenMembers);
   }
   return *this;
+}
+
+void JsonValue::leaveNull() noexcept {
+  type = kNull;
+  boolean = 0;
+  number = 0;
+  text.clear();
+  items.clear();
+  members.clear();
 }
 
 JsonValue::~JsonValue() = default;

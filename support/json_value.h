@@ -35,6 +35,9 @@ struct JsonValue {
   JsonValue(JsonValue&& other) noexcept;
   JsonValue& operator=(JsonValue&& other) noexcept;
   ~JsonValue();
+
+ private:
+  void leaveNull() noexcept;
 };
 
 struct JsonMember {

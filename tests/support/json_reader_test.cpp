@@ -306,6 +306,13 @@ TEST(JsonValueType, ConstructorsAndMoves) {
   EXPECT_EQ(moved.members.size(), 1u);
   EXPECT_EQ(object.type, JsonValue::kNull);  // NOLINT: the source is left null on purpose
   EXPECT_TRUE(object.members.empty());
+  // A value can take over one of its own parts.
+  JsonValue outer;
+  ASSERT_TRUE(lenient("[[\"inner\", {\"k\": [1]}], 2]", outer));
+  outer = std::move(outer.items[0]);
+  EXPECT_EQ(klu::toJsonText(outer), "[\"inner\",{\"k\":[1]}]");
+  outer = std::move(outer.items[1].members[0].value);
+  EXPECT_EQ(klu::toJsonText(outer), "[1]");
 }
 
 }  // namespace
