@@ -63,6 +63,27 @@ TEST(JsonNumberForms, ReadDecimalMatchesStrtodInTheCLocale) {
   }
 }
 
+// The first precision whose printf text strtod reads back exactly.
+std::string firstExactByPrintf(const char* format, int lowest, double x) {
+  std::string text;
+  for (int p = lowest; p <= 17; ++p) {
+    text = printed(format, p, x);
+    if (std::strtod(text.c_str(), nullptr) == x) break;
+  }
+  return text;
+}
+
+TEST(JsonNumberForms, FirstExactPrecisionIsWhatAPrintfSearchFinds) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  std::mt19937_64 random(6);
+  for (int i = 0; i < 20000; ++i) {
+    double x = randomDouble(random);
+    if (i % 7 == 0) x = std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000);  // powers of two
+    ASSERT_EQ(std::string(klu::firstExactPrecision(x, 1, 1, klu::numberTextG).view()), firstExactByPrintf("%.*g", 1, x));
+    ASSERT_EQ(std::string(klu::firstExactPrecision(x, 0, 1, klu::numberTextE).view()), firstExactByPrintf("%.*e", 0, x));
+  }
+}
+
 TEST(JsonNumberForms, ReadDecimalCases) {
   struct Case { const char* text; double value; int used; };
   const Case cases[] = {
