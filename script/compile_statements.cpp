@@ -5,7 +5,7 @@
 
 namespace kelto_script {
 
-Opcode binary_opcode(BinaryOp op) {
+Opcode Compiler::binary_opcode(BinaryOp op) {
   static constexpr Opcode kOpcodes[] = {
       Opcode::add,          Opcode::subtract, Opcode::multiply, Opcode::divide,
       Opcode::floor_divide, Opcode::modulo,   Opcode::power,    Opcode::multiply,

@@ -33,17 +33,17 @@ Program compile(const std::vector<PackageModule>& modules, SymbolTable& symbols)
 std::map<std::string, std::vector<std::string>> compile_components(
     const std::vector<PackageModule>& modules, SymbolTable& symbols);
 
-// The instruction of a binary operator (also for augmented assignment).
-Opcode binary_opcode(BinaryOp op);
-
-// Heterogeneous lookup by string_view in the names map.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 class Compiler {
  public:
+  // Heterogeneous lookup by string_view in the names map.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  // The instruction of a binary operator (also for augmented assignment).
+  static Opcode binary_opcode(BinaryOp op);
+
   struct LoopState {
     std::vector<std::uint32_t> breaks;
     std::vector<std::uint32_t> continues;

@@ -50,7 +50,7 @@ std::int32_t ConstantTable::find_or_add(const Constant& c, std::vector<Constant>
   std::string key = key_of(c);
   auto found = index_.find(key);
   if (found != index_.end()) return static_cast<std::int32_t>(found->second);
-  if (table.size() >= kMaxConstants) return -1;
+  if (table.size() >= kCapacity) return -1;
   auto index = static_cast<std::uint32_t>(table.size());
   table.push_back(c);
   index_.emplace(std::move(key), index);

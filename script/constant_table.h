@@ -12,13 +12,13 @@
 
 namespace kelto_script {
 
-inline constexpr std::size_t kMaxConstants = 65536;
-
 class ConstantTable {
  public:
+  static constexpr std::size_t kCapacity = 65536;
+
   // The index of the constant equal to `c` in `table` (equality as the
   // program defines it), appending it when new; -1 when it is new and the
-  // table already holds kMaxConstants entries (nothing is added).
+  // table already holds kCapacity entries (nothing is added).
   std::int32_t find_or_add(const Constant& c, std::vector<Constant>& table);
 
  private:
