@@ -143,7 +143,8 @@ bool Compiler::compile_fstring_field(std::string_view field, std::string_view ex
   if (spec.find('{') != std::string_view::npos) {
     const std::size_t spec_at = static_cast<std::size_t>(spec.data() - field.data());
     if (fstring_depth >= kMaxNesting) {
-      // Specifications inside specifications are compiled recursively.
+      // Format specifications inside format specifications are compiled
+      // recursively.
       report(diagnostic_code::nesting_too_deep, span, {});
       emit_load_string({}, span);
     } else {
