@@ -19,6 +19,9 @@ void BodyGrid::reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int
     rws = ceilDiv(spanY, s);
   }
   cellSize = int32_t(s);
+  cellShift = -1;
+  for (int k = 0; k < 31; ++k)
+    if (int64_t(1) << k == s) cellShift = k;
   originX = int32_t(minX);
   originY = int32_t(minY);
   columns = int32_t(cols);
@@ -31,7 +34,9 @@ void BodyGrid::reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int
 BodyGrid::Range BodyGrid::rangeOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
   auto first = [this](int64_t v, int64_t origin, int64_t count) -> int64_t {
     if (v < origin) return 0;
-    return std::min((v - origin) / cellSize, count - 1);
+    // Cells of the pass double from 32, so a shift usually stands in for the division.
+    int64_t cell = cellShift >= 0 ? (v - origin) >> cellShift : (v - origin) / cellSize;
+    return std::min(cell, count - 1);
   };
   return {first(x0, originX, columns), first(std::max(x0, x1 - 1), originX, columns), first(y0, originY, rows),
           first(std::max(y0, y1 - 1), originY, rows)};

@@ -21,6 +21,7 @@ struct BodyGrid {
   std::vector<uint32_t> stamps;      // per slot: the search that last returned it
   std::vector<uint32_t> candidates;  // found by the last search
   uint32_t stamp = 0;
+  int32_t cellShift = 5;  // log2 of the cell size when it is a power of two, else -1
 
   void reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int64_t maxY, uint32_t slotCount);
   void insert(uint32_t slot, int64_t x0, int64_t y0, int64_t x1, int64_t y1);

@@ -25,10 +25,21 @@ struct BodyBox {
 
 bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
-int64_t floorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
+// Division toward minus infinity by a positive divisor; a power-of-two tile
+// size (the usual case) is a shift, which rounds that way by itself.
+struct FloorDivider {
+  int64_t divisor;
+  int shift = -1;
+  explicit FloorDivider(int64_t d) : divisor(d) {
+    for (int k = 0; k < 16; ++k)
+      if (int64_t(1) << k == d) shift = k;
+  }
+  int64_t operator()(int64_t a) const {
+    if (shift >= 0) return a >> shift;
+    int64_t q = a / divisor;
+    return (a % divisor != 0 && a < 0) ? q - 1 : q;
+  }
+};
 
 int64_t wrapInto(int64_t v, int64_t n) { return (v % n + n) % n; }
 
@@ -145,6 +156,7 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
   const int64_t mapWidth = columns * tw, mapHeight = rows * th;
   const bool wrapX = map.wrapX != 0 && mapWidth > 0;
   const bool wrapY = map.wrapY != 0 && mapHeight > 0;
+  const FloorDivider columnOf(hasTiles ? tw : 1), rowOf(hasTiles ? th : 1);
 
   for (uint32_t c = first; c != 0;) {
     const uint32_t mover = c;
@@ -164,8 +176,8 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
                     mx.sum > 0xFFFF ? x + w + mx.step : x + w, my.sum > 0xFFFF ? y + h + my.step : y + h};
 
     if (hasTiles) {
-      int64_t c0 = floorDiv(swept.x0, tw), c1 = floorDiv(swept.x1, tw);
-      int64_t r0 = floorDiv(swept.y0, th), r1 = floorDiv(swept.y1, th);
+      int64_t c0 = columnOf(swept.x0), c1 = columnOf(swept.x1);
+      int64_t r0 = rowOf(swept.y0), r1 = rowOf(swept.y1);
       if (!wrapX) c0 = std::max<int64_t>(c0, 0), c1 = std::min(c1, columns - 1);
       if (!wrapY) r0 = std::max<int64_t>(r0, 0), r1 = std::min(r1, rows - 1);
       for (int64_t r = r0; r <= r1; ++r)
@@ -204,8 +216,9 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
       grid.beginSearch();
       for (int64_t ox : s.xOffsets)
         for (int64_t oy : s.yOffsets) grid.gather(swept.x0 - ox, swept.y0 - oy, swept.x1 - ox, swept.y1 - oy);
-      std::sort(grid.candidates.begin(), grid.candidates.end(),
-                [&](uint32_t a, uint32_t b) { return grid.order[a] < grid.order[b]; });
+      if (grid.candidates.size() > 1)
+        std::sort(grid.candidates.begin(), grid.candidates.end(),
+                  [&](uint32_t a, uint32_t b) { return grid.order[a] < grid.order[b]; });
       for (uint32_t other : grid.candidates) offer(other);
     } else {
       for (uint32_t o = first; o != 0; o = slots_[o].nextSibling.index)

@@ -26,15 +26,23 @@ bool World::resolve(const QuerySpec& spec, ResolvedQuery& q) const {
   return true;
 }
 
-bool World::passes(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, uint32_t skipBit) const {
+bool World::poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool) const {
   for (size_t i = 0; i < q.withCount; ++i)
     if (q.with[i] != skipPool && !q.with[i]->has(e)) return false;
   for (size_t i = 0; i < q.withoutCount; ++i)
     if (q.without[i]->has(e)) return false;
+  return true;
+}
+
+bool World::masksPass(Entity e, const ResolvedQuery& q, uint32_t skipBit) const {
   bool ok = true;
   forEachBit(q.withMask & ~skipBit, [&](uint32_t bit) { ok = ok && hasBuiltin(e, bit); });
   forEachBit(q.withoutMask, [&](uint32_t bit) { ok = ok && !hasBuiltin(e, bit); });
   return ok;
+}
+
+bool World::passes(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, uint32_t skipBit) const {
+  return poolsPass(e, q, skipPool) && masksPass(e, q, skipBit);
 }
 
 bool World::matches(Entity e, const QuerySpec& spec) const {
@@ -102,30 +110,48 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
     else
       forEachMapKey(driverBit, member);
   };
-  auto valid = [&](Entity e) {
-    return e.index != 0 && e.index < capacity_ && slots_[e.index].index == e.index &&
-           slots_[e.index].generation == e.generation;
-  };
+  uint64_t visits = 0;
 
   if (driverSize * 8 < capacity_) {
     out.reserve(driverSize);
     walkDriver([&](Entity e) {
-      ++queryVisits_;
-      if (valid(e) && passes(e, q, driverPool, driverBit)) out.push_back(e);
+      ++visits;
+      bool valid = e.index != 0 && e.index < capacity_ && slots_[e.index].index == e.index &&
+                   slots_[e.index].generation == e.generation;
+      if (valid && passes(e, q, driverPool, driverBit)) out.push_back(e);
     });
     std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
+    queryVisits_ = visits;
     return;
   }
-  // A large driver: flag its members, then scan the slots in order, so no sort.
-  std::vector<uint8_t> flags(capacity_, 0);
+  // A large driver: test its members' pools in the driver's own order (the
+  // pools share one hash, so their buckets are read in order too) and note
+  // each passing member's generation by slot; then scan the slots in order
+  // for liveness and built-ins, so there is no sort. Two members of one slot
+  // (a stale handle beside the live one) are rare: the live handle is then
+  // tested whole.
+  constexpr uint64_t kSeen = uint64_t(1) << 32, kConflict = uint64_t(2) << 32;
+  std::vector<uint64_t> seen(capacity_, 0);
   walkDriver([&](Entity e) {
-    ++queryVisits_;
-    if (valid(e)) flags[e.index] = 1;
+    ++visits;
+    if (e.index == 0 || e.index >= capacity_) return;
+    uint64_t& s = seen[e.index];
+    if (s != 0) {
+      s = kConflict;
+      return;
+    }
+    if (poolsPass(e, q, driverPool)) s = kSeen | e.generation;
   });
+  queryVisits_ = visits;
   for (uint32_t i = 1; i < capacity_; ++i) {
-    if (!flags[i]) continue;
+    if (seen[i] == 0 || slots_[i].index != i) continue;
     Entity e{i, slots_[i].generation};
-    if (passes(e, q, driverPool, driverBit)) out.push_back(e);
+    if (seen[i] == kConflict) {
+      bool member = driverPool ? driverPool->has(e) : mapHas(driverBit, e);
+      if (member && passes(e, q, driverPool, driverBit)) out.push_back(e);
+    } else if (uint32_t(seen[i]) == e.generation && masksPass(e, q, driverBit)) {
+      out.push_back(e);
+    }
   }
 }
 

@@ -200,6 +200,8 @@ class World {
   uint32_t nextInPreorder(uint32_t slot, uint32_t root) const;
   bool resolve(const QuerySpec& spec, ResolvedQuery& out) const;
   bool passes(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, uint32_t skipBit) const;
+  bool poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool) const;
+  bool masksPass(Entity e, const ResolvedQuery& q, uint32_t skipBit) const;
   size_t mapSize(uint32_t bit) const;
   bool mapHas(uint32_t bit, Entity e) const;
   template <class F>
