@@ -151,6 +151,11 @@ TEST(EngineNames, CataloguesTellingDocTexts) {
       {75, "A key or button state."},
       {175, "A tile a body has hit."},
       {251, "Write a line to the console."},
+      {12, "Every entity carrying the named components."},
+      {122, "Descendants carrying the named components."},
+      {15, "Entities at a point or in a rect."},
+      {83, "Tile-collision physics body."},
+      {84, "A tile map."},
   };
   for (const Case& c : cases) EXPECT_EQ(kEngineNameRows[static_cast<std::size_t>(c.row)].doc, c.doc);
   // Every row has a one-line sentence.
