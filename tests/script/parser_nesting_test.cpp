@@ -192,6 +192,25 @@ TEST(ParserNesting, AMixOfFormsAtTheBoundFitsASmallStack) {
   EXPECT_TRUE(codes.empty());
 }
 
+TEST(ParserNesting, BlocksAndElifsAtTheBoundFitASmallStack) {
+  std::string blocks;
+  // The statement in the deepest block has a tree four levels high.
+  const std::size_t depth = kMaxNesting - 4;
+  for (std::size_t i = 0; i < depth; ++i) {
+    blocks += std::string(i, ' ') + (i % 3 == 0 ? "for a in b:\n" : i % 3 == 1 ? "while x:\n" : "def f(a=1):\n");
+  }
+  blocks += std::string(depth, ' ') + "x = f(a)[0].b\n";
+  const std::string elifs = "if a:\n  pass\n" + repeat("elif a:\n  pass\n", kMaxNesting - 2);
+  const std::string inline_blocks = repeat("if x: ", kMaxNesting) + "pass\n";
+  const std::string* sources[] = {&blocks, &elifs, &inline_blocks};
+  for (const std::string* source : sources) {
+    SCOPED_TRACE(source->substr(0, 20));
+    std::vector<int> codes;
+    on_small_stack([&] { codes = parse_text(*source)->codes(); });
+    EXPECT_TRUE(codes.empty());
+  }
+}
+
 TEST(ParserNesting, EveryFormAtTheBoundFitsASmallStack) {
   for (const DeepCase& c : kDeepForms) {
     SCOPED_TRACE(c.name);
