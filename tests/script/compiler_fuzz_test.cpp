@@ -218,3 +218,30 @@ TEST(CompilerFuzz, LongChainsCompile) {
 
 }  // namespace
 }  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+// Token soup: the parser recovers from nearly every line, so the trees it
+// hands over are full of missing parts.
+TEST(CompilerFuzz, TokenSoupNeverBreaksTheCompiler) {
+  const std::vector<std::string> vocabulary = {
+      "x", "e", "Position", ".", ",", ":", "=", "+=", "(", ")", "[", "]", "{", "}", "*", "**",
+      "1", "2.5", "'s'", "f'{x}'", "f'{'", "lambda", "for", "in", "if", "else", "elif",
+      "while", "def", "return", "del", "global", "import", "as", "not", "and", "<", "==",
+      "break", "continue", "assert", "try", "pass", "component", "\n", "\n  ", "\n    ",
+      "tune", "->", "@", "yield", "None", "True"};
+  std::mt19937 random(11);
+  for (int program = 0; program < 400; ++program) {
+    std::string source;
+    const int length = std::uniform_int_distribution<int>(1, 120)(random);
+    for (int i = 0; i < length; ++i) {
+      source += vocabulary[std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random)];
+      source += ' ';
+    }
+    expect_sound(source + "\n", "soup");
+  }
+}
+
+}  // namespace
+}  // namespace kelto_script
