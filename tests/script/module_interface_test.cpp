@@ -289,6 +289,17 @@ TEST(ModuleInterfaceWalk, RecordOutlivesTreeAndSymbols) {
   EXPECT_EQ(copy.uses, (Strings{"world"}));
 }
 
+// Chains past the parser's nesting bound are cut by it; what remains is
+// walked without exhausting the stack.
+TEST(ModuleInterfaceWalk, ChainsPastTheNestingBoundAreWalkedSafely) {
+  std::string chain;
+  for (int i = 0; i < 20000; ++i) chain += ".x";
+  auto parsed = testing::parse_text("f()" + chain + "\nworld" + chain + "\n");
+  EXPECT_FALSE(parsed->result.diagnostics.empty());
+  const ModuleInterface interface = extract_interface(parsed->result.module, parsed->source, *parsed->symbols);
+  for (const std::string& use : interface.uses) EXPECT_EQ(use, "world");
+}
+
 TEST(ModuleInterfaceWalk, LongAttributeChainsAndDeepNesting) {
   std::string chain = "world";
   for (int i = 0; i < 150; ++i) chain += ".x";
