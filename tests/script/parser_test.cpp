@@ -199,6 +199,16 @@ TEST(Parser, EveryLineReportsOnceAndLaterStatementsStillParse) {
   EXPECT_EQ(testing::TreePrinter(*p->symbols).print(f->body[1]), "(assignment z 3)");
 }
 
+TEST(Parser, AFailedHeaderLeavesTheNextLineToAStatementOfItsOwn) {
+  auto p = parse_text("def (x): pass\nif y: pass\ncomponent: x\nwhile z: pass\n");
+  EXPECT_EQ(p->codes(), (std::vector<int>{14, 14}));
+  EXPECT_EQ(print_module(*p), "(if y (pass)) (while z (pass))");
+
+  auto q = parse_text("raise; x = 1\n");
+  EXPECT_TRUE(q->result.diagnostics.empty());
+  EXPECT_EQ(print_module(*q), "(raise null) (assignment x 1)");
+}
+
 TEST(Parser, MissingPartsLeaveNullChildrenInAWholeTree) {
   auto p = parse_text("if x\n");
   ASSERT_EQ(p->codes(), (std::vector<int>{15}));
