@@ -89,6 +89,25 @@ void JsonReader::appendRawUtf8(std::string& out) {
   cursor += c.length;
 }
 
+bool JsonReader::openEmpty(JsonValue& out, uint8_t type, char close) {
+  ++cursor;
+  out.type = type;
+  skipWhitespace();
+  if (cursor == end || *cursor != close) return false;
+  ++cursor;
+  return true;
+}
+
+void JsonReader::appendPlainText(std::string& out) {
+  for (;;) {
+    const char* run = cursor;
+    cursor = plainRunEnd(cursor, end);
+    out.append(run, cursor);
+    if (cursor == end || *cursor == '"' || *cursor == '\\') return;
+    appendRawUtf8(out);
+  }
+}
+
 unsigned JsonReader::hex4() {
   unsigned unit = 0;
   for (int i = 0; i < 4 && cursor != end; ++i) {
@@ -115,17 +134,11 @@ bool JsonReader::string(std::string& out) {
   if (cursor == end || *cursor != '"') return false;
   ++cursor;
   while (cursor != end) {
-    const char* run = cursor;
-    cursor = plainRunEnd(cursor, end);
-    out.append(run, cursor);
+    appendPlainText(out);
     if (cursor == end) break;
     if (*cursor == '"') {
       ++cursor;
       return true;
-    }
-    if (*cursor != '\\') {
-      appendRawUtf8(out);
-      continue;
     }
     ++cursor;
     if (cursor == end) {
@@ -161,17 +174,11 @@ bool JsonReader::strictString(std::string& out) {
   if (cursor == end || *cursor != '"') return false;
   ++cursor;
   for (;;) {
-    const char* run = cursor;
-    cursor = plainRunEnd(cursor, end);
-    out.append(run, cursor);
+    appendPlainText(out);
     if (cursor == end) return false;
     if (*cursor == '"') {
       ++cursor;
       return true;
-    }
-    if (*cursor != '\\') {
-      appendRawUtf8(out);
-      continue;
     }
     ++cursor;
     if (cursor == end) return false;
@@ -222,13 +229,7 @@ bool JsonReader::value(JsonValue& out) {
   }
   if (c == '-' || isDigit(c)) return lenientNumber(out);
   if (c == '[') {
-    ++cursor;
-    out.type = JsonValue::kArray;
-    skipWhitespace();
-    if (cursor != end && *cursor == ']') {
-      ++cursor;
-      return true;
-    }
+    if (openEmpty(out, JsonValue::kArray, ']')) return true;
     for (;;) {
       out.items.emplace_back();
       if (!value(out.items.back())) return false;
@@ -242,14 +243,8 @@ bool JsonReader::value(JsonValue& out) {
   }
   if (c == '{') {
     const char* start = cursor;
-    ++cursor;
-    out.type = JsonValue::kObject;
     bool ok = [&] {
-      skipWhitespace();
-      if (cursor != end && *cursor == '}') {
-        ++cursor;
-        return true;
-      }
+      if (openEmpty(out, JsonValue::kObject, '}')) return true;
       for (;;) {
         std::string key;
         if (!string(key)) return false;
@@ -267,19 +262,19 @@ bool JsonReader::value(JsonValue& out) {
     out.text.assign(start, cursor);
     return ok;
   }
-  if (c == 't' && matches(cursor, end, "true")) {
-    cursor += 4;
+  return literal(out);
+}
+
+bool JsonReader::literal(JsonValue& out) {
+  // The byte after a literal is not looked at.
+  if (matches(cursor, end, "true") || matches(cursor, end, "false")) {
+    bool truth = *cursor == 't';
+    cursor += truth ? 4 : 5;
     out.type = JsonValue::kBool;
-    out.boolean = 1;
+    out.boolean = truth ? 1 : 0;
     return true;
   }
-  if (c == 'f' && matches(cursor, end, "false")) {
-    cursor += 5;
-    out.type = JsonValue::kBool;
-    out.boolean = 0;
-    return true;
-  }
-  if (c == 'n' && matches(cursor, end, "null")) {
+  if (matches(cursor, end, "null")) {
     cursor += 4;
     return true;
   }
@@ -287,22 +282,7 @@ bool JsonReader::value(JsonValue& out) {
 }
 
 bool JsonReader::strictLiteralOrNumber(JsonValue& out) {
-  if (matches(cursor, end, "true")) {
-    cursor += 4;
-    out.type = JsonValue::kBool;
-    out.boolean = 1;
-    return true;
-  }
-  if (matches(cursor, end, "false")) {
-    cursor += 5;
-    out.type = JsonValue::kBool;
-    out.boolean = 0;
-    return true;
-  }
-  if (matches(cursor, end, "null")) {
-    cursor += 4;
-    return true;
-  }
+  if (literal(out)) return true;
   const char* start = cursor;
   while (cursor != end && isNumberByte(*cursor)) ++cursor;
   if (cursor == start) return false;
@@ -323,13 +303,7 @@ bool JsonReader::valueAt(JsonValue& out, int level) {
     return strictString(out.text);
   }
   if (c == '[') {
-    ++cursor;
-    out.type = JsonValue::kArray;
-    skipWhitespace();
-    if (cursor != end && *cursor == ']') {
-      ++cursor;
-      return true;
-    }
+    if (openEmpty(out, JsonValue::kArray, ']')) return true;
     for (;;) {
       JsonValue item;
       if (!valueAt(item, level + 1)) return false;
@@ -342,13 +316,7 @@ bool JsonReader::valueAt(JsonValue& out, int level) {
     }
   }
   if (c == '{') {
-    ++cursor;
-    out.type = JsonValue::kObject;
-    skipWhitespace();
-    if (cursor != end && *cursor == '}') {
-      ++cursor;
-      return true;
-    }
+    if (openEmpty(out, JsonValue::kObject, '}')) return true;
     for (;;) {
       skipWhitespace();
       JsonMember member;

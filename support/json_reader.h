@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "support/json_value.h"
@@ -39,6 +40,13 @@ struct JsonReader {
   bool strictLiteralOrNumber(JsonValue& out);
   bool strictHex4(unsigned& unit);
   void appendRawUtf8(std::string& out);
+  // Appends a string's bytes up to its next quotation mark, backslash or
+  // the end of the input, with ill-formed UTF-8 as U+FFFD.
+  void appendPlainText(std::string& out);
+  bool literal(JsonValue& out);
+  // Consumes an opening bracket and sets the type; true when the closing
+  // bracket follows at once, which is consumed too.
+  bool openEmpty(JsonValue& out, uint8_t type, char close);
 };
 
 // Reads one JSON value from the text with the lenient reader after resetting

@@ -24,6 +24,25 @@ bool strict(const std::string& text, JsonValue& out) {
   return reader.cursor == reader.end;
 }
 
+// A text, whether it reads, and the compact text of what it reads as.
+struct ReadCase {
+  std::string text;
+  bool ok;
+  std::string compact;
+};
+
+template <size_t N>
+void expectReads(const ReadCase (&cases)[N], bool (*read)(const std::string&, JsonValue&)) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(json_test::bytesText(c.text));
+    JsonValue v;
+    ASSERT_EQ(read(c.text, v), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(klu::toJsonText(v), c.compact);
+    }
+  }
+}
+
 std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 TEST(JsonLenientReader, ReadsEveryKind) {
@@ -60,8 +79,7 @@ TEST(JsonLenientReader, AllowsSixtyFourOpenValues) {
 }
 
 TEST(JsonLenientReader, CasesOfItsOwnRules) {
-  struct Case { std::string text; bool ok; std::string compact; };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"{}x", true, "{}"},
       {"1 2", true, "1"},
       {"[1,2] x", true, "[1,2]"},
@@ -86,14 +104,7 @@ TEST(JsonLenientReader, CasesOfItsOwnRules) {
       {"\"tab\there\"", true, "\"tab\\there\""},
       {"[\"\\/\\b\\f\"]", true, "[\"/\\u0008\\u000c\"]"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(json_test::bytesText(c.text));
-    JsonValue v;
-    ASSERT_EQ(lenient(c.text, v), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(klu::toJsonText(v), c.compact);
-    }
-  }
+  expectReads(cases, lenient);
 }
 
 TEST(JsonLenientReader, NumbersBeyondSixtyThreeBytesFailInsideContainers) {
@@ -118,8 +129,7 @@ TEST(JsonStrictReader, NestsSixtyFiveLevels) {
 }
 
 TEST(JsonStrictReader, CasesOfItsOwnRules) {
-  struct Case { std::string text; bool ok; std::string compact; };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"+1", true, "1"},
       {".5", true, "0.5"},
       {"1.", true, "1"},
@@ -142,14 +152,7 @@ TEST(JsonStrictReader, CasesOfItsOwnRules) {
       {"nullx", false, ""},  // its callers demand whitespace only after the value
       {"\"raw\x01" "control\"", true, "\"raw\\u0001control\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(json_test::bytesText(c.text));
-    JsonValue v;
-    ASSERT_EQ(strict(c.text, v), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(klu::toJsonText(v), c.compact);
-    }
-  }
+  expectReads(cases, strict);
 }
 
 TEST(JsonStrictReader, LiteralByteAfterIsNotLookedAt) {
