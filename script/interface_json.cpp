@@ -15,6 +15,12 @@ void put_string(std::string& out, std::string_view text) {
                  [&out](const char* bytes, std::size_t n) { out.append(bytes, n); });
 }
 
+// What goes before a string (its key, with the separator), then the string.
+void put_text(std::string& out, std::string_view before, std::string_view text) {
+  out += before;
+  put_string(out, text);
+}
+
 // Whole numbers below 1e15 as integers, others in their shortest exact
 // "%g" form; infinities get a form JSON readers accept.
 void put_number(std::string& out, double x) { out += klu::jsonNumberText(x); }
@@ -54,38 +60,31 @@ void put_string_array(std::string& out, const std::vector<std::string>& items) {
 }  // namespace
 
 std::string interface_to_json(const ModuleInterface& interface) {
-  std::string out = "{\n  \"doc\": ";
-  put_string(out, interface.doc);
+  std::string out;
+  put_text(out, "{\n  \"doc\": ", interface.doc);
 
   out += ",\n  \"functions\": ";
   put_list(out, interface.functions, [&out](const ModuleInterface::Function& function) {
-    out += "{\"name\": ";
-    put_string(out, function.name);
-    out += ", \"signature\": ";
-    put_string(out, function.signature);
-    out += ", \"doc\": ";
-    put_string(out, function.doc);
+    put_text(out, "{\"name\": ", function.name);
+    put_text(out, ", \"signature\": ", function.signature);
+    put_text(out, ", \"doc\": ", function.doc);
     out += '}';
   });
 
   out += ",\n  \"components\": ";
   put_list(out, interface.components, [&out](const ModuleInterface::Component& component) {
-    out += "{\"name\": ";
-    put_string(out, component.name);
+    put_text(out, "{\"name\": ", component.name);
     out += ", \"fields\": {";
     for (std::size_t i = 0; i < component.fields.size(); ++i) {
-      if (i) out += ", ";
-      put_string(out, component.fields[i].name);
-      out += ": ";
-      put_string(out, component.fields[i].type);
+      put_text(out, i ? ", " : "", component.fields[i].name);
+      put_text(out, ": ", component.fields[i].type);
     }
     out += "}}";
   });
 
   out += ",\n  \"settings\": ";
   put_list(out, interface.settings, [&out](const ModuleInterface::Setting& setting) {
-    out += "{\"name\": ";
-    put_string(out, setting.name);
+    put_text(out, "{\"name\": ", setting.name);
     if (setting.kind == ModuleInterface::SettingKind::Switch) {
       out += ", \"kind\": \"switch\"";
     } else {
@@ -98,8 +97,7 @@ std::string interface_to_json(const ModuleInterface& interface) {
     }
     out += ", \"default\": ";
     put_default(out, setting.default_value);
-    out += ", \"label\": ";
-    put_string(out, setting.label);
+    put_text(out, ", \"label\": ", setting.label);
     out += '}';
   });
 

@@ -168,6 +168,16 @@ struct WalkCase {
   Strings storage;
 };
 
+template <std::size_t N>
+void expect_walks(const WalkCase (&cases)[N]) {
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(std::string(c.source));
+    const ModuleInterface interface = extract(c.source);
+    EXPECT_EQ(interface.uses, c.uses);
+    EXPECT_EQ(interface.storage, c.storage);
+  }
+}
+
 TEST(ModuleInterfaceWalk, EngineUsesFollowScopesAndTopLevelNames) {
   const WalkCase cases[] = {
       {"def update():\n    world = 3\n    world.x\n", {}, {}},
@@ -196,12 +206,7 @@ TEST(ModuleInterfaceWalk, EngineUsesFollowScopesAndTopLevelNames) {
       {"def f():\n    global draw\n    draw = 1\n    draw.rect()\n", {}, {}},
       {"def f():\n    try:\n        pass\n    except Exception as draw:\n        draw.rect()\n", {"draw.rect"}, {}},
   };
-  for (const WalkCase& c : cases) {
-    SCOPED_TRACE(std::string(c.source));
-    const ModuleInterface interface = extract(c.source);
-    EXPECT_EQ(interface.uses, c.uses);
-    EXPECT_EQ(interface.storage, c.storage);
-  }
+  expect_walks(cases);
 }
 
 TEST(ModuleInterfaceWalk, StorageKeysFromLiteralsAndStringConstants) {
@@ -220,12 +225,7 @@ TEST(ModuleInterfaceWalk, StorageKeysFromLiteralsAndStringConstants) {
       {"storage.later.save(\"deep\", 1)\n", {"storage"}, {"deep"}},
       {"storage(\"x\")\n", {"storage"}, {}},
   };
-  for (const WalkCase& c : cases) {
-    SCOPED_TRACE(std::string(c.source));
-    const ModuleInterface interface = extract(c.source);
-    EXPECT_EQ(interface.uses, c.uses);
-    EXPECT_EQ(interface.storage, c.storage);
-  }
+  expect_walks(cases);
 }
 
 TEST(ModuleInterfaceWalk, UsesAreSortedAndDistinct) {
