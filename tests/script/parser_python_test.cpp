@@ -78,6 +78,24 @@ TEST(ParserCorpus, EachProgramGivesExactlyItsCodes) {
   EXPECT_GE(groups["invalid"], 10);
 }
 
+// Cut-off and damaged programs still give a whole tree, and every
+// diagnostic points inside the text.
+TEST(ParserCorpus, TruncatedAndDamagedProgramsParseToAWholeTree) {
+  for (const CorpusFile& f : load_corpus()) {
+    SCOPED_TRACE(f.path);
+    for (std::size_t cut = 0; cut <= f.source.size(); ++cut) {
+      std::string damaged = f.source.substr(0, cut);
+      // Every seventh cut also has a byte that is not UTF-8 put in its middle.
+      if (cut % 7 == 3) damaged.insert(cut / 2, 1, '\xff');
+      auto p = testing::parse_text(damaged);
+      ASSERT_NE(p->result.module, nullptr) << cut;
+      for (const Diagnostic& d : p->result.diagnostics) {
+        ASSERT_LE(std::uint64_t{d.span.offset} + d.span.length, damaged.size()) << cut;
+      }
+    }
+  }
+}
+
 // CPython's ast.parse decides on every file at once: "ok" or "error" a line.
 std::map<std::string, std::string> python_verdicts(const std::vector<CorpusFile>& files) {
   std::string command = std::string(KELTO_PYTHON3) +
