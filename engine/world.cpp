@@ -20,6 +20,7 @@ World::World(uint32_t capacityLimit)
       bodies_(capacity_),
       layers_(capacity_),
       hierarchyFlags_(capacity_),
+      lastChild_(capacity_),
       storedValues_(kStoredValueBuckets),
       capacityLimit_(std::min(capacityLimit, kWorldMaxCapacity)) {
   storedValues_.max_load_factor(1.0f);
@@ -37,6 +38,7 @@ bool World::grow() {
     bodies_.resize(next);
     layers_.resize(next);
     hierarchyFlags_.resize(next);
+    lastChild_.resize(next);
   } catch (const std::bad_alloc&) {
     // Every per-slot array keeps the same length: undo the ones that grew.
     slots_.resize(old);
@@ -46,6 +48,7 @@ bool World::grow() {
     bodies_.resize(old);
     layers_.resize(old);
     hierarchyFlags_.resize(old);
+    lastChild_.resize(old);
     return false;
   }
   capacity_ = next;
@@ -80,13 +83,14 @@ Entity World::handleAt(uint32_t slot) const {
 
 void World::destroy(Entity e) {
   if (!isAlive(e)) return;
-  unlink(e.index);
   destroyTree(e);
 }
 
 void World::destroyTree(Entity e) {
   if (!slotLive(e.index)) return;
   uint32_t root = e.index;
+  // A parent must never keep a link to a freed slot.
+  unlink(root);
   // Children first, depth first, in sibling order; walked without recursion
   // so a deep chain cannot exhaust the stack.
   auto deepestFirst = [this](uint32_t n) {
@@ -139,6 +143,7 @@ void World::destroyOne(uint32_t i) {
   bodies_[i] = GridBody{};
   layers_[i] = 0;
   hierarchyFlags_[i] = 0;
+  lastChild_[i] = 0;
 }
 
 bool World::canAttach(Entity child, Entity parent) const {
@@ -157,11 +162,11 @@ bool World::attach(Entity child, Entity parent) {
     p.firstChild = child;
     c.prevSibling = Entity{};
   } else {
-    uint32_t last = p.firstChild.index;
-    while (slots_[last].nextSibling.index != 0) last = slots_[last].nextSibling.index;
+    uint32_t last = lastChild_[parent.index];
     slots_[last].nextSibling = child;
     c.prevSibling = Entity{last, slots_[last].generation};
   }
+  lastChild_[parent.index] = child.index;
   c.nextSibling = Entity{};
   c.parent = parent;
   bool own = (hierarchyFlags_[child.index] & kOwnVisible) != 0;
@@ -177,7 +182,10 @@ void World::unlink(uint32_t i) {
     slots_[s.prevSibling.index].nextSibling = s.nextSibling;
   else
     slots_[s.parent.index].firstChild = s.nextSibling;
-  if (s.nextSibling.index != 0) slots_[s.nextSibling.index].prevSibling = s.prevSibling;
+  if (s.nextSibling.index != 0)
+    slots_[s.nextSibling.index].prevSibling = s.prevSibling;
+  else
+    lastChild_[s.parent.index] = s.prevSibling.index;
   s.parent = s.prevSibling = s.nextSibling = Entity{};
 }
 

@@ -224,6 +224,7 @@ class World {
   std::vector<GridBody> bodies_;
   std::vector<uint8_t> layers_;
   std::vector<uint16_t> hierarchyFlags_;  // low byte depth; 0x100 own visible, 0x200 shown
+  std::vector<uint32_t> lastChild_;       // per slot: its last child's slot, so attaching needs no walk
   std::map<uint64_t, ComponentPool> pools_;
   NameHashHook nameHash_;
   std::map<Entity, std::string> names_;

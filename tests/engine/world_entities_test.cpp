@@ -127,6 +127,21 @@ TEST(WorldEntities, DestroyingAChildUnlinksItFromItsSiblings) {
   EXPECT_EQ(indices(w.childrenOf(p.index)), (std::vector<uint32_t>{a.index, c.index}));
   w.destroy(a);
   EXPECT_EQ(indices(w.childrenOf(p.index)), (std::vector<uint32_t>{c.index}));
+  // Losing the last child: a new one still goes to the end of the list.
+  Entity d = w.spawn(1), e = w.spawn(1);
+  ASSERT_TRUE(w.attach(d, p));
+  w.detach(d);
+  ASSERT_TRUE(w.attach(e, p));
+  ASSERT_TRUE(w.attach(d, p));
+  EXPECT_EQ(indices(w.childrenOf(p.index)), (std::vector<uint32_t>{c.index, e.index, d.index}));
+  w.destroy(d);
+  w.destroy(c);
+  Entity f = w.spawn(1);
+  ASSERT_TRUE(w.attach(f, p));
+  EXPECT_EQ(indices(w.childrenOf(p.index)), (std::vector<uint32_t>{e.index, f.index}));
+  // destroyTree on a child unlinks it as destroy does.
+  w.destroyTree(e);
+  EXPECT_EQ(indices(w.childrenOf(p.index)), (std::vector<uint32_t>{f.index}));
 }
 
 TEST(WorldEntities, DeepChainIsDestroyedWithoutRecursion) {
