@@ -1,12 +1,21 @@
 // The script VM's 16-byte value: a tag byte and an 8-byte payload. The front
 // end keeps literal values in it (None, bool, int, float) and copies them as
-// they stand; the VM adds the other kinds.
+// they stand; the VM adds vectors, entities and references to heap objects.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kelto_script {
+
+struct HeapObject;
+
+// How many container levels equality, hashing, persisting and display texts
+// look into; deeper values are refused (or cut short) so that no nesting a
+// script builds can exhaust the C++ stack.
+inline constexpr int kMaxValueNesting = 200;
 
 enum class ValueTag : std::uint8_t {
   nil = 0,
@@ -47,17 +56,89 @@ struct Value {
     v.bits = std::bit_cast<std::uint64_t>(x);
     return v;
   }
+  // x in the low 32 bits, y in the high 32 bits.
+  static constexpr Value from_vector2(float x, float y) {
+    Value v;
+    v.tag = ValueTag::vec2;
+    v.bits = std::uint64_t{std::bit_cast<std::uint32_t>(x)} |
+             std::uint64_t{std::bit_cast<std::uint32_t>(y)} << 32;
+    return v;
+  }
+  // The handle's low 32 bits are the World slot index, the high 32 bits the
+  // generation; slot index 0 is no entity.
+  static constexpr Value from_entity(std::uint64_t handle) {
+    Value v;
+    v.tag = ValueTag::entity;
+    v.bits = handle;
+    return v;
+  }
+  static Value from_object(const HeapObject* object) {
+    Value v;
+    v.tag = ValueTag::ref;
+    v.bits = reinterpret_cast<std::uintptr_t>(object);
+    return v;
+  }
+  // The double nearest the shortest decimal text of x, so 0.1f reads 0.1
+  // (defined with the number operations).
+  static Value from_float32(float x);
 
   constexpr bool is_none() const { return tag == ValueTag::nil; }
   constexpr bool is_bool() const { return tag == ValueTag::boolean; }
   constexpr bool is_int() const { return tag == ValueTag::integer; }
   constexpr bool is_float() const { return tag == ValueTag::floating; }
+  constexpr bool is_vec2() const { return tag == ValueTag::vec2; }
+  constexpr bool is_entity() const { return tag == ValueTag::entity; }
+  constexpr bool is_ref() const { return tag == ValueTag::ref; }
+  // bool, int or float.
+  constexpr bool is_number() const { return is_bool() || is_int() || is_float(); }
+  // None, or an entity whose slot index is 0: both behave as None.
+  constexpr bool is_none_like() const {
+    return is_none() || (is_entity() && (bits & 0xFFFFFFFFu) == 0);
+  }
 
   // Readers of the payload; meaningful only for the matching tag.
   constexpr bool as_bool() const { return (bits & 0xFFu) != 0; }
   constexpr std::int64_t as_int() const { return static_cast<std::int64_t>(bits); }
   constexpr double as_float() const { return std::bit_cast<double>(bits); }
+  constexpr float vec_x() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+  constexpr float vec_y() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32));
+  }
+  constexpr std::uint64_t entity_handle() const { return bits; }
+  constexpr std::uint32_t entity_slot() const { return static_cast<std::uint32_t>(bits); }
+  // The heap object of a `ref`; null for a null reference or any other tag.
+  HeapObject* object() const {
+    return is_ref() ? reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(bits)) : nullptr;
+  }
+
+  // Python's == over every kind (recursing into containers) and the hash
+  // that agrees with it: equal values hash alike.
+  static bool equals(const Value& a, const Value& b);
+  // As equals; sets `too_deep` and answers false when the values nest past
+  // kMaxValueNesting levels, which callers report as a RecursionError.
+  static bool equals_checked(const Value& a, const Value& b, bool* too_deep);
+  static std::uint64_t hash(const Value& v);
+
+  // Defined with the number operations: a float as is, an int converted, a
+  // bool 0 or 1, 0 for anything else; the plain truth by tag (every
+  // reference is true); the `is` test.
+  static double as_number(const Value& v);
+  static bool truthy(const Value& v);
+  static bool identical(const Value& a, const Value& b);
+
+  // Defined with the value protocol: the items of a list, a tuple or a
+  // Vector2 with its sequence class, and the item view of a list or tuple.
+  static bool ordering_items(const Value& v, std::vector<Value>& items, char* sequence_class);
+  static bool sequence_items(const Value& v, const Value** items, std::uint32_t* count);
 };
+
+// Data and byte length of a str (or bytes) object; (null, 0) for any other value.
+struct ByteView {
+  const char* data = nullptr;
+  std::size_t length = 0;
+};
+ByteView value_as_str(const Value& v);
+ByteView value_as_bytes(const Value& v);
 
 static_assert(sizeof(Value) == 16);
 static_assert(alignof(Value) == 8);

@@ -1,0 +1,203 @@
+// The object makers: each object comes from the frame arena, or from the
+// counted system heap when it is made persistent, with every Value None.
+#include "script/heap_objects.h"
+
+#include <cstring>
+#include <new>
+
+#include "script/vm.h"
+#include "support/fnv1a.h"
+
+namespace kelto_script {
+
+namespace {
+
+std::uint32_t code_point_count(const char* data, std::uint32_t length) {
+  std::uint32_t n = 0;
+  for (std::uint32_t i = 0; i < length; ++i)
+    if ((static_cast<unsigned char>(data[i]) & 0xC0u) != 0x80u) ++n;
+  return n;
+}
+
+// Places a T of `extra` trailing bytes in the heap's storage and fills the
+// header.
+template <typename T>
+T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
+  if (extra > UINT64_MAX - sizeof(T)) return nullptr;
+  void* storage = heap.allocate(sizeof(T) + extra, persistent);
+  if (!storage) return nullptr;
+  T* object = ::new (storage) T();
+  object->kind = kind;
+  object->flags = persistent ? kObjectPersistent : 0;
+  object->refcount = persistent ? 1 : 0;
+  if (persistent) heap.track(object);
+  return object;
+}
+
+void clear_values(Value* values, std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i) ::new (values + i) Value();
+}
+
+void fill_str(StrObject* s, const char* data, std::uint32_t length) {
+  s->length = length;
+  if (length > 0) std::memcpy(s->data(), data, length);
+  s->data()[length] = '\0';
+  s->chars = code_point_count(s->data(), length);
+  s->hash = klu::fnv1a64(std::string_view(s->data(), length));
+}
+
+}  // namespace
+
+StrObject* VM::new_str_object(const char* data, std::uint32_t length, bool persistent) {
+  StrObject* s = place<StrObject>(heap_, std::uint64_t{length} + 1, ObjectKind::str, persistent);
+  if (s) fill_str(s, data, length);
+  return s;
+}
+
+StrObject* VM::new_static_str(const char* data, std::uint32_t length) {
+  StrObject* s = place<StrObject>(heap_, std::uint64_t{length} + 1, ObjectKind::str, true);
+  if (!s) return nullptr;
+  s->flags = kObjectStatic;
+  s->refcount = 0;
+  fill_str(s, data, length);
+  heap_.add_static(s);
+  return s;
+}
+
+BytesObject* VM::new_bytes_object(const void* data, std::uint32_t length, bool persistent) {
+  BytesObject* b = place<BytesObject>(heap_, length, ObjectKind::bytes, persistent);
+  if (!b) return nullptr;
+  b->length = length;
+  if (data && length > 0) std::memcpy(b->data(), data, length);
+  else if (length > 0) std::memset(b->data(), 0, length);
+  return b;
+}
+
+ListObject* VM::new_list_object(std::uint32_t capacity, bool persistent) {
+  ListObject* list = place<ListObject>(heap_, 0, ObjectKind::list, persistent);
+  if (!list || capacity == 0) return list;
+  void* items = heap_.allocate(std::uint64_t{capacity} * sizeof(Value), persistent);
+  if (!items) return list;  // usable, with no room yet
+  list->items = static_cast<Value*>(items);
+  clear_values(list->items, capacity);
+  list->capacity = capacity;
+  return list;
+}
+
+TupleObject* VM::new_tuple_object(std::uint32_t count, bool persistent) {
+  TupleObject* t = place<TupleObject>(heap_, std::uint64_t{count} * sizeof(Value),
+                                      ObjectKind::tuple, persistent);
+  if (!t) return nullptr;
+  t->count = count;
+  clear_values(t->items(), count);
+  return t;
+}
+
+TupleObject* VM::new_static_tuple(std::uint32_t count) {
+  TupleObject* t = new_tuple_object(count, true);
+  if (!t) return nullptr;
+  t->flags = kObjectStatic;
+  t->refcount = 0;
+  heap_.add_static(t);
+  return t;
+}
+
+DictObject* VM::new_dict_object(std::uint32_t capacity, bool persistent) {
+  DictObject* d = place<DictObject>(heap_, 0, ObjectKind::dict, persistent);
+  if (!d) return nullptr;
+  if (!dict_resize(d, capacity)) {
+    if (persistent) heap_.free_object(d);
+    return nullptr;
+  }
+  return d;
+}
+
+DictObject* VM::new_set_object(std::uint32_t capacity, bool persistent) {
+  DictObject* d = new_dict_object(capacity, persistent);
+  if (d) d->flags |= kObjectSet;
+  return d;
+}
+
+FunctionObject* VM::new_function_object(std::uint32_t function, std::uint16_t captures,
+                                        std::uint16_t defaults, bool persistent) {
+  const std::uint64_t n = std::uint64_t{captures} + defaults;
+  FunctionObject* f = place<FunctionObject>(heap_, n * sizeof(Value), ObjectKind::function,
+                                            persistent);
+  if (!f) return nullptr;
+  f->function = function;
+  f->capture_count = captures;
+  f->default_count = defaults;
+  clear_values(f->defaults(), n);
+  return f;
+}
+
+RangeObject* VM::new_range_object(std::int64_t start, std::int64_t stop, std::int64_t step,
+                                  bool persistent) {
+  RangeObject* r = place<RangeObject>(heap_, 0, ObjectKind::range, persistent);
+  if (!r) return nullptr;
+  r->start = start;
+  r->stop = stop;
+  r->step = step == 0 ? 1 : step;
+  return r;
+}
+
+IteratorObject* VM::new_iterator_object(const Value& iterated, bool persistent) {
+  IteratorObject* it = place<IteratorObject>(heap_, 0, ObjectKind::iterator, persistent);
+  if (it) it->iterated = iterated;
+  return it;
+}
+
+BuiltinObject* VM::new_builtin_object(std::uint32_t builtin, bool persistent) {
+  BuiltinObject* b = place<BuiltinObject>(heap_, 0, ObjectKind::builtin, persistent);
+  if (b) b->builtin = builtin;
+  return b;
+}
+
+SliceObject* VM::new_slice_object(const Value& start, const Value& stop, const Value& step,
+                                  bool persistent) {
+  SliceObject* s = place<SliceObject>(heap_, 0, ObjectKind::slice, persistent);
+  if (!s) return nullptr;
+  s->start = start;
+  s->stop = stop;
+  s->step = step;
+  return s;
+}
+
+ComponentObject* VM::new_component_object(std::uint64_t entity, std::uint16_t component,
+                                          bool persistent) {
+  ComponentObject* c = place<ComponentObject>(heap_, 0, ObjectKind::component, persistent);
+  if (!c) return nullptr;
+  c->entity = entity;
+  c->component = component;
+  return c;
+}
+
+NativeObject* VM::new_native_object(std::uint32_t name, bool persistent) {
+  NativeObject* n = place<NativeObject>(heap_, 0, ObjectKind::native, persistent);
+  if (n) n->name = name;
+  return n;
+}
+
+MethodObject* VM::new_method_object(const Value& receiver, std::uint16_t method,
+                                    bool persistent) {
+  MethodObject* m = place<MethodObject>(heap_, 0, ObjectKind::method, persistent);
+  if (!m) return nullptr;
+  m->receiver = receiver;
+  m->method = method;
+  return m;
+}
+
+EngineValueObject* VM::new_engine_value_object(std::int32_t type, std::uint32_t length,
+                                               bool persistent) {
+  // Rounded up so that whatever follows in the arena stays aligned.
+  const std::uint64_t room = (std::uint64_t{length} + 7) & ~std::uint64_t{7};
+  EngineValueObject* e = place<EngineValueObject>(heap_, room, ObjectKind::engine_value,
+                                                  persistent);
+  if (!e) return nullptr;
+  e->type = type;
+  e->length = length;
+  if (length > 0) std::memset(e->data(), 0, length);
+  return e;
+}
+
+}  // namespace kelto_script
