@@ -13,21 +13,25 @@ std::uint32_t taller(std::uint32_t a, std::uint32_t b) { return std::max(a, b); 
 
 }  // namespace
 
-Expr Parser::expression_list() {
+Expr Parser::expression_list() { return comma_list(&Parser::expression, false); }
+
+// Items separated by commas, a tuple when a comma appears. A trailing comma
+// is allowed: an expression list ends before "=", ")", "]" or the line's
+// end, a target list before "in", "=", ":" or the line's end.
+Expr Parser::comma_list(Expr (Parser::*item)(), bool targets) {
   const SourceSpan start = current().span;
-  Expr first = expression();
+  Expr first = (this->*item)();
   if (!at(TokenKind::comma) || too_deep_) return first;
   const std::size_t mark = nodes_.size();
   push_node(first.node);
   std::uint32_t height = first.height;
   while (!too_deep_ && accept(TokenKind::comma)) {
-    if (at(TokenKind::assign) || at(TokenKind::rparen) || at(TokenKind::rbracket) ||
-        at_line_end()) {
-      break;
-    }
-    Expr item = expression();
-    push_node(item.node);
-    height = taller(height, item.height);
+    const bool closing = targets ? at(TokenKind::kw_in) || at(TokenKind::colon)
+                                 : at(TokenKind::rparen) || at(TokenKind::rbracket);
+    if (closing || at(TokenKind::assign) || at_line_end()) break;
+    Expr next = (this->*item)();
+    push_node(next.node);
+    height = taller(height, next.height);
   }
   return sequence(NodeKind::tuple, start, mark, height);
 }
@@ -734,24 +738,7 @@ Expr Parser::comprehension_node(NodeKind kind, SourceSpan start, Expr element,
 
 // Targets of a for loop or a comprehension clause: primaries, never full
 // expressions, so "in" ends them.
-Expr Parser::target_list() {
-  const SourceSpan start = current().span;
-  Expr first = target();
-  if (!at(TokenKind::comma) || too_deep_) return first;
-  const std::size_t mark = nodes_.size();
-  push_node(first.node);
-  std::uint32_t height = first.height;
-  while (!too_deep_ && accept(TokenKind::comma)) {
-    if (at(TokenKind::kw_in) || at(TokenKind::assign) || at(TokenKind::colon) ||
-        at_line_end()) {
-      break;
-    }
-    Expr item = target();
-    push_node(item.node);
-    height = taller(height, item.height);
-  }
-  return sequence(NodeKind::tuple, start, mark, height);
-}
+Expr Parser::target_list() { return comma_list(&Parser::target, true); }
 
 Expr Parser::target() {
   if (at(TokenKind::star)) return starred(&Parser::primary);

@@ -97,6 +97,7 @@ class Parser {
 
   // Expressions (parse_expressions.cpp).
   Expr expression_list();
+  Expr comma_list(Expr (Parser::*item)(), bool targets);
   Expr expression();
   Expr lambda_expression();
   // `a or b or c` and `a and b` as one node each.
