@@ -19,15 +19,20 @@ void Checker::use_feature(const std::string& key, const SourceSpan& span,
     report(diagnostic_code::needs_newer_kelto, span, intern_joined(use, "|", version));
 }
 
+const std::string& Checker::feature_key(std::initializer_list<std::string_view> pieces) {
+  feature_key_.clear();
+  for (std::string_view piece : pieces) feature_key_.append(piece);
+  return feature_key_;
+}
+
 void Checker::use_keyword_features(const CallNode& call, const Scope& scope) {
   if (call.keywords.empty() || !call.callee || call.callee->kind != NodeKind::name) return;
   const std::uint32_t callee = static_cast<const NameNode*>(call.callee)->name;
   if (!is_engine_name(callee, scope)) return;
   for (const KeywordArg& keyword : call.keywords) {
     if (keyword.name == kNoSymbol) continue;
-    feature_key_.assign(symbols_.text(callee)).append("(").append(symbols_.text(keyword.name));
-    feature_key_.append("=)");
-    use_feature(feature_key_, keyword.span, {});
+    use_feature(feature_key({symbols_.text(callee), "(", symbols_.text(keyword.name), "=)"}),
+                keyword.span, {});
   }
 }
 
@@ -49,7 +54,7 @@ void Checker::check_attribute(const Node* attribute, const Scope& scope) {
     }
     if (!field_of_holder)
       use_feature("attribute over component", node.span,
-                  std::string(symbols_.text(holder)) + "." + std::string(symbols_.text(member)));
+                  joined(symbols_.text(holder), ".", symbols_.text(member)));
   }
   if (value->kind == NodeKind::attribute) {
     const auto& inner = *static_cast<const AttributeNode*>(value);
@@ -57,14 +62,12 @@ void Checker::check_attribute(const Node* attribute, const Scope& scope) {
     const std::uint32_t object = static_cast<const NameNode*>(inner.object)->name;
     if (is_engine_name(object, scope)) return;
     if (!bound_in_chain(object, scope) && is_package_module(object)) return;
-    feature_key_.assign(".").append(symbols_.text(inner.attribute)).append(".");
-    feature_key_.append(symbols_.text(member));
-    use_feature(feature_key_, node.span, {});
+    use_feature(feature_key({".", symbols_.text(inner.attribute), ".", symbols_.text(member)}),
+                node.span, {});
   } else if (value->kind == NodeKind::name) {
     const std::uint32_t object = static_cast<const NameNode*>(value)->name;
     if (!is_engine_name(object, scope)) return;
-    feature_key_.assign(symbols_.text(object)).append(".").append(symbols_.text(member));
-    use_feature(feature_key_, node.span, {});
+    use_feature(feature_key({symbols_.text(object), ".", symbols_.text(member)}), node.span, {});
   }
 }
 

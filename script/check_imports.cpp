@@ -67,9 +67,9 @@ std::string Checker::compiled_global(std::uint32_t module, std::uint32_t name) c
     return std::string(text);
   } else if (const std::uint32_t* owner = lookup(top_level_owner_, name);
              owner && *owner != module) {
-    return std::string(symbols_.text(*owner)) + "." + std::string(text);
+    return joined(symbols_.text(*owner), ".", text);
   }
-  return std::string(symbols_.text(module)) + "." + std::string(text);
+  return joined(symbols_.text(module), ".", text);
 }
 
 // The module whose members `name.x` reads at the top level of `module` in
@@ -106,8 +106,7 @@ bool Checker::from_import_honoured(const FromImportNode& node) const {
       honoured = (builtins_.count(imported.name) || engine_names_.count(imported.name)) &&
                  read == symbols_.text(imported.name);
     } else {
-      honoured = read == std::string(symbols_.text(from)) + "." +
-                             std::string(symbols_.text(imported.name));
+      honoured = read == joined(symbols_.text(from), ".", symbols_.text(imported.name));
     }
     if (!honoured) return false;
   }

@@ -4,6 +4,7 @@
 // so rebinding or aliasing a module name does not escape the rules.
 #include <string_view>
 
+#include "script/check_statement_walk.h"
 #include "script/checker.h"
 
 namespace kelto_script {
@@ -20,7 +21,7 @@ std::uint32_t name_of(const Node* node) {
 
 void Checker::prepare_mechanic(const ModuleNode& module) {
   own_names_ = exports_[module_id_];
-  key_prefix_ = symbols_.text(symbols_.intern(module_name_ + "."));
+  key_prefix_ = symbols_.text(symbols_.intern(joined(module_name_, ".", {})));
   print_reported_ = false;
   string_constants_.clear();
   for (const Node* statement : module.statements) {
@@ -43,19 +44,13 @@ void Checker::prepare_mechanic(const ModuleNode& module) {
 void Checker::collect_engine_aliases(const ModuleNode& module) {
   engine_aliases_.clear();
   std::vector<std::pair<std::uint32_t, std::uint32_t>> copies;  // (target, value)
-  std::vector<const Node*> pending(module.statements.begin(), module.statements.end());
-  while (!pending.empty()) {
-    const Node* node = pending.back();
-    pending.pop_back();
-    if (!node) continue;
-    if (node->kind == NodeKind::assignment) {
-      const auto& assignment = *static_cast<const AssignmentNode*>(node);
-      if (is_plain_name(assignment.value))
-        for (const Node* target : assignment.targets)
-          if (is_plain_name(target)) copies.emplace_back(name_of(target), name_of(assignment.value));
-    }
-    for_each_child(node, [&pending](const Node* child) { pending.push_back(child); });
-  }
+  for_each_statement(module.statements, [&copies](const Node* node) {
+    if (node->kind != NodeKind::assignment) return;
+    const auto& assignment = *static_cast<const AssignmentNode*>(node);
+    if (!is_plain_name(assignment.value)) return;
+    for (const Node* target : assignment.targets)
+      if (is_plain_name(target)) copies.emplace_back(name_of(target), name_of(assignment.value));
+  });
   bool grew = !copies.empty();
   while (grew) {
     grew = false;

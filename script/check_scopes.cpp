@@ -1,6 +1,8 @@
 // The checker's scopes: which names a block binds, where a name is bound,
 // how a name that is read resolves, the rules for `M.x` on a module of the
 // package, and the warnings for bindings that hide a module.
+#include <algorithm>
+
 #include "script/checker.h"
 #include "script/check_imports.h"
 
@@ -181,9 +183,20 @@ const Node* Checker::binding_site(const NodeList& body, unsigned name) const {
 
 void Checker::warn_hidden_modules(Scope& scope, const NodeList& body,
                                   const ArenaArray<Param>* params, std::uint32_t function_name) {
-  for (std::uint32_t module : module_order_) {
-    if (module == module_id_ || !scope.bound.count(module) || scope.globals.count(module))
-      continue;
+  // Package order, from whichever of the two sets is smaller.
+  std::vector<std::uint32_t> hidden;
+  if (scope.bound.size() < module_order_.size()) {
+    for (std::uint32_t name : scope.bound)
+      if (module_position_.count(name)) hidden.push_back(name);
+    std::sort(hidden.begin(), hidden.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return module_position_.at(a) < module_position_.at(b);
+    });
+  } else {
+    for (std::uint32_t module : module_order_)
+      if (scope.bound.count(module)) hidden.push_back(module);
+  }
+  for (std::uint32_t module : hidden) {
+    if (module == module_id_ || scope.globals.count(module)) continue;
     const SourceSpan* span = nullptr;
     if (const Node* site = binding_site(body, module)) {
       span = &site->span;
@@ -221,7 +234,7 @@ void Checker::resolve_name(const NameNode& node, Scope& scope) {
     auto named = module_named_.find(module_id_);
     if (named != module_named_.end() && named->second.count(name))
       use_feature("own name over module", node.span,
-                  module_name_ + "." + std::string(symbols_.text(name)));
+                  joined(module_name_, ".", symbols_.text(name)));
     return;
   }
   if (builtins_.count(name) || (name == dunder_name_id_)) return;
@@ -246,7 +259,7 @@ bool Checker::check_module_member(const AttributeNode& attribute, Scope& scope) 
   auto named = module_named_.find(module);
   if (named != module_named_.end() && named->second.count(attribute.attribute))
     use_feature("own name over module", attribute.span,
-                std::string(module_text) + "." + std::string(symbols_.text(attribute.attribute)));
+                joined(module_text, ".", symbols_.text(attribute.attribute)));
   auto exported = exports_.find(module);
   if (exported == exports_.end() || !exported->second.count(attribute.attribute))
     report(diagnostic_code::no_such_member, attribute.span, symbols_.text(attribute.attribute));

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "script/check_statement_walk.h"
 #include "script/checker_names.h"
 #include "script/compiler.h"
 
@@ -22,14 +23,6 @@ void intern_all(SymbolTable& symbols, const std::array<std::string_view, N>& nam
     const std::uint32_t id = symbols.intern(name);
     if (id != kNoSymbol) out.insert(id);
   }
-}
-
-// Visits a node and all its descendants, the node first.
-template <typename Visit>
-void walk_tree(const Node* node, const Visit& visit) {
-  if (!node) return;
-  visit(node);
-  for_each_child(node, [&visit](const Node* child) { walk_tree(child, visit); });
 }
 
 }  // namespace
@@ -76,12 +69,16 @@ void Checker::report(DiagnosticCode code, const SourceSpan& span, std::string_vi
   else ++result_.errors;
 }
 
+std::string Checker::joined(std::string_view a, std::string_view separator, std::string_view b) {
+  std::string out;
+  out.reserve(a.size() + separator.size() + b.size());
+  out.append(a).append(separator).append(b);
+  return out;
+}
+
 std::string_view Checker::intern_joined(std::string_view a, std::string_view separator,
                                         std::string_view b) {
-  std::string joined;
-  joined.reserve(a.size() + separator.size() + b.size());
-  joined.append(a).append(separator).append(b);
-  return symbols_.text(symbols_.intern(joined));
+  return symbols_.text(symbols_.intern(joined(a, separator, b)));
 }
 
 CheckResult Checker::run(const std::vector<PackageModule>& modules, const CheckOptions& options) {
@@ -138,7 +135,10 @@ void Checker::prepass(const std::vector<PackageModule>& modules) {
     const std::uint32_t id = symbols_.intern(module.name);
     Scope scope;
     collect_bindings(module.module->statements, scope);
-    if (!exports_.count(id)) module_order_.push_back(id);
+    if (!exports_.count(id)) {
+      module_position_.emplace(id, static_cast<std::uint32_t>(module_order_.size()));
+      module_order_.push_back(id);
+    }
     exports_[id] = std::move(scope.bound);
     std::unordered_map<unsigned, Signature>& signatures = signatures_[id];
     signatures.clear();
@@ -148,7 +148,7 @@ void Checker::prepass(const std::vector<PackageModule>& modules) {
   collect_components(modules);
   for (const PackageModule& module : modules) {
     if (!module.module) continue;
-    for (const Node* statement : module.module->statements) collect_dict_attributes(statement);
+    collect_dict_attributes(module.module->statements);
   }
   collect_compiled_names(modules);
 }
@@ -182,12 +182,10 @@ void Checker::collect_signatures(const NodeList& body,
     signature.params_text = symbols_.text(symbols_.intern(text));
     out.emplace(def.name, std::move(signature));
   }
-  for (const Node* statement : body) {
-    walk_tree(statement, [&dropped](const Node* node) {
-      if (node->kind != NodeKind::global_statement) return;
-      for (std::uint32_t name : static_cast<const GlobalNode*>(node)->names) dropped.insert(name);
-    });
-  }
+  for_each_statement(body, [&dropped](const Node* node) {
+    if (node->kind != NodeKind::global_statement) return;
+    for (std::uint32_t name : static_cast<const GlobalNode*>(node)->names) dropped.insert(name);
+  });
   for (std::uint32_t name : dropped) out.erase(name);
 }
 
@@ -233,8 +231,8 @@ void Checker::collect_components(const std::vector<PackageModule>& modules) {
   }
 }
 
-void Checker::collect_dict_attributes(const Node* statement) {
-  walk_tree(statement, [this](const Node* node) {
+void Checker::collect_dict_attributes(const NodeList& body) {
+  for_each_statement(body, [this](const Node* node) {
     if (node->kind != NodeKind::assignment) return;
     const auto& assignment = *static_cast<const AssignmentNode*>(node);
     const Node* value = assignment.value;
@@ -282,8 +280,7 @@ void Checker::check_call(const CallNode& call, Scope& scope) {
     auto found = module->second.find(attribute.attribute);
     if (found == module->second.end()) return;
     signature = &found->second;
-    call_text.append(symbols_.text(module_name)).append(".").append(
-        symbols_.text(attribute.attribute));
+    call_text = joined(symbols_.text(module_name), ".", symbols_.text(attribute.attribute));
   } else {
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -109,7 +110,7 @@ class Checker {
   void prepass(const std::vector<PackageModule>& modules);
   void collect_module_facts(const std::vector<PackageModule>& modules);
   void collect_components(const std::vector<PackageModule>& modules);
-  void collect_dict_attributes(const Node* node);
+  void collect_dict_attributes(const NodeList& body);
   void check_module(const PackageModule& module, std::uint16_t index,
                     const CheckOptions& options);
   void clear_module();
@@ -126,6 +127,7 @@ class Checker {
   bool is_package_module(std::uint32_t name) const { return exports_.count(name) != 0; }
   bool bound_in_chain(std::uint32_t name, const Scope& scope) const;
   const Scope* binding_scope(std::uint32_t name, const Scope& scope) const;
+  static std::string joined(std::string_view a, std::string_view separator, std::string_view b);
   std::string_view intern_joined(std::string_view a, std::string_view separator,
                                  std::string_view b);
 
@@ -161,7 +163,10 @@ class Checker {
 
   // Features.
   void use_keyword_features(const CallNode& call, const Scope& scope);
-  std::string feature_key_;  // reused buffer for keys built per attribute
+  // The pieces joined in a buffer kept across calls: keys are built for
+  // every attribute, and few of them name a feature.
+  const std::string& feature_key(std::initializer_list<std::string_view> pieces);
+  std::string feature_key_;
 
   SymbolTable& symbols_;
   CheckResult result_;
@@ -193,6 +198,7 @@ class Checker {
   std::unordered_map<std::uint32_t, NameSet> components_;
   NameSet dict_attributes_;
   std::vector<std::uint32_t> module_order_;  // package modules in input order, once each
+  std::unordered_map<std::uint32_t, std::uint32_t> module_position_;  // in module_order_
 
   // What the compiled program makes of module-level names, for judging imports.
   NameSet compiled_module_names_;  // every module of the input, with a tree or not
