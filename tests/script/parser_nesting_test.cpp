@@ -45,7 +45,8 @@ std::uint32_t tree_height(const Node* root) {
   std::uint32_t deepest = 0;
   std::vector<std::pair<const Node*, std::uint32_t>> stack = {{root, 1}};
   while (!stack.empty()) {
-    auto [node, level] = stack.back();
+    const Node* node = stack.back().first;
+    const std::uint32_t level = stack.back().second;
     stack.pop_back();
     deepest = std::max(deepest, level);
     for_each_child(node, [&](const Node* child) { stack.push_back({child, level + 1}); });
