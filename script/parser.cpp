@@ -61,25 +61,6 @@ bool is_assignable(const Node* node) {
 Parser::Parser(const std::vector<Token>& tokens, SymbolTable& symbols, BlockArena& arena)
     : tokens_(tokens), symbols_(symbols), arena_(arena) {}
 
-const Token& Parser::next() const {
-  const std::uint64_t i = index_ + 1;
-  return i < tokens_.size() ? tokens_[i] : tokens_.back();
-}
-
-bool Parser::at_line_end() const {
-  return at(TokenKind::newline) || at(TokenKind::end_of_file);
-}
-
-void Parser::advance() {
-  if (index_ + 1 < tokens_.size()) ++index_;
-}
-
-bool Parser::accept(TokenKind k) {
-  if (!at(k)) return false;
-  advance();
-  return true;
-}
-
 bool Parser::expect(TokenKind k, DiagnosticCode code) {
   if (accept(k)) return true;
   report(code, current().span, token_kind_name(k));
@@ -122,29 +103,6 @@ void Parser::skip_block() {
     advance();
   }
   too_deep_ = false;
-}
-
-std::uint32_t Parser::text_id(const Token& token) const {
-  return static_cast<std::uint32_t>(token.text_id);
-}
-
-SourceSpan Parser::span_from(SourceSpan start) const {
-  const Token& last = tokens_[index_ > 0 ? index_ - 1 : 0];
-  const std::uint64_t end = std::uint64_t{last.span.offset} + last.span.length;
-  SourceSpan span = start;
-  span.length = end > start.offset ? static_cast<std::uint32_t>(end - start.offset) : 0;
-  return span;
-}
-
-bool Parser::fits(std::uint32_t height, const Token& at) {
-  if (too_deep_) return false;
-  // A leaf at the deepest level is allowed: depth + height - 1 is the level
-  // its lowest node stands at.
-  if (height > 0 && depth_ + height - 1 > kMaxNesting) {
-    too_deep(at);
-    return false;
-  }
-  return true;
 }
 
 void Parser::too_deep(const Token& at) {

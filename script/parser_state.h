@@ -41,24 +41,50 @@ class Parser {
 
   // Token access and primitives.
   const Token& current() const { return tokens_[index_]; }
-  const Token& next() const;  // the token after the current one
+  // The token after the current one.
+  const Token& next() const {
+    return index_ + 1 < tokens_.size() ? tokens_[index_ + 1] : tokens_.back();
+  }
   TokenKind kind() const { return current().kind; }
   bool at(TokenKind k) const { return current().kind == k; }
-  bool at_line_end() const;  // newline or end of file
-  void advance();
-  bool accept(TokenKind k);
+  bool at_line_end() const { return at(TokenKind::newline) || at(TokenKind::end_of_file); }
+  // Never moves past the closing end-of-file token.
+  void advance() {
+    if (index_ + 1 < tokens_.size()) ++index_;
+  }
+  bool accept(TokenKind k) {
+    if (!at(k)) return false;
+    advance();
+    return true;
+  }
   bool expect(TokenKind k, DiagnosticCode code);
   void report(DiagnosticCode code, SourceSpan where, std::string_view text);
   void synchronize();
   void skip_line();
   void skip_block();
-  std::uint32_t text_id(const Token& token) const;
-  // From `start` to the end of the last token consumed.
-  SourceSpan span_from(SourceSpan start) const;
+  std::uint32_t text_id(const Token& token) const {
+    return static_cast<std::uint32_t>(token.text_id);
+  }
+  // From `start` to the end of the last token consumed, or length 0.
+  SourceSpan span_from(SourceSpan start) const {
+    const SourceSpan& last = tokens_[index_ > 0 ? index_ - 1 : 0].span;
+    const std::uint64_t end = std::uint64_t{last.offset} + last.length;
+    start.length = end > start.offset ? static_cast<std::uint32_t>(end - start.offset) : 0;
+    return start;
+  }
 
   // Nesting bound: `fits` answers whether a node of that height may stand at
   // the current depth, reporting 42 at `at` when it may not.
-  bool fits(std::uint32_t height, const Token& at);
+  bool fits(std::uint32_t height, const Token& at) {
+    if (too_deep_) return false;
+    // A leaf at the deepest level is allowed: depth + height - 1 is the
+    // level its lowest node stands at.
+    if (height > 0 && depth_ + height - 1 > kMaxNesting) {
+      too_deep(at);
+      return false;
+    }
+    return true;
+  }
   void too_deep(const Token& at);
 
   template <typename T>
