@@ -64,6 +64,13 @@ void BodyGrid::remove(uint32_t slot, int64_t x0, int64_t y0, int64_t x1, int64_t
     }
 }
 
+void BodyGrid::move(uint32_t slot, int64_t oldX0, int64_t oldY0, int64_t oldX1, int64_t oldY1, int64_t x0,
+                    int64_t y0, int64_t x1, int64_t y1) {
+  if (rangeOf(oldX0, oldY0, oldX1, oldY1) == rangeOf(x0, y0, x1, y1)) return;
+  remove(slot, oldX0, oldY0, oldX1, oldY1);
+  insert(slot, x0, y0, x1, y1);
+}
+
 void BodyGrid::beginSearch() {
   candidates.clear();
   if (stamp == 0xFFFFFFFFu) {

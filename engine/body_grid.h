@@ -26,6 +26,10 @@ struct BodyGrid {
   void reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int64_t maxY, uint32_t slotCount);
   void insert(uint32_t slot, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void remove(uint32_t slot, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+  // Moves a body from its old box to its new one; nothing to do when both
+  // cover the same cells (searches sort what they find, so order in a cell is free).
+  void move(uint32_t slot, int64_t oldX0, int64_t oldY0, int64_t oldX1, int64_t oldY1, int64_t x0, int64_t y0,
+            int64_t x1, int64_t y1);
   // Starts a new candidate search: empties the candidates, moves the stamp on.
   void beginSearch();
   void gather(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
@@ -35,6 +39,7 @@ struct BodyGrid {
  private:
   struct Range {
     int64_t firstColumn, lastColumn, firstRow, lastRow;
+    bool operator==(const Range&) const = default;
   };
   Range rangeOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
 };

@@ -243,8 +243,7 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
     body.x = int32_t(x);
     body.y = int32_t(y);
     if (useGrid && (x != oldX || y != oldY)) {
-      grid.remove(mover, oldX, oldY, oldX + w, oldY + h);
-      grid.insert(mover, body.x, body.y, int64_t(body.x) + w, int64_t(body.y) + h);
+      grid.move(mover, oldX, oldY, oldX + w, oldY + h, body.x, body.y, int64_t(body.x) + w, int64_t(body.y) + h);
     }
     transforms_[mover].x = float(int64_t(body.x) + int64_t(body.width) / 2);
     transforms_[mover].y = float(int64_t(body.y) + int64_t(body.height) / 2);
