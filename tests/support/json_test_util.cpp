@@ -12,6 +12,11 @@
 
 #include "support/json_pretty.h"
 
+// Builds without the test targets' definitions (a fuzzer) have no python3.
+#ifndef KELTO_PYTHON3
+#define KELTO_PYTHON3 ""
+#endif
+
 namespace json_test {
 
 bool sameValue(const JsonValue& a, const JsonValue& b) {
