@@ -231,9 +231,12 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
       x += mx.step;
       y += my.step;
     } else {
-      Box sweepX{x + std::min<int64_t>(mx.step, 0), y, x + w + std::abs(mx.step), y + h};
+      // The sweep reaches only the way the body moves: something behind it
+      // must not block it (that would drop its fraction and let the broad
+      // phases disagree).
+      Box sweepX{x + std::min<int64_t>(mx.step, 0), y, x + w + std::max<int64_t>(mx.step, 0), y + h};
       blockedX = resolveAxis(x, mx.step, sweepX, true, w, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
-      Box sweepY{x, y + std::min<int64_t>(my.step, 0), x + w, y + h + std::abs(my.step)};
+      Box sweepY{x, y + std::min<int64_t>(my.step, 0), x + w, y + h + std::max<int64_t>(my.step, 0)};
       blockedY = resolveAxis(y, my.step, sweepY, false, h, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
     }
     body.remainderX = blockedX ? 0 : mx.remainder;

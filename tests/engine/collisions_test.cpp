@@ -70,6 +70,18 @@ TEST(Collisions, NegativeHalfPixelStepsMinusOne) {
   EXPECT_EQ(s.w.body(e.index).remainderX, 0);
 }
 
+TEST(Collisions, WhatIsBehindABodyDoesNotSlowOrSpeedIt) {
+  MapScene s(4, 10);
+  s.solid(0, 5);  // a wall at x 80..96, right behind the body
+  Entity e = s.body(72, 0, 8, 8, -kOne / 2);
+  const int32_t expectedX[] = {71, 71, 70, 70, 69, 69};
+  for (int32_t x : expectedX) {
+    HitLists hits = s.step();
+    EXPECT_TRUE(hits.tiles.empty());
+    EXPECT_EQ(s.w.body(e.index).x, x);
+  }
+}
+
 TEST(Collisions, FallingBodyStopsOnTheFloorAndKeepsMovingSideways) {
   MapScene s(10, 10);
   for (int c = 0; c < 10; ++c) s.solid(5, c, 3);
@@ -256,8 +268,14 @@ TEST(Collisions, BothBroadPhasesGiveTheSameHitsInTheSameOrder) {
       ASSERT_EQ(a.tiles, b.tiles);
       ASSERT_EQ(a.bodies, b.bodies);
       total += a.bodies.size();
-      // Keep the two worlds' bodies equal so later frames stay comparable.
-      for (uint32_t i = 1; i < gridWorld.capacity(); ++i) siblingWorld.body(i) = gridWorld.body(i);
+      // Positions and carried fractions agree too.
+      for (uint32_t i = 1; i < gridWorld.capacity(); ++i) {
+        const GridBody &g = gridWorld.body(i), &o = siblingWorld.body(i);
+        ASSERT_EQ(g.x, o.x);
+        ASSERT_EQ(g.y, o.y);
+        ASSERT_EQ(g.remainderX, o.remainderX);
+        ASSERT_EQ(g.remainderY, o.remainderY);
+      }
     }
     EXPECT_GT(total, 0u);
   }
