@@ -4,20 +4,10 @@
 // so rebinding or aliasing a module name does not escape the rules.
 #include <string_view>
 
-#include "script/check_statement_walk.h"
+#include "script/check_nodes.h"
 #include "script/checker.h"
 
 namespace kelto_script {
-
-namespace {
-
-bool is_plain_name(const Node* node) { return node && node->kind == NodeKind::name; }
-
-std::uint32_t name_of(const Node* node) {
-  return static_cast<const NameNode*>(node)->name;
-}
-
-}  // namespace
 
 void Checker::prepare_mechanic(const ModuleNode& module) {
   own_names_ = exports_[module_id_];

@@ -1,6 +1,7 @@
 // The checker's walk over a module body: every statement and expression once,
 // in source order, with the scopes, loop and def depths, the statement rules
 // (return, break, continue, exceptions, components) and tune() settings.
+#include "script/check_nodes.h"
 #include "script/checker.h"
 #include "script/tune_declaration.h"
 
@@ -11,12 +12,6 @@ namespace {
 bool is_none_literal(const Node* node) {
   return node && node->kind == NodeKind::literal &&
          static_cast<const LiteralNode*>(node)->value.is_none();
-}
-
-bool is_plain_name(const Node* node) { return node && node->kind == NodeKind::name; }
-
-std::uint32_t name_of(const Node* node) {
-  return static_cast<const NameNode*>(node)->name;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "script/check_statement_walk.h"
+#include "script/check_nodes.h"
 #include "script/checker_names.h"
 #include "script/compiler.h"
 

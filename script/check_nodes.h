@@ -1,11 +1,23 @@
-// A walk over every statement of a block and of the blocks nested in it
-// (def, if, while, for and try bodies). Statements never sit inside
-// expressions, so checks that look only at statements need nothing more.
+// Small readers of syntax tree nodes that the checker's files share: plain
+// names, and a walk over every statement of a block and the blocks nested in
+// it (statements never sit inside expressions).
 #pragma once
+
+#include <cstdint>
 
 #include "script/syntax_tree.h"
 
 namespace kelto_script {
+
+inline bool is_plain_name(const Node* node) { return node && node->kind == NodeKind::name; }
+
+// The name of a node that is_plain_name accepts.
+inline std::uint32_t name_of(const Node* node) {
+  return static_cast<const NameNode*>(node)->name;
+}
+
+// Every statement of `block` and of the def, if, while, for and try bodies
+// inside it, each before the statements nested in it.
 
 template <typename Visit>
 void for_each_statement(const NodeList& block, const Visit& visit) {
