@@ -100,6 +100,8 @@ const char* tune_result_text(int result);
 const char* tag_word(ValueTag tag);
 // The line-table entry that covers pc; the function's first line before any.
 SourceLocation location_of(const FunctionCode& function, std::uint32_t pc);
+// An int in decimal, "-" before a negative one.
+std::string decimal_text(std::int64_t n);
 
 // The engine names rows of the engine value types the VM makes and tests;
 // -1 when the table lacks the name.
@@ -418,6 +420,9 @@ class VM {
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   VMLimits limits_;
   std::uint64_t steps_left_ = 0;
+  std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
+  bool interrupted_ = false;           // a nested run was stopped by the step observer
+  std::vector<Value> call_args_;       // a script call's parameters, filled just before its frame
   StepObserver step_observer_ = nullptr;
   void* step_observer_user_ = nullptr;
 };
