@@ -1,6 +1,6 @@
-// A hash map from Entity to a row number, open-addressed with linear probing.
-// Script component pools keep one per component type; its buckets are plain
-// data, so copying a World for a kept frame copies them in one block.
+// A hash map from Entity to a row number. Entries sit densely in one vector
+// (walked in order by queries, copied in one block for kept frames); an
+// open-addressed table of positions, probed linearly, finds them.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,8 @@
 
 class EntityRowMap {
  public:
-  struct Bucket {
-    uint32_t index = 0;  // 0: empty (the null entity is never a key)
+  struct Entry {
+    uint32_t index = 0;
     uint32_t generation = 0;
     uint32_t row = 0;
   };
@@ -23,28 +23,33 @@ class EntityRowMap {
     return i ^ (g + 0x9e3779b97f4a7c15ull + (i << 6) + (i >> 2));
   }
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
   size_t bucketCount() const { return buckets_.size(); }
 
   const uint32_t* find(Entity e) const;
   uint32_t* find(Entity e);
   // Inserts or overwrites. The null entity is refused (returns false).
   bool insert(Entity e, uint32_t row);
+  // Removes the entry; the last entry takes its place in the dense order.
   bool erase(Entity e);
   void clear();
 
-  // Visits every entry in bucket order.
+  // Visits every entry in the dense order.
   template <class F>
   void forEach(F&& visit) const {
-    for (const Bucket& b : buckets_)
-      if (b.index != 0) visit(Entity{b.index, b.generation}, b.row);
+    for (const Entry& k : entries_) visit(Entity{k.index, k.generation}, k.row);
   }
 
  private:
-  size_t slotOf(Entity e) const;  // the bucket holding e, or buckets_.size()
+  static constexpr size_t kMissing = ~size_t(0);
+  size_t bucketOf(Entity e) const;  // the bucket holding e, or kMissing
   void rehash(size_t bucketCount);
+  size_t home(uint32_t position) const {
+    const Entry& k = entries_[position];
+    return hash(Entity{k.index, k.generation}) & (buckets_.size() - 1);
+  }
 
-  std::vector<Bucket> buckets_;
-  size_t size_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> buckets_;  // entry position + 1; 0 is empty
 };

@@ -35,6 +35,7 @@ bool World::poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* ski
 }
 
 bool World::masksPass(Entity e, const ResolvedQuery& q, uint32_t skipBit) const {
+  if ((q.withMask & ~skipBit) == 0 && q.withoutMask == 0) return true;
   bool ok = true;
   forEachBit(q.withMask & ~skipBit, [&](uint32_t bit) { ok = ok && hasBuiltin(e, bit); });
   forEachBit(q.withoutMask, [&](uint32_t bit) { ok = ok && !hasBuiltin(e, bit); });
@@ -124,14 +125,16 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
     queryVisits_ = visits;
     return;
   }
-  // A large driver: test its members' pools in the driver's own order (the
-  // pools share one hash, so their buckets are read in order too) and note
+  // A large driver: test its members' pools in the driver's own order (pools
+  // filled together keep their entries in the same order, so those are read
+  // in order too) and note
   // each passing member's generation by slot; then scan the slots in order
   // for liveness and built-ins, so there is no sort. Two members of one slot
   // (a stale handle beside the live one) are rare: the live handle is then
   // tested whole.
   constexpr uint64_t kSeen = uint64_t(1) << 32, kConflict = uint64_t(2) << 32;
-  std::vector<uint64_t> seen(capacity_, 0);
+  std::vector<uint64_t>& seen = queryScratch_.get().seen;
+  if (seen.size() < capacity_) seen.resize(capacity_, 0);
   walkDriver([&](Entity e) {
     ++visits;
     if (e.index == 0 || e.index >= capacity_) return;
@@ -144,12 +147,15 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   });
   queryVisits_ = visits;
   for (uint32_t i = 1; i < capacity_; ++i) {
-    if (seen[i] == 0 || slots_[i].index != i) continue;
+    const uint64_t mark = seen[i];
+    if (mark == 0) continue;
+    seen[i] = 0;
+    if (slots_[i].index != i) continue;
     Entity e{i, slots_[i].generation};
-    if (seen[i] == kConflict) {
+    if (mark == kConflict) {
       bool member = driverPool ? driverPool->has(e) : mapHas(driverBit, e);
       if (member && passes(e, q, driverPool, driverBit)) out.push_back(e);
-    } else if (uint32_t(seen[i]) == e.generation && masksPass(e, q, driverBit)) {
+    } else if (uint32_t(mark) == e.generation && masksPass(e, q, driverBit)) {
       out.push_back(e);
     }
   }

@@ -26,6 +26,13 @@
 #include "engine/rebuilt_cache.h"
 #include "engine/tweens.h"
 
+// Per-slot marks of a large query, kept between queries so each does not
+// allocate (and fault in) a fresh block; all zero between queries.
+struct QueryScratch {
+  std::vector<uint64_t> seen;
+  void forget() {}
+};
+
 constexpr uint32_t kWorldFirstCapacity = 16;
 // Capacity doubles from 16; past this it could not be represented.
 constexpr uint32_t kWorldMaxCapacity = 0x80000000u;
@@ -231,6 +238,7 @@ class World {
   std::map<Entity, GridMapComponent> gridMaps_;
   RebuiltCache<BodyGrid> bodyGrid_;
   RebuiltCache<NearIndex> near_;
+  RebuiltCache<QueryScratch> queryScratch_;
   std::map<Entity, CameraComponent> cameras_;
   std::map<Entity, SoundComponent> sounds_;
   std::map<Entity, MusicComponent> music_;
