@@ -48,28 +48,33 @@ void Checker::collect_compiled_names(const std::vector<PackageModule>& modules) 
   }
 }
 
-// The global that a module-level read of `name` in `module` loads in the
-// compiled program: a name of the module's own top level, a module, an
-// import alias, a builtin or engine name, another module's top-level name,
-// or else the module's own global.
-std::string Checker::compiled_global(std::uint32_t module, std::uint32_t name) const {
-  const std::string_view text = symbols_.text(name);
+// Where a module-level read of `name` in `module` goes in the compiled
+// program, in the compiler's order: the module's own top level, a module,
+// an import alias, a builtin or engine name, another module's top-level
+// name, or else the module's own global.
+Checker::CompiledRead Checker::compiled_read(std::uint32_t module, std::uint32_t name) const {
   const bool bare = builtins_.count(name) || engine_names_.count(name);
   const NameSet* plain = lookup(plain_top_level_, module);
-  if (plain && plain->count(name)) {
-    if (bare) return std::string(text);
-  } else if (compiled_module_names_.count(name)) {
-    return std::string(text);
-  } else if (const auto* aliases = lookup(aliases_, module);
-             aliases && aliases->count(name)) {
-    return std::string(symbols_.text(aliases->at(name)));
-  } else if (bare) {
-    return std::string(text);
-  } else if (const std::uint32_t* owner = lookup(top_level_owner_, name);
-             owner && *owner != module) {
-    return joined(symbols_.text(*owner), ".", text);
+  if (plain && plain->count(name)) return bare ? CompiledRead{kNoSymbol, name} : CompiledRead{module, name};
+  if (compiled_module_names_.count(name)) return {kNoSymbol, name};
+  if (const auto* aliases = lookup(aliases_, module)) {
+    if (const std::uint32_t* target = lookup(*aliases, name)) return {kNoSymbol, *target};
   }
-  return joined(symbols_.text(module), ".", text);
+  if (bare) return {kNoSymbol, name};
+  if (const std::uint32_t* owner = lookup(top_level_owner_, name)) return {*owner, name};
+  return {module, name};
+}
+
+std::string Checker::compiled_global(std::uint32_t module, std::uint32_t name) const {
+  const CompiledRead read = compiled_read(module, name);
+  if (read.owner == kNoSymbol) return std::string(symbols_.text(read.name));
+  return joined(symbols_.text(read.owner), ".", symbols_.text(read.name));
+}
+
+std::uint32_t Checker::reached_module(std::uint32_t module, std::uint32_t name) const {
+  const CompiledRead read = compiled_read(module, name);
+  if (read.owner != kNoSymbol) return read.owner == module ? kNoSymbol : read.owner;
+  return compiled_module_names_.count(read.name) && read.name != module ? read.name : kNoSymbol;
 }
 
 // The module whose members `name.x` reads at the top level of `module` in

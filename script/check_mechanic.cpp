@@ -130,7 +130,15 @@ void Checker::mechanic_visit(const Node* node, int depth) {
   switch (node->kind) {
     case NodeKind::name: {
       const std::uint32_t name = name_of(node);
-      if (own_names_.count(name)) break;
+      if (own_names_.count(name)) {
+        // An own name bound by an import may still reach another module
+        // when the program runs: `import main`, `import main as m`,
+        // `from main import SPEED`.
+        const std::uint32_t reached = depth == 0 ? reached_module(module_id_, name) : kNoSymbol;
+        if (reached != kNoSymbol && is_package_module(reached))
+          report(diagnostic_code::mechanic_top_level_use, node->span, symbols_.text(reached));
+        break;
+      }
       if (name == net_id_)
         report(diagnostic_code::mechanic_engine_part, node->span, symbols_.text(net_id_));
       if (depth == 0 && name != module_id_ && is_package_module(name))

@@ -136,7 +136,16 @@ class Checker {
   void check_block_import(const Node* statement, const Scope& scope);
   bool from_import_honoured(const FromImportNode& node) const;
   bool import_honoured(const ImportNode& node) const;
+  // A global "owner.name", or the bare global `name` when owner is kNoSymbol.
+  struct CompiledRead {
+    std::uint32_t owner = kNoSymbol;
+    std::uint32_t name = kNoSymbol;
+  };
+  CompiledRead compiled_read(std::uint32_t module, std::uint32_t name) const;
   std::string compiled_global(std::uint32_t module, std::uint32_t name) const;
+  // The other module of the package that a module-level read of `name`
+  // reaches (its module object or one of its globals); kNoSymbol for none.
+  std::uint32_t reached_module(std::uint32_t module, std::uint32_t name) const;
   std::uint32_t compiled_module_object(std::uint32_t module, std::uint32_t name) const;
   void collect_compiled_names(const std::vector<PackageModule>& modules);
 

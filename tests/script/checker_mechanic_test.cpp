@@ -101,6 +101,16 @@ TEST(CheckerMechanic, TopLevelUseOfOtherModules) {
   });
 }
 
+TEST(CheckerMechanic, ImportsDoNotHideTopLevelUseOfOtherModules) {
+  run_cases({
+      {"import main\nx = main.SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},
+      {"import main as m\nx = m.SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},
+      {"from main import SPEED\nx = SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},
+      {"import main\ndef f():\n    return main.SPEED\n", {"35 1:1@1 "}},
+      {"from main import SPEED\nSPEED = 2\nx = SPEED\n", {"35 1:1@1 "}},
+  });
+}
+
 TEST(CheckerMechanic, MechanicIsExemptFromModuleOrder) {
   CheckPackage package;
   package.add("alpha", "x = beta.speed\n");
