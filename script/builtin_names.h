@@ -6,7 +6,7 @@
 
 namespace kelto_script {
 
-inline constexpr const char* kBuiltinNames[40] = {
+inline constexpr const char* kBuiltinFunctionNames[40] = {
     "print", "len",   "range",  "abs",   "min",      "max",    "int",     "float",
     "str",   "bool",  "sum",    "list",  "sorted",   "enumerate", "zip", "isinstance",
     "round", "reversed", "any", "all",   "repr",     "tuple",  "ord",     "chr",
@@ -24,7 +24,7 @@ constexpr bool builtin_is_class(std::uint32_t id) {
 }
 
 // The error-class names bound as globals to strs of their own names.
-inline constexpr const char* kErrorClassNames[15] = {
+inline constexpr const char* kErrorClassGlobals[15] = {
     "Exception",      "ValueError",     "TypeError",         "NameError",   "IndexError",
     "KeyError",       "AttributeError", "ZeroDivisionError", "RuntimeError", "MemoryError",
     "StopIteration",  "OverflowError",  "AssertionError",    "RecursionError",

@@ -195,7 +195,7 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
     case ObjectKind::slice: out += "<slice>"; return;
     case ObjectKind::builtin: {
       const std::uint32_t id = static_cast<const BuiltinObject*>(o)->builtin;
-      const char* name = id < kBuiltinCount ? kBuiltinNames[id] : "?";
+      const char* name = id < kBuiltinCount ? kBuiltinFunctionNames[id] : "?";
       out += builtin_is_class(id) ? "<class '" : "<built-in function ";
       out += name;
       out += builtin_is_class(id) ? "'>" : ">";

@@ -78,10 +78,10 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
 
   for (std::uint32_t id = 0; id < kBuiltinCount; ++id) {
     BuiltinObject* b = new_builtin_object(id, true);
-    globals_.emplace(kBuiltinNames[id], b ? Value::from_object(b) : Value{});
+    globals_.emplace(kBuiltinFunctionNames[id], b ? Value::from_object(b) : Value{});
   }
   build_constants();
-  for (const char* name : kErrorClassNames) {
+  for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
   }
