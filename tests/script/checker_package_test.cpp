@@ -3,6 +3,9 @@
 // modules, with the diagnostics in module order.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <random>
 
 #include "checker_test_support.h"
@@ -100,6 +103,67 @@ TEST(CheckerPackage, DamagedSourcesNeverStopTheChecker) {
     options.target_version = "26.7";
     const CheckResult result = package.run(options);
     EXPECT_EQ(static_cast<std::size_t>(result.errors + result.warnings), result.diagnostics.size());
+  }
+}
+
+// Runs `work` on a thread with a 1 MiB stack, the size of a worker thread.
+void on_small_stack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1u << 20), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+std::string repeat(std::string_view piece, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out.append(piece);
+  return out;
+}
+
+// Trees as deep as the parser makes them are checked, mechanic rules and
+// all, on a small stack.
+TEST(CheckerPackage, DeepestTreesFitASmallStack) {
+  const std::size_t n = kMaxNesting - 8;
+  std::string defs;
+  for (std::size_t i = 0; i < n; ++i) {
+    defs += std::string(i, ' ') + "def f" + std::to_string(i) + "(a=x):\n";
+  }
+  defs += std::string(n, ' ') + "return storage.save(a)\n";
+  const std::string sources[] = {
+      "x = " + repeat("(", n) + "y" + repeat(")", n) + "\n",
+      "x = " + repeat("lambda q=y: ", n) + "0\n",
+      "x = " + repeat("[", n) + "y" + repeat(" for y in z]", n) + "\n",
+      "x = y" + repeat(".map", n) + "\n",
+      "x = " + repeat("-", n) + "y\n",
+      "x = " + repeat("f(k=", n) + "y" + repeat(")", n) + "\n",
+      "storage.save(\"k\"" + repeat(" + \"k\"", n) + ")\n",
+      "x = y" + repeat(" == None", n) + "\n",
+      repeat("if x: ", n) + "print(net)\n",
+      defs,
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 24));
+    std::size_t diagnostics = 0;
+    std::size_t parse_diagnostics = 0;
+    on_small_stack([&] {
+      CheckPackage package;
+      package.add("main", source);
+      parse_diagnostics = package.parse_diagnostics.size();
+      CheckOptions options;
+      options.mechanic_modules = {"main"};
+      options.target_version = "1";
+      diagnostics = package.run(options).diagnostics.size();
+    });
+    EXPECT_EQ(parse_diagnostics, 0u);
+    EXPECT_GT(diagnostics, 0u);
   }
 }
 
