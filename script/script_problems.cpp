@@ -102,15 +102,15 @@ std::string filled(const char* message_template, const std::string& name) {
   return std::string(buffer, std::strlen(buffer));
 }
 
-// Said at the script's start when a sibling's syntax error kept the
-// checker from running.
-ScriptProblem not_checked_problem(const std::string& sibling, const TextLines& lines) {
+// Said at the script's start when a module's syntax error kept the checker
+// from running.
+ScriptProblem not_checked_problem(const std::string& module, const TextLines& lines) {
   ScriptProblem problem;
   place(lines, 0, 0, problem);
   problem.isError = true;
   problem.code = diagnostic_code::none;
-  problem.message = filled(l10n_lookup(klu::fnv1a64(kNotCheckedMessage), kNotCheckedMessage), sibling);
-  problem.englishMessage = filled(kNotCheckedMessage, sibling);
+  problem.message = filled(l10n_lookup(klu::fnv1a64(kNotCheckedMessage), kNotCheckedMessage), module);
+  problem.englishMessage = filled(kNotCheckedMessage, module);
   return problem;
 }
 
@@ -126,22 +126,23 @@ std::vector<ScriptProblem> collect_script_problems(const klu::code::ScriptCheckC
   std::vector<PackageModule> package;
   package.reserve(context.siblings.size() + 1);
   package.push_back({context.moduleName, script.module});
-  const std::string* broken_sibling = nullptr;
+  // The first module without a whole tree; a script without one (its
+  // arena failed) is not checked either, even when it reported nothing.
+  const std::string* unparsed = script.module ? nullptr : &context.moduleName;
   for (const klu::code::SiblingScript& sibling : context.siblings) {
     if (sibling.moduleName == context.moduleName) continue;
     const ParseResult parsed = parse(sibling.text, symbols, arena);
-    if (!broken_sibling && (!parsed.module || has_error(parsed.diagnostics))) {
-      broken_sibling = &sibling.moduleName;
-    }
+    if (!unparsed && (!parsed.module || has_error(parsed.diagnostics))) unparsed = &sibling.moduleName;
     package.push_back({sibling.moduleName, parsed.module});
   }
 
   std::vector<ScriptProblem> problems;
-  const bool script_parsed = script.module && !has_error(script.diagnostics);
-  if (script_parsed && broken_sibling) problems.push_back(not_checked_problem(*broken_sibling, lines));
+  // The script's own syntax errors already keep it from passing.
+  const bool script_errors = has_error(script.diagnostics);
+  if (!script_errors && unparsed) problems.push_back(not_checked_problem(*unparsed, lines));
   for (const Diagnostic& d : script.diagnostics) problems.push_back(script_problem(d, source, lines));
 
-  if (script_parsed && !broken_sibling) {
+  if (!script_errors && !unparsed) {
     CheckOptions options;
     options.mechanic_modules = context.mechanicModules;
     const CheckResult checked = check(package, symbols, options);

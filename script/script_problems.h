@@ -43,11 +43,13 @@ struct ScriptProblem {
 
 namespace kelto_script {
 
-// Parses the script and its siblings and, when none of them has a syntax
-// error, checks the package. A sibling with a syntax error keeps the checker
-// from running: the result then says so with an error of code 0 at the
-// script's start, so an unchecked script never looks clean. Sorted by start;
-// equal starts keep parse problems before the checker's.
+// Parses the script and its siblings (a sibling named like the script is
+// left out) and, when none of them has a syntax error, checks the package.
+// A sibling's syntax error keeps the checker from running: the result then
+// says so with an error of code 0 at the script's start, so an unchecked
+// script never looks clean. Unnecessary imports are left out unless the
+// game would not honour them. Sorted by start; equal starts keep parse
+// problems before the checker's.
 std::vector<klu::code::ScriptProblem> collect_script_problems(
     const klu::code::ScriptCheckContext& context, const klu::code::TextLines& text);
 
@@ -58,7 +60,7 @@ klu::code::ScriptProblem script_problem(const Diagnostic& diagnostic, std::strin
                                         const klu::code::TextLines& lines);
 
 // The English wording of the problem that says the package was not checked;
-// {name} is the sibling with the syntax error.
+// {name} is the module with the syntax error.
 inline constexpr const char* kNotCheckedMessage =
     "This script wasn't checked: “{name}” has a syntax error. Fix it to see this script's problems.";
 
