@@ -25,7 +25,6 @@ using klu::code::TextPos;
 
 constexpr std::uint64_t kSymbolBlockBytes = 0x4000;
 constexpr std::uint64_t kArenaBlockBytes = 0x10000;
-constexpr std::size_t kMessageBytes = 512;
 
 // Syntax errors spoil a tree; a warning such as an unrecognised escape
 // leaves it whole, so the checker still runs.
@@ -34,9 +33,9 @@ bool has_error(const std::vector<Diagnostic>& diagnostics) {
                      [](const Diagnostic& d) { return !is_warning(d.code); });
 }
 
-// One character on within the line, or the start of the next line; the
-// end of the text stays where it is. Continuation bytes belong to the
-// character before them, as in the text model's clamping.
+// One character (code point) on within the line, or the start of the next
+// line; the end of the text stays where it is. Continuation bytes belong to
+// the character before them, as in the text model's clamping.
 TextPos position_after(const TextLines& text, TextPos pos) {
   pos = text.clampPosition(pos);
   const std::string& line = text.lines()[std::size_t(pos.line)];
@@ -50,8 +49,9 @@ TextPos position_after(const TextLines& text, TextPos pos) {
   return pos;
 }
 
-// One code point back within the line (clamping steps a column inside a
-// character back to its first byte), or the end of the previous line.
+// One character (code point) back within the line (clamping steps a column
+// inside a character back to its first byte), or the end of the previous
+// line; the start of the text stays where it is.
 TextPos position_before(const TextLines& text, TextPos pos) {
   pos = text.clampPosition(pos);
   if (pos.column > 0) return text.clampPosition({pos.line, pos.column - 1});
@@ -95,11 +95,14 @@ ScriptProblem script_problem(const Diagnostic& d, std::string_view source, const
 
 namespace {
 
+// The whole text however long the module name is: measured first, then filled.
 std::string filled(const char* message_template, const std::string& name) {
   const L10nArg arg{"name", false, name.c_str(), 0};
-  char buffer[kMessageBytes];
-  l10n_format(buffer, sizeof buffer, message_template, &arg, 1);
-  return std::string(buffer, std::strlen(buffer));
+  const unsigned length = l10n_format(nullptr, 0, message_template, &arg, 1);
+  std::string out(std::size_t(length) + 1, '\0');
+  l10n_format(out.data(), length + 1, message_template, &arg, 1);
+  out.resize(std::strlen(out.c_str()));
+  return out;
 }
 
 // Said at the script's start when a module's syntax error kept the checker

@@ -262,6 +262,14 @@ TEST(ScriptProblems, TheNotCheckedWordingIsItsLookupKey) {
   EXPECT_NE(std::strstr(kNotCheckedMessage, "{name}"), nullptr);
 }
 
+TEST(ScriptProblems, ALongModuleNameIsNamedWhole) {
+  const std::string name(2000, 'm');
+  const std::vector<ScriptProblem> problems = problems_of("x = 1\n", {{name, "def (\n"}});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].englishMessage.find("“" + name + "”"), std::string::npos);
+  EXPECT_NE(problems[0].message.find(name), std::string::npos);
+}
+
 TEST(ScriptProblems, EveryProblemLiesInsideTheText) {
   const std::vector<std::string> scripts = {"x = (", "def f(\n  ", "\"\"\"abc", "é = \\", "x = 1 +"};
   for (const std::string& script : scripts) {
