@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include "support/utf8.h"
 #include "support/zip_dos_time.h"
 
 namespace klu {
@@ -32,10 +33,10 @@ void appendBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
 
 // The fields the local header and the central record share, from "version
 // needed" to "extra field length".
-void appendCommonFields(std::vector<uint8_t>& out, uint16_t date, uint16_t time, uint32_t crc,
-                        uint32_t size, uint16_t nameBytes) {
+void appendCommonFields(std::vector<uint8_t>& out, uint16_t flags, uint16_t date, uint16_t time,
+                        uint32_t crc, uint32_t size, uint16_t nameBytes) {
   appendLe16(out, kVersionNeeded);
-  appendLe16(out, kFlagUtf8Name);
+  appendLe16(out, flags);
   appendLe16(out, 0);  // stored
   appendLe16(out, time);
   appendLe16(out, date);
@@ -44,6 +45,23 @@ void appendCommonFields(std::vector<uint8_t>& out, uint16_t date, uint16_t time,
   appendLe32(out, size);
   appendLe16(out, nameBytes);
   appendLe16(out, 0);  // no extra field
+}
+
+// The UTF-8 flag only on names that are UTF-8 text: readers refuse the whole
+// archive when a flagged name is not, and take control bytes as a sign that it
+// is not. Unflagged names still come back as the same bytes.
+uint16_t nameFlags(const std::string& name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return 0;
+  }
+  return isValidUtf8(name) ? kFlagUtf8Name : 0;
+}
+
+// What a reader could not give back as it was written: a NUL ends a name
+// there, and a name ending in '/' is a directory, which holds no bytes.
+bool isStorableEntry(const ZipEntry& entry) {
+  if (entry.name.find('\0') != std::string::npos) return false;
+  return entry.bytes.empty() || entry.name.empty() || entry.name.back() != '/';
 }
 
 }  // namespace
@@ -73,6 +91,7 @@ bool addStoredZipEntry(StoredZipLayout& layout, uint64_t nameBytes, uint64_t dat
 std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_t unixSeconds) {
   StoredZipLayout layout;
   for (const ZipEntry& entry : entries) {
+    if (!isStorableEntry(entry)) return {};
     if (!addStoredZipEntry(layout, entry.name.size(), entry.bytes.size())) return {};
   }
   uint16_t date = 0, time = 0;
@@ -86,15 +105,16 @@ std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_
     const uint32_t crc = uint32_t(crc32_z(0, entry.bytes.data(), entry.bytes.size()));
     const uint32_t size = uint32_t(entry.bytes.size());
     const uint16_t nameBytes = uint16_t(entry.name.size());
+    const uint16_t flags = nameFlags(entry.name);
 
     appendLe32(archive, kLocalSignature);
-    appendCommonFields(archive, date, time, crc, size, nameBytes);
+    appendCommonFields(archive, flags, date, time, crc, size, nameBytes);
     appendBytes(archive, entry.name.data(), entry.name.size());
     appendBytes(archive, entry.bytes.data(), entry.bytes.size());
 
     appendLe32(central, kCentralSignature);
     appendLe16(central, kVersionMadeBy);
-    appendCommonFields(central, date, time, crc, size, nameBytes);
+    appendCommonFields(central, flags, date, time, crc, size, nameBytes);
     appendLe16(central, 0);  // comment length
     appendLe16(central, 0);  // disk number start
     appendLe16(central, 0);  // internal attributes

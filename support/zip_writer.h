@@ -29,8 +29,11 @@ struct StoredZipLayout {
 bool addStoredZipEntry(StoredZipLayout& layout, uint64_t nameBytes, uint64_t dataBytes);
 
 // The whole archive, every entry dated with the one time (Unix seconds), in
-// the list's order. Empty when the entries do not fit (see addStoredZipEntry);
-// an archive with no entries is the 22-byte end record.
+// the list's order; names that are UTF-8 text without control bytes are
+// flagged as UTF-8. Empty when the entries do not fit (see addStoredZipEntry),
+// when a name holds a NUL byte and when a directory name (ending in '/') has
+// bytes, so that what is written always reads back the same. An archive with
+// no entries is the 22-byte end record.
 std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_t unixSeconds);
 
 // Appends the value's four bytes, least significant first.

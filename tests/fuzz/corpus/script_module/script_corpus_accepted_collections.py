@@ -1,0 +1,17 @@
+empty_list = []
+empty_dict = {}
+empty_tuple = ()
+one = (1,)
+items = [1, 2, 3,]
+pairs = {"a": 1, "b": 2}
+merged = {**pairs, "c": 3}
+unique = {1, 2, 3}
+squares = [x * x for x in range(10) if x % 2 if x > 2]
+table = {k: v for k, v in pairs.items()}
+letters = {c for c in "hello"}
+total = sum(x for x in items)
+nested = [[y for y in range(x)] for x in range(3)]
+spread = [*items, *one]
+first, *rest = items
+a, b = b, a
+(c, d), e = (1, 2), 3

@@ -1,0 +1,5 @@
+# Only comments and blank lines.
+
+    # an indented comment
+
+x = 1  # trailing

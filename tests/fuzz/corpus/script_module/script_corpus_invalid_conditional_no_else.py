@@ -1,0 +1,2 @@
+# expect: 12
+x = a if b

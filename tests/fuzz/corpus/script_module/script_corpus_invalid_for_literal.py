@@ -1,0 +1,3 @@
+# expect: 18
+for 1 in x:
+    pass

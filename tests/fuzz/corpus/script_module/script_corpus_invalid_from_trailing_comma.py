@@ -1,0 +1,2 @@
+# expect: 14
+from m import a,

@@ -1,0 +1,2 @@
+# expect: 12
+f(a, x for x in y)

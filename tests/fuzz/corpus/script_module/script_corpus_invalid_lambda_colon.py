@@ -1,0 +1,2 @@
+# expect: 15
+f = lambda x 0

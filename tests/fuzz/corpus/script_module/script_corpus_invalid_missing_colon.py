@@ -1,0 +1,2 @@
+# expect: 15
+if x

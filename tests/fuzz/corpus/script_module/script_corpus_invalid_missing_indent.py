@@ -1,0 +1,3 @@
+# expect: 16
+if x:
+pass

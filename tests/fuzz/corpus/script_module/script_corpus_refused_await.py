@@ -1,0 +1,2 @@
+# expect: 22
+x = await y

@@ -1,0 +1,3 @@
+# expect: 22 13 13
+class Player:
+    hp = 3

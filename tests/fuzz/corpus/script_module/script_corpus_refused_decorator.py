@@ -1,0 +1,4 @@
+# expect: 22
+@wrap
+def f():
+    pass

@@ -1,0 +1,2 @@
+# expect: 23
+g = lambda *a: 0

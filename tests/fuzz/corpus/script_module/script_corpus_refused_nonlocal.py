@@ -1,0 +1,5 @@
+# expect: 22
+def f():
+    x = 1
+    def g():
+        nonlocal x

@@ -1,0 +1,3 @@
+# expect: 23
+def f(a, **kw):
+    pass

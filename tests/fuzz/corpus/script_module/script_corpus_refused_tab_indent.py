@@ -1,0 +1,3 @@
+# expect: 8
+if x:
+	pass

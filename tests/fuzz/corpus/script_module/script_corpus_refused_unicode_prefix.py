@@ -1,0 +1,2 @@
+# expect: 17
+x = u"text"

@@ -1,0 +1,2 @@
+# expect: 22
+with open("f") as g: pass

@@ -1,0 +1,3 @@
+# expect: 22
+def g():
+    x = (yield)

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets from the test sources and
+fixtures, and small archives and pictures made here (the verifier's seeds,
+compiled functions, are kept as they are). Rerun after adding fixtures:
+python3 tests/fuzz/make_seeds.py"""
+import io
+import os
+import shutil
+import struct
+import zipfile
+import zlib
+
+here = os.path.dirname(os.path.abspath(__file__))
+tests = os.path.dirname(here)
+corpus = os.path.join(here, "corpus")
+
+
+def target(name):
+    path = os.path.join(corpus, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def write(directory, name, data):
+    with open(os.path.join(directory, name), "wb") as f:
+        f.write(data)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def files(directory, suffixes):
+    out = []
+    for root, _, names in os.walk(directory):
+        for n in sorted(names):
+            if n.endswith(suffixes):
+                out.append(os.path.join(root, n))
+    return sorted(out)
+
+
+def script_sources():
+    sources = files(os.path.join(tests, "script", "corpus"), (".py",))
+    sources += files(os.path.join(tests, "script", "golden"), (".ks",))
+    return [(os.path.relpath(p, tests).replace(os.sep, "_"), read(p)) for p in sources]
+
+
+def scripts():
+    module = target("script_module")
+    package = target("script_package")
+    sources = script_sources()
+    for name, text in sources:
+        write(module, name, text)
+    util = b"SPEED = 3\n\ndef clamp(v, lo, hi):\n    return max(lo, min(v, hi))\n"
+    game = (b"import util\nfrom util import clamp\n\ndef start():\n    x = clamp(util.SPEED * 2, 0, 5)\n"
+            b"    print(f'{x}')\n")
+    write(package, "import_util", game + b"\0" + util)
+    for name, text in sources[::3]:
+        write(package, name, text + b"\0" + util)
+
+
+def json_seeds():
+    texts = [read(p) for p in files(tests, (".json",))]
+    texts += [b'{"a": [1, 2.5e-3, -0.0, true, false, null], "b": {"\\u00e9": "x\\ny"}}',
+              b'[[[[[]]]], {}, "\\ud83d\\ude00", 1e308, -1e-308, 123456789012345678]',
+              b'  "plain"  ', b"{'lenient': 1,}", b"[1,2] trailing"]
+    for reader in ("json_lenient", "json_strict", "json_document"):
+        d = target(reader)
+        for i, t in enumerate(texts):
+            write(d, "seed%02d.json" % i, t)
+
+
+def zips():
+    d = target("unzip")
+    for i, (method, names) in enumerate([(zipfile.ZIP_STORED, ["a.txt", "dir/", "dir/b.bin"]),
+                                         (zipfile.ZIP_DEFLATED, ["pack.json", "img/x.png"]),
+                                         (zipfile.ZIP_STORED, [])]):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", method) as z:
+            for n in names:
+                z.writestr(n, b"" if n.endswith("/") else (n.encode() * 20))
+        write(d, "archive%d.zip" % i, buffer.getvalue())
+    d = target("zip_roundtrip")
+    def entry(name, data):
+        return bytes([len(name)]) + name + struct.pack("<H", len(data)) + data
+    write(d, "two", entry(b"a.txt", b"hello") + entry(b"sub/b.bin", bytes(range(40))))
+    write(d, "empty_file", entry(b"e", b""))
+    write(d, "utf8", entry("caf\u00e9/\u00fc.txt".encode(), b"x" * 300))
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, colour, rows, extra=b""):
+    raw = b"".join(b"\0" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+            + extra + png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b""))
+
+
+def pngs():
+    d = target("png")
+    write(d, "rgba2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\0\xff\xff\xff\xff"]))
+    write(d, "grey4x1.png", png(4, 1, 8, 0, [b"\x00\x40\x80\xff"]))
+    write(d, "rgb1x3.png", png(1, 3, 8, 2, [b"\x10\x20\x30"] * 3))
+    write(d, "palette2x2.png", png(2, 2, 8, 3, [b"\0\1", b"\1\0"],
+                                   png_chunk(b"PLTE", b"\xff\0\0\0\0\xff") + png_chunk(b"tRNS", b"\x80")))
+    write(d, "grey16_3x2.png", png(3, 2, 16, 4, [bytes(12), bytes(range(12))]))
+    write(d, "bits1_9x1.png", png(9, 1, 1, 0, [b"\xa5\x80"]))
+
+
+def texts():
+    d = target("markdown")
+    markdown = [read(p) for p in files(tests, (".md",))]
+    markdown.append(b"# Title\n\nSome *em* and **strong** ~~gone~~ `code` [link](http://a/b) "
+                    b"![pic](x.png)\n\n- one\n  - two\n1. first\n\n```ks\nx = 1\n```\n\n"
+                    b"| a | b |\n|:-|-:|\n| 1 | 2 |\n\n---\n> quote\n")
+    for i, t in enumerate(markdown):
+        write(d, "doc%02d.md" % i, t)
+    d = target("line_diff")
+    write(d, "edit", b"a\nb\nc\nd\ne\n\0a\nB\nc\nd\ne\nf\n")
+    write(d, "crlf", b"one\r\ntwo\r\n\0one\ntwo\nthree")
+    sources = script_sources()
+    write(d, "sources", sources[0][1] + b"\0" + sources[1][1])
+
+
+scripts()
+json_seeds()
+zips()
+pngs()
+texts()
