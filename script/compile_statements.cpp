@@ -131,22 +131,33 @@ void Compiler::compile_if(const IfNode& node) {
   patch_jump(to_end, code_size(), node.span);
 }
 
+// The body of a while or for loop: continues jump back to the start, and the
+// exit jump lands after the back jump. The caller patches the breaks after
+// its else block.
+Compiler::LoopState Compiler::compile_loop_body(const NodeList& body, std::uint32_t start,
+                                                std::int32_t break_depth,
+                                                std::int32_t continue_depth,
+                                                std::uint32_t to_exit, const SourceSpan& span) {
+  LoopState loop;
+  loop.start = start;
+  loop.break_depth = break_depth;
+  loop.continue_depth = continue_depth;
+  current->loops.push_back(std::move(loop));
+  compile_block(body);
+  loop = std::move(current->loops.back());
+  current->loops.pop_back();
+  patch_all(loop.continues, code_size(), span);
+  emit_loop(Opcode::jump, start, span);
+  patch_jump(to_exit, code_size(), span);
+  return loop;
+}
+
 void Compiler::compile_while(const WhileNode& node) {
   const std::int32_t depth = current->depth;
   const std::uint32_t start = code_size();
   compile_expression(node.test);
   const std::uint32_t to_exit = emit_jump(Opcode::jump_if_false);
-  LoopState loop;
-  loop.start = start;
-  loop.break_depth = depth;
-  loop.continue_depth = depth;
-  current->loops.push_back(std::move(loop));
-  compile_block(node.body);
-  loop = std::move(current->loops.back());
-  current->loops.pop_back();
-  patch_all(loop.continues, code_size(), node.span);
-  emit_loop(Opcode::jump, start, node.span);
-  patch_jump(to_exit, code_size(), node.span);
+  LoopState loop = compile_loop_body(node.body, start, depth, depth, to_exit, node.span);
   compile_block(node.orelse);
   patch_all(loop.breaks, code_size(), node.span);
 }
@@ -158,17 +169,7 @@ void Compiler::compile_for(const ForNode& node) {
   const std::uint32_t start = code_size();
   const std::uint32_t to_exit = emit_jump(Opcode::for_iter_next);
   compile_store(node.target, node.span);
-  LoopState loop;
-  loop.start = start;
-  loop.break_depth = inside - 1;
-  loop.continue_depth = inside;
-  current->loops.push_back(std::move(loop));
-  compile_block(node.body);
-  loop = std::move(current->loops.back());
-  current->loops.pop_back();
-  patch_all(loop.continues, code_size(), node.span);
-  emit_loop(Opcode::jump, start, node.span);
-  patch_jump(to_exit, code_size(), node.span);
+  LoopState loop = compile_loop_body(node.body, start, inside - 1, inside, to_exit, node.span);
   current->depth = inside - 1;
   compile_block(node.orelse);
   patch_all(loop.breaks, code_size(), node.span);

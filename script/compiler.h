@@ -185,6 +185,9 @@ class Compiler {
 
   // Statement kinds with more than a line of code.
   void compile_if(const IfNode& node);
+  LoopState compile_loop_body(const NodeList& body, std::uint32_t start, std::int32_t break_depth,
+                              std::int32_t continue_depth, std::uint32_t to_exit,
+                              const SourceSpan& span);
   void compile_while(const WhileNode& node);
   void compile_for(const ForNode& node);
   void compile_loop_exit(bool is_break);
