@@ -1,0 +1,25 @@
+// The value protocol's free functions: the type word of a value, which
+// methods a container kind has, and the float remainder. The protocol's VM
+// operations (truth, ordering, collecting items, calls, making strs) are
+// members of VM.
+#pragma once
+
+#include <cstdint>
+
+#include "script/heap_objects.h"
+#include "script/value.h"
+
+namespace kelto_script {
+
+// The Python-level type word used in every type-related message; a
+// constant text.
+const char* type_name(const Value& v);
+
+// Whether the object's kind has the method (false for a null object).
+bool has_method(const HeapObject* object, std::uint16_t method);
+
+// a % b for floats: the remainder takes the sign of b; a zero result keeps
+// the sign of a. The caller refuses a zero b first.
+double float_mod(double a, double b);
+
+}  // namespace kelto_script
