@@ -1,0 +1,160 @@
+// The opcodes that build values from the operand stack: list, tuple, dict,
+// set, Vector2 and slice displays, f-string texts, and the filling of a
+// container under construction by comprehensions and argument spreading.
+#include <string>
+
+#include "script/value_protocol.h"
+#include "script/vm.h"
+
+namespace kelto_script {
+namespace {
+
+bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
+  vm.fail(failure, kind, std::move(message));
+  return false;
+}
+
+bool fail_memory(VM& vm, VM::Failure* failure) {
+  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
+}
+
+// A float that a 32-bit float holds exactly.
+bool fits_float32(const Value& v) {
+  return v.is_float() && static_cast<double>(static_cast<float>(v.as_float())) == v.as_float();
+}
+
+// Stores into a container that is being filled: the VM's stores persist the
+// value when the container is persistent.
+bool fill_one(VM& vm, const Value& target, const Value& v, VM::Failure* failure) {
+  bool stored = true;
+  if (ListObject* list = as_list_object(target)) {
+    stored = vm.list_store(list, v);
+  } else if (DictObject* dict = as_dict_object(target); dict && dict->is_set()) {
+    stored = vm.dict_store(dict, v, Value{});
+  }
+  return stored || fail_memory(vm, failure);
+}
+
+}  // namespace
+
+bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
+  const std::uint32_t n = operand & 0xFFFFu;
+  const std::uint32_t depth = operand & 0xFFu;
+  switch (op) {
+    case Opcode::build_list: {
+      ListObject* list = new_list_object(n, false);
+      if (!list || list->capacity < n) return fail_memory(*this, failure);
+      std::copy(stack().end() - n, stack().end(), list->items);
+      list->count = n;
+      stack().resize(stack().size() - n);
+      push(Value::from_object(list));
+      return true;
+    }
+    case Opcode::build_tuple: {
+      TupleObject* tuple = new_tuple_object(n, false);
+      if (!tuple) return fail_memory(*this, failure);
+      std::copy(stack().end() - n, stack().end(), tuple->items());
+      stack().resize(stack().size() - n);
+      push(Value::from_object(tuple));
+      return true;
+    }
+    case Opcode::build_dict:
+    case Opcode::build_set: {
+      const bool is_set = op == Opcode::build_set;
+      const std::uint32_t taken = is_set ? n : 2 * n;
+      DictObject* dict = is_set ? new_set_object(n, false) : new_dict_object(n + 1, false);
+      if (!dict) return fail_memory(*this, failure);
+      const Value* values = stack().data() + stack().size() - taken;
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const bool stored = is_set ? dict_set(dict, values[i], Value{})
+                                   : dict_set(dict, values[2 * i], values[2 * i + 1]);
+        if (!stored) return fail_memory(*this, failure);
+      }
+      stack().resize(stack().size() - taken);
+      push(Value::from_object(dict));
+      return true;
+    }
+    case Opcode::build_vec2: {
+      const Value y = pop();
+      const Value x = pop();
+      if (fits_float32(x) && fits_float32(y)) {
+        push(Value::from_vector2(static_cast<float>(x.as_float()), static_cast<float>(y.as_float())));
+        return true;
+      }
+      TupleObject* tuple = new_tuple_object(2, false);
+      if (!tuple) return fail_memory(*this, failure);
+      tuple->items()[0] = x;
+      tuple->items()[1] = y;
+      push(Value::from_object(tuple));
+      return true;
+    }
+    case Opcode::build_slice: {
+      Value parts[3];
+      for (std::uint32_t i = depth < 3 ? depth : 3; i > 0; --i) parts[i - 1] = pop();
+      SliceObject* slice = new_slice_object(parts[0], parts[1], parts[2], false);
+      if (!slice) return fail_memory(*this, failure);
+      push(Value::from_object(slice));
+      return true;
+    }
+    case Opcode::build_string: {
+      std::string text;
+      for (auto it = stack().end() - n; it != stack().end(); ++it) text += value_text(*it);
+      stack().resize(stack().size() - n);
+      Value str;
+      if (!make_str(text.data(), text.size(), &str, failure)) return false;
+      push(str);
+      return true;
+    }
+    case Opcode::format_value:
+    case Opcode::format_dynamic:
+    case Opcode::convert_value: return op_format(op, operand, failure);
+    case Opcode::list_append:
+    case Opcode::set_add: {
+      const Value v = pop();
+      return fill_one(*this, peek(depth), v, failure);
+    }
+    case Opcode::dict_insert: {
+      const Value value = pop();
+      const Value key = pop();
+      DictObject* dict = as_dict_object(peek(depth));
+      if (dict && !dict_store(dict, key, value)) return fail_memory(*this, failure);
+      return true;
+    }
+    case Opcode::list_extend: {
+      const Value v = pop();
+      std::vector<Value> items;
+      if (!collect_items(v, items, failure)) {
+        if (failure->kind == kFailType) {
+          fail(failure, kFailType,
+               "argument after * must be an iterable, not " + describe_value(v));
+        }
+        return false;
+      }
+      const Value target = peek(depth);
+      for (const Value& item : items) {
+        if (!fill_one(*this, target, item, failure)) return false;
+      }
+      return true;
+    }
+    case Opcode::dict_merge: {
+      const Value v = pop();
+      const DictObject* source = as_dict_object(v);
+      if (!source || source->is_set()) {
+        return fail_with(*this, failure, kFailType,
+                         "argument after ** must be a mapping, not " + describe_value(v));
+      }
+      DictObject* target = as_dict_object(peek(depth));
+      if (!target) return true;
+      for (std::uint32_t i = 0; i < source->used; ++i) {
+        const DictEntry& entry = source->entries[i];
+        if (entry.state == 1 && !dict_store(target, entry.key, entry.value)) {
+          return fail_memory(*this, failure);
+        }
+      }
+      return true;
+    }
+    default: return fail_with(*this, failure, kFailType, "unsupported build operation");
+  }
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,47 @@
+// The f-string field opcodes: a field formatted by its spec text, by a spec
+// computed at run time, or converted to its repr or display text.
+#include <string>
+#include <string_view>
+
+#include "script/value_protocol.h"
+#include "script/vm.h"
+
+namespace kelto_script {
+
+// Formatting with a spec text, defined with the format specifications.
+bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                       std::string& error);
+std::string format_or_text(VM& vm, const Value& value, const std::string& spec);
+
+bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
+  std::string text;
+  switch (op) {
+    case Opcode::format_value: {
+      const std::uint32_t constant = operand & 0xFFFFu;
+      const ByteView spec = constant < constants().size() ? value_as_str(constants()[constant])
+                                                          : ByteView{};
+      text = format_or_text(*this, top(), std::string(spec.data ? spec.data : "", spec.length));
+      break;
+    }
+    case Opcode::format_dynamic: {
+      const Value spec_value = pop();
+      const ByteView spec = value_as_str(spec_value);
+      std::string error;
+      if (!apply_format_spec(*this, top(), std::string_view(spec.data ? spec.data : "", spec.length),
+                             text, error)) {
+        fail(failure, kFailValue, std::move(error));
+        return false;
+      }
+      break;
+    }
+    default:
+      text = (operand & 0xFFu) == 1 ? value_repr(top()) : value_text(top());
+      break;
+  }
+  Value str;
+  if (!make_str(text.data(), text.size(), &str, failure)) return false;
+  top() = str;
+  return true;
+}
+
+}  // namespace kelto_script
