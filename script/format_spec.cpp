@@ -1,0 +1,359 @@
+// Format specifications: the spec is read into its fields, then the value
+// takes the integer, float or text path and the result is aligned.
+#include "script/format_spec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "script/float_text.h"
+#include "script/utf8_chars.h"
+#include "script/value_protocol.h"
+#include "script/vm.h"
+
+namespace kelto_script {
+namespace {
+
+struct ParsedSpec {
+  std::string_view fill = " ";
+  char align = 0;  // 0: the path's default
+  char sign = '-';
+  bool alternate = false;
+  std::uint64_t width = 0;
+  char grouping = 0;
+  std::int32_t precision = -1;
+  char type = 0;
+  bool has_type = false;
+};
+
+bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+// Reads a run of digits at pos; false when its value passes kMaxFormatWidth
+// (the whole run is still consumed).
+bool read_bounded(std::string_view spec, std::size_t& pos, std::uint64_t* out) {
+  std::uint64_t n = 0;
+  bool fits = true;
+  for (; pos < spec.size() && is_digit(spec[pos]); ++pos) {
+    if (fits) n = n * 10 + static_cast<std::uint64_t>(spec[pos] - '0');
+    if (n > kMaxFormatWidth) fits = false;
+  }
+  *out = n;
+  return fits;
+}
+
+bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
+  std::size_t pos = 0;
+  if (spec.empty()) return true;
+  // A fill is one character of at most four bytes.
+  std::size_t k = 1;
+  while (k < spec.size() && k < 4 && is_continuation(spec[k])) ++k;
+  if (k < spec.size() && is_align(spec[k])) {
+    p->fill = spec.substr(0, k);
+    p->align = spec[k];
+    pos = k + 1;
+  } else if (is_align(spec[0])) {
+    p->align = spec[0];
+    pos = 1;
+  }
+  if (pos < spec.size() && (spec[pos] == '+' || spec[pos] == '-' || spec[pos] == ' ')) {
+    p->sign = spec[pos++];
+  }
+  if (pos < spec.size() && spec[pos] == '#') {
+    p->alternate = true;
+    ++pos;
+  }
+  if (pos < spec.size() && spec[pos] == '0') {
+    // An explicit align keeps its own fill; the 0 is skipped.
+    if (p->align == 0) {
+      p->fill = "0";
+      p->align = '=';
+    }
+    ++pos;
+  }
+  if (!read_bounded(spec, pos, &p->width)) {
+    error = kWidthTooBig;
+    return false;
+  }
+  if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '_')) p->grouping = spec[pos++];
+  if (pos < spec.size() && spec[pos] == '.') {
+    ++pos;
+    std::uint64_t precision = 0;
+    if (!read_bounded(spec, pos, &precision)) {
+      error = kPrecisionTooBig;
+      return false;
+    }
+    p->precision = static_cast<std::int32_t>(precision);
+  }
+  if (pos < spec.size()) {
+    p->type = spec[pos++];
+    p->has_type = true;
+  }
+  if (pos < spec.size()) {
+    error = "Invalid format specifier '" + std::string(spec) + "'";
+    return false;
+  }
+  return true;
+}
+
+std::string digits_in_base(std::uint64_t magnitude, unsigned base, bool upper) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
+  std::string digits(buffer, result.ptr);
+  if (upper)
+    for (char& c : digits)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return digits;
+}
+
+std::string sign_prefix(const ParsedSpec& p, bool negative) {
+  if (negative) return "-";
+  if (p.sign == '+') return "+";
+  if (p.sign == ' ') return " ";
+  return "";
+}
+
+bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::string& error) {
+  const bool negative = n < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string prefix = sign_prefix(p, negative);
+  std::string text;
+  char align = p.align ? p.align : '>';
+  switch (p.type) {
+    case 'x':
+    case 'X':
+      if (p.alternate) prefix += p.type == 'x' ? "0x" : "0X";
+      text = digits_in_base(magnitude, 16, p.type == 'X');
+      break;
+    case 'o':
+      if (p.alternate) prefix += "0o";
+      text = digits_in_base(magnitude, 8, false);
+      break;
+    case 'b':
+      if (p.alternate) prefix += "0b";
+      text = digits_in_base(magnitude, 2, false);
+      break;
+    case 'c':
+      if (n < 0 || n > 0x10FFFF) {
+        error = "%c arg not in range(0x110000)";
+        return false;
+      }
+      append_utf8(text, static_cast<std::uint64_t>(n));
+      prefix.clear();
+      align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
+      break;
+    default:
+      text = digits_in_base(magnitude, 10, false);
+      if (p.grouping) text = group_digits(text, p.grouping);
+      break;
+  }
+  out = align_text(prefix, text, p.width, align, p.fill);
+  return true;
+}
+
+std::string precision_conversion(std::int64_t precision, char letter) {
+  return "%." + std::to_string(precision) + letter;
+}
+
+void format_float(const ParsedSpec& p, double x, std::string& out) {
+  const bool nan = std::isnan(x);
+  const std::string prefix = sign_prefix(p, std::signbit(x) && !nan);
+  const bool upper = p.type == 'E' || p.type == 'F' || p.type == 'G';
+  std::string text;
+  if (nan || std::isinf(x)) {
+    text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+  } else {
+    const double m = std::fabs(x);
+    const std::int64_t precision = p.precision >= 0 ? p.precision : 6;
+    if (!p.has_type && p.precision < 0) {
+      text = float_text(m);
+    } else if (p.type == '%') {
+      text = printf_double(precision_conversion(precision, 'f'), m * 100.0) + "%";
+    } else if (!p.has_type) {
+      text = printf_double(precision_conversion(p.precision > 1 ? p.precision : 1, 'g'), m);
+      if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    } else {
+      text = printf_double(precision_conversion(precision, p.type == 'F' ? 'f' : p.type), m);
+      if (p.alternate && (p.type == 'f' || p.type == 'F') && text.find('.') == std::string::npos)
+        text += '.';
+    }
+    if (p.grouping) {
+      // The integer part is the leading run of digits, whatever follows it
+      // (a point, an exponent of either case, a percent sign).
+      std::size_t end = 0;
+      while (end < text.size() && is_digit(text[end])) ++end;
+      text = group_digits(text.substr(0, end), p.grouping) + text.substr(end);
+    }
+  }
+  out = align_text(prefix, text, p.width, p.align ? p.align : '>', p.fill);
+}
+
+void format_text(const ParsedSpec& p, std::string text, std::string& out) {
+  if (p.precision >= 0) text = first_code_points(text, static_cast<std::uint64_t>(p.precision));
+  const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
+  out = align_text("", text, p.width, align, p.fill);
+}
+
+bool is_one_of(char c, const char* letters) { return c != 0 && std::strchr(letters, c) != nullptr; }
+
+std::string vprintf_text(const char* format, ...) {
+  char small[128];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof small) {
+    text.assign(small, static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.resize(static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  return text;
+}
+
+}  // namespace
+
+std::string printf_double(const std::string& conversion, double x) {
+  return vprintf_text(conversion.c_str(), x);
+}
+
+std::string printf_signed(const std::string& conversion, long long n) {
+  return vprintf_text(conversion.c_str(), n);
+}
+
+std::string printf_unsigned(const std::string& conversion, unsigned long long n) {
+  return vprintf_text(conversion.c_str(), n);
+}
+
+bool float_to_int64(double x, std::int64_t* out) {
+  // 2^63 is exact as a double; NaN fails both comparisons.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(x >= -kLimit && x < kLimit)) return false;
+  *out = static_cast<std::int64_t>(x);
+  return true;
+}
+
+bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                       std::string& error) {
+  ParsedSpec p;
+  if (!parse_spec(spec, &p, error)) return false;
+  const char type = p.has_type ? p.type : 0;
+  const bool integral = value.is_bool() || value.is_int();
+  std::string text;
+  if (type == 's') {
+    format_text(p, vm.value_text(value), text);
+  } else if (integral && (type == 0 || is_one_of(type, "bcdoxXn"))) {
+    if (value.is_bool() && spec.empty()) {
+      text = vm.value_text(value);
+    } else if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(),
+                               text, error)) {
+      return false;
+    }
+  } else if (value.is_float() && (type == 'd' || type == 'n')) {
+    std::int64_t n = 0;
+    if (!float_to_int64(value.as_float(), &n)) {
+      error = "cannot format this float as an integer";
+      return false;
+    }
+    if (!format_integer(p, n, text, error)) return false;
+  } else if (value.is_number() && (type == 0 || is_one_of(type, "eEfFgG%"))) {
+    format_float(p, Value::as_number(value), text);
+  } else if (!value.is_number() && type == 0) {
+    format_text(p, vm.value_text(value), text);
+  } else {
+    error = std::string("Unknown format code '") + type + "' for object of type '" +
+            type_name(value) + "'";
+    return false;
+  }
+  out = std::move(text);
+  return true;
+}
+
+std::string format_or_text(VM& vm, const Value& value, const std::string& spec) {
+  std::string out;
+  std::string error;
+  if (apply_format_spec(vm, value, spec, out, error)) return out;
+  return vm.value_text(value);
+}
+
+std::string group_digits(const std::string& digits, char separator) {
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  const std::size_t length = digits.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    out += digits[i];
+    if (i + 1 < length && (length - 1 - i) % 3 == 0) out += separator;
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> decode_utf8(std::string_view text) {
+  std::vector<std::uint32_t> code_points;
+  for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos)) {
+    const std::int32_t code = utf8_decode(text, pos);
+    code_points.push_back(code < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(code));
+  }
+  return code_points;
+}
+
+std::uint64_t code_point_count(std::string_view text) {
+  std::uint64_t count = 0;
+  for (const char c : text) count += is_continuation(c) ? 0 : 1;
+  return count;
+}
+
+std::string first_code_points(std::string_view text, std::uint64_t count) {
+  const std::vector<std::uint32_t> code_points = decode_utf8(text);
+  if (code_points.size() <= count) return std::string(text);
+  std::string out;
+  for (std::uint64_t i = 0; i < count; ++i) append_utf8(out, code_points[i]);
+  return out;
+}
+
+std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
+                       char align, std::string_view fill) {
+  const std::uint64_t n = code_point_count(prefix) + code_point_count(text);
+  std::string out;
+  if (width <= n) {
+    out.reserve(prefix.size() + text.size());
+    out.append(prefix).append(text);
+    return out;
+  }
+  const std::uint64_t pad = width - n;
+  const auto fills = [&](std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
+  };
+  out.reserve(prefix.size() + text.size() + pad * fill.size());
+  switch (align) {
+    case '<':
+      out.append(prefix).append(text);
+      fills(pad);
+      break;
+    case '^':
+      fills(pad / 2);
+      out.append(prefix).append(text);
+      fills(pad - pad / 2);
+      break;
+    case '=':
+      out.append(prefix);
+      fills(pad);
+      out.append(text);
+      break;
+    default:
+      fills(pad);
+      out.append(prefix).append(text);
+      break;
+  }
+  return out;
+}
+
+}  // namespace kelto_script

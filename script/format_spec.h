@@ -1,0 +1,60 @@
+// Format specifications (the >6 of {score:>6} or the .2f of {:.2f}): one
+// script value turned into text under Python's format mini-language, and the
+// text helpers that the str.format and % formatters share with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/value.h"
+
+namespace kelto_script {
+
+class VM;
+
+// Widths and precisions above this are refused before any padding or digit
+// is made, so a huge or wrapped number never reaches an allocation.
+inline constexpr std::uint64_t kMaxFormatWidth = 4096;
+inline constexpr const char* kWidthTooBig = "width too big";
+inline constexpr const char* kPrecisionTooBig = "precision too big";
+
+// The value under the spec. True: `out` holds the text. False: `error` holds
+// the refusal and `out` is unchanged. The VM gives the value's display text.
+bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                       std::string& error);
+
+// apply_format_spec, or the value's display text when the spec is refused.
+std::string format_or_text(VM& vm, const Value& value, const std::string& spec);
+
+// The digits with the separator after every third one counted from the right.
+std::string group_digits(const std::string& digits, char separator);
+
+// One code point per character; 0xFFFFFFFF for a character that cannot be
+// decoded.
+std::vector<std::uint32_t> decode_utf8(std::string_view text);
+
+// Code points counted as the bytes that are not UTF-8 continuation bytes.
+std::uint64_t code_point_count(std::string_view text);
+
+// The first `count` code points of the text, encoded again; undecodable
+// characters among them are dropped. A text that is not longer comes back as is.
+std::string first_code_points(std::string_view text, std::uint64_t count);
+
+// Padding to `width` code points with copies of `fill`: '<' after, '>'
+// before, '^' split with the odd copy after, '=' between prefix and text.
+std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
+                       char align, std::string_view fill);
+
+// A float truncated toward zero when the result fits a signed 64-bit int;
+// false for NaN, the infinities and everything outside [-2^63, 2^63).
+bool float_to_int64(double x, std::int64_t* out);
+
+// The printf texts of a number under a conversion spec ("%+.3f", "%llx"),
+// however long; numbers only, so the conversion never reads past them.
+std::string printf_double(const std::string& conversion, double x);
+std::string printf_signed(const std::string& conversion, long long n);
+std::string printf_unsigned(const std::string& conversion, unsigned long long n);
+
+}  // namespace kelto_script
