@@ -268,6 +268,12 @@ class VM {
   // ---- The % operator with a str on the left (defined with that formatting) ----
   bool format_percent(const Value& format, const Value& args, Value* out, Failure* failure);
 
+  // ---- Sorting (defined with the sort) ----
+  // Orders the items by compare_order, through key (null or None: the items
+  // themselves), in reverse when asked; equal keys keep their input order.
+  // On failure the items are as they were.
+  bool sort_values(std::vector<Value>& items, const Value* key, bool reverse, Failure* failure);
+
   // ---- Builtins, methods and attributes (defined with those) ----
   bool call_builtin(std::uint16_t builtin, const CallArgs& args, Value* out, Failure* failure);
   bool call_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
