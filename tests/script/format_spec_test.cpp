@@ -274,20 +274,15 @@ TEST_F(FormatSpecTest, AgreesWithPythonFormat) {
       "    literal, spec = line.rstrip('\\n').split('\\t')\n"
       "    spec = bytes.fromhex(spec).decode()\n"
       "    try:\n"
-      "        print(format(eval(literal), spec).encode().hex())\n"
+      "        sys.stdout.buffer.write(format(eval(literal), spec).encode() + b'\\n')\n"
       "    except ValueError as e:\n"
-      "        print('refused: ' + str(e))\n",
+      "        sys.stdout.buffer.write(('refused: ' + str(e)).encode() + b'\\n')\n",
       input);
   ASSERT_TRUE(lines.has_value());
   ASSERT_EQ(lines->size(), cases.size());
   for (std::size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(std::string(cases[k].first->python) + " with '" + cases[k].second + "'");
-    const std::string ours = format(cases[k].first->value, cases[k].second);
-    const std::string& python = (*lines)[k];
-    if (python.rfind("refused: ", 0) == 0)
-      EXPECT_EQ(ours, python);
-    else
-      EXPECT_EQ(hex_of(ours), python) << ours;
+    EXPECT_EQ(format(cases[k].first->value, cases[k].second), (*lines)[k]);
   }
 }
 
