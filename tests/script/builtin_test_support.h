@@ -27,16 +27,20 @@ class ScriptRunner {
     for (std::size_t i = 0; i < expressions.size(); ++i)
       source += "def t" + std::to_string(i) + "():\n    return " + expressions[i] + "\n";
     program_ = compile_one(package_, "main", source);
-    if (!package_.parse_diagnostics.empty()) {
-      ADD_FAILURE() << "parse failed:\n" << source;
-      return false;
+    bool compiled = true;
+    for (const Diagnostic& d : package_.parse_diagnostics) {
+      if (is_warning(d.code)) continue;
+      ADD_FAILURE() << "parse diagnostic " << static_cast<int>(d.code) << " at line "
+                    << d.span.line << ": " << d.text;
+      compiled = false;
     }
     for (const Diagnostic& d : program_.diagnostics) {
-      if (!is_warning(d.code)) {
-        ADD_FAILURE() << "compile failed (" << static_cast<int>(d.code) << "):\n" << source;
-        return false;
-      }
+      if (is_warning(d.code)) continue;
+      ADD_FAILURE() << "compile diagnostic " << static_cast<int>(d.code) << " at line "
+                    << d.span.line << ": " << d.text;
+      compiled = false;
     }
+    if (!compiled) return false;
     vm_ = std::make_unique<VM>(program_, 0x100000);
     host_ = std::make_unique<TestHost>(*vm_);
     vm_->set_host(host_.get());
