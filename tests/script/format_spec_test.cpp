@@ -201,6 +201,18 @@ TEST_F(FormatSpecTest, FormatOrTextFallsBackToTheDisplayText) {
   EXPECT_EQ(format_or_text(vm, i(5), "03"), "005");
 }
 
+// An f-string field whose spec is computed at run time formats through the
+// same routine and fails with its refusal as a ValueError.
+TEST_F(FormatSpecTest, DynamicFieldOpcodeUsesTheSpec) {
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {i(42), str(">5")})),
+            "'   42'");
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {f(0.5), i(3)})), "'0.5'");
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {str("a"), str("d")})),
+            "fail 5: Unknown format code 'd' for object of type 'str'");
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {i(1), str("5000")})),
+            "fail 5: width too big");
+}
+
 TEST(GroupDigits, SeparatesEveryThirdDigitFromTheRight) {
   EXPECT_EQ(group_digits("1048576", ','), "1,048,576");
   EXPECT_EQ(group_digits("123", ','), "123");

@@ -136,6 +136,13 @@ TEST_F(PercentFormatTest, StringConversionsCountCodePoints) {
   EXPECT_EQ(percent("%3s", str(std::string_view("a\0b", 3))), std::string("a\0b", 3));
 }
 
+// The modulo opcode hands a str on the left to the formatter.
+TEST_F(PercentFormatTest, ModuloOpcodeFormatsAStr) {
+  EXPECT_EQ(describe(run(&VM::op_arithmetic, Opcode::modulo, 0, {str("%03d"), i(7)})), "'007'");
+  EXPECT_EQ(describe(run(&VM::op_arithmetic, Opcode::modulo, 0, {str("%d %d"), i(7)})),
+            "fail 5: not enough arguments for format string");
+}
+
 TEST_F(PercentFormatTest, AgreesWithPythonPercent) {
   if (!python_available()) GTEST_SKIP() << "python3 not found: the differential cases are skipped";
   struct Case {
