@@ -278,6 +278,16 @@ class VM {
   bool call_builtin(std::uint16_t builtin, const CallArgs& args, Value* out, Failure* failure);
   bool call_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
                    Value* out, Failure* failure);
+  // The methods of str values (defined with the str methods): the call, the
+  // frame list of new strs that split and splitlines return, and the
+  // case-mapped texts.
+  bool call_str_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
+                       Value* out, Failure* failure);
+  bool make_str_list(const std::vector<std::string_view>& pieces, Value* out, Failure* failure);
+  bool upper_text(std::string_view text, Value* out, Failure* failure);
+  bool lower_text(std::string_view text, Value* out, Failure* failure);
+  bool swapcase_text(std::string_view text, Value* out, Failure* failure);
+  bool title_text(std::string_view text, Value* out, Failure* failure);
   bool get_attribute(const Value& object, const std::string& name, Value* out,
                      Failure* failure);
   bool set_attribute(const Value& object, const std::string& name, const Value& value,

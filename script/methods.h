@@ -1,0 +1,36 @@
+// The methods of values: finding a method id by name, the count check that
+// every method runs first, and the Python-style reading of positions.
+// VM::call_method and VM::call_str_method run the methods themselves.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "script/vm.h"
+
+namespace kelto_script {
+
+// The name of a method id; "" past the table.
+const char* method_name(std::uint16_t method);
+// The id of a method name, or kNoMethod.
+std::uint16_t find_method_id(std::string_view name);
+
+// minimum <= count <= maximum, else the TypeError
+// "<type>.<method>() takes <n> arguments (<g> given)" (or "<min> to <max>").
+bool check_method_args(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method,
+                       std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum);
+// The same check with the type word str.
+bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method,
+                           std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum);
+
+// An int as its value and a bool as 0 or 1; any other kind fails with the
+// TypeError "'<type>' object cannot be interpreted as an integer".
+bool read_integer_arg(VM& vm, VM::Failure* failure, const Value& v, std::int64_t* out);
+
+// A search window over count items from the optional start and end: each
+// gets count added when negative and is clamped to [0, count]; absent or
+// None means 0 and count. An end below the start leaves an empty window.
+bool read_window(VM& vm, VM::Failure* failure, const VM::CallArgs& args, std::uint32_t first,
+                 std::int64_t count, std::int64_t* start, std::int64_t* end);
+
+}  // namespace kelto_script

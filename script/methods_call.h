@@ -1,0 +1,105 @@
+// One running method call as the method bodies see it, and the rows of the
+// per-kind tables that give each method its argument counts and body.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/vm.h"
+
+namespace kelto_script {
+
+struct MethodCall {
+  VM& vm;
+  const Value& receiver;
+  HeapObject* self;
+  const VM::CallArgs& args;
+  Value* out;
+  VM::Failure* failure;
+  std::uint16_t method;
+  // The receiver is not in the frame arena: what it stores is persisted
+  // first, and what it drops is released.
+  bool keep;
+
+  const Value& arg(std::uint32_t i) const { return args.positional[i]; }
+  bool fail(std::uint8_t kind, std::string message) const {
+    vm.fail(failure, kind, std::move(message));
+    return false;
+  }
+  bool fail_memory() const { return fail(kFailMemory, kFrameBudgetExhausted); }
+  Value stored(const Value& v) const { return keep ? vm.persist(v) : v; }
+  void dropped(const Value& v) const {
+    if (keep) vm.release(v);
+  }
+};
+
+using MethodBody = bool (*)(MethodCall& call);
+
+inline constexpr std::uint32_t kAnyCount = 0xFFFFFFFFu;
+
+struct MethodRow {
+  std::uint16_t method;
+  std::uint32_t minimum;
+  std::uint32_t maximum;
+  MethodBody body;
+};
+
+// The method's row in the table, or null.
+const MethodRow* find_method_row(std::span<const MethodRow> rows, std::uint16_t method);
+// Checks the positional count with the type word and runs the row's body.
+bool run_method(MethodCall& call, const MethodRow& row, const char* type);
+// Both, failing with the AttributeError when the table lacks the method.
+bool run_method_row(MethodCall& call, std::span<const MethodRow> rows, const char* type);
+
+// The method tables of each kind.
+std::span<const MethodRow> list_method_rows();
+std::span<const MethodRow> tuple_method_rows();
+std::span<const MethodRow> dict_method_rows();
+std::span<const MethodRow> set_method_rows();
+// The str methods, in three tables: searching and testing, splitting and
+// joining, and texts made anew (stripping, padding, replacing, case).
+std::span<const MethodRow> str_search_rows();
+std::span<const MethodRow> str_split_rows();
+std::span<const MethodRow> str_text_rows();
+
+// Whether a new text of that many bytes can be a str of this frame: it
+// stays within a str's 32-bit length and the frame's remaining budget, so a
+// script cannot make the VM build a text it could never keep.
+inline bool text_fits(VM& vm, std::uint64_t bytes) {
+  const Heap& heap = vm.heap();
+  const std::uint64_t left =
+      heap.frame_bytes() < heap.frame_byte_cap() ? heap.frame_byte_cap() - heap.frame_bytes() : 0;
+  return bytes <= UINT32_MAX && bytes <= left;
+}
+
+// The receiver's text in a str method.
+inline std::string_view receiver_text(const MethodCall& call) {
+  const auto* s = static_cast<const StrObject*>(call.self);
+  return {s->data(), s->length};
+}
+inline const StrObject* receiver_str(const MethodCall& call) {
+  return static_cast<const StrObject*>(call.self);
+}
+
+// The items of a list or tuple (null and 0 for any other value).
+struct ItemView {
+  const Value* items = nullptr;
+  std::uint32_t count = 0;
+};
+ItemView sequence_view(const HeapObject* object);
+
+// index and count of lists and tuples, over the call's receiver.
+bool sequence_index(MethodCall& call, const char* missing);
+bool sequence_count(MethodCall& call);
+
+// The clear of dicts and sets: a kept container's live keys and values are
+// released, then it is emptied with its capacity kept.
+bool clear_entries(MethodCall& call);
+
+// A new frame set of the values (MemoryError when it cannot be made).
+bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out);
+
+}  // namespace kelto_script

@@ -1,0 +1,176 @@
+// The str methods that cut text into pieces or put pieces together: split,
+// rsplit, splitlines and join.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "script/char_classes.h"
+#include "script/methods_call.h"
+#include "script/methods_names.h"
+#include "script/str_methods.h"
+#include "script/utf8_chars.h"
+
+namespace kelto_script {
+
+bool VM::make_str_list(const std::vector<std::string_view>& pieces, Value* out,
+                       Failure* failure) {
+  const std::size_t capacity = std::max<std::size_t>(pieces.size(), 4);
+  ListObject* list =
+      capacity <= UINT32_MAX ? new_list_object(static_cast<std::uint32_t>(capacity), false) : nullptr;
+  if (!list) {
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return false;
+  }
+  for (const std::string_view piece : pieces) {
+    Value item;
+    if (!make_str(piece.data(), piece.size(), &item, failure)) return false;
+    if (!list_append(list, item)) {
+      fail(failure, kFailMemory, kFrameBudgetExhausted);
+      return false;
+    }
+  }
+  *out = Value::from_object(list);
+  return true;
+}
+
+namespace {
+
+struct Word {
+  std::size_t start;
+  std::size_t end;
+};
+
+// The maximal runs of characters outside the whitespace class.
+std::vector<Word> words_of(std::string_view text) {
+  std::vector<Word> words;
+  bool inside = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_char_length(text, pos);
+    const bool space = is_space_char(utf8_decode(text, pos));
+    if (!space && !inside) words.push_back({pos, pos});
+    inside = !space;
+    pos += length;
+    if (inside) words.back().end = pos;
+  }
+  return words;
+}
+
+std::vector<std::string_view> split_words(std::string_view text, std::int64_t maxsplit,
+                                          bool from_right) {
+  const std::vector<Word> words = words_of(text);
+  const auto n = static_cast<std::int64_t>(words.size());
+  std::vector<std::string_view> pieces;
+  const auto piece = [&](std::size_t start, std::size_t end) {
+    pieces.push_back(text.substr(start, end - start));
+  };
+  if (maxsplit < 0 || maxsplit >= n) {
+    for (const Word& w : words) piece(w.start, w.end);
+  } else if (!from_right) {
+    for (std::int64_t i = 0; i < maxsplit; ++i) piece(words[i].start, words[i].end);
+    piece(words[maxsplit].start, words.back().end);
+  } else {
+    piece(words.front().start, words[n - maxsplit - 1].end);
+    for (std::int64_t i = n - maxsplit; i < n; ++i) piece(words[i].start, words[i].end);
+  }
+  return pieces;
+}
+
+std::vector<std::string_view> split_at(std::string_view text, std::string_view sep,
+                                       std::int64_t maxsplit) {
+  std::vector<std::string_view> pieces;
+  if (maxsplit == 0) return {text};
+  std::size_t from = 0;
+  for (std::size_t at = text.find(sep); at != std::string_view::npos;
+       at = text.find(sep, from)) {
+    pieces.push_back(text.substr(from, at - from));
+    from = at + sep.size();
+    if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
+  }
+  pieces.push_back(text.substr(from));
+  return pieces;
+}
+
+std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view sep,
+                                        std::int64_t maxsplit) {
+  if (maxsplit == 0 || text.size() < sep.size()) return {text};
+  std::vector<std::string_view> pieces;
+  std::string_view left = text;
+  for (;;) {
+    if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
+    const std::size_t at = left.rfind(sep);
+    if (at == std::string_view::npos) break;
+    pieces.push_back(left.substr(at + sep.size()));
+    left = left.substr(0, at);
+  }
+  pieces.push_back(left);
+  std::reverse(pieces.begin(), pieces.end());
+  return pieces;
+}
+
+// split and rsplit.
+bool str_split(MethodCall& call) {
+  const Value* sep = call.args.count >= 1 ? &call.arg(0) : call.args.find_keyword("sep");
+  const Value* limit = call.args.count >= 2 ? &call.arg(1) : call.args.find_keyword("maxsplit");
+  std::int64_t maxsplit = -1;
+  if (limit && limit->is_int()) maxsplit = limit->as_int();
+  if (limit && limit->is_bool()) maxsplit = limit->as_bool() ? 1 : 0;
+  const bool from_right = call.method == method_id::rsplit;
+  const std::string_view text = receiver_text(call);
+  std::vector<std::string_view> pieces;
+  if (!sep || sep->is_none()) {
+    pieces = split_words(text, maxsplit, from_right);
+  } else {
+    std::string_view separator;
+    if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
+    if (separator.empty()) return call.fail(kFailValue, "empty separator");
+    pieces = from_right ? rsplit_at(text, separator, maxsplit) : split_at(text, separator, maxsplit);
+  }
+  return call.vm.make_str_list(pieces, call.out, call.failure);
+}
+
+bool str_splitlines(MethodCall& call) {
+  const Value* flag = call.args.count >= 1 ? &call.arg(0) : call.args.find_keyword("keepends");
+  const bool keepends = flag && call.vm.truthy(*flag);
+  const std::string_view text = receiver_text(call);
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    std::size_t end = i;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    pieces.push_back(text.substr(start, (keepends ? i + 1 : end) - start));
+    start = i + 1;
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return call.vm.make_str_list(pieces, call.out, call.failure);
+}
+
+bool str_join(MethodCall& call) {
+  std::vector<Value> items;
+  if (!call.vm.collect_items(call.arg(0), items, call.failure)) return false;
+  const std::string_view sep = receiver_text(call);
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += sep;
+    if (const StrObject* s = as_str_object(items[i])) {
+      text.append(s->data(), s->length);
+    } else {
+      text += call.vm.value_text(items[i]);
+    }
+    if (!text_fits(call.vm, text.size())) return call.fail_memory();
+  }
+  return call.vm.make_str(text.data(), text.size(), call.out, call.failure);
+}
+
+constexpr MethodRow kSplitRows[] = {
+    {method_id::split, 0, 2, str_split},
+    {method_id::rsplit, 0, 2, str_split},
+    {method_id::splitlines, 0, 1, str_splitlines},
+    {method_id::join, 1, 1, str_join},
+};
+
+}  // namespace
+
+std::span<const MethodRow> str_split_rows() { return kSplitRows; }
+
+}  // namespace kelto_script
