@@ -32,19 +32,6 @@ bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
-// Reads a run of digits at pos; false when its value passes kMaxFormatWidth
-// (the whole run is still consumed).
-bool read_bounded(std::string_view spec, std::size_t& pos, std::uint64_t* out) {
-  std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < spec.size() && is_digit(spec[pos]); ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(spec[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
-  }
-  *out = n;
-  return fits;
-}
-
 bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
   std::size_t pos = 0;
   if (spec.empty()) return true;
@@ -74,7 +61,7 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
     }
     ++pos;
   }
-  if (!read_bounded(spec, pos, &p->width)) {
+  if (!read_format_count(spec, pos, &p->width)) {
     error = kWidthTooBig;
     return false;
   }
@@ -82,7 +69,7 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
   if (pos < spec.size() && spec[pos] == '.') {
     ++pos;
     std::uint64_t precision = 0;
-    if (!read_bounded(spec, pos, &precision)) {
+    if (!read_format_count(spec, pos, &precision)) {
       error = kPrecisionTooBig;
       return false;
     }
@@ -221,6 +208,17 @@ std::string vprintf_text(const char* format, ...) {
 }
 
 }  // namespace
+
+bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
+  std::uint64_t n = 0;
+  bool fits = true;
+  for (; pos < text.size() && is_digit(text[pos]); ++pos) {
+    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    if (n > kMaxFormatWidth) fits = false;
+  }
+  *out = n;
+  return fits;
+}
 
 std::string printf_double(const std::string& conversion, double x) {
   return vprintf_text(conversion.c_str(), x);

@@ -20,6 +20,10 @@ inline constexpr std::uint64_t kMaxFormatWidth = 4096;
 inline constexpr const char* kWidthTooBig = "width too big";
 inline constexpr const char* kPrecisionTooBig = "precision too big";
 
+// Reads the run of decimal digits at pos (all of it is consumed); false
+// when its value passes kMaxFormatWidth.
+bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out);
+
 // The value under the spec. True: `out` holds the text. False: `error` holds
 // the refusal and `out` is unchanged. The VM gives the value's display text.
 bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,

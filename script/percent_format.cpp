@@ -11,7 +11,6 @@
 namespace kelto_script {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_flag(char c) { return c == ' ' || c == '#' || c == '+' || c == '-' || c == '0'; }
 
 // One conversion as written: flags, width and precision (-1 when absent).
@@ -30,18 +29,6 @@ struct Conversion {
     return s;
   }
 };
-
-// A digit run bounded like every other width; false past the bound.
-bool read_count(std::string_view format, std::size_t& pos, std::uint64_t* out) {
-  std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < format.size() && is_digit(format[pos]); ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(format[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
-  }
-  *out = n;
-  return fits;
-}
 
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
@@ -114,11 +101,11 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     }
     Conversion c;
     for (; pos < format.size() && is_flag(format[pos]); ++pos) c.flags += format[pos];
-    if (!read_count(format, pos, &c.width)) return refuse(kWidthTooBig);
+    if (!read_format_count(format, pos, &c.width)) return refuse(kWidthTooBig);
     if (pos < format.size() && format[pos] == '.') {
       ++pos;
       std::uint64_t precision = 0;
-      if (!read_count(format, pos, &precision)) return refuse(kPrecisionTooBig);
+      if (!read_format_count(format, pos, &precision)) return refuse(kPrecisionTooBig);
       c.precision = static_cast<std::int64_t>(precision);
     }
     c.plain = c.flags.empty() && c.width == 0 && c.precision < 0;

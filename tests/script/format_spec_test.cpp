@@ -19,16 +19,6 @@ namespace {
 using testing::python_available;
 using testing::run_python;
 
-std::string hex_of(const std::string& text) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char c : text) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
-
 struct FormatSpecTest : testing::VmFixture {
   // The formatted text, or "refused: " and the message.
   std::string format(const Value& value, std::string_view spec) {
@@ -279,12 +269,11 @@ TEST_F(FormatSpecTest, AgreesWithPythonFormat) {
     for (const char* s : str_specs) cases.emplace_back(&v, s);
   cases.emplace_back(&ints[1], "c");
   std::string input;
-  for (const auto& [v, s] : cases) input += std::string(v->python) + "\t" + hex_of(s) + "\n";
+  for (const auto& [v, s] : cases) input += std::string(v->python) + "\t" + s + "\n";
   const auto lines = run_python(
       "import sys\n"
-      "for line in sys.stdin:\n"
-      "    literal, spec = line.rstrip('\\n').split('\\t')\n"
-      "    spec = bytes.fromhex(spec).decode()\n"
+      "for line in sys.stdin.buffer:\n"
+      "    literal, spec = line.decode().rstrip('\\n').split('\\t')\n"
       "    try:\n"
       "        sys.stdout.buffer.write(format(eval(literal), spec).encode() + b'\\n')\n"
       "    except ValueError as e:\n"

@@ -179,19 +179,12 @@ TEST_F(StrFormatTest, AgreesWithPythonStrFormat) {
        "d={'hp': 3, 1: 'one'}"},
   };
   std::string input;
-  for (const Case& c : cases) {
-    std::string hex;
-    for (const unsigned char ch : std::string(c.tmpl)) {
-      hex += "0123456789abcdef"[ch >> 4];
-      hex += "0123456789abcdef"[ch & 15];
-    }
-    input += hex + "\t" + c.python_call + "\n";
-  }
+  for (const Case& c : cases) input += std::string(c.tmpl) + "\t" + c.python_call + "\n";
   const auto lines = run_python(
       "import sys\n"
-      "for line in sys.stdin:\n"
-      "    tmpl, args = line.rstrip('\\n').split('\\t')\n"
-      "    text = eval('bytes.fromhex(tmpl).decode().format(' + args + ')')\n"
+      "for line in sys.stdin.buffer:\n"
+      "    tmpl, args = line.decode().rstrip('\\n').split('\\t')\n"
+      "    text = eval('tmpl.format(' + args + ')')\n"
       "    sys.stdout.buffer.write(text.encode() + b'\\n')\n",
       input);
   ASSERT_TRUE(lines.has_value());
