@@ -88,7 +88,8 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
 
 std::string digits_in_base(std::uint64_t magnitude, unsigned base, bool upper) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
   std::string digits(buffer, result.ptr);
   if (upper)
     for (char& c : digits)

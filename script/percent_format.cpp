@@ -111,7 +111,8 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     c.plain = c.flags.empty() && c.width == 0 && c.precision < 0;
     if (pos >= format.size()) return refuse("format ends in the middle of a conversion");
     if (!keyed) {
-      if (next_argument >= arguments.size()) return refuse("not enough arguments for format string");
+      if (next_argument >= arguments.size())
+        return refuse("not enough arguments for format string");
       value = arguments[next_argument++];
     }
     const char letter = format[pos];
