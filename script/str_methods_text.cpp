@@ -122,8 +122,9 @@ bool str_zfill(MethodCall& call) {
   std::int64_t w = 0;
   if (width.is_int()) w = width.as_int();
   if (width.is_bool()) w = width.as_bool() ? 1 : 0;
+  // Compared before subtracting, so the most negative width cannot wrap.
+  if (w <= receiver_str(call)->chars) return make_text(call, text);
   const std::int64_t p = w - receiver_str(call)->chars;
-  if (p <= 0) return make_text(call, text);
   if (p > kWidestPad) return call.fail_memory();
   const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
   return make_padded(call, "0", p, 0, text.substr(0, sign), text.substr(sign));
@@ -141,8 +142,8 @@ bool str_justify(MethodCall& call) {
     }
   }
   const std::string_view text = receiver_text(call);
+  if (width <= receiver_str(call)->chars) return make_text(call, text);
   const std::int64_t p = width - receiver_str(call)->chars;
-  if (p <= 0) return make_text(call, text);
   if (p > kWidestPad) return call.fail_memory();
   std::int64_t left = 0;
   if (call.method == method_id::rjust) left = p;

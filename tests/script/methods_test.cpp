@@ -279,6 +279,53 @@ TEST_F(ReceiverTest, PersistentContainersStorePersistentCopiesThatOutliveTheFram
   EXPECT_EQ(vm.value_repr(vm.get_global("table")), "{}");
 }
 
+TEST_F(ReceiverTest, MethodsFailCleanlyWhenTheFrameBudgetIsSpent) {
+  ListObject* full = vm.new_list_object(4, false);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(vm.list_append(full, Value::from_int(i)));
+  const Value list = Value::from_object(full);
+  const Value dict = Value::from_object(vm.new_dict_object(4, false));
+  ASSERT_TRUE(vm.dict_set(as_dict_object(dict), Value::from_int(1), Value::from_int(2)));
+  const Value set = Value::from_object(vm.new_set_object(4, false));
+  const Value text = str("a b");
+  const Value comma = str(",");
+  VMLimits spent = vm.limits();
+  spent.frame_bytes = vm.heap().frame_bytes();
+  vm.set_limits(spent);
+  struct Case {
+    std::uint16_t method;
+    Value receiver;
+    std::vector<Value> args;
+  };
+  const Case cases[] = {
+      {method_id::append, list, {Value::from_int(9)}},
+      {method_id::insert, list, {Value::from_int(0), Value::from_int(9)}},
+      {method_id::copy, list, {}},
+      {method_id::items, dict, {}},
+      {method_id::copy, dict, {}},
+      {method_id::popitem, dict, {}},
+      {method_id::union_, set, {list}},
+      {method_id::copy, set, {}},
+      {method_id::split, text, {}},
+      {method_id::upper, text, {}},
+      {method_id::partition, text, {comma}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(method_name(c.method));
+    VM::CallArgs args;
+    args.positional = c.args.data();
+    args.count = static_cast<std::uint32_t>(c.args.size());
+    Value out;
+    VM::Failure failure;
+    EXPECT_FALSE(vm.call_method(c.method, c.receiver, args, &out, &failure));
+    EXPECT_EQ(failure.kind, kFailMemory);
+    EXPECT_EQ(failure.message, "frame budget exhausted");
+    EXPECT_TRUE(out.is_none());
+  }
+  // append and insert leave the list as it was; popitem's entry is gone.
+  EXPECT_EQ(vm.value_repr(list), "[0, 1, 2, 3]");
+  EXPECT_EQ(as_dict_object(dict)->live, 0u);
+}
+
 TEST_F(ReceiverTest, FrameContainersStoreValuesAsTheyAre) {
   const Value list = Value::from_object(vm.new_list_object(4, false));
   const Value text = str("x");

@@ -234,6 +234,9 @@ TEST(StrMethods, GiveTheirOwnMessages) {
       {{"'ab'", "center", "5, '*'", ""}, "'**ab*'"},
       {{"'ab'", "center", "1 << 40", ""}, "fail MemoryError: frame budget exhausted"},
       {{"'ab'", "zfill", "1 << 40", ""}, "fail MemoryError: frame budget exhausted"},
+      {{"'ab'", "zfill", "-9223372036854775807 - 1", ""}, "'ab'"},
+      {{"'ab'", "center", "-9223372036854775807 - 1", ""}, "'ab'"},
+      {{"'-'", "replace", "'', '" "x" "'", ""}, "'x-x'"},
   });
 }
 
