@@ -1,7 +1,7 @@
-// The VM's entry points into the methods of values, attribute access and
-// the % formatting of strs, which this build does not have yet: each fails
-// with a NotImplementedError that names what is missing, so scripts that
-// reach them stop with a clear message. Each goes when its piece lands.
+// The VM's entry points into attribute access, which this build does not
+// have yet: each fails with a NotImplementedError that names what is missing,
+// so scripts that reach them stop with a clear message. This file goes when
+// attribute access lands.
 #include <string>
 
 #include "script/vm.h"
@@ -16,15 +16,6 @@ bool not_yet(VM& vm, VM::Failure* failure, std::string what) {
 }
 
 }  // namespace
-
-bool VM::call_method(std::uint16_t, const Value& receiver, const CallArgs&, Value*,
-                     Failure* failure) {
-  return not_yet(*this, failure, "calling a method of " + describe_value(receiver));
-}
-
-bool VM::format_percent(const Value&, const Value&, Value*, Failure* failure) {
-  return not_yet(*this, failure, "formatting a str with %");
-}
 
 bool VM::get_attribute(const Value& object, const std::string& name, Value*, Failure* failure) {
   return not_yet(*this, failure, "reading ." + name + " of " + describe_value(object));
