@@ -8,20 +8,7 @@
 
 namespace {
 
-// Boxes are half-open: [x0, x1) x [y0, y1).
-struct Box {
-  int64_t x0, y0, x1, y1;
-};
-
-struct TileBox {
-  Box box;
-  int32_t row, column, tag;
-};
-
-struct BodyBox {
-  Box box;
-  Entity other;
-};
+using Box = CollisionBox;
 
 bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
@@ -57,10 +44,26 @@ AxisMotion motionOf(int32_t move, int32_t remainder) {
   return {sum, sum >> 16, int32_t(sum & 0xFFFF)};
 }
 
+// The copies of a body a mover on a wrapping map may meet: one map width or
+// height either way where its sweep crosses the map's edge.
+struct Offsets {
+  int64_t x[3] = {0, 0, 0};
+  int64_t y[3] = {0, 0, 0};
+  int nx = 1, ny = 1;
+  bool single() const { return nx == 1 && ny == 1; }
+};
+
+// The positions along one axis at which a body of the given size overlaps a
+// box it overlaps across that axis: [first, last].
+struct AxisSpan {
+  int64_t first, last;
+};
 
 // Moves `pos` along one axis by `step`, stopping at the first pixel where
-// the body would touch something; true when the axis was blocked.
-bool resolveAxis(int64_t& pos, int64_t step, Box sweep, bool alongX, int64_t size, const Box& body,
+// the body would touch something; true when the axis was blocked. Stepping
+// pixel by pixel stops at the nearest position, along the way, inside some
+// box's span; that position is found from the spans directly.
+bool resolveAxis(int64_t& pos, int64_t step, const Box& sweep, bool alongX, int64_t size, const Box& body,
                  const std::vector<TileBox>& tiles, const std::vector<BodyBox>& bodies, Entity mover, HitLists& hits) {
   auto touches = [&](const Box& b) {
     for (const TileBox& t : tiles)
@@ -73,79 +76,88 @@ bool resolveAxis(int64_t& pos, int64_t step, Box sweep, bool alongX, int64_t siz
     pos += step;
     return false;
   }
-  int64_t dir = step < 0 ? -1 : 1;
-  for (int64_t k = 0; k < std::abs(step); ++k) {
-    int64_t candidate = pos + dir;
-    Box at = body;
-    if (alongX) {
-      at.x0 = candidate;
-      at.x1 = candidate + size;
+  if (step == 0) return true;
+  const int64_t dir = step < 0 ? -1 : 1;
+  const int64_t nearest = pos + dir, farthest = pos + step;
+  auto spanOf = [&](const Box& b, AxisSpan& span) {
+    bool across = alongX ? body.y0 < b.y1 && b.y0 < body.y1 : body.x0 < b.x1 && b.x0 < body.x1;
+    span = alongX ? AxisSpan{b.x0 - size + 1, b.x1 - 1} : AxisSpan{b.y0 - size + 1, b.y1 - 1};
+    return across;
+  };
+  const int64_t none = farthest + dir;
+  int64_t stop = none;
+  auto meet = [&](const Box& b) {
+    AxisSpan s;
+    if (!spanOf(b, s)) return;
+    if (dir > 0) {
+      int64_t at = std::max(nearest, s.first);
+      if (at <= std::min(s.last, farthest) && at < stop) stop = at;
     } else {
-      at.y0 = candidate;
-      at.y1 = candidate + size;
+      int64_t at = std::min(nearest, s.last);
+      if (at >= std::max(s.first, farthest) && at > stop) stop = at;
     }
-    size_t before = hits.tiles.size() + hits.bodies.size();
-    for (const TileBox& t : tiles)
-      if (overlap(t.box, at)) hits.tiles.push_back({mover, t.row, t.column, t.tag});
-    for (const BodyBox& o : bodies)
-      if (overlap(o.box, at)) hits.bodies.push_back({mover, o.other});
-    if (hits.tiles.size() + hits.bodies.size() != before) break;
-    pos = candidate;
+  };
+  for (const TileBox& t : tiles) meet(t.box);
+  for (const BodyBox& o : bodies) meet(o.box);
+  if (stop == none) {
+    pos = farthest;
+    return true;
   }
+  auto hitAt = [&](const Box& b) {
+    AxisSpan s;
+    return spanOf(b, s) && s.first <= stop && stop <= s.last;
+  };
+  for (const TileBox& t : tiles)
+    if (hitAt(t.box)) hits.tiles.push_back({mover, t.row, t.column, t.tag});
+  for (const BodyBox& o : bodies)
+    if (hitAt(o.box)) hits.bodies.push_back({mover, o.other});
+  pos = stop - dir;
   return true;
 }
 
 }  // namespace
 
-// The boxes one mover may touch, kept across movers to save allocations.
-struct World::CollisionScratch {
-  std::vector<TileBox> tiles;
-  std::vector<BodyBox> bodies;
-  std::vector<int64_t> xOffsets, yOffsets;
-};
-
 void World::collide(HitLists& hits) {
-  CollisionScratch scratch;
   for (const auto& [mapEntity, map] : gridMaps_) {
     if (!isAlive(mapEntity) || map.active != 1) continue;
-    collideMap(mapEntity, map, hits, scratch);
+    collideMap(mapEntity.index, map, hits);
   }
   near_.get().valid = 0;
 }
 
-void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& hits, CollisionScratch& s) {
-  BodyGrid& grid = bodyGrid_.get();
+// Only boxes that overlap a mover's swept box are kept for it: every box the
+// mover is tested against during its move lies inside the swept box, so the
+// others could never touch it.
+void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& hits) {
+  CollisionScratch& s = collision_.get();
+  BodyGrid& grid = s.grid;
   const bool useGrid = broadPhaseMode_ == kBroadPhaseGrid;
-  auto hasBody = [this](uint32_t slot) { return slots_[slot].index == slot && bodies_[slot].present != 0; };
-  auto boxOf = [](const GridBody& b) { return Box{b.x, b.y, int64_t(b.x) + b.width, int64_t(b.y) + b.height}; };
-  const uint32_t first = slots_[mapEntity.index].firstChild.index;
 
-  if (useGrid) {
-    int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largest = 0;
-    bool any = false;
-    for (uint32_t c = first; c != 0; c = slots_[c].nextSibling.index) {
-      if (!hasBody(c)) continue;
-      Box b = boxOf(bodies_[c]);
-      if (!any) {
-        minX = b.x0, minY = b.y0, maxX = b.x1, maxY = b.y1;
-        any = true;
-      } else {
-        minX = std::min(minX, b.x0), minY = std::min(minY, b.y0);
-        maxX = std::max(maxX, b.x1), maxY = std::max(maxY, b.y1);
-      }
-      largest = std::max<int64_t>({largest, bodies_[c].width, bodies_[c].height});
+  // The map's bodies in sibling order: the movers, and what they may meet.
+  grid.entries.clear();
+  int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestWidth = 0, largestHeight = 0;
+  for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
+    const GridBody& b = bodies_[c];
+    if (slots_[c].index != c || b.present == 0) continue;
+    const int64_t x1 = int64_t(b.x) + b.width, y1 = int64_t(b.y) + b.height;
+    if (grid.entries.empty()) {
+      minX = b.x, minY = b.y, maxX = x1, maxY = y1;
+    } else {
+      minX = std::min<int64_t>(minX, b.x), minY = std::min<int64_t>(minY, b.y);
+      maxX = std::max(maxX, x1), maxY = std::max(maxY, y1);
     }
+    largestWidth = std::max<int64_t>(largestWidth, b.width);
+    largestHeight = std::max<int64_t>(largestHeight, b.height);
+    grid.entries.push_back({b.x, b.y, b.width, b.height, c, 1u << (b.type % 32)});
+  }
+  const uint32_t count = uint32_t(grid.entries.size());
+  if (useGrid) {
+    // The cell is at least twice the largest body.
+    const int64_t largest = std::max(largestWidth, largestHeight);
     int64_t cell = kBodyGridFirstCell;
     while (cell < 2 * largest && cell < 0x100000) cell *= 2;
-    grid.reset(cell, minX, minY, maxX, maxY, capacity_);
-    uint32_t number = 0;
-    for (uint32_t c = first; c != 0; c = slots_[c].nextSibling.index) {
-      grid.order[c] = number++;
-      if (hasBody(c)) {
-        Box b = boxOf(bodies_[c]);
-        grid.insert(c, b.x0, b.y0, b.x1, b.y1);
-      }
-    }
+    grid.reset(cell, minX, minY, maxX, maxY, largestWidth, largestHeight);
+    for (uint32_t e = 0; e < count; ++e) grid.insert(e);
   }
 
   // A tile size of 0 or an empty map gives no tiles to collide with; wrapping
@@ -158,14 +170,10 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
   const bool wrapY = map.wrapY != 0 && mapHeight > 0;
   const FloorDivider columnOf(hasTiles ? tw : 1), rowOf(hasTiles ? th : 1);
 
-  for (uint32_t c = first; c != 0;) {
-    const uint32_t mover = c;
-    if (!hasBody(mover)) {
-      c = slots_[mover].nextSibling.index;
-      continue;
-    }
-    GridBody& body = bodies_[mover];
-    const Entity moverEntity{mover, slots_[mover].generation};
+  for (uint32_t mover = 0; mover < count; ++mover) {
+    const uint32_t slot = grid.entries[mover].slot;
+    GridBody& body = bodies_[slot];
+    const Entity moverEntity{slot, slots_[slot].generation};
     s.tiles.clear();
     s.bodies.clear();
     const AxisMotion mx = motionOf(body.moveX, body.remainderX);
@@ -187,45 +195,54 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
           if (at >= map.cells.size()) continue;
           const MapCell& cell = map.cells[at];
           if (cell.type == 0 || !maskHas(body.mask, cell.tag)) continue;
-          s.tiles.push_back({Box{col * tw, r * th, col * tw + tw, r * th + th}, int32_t(wr), int32_t(wc),
-                             int32_t(cell.tag)});
+          const Box tile{col * tw, r * th, col * tw + tw, r * th + th};
+          if (overlap(tile, swept)) s.tiles.push_back({tile, int32_t(wr), int32_t(wc), int32_t(cell.tag)});
         }
     }
 
-    s.xOffsets.assign(1, 0);
-    s.yOffsets.assign(1, 0);
+    Offsets off;
     if (wrapX) {
-      if (swept.x0 < 0) s.xOffsets.push_back(-mapWidth);
-      if (mapWidth < swept.x1) s.xOffsets.push_back(mapWidth);
+      if (swept.x0 < 0) off.x[off.nx++] = -mapWidth;
+      if (mapWidth < swept.x1) off.x[off.nx++] = mapWidth;
     }
     if (wrapY) {
-      if (swept.y0 < 0) s.yOffsets.push_back(-mapHeight);
-      if (mapHeight < swept.y1) s.yOffsets.push_back(mapHeight);
+      if (swept.y0 < 0) off.y[off.ny++] = -mapHeight;
+      if (mapHeight < swept.y1) off.y[off.ny++] = mapHeight;
     }
-
+    auto boxAt = [](const GridEntry& o, int64_t ox, int64_t oy) {
+      return Box{o.x + ox, o.y + oy, o.x + ox + int64_t(o.width), o.y + oy + int64_t(o.height)};
+    };
+    // Bodies in sibling order, each at every offset where it overlaps the swept box.
     auto offer = [&](uint32_t other) {
-      const GridBody& ob = bodies_[other];
-      if (!maskHas(body.mask, ob.type) || other == mover) return;
-      Entity otherEntity{other, slots_[other].generation};
-      for (int64_t ox : s.xOffsets)
-        for (int64_t oy : s.yOffsets)
-          s.bodies.push_back({Box{ob.x + ox, ob.y + oy, ob.x + ox + int64_t(ob.width), ob.y + oy + int64_t(ob.height)},
-                              otherEntity});
+      const GridEntry& o = grid.entries[other];
+      if ((body.mask & o.typeBit) == 0 || other == mover) return;
+      for (int i = 0; i < off.nx; ++i)
+        for (int j = 0; j < off.ny; ++j) {
+          Box b = boxAt(o, off.x[i], off.y[j]);
+          if (overlap(b, swept)) s.bodies.push_back({b, Entity{o.slot, slots_[o.slot].generation}});
+        }
     };
     if (useGrid) {
-      grid.beginSearch();
-      for (int64_t ox : s.xOffsets)
-        for (int64_t oy : s.yOffsets) grid.gather(swept.x0 - ox, swept.y0 - oy, swept.x1 - ox, swept.y1 - oy);
-      if (grid.candidates.size() > 1)
-        std::sort(grid.candidates.begin(), grid.candidates.end(),
-                  [&](uint32_t a, uint32_t b) { return grid.order[a] < grid.order[b]; });
-      for (uint32_t other : grid.candidates) offer(other);
+      s.candidates.clear();
+      for (int i = 0; i < off.nx; ++i)
+        for (int j = 0; j < off.ny; ++j) {
+          const int64_t ox = off.x[i], oy = off.y[j];
+          grid.visit(swept.x0 - ox, swept.y0 - oy, swept.x1 - ox, swept.y1 - oy, [&](uint32_t e) {
+            const GridEntry& o = grid.entries[e];
+            if ((body.mask & o.typeBit) != 0 && e != mover && overlap(boxAt(o, ox, oy), swept))
+              s.candidates.push_back(e);
+          });
+        }
+      if (s.candidates.size() > 1) {
+        std::sort(s.candidates.begin(), s.candidates.end());
+        // One body may be found again through another offset.
+        if (!off.single()) s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+      }
+      for (uint32_t other : s.candidates) offer(other);
     } else {
-      for (uint32_t o = first; o != 0; o = slots_[o].nextSibling.index)
-        if (hasBody(o)) offer(o);
+      for (uint32_t other = 0; other < count; ++other) offer(other);
     }
 
-    const int64_t oldX = x, oldY = y;
     bool blockedX = false, blockedY = false;
     if (s.tiles.empty() && s.bodies.empty()) {
       x += mx.step;
@@ -245,11 +262,14 @@ void World::collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& 
     if (wrapY) y = wrapInto(y, mapHeight);
     body.x = int32_t(x);
     body.y = int32_t(y);
-    if (useGrid && (x != oldX || y != oldY)) {
-      grid.move(mover, oldX, oldY, oldX + w, oldY + h, body.x, body.y, int64_t(body.x) + w, int64_t(body.y) + h);
+    // Later movers of the same map see this one where it is now.
+    GridEntry& self = grid.entries[mover];
+    if (self.x != body.x || self.y != body.y) {
+      self.x = body.x;
+      self.y = body.y;
+      if (useGrid) grid.move(mover);
     }
-    transforms_[mover].x = float(int64_t(body.x) + int64_t(body.width) / 2);
-    transforms_[mover].y = float(int64_t(body.y) + int64_t(body.height) / 2);
-    c = slots_[mover].nextSibling.index;
+    transforms_[slot].x = float(int64_t(body.x) + int64_t(body.width) / 2);
+    transforms_[slot].y = float(int64_t(body.y) + int64_t(body.height) / 2);
   }
 }

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/body_grid.h"
+#include "engine/collision_scratch.h"
 #include "engine/component_pool.h"
 #include "engine/components.h"
 #include "engine/console_lines.h"
@@ -195,7 +195,6 @@ class World {
     uint32_t withMask = 0;
     uint32_t withoutMask = 0;
   };
-  struct CollisionScratch;
 
   bool slotLive(uint32_t slot) const { return slot != 0 && slot < capacity_ && slots_[slot].index == slot; }
   bool grow();
@@ -214,7 +213,7 @@ class World {
   template <class F>
   void forEachMapKey(uint32_t bit, F&& visit) const;
   void rebuildNear();
-  void collideMap(Entity mapEntity, const GridMapComponent& map, HitLists& hits, CollisionScratch& scratch);
+  void collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& hits);
   void removeTweenAt(size_t i);
 
   uint64_t queryVisits_ = 0;
@@ -236,7 +235,7 @@ class World {
   NameHashHook nameHash_;
   std::map<Entity, std::string> names_;
   std::map<Entity, GridMapComponent> gridMaps_;
-  RebuiltCache<BodyGrid> bodyGrid_;
+  RebuiltCache<CollisionScratch> collision_;  // holds the body grid
   RebuiltCache<NearIndex> near_;
   RebuiltCache<QueryScratch> queryScratch_;
   std::map<Entity, CameraComponent> cameras_;

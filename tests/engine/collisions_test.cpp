@@ -125,6 +125,37 @@ TEST(Collisions, MovingIntoACornerHitsOnBothAxes) {
   EXPECT_EQ(s.w.body(e.index).y, 8);
 }
 
+TEST(Collisions, AFastBodyStopsAtTheFirstThingAlongItsWayAndHitsAllThatTouchItThere) {
+  struct Case {
+    const char* what;
+    int32_t x, move;
+    int32_t stopX;
+  };
+  // Walls: tiles at columns 10 and 40 (x 160..176 and 640..656), a body at x 400..410.
+  const Case cases[] = {
+      {"right into the tile", 20, 300 * kOne, 152},
+      {"right from between, into the body", 200, 600 * kOne, 392},
+      {"left from between, into the tile", 380, -500 * kOne, 176},
+      {"left from past the far wall, into it", 900, -800 * kOne, 656},
+      {"right, nothing in reach", 180, 150 * kOne, 330},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapScene s(4, 60);
+    s.solid(1, 10, 4);
+    s.solid(1, 40, 6);
+    Entity wall = s.body(400, 16, 10, 16);
+    s.body(400, 40, 10, 8);  // below the mover's row: never touched
+    Entity e = s.body(c.x, 20, 8, 8, c.move);
+    HitLists hits = s.step();
+    EXPECT_EQ(s.w.body(e.index).x, c.stopX);
+    bool moved = c.stopX == c.x + c.move / kOne;
+    EXPECT_EQ(s.w.body(e.index).remainderX, 0);
+    EXPECT_EQ(hits.tiles.size() + hits.bodies.size(), moved ? 0u : 1u);
+    for (const BodyHit& h : hits.bodies) EXPECT_EQ(h, (BodyHit{e, wall}));
+  }
+}
+
 TEST(Collisions, OverlappingWithoutMovingRecordsNoHitButClearsRemainders) {
   MapScene s(4, 4);
   s.solid(0, 0);
