@@ -3,15 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/value_protocol.h"
+#include "script/format_spec.h"
 #include "script/vm.h"
 
 namespace kelto_script {
-
-// Formatting with a spec text, defined with the format specifications.
-bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
-                       std::string& error);
-std::string format_or_text(VM& vm, const Value& value, const std::string& spec);
 
 bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
   std::string text;

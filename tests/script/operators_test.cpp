@@ -11,6 +11,7 @@
 #include "script/float_text.h"
 #include "tests/script/number_ops_python.h"
 #include "tests/script/operators_test_vm.h"
+#include "tests/script/test_host.h"
 
 namespace kelto_script {
 namespace {
@@ -466,6 +467,43 @@ TEST_F(Operators, FillingOpcodesStoreIntoTheTargetBelow) {
   vm.drain_releases();
 }
 
+TEST_F(Operators, FieldsAreFormattedOrConverted) {
+  Program with_specs;
+  with_specs.names = {"d", ">5"};
+  for (std::uint32_t text : {0u, 1u}) {
+    Constant spec;
+    spec.kind = ConstantKind::string;
+    spec.text = text;
+    with_specs.constants.push_back(spec);
+  }
+  VM formatting(with_specs, 0x100000);
+  const auto format = [&](Opcode op, std::uint32_t operand, std::initializer_list<Value> operands) {
+    formatting.stack().assign(operands.begin(), operands.end());
+    VM::Failure failure;
+    const bool ok = formatting.op_format(op, operand, &failure);
+    std::string text = ok ? formatting.value_text(formatting.top())
+                          : "fail " + std::to_string(failure.kind) + ": " + failure.message;
+    if (ok && formatting.stack().size() != 1) text += " (stack left " + std::to_string(formatting.stack().size()) + ")";
+    formatting.stack().clear();
+    return text;
+  };
+  Value abc;
+  VM::Failure made;
+  ASSERT_TRUE(formatting.make_str("abc", 3, &abc, &made));
+  Value right;
+  ASSERT_TRUE(formatting.make_str(">5", 2, &right, &made));
+  Value bad;
+  ASSERT_TRUE(formatting.make_str("%%", 2, &bad, &made));
+  // A spec that does not suit the value gives its display text.
+  EXPECT_EQ(format(Opcode::format_value, 0, {abc}), "abc");
+  EXPECT_EQ(format(Opcode::format_value, 1, {i(42)}), "   42");
+  EXPECT_EQ(format(Opcode::format_dynamic, 0, {i(7), right}), "    7");
+  EXPECT_EQ(format(Opcode::format_dynamic, 0, {i(7), i(3)}), "7");
+  EXPECT_EQ(format(Opcode::format_dynamic, 0, {i(7), bad}).substr(0, 7), "fail 5:");
+  EXPECT_EQ(format(Opcode::convert_value, 1, {abc}), "'abc'");
+  EXPECT_EQ(format(Opcode::convert_value, 0, {abc}), "abc");
+}
+
 class Subscripts : public Operators {
  protected:
   Value slice(Value start, Value stop, Value step) {
@@ -646,6 +684,57 @@ TEST_F(Operators, NamesFailWhenNothingAnswers) {
             "fail 14: no engine is attached");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_component, 0, {Value::from_entity(3)})),
             "fail 14: no engine is attached");
+}
+
+TEST_F(Operators, EngineGlobalsAndComponentsGoThroughTheHost) {
+  testing::TestHost host(vm);
+  vm.set_host(&host);
+  program.names = {"time.dt", "render.enabled", "nomodule.x", "x", "Health", "hp"};
+  ComponentLayout health;
+  health.name = 4;
+  health.fields.push_back(FieldLayout{});
+  health.fields[0].name = 5;
+  program.components.push_back(health);
+  const auto name_op = [&](Opcode op, std::uint32_t operand, std::initializer_list<Value> operands) {
+    return describe(run(&VM::op_name, op, operand, operands));
+  };
+  EXPECT_EQ(name_op(Opcode::load_global, 0, {}), "fail 14: time.dt is not available");
+  EXPECT_EQ(name_op(Opcode::store_global, 0, {i(1)}), "fail 6: time.dt is read-only");
+  EXPECT_EQ(name_op(Opcode::store_global, 1, {b(true)}), "fail 6: cannot set 'render.enabled'");
+  EXPECT_EQ(name_op(Opcode::store_global, 2, {i(1)}), "fail 6: cannot set 'nomodule.x'");
+  // An undotted name is always a script global, even beside an engine name.
+  EXPECT_EQ(name_op(Opcode::store_global, 3, {i(4)}), "");
+  EXPECT_EQ(name_op(Opcode::load_global, 3, {}), "4");
+
+  const Value alive = Value::from_entity(host.spawn());
+  const Value dead = Value::from_entity(0x500000009);
+  EXPECT_EQ(name_op(Opcode::has_component, 0, {dead}), "False");
+  EXPECT_TRUE(host.console.empty());
+  EXPECT_EQ(name_op(Opcode::has_component, 0, {alive}), "True");
+  EXPECT_EQ(name_op(Opcode::load_field, 0, {dead}), "None");
+  ASSERT_EQ(host.console.size(), 1u);
+  EXPECT_EQ(host.console[0], "using a component of an entity that isn't there");
+  EXPECT_EQ(name_op(Opcode::store_field, 0, {i(3), dead}), "");
+  EXPECT_EQ(name_op(Opcode::load_field, 0, {alive}), "fail 6: no such component field");
+  EXPECT_EQ(name_op(Opcode::store_field, 0, {i(3), alive}),
+            "fail 1: cannot store that in this component field");
+  const Outcome view = run(&VM::op_name, Opcode::load_component, 0, {alive});
+  ASSERT_TRUE(view.ok);
+  const auto* component =
+      static_cast<const ComponentObject*>(object_of_kind(view.stack[0], ObjectKind::component));
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(component->entity, alive.entity_handle());
+  EXPECT_EQ(name_op(Opcode::has_component, 0, {i(7)}), "fail 1: 7 is not an entity");
+  // On a value that is no entity the component is an attribute read.
+  const Outcome other = run(&VM::op_name, Opcode::load_component, 0, {i(7)});
+  ASSERT_FALSE(other.ok);
+  EXPECT_NE(other.failure.message.find(" (7 is not an entity, so 'Health' is not its component)"),
+            std::string::npos)
+      << other.failure.message;
+  EXPECT_EQ(name_op(Opcode::delete_attr, 3, {dead}), "");
+  ASSERT_EQ(host.console.size(), 3u);
+  EXPECT_EQ(host.console[2], "deleting 'x' from an entity that isn't there");
+  vm.set_host(nullptr);
 }
 
 }  // namespace

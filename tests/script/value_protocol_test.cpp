@@ -10,6 +10,7 @@
 #include "script/float_text.h"
 #include "tests/script/number_ops_python.h"
 #include "tests/script/operators_test_vm.h"
+#include "tests/script/test_host.h"
 
 namespace kelto_script {
 namespace {
@@ -248,6 +249,37 @@ TEST_F(ValueProtocol, CallingWhatIsNotCallableFails) {
   VM::Failure failure;
   EXPECT_FALSE(vm.call_value(Value::from_object(engine_method), nullptr, 0, &out, &failure));
   EXPECT_EQ(failure.message, "'method' object is not callable");
+}
+
+TEST_F(ValueProtocol, CallsNativeEngineFunctionsThroughTheHost) {
+  testing::TestHost host(vm);
+  vm.set_host(&host);
+  const int destroy = vm.engine_names().find("world.destroy");
+  ASSERT_GE(destroy, 0);
+  const Value native = vm.intern_native(destroy, -1, -1, -1, -1);
+  const Value args[] = {i(1)};
+  Value out;
+  VM::Failure failure;
+  EXPECT_FALSE(vm.call_value(native, args, 1, &out, &failure));
+  EXPECT_EQ(failure.kind, kFailType);
+  EXPECT_EQ(failure.message, "world.destroy failed");
+  host.value_error_next = true;
+  VM::Failure value_failure;
+  EXPECT_FALSE(vm.call_value(native, args, 1, &out, &value_failure));
+  EXPECT_EQ(value_failure.kind, kFailValue);
+  host.calls["world.destroy"] = [](const NativeCall& call, Value* result, std::string*) {
+    *result = Value::from_int(call.args.count);
+    return call.receiver.is_none();
+  };
+  VM::Failure none;
+  ASSERT_TRUE(vm.call_value(native, args, 1, &out, &none)) << none.message;
+  EXPECT_EQ(out.as_int(), 1);
+  // A module is no function: it is not callable.
+  VM::Failure not_callable;
+  EXPECT_FALSE(vm.call_value(vm.intern_native(vm.engine_names().find("world"), -1, -1, -1, -1),
+                             nullptr, 0, &out, &not_callable));
+  EXPECT_EQ(not_callable.kind, kFailNotCallable);
+  vm.set_host(nullptr);
 }
 
 TEST_F(ValueProtocol, SequenceItemsViewListsAndTuplesOnly) {
