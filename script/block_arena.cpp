@@ -7,17 +7,6 @@
 
 namespace kelto_script {
 
-namespace {
-
-// Padding that brings `address` up to `alignment` (a power of two).
-std::uint64_t padding_for(std::uintptr_t address, std::uint64_t alignment) {
-  return (alignment - (address & (alignment - 1))) & (alignment - 1);
-}
-
-bool is_power_of_two(std::uint64_t n) { return n != 0 && (n & (n - 1)) == 0; }
-
-}  // namespace
-
 BlockArena::BlockArena(std::uint64_t block_size, bool grow)
     : block_size_(block_size == 0 ? 1 : block_size), grow_(grow) {
   add_block(block_size_);
@@ -35,31 +24,28 @@ bool BlockArena::add_block(std::uint64_t size) {
   return true;
 }
 
-void BlockArena::note_peak() { peak_ = std::max(peak_, bytes_used()); }
-
-void* BlockArena::allocate(std::uint64_t size, std::uint64_t alignment) {
-  if (size == 0) size = 1;
-  if (alignment == 0) alignment = 1;
-  // A bad alignment is a caller's mistake; refusing keeps the rounding sound.
-  if (!is_power_of_two(alignment)) return nullptr;
-  if (blocks_.empty() && !add_block(std::max(block_size_, size))) return nullptr;
-
-  Block& block = blocks_[current_];
-  std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
-  std::uint64_t padding = padding_for(next, alignment);
-  std::uint64_t room = block.size - block.used;
-  if (padding <= room && size <= room - padding) {
-    block.used += padding + size;
-    note_peak();
-    return block.data + (block.used - size);
+void* BlockArena::allocate_in_new_block(std::uint64_t size, std::uint64_t alignment) {
+  if (blocks_.empty()) {
+    if (!add_block(std::max(block_size_, size))) return nullptr;
+    Block& first = blocks_[current_];
+    const std::uint64_t padding =
+        padding_for(reinterpret_cast<std::uintptr_t>(first.data), alignment);
+    if (padding <= first.size && size <= first.size - padding) {
+      first.used = padding + size;
+      used_total_ += first.used;
+      note_peak();
+      return first.data + padding;
+    }
   }
 
   if (!grow_) return nullptr;
   if (size > UINT64_MAX - (alignment - 1)) return nullptr;
   if (!add_block(std::max(block_size_, size + alignment - 1))) return nullptr;
   Block& fresh = blocks_[current_];
-  padding = padding_for(reinterpret_cast<std::uintptr_t>(fresh.data), alignment);
+  const std::uint64_t padding =
+      padding_for(reinterpret_cast<std::uintptr_t>(fresh.data), alignment);
   fresh.used = padding + size;
+  used_total_ += fresh.used;
   note_peak();
   return fresh.data + padding;
 }
@@ -70,6 +56,7 @@ void BlockArena::reset() {
   for (std::size_t i = 1; i < blocks_.size(); ++i) std::free(blocks_[i].data);
   blocks_.resize(1);
   blocks_[0].used = 0;
+  used_total_ = 0;
   current_ = 0;
 }
 
@@ -77,13 +64,8 @@ void BlockArena::release() {
   for (Block& block : blocks_) std::free(block.data);
   blocks_.clear();
   blocks_.shrink_to_fit();
+  used_total_ = 0;
   current_ = 0;
-}
-
-std::uint64_t BlockArena::bytes_used() const {
-  std::uint64_t total = 0;
-  for (const Block& block : blocks_) total += block.used;
-  return total;
 }
 
 bool BlockArena::owner(const void* pointer) const {

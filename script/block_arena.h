@@ -29,14 +29,33 @@ class BlockArena {
   // Null when the memory cannot be had (or the current block is full and
   // growth is off). `alignment` is a power of two; 0 counts as 1, as does a
   // size of 0.
-  void* allocate(std::uint64_t size, std::uint64_t alignment);
+  void* allocate(std::uint64_t size, std::uint64_t alignment) {
+    if (size == 0) size = 1;
+    if (alignment == 0) alignment = 1;
+    // A bad alignment is a caller's mistake; refusing keeps the rounding sound.
+    if ((alignment & (alignment - 1)) != 0) return nullptr;
+    // The common case, a bump within the current block, stays inline.
+    if (!blocks_.empty()) {
+      Block& block = blocks_[current_];
+      const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
+      const std::uint64_t padding = padding_for(next, alignment);
+      const std::uint64_t room = block.size - block.used;
+      if (padding <= room && size <= room - padding) {
+        block.used += padding + size;
+        used_total_ += padding + size;
+        note_peak();
+        return block.data + (block.used - size);
+      }
+    }
+    return allocate_in_new_block(size, alignment);
+  }
 
   // Empties the arena, keeping only its first block.
   void reset();
   // Gives every block back; the arena has no blocks afterwards.
   void release();
 
-  std::uint64_t bytes_used() const;
+  std::uint64_t bytes_used() const { return used_total_; }
   bool owner(const void* pointer) const;
 
   std::uint64_t peak() const { return peak_; }
@@ -68,13 +87,24 @@ class BlockArena {
   }
 
  private:
+  // Padding that brings `address` up to `alignment` (a power of two).
+  static std::uint64_t padding_for(std::uintptr_t address, std::uint64_t alignment) {
+    return (alignment - (address & (alignment - 1))) & (alignment - 1);
+  }
   bool add_block(std::uint64_t size);
-  void note_peak();
+  // Where the current block lacks room (or there is none yet).
+  void* allocate_in_new_block(std::uint64_t size, std::uint64_t alignment);
+  void note_peak() {
+    if (used_total_ > peak_) peak_ = used_total_;
+  }
 
   std::vector<Block> blocks_;
   std::uint64_t block_size_;
   std::uint64_t current_ = 0;
   std::uint64_t peak_ = 0;
+  // The sum of every block's `used`, kept as blocks fill so that neither an
+  // allocation nor bytes_used walks the blocks.
+  std::uint64_t used_total_ = 0;
   bool grow_;
 };
 

@@ -1,5 +1,6 @@
 #include "script/block_arena.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,48 @@ TEST(BlockArena, ImpossibleRequestsGiveNull) {
   EXPECT_EQ(arena.allocate(8, 3), nullptr);  // not a power of two
   EXPECT_EQ(arena.blocks().size(), 1u);
   EXPECT_EQ(arena.bytes_used(), 0u);
+}
+
+// bytes_used and the peak are kept as running figures; whatever the mix of
+// requests, resets and releases, they must equal the sums over the blocks.
+TEST(BlockArena, UsageAndPeakAlwaysMatchTheBlocks) {
+  auto block_sum = [](const BlockArena& arena) {
+    std::uint64_t total = 0;
+    for (const BlockArena::Block& block : arena.blocks()) total += block.used;
+    return total;
+  };
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (bool grow : {true, false}) {
+    SCOPED_TRACE(grow);
+    BlockArena arena(512, grow);
+    std::uint64_t highest = 0;
+    for (int step = 0; step < 5000; ++step) {
+      const std::uint64_t roll = next() % 100;
+      if (roll == 0) {
+        arena.reset();
+      } else if (roll == 1) {
+        arena.release();
+      } else {
+        // Mostly small requests, now and then one larger than a block.
+        const std::uint64_t size = roll < 5 ? 500 + next() % 1200 : next() % 40;
+        const std::uint64_t alignment = std::uint64_t{1} << (next() % 6);
+        void* p = arena.allocate(size, alignment);
+        if (p) {
+          EXPECT_EQ(address(p) % alignment, 0u);
+          EXPECT_TRUE(arena.owner(p));
+        }
+      }
+      ASSERT_EQ(arena.bytes_used(), block_sum(arena)) << "step " << step;
+      highest = std::max(highest, block_sum(arena));
+      ASSERT_EQ(arena.peak(), highest) << "step " << step;
+    }
+  }
 }
 
 TEST(BlockArena, CreatePlacesZeroedObjects) {
