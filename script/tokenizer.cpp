@@ -7,14 +7,15 @@
 #include <string>
 
 #include "script/token_names.h"
+#include "script/tokenizer_bytes.h"
 
 namespace kelto_script {
 
 namespace {
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_word_byte(unsigned char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+bool is_digit(unsigned char c) { return byte_has(c, kByteDigit); }
+bool is_letter(unsigned char c) { return byte_has(c, kByteLetter); }
+bool is_word_byte(unsigned char c) { return byte_has(c, kByteWord); }
 bool is_prefix_letter(unsigned char c) { return c == 'r' || c == 'R' || c == 'f' || c == 'F'; }
 bool is_quote(unsigned char c) { return c == '"' || c == '\''; }
 
@@ -29,6 +30,8 @@ bool is_digit_of_base(unsigned char c, int base) {
   if (base == 16) return hex_digit_value(c) >= 0;
   return c >= '0' && c < '0' + base;
 }
+
+constexpr std::size_t kSourceBytesPerToken = 4;
 
 }  // namespace
 
@@ -74,6 +77,26 @@ struct TokenizerState {
   }
   void advance(std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i) advance();
+  }
+  // Steps over `count` bytes known to be ASCII and not a LF: each is one
+  // column.
+  void advance_ascii(std::uint64_t count) {
+    position += count;
+    column += static_cast<std::uint32_t>(count);
+  }
+  // Steps over `count` bytes that hold no LF, counting a column for each
+  // byte that starts a character.
+  void advance_within_line(std::uint64_t count) {
+    const std::uint64_t end = position + count;
+    for (; position < end; ++position) {
+      column += (static_cast<unsigned char>(source[position]) & 0xC0) != 0x80;
+    }
+  }
+  // Bytes from the position up to, not including, the next LF or the end.
+  std::uint64_t line_length() const {
+    const std::string_view rest = source.substr(position);
+    const std::size_t lf = rest.find('\n');
+    return lf == std::string_view::npos ? rest.size() : lf;
   }
 
   TokenizerMark mark() const { return {position, line, column}; }
@@ -149,15 +172,29 @@ void measure_indentation(TokenizerState& s) {
   }
 }
 
+// The keyword a word spells, or "identifier": the perfect hash names the
+// only keyword the word could be.
+TokenKind keyword_kind(std::string_view word) {
+  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
+    return TokenKind::identifier;
+  }
+  const std::uint8_t kind = kKeywordSlots[keyword_slot(word)];
+  if (kind != 0 && kKeywordSpellings[kind - kFirstKeywordKind] == word) {
+    return static_cast<TokenKind>(kind);
+  }
+  return TokenKind::identifier;
+}
+
 void read_word(TokenizerState& s) {
   const TokenizerMark start = s.mark();
-  while (!s.at_end() && is_word_byte(s.peek())) s.advance();
+  std::uint64_t end = s.position;
+  while (end < s.source.size() && is_word_byte(static_cast<unsigned char>(s.source[end]))) ++end;
+  s.advance_ascii(end - s.position);
   const std::string_view word = s.text_from(start);
-  for (unsigned i = 0; i < kKeywordSpellings.size(); ++i) {
-    if (kKeywordSpellings[i].size() == word.size() && kKeywordSpellings[i] == word) {
-      s.add_token(static_cast<TokenKind>(kFirstKeywordKind + i), s.span_from(start));
-      return;
-    }
+  const TokenKind kind = keyword_kind(word);
+  if (kind != TokenKind::identifier) {
+    s.add_token(kind, s.span_from(start));
+    return;
   }
   s.add_token(TokenKind::identifier, s.span_from(start), s.intern(word));
 }
@@ -167,9 +204,9 @@ void read_digits(TokenizerState& s, int base) {
   while (!s.at_end()) {
     const unsigned char c = s.peek();
     if (is_digit_of_base(c, base)) {
-      s.advance();
+      s.advance_ascii(1);
     } else if (c == '_' && is_digit_of_base(s.peek(1), base)) {
-      s.advance();
+      s.advance_ascii(1);
     } else {
       break;
     }
@@ -224,25 +261,25 @@ void read_number(TokenizerState& s) {
   if (s.peek() == '0' && (second == 'b' || second == 'B' || second == 'o' || second == 'O' ||
                           second == 'x' || second == 'X')) {
     base = (second == 'b' || second == 'B') ? 2 : (second == 'o' || second == 'O') ? 8 : 16;
-    s.advance(2);
+    s.advance_ascii(2);
     read_digits(s, base);
   } else {
     read_digits(s, 10);
     if (s.peek() == '.') {
       const unsigned char after = s.peek(1);
       if (is_digit(after)) {
-        s.advance();
+        s.advance_ascii(1);
         read_digits(s, 10);
         is_float = true;
       } else if (!(is_letter(after) || after == '.' || after == '_')) {
-        s.advance();  // "1." is a float
+        s.advance_ascii(1);  // "1." is a float
         is_float = true;
       }
     }
     if (s.peek() == 'e' || s.peek() == 'E') {
       const TokenizerMark e = s.mark();
-      s.advance();
-      if (s.peek() == '+' || s.peek() == '-') s.advance();
+      s.advance_ascii(1);
+      if (s.peek() == '+' || s.peek() == '-') s.advance_ascii(1);
       if (is_digit(s.peek())) {
         read_digits(s, 10);
         is_float = true;
@@ -253,16 +290,21 @@ void read_number(TokenizerState& s) {
   }
 
   if (!s.at_end() && (s.peek() == '_' || is_letter(s.peek()))) {
-    while (!s.at_end() && is_word_byte(s.peek())) s.advance();
+    while (!s.at_end() && is_word_byte(s.peek())) s.advance_ascii(1);
     reject(s, diagnostic_code::invalid_number, s.span_from(start), s.text_from(start));
     return;
   }
 
   const std::string_view literal = s.text_from(start);
-  std::string& digits = s.buffer;
-  digits.clear();
-  for (std::size_t i = (base == 10 ? 0 : 2); i < literal.size(); ++i) {
-    if (literal[i] != '_') digits.push_back(literal[i]);
+  // The digits without the base prefix and the "_" separators; most
+  // literals have none, and are read where they stand.
+  std::string_view digits = literal.substr(base == 10 ? 0 : 2);
+  if (digits.find('_') != std::string_view::npos) {
+    s.buffer.clear();
+    for (char c : digits) {
+      if (c != '_') s.buffer.push_back(c);
+    }
+    digits = s.buffer;
   }
   if (is_float) {
     s.add_token(TokenKind::floating, s.span_from(start), -1,
@@ -365,9 +407,19 @@ void read_string(TokenizerState& s) {
       } else {
         read_escape(s, backslash);
       }
-    } else {
+    } else if (c == '\n') {
       s.buffer.push_back(static_cast<char>(c));
       s.advance();
+    } else {
+      // A run of bytes that need no decoding is copied at once.
+      std::uint64_t end = s.position + 1;
+      while (end < s.source.size()) {
+        const char b = s.source[end];
+        if (b == static_cast<char>(quote) || b == '\\' || b == '\n') break;
+        ++end;
+      }
+      s.buffer.append(s.source.data() + s.position, end - s.position);
+      s.advance_within_line(end - s.position);
     }
   }
   reject(s, triple ? diagnostic_code::unterminated_triple_string : diagnostic_code::unterminated_string,
@@ -433,11 +485,6 @@ OperatorMatch match_operator(const TokenizerState& s) {
   }
 }
 
-bool is_operator_byte(unsigned char c) {
-  static constexpr std::string_view kOperatorBytes = "+-*/%@&|^=<>:!.~,;()[]{}";
-  return c != 0 && kOperatorBytes.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 void read_operator(TokenizerState& s) {
   const TokenizerMark start = s.mark();
   const OperatorMatch match = match_operator(s);
@@ -446,7 +493,7 @@ void read_operator(TokenizerState& s) {
     reject(s, diagnostic_code::invalid_character, s.span_from(start), s.text_from(start));
     return;
   }
-  s.advance(match.length);
+  s.advance_ascii(match.length);
   const SourceSpan span = s.span_from(start);
   switch (match.kind) {
     case TokenKind::lparen:
@@ -498,6 +545,9 @@ void finish(TokenizerState& s) {
 
 TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
   TokenizerState s(source.substr(0, kMaxSourceBytes), symbols);
+  // Typical code has a token for every four or so bytes: reserving that
+  // many spares the vector most of its regrowth copies.
+  s.tokens.reserve(s.source.size() / kSourceBytesPerToken + 1);
   bool at_line_start = true;
   while (!s.at_end()) {
     if (at_line_start && s.brackets.empty()) measure_indentation(s);
@@ -506,40 +556,58 @@ TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
 
     const unsigned char c = s.peek();
     const std::size_t tokens_before = s.tokens.size();
-    if (c == '\n') {
-      const TokenizerMark lf = s.mark();
-      s.advance();
-      at_line_start = true;
-      if (s.brackets.empty() && s.line_has_token) {
-        s.add_token(TokenKind::newline, s.span_from(lf));
-        s.line_has_token = false;
+    switch (kByteStarts[c]) {
+      case ByteStart::line_feed: {
+        const TokenizerMark lf = s.mark();
+        s.advance();
+        at_line_start = true;
+        if (s.brackets.empty() && s.line_has_token) {
+          s.add_token(TokenKind::newline, s.span_from(lf));
+          s.line_has_token = false;
+        }
+        continue;
       }
-      continue;
-    }
-    if (c == ' ' || c == '\t' || c == '\r') {
-      s.advance();
-      continue;
-    }
-    if (c == '#') {
-      while (!s.at_end() && s.peek() != '\n') s.advance();
-      continue;
-    }
-    if (c == '\\') {
-      read_backslash(s);  // its invalid token leaves the line without a token
-      continue;
-    }
-    if (at_string_prefix(s) || is_quote(c)) {
-      read_string(s);
-    } else if (is_letter(c) || c == '_') {
-      read_word(s);
-    } else if (is_digit(c) || (c == '.' && is_digit(s.peek(1)))) {
-      read_number(s);
-    } else if (is_operator_byte(c)) {
-      read_operator(s);
-    } else {
-      const TokenizerMark start = s.mark();
-      s.advance();
-      reject(s, diagnostic_code::invalid_character, s.span_from(start), s.text_from(start));
+      case ByteStart::blank:
+        s.advance_ascii(1);
+        continue;
+      case ByteStart::comment:
+        s.advance_within_line(s.line_length());
+        continue;
+      case ByteStart::backslash:
+        read_backslash(s);  // its invalid token leaves the line without a token
+        continue;
+      case ByteStart::quote:
+        read_string(s);
+        break;
+      case ByteStart::prefix_letter:
+        if (at_string_prefix(s)) {
+          read_string(s);
+        } else {
+          read_word(s);
+        }
+        break;
+      case ByteStart::word:
+        read_word(s);
+        break;
+      case ByteStart::digit:
+        read_number(s);
+        break;
+      case ByteStart::dot:
+        if (is_digit(s.peek(1))) {
+          read_number(s);
+        } else {
+          read_operator(s);
+        }
+        break;
+      case ByteStart::operator_byte:
+        read_operator(s);
+        break;
+      case ByteStart::other: {
+        const TokenizerMark start = s.mark();
+        s.advance();
+        reject(s, diagnostic_code::invalid_character, s.span_from(start), s.text_from(start));
+        break;
+      }
     }
     if (s.tokens.size() > tokens_before) s.line_has_token = true;
   }

@@ -1,6 +1,7 @@
 #include "script/tokenizer.h"
 
 #include <clocale>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +86,60 @@ TEST(Tokenizer, EachKeywordAndOperatorSpellingGivesItsKind) {
     EXPECT_EQ(r.tokens[0].span.length, text.size());
     EXPECT_EQ(r.tokens[0].text_id, -1);
   }
+}
+
+// The kind a word should get, found the plain way: by comparing it with
+// every keyword's spelling.
+TokenKind expected_word_kind(std::string_view word) {
+  for (unsigned i = 0; i < kKeywordSpellings.size(); ++i) {
+    if (kKeywordSpellings[i] == word) return static_cast<TokenKind>(kFirstKeywordKind + i);
+  }
+  return K::identifier;
+}
+
+// Words one edit away from a keyword (a byte changed, dropped or added, the
+// case of a letter flipped) are where a quick keyword lookup would go wrong:
+// many share a keyword's length, first and last byte.
+TEST(Tokenizer, WordsNearKeywordsAreIdentifiers) {
+  std::vector<std::string> words;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzAEFINT_0";
+  for (std::string_view keyword : kKeywordSpellings) {
+    const std::string k(keyword);
+    for (std::size_t at = 0; at <= k.size(); ++at) {
+      for (char c : letters) {
+        if (at < k.size()) words.push_back(k.substr(0, at) + c + k.substr(at + 1));
+        words.push_back(k.substr(0, at) + c + k.substr(at));
+      }
+      if (at < k.size()) {
+        if (k.size() > 1) words.push_back(k.substr(0, at) + k.substr(at + 1));
+        std::string flipped = k;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+        words.push_back(flipped);
+      }
+    }
+    words.push_back(k + k);
+  }
+  std::size_t keywords_met = 0;
+  for (const std::string& word : words) {
+    // A word must start with a letter or "_" and not open a string.
+    if (!std::isalpha(static_cast<unsigned char>(word[0])) && word[0] != '_') continue;
+    SCOPED_TRACE(word);
+    SymbolTable symbols;
+    const TokenizeResult r = tokenize(word, symbols);
+    ASSERT_EQ(r.tokens.size(), 3u) << names_of(kinds_of(r));
+    const TokenKind expected = expected_word_kind(word);
+    EXPECT_STREQ(token_kind_name(r.tokens[0].kind), token_kind_name(expected));
+    EXPECT_EQ(r.tokens[0].span.length, word.size());
+    if (expected == K::identifier) {
+      EXPECT_EQ(symbols.text(static_cast<std::uint32_t>(r.tokens[0].text_id)), word);
+    } else {
+      ++keywords_met;
+      EXPECT_EQ(r.tokens[0].text_id, -1);
+    }
+  }
+  // Some edits give another keyword ("if" to "is", "def" to "del").
+  EXPECT_GT(keywords_met, 0u);
+  EXPECT_GT(words.size(), 10000u);
 }
 
 struct KindsCase {
@@ -204,6 +259,26 @@ TEST(Tokenizer, ColumnsCountCharactersNotBytes) {
                               {K::identifier, 9, 1, 9, 1},
                               {K::newline, 10, 1, 10, 0},
                               {K::end_of_file, 10, 1, 10, 0}});
+}
+
+TEST(Tokenizer, ColumnsCountCharactersInCommentsAndStringRuns) {
+  // The end of a comment that closes the file, and tokens after strings
+  // whose contents run over several characters of several bytes.
+  expect_spans("a # \xC3\xA9t\xC3\xA9", {{K::identifier, 0, 1, 1, 1},
+                                 {K::newline, 9, 1, 8, 0},
+                                 {K::end_of_file, 9, 1, 8, 0}});
+  expect_spans("s = '\xC3\xA9\xC3\xA9\\n\xE2\x82\xAC' + t",
+               {{K::identifier, 0, 1, 1, 1},
+                {K::assign, 2, 1, 3, 1},
+                {K::string, 4, 1, 5, 11},
+                {K::plus, 16, 1, 13, 1},
+                {K::identifier, 18, 1, 15, 1},
+                {K::newline, 19, 1, 16, 0},
+                {K::end_of_file, 19, 1, 16, 0}});
+  expect_spans("\"\"\"\xC3\xA9\n\xC3\xA9x\"\"\" y", {{K::string, 0, 1, 1, 12},
+                                              {K::identifier, 13, 2, 7, 1},
+                                              {K::newline, 14, 2, 8, 0},
+                                              {K::end_of_file, 14, 2, 8, 0}});
 }
 
 TEST(Tokenizer, FileEndingInsideBlocksClosesEachLevel) {
