@@ -1,4 +1,4 @@
-// Small readers of syntax tree nodes that the checker's files share: plain
+// Small readers of syntax tree nodes that the checker and the compiler share:
 // names, and a walk over every statement of a block and the blocks nested in
 // it (statements never sit inside expressions).
 #pragma once

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "script/check_nodes.h"
 #include "script/compiler.h"
 
 namespace kelto_script {
@@ -140,6 +141,8 @@ void Compiler::note_dict_assignment(std::uint32_t component, const DictNode& dic
   }
 }
 
+// One statement of the walk: assignments are statements, so the walk over
+// statement blocks meets every one of them without entering expressions.
 void Compiler::scan_implicit(const Node* node) {
   if (!node) return;
   if (node->kind == NodeKind::assignment) {
@@ -161,7 +164,6 @@ void Compiler::scan_implicit(const Node* node) {
       }
     }
   }
-  for_each_child(node, [this](const Node* child) { scan_implicit(child); });
 }
 
 void Compiler::collect_implicit_components(const std::vector<PackageModule>& modules) {
@@ -180,7 +182,8 @@ void Compiler::collect_implicit_components(const std::vector<PackageModule>& mod
   }
   for (const PackageModule& module : modules) {
     if (!module.module) continue;
-    for (const Node* statement : module.module->statements) scan_implicit(statement);
+    for_each_statement(module.module->statements,
+                       [this](const Node* statement) { scan_implicit(statement); });
   }
   std::vector<std::uint32_t> names;
   for (const auto& [symbol, candidate] : pending_components) names.push_back(symbol);
