@@ -17,7 +17,11 @@ std::int32_t map_through(const CaseMapRange (&ranges)[N], std::int32_t code_poin
 
 }  // namespace
 
-std::int32_t to_upper_char(std::int32_t code_point) { return map_through(kToUpperRanges, code_point); }
-std::int32_t to_lower_char(std::int32_t code_point) { return map_through(kToLowerRanges, code_point); }
+std::int32_t to_upper_char(std::int32_t code_point) {
+  return map_through(kToUpperRanges, code_point);
+}
+std::int32_t to_lower_char(std::int32_t code_point) {
+  return map_through(kToLowerRanges, code_point);
+}
 
 }  // namespace kelto_script

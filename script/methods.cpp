@@ -22,19 +22,25 @@ std::uint16_t find_method_id(std::string_view name) {
   return kNoMethod;
 }
 
+bool fail_no_method(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method) {
+  vm.fail(failure, kFailAttribute,
+          std::string("'") + type + "' object has no attribute '" + method_name(method) + "'");
+  return false;
+}
+
 bool check_method_args(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method,
                        std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum) {
   if (count >= minimum && count <= maximum) return true;
-  std::string message = std::string(type) + "." + method_name(method) + "() takes " +
-                        std::to_string(minimum);
+  std::string message =
+      std::string(type) + "." + method_name(method) + "() takes " + std::to_string(minimum);
   if (maximum != minimum) message += " to " + std::to_string(maximum);
   message += " arguments (" + std::to_string(count) + " given)";
   vm.fail(failure, kFailType, std::move(message));
   return false;
 }
 
-bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method,
-                           std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum) {
+bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method, std::uint32_t count,
+                           std::uint32_t minimum, std::uint32_t maximum) {
   return check_method_args(vm, failure, "str", method, count, minimum, maximum);
 }
 
@@ -94,9 +100,9 @@ bool run_method(MethodCall& call, const MethodRow& row, const char* type) {
 }
 
 bool run_method_row(MethodCall& call, std::span<const MethodRow> rows, const char* type) {
-  if (const MethodRow* row = find_method_row(rows, call.method)) return run_method(call, *row, type);
-  return call.fail(kFailAttribute, std::string("'") + type + "' object has no attribute '" +
-                                       method_name(call.method) + "'");
+  if (const MethodRow* row = find_method_row(rows, call.method))
+    return run_method(call, *row, type);
+  return fail_no_method(call.vm, call.failure, type, call.method);
 }
 
 ItemView sequence_view(const HeapObject* object) {
@@ -146,19 +152,17 @@ bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out) 
   return true;
 }
 
-bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
-                     Value* out, Failure* failure) {
+bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,
+                     Failure* failure) {
   *out = Value{};
   HeapObject* self = receiver.object();
   if (!has_method(self, method)) {
-    fail(failure, kFailAttribute, std::string("'") + type_name(receiver) +
-                                      "' object has no attribute '" + method_name(method) + "'");
-    return false;
+    return fail_no_method(*this, failure, type_name(receiver), method);
   }
   if (self->kind == ObjectKind::str) return call_str_method(method, receiver, args, out, failure);
-  const bool takes_keywords = (self->kind == ObjectKind::list && method == method_id::sort) ||
-                              (self->kind == ObjectKind::dict && !self->is_set() &&
-                               method == method_id::update);
+  const bool takes_keywords =
+      (self->kind == ObjectKind::list && method == method_id::sort) ||
+      (self->kind == ObjectKind::dict && !self->is_set() && method == method_id::update);
   const char* type = type_name(receiver);
   if (args.keyword_count > 0 && !takes_keywords) {
     fail(failure, kFailType,
@@ -167,11 +171,14 @@ bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs
   }
   MethodCall call{*this, receiver, self, args, out, failure, method, !heap().in_frame(self)};
   switch (self->kind) {
-    case ObjectKind::list: return run_method_row(call, list_method_rows(), type);
-    case ObjectKind::tuple: return run_method_row(call, tuple_method_rows(), type);
+    case ObjectKind::list:
+      return run_method_row(call, list_method_rows(), type);
+    case ObjectKind::tuple:
+      return run_method_row(call, tuple_method_rows(), type);
     case ObjectKind::dict:
       return run_method_row(call, self->is_set() ? set_method_rows() : dict_method_rows(), type);
-    default: return run_method_row(call, {}, type);
+    default:
+      return run_method_row(call, {}, type);
   }
 }
 

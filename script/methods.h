@@ -15,13 +15,16 @@ const char* method_name(std::uint16_t method);
 // The id of a method name, or kNoMethod.
 std::uint16_t find_method_id(std::string_view name);
 
+// The AttributeError "'<type>' object has no attribute '<method>'"; false.
+bool fail_no_method(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method);
+
 // minimum <= count <= maximum, else the TypeError
 // "<type>.<method>() takes <n> arguments (<g> given)" (or "<min> to <max>").
 bool check_method_args(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method,
                        std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum);
 // The same check with the type word str.
-bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method,
-                           std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum);
+bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method, std::uint32_t count,
+                           std::uint32_t minimum, std::uint32_t maximum);
 
 // An int as its value and a bool as 0 or 1; any other kind fails with the
 // TypeError "'<type>' object cannot be interpreted as an integer".

@@ -92,9 +92,9 @@ bool put_pair(MethodCall& call, const Value& item, std::size_t position) {
   VM::Failure ignored;
   if (!call.vm.collect_items(item, pair, &ignored)) pair.clear();
   if (pair.size() != 2) {
-    return call.fail(kFailValue, "dictionary update sequence element #" +
-                                     std::to_string(position) + " has length " +
-                                     std::to_string(pair.size()) + "; 2 is required");
+    return call.fail(kFailValue, "dictionary update sequence element #" + std::to_string(position) +
+                                     " has length " + std::to_string(pair.size()) +
+                                     "; 2 is required");
   }
   return put(call, pair[0], pair[1]);
 }

@@ -129,11 +129,11 @@ bool list_sort(MethodCall& call) {
 }
 
 constexpr MethodRow kListRows[] = {
-    {method_id::append, 1, 1, list_append},   {method_id::pop, 0, 1, list_pop},
-    {method_id::clear, 0, 0, list_clear},     {method_id::insert, 2, 2, list_insert},
-    {method_id::index, 1, 3, list_index},     {method_id::count, 1, 1, sequence_count},
-    {method_id::remove, 1, 1, list_remove},   {method_id::sort, 0, 0, list_sort},
-    {method_id::extend, 1, 1, list_extend},   {method_id::reverse, 0, 0, list_reverse},
+    {method_id::append, 1, 1, list_append}, {method_id::pop, 0, 1, list_pop},
+    {method_id::clear, 0, 0, list_clear},   {method_id::insert, 2, 2, list_insert},
+    {method_id::index, 1, 3, list_index},   {method_id::count, 1, 1, sequence_count},
+    {method_id::remove, 1, 1, list_remove}, {method_id::sort, 0, 0, list_sort},
+    {method_id::extend, 1, 1, list_extend}, {method_id::reverse, 0, 0, list_reverse},
     {method_id::copy, 0, 0, list_copy},
 };
 

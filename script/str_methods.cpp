@@ -48,9 +48,8 @@ std::size_t char_offset(std::string_view text, std::uint32_t chars, std::int64_t
   return utf8_advance(text, chars, position);
 }
 
-bool text_search_bounds(VM& vm, VM::Failure* failure, const StrObject* s,
-                        const VM::CallArgs& args, std::uint32_t first, std::size_t* start,
-                        std::size_t* end) {
+bool text_search_bounds(VM& vm, VM::Failure* failure, const StrObject* s, const VM::CallArgs& args,
+                        std::uint32_t first, std::size_t* start, std::size_t* end) {
   std::int64_t from = 0;
   std::int64_t to = 0;
   if (!read_window(vm, failure, args, first, s->chars, &from, &to)) return false;
@@ -167,10 +166,14 @@ void for_each_char(std::string_view text, Visit visit) {
 
 bool in_class(std::uint16_t method, std::int32_t cp) {
   switch (method) {
-    case method_id::isalpha: return is_letter_char(cp);
-    case method_id::isalnum: return is_letter_char(cp) || is_digit_char(cp);
-    case method_id::isspace: return is_space_char(cp);
-    default: return is_digit_char(cp);  // isdigit, isnumeric, isdecimal
+    case method_id::isalpha:
+      return is_letter_char(cp);
+    case method_id::isalnum:
+      return is_letter_char(cp) || is_digit_char(cp);
+    case method_id::isspace:
+      return is_space_char(cp);
+    default:
+      return is_digit_char(cp);  // isdigit, isnumeric, isdecimal
   }
 }
 
@@ -264,10 +267,8 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
                          Value* out, Failure* failure) {
   *out = Value{};
   StrObject* self = as_str_object(receiver);
-  if (!self || !has_method(self, method)) {
-    fail(failure, kFailAttribute, std::string("'") + type_name(receiver) +
-                                      "' object has no attribute '" + method_name(method) + "'");
-    return false;
+  if (!has_method(self, method)) {
+    return fail_no_method(*this, failure, type_name(receiver), method);
   }
   if (!check_str_keywords(*this, args, method, failure)) return false;
   MethodCall call{*this, receiver, self, args, out, failure, method, false};

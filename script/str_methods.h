@@ -18,9 +18,8 @@ bool expect_str_arg(VM& vm, VM::Failure* failure, const Value& v, std::string_vi
 // Byte offsets of the window that the optional start (positional argument
 // at `first`) and end (the one after) give over the str, read as code-point
 // positions.
-bool text_search_bounds(VM& vm, VM::Failure* failure, const StrObject* s,
-                        const VM::CallArgs& args, std::uint32_t first, std::size_t* start,
-                        std::size_t* end);
+bool text_search_bounds(VM& vm, VM::Failure* failure, const StrObject* s, const VM::CallArgs& args,
+                        std::uint32_t first, std::size_t* start, std::size_t* end);
 
 // The byte offset of the last occurrence of needle starting at or before
 // limit, or -1; an empty needle gives min(text length, limit).

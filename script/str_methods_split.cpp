@@ -12,11 +12,11 @@
 
 namespace kelto_script {
 
-bool VM::make_str_list(const std::vector<std::string_view>& pieces, Value* out,
-                       Failure* failure) {
+bool VM::make_str_list(const std::vector<std::string_view>& pieces, Value* out, Failure* failure) {
   const std::size_t capacity = std::max<std::size_t>(pieces.size(), 4);
-  ListObject* list =
-      capacity <= UINT32_MAX ? new_list_object(static_cast<std::uint32_t>(capacity), false) : nullptr;
+  ListObject* list = capacity <= UINT32_MAX
+                         ? new_list_object(static_cast<std::uint32_t>(capacity), false)
+                         : nullptr;
   if (!list) {
     fail(failure, kFailMemory, kFrameBudgetExhausted);
     return false;
@@ -80,8 +80,7 @@ std::vector<std::string_view> split_at(std::string_view text, std::string_view s
   std::vector<std::string_view> pieces;
   if (maxsplit == 0) return {text};
   std::size_t from = 0;
-  for (std::size_t at = text.find(sep); at != std::string_view::npos;
-       at = text.find(sep, from)) {
+  for (std::size_t at = text.find(sep); at != std::string_view::npos; at = text.find(sep, from)) {
     pieces.push_back(text.substr(from, at - from));
     from = at + sep.size();
     if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
@@ -123,7 +122,8 @@ bool str_split(MethodCall& call) {
     std::string_view separator;
     if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
     if (separator.empty()) return call.fail(kFailValue, "empty separator");
-    pieces = from_right ? rsplit_at(text, separator, maxsplit) : split_at(text, separator, maxsplit);
+    pieces =
+        from_right ? rsplit_at(text, separator, maxsplit) : split_at(text, separator, maxsplit);
   }
   return call.vm.make_str_list(pieces, call.out, call.failure);
 }

@@ -32,8 +32,8 @@ bool str_strip(MethodCall& call) {
   }
   const auto strips = [&](std::int32_t cp) {
     if (!custom) return is_space_char(cp);
-    return cp >= 0 && std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(cp)) !=
-                          chars.end();
+    return cp >= 0 &&
+           std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(cp)) != chars.end();
   };
   const std::string_view text = receiver_text(call);
   const bool left = call.method != method_id::rstrip;
@@ -101,8 +101,8 @@ bool str_replace(MethodCall& call) {
 // has refused sizes past a str's length.
 bool make_padded(MethodCall& call, std::string_view fill, std::int64_t left, std::int64_t right,
                  std::string_view head, std::string_view body) {
-  const std::uint64_t length = static_cast<std::uint64_t>(left + right) * fill.size() +
-                               head.size() + body.size();
+  const std::uint64_t length =
+      static_cast<std::uint64_t>(left + right) * fill.size() + head.size() + body.size();
   if (!text_fits(call.vm, length)) return call.fail_memory();
   std::string out;
   out.reserve(length);
@@ -164,13 +164,21 @@ std::string map_case(std::string_view text, CaseRule rule) {
     const std::int32_t cp = utf8_decode(text, pos);
     std::int32_t mapped = cp;
     switch (rule) {
-      case CaseRule::upper: mapped = to_upper_char(cp); break;
-      case CaseRule::lower: mapped = to_lower_char(cp); break;
-      case CaseRule::swap:
-        if (is_upper_char(cp)) mapped = to_lower_char(cp);
-        else if (is_lower_char(cp)) mapped = to_upper_char(cp);
+      case CaseRule::upper:
+        mapped = to_upper_char(cp);
         break;
-      case CaseRule::capitalize: mapped = first ? to_upper_char(cp) : to_lower_char(cp); break;
+      case CaseRule::lower:
+        mapped = to_lower_char(cp);
+        break;
+      case CaseRule::swap:
+        if (is_upper_char(cp))
+          mapped = to_lower_char(cp);
+        else if (is_lower_char(cp))
+          mapped = to_upper_char(cp);
+        break;
+      case CaseRule::capitalize:
+        mapped = first ? to_upper_char(cp) : to_lower_char(cp);
+        break;
       case CaseRule::title:
         mapped = previous_cased ? to_lower_char(cp) : to_upper_char(cp);
         previous_cased = is_upper_char(cp) || to_upper_char(cp) != cp || cp == 0xDF;
@@ -185,21 +193,26 @@ std::string map_case(std::string_view text, CaseRule rule) {
 bool str_case(MethodCall& call) {
   const std::string_view text = receiver_text(call);
   switch (call.method) {
-    case method_id::upper: return call.vm.upper_text(text, call.out, call.failure);
-    case method_id::lower: return call.vm.lower_text(text, call.out, call.failure);
-    case method_id::swapcase: return call.vm.swapcase_text(text, call.out, call.failure);
-    case method_id::title: return call.vm.title_text(text, call.out, call.failure);
-    default: return make_text(call, map_case(text, CaseRule::capitalize));
+    case method_id::upper:
+      return call.vm.upper_text(text, call.out, call.failure);
+    case method_id::lower:
+      return call.vm.lower_text(text, call.out, call.failure);
+    case method_id::swapcase:
+      return call.vm.swapcase_text(text, call.out, call.failure);
+    case method_id::title:
+      return call.vm.title_text(text, call.out, call.failure);
+    default:
+      return make_text(call, map_case(text, CaseRule::capitalize));
   }
 }
 
 constexpr MethodRow kTextRows[] = {
-    {method_id::strip, 0, 1, str_strip},       {method_id::lstrip, 0, 1, str_strip},
-    {method_id::rstrip, 0, 1, str_strip},      {method_id::replace, 2, 3, str_replace},
-    {method_id::zfill, 1, 1, str_zfill},       {method_id::center, 1, 2, str_justify},
-    {method_id::ljust, 1, 2, str_justify},     {method_id::rjust, 1, 2, str_justify},
-    {method_id::upper, 0, 0, str_case},        {method_id::lower, 0, 0, str_case},
-    {method_id::swapcase, 0, 0, str_case},     {method_id::title, 0, 0, str_case},
+    {method_id::strip, 0, 1, str_strip},     {method_id::lstrip, 0, 1, str_strip},
+    {method_id::rstrip, 0, 1, str_strip},    {method_id::replace, 2, 3, str_replace},
+    {method_id::zfill, 1, 1, str_zfill},     {method_id::center, 1, 2, str_justify},
+    {method_id::ljust, 1, 2, str_justify},   {method_id::rjust, 1, 2, str_justify},
+    {method_id::upper, 0, 0, str_case},      {method_id::lower, 0, 0, str_case},
+    {method_id::swapcase, 0, 0, str_case},   {method_id::title, 0, 0, str_case},
     {method_id::capitalize, 0, 0, str_case},
 };
 

@@ -1,13 +1,14 @@
 // Methods of lists, tuples, dicts and sets: the method table, the count
 // and keyword checks, each method's effect checked against python3, the
 // exact messages, and what a persistent receiver keeps.
+#include "script/methods.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "script/methods.h"
 #include "script/methods_names.h"
 #include "script/value_protocol.h"
 #include "script/value_protocol_tables.h"
@@ -172,7 +173,8 @@ TEST(ContainerMethods, GiveTheirOwnMessages) {
       {{"set()", "pop", "", ""}, "fail KeyError: 'pop from an empty set'"},
       {{"{1}", "remove", "2", ""}, "fail KeyError: 2"},
       {{"{1}", "remove", "'b'", ""}, "fail KeyError: 'b'"},
-      {{"(1,)", "append", "2", ""}, "fail AttributeError: 'tuple' object has no attribute 'append'"},
+      {{"(1,)", "append", "2", ""},
+       "fail AttributeError: 'tuple' object has no attribute 'append'"},
       {{"{1}", "get", "1", ""}, "fail AttributeError: 'set' object has no attribute 'get'"},
       {{"{'a': 1}", "add", "1", ""}, "fail AttributeError: 'dict' object has no attribute 'add'"},
       {{"5", "count", "1", ""}, "fail AttributeError: 'int' object has no attribute 'count'"},
@@ -241,8 +243,7 @@ TEST_F(ReceiverTest, AMethodObjectKeepsItsReceiver) {
   const Value arg = Value::from_int(7);
   Value out;
   VM::Failure failure;
-  ASSERT_TRUE(vm.call_value(Value::from_object(bound), &arg, 1, &out, &failure))
-      << failure.message;
+  ASSERT_TRUE(vm.call_value(Value::from_object(bound), &arg, 1, &out, &failure)) << failure.message;
   EXPECT_EQ(vm.value_repr(Value::from_object(list)), "[7]");
 }
 
@@ -259,10 +260,10 @@ TEST_F(ReceiverTest, PersistentContainersStorePersistentCopiesThatOutliveTheFram
   call(method_id::setdefault, table, {str("k"), str("v")});
   call(method_id::update, table, {vm.get_global("table")});
   call(method_id::add, seen, {str("s")});
-  for (const Value& item : {as_list_object(kept)->items[0], as_list_object(kept)->items[1],
-                            as_dict_object(table)->entries[0].key,
-                            as_dict_object(table)->entries[0].value,
-                            as_dict_object(seen)->entries[0].key}) {
+  for (const Value& item :
+       {as_list_object(kept)->items[0], as_list_object(kept)->items[1],
+        as_dict_object(table)->entries[0].key, as_dict_object(table)->entries[0].value,
+        as_dict_object(seen)->entries[0].key}) {
     EXPECT_FALSE(vm.heap().in_frame(item.object()));
   }
   vm.end_frame();

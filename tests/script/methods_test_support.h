@@ -3,11 +3,11 @@
 // VM::call_method, and the same call runs in python3 as the oracle.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "script/methods.h"
 #include "script/vm.h"

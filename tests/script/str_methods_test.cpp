@@ -2,15 +2,16 @@
 // texts, then the exact messages, and on their own the rules Kelto keeps
 // unlike Python (ASCII digits, a small set of cased letters, clamped
 // search bounds, split's last piece).
-#include <string>
-#include <vector>
+#include "script/str_methods.h"
 
 #include <gtest/gtest.h>
 
-#include "script/char_classes.h"
+#include <string>
+#include <vector>
+
 #include "script/case_map.h"
+#include "script/char_classes.h"
 #include "script/methods_names.h"
-#include "script/str_methods.h"
 #include "tests/script/methods_test_support.h"
 
 namespace kelto_script {
@@ -165,7 +166,10 @@ TEST(StrMethods, SplittingAgreesWithPython) {
       {"' a  b '", "split", "", ""},
       {"''", "split", "", ""},
       {"'   '", "split", "", ""},
-      {"'a\xE3\x80\x80" "b\xC2\xA0" "c'", "split", "", ""},
+      {"'a\xE3\x80\x80"
+       "b\xC2\xA0"
+       "c'",
+       "split", "", ""},
       {"'a,,b'", "split", "','", ""},
       {"''", "split", "','", ""},
       {"'a,b,c'", "split", "',', 1", ""},
@@ -202,12 +206,14 @@ TEST(StrMethods, GiveTheirOwnMessages) {
   testing::expect_outcomes({
       {{"'x'", "upper", "1", ""}, "fail TypeError: str.upper() takes 0 arguments (1 given)"},
       {{"'x'", "find", "", ""}, "fail TypeError: str.find() takes 1 to 3 arguments (0 given)"},
-      {{"'x'", "strip", "", "'chars': 'y'"}, "fail TypeError: str.strip() takes no keyword arguments"},
+      {{"'x'", "strip", "", "'chars': 'y'"},
+       "fail TypeError: str.strip() takes no keyword arguments"},
       {{"'x'", "split", "", "'maxsplits': 1"},
        "fail TypeError: 'maxsplits' is an invalid keyword argument for split()"},
       {{"'x'", "rsplit", "1, 2, 3", "'y': 1"},
        "fail TypeError: 'y' is an invalid keyword argument for rsplit()"},
-      {{"'x'", "split", "1, 2, 3", ""}, "fail TypeError: str.split() takes 0 to 2 arguments (3 given)"},
+      {{"'x'", "split", "1, 2, 3", ""},
+       "fail TypeError: str.split() takes 0 to 2 arguments (3 given)"},
       {{"'abc'", "index", "'d'", ""}, "fail ValueError: substring not found"},
       {{"'abc'", "rindex", "'d'", ""}, "fail ValueError: substring not found"},
       {{"'abc'", "find", "1", ""}, "fail TypeError: must be str, not int"},
@@ -236,7 +242,12 @@ TEST(StrMethods, GiveTheirOwnMessages) {
       {{"'ab'", "zfill", "1 << 40", ""}, "fail MemoryError: frame budget exhausted"},
       {{"'ab'", "zfill", "-9223372036854775807 - 1", ""}, "'ab'"},
       {{"'ab'", "center", "-9223372036854775807 - 1", ""}, "'ab'"},
-      {{"'-'", "replace", "'', '" "x" "'", ""}, "'x-x'"},
+      {{"'-'", "replace",
+        "'', '"
+        "x"
+        "'",
+        ""},
+       "'x-x'"},
   });
 }
 
@@ -274,8 +285,11 @@ TEST(StrMethods, KeepTheirOwnRules) {
       {{"'  a b  '", "split", "None, 0", ""}, "['a b']"},
       {{"'  a b  '", "rsplit", "None, 0", ""}, "['a b']"},
       // Only CR and LF break lines.
-      {{"'a\\x0bb\\x1cc\xE2\x80\xA8" "d'", "splitlines", "", ""},
-       "['a\\x0bb\\x1cc\xE2\x80\xA8" "d']"},
+      {{"'a\\x0bb\\x1cc\xE2\x80\xA8"
+        "d'",
+        "splitlines", "", ""},
+       "['a\\x0bb\\x1cc\xE2\x80\xA8"
+       "d']"},
       // A count or width of another kind means no limit, or no change.
       {{"'aaa'", "replace", "'a', 'b', None", ""}, "'bbb'"},
       {{"'42'", "zfill", "'5'", ""}, "'42'"},
@@ -291,15 +305,15 @@ TEST(StrMethods, CharacterClassesFollowTheirTables) {
     bool letter, upper, lower, space, digit;
   };
   const Case cases[] = {
-      {'A', true, true, false, false, false},    {'z', true, false, true, false, false},
-      {'5', false, false, false, false, true},   {0xAA, true, false, false, false, false},
-      {0xB5, true, false, false, false, false},  {0xBF, false, false, false, false, false},
-      {0xC0, true, true, false, false, false},   {0xD7, false, false, false, false, false},
-      {0xDF, true, false, true, false, false},   {0xF7, false, false, false, false, false},
-      {0xFF, true, false, true, false, false},   {0x178, true, true, false, false, false},
-      {0x1680, false, false, false, true, false}, {0x2BFF, false, false, false, false, false},
-      {0x2C00, true, false, false, false, false}, {0x303F, false, false, false, false, false},
-      {0xFF10, true, false, false, false, false}, {0x1C, false, false, false, true, false},
+      {'A', true, true, false, false, false},      {'z', true, false, true, false, false},
+      {'5', false, false, false, false, true},     {0xAA, true, false, false, false, false},
+      {0xB5, true, false, false, false, false},    {0xBF, false, false, false, false, false},
+      {0xC0, true, true, false, false, false},     {0xD7, false, false, false, false, false},
+      {0xDF, true, false, true, false, false},     {0xF7, false, false, false, false, false},
+      {0xFF, true, false, true, false, false},     {0x178, true, true, false, false, false},
+      {0x1680, false, false, false, true, false},  {0x2BFF, false, false, false, false, false},
+      {0x2C00, true, false, false, false, false},  {0x303F, false, false, false, false, false},
+      {0xFF10, true, false, false, false, false},  {0x1C, false, false, false, true, false},
       {0x200B, false, false, false, false, false}, {-1, false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -331,7 +345,9 @@ TEST(StrMethods, BackwardSearchAndPositions) {
 TEST(StrMethods, UndecodableBytesAreDroppedByCaseMapsAndInNoClass) {
   testing::MethodRunner runner({{"0", "count", "", ""}});
   VM& vm = runner.vm();
-  const std::string bad = "a\x80" "b\xC3";
+  const std::string bad =
+      "a\x80"
+      "b\xC3";
   Value text;
   VM::Failure failure;
   ASSERT_TRUE(vm.make_str(bad.data(), bad.size(), &text, &failure));
