@@ -5,6 +5,7 @@
 
 #include "script/builtin_names.h"
 #include "script/float_text.h"
+#include "script/methods.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -222,11 +223,9 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
     case ObjectKind::method: {
       const auto* m = static_cast<const MethodObject*>(o);
       const auto& rows = engine_names_.rows();
-      out += "<method";
-      if (m->flag != 0 && m->method < rows.size()) {
-        out += ' ';
-        out += rows[m->method].name;
-      }
+      out += "<method ";
+      if (m->flag == 0) out += method_name(m->method);
+      else if (m->method < rows.size()) out += rows[m->method].name;
       out += '>';
       return;
     }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "script/host.h"
+#include "script/methods.h"
+#include "script/value_protocol.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -264,9 +266,16 @@ bool VM::resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure
   }
   if (o && (o->kind == ObjectKind::str || o->kind == ObjectKind::list ||
             o->kind == ObjectKind::dict || o->kind == ObjectKind::tuple)) {
-    // The method table of values is not in this build yet.
-    fail(failure, kFailNotImplemented, "methods of values are not implemented yet");
-    return false;
+    std::uint16_t& id = method_ids_[name];
+    if (id == kMethodNotLookedUp) id = find_method_id(text);
+    if (id != kNoMethod && has_method(o, id)) {
+      // One method object serves every value method call: nothing is made.
+      call_method_object_->receiver = receiver;
+      call_method_object_->method = id;
+      call_method_object_->flag = 0;
+      slot = Value::from_object(call_method_object_);
+      return true;
+    }
   }
   const std::uint8_t scope = receiver.is_entity() ? kScopeEntity : kScopeGlobal;
   const int row = engine_names_.find_in(scope, text);
