@@ -1,0 +1,134 @@
+// The sort behind sorted() and list.sort: Python's order, key functions
+// called once per item, reverse that keeps equal keys in input order, the
+// first ordering failure reported with the input left as it was.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "script/heap_objects.h"
+#include "script/vm.h"
+#include "tests/script/builtin_test_support.h"
+
+namespace kelto_script {
+namespace {
+
+TEST(Sorting, AgreesWithPython) {
+  testing::expect_python_agrees({
+      "sorted([3, 1, 2])", "sorted([3, 1, 2], reverse=True)", "sorted([2.5, 1, True, -3])",
+      "sorted([(1, 'a'), (0, 'b'), (1, 'c')], key=lambda t: t[0], reverse=True)",
+      "sorted([(1, 'a'), (0, 'b'), (1, 'c')], key=lambda t: t[0])",
+      "sorted(['bb', 'a', 'ccc', 'dd'], key=len)", "sorted(['bb', 'a', 'ccc', 'dd'], key=len, reverse=True)",
+      "sorted(['b', 'A', 'a', 'B'])", "sorted([[2], [1, 5], [1]])", "sorted([(2, 'x'), (2, 'a')])",
+      "sorted([3, float('nan'), 1])", "len(sorted([float('nan'), 2, 1, float('nan'), 0]))",
+      "sorted([1, 'a'])", "sorted(['a', 1])", "sorted([1, 2, None])", "sorted([[1], (1,)])",
+      "sorted([5, 3, 5, 1], key=lambda v: v % 2)", "sorted([5, 3, 5, 1], key=lambda v: v % 2, reverse=True)",
+      "sorted([-3, 2, -1], key=abs)", "sorted([1, 2, 3], key=5)", "sorted([], key=5)",
+      "sorted(range(20, 0, -3))", "sorted('hello world')",
+      "sorted([0.0, -0.0, 0])",
+  });
+}
+
+TEST(Sorting, KeyCallsHappenOncePerItemAndStopAtTheFirstFailure) {
+  const std::string prelude =
+      "calls = 0\n"
+      "def key(v):\n"
+      "    global calls\n"
+      "    calls += 1\n"
+      "    return 10 // v\n";
+  testing::ScriptRunner runner;
+  ASSERT_TRUE(runner.load({"sorted([5, 2, 0, 1], key=key)", "calls", "sorted([5, 2, 1, 4], key=key)",
+                           "calls"},
+                          prelude));
+  EXPECT_EQ(runner.outcome(0).rfind("ZeroDivisionError: ", 0), 0u) << runner.outcome(0);
+  EXPECT_EQ(runner.outcome(1), "3");
+  EXPECT_EQ(runner.outcome(2), "[5, 4, 2, 1]");
+  EXPECT_EQ(runner.outcome(3), "7");
+}
+
+class SortValues : public ::testing::Test {
+ protected:
+  Program program;
+  VM vm{program, 0x100000};
+};
+
+TEST_F(SortValues, FailingOrderLeavesTheItemsAsTheyWere) {
+  Value a;
+  VM::Failure failure;
+  ASSERT_TRUE(vm.make_str("a", 1, &a, &failure));
+  // The later item is the left operand of the failing comparison.
+  std::vector<Value> pair = {Value::from_int(1), a};
+  EXPECT_FALSE(vm.sort_values(pair, nullptr, false, &failure));
+  EXPECT_EQ(failure.kind, kFailType);
+  EXPECT_EQ(failure.message, "'<' not supported between instances of 'str' and 'int'");
+  std::vector<Value> items = {Value::from_int(3), Value::from_int(1), a, Value::from_int(2),
+                              Value::from_int(0)};
+  const std::vector<Value> before = items;
+  VM::Failure mixed;
+  EXPECT_FALSE(vm.sort_values(items, nullptr, true, &mixed));
+  EXPECT_EQ(mixed.kind, kFailType);
+  ASSERT_EQ(items.size(), before.size());
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(Value::identical(items[i], before[i]));
+  VM::Failure none_key;
+  const Value none;
+  std::vector<Value> numbers = {Value::from_int(2), Value::from_int(1)};
+  ASSERT_TRUE(vm.sort_values(numbers, &none, false, &none_key));
+  EXPECT_EQ(numbers[0].as_int(), 1);
+  std::vector<Value> empty;
+  const Value not_callable = Value::from_int(5);
+  EXPECT_TRUE(vm.sort_values(empty, &not_callable, false, &none_key));
+  std::vector<Value> one = {Value::from_int(1)};
+  EXPECT_FALSE(vm.sort_values(one, &not_callable, false, &none_key));
+  EXPECT_EQ(none_key.message, "'int' object is not callable");
+}
+
+// Equal keys keep their input order in both directions over many items:
+// strs keyed by len, with only 100 lengths among 100,000 items.
+TEST_F(SortValues, HundredThousandItemsSortStablyBothWays) {
+  constexpr std::size_t kCount = 100000;
+  std::vector<std::size_t> lengths(kCount);
+  std::vector<Value> original(kCount);
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    lengths[i] = 1 + static_cast<std::size_t>(state >> 33) % 100;
+    const std::string text(lengths[i], static_cast<char>('a' + i % 26));
+    VM::Failure failure;
+    ASSERT_TRUE(vm.make_str(text.data(), text.size(), &original[i], &failure));
+  }
+  const Value len = vm.get_global("len");
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse" : "forward");
+    std::vector<std::size_t> expected(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
+      return reverse ? lengths[y] < lengths[x] : lengths[x] < lengths[y];
+    });
+    std::vector<Value> items = original;
+    VM::Failure failure;
+    ASSERT_TRUE(vm.sort_values(items, &len, reverse, &failure)) << failure.message;
+    for (std::size_t i = 0; i < kCount; ++i)
+      ASSERT_TRUE(Value::identical(items[i], original[expected[i]])) << i;
+  }
+}
+
+TEST_F(SortValues, HundredThousandIntsSortAsTheStandardLibrarySortsThem) {
+  constexpr std::size_t kCount = 100000;
+  std::vector<std::int64_t> numbers(kCount);
+  std::vector<Value> items(kCount);
+  std::uint64_t state = 7;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    numbers[i] = static_cast<std::int64_t>(state);
+    items[i] = Value::from_int(numbers[i]);
+  }
+  VM::Failure failure;
+  ASSERT_TRUE(vm.sort_values(items, nullptr, true, &failure));
+  std::sort(numbers.begin(), numbers.end(), [](std::int64_t a, std::int64_t b) { return a > b; });
+  for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(items[i].as_int(), numbers[i]) << i;
+}
+
+}  // namespace
+}  // namespace kelto_script
