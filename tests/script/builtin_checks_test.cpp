@@ -158,3 +158,34 @@ TEST(BuiltinChecks, HasattrLeavesTheCallersFailureAlone) {
 
 }  // namespace
 }  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+TEST(BuiltinChecks, CallsRunTheKeywordGateBeforeTheIdCheck) {
+  Program program;
+  VM vm(program, 0x100000);
+  const std::string names[] = {"k"};
+  const Value values[1] = {};
+  VM::CallArgs args;
+  Value out = Value::from_int(5);
+  VM::Failure unknown;
+  EXPECT_FALSE(vm.call_builtin(kBuiltinIdCount, args, &out, &unknown));
+  EXPECT_EQ(unknown.kind, kFailNotImplemented);
+  EXPECT_EQ(unknown.message, "builtin() is not implemented");
+  args.keyword_names = names;
+  args.keyword_values = values;
+  args.keyword_count = 1;
+  VM::Failure gated;
+  EXPECT_FALSE(vm.call_builtin(kBuiltinIdCount, args, &out, &gated));
+  EXPECT_EQ(gated.kind, kFailType);
+  EXPECT_EQ(gated.message, "'k' is an invalid keyword argument for builtin()");
+  VM::Failure refused;
+  EXPECT_FALSE(vm.call_builtin(kBuiltinLen, args, &out, &refused));
+  EXPECT_EQ(refused.message, "'k' is an invalid keyword argument for len()");
+  // A failing call leaves the result alone.
+  EXPECT_EQ(out.as_int(), 5);
+}
+
+}  // namespace
+}  // namespace kelto_script
