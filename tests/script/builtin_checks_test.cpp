@@ -189,3 +189,35 @@ TEST(BuiltinChecks, CallsRunTheKeywordGateBeforeTheIdCheck) {
 
 }  // namespace
 }  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+TEST(BuiltinChecks, LenCountsVectorsAndNumberBuffers) {
+  Program program;
+  VM vm(program, 0x100000);
+  const float floats[3] = {1.0f, 2.0f, 3.0f};
+  ASSERT_GE(vm.engine_types().float_buffer, 0);
+  struct Case { const char* name; Value value; const char* outcome; };
+  const Case cases[] = {
+      {"Vector2", Value::from_vector2(1.0f, 2.0f), "2"},
+      {"FloatBuffer", vm.new_number_buffer(vm.engine_types().float_buffer, 3, false, floats), "3"},
+      {"IntBuffer", vm.new_number_buffer(vm.engine_types().int_buffer, 2, true, floats), "2"},
+      {"Color", Value::from_object(vm.new_engine_value_object(vm.engine_types().color, 16, false)),
+       "object of type 'object' has no len()"},
+      {"entity", Value::from_entity(1), "object of type 'Entity' has no len()"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VM::CallArgs args;
+    args.positional = &c.value;
+    args.count = 1;
+    Value out;
+    VM::Failure failure;
+    const bool ok = vm.call_builtin(kBuiltinLen, args, &out, &failure);
+    EXPECT_EQ(ok ? vm.value_repr(out) : failure.message, c.outcome);
+  }
+}
+
+}  // namespace
+}  // namespace kelto_script
