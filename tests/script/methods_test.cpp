@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,70 @@ TEST_F(ReceiverTest, FrameContainersStoreValuesAsTheyAre) {
   const Value text = str("x");
   call(method_id::append, list, {text});
   EXPECT_TRUE(Value::identical(as_list_object(list)->items[0], text));
+}
+
+// Method calls written in a script: the call opcode and the set operators
+// reach the same methods, checked against python3.
+constexpr const char* kScriptCalls =
+    "kept = []\n"
+    "\n"
+    "def keep(v):\n"
+    "    kept.append([v, 'frame'])\n"
+    "    kept.insert(0, (v,))\n"
+    "\n"
+    "def run():\n"
+    "    xs = [3, 1, 2]\n"
+    "    xs.append(4)\n"
+    "    xs.sort()\n"
+    "    xs.reverse()\n"
+    "    out = [xs.index(2), xs.pop(), xs.pop(0), xs]\n"
+    "    d = {'a': 1}\n"
+    "    d.update([('b', 2)])\n"
+    "    out.append(d.setdefault('e', 5))\n"
+    "    out.append(list(d.items()))\n"
+    "    s = {1, 2}\n"
+    "    out.append(s | {3})\n"
+    "    out.append(s & {2})\n"
+    "    out.append(s - {2})\n"
+    "    out.append(s ^ {2, 3})\n"
+    "    out.append(', '.join(['a', 'b']).upper().split(', '))\n"
+    "    out.append('{}-{}'.format('x', 2).center(7, '*'))\n"
+    "    return out\n";
+
+class ScriptCalls : public ::testing::Test {
+ protected:
+  testing::Package package;
+  Program program;
+  std::unique_ptr<VM> vm;
+  std::unique_ptr<testing::TestHost> host;
+
+  void SetUp() override {
+    program = testing::compile_one(package, "main", kScriptCalls);
+    ASSERT_TRUE(package.parse_diagnostics.empty());
+    vm = std::make_unique<VM>(program, 0x100000);
+    host = std::make_unique<testing::TestHost>(*vm);
+    vm->set_host(host.get());
+    const RunResult r = vm->run_modules();
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+  }
+};
+
+TEST_F(ScriptCalls, AgreeWithPython) {
+  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  const auto expected = testing::run_python(std::string(kScriptCalls) + "print(repr(run()))\n", "");
+  ASSERT_TRUE(expected && expected->size() == 1);
+  const RunResult r = vm->call_by_name("main.run", {});
+  ASSERT_TRUE(r.ok()) << r.failure.message;
+  EXPECT_EQ(vm->value_repr(r.value), expected->front());
+}
+
+TEST_F(ScriptCalls, AGlobalListKeepsWhatItsMethodsStoreAfterTheFrameEnds) {
+  ASSERT_TRUE(vm->call_by_name("main.keep", {Value::from_int(7)}).ok());
+  vm->end_frame();
+  ASSERT_TRUE(vm->call_by_name("main.keep", {Value::from_int(8)}).ok());
+  vm->end_frame();
+  EXPECT_EQ(vm->value_repr(vm->get_global("main.kept")),
+            "[(8,), (7,), [7, 'frame'], [8, 'frame']]");
 }
 
 }  // namespace
