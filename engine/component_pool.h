@@ -62,6 +62,10 @@ class ComponentPool {
   void add(Entity e, std::span<const uint8_t> row);
   void setTag(Entity e, bool carried);
   bool has(Entity e) const { return index_.find(e) != nullptr; }
+  // The same answer, first trying the dense position where e is expected.
+  bool has(Entity e, size_t expectedPosition) const {
+    return index_.holdsAt(expectedPosition, e) || index_.find(e) != nullptr;
+  }
   // Drops the carrier; its row goes to the free rows, its bytes stay until reused.
   void remove(Entity e);
 

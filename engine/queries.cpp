@@ -26,11 +26,11 @@ bool World::resolve(const QuerySpec& spec, ResolvedQuery& q) const {
   return true;
 }
 
-bool World::poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool) const {
+bool World::poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, size_t position) const {
   for (size_t i = 0; i < q.withCount; ++i)
-    if (q.with[i] != skipPool && !q.with[i]->has(e)) return false;
+    if (q.with[i] != skipPool && !q.with[i]->has(e, position)) return false;
   for (size_t i = 0; i < q.withoutCount; ++i)
-    if (q.without[i]->has(e)) return false;
+    if (q.without[i]->has(e, position)) return false;
   return true;
 }
 
@@ -105,21 +105,23 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   }
   if (driverSize == 0) return;
 
+  // Visits each member with its place in the walk.
   auto walkDriver = [&](auto&& member) {
+    size_t position = 0;
     if (driverPool)
-      driverPool->index().forEach([&](Entity e, uint32_t) { member(e); });
+      driverPool->index().forEach([&](Entity e, uint32_t) { member(e, position++); });
     else
-      forEachMapKey(driverBit, member);
+      forEachMapKey(driverBit, [&](Entity e) { member(e, kNoPosition); });
   };
   uint64_t visits = 0;
 
   if (driverSize * 8 < capacity_) {
     out.reserve(driverSize);
-    walkDriver([&](Entity e) {
+    walkDriver([&](Entity e, size_t position) {
       ++visits;
       bool valid = e.index != 0 && e.index < capacity_ && slots_[e.index].index == e.index &&
                    slots_[e.index].generation == e.generation;
-      if (valid && passes(e, q, driverPool, driverBit)) out.push_back(e);
+      if (valid && poolsPass(e, q, driverPool, position) && masksPass(e, q, driverBit)) out.push_back(e);
     });
     std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
     queryVisits_ = visits;
@@ -135,7 +137,11 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   constexpr uint64_t kSeen = uint64_t(1) << 32, kConflict = uint64_t(2) << 32;
   std::vector<uint64_t>& seen = queryScratch_.get().seen;
   if (seen.size() < capacity_) seen.resize(capacity_, 0);
-  walkDriver([&](Entity e) {
+  const ComponentPool* others[kQueryMaxKeys] = {};
+  size_t otherCount = 0;
+  for (size_t k = 0; k < q.withCount; ++k)
+    if (q.with[k] != driverPool) others[otherCount++] = q.with[k];
+  walkDriver([&](Entity e, size_t position) {
     ++visits;
     if (e.index == 0 || e.index >= capacity_) return;
     uint64_t& s = seen[e.index];
@@ -143,9 +149,28 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
       s = kConflict;
       return;
     }
-    if (poolsPass(e, q, driverPool)) s = kSeen | e.generation;
+    for (size_t k = 0; k < otherCount; ++k)
+      if (!others[k]->has(e, position)) return;
+    for (size_t k = 0; k < q.withoutCount; ++k)
+      if (q.without[k]->has(e, position)) return;
+    s = kSeen | e.generation;
   });
   queryVisits_ = visits;
+  // Built-ins kept in per-slot arrays are tested in place, without a call per slot.
+  constexpr uint32_t kArrayStoredBits = kSpriteBit | kBodyBit | kShapeBit;
+  const uint32_t withBits = q.withMask & ~driverBit, withoutBits = q.withoutMask;
+  const bool arraysOnly = ((withBits | withoutBits) & ~kArrayStoredBits) == 0;
+  auto arrayBits = [this](uint32_t i, uint32_t bits) {
+    uint32_t has = 0;
+    if ((bits & kSpriteBit) && sprites_[i].imageId != 0) has |= kSpriteBit;
+    if ((bits & kBodyBit) && bodies_[i].present != 0) has |= kBodyBit;
+    if ((bits & kShapeBit) && shapes_[i].kind != kShapeNone) has |= kShapeBit;
+    return has;
+  };
+  auto builtinsPass = [&](Entity e) {
+    if (!arraysOnly) return masksPass(e, q, driverBit);
+    return arrayBits(e.index, withBits) == withBits && arrayBits(e.index, withoutBits) == 0;
+  };
   for (uint32_t i = 1; i < capacity_; ++i) {
     const uint64_t mark = seen[i];
     if (mark == 0) continue;
@@ -155,7 +180,7 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
     if (mark == kConflict) {
       bool member = driverPool ? driverPool->has(e) : mapHas(driverBit, e);
       if (member && passes(e, q, driverPool, driverBit)) out.push_back(e);
-    } else if (uint32_t(mark) == e.generation && masksPass(e, q, driverBit)) {
+    } else if (uint32_t(mark) == e.generation && builtinsPass(e)) {
       out.push_back(e);
     }
   }

@@ -206,7 +206,11 @@ class World {
   uint32_t nextInPreorder(uint32_t slot, uint32_t root) const;
   bool resolve(const QuerySpec& spec, ResolvedQuery& out) const;
   bool passes(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool, uint32_t skipBit) const;
-  bool poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool) const;
+  // `position` is e's place in the driver's walk, where pools filled
+  // together hold it too (kNoPosition when unknown).
+  bool poolsPass(Entity e, const ResolvedQuery& q, const ComponentPool* skipPool,
+                 size_t position = kNoPosition) const;
+  static constexpr size_t kNoPosition = ~size_t(0);
   bool masksPass(Entity e, const ResolvedQuery& q, uint32_t skipBit) const;
   size_t mapSize(uint32_t bit) const;
   bool mapHas(uint32_t bit, Entity e) const;
