@@ -1,0 +1,47 @@
+// JsonScanner, the lenient forward-only reader of the editors' side files
+// (sprite metadata, tilemaps, bitmap fonts): it reads what it can at the
+// current position, never fails and never builds a tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace klu {
+
+// Reads the bytes [pos, end), owned by the caller. Operations that find
+// nothing to read leave `pos` after the blanks only, so a loop built on them
+// must check that each round moved `pos`.
+struct JsonScanner {
+  const char* pos = nullptr;
+  const char* end = nullptr;
+
+  bool atEnd() const { return pos >= end; }
+  // Space, tab, line feed and carriage return.
+  void skipBlanks();
+  // Skips blanks, then consumes c when it is the next byte.
+  bool expect(char c);
+  // A quoted string with its escapes resolved; empty, with nothing but the
+  // blanks consumed, when no double quote follows. An unclosed string ends
+  // with the text.
+  std::string readString();
+  // A sign, digits and a fraction; 0 when there are none. The conversion
+  // reads an exponent as well, though `pos` stops before it.
+  double readNumber();
+  // "true" gives true and "false" false, each consumed; anything else gives
+  // false and consumes nothing.
+  bool readBool();
+  // Skips one string, bracketed group, word or number. Groups are skipped by
+  // counting brackets, so any depth of nesting costs no stack.
+  void skipValue();
+  // Four hex digits at p, all before `end`.
+  bool readHex4(const char* p, uint32_t& value) const;
+};
+
+// 0-15 for a hex digit of either case, -1 for any other byte.
+int hexDigitValue(char c);
+
+// Appends a code point as UTF-8. A surrogate keeps its own three-byte form so
+// that a lone \uD800 escape is not lost; values above U+10FFFF give U+FFFD.
+void appendUtf8CodePoint(std::string& out, uint32_t code);
+
+}  // namespace klu
