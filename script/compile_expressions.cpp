@@ -316,10 +316,12 @@ void Compiler::compile_lambda(const LambdaNode& node) {
   FunctionState* parent = current;
   current = state.get();
   for (const Param& param : node.params) declare_parameter(param.name, param.span);
+  // As for a def: a repeated parameter name shares its slot.
+  const auto parameter_slots = static_cast<std::uint32_t>(state->local_order.size());
   compile_expression(node.body);
   emit(Opcode::return_);
   position = node.span;
-  finish_function(*state, name_index("<lambda>"), node.params.count, node.span.line);
+  finish_function(*state, name_index("<lambda>"), parameter_slots, node.span.line);
   captures[function_index] = state->upvalues;
   std::vector<const Node*>& values = defaults[function_index];
   for (const Param& param : node.params)

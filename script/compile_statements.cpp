@@ -198,12 +198,14 @@ void Compiler::compile_function(const FunctionNode& node) {
     declare_parameter(param.name, param.span);
     ++state->binding_counts[param.name];
   }
+  // A repeated parameter name (already an error) shares its slot, so the
+  // parameters are counted by the slots they were given.
+  const auto parameter_slots = static_cast<std::uint32_t>(state->local_order.size());
   declare_locals(node.body, *state, node.span);
   compile_block(node.body);
   emit(Opcode::return_nil);
   position = node.span;
-  finish_function(*state, name_index(symbols.text(node.name)), node.params.count,
-                  node.span.line);
+  finish_function(*state, name_index(symbols.text(node.name)), parameter_slots, node.span.line);
   captures[function_index] = state->upvalues;
   std::vector<const Node*>& values = defaults[function_index];
   for (const Param& param : node.params)
