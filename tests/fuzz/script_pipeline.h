@@ -1,6 +1,8 @@
 // The front end as the fuzz targets drive it over a package of module
 // sources: tokenize, parse, check and compile; a program the compiler lets
 // run must pass the verifier, and no diagnostic may say that it failed it.
+// A package without errors then runs its module bodies and main.start()
+// under a small instruction budget and frame-memory cap.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "script/symbol_table.h"
 #include "script/tokenizer.h"
 #include "script/verifier.h"
+#include "script/vm.h"
 
 namespace kelto_fuzz {
 
@@ -34,27 +37,37 @@ inline void compilePackage(const std::vector<std::pair<std::string, std::string_
   SymbolTable symbols(16384);
   BlockArena arena(262144, true);
   std::vector<PackageModule> modules;
+  bool errors = false;
   for (const auto& [name, text] : sources) {
     TokenizeResult tokens = tokenize(text, symbols);
     require(!tokens.tokens.empty() && tokens.tokens.back().kind == TokenKind::end_of_file);
+    for (const Diagnostic& d : tokens.diagnostics) errors |= !is_warning(d.code);
     ParseResult parsed = parse_tokens(tokens.tokens, symbols, arena);
     require(parsed.module != nullptr);
+    for (const Diagnostic& d : parsed.diagnostics) errors |= !is_warning(d.code);
     modules.push_back(PackageModule{name, parsed.module});
   }
   CheckOptions options;
   if (mechanic) options.mechanic_modules.push_back(sources.front().first);
   options.target_version = "1.0";
-  check(modules, symbols, options);
+  errors |= check(modules, symbols, options).errors > 0;
 
   const Program program = compile(modules, symbols);
   for (const Diagnostic& d : program.diagnostics) {
     if (d.code != 43) continue;
     for (std::uint8_t code = 1; code <= 11; ++code) require(d.text != verify_error_text(code));
   }
-  if (program.diagnostics.empty()) {
-    require(verify_program(program).ok());
-    disassemble_program(program);
-  }
+  if (!program.diagnostics.empty()) return;
+  require(verify_program(program).ok());
+  disassemble_program(program);
+  if (errors) return;
+
+  VMLimits limits;
+  limits.instruction_budget = 20000;
+  limits.frame_bytes = 1 << 20;
+  VM vm(program, 0x10000, limits);
+  if (vm.run_modules().ok() && vm.has_global("main.start")) vm.call_by_name("main.start", {});
+  vm.end_frame();
 }
 
 }  // namespace kelto_fuzz
