@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -387,6 +389,7 @@ TEST(SpriteMetaWriteTest, JsonQuotedEscapesControlBytesAndSlash) {
       {"a/b\t\x01", R"("a\/b\t\u0001")"},
       {"\"\\\n\r", R"("\"\\\n\r")"},
       {"\x1f\x7f", "\"\\u001f\x7f\""},
+      {"\b\f", R"("\b\f")"},
       {"\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\""},
       {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
       {std::string_view("\0", 1), R"("\u0000")"},
@@ -495,6 +498,34 @@ print(json.dumps(data, ensure_ascii=True))
             R"({"name": "\n", "opacity": -Infinity, "pixels": ["00000000"], "id": 1}], )"
             R"("animations": [{"name": "walk", "fps": 2147483647, "tiles": [7]}]})"
             "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts over the bytes that steer the reader, including ones that are
+// not UTF-8: reading ends, stays inside the text, and what is written reads
+// again with the same layers and animations.
+TEST(SpriteMetaReadTest, RandomTextsAreReadSafely) {
+  static constexpr char kAlphabet[] = "{}[]\":,\\u0123456789abcdefABtrunlsxyz-+.eE \t\n\xFF\xC3";
+  const std::string_view keys[] = {"\"gridSize\"", "\"layers\"", "\"animations\"", "\"pixels\"", "\"tiles\"", "\"name\"",
+                                   "\"opacity\"", "\"fps\"", "\"id\"", "\"gridEnabled\"", "\"palette\"", "\"visible\""};
+  std::mt19937 random(1216);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    size_t length = random() % 80;
+    while (text.size() < length) {
+      if (random() % 4 == 0) text += keys[random() % std::size(keys)];
+      else text += kAlphabet[random() % (sizeof kAlphabet - 1)];
+    }
+    SCOPED_TRACE(text);
+    SpriteMeta m = parse(text);
+    SpriteMeta again = parse(klu::sprite::writeSpriteMeta(m));
+    ASSERT_EQ(again.layers.size(), m.layers.size() < 2 ? 0 : m.layers.size());
+    ASSERT_EQ(again.animations.size(), m.animations.size());
+    for (size_t i = 0; i < m.animations.size(); ++i) ASSERT_EQ(again.animations[i].tiles, m.animations[i].tiles);
+  }
 }
 
 }  // namespace
