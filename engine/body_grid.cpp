@@ -10,7 +10,10 @@ void BodyGrid::reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int
                      int64_t largestHeight) {
   for (uint32_t c : touched) heads[c] = kBodyGridNone;
   touched.clear();
-  int64_t s = std::max<int64_t>(cell, 1);
+  // Cells are a power of two, so a shift finds a cell; a larger cell than
+  // asked for only lists more bodies per cell.
+  int64_t s = 1;
+  while (s < cell) s *= 2;
   int64_t spanX = std::max<int64_t>(1, maxX - minX), spanY = std::max<int64_t>(1, maxY - minY);
   int64_t cols = ceilDiv(spanX, s), rws = ceilDiv(spanY, s);
   while (cols * rws > kBodyGridMaxCells) {
@@ -18,10 +21,9 @@ void BodyGrid::reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int
     cols = ceilDiv(spanX, s);
     rws = ceilDiv(spanY, s);
   }
-  cellSize = int32_t(s);
-  cellShift = -1;
-  for (int k = 0; k < 31; ++k)
-    if (int64_t(1) << k == s) cellShift = k;
+  cellSize = s;
+  cellShift = 0;
+  while (int64_t(1) << cellShift < s) ++cellShift;
   originX = minX;
   originY = minY;
   columns = cols;

@@ -24,8 +24,8 @@ struct GridEntry {
 };
 
 struct BodyGrid {
-  int32_t cellSize = kBodyGridFirstCell;
-  int32_t cellShift = 5;  // log2 of the cell size when it is a power of two, else -1
+  int64_t cellSize = kBodyGridFirstCell;
+  int32_t cellShift = 5;  // log2 of the cell size, always a power of two
   int64_t originX = 0;
   int64_t originY = 0;
   int64_t columns = 1;
@@ -66,9 +66,7 @@ struct BodyGrid {
  private:
   int64_t along(int64_t v, int64_t origin, int64_t count) const {
     if (v < origin) return 0;
-    // Cells of the pass double from 32, so a shift usually stands in for the division.
-    int64_t cell = cellShift >= 0 ? (v - origin) >> cellShift : (v - origin) / cellSize;
-    return std::min(cell, count - 1);
+    return std::min((v - origin) >> cellShift, count - 1);
   }
   int64_t columnAt(int64_t x) const { return along(x, originX, columns); }
   int64_t rowAt(int64_t y) const { return along(y, originY, rows); }

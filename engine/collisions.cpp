@@ -188,16 +188,20 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
       int64_t r0 = rowOf(swept.y0), r1 = rowOf(swept.y1);
       if (!wrapX) c0 = std::max<int64_t>(c0, 0), c1 = std::min(c1, columns - 1);
       if (!wrapY) r0 = std::max<int64_t>(r0, 0), r1 = std::min(r1, rows - 1);
-      for (int64_t r = r0; r <= r1; ++r)
+      const MapCell* cells = map.cells.data();
+      const size_t cellCount = map.cells.size();
+      for (int64_t r = r0; r <= r1; ++r) {
+        const int64_t wr = wrapY ? wrapInto(r, rows) : r;
         for (int64_t col = c0; col <= c1; ++col) {
-          int64_t wr = wrapY ? wrapInto(r, rows) : r, wc = wrapX ? wrapInto(col, columns) : col;
-          size_t at = size_t(wr * columns + wc);
-          if (at >= map.cells.size()) continue;
-          const MapCell& cell = map.cells[at];
+          const int64_t wc = wrapX ? wrapInto(col, columns) : col;
+          const size_t at = size_t(wr * columns + wc);
+          if (at >= cellCount) continue;
+          const MapCell cell = cells[at];
           if (cell.type == 0 || !maskHas(body.mask, cell.tag)) continue;
           const Box tile{col * tw, r * th, col * tw + tw, r * th + th};
           if (overlap(tile, swept)) s.tiles.push_back({tile, int32_t(wr), int32_t(wc), int32_t(cell.tag)});
         }
+      }
     }
 
     Offsets off;
