@@ -1,0 +1,208 @@
+// Kelto Script against CPython: each bench/programs/*.py defines run(); the
+// VM's time for one call of it is measured here, python3's time for the same
+// call is taken once per program with timeit in a child process, and each
+// benchmark reports the ratio (python time / Kelto time, above 1 is faster
+// than CPython). The last benchmark prints the table and the geometric mean.
+// The two runs' results are compared too, so both sides do the same work.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/block_arena.h"
+#include "script/compiler.h"
+#include "script/parser.h"
+#include "script/symbol_table.h"
+#include "script/vm.h"
+
+namespace {
+
+using namespace kelto_script;
+namespace fs = std::filesystem;
+
+fs::path programs_dir() { return fs::path(__FILE__).parent_path() / "programs"; }
+
+std::string python_path() {
+  const char* from_env = std::getenv("KELTO_PYTHON3");
+  return from_env != nullptr && *from_env != '\0' ? from_env : "/usr/bin/python3";
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// python3's seconds per call of run() (best of 5 timeit repeats) and the repr
+// of its result; seconds stay 0 when python3 could not run the program.
+struct PythonTiming {
+  double seconds = 0;
+  std::string result;
+};
+
+const char* const kPythonTimer =
+    "import runpy, sys, timeit\n"
+    "ns = runpy.run_path(sys.argv[1])\n"
+    "run = ns['run']\n"
+    "timer = timeit.Timer(run)\n"
+    "number, _ = timer.autorange()\n"
+    "best = min(timer.repeat(5, number)) / number\n"
+    "print(repr(best))\n"
+    "print(repr(run()))\n";
+
+PythonTiming time_python(const fs::path& file) {
+  PythonTiming timing;
+  const std::string command =
+      python_path() + " -c \"$KELTO_PYTHON_TIMER\" '" + file.string() + "' 2>/dev/null";
+  ::setenv("KELTO_PYTHON_TIMER", kPythonTimer, 1);
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return timing;
+  std::string out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  if (::pclose(pipe) != 0) return timing;
+  const std::size_t first = out.find('\n');
+  if (first == std::string::npos) return timing;
+  timing.seconds = std::strtod(out.substr(0, first).c_str(), nullptr);
+  std::string rest = out.substr(first + 1);
+  while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  timing.result = rest;
+  return timing;
+}
+
+// A compiled program with its VM after the module's top level has run.
+struct LoadedProgram {
+  SymbolTable symbols{16384};
+  BlockArena arena{262144, true};
+  std::string source;
+  Program program;
+  std::unique_ptr<VM> vm;
+  std::string problem;
+};
+
+std::unique_ptr<LoadedProgram> load(const fs::path& file) {
+  auto loaded = std::make_unique<LoadedProgram>();
+  loaded->source = read_file(file);
+  ParseResult parsed = parse(loaded->source, loaded->symbols, loaded->arena);
+  if (!parsed.diagnostics.empty()) {
+    loaded->problem = "does not parse";
+    return loaded;
+  }
+  const std::vector<PackageModule> modules{PackageModule{"main", parsed.module}};
+  loaded->program = compile(modules, loaded->symbols);
+  for (const Diagnostic& d : loaded->program.diagnostics)
+    if (!is_warning(d.code)) loaded->problem = "does not compile";
+  if (!loaded->problem.empty()) return loaded;
+  loaded->vm = std::make_unique<VM>(loaded->program, 0x100000);
+  const RunResult top = loaded->vm->run_modules();
+  if (!top.ok()) loaded->problem = "top level failed: " + top.failure.message;
+  return loaded;
+}
+
+struct Row {
+  std::string name;
+  double kelto_seconds = 0;
+  double python_seconds = 0;
+};
+
+std::vector<Row>& table() {
+  static std::vector<Row> rows;
+  return rows;
+}
+
+void run_program(benchmark::State& state, const fs::path& file, std::size_t row) {
+  std::unique_ptr<LoadedProgram> loaded = load(file);
+  if (!loaded->problem.empty()) {
+    state.SkipWithError(loaded->problem.c_str());
+    return;
+  }
+  VM& vm = *loaded->vm;
+  const RunResult check = vm.call_by_name("main.run", {});
+  if (!check.ok()) {
+    state.SkipWithError(("run() failed: " + check.failure.message).c_str());
+    return;
+  }
+  const std::string kelto_result = vm.value_repr(check.value);
+  vm.end_frame();
+  Row& r = table()[row];
+  if (r.python_seconds == 0) {
+    const PythonTiming python = time_python(file);
+    if (python.seconds > 0 && python.result != kelto_result) {
+      state.SkipWithError(("results differ: Kelto " + kelto_result + ", python3 " + python.result).c_str());
+      return;
+    }
+    r.python_seconds = python.seconds;
+  }
+  for (auto _ : state) {
+    const RunResult result = vm.call_by_name("main.run", {});
+    benchmark::DoNotOptimize(result.value);
+    vm.end_frame();
+  }
+}
+
+// Reads each program's mean time back from the benchmark's own timer.
+class TimingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0) continue;
+      for (Row& r : table())
+        if (run.benchmark_name() == "script_vs_python/" + r.name)
+          r.kelto_seconds = run.GetAdjustedRealTime() /
+                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void print_table() {
+  std::printf("\n%-18s %12s %12s %9s\n", "program", "kelto ms", "python ms", "speedup");
+  double log_sum = 0;
+  int counted = 0;
+  for (const Row& r : table()) {
+    if (r.kelto_seconds <= 0 || r.python_seconds <= 0) {
+      std::printf("%-18s %12s %12s %9s\n", r.name.c_str(), "-", "-", "-");
+      continue;
+    }
+    const double speedup = r.python_seconds / r.kelto_seconds;
+    log_sum += std::log(speedup);
+    ++counted;
+    std::printf("%-18s %12.3f %12.3f %8.2fx\n", r.name.c_str(), r.kelto_seconds * 1e3,
+                r.python_seconds * 1e3, speedup);
+  }
+  if (counted > 0)
+    std::printf("%-18s %12s %12s %8.2fx\n", "geometric mean", "", "",
+                std::exp(log_sum / counted));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(programs_dir()))
+    if (e.is_regular_file() && e.path().extension() == ".py") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    table().push_back(Row{file.stem().string()});
+    const std::size_t row = table().size() - 1;
+    benchmark::RegisterBenchmark(("script_vs_python/" + file.stem().string()).c_str(),
+                                 [file, row](benchmark::State& state) { run_program(state, file, row); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  TimingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  print_table();
+  return 0;
+}
