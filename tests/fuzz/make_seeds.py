@@ -48,17 +48,13 @@ def script_sources():
 
 
 def scripts():
-    module = target("script_module")
+    # The script corpus itself is read in place (fuzz_script_*.seeds); only
+    # packages made of two modules are written here.
     package = target("script_package")
-    sources = script_sources()
-    for name, text in sources:
-        write(module, name, text)
     util = b"SPEED = 3\n\ndef clamp(v, lo, hi):\n    return max(lo, min(v, hi))\n"
     game = (b"import util\nfrom util import clamp\n\ndef start():\n    x = clamp(util.SPEED * 2, 0, 5)\n"
             b"    print(f'{x}')\n")
     write(package, "import_util", game + b"\0" + util)
-    for name, text in sources[::3]:
-        write(package, name, text + b"\0" + util)
 
 
 def json_seeds():

@@ -1,5 +1,0 @@
-# Only comments and blank lines.
-
-    # an indented comment
-
-x = 1  # trailing

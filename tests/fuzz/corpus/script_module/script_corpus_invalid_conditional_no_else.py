@@ -1,2 +1,0 @@
-# expect: 12
-x = a if b

@@ -1,3 +1,0 @@
-# expect: 18
-for 1 in x:
-    pass

@@ -1,2 +1,0 @@
-# expect: 12
-f(a, x for x in y)

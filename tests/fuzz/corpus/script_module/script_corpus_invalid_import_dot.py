@@ -1,2 +1,0 @@
-# expect: 14
-import a.

@@ -1,2 +1,0 @@
-# expect: 15
-if x

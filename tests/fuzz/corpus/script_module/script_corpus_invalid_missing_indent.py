@@ -1,3 +1,0 @@
-# expect: 16
-if x:
-pass

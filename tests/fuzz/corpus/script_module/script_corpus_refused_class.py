@@ -1,3 +1,0 @@
-# expect: 22 13 13
-class Player:
-    hp = 3

@@ -1,2 +1,0 @@
-# expect: 22
-class Player: pass

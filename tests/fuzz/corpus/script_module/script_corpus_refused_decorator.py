@@ -1,4 +1,0 @@
-# expect: 22
-@wrap
-def f():
-    pass

@@ -1,2 +1,0 @@
-# expect: 23
-g = lambda *a: 0

@@ -1,5 +1,0 @@
-# expect: 22
-def f():
-    x = 1
-    def g():
-        nonlocal x

@@ -1,3 +1,0 @@
-# expect: 23
-def f(a, **kw):
-    pass

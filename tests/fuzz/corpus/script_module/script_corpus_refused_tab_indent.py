@@ -1,3 +1,0 @@
-# expect: 8
-if x:
-	pass

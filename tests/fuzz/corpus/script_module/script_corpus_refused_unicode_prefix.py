@@ -1,2 +1,0 @@
-# expect: 17
-x = u"text"

@@ -1,2 +1,0 @@
-# expect: 22
-with open("f") as g: pass

@@ -1,3 +1,0 @@
-# expect: 22
-def g():
-    x = (yield)
