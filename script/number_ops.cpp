@@ -22,7 +22,7 @@ double round_to_places(double a, int places) {
   return std::nearbyint(a / kPowersOfTen[-places]) * kPowersOfTen[-places];
 }
 
-bool reads_as(double candidate, float x) { return static_cast<float>(candidate) == x; }
+bool reads_as(double candidate, float x) { return narrow_to_float32(candidate) == x; }
 
 // The first of 1..9 significant digits whose rounding reads back as x.
 double shortest_widening(double a, float x) {
@@ -81,6 +81,19 @@ int compare_int_float(std::int64_t i, double f) {
 std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
 
 }  // namespace
+
+float narrow_to_float32(double x) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // Past the largest float the rounding is done here: below half a step
+  // above it (2^103) the result is the largest float, else an infinity.
+  if (std::fabs(x) > static_cast<double>(kLargest)) {
+    const float magnitude =
+        std::fabs(x) < static_cast<double>(kLargest) + std::ldexp(1.0, 103) ? kLargest : kInfinity;
+    return x < 0 ? -magnitude : magnitude;
+  }
+  return static_cast<float>(x);
+}
 
 Value Value::from_float32(float x) { return from_float(widen_float32(x)); }
 

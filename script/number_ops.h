@@ -38,4 +38,8 @@ std::int64_t floor_modulo(std::int64_t a, std::int64_t b);
 bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out);
 std::int64_t shift_right(std::int64_t a, std::int64_t count);
 
+// x as a 32-bit float, the nearest one; a magnitude beyond the largest
+// float gives an infinity of its sign rather than an undefined conversion.
+float narrow_to_float32(double x);
+
 }  // namespace kelto_script

@@ -199,7 +199,7 @@ bool vector_operand(VM& vm, const Value& v, std::uint32_t n, float (&out)[4]) {
     return true;
   }
   if (v.is_number()) {
-    const auto f = static_cast<float>(Value::as_number(v));
+    const auto f = narrow_to_float32(Value::as_number(v));
     for (std::uint32_t i = 0; i < n; ++i) out[i] = f;
     return true;
   }
@@ -256,7 +256,7 @@ bool vector2_operand(const Value& v, float* x, float* y) {
     return true;
   }
   if (v.is_int() || v.is_float()) {
-    *x = *y = static_cast<float>(Value::as_number(v));
+    *x = *y = narrow_to_float32(Value::as_number(v));
     return true;
   }
   return false;

@@ -3,6 +3,7 @@
 // container under construction by comprehensions and argument spreading.
 #include <string>
 
+#include "script/number_ops.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
 
@@ -20,7 +21,7 @@ bool fail_memory(VM& vm, VM::Failure* failure) {
 
 // A float that a 32-bit float holds exactly.
 bool fits_float32(const Value& v) {
-  return v.is_float() && static_cast<double>(static_cast<float>(v.as_float())) == v.as_float();
+  return v.is_float() && static_cast<double>(narrow_to_float32(v.as_float())) == v.as_float();
 }
 
 // Stores into a container that is being filled: the VM's stores persist the
@@ -78,7 +79,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       const Value y = pop();
       const Value x = pop();
       if (fits_float32(x) && fits_float32(y)) {
-        push(Value::from_vector2(static_cast<float>(x.as_float()), static_cast<float>(y.as_float())));
+        push(Value::from_vector2(narrow_to_float32(x.as_float()), narrow_to_float32(y.as_float())));
         return true;
       }
       TupleObject* tuple = new_tuple_object(2, false);

@@ -347,7 +347,7 @@ bool store_buffer(VM& vm, EngineValueObject* buffer, bool floats, const Value& i
   std::uint32_t at = 0;
   if (!buffer_position(vm, buffer, index, &at, failure)) return false;
   if (floats) {
-    const auto f = static_cast<float>(Value::as_number(v));
+    const auto f = narrow_to_float32(Value::as_number(v));
     std::memcpy(buffer->data() + 4 * at, &f, 4);
     return true;
   }

@@ -100,6 +100,20 @@ TEST(FromFloat32, AgreesWithTheShortestDecimalFoundByPython) {
   }
 }
 
+TEST(NarrowToFloat32, RoundsToTheNearestFloatAndPastTheLargestToInfinity) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const double half_step = std::ldexp(1.0, 103);
+  EXPECT_EQ(narrow_to_float32(0.1), 0.1f);
+  EXPECT_EQ(narrow_to_float32(-2.5), -2.5f);
+  EXPECT_EQ(narrow_to_float32(kLargest), kLargest);
+  EXPECT_EQ(narrow_to_float32(double{kLargest} + half_step / 2), kLargest);
+  EXPECT_EQ(narrow_to_float32(double{kLargest} + half_step), kInfinity);
+  EXPECT_EQ(narrow_to_float32(-1e300), -kInfinity);
+  EXPECT_EQ(narrow_to_float32(std::numeric_limits<double>::infinity()), kInfinity);
+  EXPECT_TRUE(std::isnan(narrow_to_float32(kNan)));
+}
+
 TEST(AsNumber, ReadsNumbersAndGivesZeroForTheRest) {
   EXPECT_EQ(Value::as_number(Value::from_float(2.5)), 2.5);
   EXPECT_EQ(Value::as_number(Value::from_int(-7)), -7.0);

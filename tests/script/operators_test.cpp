@@ -425,7 +425,8 @@ TEST_F(Operators, DisplaysBuildContainers) {
   const Outcome vector = run(&VM::op_build, Opcode::build_vec2, 0, {f(1.5), f(2.25)});
   ASSERT_TRUE(vector.ok);
   EXPECT_TRUE(vector.stack[0].is_vec2());
-  for (const auto& [x, y] : {std::pair{i(1), i(2)}, std::pair{f(0.1), f(2.0)}, std::pair{b(true), f(1.0)}}) {
+  for (const auto& [x, y] : {std::pair{i(1), i(2)}, std::pair{f(0.1), f(2.0)}, std::pair{b(true), f(1.0)},
+                              std::pair{f(1e300), f(1.0)}}) {
     const Outcome o = run(&VM::op_build, Opcode::build_vec2, 0, {x, y});
     ASSERT_TRUE(o.ok);
     EXPECT_NE(as_tuple_object(o.stack[0]), nullptr);
