@@ -61,6 +61,11 @@ bool fail_wrong_type(VM::Failure* failure, ValueTag tag, const HeapObject* objec
                    std::string(prefix) + ", not '" + type_name(v) + "'");
 }
 
+bool fail_not_integer(VM::Failure* failure, const Value& v) {
+  return fail_with(failure, kFailType,
+                   std::string("'") + type_name(v) + "' object cannot be interpreted as an integer");
+}
+
 bool fail_invalid_int_literal(VM::Failure* failure, VM& vm, std::int64_t base,
                               const Value& value) {
   return fail_with(failure, kFailValue,

@@ -35,6 +35,15 @@ bool check_builtin_keywords(const VM::CallArgs& args, VM::Failure* failure, cons
 bool fail_wrong_type(VM::Failure* failure, ValueTag tag, const HeapObject* object,
                      std::string_view prefix);
 
+// Bools count as the ints 0 and 1 wherever a builtin wants an integer.
+inline bool is_integer(const Value& v) { return v.is_int() || v.is_bool(); }
+inline std::int64_t integer_of(const Value& v) {
+  return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int();
+}
+
+// The TypeError "'<type>' object cannot be interpreted as an integer".
+bool fail_not_integer(VM::Failure* failure, const Value& v);
+
 // The ValueError "invalid literal for int() with base <base>: <repr>".
 bool fail_invalid_int_literal(VM::Failure* failure, VM& vm, std::int64_t base,
                               const Value& value);

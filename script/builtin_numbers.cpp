@@ -21,13 +21,6 @@ namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-bool is_integer(const Value& v) { return v.is_int() || v.is_bool(); }
-std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
-
-bool fail_not_integer(VM::Failure* failure, const Value& v) {
-  return fail_with(failure, kFailType,
-                   std::string("'") + type_name(v) + "' object cannot be interpreted as an integer");
-}
 
 // Leading and trailing white space off, byte by byte.
 std::string_view trim_spaces(std::string_view s) {

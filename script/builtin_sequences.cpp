@@ -18,13 +18,6 @@ namespace kelto_script {
 
 namespace {
 
-bool is_integer(const Value& v) { return v.is_int() || v.is_bool(); }
-std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
-
-bool fail_not_integer(VM::Failure* failure, const Value& v) {
-  return fail_with(failure, kFailType,
-                   std::string("'") + type_name(v) + "' object cannot be interpreted as an integer");
-}
 
 bool one_argument(const VM::CallArgs& args, VM::Failure* failure, const char* name) {
   return check_builtin_arg_count(args.count, failure, name, 1, 1);

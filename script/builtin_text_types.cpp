@@ -27,11 +27,6 @@ bool make_text(VM& vm, const std::string& text, Value* out, VM::Failure* failure
   return vm.make_str(text.data(), text.size(), out, failure);
 }
 
-bool fail_not_integer(VM::Failure* failure, const Value& v) {
-  return fail_with(failure, kFailType,
-                   std::string("'") + type_name(v) + "' object cannot be interpreted as an integer");
-}
-
 // The number of elements of a range, without overflow for any bounds.
 std::int64_t range_length(const RangeObject& r) {
   if (r.step > 0 && r.start < r.stop) {
