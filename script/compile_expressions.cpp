@@ -50,13 +50,9 @@ void Compiler::compile_expression(const Node* node) {
     case NodeKind::attribute:
       compile_attribute(*static_cast<const AttributeNode*>(node));
       return;
-    case NodeKind::subscript: {
-      const auto* subscript = static_cast<const SubscriptNode*>(node);
-      compile_expression(subscript->object);
-      compile_expression(subscript->index);
-      emit(Opcode::load_index);
+    case NodeKind::subscript:
+      compile_subscript(*static_cast<const SubscriptNode*>(node), Opcode::load_index);
       return;
-    }
     case NodeKind::slice: {
       const auto* slice = static_cast<const SliceNode*>(node);
       compile_expression(slice->lower);
@@ -220,6 +216,13 @@ bool Compiler::compile_field_access(const AttributeNode& node, bool store,
   emit_u16_u8(store ? Opcode::store_field : Opcode::load_field,
               static_cast<std::uint16_t>(component), static_cast<std::uint8_t>(field));
   return true;
+}
+
+// Loading, storing and deleting an item all push the object, then the index.
+void Compiler::compile_subscript(const SubscriptNode& node, Opcode op) {
+  compile_expression(node.object);
+  compile_expression(node.index);
+  emit(op);
 }
 
 void Compiler::compile_attribute(const AttributeNode& node) {

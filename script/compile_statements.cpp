@@ -229,13 +229,9 @@ void Compiler::compile_del(const DelNode& node) {
   for (const Node* target : node.targets) {
     if (!target) continue;
     switch (target->kind) {
-      case NodeKind::subscript: {
-        const auto* subscript = static_cast<const SubscriptNode*>(target);
-        compile_expression(subscript->object);
-        compile_expression(subscript->index);
-        emit(Opcode::delete_index);
+      case NodeKind::subscript:
+        compile_subscript(*static_cast<const SubscriptNode*>(target), Opcode::delete_index);
         break;
-      }
       case NodeKind::attribute: {
         const auto* attribute = static_cast<const AttributeNode*>(target);
         compile_expression(attribute->object);

@@ -78,13 +78,9 @@ void Compiler::compile_store(const Node* target, const SourceSpan& span) {
       }
       return;
     }
-    case NodeKind::subscript: {
-      const auto* subscript = static_cast<const SubscriptNode*>(target);
-      compile_expression(subscript->object);
-      compile_expression(subscript->index);
-      emit(Opcode::store_index);
+    case NodeKind::subscript:
+      compile_subscript(*static_cast<const SubscriptNode*>(target), Opcode::store_index);
       return;
-    }
     case NodeKind::tuple:
     case NodeKind::list:
       compile_store_sequence(static_cast<const SequenceNode*>(target)->items, span);

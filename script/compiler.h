@@ -203,6 +203,7 @@ class Compiler {
   bool check_display_count(std::uint32_t count, const SourceSpan& span);
   void compile_items(const NodeList& items);
   void compile_dict(const DictNode& node);
+  void compile_subscript(const SubscriptNode& node, Opcode op);
   void compile_attribute(const AttributeNode& node);
   bool compile_field_access(const AttributeNode& node, bool store, const SourceSpan& span);
   void compile_compare(const CompareNode& node);
