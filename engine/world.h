@@ -22,7 +22,7 @@
 #include "engine/matrix.h"
 #include "engine/name_hash_hook.h"
 #include "engine/near_index.h"
-#include "engine/query_spec.h"
+#include "engine/component_query.h"
 #include "engine/rebuilt_cache.h"
 #include "engine/tweens.h"
 

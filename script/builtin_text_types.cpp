@@ -9,7 +9,7 @@
 #include "script/builtin_checks.h"
 #include "script/builtin_functions.h"
 #include "script/engine_names_table.h"
-#include "script/format_spec.h"
+#include "script/value_format.h"
 #include "script/heap_objects.h"
 #include "script/isinstance.h"
 #include "script/utf8_chars.h"

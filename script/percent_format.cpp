@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script/format_spec.h"
+#include "script/value_format.h"
 #include "script/utf8_chars.h"
 #include "script/vm.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "script/format_spec.h"
+#include "script/value_format.h"
 #include "script/heap_objects.h"
 
 namespace kelto_script {

@@ -6,7 +6,7 @@
 
 #include "script/case_map.h"
 #include "script/char_classes.h"
-#include "script/format_spec.h"
+#include "script/value_format.h"
 #include "script/methods.h"
 #include "script/methods_call.h"
 #include "script/methods_names.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/format_spec.h"
+#include "script/value_format.h"
 #include "script/vm.h"
 
 namespace kelto_script {

@@ -11,7 +11,7 @@
 
 #include "number_ops_python.h"
 #include "operators_test_vm.h"
-#include "script/format_spec.h"
+#include "script/value_format.h"
 
 namespace kelto_script {
 namespace {

@@ -1,6 +1,6 @@
 // Format specifications: the spec is read into its fields, then the value
 // takes the integer, float or text path and the result is aligned.
-#include "script/format_spec.h"
+#include "script/value_format.h"
 
 #include <charconv>
 #include <cmath>
