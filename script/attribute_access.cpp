@@ -150,7 +150,7 @@ bool read_entity(VM& vm, const Value& entity, const std::string& name, Value* ou
   }
   if (is_method) return bind_engine_method(vm, entity, method_row, out, failure);
   bool carried = false;
-  if (host->tag_component(handle, name, &carried)) {
+  if (host->has_component_row(handle, name, &carried)) {
     *out = Value::from_bool(carried);
     return true;
   }
@@ -311,7 +311,7 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
     vm.print_traceback("setting '" + name + "' on an entity that isn't there");
     return true;
   }
-  if (host->set_builtin_attribute(handle, name, value)) return true;
+  if (host->assign_builtin(handle, name, value)) return true;
   std::string refusal;
   if (value.is_bool() || as_dict_object(value)) {
     if (host->set_component(handle, name, value, &refusal)) return true;

@@ -38,14 +38,15 @@ class Host {
   virtual bool set_component(std::uint64_t entity, std::string_view component,
                              const Value& value, std::string* message) = 0;
   virtual bool has_component_named(std::uint64_t entity, std::string_view component) = 0;
-  virtual bool tag_component(std::uint64_t entity, std::string_view component, bool* out) = 0;
+  // False when no store of that name exists; else out tells whether the entity has a row.
+  virtual bool has_component_row(std::uint64_t entity, std::string_view component, bool* out) = 0;
   virtual bool get_field(std::uint64_t entity, std::string_view component,
                          std::string_view field, Value* out) = 0;
   virtual bool set_field(std::uint64_t entity, std::string_view component,
                          std::string_view field, const Value& value) = 0;
   virtual bool builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) = 0;
-  virtual bool set_builtin_attribute(std::uint64_t entity, std::string_view name,
-                                     const Value& value) = 0;
+  // Every assignment of a builtin attribute or component, spawn keywords included.
+  virtual bool assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) = 0;
 
   // A message left by a refused write, moved out once; false when none.
   virtual bool take_pending(std::string* out) = 0;
@@ -61,7 +62,7 @@ class Host {
   virtual bool dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,
                                 Value* out, std::string* message) = 0;
   // The element count of a native engine sequence.
-  virtual bool input_attribute(const NativeIds& ids, std::uint32_t* out) = 0;
+  virtual bool sequence_length(const NativeIds& ids, std::uint32_t* out) = 0;
 };
 
 }  // namespace kelto_script

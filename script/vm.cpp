@@ -290,7 +290,7 @@ bool VM::native_length(const NativeObject* native, std::uint32_t* out) {
       rows[static_cast<std::size_t>(native->id)].kind == 4)
     return false;
   const NativeIds ids = {native->id, native->a0, native->a1, native->a2, native->a3};
-  return host_->input_attribute(ids, out);
+  return host_->sequence_length(ids, out);
 }
 
 bool VM::vector_view(const Value& v, VectorView* view) const {

@@ -82,7 +82,7 @@ bool delete_attribute(VM& vm, const std::string& name, const Value& object,
   Host* host = vm.host();
   if (!host) return fail_with(vm, failure, kFailNotImplemented, kNoEngine);
   if (host->is_alive(object.entity_handle())) {
-    host->set_builtin_attribute(object.entity_handle(), name, Value{});
+    host->assign_builtin(object.entity_handle(), name, Value{});
   } else {
     vm.print_traceback("deleting '" + name + "' from an entity that isn't there");
   }

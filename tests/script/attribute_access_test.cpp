@@ -57,13 +57,13 @@ class AttributeHost : public TestHost {
     *out = it->second;
     return true;
   }
-  bool set_builtin_attribute(std::uint64_t entity, std::string_view name,
+  bool assign_builtin(std::uint64_t entity, std::string_view name,
                              const Value& value) override {
     if (name != "x" || !is_alive(entity)) return false;
     own_x[static_cast<std::uint32_t>(entity)] = value;
     return true;
   }
-  bool tag_component(std::uint64_t entity, std::string_view name, bool* out) override {
+  bool has_component_row(std::uint64_t entity, std::string_view name, bool* out) override {
     if (!tag_names.count(std::string(name))) return false;
     *out = tags.count({static_cast<std::uint32_t>(entity), std::string(name)}) != 0;
     return true;

@@ -63,7 +63,7 @@ class TestHost : public Host {
   bool has_component_named(std::uint64_t entity, std::string_view) override {
     return is_alive(entity);
   }
-  bool tag_component(std::uint64_t, std::string_view, bool*) override { return false; }
+  bool has_component_row(std::uint64_t, std::string_view, bool*) override { return false; }
   bool get_field(std::uint64_t entity, std::string_view, std::string_view field,
                  Value* out) override {
     Entity* e = find(entity);
@@ -81,7 +81,7 @@ class TestHost : public Host {
     return true;
   }
   bool builtin_attribute(std::uint64_t, std::string_view, Value*) override { return false; }
-  bool set_builtin_attribute(std::uint64_t, std::string_view, const Value&) override {
+  bool assign_builtin(std::uint64_t, std::string_view, const Value&) override {
     return false;
   }
   bool take_pending(std::string*) override { return false; }
@@ -104,7 +104,7 @@ class TestHost : public Host {
     if (it == calls.end()) return false;
     return it->second(call, out, message);
   }
-  bool input_attribute(const NativeIds&, std::uint32_t*) override { return false; }
+  bool sequence_length(const NativeIds&, std::uint32_t*) override { return false; }
 
  private:
   Entity* find(std::uint64_t handle) {
