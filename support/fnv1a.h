@@ -10,8 +10,8 @@ namespace klu {
 constexpr uint64_t kFnv1aOffsetBasis = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnv1aPrime = 1099511628211ull;
 
-constexpr uint64_t fnv1a64(std::string_view text) {
-  uint64_t h = kFnv1aOffsetBasis;
+constexpr uint64_t fnv1a64(std::string_view text, uint64_t basis = kFnv1aOffsetBasis) {
+  uint64_t h = basis;
   for (char c : text) {
     h ^= static_cast<unsigned char>(c);
     h *= kFnv1aPrime;
