@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/console_lines.h"
 #include "engine/hit_lists.h"
 
 class Engine;
@@ -37,12 +38,8 @@ struct ScriptError {
 
 }  // namespace kelto_script
 
-// Where the running script is: interned ids of its file and function.
-struct ScriptLocation {
-  uint64_t file = 0;
-  uint64_t function = 0;
-  int32_t line = 0;
-};
+// current_location() gives the ScriptLocation of engine/console_lines.h: the
+// interned ids of the running file and function and its line.
 
 // Every bool result is false exactly when a script failed; the failure is
 // then in error().
