@@ -1,0 +1,138 @@
+// An entity's own engine attributes as scripts read and assign them: its
+// transform, layer, visibility, name, place in the hierarchy, flip and tint,
+// and None assigned to a component name to remove that component.
+#include <cmath>
+
+#include "engine/engine_host.h"
+#include "engine/host_name_tables.h"
+#include "script/heap_objects.h"
+
+namespace kelto_script {
+
+namespace {
+
+constexpr uint8_t kDefaultLayer = 128;
+
+std::string_view text_of(const Value& v) {
+  const HeapObject* o = v.object();
+  if (!o || o->kind != ObjectKind::str) return {};
+  const auto* s = static_cast<const StrObject*>(o);
+  return {s->data(), s->length};
+}
+
+}  // namespace
+
+bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) {
+  if (!is_alive(entity)) return false;
+  const Entity e = Entity::fromBits(entity);
+  const Transform& t = world_.transform(e.index);
+  if (name == "x") *out = Value::from_float32(t.x);
+  else if (name == "y") *out = Value::from_float32(t.y);
+  else if (name == "rotation") *out = Value::from_float32(t.rotation);
+  else if (name == "scale") *out = Value::from_vector2(t.scaleX, t.scaleY);
+  else if (name == "layer") *out = Value::from_int(world_.layerOf(e.index));
+  else if (name == "visible") *out = Value::from_bool(world_.isVisible(e.index));
+  else if (name == "is_visible") *out = Value::from_bool(world_.isShown(e.index));
+  else if (name == "name") return make_str(world_.nameOf(e), out);
+  else if (name == "parent") *out = Value::from_entity(world_.parentOf(e.index).bits());
+  else if (name == "children") {
+    std::string ignored;
+    return make_entity_tuple(world_.childrenOf(e.index), out, &ignored);
+  } else if (name == "flip") {
+    const Sprite& s = world_.sprite(e.index);
+    *out = Value::from_vector2(s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) {
+  if (!is_alive(entity)) return false;
+  const Entity e = Entity::fromBits(entity);
+  Transform& t = world_.transform(e.index);
+  // Children follow a turned or scaled parent only once told it moved.
+  const auto mark_if_parent = [&] {
+    if (!world_.childrenOf(e.index).empty()) world_.markMoved(e);
+  };
+  if (name == "x" || name == "y") {
+    (name == "x" ? t.x : t.y) = static_cast<float>(Value::as_number(value));
+    world_.markMoved(e);
+    return true;
+  }
+  if (name == "rotation") {
+    t.rotation = static_cast<float>(Value::as_number(value));
+    mark_if_parent();
+    return true;
+  }
+  if (name == "scale") {
+    float scale[2] = {0, 0};
+    const uint32_t n = floats_from_value(value, scale, 2);
+    if (n == 0) scale[0] = static_cast<float>(Value::as_number(value));
+    if (n < 2) scale[1] = scale[0];
+    t.scaleX = scale[0];
+    t.scaleY = scale[1];
+    mark_if_parent();
+    return true;
+  }
+  if (name == "name") {
+    world_.setName(e, text_of(value));
+    return true;
+  }
+  if (name == "layer") {
+    world_.setLayer(e.index, value.is_int() ? static_cast<uint8_t>(value.as_int() & 0xFF) : kDefaultLayer);
+    return true;
+  }
+  if (name == "visible") {
+    world_.setVisible(e.index, truth(value));
+    return true;
+  }
+  if (name == "flip") {
+    Sprite& s = world_.sprite(e.index);
+    const Value* items = nullptr;
+    uint32_t count = 0;
+    if (Value::sequence_items(value, &items, &count)) {
+      s.flipX = count > 0 && truth(items[0]);
+      s.flipY = count > 1 && truth(items[1]);
+    } else if (value.is_vec2()) {
+      s.flipX = value.vec_x() != 0;
+      s.flipY = value.vec_y() != 0;
+    } else {
+      s.flipX = truth(value);
+      s.flipY = 0;
+    }
+    return true;
+  }
+  if (name == "color") {
+    float* tint = world_.sprite(e.index).color;
+    return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
+  }
+  const HeapObject* object = value.object();
+  if (object && object->kind == ObjectKind::engine_value) {
+    // Builtin components arrive as value objects; attaching them comes with
+    // the constructors that make them.
+    return false;
+  }
+  if (name == "parent") {
+    if (value.is_entity() && is_alive(value.entity_handle()))
+      return world_.attach(e, Entity::fromBits(value.entity_handle()));
+    if (value.is_none()) {
+      world_.detach(e);
+      return true;
+    }
+    return false;
+  }
+  if (!value.is_none()) return false;
+  const uint32_t bit = builtin_component_bit(name);
+  if (bit == kMusicBit) {
+    if (world_.hasBuiltin(e, kMusicBit) && services_) services_->close_music(e);
+    world_.removeBuiltin(e, bit);
+  } else if (bit != 0) {
+    world_.removeBuiltin(e, bit);
+  } else {
+    remove_named_component(e, name);
+  }
+  return true;
+}
+
+}  // namespace kelto_script
