@@ -10,8 +10,6 @@ namespace kelto_script {
 
 namespace {
 
-constexpr uint32_t kConsoleLog = 0;
-
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
@@ -69,7 +67,7 @@ bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::
 bool EngineHost::log_value(const NativeCall& call, Value* out) {
   const Value value = call.args.count > 0 ? call.args.positional[0] : Value{};
   const std::string text = vm_ ? vm_->value_text(value) : std::string();
-  world_.log(kConsoleLog, text, 0);
+  world_.log(kLogScript, text, 0);
   std::fputs("Python VM says: ", stdout);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputs("\n\n\n", stdout);

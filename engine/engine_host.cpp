@@ -13,8 +13,6 @@ namespace kelto_script {
 
 namespace {
 
-constexpr uint32_t kConsoleWarning = 2;
-constexpr uint32_t kConsoleFromEntity = 3;
 constexpr float kFramesPerSecond = 30.0f;
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -88,10 +86,10 @@ void EngineHost::begin_frame(uint32_t frame) {
   builtin_calls_ = 0;
 }
 
-void EngineHost::print(std::string_view text) { world_.log(kConsoleWarning, text, 0); }
+void EngineHost::print(std::string_view text) { world_.log(kLogEngine, text, 0); }
 
 void EngineHost::print_from(std::uint64_t entity, std::string_view text) {
-  world_.log(kConsoleFromEntity, text, entity);
+  world_.log(kLogEntity, text, entity);
 }
 
 bool EngineHost::is_alive(std::uint64_t entity) {

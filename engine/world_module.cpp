@@ -11,7 +11,6 @@ namespace kelto_script {
 namespace {
 
 constexpr uint8_t kSpawnLayer = 128;
-constexpr uint32_t kConsoleWarning = 2;
 
 std::string_view text_of(const Value& v) {
   const HeapObject* o = v.object();
@@ -45,7 +44,7 @@ void EngineHost::add_query_name(std::string_view text, bool without, uint64_t so
   if (!world_.pool(hash)) {
     const std::string suggestion = world_.suggestComponent(text);
     if (!suggestion.empty())
-      world_.log(kConsoleWarning,
+      world_.log(kLogEngine,
                  "Component '" + std::string(text) + (without ? "' in without=" : "'") +
                      " does not exist; did you mean '" + suggestion + "'?",
                  source);
