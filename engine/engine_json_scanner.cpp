@@ -1,0 +1,80 @@
+// The stored-values reader's strings and numbers.
+#include "engine/engine_json_scanner.h"
+
+#include "support/json_number.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char escaped(char c) {
+  switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return c;  // \" and \\ included
+  }
+}
+
+}  // namespace
+
+void EngineJsonScanner::skipBlanks() {
+  while (pos < end && isBlank(*pos)) ++pos;
+}
+
+bool EngineJsonScanner::skip(char c) {
+  skipBlanks();
+  if (pos < end && *pos == c) {
+    ++pos;
+    return true;
+  }
+  return false;
+}
+
+bool EngineJsonScanner::skipWord(std::string_view word) {
+  if (size_t(end - pos) < word.size() || std::string_view(pos, word.size()) != word) return false;
+  pos += word.size();
+  return true;
+}
+
+std::string EngineJsonScanner::readString() {
+  skipBlanks();
+  std::string out;
+  if (pos >= end || *pos != '"') return out;
+  ++pos;
+  while (pos < end && *pos != '"') {
+    char c = *pos++;
+    if (c == '\\' && pos < end) c = escaped(*pos++);
+    out += c;
+  }
+  if (pos < end) ++pos;
+  return out;
+}
+
+double EngineJsonScanner::readNumber() {
+  skipBlanks();
+  const char* start = pos;
+  const char* p = pos;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* digits = p;
+  while (p < end && isDigit(*p)) ++p;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && isDigit(*p)) ++p;
+  }
+  // A lone sign or point is no number.
+  if (p == digits || (p == digits + 1 && *digits == '.')) return 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q < end && isDigit(*q)) {
+      while (q < end && isDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  double value = 0;
+  if (klu::readDecimal(start, p, value) == start) return 0;
+  pos = p;
+  return value;
+}
