@@ -36,10 +36,6 @@ void readObject(klu::JsonScanner& s, Member&& member) {
 
 FontGlyph readGlyph(klu::JsonScanner& s) {
   FontGlyph g;
-  if (s.pos < s.end && *s.pos != '{') {
-    s.skipValue();
-    return g;
-  }
   readObject(s, [&](const std::string& key) {
     int16_t* field = key == "x"         ? &g.x
                      : key == "y"       ? &g.y
@@ -83,6 +79,11 @@ FontFile Engine::readFontJson(const char* begin, const char* end) {
       }
       readObject(s, [&](const std::string& code) {
         s.skipBlanks();
+        // A glyph is an object; anything else is passed over.
+        if (s.atEnd() || *s.pos != '{') {
+          s.skipValue();
+          return;
+        }
         FontGlyph glyph = readGlyph(s);
         uint32_t point = 0;
         auto r = std::from_chars(code.data(), code.data() + code.size(), point);
