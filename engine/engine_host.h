@@ -97,6 +97,8 @@ class EngineHost final : public Host {
   bool sequence_length(const NativeIds& ids, std::uint32_t* out) override;
 
   // ---- Shared by the host's parts ----
+  // Says once per frame per name that an entity lacks a builtin component.
+  void warn_missing_component(std::string_view name);
   // The 32-bit rule: a script number as an engine int, or the message of why
   // not left pending.
   bool to_int32(const Value& value, std::string_view description, int32_t* out);
@@ -124,6 +126,10 @@ class EngineHost final : public Host {
   uint8_t* field_address_named(Entity e, std::string_view component, std::string_view field,
                                uint32_t* kind);
   bool make_str(std::string_view text, Value* out);
+  // A builtin value object of the named type holding a copy of the payload.
+  bool make_record(std::string_view type, const void* payload, uint32_t size, Value* out);
+  // A reference to the entity's builtin component or list of that name.
+  bool component_reference(Entity e, std::string_view name, Value* out);
   bool make_entity_tuple(const std::vector<Entity>& entities, Value* out, std::string* message);
   bool component_from_dict(Entity e, std::string_view name, const DictObject* dict,
                            std::string* message);

@@ -2,8 +2,10 @@
 // transform, layer, visibility, name, place in the hierarchy, flip and tint,
 // and None assigned to a component name to remove that component.
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine_host.h"
+#include "support/fnv1a.h"
 #include "engine/host_name_tables.h"
 #include "script/heap_objects.h"
 
@@ -41,10 +43,55 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
   } else if (name == "flip") {
     const Sprite& s = world_.sprite(e.index);
     *out = Value::from_vector2(s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f);
+  } else if (name == "color") {
+    return make_record("Color", world_.sprite(e.index).color, sizeof(float) * 4, out);
+  } else if (name == "sprite") {
+    const Sprite& s = world_.sprite(e.index);
+    if (s.imageId == 0) warn_missing_component(name);
+    return make_record("Sprite", &s, sizeof s, out);
+  } else if (name == "animation") {
+    if (!world_.findSpriteAnimation(e)) {
+      *out = Value{};
+      return true;
+    }
+    return component_reference(e, name, out);
+  } else if (name == "tweens" || name == "animations") {
+    return component_reference(e, name, out);
+  } else if (const uint32_t bit = builtin_component_bit(name);
+             bit != 0 && bit != kSpriteBit && bit != kShapeBit) {
+    if (!world_.hasBuiltin(e, bit)) warn_missing_component(name);
+    return component_reference(e, name, out);
   } else {
     return false;
   }
   return true;
+}
+
+bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {
+  const int row = names_.find(type);
+  EngineValueObject* record = row >= 0 && vm_ ? vm_->new_engine_value_object(row, size, false) : nullptr;
+  if (!record) return false;
+  std::memcpy(record->data(), payload, size);
+  *out = Value::from_object(record);
+  return true;
+}
+
+bool EngineHost::component_reference(Entity e, std::string_view name, Value* out) {
+  const int row = names_.find_in(kScopeEntity, name);
+  if (row < 0 || !vm_) return false;
+  // The reference names the entity, not the component, so it outlives a
+  // removed or replaced component.
+  const Value ref = vm_->intern_native(row, static_cast<int32_t>(e.index), -1,
+                                       static_cast<int32_t>(e.generation), -1);
+  if (ref.is_none()) return false;
+  *out = ref;
+  return true;
+}
+
+void EngineHost::warn_missing_component(std::string_view name) {
+  if (!warned_names_.insert(klu::fnv1a64(name)).second || !vm_) return;
+  vm_->print_traceback("entity has no '" + std::string(name) +
+                       "'; reading gives nil and writing does nothing (said once per frame)");
 }
 
 bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) {

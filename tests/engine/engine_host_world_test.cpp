@@ -325,6 +325,58 @@ TEST_F(HostWorld, UnboundCallsFailWithTheirOwnMessages) {
   EXPECT_EQ(host->builtin_call_count(), before + 1);
 }
 
+TEST_F(HostWorld, MissingBuiltinComponentsWarnOncePerFrame) {
+  const Entity e = entity_of(value_of("spawn_plain"));
+  const std::string warning =
+      "entity has no 'sound'; reading gives nil and writing does nothing (said once per frame)";
+  Value first;
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "sound", &first));
+  const HeapObject* o = first.object();
+  ASSERT_TRUE(o && o->kind == ObjectKind::native);
+  const auto* ref = static_cast<const NativeObject*>(o);
+  EXPECT_EQ(ref->id, host->names().find_in(kScopeEntity, "sound"));
+  EXPECT_EQ(ref->a0, static_cast<int32_t>(e.index));
+  EXPECT_EQ(ref->a2, static_cast<int32_t>(e.generation));
+  Value again;
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "sound", &again));
+  EXPECT_EQ(console_texts(2), (std::vector<std::string>{warning}));
+  host->begin_frame(1);
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "sound", &again));
+  EXPECT_EQ(console_texts(2), (std::vector<std::string>{warning, warning}));
+  // A present component and the lists of tweens warn about nothing.
+  world.cameras()[e] = CameraComponent{};
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "camera", &again));
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "tweens", &again));
+  EXPECT_EQ(console_texts(2).size(), 2u);
+  EXPECT_FALSE(host->builtin_attribute(e.bits(), "shape", &again));
+}
+
+TEST_F(HostWorld, SpriteAndColourReadAsValues) {
+  const Entity e = entity_of(value_of("spawn_plain"));
+  ASSERT_TRUE(write(e, "color", list({Value::from_float(0.25), Value::from_float(0.5)})));
+  Value colour;
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "color", &colour));
+  float c[4] = {};
+  ASSERT_EQ(host->floats_from_value(colour, c, 4), 4u);
+  EXPECT_EQ(c[0], 0.25f);
+  EXPECT_EQ(c[1], 0.5f);
+  EXPECT_EQ(c[2], 0.0f);
+  EXPECT_EQ(c[3], 1.0f);
+  Value sprite;
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "sprite", &sprite));
+  const HeapObject* o = sprite.object();
+  ASSERT_TRUE(o && o->kind == ObjectKind::engine_value);
+  EXPECT_EQ(static_cast<const EngineValueObject*>(o)->type, host->names().find("Sprite"));
+  EXPECT_EQ(static_cast<const EngineValueObject*>(o)->length, sizeof(Sprite));
+  EXPECT_EQ(console_texts(2), (std::vector<std::string>{
+                                  "entity has no 'sprite'; reading gives nil and writing does "
+                                  "nothing (said once per frame)"}));
+  Value animation = Value::from_int(1);
+  ASSERT_TRUE(host->builtin_attribute(e.bits(), "animation", &animation));
+  EXPECT_TRUE(animation.is_none());
+  EXPECT_EQ(console_texts(2).size(), 1u);
+}
+
 TEST_F(HostWorld, DeadEntitiesHaveNoAttributes) {
   const Entity e = entity_of(value_of("spawn_plain"));
   world.destroy(e);
