@@ -34,6 +34,29 @@ TEST(GameFrames, TopLevelThenStartThenUpdateFrameByFrame) {
   EXPECT_FALSE(run.engine->runtimeFailed);
 }
 
+TEST(GameFrames, MechanicsHooksRunAroundMainsInTheirOrder) {
+  auto loud = [](const std::string& module) {
+    return "def start():\n    print('" + module + ".start')\n"
+           "def update():\n    print('" + module + ".update')\n";
+  };
+  GameRun run({{"main", loud("main")}, {"jump", loud("jump")}, {"physics", loud("physics")},
+               {"camera", loud("camera")}},
+              "{\"mechanics\": ["
+              "{\"id\": \"jump\", \"requires\": [\"physics\"],"
+              " \"hooks\": {\"start\": true, \"update\": \"early\"}},"
+              "{\"id\": \"physics\", \"hooks\": {\"start\": true, \"update\": \"early\"}},"
+              "{\"id\": \"camera\", \"requires\": [\"jump\"], \"hooks\": {\"update\": \"late\"}}]}");
+  ASSERT_TRUE(run.project) << run.compileError;
+  EXPECT_TRUE(run.project->warnings.empty());
+  run.start();
+  run.frame();
+  EXPECT_EQ(run.takeTexts(), (std::vector<std::string>{"physics.start", "jump.start", "main.start"}));
+  run.frame();
+  EXPECT_EQ(run.takeTexts(), (std::vector<std::string>{"physics.update", "jump.update",
+                                                       "main.update", "camera.update"}));
+  EXPECT_FALSE(run.engine->runtimeFailed);
+}
+
 TEST(GameFrames, PrintedLinesNameTheirModuleAndLine) {
   GameRun run({{"main", "def start():\n    tools.shout('x')\n\n    print('back')\n"},
                {"tools", "def shout(t):\n    print(t + '!')\n"}});
