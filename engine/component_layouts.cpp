@@ -147,7 +147,7 @@ bool EngineHost::to_int32(const Value& value, std::string_view description, int3
     }
   }
   pending_error_ = (value.is_int() ? decimal_text(value.as_int()) : std::string("this number")) +
-                   " does not fit " + std::string(description) + kInt32Range;
+                   std::string(" does not fit ").append(description) + kInt32Range;
   return false;
 }
 
@@ -277,7 +277,7 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
     case kFieldInt: {
       int32_t n = 0;
       if ((value.is_int() || value.is_float()) &&
-          !to_int32(value, "'" + std::string(field) + "' (an int field)", &n))
+          !to_int32(value, std::string("'").append(field) + "' (an int field)", &n))
         return false;
       write_i32(p, n);
       return true;
@@ -342,7 +342,7 @@ bool EngineHost::component_from_dict(Entity e, std::string_view name, const Dict
     if (entry.state != 1) continue;
     const std::string_view key = str_text(entry.key);
     if (!pool->findField(key)) {
-      *message = "'" + std::string(name) + "' has no field '" + std::string(key) + "'";
+      *message = std::string("'").append(name) + std::string("' has no field '").append(key) + "'";
       return false;
     }
   }

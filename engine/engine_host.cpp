@@ -1,9 +1,7 @@
 // The engine host's construction and name binding, console output, entity
-// liveness, the pending message and one-shot mark, and the plain globals.
+// liveness, the pending message and the one-shot mark.
 #include "engine/engine_host.h"
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "engine/host_name_tables.h"
@@ -12,8 +10,6 @@
 namespace kelto_script {
 
 namespace {
-
-constexpr float kFramesPerSecond = 30.0f;
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
@@ -45,7 +41,7 @@ void EngineHost::bind_inputs() {
     const std::string_view name = key_name(i);
     const int16_t code = input_code(kKeyboardCodes, name, 0);
     keyboard_codes_.push_back(code);
-    if (code == 0) unmapped_inputs_.push_back("keyboard." + std::string(name));
+    if (code == 0) unmapped_inputs_.push_back(std::string("keyboard.").append(name));
   }
   for (int i = 0; !mouse_button_name(i).empty(); ++i)
     mouse_codes_.push_back(static_cast<uint8_t>(input_code(kMouseCodes, mouse_button_name(i), 0)));
@@ -55,7 +51,7 @@ void EngineHost::bind_inputs() {
     const std::string_view name = gamepad_button_name(i);
     const int16_t code = input_code(kGamepadCodes, name, -1);
     gamepad_codes_.push_back(code);
-    if (code < 0) unmapped_inputs_.push_back("gamepad." + std::string(name));
+    if (code < 0) unmapped_inputs_.push_back(std::string("gamepad.").append(name));
   }
 }
 
@@ -108,63 +104,6 @@ bool EngineHost::take_flag() {
   const bool set = one_shot_ != 0;
   one_shot_ = 0;
   return set;
-}
-
-bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* out,
-                             std::string* message) {
-  (void)message;
-  ++builtin_calls_;
-  const auto& rows = names_.rows();
-  if (member < 0 || static_cast<size_t>(member) >= rows.size()) return false;
-  const EngineName& row = rows[static_cast<size_t>(member)];
-  if (row.owner == kScopeTileHit) {
-    if (row.name == "row") *out = Value::from_int(ids[1]);
-    else if (row.name == "column") *out = Value::from_int(ids[3]);
-    else if (row.name == "tag") *out = Value::from_int(ids[4]);
-    else return false;
-    return true;
-  }
-  if (row.owner != kScopeGlobal && row.owner != kScopeSpriteAnimation &&
-      row.owner != kScopeFloatBuffer && row.owner != kScopeIntBuffer)
-    return false;
-  int width = 0;
-  int height = 0;
-  if (services_) services_->scene_size(width, height);
-  const std::string_view name = row.name;
-  if (name == "time.frame") *out = Value::from_int(frame_);
-  else if (name == "time.t") *out = Value::from_float32(static_cast<float>(frame_) / kFramesPerSecond);
-  else if (name == "time.dt") *out = Value::from_float32(1.0f / kFramesPerSecond);
-  else if (name == "time.fps") *out = Value::from_int(30);
-  else if (name == "screen.width") *out = Value::from_int(width);
-  else if (name == "screen.height") *out = Value::from_int(height);
-  else if (name == "TRIANGLES") *out = Value::from_int(0);
-  else if (name == "QUADS") *out = Value::from_int(1);
-  else if (name == "math.pi") *out = Value::from_float(3.141592653589793);
-  else if (name == "math.e") *out = Value::from_float(2.718281828459045);
-  else if (name == "math.tau") *out = Value::from_float(6.283185307179586);
-  else if (name == "math.inf") *out = Value::from_float(std::numeric_limits<double>::infinity());
-  else if (name == "math.nan") *out = Value::from_float(std::numeric_limits<double>::quiet_NaN());
-  else return false;
-  return true;
-}
-
-bool EngineHost::write_global(const NativeIds& ids, std::int32_t member, const Value& value,
-                              std::string* message) {
-  (void)ids;
-  (void)value;
-  const auto& rows = names_.rows();
-  if (member < 0 || static_cast<size_t>(member) >= rows.size()) return false;
-  *message = std::string(rows[static_cast<size_t>(member)].name) + " is read-only";
-  return false;
-}
-
-bool EngineHost::sequence_length(const NativeIds& ids, std::uint32_t* out) {
-  if (ids[0] < 0 || static_cast<size_t>(ids[0]) >= names_.rows().size()) return false;
-  if (names_.rows()[static_cast<size_t>(ids[0])].name == "input.gamepads") {
-    *out = 4;
-    return true;
-  }
-  return false;
 }
 
 }  // namespace kelto_script

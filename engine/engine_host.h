@@ -97,6 +97,10 @@ class EngineHost final : public Host {
   bool sequence_length(const NativeIds& ids, std::uint32_t* out) override;
 
   // ---- Shared by the host's parts ----
+  // "render.bloom" 0 to "render.aberration" 4; -1 for any other name.
+  static int render_effect_index(std::string_view row_name);
+  // The plain engine globals: time, screen, render switch, math constants.
+  bool read_plain_global(std::string_view name, Value* out);
   // Says once per frame per name that an entity lacks a builtin component.
   void warn_missing_component(std::string_view name);
   // The 32-bit rule: a script number as an engine int, or the message of why

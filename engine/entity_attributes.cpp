@@ -90,7 +90,7 @@ bool EngineHost::component_reference(Entity e, std::string_view name, Value* out
 
 void EngineHost::warn_missing_component(std::string_view name) {
   if (!warned_names_.insert(klu::fnv1a64(name)).second || !vm_) return;
-  vm_->print_traceback("entity has no '" + std::string(name) +
+  vm_->print_traceback(std::string("entity has no '").append(name) +
                        "'; reading gives nil and writing does nothing (said once per frame)");
 }
 

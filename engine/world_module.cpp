@@ -45,7 +45,7 @@ void EngineHost::add_query_name(std::string_view text, bool without, uint64_t so
     const std::string suggestion = world_.suggestComponent(text);
     if (!suggestion.empty())
       world_.log(kLogEngine,
-                 "Component '" + std::string(text) + (without ? "' in without=" : "'") +
+                 std::string("Component '").append(text) + (without ? "' in without=" : "'") +
                      " does not exist; did you mean '" + suggestion + "'?",
                  source);
   }

@@ -1,6 +1,7 @@
 // The engine host as it stands after construction: builtin bindings per
 // module, input codes, console output, liveness of entity handles, the
 // pending message and the per-frame counters.
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -154,6 +155,26 @@ TEST_F(HostBinding, FrameStartRenewsCountersAndTheFrameNumber) {
 TEST_F(HostBinding, ReadOnlyGlobalsRefuseWrites) {
   load("def write():\n    time.t = 3\n");
   EXPECT_EQ(failure_of("write"), "time.t is read-only");
+}
+
+TEST_F(HostBinding, RenderEffectsAreReadAndWrittenInPlace) {
+  load("def bloom(v):\n    render.bloom.intensity = v\n    return render.bloom.intensity\n"
+       "def vignette_on():\n    render.vignette.enabled = 1\n    return render.vignette.enabled\n"
+       "def switch(v):\n    render.enabled = v\n    return render.enabled\n"
+       "def constants():\n    return (math.pi, math.tau, QUADS, TRIANGLES)\n");
+  EXPECT_EQ(value_of("bloom", {Value::from_float(1.5)}).as_float(), 1.0);
+  EXPECT_EQ(value_of("bloom", {Value::from_int(-1)}).as_float(), 0.0);
+  EXPECT_EQ(value_of("bloom", {Value::from_float(std::nan(""))}).as_float(), 0.0);
+  EXPECT_EQ(value_of("bloom", {Value::from_float(0.25)}).as_float(), 0.25);
+  EXPECT_EQ(services.effects.effects[0].intensity, 0.25f);
+  EXPECT_TRUE(value_of("vignette_on").as_bool());
+  EXPECT_TRUE(services.effects.effects[3].on);
+  EXPECT_FALSE(services.effects.effects[1].on);
+  EXPECT_FALSE(value_of("switch", {Value::from_int(0)}).as_bool());
+  EXPECT_FALSE(services.effects.enabled);
+  EXPECT_EQ(vm->value_repr(value_of("constants")), "(3.141592653589793, 6.283185307179586, 1, 0)");
+  EXPECT_EQ(EngineHost::render_effect_index("render.aberration"), 4);
+  EXPECT_EQ(EngineHost::render_effect_index("render.enabled"), -1);
 }
 
 }  // namespace

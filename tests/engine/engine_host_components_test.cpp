@@ -17,7 +17,7 @@ constexpr const char* kRange = ": the engine stores ints in 32 bits (-2147483648
 
 std::string str_fields(int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += "  s" + std::to_string(i) + ": str\n";
+  for (int i = 0; i < n; ++i) s += std::string("  s").append(std::to_string(i)) + ": str\n";
   return s;
 }
 
@@ -245,7 +245,7 @@ TEST_F(HostSetComponent, RefusalsNameTheirCause) {
             "refused: component field names must be strings");
   EXPECT_EQ(pool("Bad"), nullptr);
   DictObject* big = vm->new_dict_object(9, false);
-  for (int i = 0; i < 9; ++i) ASSERT_TRUE(vm->dict_set(big, str("s" + std::to_string(i)), str("t")));
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(vm->dict_set(big, str(std::string("s").append(std::to_string(i))), str("t")));
   EXPECT_EQ(set(e, "Big", Value::from_object(big)),
             "refused: Big exceeds the engine's 256-byte component limit");
   EXPECT_EQ(pool("Big"), nullptr);

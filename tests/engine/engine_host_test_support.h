@@ -10,6 +10,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/engine_services.h"
+#include "engine/render_effects.h"
 #include "engine/world.h"
 #include "script/diagnostic.h"
 #include "script/heap_objects.h"
@@ -25,6 +26,7 @@ class FakeServices : public EngineServices {
   int height = 180;
   std::vector<Entity> picked;  // what the hit test finds, in its order
   std::vector<Entity> closed_music;
+  RenderEffects effects;
 
   void scene_size(int& w, int& h) override {
     w = width;
@@ -35,7 +37,7 @@ class FakeServices : public EngineServices {
     first = true;
     second = false;
   }
-  RenderEffects* render_effects() override { return nullptr; }
+  RenderEffects* render_effects() override { return &effects; }
   NetSession* network_session() override { return nullptr; }
   void push_draw_command(const EngineDrawCommand&) override {}
   void draw_line(float, float, float, float, float, float, float, float, float) override {}

@@ -126,7 +126,7 @@ TEST_F(HostWorld, ChildrenTakeTheirParentsLayerUnlessGivenOne) {
   EXPECT_EQ(world.transform(child.index).x, 3.0f);
   const Entity placed = entity_of(value_of("spawn_child_on", {ent(parent), Value::from_int(9)}));
   EXPECT_EQ(world.layerOf(placed.index), 9);
-  EXPECT_EQ(read(parent, "children"), "(" + vm->value_repr(ent(child)) + ", " + vm->value_repr(ent(placed)) + ")");
+  EXPECT_EQ(read(parent, "children"), std::string("(").append(vm->value_repr(ent(child))) + ", " + vm->value_repr(ent(placed)) + ")");
   EXPECT_EQ(read(child, "parent"), vm->value_repr(ent(parent)));
 }
 
@@ -183,7 +183,7 @@ TEST_F(HostWorld, QueriesWarnAboutLikelyMisspellings) {
 
 TEST_F(HostWorld, QueriesTakeAtMostSixteenScriptNames) {
   std::vector<Value> names;
-  for (int i = 0; i < 17; ++i) names.push_back(str("C" + std::to_string(i)));
+  for (int i = 0; i < 17; ++i) names.push_back(str(std::string("C").append(std::to_string(i))));
   names.push_back(str("sprite"));
   VM::CallArgs args;
   args.positional = names.data();
