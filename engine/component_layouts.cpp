@@ -360,6 +360,8 @@ bool EngineHost::component_from_dict(Entity e, std::string_view name, const Dict
 
 bool EngineHost::set_component(std::uint64_t entity, std::string_view component,
                                const Value& value, std::string* message) {
+  std::string unused;
+  if (!message) message = &unused;
   if (!is_alive(entity)) {
     *message = "entity no longer exists";
     return false;

@@ -156,8 +156,9 @@ bool EngineHost::run_world(uint8_t code, const NativeCall& call, Value* out, std
       if (width > 0 && height > 0 && services_) {
         QuerySpec query;
         build_query(args, 2, 0, query);
-        std::vector<Entity> hits;
-        services_->pick_entities(hits, PickQuery{x, y}, PickQuery{width, height});
+        std::vector<Entity> found;
+        const std::vector<Entity>& hits =
+            services_->pick_entities(found, PickQuery{x, y}, PickQuery{width, height});
         for (size_t i = hits.size(); i-- > 0;)
           if (world_.matches(hits[i], query)) query_scratch_.push_back(hits[i]);
       }
