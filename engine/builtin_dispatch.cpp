@@ -10,10 +10,6 @@ namespace kelto_script {
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 bool not_in_engine(std::string_view name, std::string* message) {
   *message = std::string(name) + " is not part of the engine yet";
   return false;
@@ -57,7 +53,7 @@ bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::
     return false;
   }
   if (name == "log") return log_value(call, out);
-  if (starts_with(name, "net.")) {
+  if (name.starts_with("net.")) {
     *message = std::string(name) + " is not available";
     return false;
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/engine_host.h"
+#include "engine/host_values.h"
 #include "engine/script_name_hash.h"
 #include "script/heap_objects.h"
 
@@ -40,16 +41,6 @@ ComponentField make_field(std::string_view name, uint32_t kind, uint32_t offset)
   return f;
 }
 
-const StrObject* as_str(const Value& v) {
-  const HeapObject* o = v.object();
-  return o && o->kind == ObjectKind::str ? static_cast<const StrObject*>(o) : nullptr;
-}
-
-std::string_view str_text(const Value& v) {
-  const StrObject* s = as_str(v);
-  return s ? std::string_view(s->data(), s->length) : std::string_view();
-}
-
 const DictObject* as_dict(const Value& v) {
   const HeapObject* o = v.object();
   return o && o->kind == ObjectKind::dict && !o->is_set() ? static_cast<const DictObject*>(o)
@@ -61,7 +52,7 @@ uint32_t kind_of_value(const Value& v) {
   if (v.is_bool()) return kFieldBool;
   if (v.is_int()) return kFieldInt;
   if (v.is_entity()) return kFieldEntity;
-  if (as_str(v)) return kFieldStr;
+  if (str_object(v)) return kFieldStr;
   return kFieldFloat;
 }
 
@@ -323,7 +314,7 @@ bool EngineHost::component_from_dict(Entity e, std::string_view name, const Dict
     for (uint32_t i = 0; i < dict->used; ++i) {
       const DictEntry& entry = dict->entries[i];
       if (entry.state != 1) continue;
-      if (!as_str(entry.key)) {
+      if (!str_object(entry.key)) {
         *message = "component field names must be strings";
         return false;
       }

@@ -19,7 +19,7 @@ bool valid_row(const EngineNames& names, std::int32_t row) {
 
 int EngineHost::render_effect_index(std::string_view row_name) {
   constexpr std::string_view prefix = "render.";
-  if (row_name.substr(0, prefix.size()) != prefix) return -1;
+  if (!row_name.starts_with(prefix)) return -1;
   const std::string_view effect = row_name.substr(prefix.size());
   for (int i = 0; i < kRenderEffectCount; ++i)
     if (kRenderEffectNames[static_cast<size_t>(i)] == effect) return i;

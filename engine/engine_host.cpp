@@ -11,17 +11,13 @@ namespace kelto_script {
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 // The module of a global function whose name is not a world or math name.
 BuiltinModule prefixed_module(std::string_view name) {
   if (name.size() <= 4) return BuiltinModule::none;
-  if (starts_with(name, "draw.")) return BuiltinModule::draw;
-  if (starts_with(name, "storage.")) return BuiltinModule::storage;
-  if (starts_with(name, "random.")) return BuiltinModule::random;
-  if (starts_with(name, "struct.")) return BuiltinModule::structs;
+  if (name.starts_with("draw.")) return BuiltinModule::draw;
+  if (name.starts_with("storage.")) return BuiltinModule::storage;
+  if (name.starts_with("random.")) return BuiltinModule::random;
+  if (name.starts_with("struct.")) return BuiltinModule::structs;
   return BuiltinModule::none;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine_host.h"
 #include "support/fnv1a.h"
 #include "engine/host_name_tables.h"
+#include "engine/host_values.h"
 #include "script/heap_objects.h"
 
 namespace kelto_script {
@@ -14,13 +15,6 @@ namespace kelto_script {
 namespace {
 
 constexpr uint8_t kDefaultLayer = 128;
-
-std::string_view text_of(const Value& v) {
-  const HeapObject* o = v.object();
-  if (!o || o->kind != ObjectKind::str) return {};
-  const auto* s = static_cast<const StrObject*>(o);
-  return {s->data(), s->length};
-}
 
 }  // namespace
 
@@ -123,7 +117,7 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
     return true;
   }
   if (name == "name") {
-    world_.setName(e, text_of(value));
+    world_.setName(e, str_text(value));
     return true;
   }
   if (name == "layer") {

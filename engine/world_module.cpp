@@ -3,6 +3,7 @@
 // query that the finders read from their arguments.
 #include "engine/engine_host.h"
 #include "engine/host_name_tables.h"
+#include "engine/host_values.h"
 #include "engine/script_name_hash.h"
 #include "script/heap_objects.h"
 
@@ -11,13 +12,6 @@ namespace kelto_script {
 namespace {
 
 constexpr uint8_t kSpawnLayer = 128;
-
-std::string_view text_of(const Value& v) {
-  const HeapObject* o = v.object();
-  if (!o || o->kind != ObjectKind::str) return {};
-  const auto* s = static_cast<const StrObject*>(o);
-  return {s->data(), s->length};
-}
 
 const Value& positional(const VM::CallArgs& args, uint32_t i) {
   static const Value none;
@@ -56,13 +50,13 @@ void EngineHost::add_query_name(std::string_view text, bool without, uint64_t so
 void EngineHost::build_query(const VM::CallArgs& args, uint32_t first, uint64_t source,
                              QuerySpec& query) {
   for (uint32_t p = first; p < args.count && query.withCount < kQueryMaxKeys; ++p)
-    add_query_name(text_of(args.positional[p]), false, source, query);
+    add_query_name(str_text(args.positional[p]), false, source, query);
   const Value* without = keyword_value(args, "without");
   const Value* items = nullptr;
   uint32_t count = 0;
   if (!without || !Value::sequence_items(*without, &items, &count)) return;
   for (uint32_t i = 0; i < count && query.withoutCount < kQueryMaxKeys; ++i)
-    add_query_name(text_of(items[i]), true, source, query);
+    add_query_name(str_text(items[i]), true, source, query);
 }
 
 bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* out,
@@ -167,7 +161,7 @@ bool EngineHost::run_world(uint8_t code, const NativeCall& call, Value* out, std
     case kWorldGet: {
       const Value* keyword = keyword_value(args, "name");
       const Value name = args.count > 0 ? args.positional[0] : keyword ? *keyword : Value{};
-      *out = Value::from_entity(world_.findByName(text_of(name)).bits());
+      *out = Value::from_entity(world_.findByName(str_text(name)).bits());
       return true;
     }
     default:
