@@ -159,6 +159,9 @@ TEST(EngineFonts, BrokenFontTextsEndTheReadingWithoutHarm) {
     const FontFile f = Engine::readFontJson(text.data(), text.data() + text.size());
     EXPECT_LE(f.glyphs.size(), 1u);
   }
+  // Nesting of any depth is skipped without a stack.
+  const std::string deep = "{\"extra\":" + std::string(200000, '[') + ",\"size\":3}";
+  EXPECT_TRUE(Engine::readFontJson(deep.data(), deep.data() + deep.size()).glyphs.empty());
   const std::string last = texts[7];
   EXPECT_EQ(Engine::readFontJson(last.data(), last.data() + last.size()).glyphs.at(66).w, 2);
   const std::string listed = texts[6];

@@ -88,7 +88,7 @@ TEST(EngineStoredValues, ReadingTheTextGivesTheEntries) {
 
 TEST(EngineStoredValues, TextsThatReadNothingOrStopEarlyKeepWhatCameBefore) {
   struct Case {
-    const char* text;
+    std::string text;
     std::vector<std::string> keys;  // what the map holds afterwards, besides "old"
   };
   const Case cases[] = {
@@ -105,9 +105,11 @@ TEST(EngineStoredValues, TextsThatReadNothingOrStopEarlyKeepWhatCameBefore) {
       {R"({"a":{"t":"i","v":1},"b":{"t":"i","v":-}})", {"a"}},
       {R"({"a":{"t":"i","v":1}   ,   "b":{"t":"i","v":2}   }  trailing)", {"a", "b"}},
       {R"({"a":{"t":"i","v":1},"b":)", {"a", "b"}},
+      // Deep nesting stops at once.
+      {(std::string(R"({"a":{"t":"i","v":1},"b":{"t":"i","v":)") + std::string(100000, '[')), {"a"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     Values values;
     values["old"] = make(StoredValue::String, 0, 0, "kept");
     Engine::readStoredValues(c.text, values);
@@ -161,6 +163,8 @@ TEST(EngineStoredValues, WhatIsWrittenReadsBackTheSame) {
   written["name"] = make(StoredValue::String, 0, 0, "line\none \"quoted\" \\ tab\t");
   written["key with \"quotes\"\n"] = make(StoredValue::Bool, 0, 0, {}, true);
   written["off"] = make(StoredValue::Bool);
+  // Bytes that are not UTF-8 are kept as they are.
+  written["\xFF\xC3"] = make(StoredValue::String, 0, 0, std::string("\xC0\x80\0z", 4));
   Values read;
   Engine::readStoredValues(klu::game::writeStorageJson(written), read);
   ASSERT_EQ(read.size(), written.size());
