@@ -55,8 +55,9 @@ const Sound* Engine::sound(uint64_t nameId) {
   if (auto found = sounds.find(nameId); found != sounds.end()) return &found->second;
   Sound made;
   made.nameId = nameId;
-  // The samples come from the sound library's WAV reader, which the engine
-  // does not link; the sound is cached silent, as an unreadable file is.
+  // A file the reader rejects leaves the sound silent, as a missing one does.
+  withFile(platform, nameText(nameId) + ".wav",
+           [&](const char* bytes, size_t size) { made.data.readWav(bytes, size); });
   return &sounds.emplace(nameId, std::move(made)).first->second;
 }
 

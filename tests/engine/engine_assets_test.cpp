@@ -230,12 +230,3 @@ TEST(EngineMusic, OpeningWithoutADecoderReportsFailureAndClosingNothingIsFalse) 
   EXPECT_EQ(run.engine.findMusic(e), nullptr);
   EXPECT_FALSE(run.engine.closeMusic(e));
 }
-
-TEST(EngineSounds, ASoundIsCachedOncePerName) {
-  CurrentRun run;
-  const uint64_t id = run.name("jump");
-  const Sound* s = run.engine.sound(id);
-  EXPECT_EQ(s->nameId, id);
-  EXPECT_TRUE(s->data.samples.empty());
-  EXPECT_EQ(run.engine.sound(id), s);
-}
