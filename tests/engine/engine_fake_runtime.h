@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct FakeRuntime : ScriptRuntime {
   kelto_script::ScriptError failure{};
   std::vector<std::string> names;  // id n is names[n - 1]
   ScriptLocation location;
+  std::function<void()> onStop;  // runs inside stop(), to see what came before it
 
   // Sets the failure the next false result reports.
   void fail(const char* kind, const char* message) {
@@ -33,7 +35,10 @@ struct FakeRuntime : ScriptRuntime {
     calls.push_back("start");
     return startResult;
   }
-  void stop() override { calls.push_back("stop"); }
+  void stop() override {
+    calls.push_back("stop");
+    if (onStop) onStop();
+  }
   void restart() override { calls.push_back("restart"); }
   bool begin_frame(const char* entry, uint32_t frame) override {
     calls.push_back("begin_frame " + std::string(entry) + " " + std::to_string(frame));

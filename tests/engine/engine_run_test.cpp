@@ -143,7 +143,10 @@ TEST(EngineRun, ShutdownWritesStoredValuesOnlyWhenChangedAndNotEmpty) {
     engine.setRuntime(&runtime);
     if (c.hasValue) engine.world.storedValues()["coins"] = intValue(7);
     if (c.changed) engine.world.markStoredValuesChanged();
+    size_t writesBeforeStop = 99;
+    runtime.onStop = [&] { writesBeforeStop = platform.storageWrites.size(); };
     engine.shutdown();
+    EXPECT_EQ(writesBeforeStop, c.writes);
     ASSERT_EQ(platform.storageWrites.size(), c.writes);
     if (c.writes) {
       EXPECT_EQ(platform.storageWrites[0], R"({"coins":{"t":"i","v":7}})");
