@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets from the test sources and
-fixtures, and small archives and pictures made here (the verifier's seeds,
-compiled functions, are kept as they are). Rerun after adding fixtures:
+fixtures, and small archives, pictures, engine files and sounds made here
+(the verifier's seeds, compiled functions, are kept as they are). Rerun after adding fixtures:
 python3 tests/fuzz/make_seeds.py"""
 import io
 import os
 import shutil
 import struct
+import wave
 import zipfile
 import zlib
 
@@ -122,8 +123,60 @@ def texts():
     write(d, "sources", sources[0][1] + b"\0" + sources[1][1])
 
 
+def engine_files():
+    d = target("stored_values")
+    for i, t in enumerate([b'{"score":{"t":"i","v":12.9},"name":{"t":"s","v":"a\\"b\\n\\\\"},"ok":{"t":"b","v":true}}',
+                           b'{"x":{"v":2.5,"t":"f"},"big":{"t":"f","v":1e+999},"neg":{"t":"f","v":-0}}',
+                           b' \n{ "": {"t":"i","v":1}, "k" : { "t" : "i" , "v" : -9223372036854775808 } ,"k":{"t":"q"}}',
+                           b'{"cut":{"t":"s","v":"caf\xc3\xa9 \xff',
+                           b'{"a":{"t":"i","v":1},"stop":{"t":"b","v":nope},"b":{"t":"i","v":2}}',
+                           b'[]']):
+        write(d, "seed%02d.json" % i, t)
+    d = target("font_json")
+    write(d, "small.font.json",
+          b'{"name":"Pixel \\"5\\"","source":"pixel.png","size":8,"lineHeight":10,"baseline":7,'
+          b'"atlasWidth":128,"atlasHeight":64,"glyphs":{"65":{"x":0,"y":0,"w":5,"h":7,"xoff":0,"yoff":1,"advance":6},'
+          b'"233":{"x":6,"y":0,"w":5,"h":9,"xoff":0,"yoff":-1,"advance":6}}}')
+    write(d, "odd.font.json",
+          b' {"extra":[1,{"glyphs":{}}],"size":70000.9,"name":"\\u00e9\\ud83d\\ude00\\ud800","glyphs":'
+          b'{"x":{"w":1},"32":[1],"4294967295":{"advance":-3,"w":1e3},"10":{"h":2}},"baseline":-1e99')
+    write(d, "not_object.font.json", b'["size", 8]')
+
+
+def riff(chunks):
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def riff_chunk(kind, data):
+    return kind + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def wav_format(tag, channels, rate, bits):
+    return riff_chunk(b"fmt ", struct.pack("<HHIIHH", tag, channels, rate, rate * channels * bits // 8,
+                                           channels * bits // 8, bits))
+
+
+def sounds():
+    d = target("wav")
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(22050)
+        w.writeframes(struct.pack("<8h", 0, -32768, 32767, 1000, -1000, 5, 6, 7))
+    write(d, "stereo16.wav", buffer.getvalue())
+    write(d, "mono24_list.wav", riff(riff_chunk(b"LIST", b"abc") + wav_format(1, 1, 44100, 24)
+                                     + riff_chunk(b"data", b"\0\0\x80\xff\xff\x7f\x01\x02\x03")))
+    write(d, "float_stereo.wav", riff(wav_format(3, 2, 8000, 32) + riff_chunk(b"data", struct.pack("<5f", 0.5, -1, 1, 0.25, 2))))
+    write(d, "pcm32_three.wav", riff(wav_format(1, 3, 8000, 32) + riff_chunk(b"data", struct.pack("<3i", 1 << 30, -1, 7))))
+    write(d, "data_cut.wav", riff(wav_format(1, 1, 8000, 16)) + b"data" + struct.pack("<I", 1000) + b"abcd")
+    write(d, "extensible.wav", riff(wav_format(0xFFFE, 1, 8000, 16) + riff_chunk(b"data", b"\1\2")))
+
+
 scripts()
 json_seeds()
 zips()
 pngs()
 texts()
+engine_files()
+sounds()
