@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets from the test sources and
 fixtures, and small archives, pictures, engine files and sounds made here
-(the verifier's seeds, compiled functions, are kept as they are). Rerun after adding fixtures:
-python3 tests/fuzz/make_seeds.py"""
+(the verifier's seeds, compiled functions, are kept as they are). Rerun
+after adding fixtures: python3 tests/fuzz/make_seeds.py"""
 import io
 import os
 import shutil
