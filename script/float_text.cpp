@@ -1,5 +1,7 @@
 // Shortest round-tripping float text: positional form for moderate
-// magnitudes, the %g form with an exponent outside them.
+// magnitudes, the %g form with an exponent outside them. The search for the
+// shortest precision starts at the digit count of the shortest decimal, as
+// no text with fewer digits can read back to the same double.
 #include "script/float_text.h"
 
 #include <charconv>
@@ -45,6 +47,26 @@ int precision_base(double magnitude) {
   return 0;
 }
 
+// The significant digits and the decimal exponent of the shortest decimal
+// that reads back to the finite, nonzero x.
+struct ShortestForm {
+  int digits = 1;
+  int exponent = 0;
+};
+
+ShortestForm shortest_form(double x) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  ShortestForm form;
+  const std::size_t e = text.find('e');
+  form.digits = 0;
+  for (std::size_t i = 0; i < e; ++i) form.digits += text[i] >= '0' && text[i] <= '9';
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  form.exponent);
+  return form;
+}
+
 }  // namespace
 
 std::string float_text(double x) {
@@ -56,20 +78,60 @@ std::string float_text(double x) {
   std::string_view text;
   bool exact = false;
   const double magnitude = std::fabs(x);
+  const ShortestForm shortest = x == 0.0 ? ShortestForm{} : shortest_form(x);
   const bool positional = x == 0.0 || (magnitude >= 0.0001 && magnitude < 1e16);
   if (positional) {
     const int base = precision_base(magnitude);
-    for (int i = 1; i <= kMaxDigits && !exact; ++i) {
-      const int precision = base + i > 0 ? base + i : 0;
-      text = exact_text(x, std::chars_format::fixed, precision, buffer, exact);
+    const int fewest = shortest.digits - 1 - shortest.exponent;
+    const int first = base + 1 > fewest ? base + 1 : fewest;
+    for (int precision = first; precision <= base + kMaxDigits && !exact; ++precision) {
+      text = exact_text(x, std::chars_format::fixed, precision > 0 ? precision : 0, buffer, exact);
     }
   }
-  for (int precision = 1; precision <= kMaxDigits && !exact; ++precision) {
+  // One digit fewer too: near an exponent of 100 the shortest text counts
+  // characters, and one more digit may cost no more than a longer exponent.
+  const int general_first = shortest.digits > 1 ? shortest.digits - 1 : 1;
+  for (int precision = general_first; precision <= kMaxDigits && !exact; ++precision) {
     text = exact_text(x, std::chars_format::general, precision, buffer, exact);
   }
   std::string result(text);
   if (result.find_first_of(".eEn") == std::string::npos) result += ".0";
   return result;
+}
+
+bool append_printf_float(std::string& out, double x, int precision, char letter) {
+  std::chars_format style = std::chars_format::fixed;
+  switch (letter) {
+    case 'f':
+    case 'F': break;
+    case 'e':
+    case 'E': style = std::chars_format::scientific; break;
+    case 'g':
+    case 'G': style = std::chars_format::general; break;
+    default: return false;
+  }
+  const std::size_t start = out.size();
+  // Fixed digits of the largest double need 309 places before the point.
+  std::size_t room = 64;
+  for (;;) {
+    out.resize(start + room);
+    const auto written = std::to_chars(out.data() + start, out.data() + out.size(), x, style,
+                                       precision);
+    if (written.ec == std::errc{}) {
+      out.resize(static_cast<std::size_t>(written.ptr - out.data()));
+      break;
+    }
+    room = static_cast<std::size_t>(precision) + 400;
+    if (out.size() - start >= room) {
+      out.resize(start);
+      return false;
+    }
+  }
+  if (letter == 'E' || letter == 'G') {
+    for (std::size_t i = start; i < out.size(); ++i)
+      if (out[i] == 'e') out[i] = 'E';
+  }
+  return true;
 }
 
 }  // namespace kelto_script
