@@ -1,8 +1,9 @@
 // VM::sort_values: keys computed once per item, then an order-keeping merge
 // sort of small records; the first ordering failure stops all comparing and
-// leaves the items as they were. Keys that are all ints sort as plain
-// integers; strs, numbers and tuples of them compare without the general
-// ordering, which stays the judge of everything else.
+// leaves the items as they were. Keys that are all ints, short tuples of
+// ints or strs sort as packed records; among mixed keys strs, numbers and
+// tuples of them compare without the general ordering, which stays the
+// judge of everything else.
 #include "script/sorting.h"
 
 #include <algorithm>
@@ -78,29 +79,153 @@ int key_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
   return vm.compare_order(a, b, failure);
 }
 
+// Keys of these shapes are totally ordered, so a sort that breaks ties by
+// input index gives the order-keeping merge's result. Their records carry
+// what is compared, so the sort reads no object.
+constexpr std::uint32_t kPackedItems = 4;
+
 // An int key with its item's input index.
 struct IntRecord {
   std::int64_t key;
   std::uint64_t position;
 };
 
-// Ints are totally ordered, so a sort that breaks ties by input index
-// gives the order-keeping merge's result.
-void sort_int_keys(const std::vector<SortRecord>& records, bool reverse,
-                   std::vector<std::uint64_t>& order) {
-  std::vector<IntRecord> ints(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i)
-    ints[i] = {integral_of(records[i].key), records[i].position};
+// A short tuple of ints, packed with its item's input index.
+struct PackedRecord {
+  std::int64_t items[kPackedItems];
+  std::uint32_t count;
+  std::uint64_t position;
+};
+
+// A str key: its first eight bytes as a big-endian number, then the str.
+struct StrRecord {
+  std::uint64_t prefix;
+  const StrObject* str;
+  std::uint64_t position;
+};
+
+bool packs(const Value& key) {
+  const TupleObject* t = as_tuple_object(key);
+  if (!t || t->count > kPackedItems) return false;
+  for (std::uint32_t i = 0; i < t->count; ++i)
+    if (!is_integral(t->items()[i])) return false;
+  return true;
+}
+
+PackedRecord packed(const Value& key, std::uint64_t position) {
+  PackedRecord r{};
+  r.position = position;
+  const TupleObject* t = as_tuple_object(key);
+  r.count = t->count;
+  for (std::uint32_t i = 0; i < t->count; ++i) r.items[i] = integral_of(t->items()[i]);
+  return r;
+}
+
+struct IntOrder {
+  int operator()(const IntRecord& a, const IntRecord& b) const {
+    return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
+  }
+};
+
+struct PackedOrder {
+  int operator()(const PackedRecord& a, const PackedRecord& b) const;
+};
+
+int PackedOrder::operator()(const PackedRecord& a, const PackedRecord& b) const {
+  const std::uint32_t shorter = a.count < b.count ? a.count : b.count;
+  for (std::uint32_t i = 0; i < shorter; ++i)
+    if (a.items[i] != b.items[i]) return a.items[i] < b.items[i] ? -1 : 1;
+  if (a.count == b.count) return 0;
+  return a.count < b.count ? -1 : 1;
+}
+
+StrRecord str_record(const Value& key, std::uint64_t position) {
+  const StrObject* s = as_str_object(key);
+  std::uint64_t prefix = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s->data());
+  for (std::uint32_t i = 0; i < 8; ++i) prefix = prefix << 8 | (i < s->length ? bytes[i] : 0u);
+  return {prefix, s, position};
+}
+
+// Equal prefixes leave the bytes to decide ("a" and "a\0" share one).
+struct StrOrder {
+  int operator()(const StrRecord& a, const StrRecord& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    return compare_str_bytes(a.str, b.str);
+  }
+};
+
+template <typename Record, typename Order>
+void sort_total(std::vector<Record>& records, bool reverse, Order order,
+                std::vector<std::uint64_t>& positions) {
   if (reverse) {
-    std::sort(ints.begin(), ints.end(), [](const IntRecord& a, const IntRecord& b) {
-      return a.key > b.key || (a.key == b.key && a.position < b.position);
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+      const int r = order(a, b);
+      return r > 0 || (r == 0 && a.position < b.position);
     });
   } else {
-    std::sort(ints.begin(), ints.end(), [](const IntRecord& a, const IntRecord& b) {
-      return a.key < b.key || (a.key == b.key && a.position < b.position);
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+      const int r = order(a, b);
+      return r < 0 || (r == 0 && a.position < b.position);
     });
   }
-  for (std::size_t i = 0; i < ints.size(); ++i) order[i] = ints[i].position;
+  for (std::size_t i = 0; i < records.size(); ++i) positions[i] = records[i].position;
+}
+
+// Int keys within a span no wider than their count sort by counting: each
+// key's slot is found, then the items go out in input order, which keeps
+// equal keys in input order in both directions.
+bool sort_by_counting(const std::vector<SortRecord>& keys, bool reverse,
+                      std::vector<std::uint64_t>& positions) {
+  if (keys.empty()) return false;
+  std::int64_t low = integral_of(keys[0].key);
+  std::int64_t high = low;
+  for (const SortRecord& r : keys) {
+    const std::int64_t k = integral_of(r.key);
+    low = k < low ? k : low;
+    high = k > high ? k : high;
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+  if (span >= keys.size()) return false;
+  const auto slot = [&](const SortRecord& r) {
+    const std::uint64_t offset =
+        static_cast<std::uint64_t>(integral_of(r.key)) - static_cast<std::uint64_t>(low);
+    return static_cast<std::size_t>(reverse ? span - offset : offset);
+  };
+  std::vector<std::uint64_t> starts(static_cast<std::size_t>(span) + 2, 0);
+  for (const SortRecord& r : keys) ++starts[slot(r) + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  for (std::size_t i = 0; i < keys.size(); ++i) positions[starts[slot(keys[i])]++] = i;
+  return true;
+}
+
+// Sorts keys of one totally ordered shape into positions; false when the
+// keys have no such shape.
+bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
+                   std::vector<std::uint64_t>& positions) {
+  const auto all = [&](auto test) {
+    return std::all_of(keys.begin(), keys.end(), [&](const SortRecord& r) { return test(r.key); });
+  };
+  if (all(is_integral)) {
+    if (sort_by_counting(keys, reverse, positions)) return true;
+    std::vector<IntRecord> records(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) records[i] = {integral_of(keys[i].key), i};
+    sort_total(records, reverse, IntOrder{}, positions);
+    return true;
+  }
+  if (all(packs)) {
+    std::vector<PackedRecord> records(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) records[i] = packed(keys[i].key, i);
+    sort_total(records, reverse, PackedOrder{}, positions);
+    return true;
+  }
+  if (all([](const Value& v) { return as_str_object(v) != nullptr; })) {
+    std::vector<StrRecord> records(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) records[i] = str_record(keys[i].key, i);
+    sort_total(records, reverse, StrOrder{}, positions);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -112,7 +237,6 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
   // A script function is called through one argument list for every item.
   const bool script_key = keyed && as_function_object(*key) != nullptr;
   std::vector<Value> key_args(script_key ? 1 : 0);
-  bool all_integral = true;
   for (std::size_t i = 0; i < items.size(); ++i) {
     records[i].position = i;
     if (!keyed) {
@@ -123,12 +247,9 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
     } else if (!call_value(*key, &items[i], 1, &records[i].key, failure)) {
       return false;
     }
-    all_integral = all_integral && is_integral(records[i].key);
   }
   std::vector<std::uint64_t> order(records.size());
-  if (all_integral) {
-    sort_int_keys(records, reverse, order);
-  } else {
+  if (!sort_by_shape(records, reverse, order)) {
     SortState state{*this, reverse, {}};
     // Asked as less(later, earlier) by the merge; equal and unordered keys
     // (a NaN) are never less, so they keep their input order.

@@ -38,7 +38,15 @@ TEST(Sorting, AgreesWithPython) {
       "sorted(range(10), key=lambda v: (v % 3, -v))",
       "sorted(range(10), key=lambda v: (v % 3, -v), reverse=True)",
       "sorted([5, 2, 9, 2], key=lambda v: -v, reverse=True)", "sorted([2.5, 1.5, 2.5, -0.0, 0.0])",
-      "sorted([(), (0,), ()])", "sorted([(1, None), (0, None)])", "sorted([(1, None), (1, None)])",
+      "sorted([(), (0,), ()])", "sorted([], key=len)", "sorted([(1, 2, 3, 4, 5), (1, 2, 3, 4)])",
+      "sorted(range(3000), key=lambda v: (v % 7, v % 5))",
+      "sorted(range(3000), key=lambda v: (v % 7, -v), reverse=True)",
+      "sorted(range(3000), key=lambda v: v % 13, reverse=True)",
+      "sorted(range(3000), key=lambda v: str(v % 97))",
+      "sorted(range(3000), key=lambda v: 'abcdefgh' + str(v % 11), reverse=True)",
+      "sorted([-9223372036854775807 - 1, 9223372036854775807, 0, -1])",
+      "sorted([9223372036854775807, -9223372036854775807 - 1, 5], key=lambda v: (v, v % 2))",
+      "sorted([(1, None), (0, None)])", "sorted([(1, None), (1, None)])",
   });
 }
 
