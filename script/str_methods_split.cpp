@@ -1,10 +1,12 @@
 // The str methods that cut text into pieces or put pieces together: split,
 // rsplit, splitlines and join.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "script/char_classes.h"
+#include "script/char_classes_table.h"
 #include "script/methods_call.h"
 #include "script/methods_names.h"
 #include "script/str_methods.h"
@@ -45,8 +47,12 @@ std::vector<Word> words_of(std::string_view text) {
   std::vector<Word> words;
   bool inside = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = utf8_char_length(text, pos);
-    const bool space = is_space_char(utf8_decode(text, pos));
+    // An ASCII byte is a character of its own, classed by the table.
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    const bool ascii = byte < 0x80u;
+    const std::size_t length = ascii ? 1 : utf8_char_length(text, pos);
+    const bool space = ascii ? (kAsciiClasses[byte] & kSpaceClass) != 0
+                             : is_space_char(utf8_decode(text, pos));
     if (!space && !inside) words.push_back({pos, pos});
     inside = !space;
     pos += length;
@@ -145,7 +151,39 @@ bool str_splitlines(MethodCall& call) {
   return call.vm.make_str_list(pieces, call.out, call.failure);
 }
 
+// A list or tuple of strs is joined in one pass at its final length.
+bool join_strs(MethodCall& call, const Value* items, std::uint32_t count, bool* joined) {
+  const std::string_view sep = receiver_text(call);
+  std::uint64_t length = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const StrObject* s = as_str_object(items[i]);
+    if (!s) return true;
+    length += s->length + (i > 0 ? sep.size() : 0);
+  }
+  *joined = true;
+  if (!text_fits(call.vm, length)) return call.fail_memory();
+  const auto fill = [&](char* dest) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (i > 0) {
+        std::memcpy(dest, sep.data(), sep.size());
+        dest += sep.size();
+      }
+      const StrObject* s = as_str_object(items[i]);
+      std::memcpy(dest, s->data(), s->length);
+      dest += s->length;
+    }
+  };
+  return make_filled_str(call.vm, static_cast<std::size_t>(length), fill, call.out, call.failure);
+}
+
 bool str_join(MethodCall& call) {
+  const Value* items_in_place = nullptr;
+  std::uint32_t count = 0;
+  if (Value::sequence_items(call.arg(0), &items_in_place, &count)) {
+    bool joined = false;
+    const bool ok = join_strs(call, items_in_place, count, &joined);
+    if (joined || !ok) return ok;
+  }
   std::vector<Value> items;
   if (!call.vm.collect_items(call.arg(0), items, call.failure)) return false;
   const std::string_view sep = receiver_text(call);
@@ -168,9 +206,12 @@ constexpr MethodRow kSplitRows[] = {
     {method_id::splitlines, 0, 1, str_splitlines},
     {method_id::join, 1, 1, str_join},
 };
+constexpr RowIndex kSplitIndex = make_row_index(kSplitRows);
 
 }  // namespace
 
-std::span<const MethodRow> str_split_rows() { return kSplitRows; }
+const MethodRow* str_split_row(std::uint16_t method) {
+  return indexed_row(kSplitRows, kSplitIndex, method);
+}
 
 }  // namespace kelto_script
