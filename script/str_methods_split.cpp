@@ -81,20 +81,6 @@ std::vector<std::string_view> split_words(std::string_view text, std::int64_t ma
   return pieces;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, std::string_view sep,
-                                       std::int64_t maxsplit) {
-  std::vector<std::string_view> pieces;
-  if (maxsplit == 0) return {text};
-  std::size_t from = 0;
-  for (std::size_t at = text.find(sep); at != std::string_view::npos; at = text.find(sep, from)) {
-    pieces.push_back(text.substr(from, at - from));
-    from = at + sep.size();
-    if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
-  }
-  pieces.push_back(text.substr(from));
-  return pieces;
-}
-
 std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view sep,
                                         std::int64_t maxsplit) {
   if (maxsplit == 0 || text.size() < sep.size()) return {text};
@@ -110,6 +96,35 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
   pieces.push_back(left);
   std::reverse(pieces.begin(), pieces.end());
   return pieces;
+}
+
+// split with a separator from the left, made straight into a list: the
+// pieces are counted first, so no list of pieces is kept on the way.
+bool split_into_list(MethodCall& call, std::string_view text, std::string_view sep,
+                     std::int64_t maxsplit) {
+  const auto cuts_wanted = [&](std::uint64_t cuts) {
+    return maxsplit != 0 && (maxsplit < 0 || cuts < static_cast<std::uint64_t>(maxsplit));
+  };
+  std::uint64_t cuts = 0;
+  for (std::size_t at = text.find(sep); at != std::string_view::npos && cuts_wanted(cuts);
+       at = text.find(sep, at + sep.size())) {
+    ++cuts;
+  }
+  const std::uint64_t capacity = std::max<std::uint64_t>(cuts + 1, 4);
+  ListObject* list = capacity <= UINT32_MAX
+                         ? call.vm.new_list_object(static_cast<std::uint32_t>(capacity), false)
+                         : nullptr;
+  if (!list) return call.fail_memory();
+  std::size_t from = 0;
+  for (std::uint64_t i = 0; i <= cuts; ++i) {
+    const std::size_t at = i < cuts ? text.find(sep, from) : text.size();
+    Value item;
+    if (!call.vm.make_str(text.data() + from, at - from, &item, call.failure)) return false;
+    if (!call.vm.list_append(list, item)) return call.fail_memory();
+    from = at + sep.size();
+  }
+  *call.out = Value::from_object(list);
+  return true;
 }
 
 // split and rsplit.
@@ -128,8 +143,8 @@ bool str_split(MethodCall& call) {
     std::string_view separator;
     if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
     if (separator.empty()) return call.fail(kFailValue, "empty separator");
-    pieces =
-        from_right ? rsplit_at(text, separator, maxsplit) : split_at(text, separator, maxsplit);
+    if (!from_right) return split_into_list(call, text, separator, maxsplit);
+    pieces = rsplit_at(text, separator, maxsplit);
   }
   return call.vm.make_str_list(pieces, call.out, call.failure);
 }

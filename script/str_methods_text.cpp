@@ -220,9 +220,22 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return out;
 }
 
+// Maps each byte through the table into dest; false when a byte is past ASCII.
+bool map_ascii_bytes(std::string_view text, const std::array<char, 128>& table, char* dest) {
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    seen |= c;
+    dest[i] = table[c & 0x7Fu];
+  }
+  return seen < 0x80u;
+}
+
 // The rule over an ASCII-only text, written to dest byte for byte with the
-// tables; false, at the first byte past ASCII, when the text has one.
+// tables; false when the text has a byte past ASCII.
 bool map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+  if (rule == CaseRule::upper) return map_ascii_bytes(text, kAsciiToUpper, dest);
+  if (rule == CaseRule::lower) return map_ascii_bytes(text, kAsciiToLower, dest);
   bool previous_cased = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -230,14 +243,12 @@ bool map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
     const std::uint8_t classes = kAsciiClasses[c];
     char mapped = static_cast<char>(c);
     switch (rule) {
-      case CaseRule::upper: mapped = kAsciiToUpper[c]; break;
-      case CaseRule::lower: mapped = kAsciiToLower[c]; break;
       case CaseRule::swap:
         if (classes & kUpperClass) mapped = kAsciiToLower[c];
         else if (classes & kLowerClass) mapped = kAsciiToUpper[c];
         break;
       case CaseRule::capitalize: mapped = i == 0 ? kAsciiToUpper[c] : kAsciiToLower[c]; break;
-      case CaseRule::title:
+      default:  // title
         mapped = previous_cased ? kAsciiToLower[c] : kAsciiToUpper[c];
         // Cased: upper-case, or changed by the upper-case map.
         previous_cased = (classes & kUpperClass) != 0 || kAsciiToUpper[c] != static_cast<char>(c);

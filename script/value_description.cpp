@@ -88,6 +88,7 @@ std::string decimal_text(std::int64_t n) {
 
 std::string VM::value_text(const Value& v) {
   if (const StrObject* s = as_str_object(v)) return std::string(s->data(), s->length);
+  if (v.is_int()) return decimal_text(v.as_int());
   std::string out;
   std::vector<const HeapObject*> open;
   describe_into(out, v, false, open);
