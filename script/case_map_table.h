@@ -45,6 +45,13 @@ constexpr std::array<char, 128> make_ascii_map(const CaseMapRange (&ranges)[N]) 
 
 inline constexpr std::array<char, 128> kAsciiToUpper = make_ascii_map(kToUpperRanges);
 inline constexpr std::array<char, 128> kAsciiToLower = make_ascii_map(kToLowerRanges);
-static_assert(map_in_ranges(kToUpperRanges, 0x7F) < 0x80 && map_in_ranges(kToLowerRanges, 0x7F) < 0x80);
+// Every ASCII character maps to an ASCII one, so the tables hold chars.
+template <std::size_t N>
+constexpr bool keeps_ascii(const CaseMapRange (&ranges)[N]) {
+  for (std::uint32_t c = 0; c < 128; ++c)
+    if (map_in_ranges(ranges, c) >= 128) return false;
+  return true;
+}
+static_assert(keeps_ascii(kToUpperRanges) && keeps_ascii(kToLowerRanges));
 
 }  // namespace kelto_script

@@ -56,7 +56,8 @@ struct ShortestForm {
 
 ShortestForm shortest_form(double x) {
   char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   ShortestForm form;
   const std::size_t e = text.find('e');

@@ -105,9 +105,12 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
   const auto cuts_wanted = [&](std::uint64_t cuts) {
     return maxsplit != 0 && (maxsplit < 0 || cuts < static_cast<std::uint64_t>(maxsplit));
   };
+  const auto find = [&](std::size_t from) {
+    return sep.size() == 1 ? text.find(sep[0], from) : text.find(sep, from);
+  };
   std::uint64_t cuts = 0;
-  for (std::size_t at = text.find(sep); at != std::string_view::npos && cuts_wanted(cuts);
-       at = text.find(sep, at + sep.size())) {
+  for (std::size_t at = find(0); at != std::string_view::npos && cuts_wanted(cuts);
+       at = find(at + sep.size())) {
     ++cuts;
   }
   const std::uint64_t capacity = std::max<std::uint64_t>(cuts + 1, 4);
@@ -117,7 +120,7 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
   if (!list) return call.fail_memory();
   std::size_t from = 0;
   for (std::uint64_t i = 0; i <= cuts; ++i) {
-    const std::size_t at = i < cuts ? text.find(sep, from) : text.size();
+    const std::size_t at = i < cuts ? find(from) : text.size();
     Value item;
     if (!call.vm.make_str(text.data() + from, at - from, &item, call.failure)) return false;
     if (!call.vm.list_append(list, item)) return call.fail_memory();

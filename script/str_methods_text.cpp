@@ -97,7 +97,8 @@ bool str_replace(MethodCall& call) {
   // Counted first, so the result is written once at its final length.
   const auto next_cut = [&](std::size_t from) {
     if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
-    return text.find(old_text, from);
+    // One byte is searched for as a byte, without the substring search's setup.
+    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
   };
   const auto after_cut = [&](std::size_t at) {
     return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)

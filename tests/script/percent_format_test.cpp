@@ -228,7 +228,9 @@ std::string c_library_text(const std::string& spec, char letter, double x, std::
 TEST_F(PercentFormatTest, NumberConversionsMatchTheCLibrary) {
   const char* const flag_sets[] = {"", "-", "+", " ", "0", "+0", "- ", "-0", "#", "#0", "+ "};
   const char* const sizes[] = {"", "1", "8", "12", ".0", ".1", ".3", "10.4", ".17", "25.20"};
-  const std::int64_t ints[] = {0, 7, -7, 255, -255, 1234567, std::numeric_limits<std::int64_t>::min(),
+  const std::int64_t ints[] = {0,       7,        -7,
+                               255,     -255,     1234567,
+                               std::numeric_limits<std::int64_t>::min(),
                                std::numeric_limits<std::int64_t>::max()};
   const double floats[] = {0.0, -0.0, 0.125, 2.675, -1.5, 0.5, 1.5, 2.5, 1e-5, 123456.789,
                            1e16, 1e22, -1e100, 5e-324, std::numeric_limits<double>::max(),
