@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -68,6 +69,67 @@ ShortestForm shortest_form(double x) {
   return form;
 }
 
+// Precisions and magnitudes whose fixed text fits the exact 128-bit route.
+constexpr int kMaxExactPrecision = 17;
+constexpr double kExactLimit = 9223372036854775808.0;  // 2^63
+
+// The fixed text of a finite x with 0 <= |x| < 2^63 and a precision of at
+// most 17, from exact integer arithmetic: |x| = m * 2^e, so |x| * 10^p is
+// (m * 5^p) * 2^(p + e), rounded to the nearest integer with ties to even,
+// as printf rounds. The digits then take the point p places from the end.
+void append_exact_fixed(std::string& out, double x, int precision) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);
+  // fraction is in [0.5, 1): 53 bits of it make the integer mantissa.
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  unsigned __int128 scaled = mantissa;
+  for (int i = 0; i < precision; ++i) scaled *= 5;
+  const int shift = -(precision + exponent);
+  unsigned __int128 digits = 0;
+  if (shift <= 0) {
+    digits = scaled << -shift;
+  } else if (shift < 128) {
+    digits = scaled >> shift;
+    const unsigned __int128 rest = scaled - (digits << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  }
+  // At most 2^63 * 10^17 < 10^37: two runs of up to 19 digits.
+  constexpr std::uint64_t kTen18 = 1000000000000000000ull;
+  char text[48];
+  char* end = text;
+  const auto high = static_cast<std::uint64_t>(digits / kTen18);
+  const auto low = static_cast<std::uint64_t>(digits % kTen18);
+  if (high > 0) {
+    end = std::to_chars(text, text + 24, high).ptr;
+    char low_digits[24];
+    const char* low_end = std::to_chars(low_digits, low_digits + sizeof low_digits, low).ptr;
+    const auto low_count = static_cast<std::size_t>(low_end - low_digits);
+    std::memset(end, '0', 18 - low_count);
+    std::memcpy(end + 18 - low_count, low_digits, low_count);
+    end += 18;
+  } else {
+    end = std::to_chars(text, text + 24, low).ptr;
+  }
+  std::size_t count = static_cast<std::size_t>(end - text);
+  const auto places = static_cast<std::size_t>(precision);
+  // Zeros in front until there is a digit before the point.
+  if (count <= places) {
+    const std::size_t zeros = places + 1 - count;
+    std::memmove(text + zeros, text, count);
+    std::memset(text, '0', zeros);
+    count += zeros;
+  }
+  if (std::signbit(x)) out += '-';
+  const std::size_t before_point = count - places;
+  out.append(text, before_point);
+  if (places > 0) {
+    out += '.';
+    out.append(text + before_point, places);
+  }
+}
+
 }  // namespace
 
 std::string float_text(double x) {
@@ -110,6 +172,11 @@ bool append_printf_float(std::string& out, double x, int precision, char letter)
     case 'g':
     case 'G': style = std::chars_format::general; break;
     default: return false;
+  }
+  if (style == std::chars_format::fixed && precision >= 0 && precision <= kMaxExactPrecision &&
+      std::fabs(x) < kExactLimit) {
+    append_exact_fixed(out, x, precision);
+    return true;
   }
   const std::size_t start = out.size();
   // Fixed digits of the largest double need 309 places before the point.

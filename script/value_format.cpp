@@ -362,6 +362,7 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
 
 void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
                   std::uint64_t width, char align, std::string_view fill) {
+  if (width == 0) return;
   const std::uint64_t n = code_point_count(std::string_view(out).substr(start));
   if (width <= n) return;
   const std::uint64_t pad = width - n;

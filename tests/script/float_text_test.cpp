@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -189,6 +190,34 @@ TEST(FloatText, StartingAtTheShortestDigitCountFindsTheSameText) {
     if (std::isfinite(p) && p > 0) values.push_back(p);
   }
   for (double x : values) ASSERT_EQ(float_text(x), text_from_every_precision(x)) << x;
+}
+
+// The %f, %e and %g digits against the C library's own, for every
+// precision up to 20 (both sides of the exact integer route's 17), over
+// doubles of every kind and the halfway cases of short decimals.
+TEST(FloatText, PrintfDigitsMatchTheCLibrary) {
+  std::vector<double> values = sample_doubles();
+  for (int i = 0; i < 2000; ++i) values.push_back((i - 1000) / 8.0);
+  for (int i = 0; i < 2000; ++i) values.push_back((i - 1000) * 0.005);
+  values.push_back(9223372036854775807.0);
+  values.push_back(-9223372036854775808.0);
+  values.push_back(9223372036854774784.0);
+  int checked = 0;
+  for (const double x : values) {
+    for (int precision = 0; precision <= 20; ++precision) {
+      for (const char letter : {'f', 'e', 'g'}) {
+        char format[16];
+        std::snprintf(format, sizeof format, "%%.%d%c", precision, letter);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, format, x);
+        std::string ours;
+        ASSERT_TRUE(append_printf_float(ours, x, precision, letter));
+        ASSERT_EQ(ours, expected) << format << " of " << x;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 }  // namespace
