@@ -149,12 +149,14 @@ bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out) 
 
 bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,
                      Failure* failure) {
-  *out = Value{};
   HeapObject* self = receiver.object();
+  // A str's methods check the method themselves.
+  if (self && self->kind == ObjectKind::str)
+    return call_str_method(method, receiver, args, out, failure);
+  *out = Value{};
   if (!has_method(self, method)) {
     return fail_no_method(*this, failure, type_name(receiver), method);
   }
-  if (self->kind == ObjectKind::str) return call_str_method(method, receiver, args, out, failure);
   const bool takes_keywords =
       (self->kind == ObjectKind::list && method == method_id::sort) ||
       (self->kind == ObjectKind::dict && !self->is_set() && method == method_id::update);
