@@ -38,9 +38,13 @@ struct Conversion {
 
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
-std::string string_conversion(const Conversion& c, std::string text) {
-  if (c.precision >= 0) text = first_code_points(text, static_cast<std::uint64_t>(c.precision));
-  return align_text("", text, c.width, c.has_flag('-') ? '<' : '>', " ");
+void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
+  const std::size_t start = out.size();
+  if (c.precision >= 0)
+    out += first_code_points(text, static_cast<std::uint64_t>(c.precision));
+  else
+    out.append(text);
+  pad_in_place(out, start, 0, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.
@@ -225,8 +229,14 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       case 's':
       case 'r':
       case 'a': {
-        std::string shown = letter == 's' ? value_text(value) : value_repr(value);
-        text += c.plain ? shown : string_conversion(c, std::move(shown));
+        const StrObject* str = letter == 's' ? as_str_object(value) : nullptr;
+        const std::string shown = str ? std::string() : letter == 's' ? value_text(value)
+                                                                      : value_repr(value);
+        const std::string_view view = str ? std::string_view(str->data(), str->length) : shown;
+        if (c.plain)
+          text.append(view);
+        else
+          append_string_conversion(text, c, view);
         break;
       }
       case 'c':
