@@ -141,7 +141,9 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     held[0] = operand;
   }
 
+  // Room for the format and a few converted values: short results never regrow.
   std::string text;
+  text.reserve(format.size() + 64);
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {

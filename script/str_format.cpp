@@ -233,7 +233,9 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.vm = &vm;
   state.args = &args;
   state.failure = failure;
+  // Room for the template and a few formatted values: short results never regrow.
   std::string text;
+  text.reserve(tmpl.size() + 64);
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
