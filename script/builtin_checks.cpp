@@ -73,12 +73,6 @@ bool fail_invalid_int_literal(VM::Failure* failure, VM& vm, std::int64_t base,
                        vm.value_repr(value));
 }
 
-bool is_space_code_point(std::uint32_t c) {
-  return (c >= 9 && c <= 13) || (c >= 28 && c <= 32) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 bool make_list_from(VM& vm, VM::Failure* failure, Value* out, const std::vector<Value>& items) {
   if (items.size() > 0xFFFFFFFFu) return fail_out_of_memory(failure);
   const auto count = static_cast<std::uint32_t>(items.size());

@@ -49,7 +49,11 @@ bool fail_invalid_int_literal(VM::Failure* failure, VM& vm, std::int64_t base,
                               const Value& value);
 
 // Python's str.isspace for one code point.
-bool is_space_code_point(std::uint32_t code_point);
+constexpr bool is_space_code_point(std::uint32_t c) {
+  return (c >= 9 && c <= 13) || (c >= 28 && c <= 32) || c == 0x85 || c == 0xA0 ||
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 // A new frame list of the values, written to *out.
 bool make_list_from(VM& vm, VM::Failure* failure, Value* out, const std::vector<Value>& items);

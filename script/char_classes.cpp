@@ -5,16 +5,6 @@
 #include "script/char_classes_table.h"
 
 namespace kelto_script {
-namespace {
-
-template <std::size_t N>
-bool in_ranges(const CodePointRange (&ranges)[N], std::uint32_t cp) {
-  for (const CodePointRange& r : ranges)
-    if (cp >= r.first && cp <= r.last) return true;
-  return false;
-}
-
-}  // namespace
 
 bool is_space_char(std::int32_t code_point) {
   return code_point >= 0 && is_space_code_point(static_cast<std::uint32_t>(code_point));

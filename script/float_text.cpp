@@ -1,9 +1,12 @@
 // Shortest round-tripping float text: positional form for moderate
-// magnitudes, the %g form with an exponent outside them.
+// magnitudes, the %g form with an exponent outside them. The search for the
+// shortest precision starts at the digit count of the shortest decimal, as
+// no text with fewer digits can read back to the same double.
 #include "script/float_text.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -45,6 +48,88 @@ int precision_base(double magnitude) {
   return 0;
 }
 
+// The significant digits and the decimal exponent of the shortest decimal
+// that reads back to the finite, nonzero x.
+struct ShortestForm {
+  int digits = 1;
+  int exponent = 0;
+};
+
+ShortestForm shortest_form(double x) {
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  ShortestForm form;
+  const std::size_t e = text.find('e');
+  form.digits = 0;
+  for (std::size_t i = 0; i < e; ++i) form.digits += text[i] >= '0' && text[i] <= '9';
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  form.exponent);
+  return form;
+}
+
+// Precisions and magnitudes whose fixed text fits the exact 128-bit route.
+constexpr int kMaxExactPrecision = 17;
+constexpr double kExactLimit = 9223372036854775808.0;  // 2^63
+
+// The fixed text of a finite x with 0 <= |x| < 2^63 and a precision of at
+// most 17, from exact integer arithmetic: |x| = m * 2^e, so |x| * 10^p is
+// (m * 5^p) * 2^(p + e), rounded to the nearest integer with ties to even,
+// as printf rounds. The digits then take the point p places from the end.
+void append_exact_fixed(std::string& out, double x, int precision) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);
+  // fraction is in [0.5, 1): 53 bits of it make the integer mantissa.
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  unsigned __int128 scaled = mantissa;
+  for (int i = 0; i < precision; ++i) scaled *= 5;
+  const int shift = -(precision + exponent);
+  unsigned __int128 digits = 0;
+  if (shift <= 0) {
+    digits = scaled << -shift;
+  } else if (shift < 128) {
+    digits = scaled >> shift;
+    const unsigned __int128 rest = scaled - (digits << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  }
+  // At most 2^63 * 10^17 < 10^37: two runs of up to 19 digits.
+  constexpr std::uint64_t kTen18 = 1000000000000000000ull;
+  char text[48];
+  char* end = text;
+  const auto high = static_cast<std::uint64_t>(digits / kTen18);
+  const auto low = static_cast<std::uint64_t>(digits % kTen18);
+  if (high > 0) {
+    end = std::to_chars(text, text + 24, high).ptr;
+    char low_digits[24];
+    const char* low_end = std::to_chars(low_digits, low_digits + sizeof low_digits, low).ptr;
+    const auto low_count = static_cast<std::size_t>(low_end - low_digits);
+    std::memset(end, '0', 18 - low_count);
+    std::memcpy(end + 18 - low_count, low_digits, low_count);
+    end += 18;
+  } else {
+    end = std::to_chars(text, text + 24, low).ptr;
+  }
+  std::size_t count = static_cast<std::size_t>(end - text);
+  const auto places = static_cast<std::size_t>(precision);
+  // Zeros in front until there is a digit before the point.
+  if (count <= places) {
+    const std::size_t zeros = places + 1 - count;
+    std::memmove(text + zeros, text, count);
+    std::memset(text, '0', zeros);
+    count += zeros;
+  }
+  if (std::signbit(x)) out += '-';
+  const std::size_t before_point = count - places;
+  out.append(text, before_point);
+  if (places > 0) {
+    out += '.';
+    out.append(text + before_point, places);
+  }
+}
+
 }  // namespace
 
 std::string float_text(double x) {
@@ -56,20 +141,65 @@ std::string float_text(double x) {
   std::string_view text;
   bool exact = false;
   const double magnitude = std::fabs(x);
+  const ShortestForm shortest = x == 0.0 ? ShortestForm{} : shortest_form(x);
   const bool positional = x == 0.0 || (magnitude >= 0.0001 && magnitude < 1e16);
   if (positional) {
     const int base = precision_base(magnitude);
-    for (int i = 1; i <= kMaxDigits && !exact; ++i) {
-      const int precision = base + i > 0 ? base + i : 0;
-      text = exact_text(x, std::chars_format::fixed, precision, buffer, exact);
+    const int fewest = shortest.digits - 1 - shortest.exponent;
+    const int first = base + 1 > fewest ? base + 1 : fewest;
+    for (int precision = first; precision <= base + kMaxDigits && !exact; ++precision) {
+      text = exact_text(x, std::chars_format::fixed, precision > 0 ? precision : 0, buffer, exact);
     }
   }
-  for (int precision = 1; precision <= kMaxDigits && !exact; ++precision) {
+  // One digit fewer too: near an exponent of 100 the shortest text counts
+  // characters, and one more digit may cost no more than a longer exponent.
+  const int general_first = shortest.digits > 1 ? shortest.digits - 1 : 1;
+  for (int precision = general_first; precision <= kMaxDigits && !exact; ++precision) {
     text = exact_text(x, std::chars_format::general, precision, buffer, exact);
   }
   std::string result(text);
   if (result.find_first_of(".eEn") == std::string::npos) result += ".0";
   return result;
+}
+
+bool append_printf_float(std::string& out, double x, int precision, char letter) {
+  std::chars_format style = std::chars_format::fixed;
+  switch (letter) {
+    case 'f':
+    case 'F': break;
+    case 'e':
+    case 'E': style = std::chars_format::scientific; break;
+    case 'g':
+    case 'G': style = std::chars_format::general; break;
+    default: return false;
+  }
+  if (style == std::chars_format::fixed && precision >= 0 && precision <= kMaxExactPrecision &&
+      std::fabs(x) < kExactLimit) {
+    append_exact_fixed(out, x, precision);
+    return true;
+  }
+  const std::size_t start = out.size();
+  // Fixed digits of the largest double need 309 places before the point.
+  std::size_t room = 64;
+  for (;;) {
+    out.resize(start + room);
+    const auto written = std::to_chars(out.data() + start, out.data() + out.size(), x, style,
+                                       precision);
+    if (written.ec == std::errc{}) {
+      out.resize(static_cast<std::size_t>(written.ptr - out.data()));
+      break;
+    }
+    room = static_cast<std::size_t>(precision) + 400;
+    if (out.size() - start >= room) {
+      out.resize(start);
+      return false;
+    }
+  }
+  if (letter == 'E' || letter == 'G') {
+    for (std::size_t i = start; i < out.size(); ++i)
+      if (out[i] == 'e') out[i] = 'E';
+  }
+  return true;
 }
 
 }  // namespace kelto_script

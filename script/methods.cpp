@@ -85,23 +85,18 @@ bool read_window(VM& vm, VM::Failure* failure, const VM::CallArgs& args, std::ui
   return true;
 }
 
-const MethodRow* find_method_row(std::span<const MethodRow> rows, std::uint16_t method) {
-  for (const MethodRow& row : rows)
-    if (row.method == method) return &row;
-  return nullptr;
-}
-
 bool run_method(MethodCall& call, const MethodRow& row, const char* type) {
-  if (!check_method_args(call.vm, call.failure, type, call.method, call.args.count, row.minimum,
+  const std::uint32_t count = call.args.count;
+  if ((count < row.minimum || count > row.maximum) &&
+      !check_method_args(call.vm, call.failure, type, call.method, count, row.minimum,
                          row.maximum)) {
     return false;
   }
   return row.body(call);
 }
 
-bool run_method_row(MethodCall& call, std::span<const MethodRow> rows, const char* type) {
-  if (const MethodRow* row = find_method_row(rows, call.method))
-    return run_method(call, *row, type);
+bool run_method_row(MethodCall& call, const MethodRow* row, const char* type) {
+  if (row) return run_method(call, *row, type);
   return fail_no_method(call.vm, call.failure, type, call.method);
 }
 
@@ -154,12 +149,14 @@ bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out) 
 
 bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,
                      Failure* failure) {
-  *out = Value{};
   HeapObject* self = receiver.object();
+  // A str's methods check the method themselves.
+  if (self && self->kind == ObjectKind::str)
+    return call_str_method(method, receiver, args, out, failure);
+  *out = Value{};
   if (!has_method(self, method)) {
     return fail_no_method(*this, failure, type_name(receiver), method);
   }
-  if (self->kind == ObjectKind::str) return call_str_method(method, receiver, args, out, failure);
   const bool takes_keywords =
       (self->kind == ObjectKind::list && method == method_id::sort) ||
       (self->kind == ObjectKind::dict && !self->is_set() && method == method_id::update);
@@ -172,13 +169,14 @@ bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs
   MethodCall call{*this, receiver, self, args, out, failure, method, !heap().in_frame(self)};
   switch (self->kind) {
     case ObjectKind::list:
-      return run_method_row(call, list_method_rows(), type);
+      return run_method_row(call, list_method_row(method), type);
     case ObjectKind::tuple:
-      return run_method_row(call, tuple_method_rows(), type);
+      return run_method_row(call, tuple_method_row(method), type);
     case ObjectKind::dict:
-      return run_method_row(call, self->is_set() ? set_method_rows() : dict_method_rows(), type);
+      return run_method_row(
+          call, self->is_set() ? set_method_row(method) : dict_method_row(method), type);
     default:
-      return run_method_row(call, {}, type);
+      return run_method_row(call, nullptr, type);
   }
 }
 

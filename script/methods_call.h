@@ -2,12 +2,13 @@
 // per-kind tables that give each method its argument counts and body.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "script/methods_names.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -47,23 +48,42 @@ struct MethodRow {
   MethodBody body;
 };
 
-// The method's row in the table, or null.
-const MethodRow* find_method_row(std::span<const MethodRow> rows, std::uint16_t method);
+// Where each method id's row sits in a row table (kNoRow: not there), made
+// when the program is compiled, so a call finds its row without a search.
+inline constexpr std::uint8_t kNoRow = 0xFF;
+using RowIndex = std::array<std::uint8_t, kMethodNameCount>;
+
+template <std::size_t N>
+constexpr RowIndex make_row_index(const MethodRow (&rows)[N]) {
+  static_assert(N < kNoRow);
+  RowIndex index{};
+  for (std::uint8_t& at : index) at = kNoRow;
+  for (std::size_t i = 0; i < N; ++i) index[rows[i].method] = static_cast<std::uint8_t>(i);
+  return index;
+}
+
+template <std::size_t N>
+const MethodRow* indexed_row(const MethodRow (&rows)[N], const RowIndex& index,
+                             std::uint16_t method) {
+  if (method >= kMethodNameCount || index[method] == kNoRow) return nullptr;
+  return &rows[index[method]];
+}
 // Checks the positional count with the type word and runs the row's body.
 bool run_method(MethodCall& call, const MethodRow& row, const char* type);
-// Both, failing with the AttributeError when the table lacks the method.
-bool run_method_row(MethodCall& call, std::span<const MethodRow> rows, const char* type);
+// run_method for a found row; the AttributeError for none.
+bool run_method_row(MethodCall& call, const MethodRow* row, const char* type);
 
-// The method tables of each kind.
-std::span<const MethodRow> list_method_rows();
-std::span<const MethodRow> tuple_method_rows();
-std::span<const MethodRow> dict_method_rows();
-std::span<const MethodRow> set_method_rows();
-// The str methods, in three tables: searching and testing, splitting and
-// joining, and texts made anew (stripping, padding, replacing, case).
-std::span<const MethodRow> str_search_rows();
-std::span<const MethodRow> str_split_rows();
-std::span<const MethodRow> str_text_rows();
+// The method rows of each kind; null when the kind lacks the method.
+const MethodRow* list_method_row(std::uint16_t method);
+const MethodRow* tuple_method_row(std::uint16_t method);
+const MethodRow* dict_method_row(std::uint16_t method);
+const MethodRow* set_method_row(std::uint16_t method);
+// The rows of the str methods, in three tables: searching and testing,
+// splitting and joining, and texts made anew (stripping, padding,
+// replacing, case); null when the table lacks the method.
+const MethodRow* str_search_row(std::uint16_t method);
+const MethodRow* str_split_row(std::uint16_t method);
+const MethodRow* str_text_row(std::uint16_t method);
 
 // Whether a new text of that many bytes can be a str of this frame: it
 // stays within a str's 32-bit length and the frame's remaining budget, so a
@@ -73,6 +93,23 @@ inline bool text_fits(VM& vm, std::uint64_t bytes) {
   const std::uint64_t left =
       heap.frame_bytes() < heap.frame_byte_cap() ? heap.frame_byte_cap() - heap.frame_bytes() : 0;
   return bytes <= UINT32_MAX && bytes <= left;
+}
+
+// Texts up to this many bytes are built on the stack before they become a str.
+inline constexpr std::size_t kStackTextBytes = 512;
+
+// A new frame str of exactly `length` bytes that fill(char*) writes; a
+// short text is written on the stack, so the str is the one allocation.
+template <typename Fill>
+bool make_filled_str(VM& vm, std::size_t length, Fill fill, Value* out, VM::Failure* failure) {
+  if (length <= kStackTextBytes) {
+    char buffer[kStackTextBytes];
+    fill(buffer);
+    return vm.make_str(buffer, length, out, failure);
+  }
+  std::string text(length, '\0');
+  fill(text.data());
+  return vm.make_str(text.data(), length, out, failure);
 }
 
 // The receiver's text in a str method.

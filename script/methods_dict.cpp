@@ -165,9 +165,12 @@ constexpr MethodRow kDictRows[] = {
     {method_id::setdefault, 1, 2, dict_setdefault},
     {method_id::popitem, 0, 0, dict_popitem},
 };
+constexpr RowIndex kDictIndex = make_row_index(kDictRows);
 
 }  // namespace
 
-std::span<const MethodRow> dict_method_rows() { return kDictRows; }
+const MethodRow* dict_method_row(std::uint16_t method) {
+  return indexed_row(kDictRows, kDictIndex, method);
+}
 
 }  // namespace kelto_script

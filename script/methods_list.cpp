@@ -136,15 +136,21 @@ constexpr MethodRow kListRows[] = {
     {method_id::extend, 1, 1, list_extend}, {method_id::reverse, 0, 0, list_reverse},
     {method_id::copy, 0, 0, list_copy},
 };
+constexpr RowIndex kListIndex = make_row_index(kListRows);
 
 constexpr MethodRow kTupleRows[] = {
     {method_id::index, 1, 3, tuple_index},
     {method_id::count, 1, 1, sequence_count},
 };
+constexpr RowIndex kTupleIndex = make_row_index(kTupleRows);
 
 }  // namespace
 
-std::span<const MethodRow> list_method_rows() { return kListRows; }
-std::span<const MethodRow> tuple_method_rows() { return kTupleRows; }
+const MethodRow* list_method_row(std::uint16_t method) {
+  return indexed_row(kListRows, kListIndex, method);
+}
+const MethodRow* tuple_method_row(std::uint16_t method) {
+  return indexed_row(kTupleRows, kTupleIndex, method);
+}
 
 }  // namespace kelto_script

@@ -139,9 +139,12 @@ constexpr MethodRow kSetRows[] = {
     {method_id::issuperset, 1, 1, set_compare},
     {method_id::symmetric_difference, 1, 1, set_algebra},
 };
+constexpr RowIndex kSetIndex = make_row_index(kSetRows);
 
 }  // namespace
 
-std::span<const MethodRow> set_method_rows() { return kSetRows; }
+const MethodRow* set_method_row(std::uint16_t method) {
+  return indexed_row(kSetRows, kSetIndex, method);
+}
 
 }  // namespace kelto_script

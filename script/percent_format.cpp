@@ -1,9 +1,11 @@
 // The % operator with a str on the left: printf-style conversions of the
 // right operand's values, positional or looked up by key in a dict.
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "script/float_text.h"
 #include "script/value_format.h"
 #include "script/utf8_chars.h"
 #include "script/vm.h"
@@ -23,18 +25,26 @@ struct Conversion {
   bool has_flag(char c) const { return flags.find(c) != std::string::npos; }
   // "%" + flags + width + "." + precision, the printf spec before the letter.
   std::string spec() const {
-    std::string s = "%" + flags;
+    std::string s(1, '%');
+    s += flags;
     if (width > 0) s += std::to_string(width);
-    if (precision >= 0) s += "." + std::to_string(precision);
+    if (precision >= 0) {
+      s += '.';
+      s += std::to_string(precision);
+    }
     return s;
   }
 };
 
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
-std::string string_conversion(const Conversion& c, std::string text) {
-  if (c.precision >= 0) text = first_code_points(text, static_cast<std::uint64_t>(c.precision));
-  return align_text("", text, c.width, c.has_flag('-') ? '<' : '>', " ");
+void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
+  const std::size_t start = out.size();
+  if (c.precision >= 0)
+    out += first_code_points(text, static_cast<std::uint64_t>(c.precision));
+  else
+    out.append(text);
+  pad_in_place(out, start, 0, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.
@@ -45,6 +55,60 @@ std::string non_finite_conversion(const Conversion& c, double x, char letter) {
   const bool negative = std::isinf(x) && x < 0;
   const std::string sign = negative ? "-" : c.has_flag('+') ? "+" : c.has_flag(' ') ? " " : "";
   return align_text("", sign + text, c.width, c.has_flag('-') ? '<' : '>', " ");
+}
+
+// printf's padding of a number already appended at out[start, end) with a
+// sign of sign_length bytes first: the - flag pads spaces on the right, the
+// 0 flag zeros after the sign, and otherwise spaces go on the left.
+void pad_number(std::string& out, const Conversion& c, std::size_t start, std::size_t sign_length) {
+  if (c.has_flag('-')) {
+    pad_in_place(out, start, sign_length, c.width, '<', " ");
+  } else if (c.has_flag('0')) {
+    pad_in_place(out, start, sign_length, c.width, '=', "0");
+  } else {
+    pad_in_place(out, start, sign_length, c.width, '>', " ");
+  }
+}
+
+std::string_view sign_of(const Conversion& c, bool negative) {
+  if (negative) return "-";
+  if (c.has_flag('+')) return "+";
+  if (c.has_flag(' ')) return " ";
+  return "";
+}
+
+// The conversions that printf's rules above cover; the alternate forms and
+// the integer precisions (a count of digits) go to the C library.
+bool is_plain_number(const Conversion& c, bool integer) {
+  return !c.has_flag('#') && (!integer || c.precision < 0);
+}
+
+void append_integer(std::string& out, const Conversion& c, char letter, std::int64_t n) {
+  const std::size_t start = out.size();
+  const bool is_signed = letter == 'd' || letter == 'i' || letter == 'u';
+  std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+  if (is_signed) {
+    out.append(sign_of(c, n < 0));
+    if (n < 0) magnitude = std::uint64_t{0} - magnitude;
+  }
+  const std::size_t sign_length = out.size() - start;
+  char digits[64];
+  const int base = letter == 'o' ? 8 : (letter == 'x' || letter == 'X') ? 16 : 10;
+  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude, base);
+  if (letter == 'X')
+    for (char* d = digits; d != written.ptr; ++d)
+      if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
+  out.append(digits, written.ptr);
+  pad_number(out, c, start, sign_length);
+}
+
+void append_float(std::string& out, const Conversion& c, char letter, double x) {
+  const std::size_t start = out.size();
+  out.append(sign_of(c, std::signbit(x)));
+  const std::size_t sign_length = out.size() - start;
+  append_printf_float(out, std::fabs(x), c.precision >= 0 ? static_cast<int>(c.precision) : 6,
+                      letter);
+  pad_number(out, c, start, sign_length);
 }
 
 }  // namespace
@@ -58,24 +122,36 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     return false;
   };
 
-  std::vector<Value> arguments;
+  // The arguments are viewed in place: a tuple's items, or the one or two
+  // values held here.
+  Value held[2];
+  const Value* arguments = held;
+  std::size_t argument_count = 1;
   DictObject* mapping = nullptr;
   if (operand.is_vec2()) {
-    arguments = {Value::from_float32(operand.vec_x()), Value::from_float32(operand.vec_y())};
+    held[0] = Value::from_float32(operand.vec_x());
+    held[1] = Value::from_float32(operand.vec_y());
+    argument_count = 2;
   } else if (const TupleObject* tuple = as_tuple_object(operand)) {
-    arguments.assign(tuple->items(), tuple->items() + tuple->count);
+    arguments = tuple->items();
+    argument_count = tuple->count;
   } else {
     DictObject* dict = as_dict_object(operand);
     if (dict && !dict->is_set()) mapping = dict;
-    arguments.push_back(operand);
+    held[0] = operand;
   }
 
+  // Room for the format and a few converted values: short results never regrow.
   std::string text;
+  text.reserve(format.size() + 64);
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
     if (format[pos] != '%') {
-      text += format[pos];
+      const std::size_t next = format.find('%', pos);
+      const std::size_t end = next == std::string_view::npos ? format.size() : next;
+      text.append(format.substr(pos, end - pos));
+      pos = end - 1;
       continue;
     }
     if (pos + 1 < format.size() && format[pos + 1] == '%') {
@@ -111,7 +187,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     c.plain = c.flags.empty() && c.width == 0 && c.precision < 0;
     if (pos >= format.size()) return refuse("format ends in the middle of a conversion");
     if (!keyed) {
-      if (next_argument >= arguments.size())
+      if (next_argument >= argument_count)
         return refuse("not enough arguments for format string");
       value = arguments[next_argument++];
     }
@@ -129,7 +205,9 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
         } else if (!float_to_int64(Value::as_number(value), &n)) {
           return refuse("cannot format this float as an integer");
         }
-        if (letter == 'd' || letter == 'i' || letter == 'u')
+        if (is_plain_number(c, true))
+          append_integer(text, c, letter, n);
+        else if (letter == 'd' || letter == 'i' || letter == 'u')
           text += printf_signed(c.spec() + "lld", n);
         else
           text += printf_unsigned(c.spec() + "ll" + letter, static_cast<unsigned long long>(n));
@@ -142,15 +220,25 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       case 'g':
       case 'G': {
         const double x = Value::as_number(value);
-        text += std::isfinite(x) ? printf_double(c.spec() + letter, x)
-                                 : non_finite_conversion(c, x, letter);
+        if (!std::isfinite(x))
+          text += non_finite_conversion(c, x, letter);
+        else if (is_plain_number(c, false))
+          append_float(text, c, letter, x);
+        else
+          text += printf_double(c.spec() + letter, x);
         break;
       }
       case 's':
       case 'r':
       case 'a': {
-        std::string shown = letter == 's' ? value_text(value) : value_repr(value);
-        text += c.plain ? shown : string_conversion(c, std::move(shown));
+        const StrObject* str = letter == 's' ? as_str_object(value) : nullptr;
+        const std::string shown = str ? std::string() : letter == 's' ? value_text(value)
+                                                                      : value_repr(value);
+        const std::string_view view = str ? std::string_view(str->data(), str->length) : shown;
+        if (c.plain)
+          text.append(view);
+        else
+          append_string_conversion(text, c, view);
         break;
       }
       case 'c':
@@ -169,7 +257,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       return false;
     }
   }
-  if (!mapping_used && next_argument < arguments.size())
+  if (!mapping_used && next_argument < argument_count)
     return refuse("not all arguments converted during string formatting");
   return make_str(text.data(), text.size(), out, failure);
 }

@@ -44,9 +44,19 @@ std::int64_t read_index(std::string_view key) {
   return negative ? -n : n;
 }
 
+// The KeyError text of a missing key or name: the text in single quotes.
+std::string quoted_key(std::string_view key) {
+  std::string text;
+  text.reserve(key.size() + 2);
+  text += '\'';
+  text.append(key);
+  text += '\'';
+  return text;
+}
+
 bool index_step(FieldNumbering& state, std::string_view key, Value* current) {
   VM& vm = *state.vm;
-  const auto missing = [&] { return fail_with(state, kFailKey, "'" + std::string(key) + "'"); };
+  const auto missing = [&] { return fail_with(state, kFailKey, quoted_key(key)); };
   if (DictObject* dict = as_dict_object(*current); dict && !dict->is_set()) {
     Value key_str;
     if (!vm.make_str(key.data(), key.size(), &key_str, state.failure)) return false;
@@ -116,7 +126,7 @@ bool head_value(FieldNumbering& state, std::string_view head, Value* out) {
     *out = *keyword;
     return true;
   }
-  return fail_with(state, kFailKey, "'" + std::string(head) + "'");
+  return fail_with(state, kFailKey, quoted_key(head));
 }
 
 // Where the field ends: the } that closes the { at `open`; npos when the
@@ -174,14 +184,17 @@ bool format_field(FieldNumbering& state, std::string_view field, std::string& ou
   }
   Value value;
   if (!resolve_format_field(state, name, &value)) return false;
+  // Only a spec with nested fields needs a copy to expand them into.
   std::string expanded;
-  if (!expand_spec(state, spec, expanded)) return false;
+  std::string_view final_spec = spec;
+  if (spec.find('{') != std::string_view::npos) {
+    if (!expand_spec(state, spec, expanded)) return false;
+    final_spec = expanded;
+  }
   if (conversion != 0 && !convert(state, conversion, &value)) return false;
-  std::string text;
   std::string error;
-  if (!apply_format_spec(*state.vm, value, expanded, text, error))
+  if (!append_format_spec(*state.vm, value, final_spec, out, error))
     return fail_with(state, kFailValue, std::move(error));
-  out += text;
   return true;
 }
 
@@ -220,7 +233,9 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.vm = &vm;
   state.args = &args;
   state.failure = failure;
+  // Room for the template and a few formatted values: short results never regrow.
   std::string text;
+  text.reserve(tmpl.size() + 64);
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
@@ -232,7 +247,10 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       return fail_with(state, kFailValue, "Single '}' encountered in format string");
     }
     if (c != '{') {
-      text += c;
+      const std::size_t next = tmpl.find_first_of("{}", i);
+      const std::size_t end = next == std::string_view::npos ? tmpl.size() : next;
+      text.append(tmpl.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     if (i + 1 < tmpl.size() && tmpl[i + 1] == '{') {

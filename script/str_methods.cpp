@@ -245,6 +245,7 @@ constexpr MethodRow kSearchRows[] = {
     {method_id::rpartition, 1, 1, str_partition},
     {method_id::format, 0, kAnyCount, str_format_method},
 };
+constexpr RowIndex kSearchIndex = make_row_index(kSearchRows);
 
 // Only these str methods take keywords; split and rsplit check the names.
 bool check_str_keywords(VM& vm, const VM::CallArgs& args, std::uint16_t method,
@@ -261,7 +262,9 @@ bool check_str_keywords(VM& vm, const VM::CallArgs& args, std::uint16_t method,
 
 }  // namespace
 
-std::span<const MethodRow> str_search_rows() { return kSearchRows; }
+const MethodRow* str_search_row(std::uint16_t method) {
+  return indexed_row(kSearchRows, kSearchIndex, method);
+}
 
 bool VM::call_str_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
                          Value* out, Failure* failure) {
@@ -272,10 +275,10 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
   }
   if (!check_str_keywords(*this, args, method, failure)) return false;
   MethodCall call{*this, receiver, self, args, out, failure, method, false};
-  for (const auto rows : {str_search_rows(), str_split_rows(), str_text_rows()}) {
-    if (const MethodRow* row = find_method_row(rows, method)) return run_method(call, *row, "str");
-  }
-  return run_method_row(call, {}, "str");
+  const MethodRow* row = str_search_row(method);
+  if (!row) row = str_split_row(method);
+  if (!row) row = str_text_row(method);
+  return run_method_row(call, row, "str");
 }
 
 }  // namespace kelto_script

@@ -1,10 +1,12 @@
 // The str methods that cut text into pieces or put pieces together: split,
 // rsplit, splitlines and join.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "script/char_classes.h"
+#include "script/char_classes_table.h"
 #include "script/methods_call.h"
 #include "script/methods_names.h"
 #include "script/str_methods.h"
@@ -45,8 +47,12 @@ std::vector<Word> words_of(std::string_view text) {
   std::vector<Word> words;
   bool inside = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = utf8_char_length(text, pos);
-    const bool space = is_space_char(utf8_decode(text, pos));
+    // An ASCII byte is a character of its own, classed by the table.
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    const bool ascii = byte < 0x80u;
+    const std::size_t length = ascii ? 1 : utf8_char_length(text, pos);
+    const bool space = ascii ? (kAsciiClasses[byte] & kSpaceClass) != 0
+                             : is_space_char(utf8_decode(text, pos));
     if (!space && !inside) words.push_back({pos, pos});
     inside = !space;
     pos += length;
@@ -75,20 +81,6 @@ std::vector<std::string_view> split_words(std::string_view text, std::int64_t ma
   return pieces;
 }
 
-std::vector<std::string_view> split_at(std::string_view text, std::string_view sep,
-                                       std::int64_t maxsplit) {
-  std::vector<std::string_view> pieces;
-  if (maxsplit == 0) return {text};
-  std::size_t from = 0;
-  for (std::size_t at = text.find(sep); at != std::string_view::npos; at = text.find(sep, from)) {
-    pieces.push_back(text.substr(from, at - from));
-    from = at + sep.size();
-    if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
-  }
-  pieces.push_back(text.substr(from));
-  return pieces;
-}
-
 std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view sep,
                                         std::int64_t maxsplit) {
   if (maxsplit == 0 || text.size() < sep.size()) return {text};
@@ -104,6 +96,38 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
   pieces.push_back(left);
   std::reverse(pieces.begin(), pieces.end());
   return pieces;
+}
+
+// split with a separator from the left, made straight into a list: the
+// pieces are counted first, so no list of pieces is kept on the way.
+bool split_into_list(MethodCall& call, std::string_view text, std::string_view sep,
+                     std::int64_t maxsplit) {
+  const auto cuts_wanted = [&](std::uint64_t cuts) {
+    return maxsplit != 0 && (maxsplit < 0 || cuts < static_cast<std::uint64_t>(maxsplit));
+  };
+  const auto find = [&](std::size_t from) {
+    return sep.size() == 1 ? text.find(sep[0], from) : text.find(sep, from);
+  };
+  std::uint64_t cuts = 0;
+  for (std::size_t at = find(0); at != std::string_view::npos && cuts_wanted(cuts);
+       at = find(at + sep.size())) {
+    ++cuts;
+  }
+  const std::uint64_t capacity = std::max<std::uint64_t>(cuts + 1, 4);
+  ListObject* list = capacity <= UINT32_MAX
+                         ? call.vm.new_list_object(static_cast<std::uint32_t>(capacity), false)
+                         : nullptr;
+  if (!list) return call.fail_memory();
+  std::size_t from = 0;
+  for (std::uint64_t i = 0; i <= cuts; ++i) {
+    const std::size_t at = i < cuts ? find(from) : text.size();
+    Value item;
+    if (!call.vm.make_str(text.data() + from, at - from, &item, call.failure)) return false;
+    if (!call.vm.list_append(list, item)) return call.fail_memory();
+    from = at + sep.size();
+  }
+  *call.out = Value::from_object(list);
+  return true;
 }
 
 // split and rsplit.
@@ -122,8 +146,8 @@ bool str_split(MethodCall& call) {
     std::string_view separator;
     if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
     if (separator.empty()) return call.fail(kFailValue, "empty separator");
-    pieces =
-        from_right ? rsplit_at(text, separator, maxsplit) : split_at(text, separator, maxsplit);
+    if (!from_right) return split_into_list(call, text, separator, maxsplit);
+    pieces = rsplit_at(text, separator, maxsplit);
   }
   return call.vm.make_str_list(pieces, call.out, call.failure);
 }
@@ -145,7 +169,39 @@ bool str_splitlines(MethodCall& call) {
   return call.vm.make_str_list(pieces, call.out, call.failure);
 }
 
+// A list or tuple of strs is joined in one pass at its final length.
+bool join_strs(MethodCall& call, const Value* items, std::uint32_t count, bool* joined) {
+  const std::string_view sep = receiver_text(call);
+  std::uint64_t length = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const StrObject* s = as_str_object(items[i]);
+    if (!s) return true;
+    length += s->length + (i > 0 ? sep.size() : 0);
+  }
+  *joined = true;
+  if (!text_fits(call.vm, length)) return call.fail_memory();
+  const auto fill = [&](char* dest) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (i > 0) {
+        std::memcpy(dest, sep.data(), sep.size());
+        dest += sep.size();
+      }
+      const StrObject* s = as_str_object(items[i]);
+      std::memcpy(dest, s->data(), s->length);
+      dest += s->length;
+    }
+  };
+  return make_filled_str(call.vm, static_cast<std::size_t>(length), fill, call.out, call.failure);
+}
+
 bool str_join(MethodCall& call) {
+  const Value* items_in_place = nullptr;
+  std::uint32_t count = 0;
+  if (Value::sequence_items(call.arg(0), &items_in_place, &count)) {
+    bool joined = false;
+    const bool ok = join_strs(call, items_in_place, count, &joined);
+    if (joined || !ok) return ok;
+  }
   std::vector<Value> items;
   if (!call.vm.collect_items(call.arg(0), items, call.failure)) return false;
   const std::string_view sep = receiver_text(call);
@@ -168,9 +224,12 @@ constexpr MethodRow kSplitRows[] = {
     {method_id::splitlines, 0, 1, str_splitlines},
     {method_id::join, 1, 1, str_join},
 };
+constexpr RowIndex kSplitIndex = make_row_index(kSplitRows);
 
 }  // namespace
 
-std::span<const MethodRow> str_split_rows() { return kSplitRows; }
+const MethodRow* str_split_row(std::uint16_t method) {
+  return indexed_row(kSplitRows, kSplitIndex, method);
+}
 
 }  // namespace kelto_script

@@ -1,11 +1,14 @@
 // The str methods that make a new text from the receiver: stripping,
 // replacing, padding and case mapping.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "script/case_map.h"
+#include "script/case_map_table.h"
 #include "script/char_classes.h"
+#include "script/char_classes_table.h"
 #include "script/value_format.h"
 #include "script/methods.h"
 #include "script/methods_call.h"
@@ -20,6 +23,20 @@ bool make_text(MethodCall& call, std::string_view text) {
   return call.vm.make_str(text.data(), text.size(), call.out, call.failure);
 }
 
+// The code point at pos and its byte length: an ASCII byte is one
+// character on its own, so it needs no decoding.
+std::int32_t char_at(std::string_view text, std::size_t pos, std::size_t* length) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80u) {
+    *length = 1;
+    return byte;
+  }
+  *length = utf8_char_length(text, pos);
+  return utf8_decode(text, pos);
+}
+
+bool is_space_byte(unsigned char byte) { return (kAsciiClasses[byte] & kSpaceClass) != 0; }
+
 // strip, lstrip and rstrip.
 bool str_strip(MethodCall& call) {
   std::vector<std::uint32_t> chars;
@@ -31,7 +48,8 @@ bool str_strip(MethodCall& call) {
     custom = true;
   }
   const auto strips = [&](std::int32_t cp) {
-    if (!custom) return is_space_char(cp);
+    if (!custom) return cp < 0x80 ? cp >= 0 && is_space_byte(static_cast<unsigned char>(cp))
+                                  : is_space_char(cp);
     return cp >= 0 &&
            std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(cp)) != chars.end();
   };
@@ -40,17 +58,26 @@ bool str_strip(MethodCall& call) {
   const bool right = call.method != method_id::lstrip;
   std::size_t start = 0;
   if (left) {
-    while (start < text.size() && strips(utf8_decode(text, start)))
-      start += utf8_char_length(text, start);
+    std::size_t length = 0;
+    while (start < text.size() && strips(char_at(text, start, &length))) start += length;
   }
   std::size_t end = text.size();
   if (right) {
-    // The end of the last character that is kept, walking forward.
-    end = start;
-    for (std::size_t pos = start; pos < text.size();) {
-      const std::size_t next = pos + utf8_char_length(text, pos);
-      if (!strips(utf8_decode(text, pos))) end = next;
-      pos = next;
+    // Walking back over ASCII bytes finds the same end as the walk forward:
+    // such a byte is always a character of its own.
+    while (end > start && static_cast<unsigned char>(text[end - 1]) < 0x80u &&
+           strips(static_cast<unsigned char>(text[end - 1]))) {
+      --end;
+    }
+    if (end > start && static_cast<unsigned char>(text[end - 1]) >= 0x80u) {
+      // The end of the last character that is kept, walking forward.
+      end = start;
+      for (std::size_t pos = start; pos < text.size();) {
+        std::size_t length = 0;
+        const bool stripped = strips(char_at(text, pos, &length));
+        pos += length;
+        if (!stripped) end = pos;
+      }
     }
   }
   return make_text(call, text.substr(start, end - start));
@@ -67,34 +94,38 @@ bool str_replace(MethodCall& call) {
   if (call.args.count == 3 && call.arg(2).is_int()) limit = call.arg(2).as_int();
   if (call.args.count == 3 && call.arg(2).is_bool()) limit = call.arg(2).as_bool() ? 1 : 0;
   const std::string_view text = receiver_text(call);
-  std::vector<std::size_t> cuts;  // byte offsets where new goes in
-  if (old_text.empty()) {
-    for (std::size_t pos = 0;; pos += utf8_char_length(text, pos)) {
-      if (limit >= 0 && static_cast<std::int64_t>(cuts.size()) == limit) break;
-      cuts.push_back(pos);
-      if (pos >= text.size()) break;
-    }
-  } else {
-    for (std::size_t at = text.find(old_text); at != std::string_view::npos;
-         at = text.find(old_text, at + old_text.size())) {
-      if (limit >= 0 && static_cast<std::int64_t>(cuts.size()) == limit) break;
-      cuts.push_back(at);
-    }
+  // Counted first, so the result is written once at its final length.
+  const auto next_cut = [&](std::size_t from) {
+    if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
+    // One byte is searched for as a byte, without the substring search's setup.
+    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
+  };
+  const auto after_cut = [&](std::size_t at) {
+    return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)
+                            : at + old_text.size();
+  };
+  std::uint64_t cuts = 0;
+  for (std::size_t at = next_cut(0); at != std::string_view::npos; at = next_cut(after_cut(at))) {
+    if (limit >= 0 && static_cast<std::int64_t>(cuts) == limit) break;
+    ++cuts;
   }
   // Lengths are below 2^32 and cuts at most 2^32 + 1, so this cannot wrap.
-  const std::uint64_t length =
-      text.size() + cuts.size() * new_text.size() - cuts.size() * old_text.size();
+  const std::uint64_t length = text.size() + cuts * new_text.size() - cuts * old_text.size();
   if (!text_fits(call.vm, length)) return call.fail_memory();
-  std::string out;
-  out.reserve(length);
-  std::size_t from = 0;
-  for (const std::size_t at : cuts) {
-    out.append(text.substr(from, at - from));
-    out.append(new_text);
-    from = at + old_text.size();
-  }
-  out.append(text.substr(std::min(from, text.size())));
-  return make_text(call, out);
+  const auto fill = [&](char* dest) {
+    std::size_t from = 0;
+    std::size_t at = next_cut(0);
+    for (std::uint64_t i = 0; i < cuts; ++i) {
+      std::memcpy(dest, text.data() + from, at - from);
+      dest += at - from;
+      std::memcpy(dest, new_text.data(), new_text.size());
+      dest += new_text.size();
+      from = std::min(at + old_text.size(), text.size());
+      at = next_cut(after_cut(at));
+    }
+    std::memcpy(dest, text.data() + from, text.size() - from);
+  };
+  return make_filled_str(call.vm, static_cast<std::size_t>(length), fill, call.out, call.failure);
 }
 
 // The text with `left` and `right` copies of fill around it; the caller
@@ -190,6 +221,55 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return out;
 }
 
+// Maps each byte through the table into dest; false when a byte is past ASCII.
+bool map_ascii_bytes(std::string_view text, const std::array<char, 128>& table, char* dest) {
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    seen |= c;
+    dest[i] = table[c & 0x7Fu];
+  }
+  return seen < 0x80u;
+}
+
+// The rule over an ASCII-only text, written to dest byte for byte with the
+// tables; false when the text has a byte past ASCII.
+bool map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+  if (rule == CaseRule::upper) return map_ascii_bytes(text, kAsciiToUpper, dest);
+  if (rule == CaseRule::lower) return map_ascii_bytes(text, kAsciiToLower, dest);
+  bool previous_cased = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80u) return false;
+    const std::uint8_t classes = kAsciiClasses[c];
+    char mapped = static_cast<char>(c);
+    switch (rule) {
+      case CaseRule::swap:
+        if (classes & kUpperClass) mapped = kAsciiToLower[c];
+        else if (classes & kLowerClass) mapped = kAsciiToUpper[c];
+        break;
+      case CaseRule::capitalize: mapped = i == 0 ? kAsciiToUpper[c] : kAsciiToLower[c]; break;
+      default:  // title
+        mapped = previous_cased ? kAsciiToLower[c] : kAsciiToUpper[c];
+        // Cased: upper-case, or changed by the upper-case map.
+        previous_cased = (classes & kUpperClass) != 0 || kAsciiToUpper[c] != static_cast<char>(c);
+        break;
+    }
+    dest[i] = mapped;
+  }
+  return true;
+}
+
+bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
+  // ASCII texts keep their length; the stack holds the short ones.
+  if (text.size() <= kStackTextBytes) {
+    char buffer[kStackTextBytes];
+    if (map_ascii_case(text, rule, buffer)) return vm.make_str(buffer, text.size(), out, failure);
+  }
+  const std::string mapped = map_case(text, rule);
+  return vm.make_str(mapped.data(), mapped.size(), out, failure);
+}
+
 bool str_case(MethodCall& call) {
   const std::string_view text = receiver_text(call);
   switch (call.method) {
@@ -202,7 +282,7 @@ bool str_case(MethodCall& call) {
     case method_id::title:
       return call.vm.title_text(text, call.out, call.failure);
     default:
-      return make_text(call, map_case(text, CaseRule::capitalize));
+      return make_mapped(call.vm, text, CaseRule::capitalize, call.out, call.failure);
   }
 }
 
@@ -215,15 +295,13 @@ constexpr MethodRow kTextRows[] = {
     {method_id::swapcase, 0, 0, str_case},   {method_id::title, 0, 0, str_case},
     {method_id::capitalize, 0, 0, str_case},
 };
-
-bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
-  const std::string mapped = map_case(text, rule);
-  return vm.make_str(mapped.data(), mapped.size(), out, failure);
-}
+constexpr RowIndex kTextIndex = make_row_index(kTextRows);
 
 }  // namespace
 
-std::span<const MethodRow> str_text_rows() { return kTextRows; }
+const MethodRow* str_text_row(std::uint16_t method) {
+  return indexed_row(kTextRows, kTextIndex, method);
+}
 
 bool VM::upper_text(std::string_view text, Value* out, Failure* failure) {
   return make_mapped(*this, text, CaseRule::upper, out, failure);

@@ -87,6 +87,8 @@ std::string decimal_text(std::int64_t n) {
 }
 
 std::string VM::value_text(const Value& v) {
+  if (const StrObject* s = as_str_object(v)) return std::string(s->data(), s->length);
+  if (v.is_int()) return decimal_text(v.as_int());
   std::string out;
   std::vector<const HeapObject*> open;
   describe_into(out, v, false, open);
@@ -108,7 +110,12 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
   switch (v.tag) {
     case ValueTag::nil: out += "None"; return;
     case ValueTag::boolean: out += v.as_bool() ? "True" : "False"; return;
-    case ValueTag::integer: out += decimal_text(v.as_int()); return;
+    case ValueTag::integer: {
+      char digits[24];
+      const auto r = std::to_chars(digits, digits + sizeof digits, v.as_int());
+      out.append(digits, r.ptr);
+      return;
+    }
     case ValueTag::floating: out += float_text(v.as_float()); return;
     case ValueTag::vec2:
       out += '(';

@@ -86,104 +86,121 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
   return true;
 }
 
-std::string digits_in_base(std::uint64_t magnitude, unsigned base, bool upper) {
+// The digits of magnitude in the base, written at the end of out.
+void append_digits(std::string& out, std::uint64_t magnitude, unsigned base, bool upper) {
   char buffer[64];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
-  std::string digits(buffer, result.ptr);
   if (upper)
-    for (char& c : digits)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return digits;
+    for (char* c = buffer; c != result.ptr; ++c)
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  out.append(buffer, result.ptr);
 }
 
-std::string sign_prefix(const ParsedSpec& p, bool negative) {
+std::string_view sign_prefix(const ParsedSpec& p, bool negative) {
   if (negative) return "-";
   if (p.sign == '+') return "+";
   if (p.sign == ' ') return " ";
   return "";
 }
 
+// Groups the run of digits at out[from, from + length) in place.
+void group_in_place(std::string& out, std::size_t from, std::size_t length, char separator) {
+  const std::string grouped = group_digits(out.substr(from, length), separator);
+  out.replace(from, length, grouped);
+}
+
 bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::string& error) {
   const bool negative = n < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  std::string prefix = sign_prefix(p, negative);
-  std::string text;
+  const std::size_t start = out.size();
   char align = p.align ? p.align : '>';
+  if (p.type == 'c') {
+    if (n < 0 || n > 0x10FFFF) {
+      error = "%c arg not in range(0x110000)";
+      return false;
+    }
+    append_utf8(out, static_cast<std::uint64_t>(n));
+    align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
+    pad_in_place(out, start, 0, p.width, align, p.fill);
+    return true;
+  }
+  out.append(sign_prefix(p, negative));
   switch (p.type) {
     case 'x':
     case 'X':
-      if (p.alternate) prefix += p.type == 'x' ? "0x" : "0X";
-      text = digits_in_base(magnitude, 16, p.type == 'X');
+      if (p.alternate) out.append(p.type == 'x' ? "0x" : "0X");
       break;
     case 'o':
-      if (p.alternate) prefix += "0o";
-      text = digits_in_base(magnitude, 8, false);
+      if (p.alternate) out.append("0o");
       break;
     case 'b':
-      if (p.alternate) prefix += "0b";
-      text = digits_in_base(magnitude, 2, false);
+      if (p.alternate) out.append("0b");
       break;
-    case 'c':
-      if (n < 0 || n > 0x10FFFF) {
-        error = "%c arg not in range(0x110000)";
-        return false;
-      }
-      append_utf8(text, static_cast<std::uint64_t>(n));
-      prefix.clear();
-      align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-      break;
+    default: break;
+  }
+  const std::size_t prefix_length = out.size() - start;
+  switch (p.type) {
+    case 'x':
+    case 'X': append_digits(out, magnitude, 16, p.type == 'X'); break;
+    case 'o': append_digits(out, magnitude, 8, false); break;
+    case 'b': append_digits(out, magnitude, 2, false); break;
     default:
-      text = digits_in_base(magnitude, 10, false);
-      if (p.grouping) text = group_digits(text, p.grouping);
+      append_digits(out, magnitude, 10, false);
+      if (p.grouping)
+        group_in_place(out, start + prefix_length, out.size() - start - prefix_length, p.grouping);
       break;
   }
-  out = align_text(prefix, text, p.width, align, p.fill);
+  pad_in_place(out, start, prefix_length, p.width, align, p.fill);
   return true;
-}
-
-std::string precision_conversion(std::int64_t precision, char letter) {
-  return "%." + std::to_string(precision) + letter;
 }
 
 void format_float(const ParsedSpec& p, double x, std::string& out) {
   const bool nan = std::isnan(x);
-  const std::string prefix = sign_prefix(p, std::signbit(x) && !nan);
+  const std::size_t start = out.size();
+  out.append(sign_prefix(p, std::signbit(x) && !nan));
+  const std::size_t prefix_length = out.size() - start;
+  const std::size_t body = out.size();
   const bool upper = p.type == 'E' || p.type == 'F' || p.type == 'G';
-  std::string text;
   if (nan || std::isinf(x)) {
-    text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+    out.append(nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
   } else {
     const double m = std::fabs(x);
-    const std::int64_t precision = p.precision >= 0 ? p.precision : 6;
+    const int precision = p.precision >= 0 ? p.precision : 6;
     if (!p.has_type && p.precision < 0) {
-      text = float_text(m);
+      out += float_text(m);
     } else if (p.type == '%') {
-      text = printf_double(precision_conversion(precision, 'f'), m * 100.0) + "%";
+      append_printf_float(out, m * 100.0, precision, 'f');
+      out += '%';
     } else if (!p.has_type) {
-      text = printf_double(precision_conversion(p.precision > 1 ? p.precision : 1, 'g'), m);
-      if (text.find_first_of(".e") == std::string::npos) text += ".0";
+      append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
+      if (out.find_first_of(".e", body) == std::string::npos) out += ".0";
     } else {
-      text = printf_double(precision_conversion(precision, p.type == 'F' ? 'f' : p.type), m);
-      if (p.alternate && (p.type == 'f' || p.type == 'F') && text.find('.') == std::string::npos)
-        text += '.';
+      append_printf_float(out, m, precision, p.type);
+      if (p.alternate && (p.type == 'f' || p.type == 'F') &&
+          out.find('.', body) == std::string::npos)
+        out += '.';
     }
     if (p.grouping) {
       // The integer part is the leading run of digits, whatever follows it
       // (a point, an exponent of either case, a percent sign).
-      std::size_t end = 0;
-      while (end < text.size() && is_digit(text[end])) ++end;
-      text = group_digits(text.substr(0, end), p.grouping) + text.substr(end);
+      std::size_t end = body;
+      while (end < out.size() && is_digit(out[end])) ++end;
+      group_in_place(out, body, end - body, p.grouping);
     }
   }
-  out = align_text(prefix, text, p.width, p.align ? p.align : '>', p.fill);
+  pad_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
 }
 
-void format_text(const ParsedSpec& p, std::string text, std::string& out) {
-  if (p.precision >= 0) text = first_code_points(text, static_cast<std::uint64_t>(p.precision));
+void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  if (p.precision >= 0)
+    out += first_code_points(text, static_cast<std::uint64_t>(p.precision));
+  else
+    out.append(text);
   const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-  out = align_text("", text, p.width, align, p.fill);
+  pad_in_place(out, start, 0, p.width, align, p.fill);
 }
 
 bool is_one_of(char c, const char* letters) { return c != 0 && std::strchr(letters, c) != nullptr; }
@@ -241,20 +258,37 @@ bool float_to_int64(double x, std::int64_t* out) {
   return true;
 }
 
-bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
-                       std::string& error) {
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                        std::string& error) {
+  // The empty spec is the value's own text, whatever the value.
+  if (spec.empty()) {
+    if (const StrObject* s = as_str_object(value)) {
+      out.append(s->data(), s->length);
+    } else if (value.is_int()) {
+      const std::int64_t n = value.as_int();
+      if (n < 0) out += '-';
+      append_digits(out, n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n)
+                               : static_cast<std::uint64_t>(n),
+                    10, false);
+    } else {
+      out += vm.value_text(value);
+    }
+    return true;
+  }
   ParsedSpec p;
   if (!parse_spec(spec, &p, error)) return false;
   const char type = p.has_type ? p.type : 0;
   const bool integral = value.is_bool() || value.is_int();
-  std::string text;
-  if (type == 's') {
-    format_text(p, vm.value_text(value), text);
+  const std::size_t start = out.size();
+  if (type == 's' || (!value.is_number() && type == 0)) {
+    if (const StrObject* s = as_str_object(value))
+      format_text(p, std::string_view(s->data(), s->length), out);
+    else
+      format_text(p, vm.value_text(value), out);
   } else if (integral && (type == 0 || is_one_of(type, "bcdoxXn"))) {
-    if (value.is_bool() && spec.empty()) {
-      text = vm.value_text(value);
-    } else if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(),
-                               text, error)) {
+    if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(), out,
+                        error)) {
+      out.resize(start);
       return false;
     }
   } else if (value.is_float() && (type == 'd' || type == 'n')) {
@@ -263,24 +297,32 @@ bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::s
       error = "cannot format this float as an integer";
       return false;
     }
-    if (!format_integer(p, n, text, error)) return false;
+    if (!format_integer(p, n, out, error)) {
+      out.resize(start);
+      return false;
+    }
   } else if (value.is_number() && (type == 0 || is_one_of(type, "eEfFgG%"))) {
-    format_float(p, Value::as_number(value), text);
-  } else if (!value.is_number() && type == 0) {
-    format_text(p, vm.value_text(value), text);
+    format_float(p, Value::as_number(value), out);
   } else {
     error = std::string("Unknown format code '") + type + "' for object of type '" +
             type_name(value) + "'";
     return false;
   }
+  return true;
+}
+
+bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                       std::string& error) {
+  std::string text;
+  if (!append_format_spec(vm, value, spec, text, error)) return false;
   out = std::move(text);
   return true;
 }
 
-std::string format_or_text(VM& vm, const Value& value, const std::string& spec) {
+std::string format_or_text(VM& vm, const Value& value, std::string_view spec) {
   std::string out;
   std::string error;
-  if (apply_format_spec(vm, value, spec, out, error)) return out;
+  if (append_format_spec(vm, value, spec, out, error)) return out;
   return vm.value_text(value);
 }
 
@@ -318,40 +360,40 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
+void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                  std::uint64_t width, char align, std::string_view fill) {
+  if (width == 0) return;
+  const std::uint64_t n = code_point_count(std::string_view(out).substr(start));
+  if (width <= n) return;
+  const std::uint64_t pad = width - n;
+  const auto fills = [&](std::size_t at, std::uint64_t count) {
+    if (count == 0) return;
+    if (fill.size() == 1) {
+      out.insert(at, static_cast<std::size_t>(count), fill[0]);
+      return;
+    }
+    std::string copies;
+    copies.reserve(static_cast<std::size_t>(count) * fill.size());
+    for (std::uint64_t i = 0; i < count; ++i) copies.append(fill);
+    out.insert(at, copies);
+  };
+  switch (align) {
+    case '<': fills(out.size(), pad); break;
+    case '^':
+      fills(out.size(), pad - pad / 2);
+      fills(start, pad / 2);
+      break;
+    case '=': fills(start + prefix_length, pad); break;
+    default: fills(start, pad); break;
+  }
+}
+
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill) {
-  const std::uint64_t n = code_point_count(prefix) + code_point_count(text);
   std::string out;
-  if (width <= n) {
-    out.reserve(prefix.size() + text.size());
-    out.append(prefix).append(text);
-    return out;
-  }
-  const std::uint64_t pad = width - n;
-  const auto fills = [&](std::uint64_t count) {
-    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
-  };
-  out.reserve(prefix.size() + text.size() + pad * fill.size());
-  switch (align) {
-    case '<':
-      out.append(prefix).append(text);
-      fills(pad);
-      break;
-    case '^':
-      fills(pad / 2);
-      out.append(prefix).append(text);
-      fills(pad - pad / 2);
-      break;
-    case '=':
-      out.append(prefix);
-      fills(pad);
-      out.append(text);
-      break;
-    default:
-      fills(pad);
-      out.append(prefix).append(text);
-      break;
-  }
+  out.reserve(prefix.size() + text.size());
+  out.append(prefix).append(text);
+  pad_in_place(out, 0, prefix.size(), width, align, fill);
   return out;
 }
 

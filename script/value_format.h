@@ -29,8 +29,12 @@ bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* o
 bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
                        std::string& error);
 
+// apply_format_spec appending to `out`; a refusal leaves `out` as it was.
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                        std::string& error);
+
 // apply_format_spec, or the value's display text when the spec is refused.
-std::string format_or_text(VM& vm, const Value& value, const std::string& spec);
+std::string format_or_text(VM& vm, const Value& value, std::string_view spec);
 
 // The digits with the separator after every third one counted from the right.
 std::string group_digits(const std::string& digits, char separator);
@@ -50,6 +54,10 @@ std::string first_code_points(std::string_view text, std::uint64_t count);
 // before, '^' split with the odd copy after, '=' between prefix and text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);
+// The same padding for the text already at out[start, end), whose first
+// prefix_length bytes are the prefix.
+void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                  std::uint64_t width, char align, std::string_view fill);
 
 // A float truncated toward zero when the result fits a signed 64-bit int;
 // false for NaN, the infinities and everything outside [-2^63, 2^63).

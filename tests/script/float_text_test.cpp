@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -150,6 +151,73 @@ TEST(FloatText, EveryTextReadsBackToItsDouble) {
     EXPECT_EQ(back, x) << text;
     EXPECT_LE(text.size(), 63u);
   }
+}
+
+// The same search tried from the first precision on: starting at the digit
+// count of the shortest decimal must find the very same text.
+std::string text_from_every_precision(double x) {
+  char buffer[64];
+  const auto exact = [&](std::chars_format style, int precision) {
+    const auto w = std::to_chars(buffer, buffer + sizeof buffer, x, style, precision);
+    double back = 0.0;
+    std::from_chars(buffer, w.ptr, back);
+    return back == x ? std::string(buffer, w.ptr) : std::string();
+  };
+  std::string text;
+  const double m = std::fabs(x);
+  if (x == 0.0 || (m >= 0.0001 && m < 1e16)) {
+    int base = 0;
+    if (m >= 1.0) {
+      base = -1;
+      for (double p = 10.0; p <= m; p *= 10.0) --base;
+    } else if (m > 0.0 && m < 0.1) {
+      for (double q = 0.1; q > m; q /= 10.0) ++base;
+    }
+    for (int i = 1; i <= 17 && text.empty(); ++i)
+      text = exact(std::chars_format::fixed, base + i > 0 ? base + i : 0);
+  }
+  for (int precision = 1; precision <= 17 && text.empty(); ++precision)
+    text = exact(std::chars_format::general, precision);
+  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+  return text;
+}
+
+TEST(FloatText, StartingAtTheShortestDigitCountFindsTheSameText) {
+  std::vector<double> values = sample_doubles();
+  for (int e = -1074; e <= 1023; ++e) {
+    // Powers of two have the narrower gap below them.
+    const double p = std::ldexp(1.0, e);
+    if (std::isfinite(p) && p > 0) values.push_back(p);
+  }
+  for (double x : values) ASSERT_EQ(float_text(x), text_from_every_precision(x)) << x;
+}
+
+// The %f, %e and %g digits against the C library's own, for every
+// precision up to 20 (both sides of the exact integer route's 17), over
+// doubles of every kind and the halfway cases of short decimals.
+TEST(FloatText, PrintfDigitsMatchTheCLibrary) {
+  std::vector<double> values = sample_doubles();
+  for (int i = 0; i < 2000; ++i) values.push_back((i - 1000) / 8.0);
+  for (int i = 0; i < 2000; ++i) values.push_back((i - 1000) * 0.005);
+  values.push_back(9223372036854775807.0);
+  values.push_back(-9223372036854775808.0);
+  values.push_back(9223372036854774784.0);
+  int checked = 0;
+  for (const double x : values) {
+    for (int precision = 0; precision <= 20; ++precision) {
+      for (const char letter : {'f', 'e', 'g'}) {
+        char format[16];
+        std::snprintf(format, sizeof format, "%%.%d%c", precision, letter);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, format, x);
+        std::string ours;
+        ASSERT_TRUE(append_printf_float(ours, x, precision, letter));
+        ASSERT_EQ(ours, expected) << format << " of " << x;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The % operator on strs: conversions checked against python3's % operator,
 // the ValueErrors of every failure, the width bound and the texts of inf and nan.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -195,6 +197,65 @@ TEST_F(PercentFormatTest, AgreesWithPythonPercent) {
     SCOPED_TRACE(cases[k].format);
     EXPECT_EQ(percent(cases[k].format, cases[k].args), (*lines)[k]);
   }
+}
+
+}  // namespace
+}  // namespace kelto_script
+
+namespace kelto_script {
+namespace {
+
+// The C library's own text of one conversion, the oracle of the numeric
+// conversions (negative hex and octal included, as 64-bit two's complement).
+std::string c_library_text(const std::string& spec, char letter, double x, std::int64_t n) {
+  char buffer[8192];
+  std::string format = spec;
+  if (letter == 'd' || letter == 'i' || letter == 'u') {
+    format += "lld";
+    std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(n));
+  } else if (letter == 'x' || letter == 'X' || letter == 'o') {
+    format += std::string("ll") + letter;
+    std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned long long>(n));
+  } else {
+    format += letter;
+    std::snprintf(buffer, sizeof buffer, format.c_str(), x);
+  }
+  return buffer;
+}
+
+// Every flag set, width and precision against snprintf, for ints and for
+// finite floats of every size, rounding ties and signed zeros.
+TEST_F(PercentFormatTest, NumberConversionsMatchTheCLibrary) {
+  const char* const flag_sets[] = {"", "-", "+", " ", "0", "+0", "- ", "-0", "#", "#0", "+ "};
+  const char* const sizes[] = {"", "1", "8", "12", ".0", ".1", ".3", "10.4", ".17", "25.20"};
+  const std::int64_t ints[] = {0,       7,        -7,
+                               255,     -255,     1234567,
+                               std::numeric_limits<std::int64_t>::min(),
+                               std::numeric_limits<std::int64_t>::max()};
+  const double floats[] = {0.0, -0.0, 0.125, 2.675, -1.5, 0.5, 1.5, 2.5, 1e-5, 123456.789,
+                           1e16, 1e22, -1e100, 5e-324, std::numeric_limits<double>::max(),
+                           1.0 / 3.0, 0.1, 999999.5, 9.9999e-5};
+  int checked = 0;
+  for (const char* flags : flag_sets) {
+    for (const char* size : sizes) {
+      const std::string spec = std::string("%") + flags + size;
+      for (const char letter : {'d', 'i', 'u', 'x', 'X', 'o'}) {
+        for (const std::int64_t n : ints) {
+          SCOPED_TRACE(spec + letter + " of " + std::to_string(n));
+          EXPECT_EQ(percent(spec + letter, i(n)), c_library_text(spec, letter, 0, n));
+          ++checked;
+        }
+      }
+      for (const char letter : {'f', 'F', 'e', 'E', 'g', 'G'}) {
+        for (const double x : floats) {
+          SCOPED_TRACE(spec + letter + " of " + std::to_string(x));
+          EXPECT_EQ(percent(spec + letter, f(x)), c_library_text(spec, letter, x, 0));
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 }  // namespace

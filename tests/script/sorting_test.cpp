@@ -28,6 +28,25 @@ TEST(Sorting, AgreesWithPython) {
       "sorted([-3, 2, -1], key=abs)", "sorted([1, 2, 3], key=5)", "sorted([], key=5)",
       "sorted(range(20, 0, -3))", "sorted('hello world')",
       "sorted([0.0, -0.0, 0])",
+      // Keys compared without the general ordering: ints with bools, strs
+      // past ASCII, tuples of numbers and strs, and the tuples that hand
+      // back to it (nested, lists inside, mixed kinds, NaN).
+      "sorted([3, True, -1, False, 2])", "sorted(['\u00e9', 'e', 'z', '\u00e4', 'ez', ''])",
+      "sorted([(1, 'b'), (1, 'a'), (0, 'z'), (1,)])", "sorted([(1, 2.5), (1, 2), (True, 3)])",
+      "sorted([(1, [2]), (1, [1]), (0, [3])])", "sorted([(1, 'a'), (1, 2)])",
+      "sorted([((1, 2), 'a'), ((1, 1), 'b')])", "sorted([(float('nan'), 1), (1.0, 2), (0, 0)])",
+      "sorted(range(10), key=lambda v: (v % 3, -v))",
+      "sorted(range(10), key=lambda v: (v % 3, -v), reverse=True)",
+      "sorted([5, 2, 9, 2], key=lambda v: -v, reverse=True)", "sorted([2.5, 1.5, 2.5, -0.0, 0.0])",
+      "sorted([(), (0,), ()])", "sorted([], key=len)", "sorted([(1, 2, 3, 4, 5), (1, 2, 3, 4)])",
+      "sorted(range(3000), key=lambda v: (v % 7, v % 5))",
+      "sorted(range(3000), key=lambda v: (v % 7, -v), reverse=True)",
+      "sorted(range(3000), key=lambda v: v % 13, reverse=True)",
+      "sorted(range(3000), key=lambda v: str(v % 97))",
+      "sorted(range(3000), key=lambda v: 'abcdefgh' + str(v % 11), reverse=True)",
+      "sorted([-9223372036854775807 - 1, 9223372036854775807, 0, -1])",
+      "sorted([9223372036854775807, -9223372036854775807 - 1, 5], key=lambda v: (v, v % 2))",
+      "sorted([(1, None), (0, None)])", "sorted([(1, None), (1, None)])",
   });
 }
 

@@ -202,6 +202,42 @@ TEST(StrMethods, SplittingAgreesWithPython) {
   });
 }
 
+// ASCII texts take the byte tables; the same texts with a character past
+// ASCII (in front, inside or at the end) take the decoding path. Both give
+// Python's results, on both sides of the stack buffer's 512 bytes.
+TEST(StrMethods, AsciiAndUtf8TextsAgreeWithPython) {
+  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  std::vector<testing::MethodCase> cases;
+  const char* const texts[] = {
+      "'  Alpha, BETA , gamma ,Delta, epsilon  '", "'\\t\\x1c x y\\x1f \\n'",
+      "\"hello 3rd-world o'neil X\"", "'  é Alpha BETA  '", "'é  abc DEF  '",
+      "'  abc DEF ÿ'", "' xé '", "'ABC xyz ~ 019'", "''",
+      "'ab Cd ' * 100", "'ab Cd ' * 100 + 'é'", "'x' * 511", "'x' * 512", "'x' * 513",
+  };
+  const char* const no_argument[] = {"strip",  "lstrip", "rstrip", "upper",
+                                     "lower",  "swapcase", "title", "capitalize",
+                                     "split"};
+  for (const char* text : texts) {
+    for (const char* method : no_argument) cases.push_back({text, method, "", ""});
+    cases.push_back({text, "replace", "' ', ''", ""});
+    cases.push_back({text, "replace", "' ', '--', 3", ""});
+    cases.push_back({text, "replace", "'', '.'", ""});
+    cases.push_back({text, "split", "','", ""});
+    cases.push_back({text, "strip", "' xa'", ""});
+  }
+  // White space past ASCII between ASCII spaces and the kept text (the
+  // cases whose results keep it are left out: Python's repr escapes it).
+  for (const char* method : {"strip", "rstrip", "split"})
+    cases.push_back({"' x\xC2\xA0 '", method, "", ""});
+  for (const char* method : {"strip", "split"})
+    cases.push_back({"'\xC2\xA0 x \xE3\x80\x80'", method, "", ""});
+  for (const char* list : {"['ab', 'é', '']", "['x'] * 300", "('a', 'b')", "[]"}) {
+    cases.push_back({"'-'", "join", list, ""});
+    cases.push_back({"'—'", "join", list, ""});
+  }
+  testing::expect_as_python(cases);
+}
+
 TEST(StrMethods, GiveTheirOwnMessages) {
   testing::expect_outcomes({
       {{"'x'", "upper", "1", ""}, "fail TypeError: str.upper() takes 0 arguments (1 given)"},
