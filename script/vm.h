@@ -251,6 +251,10 @@ class VM {
   bool dict_store(DictObject* dict, const Value& key, const Value& value);
   // Appends to a list, persisting the value first when the list is persistent.
   bool list_store(ListObject* list, const Value& v);
+  // The store of a comprehension or an argument spread into the list or set
+  // being filled (list_store, or dict_store with None); nothing for any other
+  // target. False when memory runs out.
+  bool fill_container(const Value& target, const Value& v);
   bool iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable);
 
   // ---- Lifetime ----
@@ -405,6 +409,15 @@ class VM {
                     Failure* failure);
   bool call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
                             const std::string* names, Failure* failure);
+  // A builtin (no receiver) or a value method with the callee slot and its
+  // arguments on the stack: the arguments are copied out and the slots cut
+  // before the call, the result pushed after it.
+  bool call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                   std::uint32_t kwc, const std::string* names, Failure* failure);
+  // The method id of a str, list, dict or tuple receiver's method named by a
+  // program string once call_method has looked the name up; kNoMethod for
+  // any other receiver, name or a name not looked up yet.
+  std::uint16_t value_method(const Value& receiver, std::uint32_t name) const;
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);

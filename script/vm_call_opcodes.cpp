@@ -2,6 +2,7 @@
 // function's parameters, a builtin, a value method or a native engine call,
 // after call_spread and call_method have laid the stack out as a plain call.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "script/host.h"
@@ -25,8 +26,9 @@ class CopiedArgs {
   CopiedArgs(const std::vector<Value>& stack, std::uint32_t n) {
     const Value* first = stack.data() + (stack.size() - n);
     if (n <= kInPlace) {
-      std::copy(first, first + n, in_place_);
-      values_ = in_place_;
+      // Raw room: Values are trivially copyable, so the copy makes them.
+      std::memcpy(static_cast<void*>(in_place_), first, n * sizeof(Value));
+      values_ = reinterpret_cast<const Value*>(in_place_);
     } else {
       spilled_.assign(first, first + n);
       values_ = spilled_.data();
@@ -47,7 +49,7 @@ class CopiedArgs {
 
  private:
   static constexpr std::uint32_t kInPlace = 8;
-  Value in_place_[kInPlace];
+  alignas(Value) unsigned char in_place_[kInPlace * sizeof(Value)];
   std::vector<Value> spilled_;
   const Value* values_ = nullptr;
 };
@@ -134,25 +136,12 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
         return call_native(m->method, ids, m->receiver, argc, kwc, names, failure);
       }
       const auto* m = static_cast<MethodObject*>(o);
+      if (o->kind == ObjectKind::builtin)
+        return call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(o)->builtin),
+                           nullptr, argc, kwc, names, failure);
       // Copied first: the method object may be reused by a call made inside.
-      const Value receiver = o->kind == ObjectKind::method ? m->receiver : Value{};
-      const std::uint16_t id = o->kind == ObjectKind::method
-                                   ? m->method
-                                   : static_cast<std::uint16_t>(
-                                         static_cast<BuiltinObject*>(o)->builtin);
-      const CopiedArgs copy(stack_, n);
-      stack_.resize(stack_.size() - n - 1);
-      const CallArgs args = copy.view(argc, kwc, names);
-      Value out;
-      Failure inner;
-      const bool ok = o->kind == ObjectKind::builtin ? call_builtin(id, args, &out, &inner)
-                                                     : call_method(id, receiver, args, &out, &inner);
-      if (!ok) {
-        fail(failure, inner.kind, std::move(inner.message));
-        return false;
-      }
-      push(out);
-      return true;
+      const Value receiver = m->receiver;
+      return call_copied(m->method, &receiver, argc, kwc, names, failure);
     }
     case ObjectKind::native: {
       if (!o) break;
@@ -169,6 +158,34 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
   }
   fail(failure, kFailNotCallable, value_text(callee) + " is not callable");
   return false;
+}
+
+bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                     std::uint32_t kwc, const std::string* names, Failure* failure) {
+  const std::uint32_t n = argc + kwc;
+  const CopiedArgs copy(stack_, n);
+  stack_.resize(stack_.size() - n - 1);
+  const CallArgs args = copy.view(argc, kwc, names);
+  Value out;
+  Failure inner;
+  const bool ok = receiver ? call_method(id, *receiver, args, &out, &inner)
+                           : call_builtin(id, args, &out, &inner);
+  if (!ok) {
+    fail(failure, inner.kind, std::move(inner.message));
+    return false;
+  }
+  push(out);
+  return true;
+}
+
+std::uint16_t VM::value_method(const Value& receiver, std::uint32_t name) const {
+  const HeapObject* o = receiver.object();
+  if (!o || name >= method_ids_.size()) return kNoMethod;
+  if (o->kind != ObjectKind::str && o->kind != ObjectKind::list && o->kind != ObjectKind::dict &&
+      o->kind != ObjectKind::tuple)
+    return kNoMethod;
+  const std::uint16_t id = method_ids_[name];
+  return id != kMethodNotLookedUp && id != kNoMethod && has_method(o, id) ? id : kNoMethod;
 }
 
 bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,

@@ -60,6 +60,15 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
     if (v.tag == ValueTag::integer) return v.bits != 0;
     return truthy(v);
   };
+  // A failed instruction ends the run; when the step observer stopped a
+  // call made inside it, the run comes back interrupted instead.
+  const auto stopped = [&]() -> RunResult& {
+    if (interrupted_) {
+      result.failure = Failure{};
+      result.interrupted = true;
+    }
+    return result;
+  };
   const auto ran_off = [&] {
     frame->ip = ip;
     fail(failure, kFailNotImplemented, "ran off the end of a function");
@@ -155,8 +164,50 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
       }
       case Opcode::load_index: {
         Value* top = &stack_.back();
-        if (!fast::item_at(top[-1], top[0], &top[-1])) break;
+        DictObject* dict = as_dict_object(top[-1]);
+        if (dict && !dict->is_set()) {
+          if (!dict_get(dict, top[0], &top[-1])) break;
+        } else if (!fast::item_at(top[-1], top[0], &top[-1])) {
+          break;
+        }
         stack_.pop_back();
+        ip += 1;
+        continue;
+      }
+      case Opcode::list_append:
+      case Opcode::set_add: {
+        if (!fill_container(stack_[stack_.size() - 2 - at[0]], stack_.back())) {
+          frame->ip = ip + 2;
+          fail(failure, kFailMemory, kFrameBudgetExhausted);
+          return result;
+        }
+        stack_.pop_back();
+        ip += 2;
+        continue;
+      }
+      case Opcode::dict_insert: {
+        const Value* top = &stack_.back();
+        DictObject* dict = as_dict_object(stack_[stack_.size() - 3 - at[0]]);
+        if (dict && !dict_store(dict, top[-1], top[0])) {
+          frame->ip = ip + 2;
+          fail(failure, kFailMemory, kFrameBudgetExhausted);
+          return result;
+        }
+        stack_.resize(stack_.size() - 2);
+        ip += 2;
+        continue;
+      }
+      case Opcode::store_index: {
+        // value, dict, key: a dict stores any key; the rest is the handler's.
+        const Value* top = &stack_.back();
+        DictObject* dict = as_dict_object(top[-1]);
+        if (!dict || dict->is_set()) break;
+        if (!dict_store(dict, top[0], top[-2])) {
+          frame->ip = ip + 1;
+          fail(failure, kFailMemory, kFrameBudgetExhausted);
+          return result;
+        }
+        stack_.resize(stack_.size() - 3);
         ip += 1;
         continue;
       }
@@ -247,11 +298,33 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
 
       case Opcode::call: {
         const std::uint32_t argc = at[0];
-        FunctionObject* callee = as_function_object(stack_[stack_.size() - 1 - argc]);
+        HeapObject* callee = stack_[stack_.size() - 1 - argc].object();
         if (!callee) break;
-        ip += 2;
-        frame->ip = ip;
-        if (!call_script_function(callee, argc, 0, nullptr, failure)) return result;
+        bool called = false;
+        if (callee->kind == ObjectKind::function) {
+          frame->ip = ip + 2;
+          called = call_script_function(static_cast<FunctionObject*>(callee), argc, 0, nullptr,
+                                        failure);
+        } else if (callee->kind == ObjectKind::builtin) {
+          frame->ip = ip + 2;
+          called = call_copied(
+              static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin), nullptr,
+              argc, 0, nullptr, failure);
+        } else {
+          break;
+        }
+        if (!called) return stopped();
+        enter();
+        continue;
+      }
+      case Opcode::call_method: {
+        const std::uint32_t argc = at[2];
+        Value receiver;
+        fast::copy_fields(receiver, stack_[stack_.size() - 1 - argc]);
+        const std::uint16_t method = value_method(receiver, read_u16(at));
+        if (method == kNoMethod) break;
+        frame->ip = ip + 4;
+        if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) return stopped();
         enter();
         continue;
       }
@@ -284,13 +357,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
       op_unavailable(static_cast<Opcode>(op), operand, failure);
       return result;
     }
-    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), operand, failure)) {
-      if (interrupted_) {
-        result.failure = Failure{};
-        result.interrupted = true;
-      }
-      return result;
-    }
+    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), operand, failure)) return stopped();
     enter();
   }
 }
