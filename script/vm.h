@@ -458,6 +458,7 @@ class VM {
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
+  std::string text_scratch_;                     // build_string's text, reused
   VMLimits limits_;
   std::uint64_t steps_left_ = 0;
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out

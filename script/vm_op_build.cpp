@@ -92,8 +92,11 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       return true;
     }
     case Opcode::build_string: {
-      std::string text;
-      for (auto it = stack().end() - n; it != stack().end(); ++it) text += value_text(*it);
+      // The pieces' texts go straight into one reused buffer.
+      std::string& text = text_scratch_;
+      text.clear();
+      std::vector<const HeapObject*> open;
+      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
       stack().resize(stack().size() - n);
       Value str;
       if (!make_str(text.data(), text.size(), &str, failure)) return false;

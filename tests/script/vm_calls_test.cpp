@@ -255,6 +255,25 @@ TEST_F(CallsTest, StoredGlobalsOutliveTheFrame) {
   EXPECT_EQ(vm->value_text(vm->get_global("main.items")), "[1, 2, 3, 4]");
 }
 
+TEST_F(CallsTest, GlobalsAreFoundAgainAfterTheyAreDeletedOrRebound) {
+  load("x = 1\ndef read():\n    return x\ndef drop():\n    global x\n    del x\n"
+       "def bind(v):\n    global x\n    x = v\n");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(call("main.bind", {Value::from_int(5 + round)}).ok());
+    EXPECT_EQ(call("main.read").value.as_int(), 5 + round);
+    vm->set_global("main.x", Value::from_int(7));
+    EXPECT_EQ(call("main.read").value.as_int(), 7);
+    ASSERT_TRUE(call("main.drop").ok());
+    const RunResult gone = call("main.read");
+    EXPECT_EQ(gone.failure.kind, kFailName) << gone.failure.message;
+    expect_clean();
+    vm->set_global("main.x", Value::from_int(9));
+    EXPECT_EQ(call("main.read").value.as_int(), 9);
+    EXPECT_TRUE(vm->delete_global("main.x"));
+    EXPECT_EQ(call("main.read").failure.kind, kFailName);
+  }
+}
+
 TEST_F(CallsTest, StepObserverStopsTheRunWithoutAFailure) {
   load("def spin():\n    while True:\n        pass\n");
   int steps = 0;
