@@ -39,6 +39,11 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
   std::uint32_t fast_end = 0;
   std::uint32_t ip = 0;
   Value* locals = nullptr;
+  // The instruction budget counts down here and goes back to steps_left_
+  // with `ip`; whether an observer or a stop request needs looking at is
+  // read again whenever the loop comes back from outside.
+  std::uint64_t steps = 0;
+  bool watched = false;
   const auto enter = [&] {
     frame = &frames_.back();
     code = frame->function->code.data();
@@ -46,6 +51,12 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
     fast_end = code_size > kLongestOperand ? code_size - kLongestOperand : 0;
     ip = frame->ip;
     locals = locals_.data() + frame->locals_base;
+    steps = steps_left_;
+    watched = interrupted_ || step_observer_ != nullptr;
+  };
+  const auto leave = [&](std::uint32_t next) {
+    frame->ip = next;
+    steps_left_ = steps;
   };
   // Every push of the loop: the two fields go straight into the new slot,
   // with no temporary Value in between.
@@ -55,10 +66,12 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
     slot.bits = bits;
   };
   const auto push_value = [&](const Value& v) { push_fields(v.tag, v.bits); };
-  const auto truth = [this](const Value& v) {
+  const auto truth = [&](const Value& v) {
     if (v.tag == ValueTag::boolean) return v.as_bool();
     if (v.tag == ValueTag::integer) return v.bits != 0;
-    return truthy(v);
+    const bool true_value = truthy(v);
+    watched = interrupted_ || step_observer_ != nullptr;
+    return true_value;
   };
   // A failed instruction ends the run; when the step observer stopped a
   // call made inside it, the run comes back interrupted instead.
@@ -70,35 +83,41 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
     return result;
   };
   const auto ran_off = [&] {
-    frame->ip = ip;
+    leave(ip);
     fail(failure, kFailNotImplemented, "ran off the end of a function");
   };
   enter();
 
   while (true) {
-    if (ip >= code_size) [[unlikely]] {
-      ran_off();
-      return result;
+    // Near the end of the code an instruction may start past it or run over
+    // it; below fast_end neither can happen.
+    if (ip >= fast_end) [[unlikely]] {
+      if (ip >= code_size) {
+        ran_off();
+        return result;
+      }
+      if (ip + 1u + opcode_operand_size(code[ip]) > code_size) {
+        frame->pc = ip;
+        ran_off();
+        return result;
+      }
     }
     const std::uint8_t op = code[ip];
     frame->pc = ip;
-    if (interrupted_ || step_observer_) [[unlikely]] {
-      frame->ip = ip;
+    if (watched) [[unlikely]] {
+      leave(ip);
       if (interrupted_ || (step_observer_ && step_observer_(step_observer_user_, *this))) {
         result.interrupted = true;
         return result;
       }
+      watched = interrupted_ || step_observer_ != nullptr;
     }
-    if (steps_left_ == 0) [[unlikely]] {
-      frame->ip = ip;
+    if (steps == 0) [[unlikely]] {
+      leave(ip);
       fail_budget(failure);
       return result;
     }
-    --steps_left_;
-    if (ip >= fast_end && ip + 1u + opcode_operand_size(op) > code_size) [[unlikely]] {
-      ran_off();
-      return result;
-    }
+    --steps;
     const std::uint8_t* const at = code + ip + 1;
 
     switch (static_cast<Opcode>(op)) {
@@ -166,7 +185,8 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         Value* top = &stack_.back();
         DictObject* dict = as_dict_object(top[-1]);
         if (dict && !dict->is_set()) {
-          if (!dict_get(dict, top[0], &top[-1])) break;
+          // A slice is refused by the handler even where it was stored as a key.
+          if (object_of_kind(top[0], ObjectKind::slice) || !dict_get(dict, top[0], &top[-1])) break;
         } else if (!fast::item_at(top[-1], top[0], &top[-1])) {
           break;
         }
@@ -177,7 +197,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
       case Opcode::list_append:
       case Opcode::set_add: {
         if (!fill_container(stack_[stack_.size() - 2 - at[0]], stack_.back())) {
-          frame->ip = ip + 2;
+          leave(ip + 2);
           fail(failure, kFailMemory, kFrameBudgetExhausted);
           return result;
         }
@@ -189,7 +209,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         const Value* top = &stack_.back();
         DictObject* dict = as_dict_object(stack_[stack_.size() - 3 - at[0]]);
         if (dict && !dict_store(dict, top[-1], top[0])) {
-          frame->ip = ip + 2;
+          leave(ip + 2);
           fail(failure, kFailMemory, kFrameBudgetExhausted);
           return result;
         }
@@ -203,7 +223,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         DictObject* dict = as_dict_object(top[-1]);
         if (!dict || dict->is_set()) break;
         if (!dict_store(dict, top[0], top[-2])) {
-          frame->ip = ip + 1;
+          leave(ip + 1);
           fail(failure, kFailMemory, kFrameBudgetExhausted);
           return result;
         }
@@ -302,11 +322,11 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         if (!callee) break;
         bool called = false;
         if (callee->kind == ObjectKind::function) {
-          frame->ip = ip + 2;
+          leave(ip + 2);
           called = call_script_function(static_cast<FunctionObject*>(callee), argc, 0, nullptr,
                                         failure);
         } else if (callee->kind == ObjectKind::builtin) {
-          frame->ip = ip + 2;
+          leave(ip + 2);
           called = call_copied(
               static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin), nullptr,
               argc, 0, nullptr, failure);
@@ -323,7 +343,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         fast::copy_fields(receiver, stack_[stack_.size() - 1 - argc]);
         const std::uint16_t method = value_method(receiver, read_u16(at));
         if (method == kNoMethod) break;
-        frame->ip = ip + 4;
+        leave(ip + 4);
         if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) return stopped();
         enter();
         continue;
@@ -332,6 +352,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
       case Opcode::return_nil: {
         Value value;
         if (op == opcode_byte(Opcode::return_)) fast::copy_fields(value, stack_.back());
+        steps_left_ = steps;
         const CallFrame done = *frame;
         frames_.pop_back();
         locals_.resize(done.locals_base);
@@ -352,7 +373,7 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
     const std::uint8_t size = opcode_operand_size(op);
     const std::uint32_t operand = assemble_operand(at, size);
     ip += 1u + size;
-    frame->ip = ip;
+    leave(ip);
     if (op >= kOpcodeCount) {
       op_unavailable(static_cast<Opcode>(op), operand, failure);
       return result;
