@@ -6,6 +6,7 @@
 // script function call and pops at its return.
 #include <algorithm>
 
+#include "script/methods_names.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
 
@@ -343,6 +344,19 @@ std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)
         fast::copy_fields(receiver, stack_[stack_.size() - 1 - argc]);
         const std::uint16_t method = value_method(receiver, read_u16(at));
         if (method == kNoMethod) break;
+        auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
+        if (method == method_id::append && argc == 1 && list && list->flags == 0) {
+          // A frame list keeps the item as it is; append answers None.
+          if (!list_append(list, stack_.back())) {
+            leave(ip + 4);
+            fail(failure, kFailMemory, kFrameBudgetExhausted);
+            return result;
+          }
+          stack_.pop_back();
+          fast::set_fields(stack_.back(), ValueTag::nil, 0);
+          ip += 4;
+          continue;
+        }
         leave(ip + 4);
         if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) return stopped();
         enter();

@@ -329,6 +329,18 @@ TEST_F(CallsTest, InlineOperatorCasesEndAsTheGeneralOperatorsDo) {
   EXPECT_EQ(call("main.slice_key", {Value::from_int(1), Value::from_int(2)}).failure.kind, kFailType);
 }
 
+TEST_F(CallsTest, AppendsToFrameAndStoredListsBothKeepTheirItems) {
+  load("items = []\ndef keep(n):\n    items.append([n])\n    here = []\n    here.append(n)\n"
+       "    here.append(here[0] + 1)\n    return here\n");
+  for (int i = 1; i <= 2; ++i) {
+    const RunResult r = call("main.keep", {Value::from_int(i)});
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+    EXPECT_EQ(vm->value_text(r.value), "[" + std::to_string(i) + ", " + std::to_string(i + 1) + "]");
+    vm->end_frame();
+  }
+  EXPECT_EQ(vm->value_text(vm->get_global("main.items")), "[[1], [2]]");
+}
+
 TEST_F(CallsTest, StepObserverStopsTheRunWithoutAFailure) {
   load("def spin():\n    while True:\n        pass\n");
   int steps = 0;
