@@ -5,6 +5,7 @@
 
 #include "script/utf8_chars.h"
 #include "script/vm.h"
+#include "script/vm_fast_paths.h"
 
 namespace kelto_script {
 
@@ -199,15 +200,11 @@ bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable)
     }
     case ObjectKind::list: {
       const auto* list = static_cast<const ListObject*>(object);
-      if (p >= list->count) return false;
-      *out = list->items[p++];
-      return true;
+      return fast::items_step(list->items, list->count, p, out);
     }
     case ObjectKind::tuple: {
       const auto* t = static_cast<const TupleObject*>(object);
-      if (p >= t->count) return false;
-      *out = t->items()[p++];
-      return true;
+      return fast::items_step(t->items(), t->count, p, out);
     }
     case ObjectKind::dict: {
       const auto* d = static_cast<const DictObject*>(object);
@@ -220,16 +217,8 @@ bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable)
       p = d->used;
       return false;
     }
-    case ObjectKind::range: {
-      const auto* r = static_cast<const RangeObject*>(object);
-      // Wide arithmetic: start + step * p may pass the int range near the end.
-      const __int128 value = static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * p;
-      const bool more = r->step < 1 ? value > r->stop : value < r->stop;
-      if (!more) return false;
-      *out = Value::from_int(static_cast<std::int64_t>(value));
-      ++p;
-      return true;
-    }
+    case ObjectKind::range:
+      return fast::range_step(static_cast<const RangeObject*>(object), p, out);
     case ObjectKind::bytes: {
       const auto* b = static_cast<const BytesObject*>(object);
       if (p >= b->length) return false;

@@ -213,22 +213,6 @@ bool power_exact(std::int64_t base, std::int64_t exponent, std::int64_t* out) {
   return true;
 }
 
-bool floor_divide_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
-  if (a == kIntMin && b == -1) return false;
-  std::int64_t q = a / b;
-  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-  *out = q;
-  return true;
-}
-
-std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
-  // Also keeps the smallest int % -1 away from the trapping division.
-  if (b == -1) return 0;
-  std::int64_t r = a % b;
-  if (r != 0 && ((r < 0) != (b < 0))) r += b;
-  return r;
-}
-
 bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out) {
   if (a == 0) {
     *out = 0;

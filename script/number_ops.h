@@ -30,8 +30,21 @@ bool power_exact(std::int64_t base, std::int64_t exponent, std::int64_t* out);
 // Python's floor division and modulo of ints; the divisor must not be 0.
 // The quotient of the smallest int by -1 does not fit; the remainder takes
 // the divisor's sign.
-bool floor_divide_exact(std::int64_t a, std::int64_t b, std::int64_t* out);
-std::int64_t floor_modulo(std::int64_t a, std::int64_t b);
+// Inline: the interpreter loop runs them for every int // and %.
+inline bool floor_divide_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
+  if (a == INT64_MIN && b == -1) return false;
+  std::int64_t q = a / b;
+  if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+  *out = q;
+  return true;
+}
+inline std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
+  // Also keeps the smallest int % -1 away from the trapping division.
+  if (b == -1) return 0;
+  std::int64_t r = a % b;
+  if (r != 0 && ((r < 0) != (b < 0))) r += b;
+  return r;
+}
 
 // Shifts by a count of 0 or more. A left shift that loses bits does not
 // fit; a right shift is arithmetic, counts past 63 acting as 63.

@@ -2,6 +2,7 @@
 // the small services the loop and the engine bindings share.
 #include "script/vm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,6 +76,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   engine_types_.vector4 = type_id("Vector4");
   engine_types_.vector4i = type_id("Vector4i");
   method_ids_.assign(program.names.size(), kMethodNotLookedUp);
+  global_slots_.assign(program.names.size(), nullptr);
 
   for (std::uint32_t id = 0; id < kBuiltinCount; ++id) {
     BuiltinObject* b = new_builtin_object(id, true);
@@ -96,6 +98,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
 VM::~VM() {
   for (auto& [name, value] : globals_) release(value);
   globals_.clear();
+  global_slots_.clear();
   for (auto& [key, native] : native_cache_) release(Value::from_object(native));
   native_cache_.clear();
   // The reused method object holds frame values only: the heap frees it as
@@ -163,16 +166,27 @@ Value* VM::find_global(std::string_view name) {
   return it == globals_.end() ? nullptr : &it->second;
 }
 
-void VM::set_global(std::string_view name, const Value& value) {
+Value* VM::global_slot(std::uint32_t name) {
+  if (name >= global_slots_.size()) return find_global(string_at(name));
+  Value*& slot = global_slots_[name];
+  if (!slot) slot = find_global(program_->names[name]);
+  return slot;
+}
+
+void VM::store_in_global(Value* slot, const Value& value) {
   const Value kept = persist(value);
+  const Value old = *slot;
+  *slot = kept;
+  release(old);
+}
+
+void VM::set_global(std::string_view name, const Value& value) {
   auto it = globals_.find(name);
   if (it == globals_.end()) {
-    globals_.emplace(std::string(name), kept);
+    globals_.emplace(std::string(name), persist(value));
     return;
   }
-  const Value old = it->second;
-  it->second = kept;
-  release(old);
+  store_in_global(&it->second, value);
 }
 
 bool VM::delete_global(std::string_view name) {
@@ -180,6 +194,7 @@ bool VM::delete_global(std::string_view name) {
   if (it == globals_.end()) return false;
   const Value old = it->second;
   globals_.erase(it);
+  std::fill(global_slots_.begin(), global_slots_.end(), nullptr);
   release(old);
   return true;
 }

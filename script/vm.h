@@ -186,6 +186,8 @@ class VM {
   // ---- Failures ----
   // Kind, message and a snapshot of the call stack with each frame's locals.
   void fail(Failure* failure, std::uint8_t kind, std::string message);
+  // The failure of a call that ran out of its instruction budget.
+  void fail_budget(Failure* failure);
   // A problem that does not stop the script: the message and the call
   // stack, as one console line through the host.
   void print_traceback(std::string_view message);
@@ -199,6 +201,12 @@ class VM {
   bool delete_global(std::string_view name);
   // The global's slot, or null; for the name opcodes.
   Value* find_global(std::string_view name);
+  // The slot of the global named by a program string, or null, remembered
+  // for that string so the loop finds it again without hashing the name.
+  Value* global_slot(std::uint32_t name);
+  // Stores a persistent copy of the value in a global's slot and releases
+  // the old one (set_global once the slot is found).
+  void store_in_global(Value* slot, const Value& value);
   int set_tune(std::string_view name, const Value& value);
   void for_each_global(GlobalVisitor visitor, void* user);
 
@@ -243,6 +251,10 @@ class VM {
   bool dict_store(DictObject* dict, const Value& key, const Value& value);
   // Appends to a list, persisting the value first when the list is persistent.
   bool list_store(ListObject* list, const Value& v);
+  // The store of a comprehension or an argument spread into the list or set
+  // being filled (list_store, or dict_store with None); nothing for any other
+  // target. False when memory runs out.
+  bool fill_container(const Value& target, const Value& v);
   bool iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable);
 
   // ---- Lifetime ----
@@ -397,6 +409,15 @@ class VM {
                     Failure* failure);
   bool call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
                             const std::string* names, Failure* failure);
+  // A builtin (no receiver) or a value method with the callee slot and its
+  // arguments on the stack: the arguments are copied out and the slots cut
+  // before the call, the result pushed after it.
+  bool call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                   std::uint32_t kwc, const std::string* names, Failure* failure);
+  // The method id of a str, list, dict or tuple receiver's method named by a
+  // program string once call_method has looked the name up; kNoMethod for
+  // any other receiver, name or a name not looked up yet.
+  std::uint16_t value_method(const Value& receiver, std::uint32_t name) const;
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);
@@ -404,7 +425,6 @@ class VM {
                         const std::string** names, Failure* failure);
   bool resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure,
                       bool* handled);
-  bool finish_return(const Value& value, std::uint64_t entry_depth, RunResult* result);
 
   void build_constants();
   void bind_builtins();
@@ -418,6 +438,10 @@ class VM {
   const Program* program_;
   Heap heap_;
   std::unordered_map<std::string, Value, TextHash, std::equal_to<>> globals_;
+  // Per program string, the globals_ slot of that name once looked up (null
+  // until then). Slots of a node-based map stay put while it grows; erasing
+  // a global forgets them all.
+  std::vector<Value*> global_slots_;
   std::vector<Value> constants_;
   std::vector<Value> stack_;
   std::vector<Value> locals_;
@@ -434,11 +458,11 @@ class VM {
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
+  std::string text_scratch_;                     // build_string's text, reused
   VMLimits limits_;
   std::uint64_t steps_left_ = 0;
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
   bool interrupted_ = false;           // a nested run was stopped by the step observer
-  std::vector<Value> call_args_;       // a script call's parameters, filled just before its frame
   StepObserver step_observer_ = nullptr;
   void* step_observer_user_ = nullptr;
 };

@@ -11,6 +11,14 @@ namespace kelto_script {
 
 namespace {
 
+// "main.update" for a function of a module; a module's own body by its name.
+std::string qualified_name(const VM& vm, const FunctionCode& code) {
+  const std::string& name = vm.string_at(code.name);
+  const std::string& module = vm.string_at(code.module);
+  if (module.empty() || name == module || name.find('.') != std::string::npos) return name;
+  return module + "." + name;
+}
+
 RunResult early_failure(std::uint8_t kind, std::string message) {
   RunResult result;
   result.failure.kind = kind;
@@ -88,7 +96,8 @@ bool VM::call_key(const Value& function, const std::vector<Value>& args, Value* 
 void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t count) {
   const FunctionCode& code = program_->functions[function];
   const std::size_t base = locals_.size();
-  locals_.resize(base + code.local_count);
+  // A hand-made function may claim more parameters than local slots.
+  locals_.resize(base + std::max<std::uint32_t>(code.local_count, code.param_count));
   const std::uint32_t n = std::min<std::uint32_t>(count, code.param_count);
   std::copy(args, args + n, locals_.begin() + static_cast<std::ptrdiff_t>(base));
   CallFrame frame;
@@ -126,6 +135,12 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
     }
     failure->trace.push_back(std::move(entry));
   }
+}
+
+void VM::fail_budget(Failure* failure) {
+  fail(failure, kFailError,
+       qualified_name(*this, program_->functions[budget_function_]) + " did not finish within " +
+           decimal_text(static_cast<std::int64_t>(limits_.instruction_budget)) + " instructions");
 }
 
 void VM::print_traceback(std::string_view message) {

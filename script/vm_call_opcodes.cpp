@@ -1,6 +1,8 @@
 // The call opcodes: one path that binds the stacked arguments to a script
 // function's parameters, a builtin, a value method or a native engine call,
 // after call_spread and call_method have laid the stack out as a plain call.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "script/host.h"
@@ -18,24 +20,39 @@ std::uint8_t byte_of(std::uint32_t operand, int k) {
 
 // Arguments copied off the operand stack: a native call may call back into
 // the VM, which may grow (and move) the stack while the call reads them.
-struct CopiedArgs {
-  std::vector<Value> values;
+// The usual few fit in place, so a call makes no allocation.
+class CopiedArgs {
+ public:
+  CopiedArgs(const std::vector<Value>& stack, std::uint32_t n) {
+    const Value* first = stack.data() + (stack.size() - n);
+    if (n <= kInPlace) {
+      // Raw room: Values are trivially copyable, so the copy makes them.
+      std::memcpy(static_cast<void*>(in_place_), first, n * sizeof(Value));
+      values_ = reinterpret_cast<const Value*>(in_place_);
+    } else {
+      spilled_.assign(first, first + n);
+      values_ = spilled_.data();
+    }
+  }
+  CopiedArgs(const CopiedArgs&) = delete;
+  CopiedArgs& operator=(const CopiedArgs&) = delete;
+
   VM::CallArgs view(std::uint32_t argc, std::uint32_t kwc, const std::string* names) const {
     VM::CallArgs args;
-    args.positional = values.data();
+    args.positional = values_;
     args.count = argc;
     args.keyword_names = names;
-    args.keyword_values = values.data() + argc;
+    args.keyword_values = values_ + argc;
     args.keyword_count = kwc;
     return args;
   }
-};
 
-CopiedArgs copy_arguments(const std::vector<Value>& stack, std::uint32_t n) {
-  CopiedArgs copy;
-  copy.values.assign(stack.end() - n, stack.end());
-  return copy;
-}
+ private:
+  static constexpr std::uint32_t kInPlace = 8;
+  alignas(Value) unsigned char in_place_[kInPlace * sizeof(Value)];
+  std::vector<Value> spilled_;
+  const Value* values_ = nullptr;
+};
 
 }  // namespace
 
@@ -119,25 +136,12 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
         return call_native(m->method, ids, m->receiver, argc, kwc, names, failure);
       }
       const auto* m = static_cast<MethodObject*>(o);
+      if (o->kind == ObjectKind::builtin)
+        return call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(o)->builtin),
+                           nullptr, argc, kwc, names, failure);
       // Copied first: the method object may be reused by a call made inside.
-      const Value receiver = o->kind == ObjectKind::method ? m->receiver : Value{};
-      const std::uint16_t id = o->kind == ObjectKind::method
-                                   ? m->method
-                                   : static_cast<std::uint16_t>(
-                                         static_cast<BuiltinObject*>(o)->builtin);
-      const CopiedArgs copy = copy_arguments(stack_, n);
-      stack_.resize(stack_.size() - n - 1);
-      const CallArgs args = copy.view(argc, kwc, names);
-      Value out;
-      Failure inner;
-      const bool ok = o->kind == ObjectKind::builtin ? call_builtin(id, args, &out, &inner)
-                                                     : call_method(id, receiver, args, &out, &inner);
-      if (!ok) {
-        fail(failure, inner.kind, std::move(inner.message));
-        return false;
-      }
-      push(out);
-      return true;
+      const Value receiver = m->receiver;
+      return call_copied(m->method, &receiver, argc, kwc, names, failure);
     }
     case ObjectKind::native: {
       if (!o) break;
@@ -156,43 +160,32 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
   return false;
 }
 
-bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
-                              const std::string* names, Failure* failure) {
-  if (callee->function >= program_->functions.size()) {
-    fail(failure, kFailName, "no such function");
+bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                     std::uint32_t kwc, const std::string* names, Failure* failure) {
+  const std::uint32_t n = argc + kwc;
+  const CopiedArgs copy(stack_, n);
+  stack_.resize(stack_.size() - n - 1);
+  const CallArgs args = copy.view(argc, kwc, names);
+  Value out;
+  Failure inner;
+  const bool ok = receiver ? call_method(id, *receiver, args, &out, &inner)
+                           : call_builtin(id, args, &out, &inner);
+  if (!ok) {
+    fail(failure, inner.kind, std::move(inner.message));
     return false;
   }
-  const FunctionCode& code = program_->functions[callee->function];
-  const std::uint32_t p = code.param_count;
-  call_args_.assign(p, Value{});
-  const std::uint32_t d = callee->default_count;
-  const std::uint32_t first_default = p > d ? p - d : 0;
-  for (std::uint32_t k = 0; k < d && first_default + k < p; ++k)
-    call_args_[first_default + k] = callee->defaults()[k];
-  const std::size_t args_at = stack_.size() - argc - kwc;
-  for (std::uint32_t i = 0; i < argc && i < p; ++i) call_args_[i] = stack_[args_at + i];
-  for (std::uint32_t k = 0; k < kwc; ++k) {
-    std::uint32_t slot = 0;
-    while (slot < p && !(slot < code.local_names.size() && string_at(code.local_names[slot]) == names[k]))
-      ++slot;
-    if (slot == p) {
-      fail(failure, kFailArguments, "unexpected keyword argument '" + names[k] + "'");
-      return false;
-    }
-    call_args_[slot] = stack_[args_at + argc + k];
-  }
-  if (argc > p) {
-    fail(failure, kFailArguments, "too many arguments");
-    return false;
-  }
-  stack_.resize(args_at - 1);
-  if (frames_.size() >= kMaxCallDepth) {
-    fail(failure, kFailRecursion, "maximum call depth exceeded");
-    return false;
-  }
-  push_frame(callee->function, call_args_.data(), p);
-  frames_.back().closure = callee;
+  push(out);
   return true;
+}
+
+std::uint16_t VM::value_method(const Value& receiver, std::uint32_t name) const {
+  const HeapObject* o = receiver.object();
+  if (!o || name >= method_ids_.size()) return kNoMethod;
+  if (o->kind != ObjectKind::str && o->kind != ObjectKind::list && o->kind != ObjectKind::dict &&
+      o->kind != ObjectKind::tuple)
+    return kNoMethod;
+  const std::uint16_t id = method_ids_[name];
+  return id != kMethodNotLookedUp && id != kNoMethod && has_method(o, id) ? id : kNoMethod;
 }
 
 bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
@@ -201,19 +194,21 @@ bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& rec
   const std::uint32_t n = argc + kwc;
   const auto& rows = engine_names_.rows();
   const bool known = row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size();
-  const std::string row_name = known ? std::string(rows[static_cast<std::size_t>(row_id)].name)
-                                     : std::string("?");
+  // Made only for a failure's message, so a call allocates nothing.
+  const auto row_name = [&] {
+    return known ? std::string(rows[static_cast<std::size_t>(row_id)].name) : std::string("?");
+  };
   if (known) {
     const EngineName& row = rows[static_cast<std::size_t>(row_id)];
     if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) {
       stack_.resize(stack_.size() - n - 1);
-      std::string message = row_name + " takes " + decimal_text(row.min_args);
+      std::string message = row_name() + " takes " + decimal_text(row.min_args);
       if (row.min_args != row.max_args) message += " to " + decimal_text(row.max_args);
       fail(failure, kFailType, message + " arguments, got " + decimal_text(argc));
       return false;
     }
   }
-  const CopiedArgs copy = copy_arguments(stack_, n);
+  const CopiedArgs copy(stack_, n);
   NativeCall call;
   call.receiver = receiver;
   call.args = copy.view(argc, kwc, names);
@@ -227,7 +222,7 @@ bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& rec
   }
   const bool value_error = host_ && host_->take_flag();
   fail(failure, value_error ? kFailValue : kFailType,
-       message.empty() ? row_name + " failed" : std::move(message));
+       message.empty() ? row_name() + " failed" : std::move(message));
   return false;
 }
 

@@ -24,19 +24,13 @@ bool fits_float32(const Value& v) {
   return v.is_float() && static_cast<double>(narrow_to_float32(v.as_float())) == v.as_float();
 }
 
-// Stores into a container that is being filled: the VM's stores persist the
-// value when the container is persistent.
-bool fill_one(VM& vm, const Value& target, const Value& v, VM::Failure* failure) {
-  bool stored = true;
-  if (ListObject* list = as_list_object(target)) {
-    stored = vm.list_store(list, v);
-  } else if (DictObject* dict = as_dict_object(target); dict && dict->is_set()) {
-    stored = vm.dict_store(dict, v, Value{});
-  }
-  return stored || fail_memory(vm, failure);
-}
-
 }  // namespace
+
+bool VM::fill_container(const Value& target, const Value& v) {
+  if (ListObject* list = as_list_object(target)) return list_store(list, v);
+  if (DictObject* dict = as_dict_object(target); dict && dict->is_set()) return dict_store(dict, v, Value{});
+  return true;
+}
 
 bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
   const std::uint32_t n = operand & 0xFFFFu;
@@ -98,8 +92,11 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       return true;
     }
     case Opcode::build_string: {
-      std::string text;
-      for (auto it = stack().end() - n; it != stack().end(); ++it) text += value_text(*it);
+      // The pieces' texts go straight into one reused buffer.
+      std::string& text = text_scratch_;
+      text.clear();
+      std::vector<const HeapObject*> open;
+      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
       stack().resize(stack().size() - n);
       Value str;
       if (!make_str(text.data(), text.size(), &str, failure)) return false;
@@ -112,7 +109,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
     case Opcode::list_append:
     case Opcode::set_add: {
       const Value v = pop();
-      return fill_one(*this, peek(depth), v, failure);
+      return fill_container(peek(depth), v) || fail_memory(*this, failure);
     }
     case Opcode::dict_insert: {
       const Value value = pop();
@@ -133,7 +130,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       }
       const Value target = peek(depth);
       for (const Value& item : items) {
-        if (!fill_one(*this, target, item, failure)) return false;
+        if (!fill_container(target, item)) return fail_memory(*this, failure);
       }
       return true;
     }

@@ -18,11 +18,12 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
-bool load_global(VM& vm, const std::string& name, VM::Failure* failure) {
-  if (const Value* global = vm.find_global(name)) {
+bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
+  if (const Value* global = vm.global_slot(index)) {
     vm.push(*global);
     return true;
   }
+  const std::string& name = vm.string_at(index);
   const int row = vm.engine_names().find(name);
   if (row < 0) return fail_with(vm, failure, kFailName, "'" + name + "' is not defined");
   const EngineName& entry = vm.engine_names().rows()[static_cast<std::size_t>(row)];
@@ -44,11 +45,16 @@ bool load_global(VM& vm, const std::string& name, VM::Failure* failure) {
   return fail_with(vm, failure, kFailNotImplemented, std::move(message));
 }
 
-bool store_global(VM& vm, const std::string& name, const Value& v, VM::Failure* failure) {
+bool store_global(VM& vm, std::uint32_t index, const Value& v, VM::Failure* failure) {
+  if (Value* slot = vm.global_slot(index)) {
+    vm.store_in_global(slot, v);
+    return true;
+  }
   // A dotted name of a script module stays a script global; other dotted
   // names that are not globals yet are the engine's.
-  const bool engine_global = vm.host() && !vm.has_global(name) &&
-                             name.find('.') != std::string::npos && !vm.is_function_prefix(name);
+  const std::string& name = vm.string_at(index);
+  const bool engine_global =
+      vm.host() && name.find('.') != std::string::npos && !vm.is_function_prefix(name);
   if (!engine_global) {
     vm.set_global(name, v);
     return true;
@@ -200,8 +206,8 @@ bool VM::op_name(Opcode op, std::uint32_t operand, Failure* failure) {
     case Opcode::load_local: push(frame_locals()[slot]); return true;
     case Opcode::store_local: frame_locals()[slot] = pop(); return true;
     case Opcode::delete_local: frame_locals()[slot] = Value{}; return true;
-    case Opcode::load_global: return load_global(*this, string_at(index), failure);
-    case Opcode::store_global: return store_global(*this, string_at(index), pop(), failure);
+    case Opcode::load_global: return load_global(*this, index, failure);
+    case Opcode::store_global: return store_global(*this, index, pop(), failure);
     case Opcode::delete_global: delete_global(string_at(index)); return true;
     case Opcode::load_upvalue: return load_upvalue(*this, slot, failure);
     case Opcode::store_upvalue:

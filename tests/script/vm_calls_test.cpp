@@ -2,6 +2,8 @@
 // binding, the call-depth limit, failures with their traces, the
 // instruction budget and the frame byte cap, and the VM left clean after a
 // failure.
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +255,90 @@ TEST_F(CallsTest, StoredGlobalsOutliveTheFrame) {
   ASSERT_TRUE(r.ok()) << r.failure.message;
   EXPECT_EQ(r.value.as_int(), 10);
   EXPECT_EQ(vm->value_text(vm->get_global("main.items")), "[1, 2, 3, 4]");
+}
+
+TEST_F(CallsTest, GlobalsAreFoundAgainAfterTheyAreDeletedOrRebound) {
+  load("x = 1\ndef read():\n    return x\ndef drop():\n    global x\n    del x\n"
+       "def bind(v):\n    global x\n    x = v\n");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(call("main.bind", {Value::from_int(5 + round)}).ok());
+    EXPECT_EQ(call("main.read").value.as_int(), 5 + round);
+    vm->set_global("main.x", Value::from_int(7));
+    EXPECT_EQ(call("main.read").value.as_int(), 7);
+    ASSERT_TRUE(call("main.drop").ok());
+    const RunResult gone = call("main.read");
+    EXPECT_EQ(gone.failure.kind, kFailName) << gone.failure.message;
+    expect_clean();
+    vm->set_global("main.x", Value::from_int(9));
+    EXPECT_EQ(call("main.read").value.as_int(), 9);
+    EXPECT_TRUE(vm->delete_global("main.x"));
+    EXPECT_EQ(call("main.read").failure.kind, kFailName);
+  }
+}
+
+// The loop runs the int and float cases of the operators itself; at their
+// edges it must answer as the general operators do.
+TEST_F(CallsTest, InlineOperatorCasesEndAsTheGeneralOperatorsDo) {
+  load("def add(a, b):\n    return a + b\ndef sub(a, b):\n    return a - b\n"
+       "def mul(a, b):\n    return a * b\ndef div(a, b):\n    return a / b\n"
+       "def fdiv(a, b):\n    return a // b\ndef mod(a, b):\n    return a % b\n"
+       "def shl(a, b):\n    return a << b\ndef lt(a, b):\n    return a < b\n"
+       "def eq(a, b):\n    return a == b\ndef item(a, b):\n    return [1, 2, 3][a]\n"
+       "def key(a, b):\n    d = {a: b}\n    d[a] = b + 1\n    return d[a]\n"
+       "def slice_key(a, b):\n    d = {}\n    d[a:b] = 1\n    return d[a:b]\n");
+  const Value big = Value::from_int(INT64_MAX);
+  const Value small = Value::from_int(INT64_MIN);
+  const Value nan = Value::from_float(std::numeric_limits<double>::quiet_NaN());
+  struct Case {
+    const char* function;
+    Value a, b;
+    std::uint8_t kind;
+    const char* text;  // the result's repr, or the failure's message
+  };
+  const Case cases[] = {
+      {"add", big, Value::from_int(1), kFailOverflow, "integer overflow"},
+      {"sub", small, Value::from_int(1), kFailOverflow, "integer overflow"},
+      {"mul", big, Value::from_int(2), kFailOverflow, "integer overflow"},
+      {"fdiv", small, Value::from_int(-1), kFailOverflow, "integer overflow"},
+      {"fdiv", Value::from_int(7), Value::from_int(-2), kFailNone, "-4"},
+      {"mod", Value::from_int(-7), Value::from_int(3), kFailNone, "2"},
+      {"mod", small, Value::from_int(-1), kFailNone, "0"},
+      {"mod", Value::from_int(1), Value::from_int(0), kFailZeroDivision, "division by zero"},
+      {"div", Value::from_int(1), Value::from_int(0), kFailZeroDivision, "division by zero"},
+      {"div", Value::from_float(1.0), Value::from_float(0.0), kFailZeroDivision, "division by zero"},
+      {"div", Value::from_int(1), Value::from_int(4), kFailNone, "0.25"},
+      {"add", Value::from_float(0.5), Value::from_int(1), kFailNone, "1.5"},
+      {"shl", Value::from_int(1), Value::from_int(-1), kFailValue, "negative shift count"},
+      {"shl", Value::from_int(1), Value::from_int(63), kFailOverflow, "integer overflow"},
+      {"lt", nan, Value::from_float(1.0), kFailNone, "False"},
+      {"lt", big, Value::from_float(9.3e18), kFailNone, "True"},
+      {"lt", Value::from_bool(false), Value::from_int(1), kFailNone, "True"},
+      {"eq", Value::from_int(1), Value::from_float(1.0), kFailNone, "True"},
+      {"item", Value::from_int(-1), Value{}, kFailNone, "3"},
+      {"item", Value::from_int(-4), Value{}, kFailIndex, "index out of range"},
+      {"key", Value::from_int(5), Value::from_int(1), kFailNone, "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " " + vm->value_repr(c.a) + " " + vm->value_repr(c.b));
+    const RunResult r = call(std::string("main.") + c.function, {c.a, c.b});
+    EXPECT_EQ(r.failure.kind, c.kind);
+    EXPECT_EQ(r.ok() ? vm->value_repr(r.value) : r.failure.message, c.text);
+    expect_clean();
+  }
+  // A slice is no key, even once stored as one.
+  EXPECT_EQ(call("main.slice_key", {Value::from_int(1), Value::from_int(2)}).failure.kind, kFailType);
+}
+
+TEST_F(CallsTest, AppendsToFrameAndStoredListsBothKeepTheirItems) {
+  load("items = []\ndef keep(n):\n    items.append([n])\n    here = []\n    here.append(n)\n"
+       "    here.append(here[0] + 1)\n    return here\n");
+  for (int i = 1; i <= 2; ++i) {
+    const RunResult r = call("main.keep", {Value::from_int(i)});
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+    EXPECT_EQ(vm->value_text(r.value), "[" + std::to_string(i) + ", " + std::to_string(i + 1) + "]");
+    vm->end_frame();
+  }
+  EXPECT_EQ(vm->value_text(vm->get_global("main.items")), "[[1], [2]]");
 }
 
 TEST_F(CallsTest, StepObserverStopsTheRunWithoutAFailure) {

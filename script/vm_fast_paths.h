@@ -1,0 +1,194 @@
+// The common cases of the hot opcodes, small enough to sit in the
+// interpreter loop: int and float operators, a list or tuple item at an int
+// index, and one step over a range or an array of items.
+// Each answers false when the general handler has to decide.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "script/heap_objects.h"
+#include "script/number_ops.h"
+#include "script/opcode.h"
+#include "script/value.h"
+
+namespace kelto_script::fast {
+
+// Copies a value field by field. The loop writes values that way; a
+// 16-byte copy right behind such writes would wait for them to reach the
+// cache instead of taking them from the store buffer. The padding of every
+// value is zero, so the two fields are all there is to copy.
+inline void copy_fields(Value& to, const Value& from) {
+  to.tag = from.tag;
+  to.bits = from.bits;
+}
+
+// Writes a value's fields in place (the padding of `to` is already zero).
+inline void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
+  to.tag = tag;
+  to.bits = bits;
+}
+inline void set_int(Value* to, std::int64_t n) {
+  set_fields(*to, ValueTag::integer, static_cast<std::uint64_t>(n));
+}
+inline void set_float(Value* to, double x) {
+  set_fields(*to, ValueTag::floating, std::bit_cast<std::uint64_t>(x));
+}
+inline void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
+
+inline bool both_int(const Value& a, const Value& b) {
+  return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
+}
+
+// A float, or an int or float operand beside a float; the same widening the
+// operators make.
+inline bool float_pair(const Value& a, const Value& b, double* x, double* y) {
+  const bool a_number = a.tag == ValueTag::floating || a.tag == ValueTag::integer;
+  const bool b_number = b.tag == ValueTag::floating || b.tag == ValueTag::integer;
+  if (!a_number || !b_number) return false;
+  *x = a.tag == ValueTag::floating ? a.as_float() : static_cast<double>(a.as_int());
+  *y = b.tag == ValueTag::floating ? b.as_float() : static_cast<double>(b.as_int());
+  return true;
+}
+
+constexpr bool is_order(Opcode op) {
+  return op == Opcode::compare_lt || op == Opcode::compare_le || op == Opcode::compare_gt ||
+         op == Opcode::compare_ge;
+}
+
+template <Opcode kOp, typename T>
+constexpr bool order_of(T x, T y) {
+  if constexpr (kOp == Opcode::compare_lt) return x < y;
+  if constexpr (kOp == Opcode::compare_le) return x <= y;
+  if constexpr (kOp == Opcode::compare_gt) return x > y;
+  return x >= y;
+}
+
+// Two ints: the exact result, false when it does not fit, the divisor is 0
+// or a shift count is negative (the handler reports those).
+template <Opcode kOp>
+inline bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
+  std::int64_t r = 0;
+  if constexpr (is_order(kOp)) {
+    set_bool(out, order_of<kOp>(x, y));
+    return true;
+  } else if constexpr (kOp == Opcode::compare_eq || kOp == Opcode::compare_ne) {
+    set_bool(out, (x == y) == (kOp == Opcode::compare_eq));
+    return true;
+  } else if constexpr (kOp == Opcode::divide) {
+    if (y == 0) return false;
+    set_float(out, static_cast<double>(x) / static_cast<double>(y));
+    return true;
+  } else {
+    if constexpr (kOp == Opcode::add) {
+      if (__builtin_add_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::subtract) {
+      if (__builtin_sub_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::multiply) {
+      if (__builtin_mul_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::floor_divide) {
+      if (y == 0 || !floor_divide_exact(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::modulo) {
+      if (y == 0) return false;
+      r = floor_modulo(x, y);
+    } else if constexpr (kOp == Opcode::bit_and) {
+      r = x & y;
+    } else if constexpr (kOp == Opcode::bit_or) {
+      r = x | y;
+    } else if constexpr (kOp == Opcode::bit_xor) {
+      r = x ^ y;
+    } else if constexpr (kOp == Opcode::shift_left) {
+      if (y < 0 || !shift_left_exact(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::shift_right) {
+      if (y < 0) return false;
+      r = shift_right(x, y);
+    } else {
+      static_assert(kOp == Opcode::add, "no int form for this opcode");
+    }
+    set_int(out, r);
+    return true;
+  }
+}
+
+constexpr bool has_float_form(Opcode op) {
+  return op == Opcode::add || op == Opcode::subtract || op == Opcode::multiply ||
+         op == Opcode::divide || is_order(op);
+}
+
+// Two numbers of which one is a float (or both): IEEE arithmetic and order.
+// Mixed int and float orders are exact only through compare_numbers, so
+// those, like a zero divisor, are left to the handler.
+template <Opcode kOp>
+inline bool float_binary(const Value& a, const Value& b, Value* out) {
+  if constexpr (!has_float_form(kOp)) {
+    return false;
+  } else if constexpr (is_order(kOp)) {
+    if (a.tag != ValueTag::floating || b.tag != ValueTag::floating) return false;
+    set_bool(out, order_of<kOp>(a.as_float(), b.as_float()));
+    return true;
+  } else {
+    double x = 0.0;
+    double y = 0.0;
+    if (!float_pair(a, b, &x, &y)) return false;
+    if constexpr (kOp == Opcode::add) set_float(out, x + y);
+    if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
+    if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
+    if constexpr (kOp == Opcode::divide) {
+      if (y == 0.0) return false;
+      set_float(out, x / y);
+    }
+    return true;
+  }
+}
+
+// a kOp b for the int and float cases, the result written over a.
+template <Opcode kOp>
+inline bool binary(Value& a, const Value& b) {
+  if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), &a);
+  return float_binary<kOp>(a, b, &a);
+}
+
+// One step of a walk over a range: the next int, false at its end.
+inline bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
+  // Wide arithmetic: start + step * position may pass the int range near the end.
+  const __int128 value =
+      static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
+  const bool more = r->step < 1 ? value > r->stop : value < r->stop;
+  if (!more) return false;
+  set_int(out, static_cast<std::int64_t>(value));
+  ++position;
+  return true;
+}
+
+// One step over items held in an array (list or tuple).
+inline bool items_step(const Value* items, std::uint32_t count, std::uint64_t& position,
+                       Value* out) {
+  if (position >= count) return false;
+  copy_fields(*out, items[position++]);
+  return true;
+}
+
+// The item of a list or tuple at an int index (negative from the end);
+// false for any other container, index or an index out of range.
+inline bool item_at(const Value& container, const Value& index, Value* out) {
+  const HeapObject* o = container.object();
+  if (!o || index.tag != ValueTag::integer) return false;
+  const Value* items = nullptr;
+  std::uint32_t count = 0;
+  if (o->kind == ObjectKind::list) {
+    items = static_cast<const ListObject*>(o)->items;
+    count = static_cast<const ListObject*>(o)->count;
+  } else if (o->kind == ObjectKind::tuple) {
+    items = static_cast<const TupleObject*>(o)->items();
+    count = static_cast<const TupleObject*>(o)->count;
+  } else {
+    return false;
+  }
+  std::int64_t i = index.as_int();
+  if (i < 0) i += count;
+  if (i < 0 || i >= static_cast<std::int64_t>(count)) return false;
+  copy_fields(*out, items[i]);
+  return true;
+}
+
+}  // namespace kelto_script::fast
