@@ -250,6 +250,39 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
   for (uint32_t other : s.candidates) offer(other);
 }
 
+// Whether a mover's move was blocked along each axis.
+struct Blocked {
+  bool x = false, y = false;
+};
+
+// Moves a body through everything in its swept box: the tiles and bodies
+// there are gathered in full, then x is resolved, then y from the x reached.
+Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, uint32_t mover, uint32_t mask,
+                    const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y, int64_t w, int64_t h,
+                    Entity moverEntity, const std::vector<EntitySlot>& slots, HitLists& hits) {
+  s.tiles.clear();
+  s.bodies.clear();
+  layer.visit(swept, mask, [&](const TileBox& t) {
+    s.tiles.push_back(t);
+    return false;
+  });
+  gatherBodies(s, useGrid, mover, mask, swept, layer, slots);
+  Blocked blocked;
+  if (s.tiles.empty() && s.bodies.empty()) {
+    x += stepX;
+    y += stepY;
+    return blocked;
+  }
+  // The sweep reaches only the way the body moves: something behind it
+  // must not block it (that would drop its fraction and let the broad
+  // phases disagree).
+  Box sweepX{x + std::min<int64_t>(stepX, 0), y, x + w + std::max<int64_t>(stepX, 0), y + h};
+  blocked.x = resolveAxis(x, stepX, sweepX, true, w, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+  Box sweepY{x, y + std::min<int64_t>(stepY, 0), x + w, y + h + std::max<int64_t>(stepY, 0)};
+  blocked.y = resolveAxis(y, stepY, sweepY, false, h, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+  return blocked;
+}
+
 }  // namespace
 
 // Only boxes that overlap a mover's swept box are kept for it: every box the
@@ -322,31 +355,15 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
                return (mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), swept);
              });
     }
-    if (!free) {
-      s.tiles.clear();
-      s.bodies.clear();
-      layer.visit(swept, mask, [&](const TileBox& t) {
-        s.tiles.push_back(t);
-        return false;
-      });
-      gatherBodies(s, useGrid, mover, mask, swept, layer, slots_);
-      free = s.tiles.empty() && s.bodies.empty();
-    }
-
-    bool blockedX = false, blockedY = false;
+    Blocked blocked;
     if (free) {
       x += mx.step;
       y += my.step;
     } else {
-      // The sweep reaches only the way the body moves: something behind it
-      // must not block it (that would drop its fraction and let the broad
-      // phases disagree).
-      const Entity moverEntity{slot, slots_[slot].generation};
-      Box sweepX{x + std::min<int64_t>(mx.step, 0), y, x + w + std::max<int64_t>(mx.step, 0), y + h};
-      blockedX = resolveAxis(x, mx.step, sweepX, true, w, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
-      Box sweepY{x, y + std::min<int64_t>(my.step, 0), x + w, y + h + std::max<int64_t>(my.step, 0)};
-      blockedY = resolveAxis(y, my.step, sweepY, false, h, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+      blocked = moveThrough(s, layer, useGrid, mover, mask, swept, mx.step, my.step, x, y, w, h,
+                            Entity{slot, slots_[slot].generation}, slots_, hits);
     }
+    const bool blockedX = blocked.x, blockedY = blocked.y;
     body.remainderX = blockedX ? 0 : mx.remainder;
     body.remainderY = blockedY ? 0 : my.remainder;
     if (wrapX) x = wrapInto(x, mapWidth);
