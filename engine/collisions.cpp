@@ -163,6 +163,15 @@ struct TileLayer {
     if (!hasTiles) return false;
     const int64_t c0 = std::max<int64_t>(columnOf(swept.x0), 0), c1 = std::min(columnOf(swept.x1 - 1), columns - 1);
     const int64_t r0 = std::max<int64_t>(rowOf(swept.y0), 0), r1 = std::min(rowOf(swept.y1 - 1), rows - 1);
+    if (c0 > c1 || r0 > r1) return false;
+    // A box of up to 2 x 2 tiles (the usual case) reads its four corners
+    // without branching; a corner read twice changes nothing.
+    if (c1 - c0 <= 1 && r1 - r0 <= 1) {
+      const MapCell* top = cells + r0 * columns;
+      const MapCell* bottom = cells + r1 * columns;
+      auto solid = [mask](MapCell m) { return (m.type != 0) & ((mask >> (m.tag % 32)) & 1u); };
+      return (solid(top[c0]) | solid(top[c1]) | solid(bottom[c0]) | solid(bottom[c1])) != 0;
+    }
     for (int64_t r = r0; r <= r1; ++r) {
       const MapCell* row = cells + r * columns;
       for (int64_t c = c0; c <= c1; ++c)
