@@ -123,20 +123,48 @@ void BM_NearRebuildAndTenQueries(benchmark::State& state) {
   state.counters["rebuilds"] = double(w->nearIndex().rebuildCount);
 }
 
-// Every eighth frame the bodies turn round (untimed, as a script would), so
-// they wander about their places instead of all piling up against the walls.
-void turnBodies(benchmark::State& state, World& w, int frame) {
+// Every eighth frame the bodies turn round (as a script would), so they
+// wander about their places instead of all piling up against the walls.
+void turnBodies(World& w, int frame) {
   if (frame % 8 != 7) return;
-  state.PauseTiming();
   for (uint32_t i = 1; i < w.capacity(); ++i) {
     GridBody& b = w.body(i);
     b.moveX = -b.moveX;
     b.moveY = -b.moveY;
   }
-  state.ResumeTiming();
 }
 
+// The measured frames are a fixed window after a warm-up, started again from
+// the same state when it ends, so every run times the same frames (and the
+// same hits) however many iterations it takes. Turning and restarting are
+// not timed.
+constexpr int kWarmUpFrames = 64;
+constexpr int kWindowFrames = 64;
+
+struct FrameWindow {
+  World start;
+  int frame = 0;
+  explicit FrameWindow(World& w) {
+    HitLists hits;
+    for (int f = 0; f < kWarmUpFrames; ++f) {
+      w.collide(hits);
+      turnBodies(w, f);
+    }
+    start = w;
+  }
+  void next(benchmark::State& state, World& w) {
+    state.PauseTiming();
+    turnBodies(w, frame);
+    if (++frame == kWindowFrames) {
+      w = start;
+      frame = 0;
+    }
+    state.ResumeTiming();
+  }
+};
+
 void runCollisions(benchmark::State& state, World& w) {
+  FrameWindow window(w);
   HitLists hits;
   size_t bodyHits = 0, tileHits = 0, frames = 0;
   for (auto _ : state) {
@@ -146,7 +174,8 @@ void runCollisions(benchmark::State& state, World& w) {
     benchmark::DoNotOptimize(hits.bodies.data());
     bodyHits += hits.bodies.size();
     tileHits += hits.tiles.size();
-    turnBodies(state, w, int(frames++));
+    ++frames;
+    window.next(state, w);
   }
   state.counters["body_hits_per_frame"] = double(bodyHits) / double(frames);
   state.counters["tile_hits_per_frame"] = double(tileHits) / double(frames);
@@ -165,9 +194,9 @@ void BM_CollisionPassSiblings(benchmark::State& state) {
 
 void BM_Frame(benchmark::State& state) {
   auto w = makeWorld(int(state.range(0)));
+  FrameWindow window(*w);
   std::vector<Entity> out;
   HitLists hits;
-  int frame = 0;
   for (auto _ : state) {
     runQueries(*w, out);
     runNear(*w, out);
@@ -175,7 +204,7 @@ void BM_Frame(benchmark::State& state) {
     hits.bodies.clear();
     w->collide(hits);
     benchmark::DoNotOptimize(hits.bodies.data());
-    turnBodies(state, *w, frame++);
+    window.next(state, *w);
   }
   state.counters["entities"] = double(state.range(0));
 }

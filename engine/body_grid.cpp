@@ -33,35 +33,12 @@ void BodyGrid::reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int
   reachX = std::max<int64_t>(0, largestWidth - 1);
   reachY = std::max<int64_t>(0, largestHeight - 1);
   if (heads.size() < size_t(cols * rws)) heads.resize(size_t(cols * rws), kBodyGridNone);
-  next.resize(entries.size());
-  prev.resize(entries.size());
-  cellOf.resize(entries.size());
 }
 
-void BodyGrid::insert(uint32_t entry) {
-  uint32_t c = cellAt(entries[entry]);
-  uint32_t first = heads[c];
-  if (first == kBodyGridNone)
-    touched.push_back(c);
-  else
-    prev[first] = entry;
-  next[entry] = first;
-  prev[entry] = kBodyGridNone;
-  heads[c] = entry;
-  cellOf[entry] = c;
-}
-
+// Cells hold a few bodies each (a cell is at least twice the largest body),
+// so the chain is walked rather than kept doubly linked.
 void BodyGrid::remove(uint32_t entry) {
-  uint32_t before = prev[entry], after = next[entry];
-  if (before == kBodyGridNone)
-    heads[cellOf[entry]] = after;
-  else
-    next[before] = after;
-  if (after != kBodyGridNone) prev[after] = before;
-}
-
-void BodyGrid::move(uint32_t entry) {
-  if (cellAt(entries[entry]) == cellOf[entry]) return;
-  remove(entry);
-  insert(entry);
+  uint32_t* link = &heads[entries[entry].cell];
+  while (*link != entry) link = &entries[*link].next;
+  *link = entries[entry].next;
 }

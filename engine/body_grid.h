@@ -14,14 +14,18 @@ constexpr uint32_t kBodyGridNone = 0xFFFFFFFFu;
 
 // A body of the map being collided. Entries are numbered by the body's place
 // among the map's children, so sorting entry numbers gives sibling order.
+// The cell links sit in the entry itself: a search reads one record per body.
 struct GridEntry {
   int32_t x = 0;
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
   uint32_t slot = 0;
-  uint32_t typeBit = 0;  // 1 << type, tested against a mover's mask
+  uint32_t typeBit = 0;             // 1 << type, tested against a mover's mask
+  uint32_t next = kBodyGridNone;    // the next entry listed in the same cell
+  uint32_t cell = 0;                // the cell listing this entry
 };
+static_assert(sizeof(GridEntry) == 32);
 
 struct BodyGrid {
   int64_t cellSize = kBodyGridFirstCell;
@@ -34,30 +38,46 @@ struct BodyGrid {
   int64_t reachY = 0;
   std::vector<GridEntry> entries;  // the map's bodies in sibling order, where they are now
   std::vector<uint32_t> heads = std::vector<uint32_t>(1, kBodyGridNone);  // per cell: its first entry
-  std::vector<uint32_t> next;     // per entry: the next entry of its cell
-  std::vector<uint32_t> prev;     // per entry: the previous entry of its cell
-  std::vector<uint32_t> cellOf;   // per entry: the cell listing it
   std::vector<uint32_t> touched;  // cells that received an entry since the last reset
 
   // Empties the cells and sets the geometry for the current entries, whose
   // largest width and height tell how far searches must reach.
   void reset(int64_t cell, int64_t minX, int64_t minY, int64_t maxX, int64_t maxY, int64_t largestWidth,
              int64_t largestHeight);
-  void insert(uint32_t entry);
+  void insert(uint32_t entry) {
+    GridEntry& e = entries[entry];
+    const uint32_t c = cellAt(e);
+    const uint32_t first = heads[c];
+    if (first == kBodyGridNone) touched.push_back(c);
+    e.next = first;
+    e.cell = c;
+    heads[c] = entry;
+  }
   void remove(uint32_t entry);
   // Relists an entry whose corner moved; nothing to do within one cell
   // (searches sort what they find, so order in a cell is free).
-  void move(uint32_t entry);
+  void move(uint32_t entry) {
+    if (cellAt(entries[entry]) == entries[entry].cell) return;
+    remove(entry);
+    insert(entry);
+  }
 
   // Visits every entry listed in a cell that may hold the corner of a body
-  // overlapping [x0, x1) x [y0, y1), each once.
+  // overlapping [x0, x1) x [y0, y1), each once, until f returns true; true
+  // when it did.
   template <class F>
-  void visit(int64_t x0, int64_t y0, int64_t x1, int64_t y1, F&& f) const {
+  bool visit(int64_t x0, int64_t y0, int64_t x1, int64_t y1, F&& f) const {
     const int64_t c0 = columnAt(x0 - reachX), c1 = columnAt(std::max(x0, x1 - 1));
     const int64_t r0 = rowAt(y0 - reachY), r1 = rowAt(std::max(y0, y1 - 1));
-    for (int64_t r = r0; r <= r1; ++r)
+    const uint32_t* head = heads.data();
+    const GridEntry* all = entries.data();
+    for (int64_t r = r0; r <= r1; ++r) {
+      const uint32_t* row = head + r * columns;
       for (int64_t c = c0; c <= c1; ++c)
-        for (uint32_t e = heads[size_t(r * columns + c)]; e != kBodyGridNone; e = next[e]) f(e);
+        for (uint32_t e = row[c]; e != kBodyGridNone; e = all[e].next)
+          if (f(e, all[e])) return true;
+    }
+    return false;
   }
 
   // A World copied over this one keeps its grid: it is rebuilt per map anyway.
@@ -65,8 +85,7 @@ struct BodyGrid {
 
  private:
   int64_t along(int64_t v, int64_t origin, int64_t count) const {
-    if (v < origin) return 0;
-    return std::min((v - origin) >> cellShift, count - 1);
+    return std::clamp<int64_t>((v - origin) >> cellShift, 0, count - 1);
   }
   int64_t columnAt(int64_t x) const { return along(x, originX, columns); }
   int64_t rowAt(int64_t y) const { return along(y, originY, rows); }

@@ -125,6 +125,175 @@ void World::collide(HitLists& hits) {
   near_.get().valid = 0;
 }
 
+namespace {
+
+// Where a map's bodies lie, which the body grid is laid over.
+struct BodyBounds {
+  int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestWidth = 0, largestHeight = 0;
+};
+
+// A map's tiles as the pass reads them. A tile size of 0 or an empty map
+// gives no tiles to collide with; wrapping needs a map size to wrap around.
+struct TileLayer {
+  const MapCell* cells;
+  size_t cellCount;
+  int64_t tw, th, columns, rows, mapWidth, mapHeight;
+  bool hasTiles, wrapX, wrapY;
+  FloorDivider columnOf, rowOf;
+
+  explicit TileLayer(const GridMapComponent& map)
+      : cells(map.cells.data()),
+        cellCount(map.cells.size()),
+        tw(map.tileWidth),
+        th(map.tileHeight),
+        columns(map.columns),
+        rows(map.rows),
+        mapWidth(columns * tw),
+        mapHeight(rows * th),
+        hasTiles(tw > 0 && th > 0 && columns > 0 && rows > 0),
+        wrapX(map.wrapX != 0 && mapWidth > 0),
+        wrapY(map.wrapY != 0 && mapHeight > 0),
+        columnOf(hasTiles ? tw : 1),
+        rowOf(hasTiles ? th : 1) {}
+
+  // Whether a solid tile under the mask overlaps the swept box, for a box
+  // that is not empty on a map that does not wrap: then every tile of the
+  // rows and columns the box covers overlaps it, and no cell is missing.
+  bool anySolid(const Box& swept, uint32_t mask) const {
+    if (!hasTiles) return false;
+    const int64_t c0 = std::max<int64_t>(columnOf(swept.x0), 0), c1 = std::min(columnOf(swept.x1 - 1), columns - 1);
+    const int64_t r0 = std::max<int64_t>(rowOf(swept.y0), 0), r1 = std::min(rowOf(swept.y1 - 1), rows - 1);
+    if (c0 > c1 || r0 > r1) return false;
+    // A box of up to 2 x 2 tiles (the usual case) reads its four corners
+    // without branching; a corner read twice changes nothing.
+    if (c1 - c0 <= 1 && r1 - r0 <= 1) {
+      const MapCell* top = cells + r0 * columns;
+      const MapCell* bottom = cells + r1 * columns;
+      auto solid = [mask](MapCell m) { return (m.type != 0) & ((mask >> (m.tag % 32)) & 1u); };
+      return (solid(top[c0]) | solid(top[c1]) | solid(bottom[c0]) | solid(bottom[c1])) != 0;
+    }
+    for (int64_t r = r0; r <= r1; ++r) {
+      const MapCell* row = cells + r * columns;
+      for (int64_t c = c0; c <= c1; ++c)
+        if (row[c].type != 0 && maskHas(mask, row[c].tag)) return true;
+    }
+    return false;
+  }
+
+  // Hands each solid tile under the mask that overlaps the swept box, row by
+  // row, at its unwrapped place with its wrapped row and column, to `found`
+  // until it returns true; true when it did.
+  template <class F>
+  bool visit(const Box& swept, uint32_t mask, F&& found) const {
+    if (!hasTiles) return false;
+    int64_t c0 = columnOf(swept.x0), c1 = columnOf(swept.x1);
+    int64_t r0 = rowOf(swept.y0), r1 = rowOf(swept.y1);
+    if (!wrapX) c0 = std::max<int64_t>(c0, 0), c1 = std::min(c1, columns - 1);
+    if (!wrapY) r0 = std::max<int64_t>(r0, 0), r1 = std::min(r1, rows - 1);
+    if (c0 > c1 || r0 > r1) return false;
+    const bool direct = !wrapX && !wrapY && size_t(r1 * columns + c1) < cellCount;
+    for (int64_t r = r0; r <= r1; ++r) {
+      const int64_t ty0 = r * th, ty1 = ty0 + th;
+      if (!(ty0 < swept.y1 && swept.y0 < ty1)) continue;
+      const int64_t wr = wrapY ? wrapInto(r, rows) : r;
+      const MapCell* row = cells + wr * columns;
+      for (int64_t col = c0; col <= c1; ++col) {
+        const int64_t wc = wrapX ? wrapInto(col, columns) : col;
+        if (!direct && size_t(wr * columns + wc) >= cellCount) continue;
+        const MapCell cell = row[wc];
+        if (cell.type == 0 || !maskHas(mask, cell.tag)) continue;
+        const Box tile{col * tw, ty0, col * tw + tw, ty1};
+        if (overlap(tile, swept) && found(TileBox{tile, int32_t(wr), int32_t(wc), int32_t(cell.tag)})) return true;
+      }
+    }
+    return false;
+  }
+};
+
+Box boxOf(const GridEntry& o) { return Box{o.x, o.y, o.x + int64_t(o.width), o.y + int64_t(o.height)}; }
+
+// The bodies of the map other than the mover that overlap its swept box, in
+// sibling order, each at every offset of a wrapping map where it does; found
+// through the grid or, in the siblings mode, by testing every body.
+void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t mask, const Box& swept,
+                  const TileLayer& layer, const std::vector<EntitySlot>& slots) {
+  const BodyGrid& grid = s.grid;
+  Offsets off;
+  if (layer.wrapX) {
+    if (swept.x0 < 0) off.x[off.nx++] = -layer.mapWidth;
+    if (layer.mapWidth < swept.x1) off.x[off.nx++] = layer.mapWidth;
+  }
+  if (layer.wrapY) {
+    if (swept.y0 < 0) off.y[off.ny++] = -layer.mapHeight;
+    if (layer.mapHeight < swept.y1) off.y[off.ny++] = layer.mapHeight;
+  }
+  auto offer = [&](uint32_t other) {
+    const GridEntry& o = grid.entries[other];
+    if ((mask & o.typeBit) == 0 || other == mover) return;
+    const Box home = boxOf(o);
+    for (int i = 0; i < off.nx; ++i)
+      for (int j = 0; j < off.ny; ++j) {
+        const Box b{home.x0 + off.x[i], home.y0 + off.y[j], home.x1 + off.x[i], home.y1 + off.y[j]};
+        if (overlap(b, swept)) s.bodies.push_back({b, Entity{o.slot, slots[o.slot].generation}});
+      }
+  };
+  if (!useGrid) {
+    for (uint32_t other = 0; other < uint32_t(grid.entries.size()); ++other) offer(other);
+    return;
+  }
+  s.candidates.clear();
+  for (int i = 0; i < off.nx; ++i)
+    for (int j = 0; j < off.ny; ++j) {
+      // The swept box moved by minus the offset, so the bodies are tested where they are.
+      const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
+      grid.visit(at.x0, at.y0, at.x1, at.y1, [&](uint32_t e, const GridEntry& o) {
+        if ((mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), at)) s.candidates.push_back(e);
+        return false;
+      });
+    }
+  if (s.candidates.size() > 1) {
+    std::sort(s.candidates.begin(), s.candidates.end());
+    // One body may be found again through another offset.
+    if (!off.single()) s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+  }
+  for (uint32_t other : s.candidates) offer(other);
+}
+
+// Whether a mover's move was blocked along each axis.
+struct Blocked {
+  bool x = false, y = false;
+};
+
+// Moves a body through everything in its swept box: the tiles and bodies
+// there are gathered in full, then x is resolved, then y from the x reached.
+Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, uint32_t mover, uint32_t mask,
+                    const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y, int64_t w, int64_t h,
+                    Entity moverEntity, const std::vector<EntitySlot>& slots, HitLists& hits) {
+  s.tiles.clear();
+  s.bodies.clear();
+  layer.visit(swept, mask, [&](const TileBox& t) {
+    s.tiles.push_back(t);
+    return false;
+  });
+  gatherBodies(s, useGrid, mover, mask, swept, layer, slots);
+  Blocked blocked;
+  if (s.tiles.empty() && s.bodies.empty()) {
+    x += stepX;
+    y += stepY;
+    return blocked;
+  }
+  // The sweep reaches only the way the body moves: something behind it
+  // must not block it (that would drop its fraction and let the broad
+  // phases disagree).
+  Box sweepX{x + std::min<int64_t>(stepX, 0), y, x + w + std::max<int64_t>(stepX, 0), y + h};
+  blocked.x = resolveAxis(x, stepX, sweepX, true, w, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+  Box sweepY{x, y + std::min<int64_t>(stepY, 0), x + w, y + h + std::max<int64_t>(stepY, 0)};
+  blocked.y = resolveAxis(y, stepY, sweepY, false, h, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+  return blocked;
+}
+
+}  // namespace
+
 // Only boxes that overlap a mover's swept box are kept for it: every box the
 // mover is tested against during its move lies inside the swept box, so the
 // others could never touch it.
@@ -135,145 +304,90 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
 
   // The map's bodies in sibling order: the movers, and what they may meet.
   grid.entries.clear();
-  int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestWidth = 0, largestHeight = 0;
+  BodyBounds bounds;
   for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
     const int64_t x1 = int64_t(b.x) + b.width, y1 = int64_t(b.y) + b.height;
     if (grid.entries.empty()) {
-      minX = b.x, minY = b.y, maxX = x1, maxY = y1;
+      bounds.minX = b.x, bounds.minY = b.y, bounds.maxX = x1, bounds.maxY = y1;
     } else {
-      minX = std::min<int64_t>(minX, b.x), minY = std::min<int64_t>(minY, b.y);
-      maxX = std::max(maxX, x1), maxY = std::max(maxY, y1);
+      bounds.minX = std::min<int64_t>(bounds.minX, b.x), bounds.minY = std::min<int64_t>(bounds.minY, b.y);
+      bounds.maxX = std::max(bounds.maxX, x1), bounds.maxY = std::max(bounds.maxY, y1);
     }
-    largestWidth = std::max<int64_t>(largestWidth, b.width);
-    largestHeight = std::max<int64_t>(largestHeight, b.height);
-    grid.entries.push_back({b.x, b.y, b.width, b.height, c, 1u << (b.type % 32)});
+    bounds.largestWidth = std::max<int64_t>(bounds.largestWidth, b.width);
+    bounds.largestHeight = std::max<int64_t>(bounds.largestHeight, b.height);
+    GridEntry entry;
+    entry.x = b.x, entry.y = b.y, entry.width = b.width, entry.height = b.height;
+    entry.slot = c;
+    entry.typeBit = 1u << (b.type % 32);
+    grid.entries.push_back(entry);
   }
   const uint32_t count = uint32_t(grid.entries.size());
   if (useGrid) {
     // The cell is at least twice the largest body.
-    const int64_t largest = std::max(largestWidth, largestHeight);
+    const int64_t largest = std::max(bounds.largestWidth, bounds.largestHeight);
     int64_t cell = kBodyGridFirstCell;
     while (cell < 2 * largest && cell < 0x100000) cell *= 2;
-    grid.reset(cell, minX, minY, maxX, maxY, largestWidth, largestHeight);
+    grid.reset(cell, bounds.minX, bounds.minY, bounds.maxX, bounds.maxY, bounds.largestWidth,
+               bounds.largestHeight);
     for (uint32_t e = 0; e < count; ++e) grid.insert(e);
   }
 
-  // A tile size of 0 or an empty map gives no tiles to collide with; wrapping
-  // needs a map size to wrap around.
-  const int64_t tw = map.tileWidth, th = map.tileHeight;
-  const int64_t columns = map.columns, rows = map.rows;
-  const bool hasTiles = tw > 0 && th > 0 && columns > 0 && rows > 0;
-  const int64_t mapWidth = columns * tw, mapHeight = rows * th;
-  const bool wrapX = map.wrapX != 0 && mapWidth > 0;
-  const bool wrapY = map.wrapY != 0 && mapHeight > 0;
-  const FloorDivider columnOf(hasTiles ? tw : 1), rowOf(hasTiles ? th : 1);
+  const TileLayer layer(map);
+  const bool wrapX = layer.wrapX, wrapY = layer.wrapY;
+  const int64_t mapWidth = layer.mapWidth, mapHeight = layer.mapHeight;
+  const bool quickCheck =
+      useGrid && !wrapX && !wrapY && map.cells.size() >= size_t(layer.columns) * size_t(layer.rows);
 
+  // Read through plain pointers: the pass's own stores cannot move the arrays.
+  GridBody* const bodies = bodies_.data();
+  Transform* const transforms = transforms_.data();
+  GridEntry* const entries = grid.entries.data();
   for (uint32_t mover = 0; mover < count; ++mover) {
-    const uint32_t slot = grid.entries[mover].slot;
-    GridBody& body = bodies_[slot];
-    const Entity moverEntity{slot, slots_[slot].generation};
-    s.tiles.clear();
-    s.bodies.clear();
+    GridEntry& self = entries[mover];
+    const uint32_t slot = self.slot;
+    GridBody& body = bodies[slot];
+    const uint32_t mask = body.mask;
     const AxisMotion mx = motionOf(body.moveX, body.remainderX);
     const AxisMotion my = motionOf(body.moveY, body.remainderY);
     int64_t x = body.x, y = body.y;
     const int64_t w = body.width, h = body.height;
     const Box swept{mx.sum < 0 ? x + mx.step : x, my.sum < 0 ? y + my.step : y,
                     mx.sum > 0xFFFF ? x + w + mx.step : x + w, my.sum > 0xFFFF ? y + h + my.step : y + h};
-
-    if (hasTiles) {
-      int64_t c0 = columnOf(swept.x0), c1 = columnOf(swept.x1);
-      int64_t r0 = rowOf(swept.y0), r1 = rowOf(swept.y1);
-      if (!wrapX) c0 = std::max<int64_t>(c0, 0), c1 = std::min(c1, columns - 1);
-      if (!wrapY) r0 = std::max<int64_t>(r0, 0), r1 = std::min(r1, rows - 1);
-      const MapCell* cells = map.cells.data();
-      const size_t cellCount = map.cells.size();
-      for (int64_t r = r0; r <= r1; ++r) {
-        const int64_t wr = wrapY ? wrapInto(r, rows) : r;
-        for (int64_t col = c0; col <= c1; ++col) {
-          const int64_t wc = wrapX ? wrapInto(col, columns) : col;
-          const size_t at = size_t(wr * columns + wc);
-          if (at >= cellCount) continue;
-          const MapCell cell = cells[at];
-          if (cell.type == 0 || !maskHas(body.mask, cell.tag)) continue;
-          const Box tile{col * tw, r * th, col * tw + tw, r * th + th};
-          if (overlap(tile, swept)) s.tiles.push_back({tile, int32_t(wr), int32_t(wc), int32_t(cell.tag)});
-        }
-      }
+    // On a map that does not wrap, most movers meet nothing: that is
+    // checked first, stopping at the first thing in the way.
+    bool free = false;
+    if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1) {
+      free = !layer.anySolid(swept, mask) &&
+             !grid.visit(swept.x0, swept.y0, swept.x1, swept.y1, [&](uint32_t e, const GridEntry& o) {
+               return (mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), swept);
+             });
     }
-
-    Offsets off;
-    if (wrapX) {
-      if (swept.x0 < 0) off.x[off.nx++] = -mapWidth;
-      if (mapWidth < swept.x1) off.x[off.nx++] = mapWidth;
-    }
-    if (wrapY) {
-      if (swept.y0 < 0) off.y[off.ny++] = -mapHeight;
-      if (mapHeight < swept.y1) off.y[off.ny++] = mapHeight;
-    }
-    auto boxAt = [](const GridEntry& o, int64_t ox, int64_t oy) {
-      return Box{o.x + ox, o.y + oy, o.x + ox + int64_t(o.width), o.y + oy + int64_t(o.height)};
-    };
-    // Bodies in sibling order, each at every offset where it overlaps the swept box.
-    auto offer = [&](uint32_t other) {
-      const GridEntry& o = grid.entries[other];
-      if ((body.mask & o.typeBit) == 0 || other == mover) return;
-      for (int i = 0; i < off.nx; ++i)
-        for (int j = 0; j < off.ny; ++j) {
-          Box b = boxAt(o, off.x[i], off.y[j]);
-          if (overlap(b, swept)) s.bodies.push_back({b, Entity{o.slot, slots_[o.slot].generation}});
-        }
-    };
-    if (useGrid) {
-      s.candidates.clear();
-      for (int i = 0; i < off.nx; ++i)
-        for (int j = 0; j < off.ny; ++j) {
-          const int64_t ox = off.x[i], oy = off.y[j];
-          grid.visit(swept.x0 - ox, swept.y0 - oy, swept.x1 - ox, swept.y1 - oy, [&](uint32_t e) {
-            const GridEntry& o = grid.entries[e];
-            if ((body.mask & o.typeBit) != 0 && e != mover && overlap(boxAt(o, ox, oy), swept))
-              s.candidates.push_back(e);
-          });
-        }
-      if (s.candidates.size() > 1) {
-        std::sort(s.candidates.begin(), s.candidates.end());
-        // One body may be found again through another offset.
-        if (!off.single()) s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
-      }
-      for (uint32_t other : s.candidates) offer(other);
-    } else {
-      for (uint32_t other = 0; other < count; ++other) offer(other);
-    }
-
-    bool blockedX = false, blockedY = false;
-    if (s.tiles.empty() && s.bodies.empty()) {
+    Blocked blocked;
+    if (free) {
       x += mx.step;
       y += my.step;
     } else {
-      // The sweep reaches only the way the body moves: something behind it
-      // must not block it (that would drop its fraction and let the broad
-      // phases disagree).
-      Box sweepX{x + std::min<int64_t>(mx.step, 0), y, x + w + std::max<int64_t>(mx.step, 0), y + h};
-      blockedX = resolveAxis(x, mx.step, sweepX, true, w, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
-      Box sweepY{x, y + std::min<int64_t>(my.step, 0), x + w, y + h + std::max<int64_t>(my.step, 0)};
-      blockedY = resolveAxis(y, my.step, sweepY, false, h, Box{x, y, x + w, y + h}, s.tiles, s.bodies, moverEntity, hits);
+      blocked = moveThrough(s, layer, useGrid, mover, mask, swept, mx.step, my.step, x, y, w, h,
+                            Entity{slot, slots_[slot].generation}, slots_, hits);
     }
+    const bool blockedX = blocked.x, blockedY = blocked.y;
     body.remainderX = blockedX ? 0 : mx.remainder;
     body.remainderY = blockedY ? 0 : my.remainder;
     if (wrapX) x = wrapInto(x, mapWidth);
     if (wrapY) y = wrapInto(y, mapHeight);
-    body.x = int32_t(x);
-    body.y = int32_t(y);
+    const int32_t newX = int32_t(x), newY = int32_t(y);
+    body.x = newX;
+    body.y = newY;
     // Later movers of the same map see this one where it is now.
-    GridEntry& self = grid.entries[mover];
-    if (self.x != body.x || self.y != body.y) {
-      self.x = body.x;
-      self.y = body.y;
+    if (self.x != newX || self.y != newY) {
+      self.x = newX;
+      self.y = newY;
       if (useGrid) grid.move(mover);
     }
-    transforms_[slot].x = float(int64_t(body.x) + int64_t(body.width) / 2);
-    transforms_[slot].y = float(int64_t(body.y) + int64_t(body.height) / 2);
+    Transform& t = transforms[slot];
+    t.x = float(int64_t(newX) + w / 2);
+    t.y = float(int64_t(newY) + h / 2);
   }
 }

@@ -113,76 +113,70 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
     else
       forEachMapKey(driverBit, [&](Entity e) { member(e, kNoPosition); });
   };
-  uint64_t visits = 0;
-
-  if (driverSize * 8 < capacity_) {
-    out.reserve(driverSize);
-    walkDriver([&](Entity e, size_t position) {
-      ++visits;
-      bool valid = e.index != 0 && e.index < capacity_ && slots_[e.index].index == e.index &&
-                   slots_[e.index].generation == e.generation;
-      if (valid && poolsPass(e, q, driverPool, position) && masksPass(e, q, driverBit)) out.push_back(e);
-    });
-    std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
-    queryVisits_ = visits;
-    return;
-  }
-  // A large driver: test its members' pools in the driver's own order (pools
-  // filled together keep their entries in the same order, so those are read
-  // in order too) and note
-  // each passing member's generation by slot; then scan the slots in order
-  // for liveness and built-ins, so there is no sort. Two members of one slot
-  // (a stale handle beside the live one) are rare: the live handle is then
-  // tested whole.
-  constexpr uint64_t kSeen = uint64_t(1) << 32, kConflict = uint64_t(2) << 32;
-  std::vector<uint64_t>& seen = queryScratch_.get().seen;
-  if (seen.size() < capacity_) seen.resize(capacity_, 0);
   const ComponentPool* others[kQueryMaxKeys] = {};
   size_t otherCount = 0;
   for (size_t k = 0; k < q.withCount; ++k)
     if (q.with[k] != driverPool) others[otherCount++] = q.with[k];
+  // Built-ins kept in per-slot arrays are tested in place, without a call per member.
+  constexpr uint32_t kArrayStoredBits = kSpriteBit | kBodyBit | kShapeBit;
+  const uint32_t withBits = q.withMask & ~driverBit, withoutBits = q.withoutMask;
+  const bool arraysOnly = ((withBits | withoutBits) & ~kArrayStoredBits) == 0;
+  const uint32_t arrayBits = withBits | withoutBits;
+  const Sprite* sprites = sprites_.data();
+  const GridBody* bodies = bodies_.data();
+  const ShapeComponent* shapes = shapes_.data();
+  auto builtinsPass = [&](uint32_t i) {
+    if (!arraysOnly) return masksPass(Entity{i, slots_[i].generation}, q, driverBit);
+    if (arrayBits == 0) return true;
+    uint32_t has = 0;
+    if ((arrayBits & kSpriteBit) && sprites[i].imageId != 0) has |= kSpriteBit;
+    if ((arrayBits & kBodyBit) && bodies[i].present != 0) has |= kBodyBit;
+    if ((arrayBits & kShapeBit) && shapes[i].kind != kShapeNone) has |= kShapeBit;
+    return (has & withBits) == withBits && (has & withoutBits) == 0;
+  };
+
+  // Each live member that passes is kept in the driver's order, which is
+  // slot order when its carriers were added in spawn order (the usual case);
+  // otherwise the kept ones are put in slot order afterwards.
+  out.reserve(driverSize);
+  uint64_t visits = 0;
+  uint32_t lastIndex = 0;
+  bool inOrder = true;
+  const EntitySlot* slots = slots_.data();
+  const uint32_t capacity = capacity_;
   walkDriver([&](Entity e, size_t position) {
     ++visits;
-    if (e.index == 0 || e.index >= capacity_) return;
-    uint64_t& s = seen[e.index];
-    if (s != 0) {
-      s = kConflict;
-      return;
-    }
+    if (e.index == 0 || e.index >= capacity) return;
+    const EntitySlot& slot = slots[e.index];
+    if (slot.index != e.index || slot.generation != e.generation) return;
     for (size_t k = 0; k < otherCount; ++k)
       if (!others[k]->has(e, position)) return;
     for (size_t k = 0; k < q.withoutCount; ++k)
       if (q.without[k]->has(e, position)) return;
-    s = kSeen | e.generation;
+    if (!builtinsPass(e.index)) return;
+    if (e.index < lastIndex) inOrder = false;
+    lastIndex = e.index;
+    out.push_back(e);
   });
   queryVisits_ = visits;
-  // Built-ins kept in per-slot arrays are tested in place, without a call per slot.
-  constexpr uint32_t kArrayStoredBits = kSpriteBit | kBodyBit | kShapeBit;
-  const uint32_t withBits = q.withMask & ~driverBit, withoutBits = q.withoutMask;
-  const bool arraysOnly = ((withBits | withoutBits) & ~kArrayStoredBits) == 0;
-  auto arrayBits = [this](uint32_t i, uint32_t bits) {
-    uint32_t has = 0;
-    if ((bits & kSpriteBit) && sprites_[i].imageId != 0) has |= kSpriteBit;
-    if ((bits & kBodyBit) && bodies_[i].present != 0) has |= kBodyBit;
-    if ((bits & kShapeBit) && shapes_[i].kind != kShapeNone) has |= kShapeBit;
-    return has;
-  };
-  auto builtinsPass = [&](Entity e) {
-    if (!arraysOnly) return masksPass(e, q, driverBit);
-    return arrayBits(e.index, withBits) == withBits && arrayBits(e.index, withoutBits) == 0;
-  };
-  for (uint32_t i = 1; i < capacity_; ++i) {
-    const uint64_t mark = seen[i];
-    if (mark == 0) continue;
-    seen[i] = 0;
-    if (slots_[i].index != i) continue;
-    Entity e{i, slots_[i].generation};
-    if (mark == kConflict) {
-      bool member = driverPool ? driverPool->has(e) : mapHas(driverBit, e);
-      if (member && passes(e, q, driverPool, driverBit)) out.push_back(e);
-    } else if (uint32_t(mark) == e.generation && builtinsPass(e)) {
-      out.push_back(e);
+  if (inOrder) return;
+  if (out.size() * 8 < capacity_) {
+    std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
+    return;
+  }
+  // Many results: a bit per slot puts them in slot order without a sort.
+  // A live slot has one generation, so each slot is kept at most once.
+  std::vector<uint64_t>& marks = queryScratch_.get().marks;
+  const size_t words = (size_t(capacity_) + 63) / 64;
+  if (marks.size() < words) marks.resize(words, 0);
+  for (Entity e : out) marks[e.index / 64] |= uint64_t(1) << (e.index % 64);
+  out.clear();
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+      const uint32_t i = uint32_t(w * 64 + size_t(__builtin_ctzll(bits)));
+      out.push_back(Entity{i, slots_[i].generation});
     }
+    marks[w] = 0;
   }
 }
 

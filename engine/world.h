@@ -26,10 +26,11 @@
 #include "engine/rebuilt_cache.h"
 #include "engine/tweens.h"
 
-// Per-slot marks of a large query, kept between queries so each does not
-// allocate (and fault in) a fresh block; all zero between queries.
+// A bit per slot that puts a large query's results in slot order, kept
+// between queries so each does not allocate a fresh block; all zero between
+// queries.
 struct QueryScratch {
-  std::vector<uint64_t> seen;
+  std::vector<uint64_t> marks;
   void forget() {}
 };
 

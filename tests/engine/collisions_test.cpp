@@ -274,19 +274,34 @@ TEST(Collisions, CollidingLeavesTheNearIndexInvalid) {
   EXPECT_EQ(s.w.nearIndex().valid, 0);
 }
 
-TEST(Collisions, BothBroadPhasesGiveTheSameHitsInTheSameOrder) {
+namespace {
+
+// What a random scene for comparing the broad phases is made of.
+struct BroadPhaseScene {
+  const char* what;
+  uint16_t tile;
+  int32_t smallestSide;  // bodies' sides are drawn from [smallestSide, smallestSide + 30)
+  int32_t speed;         // whole pixels a frame at most, either way
+  size_t missingCells;   // cells the map lacks at its end
+};
+
+// Runs the scene in both broad phases for eight frames: the hits, positions
+// and carried fractions must agree frame by frame.
+void expectBothBroadPhasesAgree(const BroadPhaseScene& scene) {
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
-    MapScene s(20, 20);
+    MapScene s(20, 20, scene.tile);
     s.grid().wrapX = seed % 2;
     s.grid().wrapY = seed % 3 == 0;
     for (int i = 0; i < 40; ++i) s.solid(int(rng() % 20), int(rng() % 20), uint8_t(rng() % 4));
+    s.grid().cells.resize(s.grid().cells.size() - scene.missingCells);
+    const int32_t reach = 2 * scene.speed * kOne;
     for (int i = 0; i < 120; ++i) {
-      int32_t size = 2 + int32_t(rng() % 30);
-      s.body(int32_t(rng() % 320), int32_t(rng() % 320), size, 2 + int32_t(rng() % 12),
-             int32_t(rng() % (12 * kOne)) - 6 * kOne, int32_t(rng() % (12 * kOne)) - 6 * kOne,
-             uint32_t(rng()) | 1u, uint8_t(rng() % 3));
+      int32_t width = scene.smallestSide + int32_t(rng() % 30);
+      int32_t height = scene.smallestSide + int32_t(rng() % 12);
+      s.body(int32_t(rng() % 320), int32_t(rng() % 320), width, height, int32_t(rng() % reach) - reach / 2,
+             int32_t(rng() % reach) - reach / 2, uint32_t(rng()) | 1u, uint8_t(rng() % 3));
     }
     World gridWorld = s.w;
     World siblingWorld = s.w;
@@ -299,15 +314,32 @@ TEST(Collisions, BothBroadPhasesGiveTheSameHitsInTheSameOrder) {
       ASSERT_EQ(a.tiles, b.tiles);
       ASSERT_EQ(a.bodies, b.bodies);
       total += a.bodies.size();
-      // Positions and carried fractions agree too.
       for (uint32_t i = 1; i < gridWorld.capacity(); ++i) {
         const GridBody &g = gridWorld.body(i), &o = siblingWorld.body(i);
         ASSERT_EQ(g.x, o.x);
         ASSERT_EQ(g.y, o.y);
         ASSERT_EQ(g.remainderX, o.remainderX);
         ASSERT_EQ(g.remainderY, o.remainderY);
+        ASSERT_EQ(gridWorld.transform(i).x, siblingWorld.transform(i).x);
+        ASSERT_EQ(gridWorld.transform(i).y, siblingWorld.transform(i).y);
       }
     }
     EXPECT_GT(total, 0u);
+  }
+}
+
+}  // namespace
+
+TEST(Collisions, BothBroadPhasesGiveTheSameHitsInTheSameOrder) {
+  const BroadPhaseScene scenes[] = {
+      {"small bodies on 16-pixel tiles", 16, 2, 6, 0},
+      {"tiles of 10 pixels, not a power of two", 10, 2, 6, 0},
+      {"bodies of zero or negative size among the rest", 16, -6, 6, 0},
+      {"fast bodies crossing many cells", 16, 2, 90, 0},
+      {"a map missing its last cells", 16, 2, 6, 7},
+  };
+  for (const BroadPhaseScene& scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    expectBothBroadPhasesAgree(scene);
   }
 }

@@ -71,6 +71,42 @@ TEST(Queries, AllWithEachDriver) {
   }
 }
 
+TEST(Queries, ResultsComeInSlotOrderWhateverOrderCarriersWereAdded) {
+  struct Case {
+    const char* what;
+    int carriers;  // the last this many of 200 entities carry R, added last slot first
+  };
+  const Case cases[] = {
+      {"few carriers, sorted", 5},
+      {"most carriers, put in order by slot", 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    declare(w, "R", {{"n", kFieldInt}});
+    std::vector<Entity> es;
+    for (int i = 0; i < 200; ++i) es.push_back(w.spawn(1));
+    for (int i = 199; i >= 200 - c.carriers; --i) give(w, es[size_t(i)], "R");
+    // A removal moves the last carrier into the freed place of the dense order.
+    w.pool(key("R"))->remove(es[199]);
+    for (int i = 200 - c.carriers; i < 199; i += 3) w.sprite(es[size_t(i)].index).imageId = 1;
+    std::vector<uint32_t> all, sprites;
+    for (int i = 200 - c.carriers; i < 199; ++i) {
+      all.push_back(es[size_t(i)].index);
+      if ((i - (200 - c.carriers)) % 3 == 0) sprites.push_back(es[size_t(i)].index);
+    }
+    std::vector<Entity> out;
+    w.query(with({"R"}), out);
+    EXPECT_EQ(indices(out), all);
+    EXPECT_EQ(w.queryVisits(), uint64_t(c.carriers - 1));
+    w.query(with({"R"}, kSpriteBit), out);
+    EXPECT_EQ(indices(out), sprites);
+    // The marks behind the ordering are all cleared again: a second query agrees.
+    w.query(with({"R"}), out);
+    EXPECT_EQ(indices(out), all);
+  }
+}
+
 TEST(Queries, DestroyedCarriersAreSkippedByTheDriverWalk) {
   Scene s;
   World& w = s.w;
