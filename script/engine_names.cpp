@@ -104,8 +104,9 @@ std::string_view name_at(const std::array<std::string_view, N>& names, int i) {
 
 }  // namespace
 
-std::size_t EngineNames::ScopedHash::operator()(const ScopedKey& key) const {
-  return static_cast<std::size_t>(klu::fnv1a64(key.name) * 31u + key.owner);
+std::size_t EngineNames::scoped_slot(std::uint8_t owner, std::string_view name) {
+  const std::uint64_t h = klu::fnv1a64(name) ^ (owner * 0x9E3779B97F4A7C15ull);
+  return static_cast<std::size_t>(h ^ (h >> 32)) & (kScopedSlots - 1);
 }
 
 std::size_t EngineNames::MemberHash::operator()(std::uint64_t key) const {
@@ -119,9 +120,14 @@ EngineNames::EngineNames() : rows_(kEngineNameRows) {
   for (EngineName& row : rows_)
     if (row.name == "net" || row.name.starts_with("net.")) row.flags |= kHidden;
 
-  scoped_.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    scoped_.emplace(ScopedKey{rows_[i].owner, rows_[i].name}, static_cast<int>(i));
+  static_assert(kEngineNameCount * 4 <= kScopedSlots);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    // The first row of a name wins, as a lookup would find it first.
+    if (find_in(rows_[i].owner, rows_[i].name) >= 0) continue;
+    std::size_t slot = scoped_slot(rows_[i].owner, rows_[i].name);
+    while (scoped_[slot] != 0) slot = (slot + 1) & (kScopedSlots - 1);
+    scoped_[slot] = static_cast<std::int16_t>(i + 1);
+  }
 
   for (const EngineName& row : rows_) {
     if (!is_undotted_global(row)) continue;
@@ -143,8 +149,12 @@ EngineNames::EngineNames() : rows_(kEngineNameRows) {
 int EngineNames::find(std::string_view name) const { return find_in(kScopeGlobal, name); }
 
 int EngineNames::find_in(std::uint8_t scope, std::string_view name) const {
-  auto it = scoped_.find(ScopedKey{scope, name});
-  return it == scoped_.end() ? -1 : it->second;
+  for (std::size_t slot = scoped_slot(scope, name);; slot = (slot + 1) & (kScopedSlots - 1)) {
+    const int entry = scoped_[slot];
+    if (entry == 0) return -1;
+    const EngineName& row = rows_[static_cast<std::size_t>(entry - 1)];
+    if (row.owner == scope && row.name == name) return entry - 1;
+  }
 }
 
 int EngineNames::member(int row, std::string_view name) const {

@@ -37,14 +37,10 @@ class EngineNames {
   bool is_engine_path(std::string_view path) const;
 
  private:
-  struct ScopedKey {
-    std::uint8_t owner = 0;
-    std::string_view name;
-    bool operator==(const ScopedKey&) const = default;
-  };
-  struct ScopedHash {
-    std::size_t operator()(const ScopedKey& key) const;
-  };
+  // Rows by (owner, name) in an open-addressed table: attribute reads look
+  // names up on every access, so no node chasing and no modulo.
+  static constexpr std::size_t kScopedSlots = 1024;  // a power of two, four times the rows
+  static std::size_t scoped_slot(std::uint8_t owner, std::string_view name);
   struct MemberHash {
     std::size_t operator()(std::uint64_t key) const;
   };
@@ -53,7 +49,7 @@ class EngineNames {
   bool walk_path(int row, std::string_view rest) const;
 
   std::array<EngineName, kEngineNameCount> rows_;
-  std::unordered_map<ScopedKey, int, ScopedHash> scoped_;
+  std::array<std::int16_t, kScopedSlots> scoped_{};  // row + 1; 0 is an empty slot
   std::unordered_map<std::uint64_t, int, MemberHash> members_;
   std::vector<std::string_view> global_names_;
   std::vector<std::string_view> listed_names_;

@@ -55,10 +55,10 @@ SourceLocation location_of(const FunctionCode& function, std::uint32_t pc) {
 
 std::size_t VM::TextHash::operator()(std::string_view s) const { return klu::fnv1a64(s); }
 
-std::size_t VM::KeyHash::operator()(std::uint64_t key) const {
-  unsigned char bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(key >> (8 * i));
-  return klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(bytes), 8));
+std::size_t VM::NativeKeyHash::operator()(const NativeKey& key) const {
+  char bytes[sizeof key.ids];
+  std::memcpy(bytes, key.ids, sizeof bytes);
+  return klu::fnv1a64(std::string_view(bytes, sizeof bytes));
 }
 
 VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
@@ -274,12 +274,7 @@ bool VM::is_function_prefix(std::string_view dotted) const {
 
 Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
                         std::int32_t a3) {
-  const std::uint64_t u_id = static_cast<std::uint32_t>(id);
-  const std::uint64_t u_a0 = static_cast<std::uint32_t>(a0 + 1);
-  const std::uint64_t key = (u_id << 50) ^ (u_a0 << 34) ^
-                            static_cast<std::uint64_t>((std::int64_t{a1} * (1 << 18)) + 0x40000) ^
-                            static_cast<std::uint64_t>((std::int64_t{a2} * (1 << 6)) + 0x40) ^
-                            static_cast<std::uint64_t>(std::int64_t{a3} + 1);
+  const NativeKey key{{id, a0, a1, a2, a3}};
   auto it = native_cache_.find(key);
   if (it != native_cache_.end()) return Value::from_object(it->second);
   NativeObject* n = new_native_object(0, true);

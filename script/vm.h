@@ -392,8 +392,14 @@ class VM {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const;
   };
-  struct KeyHash {
-    std::size_t operator()(std::uint64_t key) const;
+  // A native engine object is named by all five of its ids; a key packed
+  // into fewer bits would hand one entity's object to another.
+  struct NativeKey {
+    std::int32_t ids[5];
+    bool operator==(const NativeKey&) const = default;
+  };
+  struct NativeKeyHash {
+    std::size_t operator()(const NativeKey& key) const;
   };
 
   // Handlers of the loop's own opcodes.
@@ -452,7 +458,7 @@ class VM {
   std::string print_pending_;
   Host* host_ = nullptr;
   EngineNames engine_names_;
-  std::unordered_map<std::uint64_t, NativeObject*, KeyHash> native_cache_;
+  std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
   std::deque<std::vector<std::string>> loop_scratch_;
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;

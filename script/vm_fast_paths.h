@@ -116,15 +116,30 @@ constexpr bool has_float_form(Opcode op) {
 }
 
 // Two numbers of which one is a float (or both): IEEE arithmetic and order.
-// Mixed int and float orders are exact only through compare_numbers, so
-// those, like a zero divisor, are left to the handler.
+// An int beside a float orders exactly as doubles only while the int
+// converts exactly (|i| <= 2^53); larger ones, like a zero divisor, are left
+// to the handler.
 template <Opcode kOp>
 inline bool float_binary(const Value& a, const Value& b, Value* out) {
   if constexpr (!has_float_form(kOp)) {
     return false;
   } else if constexpr (is_order(kOp)) {
-    if (a.tag != ValueTag::floating || b.tag != ValueTag::floating) return false;
-    set_bool(out, order_of<kOp>(a.as_float(), b.as_float()));
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    const auto exact = [](const Value& v, double* d) {
+      if (v.tag == ValueTag::floating) {
+        *d = v.as_float();
+        return true;
+      }
+      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
+      *d = static_cast<double>(v.as_int());
+      return true;
+    };
+    double x = 0.0;
+    double y = 0.0;
+    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact(a, &x) ||
+        !exact(b, &y))
+      return false;
+    set_bool(out, order_of<kOp>(x, y));
     return true;
   } else {
     double x = 0.0;

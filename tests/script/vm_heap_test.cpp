@@ -280,5 +280,29 @@ TEST_F(HeapTest, FrameObjectsStopAtTheFrameByteCap) {
   EXPECT_NE(vm.new_list_object(16, false), nullptr);
 }
 
+// Engine objects are shared by their five ids; entities past slot 65535
+// must not be handed the object of a low slot under another row.
+TEST_F(HeapTest, InternedNativeObjectsAreOnePerIdsEvenForHighSlots) {
+  struct Ids {
+    std::int32_t id, a0, a1, a2, a3;
+  };
+  const Ids ids[] = {{10, 65537, -1, 1, -1}, {11, 1, -1, 1, -1}, {10, 1, -1, 1, -1},
+                     {10, 1, -1, 1 << 28, -1}, {10, 0, -1, 1, -1}, {-1, -1, -1, -1, -1},
+                     {10, 1, 2, 3, 4}, {10, 1, 2, 3, 5}};
+  std::vector<const NativeObject*> seen;
+  for (const Ids& i : ids) {
+    const Value v = vm.intern_native(i.id, i.a0, i.a1, i.a2, i.a3);
+    ASSERT_TRUE(v.is_ref());
+    const auto* n = static_cast<const NativeObject*>(v.object());
+    EXPECT_EQ(n->id, i.id);
+    EXPECT_EQ(n->a0, i.a0);
+    EXPECT_EQ(n->a2, i.a2);
+    EXPECT_EQ(n->a3, i.a3);
+    for (const NativeObject* other : seen) EXPECT_NE(n, other);
+    seen.push_back(n);
+    EXPECT_EQ(vm.intern_native(i.id, i.a0, i.a1, i.a2, i.a3).object(), v.object());
+  }
+}
+
 }  // namespace
 }  // namespace kelto_script
