@@ -43,7 +43,6 @@ void fill_str(StrObject* s, const char* data, std::uint32_t length) {
   if (length > 0) std::memcpy(s->data(), data, length);
   s->data()[length] = '\0';
   s->chars = code_point_count(s->data(), length);
-  s->hash = klu::fnv1a64(std::string_view(s->data(), length));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "script/value.h"
+#include "support/fnv1a.h"
 
 namespace kelto_script {
 
@@ -49,10 +51,17 @@ static_assert(sizeof(HeapObject) == 8);
 struct StrObject : HeapObject {
   std::uint32_t length = 0;  // bytes
   std::uint32_t chars = 0;   // code points
-  std::uint64_t hash = 0;    // FNV-1a 64 of the bytes
+  // FNV-1a 64 of the bytes, made when first asked (most strs are never
+  // hashed); 0 until then. Read it through str_hash.
+  mutable std::uint64_t hash = 0;
   char* data() { return reinterpret_cast<char*>(this + 1); }
   const char* data() const { return reinterpret_cast<const char*>(this + 1); }
 };
+
+inline std::uint64_t str_hash(const StrObject* s) {
+  if (s->hash == 0) s->hash = klu::fnv1a64(std::string_view(s->data(), s->length));
+  return s->hash;
+}
 
 struct ListObject : HeapObject {
   Value* items = nullptr;

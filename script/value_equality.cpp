@@ -57,7 +57,7 @@ std::uint64_t hash_at(const Value& v, int depth) {
   const HeapObject* o = v.object();
   if (!o) return kObjectHash;
   switch (o->kind) {
-    case ObjectKind::str: return static_cast<const StrObject*>(o)->hash;
+    case ObjectKind::str: return str_hash(static_cast<const StrObject*>(o));
     case ObjectKind::bytes: {
       const auto* b = static_cast<const BytesObject*>(o);
       return klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(b->data()), b->length));

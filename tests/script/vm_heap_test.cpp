@@ -37,7 +37,8 @@ struct HeapTest : ::testing::Test {
 
 TEST_F(HeapTest, StrKeepsByteLengthCodePointsAndHash) {
   const Value empty = str("");
-  EXPECT_EQ(as_str_object(empty)->hash, 0xcbf29ce484222325ull);
+  EXPECT_EQ(str_hash(as_str_object(empty)), 0xcbf29ce484222325ull);
+  EXPECT_EQ(str_hash(as_str_object(str("today"))), 0xa411597d0674521eull);
   const Value e = str("\xC3\xA9");
   EXPECT_EQ(as_str_object(e)->length, 2u);
   EXPECT_EQ(as_str_object(e)->chars, 1u);
