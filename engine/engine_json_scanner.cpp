@@ -2,10 +2,10 @@
 #include "engine/engine_json_scanner.h"
 
 #include "support/json_number.h"
+#include "support/json_scanner.h"
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 char escaped(char c) {
@@ -19,18 +19,9 @@ char escaped(char c) {
 
 }  // namespace
 
-void EngineJsonScanner::skipBlanks() {
-  while (pos < end && isBlank(*pos)) ++pos;
-}
+void EngineJsonScanner::skipBlanks() { pos = klu::skipJsonBlanks(pos, end); }
 
-bool EngineJsonScanner::skip(char c) {
-  skipBlanks();
-  if (pos < end && *pos == c) {
-    ++pos;
-    return true;
-  }
-  return false;
-}
+bool EngineJsonScanner::skip(char c) { return klu::skipJsonByte(pos, end, c); }
 
 bool EngineJsonScanner::skipWord(std::string_view word) {
   if (size_t(end - pos) < word.size() || std::string_view(pos, word.size()) != word) return false;

@@ -50,18 +50,23 @@ void appendUtf8CodePoint(std::string& out, uint32_t code) {
   appendUtf8(out, static_cast<char32_t>(code));
 }
 
-void JsonScanner::skipBlanks() {
+const char* skipJsonBlanks(const char* pos, const char* end) {
   while (pos < end && isBlank(*pos)) ++pos;
+  return pos;
 }
 
-bool JsonScanner::expect(char c) {
-  skipBlanks();
+bool skipJsonByte(const char*& pos, const char* end, char c) {
+  pos = skipJsonBlanks(pos, end);
   if (pos < end && *pos == c) {
     ++pos;
     return true;
   }
   return false;
 }
+
+void JsonScanner::skipBlanks() { pos = skipJsonBlanks(pos, end); }
+
+bool JsonScanner::expect(char c) { return skipJsonByte(pos, end, c); }
 
 bool JsonScanner::readHex4(const char* p, uint32_t& value) const {
   if (p > end || end - p < 4) return false;

@@ -37,6 +37,12 @@ struct JsonScanner {
   bool readHex4(const char* p, uint32_t& value) const;
 };
 
+// The blanks both lenient JSON readers pass over: space, tab, line feed and
+// carriage return. Returns the first other byte's place, or end.
+const char* skipJsonBlanks(const char* pos, const char* end);
+// Skips blanks, then consumes c when it is the next byte.
+bool skipJsonByte(const char*& pos, const char* end, char c);
+
 // 0-15 for a hex digit of either case, -1 for any other byte.
 int hexDigitValue(char c);
 

@@ -59,11 +59,7 @@ TEST(GameHits, ABodyRunningIntoATileCallsOnHitTile) {
   Level level(run.engine->world);
   level.body("runner", 70, 16, 2 * kOne);  // reaches column 5 at x 72
   run.start();
-  std::vector<std::string> printed;
-  for (int i = 0; i < 3; ++i) {
-    run.frame();
-    for (std::string& s : run.takeTexts()) printed.push_back(std::move(s));
-  }
+  const std::vector<std::string> printed = run.textsOverFrames(3);
   EXPECT_FALSE(run.engine->runtimeFailed) << run.engine->runtimeFailure.message;
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed[0], "tile runner 1 5 3");
@@ -76,11 +72,7 @@ TEST(GameHits, TwoBodiesMeetingCallOnHitBodyWithBoth) {
   level.body("left", 0, 0, 4 * kOne);
   level.body("right", 20, 0, 0);
   run.start();
-  std::vector<std::string> printed;
-  for (int i = 0; i < 4; ++i) {
-    run.frame();
-    for (std::string& s : run.takeTexts()) printed.push_back(std::move(s));
-  }
+  const std::vector<std::string> printed = run.textsOverFrames(4);
   EXPECT_FALSE(run.engine->runtimeFailed) << run.engine->runtimeFailure.message;
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed[0], "body left right");

@@ -68,6 +68,15 @@ class GameRun {
     for (PrintedLine& p : takePrinted()) out.push_back(std::move(p.text));
     return out;
   }
+  // The texts printed over the next n frames, in order.
+  std::vector<std::string> textsOverFrames(int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+      frame();
+      for (std::string& s : takeTexts()) out.push_back(std::move(s));
+    }
+    return out;
+  }
   std::vector<std::string> consoleTexts() const {
     std::vector<std::string> out;
     for (const WorldLogLine& line : engine->world.consoleLines()) out.push_back(line.text);
