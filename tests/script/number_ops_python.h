@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace kelto_script::testing {
 
 inline bool python_available() { return std::strlen(KELTO_PYTHON3) != 0; }
@@ -58,6 +60,20 @@ inline std::optional<std::vector<std::string>> run_python(const std::string& scr
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// Our line k against python's line k, naming input line k (the expression) on a mismatch.
+inline void expect_lines_as_python(const std::vector<std::string>& ours,
+                                   const std::optional<std::vector<std::string>>& python,
+                                   const std::string& input) {
+  ASSERT_TRUE(python.has_value());
+  ASSERT_EQ(python->size(), ours.size());
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < ours.size(); ++k) {
+    const std::size_t end = input.find('\n', start);
+    EXPECT_EQ(ours[k], (*python)[k]) << input.substr(start, end - start);
+    start = end + 1;
+  }
 }
 
 }  // namespace kelto_script::testing

@@ -359,14 +359,7 @@ TEST_F(Operators, ComparisonsAgreeWithPython) {
       "    try: print(eval(line))\n"
       "    except TypeError: print('TypeError')\n",
       input);
-  ASSERT_TRUE(lines.has_value());
-  ASSERT_EQ(lines->size(), ours.size());
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < ours.size(); ++k) {
-    const std::size_t end = input.find('\n', start);
-    EXPECT_EQ(ours[k], (*lines)[k]) << input.substr(start, end - start);
-    start = end + 1;
-  }
+  testing::expect_lines_as_python(ours, lines, input);
 }
 
 TEST_F(Operators, UnpackingChecksTheItemCount) {
@@ -590,14 +583,7 @@ TEST_F(Subscripts, SlicesAgreeWithPython) {
       "    r = eval(line)\n"
       "    sys.stdout.buffer.write((repr(r) if type(r) is list else r).encode() + b'\\n')\n",
       input);
-  ASSERT_TRUE(lines.has_value());
-  ASSERT_EQ(lines->size(), ours.size());
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < ours.size(); ++k) {
-    const std::size_t end = input.find('\n', start);
-    EXPECT_EQ(ours[k], (*lines)[k]) << input.substr(start, end - start);
-    start = end + 1;
-  }
+  testing::expect_lines_as_python(ours, lines, input);
 }
 
 TEST_F(Subscripts, StoreAndDeleteByIndexKeyAndSlice) {
