@@ -17,6 +17,13 @@ BlockArena::~BlockArena() { release(); }
 bool BlockArena::add_block(std::uint64_t size) {
   // No object may span more than PTRDIFF_MAX bytes; refuse before asking.
   if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return false;
+  for (std::size_t i = 0; i < spares_.size(); ++i) {
+    if (spares_[i].size < size) continue;
+    blocks_.push_back(spares_[i]);
+    spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+    current_ = blocks_.size() - 1;
+    return true;
+  }
   void* data = std::malloc(static_cast<std::size_t>(size));
   if (!data) return false;
   blocks_.push_back(Block{static_cast<unsigned char*>(data), size, 0});
@@ -50,10 +57,19 @@ void* BlockArena::allocate_in_new_block(std::uint64_t size, std::uint64_t alignm
   return fresh.data + padding;
 }
 
-void BlockArena::reset() {
+void BlockArena::reset(std::uint64_t spare_bytes) {
   if (blocks_.empty()) return;
   note_peak();
-  for (std::size_t i = 1; i < blocks_.size(); ++i) std::free(blocks_[i].data);
+  std::uint64_t kept = 0;
+  for (const Block& spare : spares_) kept += spare.size;
+  for (std::size_t i = 1; i < blocks_.size(); ++i) {
+    if (blocks_[i].size <= spare_bytes && kept <= spare_bytes - blocks_[i].size) {
+      kept += blocks_[i].size;
+      spares_.push_back(Block{blocks_[i].data, blocks_[i].size, 0});
+    } else {
+      std::free(blocks_[i].data);
+    }
+  }
   blocks_.resize(1);
   blocks_[0].used = 0;
   used_total_ = 0;
@@ -62,8 +78,11 @@ void BlockArena::reset() {
 
 void BlockArena::release() {
   for (Block& block : blocks_) std::free(block.data);
+  for (Block& block : spares_) std::free(block.data);
   blocks_.clear();
   blocks_.shrink_to_fit();
+  spares_.clear();
+  spares_.shrink_to_fit();
   used_total_ = 0;
   current_ = 0;
 }

@@ -50,8 +50,11 @@ class BlockArena {
     return allocate_in_new_block(size, alignment);
   }
 
-  // Empties the arena, keeping only its first block.
-  void reset();
+  // Empties the arena, keeping its first block, and further blocks up to
+  // `spare_bytes` in all as spares that later growth takes before asking
+  // the C allocator again (a frame that needs as much again as the last
+  // one then costs no fresh pages).
+  void reset(std::uint64_t spare_bytes = 0);
   // Gives every block back; the arena has no blocks afterwards.
   void release();
 
@@ -63,6 +66,7 @@ class BlockArena {
   bool grows() const { return grow_; }
   std::uint64_t current() const { return current_; }
   const std::vector<Block>& blocks() const { return blocks_; }
+  const std::vector<Block>& spares() const { return spares_; }
 
   // Places a value-initialised T. Arena objects never see a destructor, so
   // only trivially destructible types may live here.
@@ -99,6 +103,7 @@ class BlockArena {
   }
 
   std::vector<Block> blocks_;
+  std::vector<Block> spares_;  // emptied blocks kept by reset, none in use
   std::uint64_t block_size_;
   std::uint64_t current_ = 0;
   std::uint64_t peak_ = 0;

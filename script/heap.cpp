@@ -11,6 +11,9 @@ Heap::Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap)
 
 namespace {
 
+// Arena blocks kept between frames, beyond the first.
+constexpr std::uint64_t kSpareFrameBytes = 64ull << 20;
+
 // Frees an object's own arrays and the object, leaving what it refers to.
 void free_storage(HeapObject* object) {
   if (object->kind == ObjectKind::list) {
@@ -120,7 +123,9 @@ void Heap::add_static(HeapObject* object) {
 }
 
 void Heap::reset_frame() {
-  arena_.reset();
+  // A game's frames make much the same garbage each time: the blocks of one
+  // frame serve the next.
+  arena_.reset(kSpareFrameBytes);
   frame_bytes_ = 0;
 }
 

@@ -83,6 +83,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
     globals_.emplace(kBuiltinFunctionNames[id], b ? Value::from_object(b) : Value{});
   }
   build_constants();
+  build_quick_code();
   for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
@@ -139,6 +140,15 @@ void VM::build_constants() {
       }
     }
   }
+}
+
+void VM::build_quick_code() {
+  quick_constants_ = constants_;
+  for (std::int32_t n = -128; n < 128; ++n) quick_constants_.push_back(Value::from_int(n));
+  const auto constant_count = static_cast<std::uint32_t>(constants_.size());
+  quick_.reserve(program_->functions.size());
+  for (const FunctionCode& f : program_->functions)
+    quick_.push_back(make_quick_code(*program_, f, constant_count));
 }
 
 void VM::set_limits(const VMLimits& limits) {

@@ -17,7 +17,9 @@
 #include "script/heap_objects.h"
 #include "script/opcode.h"
 #include "script/program.h"
+#include "script/quick_code.h"
 #include "script/value.h"
+#include "script/value_stack.h"
 
 namespace kelto_script {
 
@@ -37,6 +39,7 @@ struct CallFrame {
   std::uint32_t locals_base = 0;  // first local slot in the VM's locals
   std::uint32_t stack_base = 0;   // operand stack depth when pushed
   FunctionObject* closure = nullptr;  // null for calls made by name
+  const QuickCode* quick = nullptr;   // the function's form for the loop
 };
 
 // One frame of a failure's traceback.
@@ -182,6 +185,10 @@ class VM {
   void push_frame(std::uint32_t function, const Value* args, std::uint32_t count);
   // Runs until the call stack holds entry_depth frames again.
   RunResult dispatch(std::uint64_t entry_depth);
+  // The same, one bytecode instruction at a time through the handlers, with
+  // the step observer asked before each: for observed runs and for code
+  // that did not verify.
+  RunResult dispatch_exact(std::uint64_t entry_depth);
 
   // ---- Failures ----
   // Kind, message and a snapshot of the call stack with each frame's locals.
@@ -339,8 +346,8 @@ class VM {
   std::string function_signature(const Value& v) const;
 
   // ---- State the opcode handlers work on ----
-  std::vector<Value>& stack() { return stack_; }
-  std::vector<Value>& locals() { return locals_; }
+  ValueStack& stack() { return stack_; }
+  ValueStack& locals() { return locals_; }
   const std::vector<CallFrame>& frames() const { return frames_; }
   CallFrame& top_frame() { return frames_.back(); }
   Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
@@ -433,6 +440,10 @@ class VM {
                       bool* handled);
 
   void build_constants();
+  void build_quick_code();
+  // Pops the running frame, cutting the locals and the stack back, and
+  // pushes the returned value to its caller; true when that ends the run.
+  bool finish_return(const Value& value, std::uint64_t entry_depth);
   void bind_builtins();
   Value persist_within(const Value& v);
   HeapObject* copy_persistent(const HeapObject* object);
@@ -449,8 +460,11 @@ class VM {
   // a global forgets them all.
   std::vector<Value*> global_slots_;
   std::vector<Value> constants_;
-  std::vector<Value> stack_;
-  std::vector<Value> locals_;
+  // The constants, then the small ints, for the quick instructions.
+  std::vector<Value> quick_constants_;
+  std::vector<QuickCode> quick_;  // per function
+  ValueStack stack_;
+  ValueStack locals_;
   std::vector<CallFrame> frames_;
   std::vector<std::string> printed_lines_;
   std::vector<std::uint64_t> printed_locations_;

@@ -104,6 +104,7 @@ void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t cou
   frame.function = &code;
   frame.locals_base = static_cast<std::uint32_t>(base);
   frame.stack_base = static_cast<std::uint32_t>(stack_.size());
+  frame.quick = &quick_[function];
   frames_.push_back(frame);
 }
 

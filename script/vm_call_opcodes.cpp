@@ -23,7 +23,7 @@ std::uint8_t byte_of(std::uint32_t operand, int k) {
 // The usual few fit in place, so a call makes no allocation.
 class CopiedArgs {
  public:
-  CopiedArgs(const std::vector<Value>& stack, std::uint32_t n) {
+  CopiedArgs(const ValueStack& stack, std::uint32_t n) {
     const Value* first = stack.data() + (stack.size() - n);
     if (n <= kInPlace) {
       // Raw room: Values are trivially copyable, so the copy makes them.

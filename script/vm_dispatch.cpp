@@ -1,400 +1,516 @@
-// The interpreter loop: one cycle per instruction of the frame on top of the
-// call stack. The common cases of the hot opcodes (locals, constants, int
-// and float operators, jumps, range and list loops, calls of script
-// functions, cached globals, returns) run here; every other case goes to the
-// opcode's handler through the table. Also the frames the loop pushes for a
-// script function call and pops at its return.
+// The interpreter loop. The quick loop runs a function's quick form (one
+// instruction per common run of bytecode) with the operand stack's end, the
+// locals and the instruction in registers, and takes the common cases of
+// each instruction itself; any other case runs the instruction's bytecode
+// through the opcodes' handlers. The exact loop runs the bytecode one
+// instruction at a time through the handlers, asking the step observer
+// before each; it serves observed runs and code that did not verify.
 #include <algorithm>
 
 #include "script/methods_names.h"
+#include "script/value_protocol.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
 
 namespace kelto_script {
 
-namespace {
-
-// The longest operand: below code size minus this, an instruction's operand
-// bytes always lie inside the code.
-constexpr std::uint32_t kLongestOperand = 4;
-
-std::uint32_t read_u16(const std::uint8_t* at) {
-  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8;
+bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
+  const CallFrame done = frames_.back();
+  frames_.pop_back();
+  locals_.resize(done.locals_base);
+  stack_.resize(done.stack_base);
+  if (frames_.size() <= entry_depth) return true;
+  stack_.push_back(value);
+  return false;
 }
 
-std::int32_t read_jump(const std::uint8_t* at) { return jump_offset(read_u16(at)); }
-
-}  // namespace
-
-// Flattened: the vector and value helpers it uses sit inline in the loop.
-[[gnu::flatten]] RunResult VM::dispatch(std::uint64_t entry_depth) {
+RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
   RunResult result;
   Failure* const failure = &result.failure;
-
-  // The running frame as the loop holds it; `ip` goes back into the frame
-  // before anything outside the loop may look at it, and all of it is read
-  // again after anything that may push or pop a frame or grow the locals.
-  CallFrame* frame = nullptr;
-  const std::uint8_t* code = nullptr;
-  std::uint32_t code_size = 0;
-  std::uint32_t fast_end = 0;
-  std::uint32_t ip = 0;
-  Value* locals = nullptr;
-  // The instruction budget counts down here and goes back to steps_left_
-  // with `ip`; whether an observer or a stop request needs looking at is
-  // read again whenever the loop comes back from outside.
-  std::uint64_t steps = 0;
-  bool watched = false;
-  const auto enter = [&] {
-    frame = &frames_.back();
-    code = frame->function->code.data();
-    code_size = static_cast<std::uint32_t>(frame->function->code.size());
-    fast_end = code_size > kLongestOperand ? code_size - kLongestOperand : 0;
-    ip = frame->ip;
-    locals = locals_.data() + frame->locals_base;
-    steps = steps_left_;
-    watched = interrupted_ || step_observer_ != nullptr;
-  };
-  const auto leave = [&](std::uint32_t next) {
-    frame->ip = next;
-    steps_left_ = steps;
-  };
-  // Every push of the loop: the two fields go straight into the new slot,
-  // with no temporary Value in between.
-  const auto push_fields = [this](ValueTag tag, std::uint64_t bits) {
-    Value& slot = stack_.emplace_back();
-    slot.tag = tag;
-    slot.bits = bits;
-  };
-  const auto push_value = [&](const Value& v) { push_fields(v.tag, v.bits); };
-  const auto truth = [&](const Value& v) {
-    if (v.tag == ValueTag::boolean) return v.as_bool();
-    if (v.tag == ValueTag::integer) return v.bits != 0;
-    const bool true_value = truthy(v);
-    watched = interrupted_ || step_observer_ != nullptr;
-    return true_value;
-  };
-  // A failed instruction ends the run; when the step observer stopped a
-  // call made inside it, the run comes back interrupted instead.
-  const auto stopped = [&]() -> RunResult& {
-    if (interrupted_) {
-      result.failure = Failure{};
-      result.interrupted = true;
-    }
-    return result;
-  };
-  const auto ran_off = [&] {
-    leave(ip);
-    fail(failure, kFailNotImplemented, "ran off the end of a function");
-  };
-  enter();
-
   while (true) {
-    // Near the end of the code an instruction may start past it or run over
-    // it; below fast_end neither can happen.
-    if (ip >= fast_end) [[unlikely]] {
-      if (ip >= code_size) {
-        ran_off();
-        return result;
-      }
-      if (ip + 1u + opcode_operand_size(code[ip]) > code_size) {
-        frame->pc = ip;
-        ran_off();
-        return result;
-      }
+    CallFrame& frame = frames_.back();
+    const std::vector<std::uint8_t>& code = frame.function->code;
+    const std::uint32_t ip = frame.ip;
+    if (ip >= code.size() || ip + 1u + opcode_operand_size(code[ip]) > code.size()) {
+      if (ip < code.size()) frame.pc = ip;
+      fail(failure, kFailNotImplemented, "ran off the end of a function");
+      return result;
     }
     const std::uint8_t op = code[ip];
-    frame->pc = ip;
-    if (watched) [[unlikely]] {
-      leave(ip);
-      if (interrupted_ || (step_observer_ && step_observer_(step_observer_user_, *this))) {
-        result.interrupted = true;
-        return result;
-      }
-      watched = interrupted_ || step_observer_ != nullptr;
+    frame.pc = ip;
+    if (interrupted_ || (step_observer_ && step_observer_(step_observer_user_, *this))) {
+      result.interrupted = true;
+      return result;
     }
-    if (steps == 0) [[unlikely]] {
-      leave(ip);
+    if (steps_left_ == 0) {
       fail_budget(failure);
       return result;
     }
-    --steps;
-    const std::uint8_t* const at = code + ip + 1;
-
-    switch (static_cast<Opcode>(op)) {
-      case Opcode::nop:
-      case Opcode::positive:
-        ip += 1;
-        continue;
-      case Opcode::pop:
-        stack_.pop_back();
-        ip += 1;
-        continue;
-      case Opcode::dup: {
-        push_value(stack_.back());
-        ip += 1;
-        continue;
+    --steps_left_;
+    if (op == opcode_byte(Opcode::return_) || op == opcode_byte(Opcode::return_nil)) {
+      const Value value = op == opcode_byte(Opcode::return_) ? pop() : Value{};
+      if (finish_return(value, entry_depth)) {
+        result.value = value;
+        return result;
       }
-      case Opcode::load_nil:
-        push_fields(ValueTag::nil, 0);
-        ip += 1;
-        continue;
-      case Opcode::load_true:
-      case Opcode::load_false:
-        push_fields(ValueTag::boolean, op == opcode_byte(Opcode::load_true) ? 1 : 0);
-        ip += 1;
-        continue;
-      case Opcode::load_small_int:
-        push_fields(ValueTag::integer, static_cast<std::uint64_t>(std::int64_t{static_cast<std::int8_t>(at[0])}));
-        ip += 2;
-        continue;
-      case Opcode::load_const: {
-        const std::uint32_t index = read_u16(at);
-        if (index < constants_.size()) {
-          push_value(constants_[index]);
-        } else {
-          push_fields(ValueTag::nil, 0);
-        }
-        ip += 3;
-        continue;
-      }
-      case Opcode::load_local:
-        push_value(locals[at[0]]);
-        ip += 2;
-        continue;
-      case Opcode::store_local:
-        fast::copy_fields(locals[at[0]], stack_.back());
-        stack_.pop_back();
-        ip += 2;
-        continue;
-      case Opcode::load_global: {
-        const std::uint32_t name = read_u16(at);
-        if (name >= global_slots_.size() || !global_slots_[name]) break;
-        push_value(*global_slots_[name]);
-        ip += 3;
-        continue;
-      }
-      case Opcode::store_global: {
-        const std::uint32_t name = read_u16(at);
-        if (name >= global_slots_.size() || !global_slots_[name]) break;
-        store_in_global(global_slots_[name], stack_.back());
-        stack_.pop_back();
-        ip += 3;
-        continue;
-      }
-      case Opcode::load_index: {
-        Value* top = &stack_.back();
-        DictObject* dict = as_dict_object(top[-1]);
-        if (dict && !dict->is_set()) {
-          // A slice is refused by the handler even where it was stored as a key.
-          if (object_of_kind(top[0], ObjectKind::slice) || !dict_get(dict, top[0], &top[-1])) break;
-        } else if (!fast::item_at(top[-1], top[0], &top[-1])) {
-          break;
-        }
-        stack_.pop_back();
-        ip += 1;
-        continue;
-      }
-      case Opcode::list_append:
-      case Opcode::set_add: {
-        if (!fill_container(stack_[stack_.size() - 2 - at[0]], stack_.back())) {
-          leave(ip + 2);
-          fail(failure, kFailMemory, kFrameBudgetExhausted);
-          return result;
-        }
-        stack_.pop_back();
-        ip += 2;
-        continue;
-      }
-      case Opcode::dict_insert: {
-        const Value* top = &stack_.back();
-        DictObject* dict = as_dict_object(stack_[stack_.size() - 3 - at[0]]);
-        if (dict && !dict_store(dict, top[-1], top[0])) {
-          leave(ip + 2);
-          fail(failure, kFailMemory, kFrameBudgetExhausted);
-          return result;
-        }
-        stack_.resize(stack_.size() - 2);
-        ip += 2;
-        continue;
-      }
-      case Opcode::store_index: {
-        // value, dict, key: a dict stores any key; the rest is the handler's.
-        const Value* top = &stack_.back();
-        DictObject* dict = as_dict_object(top[-1]);
-        if (!dict || dict->is_set()) break;
-        if (!dict_store(dict, top[0], top[-2])) {
-          leave(ip + 1);
-          fail(failure, kFailMemory, kFrameBudgetExhausted);
-          return result;
-        }
-        stack_.resize(stack_.size() - 3);
-        ip += 1;
-        continue;
-      }
-
-#define KELTO_FAST_BINARY(name)                                        \
-  case Opcode::name:                                                   \
-    if (!fast::binary<Opcode::name>((&stack_.back())[-1], stack_.back())) break; \
-    stack_.pop_back();                                                 \
-    ip += 1;                                                           \
-    continue;
-      KELTO_FAST_BINARY(add)
-      KELTO_FAST_BINARY(subtract)
-      KELTO_FAST_BINARY(multiply)
-      KELTO_FAST_BINARY(divide)
-      KELTO_FAST_BINARY(floor_divide)
-      KELTO_FAST_BINARY(modulo)
-      KELTO_FAST_BINARY(bit_and)
-      KELTO_FAST_BINARY(bit_or)
-      KELTO_FAST_BINARY(bit_xor)
-      KELTO_FAST_BINARY(shift_left)
-      KELTO_FAST_BINARY(shift_right)
-      KELTO_FAST_BINARY(compare_lt)
-      KELTO_FAST_BINARY(compare_le)
-      KELTO_FAST_BINARY(compare_gt)
-      KELTO_FAST_BINARY(compare_ge)
-#undef KELTO_FAST_BINARY
-      case Opcode::compare_eq:
-      case Opcode::compare_ne: {
-        Value* top = &stack_.back();
-        if (!fast::both_int(top[-1], top[0])) break;
-        const bool equal = top[-1].bits == top[0].bits;
-        fast::set_bool(&top[-1], equal == (op == opcode_byte(Opcode::compare_eq)));
-        stack_.pop_back();
-        ip += 1;
-        continue;
-      }
-      case Opcode::not_:
-        fast::set_bool(&stack_.back(), !truth(stack_.back()));
-        ip += 1;
-        continue;
-
-      case Opcode::jump:
-        ip = static_cast<std::uint32_t>(static_cast<std::int64_t>(ip) + 3 + read_jump(at));
-        continue;
-      case Opcode::jump_if_false:
-      case Opcode::jump_if_true: {
-        const bool when = op == opcode_byte(Opcode::jump_if_true);
-        const bool taken = truth(stack_.back()) == when;
-        stack_.pop_back();
-        ip = static_cast<std::uint32_t>(static_cast<std::int64_t>(ip) + 3 +
-                                        (taken ? read_jump(at) : 0));
-        continue;
-      }
-      case Opcode::jump_if_false_or_pop:
-      case Opcode::jump_if_true_or_pop: {
-        const bool when = op == opcode_byte(Opcode::jump_if_true_or_pop);
-        const bool taken = truth(stack_.back()) == when;
-        if (!taken) stack_.pop_back();
-        ip = static_cast<std::uint32_t>(static_cast<std::int64_t>(ip) + 3 +
-                                        (taken ? read_jump(at) : 0));
-        continue;
-      }
-
-      case Opcode::for_iter_next: {
-        auto* iterator =
-            static_cast<IteratorObject*>(object_of_kind(stack_.back(), ObjectKind::iterator));
-        const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
-        if (!walked) break;
-        Value item;
-        bool more = false;
-        if (walked->kind == ObjectKind::range) {
-          more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, &item);
-        } else if (walked->kind == ObjectKind::list) {
-          const auto* list = static_cast<const ListObject*>(walked);
-          more = fast::items_step(list->items, list->count, iterator->position, &item);
-        } else {
-          break;
-        }
-        if (more) {
-          push_value(item);
-          ip += 3;
-        } else {
-          stack_.pop_back();
-          ip = static_cast<std::uint32_t>(static_cast<std::int64_t>(ip) + 3 + read_jump(at));
-        }
-        continue;
-      }
-
-      case Opcode::call: {
-        const std::uint32_t argc = at[0];
-        HeapObject* callee = stack_[stack_.size() - 1 - argc].object();
-        if (!callee) break;
-        bool called = false;
-        if (callee->kind == ObjectKind::function) {
-          leave(ip + 2);
-          called = call_script_function(static_cast<FunctionObject*>(callee), argc, 0, nullptr,
-                                        failure);
-        } else if (callee->kind == ObjectKind::builtin) {
-          leave(ip + 2);
-          called = call_copied(
-              static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin), nullptr,
-              argc, 0, nullptr, failure);
-        } else {
-          break;
-        }
-        if (!called) return stopped();
-        enter();
-        continue;
-      }
-      case Opcode::call_method: {
-        const std::uint32_t argc = at[2];
-        Value receiver;
-        fast::copy_fields(receiver, stack_[stack_.size() - 1 - argc]);
-        const std::uint16_t method = value_method(receiver, read_u16(at));
-        if (method == kNoMethod) break;
-        auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
-        if (method == method_id::append && argc == 1 && list && list->flags == 0) {
-          // A frame list keeps the item as it is; append answers None.
-          if (!list_append(list, stack_.back())) {
-            leave(ip + 4);
-            fail(failure, kFailMemory, kFrameBudgetExhausted);
-            return result;
-          }
-          stack_.pop_back();
-          fast::set_fields(stack_.back(), ValueTag::nil, 0);
-          ip += 4;
-          continue;
-        }
-        leave(ip + 4);
-        if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) return stopped();
-        enter();
-        continue;
-      }
-      case Opcode::return_:
-      case Opcode::return_nil: {
-        Value value;
-        if (op == opcode_byte(Opcode::return_)) fast::copy_fields(value, stack_.back());
-        steps_left_ = steps;
-        const CallFrame done = *frame;
-        frames_.pop_back();
-        locals_.resize(done.locals_base);
-        stack_.resize(done.stack_base);
-        if (frames_.size() <= entry_depth) {
-          result.value = value;
-          return result;
-        }
-        push_value(value);
-        enter();
-        continue;
-      }
-      default:
-        break;
+      continue;
     }
-
-    // The general case: the opcode's handler with its assembled operand.
     const std::uint8_t size = opcode_operand_size(op);
-    const std::uint32_t operand = assemble_operand(at, size);
-    ip += 1u + size;
-    leave(ip);
+    frame.ip = ip + 1u + size;
     if (op >= kOpcodeCount) {
-      op_unavailable(static_cast<Opcode>(op), operand, failure);
+      op_unavailable(static_cast<Opcode>(op), 0, failure);
       return result;
     }
-    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), operand, failure)) return stopped();
-    enter();
+    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(code.data() + ip + 1, size),
+                                failure)) {
+      if (interrupted_) {
+        result.failure = Failure{};
+        result.interrupted = true;
+      }
+      return result;
+    }
   }
+}
+
+// The operands of the fused operator forms, by mode: where the left and
+// right operands are read and how many stack slots they take.
+#define KELTO_LEFT_ss sp[-2]
+#define KELTO_RIGHT_ss sp[-1]
+#define KELTO_POPS_ss 2
+#define KELTO_LEFT_sl sp[-1]
+#define KELTO_RIGHT_sl locals[ip->b]
+#define KELTO_POPS_sl 1
+#define KELTO_LEFT_sk sp[-1]
+#define KELTO_RIGHT_sk constants[ip->b]
+#define KELTO_POPS_sk 1
+#define KELTO_LEFT_ll locals[ip->a]
+#define KELTO_RIGHT_ll locals[ip->b]
+#define KELTO_POPS_ll 0
+#define KELTO_LEFT_lk locals[ip->a]
+#define KELTO_RIGHT_lk constants[ip->b]
+#define KELTO_POPS_lk 0
+#define KELTO_LEFT_kl constants[ip->b]
+#define KELTO_RIGHT_kl locals[ip->a]
+#define KELTO_POPS_kl 0
+
+// Where a result goes, by destination.
+#define KELTO_PUT_s(r)           \
+  fast::copy_fields(*sp, r);     \
+  ++sp;                          \
+  KELTO_NEXT();
+#define KELTO_PUT_l(r)                   \
+  fast::copy_fields(locals[ip->d], r);   \
+  KELTO_NEXT();
+#define KELTO_TEST_s(t)     \
+  fast::set_bool(sp, t);    \
+  ++sp;                     \
+  KELTO_NEXT();
+#define KELTO_TEST_l(t)                \
+  fast::set_bool(&locals[ip->d], t);   \
+  KELTO_NEXT();
+#define KELTO_TEST_jf(t)          \
+  ip += (t) ? 1 : ip->c + 1;      \
+  KELTO_DISPATCH();
+#define KELTO_TEST_jt(t)          \
+  ip += (t) ? ip->c + 1 : 1;      \
+  KELTO_DISPATCH();
+
+#define KELTO_ARITH_CASE(op, mode, dst)                                                   \
+  L_##op##_##mode##_##dst : {                                                             \
+    Value r_;                                                                             \
+    if (!fast::arith<Opcode::op>(KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &r_)) goto generic; \
+    sp -= KELTO_POPS_##mode;                                                              \
+    KELTO_PUT_##dst(r_)                                                                   \
+  }
+#define KELTO_COMPARE_CASE(op, mode, dst)                                                 \
+  L_##op##_##mode##_##dst : {                                                             \
+    bool t_ = false;                                                                      \
+    if (!fast::test<Opcode::op>(KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &t_)) goto generic; \
+    sp -= KELTO_POPS_##mode;                                                              \
+    KELTO_TEST_##dst(t_)                                                                  \
+  }
+#define KELTO_ARITH_CASES(op) KELTO_QUICK_ARITH_DSTS(KELTO_ARITH_CASE, op)
+#define KELTO_COMPARE_CASES(op) KELTO_QUICK_COMPARE_DSTS(KELTO_COMPARE_CASE, op)
+
+#define KELTO_LABEL_PLAIN(name) &&L_##name,
+#define KELTO_LABEL_FUSED(op, mode, dst) &&L_##op##_##mode##_##dst,
+#define KELTO_LABEL_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_LABEL_FUSED, op)
+#define KELTO_LABEL_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_LABEL_FUSED, op)
+
+#define KELTO_DISPATCH() goto* kLabels[static_cast<std::uint16_t>(ip->op)]
+#define KELTO_NEXT() \
+  ++ip;              \
+  KELTO_DISPATCH()
+// The index of the running instruction.
+#define KELTO_INDEX() static_cast<std::uint32_t>(ip - first)
+// Hands the loop's state back before anything outside the loop may look:
+// the stack's end, the instruction being run and the one after it.
+#define KELTO_LEAVE()                               \
+  stack_.end_at(sp);                                \
+  frame->pc = quick->start[KELTO_INDEX()];          \
+  frame->ip = quick->start[KELTO_INDEX() + 1]
+// After a call out: the stack and the locals may have moved.
+#define KELTO_RELOAD()                                  \
+  sp = stack_.end();                                    \
+  locals = locals_.data() + frame->locals_base
+#define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
+// A failed call out ends the run; when the step observer stopped a call
+// made inside it, the run comes back interrupted instead.
+#define KELTO_STOPPED()                 \
+  do {                                  \
+    if (interrupted_) {                 \
+      result.failure = Failure{};       \
+      result.interrupted = true;        \
+    }                                   \
+    return result;                      \
+  } while (0)
+// Goes on after a call out that leaves the frame running.
+#define KELTO_RESUME()                              \
+  if (KELTO_WATCHED()) return dispatch_exact(entry_depth); \
+  KELTO_RELOAD();                                   \
+  KELTO_NEXT()
+
+RunResult VM::dispatch(std::uint64_t entry_depth) {
+  static const void* const kLabels[] = {
+      KELTO_QUICK_PLAIN(KELTO_LABEL_PLAIN)
+      KELTO_QUICK_ARITH_OPS(KELTO_LABEL_ARITH)
+      KELTO_QUICK_COMPARE_OPS(KELTO_LABEL_COMPARE)
+  };
+  static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<std::size_t>(QuickOp::count));
+
+  RunResult result;
+  Failure* const failure = &result.failure;
+  const Value* const constants = quick_constants_.data();
+  CallFrame* frame = nullptr;
+  const QuickCode* quick = nullptr;
+  const QuickInstr* first = nullptr;
+  const QuickInstr* ip = nullptr;
+  Value* sp = nullptr;
+  Value* locals = nullptr;
+  Value returned;
+
+// Takes up the frame on top of the call stack, with the stack synced.
+enter:
+  frame = &frames_.back();
+  quick = frame->quick;
+  if (!quick || !quick->fast || KELTO_WATCHED()) return dispatch_exact(entry_depth);
+  first = quick->code.data();
+  ip = first + quick->index_of[frame->ip];
+  stack_.reserve_room(quick->max_stack);
+  KELTO_RELOAD();
+  KELTO_DISPATCH();
+
+// The instruction's bytecode through the handlers, each instruction charged
+// to the budget; a call or a jump among them ends the run there.
+L_generic:
+generic: {
+  const std::uint32_t index = KELTO_INDEX();
+  const std::uint8_t* const bytes = frame->function->code.data();
+  std::uint32_t at = quick->start[index];
+  const std::uint32_t end = quick->start[index + 1];
+  const std::size_t depth = frames_.size();
+  stack_.end_at(sp);
+  while (at < end) {
+    const std::uint8_t op = bytes[at];
+    const std::uint8_t size = opcode_operand_size(op);
+    frame->pc = at;
+    frame->ip = at + 1u + size;
+    if (steps_left_ == 0) {
+      fail_budget(failure);
+      return result;
+    }
+    --steps_left_;
+    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(bytes + at + 1, size),
+                                failure))
+      KELTO_STOPPED();
+    // A call or a jump ends the run of bytecode.
+    if (frames_.size() != depth || frame->ip != at + 1u + size) break;
+    at += 1u + size;
+  }
+  goto enter;
+}
+
+L_ran_off:
+  stack_.end_at(sp);
+  if (KELTO_INDEX() > 0) frame->pc = quick->start[KELTO_INDEX() - 1];
+  frame->ip = quick->start[KELTO_INDEX()];
+  fail(failure, kFailNotImplemented, "ran off the end of a function");
+  return result;
+
+L_nop:
+  KELTO_NEXT();
+L_pop:
+  --sp;
+  KELTO_NEXT();
+L_dup:
+  fast::copy_fields(*sp, sp[-1]);
+  ++sp;
+  KELTO_NEXT();
+L_load_nil:
+  fast::set_fields(*sp, ValueTag::nil, 0);
+  ++sp;
+  KELTO_NEXT();
+L_load_true:
+  fast::set_bool(sp, true);
+  ++sp;
+  KELTO_NEXT();
+L_load_false:
+  fast::set_bool(sp, false);
+  ++sp;
+  KELTO_NEXT();
+L_load_const:
+  fast::copy_fields(*sp, constants[ip->b]);
+  ++sp;
+  KELTO_NEXT();
+L_load_local:
+  fast::copy_fields(*sp, locals[ip->a]);
+  ++sp;
+  KELTO_NEXT();
+L_store_local:
+  --sp;
+  fast::copy_fields(locals[ip->a], *sp);
+  KELTO_NEXT();
+L_load_global: {
+  const Value* slot = global_slots_[ip->b];
+  if (!slot) goto generic;
+  fast::copy_fields(*sp, *slot);
+  ++sp;
+  KELTO_NEXT();
+}
+L_store_global: {
+  Value* slot = global_slots_[ip->b];
+  if (!slot) goto generic;
+  store_in_global(slot, sp[-1]);
+  --sp;
+  KELTO_NEXT();
+}
+L_load_index: {
+  DictObject* dict = as_dict_object(sp[-2]);
+  if (dict && !dict->is_set()) {
+    // A slice is refused by the handler even where it was stored as a key.
+    if (object_of_kind(sp[-1], ObjectKind::slice) || !dict_get(dict, sp[-1], &sp[-2])) goto generic;
+  } else if (!fast::item_at(sp[-2], sp[-1], &sp[-2])) {
+    goto generic;
+  }
+  --sp;
+  KELTO_NEXT();
+}
+L_store_index: {
+  // value, dict, key: a dict stores any key; the rest is the handler's.
+  DictObject* dict = as_dict_object(sp[-2]);
+  if (!dict || dict->is_set()) goto generic;
+  if (!dict_store(dict, sp[-1], sp[-3])) {
+    KELTO_LEAVE();
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return result;
+  }
+  sp -= 3;
+  KELTO_NEXT();
+}
+L_fill:
+  if (!fill_container(sp[-2 - ip->a], sp[-1])) {
+    KELTO_LEAVE();
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return result;
+  }
+  --sp;
+  KELTO_NEXT();
+L_dict_insert: {
+  DictObject* dict = as_dict_object(sp[-3 - ip->a]);
+  if (dict && !dict_store(dict, sp[-2], sp[-1])) {
+    KELTO_LEAVE();
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return result;
+  }
+  sp -= 2;
+  KELTO_NEXT();
+}
+L_not_: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  fast::set_bool(&sp[-1], !t);
+  KELTO_NEXT();
+}
+
+L_jump:
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
+L_jump_back:
+  // A loop's turn is where the budget is charged.
+  if (steps_left_ < ip->b) {
+    KELTO_LEAVE();
+    fail_budget(failure);
+    return result;
+  }
+  steps_left_ -= ip->b;
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
+L_jump_if_false: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  --sp;
+  ip += t ? 1 : ip->c + 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_true: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  --sp;
+  ip += t ? ip->c + 1 : 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_false_or_pop: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  if (t) --sp;
+  ip += t ? 1 : ip->c + 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_true_or_pop: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  if (!t) --sp;
+  ip += t ? ip->c + 1 : 1;
+  KELTO_DISPATCH();
+}
+
+L_for_iter:
+L_for_iter_store: {
+  auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
+  const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
+  if (!walked) goto generic;
+  Value item;
+  bool more = false;
+  if (walked->kind == ObjectKind::range) {
+    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, &item);
+  } else if (walked->kind == ObjectKind::list) {
+    const auto* list = static_cast<const ListObject*>(walked);
+    more = fast::items_step(list->items, list->count, iterator->position, &item);
+  } else {
+    goto generic;
+  }
+  if (!more) {
+    --sp;
+    ip += ip->c + 1;
+    KELTO_DISPATCH();
+  }
+  if (ip->op == QuickOp::for_iter_store) {
+    fast::copy_fields(locals[ip->a], item);
+  } else {
+    fast::copy_fields(*sp, item);
+    ++sp;
+  }
+  KELTO_NEXT();
+}
+
+L_call: {
+  const std::uint32_t argc = ip->a;
+  Value* const callee_slot = sp - 1 - argc;
+  HeapObject* const callee = callee_slot->object();
+  if (!callee) goto generic;
+  if (callee->kind == ObjectKind::builtin) {
+    KELTO_LEAVE();
+    if (!call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin),
+                     nullptr, argc, 0, nullptr, failure))
+      KELTO_STOPPED();
+    KELTO_RESUME();
+  }
+  if (callee->kind != ObjectKind::function) goto generic;
+  auto* const function = static_cast<FunctionObject*>(callee);
+  if (function->function >= quick_.size()) goto generic;
+  const QuickCode& called = quick_[function->function];
+  const FunctionCode& code = program_->functions[function->function];
+  // Defaults, too many arguments and too deep a call are the general path's.
+  if (!called.fast || argc != code.param_count || frames_.size() >= kMaxCallDepth) goto generic;
+  if (steps_left_ < called.weight) {
+    KELTO_LEAVE();
+    fail_budget(failure);
+    return result;
+  }
+  steps_left_ -= called.weight;
+  // The arguments become the first locals of the callee's window.
+  const std::uint32_t slots = code.local_count;
+  const auto locals_base = static_cast<std::uint32_t>(locals_.size());
+  locals_.reserve_room(slots);
+  Value* const window = locals_.end();
+  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
+  for (std::uint32_t i = argc; i < slots; ++i) fast::set_fields(window[i], ValueTag::nil, 0);
+  locals_.end_at(window + slots);
+  frame->pc = quick->start[KELTO_INDEX()];
+  frame->ip = quick->start[KELTO_INDEX() + 1];
+  sp = callee_slot;
+  stack_.end_at(sp);
+  CallFrame& pushed = frames_.emplace_back();
+  pushed.function = &code;
+  pushed.locals_base = locals_base;
+  pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
+  pushed.closure = function;
+  pushed.quick = &called;
+  frame = &pushed;
+  quick = &called;
+  first = called.code.data();
+  ip = first;
+  locals = window;
+  if (stack_.room() < called.max_stack) {
+    stack_.reserve_room(called.max_stack);
+    sp = stack_.end();
+  }
+  KELTO_DISPATCH();
+}
+L_call_method: {
+  const std::uint32_t argc = ip->a;
+  const Value receiver = sp[-1 - static_cast<std::int32_t>(argc)];
+  const std::uint16_t method = value_method(receiver, ip->b);
+  if (method == kNoMethod) goto generic;
+  auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
+  if (method == method_id::append && argc == 1 && list && list->flags == 0) {
+    // A frame list keeps the item as it is; append answers None.
+    if (!list_append(list, sp[-1])) {
+      KELTO_LEAVE();
+      fail(failure, kFailMemory, kFrameBudgetExhausted);
+      return result;
+    }
+    --sp;
+    fast::set_fields(sp[-1], ValueTag::nil, 0);
+    KELTO_NEXT();
+  }
+  KELTO_LEAVE();
+  if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) KELTO_STOPPED();
+  KELTO_RESUME();
+}
+
+L_return_:
+  fast::copy_fields(returned, sp[-1]);
+  goto finish;
+L_return_nil:
+  fast::set_fields(returned, ValueTag::nil, 0);
+  goto finish;
+L_return_local:
+  fast::copy_fields(returned, locals[ip->a]);
+finish: {
+  const std::uint32_t locals_base = frame->locals_base;
+  const std::uint32_t stack_base = frame->stack_base;
+  frames_.pop_back();
+  locals_.end_at(locals_.data() + locals_base);
+  sp = stack_.data() + stack_base;
+  if (frames_.size() <= entry_depth) {
+    stack_.end_at(sp);
+    result.value = returned;
+    return result;
+  }
+  fast::copy_fields(*sp, returned);
+  ++sp;
+  // The caller ran in this loop, so its quick form is fast.
+  frame = &frames_.back();
+  quick = frame->quick;
+  first = quick->code.data();
+  ip = first + quick->index_of[frame->ip];
+  locals = locals_.data() + frame->locals_base;
+  KELTO_DISPATCH();
+}
+
+  KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
+  KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
 }
 
 bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
@@ -444,6 +560,7 @@ bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::u
   frame.locals_base = static_cast<std::uint32_t>(base);
   frame.stack_base = static_cast<std::uint32_t>(stack_.size());
   frame.closure = callee;
+  frame.quick = &quick_[callee->function];
   frames_.push_back(frame);
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "script/heap_objects.h"
 #include "script/number_ops.h"
@@ -156,11 +157,84 @@ inline bool float_binary(const Value& a, const Value& b, Value* out) {
   }
 }
 
-// a kOp b for the int and float cases, the result written over a.
+// a kOp b for the int and float cases; `out` may be either operand.
 template <Opcode kOp>
-inline bool binary(Value& a, const Value& b) {
-  if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), &a);
-  return float_binary<kOp>(a, b, &a);
+inline bool arith(const Value& a, const Value& b, Value* out) {
+  if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
+  return float_binary<kOp>(a, b, out);
+}
+
+// The str objects of two values, or false.
+inline bool both_str(const Value& a, const Value& b, const StrObject** x, const StrObject** y) {
+  const HeapObject* p = a.object();
+  const HeapObject* q = b.object();
+  if (!p || !q || p->kind != ObjectKind::str || q->kind != ObjectKind::str) return false;
+  *x = static_cast<const StrObject*>(p);
+  *y = static_cast<const StrObject*>(q);
+  return true;
+}
+
+// A comparison of two ints, two numbers with a float among them, two strs
+// for equality, or any two values for identity; false leaves it to the
+// handler.
+template <Opcode kOp>
+inline bool test(const Value& a, const Value& b, bool* out) {
+  if constexpr (kOp == Opcode::compare_is || kOp == Opcode::compare_is_not) {
+    *out = Value::identical(a, b) == (kOp == Opcode::compare_is);
+    return true;
+  } else if constexpr (kOp == Opcode::compare_eq || kOp == Opcode::compare_ne) {
+    constexpr bool kEqual = kOp == Opcode::compare_eq;
+    if (a.tag == b.tag && (a.tag == ValueTag::integer || a.tag == ValueTag::boolean)) {
+      *out = (a.bits == b.bits) == kEqual;
+      return true;
+    }
+    if (a.tag == ValueTag::floating && b.tag == ValueTag::floating) {
+      *out = (a.as_float() == b.as_float()) == kEqual;
+      return true;
+    }
+    const StrObject* x = nullptr;
+    const StrObject* y = nullptr;
+    if (!both_str(a, b, &x, &y)) return false;
+    *out = (x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0)) == kEqual;
+    return true;
+  } else {
+    if (both_int(a, b)) {
+      *out = order_of<kOp>(a.as_int(), b.as_int());
+      return true;
+    }
+    Value r;
+    if (!float_binary<kOp>(a, b, &r)) return false;
+    *out = r.as_bool();
+    return true;
+  }
+}
+
+// The truth of a value the loop can tell without the value protocol: the
+// plain values and the lengths of strs, lists, tuples, dicts and sets.
+inline bool truth(const Value& v, bool* out) {
+  switch (v.tag) {
+    case ValueTag::nil: *out = false; return true;
+    case ValueTag::boolean: *out = v.as_bool(); return true;
+    case ValueTag::integer: *out = v.bits != 0; return true;
+    case ValueTag::floating: *out = v.as_float() != 0.0; return true;
+    case ValueTag::vec2: *out = true; return true;
+    case ValueTag::entity: *out = v.entity_slot() != 0; return true;
+    case ValueTag::ref: {
+      const HeapObject* o = v.object();
+      if (!o) {
+        *out = false;
+        return true;
+      }
+      switch (o->kind) {
+        case ObjectKind::str: *out = static_cast<const StrObject*>(o)->length != 0; return true;
+        case ObjectKind::list: *out = static_cast<const ListObject*>(o)->count != 0; return true;
+        case ObjectKind::tuple: *out = static_cast<const TupleObject*>(o)->count != 0; return true;
+        case ObjectKind::dict: *out = static_cast<const DictObject*>(o)->live != 0; return true;
+        default: return false;
+      }
+    }
+  }
+  return false;
 }
 
 // One step of a walk over a range: the next int, false at its end.

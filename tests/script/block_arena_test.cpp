@@ -109,6 +109,37 @@ TEST(BlockArena, ResetKeepsTheFirstBlockAndThePeak) {
   EXPECT_EQ(arena.peak(), before);
 }
 
+TEST(BlockArena, ResetKeepsSparesWithinTheirBudgetForTheNextGrowth) {
+  BlockArena arena(128, true);
+  for (int i = 0; i < 4; ++i) ASSERT_NE(arena.allocate(100, 8), nullptr);
+  ASSERT_EQ(arena.blocks().size(), 4u);
+  std::vector<unsigned char*> later;
+  for (std::size_t i = 1; i < 4; ++i) later.push_back(arena.blocks()[i].data);
+  // Room for two of the three later blocks: the third goes back.
+  arena.reset(256);
+  ASSERT_EQ(arena.blocks().size(), 1u);
+  ASSERT_EQ(arena.spares().size(), 2u);
+  EXPECT_EQ(arena.spares()[0].data, later[0]);
+  EXPECT_EQ(arena.spares()[1].data, later[1]);
+  EXPECT_FALSE(arena.owner(later[0]));
+  // Growth takes the spares first, each from its start.
+  ASSERT_NE(arena.allocate(100, 8), nullptr);
+  EXPECT_EQ(arena.allocate(100, 8), later[0]);
+  EXPECT_EQ(arena.allocate(100, 8), later[1]);
+  EXPECT_TRUE(arena.spares().empty());
+  EXPECT_EQ(arena.bytes_used(), 300u);
+  // A block too small for the request is passed over.
+  arena.reset(1024);
+  ASSERT_EQ(arena.spares().size(), 2u);
+  ASSERT_NE(arena.allocate(100, 8), nullptr);
+  void* big = arena.allocate(500, 8);
+  ASSERT_NE(big, nullptr);
+  EXPECT_NE(big, later[0]);
+  EXPECT_EQ(arena.spares().size(), 2u);
+  arena.release();
+  EXPECT_TRUE(arena.spares().empty());
+}
+
 TEST(BlockArena, OwnerKnowsOnlyItsBlocks) {
   BlockArena arena(256, true);
   auto* p = static_cast<unsigned char*>(arena.allocate(16, 1));

@@ -69,7 +69,7 @@ class VmFixture : public ::testing::Test {
     for (const Value& v : operands) vm.push(v);
     Outcome out;
     out.ok = (vm.*handler)(op, operand, &out.failure);
-    out.stack = vm.stack();
+    out.stack.assign(vm.stack().begin(), vm.stack().end());
     vm.stack().clear();
     return out;
   }

@@ -1,0 +1,329 @@
+// Making the quick form of a function: its bytecode decoded, the jump
+// targets marked (no run may reach across one), then the runs matched from
+// the front, longest first.
+#include "script/quick_code.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "script/verifier.h"
+
+namespace kelto_script {
+
+namespace {
+
+struct Decoded {
+  std::uint32_t offset = 0;
+  Opcode op = Opcode::nop;
+  std::uint32_t operand = 0;
+  std::uint32_t next = 0;  // offset after the instruction
+};
+
+int arith_index(Opcode op) {
+  int i = 0;
+#define KELTO_QUICK_INDEX_OF(name) \
+  if (op == Opcode::name) return i; \
+  ++i;
+  KELTO_QUICK_ARITH_OPS(KELTO_QUICK_INDEX_OF)
+  return -1;
+}
+
+int compare_index(Opcode op) {
+  int i = 0;
+  KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_INDEX_OF)
+#undef KELTO_QUICK_INDEX_OF
+  return -1;
+}
+
+enum Mode { ss, sl, sk, ll, lk, kl };
+enum Dst { to_stack, to_local, jump_false, jump_true };
+
+QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
+  const int a = arith_index(op);
+  if (a >= 0)
+    return static_cast<QuickOp>(kQuickFirstArith + (a * kQuickArithDsts + dst) * kQuickModes + mode);
+  return static_cast<QuickOp>(kQuickFirstCompare +
+                              (compare_index(op) * kQuickCompareDsts + dst) * kQuickModes + mode);
+}
+
+class Translator {
+ public:
+  Translator(const FunctionCode& function, std::uint32_t constant_count)
+      : function_(function), constant_count_(constant_count) {}
+
+  QuickCode run(std::uint32_t max_stack) {
+    decode();
+    QuickCode q;
+    q.max_stack = max_stack;
+    q.weight = static_cast<std::uint32_t>(std::min<std::size_t>(inst_.size(), UINT32_MAX));
+    q.fast = true;
+    // Runs and the byte offsets their jumps go to, resolved once every run
+    // has its index.
+    std::vector<std::uint32_t> jump_to;
+    std::size_t k = 0;
+    while (k < inst_.size()) {
+      QuickInstr in;
+      std::uint32_t target = kNoTarget;
+      const std::size_t taken = match(k, &in, &target);
+      q.code.push_back(in);
+      q.start.push_back(inst_[k].offset);
+      jump_to.push_back(target);
+      k += taken;
+    }
+    const auto code_size = static_cast<std::uint32_t>(function_.code.size());
+    q.code.push_back(QuickInstr{QuickOp::ran_off});
+    q.start.push_back(code_size);
+    jump_to.push_back(kNoTarget);
+    q.start.push_back(code_size);
+
+    q.index_of.assign(std::size_t{code_size} + 1, 0);
+    for (std::size_t i = 0; i + 1 < q.start.size(); ++i)
+      q.index_of[q.start[i]] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < q.code.size(); ++i) {
+      if (jump_to[i] == kNoTarget) continue;
+      const std::int64_t rel = std::int64_t{q.index_of[jump_to[i]]} - static_cast<std::int64_t>(i) - 1;
+      if (rel < std::numeric_limits<std::int16_t>::min() || rel > std::numeric_limits<std::int16_t>::max()) {
+        unfuse(q, i);
+        continue;
+      }
+      q.code[i].c = static_cast<std::int16_t>(rel);
+      // A loop's turn is charged to the budget as the bytecode it spans.
+      if (q.code[i].op == QuickOp::jump_back)
+        q.code[i].b = static_cast<std::uint16_t>(
+            std::min<std::size_t>(position(q.start[i + 1]) - position(jump_to[i]), 0xFFFFu));
+    }
+    return q;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
+
+  void decode() {
+    const std::vector<std::uint8_t>& code = function_.code;
+    target_.assign(code.size() + 1, false);
+    std::uint32_t at = 0;
+    while (at < code.size()) {
+      const std::uint8_t byte = code[at];
+      const std::uint8_t size = opcode_operand_size(byte);
+      Decoded d;
+      d.offset = at;
+      d.op = static_cast<Opcode>(byte);
+      d.operand = assemble_operand(code.data() + at + 1, size);
+      d.next = at + 1 + size;
+      if (opcode_is_jump(byte)) {
+        const std::int64_t to = std::int64_t{d.next} + jump_offset(d.operand);
+        if (to >= 0 && static_cast<std::size_t>(to) <= code.size()) target_[static_cast<std::size_t>(to)] = true;
+      }
+      inst_.push_back(d);
+      at = d.next;
+    }
+  }
+
+  // The number of bytecode instructions before an offset.
+  std::size_t position(std::uint32_t offset) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(inst_.begin(), inst_.end(), offset,
+                         [](const Decoded& d, std::uint32_t at) { return d.offset < at; }) -
+        inst_.begin());
+  }
+
+  // Instruction k exists and no jump lands on it, so it may close a run.
+  bool joinable(std::size_t k) const { return k < inst_.size() && !target_[inst_[k].offset]; }
+
+  std::uint32_t jump_target(const Decoded& d) const {
+    return static_cast<std::uint32_t>(std::int64_t{d.next} + jump_offset(d.operand));
+  }
+  bool backward(const Decoded& d) const { return jump_target(d) <= d.offset; }
+
+  // A load the operator forms take: a local, or a constant of the pool.
+  bool local_load(std::size_t k, std::uint8_t* slot) const {
+    if (k >= inst_.size() || inst_[k].op != Opcode::load_local) return false;
+    *slot = static_cast<std::uint8_t>(inst_[k].operand);
+    return true;
+  }
+  bool constant_load(std::size_t k, std::uint16_t* index) const {
+    if (k >= inst_.size()) return false;
+    std::uint32_t pool = 0;
+    if (inst_[k].op == Opcode::load_const) {
+      pool = inst_[k].operand & 0xFFFFu;
+    } else if (inst_[k].op == Opcode::load_small_int) {
+      pool = constant_count_ + static_cast<std::uint32_t>(static_cast<std::int8_t>(inst_[k].operand) + 128);
+    } else {
+      return false;
+    }
+    if (pool > 0xFFFFu) return false;
+    *index = static_cast<std::uint16_t>(pool);
+    return true;
+  }
+  static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
+
+  // Where the operator at k sends its result: a store or a forward jump that
+  // follows it, else the stack. Answers the instructions it took.
+  std::size_t destination(std::size_t k, QuickInstr* in, Dst* dst, std::uint32_t* target) const {
+    const bool compare = compare_index(inst_[k].op) >= 0;
+    if (joinable(k + 1) && inst_[k + 1].op == Opcode::store_local) {
+      *dst = to_local;
+      in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
+      return 2;
+    }
+    if (compare && joinable(k + 1) &&
+        (inst_[k + 1].op == Opcode::jump_if_false || inst_[k + 1].op == Opcode::jump_if_true) &&
+        !backward(inst_[k + 1])) {
+      *dst = inst_[k + 1].op == Opcode::jump_if_false ? jump_false : jump_true;
+      *target = jump_target(inst_[k + 1]);
+      return 2;
+    }
+    *dst = to_stack;
+    return 1;
+  }
+
+  // An operator with its loads, from k: answers the instructions taken, 0
+  // when k starts no such run.
+  std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) const {
+    std::uint8_t slot_a = 0, slot_b = 0;
+    std::uint16_t constant = 0;
+    Mode mode = ss;
+    std::size_t loads = 0;
+    if (joinable(k + 2) && is_operator(inst_[k + 2].op) && joinable(k + 1)) {
+      if (local_load(k, &slot_a) && local_load(k + 1, &slot_b)) {
+        mode = ll;
+        in->a = slot_a;
+        in->b = slot_b;
+        loads = 2;
+      } else if (local_load(k, &slot_a) && constant_load(k + 1, &constant)) {
+        mode = lk;
+        in->a = slot_a;
+        in->b = constant;
+        loads = 2;
+      } else if (constant_load(k, &constant) && local_load(k + 1, &slot_a)) {
+        mode = kl;
+        in->a = slot_a;
+        in->b = constant;
+        loads = 2;
+      }
+    }
+    if (loads == 0 && joinable(k + 1) && is_operator(inst_[k + 1].op)) {
+      if (local_load(k, &slot_b)) {
+        mode = sl;
+        in->b = slot_b;
+        loads = 1;
+      } else if (constant_load(k, &constant)) {
+        mode = sk;
+        in->b = constant;
+        loads = 1;
+      }
+    }
+    if (loads == 0 && !is_operator(inst_[k].op)) return 0;
+    const std::size_t at = k + loads;
+    Dst dst = to_stack;
+    const std::size_t taken = destination(at, in, &dst, target);
+    in->op = fused_op(inst_[at].op, mode, dst);
+    return loads + taken;
+  }
+
+  std::size_t match(std::size_t k, QuickInstr* in, std::uint32_t* target) const {
+    const Decoded& d = inst_[k];
+    if (const std::size_t taken = match_operator(k, in, target)) return taken;
+    const auto u8 = static_cast<std::uint8_t>(d.operand);
+    const auto u16 = static_cast<std::uint16_t>(d.operand);
+    switch (d.op) {
+      case Opcode::nop:
+      case Opcode::positive: in->op = QuickOp::nop; return 1;
+      case Opcode::pop: in->op = QuickOp::pop; return 1;
+      case Opcode::dup: in->op = QuickOp::dup; return 1;
+      case Opcode::load_nil: in->op = QuickOp::load_nil; return 1;
+      case Opcode::load_true: in->op = QuickOp::load_true; return 1;
+      case Opcode::load_false: in->op = QuickOp::load_false; return 1;
+      case Opcode::load_const:
+      case Opcode::load_small_int: {
+        std::uint16_t constant = 0;
+        if (!constant_load(k, &constant)) break;
+        in->op = QuickOp::load_const;
+        in->b = constant;
+        return 1;
+      }
+      case Opcode::load_local:
+        if (joinable(k + 1) && inst_[k + 1].op == Opcode::return_) {
+          in->op = QuickOp::return_local;
+          in->a = u8;
+          return 2;
+        }
+        in->op = QuickOp::load_local;
+        in->a = u8;
+        return 1;
+      case Opcode::store_local: in->op = QuickOp::store_local; in->a = u8; return 1;
+      case Opcode::load_global: in->op = QuickOp::load_global; in->b = u16; return 1;
+      case Opcode::store_global: in->op = QuickOp::store_global; in->b = u16; return 1;
+      case Opcode::load_index: in->op = QuickOp::load_index; return 1;
+      case Opcode::store_index: in->op = QuickOp::store_index; return 1;
+      case Opcode::list_append:
+      case Opcode::set_add: in->op = QuickOp::fill; in->a = u8; return 1;
+      case Opcode::dict_insert: in->op = QuickOp::dict_insert; in->a = u8; return 1;
+      case Opcode::not_: in->op = QuickOp::not_; return 1;
+      case Opcode::jump:
+        in->op = backward(d) ? QuickOp::jump_back : QuickOp::jump;
+        *target = jump_target(d);
+        return 1;
+      case Opcode::jump_if_false:
+      case Opcode::jump_if_true:
+      case Opcode::jump_if_false_or_pop:
+      case Opcode::jump_if_true_or_pop:
+      case Opcode::for_iter_next: {
+        // A conditional jump backwards is left to the handlers, which count
+        // every instruction against the budget.
+        if (backward(d)) break;
+        *target = jump_target(d);
+        if (d.op == Opcode::for_iter_next) {
+          if (joinable(k + 1) && inst_[k + 1].op == Opcode::store_local) {
+            in->op = QuickOp::for_iter_store;
+            in->a = static_cast<std::uint8_t>(inst_[k + 1].operand);
+            return 2;
+          }
+          in->op = QuickOp::for_iter;
+          return 1;
+        }
+        in->op = d.op == Opcode::jump_if_false  ? QuickOp::jump_if_false
+                 : d.op == Opcode::jump_if_true ? QuickOp::jump_if_true
+                 : d.op == Opcode::jump_if_false_or_pop ? QuickOp::jump_if_false_or_pop
+                                                        : QuickOp::jump_if_true_or_pop;
+        return 1;
+      }
+      case Opcode::call: in->op = QuickOp::call; in->a = u8; return 1;
+      case Opcode::call_method:
+        in->op = QuickOp::call_method;
+        in->b = u16;
+        in->a = static_cast<std::uint8_t>(d.operand >> 16);
+        return 1;
+      case Opcode::return_: in->op = QuickOp::return_; return 1;
+      case Opcode::return_nil: in->op = QuickOp::return_nil; return 1;
+      default: break;
+    }
+    *target = kNoTarget;
+    *in = QuickInstr{QuickOp::generic};
+    return 1;
+  }
+
+  // A run whose jump is out of reach becomes generic: the handlers follow
+  // the bytecode's own jump.
+  static void unfuse(QuickCode& q, std::size_t i) { q.code[i] = QuickInstr{QuickOp::generic}; }
+
+  const FunctionCode& function_;
+  std::uint32_t constant_count_;
+  std::vector<Decoded> inst_;
+  std::vector<bool> target_;
+};
+
+}  // namespace
+
+QuickCode make_quick_code(const Program& program, const FunctionCode& function,
+                          std::uint32_t constant_count) {
+  std::uint16_t depth = 0;
+  if (!verify_function(program, function, 0, VerifyMode::measure, &depth).ok()) {
+    QuickCode exact;
+    exact.weight = 1;
+    return exact;
+  }
+  return Translator(function, constant_count).run(depth);
+}
+
+}  // namespace kelto_script
