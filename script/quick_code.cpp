@@ -48,8 +48,7 @@ QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
 
 class Translator {
  public:
-  Translator(const FunctionCode& function, std::uint32_t constant_count)
-      : function_(function), constant_count_(constant_count) {}
+  Translator(const FunctionCode& function, QuickPool& pool) : function_(function), pool_(pool) {}
 
   QuickCode run(std::uint32_t max_stack) {
     decode();
@@ -83,7 +82,8 @@ class Translator {
       if (jump_to[i] == kNoTarget) continue;
       const std::int64_t rel = std::int64_t{q.index_of[jump_to[i]]} - static_cast<std::int64_t>(i) - 1;
       if (rel < std::numeric_limits<std::int16_t>::min() || rel > std::numeric_limits<std::int16_t>::max()) {
-        unfuse(q, i);
+        // Out of reach: the handlers follow the bytecode's own jump.
+        q.code[i] = QuickInstr{QuickOp::generic};
         continue;
       }
       q.code[i].c = static_cast<std::int16_t>(rel);
@@ -97,6 +97,14 @@ class Translator {
 
  private:
   static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
+
+  // A load an operator form takes in place of a stack slot: a local, or a
+  // constant of the pool (a literal and its negation counting as one).
+  struct Load {
+    enum Kind : std::uint8_t { none, local, constant } kind = none;
+    std::uint16_t index = 0;
+    std::size_t length = 0;  // bytecode instructions
+  };
 
   void decode() {
     const std::vector<std::uint8_t>& code = function_.code;
@@ -127,41 +135,80 @@ class Translator {
         inst_.begin());
   }
 
-  // Instruction k exists and no jump lands on it, so it may close a run.
+  // Instruction k exists and no jump lands on it, so it may join a run.
   bool joinable(std::size_t k) const { return k < inst_.size() && !target_[inst_[k].offset]; }
+  bool joins(std::size_t k, Opcode op) const { return joinable(k) && inst_[k].op == op; }
 
   std::uint32_t jump_target(const Decoded& d) const {
     return static_cast<std::uint32_t>(std::int64_t{d.next} + jump_offset(d.operand));
   }
   bool backward(const Decoded& d) const { return jump_target(d) <= d.offset; }
 
-  // A load the operator forms take: a local, or a constant of the pool.
-  bool local_load(std::size_t k, std::uint8_t* slot) const {
-    if (k >= inst_.size() || inst_[k].op != Opcode::load_local) return false;
-    *slot = static_cast<std::uint8_t>(inst_[k].operand);
-    return true;
-  }
-  bool constant_load(std::size_t k, std::uint16_t* index) const {
-    if (k >= inst_.size()) return false;
-    std::uint32_t pool = 0;
-    if (inst_[k].op == Opcode::load_const) {
-      pool = inst_[k].operand & 0xFFFFu;
-    } else if (inst_[k].op == Opcode::load_small_int) {
-      pool = constant_count_ + static_cast<std::uint32_t>(static_cast<std::int8_t>(inst_[k].operand) + 128);
-    } else {
-      return false;
+  // The pool index of a value, added when it is not a small int; false when
+  // the pool is full.
+  bool pool_index(const Value& v, std::uint16_t* index) {
+    if (v.is_int() && v.as_int() >= -128 && v.as_int() < 128) {
+      *index = static_cast<std::uint16_t>(pool_.small_int(static_cast<std::int32_t>(v.as_int())));
+      return true;
     }
-    if (pool > 0xFFFFu) return false;
-    *index = static_cast<std::uint16_t>(pool);
+    // A literal matched twice (as a form's operand, then on its own) is one entry.
+    const Value& last = pool_.values.back();
+    if (pool_.values.size() > pool_.program_constants + kQuickSmallInts && last.tag == v.tag &&
+        last.bits == v.bits) {
+      *index = static_cast<std::uint16_t>(pool_.values.size() - 1);
+      return true;
+    }
+    if (pool_.values.size() > 0xFFFFu) return false;
+    *index = static_cast<std::uint16_t>(pool_.values.size());
+    pool_.values.push_back(v);
     return true;
   }
+
+  // The load starting at k; `first` says k may start a run (else it must be
+  // joinable itself).
+  Load load_at(std::size_t k, bool first) {
+    Load load;
+    if (k >= inst_.size() || (!first && !joinable(k))) return load;
+    const Decoded& d = inst_[k];
+    if (d.op == Opcode::load_local) {
+      load = {Load::local, static_cast<std::uint16_t>(d.operand), 1};
+      return load;
+    }
+    std::uint32_t index = 0;
+    if (d.op == Opcode::load_const) {
+      index = d.operand & 0xFFFFu;
+    } else if (d.op == Opcode::load_small_int) {
+      index = pool_.small_int(static_cast<std::int8_t>(d.operand));
+    } else {
+      return load;
+    }
+    if (index > 0xFFFFu || index >= pool_.values.size()) return load;
+    load = {Load::constant, static_cast<std::uint16_t>(index), 1};
+    // -literal is a constant too.
+    if (joins(k + 1, Opcode::negate)) {
+      const Value v = pool_.values[index];
+      Value negated;
+      if (v.is_int() && v.as_int() != INT64_MIN) {
+        negated = Value::from_int(-v.as_int());
+      } else if (v.is_float()) {
+        negated = Value::from_float(-v.as_float());
+      } else {
+        return load;
+      }
+      std::uint16_t folded = 0;
+      if (pool_index(negated, &folded)) load = {Load::constant, folded, 2};
+    }
+    return load;
+  }
+
   static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
+  bool operator_at(std::size_t k) const { return joinable(k) && is_operator(inst_[k].op); }
 
   // Where the operator at k sends its result: a store or a forward jump that
   // follows it, else the stack. Answers the instructions it took.
   std::size_t destination(std::size_t k, QuickInstr* in, Dst* dst, std::uint32_t* target) const {
     const bool compare = compare_index(inst_[k].op) >= 0;
-    if (joinable(k + 1) && inst_[k + 1].op == Opcode::store_local) {
+    if (joins(k + 1, Opcode::store_local)) {
       *dst = to_local;
       in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
       return 2;
@@ -179,49 +226,42 @@ class Translator {
 
   // An operator with its loads, from k: answers the instructions taken, 0
   // when k starts no such run.
-  std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) const {
-    std::uint8_t slot_a = 0, slot_b = 0;
-    std::uint16_t constant = 0;
+  std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) {
     Mode mode = ss;
-    std::size_t loads = 0;
-    if (joinable(k + 2) && is_operator(inst_[k + 2].op) && joinable(k + 1)) {
-      if (local_load(k, &slot_a) && local_load(k + 1, &slot_b)) {
+    std::size_t at = k;
+    const Load left = load_at(k, true);
+    const Load right = left.kind != Load::none ? load_at(k + left.length, false) : Load{};
+    const bool two = right.kind != Load::none && operator_at(k + left.length + right.length) &&
+                     !(left.kind == Load::constant && right.kind == Load::constant);
+    if (two) {
+      if (left.kind == Load::local && right.kind == Load::local) {
         mode = ll;
-        in->a = slot_a;
-        in->b = slot_b;
-        loads = 2;
-      } else if (local_load(k, &slot_a) && constant_load(k + 1, &constant)) {
+        in->a = static_cast<std::uint8_t>(left.index);
+        in->b = right.index;
+      } else if (left.kind == Load::local) {
         mode = lk;
-        in->a = slot_a;
-        in->b = constant;
-        loads = 2;
-      } else if (constant_load(k, &constant) && local_load(k + 1, &slot_a)) {
+        in->a = static_cast<std::uint8_t>(left.index);
+        in->b = right.index;
+      } else {
         mode = kl;
-        in->a = slot_a;
-        in->b = constant;
-        loads = 2;
+        in->a = static_cast<std::uint8_t>(right.index);
+        in->b = left.index;
       }
+      at = k + left.length + right.length;
+    } else if (left.kind != Load::none && operator_at(k + left.length)) {
+      mode = left.kind == Load::local ? sl : sk;
+      in->b = left.index;
+      at = k + left.length;
+    } else if (!is_operator(inst_[k].op)) {
+      return 0;
     }
-    if (loads == 0 && joinable(k + 1) && is_operator(inst_[k + 1].op)) {
-      if (local_load(k, &slot_b)) {
-        mode = sl;
-        in->b = slot_b;
-        loads = 1;
-      } else if (constant_load(k, &constant)) {
-        mode = sk;
-        in->b = constant;
-        loads = 1;
-      }
-    }
-    if (loads == 0 && !is_operator(inst_[k].op)) return 0;
-    const std::size_t at = k + loads;
     Dst dst = to_stack;
     const std::size_t taken = destination(at, in, &dst, target);
     in->op = fused_op(inst_[at].op, mode, dst);
-    return loads + taken;
+    return at - k + taken;
   }
 
-  std::size_t match(std::size_t k, QuickInstr* in, std::uint32_t* target) const {
+  std::size_t match(std::size_t k, QuickInstr* in, std::uint32_t* target) {
     const Decoded& d = inst_[k];
     if (const std::size_t taken = match_operator(k, in, target)) return taken;
     const auto u8 = static_cast<std::uint8_t>(d.operand);
@@ -236,14 +276,14 @@ class Translator {
       case Opcode::load_false: in->op = QuickOp::load_false; return 1;
       case Opcode::load_const:
       case Opcode::load_small_int: {
-        std::uint16_t constant = 0;
-        if (!constant_load(k, &constant)) break;
+        const Load load = load_at(k, true);
+        if (load.kind != Load::constant) break;
         in->op = QuickOp::load_const;
-        in->b = constant;
-        return 1;
+        in->b = load.index;
+        return load.length;
       }
       case Opcode::load_local:
-        if (joinable(k + 1) && inst_[k + 1].op == Opcode::return_) {
+        if (joins(k + 1, Opcode::return_)) {
           in->op = QuickOp::return_local;
           in->a = u8;
           return 2;
@@ -254,12 +294,13 @@ class Translator {
       case Opcode::store_local: in->op = QuickOp::store_local; in->a = u8; return 1;
       case Opcode::load_global: in->op = QuickOp::load_global; in->b = u16; return 1;
       case Opcode::store_global: in->op = QuickOp::store_global; in->b = u16; return 1;
-      case Opcode::load_index: in->op = QuickOp::load_index; return 1;
       case Opcode::store_index: in->op = QuickOp::store_index; return 1;
       case Opcode::list_append:
       case Opcode::set_add: in->op = QuickOp::fill; in->a = u8; return 1;
       case Opcode::dict_insert: in->op = QuickOp::dict_insert; in->a = u8; return 1;
       case Opcode::not_: in->op = QuickOp::not_; return 1;
+      case Opcode::negate: in->op = QuickOp::negate; return 1;
+      case Opcode::unpack_sequence: in->op = QuickOp::unpack; in->a = u8; return 1;
       case Opcode::jump:
         in->op = backward(d) ? QuickOp::jump_back : QuickOp::jump;
         *target = jump_target(d);
@@ -274,7 +315,7 @@ class Translator {
         if (backward(d)) break;
         *target = jump_target(d);
         if (d.op == Opcode::for_iter_next) {
-          if (joinable(k + 1) && inst_[k + 1].op == Opcode::store_local) {
+          if (joins(k + 1, Opcode::store_local)) {
             in->op = QuickOp::for_iter_store;
             in->a = static_cast<std::uint8_t>(inst_[k + 1].operand);
             return 2;
@@ -303,27 +344,30 @@ class Translator {
     return 1;
   }
 
-  // A run whose jump is out of reach becomes generic: the handlers follow
-  // the bytecode's own jump.
-  static void unfuse(QuickCode& q, std::size_t i) { q.code[i] = QuickInstr{QuickOp::generic}; }
-
   const FunctionCode& function_;
-  std::uint32_t constant_count_;
+  QuickPool& pool_;
   std::vector<Decoded> inst_;
   std::vector<bool> target_;
 };
 
 }  // namespace
 
-QuickCode make_quick_code(const Program& program, const FunctionCode& function,
-                          std::uint32_t constant_count) {
+QuickPool make_quick_pool(const std::vector<Value>& constants) {
+  QuickPool pool;
+  pool.values = constants;
+  pool.program_constants = static_cast<std::uint32_t>(constants.size());
+  for (std::int32_t n = -128; n < 128; ++n) pool.values.push_back(Value::from_int(n));
+  return pool;
+}
+
+QuickCode make_quick_code(const Program& program, const FunctionCode& function, QuickPool& pool) {
   std::uint16_t depth = 0;
   if (!verify_function(program, function, 0, VerifyMode::measure, &depth).ok()) {
     QuickCode exact;
     exact.weight = 1;
     return exact;
   }
-  return Translator(function, constant_count).run(depth);
+  return Translator(function, pool).run(depth);
 }
 
 }  // namespace kelto_script

@@ -12,6 +12,7 @@
 
 #include "script/opcode.h"
 #include "script/program.h"
+#include "script/value.h"
 
 namespace kelto_script {
 
@@ -26,21 +27,24 @@ namespace kelto_script {
   KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l) KELTO_QUICK_MODES(X, op, jf) \
   KELTO_QUICK_MODES(X, op, jt)
 
+// The operators that make a value (a subscript among them) and those that
+// make a truth.
 #define KELTO_QUICK_ARITH_OPS(Y) \
   Y(add) Y(subtract) Y(multiply) Y(divide) Y(floor_divide) Y(modulo) Y(bit_and) Y(bit_or) \
-  Y(bit_xor) Y(shift_left) Y(shift_right)
+  Y(bit_xor) Y(shift_left) Y(shift_right) Y(load_index)
 #define KELTO_QUICK_COMPARE_OPS(Y) \
   Y(compare_eq) Y(compare_ne) Y(compare_lt) Y(compare_le) Y(compare_gt) Y(compare_ge) \
-  Y(compare_is) Y(compare_is_not)
+  Y(compare_is) Y(compare_is_not) Y(compare_in) Y(compare_not_in)
 
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function.
 #define KELTO_QUICK_PLAIN(X)                                                              \
   X(generic) X(ran_off) X(nop) X(pop) X(dup) X(load_nil) X(load_true) X(load_false)       \
-  X(load_const) X(load_local) X(store_local) X(load_global) X(store_global) X(load_index) \
-  X(store_index) X(fill) X(dict_insert) X(not_) X(jump) X(jump_back) X(jump_if_false)     \
+  X(load_const) X(load_local) X(store_local) X(load_global) X(store_global) X(store_index) \
+  X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
   X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(for_iter)              \
-  X(for_iter_store) X(call) X(call_method) X(return_) X(return_nil) X(return_local)
+  X(for_iter_store) X(unpack) X(call) X(call_method) X(return_) X(return_nil)              \
+  X(return_local)
 
 enum class QuickOp : std::uint16_t {
 #define KELTO_QUICK_ENUM_PLAIN(name) name,
@@ -60,8 +64,8 @@ enum class QuickOp : std::uint16_t {
 inline constexpr int kQuickModes = 6;
 inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
-inline constexpr int kQuickArithOps = 11;
-inline constexpr int kQuickCompareOps = 8;
+inline constexpr int kQuickArithOps = 12;
+inline constexpr int kQuickCompareOps = 10;
 inline constexpr std::uint16_t kQuickFirstArith = static_cast<std::uint16_t>(QuickOp::add_ss_s);
 inline constexpr std::uint16_t kQuickFirstCompare =
     static_cast<std::uint16_t>(QuickOp::compare_eq_ss_s);
@@ -95,12 +99,19 @@ struct QuickCode {
 };
 
 // The VM's pool of constants for quick instructions: the program's constant
-// values, then the small ints -128..127.
+// values, the small ints -128..127 after them, then the constants the
+// making of quick forms folds (a negated literal), added as they come.
 inline constexpr std::uint32_t kQuickSmallInts = 256;
+struct QuickPool {
+  std::vector<Value> values;
+  std::uint32_t program_constants = 0;
 
-// The quick form of one function. `constant_count` is the number of program
-// constants at the front of the pool.
-QuickCode make_quick_code(const Program& program, const FunctionCode& function,
-                          std::uint32_t constant_count);
+  // The pool index of the small int n (-128..127).
+  std::uint32_t small_int(std::int32_t n) const { return program_constants + static_cast<std::uint32_t>(n + 128); }
+};
+QuickPool make_quick_pool(const std::vector<Value>& constants);
+
+// The quick form of one function; folded constants go into the pool.
+QuickCode make_quick_code(const Program& program, const FunctionCode& function, QuickPool& pool);
 
 }  // namespace kelto_script

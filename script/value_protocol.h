@@ -11,12 +11,17 @@
 
 namespace kelto_script {
 
+class VM;
+
 // The Python-level type word used in every type-related message; a
 // constant text.
 const char* type_name(const Value& v);
 
 // Whether the object's kind has the method (false for a null object).
 bool has_method(const HeapObject* object, std::uint16_t method);
+
+// Python's `item in container` (defined with the comparison opcodes).
+bool contains_value(const VM& vm, const Value& container, const Value& item);
 
 // a % b for floats: the remainder takes the sign of b; a zero result keeps
 // the sign of a. The caller refuses a zero b first.

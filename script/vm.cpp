@@ -143,12 +143,10 @@ void VM::build_constants() {
 }
 
 void VM::build_quick_code() {
-  quick_constants_ = constants_;
-  for (std::int32_t n = -128; n < 128; ++n) quick_constants_.push_back(Value::from_int(n));
-  const auto constant_count = static_cast<std::uint32_t>(constants_.size());
+  QuickPool pool = make_quick_pool(constants_);
   quick_.reserve(program_->functions.size());
-  for (const FunctionCode& f : program_->functions)
-    quick_.push_back(make_quick_code(*program_, f, constant_count));
+  for (const FunctionCode& f : program_->functions) quick_.push_back(make_quick_code(*program_, f, pool));
+  quick_constants_ = std::move(pool.values);
 }
 
 void VM::set_limits(const VMLimits& limits) {

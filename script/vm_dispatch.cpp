@@ -7,12 +7,42 @@
 // before each; it serves observed runs and code that did not verify.
 #include <algorithm>
 
+#include "script/builtin_ids.h"
 #include "script/methods_names.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
 
 namespace kelto_script {
+
+namespace {
+
+// The value-making operators of the fused forms: int and float arithmetic,
+// and subscripts of lists, tuples and dicts.
+template <Opcode kOp>
+[[gnu::always_inline]] inline bool operate(const VM& vm, const Value& a, const Value& b, Value* out) {
+  if constexpr (kOp == Opcode::load_index) {
+    const DictObject* dict = as_dict_object(a);
+    // A slice is refused by the handler even where it was stored as a key.
+    if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && vm.dict_get(dict, b, out);
+    return fast::item_at(a, b, out);
+  } else {
+    return fast::arith<kOp>(a, b, out);
+  }
+}
+
+// The truth-making operators: comparisons and membership.
+template <Opcode kOp>
+[[gnu::always_inline]] inline bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
+  if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
+    *out = contains_value(vm, b, a) == (kOp == Opcode::compare_in);
+    return true;
+  } else {
+    return fast::test<kOp>(a, b, out);
+  }
+}
+
+}  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
   const CallFrame done = frames_.back();
@@ -118,14 +148,14 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
 #define KELTO_ARITH_CASE(op, mode, dst)                                                   \
   L_##op##_##mode##_##dst : {                                                             \
     Value r_;                                                                             \
-    if (!fast::arith<Opcode::op>(KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &r_)) goto generic; \
+    if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &r_)) goto generic; \
     sp -= KELTO_POPS_##mode;                                                              \
     KELTO_PUT_##dst(r_)                                                                   \
   }
 #define KELTO_COMPARE_CASE(op, mode, dst)                                                 \
   L_##op##_##mode##_##dst : {                                                             \
     bool t_ = false;                                                                      \
-    if (!fast::test<Opcode::op>(KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &t_)) goto generic; \
+    if (!test<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &t_)) goto generic; \
     sp -= KELTO_POPS_##mode;                                                              \
     KELTO_TEST_##dst(t_)                                                                  \
   }
@@ -284,17 +314,6 @@ L_store_global: {
   --sp;
   KELTO_NEXT();
 }
-L_load_index: {
-  DictObject* dict = as_dict_object(sp[-2]);
-  if (dict && !dict->is_set()) {
-    // A slice is refused by the handler even where it was stored as a key.
-    if (object_of_kind(sp[-1], ObjectKind::slice) || !dict_get(dict, sp[-1], &sp[-2])) goto generic;
-  } else if (!fast::item_at(sp[-2], sp[-1], &sp[-2])) {
-    goto generic;
-  }
-  --sp;
-  KELTO_NEXT();
-}
 L_store_index: {
   // value, dict, key: a dict stores any key; the rest is the handler's.
   DictObject* dict = as_dict_object(sp[-2]);
@@ -323,6 +342,34 @@ L_dict_insert: {
     return result;
   }
   sp -= 2;
+  KELTO_NEXT();
+}
+L_negate:
+  if (sp[-1].tag == ValueTag::integer && sp[-1].as_int() != INT64_MIN) {
+    fast::set_int(&sp[-1], -sp[-1].as_int());
+  } else if (sp[-1].tag == ValueTag::floating) {
+    fast::set_float(&sp[-1], -sp[-1].as_float());
+  } else {
+    goto generic;
+  }
+  KELTO_NEXT();
+L_unpack: {
+  // A list or tuple of exactly as many items; the first goes on top.
+  const std::uint32_t n = ip->a;
+  const HeapObject* o = sp[-1].object();
+  const Value* items = nullptr;
+  if (o && o->kind == ObjectKind::tuple && static_cast<const TupleObject*>(o)->count == n) {
+    items = static_cast<const TupleObject*>(o)->items();
+  } else if (o && o->kind == ObjectKind::list && static_cast<const ListObject*>(o)->count == n) {
+    items = static_cast<const ListObject*>(o)->items;
+  } else {
+    goto generic;
+  }
+  --sp;
+  for (std::uint32_t i = n; i > 0; --i) {
+    fast::copy_fields(*sp, items[i - 1]);
+    ++sp;
+  }
   KELTO_NEXT();
 }
 L_not_: {
@@ -386,6 +433,11 @@ L_for_iter_store: {
   } else if (walked->kind == ObjectKind::list) {
     const auto* list = static_cast<const ListObject*>(walked);
     more = fast::items_step(list->items, list->count, iterator->position, &item);
+  } else if (walked->kind == ObjectKind::tuple) {
+    const auto* tuple = static_cast<const TupleObject*>(walked);
+    more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
+  } else if (walked->kind == ObjectKind::dict) {
+    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
   } else {
     goto generic;
   }
@@ -409,6 +461,14 @@ L_call: {
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::builtin) {
+    std::int64_t n = 0;
+    if (static_cast<BuiltinObject*>(callee)->builtin == kBuiltinLen && argc == 1 &&
+        fast::length(sp[-1], &n)) {
+      sp -= 2;
+      fast::set_int(sp, n);
+      ++sp;
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (!call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin),
                      nullptr, argc, 0, nullptr, failure))
@@ -472,6 +532,13 @@ L_call_method: {
     }
     --sp;
     fast::set_fields(sp[-1], ValueTag::nil, 0);
+    KELTO_NEXT();
+  }
+  if (method == method_id::pop && argc == 0 && list && list->count > 0) {
+    // The last item changes hands as it is, as the method's own body does.
+    --list->count;
+    fast::copy_fields(sp[-1], list->items[list->count]);
+    fast::set_fields(list->items[list->count], ValueTag::nil, 0);
     KELTO_NEXT();
   }
   KELTO_LEAVE();

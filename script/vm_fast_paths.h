@@ -237,6 +237,29 @@ inline bool truth(const Value& v, bool* out) {
   return false;
 }
 
+// len() of a str, list, tuple or dict; false for anything else.
+inline bool length(const Value& v, std::int64_t* n) {
+  const HeapObject* o = v.object();
+  if (!o) return false;
+  switch (o->kind) {
+    case ObjectKind::str: *n = static_cast<const StrObject*>(o)->chars; return true;
+    case ObjectKind::list: *n = static_cast<const ListObject*>(o)->count; return true;
+    case ObjectKind::tuple: *n = static_cast<const TupleObject*>(o)->count; return true;
+    case ObjectKind::dict: *n = static_cast<const DictObject*>(o)->live; return true;
+    default: return false;
+  }
+}
+
+// One step over the keys of a dict or the members of a set, in entry order.
+inline bool keys_step(const DictObject* d, std::uint64_t& position, Value* out) {
+  for (; position < d->used; ++position) {
+    if (d->entries[position].state != 1) continue;
+    copy_fields(*out, d->entries[position++].key);
+    return true;
+  }
+  return false;
+}
+
 // One step of a walk over a range: the next int, false at its end.
 inline bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
   // Wide arithmetic: start + step * position may pass the int range near the end.

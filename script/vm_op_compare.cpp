@@ -37,7 +37,9 @@ bool in_range(const RangeObject* range, const Value& item) {
   return (start - at) % -step == 0;
 }
 
-bool contains(const VM& vm, const Value& container, const Value& item) {
+}  // namespace
+
+bool contains_value(const VM& vm, const Value& container, const Value& item) {
   const HeapObject* object = container.object();
   if (!object) return false;
   switch (object->kind) {
@@ -66,6 +68,8 @@ bool contains(const VM& vm, const Value& container, const Value& item) {
     default: return false;
   }
 }
+
+namespace {
 
 // The subset orders between two sets.
 bool set_order(const VM& vm, Opcode op, const DictObject* a, const DictObject* b) {
@@ -103,8 +107,8 @@ bool VM::op_compare(Opcode op, std::uint32_t, Failure* failure) {
     case Opcode::compare_ne: result = !Value::equals(a, b); break;
     case Opcode::compare_is: result = Value::identical(a, b); break;
     case Opcode::compare_is_not: result = !Value::identical(a, b); break;
-    case Opcode::compare_in: result = contains(*this, b, a); break;
-    case Opcode::compare_not_in: result = !contains(*this, b, a); break;
+    case Opcode::compare_in: result = contains_value(*this, b, a); break;
+    case Opcode::compare_not_in: result = !contains_value(*this, b, a); break;
     default: {
       if (a.is_number() && b.is_number()) {
         result = order_holds(op, compare_numbers(a, b));

@@ -106,8 +106,8 @@ const char* const kValues =
     "VALS = [0, 1, -7, 3, 2 ** 62, -(2 ** 62) * 2, 0.0, 2.5, -1.5, 1e308, True, False, None, "
     "'ab', '', [1, 2], (1,), {1: 2}, 64, -1]\n";
 
-const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "&",  "|",  "^", "<<",
-                                  ">>", "==", "!=", "<",  "<=", ">",  ">=", "is", "is not"};
+const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "&",  "|",  "^",  "<<", ">>",
+                                  "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in", "not in"};
 
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
@@ -138,6 +138,23 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
       names.push_back("main." + name);
     }
+  }
+  // Subscripts, negation, unpacking, len() and the list methods the loop
+  // runs itself.
+  const char* const kOthers[] = {
+      "    r = a[b]\n    return r\n",
+      "    return a[-1]\n",
+      "    return (a,)[0][b]\n",
+      "    r = -a\n    return r, -b\n",
+      "    x, y = a\n    return y\n",
+      "    return len(a)\n",
+      "    r = [b, a]\n    r.append(a)\n    return r.pop(), r.pop(), r\n",
+      "    return a.pop()\n",
+  };
+  for (const char* body : kOthers) {
+    const std::string name = "t" + std::to_string(n++);
+    source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
+    names.push_back("main." + name);
   }
   std::vector<std::vector<Value>> pairs;
   for (int i = 0; i < 20; ++i)
@@ -254,8 +271,10 @@ TEST(VmQuickLoop, RunsTileTheCodeAndStartAtEveryJumpTarget) {
       "def f(n):\n    t = 0\n    for i in range(n):\n        if i % 3 == 0 and i > 2:\n"
       "            t += i * 2\n        elif i < 5:\n            t -= 1\n    while t > 10:\n"
       "        t = t // 2\n    return t\n");
+  VM vm(program, 0x100000);
+  QuickPool pool = make_quick_pool(vm.constants());
   for (const FunctionCode& f : program.functions) {
-    const QuickCode q = make_quick_code(program, f, static_cast<std::uint32_t>(program.constants.size()));
+    const QuickCode q = make_quick_code(program, f, pool);
     ASSERT_TRUE(q.fast);
     ASSERT_EQ(q.start.size(), q.code.size() + 1);
     EXPECT_EQ(q.start.front(), 0u);
@@ -271,7 +290,7 @@ TEST(VmQuickLoop, RunsTileTheCodeAndStartAtEveryJumpTarget) {
       EXPECT_EQ(q.start[q.index_of[target]], target) << "jump at " << in.offset;
     }
   }
-  EXPECT_LT(make_quick_code(program, program.functions[1], 0).code.size(),
+  EXPECT_LT(make_quick_code(program, program.functions[1], pool).code.size(),
             testing::instructions(program.functions[1]).size());
 }
 
