@@ -213,20 +213,4 @@ bool power_exact(std::int64_t base, std::int64_t exponent, std::int64_t* out) {
   return true;
 }
 
-bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out) {
-  if (a == 0) {
-    *out = 0;
-    return true;
-  }
-  if (count >= 63) return false;
-  const auto shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << count);
-  if ((shifted >> count) != a) return false;
-  *out = shifted;
-  return true;
-}
-
-std::int64_t shift_right(std::int64_t a, std::int64_t count) {
-  return a >> (count > 63 ? 63 : count);
-}
-
 }  // namespace kelto_script

@@ -48,8 +48,18 @@ inline std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
 
 // Shifts by a count of 0 or more. A left shift that loses bits does not
 // fit; a right shift is arithmetic, counts past 63 acting as 63.
-bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out);
-std::int64_t shift_right(std::int64_t a, std::int64_t count);
+inline bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out) {
+  if (a == 0) {
+    *out = 0;
+    return true;
+  }
+  if (count >= 63) return false;
+  const auto shifted = static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << count);
+  if ((shifted >> count) != a) return false;
+  *out = shifted;
+  return true;
+}
+inline std::int64_t shift_right(std::int64_t a, std::int64_t count) { return a >> (count > 63 ? 63 : count); }
 
 // x as a 32-bit float, the nearest one; a magnitude beyond the largest
 // float gives an infinity of its sign rather than an undefined conversion.

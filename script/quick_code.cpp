@@ -364,10 +364,13 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   std::uint16_t depth = 0;
   if (!verify_function(program, function, 0, VerifyMode::measure, &depth).ok()) {
     QuickCode exact;
+    exact.function = &function;
     exact.weight = 1;
     return exact;
   }
-  return Translator(function, pool).run(depth);
+  QuickCode q = Translator(function, pool).run(depth);
+  q.function = &function;
+  return q;
 }
 
 }  // namespace kelto_script

@@ -86,6 +86,7 @@ struct QuickInstr {
 static_assert(sizeof(QuickInstr) == 8);
 
 struct QuickCode {
+  const FunctionCode* function = nullptr;
   std::vector<QuickInstr> code;  // the last one is ran_off
   // Per instruction, the offset of its first bytecode; one more entry, the
   // code size, closes the last run.

@@ -40,6 +40,9 @@ struct CallFrame {
   std::uint32_t stack_base = 0;   // operand stack depth when pushed
   FunctionObject* closure = nullptr;  // null for calls made by name
   const QuickCode* quick = nullptr;   // the function's form for the loop
+  // Where the quick loop goes on in this frame when the call it made
+  // returns; set by the quick loop before each call it makes.
+  const QuickInstr* resume = nullptr;
 };
 
 // One frame of a failure's traceback.

@@ -20,7 +20,7 @@ namespace {
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
-[[gnu::always_inline]] inline bool operate(const VM& vm, const Value& a, const Value& b, Value* out) {
+KELTO_FAST bool operate(const VM& vm, const Value& a, const Value& b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
     const DictObject* dict = as_dict_object(a);
     // A slice is refused by the handler even where it was stored as a key.
@@ -33,7 +33,7 @@ template <Opcode kOp>
 
 // The truth-making operators: comparisons and membership.
 template <Opcode kOp>
-[[gnu::always_inline]] inline bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
+KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
     *out = contains_value(vm, b, a) == (kOp == Opcode::compare_in);
     return true;
@@ -218,6 +218,13 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   Value* sp = nullptr;
   Value* locals = nullptr;
   Value returned;
+  // The frames are never moved (their room is reserved for the deepest
+  // call), so depths are compared as frame addresses: the frame whose
+  // return ends this run, and the last that may call.
+  const CallFrame* const outermost = frames_.data() + entry_depth;
+  const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
+  const QuickCode* const quick_table = quick_.data();
+  const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
@@ -240,6 +247,8 @@ generic: {
   const std::uint32_t end = quick->start[index + 1];
   const std::size_t depth = frames_.size();
   stack_.end_at(sp);
+  // A call is the last bytecode of its run: its return goes on after it.
+  frame->resume = ip + 1;
   while (at < end) {
     const std::uint8_t op = bytes[at];
     const std::uint8_t size = opcode_operand_size(op);
@@ -326,7 +335,12 @@ L_store_index: {
   sp -= 3;
   KELTO_NEXT();
 }
-L_fill:
+L_fill: {
+  auto* list = static_cast<ListObject*>(object_of_kind(sp[-2 - ip->a], ObjectKind::list));
+  if (list && fast::append_in_place(list, sp[-1])) {
+    --sp;
+    KELTO_NEXT();
+  }
   if (!fill_container(sp[-2 - ip->a], sp[-1])) {
     KELTO_LEAVE();
     fail(failure, kFailMemory, kFrameBudgetExhausted);
@@ -334,6 +348,7 @@ L_fill:
   }
   --sp;
   KELTO_NEXT();
+}
 L_dict_insert: {
   DictObject* dict = as_dict_object(sp[-3 - ip->a]);
   if (dict && !dict_store(dict, sp[-2], sp[-1])) {
@@ -477,11 +492,11 @@ L_call: {
   }
   if (callee->kind != ObjectKind::function) goto generic;
   auto* const function = static_cast<FunctionObject*>(callee);
-  if (function->function >= quick_.size()) goto generic;
-  const QuickCode& called = quick_[function->function];
-  const FunctionCode& code = program_->functions[function->function];
+  if (function->function >= function_count) goto generic;
+  const QuickCode& called = quick_table[function->function];
+  const FunctionCode& code = *called.function;
   // Defaults, too many arguments and too deep a call are the general path's.
-  if (!called.fast || argc != code.param_count || frames_.size() >= kMaxCallDepth) goto generic;
+  if (!called.fast || argc != code.param_count || frame >= deepest) goto generic;
   if (steps_left_ < called.weight) {
     KELTO_LEAVE();
     fail_budget(failure);
@@ -498,6 +513,7 @@ L_call: {
   locals_.end_at(window + slots);
   frame->pc = quick->start[KELTO_INDEX()];
   frame->ip = quick->start[KELTO_INDEX() + 1];
+  frame->resume = ip + 1;
   sp = callee_slot;
   stack_.end_at(sp);
   CallFrame& pushed = frames_.emplace_back();
@@ -519,19 +535,36 @@ L_call: {
 }
 L_call_method: {
   const std::uint32_t argc = ip->a;
-  const Value receiver = sp[-1 - static_cast<std::int32_t>(argc)];
+  // Field by field: a whole-value read right behind the push's field writes
+  // would wait for them to reach the cache.
+  Value receiver;
+  fast::copy_fields(receiver, sp[-1 - static_cast<std::int32_t>(argc)]);
   const std::uint16_t method = value_method(receiver, ip->b);
   if (method == kNoMethod) goto generic;
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
     // A frame list keeps the item as it is; append answers None.
-    if (!list_append(list, sp[-1])) {
+    if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) {
       KELTO_LEAVE();
       fail(failure, kFailMemory, kFrameBudgetExhausted);
       return result;
     }
     --sp;
     fast::set_fields(sp[-1], ValueTag::nil, 0);
+    KELTO_NEXT();
+  }
+  const DictObject* dict = as_dict_object(receiver);
+  if (method == method_id::get && dict && !dict->is_set() && (argc == 1 || argc == 2)) {
+    // dict.get(key[, default]): the found value or the default, over the receiver.
+    Value* const slot = sp - 1 - argc;
+    if (!dict_get(dict, slot[1], slot)) {
+      if (argc == 2) {
+        fast::copy_fields(*slot, slot[2]);
+      } else {
+        fast::set_fields(*slot, ValueTag::nil, 0);
+      }
+    }
+    sp = slot + 1;
     KELTO_NEXT();
   }
   if (method == method_id::pop && argc == 0 && list && list->count > 0) {
@@ -560,18 +593,18 @@ finish: {
   frames_.pop_back();
   locals_.end_at(locals_.data() + locals_base);
   sp = stack_.data() + stack_base;
-  if (frames_.size() <= entry_depth) {
+  if (frame <= outermost) {
     stack_.end_at(sp);
     result.value = returned;
     return result;
   }
   fast::copy_fields(*sp, returned);
   ++sp;
-  // The caller ran in this loop, so its quick form is fast.
+  // The caller ran in this loop and said where it goes on.
   frame = &frames_.back();
   quick = frame->quick;
   first = quick->code.data();
-  ip = first + quick->index_of[frame->ip];
+  ip = frame->resume;
   locals = locals_.data() + frame->locals_base;
   KELTO_DISPATCH();
 }

@@ -15,35 +15,39 @@
 
 namespace kelto_script::fast {
 
+// These sit in the loop's hottest paths: always inline, whatever the
+// compiler makes of the loop's size.
+#define KELTO_FAST [[gnu::always_inline]] inline
+
 // Copies a value field by field. The loop writes values that way; a
 // 16-byte copy right behind such writes would wait for them to reach the
 // cache instead of taking them from the store buffer. The padding of every
 // value is zero, so the two fields are all there is to copy.
-inline void copy_fields(Value& to, const Value& from) {
+KELTO_FAST void copy_fields(Value& to, const Value& from) {
   to.tag = from.tag;
   to.bits = from.bits;
 }
 
 // Writes a value's fields in place (the padding of `to` is already zero).
-inline void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
+KELTO_FAST void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
   to.tag = tag;
   to.bits = bits;
 }
-inline void set_int(Value* to, std::int64_t n) {
+KELTO_FAST void set_int(Value* to, std::int64_t n) {
   set_fields(*to, ValueTag::integer, static_cast<std::uint64_t>(n));
 }
-inline void set_float(Value* to, double x) {
+KELTO_FAST void set_float(Value* to, double x) {
   set_fields(*to, ValueTag::floating, std::bit_cast<std::uint64_t>(x));
 }
-inline void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
+KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
 
-inline bool both_int(const Value& a, const Value& b) {
+KELTO_FAST bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
 
 // A float, or an int or float operand beside a float; the same widening the
 // operators make.
-inline bool float_pair(const Value& a, const Value& b, double* x, double* y) {
+KELTO_FAST bool float_pair(const Value& a, const Value& b, double* x, double* y) {
   const bool a_number = a.tag == ValueTag::floating || a.tag == ValueTag::integer;
   const bool b_number = b.tag == ValueTag::floating || b.tag == ValueTag::integer;
   if (!a_number || !b_number) return false;
@@ -58,7 +62,7 @@ constexpr bool is_order(Opcode op) {
 }
 
 template <Opcode kOp, typename T>
-constexpr bool order_of(T x, T y) {
+[[gnu::always_inline]] constexpr bool order_of(T x, T y) {
   if constexpr (kOp == Opcode::compare_lt) return x < y;
   if constexpr (kOp == Opcode::compare_le) return x <= y;
   if constexpr (kOp == Opcode::compare_gt) return x > y;
@@ -68,7 +72,7 @@ constexpr bool order_of(T x, T y) {
 // Two ints: the exact result, false when it does not fit, the divisor is 0
 // or a shift count is negative (the handler reports those).
 template <Opcode kOp>
-inline bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
+KELTO_FAST bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
   std::int64_t r = 0;
   if constexpr (is_order(kOp)) {
     set_bool(out, order_of<kOp>(x, y));
@@ -121,7 +125,7 @@ constexpr bool has_float_form(Opcode op) {
 // converts exactly (|i| <= 2^53); larger ones, like a zero divisor, are left
 // to the handler.
 template <Opcode kOp>
-inline bool float_binary(const Value& a, const Value& b, Value* out) {
+KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   if constexpr (!has_float_form(kOp)) {
     return false;
   } else if constexpr (is_order(kOp)) {
@@ -159,13 +163,13 @@ inline bool float_binary(const Value& a, const Value& b, Value* out) {
 
 // a kOp b for the int and float cases; `out` may be either operand.
 template <Opcode kOp>
-inline bool arith(const Value& a, const Value& b, Value* out) {
+KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
   if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
   return float_binary<kOp>(a, b, out);
 }
 
 // The str objects of two values, or false.
-inline bool both_str(const Value& a, const Value& b, const StrObject** x, const StrObject** y) {
+KELTO_FAST bool both_str(const Value& a, const Value& b, const StrObject** x, const StrObject** y) {
   const HeapObject* p = a.object();
   const HeapObject* q = b.object();
   if (!p || !q || p->kind != ObjectKind::str || q->kind != ObjectKind::str) return false;
@@ -178,9 +182,12 @@ inline bool both_str(const Value& a, const Value& b, const StrObject** x, const 
 // for equality, or any two values for identity; false leaves it to the
 // handler.
 template <Opcode kOp>
-inline bool test(const Value& a, const Value& b, bool* out) {
+KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
   if constexpr (kOp == Opcode::compare_is || kOp == Opcode::compare_is_not) {
-    *out = Value::identical(a, b) == (kOp == Opcode::compare_is);
+    // Plain values of one tag other than bool: `is` is equal payloads.
+    const bool plain = a.tag == b.tag && a.tag != ValueTag::boolean && a.tag != ValueTag::nil &&
+                       a.tag != ValueTag::entity;
+    *out = (plain ? a.bits == b.bits : Value::identical(a, b)) == (kOp == Opcode::compare_is);
     return true;
   } else if constexpr (kOp == Opcode::compare_eq || kOp == Opcode::compare_ne) {
     constexpr bool kEqual = kOp == Opcode::compare_eq;
@@ -211,7 +218,7 @@ inline bool test(const Value& a, const Value& b, bool* out) {
 
 // The truth of a value the loop can tell without the value protocol: the
 // plain values and the lengths of strs, lists, tuples, dicts and sets.
-inline bool truth(const Value& v, bool* out) {
+KELTO_FAST bool truth(const Value& v, bool* out) {
   switch (v.tag) {
     case ValueTag::nil: *out = false; return true;
     case ValueTag::boolean: *out = v.as_bool(); return true;
@@ -238,7 +245,7 @@ inline bool truth(const Value& v, bool* out) {
 }
 
 // len() of a str, list, tuple or dict; false for anything else.
-inline bool length(const Value& v, std::int64_t* n) {
+KELTO_FAST bool length(const Value& v, std::int64_t* n) {
   const HeapObject* o = v.object();
   if (!o) return false;
   switch (o->kind) {
@@ -250,8 +257,15 @@ inline bool length(const Value& v, std::int64_t* n) {
   }
 }
 
+// Appends to a frame list that has room; false leaves it to list_append.
+KELTO_FAST bool append_in_place(ListObject* list, const Value& v) {
+  if (list->flags != 0 || list->count == list->capacity) return false;
+  copy_fields(list->items[list->count++], v);
+  return true;
+}
+
 // One step over the keys of a dict or the members of a set, in entry order.
-inline bool keys_step(const DictObject* d, std::uint64_t& position, Value* out) {
+KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* out) {
   for (; position < d->used; ++position) {
     if (d->entries[position].state != 1) continue;
     copy_fields(*out, d->entries[position++].key);
@@ -261,7 +275,7 @@ inline bool keys_step(const DictObject* d, std::uint64_t& position, Value* out) 
 }
 
 // One step of a walk over a range: the next int, false at its end.
-inline bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
+KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
   // Wide arithmetic: start + step * position may pass the int range near the end.
   const __int128 value =
       static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
@@ -273,7 +287,7 @@ inline bool range_step(const RangeObject* r, std::uint64_t& position, Value* out
 }
 
 // One step over items held in an array (list or tuple).
-inline bool items_step(const Value* items, std::uint32_t count, std::uint64_t& position,
+KELTO_FAST bool items_step(const Value* items, std::uint32_t count, std::uint64_t& position,
                        Value* out) {
   if (position >= count) return false;
   copy_fields(*out, items[position++]);
@@ -282,7 +296,7 @@ inline bool items_step(const Value* items, std::uint32_t count, std::uint64_t& p
 
 // The item of a list or tuple at an int index (negative from the end);
 // false for any other container, index or an index out of range.
-inline bool item_at(const Value& container, const Value& index, Value* out) {
+KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) {
   const HeapObject* o = container.object();
   if (!o || index.tag != ValueTag::integer) return false;
   const Value* items = nullptr;

@@ -150,6 +150,9 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    return len(a)\n",
       "    r = [b, a]\n    r.append(a)\n    return r.pop(), r.pop(), r\n",
       "    return a.pop()\n",
+      "    d = {a: b, 3: 4}\n    return d.get(a), d.get(b, 5), d.get(3), d.get(-1)\n",
+      "    return {a: 1}.get(a, b, b)\n",
+      "    return [x for x in range(40) if x != b], {x: a for x in range(9)}, {b for x in 'ab'}\n",
   };
   for (const char* body : kOthers) {
     const std::string name = "t" + std::to_string(n++);
