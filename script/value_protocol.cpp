@@ -259,19 +259,6 @@ const char* type_name(const Value& v) {
   return kind < static_cast<std::size_t>(kObjectKindCount) ? kObjectTypeNames[kind] : "object";
 }
 
-bool has_method(const HeapObject* object, std::uint16_t method) {
-  if (!object || method >= kMethodIdCount) return false;
-  std::uint64_t mask = 0;
-  switch (object->kind) {
-    case ObjectKind::str: mask = kStrMethods; break;
-    case ObjectKind::list: mask = kListMethods; break;
-    case ObjectKind::dict: mask = object->is_set() ? kSetMethods : kDictMethods; break;
-    case ObjectKind::tuple: mask = kTupleMethods; break;
-    default: return false;
-  }
-  return (mask >> method & 1u) != 0;
-}
-
 double float_mod(double a, double b) {
   const double r = std::fmod(a, b);
   if (r != 0.0 && ((r < 0.0) != (b < 0.0))) return r + b;

@@ -8,6 +8,7 @@
 
 #include "script/heap_objects.h"
 #include "script/value.h"
+#include "script/value_protocol_tables.h"
 
 namespace kelto_script {
 
@@ -18,7 +19,18 @@ class VM;
 const char* type_name(const Value& v);
 
 // Whether the object's kind has the method (false for a null object).
-bool has_method(const HeapObject* object, std::uint16_t method);
+inline bool has_method(const HeapObject* object, std::uint16_t method) {
+  if (!object || method >= kMethodIdCount) return false;
+  std::uint64_t mask = 0;
+  switch (object->kind) {
+    case ObjectKind::str: mask = kStrMethods; break;
+    case ObjectKind::list: mask = kListMethods; break;
+    case ObjectKind::dict: mask = object->is_set() ? kSetMethods : kDictMethods; break;
+    case ObjectKind::tuple: mask = kTupleMethods; break;
+    default: return false;
+  }
+  return (mask >> method & 1u) != 0;
+}
 
 // Python's `item in container` (defined with the comparison opcodes).
 bool contains_value(const VM& vm, const Value& container, const Value& item);

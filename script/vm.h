@@ -18,6 +18,7 @@
 #include "script/opcode.h"
 #include "script/program.h"
 #include "script/quick_code.h"
+#include "script/value_protocol.h"
 #include "script/value.h"
 #include "script/value_stack.h"
 
@@ -433,7 +434,12 @@ class VM {
   // The method id of a str, list, dict or tuple receiver's method named by a
   // program string once call_method has looked the name up; kNoMethod for
   // any other receiver, name or a name not looked up yet.
-  std::uint16_t value_method(const Value& receiver, std::uint32_t name) const;
+  std::uint16_t value_method(const Value& receiver, std::uint32_t name) const {
+    const HeapObject* o = receiver.object();
+    if (!o) return kNoMethod;
+    const std::uint16_t id = method_ids_[name];
+    return id < kMethodNotLookedUp && has_method(o, id) ? id : kNoMethod;
+  }
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);

@@ -24,7 +24,7 @@ std::uint8_t byte_of(std::uint32_t operand, int k) {
 class CopiedArgs {
  public:
   CopiedArgs(const ValueStack& stack, std::uint32_t n) {
-    const Value* first = stack.data() + (stack.size() - n);
+    const Value* first = stack.end() - n;
     if (n <= kInPlace) {
       // Raw room: Values are trivially copyable, so the copy makes them.
       std::memcpy(static_cast<void*>(in_place_), first, n * sizeof(Value));
@@ -164,7 +164,7 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
                      std::uint32_t kwc, const std::string* names, Failure* failure) {
   const std::uint32_t n = argc + kwc;
   const CopiedArgs copy(stack_, n);
-  stack_.resize(stack_.size() - n - 1);
+  stack_.end_at(stack_.end() - n - 1);
   const CallArgs args = copy.view(argc, kwc, names);
   Value out;
   Failure inner;
@@ -176,16 +176,6 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   }
   push(out);
   return true;
-}
-
-std::uint16_t VM::value_method(const Value& receiver, std::uint32_t name) const {
-  const HeapObject* o = receiver.object();
-  if (!o || name >= method_ids_.size()) return kNoMethod;
-  if (o->kind != ObjectKind::str && o->kind != ObjectKind::list && o->kind != ObjectKind::dict &&
-      o->kind != ObjectKind::tuple)
-    return kNoMethod;
-  const std::uint16_t id = method_ids_[name];
-  return id != kMethodNotLookedUp && id != kNoMethod && has_method(o, id) ? id : kNoMethod;
 }
 
 bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
