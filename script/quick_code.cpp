@@ -4,6 +4,7 @@
 #include "script/quick_code.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "script/verifier.h"
@@ -351,6 +352,25 @@ class Translator {
 };
 
 }  // namespace
+
+const char* quick_op_name(QuickOp op) {
+  static constexpr const char* kNames[] = {
+#define KELTO_QUICK_NAME_PLAIN(name) #name,
+#define KELTO_QUICK_NAME_FUSED(op, mode, dst) #op "_" #mode "_" #dst,
+#define KELTO_QUICK_NAME_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_QUICK_NAME_FUSED, op)
+#define KELTO_QUICK_NAME_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_QUICK_NAME_FUSED, op)
+      KELTO_QUICK_PLAIN(KELTO_QUICK_NAME_PLAIN)
+      KELTO_QUICK_ARITH_OPS(KELTO_QUICK_NAME_ARITH)
+      KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_NAME_COMPARE)
+#undef KELTO_QUICK_NAME_PLAIN
+#undef KELTO_QUICK_NAME_FUSED
+#undef KELTO_QUICK_NAME_ARITH
+#undef KELTO_QUICK_NAME_COMPARE
+  };
+  static_assert(std::size(kNames) == static_cast<std::size_t>(QuickOp::count));
+  const auto i = static_cast<std::size_t>(op);
+  return i < std::size(kNames) ? kNames[i] : "?";
+}
 
 QuickPool make_quick_pool(const std::vector<Value>& constants) {
   QuickPool pool;

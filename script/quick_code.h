@@ -112,6 +112,9 @@ struct QuickPool {
 };
 QuickPool make_quick_pool(const std::vector<Value>& constants);
 
+// "load_local", "add_lk_l", ...: the instruction's name, for listings.
+const char* quick_op_name(QuickOp op);
+
 // The quick form of one function; folded constants go into the pool.
 QuickCode make_quick_code(const Program& program, const FunctionCode& function, QuickPool& pool);
 

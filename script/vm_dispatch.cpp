@@ -123,14 +123,13 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
 #define KELTO_RIGHT_kl locals[ip->a]
 #define KELTO_POPS_kl 0
 
-// Where a result goes, by destination.
-#define KELTO_PUT_s(r)           \
-  fast::copy_fields(*sp, r);     \
-  ++sp;                          \
-  KELTO_NEXT();
-#define KELTO_PUT_l(r)                   \
-  fast::copy_fields(locals[ip->d], r);   \
-  KELTO_NEXT();
+// Where a result goes, by destination: the operands' first stack slot (or
+// the top when both came from elsewhere), or a local. The operators write
+// it only once they have succeeded, after reading their operands.
+#define KELTO_OUT_s(mode) (sp - KELTO_POPS_##mode)
+#define KELTO_OUT_l(mode) (&locals[ip->d])
+#define KELTO_AFTER_s(mode) sp = sp - KELTO_POPS_##mode + 1;
+#define KELTO_AFTER_l(mode) sp -= KELTO_POPS_##mode;
 #define KELTO_TEST_s(t)     \
   fast::set_bool(sp, t);    \
   ++sp;                     \
@@ -145,12 +144,12 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
   ip += (t) ? ip->c + 1 : 1;      \
   KELTO_DISPATCH();
 
-#define KELTO_ARITH_CASE(op, mode, dst)                                                   \
-  L_##op##_##mode##_##dst : {                                                             \
-    Value r_;                                                                             \
-    if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &r_)) goto generic; \
-    sp -= KELTO_POPS_##mode;                                                              \
-    KELTO_PUT_##dst(r_)                                                                   \
+#define KELTO_ARITH_CASE(op, mode, dst)                                                       \
+  L_##op##_##mode##_##dst : {                                                                 \
+    if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, KELTO_OUT_##dst(mode))) \
+      goto generic;                                                                           \
+    KELTO_AFTER_##dst(mode)                                                                   \
+    KELTO_NEXT();                                                                             \
   }
 #define KELTO_COMPARE_CASE(op, mode, dst)                                                 \
   L_##op##_##mode##_##dst : {                                                             \
@@ -172,17 +171,17 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
   ++ip;              \
   KELTO_DISPATCH()
 // The index of the running instruction.
-#define KELTO_INDEX() static_cast<std::uint32_t>(ip - first)
+#define KELTO_INDEX() static_cast<std::uint32_t>(ip - here.first)
 // Hands the loop's state back before anything outside the loop may look:
 // the stack's end, the instruction being run and the one after it.
 #define KELTO_LEAVE()                               \
   stack_.end_at(sp);                                \
-  frame->pc = quick->start[KELTO_INDEX()];          \
-  frame->ip = quick->start[KELTO_INDEX() + 1]
+  here.frame->pc = here.quick->start[KELTO_INDEX()];          \
+  here.frame->ip = here.quick->start[KELTO_INDEX() + 1]
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
-  locals = locals_.data() + frame->locals_base
+  locals = locals_.data() + here.frame->locals_base
 #define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
 // A failed call out ends the run; when the step observer stopped a call
 // made inside it, the run comes back interrupted instead.
@@ -211,29 +210,35 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   RunResult result;
   Failure* const failure = &result.failure;
   const Value* const constants = quick_constants_.data();
-  CallFrame* frame = nullptr;
-  const QuickCode* quick = nullptr;
-  const QuickInstr* first = nullptr;
+  // The running frame and its quick form, used off the hot paths: kept in
+  // memory (its address escapes), so the registers go to the instruction,
+  // the stack's end and the locals.
+  struct {
+    CallFrame* frame;
+    const QuickCode* quick;
+    const QuickInstr* first;
+  } here{};
+  asm volatile("" : : "r"(&here));
   const QuickInstr* ip = nullptr;
   Value* sp = nullptr;
   Value* locals = nullptr;
   Value returned;
   // The frames are never moved (their room is reserved for the deepest
-  // call), so depths are compared as frame addresses: the frame whose
+  // call), so depths are compared as here.frame addresses: the here.frame whose
   // return ends this run, and the last that may call.
   const CallFrame* const outermost = frames_.data() + entry_depth;
   const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
   const QuickCode* const quick_table = quick_.data();
   const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
-// Takes up the frame on top of the call stack, with the stack synced.
+// Takes up the here.frame on top of the call stack, with the stack synced.
 enter:
-  frame = &frames_.back();
-  quick = frame->quick;
-  if (!quick || !quick->fast || KELTO_WATCHED()) return dispatch_exact(entry_depth);
-  first = quick->code.data();
-  ip = first + quick->index_of[frame->ip];
-  stack_.reserve_room(quick->max_stack);
+  here.frame = &frames_.back();
+  here.quick = here.frame->quick;
+  if (!here.quick || !here.quick->fast || KELTO_WATCHED()) return dispatch_exact(entry_depth);
+  here.first = here.quick->code.data();
+  ip = here.first + here.quick->index_of[here.frame->ip];
+  stack_.reserve_room(here.quick->max_stack);
   KELTO_RELOAD();
   KELTO_DISPATCH();
 
@@ -242,18 +247,18 @@ enter:
 L_generic:
 generic: {
   const std::uint32_t index = KELTO_INDEX();
-  const std::uint8_t* const bytes = frame->function->code.data();
-  std::uint32_t at = quick->start[index];
-  const std::uint32_t end = quick->start[index + 1];
+  const std::uint8_t* const bytes = here.frame->function->code.data();
+  std::uint32_t at = here.quick->start[index];
+  const std::uint32_t end = here.quick->start[index + 1];
   const std::size_t depth = frames_.size();
   stack_.end_at(sp);
   // A call is the last bytecode of its run: its return goes on after it.
-  frame->resume = ip + 1;
+  here.frame->resume = ip + 1;
   while (at < end) {
     const std::uint8_t op = bytes[at];
     const std::uint8_t size = opcode_operand_size(op);
-    frame->pc = at;
-    frame->ip = at + 1u + size;
+    here.frame->pc = at;
+    here.frame->ip = at + 1u + size;
     if (steps_left_ == 0) {
       fail_budget(failure);
       return result;
@@ -263,7 +268,7 @@ generic: {
                                 failure))
       KELTO_STOPPED();
     // A call or a jump ends the run of bytecode.
-    if (frames_.size() != depth || frame->ip != at + 1u + size) break;
+    if (frames_.size() != depth || here.frame->ip != at + 1u + size) break;
     at += 1u + size;
   }
   goto enter;
@@ -271,8 +276,8 @@ generic: {
 
 L_ran_off:
   stack_.end_at(sp);
-  if (KELTO_INDEX() > 0) frame->pc = quick->start[KELTO_INDEX() - 1];
-  frame->ip = quick->start[KELTO_INDEX()];
+  if (KELTO_INDEX() > 0) here.frame->pc = here.quick->start[KELTO_INDEX() - 1];
+  here.frame->ip = here.quick->start[KELTO_INDEX()];
   fail(failure, kFailNotImplemented, "ran off the end of a function");
   return result;
 
@@ -369,7 +374,7 @@ L_negate:
   }
   KELTO_NEXT();
 L_unpack: {
-  // A list or tuple of exactly as many items; the first goes on top.
+  // A list or tuple of exactly as many items; the here.first goes on top.
   const std::uint32_t n = ip->a;
   const HeapObject* o = sp[-1].object();
   const Value* items = nullptr;
@@ -496,14 +501,14 @@ L_call: {
   const QuickCode& called = quick_table[function->function];
   const FunctionCode& code = *called.function;
   // Defaults, too many arguments and too deep a call are the general path's.
-  if (!called.fast || argc != code.param_count || frame >= deepest) goto generic;
+  if (!called.fast || argc != code.param_count || here.frame >= deepest) goto generic;
   if (steps_left_ < called.weight) {
     KELTO_LEAVE();
     fail_budget(failure);
     return result;
   }
   steps_left_ -= called.weight;
-  // The arguments become the first locals of the callee's window.
+  // The arguments become the here.first locals of the callee's window.
   const std::uint32_t slots = code.local_count;
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
@@ -511,9 +516,9 @@ L_call: {
   for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
   for (std::uint32_t i = argc; i < slots; ++i) fast::set_fields(window[i], ValueTag::nil, 0);
   locals_.end_at(window + slots);
-  frame->pc = quick->start[KELTO_INDEX()];
-  frame->ip = quick->start[KELTO_INDEX() + 1];
-  frame->resume = ip + 1;
+  here.frame->pc = here.quick->start[KELTO_INDEX()];
+  here.frame->ip = here.quick->start[KELTO_INDEX() + 1];
+  here.frame->resume = ip + 1;
   sp = callee_slot;
   stack_.end_at(sp);
   CallFrame& pushed = frames_.emplace_back();
@@ -522,10 +527,10 @@ L_call: {
   pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
   pushed.closure = function;
   pushed.quick = &called;
-  frame = &pushed;
-  quick = &called;
-  first = called.code.data();
-  ip = first;
+  here.frame = &pushed;
+  here.quick = &called;
+  here.first = called.code.data();
+  ip = here.first;
   locals = window;
   if (stack_.room() < called.max_stack) {
     stack_.reserve_room(called.max_stack);
@@ -543,7 +548,7 @@ L_call_method: {
   if (method == kNoMethod) goto generic;
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
-    // A frame list keeps the item as it is; append answers None.
+    // A here.frame list keeps the item as it is; append answers None.
     if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) {
       KELTO_LEAVE();
       fail(failure, kFailMemory, kFrameBudgetExhausted);
@@ -588,12 +593,12 @@ L_return_nil:
 L_return_local:
   fast::copy_fields(returned, locals[ip->a]);
 finish: {
-  const std::uint32_t locals_base = frame->locals_base;
-  const std::uint32_t stack_base = frame->stack_base;
+  const std::uint32_t locals_base = here.frame->locals_base;
+  const std::uint32_t stack_base = here.frame->stack_base;
   frames_.pop_back();
   locals_.end_at(locals_.data() + locals_base);
   sp = stack_.data() + stack_base;
-  if (frame <= outermost) {
+  if (here.frame <= outermost) {
     stack_.end_at(sp);
     result.value = returned;
     return result;
@@ -601,11 +606,11 @@ finish: {
   fast::copy_fields(*sp, returned);
   ++sp;
   // The caller ran in this loop and said where it goes on.
-  frame = &frames_.back();
-  quick = frame->quick;
-  first = quick->code.data();
-  ip = frame->resume;
-  locals = locals_.data() + frame->locals_base;
+  here.frame = &frames_.back();
+  here.quick = here.frame->quick;
+  here.first = here.quick->code.data();
+  ip = here.frame->resume;
+  locals = locals_.data() + here.frame->locals_base;
   KELTO_DISPATCH();
 }
 

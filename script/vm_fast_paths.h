@@ -161,10 +161,29 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   }
 }
 
-// a kOp b for the int and float cases; `out` may be either operand.
+// The two tags as one number, so that a pair is told by one compare.
+constexpr unsigned tag_pair(ValueTag a, ValueTag b) {
+  return static_cast<unsigned>(a) << 4 | static_cast<unsigned>(b);
+}
+inline constexpr unsigned kIntInt = tag_pair(ValueTag::integer, ValueTag::integer);
+inline constexpr unsigned kFloatFloat = tag_pair(ValueTag::floating, ValueTag::floating);
+
+// a kOp b for the int and float cases; `out` may be either operand. Two
+// floats come second only to two ints; a mix goes the general float way.
 template <Opcode kOp>
 KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
-  if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
+  const unsigned pair = tag_pair(a.tag, b.tag);
+  if (pair == kIntInt) return int_binary<kOp>(a.as_int(), b.as_int(), out);
+  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
+    if (pair == kFloatFloat) {
+      const double x = a.as_float();
+      const double y = b.as_float();
+      if constexpr (kOp == Opcode::add) set_float(out, x + y);
+      if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
+      if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
+      return true;
+    }
+  }
   return float_binary<kOp>(a, b, out);
 }
 
@@ -205,8 +224,13 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
     *out = (x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0)) == kEqual;
     return true;
   } else {
-    if (both_int(a, b)) {
+    const unsigned pair = tag_pair(a.tag, b.tag);
+    if (pair == kIntInt) {
       *out = order_of<kOp>(a.as_int(), b.as_int());
+      return true;
+    }
+    if (pair == kFloatFloat) {
+      *out = order_of<kOp>(a.as_float(), b.as_float());
       return true;
     }
     Value r;
