@@ -91,8 +91,6 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   call_method_object_ = new_method_object(Value{}, 0, true);
   stack_.reserve(1024);
   locals_.reserve(1024);
-  // Never reallocated, so a frame reference stays good while calls nest.
-  frames_.reserve(kMaxCallDepth + 1);
   steps_left_ = limits_.instruction_budget;
 }
 

@@ -32,6 +32,9 @@ struct RunResult;
 using NativeIds = std::array<std::int32_t, 5>;
 inline constexpr NativeIds kNoNativeIds = {-1, -1, -1, -1, -1};
 
+// Call frames the VM makes room for: the deepest call and one more.
+inline constexpr std::size_t kMaxCallDepthRoom = 129;
+
 // One active call.
 struct CallFrame {
   const FunctionCode* function = nullptr;
@@ -44,6 +47,39 @@ struct CallFrame {
   // Where the quick loop goes on in this frame when the call it made
   // returns; set by the quick loop before each call it makes.
   const QuickInstr* resume = nullptr;
+};
+
+// The call stack: room for the deepest call made once, so frames never
+// move and a push or a pop is a pointer step.
+class FrameStack {
+ public:
+  FrameStack() = default;
+  FrameStack(const FrameStack&) = delete;
+  FrameStack& operator=(const FrameStack&) = delete;
+
+  CallFrame* data() { return frames_; }
+  const CallFrame* data() const { return frames_; }
+  CallFrame* begin() { return frames_; }
+  CallFrame* end() { return frames_ + size_; }
+  const CallFrame* begin() const { return frames_; }
+  const CallFrame* end() const { return frames_ + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  CallFrame& operator[](std::size_t i) { return frames_[i]; }
+  const CallFrame& operator[](std::size_t i) const { return frames_[i]; }
+  CallFrame& back() { return frames_[size_ - 1]; }
+  const CallFrame& back() const { return frames_[size_ - 1]; }
+
+  // The caller keeps the depth within its room (kMaxCallDepth).
+  void push_back(const CallFrame& frame) { frames_[size_++] = frame; }
+  // The new top, its fields left as they were: the caller sets them all.
+  CallFrame& push_uninitialised() { return frames_[size_++]; }
+  void pop_back() { --size_; }
+  void resize(std::size_t n) { size_ = n; }
+
+ private:
+  CallFrame frames_[kMaxCallDepthRoom];
+  std::size_t size_ = 0;
 };
 
 // One frame of a failure's traceback.
@@ -95,6 +131,7 @@ inline constexpr std::uint8_t kFailNotImplemented = 14;
 inline constexpr std::uint8_t kFailOverflow = 15;
 
 inline constexpr std::uint32_t kMaxCallDepth = 128;
+static_assert(kMaxCallDepthRoom == kMaxCallDepth + 1);
 inline constexpr std::uint32_t kBuiltinCount = 40;
 inline constexpr std::uint32_t kNoString = 0xFFFFFFFFu;
 inline constexpr std::uint16_t kMethodNotLookedUp = 0xFFFE;
@@ -352,7 +389,7 @@ class VM {
   // ---- State the opcode handlers work on ----
   ValueStack& stack() { return stack_; }
   ValueStack& locals() { return locals_; }
-  const std::vector<CallFrame>& frames() const { return frames_; }
+  const FrameStack& frames() const { return frames_; }
   CallFrame& top_frame() { return frames_.back(); }
   Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
   const std::vector<Value>& constants() const { return constants_; }
@@ -474,7 +511,7 @@ class VM {
   std::vector<QuickCode> quick_;  // per function
   ValueStack stack_;
   ValueStack locals_;
-  std::vector<CallFrame> frames_;
+  FrameStack frames_;
   std::vector<std::string> printed_lines_;
   std::vector<std::uint64_t> printed_locations_;
   std::uint64_t print_location_ = 0;

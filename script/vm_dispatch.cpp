@@ -521,12 +521,15 @@ L_call: {
   here.frame->resume = ip + 1;
   sp = callee_slot;
   stack_.end_at(sp);
-  CallFrame& pushed = frames_.emplace_back();
+  CallFrame& pushed = frames_.push_uninitialised();
   pushed.function = &code;
   pushed.locals_base = locals_base;
   pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
   pushed.closure = function;
   pushed.quick = &called;
+  pushed.ip = 0;
+  pushed.pc = 0;
+  pushed.resume = nullptr;
   here.frame = &pushed;
   here.quick = &called;
   here.first = called.code.data();
