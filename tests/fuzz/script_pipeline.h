@@ -2,7 +2,8 @@
 // sources: tokenize, parse, check and compile; a program the compiler lets
 // run must pass the verifier, and no diagnostic may say that it failed it.
 // A package without errors then runs its module bodies and main.start()
-// under a small instruction budget and frame-memory cap.
+// under a small instruction budget and frame-memory cap, in the quick loop
+// and in the exact one, which must agree.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,35 @@ namespace kelto_fuzz {
 // Stops the process (the fuzzer's signal of a fault) when the condition fails.
 inline void require(bool condition) {
   if (!condition) abort();
+}
+
+// What running the module bodies and main.start() gave: each call's value
+// or failure with its traceback, and the printed lines. `exact` runs the
+// bytecode one instruction at a time (a step observer is set); `budget` is
+// set when a call ran out of its instructions.
+inline std::string runProgram(const kelto_script::Program& program, bool exact, bool* budget) {
+  using namespace kelto_script;
+  VMLimits limits;
+  limits.instruction_budget = 20000;
+  limits.frame_bytes = 1 << 20;
+  VM vm(program, 0x10000, limits);
+  if (exact) vm.set_step_observer([](void*, const VM&) { return false; }, nullptr);
+  std::string outcome;
+  const auto note = [&](const RunResult& r) {
+    *budget |= r.failure.kind == kFailError;
+    outcome += r.ok() ? "ok " + vm.value_repr(r.value) : r.failure.message;
+    for (const TraceEntry& e : r.failure.trace) {
+      outcome += "\n" + e.function + ":" + std::to_string(e.line);
+      for (const auto& [name, value] : e.locals) outcome += " " + name + "=" + value;
+    }
+    outcome += "\n";
+  };
+  const RunResult top = vm.run_modules();
+  note(top);
+  if (top.ok() && vm.has_global("main.start")) note(vm.call_by_name("main.start", {}));
+  for (const std::string& line : vm.printed_lines()) outcome += "> " + line + "\n";
+  vm.end_frame();
+  return outcome;
 }
 
 // `sources` are (module name, text) pairs in package order; the first
@@ -62,12 +92,12 @@ inline void compilePackage(const std::vector<std::pair<std::string, std::string_
   disassemble_program(program);
   if (errors) return;
 
-  VMLimits limits;
-  limits.instruction_budget = 20000;
-  limits.frame_bytes = 1 << 20;
-  VM vm(program, 0x10000, limits);
-  if (vm.run_modules().ok() && vm.has_global("main.start")) vm.call_by_name("main.start", {});
-  vm.end_frame();
+  // Both loops must agree, unless the budget (which each counts its own
+  // way) ran out in either.
+  bool budget = false;
+  const std::string quick = runProgram(program, false, &budget);
+  const std::string exact = runProgram(program, true, &budget);
+  require(budget || quick == exact);
 }
 
 }  // namespace kelto_fuzz
