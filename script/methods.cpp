@@ -85,14 +85,9 @@ bool read_window(VM& vm, VM::Failure* failure, const VM::CallArgs& args, std::ui
   return true;
 }
 
-bool run_method(MethodCall& call, const MethodRow& row, const char* type) {
-  const std::uint32_t count = call.args.count;
-  if ((count < row.minimum || count > row.maximum) &&
-      !check_method_args(call.vm, call.failure, type, call.method, count, row.minimum,
-                         row.maximum)) {
-    return false;
-  }
-  return row.body(call);
+bool fail_method_count(MethodCall& call, const MethodRow& row, const char* type) {
+  return check_method_args(call.vm, call.failure, type, call.method, call.args.count, row.minimum,
+                           row.maximum);
 }
 
 bool run_method_row(MethodCall& call, const MethodRow* row, const char* type) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "script/float_text.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
@@ -346,12 +347,6 @@ std::vector<std::uint32_t> decode_utf8(std::string_view text) {
   return code_points;
 }
 
-std::uint64_t code_point_count(std::string_view text) {
-  std::uint64_t count = 0;
-  for (const char c : text) count += is_continuation(c) ? 0 : 1;
-  return count;
-}
-
 std::string first_code_points(std::string_view text, std::uint64_t count) {
   const std::vector<std::uint32_t> code_points = decode_utf8(text);
   if (code_points.size() <= count) return std::string(text);
@@ -363,7 +358,7 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
 void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
                   std::uint64_t width, char align, std::string_view fill) {
   if (width == 0) return;
-  const std::uint64_t n = code_point_count(std::string_view(out).substr(start));
+  const std::uint64_t n = count_code_points(std::string_view(out).substr(start));
   if (width <= n) return;
   const std::uint64_t pad = width - n;
   const auto fills = [&](std::size_t at, std::uint64_t count) {

@@ -43,9 +43,6 @@ std::string group_digits(const std::string& digits, char separator);
 // decoded.
 std::vector<std::uint32_t> decode_utf8(std::string_view text);
 
-// Code points counted as the bytes that are not UTF-8 continuation bytes.
-std::uint64_t code_point_count(std::string_view text);
-
 // The first `count` code points of the text, encoded again; undecodable
 // characters among them are dropped. A text that is not longer comes back as is.
 std::string first_code_points(std::string_view text, std::uint64_t count);

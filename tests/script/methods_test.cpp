@@ -290,6 +290,10 @@ TEST_F(ReceiverTest, MethodsFailCleanlyWhenTheFrameBudgetIsSpent) {
   const Value set = Value::from_object(vm.new_set_object(4, false));
   const Value text = str("a b");
   const Value comma = str(",");
+  const Value space = str(" ");
+  const Value words = Value::from_object(vm.new_list_object(4, false));
+  ASSERT_TRUE(vm.list_append(as_list_object(words), text));
+  ASSERT_TRUE(vm.list_append(as_list_object(words), comma));
   VMLimits spent = vm.limits();
   spent.frame_bytes = vm.heap().frame_bytes();
   vm.set_limits(spent);
@@ -308,7 +312,18 @@ TEST_F(ReceiverTest, MethodsFailCleanlyWhenTheFrameBudgetIsSpent) {
       {method_id::union_, set, {list}},
       {method_id::copy, set, {}},
       {method_id::split, text, {}},
+      {method_id::split, text, {space}},
       {method_id::upper, text, {}},
+      {method_id::lower, text, {}},
+      {method_id::title, text, {}},
+      {method_id::swapcase, text, {}},
+      {method_id::capitalize, text, {}},
+      {method_id::strip, text, {}},
+      {method_id::rstrip, text, {comma}},
+      {method_id::replace, text, {space, comma}},
+      {method_id::join, comma, {words}},
+      {method_id::zfill, text, {Value::from_int(9)}},
+      {method_id::center, text, {Value::from_int(9)}},
       {method_id::partition, text, {comma}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,83 @@
+// The str case maps over ASCII text, eight bytes at a time: an ASCII letter
+// changes case by its bit 5 alone, so a word's letters are found by range
+// tests on all its bytes at once and flipped together.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace kelto_script {
+
+enum class CaseRule { upper, lower, swap, title, capitalize };
+
+// Byte k of a word is its k-th byte in memory.
+static_assert(std::endian::native == std::endian::little);
+
+namespace ascii_case {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Bit 7 of each byte of w from `first` to `last`; every byte of w is below
+// 0x80, so no sum carries into the next byte.
+inline std::uint64_t in_range(std::uint64_t w, unsigned first, unsigned last) {
+  const std::uint64_t from_first = w + kOnes * (0x80u - first);
+  const std::uint64_t past_last = w + kOnes * (0x80u - last - 1);
+  return from_first & ~past_last & kHighBits;
+}
+
+inline std::uint64_t letters(std::uint64_t w) {
+  return in_range(w, 'A', 'Z') | in_range(w, 'a', 'z');
+}
+
+// The marked bytes' bit 5 set (lower-case) or cleared (upper-case).
+inline std::uint64_t lowered(std::uint64_t w, std::uint64_t marks) { return w | marks >> 2; }
+inline std::uint64_t raised(std::uint64_t w, std::uint64_t marks) { return w & ~(marks >> 2); }
+
+// One word under the rule. `cased_before` tells whether the byte before the
+// word is a letter (title only) and becomes whether its last byte is one.
+inline std::uint64_t map_word(std::uint64_t w, CaseRule rule, bool& cased_before) {
+  switch (rule) {
+    case CaseRule::upper: return raised(w, in_range(w, 'a', 'z'));
+    case CaseRule::lower:
+    case CaseRule::capitalize: return lowered(w, in_range(w, 'A', 'Z'));
+    case CaseRule::swap: return w ^ letters(w) >> 2;
+    case CaseRule::title: break;
+  }
+  // A letter after a letter is lowered, any other letter raised.
+  const std::uint64_t cased = letters(w);
+  const std::uint64_t after_cased = cased << 8 | (cased_before ? 0x80u : 0u);
+  cased_before = (cased >> 63) != 0;
+  return raised(lowered(w, cased & after_cased), cased & ~after_cased);
+}
+
+}  // namespace ascii_case
+
+// The rule over an ASCII text (every byte below 0x80), written to dest,
+// which has room for as many bytes.
+inline void map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+  bool cased_before = false;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, sizeof w);
+    w = ascii_case::map_word(w, rule, cased_before);
+    std::memcpy(dest + i, &w, sizeof w);
+  }
+  if (i < text.size()) {
+    // The last short word is mapped in a zero-padded copy.
+    char tail[8] = {};
+    std::memcpy(tail, text.data() + i, text.size() - i);
+    std::uint64_t w;
+    std::memcpy(&w, tail, sizeof w);
+    w = ascii_case::map_word(w, rule, cased_before);
+    std::memcpy(tail, &w, sizeof w);
+    std::memcpy(dest + i, tail, text.size() - i);
+  }
+  if (rule == CaseRule::capitalize && !text.empty() && dest[0] >= 'a' && dest[0] <= 'z')
+    dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,158 @@
+// Making str objects: code points of UTF-8 bytes counted a word at a time,
+// and strs whose bytes their maker writes in place, so that a new text is
+// written once, straight into its object.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "script/heap.h"
+#include "script/heap_objects.h"
+#include "script/vm.h"
+
+namespace kelto_script {
+
+namespace str_words {
+
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+inline std::uint64_t load(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Bit 7 of each byte of the word that is a continuation byte (10xxxxxx).
+inline std::uint64_t continuation_marks(std::uint64_t w) { return w & kHighBits & ~(w << 1); }
+
+// The number of bytes marked by their bit 7.
+inline std::uint32_t marked(std::uint64_t marks) {
+  return static_cast<std::uint32_t>(((marks >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+inline bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+}  // namespace str_words
+
+// The bytes that are not UTF-8 continuation bytes.
+inline std::uint64_t count_code_points(const char* data, std::size_t length) {
+  std::uint64_t continuations = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8)
+    continuations += str_words::marked(str_words::continuation_marks(str_words::load(data + i)));
+  for (; i < length; ++i) continuations += str_words::continuation(data[i]);
+  return length - continuations;
+}
+inline std::uint64_t count_code_points(std::string_view text) {
+  return count_code_points(text.data(), text.size());
+}
+
+// memcpy, with the short copies that most strs need done inline.
+inline void copy_text(char* dest, const char* src, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(dest, src, n);
+  } else if (n >= 8) {
+    const std::uint64_t head = str_words::load(src);
+    const std::uint64_t tail = str_words::load(src + n - 8);
+    std::memcpy(dest, &head, 8);
+    std::memcpy(dest + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, src, 4);
+    std::memcpy(&tail, src + n - 4, 4);
+    std::memcpy(dest, &head, 4);
+    std::memcpy(dest + n - 4, &tail, 4);
+  } else if (n > 0) {
+    dest[0] = src[0];
+    dest[n / 2] = src[n / 2];
+    dest[n - 1] = src[n - 1];
+  }
+}
+
+// Every byte is below 0x80, so each byte is a character of its own.
+inline bool is_ascii_text(std::string_view text) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) seen |= str_words::load(text.data() + i);
+  for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+  return (seen & str_words::kHighBits) == 0;
+}
+
+// Copies the bytes and answers their code-point count, in one pass.
+inline std::uint32_t copy_counting(char* dest, const char* src, std::uint32_t length) {
+  // Long texts copy faster through the library, then count while cached.
+  if (length >= 256) {
+    std::memcpy(dest, src, length);
+    return static_cast<std::uint32_t>(count_code_points(dest, length));
+  }
+  std::uint32_t continuations = 0;
+  std::uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const std::uint64_t w = str_words::load(src + i);
+    std::memcpy(dest + i, &w, sizeof w);
+    continuations += str_words::marked(str_words::continuation_marks(w));
+  }
+  for (; i < length; ++i) {
+    dest[i] = src[i];
+    continuations += str_words::continuation(src[i]);
+  }
+  return length - continuations;
+}
+
+// A str of `length` bytes with its closing zero byte, whose bytes and
+// code-point count the caller writes; null when memory runs out.
+inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persistent) {
+  void* storage = heap.allocate(sizeof(StrObject) + std::uint64_t{length} + 1, persistent);
+  if (!storage) return nullptr;
+  StrObject* s = ::new (storage) StrObject();
+  s->kind = ObjectKind::str;
+  s->flags = persistent ? kObjectPersistent : 0;
+  s->refcount = persistent ? 1 : 0;
+  s->length = length;
+  s->data()[length] = '\0';
+  if (persistent) heap.track(s);
+  return s;
+}
+
+// A new frame str of `length` bytes that write(char* dest) fills, answering
+// their code-point count; MemoryError when it cannot be had.
+template <typename Write>
+bool make_written_str(VM& vm, std::size_t length, Write write, Value* out,
+                      VM::Failure* failure) {
+  StrObject* s = length <= UINT32_MAX
+                     ? new_blank_str(vm.heap(), static_cast<std::uint32_t>(length), false)
+                     : nullptr;
+  if (!s) {
+    vm.fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return false;
+  }
+  s->chars = write(s->data());
+  *out = Value::from_object(s);
+  return true;
+}
+
+// A new frame str of the bytes, which are known to hold `chars` code points.
+inline bool make_counted_str(VM& vm, std::string_view text, std::uint32_t chars, Value* out,
+                             VM::Failure* failure) {
+  return make_written_str(
+      vm, text.size(),
+      [&](char* dest) {
+        copy_text(dest, text.data(), text.size());
+        return chars;
+      },
+      out, failure);
+}
+
+// A new frame str of a piece of `whole`'s text: when `whole` has no
+// continuation byte neither has the piece, which then needs no count.
+inline bool make_piece_str(VM& vm, const StrObject* whole, std::string_view piece, Value* out,
+                           VM::Failure* failure) {
+  const std::uint64_t chars =
+      whole->chars == whole->length ? piece.size() : count_code_points(piece);
+  return make_counted_str(vm, piece, static_cast<std::uint32_t>(chars), out, failure);
+}
+
+}  // namespace kelto_script
