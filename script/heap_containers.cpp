@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "script/utf8_chars.h"
+#include "script/value_keys.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
 
@@ -26,7 +27,7 @@ std::int64_t find_entry(const DictObject* dict, const Value& key, std::uint64_t 
     if (s == 0) return -1;
     if (s == kDictTombstone) continue;
     const DictEntry& e = dict->entries[s - 1];
-    if (e.state == 1 && e.hash == hash && Value::equals(e.key, key)) return s - 1;
+    if (e.state == 1 && e.hash == hash && keys_equal(e.key, key)) return s - 1;
   }
   return -1;
 }
@@ -99,7 +100,7 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
 }
 
 bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
-  const std::uint64_t h = Value::hash(key);
+  const std::uint64_t h = key_hash(key);
   const std::int64_t found = find_entry(dict, key, h);
   if (found >= 0) {
     DictEntry& e = dict->entries[found];
@@ -122,14 +123,14 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
 }
 
 bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
-  const std::int64_t found = find_entry(dict, key, Value::hash(key));
+  const std::int64_t found = find_entry(dict, key, key_hash(key));
   if (found < 0) return false;
   if (out) *out = dict->entries[found].value;
   return true;
 }
 
 bool VM::dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out) {
-  const std::uint64_t h = Value::hash(key);
+  const std::uint64_t h = key_hash(key);
   const std::int64_t found = find_entry(dict, key, h);
   if (found < 0) return false;
   DictEntry& e = dict->entries[found];

@@ -68,17 +68,16 @@ const MethodRow* indexed_row(const MethodRow (&rows)[N], const RowIndex& index,
   if (method >= kMethodNameCount || index[method] == kNoRow) return nullptr;
   return &rows[index[method]];
 }
-// The count check's TypeError for a call outside the row's counts; false.
-bool fail_method_count(MethodCall& call, const MethodRow& row, const char* type);
+// The count check's TypeError for a call outside the row's counts, with the
+// receiver's type word; false.
+bool fail_method_count(MethodCall& call, const MethodRow& row);
 
-// Checks the positional count with the type word and runs the row's body.
-inline bool run_method(MethodCall& call, const MethodRow& row, const char* type) {
+// Checks the positional count and runs the row's body.
+inline bool run_method(MethodCall& call, const MethodRow& row) {
   const std::uint32_t count = call.args.count;
-  if (count < row.minimum || count > row.maximum) return fail_method_count(call, row, type);
+  if (count < row.minimum || count > row.maximum) return fail_method_count(call, row);
   return row.body(call);
 }
-// run_method for a found row; the AttributeError for none.
-bool run_method_row(MethodCall& call, const MethodRow* row, const char* type);
 
 // The method rows of each kind; null when the kind lacks the method.
 const MethodRow* list_method_row(std::uint16_t method);

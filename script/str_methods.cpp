@@ -270,7 +270,7 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
   if (!row) return fail_no_method(*this, failure, type_name(receiver), method);
   if (args.keyword_count > 0 && !check_str_keywords(*this, args, method, failure)) return false;
   MethodCall call{*this, receiver, self, args, out, failure, method, false};
-  return run_method(call, *row, "str");
+  return run_method(call, *row);
 }
 
 }  // namespace kelto_script

@@ -10,6 +10,7 @@
 
 #include "script/heap.h"
 #include "script/heap_objects.h"
+#include "script/int_text.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -142,6 +143,18 @@ inline bool make_counted_str(VM& vm, std::string_view text, std::uint32_t chars,
       [&](char* dest) {
         copy_text(dest, text.data(), text.size());
         return chars;
+      },
+      out, failure);
+}
+
+// A new frame str of an int's decimal text.
+inline bool make_int_str(VM& vm, std::int64_t n, Value* out, VM::Failure* failure) {
+  const std::uint32_t length = decimal_length(n);
+  return make_written_str(
+      vm, length,
+      [&](char* dest) {
+        write_decimal(dest, n);
+        return length;
       },
       out, failure);
 }

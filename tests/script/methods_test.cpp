@@ -223,6 +223,32 @@ class ReceiverTest : public ::testing::Test {
   }
 };
 
+// The method tables that calls run are the ones attribute reads consult:
+// every id a kind lacks fails as a missing attribute, every id it has
+// reaches its method (which may refuse the empty argument list otherwise).
+TEST_F(ReceiverTest, CallsFindExactlyTheMethodsEachKindHas) {
+  const Value receivers[] = {
+      str("a b"),
+      Value::from_object(vm.new_list_object(4, false)),
+      Value::from_object(vm.new_dict_object(4, false)),
+      Value::from_object(vm.new_set_object(4, false)),
+      Value::from_object(vm.new_tuple_object(0, false)),
+      Value::from_object(vm.new_range_object(0, 3, 1, false)),
+      Value::from_int(3),
+  };
+  for (const Value& receiver : receivers) {
+    for (std::uint16_t id = 0; id <= kMethodNameCount; ++id) {
+      SCOPED_TRACE(std::string(type_name(receiver)) + "." + method_name(id));
+      VM::CallArgs none;
+      Value out;
+      VM::Failure failure;
+      vm.call_method(id, receiver, none, &out, &failure);
+      EXPECT_EQ(failure.kind == kFailAttribute, !has_method(receiver.object(), id))
+          << failure.message;
+    }
+  }
+}
+
 TEST_F(ReceiverTest, ExtendingAListWithItselfDoublesIt) {
   const Value list = Value::from_object(vm.new_list_object(4, false));
   call(method_id::append, list, {Value::from_int(1)});
