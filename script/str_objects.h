@@ -3,6 +3,7 @@
 // written once, straight into its object.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -14,6 +15,9 @@
 #include "script/vm.h"
 
 namespace kelto_script {
+
+// A word's byte k is its k-th byte in memory.
+static_assert(std::endian::native == std::endian::little);
 
 namespace str_words {
 
@@ -34,6 +38,18 @@ inline std::uint32_t marked(std::uint64_t marks) {
 }
 
 inline bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+// Copies 4 to 8 bytes as two halves that overlap; answers the bytes as one
+// zero-padded word.
+inline std::uint64_t copy_halves(char* dest, const char* src, std::size_t n) {
+  std::uint32_t low;
+  std::uint32_t high;
+  std::memcpy(&low, src, 4);
+  std::memcpy(&high, src + n - 4, 4);
+  std::memcpy(dest, &low, 4);
+  std::memcpy(dest + n - 4, &high, 4);
+  return low | (std::uint64_t{high} >> (8 * (8 - n))) << 32;
+}
 
 }  // namespace str_words
 
@@ -60,12 +76,7 @@ inline void copy_text(char* dest, const char* src, std::size_t n) {
     std::memcpy(dest, &head, 8);
     std::memcpy(dest + n - 8, &tail, 8);
   } else if (n >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, src, 4);
-    std::memcpy(&tail, src + n - 4, 4);
-    std::memcpy(dest, &head, 4);
-    std::memcpy(dest + n - 4, &tail, 4);
+    str_words::copy_halves(dest, src, n);
   } else if (n > 0) {
     dest[0] = src[0];
     dest[n / 2] = src[n / 2];
@@ -82,23 +93,38 @@ inline bool is_ascii_text(std::string_view text) {
   return (seen & str_words::kHighBits) == 0;
 }
 
-// Copies the bytes and answers their code-point count, in one pass.
+// Copies the bytes and answers their code-point count, in one pass: whole
+// words, then the last bytes through one more word (or two halves of one)
+// that overlaps what is done, counting only its new bytes.
 inline std::uint32_t copy_counting(char* dest, const char* src, std::uint32_t length) {
   // Long texts copy faster through the library, then count while cached.
   if (length >= 256) {
     std::memcpy(dest, src, length);
     return static_cast<std::uint32_t>(count_code_points(dest, length));
   }
+  using str_words::continuation_marks;
+  using str_words::marked;
   std::uint32_t continuations = 0;
-  std::uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    const std::uint64_t w = str_words::load(src + i);
-    std::memcpy(dest + i, &w, sizeof w);
-    continuations += str_words::marked(str_words::continuation_marks(w));
-  }
-  for (; i < length; ++i) {
-    dest[i] = src[i];
-    continuations += str_words::continuation(src[i]);
+  if (length >= 8) {
+    std::uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+      const std::uint64_t w = str_words::load(src + i);
+      std::memcpy(dest + i, &w, sizeof w);
+      continuations += marked(continuation_marks(w));
+    }
+    if (i < length) {
+      // The new bytes are the word's high ones.
+      const std::uint64_t w = str_words::load(src + length - 8);
+      std::memcpy(dest + length - 8, &w, sizeof w);
+      continuations += marked(continuation_marks(w >> (8 * (8 - (length - i)))));
+    }
+  } else if (length >= 4) {
+    continuations = marked(continuation_marks(str_words::copy_halves(dest, src, length)));
+  } else {
+    for (std::uint32_t i = 0; i < length; ++i) {
+      dest[i] = src[i];
+      continuations += str_words::continuation(src[i]);
+    }
   }
   return length - continuations;
 }
