@@ -153,7 +153,7 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
         group_in_place(out, start + prefix_length, out.size() - start - prefix_length, p.grouping);
       break;
   }
-  pad_in_place(out, start, prefix_length, p.width, align, p.fill);
+  pad_ascii_in_place(out, start, prefix_length, p.width, align, p.fill);
   return true;
 }
 
@@ -191,7 +191,7 @@ void format_float(const ParsedSpec& p, double x, std::string& out) {
       group_in_place(out, body, end - body, p.grouping);
     }
   }
-  pad_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
+  pad_ascii_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
 }
 
 void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
@@ -204,7 +204,12 @@ void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
   pad_in_place(out, start, 0, p.width, align, p.fill);
 }
 
-bool is_one_of(char c, const char* letters) { return c != 0 && std::strchr(letters, c) != nullptr; }
+bool is_integer_type(char c) {
+  return c == 'b' || c == 'c' || c == 'd' || c == 'o' || c == 'x' || c == 'X' || c == 'n';
+}
+bool is_float_type(char c) {
+  return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G' || c == '%';
+}
 
 std::string vprintf_text(const char* format, ...) {
   char small[128];
@@ -227,17 +232,6 @@ std::string vprintf_text(const char* format, ...) {
 }
 
 }  // namespace
-
-bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
-  std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
-  }
-  *out = n;
-  return fits;
-}
 
 std::string printf_double(const std::string& conversion, double x) {
   return vprintf_text(conversion.c_str(), x);
@@ -286,7 +280,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       format_text(p, std::string_view(s->data(), s->length), out);
     else
       format_text(p, vm.value_text(value), out);
-  } else if (integral && (type == 0 || is_one_of(type, "bcdoxXn"))) {
+  } else if (integral && (type == 0 || is_integer_type(type))) {
     if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(), out,
                         error)) {
       out.resize(start);
@@ -302,7 +296,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       out.resize(start);
       return false;
     }
-  } else if (value.is_number() && (type == 0 || is_one_of(type, "eEfFgG%"))) {
+  } else if (value.is_number() && (type == 0 || is_float_type(type))) {
     format_float(p, Value::as_number(value), out);
   } else {
     error = std::string("Unknown format code '") + type + "' for object of type '" +
@@ -355,12 +349,13 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill) {
-  if (width == 0) return;
-  const std::uint64_t n = count_code_points(std::string_view(out).substr(start));
-  if (width <= n) return;
-  const std::uint64_t pad = width - n;
+namespace {
+
+// Pads the text at out[start, end) of `chars` code points to `width`.
+void pad_counted(std::string& out, std::size_t start, std::size_t prefix_length,
+                 std::uint64_t chars, std::uint64_t width, char align, std::string_view fill) {
+  if (width <= chars) return;
+  const std::uint64_t pad = width - chars;
   const auto fills = [&](std::size_t at, std::uint64_t count) {
     if (count == 0) return;
     if (fill.size() == 1) {
@@ -381,6 +376,20 @@ void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length
     case '=': fills(start + prefix_length, pad); break;
     default: fills(start, pad); break;
   }
+}
+
+}  // namespace
+
+void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                  std::uint64_t width, char align, std::string_view fill) {
+  if (width == 0) return;
+  pad_counted(out, start, prefix_length, count_code_points(std::string_view(out).substr(start)),
+              width, align, fill);
+}
+
+void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                        std::uint64_t width, char align, std::string_view fill) {
+  pad_counted(out, start, prefix_length, out.size() - start, width, align, fill);
 }
 
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,

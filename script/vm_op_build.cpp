@@ -6,6 +6,7 @@
 #include "script/int_text.h"
 #include "script/number_ops.h"
 #include "script/str_objects.h"
+#include "script/value_format.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
 
@@ -163,8 +164,8 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
         return true;
       }
       // Other pieces are described into one reused buffer.
-      std::string& text = text_scratch_;
-      text.clear();
+      BorrowedText scratch(text_scratch_);
+      std::string& text = scratch.text();
       std::vector<const HeapObject*> open;
       for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
       stack().resize(stack().size() - n);
