@@ -58,25 +58,31 @@ inline std::uint64_t map_word(std::uint64_t w, CaseRule rule, bool& cased_before
 // The rule over an ASCII text (every byte below 0x80), written to dest,
 // which has room for as many bytes.
 inline void map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+  const std::size_t n = text.size();
   bool cased_before = false;
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, sizeof w);
     w = ascii_case::map_word(w, rule, cased_before);
     std::memcpy(dest + i, &w, sizeof w);
   }
-  if (i < text.size()) {
-    // The last short word is mapped in a zero-padded copy.
-    char tail[8] = {};
-    std::memcpy(tail, text.data() + i, text.size() - i);
+  if (i < n && n > 8) {
+    // The last word overlaps the mapped ones and is mapped again from the
+    // text, after the byte before it, to the same bytes.
     std::uint64_t w;
-    std::memcpy(&w, tail, sizeof w);
+    std::memcpy(&w, text.data() + n - 8, sizeof w);
+    const auto before = static_cast<unsigned char>(text[n - 9]);
+    cased_before = ascii_case::letters(before) != 0;
     w = ascii_case::map_word(w, rule, cased_before);
-    std::memcpy(tail, &w, sizeof w);
-    std::memcpy(dest + i, tail, text.size() - i);
+    std::memcpy(dest + n - 8, &w, sizeof w);
+  } else if (i < n) {
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+    w = ascii_case::map_word(w, rule, cased_before);
+    for (std::size_t k = 0; k < n; ++k) dest[k] = static_cast<char>(w >> (8 * k));
   }
-  if (rule == CaseRule::capitalize && !text.empty() && dest[0] >= 'a' && dest[0] <= 'z')
+  if (rule == CaseRule::capitalize && n > 0 && dest[0] >= 'a' && dest[0] <= 'z')
     dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
 }
 

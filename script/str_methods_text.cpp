@@ -104,9 +104,22 @@ struct Cuts {
   }
 };
 
-// replace of one byte in a short text, in one pass over it.
+// replace of one byte in a short text, in one pass over it. When every
+// occurrence goes and the new text is at most one byte, no byte needs a
+// branch: removal keeps a byte by moving past it, a swap picks the byte.
 void replace_byte(std::string_view text, char old_byte, std::string_view new_text,
-                  std::uint64_t cuts, char* dest) {
+                  std::uint64_t cuts, bool every, char* dest) {
+  if (every && new_text.empty()) {
+    for (const char c : text) {
+      *dest = c;
+      dest += c != old_byte;
+    }
+    return;
+  }
+  if (every && new_text.size() == 1) {
+    for (const char c : text) *dest++ = c == old_byte ? new_text[0] : c;
+    return;
+  }
   for (const char c : text) {
     if (c == old_byte && cuts > 0) {
       --cuts;
@@ -135,9 +148,11 @@ bool str_replace(MethodCall& call) {
   const bool byte_scan = old_text.size() == 1 && text.size() <= kByteScanLimit;
   // Counted first, so the result is written once at its final length.
   std::uint64_t cuts = 0;
+  bool every = true;  // the limit leaves no occurrence in place
   if (byte_scan) {
     cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), old_text[0]));
-    if (limit >= 0 && cuts > static_cast<std::uint64_t>(limit)) cuts = static_cast<std::uint64_t>(limit);
+    every = limit < 0 || cuts <= static_cast<std::uint64_t>(limit);
+    if (!every) cuts = static_cast<std::uint64_t>(limit);
   } else {
     for (std::size_t at = cuts_of.next(0); at != std::string_view::npos;
          at = cuts_of.next(cuts_of.after(at))) {
@@ -153,7 +168,7 @@ bool str_replace(MethodCall& call) {
   if (length > UINT32_MAX) return call.fail_memory();
   const auto write = [&](char* dest) {
     if (byte_scan) {
-      replace_byte(text, old_text[0], new_text, cuts, dest);
+      replace_byte(text, old_text[0], new_text, cuts, every, dest);
       return static_cast<std::uint32_t>(chars);
     }
     std::size_t from = 0;

@@ -86,10 +86,22 @@ inline void copy_text(char* dest, const char* src, std::size_t n) {
 
 // Every byte is below 0x80, so each byte is a character of its own.
 inline bool is_ascii_text(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
   std::uint64_t seen = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) seen |= str_words::load(text.data() + i);
-  for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+  if (n >= 8) {
+    // The last word overlaps the whole ones; a byte seen twice changes nothing.
+    for (std::size_t i = 0; i + 8 <= n; i += 8) seen |= str_words::load(p + i);
+    seen |= str_words::load(p + n - 8);
+  } else if (n >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    seen = low | high;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) seen |= static_cast<unsigned char>(p[i]);
+  }
   return (seen & str_words::kHighBits) == 0;
 }
 

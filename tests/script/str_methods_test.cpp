@@ -229,6 +229,7 @@ TEST(StrMethods, AsciiAndUtf8TextsAgreeWithPython) {
       {"replace", "',', ''"}, {"replace", "',', 'é;', 5"}, {"split", "','"},
       {"split", "',', 2"},    {"split", "',', 0"},         {"strip", "' xa'"},
       {"count", "','"},       {"zfill", "300"},            {"center", "301, 'é'"},
+      {"replace", "' ', '_'"}, {"replace", "'a', 'b', 2"},  {"replace", "'a', '', 1"},
   };
   for (const char* text : texts) {
     for (const char* method : no_argument) cases.push_back({text, method, "", ""});
