@@ -101,21 +101,37 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
 
 bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
   const std::uint64_t h = key_hash(key);
-  const std::int64_t found = find_entry(dict, key, h);
-  if (found >= 0) {
-    DictEntry& e = dict->entries[found];
-    if (dict->persistent()) release(e.value);
-    e.value = value;
-    return true;
+  // One walk finds the key or, for a new key, the first empty or deleted
+  // slot from its start, which is where the key goes.
+  const std::uint32_t mask = dict->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
+  std::uint32_t free_slot = kDictTombstone;
+  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = dict->slots[slot];
+    if (s == 0) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      break;
+    }
+    if (s == kDictTombstone) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      continue;
+    }
+    DictEntry& e = dict->entries[s - 1];
+    if (e.state == 1 && e.hash == h && keys_equal(e.key, key)) {
+      if (dict->persistent()) release(e.value);
+      e.value = value;
+      return true;
+    }
   }
   if (dict->used == dict->capacity) {
     const std::uint64_t grown = std::uint64_t{dict->live} * 2 + 4;
     if (grown > UINT32_MAX || !dict_resize(dict, static_cast<std::uint32_t>(grown))) return false;
+    // The new index has no deleted slots: the first empty one from the start.
+    const std::uint32_t new_mask = dict->slot_count - 1;
+    free_slot = static_cast<std::uint32_t>(h) & new_mask;
+    while (dict->slots[free_slot] != 0) free_slot = (free_slot + 1) & new_mask;
   }
-  const std::uint32_t mask = dict->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
-  while (dict->slots[slot] != 0 && dict->slots[slot] != kDictTombstone) slot = (slot + 1) & mask;
-  dict->slots[slot] = dict->used + 1;
+  dict->slots[free_slot] = dict->used + 1;
   dict->entries[dict->used] = DictEntry{key, value, h, 1};
   ++dict->used;
   ++dict->live;
