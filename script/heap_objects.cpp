@@ -27,8 +27,9 @@ T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
   return object;
 }
 
+// A Value of all zero bytes is None.
 void clear_values(Value* values, std::uint64_t n) {
-  for (std::uint64_t i = 0; i < n; ++i) ::new (values + i) Value();
+  if (n > 0) std::memset(static_cast<void*>(values), 0, n * sizeof(Value));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "script/str_methods.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,26 @@ bool check_str_keywords(VM& vm, const VM::CallArgs& args, std::uint16_t method,
   return false;
 }
 
+// The row of each method id from the three tables, which hold exactly the
+// methods a str has; made once, read-only after.
+using StrRows = std::array<const MethodRow*, kMethodNameCount>;
+
+StrRows gather_str_rows() {
+  StrRows rows{};
+  for (std::uint16_t id = 0; id < kMethodNameCount; ++id) {
+    const MethodRow* row = str_search_row(id);
+    if (!row) row = str_split_row(id);
+    if (!row) row = str_text_row(id);
+    rows[id] = row;
+  }
+  return rows;
+}
+
+const MethodRow* str_method_row(std::uint16_t method) {
+  static const StrRows rows = gather_str_rows();
+  return method < kMethodNameCount ? rows[method] : nullptr;
+}
+
 }  // namespace
 
 const MethodRow* str_search_row(std::uint16_t method) {
@@ -263,10 +284,7 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
                          Value* out, Failure* failure) {
   *out = Value{};
   StrObject* self = as_str_object(receiver);
-  // The three row tables hold exactly the methods a str has.
-  const MethodRow* row = self ? str_search_row(method) : nullptr;
-  if (self && !row) row = str_split_row(method);
-  if (self && !row) row = str_text_row(method);
+  const MethodRow* row = self ? str_method_row(method) : nullptr;
   if (!row) return fail_no_method(*this, failure, type_name(receiver), method);
   if (args.keyword_count > 0 && !check_str_keywords(*this, args, method, failure)) return false;
   MethodCall call{*this, receiver, self, args, out, failure, method, false};

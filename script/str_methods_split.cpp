@@ -210,7 +210,7 @@ bool join_strs(MethodCall& call, const Value* items, std::uint32_t count, bool* 
         dest += sep.size();
       }
       const StrObject* s = static_cast<const StrObject*>(items[i].object());
-      std::memcpy(dest, s->data(), s->length);
+      copy_text(dest, s->data(), s->length);
       dest += s->length;
     }
     return static_cast<std::uint32_t>(chars);
