@@ -50,12 +50,7 @@ struct Conversion {
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
 void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
-  const std::size_t start = out.size();
-  if (c.precision >= 0)
-    out += first_code_points(text, static_cast<std::uint64_t>(c.precision));
-  else
-    out.append(text);
-  pad_in_place(out, start, 0, c.width, c.has_flag('-') ? '<' : '>', " ");
+  append_text_field(out, text, c.precision, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.

@@ -87,15 +87,67 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
   return true;
 }
 
-// The digits of magnitude in the base, written at the end of out.
+// The digits of magnitude in the base at dest (room for 64); answers their
+// count.
+std::size_t write_base_digits(char* dest, std::uint64_t magnitude, unsigned base, bool upper) {
+  const auto result = std::to_chars(dest, dest + 64, magnitude, static_cast<int>(base));
+  if (upper)
+    for (char* c = dest; c != result.ptr; ++c)
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  return static_cast<std::size_t>(result.ptr - dest);
+}
+
 void append_digits(std::string& out, std::uint64_t magnitude, unsigned base, bool upper) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
-  if (upper)
-    for (char* c = buffer; c != result.ptr; ++c)
-      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-  out.append(buffer, result.ptr);
+  out.append(buffer, write_base_digits(buffer, magnitude, base, upper));
+}
+
+// The digits with the separator after every third one from the right,
+// written at dest (room for length + length / 3); answers the bytes written.
+std::size_t group_into(const char* digits, std::size_t length, char separator, char* dest) {
+  char* d = dest;
+  for (std::size_t i = 0; i < length; ++i) {
+    *d++ = digits[i];
+    if (i + 1 < length && (length - 1 - i) % 3 == 0) *d++ = separator;
+  }
+  return static_cast<std::size_t>(d - dest);
+}
+
+// Appends the prefix and the text (`chars` code points together) padded to
+// `width` code points with copies of fill, in order, so no byte is moved:
+// '<' after, '>' before, '^' split with the odd copy after, '=' between
+// prefix and text.
+void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+                    std::uint64_t chars, std::uint64_t width, char align,
+                    std::string_view fill) {
+  const std::uint64_t pad = width > chars ? width - chars : 0;
+  const auto fills = [&](std::uint64_t count) {
+    if (fill.size() == 1) {
+      out.append(static_cast<std::size_t>(count), fill[0]);
+      return;
+    }
+    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
+  };
+  switch (align) {
+    case '<':
+      out.append(prefix).append(text);
+      fills(pad);
+      break;
+    case '^':
+      fills(pad / 2);
+      out.append(prefix).append(text);
+      fills(pad - pad / 2);
+      break;
+    case '=':
+      out.append(prefix);
+      fills(pad);
+      out.append(text);
+      break;
+    default:
+      fills(pad);
+      out.append(prefix).append(text);
+      break;
+  }
 }
 
 std::string_view sign_prefix(const ParsedSpec& p, bool negative) {
@@ -115,45 +167,56 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
   const bool negative = n < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  const std::size_t start = out.size();
   char align = p.align ? p.align : '>';
   if (p.type == 'c') {
     if (n < 0 || n > 0x10FFFF) {
       error = "%c arg not in range(0x110000)";
       return false;
     }
+    const std::size_t start = out.size();
     append_utf8(out, static_cast<std::uint64_t>(n));
     align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
     pad_in_place(out, start, 0, p.width, align, p.fill);
     return true;
   }
-  out.append(sign_prefix(p, negative));
+  // The prefix and the digits are made first, then written in order.
+  char prefix[4];
+  const std::string_view sign = sign_prefix(p, negative);
+  std::size_t prefix_length = sign.size();
+  if (!sign.empty()) prefix[0] = sign[0];
+  const auto add_prefix = [&](const char* base_mark) {
+    if (!p.alternate) return;
+    prefix[prefix_length++] = base_mark[0];
+    prefix[prefix_length++] = base_mark[1];
+  };
+  char digits[64];
+  std::size_t digit_count = 0;
   switch (p.type) {
     case 'x':
     case 'X':
-      if (p.alternate) out.append(p.type == 'x' ? "0x" : "0X");
+      add_prefix(p.type == 'x' ? "0x" : "0X");
+      digit_count = write_base_digits(digits, magnitude, 16, p.type == 'X');
       break;
     case 'o':
-      if (p.alternate) out.append("0o");
+      add_prefix("0o");
+      digit_count = write_base_digits(digits, magnitude, 8, false);
       break;
     case 'b':
-      if (p.alternate) out.append("0b");
+      add_prefix("0b");
+      digit_count = write_base_digits(digits, magnitude, 2, false);
       break;
-    default: break;
-  }
-  const std::size_t prefix_length = out.size() - start;
-  switch (p.type) {
-    case 'x':
-    case 'X': append_digits(out, magnitude, 16, p.type == 'X'); break;
-    case 'o': append_digits(out, magnitude, 8, false); break;
-    case 'b': append_digits(out, magnitude, 2, false); break;
     default:
-      append_digits(out, magnitude, 10, false);
-      if (p.grouping)
-        group_in_place(out, start + prefix_length, out.size() - start - prefix_length, p.grouping);
+      digit_count = write_base_digits(digits, magnitude, 10, false);
       break;
   }
-  pad_ascii_in_place(out, start, prefix_length, p.width, align, p.fill);
+  // Decimal digits only are grouped: at most 20 digits and 6 separators.
+  char grouped[32];
+  std::string_view body(digits, digit_count);
+  if (p.grouping && (p.type == 0 || p.type == 'd' || p.type == 'n'))
+    body = {grouped, group_into(digits, digit_count, p.grouping, grouped)};
+  // Signs, base marks and digits are ASCII: one code point a byte.
+  append_aligned(out, {prefix, prefix_length}, body, prefix_length + body.size(), p.width, align,
+                 p.fill);
   return true;
 }
 
@@ -195,13 +258,8 @@ void format_float(const ParsedSpec& p, double x, std::string& out) {
 }
 
 void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  if (p.precision >= 0)
-    out += first_code_points(text, static_cast<std::uint64_t>(p.precision));
-  else
-    out.append(text);
   const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-  pad_in_place(out, start, 0, p.width, align, p.fill);
+  append_text_field(out, text, p.precision, p.width, align, p.fill);
 }
 
 bool is_integer_type(char c) {
@@ -322,13 +380,8 @@ std::string format_or_text(VM& vm, const Value& value, std::string_view spec) {
 }
 
 std::string group_digits(const std::string& digits, char separator) {
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  const std::size_t length = digits.size();
-  for (std::size_t i = 0; i < length; ++i) {
-    out += digits[i];
-    if (i + 1 < length && (length - 1 - i) % 3 == 0) out += separator;
-  }
+  std::string out(digits.size() + digits.size() / 3, '\0');
+  out.resize(group_into(digits.data(), digits.size(), separator, out.data()));
   return out;
 }
 
@@ -392,12 +445,22 @@ void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_
   pad_counted(out, start, prefix_length, out.size() - start, width, align, fill);
 }
 
+void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+                       std::uint64_t width, char align, std::string_view fill) {
+  std::string cut;
+  if (precision >= 0) {
+    cut = first_code_points(text, static_cast<std::uint64_t>(precision));
+    text = cut;
+  }
+  // Without a width nothing is padded, so nothing is counted.
+  append_aligned(out, {}, text, width == 0 ? 0 : count_code_points(text), width, align, fill);
+}
+
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill) {
   std::string out;
-  out.reserve(prefix.size() + text.size());
-  out.append(prefix).append(text);
-  pad_in_place(out, 0, prefix.size(), width, align, fill);
+  append_aligned(out, prefix, text, count_code_points(prefix) + count_code_points(text), width,
+                 align, fill);
   return out;
 }
 

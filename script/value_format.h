@@ -78,6 +78,12 @@ std::vector<std::uint32_t> decode_utf8(std::string_view text);
 // characters among them are dropped. A text that is not longer comes back as is.
 std::string first_code_points(std::string_view text, std::uint64_t count);
 
+// The text cut to its first `precision` code points (uncut when negative)
+// and padded to `width` code points with copies of `fill` as align_text
+// pads, appended to out.
+void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+                       std::uint64_t width, char align, std::string_view fill);
+
 // Padding to `width` code points with copies of `fill`: '<' after, '>'
 // before, '^' split with the odd copy after, '=' between prefix and text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
