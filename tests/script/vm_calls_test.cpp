@@ -231,6 +231,34 @@ TEST_F(CallsTest, FrameMemoryPastTheCapFailsAsFrameBudgetExhausted) {
   EXPECT_EQ(call("main.fine").value.as_int(), 2);
 }
 
+// The texts that are written straight into their strs (f-strings, joins,
+// case maps, str() of an int) stop at the budget like every other maker.
+TEST_F(CallsTest, TextsWrittenInPlaceFailAsFrameBudgetExhausted) {
+  VMLimits limits;
+  limits.frame_bytes = 1 << 20;
+  const char* const growers[] = {
+      "        s = f'{s}{s}{n}'\n", "        s = ''.join([s, s, 'x'])\n",
+      "        s = (s + s).upper()\n",
+      "        s = str(n) + s.replace('x', 'xy')\n",
+  };
+  for (const char* grower : growers) {
+    SCOPED_TRACE(grower);
+    host.reset();
+    vm.reset();
+    load(std::string("def grow():\n    s = 'x'\n    n = 12345\n    while True:\n") + grower +
+             "\ndef fine():\n    return f'{2}'\n",
+         limits);
+    const RunResult r = call("main.grow");
+    EXPECT_EQ(r.failure.kind, kFailMemory);
+    EXPECT_EQ(r.failure.message, "frame budget exhausted");
+    expect_clean();
+    vm->end_frame();
+    const RunResult ok = call("main.fine");
+    EXPECT_EQ(vm->value_text(ok.value), "2");
+    vm->end_frame();
+  }
+}
+
 TEST_F(CallsTest, AGameThatFailsEveryFrameDoesNotGrow) {
   load("def update(n):\n    a = [n, n, n]\n    return helper(a, n)\n"
        "def helper(a, n):\n    return a[n]\n");
