@@ -36,35 +36,33 @@ inline std::uint64_t letters(std::uint64_t w) {
 inline std::uint64_t lowered(std::uint64_t w, std::uint64_t marks) { return w | marks >> 2; }
 inline std::uint64_t raised(std::uint64_t w, std::uint64_t marks) { return w & ~(marks >> 2); }
 
-// One word under the rule. `cased_before` tells whether the byte before the
-// word is a letter (title only) and becomes whether its last byte is one.
-inline std::uint64_t map_word(std::uint64_t w, CaseRule rule, bool& cased_before) {
-  switch (rule) {
-    case CaseRule::upper: return raised(w, in_range(w, 'a', 'z'));
-    case CaseRule::lower:
-    case CaseRule::capitalize: return lowered(w, in_range(w, 'A', 'Z'));
-    case CaseRule::swap: return w ^ letters(w) >> 2;
-    case CaseRule::title: break;
+// One word under the rule, fixed at compile time so no word asks which.
+// `cased_before` tells whether the byte before the word is a letter (title
+// only) and becomes whether its last byte is one.
+template <CaseRule rule>
+std::uint64_t map_word(std::uint64_t w, bool& cased_before) {
+  if constexpr (rule == CaseRule::upper) return raised(w, in_range(w, 'a', 'z'));
+  if constexpr (rule == CaseRule::lower || rule == CaseRule::capitalize)
+    return lowered(w, in_range(w, 'A', 'Z'));
+  if constexpr (rule == CaseRule::swap) return w ^ letters(w) >> 2;
+  if constexpr (rule == CaseRule::title) {
+    // A letter after a letter is lowered, any other letter raised.
+    const std::uint64_t cased = letters(w);
+    const std::uint64_t after_cased = cased << 8 | (cased_before ? 0x80u : 0u);
+    cased_before = (cased >> 63) != 0;
+    return raised(lowered(w, cased & after_cased), cased & ~after_cased);
   }
-  // A letter after a letter is lowered, any other letter raised.
-  const std::uint64_t cased = letters(w);
-  const std::uint64_t after_cased = cased << 8 | (cased_before ? 0x80u : 0u);
-  cased_before = (cased >> 63) != 0;
-  return raised(lowered(w, cased & after_cased), cased & ~after_cased);
 }
 
-}  // namespace ascii_case
-
-// The rule over an ASCII text (every byte below 0x80), written to dest,
-// which has room for as many bytes.
-inline void map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+template <CaseRule rule>
+void map_words(std::string_view text, char* dest) {
   const std::size_t n = text.size();
   bool cased_before = false;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, sizeof w);
-    w = ascii_case::map_word(w, rule, cased_before);
+    w = map_word<rule>(w, cased_before);
     std::memcpy(dest + i, &w, sizeof w);
   }
   if (i < n && n > 8) {
@@ -72,18 +70,34 @@ inline void map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
     // text, after the byte before it, to the same bytes.
     std::uint64_t w;
     std::memcpy(&w, text.data() + n - 8, sizeof w);
-    const auto before = static_cast<unsigned char>(text[n - 9]);
-    cased_before = ascii_case::letters(before) != 0;
-    w = ascii_case::map_word(w, rule, cased_before);
+    cased_before = letters(static_cast<unsigned char>(text[n - 9])) != 0;
+    w = map_word<rule>(w, cased_before);
     std::memcpy(dest + n - 8, &w, sizeof w);
   } else if (i < n) {
     std::uint64_t w = 0;
-    for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
-    w = ascii_case::map_word(w, rule, cased_before);
+    for (std::size_t k = 0; k < n; ++k)
+      w |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+    w = map_word<rule>(w, cased_before);
     for (std::size_t k = 0; k < n; ++k) dest[k] = static_cast<char>(w >> (8 * k));
   }
-  if (rule == CaseRule::capitalize && n > 0 && dest[0] >= 'a' && dest[0] <= 'z')
-    dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
+}
+
+}  // namespace ascii_case
+
+// The rule over an ASCII text (every byte below 0x80), written to dest,
+// which has room for as many bytes.
+inline void map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
+  switch (rule) {
+    case CaseRule::upper: ascii_case::map_words<CaseRule::upper>(text, dest); break;
+    case CaseRule::lower: ascii_case::map_words<CaseRule::lower>(text, dest); break;
+    case CaseRule::swap: ascii_case::map_words<CaseRule::swap>(text, dest); break;
+    case CaseRule::title: ascii_case::map_words<CaseRule::title>(text, dest); break;
+    case CaseRule::capitalize:
+      ascii_case::map_words<CaseRule::capitalize>(text, dest);
+      if (!text.empty() && dest[0] >= 'a' && dest[0] <= 'z')
+        dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
+      break;
+  }
 }
 
 }  // namespace kelto_script
