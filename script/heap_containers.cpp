@@ -70,8 +70,9 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
     if (persistent) Heap::free_block(entries);
     return false;
   }
+  // Entries past `used` are only ever written (by the store that takes
+  // them), so the array is not cleared first: the live entries fill its front.
   auto* fresh = static_cast<DictEntry*>(entries);
-  for (std::uint32_t i = 0; i < capacity; ++i) fresh[i] = DictEntry{};
   auto* slot_array = static_cast<std::uint32_t*>(index);
   std::memset(slot_array, 0, slots * sizeof(std::uint32_t));
 
