@@ -12,6 +12,7 @@
 #include "script/value_format.h"
 #include "script/heap_objects.h"
 #include "script/isinstance.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 #include "script/value_protocol.h"
 
@@ -137,6 +138,11 @@ bool builtin_abs(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure
 bool builtin_str(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
   if (!check_builtin_arg_count(args.count, failure, name, 0, 1)) return false;
+  // An int's digits and a str's bytes go straight into the new str.
+  if (args.count == 1 && args.positional[0].is_int())
+    return make_int_str(vm, args.positional[0].as_int(), out, failure);
+  if (const StrObject* s = args.count == 1 ? as_str_object(args.positional[0]) : nullptr)
+    return make_counted_str(vm, {s->data(), s->length}, s->chars, out, failure);
   return make_text(vm, args.count == 0 ? std::string() : vm.value_text(args.positional[0]), out,
                    failure);
 }

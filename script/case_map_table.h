@@ -1,9 +1,7 @@
 // The case mappings of the str methods: Latin-1 letters and the pair
-// 0xFF / 0x178. Every code point outside these ranges maps to itself. The
-// ASCII characters' mappings are also tables, read without a search.
+// 0xFF / 0x178. Every code point outside these ranges maps to itself.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace kelto_script {
@@ -35,23 +33,16 @@ constexpr std::uint32_t map_in_ranges(const CaseMapRange (&ranges)[N], std::uint
   return cp;
 }
 
-// The mappings of the ASCII characters as tables; they stay ASCII.
+// The word-at-a-time ASCII maps rely on this: below 0x80 the maps change
+// exactly the letters of one case, by flipping bit 5.
 template <std::size_t N>
-constexpr std::array<char, 128> make_ascii_map(const CaseMapRange (&ranges)[N]) {
-  std::array<char, 128> table{};
-  for (std::uint32_t c = 0; c < 128; ++c) table[c] = static_cast<char>(map_in_ranges(ranges, c));
-  return table;
-}
-
-inline constexpr std::array<char, 128> kAsciiToUpper = make_ascii_map(kToUpperRanges);
-inline constexpr std::array<char, 128> kAsciiToLower = make_ascii_map(kToLowerRanges);
-// Every ASCII character maps to an ASCII one, so the tables hold chars.
-template <std::size_t N>
-constexpr bool keeps_ascii(const CaseMapRange (&ranges)[N]) {
+constexpr bool flips_ascii_range(const CaseMapRange (&ranges)[N], std::uint32_t first,
+                                 std::uint32_t last) {
   for (std::uint32_t c = 0; c < 128; ++c)
-    if (map_in_ranges(ranges, c) >= 128) return false;
+    if (map_in_ranges(ranges, c) != (c >= first && c <= last ? c ^ 0x20u : c)) return false;
   return true;
 }
-static_assert(keeps_ascii(kToUpperRanges) && keeps_ascii(kToLowerRanges));
+static_assert(flips_ascii_range(kToUpperRanges, 'a', 'z'));
+static_assert(flips_ascii_range(kToLowerRanges, 'A', 'Z'));
 
 }  // namespace kelto_script

@@ -4,6 +4,7 @@
 // no text with fewer digits can read back to the same double.
 #include "script/float_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -73,18 +74,28 @@ ShortestForm shortest_form(double x) {
 constexpr int kMaxExactPrecision = 17;
 constexpr double kExactLimit = 9223372036854775808.0;  // 2^63
 
+// 5^0 to 5^17, each below 2^40.
+constexpr std::uint64_t kPowersOfFive[kMaxExactPrecision + 1] = {
+    1ull,           5ull,           25ull,           125ull,           625ull,
+    3125ull,        15625ull,       78125ull,        390625ull,        1953125ull,
+    9765625ull,     48828125ull,    244140625ull,    1220703125ull,    6103515625ull,
+    30517578125ull, 152587890625ull, 762939453125ull,
+};
+
 // The fixed text of a finite x with 0 <= |x| < 2^63 and a precision of at
 // most 17, from exact integer arithmetic: |x| = m * 2^e, so |x| * 10^p is
 // (m * 5^p) * 2^(p + e), rounded to the nearest integer with ties to even,
 // as printf rounds. The digits then take the point p places from the end.
 void append_exact_fixed(std::string& out, double x, int precision) {
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(x), &exponent);
-  // fraction is in [0.5, 1): 53 bits of it make the integer mantissa.
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  exponent -= 53;
-  unsigned __int128 scaled = mantissa;
-  for (int i = 0; i < precision; ++i) scaled *= 5;
+  // The mantissa and exponent straight from the bits: m < 2^53.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int exponent = (biased == 0 ? 1 : biased) - 1075;
+  // Below 2^53 * 5^17 < 2^93.
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(mantissa) * kPowersOfFive[precision];
   const int shift = -(precision + exponent);
   unsigned __int128 digits = 0;
   if (shift <= 0) {
@@ -95,22 +106,23 @@ void append_exact_fixed(std::string& out, double x, int precision) {
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
   }
-  // At most 2^63 * 10^17 < 10^37: two runs of up to 19 digits.
+  // At most 2^63 * 10^17 < 10^37: two runs of up to 19 digits, and one when
+  // the digits fit 64 bits, as they mostly do.
   constexpr std::uint64_t kTen18 = 1000000000000000000ull;
   char text[48];
   char* end = text;
-  const auto high = static_cast<std::uint64_t>(digits / kTen18);
-  const auto low = static_cast<std::uint64_t>(digits % kTen18);
-  if (high > 0) {
-    end = std::to_chars(text, text + 24, high).ptr;
+  if (digits >> 64 == 0) {
+    end = std::to_chars(text, text + 24, static_cast<std::uint64_t>(digits)).ptr;
+  } else {
+    end = std::to_chars(text, text + 24, static_cast<std::uint64_t>(digits / kTen18)).ptr;
     char low_digits[24];
-    const char* low_end = std::to_chars(low_digits, low_digits + sizeof low_digits, low).ptr;
+    const char* low_end =
+        std::to_chars(low_digits, low_digits + sizeof low_digits,
+                      static_cast<std::uint64_t>(digits % kTen18)).ptr;
     const auto low_count = static_cast<std::size_t>(low_end - low_digits);
     std::memset(end, '0', 18 - low_count);
     std::memcpy(end + 18 - low_count, low_digits, low_count);
     end += 18;
-  } else {
-    end = std::to_chars(text, text + 24, low).ptr;
   }
   std::size_t count = static_cast<std::size_t>(end - text);
   const auto places = static_cast<std::size_t>(precision);

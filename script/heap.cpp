@@ -38,16 +38,9 @@ Heap::~Heap() {
   arena_.release();
 }
 
-void* Heap::allocate(std::uint64_t size, bool persistent) {
-  if (size == 0) size = 1;
-  if (persistent) {
-    if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return nullptr;
-    return std::calloc(1, static_cast<std::size_t>(size));
-  }
-  if (size > frame_byte_cap_ || frame_bytes_ > frame_byte_cap_ - size) return nullptr;
-  void* p = arena_.allocate(size, 8);
-  if (p) frame_bytes_ += size;
-  return p;
+void* Heap::allocate_persistent(std::uint64_t size) {
+  if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return nullptr;
+  return std::calloc(1, static_cast<std::size_t>(size));
 }
 
 void Heap::free_block(void* block) { std::free(block); }

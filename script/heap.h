@@ -27,7 +27,15 @@ class Heap {
   // Storage for an object or an array hung off one: 8-byte aligned from the
   // frame arena, or zero-filled from the C heap. Null when it cannot be had
   // (also past the frame byte cap).
-  void* allocate(std::uint64_t size, bool persistent);
+  void* allocate(std::uint64_t size, bool persistent) {
+    if (size == 0) size = 1;
+    if (persistent) return allocate_persistent(size);
+    // Frame objects are the hot case: a budget test and a bump, inline.
+    if (size > frame_byte_cap_ || frame_bytes_ > frame_byte_cap_ - size) return nullptr;
+    void* p = arena_.allocate(size, 8);
+    if (p) frame_bytes_ += size;
+    return p;
+  }
   // Gives back a C-heap block of allocate(..., true); frame memory is left
   // to the arena.
   static void free_block(void* block);
@@ -62,6 +70,8 @@ class Heap {
   int persist_depth = 0;
 
  private:
+  static void* allocate_persistent(std::uint64_t size);
+
   BlockArena arena_;
   std::vector<HeapObject*> release_queue_;
   std::vector<HeapObject*> statics_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "script/utf8_chars.h"
+#include "script/value_keys.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
 
@@ -26,7 +27,7 @@ std::int64_t find_entry(const DictObject* dict, const Value& key, std::uint64_t 
     if (s == 0) return -1;
     if (s == kDictTombstone) continue;
     const DictEntry& e = dict->entries[s - 1];
-    if (e.state == 1 && e.hash == hash && Value::equals(e.key, key)) return s - 1;
+    if (e.state == 1 && e.hash == hash && keys_equal(e.key, key)) return s - 1;
   }
   return -1;
 }
@@ -69,8 +70,9 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
     if (persistent) Heap::free_block(entries);
     return false;
   }
+  // Entries past `used` are only ever written (by the store that takes
+  // them), so the array is not cleared first: the live entries fill its front.
   auto* fresh = static_cast<DictEntry*>(entries);
-  for (std::uint32_t i = 0; i < capacity; ++i) fresh[i] = DictEntry{};
   auto* slot_array = static_cast<std::uint32_t*>(index);
   std::memset(slot_array, 0, slots * sizeof(std::uint32_t));
 
@@ -99,22 +101,38 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
 }
 
 bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
-  const std::uint64_t h = Value::hash(key);
-  const std::int64_t found = find_entry(dict, key, h);
-  if (found >= 0) {
-    DictEntry& e = dict->entries[found];
-    if (dict->persistent()) release(e.value);
-    e.value = value;
-    return true;
+  const std::uint64_t h = key_hash(key);
+  // One walk finds the key or, for a new key, the first empty or deleted
+  // slot from its start, which is where the key goes.
+  const std::uint32_t mask = dict->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
+  std::uint32_t free_slot = kDictTombstone;
+  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = dict->slots[slot];
+    if (s == 0) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      break;
+    }
+    if (s == kDictTombstone) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      continue;
+    }
+    DictEntry& e = dict->entries[s - 1];
+    if (e.state == 1 && e.hash == h && keys_equal(e.key, key)) {
+      if (dict->persistent()) release(e.value);
+      e.value = value;
+      return true;
+    }
   }
   if (dict->used == dict->capacity) {
     const std::uint64_t grown = std::uint64_t{dict->live} * 2 + 4;
     if (grown > UINT32_MAX || !dict_resize(dict, static_cast<std::uint32_t>(grown))) return false;
+    // The new index has no deleted slots: the first empty one from the start.
+    const std::uint32_t new_mask = dict->slot_count - 1;
+    free_slot = static_cast<std::uint32_t>(h) & new_mask;
+    while (dict->slots[free_slot] != 0) free_slot = (free_slot + 1) & new_mask;
   }
-  const std::uint32_t mask = dict->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
-  while (dict->slots[slot] != 0 && dict->slots[slot] != kDictTombstone) slot = (slot + 1) & mask;
-  dict->slots[slot] = dict->used + 1;
+  dict->slots[free_slot] = dict->used + 1;
   dict->entries[dict->used] = DictEntry{key, value, h, 1};
   ++dict->used;
   ++dict->live;
@@ -122,14 +140,14 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
 }
 
 bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
-  const std::int64_t found = find_entry(dict, key, Value::hash(key));
+  const std::int64_t found = find_entry(dict, key, key_hash(key));
   if (found < 0) return false;
   if (out) *out = dict->entries[found].value;
   return true;
 }
 
 bool VM::dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out) {
-  const std::uint64_t h = Value::hash(key);
+  const std::uint64_t h = key_hash(key);
   const std::int64_t found = find_entry(dict, key, h);
   if (found < 0) return false;
   DictEntry& e = dict->entries[found];

@@ -5,19 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "script/str_objects.h"
 #include "script/vm.h"
-#include "support/fnv1a.h"
 
 namespace kelto_script {
 
 namespace {
-
-std::uint32_t code_point_count(const char* data, std::uint32_t length) {
-  std::uint32_t n = 0;
-  for (std::uint32_t i = 0; i < length; ++i)
-    if ((static_cast<unsigned char>(data[i]) & 0xC0u) != 0x80u) ++n;
-  return n;
-}
 
 // Places a T of `extra` trailing bytes in the heap's storage and fills the
 // header.
@@ -34,31 +27,24 @@ T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
   return object;
 }
 
+// A Value of all zero bytes is None.
 void clear_values(Value* values, std::uint64_t n) {
-  for (std::uint64_t i = 0; i < n; ++i) ::new (values + i) Value();
-}
-
-void fill_str(StrObject* s, const char* data, std::uint32_t length) {
-  s->length = length;
-  if (length > 0) std::memcpy(s->data(), data, length);
-  s->data()[length] = '\0';
-  s->chars = code_point_count(s->data(), length);
+  if (n > 0) std::memset(static_cast<void*>(values), 0, n * sizeof(Value));
 }
 
 }  // namespace
 
 StrObject* VM::new_str_object(const char* data, std::uint32_t length, bool persistent) {
-  StrObject* s = place<StrObject>(heap_, std::uint64_t{length} + 1, ObjectKind::str, persistent);
-  if (s) fill_str(s, data, length);
+  StrObject* s = new_blank_str(heap_, length, persistent);
+  if (s) s->chars = copy_counting(s->data(), data, length);
   return s;
 }
 
 StrObject* VM::new_static_str(const char* data, std::uint32_t length) {
-  StrObject* s = place<StrObject>(heap_, std::uint64_t{length} + 1, ObjectKind::str, true);
+  StrObject* s = new_str_object(data, length, true);
   if (!s) return nullptr;
   s->flags = kObjectStatic;
   s->refcount = 0;
-  fill_str(s, data, length);
   heap_.add_static(s);
   return s;
 }

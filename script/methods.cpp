@@ -85,19 +85,9 @@ bool read_window(VM& vm, VM::Failure* failure, const VM::CallArgs& args, std::ui
   return true;
 }
 
-bool run_method(MethodCall& call, const MethodRow& row, const char* type) {
-  const std::uint32_t count = call.args.count;
-  if ((count < row.minimum || count > row.maximum) &&
-      !check_method_args(call.vm, call.failure, type, call.method, count, row.minimum,
-                         row.maximum)) {
-    return false;
-  }
-  return row.body(call);
-}
-
-bool run_method_row(MethodCall& call, const MethodRow* row, const char* type) {
-  if (row) return run_method(call, *row, type);
-  return fail_no_method(call.vm, call.failure, type, call.method);
+bool fail_method_count(MethodCall& call, const MethodRow& row) {
+  return check_method_args(call.vm, call.failure, type_name(call.receiver), call.method,
+                           call.args.count, row.minimum, row.maximum);
 }
 
 ItemView sequence_view(const HeapObject* object) {
@@ -147,6 +137,22 @@ bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out) 
   return true;
 }
 
+namespace {
+
+// The row of a list, tuple, dict or set method; null when the kind lacks it.
+// The row tables hold exactly the methods each kind has.
+const MethodRow* container_method_row(const HeapObject* self, std::uint16_t method) {
+  if (!self) return nullptr;
+  switch (self->kind) {
+    case ObjectKind::list: return list_method_row(method);
+    case ObjectKind::tuple: return tuple_method_row(method);
+    case ObjectKind::dict: return self->is_set() ? set_method_row(method) : dict_method_row(method);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,
                      Failure* failure) {
   HeapObject* self = receiver.object();
@@ -154,30 +160,22 @@ bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs
   if (self && self->kind == ObjectKind::str)
     return call_str_method(method, receiver, args, out, failure);
   *out = Value{};
-  if (!has_method(self, method)) {
-    return fail_no_method(*this, failure, type_name(receiver), method);
-  }
+  const MethodRow* row = container_method_row(self, method);
+  if (!row) return fail_no_method(*this, failure, type_name(receiver), method);
   const bool takes_keywords =
       (self->kind == ObjectKind::list && method == method_id::sort) ||
       (self->kind == ObjectKind::dict && !self->is_set() && method == method_id::update);
-  const char* type = type_name(receiver);
   if (args.keyword_count > 0 && !takes_keywords) {
     fail(failure, kFailType,
-         std::string(type) + "." + method_name(method) + "() takes no keyword arguments");
+         std::string(type_name(receiver)) + "." + method_name(method) +
+             "() takes no keyword arguments");
     return false;
   }
-  MethodCall call{*this, receiver, self, args, out, failure, method, !heap().in_frame(self)};
-  switch (self->kind) {
-    case ObjectKind::list:
-      return run_method_row(call, list_method_row(method), type);
-    case ObjectKind::tuple:
-      return run_method_row(call, tuple_method_row(method), type);
-    case ObjectKind::dict:
-      return run_method_row(
-          call, self->is_set() ? set_method_row(method) : dict_method_row(method), type);
-    default:
-      return run_method_row(call, nullptr, type);
-  }
+  // Every object outside the frame arena is persistent or static, and says
+  // so in its flags: no walk over the arena's blocks is needed.
+  const bool keep = (self->flags & (kObjectPersistent | kObjectStatic)) != 0;
+  MethodCall call{*this, receiver, self, args, out, failure, method, keep};
+  return run_method(call, *row);
 }
 
 }  // namespace kelto_script

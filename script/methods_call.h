@@ -68,10 +68,16 @@ const MethodRow* indexed_row(const MethodRow (&rows)[N], const RowIndex& index,
   if (method >= kMethodNameCount || index[method] == kNoRow) return nullptr;
   return &rows[index[method]];
 }
-// Checks the positional count with the type word and runs the row's body.
-bool run_method(MethodCall& call, const MethodRow& row, const char* type);
-// run_method for a found row; the AttributeError for none.
-bool run_method_row(MethodCall& call, const MethodRow* row, const char* type);
+// The count check's TypeError for a call outside the row's counts, with the
+// receiver's type word; false.
+bool fail_method_count(MethodCall& call, const MethodRow& row);
+
+// Checks the positional count and runs the row's body.
+inline bool run_method(MethodCall& call, const MethodRow& row) {
+  const std::uint32_t count = call.args.count;
+  if (count < row.minimum || count > row.maximum) return fail_method_count(call, row);
+  return row.body(call);
+}
 
 // The method rows of each kind; null when the kind lacks the method.
 const MethodRow* list_method_row(std::uint16_t method);
@@ -93,23 +99,6 @@ inline bool text_fits(VM& vm, std::uint64_t bytes) {
   const std::uint64_t left =
       heap.frame_bytes() < heap.frame_byte_cap() ? heap.frame_byte_cap() - heap.frame_bytes() : 0;
   return bytes <= UINT32_MAX && bytes <= left;
-}
-
-// Texts up to this many bytes are built on the stack before they become a str.
-inline constexpr std::size_t kStackTextBytes = 512;
-
-// A new frame str of exactly `length` bytes that fill(char*) writes; a
-// short text is written on the stack, so the str is the one allocation.
-template <typename Fill>
-bool make_filled_str(VM& vm, std::size_t length, Fill fill, Value* out, VM::Failure* failure) {
-  if (length <= kStackTextBytes) {
-    char buffer[kStackTextBytes];
-    fill(buffer);
-    return vm.make_str(buffer, length, out, failure);
-  }
-  std::string text(length, '\0');
-  fill(text.data());
-  return vm.make_str(text.data(), length, out, failure);
 }
 
 // The receiver's text in a str method.

@@ -20,26 +20,27 @@ bool put(MethodCall& call, const Value& key, const Value& value) {
 
 enum class EntryPart { key, value, pair };
 
-// The live entries' keys, values or (key, value) pairs in entry order.
+// The live entries' keys, values or (key, value) pairs in entry order, in a
+// new list made at its final size.
 bool entry_list(MethodCall& call, EntryPart part) {
   const DictObject* dict = dict_of(call);
-  std::vector<Value> items;
-  items.reserve(dict->live);
+  ListObject* list = call.vm.new_list_object(dict->live >= 5 ? dict->live : 4, false);
+  if (!list || list->capacity < dict->live) return call.fail_memory();
   for (std::uint32_t i = 0; i < dict->used; ++i) {
     const DictEntry& e = dict->entries[i];
     if (e.state != 1) continue;
+    Value& item = list->items[list->count++];
     if (part == EntryPart::key) {
-      items.push_back(e.key);
+      item = e.key;
     } else if (part == EntryPart::value) {
-      items.push_back(e.value);
+      item = e.value;
     } else {
       const Value pair[2] = {e.key, e.value};
-      Value tuple;
-      if (!make_tuple_from(call.vm, call.failure, pair, 2, &tuple)) return false;
-      items.push_back(tuple);
+      if (!make_tuple_from(call.vm, call.failure, pair, 2, &item)) return false;
     }
   }
-  return make_list_from(call.vm, call.failure, call.out, items);
+  *call.out = Value::from_object(list);
+  return true;
 }
 
 bool dict_keys(MethodCall& call) { return entry_list(call, EntryPart::key); }

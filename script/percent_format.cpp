@@ -13,16 +13,27 @@
 namespace kelto_script {
 namespace {
 
-bool is_flag(char c) { return c == ' ' || c == '#' || c == '+' || c == '-' || c == '0'; }
+// A flag's bit in Conversion::flag_bits; 0 for a byte that is no flag.
+constexpr unsigned flag_bit(char c) {
+  switch (c) {
+    case ' ': return 1;
+    case '#': return 2;
+    case '+': return 4;
+    case '-': return 8;
+    case '0': return 16;
+    default: return 0;
+  }
+}
 
 // One conversion as written: flags, width and precision (-1 when absent).
 struct Conversion {
-  std::string flags;
+  std::string_view flags;  // the run of flag bytes, as written
+  unsigned flag_bits = 0;
   std::uint64_t width = 0;
   std::int64_t precision = -1;
   bool plain = true;  // nothing between the % and the letter
 
-  bool has_flag(char c) const { return flags.find(c) != std::string::npos; }
+  bool has_flag(char c) const { return (flag_bits & flag_bit(c)) != 0; }
   // "%" + flags + width + "." + precision, the printf spec before the letter.
   std::string spec() const {
     std::string s(1, '%');
@@ -39,12 +50,7 @@ struct Conversion {
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
 void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
-  const std::size_t start = out.size();
-  if (c.precision >= 0)
-    out += first_code_points(text, static_cast<std::uint64_t>(c.precision));
-  else
-    out.append(text);
-  pad_in_place(out, start, 0, c.width, c.has_flag('-') ? '<' : '>', " ");
+  append_text_field(out, text, c.precision, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.
@@ -62,11 +68,11 @@ std::string non_finite_conversion(const Conversion& c, double x, char letter) {
 // 0 flag zeros after the sign, and otherwise spaces go on the left.
 void pad_number(std::string& out, const Conversion& c, std::size_t start, std::size_t sign_length) {
   if (c.has_flag('-')) {
-    pad_in_place(out, start, sign_length, c.width, '<', " ");
+    pad_ascii_in_place(out, start, sign_length, c.width, '<', " ");
   } else if (c.has_flag('0')) {
-    pad_in_place(out, start, sign_length, c.width, '=', "0");
+    pad_ascii_in_place(out, start, sign_length, c.width, '=', "0");
   } else {
-    pad_in_place(out, start, sign_length, c.width, '>', " ");
+    pad_ascii_in_place(out, start, sign_length, c.width, '>', " ");
   }
 }
 
@@ -141,9 +147,8 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     held[0] = operand;
   }
 
-  // Room for the format and a few converted values: short results never regrow.
-  std::string text;
-  text.reserve(format.size() + 64);
+  BorrowedText scratch(text_scratch_);
+  std::string& text = scratch.text();
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
@@ -176,7 +181,9 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       pos = close + 1;
     }
     Conversion c;
-    for (; pos < format.size() && is_flag(format[pos]); ++pos) c.flags += format[pos];
+    const std::size_t flags_at = pos;
+    for (; pos < format.size() && flag_bit(format[pos]) != 0; ++pos) c.flag_bits |= flag_bit(format[pos]);
+    c.flags = format.substr(flags_at, pos - flags_at);
     if (!read_format_count(format, pos, &c.width)) return refuse(kWidthTooBig);
     if (pos < format.size() && format[pos] == '.') {
       ++pos;

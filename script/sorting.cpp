@@ -1,6 +1,7 @@
 // VM::sort_values: keys computed once per item, then an order-keeping merge
 // sort of small records; the first ordering failure stops all comparing and
-// leaves the items as they were. Keys that are all ints, short tuples of
+// leaves the items as they were. Many keys that are all ints or int tuples
+// of one length take radix passes; keys that are all ints, short tuples of
 // ints or strs sort as packed records; among mixed keys strs, numbers and
 // tuples of them compare without the general ordering, which stays the
 // judge of everything else.
@@ -199,6 +200,70 @@ bool sort_by_counting(const std::vector<SortRecord>& keys, bool reverse,
   return true;
 }
 
+// Stable least-significant-digit radix sort of the positions 0 .. n - 1 by
+// int columns compared in order (the first decides, then the next): one
+// counting pass per 11-bit digit of each column's span, the last column
+// first. A pass keeps the order of equal digits, so equal keys keep their
+// input order, in reverse too (where the digits go from high to low).
+constexpr unsigned kRadixBits = 11;
+constexpr std::size_t kRadixBuckets = std::size_t{1} << kRadixBits;
+
+void radix_sort(const std::vector<std::vector<std::int64_t>>& columns, std::size_t n,
+                bool reverse, std::vector<std::uint64_t>& positions) {
+  std::vector<std::uint32_t> order(n);
+  std::vector<std::uint32_t> next(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint64_t> offsets(n);
+  std::vector<std::size_t> starts(kRadixBuckets + 1);
+  for (std::size_t c = columns.size(); c-- > 0;) {
+    const std::vector<std::int64_t>& keys = columns[c];
+    const std::int64_t low = *std::min_element(keys.begin(), keys.end());
+    std::uint64_t span = 0;
+    // Offsets from the least key take the whole span of 64-bit ints.
+    for (std::size_t i = 0; i < n; ++i) {
+      offsets[i] = static_cast<std::uint64_t>(keys[i]) - static_cast<std::uint64_t>(low);
+      span = offsets[i] > span ? offsets[i] : span;
+    }
+    for (unsigned shift = 0; shift < 64 && (span >> shift) != 0; shift += kRadixBits) {
+      const auto digit = [&](std::uint32_t item) {
+        const std::size_t d = (offsets[item] >> shift) & (kRadixBuckets - 1);
+        return reverse ? kRadixBuckets - 1 - d : d;
+      };
+      std::fill(starts.begin(), starts.end(), 0);
+      for (std::size_t i = 0; i < n; ++i) ++starts[digit(order[i]) + 1];
+      for (std::size_t b = 1; b <= kRadixBuckets; ++b) starts[b] += starts[b - 1];
+      for (std::size_t i = 0; i < n; ++i) next[starts[digit(order[i])]++] = order[i];
+      order.swap(next);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) positions[i] = order[i];
+}
+
+// Int keys, or int tuples all of one length, as columns of ints.
+bool int_columns(const std::vector<SortRecord>& keys,
+                 std::vector<std::vector<std::int64_t>>* columns) {
+  if (keys.empty()) return false;
+  const bool tuples = as_tuple_object(keys[0].key) != nullptr;
+  const std::uint32_t width = tuples ? as_tuple_object(keys[0].key)->count : 1;
+  // The items of key i, or the key itself; null for a key of another shape.
+  const auto items_of = [&](const Value& key) -> const Value* {
+    if (!tuples) return is_integral(key) ? &key : nullptr;
+    const TupleObject* t = as_tuple_object(key);
+    if (!t || t->count != width) return nullptr;
+    for (std::uint32_t c = 0; c < width; ++c)
+      if (!is_integral(t->items()[c])) return nullptr;
+    return t->items();
+  };
+  for (const SortRecord& r : keys)
+    if (!items_of(r.key)) return false;
+  columns->assign(width, std::vector<std::int64_t>(keys.size()));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Value* items = items_of(keys[i].key);
+    for (std::uint32_t c = 0; c < width; ++c) (*columns)[c][i] = integral_of(items[c]);
+  }
+  return true;
+}
+
 // Sorts keys of one totally ordered shape into positions; false when the
 // keys have no such shape.
 bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
@@ -206,8 +271,14 @@ bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
   const auto all = [&](auto test) {
     return std::all_of(keys.begin(), keys.end(), [&](const SortRecord& r) { return test(r.key); });
   };
+  if (all(is_integral) && sort_by_counting(keys, reverse, positions)) return true;
+  // Ints and int tuples of one length in number enough to repay the passes.
+  std::vector<std::vector<std::int64_t>> columns;
+  if (keys.size() >= kRadixBuckets && int_columns(keys, &columns)) {
+    radix_sort(columns, keys.size(), reverse, positions);
+    return true;
+  }
   if (all(is_integral)) {
-    if (sort_by_counting(keys, reverse, positions)) return true;
     std::vector<IntRecord> records(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) records[i] = {integral_of(keys[i].key), i};
     sort_total(records, reverse, IntOrder{}, positions);
@@ -267,8 +338,9 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
     }
     for (std::size_t i = 0; i < records.size(); ++i) order[i] = records[i].position;
   }
-  std::vector<Value> sorted(items.size());
-  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = items[order[i]];
+  std::vector<Value> sorted;
+  sorted.reserve(items.size());
+  for (const std::uint64_t position : order) sorted.push_back(items[position]);
   items = std::move(sorted);
   return true;
 }

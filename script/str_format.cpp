@@ -11,6 +11,13 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Where the next attribute or index step of a field name starts, from pos;
+// the name's length when none does.
+std::size_t next_step(std::string_view name, std::size_t pos) {
+  while (pos < name.size() && name[pos] != '.' && name[pos] != '[') ++pos;
+  return pos;
+}
+
 bool fail_with(FieldNumbering& state, std::uint8_t kind, std::string message) {
   state.vm->fail(state.failure, kind, std::move(message));
   return false;
@@ -201,10 +208,9 @@ bool format_field(FieldNumbering& state, std::string_view field, std::string& ou
 }  // namespace
 
 bool resolve_format_field(FieldNumbering& state, std::string_view name, Value* out) {
-  const std::size_t head_end = name.find_first_of(".[");
+  std::size_t pos = next_step(name, 0);
   Value current;
-  if (!head_value(state, name.substr(0, head_end), &current)) return false;
-  std::size_t pos = head_end == std::string_view::npos ? name.size() : head_end;
+  if (!head_value(state, name.substr(0, pos), &current)) return false;
   while (pos < name.size()) {
     if (name[pos] == '[') {
       const std::size_t close = name.find(']', pos + 1);
@@ -215,8 +221,7 @@ bool resolve_format_field(FieldNumbering& state, std::string_view name, Value* o
       continue;
     }
     // Any other byte (a '.') starts an attribute name, read as load_attr reads it.
-    std::size_t end = name.find_first_of(".[", pos + 1);
-    if (end == std::string_view::npos) end = name.size();
+    const std::size_t end = next_step(name, pos + 1);
     const std::string attribute(name.substr(pos + 1, end - pos - 1));
     Value next;
     if (!state.vm->get_attribute(current, attribute, &next, state.failure)) return false;
@@ -233,9 +238,8 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.vm = &vm;
   state.args = &args;
   state.failure = failure;
-  // Room for the template and a few formatted values: short results never regrow.
-  std::string text;
-  text.reserve(tmpl.size() + 64);
+  BorrowedText scratch(vm.text_scratch());
+  std::string& text = scratch.text();
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
@@ -247,8 +251,9 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       return fail_with(state, kFailValue, "Single '}' encountered in format string");
     }
     if (c != '{') {
-      const std::size_t next = tmpl.find_first_of("{}", i);
-      const std::size_t end = next == std::string_view::npos ? tmpl.size() : next;
+      // Literal text runs to the next brace.
+      std::size_t end = i + 1;
+      while (end < tmpl.size() && tmpl[end] != '{' && tmpl[end] != '}') ++end;
       text.append(tmpl.substr(i, end - i));
       i = end - 1;
       continue;

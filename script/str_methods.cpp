@@ -4,6 +4,7 @@
 #include "script/str_methods.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,35 +14,20 @@
 #include "script/methods_call.h"
 #include "script/methods_names.h"
 #include "script/str_format.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 #include "script/value_protocol.h"
 
 namespace kelto_script {
 
-namespace {
-
-bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u; }
-
-}  // namespace
-
-bool expect_str_arg(VM& vm, VM::Failure* failure, const Value& v, std::string_view* out) {
-  if (const StrObject* s = as_str_object(v)) {
-    *out = {s->data(), s->length};
-    return true;
-  }
+bool fail_not_str(VM& vm, VM::Failure* failure, const Value& v) {
   vm.fail(failure, kFailType, std::string("must be str, not ") + type_name(v));
   return false;
 }
 
-std::int64_t count_chars(std::string_view bytes) {
-  std::int64_t n = 0;
-  for (char c : bytes) n += !is_continuation(c);
-  return n;
-}
-
 std::int64_t char_position(std::string_view text, std::uint32_t chars, std::size_t offset) {
   if (text.size() == chars) return static_cast<std::int64_t>(offset);
-  return count_chars(text.substr(0, offset));
+  return static_cast<std::int64_t>(count_code_points(text.substr(0, offset)));
 }
 
 std::size_t char_offset(std::string_view text, std::uint32_t chars, std::int64_t position) {
@@ -73,10 +59,19 @@ struct Window {
   std::size_t end = 0;
 };
 
-bool read_search(MethodCall& call, std::string_view* sub, Window* w) {
-  return expect_str_arg(call.vm, call.failure, call.arg(0), sub) &&
-         text_search_bounds(call.vm, call.failure, receiver_str(call), call.args, 1, &w->start,
+// The window of the optional start and end after the first argument;
+// without them the whole text.
+bool read_text_window(MethodCall& call, Window* w) {
+  if (call.args.count <= 1) {
+    *w = {0, receiver_str(call)->length};
+    return true;
+  }
+  return text_search_bounds(call.vm, call.failure, receiver_str(call), call.args, 1, &w->start,
                             &w->end);
+}
+
+bool read_search(MethodCall& call, std::string_view* sub, Window* w) {
+  return expect_str_arg(call.vm, call.failure, call.arg(0), sub) && read_text_window(call, w);
 }
 
 // find, rfind, index and rindex.
@@ -113,7 +108,9 @@ bool str_count(MethodCall& call) {
   const std::string_view window = receiver_text(call).substr(w.start, w.end - w.start);
   std::int64_t n = 0;
   if (sub.empty()) {
-    n = count_chars(window) + 1;
+    n = static_cast<std::int64_t>(count_code_points(window)) + 1;
+  } else if (sub.size() == 1) {
+    n = std::count(window.begin(), window.end(), sub[0]);
   } else {
     for (std::size_t at = window.find(sub); at != std::string_view::npos;
          at = window.find(sub, at + sub.size())) {
@@ -138,10 +135,7 @@ bool str_affix(MethodCall& call) {
                                     type_name(first));
   }
   Window w;
-  if (!text_search_bounds(call.vm, call.failure, receiver_str(call), call.args, 1, &w.start,
-                          &w.end)) {
-    return false;
-  }
+  if (!read_text_window(call, &w)) return false;
   const std::string_view window = receiver_text(call).substr(w.start, w.end - w.start);
   const bool at_start = call.method == method_id::startswith;
   bool found = false;
@@ -260,6 +254,26 @@ bool check_str_keywords(VM& vm, const VM::CallArgs& args, std::uint16_t method,
   return false;
 }
 
+// The row of each method id from the three tables, which hold exactly the
+// methods a str has; made once, read-only after.
+using StrRows = std::array<const MethodRow*, kMethodNameCount>;
+
+StrRows gather_str_rows() {
+  StrRows rows{};
+  for (std::uint16_t id = 0; id < kMethodNameCount; ++id) {
+    const MethodRow* row = str_search_row(id);
+    if (!row) row = str_split_row(id);
+    if (!row) row = str_text_row(id);
+    rows[id] = row;
+  }
+  return rows;
+}
+
+const MethodRow* str_method_row(std::uint16_t method) {
+  static const StrRows rows = gather_str_rows();
+  return method < kMethodNameCount ? rows[method] : nullptr;
+}
+
 }  // namespace
 
 const MethodRow* str_search_row(std::uint16_t method) {
@@ -270,15 +284,11 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
                          Value* out, Failure* failure) {
   *out = Value{};
   StrObject* self = as_str_object(receiver);
-  if (!has_method(self, method)) {
-    return fail_no_method(*this, failure, type_name(receiver), method);
-  }
-  if (!check_str_keywords(*this, args, method, failure)) return false;
+  const MethodRow* row = self ? str_method_row(method) : nullptr;
+  if (!row) return fail_no_method(*this, failure, type_name(receiver), method);
+  if (args.keyword_count > 0 && !check_str_keywords(*this, args, method, failure)) return false;
   MethodCall call{*this, receiver, self, args, out, failure, method, false};
-  const MethodRow* row = str_search_row(method);
-  if (!row) row = str_split_row(method);
-  if (!row) row = str_text_row(method);
-  return run_method_row(call, row, "str");
+  return run_method(call, *row);
 }
 
 }  // namespace kelto_script

@@ -10,27 +10,33 @@
 #include "script/methods_call.h"
 #include "script/methods_names.h"
 #include "script/str_methods.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 
 namespace kelto_script {
 
+namespace {
+
+// A frame list with room for `count` strs (at least 4), its items filled
+// by the caller; null when it or its items cannot be had.
+ListObject* new_piece_list(VM& vm, std::uint64_t count) {
+  const std::uint64_t capacity = std::max<std::uint64_t>(count, 4);
+  ListObject* list =
+      capacity <= UINT32_MAX ? vm.new_list_object(static_cast<std::uint32_t>(capacity), false)
+                             : nullptr;
+  return list && list->capacity == capacity ? list : nullptr;
+}
+
+}  // namespace
+
 bool VM::make_str_list(const std::vector<std::string_view>& pieces, Value* out, Failure* failure) {
-  const std::size_t capacity = std::max<std::size_t>(pieces.size(), 4);
-  ListObject* list = capacity <= UINT32_MAX
-                         ? new_list_object(static_cast<std::uint32_t>(capacity), false)
-                         : nullptr;
+  ListObject* list = new_piece_list(*this, pieces.size());
   if (!list) {
     fail(failure, kFailMemory, kFrameBudgetExhausted);
     return false;
   }
-  for (const std::string_view piece : pieces) {
-    Value item;
-    if (!make_str(piece.data(), piece.size(), &item, failure)) return false;
-    if (!list_append(list, item)) {
-      fail(failure, kFailMemory, kFrameBudgetExhausted);
-      return false;
-    }
-  }
+  for (const std::string_view piece : pieces)
+    if (!make_str(piece.data(), piece.size(), &list->items[list->count++], failure)) return false;
   *out = Value::from_object(list);
   return true;
 }
@@ -105,25 +111,34 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
   const auto cuts_wanted = [&](std::uint64_t cuts) {
     return maxsplit != 0 && (maxsplit < 0 || cuts < static_cast<std::uint64_t>(maxsplit));
   };
+  const bool byte_scan = sep.size() == 1 && text.size() <= kByteScanLimit;
   const auto find = [&](std::size_t from) {
+    if (byte_scan) {
+      while (from < text.size() && text[from] != sep[0]) ++from;
+      return from < text.size() ? from : std::string_view::npos;
+    }
     return sep.size() == 1 ? text.find(sep[0], from) : text.find(sep, from);
   };
   std::uint64_t cuts = 0;
-  for (std::size_t at = find(0); at != std::string_view::npos && cuts_wanted(cuts);
-       at = find(at + sep.size())) {
-    ++cuts;
+  if (byte_scan) {
+    cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), sep[0]));
+    if (maxsplit >= 0 && cuts > static_cast<std::uint64_t>(maxsplit))
+      cuts = static_cast<std::uint64_t>(maxsplit);
+  } else {
+    for (std::size_t at = find(0); at != std::string_view::npos && cuts_wanted(cuts);
+         at = find(at + sep.size())) {
+      ++cuts;
+    }
   }
-  const std::uint64_t capacity = std::max<std::uint64_t>(cuts + 1, 4);
-  ListObject* list = capacity <= UINT32_MAX
-                         ? call.vm.new_list_object(static_cast<std::uint32_t>(capacity), false)
-                         : nullptr;
+  ListObject* list = new_piece_list(call.vm, cuts + 1);
   if (!list) return call.fail_memory();
   std::size_t from = 0;
   for (std::uint64_t i = 0; i <= cuts; ++i) {
     const std::size_t at = i < cuts ? find(from) : text.size();
-    Value item;
-    if (!call.vm.make_str(text.data() + from, at - from, &item, call.failure)) return false;
-    if (!call.vm.list_append(list, item)) return call.fail_memory();
+    if (!make_piece_str(call.vm, receiver_str(call), text.substr(from, at - from),
+                        &list->items[list->count++], call.failure)) {
+      return false;
+    }
     from = at + sep.size();
   }
   *call.out = Value::from_object(list);
@@ -173,25 +188,35 @@ bool str_splitlines(MethodCall& call) {
 bool join_strs(MethodCall& call, const Value* items, std::uint32_t count, bool* joined) {
   const std::string_view sep = receiver_text(call);
   std::uint64_t length = 0;
+  std::uint64_t chars = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const StrObject* s = as_str_object(items[i]);
     if (!s) return true;
-    length += s->length + (i > 0 ? sep.size() : 0);
+    length += s->length;
+    chars += s->chars;
   }
   *joined = true;
-  if (!text_fits(call.vm, length)) return call.fail_memory();
-  const auto fill = [&](char* dest) {
+  if (count > 1) {
+    length += std::uint64_t{count - 1} * sep.size();
+    chars += std::uint64_t{count - 1} * receiver_str(call)->chars;
+  }
+  if (length > UINT32_MAX) return call.fail_memory();
+  const auto write = [&](char* dest) {
     for (std::uint32_t i = 0; i < count; ++i) {
       if (i > 0) {
-        std::memcpy(dest, sep.data(), sep.size());
+        // Separators are mostly one byte.
+        if (sep.size() == 1) *dest = sep[0];
+        else std::memcpy(dest, sep.data(), sep.size());
         dest += sep.size();
       }
-      const StrObject* s = as_str_object(items[i]);
-      std::memcpy(dest, s->data(), s->length);
+      const StrObject* s = static_cast<const StrObject*>(items[i].object());
+      copy_text(dest, s->data(), s->length);
       dest += s->length;
     }
+    return static_cast<std::uint32_t>(chars);
   };
-  return make_filled_str(call.vm, static_cast<std::size_t>(length), fill, call.out, call.failure);
+  return make_written_str(call.vm, static_cast<std::size_t>(length), write, call.out,
+                          call.failure);
 }
 
 bool str_join(MethodCall& call) {

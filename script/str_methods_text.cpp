@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "script/case_map.h"
-#include "script/case_map_table.h"
+#include "script/case_map_ascii.h"
 #include "script/char_classes.h"
 #include "script/char_classes_table.h"
 #include "script/value_format.h"
@@ -14,13 +14,16 @@
 #include "script/methods_call.h"
 #include "script/methods_names.h"
 #include "script/str_methods.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 
 namespace kelto_script {
 namespace {
 
-bool make_text(MethodCall& call, std::string_view text) {
-  return call.vm.make_str(text.data(), text.size(), call.out, call.failure);
+// A new str of the receiver's own text.
+bool copy_receiver(MethodCall& call) {
+  return make_counted_str(call.vm, receiver_text(call), receiver_str(call)->chars, call.out,
+                          call.failure);
 }
 
 // The code point at pos and its byte length: an ASCII byte is one
@@ -80,52 +83,109 @@ bool str_strip(MethodCall& call) {
       }
     }
   }
-  return make_text(call, text.substr(start, end - start));
+  return make_piece_str(call.vm, receiver_str(call), text.substr(start, end - start), call.out,
+                        call.failure);
+}
+
+// Where the cuts of a replace fall: one byte searched for as a byte, a
+// longer text with the substring search, the empty text before every
+// character and at the end.
+struct Cuts {
+  std::string_view text;
+  std::string_view old_text;
+
+  std::size_t next(std::size_t from) const {
+    if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
+    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
+  }
+  std::size_t after(std::size_t at) const {
+    return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)
+                            : at + old_text.size();
+  }
+};
+
+// replace of one byte in a short text, in one pass over it. When every
+// occurrence goes and the new text is at most one byte, no byte needs a
+// branch: removal keeps a byte by moving past it, a swap picks the byte.
+void replace_byte(std::string_view text, char old_byte, std::string_view new_text,
+                  std::uint64_t cuts, bool every, char* dest) {
+  if (every && new_text.empty()) {
+    for (const char c : text) {
+      *dest = c;
+      dest += c != old_byte;
+    }
+    return;
+  }
+  if (every && new_text.size() == 1) {
+    for (const char c : text) *dest++ = c == old_byte ? new_text[0] : c;
+    return;
+  }
+  for (const char c : text) {
+    if (c == old_byte && cuts > 0) {
+      --cuts;
+      if (!new_text.empty()) std::memcpy(dest, new_text.data(), new_text.size());
+      dest += new_text.size();
+    } else {
+      *dest++ = c;
+    }
+  }
 }
 
 bool str_replace(MethodCall& call) {
-  std::string_view old_text;
-  std::string_view new_text;
-  if (!expect_str_arg(call.vm, call.failure, call.arg(0), &old_text) ||
-      !expect_str_arg(call.vm, call.failure, call.arg(1), &new_text)) {
+  const StrObject* old_str = nullptr;
+  const StrObject* new_str = nullptr;
+  if (!expect_str_object(call.vm, call.failure, call.arg(0), &old_str) ||
+      !expect_str_object(call.vm, call.failure, call.arg(1), &new_str)) {
     return false;
   }
+  const std::string_view old_text(old_str->data(), old_str->length);
+  const std::string_view new_text(new_str->data(), new_str->length);
   std::int64_t limit = -1;
   if (call.args.count == 3 && call.arg(2).is_int()) limit = call.arg(2).as_int();
   if (call.args.count == 3 && call.arg(2).is_bool()) limit = call.arg(2).as_bool() ? 1 : 0;
   const std::string_view text = receiver_text(call);
+  const Cuts cuts_of{text, old_text};
+  const bool byte_scan = old_text.size() == 1 && text.size() <= kByteScanLimit;
   // Counted first, so the result is written once at its final length.
-  const auto next_cut = [&](std::size_t from) {
-    if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
-    // One byte is searched for as a byte, without the substring search's setup.
-    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
-  };
-  const auto after_cut = [&](std::size_t at) {
-    return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)
-                            : at + old_text.size();
-  };
   std::uint64_t cuts = 0;
-  for (std::size_t at = next_cut(0); at != std::string_view::npos; at = next_cut(after_cut(at))) {
-    if (limit >= 0 && static_cast<std::int64_t>(cuts) == limit) break;
-    ++cuts;
+  bool every = true;  // the limit leaves no occurrence in place
+  if (byte_scan) {
+    cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), old_text[0]));
+    every = limit < 0 || cuts <= static_cast<std::uint64_t>(limit);
+    if (!every) cuts = static_cast<std::uint64_t>(limit);
+  } else {
+    for (std::size_t at = cuts_of.next(0); at != std::string_view::npos;
+         at = cuts_of.next(cuts_of.after(at))) {
+      if (limit >= 0 && static_cast<std::int64_t>(cuts) == limit) break;
+      ++cuts;
+    }
   }
-  // Lengths are below 2^32 and cuts at most 2^32 + 1, so this cannot wrap.
+  // Lengths are below 2^32 and cuts at most 2^32 + 1, so these cannot wrap;
+  // the code points change by whole texts, as the bytes do.
   const std::uint64_t length = text.size() + cuts * new_text.size() - cuts * old_text.size();
-  if (!text_fits(call.vm, length)) return call.fail_memory();
-  const auto fill = [&](char* dest) {
+  const std::uint64_t chars =
+      receiver_str(call)->chars + cuts * new_str->chars - cuts * old_str->chars;
+  if (length > UINT32_MAX) return call.fail_memory();
+  const auto write = [&](char* dest) {
+    if (byte_scan) {
+      replace_byte(text, old_text[0], new_text, cuts, every, dest);
+      return static_cast<std::uint32_t>(chars);
+    }
     std::size_t from = 0;
-    std::size_t at = next_cut(0);
+    std::size_t at = cuts_of.next(0);
     for (std::uint64_t i = 0; i < cuts; ++i) {
       std::memcpy(dest, text.data() + from, at - from);
       dest += at - from;
       std::memcpy(dest, new_text.data(), new_text.size());
       dest += new_text.size();
       from = std::min(at + old_text.size(), text.size());
-      at = next_cut(after_cut(at));
+      at = cuts_of.next(cuts_of.after(at));
     }
     std::memcpy(dest, text.data() + from, text.size() - from);
+    return static_cast<std::uint32_t>(chars);
   };
-  return make_filled_str(call.vm, static_cast<std::size_t>(length), fill, call.out, call.failure);
+  return make_written_str(call.vm, static_cast<std::size_t>(length), write, call.out,
+                          call.failure);
 }
 
 // The text with `left` and `right` copies of fill around it; the caller
@@ -134,14 +194,27 @@ bool make_padded(MethodCall& call, std::string_view fill, std::int64_t left, std
                  std::string_view head, std::string_view body) {
   const std::uint64_t length =
       static_cast<std::uint64_t>(left + right) * fill.size() + head.size() + body.size();
+  // One fill is one code point; head and body are the receiver's.
+  const std::uint64_t chars = static_cast<std::uint64_t>(left + right) + receiver_str(call)->chars;
   if (!text_fits(call.vm, length)) return call.fail_memory();
-  std::string out;
-  out.reserve(length);
-  out.append(head);
-  for (std::int64_t i = 0; i < left; ++i) out.append(fill);
-  out.append(body);
-  for (std::int64_t i = 0; i < right; ++i) out.append(fill);
-  return make_text(call, out);
+  const auto fills = [&](char* dest, std::int64_t count) {
+    if (fill.size() == 1) {
+      std::memset(dest, fill[0], static_cast<std::size_t>(count));
+      return dest + count;
+    }
+    for (std::int64_t i = 0; i < count; ++i, dest += fill.size())
+      std::memcpy(dest, fill.data(), fill.size());
+    return dest;
+  };
+  const auto write = [&](char* dest) {
+    if (!head.empty()) std::memcpy(dest, head.data(), head.size());
+    dest = fills(dest + head.size(), left);
+    std::memcpy(dest, body.data(), body.size());
+    fills(dest + body.size(), right);
+    return static_cast<std::uint32_t>(chars);
+  };
+  return make_written_str(call.vm, static_cast<std::size_t>(length), write, call.out,
+                          call.failure);
 }
 
 // A pad wider than any str could be fails before its bytes are counted.
@@ -154,7 +227,7 @@ bool str_zfill(MethodCall& call) {
   if (width.is_int()) w = width.as_int();
   if (width.is_bool()) w = width.as_bool() ? 1 : 0;
   // Compared before subtracting, so the most negative width cannot wrap.
-  if (w <= receiver_str(call)->chars) return make_text(call, text);
+  if (w <= receiver_str(call)->chars) return copy_receiver(call);
   const std::int64_t p = w - receiver_str(call)->chars;
   if (p > kWidestPad) return call.fail_memory();
   const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
@@ -173,7 +246,7 @@ bool str_justify(MethodCall& call) {
     }
   }
   const std::string_view text = receiver_text(call);
-  if (width <= receiver_str(call)->chars) return make_text(call, text);
+  if (width <= receiver_str(call)->chars) return copy_receiver(call);
   const std::int64_t p = width - receiver_str(call)->chars;
   if (p > kWidestPad) return call.fail_memory();
   std::int64_t left = 0;
@@ -181,8 +254,6 @@ bool str_justify(MethodCall& call) {
   if (call.method == method_id::center) left = p / 2 + (p & width & 1);
   return make_padded(call, fill, left, p - left, {}, text);
 }
-
-enum class CaseRule { upper, lower, swap, title, capitalize };
 
 // Maps every code point of the text by the rule; -1 (undecodable) is dropped
 // when encoded again.
@@ -221,50 +292,14 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return out;
 }
 
-// Maps each byte through the table into dest; false when a byte is past ASCII.
-bool map_ascii_bytes(std::string_view text, const std::array<char, 128>& table, char* dest) {
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    seen |= c;
-    dest[i] = table[c & 0x7Fu];
-  }
-  return seen < 0x80u;
-}
-
-// The rule over an ASCII-only text, written to dest byte for byte with the
-// tables; false when the text has a byte past ASCII.
-bool map_ascii_case(std::string_view text, CaseRule rule, char* dest) {
-  if (rule == CaseRule::upper) return map_ascii_bytes(text, kAsciiToUpper, dest);
-  if (rule == CaseRule::lower) return map_ascii_bytes(text, kAsciiToLower, dest);
-  bool previous_cased = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80u) return false;
-    const std::uint8_t classes = kAsciiClasses[c];
-    char mapped = static_cast<char>(c);
-    switch (rule) {
-      case CaseRule::swap:
-        if (classes & kUpperClass) mapped = kAsciiToLower[c];
-        else if (classes & kLowerClass) mapped = kAsciiToUpper[c];
-        break;
-      case CaseRule::capitalize: mapped = i == 0 ? kAsciiToUpper[c] : kAsciiToLower[c]; break;
-      default:  // title
-        mapped = previous_cased ? kAsciiToLower[c] : kAsciiToUpper[c];
-        // Cased: upper-case, or changed by the upper-case map.
-        previous_cased = (classes & kUpperClass) != 0 || kAsciiToUpper[c] != static_cast<char>(c);
-        break;
-    }
-    dest[i] = mapped;
-  }
-  return true;
-}
-
 bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
-  // ASCII texts keep their length; the stack holds the short ones.
-  if (text.size() <= kStackTextBytes) {
-    char buffer[kStackTextBytes];
-    if (map_ascii_case(text, rule, buffer)) return vm.make_str(buffer, text.size(), out, failure);
+  // ASCII texts keep their length and count, mapped straight into the str.
+  if (is_ascii_text(text)) {
+    const auto write = [&](char* dest) {
+      map_ascii_case(text, rule, dest);
+      return static_cast<std::uint32_t>(text.size());
+    };
+    return make_written_str(vm, text.size(), write, out, failure);
   }
   const std::string mapped = map_case(text, rule);
   return vm.make_str(mapped.data(), mapped.size(), out, failure);

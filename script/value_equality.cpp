@@ -6,6 +6,7 @@
 
 #include "script/heap_objects.h"
 #include "script/number_ops.h"
+#include "script/value_keys.h"
 #include "support/fnv1a.h"
 
 namespace kelto_script {
@@ -17,13 +18,6 @@ constexpr std::uint64_t kGolden = 0x9e3779b97f4a7c15ull;
 constexpr std::uint64_t kObjectHash = 0x2d0f28c7e7e786b2ull;
 constexpr std::uint64_t kNoneHash = 0xe499f060677eafe0ull;
 constexpr std::uint64_t kNanHash = 0xc72971d82e15bb46ull;
-
-std::uint64_t split_mix(std::uint64_t x) {
-  std::uint64_t z = x + kGolden;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
 
 std::uint64_t float_hash(double x) {
   if (std::isnan(x)) return kNanHash;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "script/float_text.h"
+#include "script/str_objects.h"
 #include "script/utf8_chars.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
@@ -86,15 +87,67 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
   return true;
 }
 
-// The digits of magnitude in the base, written at the end of out.
+// The digits of magnitude in the base at dest (room for 64); answers their
+// count.
+std::size_t write_base_digits(char* dest, std::uint64_t magnitude, unsigned base, bool upper) {
+  const auto result = std::to_chars(dest, dest + 64, magnitude, static_cast<int>(base));
+  if (upper)
+    for (char* c = dest; c != result.ptr; ++c)
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  return static_cast<std::size_t>(result.ptr - dest);
+}
+
 void append_digits(std::string& out, std::uint64_t magnitude, unsigned base, bool upper) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, static_cast<int>(base));
-  if (upper)
-    for (char* c = buffer; c != result.ptr; ++c)
-      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-  out.append(buffer, result.ptr);
+  out.append(buffer, write_base_digits(buffer, magnitude, base, upper));
+}
+
+// The digits with the separator after every third one from the right,
+// written at dest (room for length + length / 3); answers the bytes written.
+std::size_t group_into(const char* digits, std::size_t length, char separator, char* dest) {
+  char* d = dest;
+  for (std::size_t i = 0; i < length; ++i) {
+    *d++ = digits[i];
+    if (i + 1 < length && (length - 1 - i) % 3 == 0) *d++ = separator;
+  }
+  return static_cast<std::size_t>(d - dest);
+}
+
+// Appends the prefix and the text (`chars` code points together) padded to
+// `width` code points with copies of fill, in order, so no byte is moved:
+// '<' after, '>' before, '^' split with the odd copy after, '=' between
+// prefix and text.
+void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+                    std::uint64_t chars, std::uint64_t width, char align,
+                    std::string_view fill) {
+  const std::uint64_t pad = width > chars ? width - chars : 0;
+  const auto fills = [&](std::uint64_t count) {
+    if (fill.size() == 1) {
+      out.append(static_cast<std::size_t>(count), fill[0]);
+      return;
+    }
+    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
+  };
+  switch (align) {
+    case '<':
+      out.append(prefix).append(text);
+      fills(pad);
+      break;
+    case '^':
+      fills(pad / 2);
+      out.append(prefix).append(text);
+      fills(pad - pad / 2);
+      break;
+    case '=':
+      out.append(prefix);
+      fills(pad);
+      out.append(text);
+      break;
+    default:
+      fills(pad);
+      out.append(prefix).append(text);
+      break;
+  }
 }
 
 std::string_view sign_prefix(const ParsedSpec& p, bool negative) {
@@ -114,45 +167,56 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
   const bool negative = n < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  const std::size_t start = out.size();
   char align = p.align ? p.align : '>';
   if (p.type == 'c') {
     if (n < 0 || n > 0x10FFFF) {
       error = "%c arg not in range(0x110000)";
       return false;
     }
+    const std::size_t start = out.size();
     append_utf8(out, static_cast<std::uint64_t>(n));
     align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
     pad_in_place(out, start, 0, p.width, align, p.fill);
     return true;
   }
-  out.append(sign_prefix(p, negative));
+  // The prefix and the digits are made first, then written in order.
+  char prefix[4];
+  const std::string_view sign = sign_prefix(p, negative);
+  std::size_t prefix_length = sign.size();
+  if (!sign.empty()) prefix[0] = sign[0];
+  const auto add_prefix = [&](const char* base_mark) {
+    if (!p.alternate) return;
+    prefix[prefix_length++] = base_mark[0];
+    prefix[prefix_length++] = base_mark[1];
+  };
+  char digits[64];
+  std::size_t digit_count = 0;
   switch (p.type) {
     case 'x':
     case 'X':
-      if (p.alternate) out.append(p.type == 'x' ? "0x" : "0X");
+      add_prefix(p.type == 'x' ? "0x" : "0X");
+      digit_count = write_base_digits(digits, magnitude, 16, p.type == 'X');
       break;
     case 'o':
-      if (p.alternate) out.append("0o");
+      add_prefix("0o");
+      digit_count = write_base_digits(digits, magnitude, 8, false);
       break;
     case 'b':
-      if (p.alternate) out.append("0b");
+      add_prefix("0b");
+      digit_count = write_base_digits(digits, magnitude, 2, false);
       break;
-    default: break;
-  }
-  const std::size_t prefix_length = out.size() - start;
-  switch (p.type) {
-    case 'x':
-    case 'X': append_digits(out, magnitude, 16, p.type == 'X'); break;
-    case 'o': append_digits(out, magnitude, 8, false); break;
-    case 'b': append_digits(out, magnitude, 2, false); break;
     default:
-      append_digits(out, magnitude, 10, false);
-      if (p.grouping)
-        group_in_place(out, start + prefix_length, out.size() - start - prefix_length, p.grouping);
+      digit_count = write_base_digits(digits, magnitude, 10, false);
       break;
   }
-  pad_in_place(out, start, prefix_length, p.width, align, p.fill);
+  // Decimal digits only are grouped: at most 20 digits and 6 separators.
+  char grouped[32];
+  std::string_view body(digits, digit_count);
+  if (p.grouping && (p.type == 0 || p.type == 'd' || p.type == 'n'))
+    body = {grouped, group_into(digits, digit_count, p.grouping, grouped)};
+  // Signs, base marks and digits are ASCII: one code point a byte.
+  append_aligned(out, {prefix, prefix_length}, body, prefix_length + body.size(), p.width, align,
+                 p.fill);
   return true;
 }
 
@@ -190,20 +254,20 @@ void format_float(const ParsedSpec& p, double x, std::string& out) {
       group_in_place(out, body, end - body, p.grouping);
     }
   }
-  pad_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
+  pad_ascii_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
 }
 
 void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  if (p.precision >= 0)
-    out += first_code_points(text, static_cast<std::uint64_t>(p.precision));
-  else
-    out.append(text);
   const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-  pad_in_place(out, start, 0, p.width, align, p.fill);
+  append_text_field(out, text, p.precision, p.width, align, p.fill);
 }
 
-bool is_one_of(char c, const char* letters) { return c != 0 && std::strchr(letters, c) != nullptr; }
+bool is_integer_type(char c) {
+  return c == 'b' || c == 'c' || c == 'd' || c == 'o' || c == 'x' || c == 'X' || c == 'n';
+}
+bool is_float_type(char c) {
+  return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G' || c == '%';
+}
 
 std::string vprintf_text(const char* format, ...) {
   char small[128];
@@ -226,17 +290,6 @@ std::string vprintf_text(const char* format, ...) {
 }
 
 }  // namespace
-
-bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
-  std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
-  }
-  *out = n;
-  return fits;
-}
 
 std::string printf_double(const std::string& conversion, double x) {
   return vprintf_text(conversion.c_str(), x);
@@ -285,7 +338,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       format_text(p, std::string_view(s->data(), s->length), out);
     else
       format_text(p, vm.value_text(value), out);
-  } else if (integral && (type == 0 || is_one_of(type, "bcdoxXn"))) {
+  } else if (integral && (type == 0 || is_integer_type(type))) {
     if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(), out,
                         error)) {
       out.resize(start);
@@ -301,7 +354,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       out.resize(start);
       return false;
     }
-  } else if (value.is_number() && (type == 0 || is_one_of(type, "eEfFgG%"))) {
+  } else if (value.is_number() && (type == 0 || is_float_type(type))) {
     format_float(p, Value::as_number(value), out);
   } else {
     error = std::string("Unknown format code '") + type + "' for object of type '" +
@@ -327,13 +380,8 @@ std::string format_or_text(VM& vm, const Value& value, std::string_view spec) {
 }
 
 std::string group_digits(const std::string& digits, char separator) {
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  const std::size_t length = digits.size();
-  for (std::size_t i = 0; i < length; ++i) {
-    out += digits[i];
-    if (i + 1 < length && (length - 1 - i) % 3 == 0) out += separator;
-  }
+  std::string out(digits.size() + digits.size() / 3, '\0');
+  out.resize(group_into(digits.data(), digits.size(), separator, out.data()));
   return out;
 }
 
@@ -346,12 +394,6 @@ std::vector<std::uint32_t> decode_utf8(std::string_view text) {
   return code_points;
 }
 
-std::uint64_t code_point_count(std::string_view text) {
-  std::uint64_t count = 0;
-  for (const char c : text) count += is_continuation(c) ? 0 : 1;
-  return count;
-}
-
 std::string first_code_points(std::string_view text, std::uint64_t count) {
   const std::vector<std::uint32_t> code_points = decode_utf8(text);
   if (code_points.size() <= count) return std::string(text);
@@ -360,12 +402,13 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill) {
-  if (width == 0) return;
-  const std::uint64_t n = code_point_count(std::string_view(out).substr(start));
-  if (width <= n) return;
-  const std::uint64_t pad = width - n;
+namespace {
+
+// Pads the text at out[start, end) of `chars` code points to `width`.
+void pad_counted(std::string& out, std::size_t start, std::size_t prefix_length,
+                 std::uint64_t chars, std::uint64_t width, char align, std::string_view fill) {
+  if (width <= chars) return;
+  const std::uint64_t pad = width - chars;
   const auto fills = [&](std::size_t at, std::uint64_t count) {
     if (count == 0) return;
     if (fill.size() == 1) {
@@ -388,12 +431,36 @@ void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length
   }
 }
 
+}  // namespace
+
+void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                  std::uint64_t width, char align, std::string_view fill) {
+  if (width == 0) return;
+  pad_counted(out, start, prefix_length, count_code_points(std::string_view(out).substr(start)),
+              width, align, fill);
+}
+
+void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                        std::uint64_t width, char align, std::string_view fill) {
+  pad_counted(out, start, prefix_length, out.size() - start, width, align, fill);
+}
+
+void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+                       std::uint64_t width, char align, std::string_view fill) {
+  std::string cut;
+  if (precision >= 0) {
+    cut = first_code_points(text, static_cast<std::uint64_t>(precision));
+    text = cut;
+  }
+  // Without a width nothing is padded, so nothing is counted.
+  append_aligned(out, {}, text, width == 0 ? 0 : count_code_points(text), width, align, fill);
+}
+
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill) {
   std::string out;
-  out.reserve(prefix.size() + text.size());
-  out.append(prefix).append(text);
-  pad_in_place(out, 0, prefix.size(), width, align, fill);
+  append_aligned(out, prefix, text, count_code_points(prefix) + count_code_points(text), width,
+                 align, fill);
   return out;
 }
 

@@ -261,6 +261,9 @@ class VM {
   // ---- Display texts ----
   std::string value_text(const Value& v);
   std::string value_repr(const Value& v);
+  // A text buffer kept between formattings so that they need not allocate;
+  // lent to one at a time through BorrowedText (value_format.h).
+  std::string& text_scratch() { return text_scratch_; }
 
   // ---- Objects (null when memory runs out) ----
   StrObject* new_str_object(const char* data, std::uint32_t length, bool persistent);
@@ -524,7 +527,7 @@ class VM {
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
-  std::string text_scratch_;                     // build_string's text, reused
+  std::string text_scratch_;                     // formatting's text, reused
   VMLimits limits_;
   std::uint64_t steps_left_ = 0;
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out

@@ -3,7 +3,10 @@
 // container under construction by comprehensions and argument spreading.
 #include <string>
 
+#include "script/int_text.h"
 #include "script/number_ops.h"
+#include "script/str_objects.h"
+#include "script/value_format.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
 
@@ -22,6 +25,59 @@ bool fail_memory(VM& vm, VM::Failure* failure) {
 // A float that a 32-bit float holds exactly.
 bool fits_float32(const Value& v) {
   return v.is_float() && static_cast<double>(narrow_to_float32(v.as_float())) == v.as_float();
+}
+
+// The text of an f-string piece that needs no description: a str's own
+// bytes, an int's digits, or the words of a bool and of None.
+struct PlainPiece {
+  const char* bytes = nullptr;  // null for an int
+  std::uint32_t length = 0;
+  std::uint32_t chars = 0;
+};
+
+bool plain_piece(const Value& v, PlainPiece* piece) {
+  switch (v.tag) {
+    case ValueTag::nil: *piece = {"None", 4, 4}; return true;
+    case ValueTag::boolean:
+      *piece = v.as_bool() ? PlainPiece{"True", 4, 4} : PlainPiece{"False", 5, 5};
+      return true;
+    case ValueTag::integer: {
+      const std::uint32_t digits = decimal_length(v.as_int());
+      *piece = {nullptr, digits, digits};
+      return true;
+    }
+    default: break;
+  }
+  const StrObject* s = as_str_object(v);
+  if (!s) return false;
+  *piece = {s->data(), s->length, s->chars};
+  return true;
+}
+
+// The length and code points of the pieces' texts when every piece is
+// plain; false for any other piece.
+bool measure_plain(const Value* pieces, std::uint32_t n, std::uint64_t* length,
+                   std::uint64_t* chars) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    PlainPiece piece;
+    if (!plain_piece(pieces[i], &piece)) return false;
+    *length += piece.length;
+    *chars += piece.chars;
+  }
+  return true;
+}
+
+void write_plain(const Value* pieces, std::uint32_t n, char* dest) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    PlainPiece piece;
+    plain_piece(pieces[i], &piece);
+    if (piece.bytes) {
+      copy_text(dest, piece.bytes, piece.length);
+      dest += piece.length;
+    } else {
+      dest = write_decimal(dest, pieces[i].as_int());
+    }
+  }
 }
 
 }  // namespace
@@ -92,9 +148,24 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       return true;
     }
     case Opcode::build_string: {
-      // The pieces' texts go straight into one reused buffer.
-      std::string& text = text_scratch_;
-      text.clear();
+      const Value* pieces = stack().data() + stack().size() - n;
+      std::uint64_t length = 0;
+      std::uint64_t chars = 0;
+      if (measure_plain(pieces, n, &length, &chars)) {
+        // Strs and ints are written straight into the new str.
+        const auto write = [&](char* dest) {
+          write_plain(pieces, n, dest);
+          return static_cast<std::uint32_t>(chars);
+        };
+        Value str;
+        if (!make_written_str(*this, length, write, &str, failure)) return false;
+        stack().resize(stack().size() - n);
+        push(str);
+        return true;
+      }
+      // Other pieces are described into one reused buffer.
+      BorrowedText scratch(text_scratch_);
+      std::string& text = scratch.text();
       std::vector<const HeapObject*> open;
       for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
       stack().resize(stack().size() - n);

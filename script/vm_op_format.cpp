@@ -9,21 +9,23 @@
 namespace kelto_script {
 
 bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
-  std::string text;
+  BorrowedText scratch(text_scratch_);
+  std::string& text = scratch.text();
+  const auto spec_text = [](const ByteView& spec) {
+    return std::string_view(spec.data ? spec.data : "", spec.length);
+  };
+  std::string error;
   switch (op) {
     case Opcode::format_value: {
       const std::uint32_t constant = operand & 0xFFFFu;
       const ByteView spec = constant < constants().size() ? value_as_str(constants()[constant])
                                                           : ByteView{};
-      text = format_or_text(*this, top(), std::string(spec.data ? spec.data : "", spec.length));
+      if (!append_format_spec(*this, top(), spec_text(spec), text, error)) text = value_text(top());
       break;
     }
     case Opcode::format_dynamic: {
       const Value spec_value = pop();
-      const ByteView spec = value_as_str(spec_value);
-      std::string error;
-      if (!apply_format_spec(*this, top(), std::string_view(spec.data ? spec.data : "", spec.length),
-                             text, error)) {
+      if (!append_format_spec(*this, top(), spec_text(value_as_str(spec_value)), text, error)) {
         fail(failure, kFailValue, std::move(error));
         return false;
       }

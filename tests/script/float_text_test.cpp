@@ -202,6 +202,11 @@ TEST(FloatText, PrintfDigitsMatchTheCLibrary) {
   values.push_back(9223372036854775807.0);
   values.push_back(-9223372036854775808.0);
   values.push_back(9223372036854774784.0);
+  // Digits on both sides of 2^64 at precision 17, and the smallest doubles.
+  for (const double x : {184.46744073709551, 184.46744073709552, 184.46744073709553,
+                         -184.46744073709554, 0.5e-323, 2.2250738585072014e-308,
+                         2.2250738585072009e-308})
+    values.push_back(x);
   int checked = 0;
   for (const double x : values) {
     for (int precision = 0; precision <= 20; ++precision) {

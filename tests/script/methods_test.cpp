@@ -223,6 +223,32 @@ class ReceiverTest : public ::testing::Test {
   }
 };
 
+// The method tables that calls run are the ones attribute reads consult:
+// every id a kind lacks fails as a missing attribute, every id it has
+// reaches its method (which may refuse the empty argument list otherwise).
+TEST_F(ReceiverTest, CallsFindExactlyTheMethodsEachKindHas) {
+  const Value receivers[] = {
+      str("a b"),
+      Value::from_object(vm.new_list_object(4, false)),
+      Value::from_object(vm.new_dict_object(4, false)),
+      Value::from_object(vm.new_set_object(4, false)),
+      Value::from_object(vm.new_tuple_object(0, false)),
+      Value::from_object(vm.new_range_object(0, 3, 1, false)),
+      Value::from_int(3),
+  };
+  for (const Value& receiver : receivers) {
+    for (std::uint16_t id = 0; id <= kMethodNameCount; ++id) {
+      SCOPED_TRACE(std::string(type_name(receiver)) + "." + method_name(id));
+      VM::CallArgs none;
+      Value out;
+      VM::Failure failure;
+      vm.call_method(id, receiver, none, &out, &failure);
+      EXPECT_EQ(failure.kind == kFailAttribute, !has_method(receiver.object(), id))
+          << failure.message;
+    }
+  }
+}
+
 TEST_F(ReceiverTest, ExtendingAListWithItselfDoublesIt) {
   const Value list = Value::from_object(vm.new_list_object(4, false));
   call(method_id::append, list, {Value::from_int(1)});
@@ -290,6 +316,10 @@ TEST_F(ReceiverTest, MethodsFailCleanlyWhenTheFrameBudgetIsSpent) {
   const Value set = Value::from_object(vm.new_set_object(4, false));
   const Value text = str("a b");
   const Value comma = str(",");
+  const Value space = str(" ");
+  const Value words = Value::from_object(vm.new_list_object(4, false));
+  ASSERT_TRUE(vm.list_append(as_list_object(words), text));
+  ASSERT_TRUE(vm.list_append(as_list_object(words), comma));
   VMLimits spent = vm.limits();
   spent.frame_bytes = vm.heap().frame_bytes();
   vm.set_limits(spent);
@@ -308,7 +338,18 @@ TEST_F(ReceiverTest, MethodsFailCleanlyWhenTheFrameBudgetIsSpent) {
       {method_id::union_, set, {list}},
       {method_id::copy, set, {}},
       {method_id::split, text, {}},
+      {method_id::split, text, {space}},
       {method_id::upper, text, {}},
+      {method_id::lower, text, {}},
+      {method_id::title, text, {}},
+      {method_id::swapcase, text, {}},
+      {method_id::capitalize, text, {}},
+      {method_id::strip, text, {}},
+      {method_id::rstrip, text, {comma}},
+      {method_id::replace, text, {space, comma}},
+      {method_id::join, comma, {words}},
+      {method_id::zfill, text, {Value::from_int(9)}},
+      {method_id::center, text, {Value::from_int(9)}},
       {method_id::partition, text, {comma}},
   };
   for (const Case& c : cases) {

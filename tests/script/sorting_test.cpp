@@ -71,6 +71,24 @@ class SortValues : public ::testing::Test {
  protected:
   Program program;
   VM vm{program, 0x100000};
+
+  // Sorts a copy of the items and expects the order that a stable sort of
+  // their input positions by `less` gives (its reverse keeping equal keys
+  // in input order).
+  template <typename Less>
+  void expect_stable_sort(const std::vector<Value>& original, const Value* key, bool reverse,
+                          Less less) {
+    std::vector<std::size_t> expected(original.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
+      return reverse ? less(y, x) : less(x, y);
+    });
+    std::vector<Value> items = original;
+    VM::Failure failure;
+    ASSERT_TRUE(vm.sort_values(items, key, reverse, &failure)) << failure.message;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      ASSERT_TRUE(Value::identical(items[i], original[expected[i]])) << i;
+  }
 };
 
 TEST_F(SortValues, FailingOrderLeavesTheItemsAsTheyWere) {
@@ -120,16 +138,8 @@ TEST_F(SortValues, HundredThousandItemsSortStablyBothWays) {
   const Value len = vm.get_global("len");
   for (const bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reverse" : "forward");
-    std::vector<std::size_t> expected(kCount);
-    for (std::size_t i = 0; i < kCount; ++i) expected[i] = i;
-    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
-      return reverse ? lengths[y] < lengths[x] : lengths[x] < lengths[y];
-    });
-    std::vector<Value> items = original;
-    VM::Failure failure;
-    ASSERT_TRUE(vm.sort_values(items, &len, reverse, &failure)) << failure.message;
-    for (std::size_t i = 0; i < kCount; ++i)
-      ASSERT_TRUE(Value::identical(items[i], original[expected[i]])) << i;
+    expect_stable_sort(original, &len, reverse,
+                       [&](std::size_t x, std::size_t y) { return lengths[x] < lengths[y]; });
   }
 }
 
@@ -147,6 +157,35 @@ TEST_F(SortValues, HundredThousandIntsSortAsTheStandardLibrarySortsThem) {
   ASSERT_TRUE(vm.sort_values(items, nullptr, true, &failure));
   std::sort(numbers.begin(), numbers.end(), [](std::int64_t a, std::int64_t b) { return a > b; });
   for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(items[i].as_int(), numbers[i]) << i;
+}
+
+// Int tuples of one length (and plain ints) in number enough for the radix
+// passes: columns that span all 64 bits, bools beside ints, few distinct
+// keys so that equal keys must keep their input order, both directions.
+TEST_F(SortValues, ManyIntTuplesSortStablyAsLexicographicPairs) {
+  constexpr std::size_t kCount = 5000;
+  const std::int64_t column_values[] = {INT64_MIN, -70000, -1, 0, 1, 3, 2048, INT64_MAX};
+  for (const std::uint32_t width : {1u, 2u, 3u}) {
+    std::vector<std::vector<std::int64_t>> keys(kCount);
+    std::vector<Value> original(kCount);
+    std::uint64_t state = 99 + width;
+    for (std::size_t i = 0; i < kCount; ++i) {
+      TupleObject* t = vm.new_tuple_object(width, false);
+      for (std::uint32_t c = 0; c < width; ++c) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const std::int64_t k = column_values[(state >> 40) % 8];
+        keys[i].push_back(k);
+        // A key of 1 is sometimes True, which orders as 1.
+        t->items()[c] = k == 1 && (state >> 20) % 2 == 0 ? Value::from_bool(true) : Value::from_int(k);
+      }
+      original[i] = width == 1 ? t->items()[0] : Value::from_object(t);
+    }
+    for (const bool reverse : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (reverse ? " reverse" : " forward"));
+      expect_stable_sort(original, nullptr, reverse,
+                         [&](std::size_t x, std::size_t y) { return keys[x] < keys[y]; });
+    }
+  }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/case_map.h"
 #include "script/char_classes.h"
 #include "script/methods_names.h"
+#include "script/str_objects.h"
 #include "tests/script/methods_test_support.h"
 
 namespace kelto_script {
@@ -202,9 +204,11 @@ TEST(StrMethods, SplittingAgreesWithPython) {
   });
 }
 
-// ASCII texts take the byte tables; the same texts with a character past
-// ASCII (in front, inside or at the end) take the decoding path. Both give
-// Python's results, on both sides of the stack buffer's 512 bytes.
+// ASCII texts take the word-at-a-time paths; the same texts with a
+// character past ASCII (in front, inside or at the end) take the decoding
+// path. Both give Python's results, with letters and separators on both
+// sides of 8-byte word edges and texts on both sides of the byte scan's
+// 256 bytes.
 TEST(StrMethods, AsciiAndUtf8TextsAgreeWithPython) {
   if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
   std::vector<testing::MethodCase> cases;
@@ -213,17 +217,24 @@ TEST(StrMethods, AsciiAndUtf8TextsAgreeWithPython) {
       "\"hello 3rd-world o'neil X\"", "'  é Alpha BETA  '", "'é  abc DEF  '",
       "'  abc DEF ÿ'", "' xé '", "'ABC xyz ~ 019'", "''",
       "'ab Cd ' * 100", "'ab Cd ' * 100 + 'é'", "'x' * 511", "'x' * 512", "'x' * 513",
+      "'abcdefgHIJKLMNop qrstuvwxYZ'", "'1st,2nd,3rd x,y z'", "'aBcDeFgH'", "'aBcDeFgHi'",
+      "'zZ@[`{ AaZz' * 3", "'they' + \"'\" + 're ab'", "'ÿab cdefgh'", "'a,' * 128",
+      "'a,' * 128 + 'b'", "' ,' * 129", "'é,' * 9",
   };
   const char* const no_argument[] = {"strip",  "lstrip", "rstrip", "upper",
                                      "lower",  "swapcase", "title", "capitalize",
                                      "split"};
+  const std::pair<const char*, const char*> with_arguments[] = {
+      {"replace", "' ', ''"}, {"replace", "' ', '--', 3"}, {"replace", "'', '.'"},
+      {"replace", "',', ''"}, {"replace", "',', 'é;', 5"}, {"split", "','"},
+      {"split", "',', 2"},    {"split", "',', 0"},         {"strip", "' xa'"},
+      {"count", "','"},       {"zfill", "300"},            {"center", "301, 'é'"},
+      {"replace", "' ', '_'"}, {"replace", "'a', 'b', 2"},  {"replace", "'a', '', 1"},
+  };
   for (const char* text : texts) {
     for (const char* method : no_argument) cases.push_back({text, method, "", ""});
-    cases.push_back({text, "replace", "' ', ''", ""});
-    cases.push_back({text, "replace", "' ', '--', 3", ""});
-    cases.push_back({text, "replace", "'', '.'", ""});
-    cases.push_back({text, "split", "','", ""});
-    cases.push_back({text, "strip", "' xa'", ""});
+    for (const auto& [method, arguments] : with_arguments)
+      cases.push_back({text, method, arguments, ""});
   }
   // White space past ASCII between ASCII spaces and the kept text (the
   // cases whose results keep it are left out: Python's repr escapes it).
@@ -375,7 +386,7 @@ TEST(StrMethods, BackwardSearchAndPositions) {
   const std::string text = "h\xC3\xA9llo";
   EXPECT_EQ(char_position(text, 5, 3), 2);
   EXPECT_EQ(char_offset(text, 5, 2), 3u);
-  EXPECT_EQ(count_chars(text), 5);
+  EXPECT_EQ(count_code_points(text), 5u);
 }
 
 TEST(StrMethods, UndecodableBytesAreDroppedByCaseMapsAndInNoClass) {

@@ -203,6 +203,31 @@ TEST_F(FormatSpecTest, DynamicFieldOpcodeUsesTheSpec) {
             "fail 5: width too big");
 }
 
+// A formatting that runs while another holds the buffer works in a fresh
+// one: neither sees the other's text, and the buffer comes home after.
+TEST(BorrowedText, NestedBorrowsKeepTheirOwnTexts) {
+  std::string home;
+  home.reserve(100);
+  {
+    BorrowedText outer(home);
+    outer.text() = "outer";
+    {
+      BorrowedText inner(home);
+      EXPECT_TRUE(inner.text().empty());
+      inner.text() = "inner";
+    }
+    EXPECT_EQ(outer.text(), "outer");
+  }
+  EXPECT_GE(home.capacity(), 100u);
+  {
+    BorrowedText again(home);
+    EXPECT_TRUE(again.text().empty());
+    // A text grown past the kept size is let go.
+    again.text().assign(BorrowedText::kKeptTextBytes + 1, 'x');
+  }
+  EXPECT_LE(home.capacity(), BorrowedText::kKeptTextBytes);
+}
+
 TEST(GroupDigits, SeparatesEveryThirdDigitFromTheRight) {
   EXPECT_EQ(group_digits("1048576", ','), "1,048,576");
   EXPECT_EQ(group_digits("123", ','), "123");

@@ -218,17 +218,35 @@ TEST_F(CallsTest, AHookThatNeverEndsFailsAtTheBudgetAndTheGameGoesOn) {
   }
 }
 
+// Growing a text past the cap fails as the budget, whether the text is
+// concatenated or written straight into its str (f-strings, joins, case
+// maps, str() of an int), and the next frame runs again.
 TEST_F(CallsTest, FrameMemoryPastTheCapFailsAsFrameBudgetExhausted) {
   VMLimits limits;
   limits.frame_bytes = 1 << 20;
-  load("def grow():\n    s = 'x'\n    while True:\n        s = s + s\n\ndef fine():\n    return 2\n",
-       limits);
-  const RunResult r = call("main.grow");
-  EXPECT_EQ(r.failure.kind, kFailMemory);
-  EXPECT_EQ(r.failure.message, "frame budget exhausted");
-  expect_clean();
-  vm->end_frame();
-  EXPECT_EQ(call("main.fine").value.as_int(), 2);
+  const char* const growers[] = {
+      "        s = s + s\n",
+      "        s = f'{s}{s}{n}'\n",
+      "        s = ''.join([s, s, 'x'])\n",
+      "        s = (s + s).upper()\n",
+      "        s = str(n) + s.replace('x', 'xy')\n",
+  };
+  for (const char* grower : growers) {
+    SCOPED_TRACE(grower);
+    host.reset();
+    vm.reset();
+    load(std::string("def grow():\n    s = 'x'\n    n = 12345\n    while True:\n") + grower +
+             "\ndef fine():\n    return f'{2}'\n",
+         limits);
+    const RunResult r = call("main.grow");
+    EXPECT_EQ(r.failure.kind, kFailMemory);
+    EXPECT_EQ(r.failure.message, "frame budget exhausted");
+    expect_clean();
+    vm->end_frame();
+    const RunResult ok = call("main.fine");
+    EXPECT_EQ(vm->value_text(ok.value), "2");
+    vm->end_frame();
+  }
 }
 
 TEST_F(CallsTest, AGameThatFailsEveryFrameDoesNotGrow) {

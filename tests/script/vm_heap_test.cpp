@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "script/heap_objects.h"
+#include "script/value_keys.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -103,6 +104,34 @@ TEST_F(HeapTest, RemovedKeysLeaveInsertionOrderForTheRest) {
   vm.dict_clear(d);
   EXPECT_EQ(d->live, 0u);
   EXPECT_FALSE(vm.dict_get(d, Value::from_int(1), nullptr));
+}
+
+// Keys that start their search at one slot: a key past a deleted slot is
+// still found and replaced in place, and a new key takes the deleted slot.
+TEST_F(HeapTest, KeysPastADeletedSlotAreFoundAndNewKeysReuseIt) {
+  DictObject* d = vm.new_dict_object(4, false);
+  ASSERT_EQ(d->slot_count, 8u);
+  std::vector<std::int64_t> same_start;
+  for (std::int64_t i = 0; same_start.size() < 4; ++i)
+    if ((split_mix(static_cast<std::uint64_t>(i)) & 7) == (split_mix(0) & 7)) same_start.push_back(i);
+  const std::uint32_t start = split_mix(0) & 7;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[i]), Value::from_int(i)));
+  ASSERT_TRUE(vm.dict_remove(d, Value::from_int(same_start[1]), nullptr, nullptr));
+  EXPECT_EQ(d->slots[(start + 1) & 7], kDictTombstone);
+  ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[2]), Value::from_int(20)));
+  EXPECT_EQ(d->live, 2u);
+  EXPECT_EQ(d->used, 3u);
+  ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[3]), Value::from_int(30)));
+  EXPECT_EQ(d->slots[(start + 1) & 7], 4u);
+  Value v;
+  ASSERT_TRUE(vm.dict_get(d, Value::from_int(same_start[2]), &v));
+  EXPECT_EQ(v.as_int(), 20);
+  ASSERT_TRUE(vm.dict_get(d, Value::from_int(same_start[3]), &v));
+  EXPECT_EQ(v.as_int(), 30);
+  EXPECT_EQ(vm.value_repr(Value::from_object(d)),
+            "{" + std::to_string(same_start[0]) + ": 0, " + std::to_string(same_start[2]) +
+                ": 20, " + std::to_string(same_start[3]) + ": 30}");
 }
 
 TEST_F(HeapTest, DictsAndSetsCompareByContentNotOrder) {
