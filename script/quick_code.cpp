@@ -302,6 +302,9 @@ class Translator {
       case Opcode::not_: in->op = QuickOp::not_; return 1;
       case Opcode::negate: in->op = QuickOp::negate; return 1;
       case Opcode::unpack_sequence: in->op = QuickOp::unpack; in->a = u8; return 1;
+      case Opcode::build_list: in->op = QuickOp::build_list; in->b = u16; return 1;
+      case Opcode::build_tuple: in->op = QuickOp::build_tuple; in->b = u16; return 1;
+      case Opcode::build_vec2: in->op = QuickOp::build_vec2; return 1;
       case Opcode::jump:
         in->op = backward(d) ? QuickOp::jump_back : QuickOp::jump;
         *target = jump_target(d);

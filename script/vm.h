@@ -229,7 +229,7 @@ class VM {
   // The same, one bytecode instruction at a time through the handlers, with
   // the step observer asked before each: for observed runs and for code
   // that did not verify.
-  RunResult dispatch_exact(std::uint64_t entry_depth);
+  void dispatch_exact(std::uint64_t entry_depth, RunResult& result);
 
   // ---- Failures ----
   // Kind, message and a snapshot of the call stack with each frame's locals.

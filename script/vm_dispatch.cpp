@@ -54,8 +54,7 @@ bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
   return false;
 }
 
-RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
-  RunResult result;
+void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   Failure* const failure = &result.failure;
   while (true) {
     CallFrame& frame = frames_.back();
@@ -64,24 +63,24 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
     if (ip >= code.size() || ip + 1u + opcode_operand_size(code[ip]) > code.size()) {
       if (ip < code.size()) frame.pc = ip;
       fail(failure, kFailNotImplemented, "ran off the end of a function");
-      return result;
+      return;
     }
     const std::uint8_t op = code[ip];
     frame.pc = ip;
     if (interrupted_ || (step_observer_ && step_observer_(step_observer_user_, *this))) {
       result.interrupted = true;
-      return result;
+      return;
     }
     if (steps_left_ == 0) {
       fail_budget(failure);
-      return result;
+      return;
     }
     --steps_left_;
     if (op == opcode_byte(Opcode::return_) || op == opcode_byte(Opcode::return_nil)) {
       const Value value = op == opcode_byte(Opcode::return_) ? pop() : Value{};
       if (finish_return(value, entry_depth)) {
         result.value = value;
-        return result;
+        return;
       }
       continue;
     }
@@ -89,7 +88,7 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
     frame.ip = ip + 1u + size;
     if (op >= kOpcodeCount) {
       op_unavailable(static_cast<Opcode>(op), 0, failure);
-      return result;
+      return;
     }
     if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(code.data() + ip + 1, size),
                                 failure)) {
@@ -97,7 +96,7 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
         result.failure = Failure{};
         result.interrupted = true;
       }
-      return result;
+      return;
     }
   }
 }
@@ -195,7 +194,7 @@ RunResult VM::dispatch_exact(std::uint64_t entry_depth) {
   } while (0)
 // Goes on after a call out that leaves the frame running.
 #define KELTO_RESUME()                              \
-  if (KELTO_WATCHED()) return dispatch_exact(entry_depth); \
+  if (KELTO_WATCHED()) goto exact;                  \
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
@@ -235,7 +234,7 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 enter:
   here.frame = &frames_.back();
   here.quick = here.frame->quick;
-  if (!here.quick || !here.quick->fast || KELTO_WATCHED()) return dispatch_exact(entry_depth);
+  if (!here.quick || !here.quick->fast || KELTO_WATCHED()) goto exact;
   here.first = here.quick->code.data();
   ip = here.first + here.quick->index_of[here.frame->ip];
   stack_.reserve_room(here.quick->max_stack);
@@ -390,6 +389,51 @@ L_unpack: {
     fast::copy_fields(*sp, items[i - 1]);
     ++sp;
   }
+  KELTO_NEXT();
+}
+L_build_list: {
+  // A failed allocation changes nothing: the handler tries again and fails.
+  const std::uint32_t n = ip->b;
+  ListObject* list = new_list_object(n, false);
+  if (!list || list->capacity < n) goto generic;
+  sp -= n;
+  for (std::uint32_t i = 0; i < n; ++i) fast::copy_fields(list->items[i], sp[i]);
+  list->count = n;
+  fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(list));
+  ++sp;
+  KELTO_NEXT();
+}
+L_build_tuple: {
+  const std::uint32_t n = ip->b;
+  TupleObject* tuple = new_tuple_object(n, false);
+  if (!tuple) goto generic;
+  sp -= n;
+  for (std::uint32_t i = 0; i < n; ++i) fast::copy_fields(tuple->items()[i], sp[i]);
+  fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+  ++sp;
+  KELTO_NEXT();
+}
+L_build_vec2: {
+  // Two floats that 32-bit floats hold exactly are a Vector2; any other
+  // pair is a tuple.
+  Value* const x = sp - 2;
+  Value* const y = sp - 1;
+  if (x->tag == ValueTag::floating && y->tag == ValueTag::floating) {
+    const float fx = narrow_to_float32(x->as_float());
+    const float fy = narrow_to_float32(y->as_float());
+    if (static_cast<double>(fx) == x->as_float() && static_cast<double>(fy) == y->as_float()) {
+      const Value v = Value::from_vector2(fx, fy);
+      fast::copy_fields(*x, v);
+      --sp;
+      KELTO_NEXT();
+    }
+  }
+  TupleObject* tuple = new_tuple_object(2, false);
+  if (!tuple) goto generic;
+  fast::copy_fields(tuple->items()[0], *x);
+  fast::copy_fields(tuple->items()[1], *y);
+  fast::set_fields(*x, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+  --sp;
   KELTO_NEXT();
 }
 L_not_: {
@@ -619,6 +663,11 @@ finish: {
 
   KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
   KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
+
+// The state is in the frames and the stack: the exact loop takes over.
+exact:
+  dispatch_exact(entry_depth, result);
+  return result;
 }
 
 bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,

@@ -152,6 +152,7 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    return a.pop()\n",
       "    d = {a: b, 3: 4}\n    return d.get(a), d.get(b, 5), d.get(3), d.get(-1)\n",
       "    return {a: 1}.get(a, b, b)\n",
+      "    return [a, b], (a, b), (a, b, a), (2.5, b), (a, 0.1), []\n",
       "    return [x for x in range(40) if x != b], {x: a for x in range(9)}, {b for x in 'ab'}\n",
   };
   for (const char* body : kOthers) {
