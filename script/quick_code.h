@@ -43,7 +43,7 @@ namespace kelto_script {
   X(load_const) X(load_local) X(store_local) X(load_global) X(store_global) X(store_index) \
   X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
   X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(for_iter)              \
-  X(for_iter_store) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_method)         \
+  X(for_iter_store) X(get_iter) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_method)         \
   X(return_) X(return_nil) X(return_local)
 
 enum class QuickOp : std::uint16_t {

@@ -270,7 +270,11 @@ generic: {
     if (frames_.size() != depth || here.frame->ip != at + 1u + size) break;
     at += 1u + size;
   }
-  goto enter;
+  if (frames_.size() != depth || KELTO_WATCHED()) goto enter;
+  // Still this frame: on at the run the bytecode reached.
+  ip = here.first + here.quick->index_of[here.frame->ip];
+  KELTO_RELOAD();
+  KELTO_DISPATCH();
 }
 
 L_ran_off:
@@ -388,6 +392,15 @@ L_unpack: {
   for (std::uint32_t i = n; i > 0; --i) {
     fast::copy_fields(*sp, items[i - 1]);
     ++sp;
+  }
+  KELTO_NEXT();
+}
+L_get_iter: {
+  // An iterator is its own; anything else gets one, which walks it.
+  if (!object_of_kind(sp[-1], ObjectKind::iterator)) {
+    IteratorObject* iterator = new_iterator_object(sp[-1], false);
+    if (!iterator) goto generic;
+    fast::set_fields(sp[-1], ValueTag::ref, reinterpret_cast<std::uintptr_t>(iterator));
   }
   KELTO_NEXT();
 }
