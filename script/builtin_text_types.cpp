@@ -15,6 +15,7 @@
 #include "script/str_objects.h"
 #include "script/utf8_chars.h"
 #include "script/value_protocol.h"
+#include "script/vm_fast_paths.h"
 
 namespace kelto_script {
 
@@ -46,13 +47,11 @@ bool value_length(VM& vm, const Value& v, std::int64_t* n) {
     *n = 2;
     return true;
   }
+  // strs, lists, tuples and dicts, as the loop counts them.
+  if (fast::length(v, n)) return true;
   const HeapObject* o = v.object();
   if (!o) return false;
   switch (o->kind) {
-    case ObjectKind::str: *n = static_cast<const StrObject*>(o)->chars; return true;
-    case ObjectKind::list: *n = static_cast<const ListObject*>(o)->count; return true;
-    case ObjectKind::dict: *n = static_cast<const DictObject*>(o)->live; return true;
-    case ObjectKind::tuple: *n = static_cast<const TupleObject*>(o)->count; return true;
     case ObjectKind::bytes: *n = static_cast<const BytesObject*>(o)->length; return true;
     case ObjectKind::range: *n = range_length(*static_cast<const RangeObject*>(o)); return true;
     case ObjectKind::native: {
