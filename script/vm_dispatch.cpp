@@ -165,7 +165,14 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LABEL_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_LABEL_FUSED, op)
 #define KELTO_LABEL_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_LABEL_FUSED, op)
 
+// Every instruction jumps straight to the next one's label, so each jump
+// is predicted on its own; sanitized builds share one jump, which keeps
+// their instrumentation of the flow between the labels small.
+#ifndef KELTO_SANITIZED
 #define KELTO_DISPATCH() goto* kLabels[static_cast<std::uint16_t>(ip->op)]
+#else
+#define KELTO_DISPATCH() goto dispatch_next
+#endif
 #define KELTO_NEXT() \
   ++ip;              \
   KELTO_DISPATCH()
@@ -223,14 +230,14 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   Value* locals = nullptr;
   Value returned;
   // The frames are never moved (their room is reserved for the deepest
-  // call), so depths are compared as here.frame addresses: the here.frame whose
+  // call), so depths are compared as frame addresses: the frame whose
   // return ends this run, and the last that may call.
   const CallFrame* const outermost = frames_.data() + entry_depth;
   const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
   const QuickCode* const quick_table = quick_.data();
   const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
-// Takes up the here.frame on top of the call stack, with the stack synced.
+// Takes up the frame on top of the call stack, with the stack synced.
 enter:
   here.frame = &frames_.back();
   here.quick = here.frame->quick;
@@ -240,6 +247,10 @@ enter:
   stack_.reserve_room(here.quick->max_stack);
   KELTO_RELOAD();
   KELTO_DISPATCH();
+#ifdef KELTO_SANITIZED
+dispatch_next:
+  goto* kLabels[static_cast<std::uint16_t>(ip->op)];
+#endif
 
 // The instruction's bytecode through the handlers, each instruction charged
 // to the budget; a call or a jump among them ends the run there.
@@ -377,7 +388,7 @@ L_negate:
   }
   KELTO_NEXT();
 L_unpack: {
-  // A list or tuple of exactly as many items; the here.first goes on top.
+  // A list or tuple of exactly as many items; the first goes on top.
   const std::uint32_t n = ip->a;
   const HeapObject* o = sp[-1].object();
   const Value* items = nullptr;
@@ -565,7 +576,7 @@ L_call: {
     return result;
   }
   steps_left_ -= called.weight;
-  // The arguments become the here.first locals of the callee's window.
+  // The arguments become the first locals of the callee's window.
   const std::uint32_t slots = code.local_count;
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
@@ -608,7 +619,7 @@ L_call_method: {
   if (method == kNoMethod) goto generic;
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
-    // A here.frame list keeps the item as it is; append answers None.
+    // A frame list keeps the item as it is; append answers None.
     if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) {
       KELTO_LEAVE();
       fail(failure, kFailMemory, kFrameBudgetExhausted);

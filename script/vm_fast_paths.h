@@ -16,8 +16,14 @@
 namespace kelto_script::fast {
 
 // These sit in the loop's hottest paths: always inline, whatever the
-// compiler makes of the loop's size.
+// compiler makes of the loop's size. Sanitized builds keep each one a
+// function of its own: their checks, inlined into every instruction, would
+// make the loop too big to compile in good time.
+#ifdef KELTO_SANITIZED
+#define KELTO_FAST [[gnu::noinline]] inline
+#else
 #define KELTO_FAST [[gnu::always_inline]] inline
+#endif
 
 // Copies a value field by field. The loop writes values that way; a
 // 16-byte copy right behind such writes would wait for them to reach the
