@@ -10,8 +10,6 @@ namespace {
 
 using Box = CollisionBox;
 
-bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
-
 // Division toward minus infinity by a positive divisor; a power-of-two tile
 // size (the usual case) is a shift, which rounds that way by itself.
 struct FloorDivider {
@@ -50,7 +48,6 @@ struct Offsets {
   int64_t x[3] = {0, 0, 0};
   int64_t y[3] = {0, 0, 0};
   int nx = 1, ny = 1;
-  bool single() const { return nx == 1 && ny == 1; }
 };
 
 // The positions along one axis at which a body of the given size overlaps a
@@ -126,11 +123,6 @@ void World::collide(HitLists& hits) {
 }
 
 namespace {
-
-// Where a map's bodies lie, which the body grid is laid over.
-struct BodyBounds {
-  int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestWidth = 0, largestHeight = 0;
-};
 
 // A map's tiles as the pass reads them. A tile size of 0 or an empty map
 // gives no tiles to collide with; wrapping needs a map size to wrap around.
@@ -212,6 +204,20 @@ struct TileLayer {
 
 Box boxOf(const GridEntry& o) { return Box{o.x, o.y, o.x + int64_t(o.width), o.y + int64_t(o.height)}; }
 
+// Where a body may be during the pass: where it starts, stretched by its
+// step the way it moves. (A sum below 0 steps at least a pixel back, one
+// above 0xFFFF at least a pixel on.)
+Box sweptBox(int64_t x, int64_t y, int64_t w, int64_t h, const AxisMotion& mx, const AxisMotion& my) {
+  return Box{x + std::min<int64_t>(mx.step, 0), y + std::min<int64_t>(my.step, 0),
+             x + w + std::max<int64_t>(mx.step, 0), y + h + std::max<int64_t>(my.step, 0)};
+}
+
+// Whether a body of the mask is where it now overlaps the box, found
+// through the grid.
+bool meetsBody(const BodyGrid& grid, const Box& box, uint32_t mask, uint32_t mover) {
+  return grid.visit(box, mask, mover, [&](uint32_t e) { return overlap(boxOf(grid.entries[e]), box); });
+}
+
 // The bodies of the map other than the mover that overlap its swept box, in
 // sibling order, each at every offset of a wrapping map where it does; found
 // through the grid or, in the siblings mode, by testing every body.
@@ -246,15 +252,15 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
     for (int j = 0; j < off.ny; ++j) {
       // The swept box moved by minus the offset, so the bodies are tested where they are.
       const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
-      grid.visit(at.x0, at.y0, at.x1, at.y1, [&](uint32_t e, const GridEntry& o) {
-        if ((mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), at)) s.candidates.push_back(e);
+      grid.visit(at, mask, mover, [&](uint32_t e) {
+        if (overlap(boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
         return false;
       });
     }
   if (s.candidates.size() > 1) {
     std::sort(s.candidates.begin(), s.candidates.end());
-    // One body may be found again through another offset.
-    if (!off.single()) s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+    // One body may be found again through another offset, or listed apart too.
+    s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
   }
   for (uint32_t other : s.candidates) offer(other);
 }
@@ -304,46 +310,34 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
 
   // The map's bodies in sibling order: the movers, and what they may meet.
   grid.entries.clear();
-  BodyBounds bounds;
+  grid.swept.clear();
   for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
-    const int64_t x1 = int64_t(b.x) + b.width, y1 = int64_t(b.y) + b.height;
-    if (grid.entries.empty()) {
-      bounds.minX = b.x, bounds.minY = b.y, bounds.maxX = x1, bounds.maxY = y1;
-    } else {
-      bounds.minX = std::min<int64_t>(bounds.minX, b.x), bounds.minY = std::min<int64_t>(bounds.minY, b.y);
-      bounds.maxX = std::max(bounds.maxX, x1), bounds.maxY = std::max(bounds.maxY, y1);
-    }
-    bounds.largestWidth = std::max<int64_t>(bounds.largestWidth, b.width);
-    bounds.largestHeight = std::max<int64_t>(bounds.largestHeight, b.height);
-    GridEntry entry;
-    entry.x = b.x, entry.y = b.y, entry.width = b.width, entry.height = b.height;
-    entry.slot = c;
-    entry.typeBit = 1u << (b.type % 32);
-    grid.entries.push_back(entry);
+    const uint32_t entry = uint32_t(grid.entries.size());
+    const uint32_t typeBit = 1u << (b.type % 32);
+    grid.entries.push_back(GridEntry{b.x, b.y, b.width, b.height, c, typeBit, b.mask, 0});
+    const Box swept = sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX),
+                               motionOf(b.moveY, b.remainderY));
+    grid.swept.push_back(SweptBox{swept, typeBit, b.mask, entry, 0});
   }
   const uint32_t count = uint32_t(grid.entries.size());
-  if (useGrid) {
-    // The cell is at least twice the largest body.
-    const int64_t largest = std::max(bounds.largestWidth, bounds.largestHeight);
-    int64_t cell = kBodyGridFirstCell;
-    while (cell < 2 * largest && cell < 0x100000) cell *= 2;
-    grid.reset(cell, bounds.minX, bounds.minY, bounds.maxX, bounds.maxY, bounds.largestWidth,
-               bounds.largestHeight);
-    for (uint32_t e = 0; e < count; ++e) grid.insert(e);
-  }
 
   const TileLayer layer(map);
   const bool wrapX = layer.wrapX, wrapY = layer.wrapY;
   const int64_t mapWidth = layer.mapWidth, mapHeight = layer.mapHeight;
+  // On a map that does not wrap, most movers meet nothing: that is checked
+  // first, and a mover whose swept box no other body's crosses meets no body.
   const bool quickCheck =
       useGrid && !wrapX && !wrapY && map.cells.size() >= size_t(layer.columns) * size_t(layer.rows);
+  if (useGrid) grid.sort();
+  if (quickCheck) grid.markContested();
 
   // Read through plain pointers: the pass's own stores cannot move the arrays.
   GridBody* const bodies = bodies_.data();
   Transform* const transforms = transforms_.data();
   GridEntry* const entries = grid.entries.data();
+  const SweptBox* const sweptBoxes = grid.swept.data();
   for (uint32_t mover = 0; mover < count; ++mover) {
     GridEntry& self = entries[mover];
     const uint32_t slot = self.slot;
@@ -353,17 +347,10 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     const AxisMotion my = motionOf(body.moveY, body.remainderY);
     int64_t x = body.x, y = body.y;
     const int64_t w = body.width, h = body.height;
-    const Box swept{mx.sum < 0 ? x + mx.step : x, my.sum < 0 ? y + my.step : y,
-                    mx.sum > 0xFFFF ? x + w + mx.step : x + w, my.sum > 0xFFFF ? y + h + my.step : y + h};
-    // On a map that does not wrap, most movers meet nothing: that is
-    // checked first, stopping at the first thing in the way.
+    const Box& swept = sweptBoxes[mover].box;
     bool free = false;
-    if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1) {
-      free = !layer.anySolid(swept, mask) &&
-             !grid.visit(swept.x0, swept.y0, swept.x1, swept.y1, [&](uint32_t e, const GridEntry& o) {
-               return (mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), swept);
-             });
-    }
+    if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1)
+      free = !layer.anySolid(swept, mask) && (!grid.contested[mover] || !meetsBody(grid, swept, mask, mover));
     Blocked blocked;
     if (free) {
       x += mx.step;
@@ -375,17 +362,19 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     const bool blockedX = blocked.x, blockedY = blocked.y;
     body.remainderX = blockedX ? 0 : mx.remainder;
     body.remainderY = blockedY ? 0 : my.remainder;
+    // Later movers of the same map see this one where it is now. Its move
+    // kept it in its swept box; carried round a wrapping map's edge, or past
+    // the end of a 32-bit position, it has left it.
+    const int64_t movedX = x, movedY = y;
     if (wrapX) x = wrapInto(x, mapWidth);
     if (wrapY) y = wrapInto(y, mapHeight);
     const int32_t newX = int32_t(x), newY = int32_t(y);
     body.x = newX;
     body.y = newY;
-    // Later movers of the same map see this one where it is now.
-    if (self.x != newX || self.y != newY) {
-      self.x = newX;
-      self.y = newY;
-      if (useGrid) grid.move(mover);
-    }
+    const bool left = newX != movedX || newY != movedY;
+    self.x = newX;
+    self.y = newY;
+    if (left && useGrid) grid.listApart(mover);
     Transform& t = transforms[slot];
     t.x = float(int64_t(newX) + w / 2);
     t.y = float(int64_t(newY) + h / 2);

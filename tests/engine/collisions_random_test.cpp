@@ -67,7 +67,7 @@ void giveBody(World& w, Dice& d, Entity e, Layout layout) {
     case Layout::Spread: b.x = d(480) - 80, b.y = d(480) - 80; break;
     case Layout::Crowd: b.x = 40 + d(60), b.y = 40 + d(60); break;
     case Layout::Lattice: b.x = 24 * d(12) + d(3), b.y = 24 * d(12) + d(3), b.width = b.height = 8; break;
-    case Layout::Far: b.x = (d.chance(2) ? INT_MAX - 300 : INT_MIN + 50) + d(200), b.y = d(300) - 150 + (d.chance(2) ? INT_MIN / 2 : 0); break;
+    case Layout::Far: b.x = (d.chance(2) ? INT_MAX - 300 : INT_MIN + 100) + d(300), b.y = d(300) - 150 + (d.chance(2) ? INT_MIN / 2 : 0); break;
   }
   const int32_t speed = d.chance(10) ? 100 : d.chance(3) ? 1 : 5;
   b.moveX = d.move(speed);

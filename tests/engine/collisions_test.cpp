@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/engine/collision_reference.h"
 #include "tests/engine/world_test_support.h"
 
 using namespace world_test;
@@ -196,6 +197,22 @@ TEST(Collisions, BodiesMeetAcrossTheWrappedEdge) {
   EXPECT_EQ(hits.bodies[0], (BodyHit{left, right}));
   // Stopped at -1, against the right body's copy one map width to the left.
   EXPECT_EQ(s.w.body(left.index).x, 159);
+}
+
+TEST(Collisions, ABodyCarriedPastTheEndOfAPositionIsMetWhereItLands) {
+  MapScene s(1, 1);
+  Entity far = s.body(INT32_MAX - 4, 0, 8, 8, 10 * kOne);  // ends at INT32_MIN + 5
+  Entity later = s.body(INT32_MIN + 20, 0, 8, 8, -10 * kOne);
+  for (int i = 0; i < 40; ++i) s.body(i * 40, 100, 8, 8, 10 * kOne);  // a crowd elsewhere
+  World plain = s.w;
+  HitLists want;
+  collision_reference::collide(plain, want);
+  ASSERT_EQ(want.bodies.size(), 1u);
+  EXPECT_EQ(want.bodies[0], (BodyHit{later, far}));
+  HitLists hits = s.step();
+  EXPECT_EQ(hits.bodies, want.bodies);
+  EXPECT_EQ(s.w.body(far.index).x, plain.body(far.index).x);
+  EXPECT_EQ(s.w.body(later.index).x, plain.body(later.index).x);
 }
 
 TEST(Collisions, BodiesOfOtherTypesPassAndAMoverNeverHitsItself) {
