@@ -3,57 +3,49 @@
 // their own or apart.
 #include "engine/body_grid.h"
 
-#include <bit>
 
 namespace {
-
-// The power of two of the cell a swept box fits in: 2^bits >= its larger side.
-uint8_t sideBits(const CollisionBox& b) {
-  const int64_t side = std::max(b.x1 - b.x0, b.y1 - b.y0);
-  return side <= 1 ? 0 : uint8_t(std::bit_width(uint64_t(side - 1)));
-}
-
 constexpr int kSmallestCellBits = 3;
-
 }  // namespace
+
+void BodyGrid::clear() {
+  entries.clear();
+  sides.clear();
+  std::fill(std::begin(bySide_), std::end(bySide_), 0);
+  minX_ = minY_ = INT64_MAX;
+  maxX_ = maxY_ = INT64_MIN;
+  widest_ = tallest_ = 0;
+}
 
 void BodyGrid::sort() {
   for (uint32_t c : apartCells) apartHeads[c] = kBodyGridNone;
   apartCells.clear();
   large.clear();
   const uint32_t count = uint32_t(entries.size());
-  apartNext.assign(count, kBodyGridNone);
+  apartNext.resize(count);
   contested.assign(count, 0);
 
   // The cell fits all swept boxes but the few largest; those are kept on
   // their own. The sort walks every cell, so bodies far apart get few,
   // large cells.
-  sides.resize(count);
-  uint32_t bySide[65] = {};
-  for (uint32_t e = 0; e < count; ++e) ++bySide[sides[e] = sideBits(swept[e].box)];
   int bits = kSmallestCellBits;
   uint32_t larger = count;
-  for (int b = 0; b <= bits; ++b) larger -= bySide[b];
-  while (larger > kBodyGridLargeLimit) larger -= bySide[++bits];
+  for (int b = 0; b <= bits; ++b) larger -= bySide_[b];
+  while (larger > kBodyGridLargeLimit) larger -= bySide_[++bits];
   const int listedBits = bits;
-
-  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
-  int64_t widest = 0, tallest = 0, bodyWidest = 0, bodyTallest = 0;
-  for (uint32_t e = 0; e < count; ++e) {
-    bodyWidest = std::max<int64_t>(bodyWidest, entries[e].width);
-    bodyTallest = std::max<int64_t>(bodyTallest, entries[e].height);
-    if (sides[e] > listedBits) {
-      large.push_back(e);
-      continue;
+  // The large ones may lie anywhere: the cells cover the listed corners.
+  int64_t minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
+  if (larger > 0) {
+    minX = minY = INT64_MAX;
+    maxX = maxY = INT64_MIN;
+    for (uint32_t e = 0; e < count; ++e) {
+      if (sides[e] > listedBits) continue;
+      minX = std::min<int64_t>(minX, entries[e].x0), maxX = std::max<int64_t>(maxX, entries[e].x0);
+      minY = std::min<int64_t>(minY, entries[e].y0), maxY = std::max<int64_t>(maxY, entries[e].y0);
     }
-    const CollisionBox& b = swept[e].box;
-    minX = std::min(minX, b.x0), maxX = std::max(maxX, b.x0);
-    minY = std::min(minY, b.y0), maxY = std::max(maxY, b.y0);
-    widest = std::max(widest, b.x1 - b.x0);
-    tallest = std::max(tallest, b.y1 - b.y0);
   }
   if (minX > maxX) minX = maxX = minY = maxY = 0;  // nothing listed
-  const int64_t cellLimit = std::clamp<int64_t>(4 * int64_t(count), 1024, kBodyGridMaxCells);
+  const int64_t cellLimit = std::max(kBodyGridCellsPerBody * int64_t(count), kBodyGridFewestCells);
   int64_t cols = ((maxX - minX) >> bits) + 1, rws = ((maxY - minY) >> bits) + 1;
   while (cols * rws > cellLimit) {
     ++bits;
@@ -68,56 +60,64 @@ void BodyGrid::sort() {
   stride = cols + 2;
   // A box overlaps another only when its corner lies less than its own
   // size before the other's start.
-  reachX = std::max<int64_t>(0, widest - 1);
-  reachY = std::max<int64_t>(0, tallest - 1);
-  apartReachX = std::max<int64_t>(0, bodyWidest - 1);
-  apartReachY = std::max<int64_t>(0, bodyTallest - 1);
+  reach = (int64_t(1) << listedBits) - 1;
+  apartReachX = std::max<int64_t>(0, widest_ - 1);
+  apartReachY = std::max<int64_t>(0, tallest_ - 1);
 
   const size_t cells = size_t((rws + 1) * stride);
-  if (apartHeads.size() < cells) apartHeads.resize(cells, kBodyGridNone);
   starts.assign(cells + 1, 0);
   for (uint32_t e = 0; e < count; ++e) {
-    if (sides[e] > listedBits) continue;
-    SweptBox& s = swept[e];
-    s.cell = cellAt(s.box.x0, s.box.y0);
-    ++starts[s.cell];
+    if (sides[e] > listedBits) {
+      large.push_back(e);
+      continue;
+    }
+    const uint32_t c = cellAt(entries[e].x0, entries[e].y0);
+    apartNext[e] = c;
+    ++starts[c];
   }
   // Running totals make each cell's count its end; filling it from the end,
-  // last entry first, leaves its start there and its boxes in entry order.
+  // last entry first, leaves its start there and its entries in order.
   for (size_t c = 1; c < cells; ++c) starts[c] += starts[c - 1];
   const uint32_t listed = starts[cells - 1];
   sorted.resize(listed);
-  for (uint32_t e = count; e-- > 0;)
-    if (sides[e] <= listedBits) sorted[--starts[swept[e].cell]] = swept[e];
+  for (uint32_t e = count; e-- > 0;) {
+    if (sides[e] > listedBits) continue;
+    GridEntry& placed = sorted[--starts[apartNext[e]]];
+    placed = entries[e];
+    placed.where = apartNext[e];
+  }
   starts[cells] = listed;
+  std::fill(apartNext.begin(), apartNext.end(), kBodyGridNone);
 }
 
 // Cells are at least as large as every listed swept box, so two that overlap
-// lie in the same or neighbouring cells: each box is met with those after it
-// in its cell and the cell to the right, and those of the three cells below,
-// and so each pair once.
+// lie in the same or neighbouring cells: each entry is met with those after
+// it in its cell and the cell to the right, and those of the three cells
+// below, and so each pair once.
 void BodyGrid::markContested() {
-  const SweptBox* all = sorted.data();
+  const GridEntry* all = sorted.data();
   uint8_t* flags = contested.data();
   const uint32_t listed = uint32_t(sorted.size());
   for (uint32_t i = 0; i < listed; ++i) {
-    const SweptBox& a = all[i];
-    const uint32_t rightEnd = starts[a.cell + 2];
-    const uint32_t belowFirst = starts[a.cell + stride - 1], belowEnd = starts[a.cell + stride + 2];
+    const GridEntry& a = all[i];
+    const uint32_t cell = a.where;
+    const uint32_t rightEnd = starts[cell + 2];
+    const uint32_t belowFirst = starts[cell + stride - 1], belowEnd = starts[cell + stride + 2];
     // Both runs in one loop, so its end is guessed wrong once at most.
     const uint32_t beside = rightEnd - (i + 1), total = beside + (belowEnd - belowFirst);
     for (uint32_t t = 0; t < total; ++t) {
-      const SweptBox& b = all[t < beside ? i + 1 + t : belowFirst + (t - beside)];
-      const bool met = overlap(a.box, b.box);
+      const GridEntry& b = all[t < beside ? i + 1 + t : belowFirst + (t - beside)];
+      const bool met = overlap(a, b);
       flags[a.entry] |= met & ((a.mask & b.typeBit) != 0);
       flags[b.entry] |= met & ((b.mask & a.typeBit) != 0);
     }
   }
   for (uint32_t big : large) {
     contested[big] = 1;
-    const uint32_t typeBit = entries[big].typeBit;
-    visit(swept[big].box, ~0u, big, [&](uint32_t e) {
-      contested[e] |= (entries[e].mask & typeBit) != 0;
+    const GridEntry& e = entries[big];
+    const CollisionBox box{e.x0, e.y0, e.x1, e.y1};
+    visit(box, ~0u, big, [&](uint32_t other) {
+      contested[other] |= (entries[other].mask & e.typeBit) != 0;
       return false;
     });
   }
@@ -125,15 +125,15 @@ void BodyGrid::markContested() {
 
 // The bodies whose swept box overlaps where the entry now is may meet it
 // although their swept boxes never crossed: they are contested from now on.
-void BodyGrid::listApart(uint32_t entry) {
-  const GridEntry& e = entries[entry];
-  const uint32_t c = cellAt(e.x, e.y);
+void BodyGrid::listApart(uint32_t entry, const CollisionBox& now) {
+  const uint32_t c = cellAt(now.x0, now.y0);
+  if (apartHeads.size() < starts.size()) apartHeads.resize(starts.size(), kBodyGridNone);
   if (apartHeads[c] == kBodyGridNone) apartCells.push_back(c);
   apartNext[entry] = apartHeads[c];
   apartHeads[c] = entry;
-  const CollisionBox now{e.x, e.y, e.x + int64_t(e.width), e.y + int64_t(e.height)};
+  const uint32_t typeBit = entries[entry].typeBit;
   visit(now, ~0u, entry, [&](uint32_t other) {
-    contested[other] |= (entries[other].mask & e.typeBit) != 0;
+    contested[other] |= (entries[other].mask & typeBit) != 0;
     return false;
   });
 }

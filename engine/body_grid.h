@@ -9,46 +9,56 @@
 //
 // A search finds the bodies whose swept box overlaps the searched one and
 // hands them to the caller, which tests where they are now. Bodies too large
-// for the cells are listed on their own; on a wrapping map, a body carried
-// round an edge leaves its swept box and is listed apart, in per-cell
-// chains, by where it ends.
+// for the cells are listed on their own; a body carried round a wrapping
+// map's edge, or past the end of a 32-bit position, leaves its swept box and
+// is listed apart, in per-cell chains, by where it ends.
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "engine/collision_box.h"
 
-constexpr int64_t kBodyGridMaxCells = 65536;
+// Cells per body at most, and at least this many cells in all.
+constexpr int64_t kBodyGridCellsPerBody = 4;
+constexpr int64_t kBodyGridFewestCells = 1024;
 constexpr uint32_t kBodyGridNone = 0xFFFFFFFFu;
 // At most this many bodies are left out of the cells for their size, so
 // one fast or huge body does not make every cell large.
 constexpr uint32_t kBodyGridLargeLimit = 16;
 
-// A body of the map being collided. Entries are numbered by the body's place
-// among the map's children, so sorting entry numbers gives sibling order.
+// A body of the map being collided: its swept box in 32 bits, rounded
+// outward where it does not fit (so it may only overlap more boxes), and
+// what the pass needs to find the body and test it. Entries are numbered by
+// the body's place among the map's children, so sorting entry numbers gives
+// sibling order.
 struct GridEntry {
-  int32_t x = 0;  // where it is now
-  int32_t y = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  uint32_t slot = 0;
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   uint32_t typeBit = 0;  // 1 << type, tested against a mover's mask
   uint32_t mask = 0;
-  uint32_t padding = 0;
+  uint32_t entry = 0;
+  uint32_t where = 0;  // the body's slot in the World; in the sorted copy, its cell
 };
 static_assert(sizeof(GridEntry) == 32);
 
-// A body's swept box as the grid sorts it.
-struct SweptBox {
-  CollisionBox box;
-  uint32_t typeBit = 0;
-  uint32_t mask = 0;
-  uint32_t entry = 0;
-  uint32_t cell = 0;  // set by the sort
-};
-static_assert(sizeof(SweptBox) == 48);
+// The power of two of the cell a swept box fits in: 2^bits >= its larger side.
+inline uint8_t sideBits(const GridEntry& b) {
+  const int64_t side = std::max(int64_t(b.x1) - b.x0, int64_t(b.y1) - b.y0);
+  return side <= 1 ? 0 : uint8_t(std::bit_width(uint64_t(side - 1)));
+}
+
+inline int32_t floorTo32(int64_t v) { return int32_t(std::max<int64_t>(v, INT32_MIN)); }
+inline int32_t ceilTo32(int64_t v) { return int32_t(std::min<int64_t>(v, INT32_MAX)); }
+
+inline bool overlap(const GridEntry& a, const GridEntry& b) {
+  return (a.x0 < b.x1) & (b.x0 < a.x1) & (a.y0 < b.y1) & (b.y0 < a.y1);
+}
+inline bool overlap(const GridEntry& a, const CollisionBox& b) {
+  return (a.x0 < b.x1) & (b.x0 < a.x1) & (a.y0 < b.y1) & (b.y0 < a.y1);
+}
 
 // Cells are row-major with an empty column on either side of each row and
 // an empty row below the last, so a cell's neighbours need no edge tests.
@@ -59,29 +69,40 @@ struct BodyGrid {
   int64_t columns = 1;  // without the empty ones
   int64_t rows = 1;
   int64_t stride = 3;   // cells from one row to the next
-  int64_t reachX = 0;  // how far left of a box a listed corner may lie and its swept box still overlap it
-  int64_t reachY = 0;
+  int64_t reach = 0;    // how far before a box a listed corner may lie and its swept box still overlap it
   int64_t apartReachX = 0;  // the same for bodies listed apart, by their own box
   int64_t apartReachY = 0;
-  std::vector<GridEntry> entries;  // the map's bodies in sibling order, where they are now
-  std::vector<SweptBox> swept;     // per entry, its swept box (filled with the entries)
-  std::vector<uint32_t> starts;    // per cell and one more: where its boxes begin in `sorted`
-  std::vector<uint8_t> sides;      // scratch: per entry, the power of two its swept box fits in
-  std::vector<SweptBox> sorted;    // the listed swept boxes, grouped by cell, cells row-major
+  std::vector<GridEntry> entries;  // the map's bodies in sibling order
+  std::vector<uint8_t> sides;      // per entry: the power of two its swept box fits in
+  std::vector<uint32_t> starts;    // per cell and one more: where its entries begin in `sorted`
+  std::vector<GridEntry> sorted;   // the listed entries, grouped by cell, cells row-major
   std::vector<uint32_t> large;     // entries left out of the cells for their size
   std::vector<uint8_t> contested;  // per entry: another body's swept box overlaps its own
-  std::vector<uint32_t> apartHeads = std::vector<uint32_t>(1, kBodyGridNone);  // per cell: first entry apart
-  std::vector<uint32_t> apartNext;   // per entry: the next entry apart in its cell
+  std::vector<uint32_t> apartHeads;  // per cell, once one is listed apart: its first entry apart
+  std::vector<uint32_t> apartNext;   // per entry: the next entry apart in its cell; the entry's cell while sorting
   std::vector<uint32_t> apartCells;  // cells that received an entry apart since the last sort
 
-  // Sorts the swept boxes of the current entries into cells.
+  // Starts a map; bodies are added in sibling order with their swept box.
+  void clear();
+  void add(const CollisionBox& swept, int32_t width, int32_t height, uint32_t typeBit, uint32_t mask, uint32_t slot) {
+    const GridEntry e{floorTo32(swept.x0), floorTo32(swept.y0), ceilTo32(swept.x1), ceilTo32(swept.y1),
+                      typeBit,          mask,                uint32_t(entries.size()), slot};
+    const uint8_t side = sideBits(e);
+    entries.push_back(e);
+    sides.push_back(side);
+    ++bySide_[side];
+    minX_ = std::min<int64_t>(minX_, e.x0), maxX_ = std::max<int64_t>(maxX_, e.x0);
+    minY_ = std::min<int64_t>(minY_, e.y0), maxY_ = std::max<int64_t>(maxY_, e.y0);
+    widest_ = std::max<int64_t>(widest_, width);
+    tallest_ = std::max<int64_t>(tallest_, height);
+  }
+  // Sorts the entries into cells.
   void sort();
   // Marks every entry whose mask meets the type of a body whose swept box
   // overlaps its own.
   void markContested();
-  // Lists an entry apart, by where it is now (a body carried round a
-  // wrapping map's edge, outside its swept box).
-  void listApart(uint32_t entry);
+  // Lists an entry apart, by its box where it now is.
+  void listApart(uint32_t entry, const CollisionBox& now);
 
   // Hands to f, until it returns true, every entry other than `self` whose
   // type meets the mask and whose swept box overlaps the box, then the large
@@ -91,14 +112,14 @@ struct BodyGrid {
   bool visit(const CollisionBox& q, uint32_t mask, uint32_t self, F&& f) const {
     const int64_t xLast = std::max(q.x0, q.x1 - 1), yLast = std::max(q.y0, q.y1 - 1);
     {
-      const int64_t c0 = columnAt(q.x0 - reachX), c1 = columnAt(xLast);
-      const int64_t r0 = rowAt(q.y0 - reachY), r1 = rowAt(yLast);
-      const SweptBox* all = sorted.data();
+      const int64_t c0 = columnAt(q.x0 - reach), c1 = columnAt(xLast);
+      const int64_t r0 = rowAt(q.y0 - reach), r1 = rowAt(yLast);
+      const GridEntry* all = sorted.data();
       for (int64_t r = r0; r <= r1; ++r) {
         const uint32_t* row = starts.data() + r * stride + 1;
         for (uint32_t k = row[c0], end = row[c1 + 1]; k < end; ++k) {
-          const SweptBox& s = all[k];
-          if ((mask & s.typeBit) != 0 && s.entry != self && overlap(s.box, q) && f(s.entry)) return true;
+          const GridEntry& s = all[k];
+          if ((mask & s.typeBit) != 0 && s.entry != self && overlap(s, q) && f(s.entry)) return true;
         }
       }
     }
@@ -118,6 +139,12 @@ struct BodyGrid {
   void forget() {}
 
  private:
+  // What adding the entries found: how many fit each power of two, where
+  // their corners lie and the largest body.
+  uint32_t bySide_[65] = {};
+  int64_t minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  int64_t widest_ = 0, tallest_ = 0;
+
   int64_t along(int64_t v, int64_t origin, int64_t count) const {
     return std::clamp<int64_t>((v - origin) >> cellShift, 0, count - 1);
   }

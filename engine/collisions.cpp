@@ -202,7 +202,7 @@ struct TileLayer {
   }
 };
 
-Box boxOf(const GridEntry& o) { return Box{o.x, o.y, o.x + int64_t(o.width), o.y + int64_t(o.height)}; }
+Box boxOf(const GridBody& b) { return Box{b.x, b.y, b.x + int64_t(b.width), b.y + int64_t(b.height)}; }
 
 // Where a body may be during the pass: where it starts, stretched by its
 // step the way it moves. (A sum below 0 steps at least a pixel back, one
@@ -212,17 +212,27 @@ Box sweptBox(int64_t x, int64_t y, int64_t w, int64_t h, const AxisMotion& mx, c
              x + w + std::max<int64_t>(mx.step, 0), y + h + std::max<int64_t>(my.step, 0)};
 }
 
-// Whether a body of the mask is where it now overlaps the box, found
+// What the pass reads of the World's per-slot arrays. Its own stores cannot
+// move them.
+struct PassArrays {
+  GridBody* bodies;
+  Transform* transforms;
+  const EntitySlot* slots;
+  Box boxOf(const GridEntry& e) const { return ::boxOf(bodies[e.where]); }
+  Entity handleOf(const GridEntry& e) const { return Entity{e.where, slots[e.where].generation}; }
+};
+
+// Whether a body of the mask overlaps the box where it now is, found
 // through the grid.
-bool meetsBody(const BodyGrid& grid, const Box& box, uint32_t mask, uint32_t mover) {
-  return grid.visit(box, mask, mover, [&](uint32_t e) { return overlap(boxOf(grid.entries[e]), box); });
+bool meetsBody(const BodyGrid& grid, const PassArrays& at, const Box& box, uint32_t mask, uint32_t mover) {
+  return grid.visit(box, mask, mover, [&](uint32_t e) { return overlap(at.boxOf(grid.entries[e]), box); });
 }
 
 // The bodies of the map other than the mover that overlap its swept box, in
 // sibling order, each at every offset of a wrapping map where it does; found
 // through the grid or, in the siblings mode, by testing every body.
 void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t mask, const Box& swept,
-                  const TileLayer& layer, const std::vector<EntitySlot>& slots) {
+                  const TileLayer& layer, const PassArrays& arrays) {
   const BodyGrid& grid = s.grid;
   Offsets off;
   if (layer.wrapX) {
@@ -236,11 +246,11 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
   auto offer = [&](uint32_t other) {
     const GridEntry& o = grid.entries[other];
     if ((mask & o.typeBit) == 0 || other == mover) return;
-    const Box home = boxOf(o);
+    const Box home = arrays.boxOf(o);
     for (int i = 0; i < off.nx; ++i)
       for (int j = 0; j < off.ny; ++j) {
         const Box b{home.x0 + off.x[i], home.y0 + off.y[j], home.x1 + off.x[i], home.y1 + off.y[j]};
-        if (overlap(b, swept)) s.bodies.push_back({b, Entity{o.slot, slots[o.slot].generation}});
+        if (overlap(b, swept)) s.bodies.push_back({b, arrays.handleOf(o)});
       }
   };
   if (!useGrid) {
@@ -253,7 +263,7 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
       // The swept box moved by minus the offset, so the bodies are tested where they are.
       const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
       grid.visit(at, mask, mover, [&](uint32_t e) {
-        if (overlap(boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
+        if (overlap(arrays.boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
         return false;
       });
     }
@@ -274,14 +284,14 @@ struct Blocked {
 // there are gathered in full, then x is resolved, then y from the x reached.
 Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, uint32_t mover, uint32_t mask,
                     const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y, int64_t w, int64_t h,
-                    Entity moverEntity, const std::vector<EntitySlot>& slots, HitLists& hits) {
+                    Entity moverEntity, const PassArrays& arrays, HitLists& hits) {
   s.tiles.clear();
   s.bodies.clear();
   layer.visit(swept, mask, [&](const TileBox& t) {
     s.tiles.push_back(t);
     return false;
   });
-  gatherBodies(s, useGrid, mover, mask, swept, layer, slots);
+  gatherBodies(s, useGrid, mover, mask, swept, layer, arrays);
   Blocked blocked;
   if (s.tiles.empty() && s.bodies.empty()) {
     x += stepX;
@@ -307,19 +317,15 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
   CollisionScratch& s = collision_.get();
   BodyGrid& grid = s.grid;
   const bool useGrid = broadPhaseMode_ == kBroadPhaseGrid;
+  const PassArrays arrays{bodies_.data(), transforms_.data(), slots_.data()};
 
   // The map's bodies in sibling order: the movers, and what they may meet.
-  grid.entries.clear();
-  grid.swept.clear();
+  grid.clear();
   for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
-    const uint32_t entry = uint32_t(grid.entries.size());
-    const uint32_t typeBit = 1u << (b.type % 32);
-    grid.entries.push_back(GridEntry{b.x, b.y, b.width, b.height, c, typeBit, b.mask, 0});
-    const Box swept = sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX),
-                               motionOf(b.moveY, b.remainderY));
-    grid.swept.push_back(SweptBox{swept, typeBit, b.mask, entry, 0});
+    grid.add(sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX), motionOf(b.moveY, b.remainderY)),
+             b.width, b.height, 1u << (b.type % 32), b.mask, c);
   }
   const uint32_t count = uint32_t(grid.entries.size());
 
@@ -333,35 +339,31 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
   if (useGrid) grid.sort();
   if (quickCheck) grid.markContested();
 
-  // Read through plain pointers: the pass's own stores cannot move the arrays.
-  GridBody* const bodies = bodies_.data();
-  Transform* const transforms = transforms_.data();
-  GridEntry* const entries = grid.entries.data();
-  const SweptBox* const sweptBoxes = grid.swept.data();
+  const GridEntry* const entries = grid.entries.data();
   for (uint32_t mover = 0; mover < count; ++mover) {
-    GridEntry& self = entries[mover];
-    const uint32_t slot = self.slot;
-    GridBody& body = bodies[slot];
+    const GridEntry& self = entries[mover];
+    const uint32_t slot = self.where;
+    GridBody& body = arrays.bodies[slot];
     const uint32_t mask = body.mask;
     const AxisMotion mx = motionOf(body.moveX, body.remainderX);
     const AxisMotion my = motionOf(body.moveY, body.remainderY);
     int64_t x = body.x, y = body.y;
     const int64_t w = body.width, h = body.height;
-    const Box& swept = sweptBoxes[mover].box;
+    const Box swept = sweptBox(x, y, w, h, mx, my);
     bool free = false;
     if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1)
-      free = !layer.anySolid(swept, mask) && (!grid.contested[mover] || !meetsBody(grid, swept, mask, mover));
+      free = !layer.anySolid(swept, mask) &&
+             (!grid.contested[mover] || !meetsBody(grid, arrays, swept, mask, mover));
     Blocked blocked;
     if (free) {
       x += mx.step;
       y += my.step;
     } else {
       blocked = moveThrough(s, layer, useGrid, mover, mask, swept, mx.step, my.step, x, y, w, h,
-                            Entity{slot, slots_[slot].generation}, slots_, hits);
+                            arrays.handleOf(self), arrays, hits);
     }
-    const bool blockedX = blocked.x, blockedY = blocked.y;
-    body.remainderX = blockedX ? 0 : mx.remainder;
-    body.remainderY = blockedY ? 0 : my.remainder;
+    body.remainderX = blocked.x ? 0 : mx.remainder;
+    body.remainderY = blocked.y ? 0 : my.remainder;
     // Later movers of the same map see this one where it is now. Its move
     // kept it in its swept box; carried round a wrapping map's edge, or past
     // the end of a 32-bit position, it has left it.
@@ -371,11 +373,8 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     const int32_t newX = int32_t(x), newY = int32_t(y);
     body.x = newX;
     body.y = newY;
-    const bool left = newX != movedX || newY != movedY;
-    self.x = newX;
-    self.y = newY;
-    if (left && useGrid) grid.listApart(mover);
-    Transform& t = transforms[slot];
+    if (useGrid && (newX != movedX || newY != movedY)) grid.listApart(mover, boxOf(body));
+    Transform& t = arrays.transforms[slot];
     t.x = float(int64_t(newX) + w / 2);
     t.y = float(int64_t(newY) + h / 2);
   }
