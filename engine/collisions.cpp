@@ -321,7 +321,7 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
 
   // The map's bodies in sibling order: the movers, and what they may meet.
   grid.clear();
-  for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
+  for (uint32_t c = links_[mapSlot].firstChild; c != 0; c = links_[c].nextSibling) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
     grid.add(sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX), motionOf(b.moveY, b.remainderY)),

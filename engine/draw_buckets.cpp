@@ -58,7 +58,7 @@ void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4
       for (Entity e : layer.depths[j].lists[kDrawAll]) {
         if (e.index >= capacity_) continue;
         Matrix4 local = localMatrix(transforms_[e.index]);
-        uint32_t p = slots_[e.index].parent.index;
+        uint32_t p = links_[e.index].parent;
         worldMatrices[e.index] = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
       }
     }

@@ -23,7 +23,7 @@ int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellS
 Point2 World::worldPosition(uint32_t slot) const {
   if (slot == 0 || slot >= capacity_) return {};
   Point2 p{transforms_[slot].x, transforms_[slot].y};
-  for (uint32_t a = slots_[slot].parent.index; a != 0; a = slots_[a].parent.index) {
+  for (uint32_t a = links_[slot].parent; a != 0; a = links_[a].parent) {
     const Transform& t = transforms_[a];
     p = {t.scaleX * p.x, t.scaleY * p.y};
     if (t.rotation != 0) {

@@ -186,7 +186,7 @@ Entity World::nextInSubtree(const QuerySpec& spec, Entity root, Entity previous,
   if (!resolve(spec, q)) return Entity{};
   uint32_t n;
   if (previous.index == 0)
-    n = includeSelf ? root.index : slots_[root.index].firstChild.index;
+    n = includeSelf ? root.index : links_[root.index].firstChild;
   else
     n = nextInPreorder(previous.index, root.index);
   for (; n != 0; n = nextInPreorder(n, root.index)) {

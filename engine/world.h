@@ -198,6 +198,8 @@ class World {
   };
 
   bool slotLive(uint32_t slot) const { return slot != 0 && slot < capacity_ && slots_[slot].index == slot; }
+  // The handle of a linked slot (live), or the null entity for 0.
+  Entity linkedHandle(uint32_t slot) const { return slot == 0 ? Entity{} : Entity{slot, slots_[slot].generation}; }
   bool grow();
   void unlink(uint32_t slot);
   void destroyOne(uint32_t slot);
@@ -229,13 +231,13 @@ class World {
   uint32_t nextLineNumber_ = 0;
   std::vector<WorldLogLine> console_;
   std::vector<EntitySlot> slots_;
+  std::vector<EntityLinks> links_;
   std::vector<Transform> transforms_;
   std::vector<Sprite> sprites_;
   std::vector<ShapeComponent> shapes_;
   std::vector<GridBody> bodies_;
   std::vector<uint8_t> layers_;
   std::vector<uint16_t> hierarchyFlags_;  // low byte depth; 0x100 own visible, 0x200 shown
-  std::vector<uint32_t> lastChild_;       // per slot: its last child's slot, so attaching needs no walk
   std::map<uint64_t, ComponentPool> pools_;
   NameHashHook nameHash_;
   std::map<Entity, std::string> names_;
