@@ -139,26 +139,21 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   // slot order when its carriers were added in spawn order (the usual case);
   // otherwise the kept ones are put in slot order afterwards.
   out.reserve(driverSize);
-  uint64_t visits = 0;
   uint32_t lastIndex = 0;
   bool inOrder = true;
-  const EntitySlot* slots = slots_.data();
-  const uint32_t capacity = capacity_;
   walkDriver([&](Entity e, size_t position) {
-    ++visits;
-    if (e.index == 0 || e.index >= capacity) return;
-    const EntitySlot& slot = slots[e.index];
-    if (slot.index != e.index || slot.generation != e.generation) return;
+    if (!handleLive(e)) return;
     for (size_t k = 0; k < otherCount; ++k)
       if (!others[k]->has(e, position)) return;
     for (size_t k = 0; k < q.withoutCount; ++k)
       if (q.without[k]->has(e, position)) return;
     if (!builtinsPass(e.index)) return;
-    if (e.index < lastIndex) inOrder = false;
+    inOrder &= e.index >= lastIndex;
     lastIndex = e.index;
     out.push_back(e);
   });
-  queryVisits_ = visits;
+  // Every member of the driver was visited once.
+  queryVisits_ = driverSize;
   if (inOrder) return;
   if (out.size() * 8 < capacity_) {
     std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });

@@ -73,9 +73,7 @@ Entity World::spawn(uint8_t layer) {
   return e;
 }
 
-bool World::isAlive(Entity e) const {
-  return slotLive(e.index) && slots_[e.index].generation == e.generation;
-}
+bool World::isAlive(Entity e) const { return handleLive(e); }
 
 Entity World::handleAt(uint32_t slot) const {
   return slotLive(slot) ? Entity{slot, slots_[slot].generation} : Entity{};

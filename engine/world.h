@@ -198,6 +198,11 @@ class World {
   };
 
   bool slotLive(uint32_t slot) const { return slot != 0 && slot < capacity_ && slots_[slot].index == slot; }
+  // Whether the handle names a live slot's entity, read as one 64-bit word.
+  bool handleLive(Entity e) const {
+    return e.index - 1u < capacity_ - 1u &&
+           Entity{slots_[e.index].index, slots_[e.index].generation}.bits() == e.bits();
+  }
   // The handle of a linked slot (live), or the null entity for 0.
   Entity linkedHandle(uint32_t slot) const { return slot == 0 ? Entity{} : Entity{slot, slots_[slot].generation}; }
   bool grow();
