@@ -14,7 +14,6 @@ void BodyGrid::clear() {
   std::fill(std::begin(bySide_), std::end(bySide_), 0);
   minX_ = minY_ = INT64_MAX;
   maxX_ = maxY_ = INT64_MIN;
-  widest_ = tallest_ = 0;
 }
 
 void BodyGrid::sort() {
@@ -23,6 +22,7 @@ void BodyGrid::sort() {
   large.clear();
   const uint32_t count = uint32_t(entries.size());
   apartNext.resize(count);
+  cellOf.resize(count);
   contested.assign(count, 0);
 
   // The cell fits all swept boxes but the few largest; those are kept on
@@ -61,8 +61,10 @@ void BodyGrid::sort() {
   // A box overlaps another only when its corner lies less than its own
   // size before the other's start.
   reach = (int64_t(1) << listedBits) - 1;
-  apartReachX = std::max<int64_t>(0, widest_ - 1);
-  apartReachY = std::max<int64_t>(0, tallest_ - 1);
+  // A body is no larger than its swept box, so the largest of those bounds it.
+  int widestBits = 64;
+  while (widestBits > 0 && bySide_[widestBits] == 0) --widestBits;
+  apartReach = (int64_t(1) << widestBits) - 1;
 
   const size_t cells = size_t((rws + 1) * stride);
   starts.assign(cells + 1, 0);
@@ -72,7 +74,7 @@ void BodyGrid::sort() {
       continue;
     }
     const uint32_t c = cellAt(entries[e].x0, entries[e].y0);
-    apartNext[e] = c;
+    cellOf[e] = c;
     ++starts[c];
   }
   // Running totals make each cell's count its end; filling it from the end,
@@ -82,12 +84,11 @@ void BodyGrid::sort() {
   sorted.resize(listed);
   for (uint32_t e = count; e-- > 0;) {
     if (sides[e] > listedBits) continue;
-    GridEntry& placed = sorted[--starts[apartNext[e]]];
+    GridEntry& placed = sorted[--starts[cellOf[e]]];
     placed = entries[e];
-    placed.where = apartNext[e];
+    placed.where = cellOf[e];
   }
   starts[cells] = listed;
-  std::fill(apartNext.begin(), apartNext.end(), kBodyGridNone);
 }
 
 // Cells are at least as large as every listed swept box, so two that overlap
@@ -105,12 +106,14 @@ void BodyGrid::markContested() {
     const uint32_t belowFirst = starts[cell + stride - 1], belowEnd = starts[cell + stride + 2];
     // Both runs in one loop, so its end is guessed wrong once at most.
     const uint32_t beside = rightEnd - (i + 1), total = beside + (belowEnd - belowFirst);
+    uint8_t mine = 0;
     for (uint32_t t = 0; t < total; ++t) {
       const GridEntry& b = all[t < beside ? i + 1 + t : belowFirst + (t - beside)];
       const bool met = overlap(a, b);
-      flags[a.entry] |= met & ((a.mask & b.typeBit) != 0);
+      mine |= met & ((a.mask & b.typeBit) != 0);
       flags[b.entry] |= met & ((b.mask & a.typeBit) != 0);
     }
+    flags[a.entry] |= mine;
   }
   for (uint32_t big : large) {
     contested[big] = 1;

@@ -70,8 +70,7 @@ struct BodyGrid {
   int64_t rows = 1;
   int64_t stride = 3;   // cells from one row to the next
   int64_t reach = 0;    // how far before a box a listed corner may lie and its swept box still overlap it
-  int64_t apartReachX = 0;  // the same for bodies listed apart, by their own box
-  int64_t apartReachY = 0;
+  int64_t apartReach = 0;  // the same for bodies listed apart, by their own box
   std::vector<GridEntry> entries;  // the map's bodies in sibling order
   std::vector<uint8_t> sides;      // per entry: the power of two its swept box fits in
   std::vector<uint32_t> starts;    // per cell and one more: where its entries begin in `sorted`
@@ -79,12 +78,13 @@ struct BodyGrid {
   std::vector<uint32_t> large;     // entries left out of the cells for their size
   std::vector<uint8_t> contested;  // per entry: another body's swept box overlaps its own
   std::vector<uint32_t> apartHeads;  // per cell, once one is listed apart: its first entry apart
-  std::vector<uint32_t> apartNext;   // per entry: the next entry apart in its cell; the entry's cell while sorting
+  std::vector<uint32_t> apartNext;   // per entry listed apart: the next entry apart in its cell
+  std::vector<uint32_t> cellOf;      // scratch: per listed entry, its cell
   std::vector<uint32_t> apartCells;  // cells that received an entry apart since the last sort
 
   // Starts a map; bodies are added in sibling order with their swept box.
   void clear();
-  void add(const CollisionBox& swept, int32_t width, int32_t height, uint32_t typeBit, uint32_t mask, uint32_t slot) {
+  void add(const CollisionBox& swept, uint32_t typeBit, uint32_t mask, uint32_t slot) {
     const GridEntry e{floorTo32(swept.x0), floorTo32(swept.y0), ceilTo32(swept.x1), ceilTo32(swept.y1),
                       typeBit,          mask,                uint32_t(entries.size()), slot};
     const uint8_t side = sideBits(e);
@@ -93,8 +93,6 @@ struct BodyGrid {
     ++bySide_[side];
     minX_ = std::min<int64_t>(minX_, e.x0), maxX_ = std::max<int64_t>(maxX_, e.x0);
     minY_ = std::min<int64_t>(minY_, e.y0), maxY_ = std::max<int64_t>(maxY_, e.y0);
-    widest_ = std::max<int64_t>(widest_, width);
-    tallest_ = std::max<int64_t>(tallest_, height);
   }
   // Sorts the entries into cells.
   void sort();
@@ -126,8 +124,8 @@ struct BodyGrid {
     for (uint32_t e : large)
       if ((mask & entries[e].typeBit) != 0 && e != self && f(e)) return true;
     if (apartCells.empty()) return false;
-    const int64_t c0 = columnAt(q.x0 - apartReachX), c1 = columnAt(xLast);
-    const int64_t r0 = rowAt(q.y0 - apartReachY), r1 = rowAt(yLast);
+    const int64_t c0 = columnAt(q.x0 - apartReach), c1 = columnAt(xLast);
+    const int64_t r0 = rowAt(q.y0 - apartReach), r1 = rowAt(yLast);
     for (int64_t r = r0; r <= r1; ++r)
       for (int64_t c = c0; c <= c1; ++c)
         for (uint32_t e = apartHeads[size_t(r * stride + c + 1)]; e != kBodyGridNone; e = apartNext[e])
@@ -139,11 +137,10 @@ struct BodyGrid {
   void forget() {}
 
  private:
-  // What adding the entries found: how many fit each power of two, where
-  // their corners lie and the largest body.
+  // What adding the entries found: how many fit each power of two and
+  // where their corners lie.
   uint32_t bySide_[65] = {};
   int64_t minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
-  int64_t widest_ = 0, tallest_ = 0;
 
   int64_t along(int64_t v, int64_t origin, int64_t count) const {
     return std::clamp<int64_t>((v - origin) >> cellShift, 0, count - 1);

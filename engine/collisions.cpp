@@ -325,7 +325,7 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
     grid.add(sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX), motionOf(b.moveY, b.remainderY)),
-             b.width, b.height, 1u << (b.type % 32), b.mask, c);
+             1u << (b.type % 32), b.mask, c);
   }
   const uint32_t count = uint32_t(grid.entries.size());
 
