@@ -77,6 +77,7 @@ struct BodyGrid {
   std::vector<GridEntry> sorted;   // the listed entries, grouped by cell, cells row-major
   std::vector<uint32_t> large;     // entries left out of the cells for their size
   std::vector<uint8_t> contested;  // per entry: another body's swept box overlaps its own
+  std::vector<uint8_t> left;       // per entry: it has left its swept box (set by the pass)
   std::vector<uint32_t> apartHeads;  // per cell, once one is listed apart: its first entry apart
   std::vector<uint32_t> apartNext;   // per entry listed apart: the next entry apart in its cell
   std::vector<uint32_t> cellOf;      // scratch: per listed entry, its cell

@@ -254,7 +254,11 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
       }
   };
   if (!useGrid) {
-    for (uint32_t other = 0; other < uint32_t(grid.entries.size()); ++other) offer(other);
+    // A body that kept to its swept box lies inside it: one whose swept box
+    // misses the mover's is passed over without reading where it is.
+    const bool unshifted = off.nx == 1 && off.ny == 1;
+    for (uint32_t other = 0; other < uint32_t(grid.entries.size()); ++other)
+      if (!unshifted || grid.left[other] || overlap(grid.entries[other], swept)) offer(other);
     return;
   }
   s.candidates.clear();
@@ -328,6 +332,7 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
              1u << (b.type % 32), b.mask, c);
   }
   const uint32_t count = uint32_t(grid.entries.size());
+  grid.left.assign(count, 0);
 
   const TileLayer layer(map);
   const bool wrapX = layer.wrapX, wrapY = layer.wrapY;
@@ -373,7 +378,10 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     const int32_t newX = int32_t(x), newY = int32_t(y);
     body.x = newX;
     body.y = newY;
-    if (useGrid && (newX != movedX || newY != movedY)) grid.listApart(mover, boxOf(body));
+    if (newX != movedX || newY != movedY) {
+      grid.left[mover] = 1;
+      if (useGrid) grid.listApart(mover, boxOf(body));
+    }
     Transform& t = arrays.transforms[slot];
     t.x = float(int64_t(newX) + w / 2);
     t.y = float(int64_t(newY) + h / 2);
