@@ -122,16 +122,14 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   const uint32_t withBits = q.withMask & ~driverBit, withoutBits = q.withoutMask;
   const bool arraysOnly = ((withBits | withoutBits) & ~kArrayStoredBits) == 0;
   const uint32_t arrayBits = withBits | withoutBits;
-  const Sprite* sprites = sprites_.data();
   const GridBody* bodies = bodies_.data();
-  const ShapeComponent* shapes = shapes_.data();
   auto builtinsPass = [&](uint32_t i) {
     if (!arraysOnly) return masksPass(Entity{i, slots_[i].generation}, q, driverBit);
     if (arrayBits == 0) return true;
     uint32_t has = 0;
-    if ((arrayBits & kSpriteBit) && sprites[i].imageId != 0) has |= kSpriteBit;
+    if ((arrayBits & kSpriteBit) && sprites_.at(i).imageId != 0) has |= kSpriteBit;
     if ((arrayBits & kBodyBit) && bodies[i].present != 0) has |= kBodyBit;
-    if ((arrayBits & kShapeBit) && shapes[i].kind != kShapeNone) has |= kShapeBit;
+    if ((arrayBits & kShapeBit) && shapes_.at(i).kind != kShapeNone) has |= kShapeBit;
     return (has & withBits) == withBits && (has & withoutBits) == 0;
   };
 

@@ -136,8 +136,8 @@ void World::destroyOne(uint32_t i) {
     }
   }
   transforms_[i] = Transform{};
-  sprites_[i] = Sprite{};
-  shapes_[i] = ShapeComponent{};
+  sprites_.clear(i);
+  shapes_.clear(i);
   bodies_[i] = GridBody{};
   layers_[i] = 0;
   hierarchyFlags_[i] = 0;
