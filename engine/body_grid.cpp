@@ -10,13 +10,9 @@ constexpr int kSmallestCellBits = 3;
 
 void BodyGrid::clear() {
   entries.clear();
-  sides.clear();
-  std::fill(std::begin(bySide_), std::end(bySide_), 0);
-  minX_ = minY_ = INT64_MAX;
-  maxX_ = maxY_ = INT64_MIN;
 }
 
-void BodyGrid::sort() {
+void BodyGrid::sort(const GridSpan& span) {
   for (uint32_t c : apartCells) apartHeads[c] = kBodyGridNone;
   apartCells.clear();
   large.clear();
@@ -28,18 +24,15 @@ void BodyGrid::sort() {
   // The cell fits all swept boxes but the few largest; those are kept on
   // their own. The sort walks every cell, so bodies far apart get few,
   // large cells.
-  int bits = kSmallestCellBits;
-  uint32_t larger = count;
-  for (int b = 0; b <= bits; ++b) larger -= bySide_[b];
-  while (larger > kBodyGridLargeLimit) larger -= bySide_[++bits];
+  int bits = std::max<int>(kSmallestCellBits, span.largest[kBodyGridLargeLimit]);
   const int listedBits = bits;
   // The large ones may lie anywhere: the cells cover the listed corners.
-  int64_t minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
-  if (larger > 0) {
+  int64_t minX = span.minX, minY = span.minY, maxX = span.maxX, maxY = span.maxY;
+  if (span.largest[0] > listedBits) {
     minX = minY = INT64_MAX;
     maxX = maxY = INT64_MIN;
     for (uint32_t e = 0; e < count; ++e) {
-      if (sides[e] > listedBits) continue;
+      if (sideBits(entries[e]) > listedBits) continue;
       minX = std::min<int64_t>(minX, entries[e].x0), maxX = std::max<int64_t>(maxX, entries[e].x0);
       minY = std::min<int64_t>(minY, entries[e].y0), maxY = std::max<int64_t>(maxY, entries[e].y0);
     }
@@ -62,14 +55,12 @@ void BodyGrid::sort() {
   // size before the other's start.
   reach = (int64_t(1) << listedBits) - 1;
   // A body is no larger than its swept box, so the largest of those bounds it.
-  int widestBits = 64;
-  while (widestBits > 0 && bySide_[widestBits] == 0) --widestBits;
-  apartReach = (int64_t(1) << widestBits) - 1;
+  apartReach = (int64_t(1) << span.largest[0]) - 1;
 
   const size_t cells = size_t((rws + 1) * stride);
   starts.assign(cells + 1, 0);
   for (uint32_t e = 0; e < count; ++e) {
-    if (sides[e] > listedBits) {
+    if (sideBits(entries[e]) > listedBits) {
       large.push_back(e);
       continue;
     }
@@ -83,7 +74,7 @@ void BodyGrid::sort() {
   const uint32_t listed = starts[cells - 1];
   sorted.resize(listed);
   for (uint32_t e = count; e-- > 0;) {
-    if (sides[e] > listedBits) continue;
+    if (sideBits(entries[e]) > listedBits) continue;
     GridEntry& placed = sorted[--starts[cellOf[e]]];
     placed = entries[e];
     placed.where = cellOf[e];

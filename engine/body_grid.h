@@ -60,6 +60,25 @@ inline bool overlap(const GridEntry& a, const CollisionBox& b) {
   return (a.x0 < b.x1) & (b.x0 < a.x1) & (a.y0 < b.y1) & (b.y0 < a.y1);
 }
 
+// What adding a map's entries learns of them: the largest of their swept
+// boxes and where their corners lie. The caller keeps it while it adds, so
+// it can stay in registers.
+struct GridSpan {
+  uint8_t largest[kBodyGridLargeLimit + 1] = {};  // the largest boxes' powers of two, largest first
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+
+  void take(const GridEntry& e) {
+    const uint8_t side = sideBits(e);
+    if (side > largest[kBodyGridLargeLimit]) {
+      size_t k = kBodyGridLargeLimit;
+      for (; k > 0 && largest[k - 1] < side; --k) largest[k] = largest[k - 1];
+      largest[k] = side;
+    }
+    minX = std::min<int64_t>(minX, e.x0), maxX = std::max<int64_t>(maxX, e.x0);
+    minY = std::min<int64_t>(minY, e.y0), maxY = std::max<int64_t>(maxY, e.y0);
+  }
+};
+
 // Cells are row-major with an empty column on either side of each row and
 // an empty row below the last, so a cell's neighbours need no edge tests.
 struct BodyGrid {
@@ -72,7 +91,6 @@ struct BodyGrid {
   int64_t reach = 0;    // how far before a box a listed corner may lie and its swept box still overlap it
   int64_t apartReach = 0;  // the same for bodies listed apart, by their own box
   std::vector<GridEntry> entries;  // the map's bodies in sibling order
-  std::vector<uint8_t> sides;      // per entry: the power of two its swept box fits in
   std::vector<uint32_t> starts;    // per cell and one more: where its entries begin in `sorted`
   std::vector<GridEntry> sorted;   // the listed entries, grouped by cell, cells row-major
   std::vector<uint32_t> large;     // entries left out of the cells for their size
@@ -85,18 +103,14 @@ struct BodyGrid {
 
   // Starts a map; bodies are added in sibling order with their swept box.
   void clear();
-  void add(const CollisionBox& swept, uint32_t typeBit, uint32_t mask, uint32_t slot) {
+  void add(const CollisionBox& swept, uint32_t typeBit, uint32_t mask, uint32_t slot, GridSpan& span) {
     const GridEntry e{floorTo32(swept.x0), floorTo32(swept.y0), ceilTo32(swept.x1), ceilTo32(swept.y1),
                       typeBit,          mask,                uint32_t(entries.size()), slot};
-    const uint8_t side = sideBits(e);
     entries.push_back(e);
-    sides.push_back(side);
-    ++bySide_[side];
-    minX_ = std::min<int64_t>(minX_, e.x0), maxX_ = std::max<int64_t>(maxX_, e.x0);
-    minY_ = std::min<int64_t>(minY_, e.y0), maxY_ = std::max<int64_t>(maxY_, e.y0);
+    span.take(e);
   }
   // Sorts the entries into cells.
-  void sort();
+  void sort(const GridSpan& span);
   // Marks every entry whose mask meets the type of a body whose swept box
   // overlaps its own.
   void markContested();
@@ -138,11 +152,6 @@ struct BodyGrid {
   void forget() {}
 
  private:
-  // What adding the entries found: how many fit each power of two and
-  // where their corners lie.
-  uint32_t bySide_[65] = {};
-  int64_t minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
-
   int64_t along(int64_t v, int64_t origin, int64_t count) const {
     return std::clamp<int64_t>((v - origin) >> cellShift, 0, count - 1);
   }

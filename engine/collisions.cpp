@@ -325,11 +325,12 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
 
   // The map's bodies in sibling order: the movers, and what they may meet.
   grid.clear();
+  GridSpan span;
   for (uint32_t c = links_[mapSlot].firstChild; c != 0; c = links_[c].nextSibling) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
     grid.add(sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX), motionOf(b.moveY, b.remainderY)),
-             1u << (b.type % 32), b.mask, c);
+             1u << (b.type % 32), b.mask, c, span);
   }
   const uint32_t count = uint32_t(grid.entries.size());
   grid.left.assign(count, 0);
@@ -341,7 +342,7 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
   // first, and a mover whose swept box no other body's crosses meets no body.
   const bool quickCheck =
       useGrid && !wrapX && !wrapY && map.cells.size() >= size_t(layer.columns) * size_t(layer.rows);
-  if (useGrid) grid.sort();
+  if (useGrid) grid.sort(span);
   if (quickCheck) grid.markContested();
 
   const GridEntry* const entries = grid.entries.data();
