@@ -62,6 +62,7 @@ void BodyGrid::sort(const GridSpan& span) {
   for (uint32_t e = 0; e < count; ++e) {
     if (sideBits(entries[e]) > listedBits) {
       large.push_back(e);
+      cellOf[e] = kBodyGridNone;
       continue;
     }
     const uint32_t c = cellAt(entries[e].x0, entries[e].y0);
@@ -74,7 +75,7 @@ void BodyGrid::sort(const GridSpan& span) {
   const uint32_t listed = starts[cells - 1];
   sorted.resize(listed);
   for (uint32_t e = count; e-- > 0;) {
-    if (sideBits(entries[e]) > listedBits) continue;
+    if (cellOf[e] == kBodyGridNone) continue;
     GridEntry& placed = sorted[--starts[cellOf[e]]];
     placed = entries[e];
     placed.where = cellOf[e];

@@ -98,7 +98,7 @@ struct BodyGrid {
   std::vector<uint8_t> left;       // per entry: it has left its swept box (set by the pass)
   std::vector<uint32_t> apartHeads;  // per cell, once one is listed apart: its first entry apart
   std::vector<uint32_t> apartNext;   // per entry listed apart: the next entry apart in its cell
-  std::vector<uint32_t> cellOf;      // scratch: per listed entry, its cell
+  std::vector<uint32_t> cellOf;      // scratch: per entry, its cell (kBodyGridNone for a large one)
   std::vector<uint32_t> apartCells;  // cells that received an entry apart since the last sort
 
   // Starts a map; bodies are added in sibling order with their swept box.
