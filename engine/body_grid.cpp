@@ -24,15 +24,16 @@ void BodyGrid::sort(const GridSpan& span) {
   // The cell fits all swept boxes but the few largest; those are kept on
   // their own. The sort walks every cell, so bodies far apart get few,
   // large cells.
-  int bits = std::max<int>(kSmallestCellBits, span.largest[kBodyGridLargeLimit]);
-  const int listedBits = bits;
+  int bits = kSmallestCellBits;
+  while ((int64_t(1) << bits) < span.largest[kBodyGridLargeLimit]) ++bits;
+  const int64_t listedSide = int64_t(1) << bits;
   // The large ones may lie anywhere: the cells cover the listed corners.
   int64_t minX = span.minX, minY = span.minY, maxX = span.maxX, maxY = span.maxY;
-  if (span.largest[0] > listedBits) {
+  if (span.largest[0] > listedSide) {
     minX = minY = INT64_MAX;
     maxX = maxY = INT64_MIN;
     for (uint32_t e = 0; e < count; ++e) {
-      if (sideBits(entries[e]) > listedBits) continue;
+      if (sideOf(entries[e]) > listedSide) continue;
       minX = std::min<int64_t>(minX, entries[e].x0), maxX = std::max<int64_t>(maxX, entries[e].x0);
       minY = std::min<int64_t>(minY, entries[e].y0), maxY = std::max<int64_t>(maxY, entries[e].y0);
     }
@@ -53,14 +54,14 @@ void BodyGrid::sort(const GridSpan& span) {
   stride = cols + 2;
   // A box overlaps another only when its corner lies less than its own
   // size before the other's start.
-  reach = (int64_t(1) << listedBits) - 1;
+  reach = listedSide - 1;
   // A body is no larger than its swept box, so the largest of those bounds it.
-  apartReach = (int64_t(1) << span.largest[0]) - 1;
+  apartReach = std::max<int64_t>(0, span.largest[0] - 1);
 
   const size_t cells = size_t((rws + 1) * stride);
   starts.assign(cells + 1, 0);
   for (uint32_t e = 0; e < count; ++e) {
-    if (sideBits(entries[e]) > listedBits) {
+    if (sideOf(entries[e]) > listedSide) {
       large.push_back(e);
       cellOf[e] = kBodyGridNone;
       continue;

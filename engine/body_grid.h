@@ -15,7 +15,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -44,11 +43,8 @@ struct GridEntry {
 };
 static_assert(sizeof(GridEntry) == 32);
 
-// The power of two of the cell a swept box fits in: 2^bits >= its larger side.
-inline uint8_t sideBits(const GridEntry& b) {
-  const int64_t side = std::max(int64_t(b.x1) - b.x0, int64_t(b.y1) - b.y0);
-  return side <= 1 ? 0 : uint8_t(std::bit_width(uint64_t(side - 1)));
-}
+// The larger side of a swept box: a cell at least this large holds it.
+inline int64_t sideOf(const GridEntry& b) { return std::max(int64_t(b.x1) - b.x0, int64_t(b.y1) - b.y0); }
 
 inline int32_t floorTo32(int64_t v) { return int32_t(std::max<int64_t>(v, INT32_MIN)); }
 inline int32_t ceilTo32(int64_t v) { return int32_t(std::min<int64_t>(v, INT32_MAX)); }
@@ -64,11 +60,11 @@ inline bool overlap(const GridEntry& a, const CollisionBox& b) {
 // boxes and where their corners lie. The caller keeps it while it adds, so
 // it can stay in registers.
 struct GridSpan {
-  uint8_t largest[kBodyGridLargeLimit + 1] = {};  // the largest boxes' powers of two, largest first
+  int64_t largest[kBodyGridLargeLimit + 1] = {};  // the largest boxes' sides, largest first
   int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
 
   void take(const GridEntry& e) {
-    const uint8_t side = sideBits(e);
+    const int64_t side = sideOf(e);
     if (side > largest[kBodyGridLargeLimit]) {
       size_t k = kBodyGridLargeLimit;
       for (; k > 0 && largest[k - 1] < side; --k) largest[k] = largest[k - 1];
