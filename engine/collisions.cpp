@@ -222,18 +222,8 @@ struct PassArrays {
   Entity handleOf(const GridEntry& e) const { return Entity{e.where, slots[e.where].generation}; }
 };
 
-// Whether a body of the mask overlaps the box where it now is, found
-// through the grid.
-bool meetsBody(const BodyGrid& grid, const PassArrays& at, const Box& box, uint32_t mask, uint32_t mover) {
-  return grid.visit(box, mask, mover, [&](uint32_t e) { return overlap(at.boxOf(grid.entries[e]), box); });
-}
-
-// The bodies of the map other than the mover that overlap its swept box, in
-// sibling order, each at every offset of a wrapping map where it does; found
-// through the grid or, in the siblings mode, by testing every body.
-void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t mask, const Box& swept,
-                  const TileLayer& layer, const PassArrays& arrays) {
-  const BodyGrid& grid = s.grid;
+// The copies of the map's bodies a mover's swept box may meet.
+Offsets offsetsFor(const Box& swept, const TileLayer& layer) {
   Offsets off;
   if (layer.wrapX) {
     if (swept.x0 < 0) off.x[off.nx++] = -layer.mapWidth;
@@ -243,6 +233,40 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
     if (swept.y0 < 0) off.y[off.ny++] = -layer.mapHeight;
     if (layer.mapHeight < swept.y1) off.y[off.ny++] = layer.mapHeight;
   }
+  return off;
+}
+
+// Through the grid: the bodies of the mask other than the mover that, at
+// one of the offsets, overlap the swept box where they now are, into the
+// candidates in sibling order, each once.
+void findCandidates(CollisionScratch& s, const Offsets& off, uint32_t mover, uint32_t mask, const Box& swept,
+                    const PassArrays& arrays) {
+  const BodyGrid& grid = s.grid;
+  s.candidates.clear();
+  for (int i = 0; i < off.nx; ++i)
+    for (int j = 0; j < off.ny; ++j) {
+      // The swept box moved by minus the offset, so the bodies are tested where they are.
+      const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
+      grid.visit(at, mask, mover, [&](uint32_t e) {
+        if (overlap(arrays.boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
+        return false;
+      });
+    }
+  if (s.candidates.size() > 1) {
+    std::sort(s.candidates.begin(), s.candidates.end());
+    // One body may be found again through another offset, or listed apart too.
+    s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+  }
+}
+
+// The bodies of the map other than the mover that overlap its swept box, in
+// sibling order, each at every offset of a wrapping map where it does; found
+// through the grid (unless the candidates are found already) or, in the
+// siblings mode, by testing every body.
+void gatherBodies(CollisionScratch& s, bool useGrid, bool found, uint32_t mover, uint32_t mask, const Box& swept,
+                  const TileLayer& layer, const PassArrays& arrays) {
+  const BodyGrid& grid = s.grid;
+  const Offsets off = offsetsFor(swept, layer);
   auto offer = [&](uint32_t other) {
     const GridEntry& o = grid.entries[other];
     if ((mask & o.typeBit) == 0 || other == mover) return;
@@ -261,21 +285,7 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
       if (!unshifted || grid.left[other] || overlap(grid.entries[other], swept)) offer(other);
     return;
   }
-  s.candidates.clear();
-  for (int i = 0; i < off.nx; ++i)
-    for (int j = 0; j < off.ny; ++j) {
-      // The swept box moved by minus the offset, so the bodies are tested where they are.
-      const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
-      grid.visit(at, mask, mover, [&](uint32_t e) {
-        if (overlap(arrays.boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
-        return false;
-      });
-    }
-  if (s.candidates.size() > 1) {
-    std::sort(s.candidates.begin(), s.candidates.end());
-    // One body may be found again through another offset, or listed apart too.
-    s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
-  }
+  if (!found) findCandidates(s, off, mover, mask, swept, arrays);
   for (uint32_t other : s.candidates) offer(other);
 }
 
@@ -286,16 +296,16 @@ struct Blocked {
 
 // Moves a body through everything in its swept box: the tiles and bodies
 // there are gathered in full, then x is resolved, then y from the x reached.
-Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, uint32_t mover, uint32_t mask,
-                    const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y, int64_t w, int64_t h,
-                    Entity moverEntity, const PassArrays& arrays, HitLists& hits) {
+Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, bool found, uint32_t mover,
+                    uint32_t mask, const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y,
+                    int64_t w, int64_t h, Entity moverEntity, const PassArrays& arrays, HitLists& hits) {
   s.tiles.clear();
   s.bodies.clear();
   layer.visit(swept, mask, [&](const TileBox& t) {
     s.tiles.push_back(t);
     return false;
   });
-  gatherBodies(s, useGrid, mover, mask, swept, layer, arrays);
+  gatherBodies(s, useGrid, found, mover, mask, swept, layer, arrays);
   Blocked blocked;
   if (s.tiles.empty() && s.bodies.empty()) {
     x += stepX;
@@ -356,16 +366,22 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
     int64_t x = body.x, y = body.y;
     const int64_t w = body.width, h = body.height;
     const Box swept = sweptBox(x, y, w, h, mx, my);
-    bool free = false;
-    if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1)
-      free = !layer.anySolid(swept, mask) &&
-             (!grid.contested[mover] || !meetsBody(grid, arrays, swept, mask, mover));
+    // A contested mover's bodies are found once, for the check and for its move.
+    bool free = false, found = false;
+    if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1) {
+      const bool solid = layer.anySolid(swept, mask);
+      if (!solid && grid.contested[mover]) {
+        findCandidates(s, Offsets{}, mover, mask, swept, arrays);
+        found = true;
+      }
+      free = !solid && (!found || s.candidates.empty());
+    }
     Blocked blocked;
     if (free) {
       x += mx.step;
       y += my.step;
     } else {
-      blocked = moveThrough(s, layer, useGrid, mover, mask, swept, mx.step, my.step, x, y, w, h,
+      blocked = moveThrough(s, layer, useGrid, found, mover, mask, swept, mx.step, my.step, x, y, w, h,
                             arrays.handleOf(self), arrays, hits);
     }
     body.remainderX = blocked.x ? 0 : mx.remainder;
