@@ -3,7 +3,6 @@
 // their own or apart.
 #include "engine/body_grid.h"
 
-
 namespace {
 constexpr int kSmallestCellBits = 3;
 }  // namespace

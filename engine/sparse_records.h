@@ -14,11 +14,9 @@ class SparseRecords {
  public:
   explicit SparseRecords(size_t slots = 0) : recordOf_(slots) {}
 
-  size_t slots() const { return recordOf_.size(); }
   // New slots have no record.
   void resize(size_t slots) { recordOf_.resize(slots); }
 
-  bool has(uint32_t slot) const { return recordOf_[slot] != 0; }
   // The slot's record, or an all-zero one when it has none.
   const Record& at(uint32_t slot) const { return records_[recordOf_[slot]]; }
   // The slot's record, made all zero when it has none. A deque keeps every
