@@ -5,6 +5,8 @@
 // public interface.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -146,6 +148,22 @@ inline void collide(World& w, HitLists& hits) {
   for (const auto& [mapEntity, map] : w.gridMaps()) {
     if (!w.isAlive(mapEntity) || map.active != 1) continue;
     collideMap(w, mapEntity, map, hits);
+  }
+}
+
+// What a pass changes, compared slot by slot: positions, carried fractions
+// and the transforms that follow the bodies.
+inline void expectSameMotion(const World& a, const World& b) {
+  ASSERT_EQ(a.capacity(), b.capacity());
+  for (uint32_t i = 1; i < a.capacity(); ++i) {
+    SCOPED_TRACE(i);
+    const GridBody &p = a.body(i), &q = b.body(i);
+    ASSERT_EQ(p.x, q.x);
+    ASSERT_EQ(p.y, q.y);
+    ASSERT_EQ(p.remainderX, q.remainderX);
+    ASSERT_EQ(p.remainderY, q.remainderY);
+    ASSERT_EQ(a.transform(i).x, b.transform(i).x);
+    ASSERT_EQ(a.transform(i).y, b.transform(i).y);
   }
 }
 

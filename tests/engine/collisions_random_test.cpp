@@ -131,20 +131,6 @@ void scriptChanges(World& w, const SceneMaps& s, uint32_t seed) {
   }
 }
 
-void expectSameBodies(const World& a, const World& b) {
-  ASSERT_EQ(a.capacity(), b.capacity());
-  for (uint32_t i = 1; i < a.capacity(); ++i) {
-    SCOPED_TRACE(i);
-    const GridBody &p = a.body(i), &q = b.body(i);
-    ASSERT_EQ(p.x, q.x);
-    ASSERT_EQ(p.y, q.y);
-    ASSERT_EQ(p.remainderX, q.remainderX);
-    ASSERT_EQ(p.remainderY, q.remainderY);
-    ASSERT_EQ(a.transform(i).x, b.transform(i).x);
-    ASSERT_EQ(a.transform(i).y, b.transform(i).y);
-  }
-}
-
 // Eight frames of one scene in one broad phase. Midway the pass runs on a
 // copy of the World, then on a World assigned over one that collided a
 // different scene, as kept frames are.
@@ -173,7 +159,7 @@ void expectSceneFollowsTheReference(uint32_t seed, uint8_t mode, size_t& hitsSee
     collision_reference::collide(reference, want);
     ASSERT_EQ(got.tiles, want.tiles);
     ASSERT_EQ(got.bodies, want.bodies);
-    expectSameBodies(tested, reference);
+    collision_reference::expectSameMotion(tested, reference);
     if (::testing::Test::HasFatalFailure()) return;
     hitsSeen += got.tiles.size() + got.bodies.size();
     const uint32_t changes = seed * 31 + uint32_t(frame);

@@ -331,15 +331,8 @@ void expectBothBroadPhasesAgree(const BroadPhaseScene& scene) {
       ASSERT_EQ(a.tiles, b.tiles);
       ASSERT_EQ(a.bodies, b.bodies);
       total += a.bodies.size();
-      for (uint32_t i = 1; i < gridWorld.capacity(); ++i) {
-        const GridBody &g = gridWorld.body(i), &o = siblingWorld.body(i);
-        ASSERT_EQ(g.x, o.x);
-        ASSERT_EQ(g.y, o.y);
-        ASSERT_EQ(g.remainderX, o.remainderX);
-        ASSERT_EQ(g.remainderY, o.remainderY);
-        ASSERT_EQ(gridWorld.transform(i).x, siblingWorld.transform(i).x);
-        ASSERT_EQ(gridWorld.transform(i).y, siblingWorld.transform(i).y);
-      }
+      collision_reference::expectSameMotion(gridWorld, siblingWorld);
+      if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(total, 0u);
   }
