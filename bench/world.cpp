@@ -33,9 +33,9 @@ size_t heapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
-// Entities on a square lattice, 24 pixels apart, each an 8 x 8 body moving a
-// little every frame, inside a walled map of 16-pixel tiles.
-std::unique_ptr<World> makeWorld(int count) {
+// Entities on a square lattice, 24 pixels apart (or as asked), each an 8 x 8
+// body moving a little every frame, inside a walled map of 16-pixel tiles.
+std::unique_ptr<World> makeWorld(int count, int spacing = 24) {
   auto w = std::make_unique<World>();
   w->setNameHashHook(kHash);
   const FieldDeclaration xy[] = {{"x", kFieldFloat}, {"y", kFieldFloat}};
@@ -46,7 +46,7 @@ std::unique_ptr<World> makeWorld(int count) {
   Entity map = w->spawn(0);
   w->transform(map.index) = Transform{0, 0, 1, 1, 0};
   GridMapComponent& grid = w->gridMaps()[map];
-  uint16_t tiles = uint16_t((side * 24 + 48) / 16);
+  uint16_t tiles = uint16_t((side * spacing + 48) / 16);
   grid.rows = grid.columns = tiles;
   grid.tileWidth = grid.tileHeight = 16;
   grid.cells.assign(size_t(tiles) * tiles, MapCell{});
@@ -61,7 +61,7 @@ std::unique_ptr<World> makeWorld(int count) {
   for (int i = 0; i < count; ++i) {
     Entity e = w->spawn(128);
     w->attach(e, map);
-    float x = float(24 + (i % side) * 24), y = float(24 + (i / side) * 24);
+    float x = float(24 + (i % side) * spacing), y = float(24 + (i / side) * spacing);
     w->transform(e.index) = Transform{x, y, 1, 1, 0};
     uint8_t row[8];
     std::memcpy(row, &x, 4);
@@ -186,6 +186,13 @@ void BM_CollisionPass(benchmark::State& state) {
   runCollisions(state, *w);
 }
 
+// Bodies 12 pixels apart: about every other one meets another each frame,
+// so most take the way through the bodies around them.
+void BM_CollisionPassCrowded(benchmark::State& state) {
+  auto w = makeWorld(int(state.range(0)), 12);
+  runCollisions(state, *w);
+}
+
 void BM_CollisionPassSiblings(benchmark::State& state) {
   auto w = makeWorld(int(state.range(0)));
   w->setBroadPhaseMode(kBroadPhaseSiblings);
@@ -249,6 +256,7 @@ void BM_MemoryPerEntity(benchmark::State& state) {
 BENCHMARK(BM_Queries)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearRebuildAndTenQueries)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollisionPass)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollisionPassCrowded)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollisionPassSiblings)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyConstruct)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);

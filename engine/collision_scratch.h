@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "engine/body_grid.h"
+#include "engine/collision_box.h"
 #include "engine/entity.h"
-
-// Boxes are half-open: [x0, x1) x [y0, y1).
-struct CollisionBox {
-  int64_t x0, y0, x1, y1;
-};
 
 struct TileBox {
   CollisionBox box;

@@ -10,8 +10,6 @@ namespace {
 
 using Box = CollisionBox;
 
-bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
-
 // Division toward minus infinity by a positive divisor; a power-of-two tile
 // size (the usual case) is a shift, which rounds that way by itself.
 struct FloorDivider {
@@ -50,7 +48,6 @@ struct Offsets {
   int64_t x[3] = {0, 0, 0};
   int64_t y[3] = {0, 0, 0};
   int nx = 1, ny = 1;
-  bool single() const { return nx == 1 && ny == 1; }
 };
 
 // The positions along one axis at which a body of the given size overlaps a
@@ -126,11 +123,6 @@ void World::collide(HitLists& hits) {
 }
 
 namespace {
-
-// Where a map's bodies lie, which the body grid is laid over.
-struct BodyBounds {
-  int64_t minX = 0, minY = 0, maxX = 1, maxY = 1, largestWidth = 0, largestHeight = 0;
-};
 
 // A map's tiles as the pass reads them. A tile size of 0 or an empty map
 // gives no tiles to collide with; wrapping needs a map size to wrap around.
@@ -210,14 +202,28 @@ struct TileLayer {
   }
 };
 
-Box boxOf(const GridEntry& o) { return Box{o.x, o.y, o.x + int64_t(o.width), o.y + int64_t(o.height)}; }
+Box boxOf(const GridBody& b) { return Box{b.x, b.y, b.x + int64_t(b.width), b.y + int64_t(b.height)}; }
 
-// The bodies of the map other than the mover that overlap its swept box, in
-// sibling order, each at every offset of a wrapping map where it does; found
-// through the grid or, in the siblings mode, by testing every body.
-void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t mask, const Box& swept,
-                  const TileLayer& layer, const std::vector<EntitySlot>& slots) {
-  const BodyGrid& grid = s.grid;
+// Where a body may be during the pass: where it starts, stretched by its
+// step the way it moves. (A sum below 0 steps at least a pixel back, one
+// above 0xFFFF at least a pixel on.)
+Box sweptBox(int64_t x, int64_t y, int64_t w, int64_t h, const AxisMotion& mx, const AxisMotion& my) {
+  return Box{x + std::min<int64_t>(mx.step, 0), y + std::min<int64_t>(my.step, 0),
+             x + w + std::max<int64_t>(mx.step, 0), y + h + std::max<int64_t>(my.step, 0)};
+}
+
+// What the pass reads of the World's per-slot arrays. Its own stores cannot
+// move them.
+struct PassArrays {
+  GridBody* bodies;
+  Transform* transforms;
+  const EntitySlot* slots;
+  Box boxOf(const GridEntry& e) const { return ::boxOf(bodies[e.where]); }
+  Entity handleOf(const GridEntry& e) const { return Entity{e.where, slots[e.where].generation}; }
+};
+
+// The copies of the map's bodies a mover's swept box may meet.
+Offsets offsetsFor(const Box& swept, const TileLayer& layer) {
   Offsets off;
   if (layer.wrapX) {
     if (swept.x0 < 0) off.x[off.nx++] = -layer.mapWidth;
@@ -227,35 +233,59 @@ void gatherBodies(CollisionScratch& s, bool useGrid, uint32_t mover, uint32_t ma
     if (swept.y0 < 0) off.y[off.ny++] = -layer.mapHeight;
     if (layer.mapHeight < swept.y1) off.y[off.ny++] = layer.mapHeight;
   }
-  auto offer = [&](uint32_t other) {
-    const GridEntry& o = grid.entries[other];
-    if ((mask & o.typeBit) == 0 || other == mover) return;
-    const Box home = boxOf(o);
-    for (int i = 0; i < off.nx; ++i)
-      for (int j = 0; j < off.ny; ++j) {
-        const Box b{home.x0 + off.x[i], home.y0 + off.y[j], home.x1 + off.x[i], home.y1 + off.y[j]};
-        if (overlap(b, swept)) s.bodies.push_back({b, Entity{o.slot, slots[o.slot].generation}});
-      }
-  };
-  if (!useGrid) {
-    for (uint32_t other = 0; other < uint32_t(grid.entries.size()); ++other) offer(other);
-    return;
-  }
+  return off;
+}
+
+// Through the grid: the bodies of the mask other than the mover that, at
+// one of the offsets, overlap the swept box where they now are, into the
+// candidates in sibling order, each once.
+void findCandidates(CollisionScratch& s, const Offsets& off, uint32_t mover, uint32_t mask, const Box& swept,
+                    const PassArrays& arrays) {
+  const BodyGrid& grid = s.grid;
   s.candidates.clear();
   for (int i = 0; i < off.nx; ++i)
     for (int j = 0; j < off.ny; ++j) {
       // The swept box moved by minus the offset, so the bodies are tested where they are.
       const Box at{swept.x0 - off.x[i], swept.y0 - off.y[j], swept.x1 - off.x[i], swept.y1 - off.y[j]};
-      grid.visit(at.x0, at.y0, at.x1, at.y1, [&](uint32_t e, const GridEntry& o) {
-        if ((mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), at)) s.candidates.push_back(e);
+      grid.visit(at, mask, mover, [&](uint32_t e) {
+        if (overlap(arrays.boxOf(grid.entries[e]), at)) s.candidates.push_back(e);
         return false;
       });
     }
   if (s.candidates.size() > 1) {
     std::sort(s.candidates.begin(), s.candidates.end());
-    // One body may be found again through another offset.
-    if (!off.single()) s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+    // One body may be found again through another offset, or listed apart too.
+    s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
   }
+}
+
+// The bodies of the map other than the mover that overlap its swept box, in
+// sibling order, each at every offset of a wrapping map where it does; found
+// through the grid (unless the candidates are found already) or, in the
+// siblings mode, by testing every body.
+void gatherBodies(CollisionScratch& s, bool useGrid, bool found, uint32_t mover, uint32_t mask, const Box& swept,
+                  const TileLayer& layer, const PassArrays& arrays) {
+  const BodyGrid& grid = s.grid;
+  const Offsets off = offsetsFor(swept, layer);
+  auto offer = [&](uint32_t other) {
+    const GridEntry& o = grid.entries[other];
+    if ((mask & o.typeBit) == 0 || other == mover) return;
+    const Box home = arrays.boxOf(o);
+    for (int i = 0; i < off.nx; ++i)
+      for (int j = 0; j < off.ny; ++j) {
+        const Box b{home.x0 + off.x[i], home.y0 + off.y[j], home.x1 + off.x[i], home.y1 + off.y[j]};
+        if (overlap(b, swept)) s.bodies.push_back({b, arrays.handleOf(o)});
+      }
+  };
+  if (!useGrid) {
+    // A body that kept to its swept box lies inside it: one whose swept box
+    // misses the mover's is passed over without reading where it is.
+    const bool unshifted = off.nx == 1 && off.ny == 1;
+    for (uint32_t other = 0; other < uint32_t(grid.entries.size()); ++other)
+      if (!unshifted || grid.left[other] || overlap(grid.entries[other], swept)) offer(other);
+    return;
+  }
+  if (!found) findCandidates(s, off, mover, mask, swept, arrays);
   for (uint32_t other : s.candidates) offer(other);
 }
 
@@ -266,16 +296,16 @@ struct Blocked {
 
 // Moves a body through everything in its swept box: the tiles and bodies
 // there are gathered in full, then x is resolved, then y from the x reached.
-Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, uint32_t mover, uint32_t mask,
-                    const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y, int64_t w, int64_t h,
-                    Entity moverEntity, const std::vector<EntitySlot>& slots, HitLists& hits) {
+Blocked moveThrough(CollisionScratch& s, const TileLayer& layer, bool useGrid, bool found, uint32_t mover,
+                    uint32_t mask, const Box& swept, int64_t stepX, int64_t stepY, int64_t& x, int64_t& y,
+                    int64_t w, int64_t h, Entity moverEntity, const PassArrays& arrays, HitLists& hits) {
   s.tiles.clear();
   s.bodies.clear();
   layer.visit(swept, mask, [&](const TileBox& t) {
     s.tiles.push_back(t);
     return false;
   });
-  gatherBodies(s, useGrid, mover, mask, swept, layer, slots);
+  gatherBodies(s, useGrid, found, mover, mask, swept, layer, arrays);
   Blocked blocked;
   if (s.tiles.empty() && s.bodies.empty()) {
     x += stepX;
@@ -301,92 +331,75 @@ void World::collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& 
   CollisionScratch& s = collision_.get();
   BodyGrid& grid = s.grid;
   const bool useGrid = broadPhaseMode_ == kBroadPhaseGrid;
+  const PassArrays arrays{bodies_.data(), transforms_.data(), slots_.data()};
 
   // The map's bodies in sibling order: the movers, and what they may meet.
-  grid.entries.clear();
-  BodyBounds bounds;
-  for (uint32_t c = slots_[mapSlot].firstChild.index; c != 0; c = slots_[c].nextSibling.index) {
+  grid.clear();
+  GridSpan span;
+  for (uint32_t c = links_[mapSlot].firstChild; c != 0; c = links_[c].nextSibling) {
     const GridBody& b = bodies_[c];
     if (slots_[c].index != c || b.present == 0) continue;
-    const int64_t x1 = int64_t(b.x) + b.width, y1 = int64_t(b.y) + b.height;
-    if (grid.entries.empty()) {
-      bounds.minX = b.x, bounds.minY = b.y, bounds.maxX = x1, bounds.maxY = y1;
-    } else {
-      bounds.minX = std::min<int64_t>(bounds.minX, b.x), bounds.minY = std::min<int64_t>(bounds.minY, b.y);
-      bounds.maxX = std::max(bounds.maxX, x1), bounds.maxY = std::max(bounds.maxY, y1);
-    }
-    bounds.largestWidth = std::max<int64_t>(bounds.largestWidth, b.width);
-    bounds.largestHeight = std::max<int64_t>(bounds.largestHeight, b.height);
-    GridEntry entry;
-    entry.x = b.x, entry.y = b.y, entry.width = b.width, entry.height = b.height;
-    entry.slot = c;
-    entry.typeBit = 1u << (b.type % 32);
-    grid.entries.push_back(entry);
+    grid.add(sweptBox(b.x, b.y, b.width, b.height, motionOf(b.moveX, b.remainderX), motionOf(b.moveY, b.remainderY)),
+             1u << (b.type % 32), b.mask, c, span);
   }
   const uint32_t count = uint32_t(grid.entries.size());
-  if (useGrid) {
-    // The cell is at least twice the largest body.
-    const int64_t largest = std::max(bounds.largestWidth, bounds.largestHeight);
-    int64_t cell = kBodyGridFirstCell;
-    while (cell < 2 * largest && cell < 0x100000) cell *= 2;
-    grid.reset(cell, bounds.minX, bounds.minY, bounds.maxX, bounds.maxY, bounds.largestWidth,
-               bounds.largestHeight);
-    for (uint32_t e = 0; e < count; ++e) grid.insert(e);
-  }
+  grid.left.assign(count, 0);
 
   const TileLayer layer(map);
   const bool wrapX = layer.wrapX, wrapY = layer.wrapY;
   const int64_t mapWidth = layer.mapWidth, mapHeight = layer.mapHeight;
+  // On a map that does not wrap, most movers meet nothing: that is checked
+  // first, and a mover whose swept box no other body's crosses meets no body.
   const bool quickCheck =
       useGrid && !wrapX && !wrapY && map.cells.size() >= size_t(layer.columns) * size_t(layer.rows);
+  if (useGrid) grid.sort(span);
+  if (quickCheck) grid.markContested();
 
-  // Read through plain pointers: the pass's own stores cannot move the arrays.
-  GridBody* const bodies = bodies_.data();
-  Transform* const transforms = transforms_.data();
-  GridEntry* const entries = grid.entries.data();
+  const GridEntry* const entries = grid.entries.data();
   for (uint32_t mover = 0; mover < count; ++mover) {
-    GridEntry& self = entries[mover];
-    const uint32_t slot = self.slot;
-    GridBody& body = bodies[slot];
+    const GridEntry& self = entries[mover];
+    const uint32_t slot = self.where;
+    GridBody& body = arrays.bodies[slot];
     const uint32_t mask = body.mask;
     const AxisMotion mx = motionOf(body.moveX, body.remainderX);
     const AxisMotion my = motionOf(body.moveY, body.remainderY);
     int64_t x = body.x, y = body.y;
     const int64_t w = body.width, h = body.height;
-    const Box swept{mx.sum < 0 ? x + mx.step : x, my.sum < 0 ? y + my.step : y,
-                    mx.sum > 0xFFFF ? x + w + mx.step : x + w, my.sum > 0xFFFF ? y + h + my.step : y + h};
-    // On a map that does not wrap, most movers meet nothing: that is
-    // checked first, stopping at the first thing in the way.
-    bool free = false;
+    const Box swept = sweptBox(x, y, w, h, mx, my);
+    // A contested mover's bodies are found once, for the check and for its move.
+    bool free = false, found = false;
     if (quickCheck && swept.x0 < swept.x1 && swept.y0 < swept.y1) {
-      free = !layer.anySolid(swept, mask) &&
-             !grid.visit(swept.x0, swept.y0, swept.x1, swept.y1, [&](uint32_t e, const GridEntry& o) {
-               return (mask & o.typeBit) != 0 && e != mover && overlap(boxOf(o), swept);
-             });
+      const bool solid = layer.anySolid(swept, mask);
+      if (!solid && grid.contested[mover]) {
+        findCandidates(s, Offsets{}, mover, mask, swept, arrays);
+        found = true;
+      }
+      free = !solid && (!found || s.candidates.empty());
     }
     Blocked blocked;
     if (free) {
       x += mx.step;
       y += my.step;
     } else {
-      blocked = moveThrough(s, layer, useGrid, mover, mask, swept, mx.step, my.step, x, y, w, h,
-                            Entity{slot, slots_[slot].generation}, slots_, hits);
+      blocked = moveThrough(s, layer, useGrid, found, mover, mask, swept, mx.step, my.step, x, y, w, h,
+                            arrays.handleOf(self), arrays, hits);
     }
-    const bool blockedX = blocked.x, blockedY = blocked.y;
-    body.remainderX = blockedX ? 0 : mx.remainder;
-    body.remainderY = blockedY ? 0 : my.remainder;
+    body.remainderX = blocked.x ? 0 : mx.remainder;
+    body.remainderY = blocked.y ? 0 : my.remainder;
+    // Later movers of the same map see this one where it is now. Its move
+    // kept it in its swept box; carried round a wrapping map's edge, or past
+    // the end of a 32-bit position, it has left it.
+    const int64_t movedX = x, movedY = y;
     if (wrapX) x = wrapInto(x, mapWidth);
     if (wrapY) y = wrapInto(y, mapHeight);
     const int32_t newX = int32_t(x), newY = int32_t(y);
     body.x = newX;
     body.y = newY;
-    // Later movers of the same map see this one where it is now.
-    if (self.x != newX || self.y != newY) {
-      self.x = newX;
-      self.y = newY;
-      if (useGrid) grid.move(mover);
+    if (newX != movedX || newY != movedY) {
+      grid.left[mover] = 1;
+      if (useGrid) grid.listApart(mover, boxOf(body));
     }
-    Transform& t = transforms[slot];
+    Transform& t = arrays.transforms[slot];
     t.x = float(int64_t(newX) + w / 2);
     t.y = float(int64_t(newY) + h / 2);
   }

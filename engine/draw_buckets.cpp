@@ -31,14 +31,14 @@ void World::fillDrawBuckets(DrawBuckets& buckets) const {
     Entity e{i, slots_[i].generation};
     auto& lists = layer.depths[d].lists;
     lists[kDrawAll].push_back(e);
-    bool hasSprite = sprites_[i].imageId != 0;
+    bool hasSprite = sprites_.at(i).imageId != 0;
     if (hasSprite) lists[kDrawSprites].push_back(e);
     if (!hasSprite) {
       auto m = gridMaps_.find(e);
       if (m != gridMaps_.end() && m->second.tilesetImageId != 0) lists[kDrawTilemaps].push_back(e);
     }
     if (texts_.count(e)) lists[kDrawTexts].push_back(e);
-    if (shapes_[i].kind != kShapeNone) lists[kDrawShapes].push_back(e);
+    if (shapes_.at(i).kind != kShapeNone) lists[kDrawShapes].push_back(e);
     auto mesh = meshes_.find(e);
     if (mesh != meshes_.end() && mesh->second.visible == 1 && !mesh->second.indices.empty())
       lists[kDrawMeshes].push_back(e);
@@ -58,7 +58,7 @@ void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4
       for (Entity e : layer.depths[j].lists[kDrawAll]) {
         if (e.index >= capacity_) continue;
         Matrix4 local = localMatrix(transforms_[e.index]);
-        uint32_t p = slots_[e.index].parent.index;
+        uint32_t p = links_[e.index].parent;
         worldMatrices[e.index] = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
       }
     }
@@ -102,7 +102,7 @@ std::vector<Entity> World::pick(const DrawBuckets& buckets, const std::vector<Ma
     for (int d = 0; d <= layer.highestDepth && d < kDrawDepths; ++d)
       for (Entity e : layer.depths[d].lists[kDrawAll]) {
         if (e.index >= capacity_ || e.index >= worldMatrices.size()) continue;
-        const Sprite& sp = sprites_[e.index];
+        const Sprite& sp = sprites_.at(e.index);
         if (sp.imageId == 0) continue;
         Matrix4 m = multiplyMatrices(worldMatrices[e.index], toScene);
         const float px = sp.pivot[0], py = sp.pivot[1], w = sp.source[2], h = sp.source[3];

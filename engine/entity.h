@@ -22,12 +22,19 @@ struct Entity {
   friend constexpr bool operator==(const Entity&, const Entity&) = default;
 };
 
-// One slot of the World: its liveness and its place in the hierarchy.
+// One slot of the World: its liveness. Passes over every slot read these
+// eight bytes alone, so the slot's place in the hierarchy is kept apart.
 struct EntitySlot {
   uint32_t index = 0;       // the slot's own position while live, 0 when free
   uint32_t generation = 0;  // bumped on every spawn into this slot, never reset
-  Entity parent;
-  Entity firstChild;
-  Entity prevSibling;
-  Entity nextSibling;
+};
+
+// A slot's place in the hierarchy, by slot index (0: none). A linked slot is
+// always live, so its handle is its index with the slot's generation.
+struct EntityLinks {
+  uint32_t parent = 0;
+  uint32_t firstChild = 0;
+  uint32_t prevSibling = 0;
+  uint32_t nextSibling = 0;
+  uint32_t lastChild = 0;  // so attaching needs no walk
 };

@@ -3,6 +3,7 @@
 // and None assigned to a component name to remove that component.
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/engine_host.h"
 #include "support/fnv1a.h"
@@ -35,12 +36,12 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
     std::string ignored;
     return make_entity_tuple(world_.childrenOf(e.index), out, &ignored);
   } else if (name == "flip") {
-    const Sprite& s = world_.sprite(e.index);
+    const Sprite& s = std::as_const(world_).sprite(e.index);
     *out = Value::from_vector2(s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f);
   } else if (name == "color") {
-    return make_record("Color", world_.sprite(e.index).color, sizeof(float) * 4, out);
+    return make_record("Color", std::as_const(world_).sprite(e.index).color, sizeof(float) * 4, out);
   } else if (name == "sprite") {
-    const Sprite& s = world_.sprite(e.index);
+    const Sprite& s = std::as_const(world_).sprite(e.index);
     if (s.imageId == 0) warn_missing_component(name);
     return make_record("Sprite", &s, sizeof s, out);
   } else if (name == "animation") {

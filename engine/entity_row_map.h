@@ -31,9 +31,9 @@ class EntityRowMap {
   // Whether the entry at a dense position is e: maps filled together hold
   // their carriers at the same positions, so this usually answers a lookup.
   bool holdsAt(size_t position, Entity e) const {
-    return position < entries_.size() && entries_[position].index == e.index &&
-           entries_[position].generation == e.generation;
+    return position < entries_.size() && handleAt(position).bits() == e.bits();
   }
+  Entity handleAt(size_t position) const { return Entity{entries_[position].index, entries_[position].generation}; }
   uint32_t* find(Entity e);
   // Inserts or overwrites. The null entity is refused (returns false).
   bool insert(Entity e, uint32_t row);

@@ -8,12 +8,33 @@
 #include "engine/world.h"
 
 namespace {
-// The clamped cell coordinate of a value along one axis of the grid.
+// The clamped cell coordinate of a value along one axis of the grid. The
+// cell is a power of two, so multiplying by its inverse divides exactly.
 int32_t clampedCell(double offset, double cell, int32_t count) {
-  double q = offset / cell;
+  double q = offset * (1.0 / cell);
   if (!(q >= 0)) return 0;  // also NaN
   if (q >= double(count)) return count - 1;
   return int32_t(q);
+}
+
+// A point turned by an ancestor's rotation; kept out of the walk below,
+// which most ancestors (unrotated) pass through without a call.
+[[gnu::noinline]] Point2 rotated(Point2 p, float degrees) {
+  float r = rotationRadians(degrees);
+  float c = std::cos(r), s = std::sin(r);
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+// The position of the slot's entity after all its ancestors' transforms.
+inline Point2 positionInWorld(const Transform* transforms, const EntityLinks* links, uint32_t slot) {
+  Point2 p{transforms[slot].x, transforms[slot].y};
+  for (uint32_t a = links[slot].parent; a != 0; a = links[a].parent) {
+    const Transform& t = transforms[a];
+    p = {t.scaleX * p.x, t.scaleY * p.y};
+    if (t.rotation != 0) p = rotated(p, t.rotation);
+    p = {t.x + p.x, t.y + p.y};
+  }
+  return p;
 }
 }  // namespace
 
@@ -22,18 +43,7 @@ int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellS
 
 Point2 World::worldPosition(uint32_t slot) const {
   if (slot == 0 || slot >= capacity_) return {};
-  Point2 p{transforms_[slot].x, transforms_[slot].y};
-  for (uint32_t a = slots_[slot].parent.index; a != 0; a = slots_[a].parent.index) {
-    const Transform& t = transforms_[a];
-    p = {t.scaleX * p.x, t.scaleY * p.y};
-    if (t.rotation != 0) {
-      float r = rotationRadians(t.rotation);
-      float c = std::cos(r), s = std::sin(r);
-      p = {p.x * c - p.y * s, p.x * s + p.y * c};
-    }
-    p = {t.x + p.x, t.y + p.y};
-  }
-  return p;
+  return positionInWorld(transforms_.data(), links_.data(), slot);
 }
 
 void World::markMoved(Entity e) {
@@ -60,20 +70,16 @@ void World::rebuildNear() {
   ni.rebuildCount += 1;
   ni.entries.clear();
 
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  ni.entries.reserve(liveCount_);
   for (uint32_t i = 1; i < capacity_; ++i) {
     if (slots_[i].index != i) continue;
-    Point2 p = worldPosition(i);
+    Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    if (ni.entries.empty()) {
-      minX = maxX = p.x;
-      minY = maxY = p.y;
-    } else {
-      minX = std::min(minX, double(p.x));
-      maxX = std::max(maxX, double(p.x));
-      minY = std::min(minY, double(p.y));
-      maxY = std::max(maxY, double(p.y));
-    }
+    minX = std::min(minX, double(p.x));
+    maxX = std::max(maxX, double(p.x));
+    minY = std::min(minY, double(p.y));
+    maxY = std::max(maxY, double(p.y));
     ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
   }
   ni.sorted.clear();
@@ -93,19 +99,22 @@ void World::rebuildNear() {
     ni.cellSize *= 2;
   }
 
-  size_t cells = size_t(ni.columns) * size_t(ni.rows);
+  // A counting sort: each cell's count, running totals that make it the
+  // cell's end, then the entries placed from the end, last first, so each
+  // cell's entries keep slot order and its start is left in place.
+  const size_t cells = size_t(ni.columns) * size_t(ni.rows);
+  const size_t count = ni.entries.size();
   ni.cellStarts.assign(cells + 1, 0);
-  ni.entryCells.resize(ni.entries.size());
-  for (size_t k = 0; k < ni.entries.size(); ++k) {
-    const NearEntry& en = ni.entries[k];
-    uint32_t c = uint32_t(ni.rowOf(en.y)) * uint32_t(ni.columns) + uint32_t(ni.columnOf(en.x));
+  ni.entryCells.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t c = ni.cellOf(ni.entries[k].x, ni.entries[k].y);
     ni.entryCells[k] = c;
-    ni.cellStarts[c + 1] += 1;
+    ni.cellStarts[c] += 1;
   }
-  for (size_t c = 0; c < cells; ++c) ni.cellStarts[c + 1] += ni.cellStarts[c];
-  ni.cursors.assign(ni.cellStarts.begin(), ni.cellStarts.end() - 1);
-  ni.sorted.resize(ni.entries.size());
-  for (size_t k = 0; k < ni.entries.size(); ++k) ni.sorted[ni.cursors[ni.entryCells[k]]++] = ni.entries[k];
+  for (size_t c = 1; c < cells; ++c) ni.cellStarts[c] += ni.cellStarts[c - 1];
+  ni.sorted.resize(count);
+  for (size_t k = count; k-- > 0;) ni.sorted[--ni.cellStarts[ni.entryCells[k]]] = ni.entries[k];
+  ni.cellStarts[cells] = uint32_t(count);
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {

@@ -28,7 +28,7 @@ constexpr int64_t kNearMaxCells = 65536;
 struct NearIndex {
   uint8_t valid = 0;  // also switches moved-tracking on and off
   uint32_t rebuildCount = 0;
-  double cellSize = kNearFirstCellSize;
+  double cellSize = kNearFirstCellSize;  // 32 doubled some times: a power of two
   double originX = 0;
   double originY = 0;
   int32_t columns = 0;
@@ -40,7 +40,6 @@ struct NearIndex {
   // Scratch kept between rebuilds to save allocations.
   std::vector<NearEntry> entries;
   std::vector<uint32_t> entryCells;
-  std::vector<uint32_t> cursors;
   std::vector<NearResult> results;
 
   // A World copied over this one makes the index stale, not wrong.
@@ -48,4 +47,6 @@ struct NearIndex {
   // The clamped grid column or row of a coordinate.
   int32_t columnOf(double x) const;
   int32_t rowOf(double y) const;
+  // The cell of a position: row-major over the grid.
+  uint32_t cellOf(float x, float y) const { return uint32_t(rowOf(y)) * uint32_t(columns) + uint32_t(columnOf(x)); }
 };

@@ -122,16 +122,14 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   const uint32_t withBits = q.withMask & ~driverBit, withoutBits = q.withoutMask;
   const bool arraysOnly = ((withBits | withoutBits) & ~kArrayStoredBits) == 0;
   const uint32_t arrayBits = withBits | withoutBits;
-  const Sprite* sprites = sprites_.data();
   const GridBody* bodies = bodies_.data();
-  const ShapeComponent* shapes = shapes_.data();
   auto builtinsPass = [&](uint32_t i) {
     if (!arraysOnly) return masksPass(Entity{i, slots_[i].generation}, q, driverBit);
     if (arrayBits == 0) return true;
     uint32_t has = 0;
-    if ((arrayBits & kSpriteBit) && sprites[i].imageId != 0) has |= kSpriteBit;
+    if ((arrayBits & kSpriteBit) && sprites_.at(i).imageId != 0) has |= kSpriteBit;
     if ((arrayBits & kBodyBit) && bodies[i].present != 0) has |= kBodyBit;
-    if ((arrayBits & kShapeBit) && shapes[i].kind != kShapeNone) has |= kShapeBit;
+    if ((arrayBits & kShapeBit) && shapes_.at(i).kind != kShapeNone) has |= kShapeBit;
     return (has & withBits) == withBits && (has & withoutBits) == 0;
   };
 
@@ -139,26 +137,21 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   // slot order when its carriers were added in spawn order (the usual case);
   // otherwise the kept ones are put in slot order afterwards.
   out.reserve(driverSize);
-  uint64_t visits = 0;
   uint32_t lastIndex = 0;
   bool inOrder = true;
-  const EntitySlot* slots = slots_.data();
-  const uint32_t capacity = capacity_;
   walkDriver([&](Entity e, size_t position) {
-    ++visits;
-    if (e.index == 0 || e.index >= capacity) return;
-    const EntitySlot& slot = slots[e.index];
-    if (slot.index != e.index || slot.generation != e.generation) return;
+    if (!handleLive(e)) return;
     for (size_t k = 0; k < otherCount; ++k)
       if (!others[k]->has(e, position)) return;
     for (size_t k = 0; k < q.withoutCount; ++k)
       if (q.without[k]->has(e, position)) return;
     if (!builtinsPass(e.index)) return;
-    if (e.index < lastIndex) inOrder = false;
+    inOrder &= e.index >= lastIndex;
     lastIndex = e.index;
     out.push_back(e);
   });
-  queryVisits_ = visits;
+  // Every member of the driver was visited once.
+  queryVisits_ = driverSize;
   if (inOrder) return;
   if (out.size() * 8 < capacity_) {
     std::sort(out.begin(), out.end(), [](Entity a, Entity b) { return a.index < b.index; });
@@ -186,7 +179,7 @@ Entity World::nextInSubtree(const QuerySpec& spec, Entity root, Entity previous,
   if (!resolve(spec, q)) return Entity{};
   uint32_t n;
   if (previous.index == 0)
-    n = includeSelf ? root.index : slots_[root.index].firstChild.index;
+    n = includeSelf ? root.index : links_[root.index].firstChild;
   else
     n = nextInPreorder(previous.index, root.index);
   for (; n != 0; n = nextInPreorder(n, root.index)) {

@@ -47,10 +47,9 @@ float* World::propertyTarget(Entity e, uint8_t property) {
     case kPropertyBlue:
     case kPropertyAlpha: {
       int channel = property - kPropertyRed;
-      Sprite& sp = sprites_[e.index];
-      if (sp.imageId != 0) return &sp.color[channel];
-      TextComponent* text = textOf(e);
-      return text ? &text->color[channel] : &sp.color[channel];
+      if (sprites_.at(e.index).imageId == 0)
+        if (TextComponent* text = textOf(e)) return &text->color[channel];
+      return &sprites_.edit(e.index).color[channel];
     }
     case kPropertyZoom: {
       auto it = cameras_.find(e);
@@ -223,7 +222,7 @@ void World::tickSpriteAnimations(float dt, const SpriteSheetLookup& sheets) {
     const uint32_t perRow = s == 0 ? 0 : sheet->imageWidth / s;
     if (perRow == 0) continue;
     const uint32_t tile = clip.frames[g];
-    Sprite& sp = sprites_[a.entity.index];
+    Sprite& sp = sprites_.edit(a.entity.index);
     sp.source[0] = float(s * (tile % perRow));
     sp.source[1] = float(s * (tile / perRow));
     sp.source[2] = float(s);

@@ -14,13 +14,13 @@ constexpr size_t kStoredValueBuckets = 8;
 
 World::World(uint32_t capacityLimit)
     : slots_(capacity_),
+      links_(capacity_),
       transforms_(capacity_),
       sprites_(capacity_),
       shapes_(capacity_),
       bodies_(capacity_),
       layers_(capacity_),
       hierarchyFlags_(capacity_),
-      lastChild_(capacity_),
       storedValues_(kStoredValueBuckets),
       capacityLimit_(std::min(capacityLimit, kWorldMaxCapacity)) {
   storedValues_.max_load_factor(1.0f);
@@ -32,23 +32,23 @@ bool World::grow() {
   uint32_t next = old * 2;
   try {
     slots_.resize(next);
+    links_.resize(next);
     transforms_.resize(next);
     sprites_.resize(next);
     shapes_.resize(next);
     bodies_.resize(next);
     layers_.resize(next);
     hierarchyFlags_.resize(next);
-    lastChild_.resize(next);
   } catch (const std::bad_alloc&) {
     // Every per-slot array keeps the same length: undo the ones that grew.
     slots_.resize(old);
+    links_.resize(old);
     transforms_.resize(old);
     sprites_.resize(old);
     shapes_.resize(old);
     bodies_.resize(old);
     layers_.resize(old);
     hierarchyFlags_.resize(old);
-    lastChild_.resize(old);
     return false;
   }
   capacity_ = next;
@@ -64,7 +64,7 @@ Entity World::spawn(uint8_t layer) {
   EntitySlot& s = slots_[i];
   s.index = i;
   s.generation += 1;
-  s.parent = s.firstChild = s.prevSibling = s.nextSibling = Entity{};
+  links_[i] = EntityLinks{};
   ++liveCount_;
   hierarchyFlags_[i] = kOwnVisible | kShown;
   layers_[i] = layer;
@@ -73,9 +73,7 @@ Entity World::spawn(uint8_t layer) {
   return e;
 }
 
-bool World::isAlive(Entity e) const {
-  return slotLive(e.index) && slots_[e.index].generation == e.generation;
-}
+bool World::isAlive(Entity e) const { return handleLive(e); }
 
 Entity World::handleAt(uint32_t slot) const {
   return slotLive(slot) ? Entity{slot, slots_[slot].generation} : Entity{};
@@ -94,7 +92,7 @@ void World::destroyTree(Entity e) {
   // Children first, depth first, in sibling order; walked without recursion
   // so a deep chain cannot exhaust the stack.
   auto deepestFirst = [this](uint32_t n) {
-    while (slots_[n].firstChild.index != 0) n = slots_[n].firstChild.index;
+    while (links_[n].firstChild != 0) n = links_[n].firstChild;
     return n;
   };
   uint32_t n = deepestFirst(root);
@@ -102,8 +100,8 @@ void World::destroyTree(Entity e) {
     bool last = n == root;
     uint32_t next = 0;
     if (!last) {
-      uint32_t sibling = slots_[n].nextSibling.index;
-      next = sibling != 0 ? deepestFirst(sibling) : slots_[n].parent.index;
+      uint32_t sibling = links_[n].nextSibling;
+      next = sibling != 0 ? deepestFirst(sibling) : links_[n].parent;
     }
     destroyOne(n);
     if (last) break;
@@ -118,7 +116,7 @@ void World::destroyOne(uint32_t i) {
   --liveCount_;
   if (i < spawnCursor_) spawnCursor_ = i;
   for (auto& [key, p] : pools_) p.remove(e);
-  s.parent = s.firstChild = s.prevSibling = s.nextSibling = Entity{};
+  links_[i] = EntityLinks{};
   names_.erase(e);
   sounds_.erase(e);
   music_.erase(e);
@@ -138,17 +136,16 @@ void World::destroyOne(uint32_t i) {
     }
   }
   transforms_[i] = Transform{};
-  sprites_[i] = Sprite{};
-  shapes_[i] = ShapeComponent{};
+  sprites_.clear(i);
+  shapes_.clear(i);
   bodies_[i] = GridBody{};
   layers_[i] = 0;
   hierarchyFlags_[i] = 0;
-  lastChild_[i] = 0;
 }
 
 bool World::canAttach(Entity child, Entity parent) const {
   if (!isAlive(child) || !isAlive(parent)) return false;
-  for (uint32_t a = parent.index; a != 0; a = slots_[a].parent.index)
+  for (uint32_t a = parent.index; a != 0; a = links_[a].parent)
     if (a == child.index) return false;
   return true;
 }
@@ -156,19 +153,18 @@ bool World::canAttach(Entity child, Entity parent) const {
 bool World::attach(Entity child, Entity parent) {
   if (!canAttach(child, parent)) return false;
   unlink(child.index);
-  EntitySlot& c = slots_[child.index];
-  EntitySlot& p = slots_[parent.index];
-  if (p.firstChild.index == 0) {
-    p.firstChild = child;
-    c.prevSibling = Entity{};
+  EntityLinks& c = links_[child.index];
+  EntityLinks& p = links_[parent.index];
+  if (p.firstChild == 0) {
+    p.firstChild = child.index;
+    c.prevSibling = 0;
   } else {
-    uint32_t last = lastChild_[parent.index];
-    slots_[last].nextSibling = child;
-    c.prevSibling = Entity{last, slots_[last].generation};
+    links_[p.lastChild].nextSibling = child.index;
+    c.prevSibling = p.lastChild;
   }
-  lastChild_[parent.index] = child.index;
-  c.nextSibling = Entity{};
-  c.parent = parent;
+  p.lastChild = child.index;
+  c.nextSibling = 0;
+  c.parent = parent.index;
   bool own = (hierarchyFlags_[child.index] & kOwnVisible) != 0;
   refreshSubtree(child.index, uint8_t(depthOf(parent.index) + 1), isShown(parent.index) && own);
   markMoved(child);
@@ -176,22 +172,22 @@ bool World::attach(Entity child, Entity parent) {
 }
 
 void World::unlink(uint32_t i) {
-  EntitySlot& s = slots_[i];
-  if (s.parent.index == 0) return;
-  if (s.prevSibling.index != 0)
-    slots_[s.prevSibling.index].nextSibling = s.nextSibling;
+  EntityLinks& s = links_[i];
+  if (s.parent == 0) return;
+  if (s.prevSibling != 0)
+    links_[s.prevSibling].nextSibling = s.nextSibling;
   else
-    slots_[s.parent.index].firstChild = s.nextSibling;
-  if (s.nextSibling.index != 0)
-    slots_[s.nextSibling.index].prevSibling = s.prevSibling;
+    links_[s.parent].firstChild = s.nextSibling;
+  if (s.nextSibling != 0)
+    links_[s.nextSibling].prevSibling = s.prevSibling;
   else
-    lastChild_[s.parent.index] = s.prevSibling.index;
-  s.parent = s.prevSibling = s.nextSibling = Entity{};
+    links_[s.parent].lastChild = s.prevSibling;
+  s.parent = s.prevSibling = s.nextSibling = 0;
 }
 
 void World::detach(Entity e) {
   if (!slotLive(e.index)) return;
-  if (slots_[e.index].parent.index != 0) {
+  if (links_[e.index].parent != 0) {
     unlink(e.index);
     refreshSubtree(e.index, 0, isVisible(e.index));
   }
@@ -199,11 +195,11 @@ void World::detach(Entity e) {
 }
 
 uint32_t World::nextInPreorder(uint32_t n, uint32_t root) const {
-  if (slots_[n].firstChild.index != 0) return slots_[n].firstChild.index;
+  if (links_[n].firstChild != 0) return links_[n].firstChild;
   if (n == root) return 0;
   for (;;) {
-    if (slots_[n].nextSibling.index != 0) return slots_[n].nextSibling.index;
-    n = slots_[n].parent.index;
+    if (links_[n].nextSibling != 0) return links_[n].nextSibling;
+    n = links_[n].parent;
     if (n == 0 || n == root) return 0;
   }
 }
@@ -215,20 +211,20 @@ void World::refreshSubtree(uint32_t root, uint8_t depth, bool shown) {
   };
   set(root, depth, shown);
   for (uint32_t n = nextInPreorder(root, root); n != 0; n = nextInPreorder(n, root)) {
-    uint32_t p = slots_[n].parent.index;
+    uint32_t p = links_[n].parent;
     bool own = (hierarchyFlags_[n] & kOwnVisible) != 0;
     set(n, uint8_t(depthOf(p) + 1), isShown(p) && own);
   }
 }
 
 Entity World::parentOf(uint32_t slot) const {
-  return slot == 0 || slot >= capacity_ ? Entity{} : slots_[slot].parent;
+  return slot == 0 || slot >= capacity_ ? Entity{} : linkedHandle(links_[slot].parent);
 }
 
 std::vector<Entity> World::childrenOf(uint32_t slot) const {
   std::vector<Entity> out;
   if (slot == 0 || slot >= capacity_) return out;
-  for (Entity c = slots_[slot].firstChild; c.index != 0; c = slots_[c.index].nextSibling) out.push_back(c);
+  for (uint32_t c = links_[slot].firstChild; c != 0; c = links_[c].nextSibling) out.push_back(linkedHandle(c));
   return out;
 }
 
@@ -238,7 +234,7 @@ uint8_t World::depthOf(uint32_t slot) const {
 
 void World::setVisible(uint32_t slot, bool visible) {
   if (slot == 0 || slot >= capacity_) return;
-  uint32_t p = slots_[slot].parent.index;
+  uint32_t p = links_[slot].parent;
   bool inherited = p == 0 || isShown(p);
   if (visible)
     hierarchyFlags_[slot] |= kOwnVisible;

@@ -24,6 +24,7 @@
 #include "engine/near_index.h"
 #include "engine/component_query.h"
 #include "engine/rebuilt_cache.h"
+#include "engine/sparse_records.h"
 #include "engine/tweens.h"
 
 // A bit per slot that puts a large query's results in slot order, kept
@@ -81,15 +82,17 @@ class World {
   uint32_t spawnCursor() const { return spawnCursor_; }
 
   // --- Components -------------------------------------------------------------
-  // Per-slot records; slot must be below the capacity.
+  // Per-slot records; slot must be below the capacity. Sprites and shapes
+  // are kept only for the slots that have one: a slot without reads as an
+  // all-zero record, and the non-const accessors make it one.
   Transform& transform(uint32_t slot) { return transforms_[slot]; }
   const Transform& transform(uint32_t slot) const { return transforms_[slot]; }
-  Sprite& sprite(uint32_t slot) { return sprites_[slot]; }
-  const Sprite& sprite(uint32_t slot) const { return sprites_[slot]; }
+  Sprite& sprite(uint32_t slot) { return sprites_.edit(slot); }
+  const Sprite& sprite(uint32_t slot) const { return sprites_.at(slot); }
   GridBody& body(uint32_t slot) { return bodies_[slot]; }
   const GridBody& body(uint32_t slot) const { return bodies_[slot]; }
-  ShapeComponent& shape(uint32_t slot) { return shapes_[slot]; }
-  const ShapeComponent& shape(uint32_t slot) const { return shapes_[slot]; }
+  ShapeComponent& shape(uint32_t slot) { return shapes_.edit(slot); }
+  const ShapeComponent& shape(uint32_t slot) const { return shapes_.at(slot); }
 
   std::map<Entity, CameraComponent>& cameras() { return cameras_; }
   const std::map<Entity, CameraComponent>& cameras() const { return cameras_; }
@@ -198,6 +201,13 @@ class World {
   };
 
   bool slotLive(uint32_t slot) const { return slot != 0 && slot < capacity_ && slots_[slot].index == slot; }
+  // Whether the handle names a live slot's entity, read as one 64-bit word.
+  bool handleLive(Entity e) const {
+    return e.index - 1u < capacity_ - 1u &&
+           Entity{slots_[e.index].index, slots_[e.index].generation}.bits() == e.bits();
+  }
+  // The handle of a linked slot (live), or the null entity for 0.
+  Entity linkedHandle(uint32_t slot) const { return slot == 0 ? Entity{} : Entity{slot, slots_[slot].generation}; }
   bool grow();
   void unlink(uint32_t slot);
   void destroyOne(uint32_t slot);
@@ -229,13 +239,13 @@ class World {
   uint32_t nextLineNumber_ = 0;
   std::vector<WorldLogLine> console_;
   std::vector<EntitySlot> slots_;
+  std::vector<EntityLinks> links_;
   std::vector<Transform> transforms_;
-  std::vector<Sprite> sprites_;
-  std::vector<ShapeComponent> shapes_;
+  SparseRecords<Sprite> sprites_;
+  SparseRecords<ShapeComponent> shapes_;
   std::vector<GridBody> bodies_;
   std::vector<uint8_t> layers_;
   std::vector<uint16_t> hierarchyFlags_;  // low byte depth; 0x100 own visible, 0x200 shown
-  std::vector<uint32_t> lastChild_;       // per slot: its last child's slot, so attaching needs no walk
   std::map<uint64_t, ComponentPool> pools_;
   NameHashHook nameHash_;
   std::map<Entity, std::string> names_;

@@ -7,11 +7,11 @@
 bool World::hasBuiltin(Entity e, uint32_t bit) const {
   switch (bit) {
     case kSpriteBit:
-      return e.index < capacity_ && sprites_[e.index].imageId != 0;
+      return e.index < capacity_ && sprites_.at(e.index).imageId != 0;
     case kBodyBit:
       return e.index < capacity_ && bodies_[e.index].present != 0;
     case kShapeBit:
-      return e.index < capacity_ && shapes_[e.index].kind != kShapeNone;
+      return e.index < capacity_ && shapes_.at(e.index).kind != kShapeNone;
     default:
       return mapHas(bit, e);
   }
@@ -45,13 +45,13 @@ size_t World::removeBuiltin(Entity e, uint32_t bit) {
   bool had = hasBuiltin(e, bit);
   switch (bit) {
     case kSpriteBit:
-      if (had) sprites_[e.index] = Sprite{};
+      if (had) sprites_.clear(e.index);
       return had ? 1 : 0;
     case kBodyBit:
       if (had) bodies_[e.index] = GridBody{};
       return had ? 1 : 0;
     case kShapeBit:
-      if (had) shapes_[e.index] = ShapeComponent{};
+      if (had) shapes_.clear(e.index);
       return had ? 1 : 0;
     case kCameraBit: return cameras_.erase(e);
     case kSoundBit: return sounds_.erase(e);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/engine/collision_reference.h"
 #include "tests/engine/world_test_support.h"
 
 using namespace world_test;
@@ -198,6 +199,22 @@ TEST(Collisions, BodiesMeetAcrossTheWrappedEdge) {
   EXPECT_EQ(s.w.body(left.index).x, 159);
 }
 
+TEST(Collisions, ABodyCarriedPastTheEndOfAPositionIsMetWhereItLands) {
+  MapScene s(1, 1);
+  Entity far = s.body(INT32_MAX - 4, 0, 8, 8, 10 * kOne);  // ends at INT32_MIN + 5
+  Entity later = s.body(INT32_MIN + 20, 0, 8, 8, -10 * kOne);
+  for (int i = 0; i < 40; ++i) s.body(i * 40, 100, 8, 8, 10 * kOne);  // a crowd elsewhere
+  World plain = s.w;
+  HitLists want;
+  collision_reference::collide(plain, want);
+  ASSERT_EQ(want.bodies.size(), 1u);
+  EXPECT_EQ(want.bodies[0], (BodyHit{later, far}));
+  HitLists hits = s.step();
+  EXPECT_EQ(hits.bodies, want.bodies);
+  EXPECT_EQ(s.w.body(far.index).x, plain.body(far.index).x);
+  EXPECT_EQ(s.w.body(later.index).x, plain.body(later.index).x);
+}
+
 TEST(Collisions, BodiesOfOtherTypesPassAndAMoverNeverHitsItself) {
   MapScene s(4, 8);
   Entity mover = s.body(0, 0, 8, 8, 20 * kOne, 0, 1u << 2, 2);
@@ -314,15 +331,8 @@ void expectBothBroadPhasesAgree(const BroadPhaseScene& scene) {
       ASSERT_EQ(a.tiles, b.tiles);
       ASSERT_EQ(a.bodies, b.bodies);
       total += a.bodies.size();
-      for (uint32_t i = 1; i < gridWorld.capacity(); ++i) {
-        const GridBody &g = gridWorld.body(i), &o = siblingWorld.body(i);
-        ASSERT_EQ(g.x, o.x);
-        ASSERT_EQ(g.y, o.y);
-        ASSERT_EQ(g.remainderX, o.remainderX);
-        ASSERT_EQ(g.remainderY, o.remainderY);
-        ASSERT_EQ(gridWorld.transform(i).x, siblingWorld.transform(i).x);
-        ASSERT_EQ(gridWorld.transform(i).y, siblingWorld.transform(i).y);
-      }
+      collision_reference::expectSameMotion(gridWorld, siblingWorld);
+      if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(total, 0u);
   }

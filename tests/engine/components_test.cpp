@@ -142,6 +142,75 @@ TEST(Components, StrFieldsKeepThirtyOneBytesAndWholeCharacters) {
   }
 }
 
+namespace {
+
+Sprite spriteOf(uint32_t image, float red) {
+  Sprite s;
+  s.imageId = image;
+  s.color[0] = red;
+  s.source[2] = s.source[3] = 16;
+  return s;
+}
+
+bool allZero(const Sprite& s) {
+  const Sprite zero{};
+  return std::memcmp(&s, &zero, sizeof s) == 0;
+}
+
+bool allZero(const ShapeComponent& s) {
+  const ShapeComponent zero{};
+  return std::memcmp(&s, &zero, sizeof s) == 0;
+}
+
+}  // namespace
+
+// Sprites and shapes are kept only for the slots that have one; whatever
+// becomes of a slot's record, the slot must read as its own record or as
+// none, never another slot's.
+TEST(Components, SpriteAndShapeRecordsBelongToTheirSlotThroughRemovalDestroyReuseAndCopies) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 40; ++i) es.push_back(w.spawn(1));
+  const World& read = w;
+  EXPECT_TRUE(allZero(read.sprite(es[3].index)));
+  Sprite& kept = w.sprite(es[0].index);
+  kept = spriteOf(7, 0.5f);
+  // Many records made after a reference was taken leave it good.
+  for (size_t i = 1; i < es.size(); ++i) w.sprite(es[i].index) = spriteOf(uint32_t(100 + i), float(i));
+  kept.color[1] = 0.25f;
+  EXPECT_EQ(read.sprite(es[0].index).imageId, 7u);
+  EXPECT_EQ(read.sprite(es[0].index).color[1], 0.25f);
+  w.shape(es[5].index).kind = kShapeRect;
+  w.shape(es[5].index).fill[0] = 1;
+
+  World copy = w;
+  copy.sprite(es[1].index).imageId = 999;
+  copy.shape(es[5].index).fill[0] = 0.5f;
+  EXPECT_EQ(read.sprite(es[1].index).imageId, 101u);
+  EXPECT_EQ(read.shape(es[5].index).fill[0], 1.0f);
+
+  // Removing and destroying give records back; the slots read as none, and
+  // the records made next, for other slots, start all zero.
+  EXPECT_EQ(w.removeBuiltin(es[2], kSpriteBit), 1u);
+  EXPECT_TRUE(allZero(read.sprite(es[2].index)));
+  w.destroy(es[4]);
+  w.destroy(es[5]);
+  EXPECT_TRUE(allZero(read.sprite(es[4].index)));
+  EXPECT_TRUE(allZero(read.shape(es[5].index)));
+  Entity again = w.spawn(1);  // reuses the lowest freed slot
+  EXPECT_EQ(again.index, es[4].index);
+  EXPECT_TRUE(allZero(read.sprite(again.index)));
+  EXPECT_TRUE(allZero(read.shape(again.index)));
+  Entity fresh = w.spawn(1);
+  EXPECT_TRUE(allZero(w.sprite(fresh.index)));
+  EXPECT_TRUE(allZero(w.shape(fresh.index)));
+  for (size_t i = 6; i < es.size(); ++i) EXPECT_EQ(read.sprite(es[i].index).imageId, uint32_t(100 + i));
+  // The copy kept its own.
+  EXPECT_EQ(copy.sprite(es[4].index).imageId, 104u);
+  EXPECT_EQ(copy.shape(es[5].index).kind, kShapeRect);
+  EXPECT_EQ(copy.sprite(es[2].index).imageId, 102u);
+}
+
 TEST(Components, BuiltinPresenceByBit) {
   World w;
   Entity e = w.spawn(1), bare = w.spawn(1);
