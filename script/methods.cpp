@@ -153,6 +153,24 @@ const MethodRow* container_method_row(const HeapObject* self, std::uint16_t meth
 
 }  // namespace
 
+const MethodRow* value_method_row(const HeapObject* self, std::uint16_t method) {
+  if (self && self->kind == ObjectKind::str) return str_method_row(method);
+  return container_method_row(self, method);
+}
+
+bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method, const Value& receiver,
+                      const VM::CallArgs& args, Value* out, VM::Failure* failure) {
+  HeapObject* self = receiver.object();
+  *out = Value{};
+  // Every object outside the frame arena is persistent or static, and says
+  // so in its flags: no walk over the arena's blocks is needed. A str stores
+  // nothing in itself.
+  const bool keep =
+      self->kind != ObjectKind::str && (self->flags & (kObjectPersistent | kObjectStatic)) != 0;
+  MethodCall call{vm, receiver, self, args, out, failure, method, keep};
+  return run_method(call, row);
+}
+
 bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,
                      Failure* failure) {
   HeapObject* self = receiver.object();
@@ -171,11 +189,7 @@ bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs
              "() takes no keyword arguments");
     return false;
   }
-  // Every object outside the frame arena is persistent or static, and says
-  // so in its flags: no walk over the arena's blocks is needed.
-  const bool keep = (self->flags & (kObjectPersistent | kObjectStatic)) != 0;
-  MethodCall call{*this, receiver, self, args, out, failure, method, keep};
-  return run_method(call, *row);
+  return run_value_method(*this, *row, method, receiver, args, out, failure);
 }
 
 }  // namespace kelto_script

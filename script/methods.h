@@ -1,6 +1,7 @@
 // The methods of values: finding a method id by name, the count check that
 // every method runs first, and the Python-style reading of positions.
-// VM::call_method and VM::call_str_method run the methods themselves.
+// VM::call_method and VM::call_str_method run the methods themselves, as
+// the interpreter loop does through value_method_row and run_value_method.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,16 @@ namespace kelto_script {
 const char* method_name(std::uint16_t method);
 // The id of a method name, or kNoMethod.
 std::uint16_t find_method_id(std::string_view name);
+
+struct MethodRow;
+
+// The row of a value's method (str, list, tuple, dict or set); null when the
+// value's kind lacks the method.
+const MethodRow* value_method_row(const HeapObject* self, std::uint16_t method);
+// Runs a method whose row was found for the receiver, with its arguments
+// checked by count (keywords are the caller's to check first).
+bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method, const Value& receiver,
+                      const VM::CallArgs& args, Value* out, VM::Failure* failure);
 
 // The AttributeError "'<type>' object has no attribute '<method>'"; false.
 bool fail_no_method(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method);

@@ -88,6 +88,8 @@ const MethodRow* set_method_row(std::uint16_t method);
 // splitting and joining, and texts made anew (stripping, padding,
 // replacing, case); null when the table lacks the method.
 const MethodRow* str_search_row(std::uint16_t method);
+// The row of a str method from whichever table holds it.
+const MethodRow* str_method_row(std::uint16_t method);
 const MethodRow* str_split_row(std::uint16_t method);
 const MethodRow* str_text_row(std::uint16_t method);
 

@@ -269,12 +269,12 @@ StrRows gather_str_rows() {
   return rows;
 }
 
+}  // namespace
+
 const MethodRow* str_method_row(std::uint16_t method) {
   static const StrRows rows = gather_str_rows();
   return method < kMethodNameCount ? rows[method] : nullptr;
 }
-
-}  // namespace
 
 const MethodRow* str_search_row(std::uint16_t method) {
   return indexed_row(kSearchRows, kSearchIndex, method);
@@ -287,8 +287,7 @@ bool VM::call_str_method(std::uint16_t method, const Value& receiver, const Call
   const MethodRow* row = self ? str_method_row(method) : nullptr;
   if (!row) return fail_no_method(*this, failure, type_name(receiver), method);
   if (args.keyword_count > 0 && !check_str_keywords(*this, args, method, failure)) return false;
-  MethodCall call{*this, receiver, self, args, out, failure, method, false};
-  return run_method(call, *row);
+  return run_value_method(*this, *row, method, receiver, args, out, failure);
 }
 
 }  // namespace kelto_script

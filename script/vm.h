@@ -25,6 +25,7 @@
 namespace kelto_script {
 
 class Host;
+struct MethodRow;
 struct RunResult;
 
 // An engine names row followed by its four handle fields, or five times -1
@@ -468,9 +469,11 @@ class VM {
                             const std::string* names, Failure* failure);
   // A builtin (no receiver) or a value method with the callee slot and its
   // arguments on the stack: the arguments are copied out and the slots cut
-  // before the call, the result pushed after it.
+  // before the call, the result pushed after it. A method whose row the
+  // caller found runs straight from it.
   bool call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
-                   std::uint32_t kwc, const std::string* names, Failure* failure);
+                   std::uint32_t kwc, const std::string* names, Failure* failure,
+                   const MethodRow* row = nullptr);
   // The method id of a str, list, dict or tuple receiver's method named by a
   // program string once call_method has looked the name up; kNoMethod for
   // any other receiver, name or a name not looked up yet.

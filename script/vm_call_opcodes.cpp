@@ -161,15 +161,18 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
 }
 
 bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
-                     std::uint32_t kwc, const std::string* names, Failure* failure) {
+                     std::uint32_t kwc, const std::string* names, Failure* failure,
+                     const MethodRow* row) {
   const std::uint32_t n = argc + kwc;
   const CopiedArgs copy(stack_, n);
   stack_.end_at(stack_.end() - n - 1);
   const CallArgs args = copy.view(argc, kwc, names);
   Value out;
   Failure inner;
-  const bool ok = receiver ? call_method(id, *receiver, args, &out, &inner)
-                           : call_builtin(id, args, &out, &inner);
+  const bool ok = !receiver ? call_builtin(id, args, &out, &inner)
+                  : row && kwc == 0
+                      ? run_value_method(*this, *row, id, *receiver, args, &out, &inner)
+                      : call_method(id, *receiver, args, &out, &inner);
   if (!ok) {
     fail(failure, inner.kind, std::move(inner.message));
     return false;

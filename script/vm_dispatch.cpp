@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "script/builtin_ids.h"
+#include "script/methods.h"
 #include "script/methods_names.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
@@ -651,7 +652,9 @@ L_call_method: {
     KELTO_NEXT();
   }
   KELTO_LEAVE();
-  if (!call_copied(method, &receiver, argc, 0, nullptr, failure)) KELTO_STOPPED();
+  if (!call_copied(method, &receiver, argc, 0, nullptr, failure,
+                   value_method_row(receiver.object(), method)))
+    KELTO_STOPPED();
   KELTO_RESUME();
 }
 
