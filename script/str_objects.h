@@ -156,6 +156,19 @@ inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persisten
   return s;
 }
 
+// A new frame str of x's text followed by y's; null when it would pass a
+// str's 32-bit length or memory runs out.
+inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject* y) {
+  const std::uint64_t length = std::uint64_t{x->length} + y->length;
+  if (length > UINT32_MAX) return nullptr;
+  StrObject* s = new_blank_str(heap, static_cast<std::uint32_t>(length), false);
+  if (!s) return nullptr;
+  copy_text(s->data(), x->data(), x->length);
+  copy_text(s->data() + x->length, y->data(), y->length);
+  s->chars = x->chars + y->chars;
+  return s;
+}
+
 // A new frame str of `length` bytes that write(char* dest) fills, answering
 // their code-point count; MemoryError when it cannot be had.
 template <typename Write>

@@ -10,6 +10,7 @@
 #include "script/builtin_ids.h"
 #include "script/methods.h"
 #include "script/methods_names.h"
+#include "script/str_objects.h"
 #include "script/value_protocol.h"
 #include "script/vm.h"
 #include "script/vm_fast_paths.h"
@@ -21,12 +22,22 @@ namespace {
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
-KELTO_FAST bool operate(const VM& vm, const Value& a, const Value& b, Value* out) {
+KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
     const DictObject* dict = as_dict_object(a);
     // A slice is refused by the handler even where it was stored as a key.
     if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && vm.dict_get(dict, b, out);
     return fast::item_at(a, b, out);
+  } else if constexpr (kOp == Opcode::add) {
+    if (fast::arith<kOp>(a, b, out)) return true;
+    // Two strs join; a str that cannot be made is the handler's to report.
+    const StrObject* x = nullptr;
+    const StrObject* y = nullptr;
+    if (!fast::both_str(a, b, &x, &y)) return false;
+    StrObject* joined = new_joined_str(vm.heap(), x, y);
+    if (!joined) return false;
+    fast::set_fields(*out, ValueTag::ref, reinterpret_cast<std::uintptr_t>(joined));
+    return true;
   } else {
     return fast::arith<kOp>(a, b, out);
   }

@@ -8,6 +8,7 @@
 
 #include "script/number_ops.h"
 #include "script/value_protocol.h"
+#include "script/str_objects.h"
 #include "script/vm.h"
 
 namespace kelto_script {
@@ -71,10 +72,10 @@ bool join_sequences(VM& vm, const Value& a, const Value& b, Value* out, VM::Fail
   *handled = true;
   if (const StrObject* x = as_str_object(a)) {
     if (const StrObject* y = as_str_object(b)) {
-      std::string text;
-      text.reserve(std::size_t{x->length} + y->length);
-      text.append(x->data(), x->length).append(y->data(), y->length);
-      return make_str_of(vm, text, out, failure);
+      StrObject* joined = new_joined_str(vm.heap(), x, y);
+      if (!joined) return fail_memory(vm, failure);
+      *out = Value::from_object(joined);
+      return true;
     }
   }
   const ListObject* list_a = as_list_object(a);
