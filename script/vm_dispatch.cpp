@@ -561,13 +561,27 @@ L_call: {
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::builtin) {
+    const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
-    if (static_cast<BuiltinObject*>(callee)->builtin == kBuiltinLen && argc == 1 &&
-        fast::length(sp[-1], &n)) {
+    if (builtin == kBuiltinLen && argc == 1 && fast::length(sp[-1], &n)) {
       sp -= 2;
       fast::set_int(sp, n);
       ++sp;
       KELTO_NEXT();
+    }
+    if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
+      // str() of an int: its digits, written once; a str that cannot be
+      // made is the builtin's to report.
+      const std::int64_t value = sp[-1].as_int();
+      const std::uint32_t length = decimal_length(value);
+      if (StrObject* text = new_blank_str(heap_, length, false)) {
+        write_decimal(text->data(), value);
+        text->chars = length;
+        sp -= 2;
+        fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(text));
+        ++sp;
+        KELTO_NEXT();
+      }
     }
     KELTO_LEAVE();
     if (!call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin),

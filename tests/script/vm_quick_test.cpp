@@ -148,6 +148,7 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    r = -a\n    return r, -b\n",
       "    x, y = a\n    return y\n",
       "    return len(a)\n",
+      "    return str(a) + str(b), str(a, b) if False else str()\n",
       "    r = [b, a]\n    r.append(a)\n    return r.pop(), r.pop(), r\n",
       "    return a.pop()\n",
       "    d = {a: b, 3: 4}\n    return d.get(a), d.get(b, 5), d.get(3), d.get(-1)\n",
