@@ -394,6 +394,8 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   }
   QuickCode q = Translator(function, pool).run(depth);
   q.function = &function;
+  q.plain_arity = function.param_count;
+  q.slots = function.local_count;
   return q;
 }
 

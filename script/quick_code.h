@@ -85,6 +85,8 @@ struct QuickInstr {
 };
 static_assert(sizeof(QuickInstr) == 8);
 
+inline constexpr std::uint32_t kNoPlainArity = 0xFFFFFFFFu;
+
 struct QuickCode {
   const FunctionCode* function = nullptr;
   std::vector<QuickInstr> code;  // the last one is ran_off
@@ -94,6 +96,10 @@ struct QuickCode {
   // Instruction index by bytecode offset, at every instruction start and at
   // the code size; other offsets are never asked.
   std::vector<std::uint32_t> index_of;
+  // The argument count a call must bring for the loop to bind it in place:
+  // the parameter count of a fast function; none for any other.
+  std::uint32_t plain_arity = kNoPlainArity;
+  std::uint32_t slots = 0;      // the function's local slots
   std::uint32_t max_stack = 0;  // deepest operand stack the function reaches
   std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
   bool fast = false;            // verified: the loop may run it; else the exact loop does

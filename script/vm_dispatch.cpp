@@ -593,9 +593,8 @@ L_call: {
   auto* const function = static_cast<FunctionObject*>(callee);
   if (function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
-  const FunctionCode& code = *called.function;
   // Defaults, too many arguments and too deep a call are the general path's.
-  if (!called.fast || argc != code.param_count || here.frame >= deepest) goto generic;
+  if (argc != called.plain_arity || here.frame >= deepest) goto generic;
   if (steps_left_ < called.weight) {
     KELTO_LEAVE();
     fail_budget(failure);
@@ -603,7 +602,7 @@ L_call: {
   }
   steps_left_ -= called.weight;
   // The arguments become the first locals of the callee's window.
-  const std::uint32_t slots = code.local_count;
+  const std::uint32_t slots = called.slots;
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
   Value* const window = locals_.end();
@@ -616,7 +615,7 @@ L_call: {
   sp = callee_slot;
   stack_.end_at(sp);
   CallFrame& pushed = frames_.push_uninitialised();
-  pushed.function = &code;
+  pushed.function = called.function;
   pushed.locals_base = locals_base;
   pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
   pushed.closure = function;
