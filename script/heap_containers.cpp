@@ -224,17 +224,8 @@ bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable)
       const auto* t = static_cast<const TupleObject*>(object);
       return fast::items_step(t->items(), t->count, p, out);
     }
-    case ObjectKind::dict: {
-      const auto* d = static_cast<const DictObject*>(object);
-      for (; p < d->used; ++p) {
-        if (d->entries[p].state != 1) continue;
-        *out = d->entries[p].key;
-        ++p;
-        return true;
-      }
-      p = d->used;
-      return false;
-    }
+    case ObjectKind::dict:
+      return fast::keys_step(static_cast<const DictObject*>(object), p, out);
     case ObjectKind::range:
       return fast::range_step(static_cast<const RangeObject*>(object), p, out);
     case ObjectKind::bytes: {

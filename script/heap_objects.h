@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "script/value.h"
@@ -61,6 +62,11 @@ struct StrObject : HeapObject {
 inline std::uint64_t str_hash(const StrObject* s) {
   if (s->hash == 0) s->hash = klu::fnv1a64(std::string_view(s->data(), s->length));
   return s->hash;
+}
+
+// Two strs with the same bytes.
+inline bool str_equal(const StrObject* x, const StrObject* y) {
+  return x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0);
 }
 
 struct ListObject : HeapObject {

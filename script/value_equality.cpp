@@ -81,11 +81,8 @@ bool objects_equal(const HeapObject* a, const HeapObject* b, int depth, bool* to
   if (a == b) return true;
   if (a->kind != b->kind) return false;
   switch (a->kind) {
-    case ObjectKind::str: {
-      const auto* x = static_cast<const StrObject*>(a);
-      const auto* y = static_cast<const StrObject*>(b);
-      return x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0;
-    }
+    case ObjectKind::str:
+      return str_equal(static_cast<const StrObject*>(a), static_cast<const StrObject*>(b));
     case ObjectKind::bytes: {
       const auto* x = static_cast<const BytesObject*>(a);
       const auto* y = static_cast<const BytesObject*>(b);

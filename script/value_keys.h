@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "script/heap_objects.h"
 #include "script/value.h"
@@ -30,9 +29,7 @@ inline bool keys_equal(const Value& a, const Value& b) {
   if (a.tag == ValueTag::integer && b.tag == ValueTag::integer) return a.bits == b.bits;
   const StrObject* x = as_str_object(a);
   const StrObject* y = as_str_object(b);
-  if (x && y) {
-    return x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0);
-  }
+  if (x && y) return str_equal(x, y);
   return Value::equals(a, b);
 }
 

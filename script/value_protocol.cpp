@@ -10,6 +10,7 @@
 #include "script/utf8_chars.h"
 #include "script/value_protocol_tables.h"
 #include "script/vm.h"
+#include "script/vm_fast_paths.h"
 
 namespace kelto_script {
 namespace {
@@ -288,15 +289,12 @@ bool Value::sequence_items(const Value& v, const Value** items, std::uint32_t* c
 }
 
 bool VM::truthy(const Value& v) {
-  if (!v.is_ref()) return Value::truthy(v);
+  // Plain values and the common containers, as the loop tells them.
+  bool plain = false;
+  if (fast::truth(v, &plain)) return plain;
   HeapObject* object = v.object();
-  if (!object) return false;
   switch (object->kind) {
-    case ObjectKind::str: return static_cast<const StrObject*>(object)->length != 0;
-    case ObjectKind::tuple: return static_cast<const TupleObject*>(object)->count != 0;
     case ObjectKind::bytes: return static_cast<const BytesObject*>(object)->length != 0;
-    case ObjectKind::list: return static_cast<const ListObject*>(object)->count != 0;
-    case ObjectKind::dict: return static_cast<const DictObject*>(object)->live != 0;
     case ObjectKind::range: {
       const auto* range = static_cast<const RangeObject*>(object);
       return range->step > 0 ? range->start < range->stop : range->start > range->stop;

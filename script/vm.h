@@ -512,7 +512,7 @@ class VM {
   // a global forgets them all.
   std::vector<Value*> global_slots_;
   std::vector<Value> constants_;
-  // The constants, then the small ints, for the quick instructions.
+  // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
   std::vector<QuickCode> quick_;  // per function
   ValueStack stack_;

@@ -358,11 +358,7 @@ L_store_index: {
   // value, dict, key: a dict stores any key; the rest is the handler's.
   DictObject* dict = as_dict_object(sp[-2]);
   if (!dict || dict->is_set()) goto generic;
-  if (!dict_store(dict, sp[-1], sp[-3])) {
-    KELTO_LEAVE();
-    fail(failure, kFailMemory, kFrameBudgetExhausted);
-    return result;
-  }
+  if (!dict_store(dict, sp[-1], sp[-3])) goto out_of_memory;
   sp -= 3;
   KELTO_NEXT();
 }
@@ -372,21 +368,13 @@ L_fill: {
     --sp;
     KELTO_NEXT();
   }
-  if (!fill_container(sp[-2 - ip->a], sp[-1])) {
-    KELTO_LEAVE();
-    fail(failure, kFailMemory, kFrameBudgetExhausted);
-    return result;
-  }
+  if (!fill_container(sp[-2 - ip->a], sp[-1])) goto out_of_memory;
   --sp;
   KELTO_NEXT();
 }
 L_dict_insert: {
   DictObject* dict = as_dict_object(sp[-3 - ip->a]);
-  if (dict && !dict_store(dict, sp[-2], sp[-1])) {
-    KELTO_LEAVE();
-    fail(failure, kFailMemory, kFrameBudgetExhausted);
-    return result;
-  }
+  if (dict && !dict_store(dict, sp[-2], sp[-1])) goto out_of_memory;
   sp -= 2;
   KELTO_NEXT();
 }
@@ -645,11 +633,7 @@ L_call_method: {
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
     // A frame list keeps the item as it is; append answers None.
-    if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) {
-      KELTO_LEAVE();
-      fail(failure, kFailMemory, kFrameBudgetExhausted);
-      return result;
-    }
+    if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) goto out_of_memory;
     --sp;
     fast::set_fields(sp[-1], ValueTag::nil, 0);
     KELTO_NEXT();
@@ -714,6 +698,12 @@ finish: {
 
   KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
   KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
+
+// An allocation of the running instruction failed.
+out_of_memory:
+  KELTO_LEAVE();
+  fail(failure, kFailMemory, kFrameBudgetExhausted);
+  return result;
 
 // The state is in the frames and the stack: the exact loop takes over.
 exact:

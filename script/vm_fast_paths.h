@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "script/heap_objects.h"
 #include "script/number_ops.h"
@@ -227,7 +226,7 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
     const StrObject* x = nullptr;
     const StrObject* y = nullptr;
     if (!both_str(a, b, &x, &y)) return false;
-    *out = (x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0)) == kEqual;
+    *out = str_equal(x, y) == kEqual;
     return true;
   } else {
     const unsigned pair = tag_pair(a.tag, b.tag);
