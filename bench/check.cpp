@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "script/block_arena.h"
-#include "script/checker.h"
-#include "script/parser.h"
-#include "script/symbol_table.h"
+#include "script/syntax/block_arena.h"
+#include "script/checker/checker.h"
+#include "script/syntax/parser.h"
+#include "script/syntax/symbol_table.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "script/block_arena.h"
-#include "script/compiler.h"
-#include "script/parser.h"
-#include "script/symbol_table.h"
+#include "script/syntax/block_arena.h"
+#include "script/compiler/compiler.h"
+#include "script/syntax/parser.h"
+#include "script/syntax/symbol_table.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/project_build.h"
-#include "tests/engine/test_platform.h"
+#include "engine/core/engine.h"
+#include "engine/runtime/project_build.h"
+#include "tests/engine/core/test_platform.h"
 
 namespace {
 

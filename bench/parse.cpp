@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
-#include "script/block_arena.h"
-#include "script/parser.h"
-#include "script/symbol_table.h"
-#include "script/tokenizer.h"
+#include "script/syntax/block_arena.h"
+#include "script/syntax/parser.h"
+#include "script/syntax/symbol_table.h"
+#include "script/syntax/tokenizer.h"
 
 namespace {
 

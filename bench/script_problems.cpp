@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "script/block_arena.h"
-#include "script/checker.h"
-#include "script/parser.h"
-#include "script/script_problems.h"
-#include "script/symbol_table.h"
+#include "script/syntax/block_arena.h"
+#include "script/checker/checker.h"
+#include "script/syntax/parser.h"
+#include "script/checker/script_problems.h"
+#include "script/syntax/symbol_table.h"
 #include "support/text_lines.h"
 
 namespace {

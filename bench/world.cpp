@@ -11,7 +11,7 @@
 #include <random>
 #include <string_view>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 namespace {
 

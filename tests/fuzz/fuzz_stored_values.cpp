@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/engine.h"
-#include "engine/storage_json.h"
+#include "engine/core/engine.h"
+#include "engine/core/storage_json.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "script/disassembler.h"
-#include "script/opcode.h"
-#include "script/program.h"
-#include "script/verifier.h"
+#include "script/compiler/disassembler.h"
+#include "script/compiler/opcode.h"
+#include "script/compiler/program.h"
+#include "script/compiler/verifier.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sound.h"
+#include "engine/sound/sound.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "script/block_arena.h"
-#include "script/checker.h"
-#include "script/compiler.h"
-#include "script/disassembler.h"
-#include "script/parser.h"
-#include "script/symbol_table.h"
-#include "script/tokenizer.h"
-#include "script/verifier.h"
-#include "script/vm.h"
+#include "script/syntax/block_arena.h"
+#include "script/checker/checker.h"
+#include "script/compiler/compiler.h"
+#include "script/compiler/disassembler.h"
+#include "script/syntax/parser.h"
+#include "script/syntax/symbol_table.h"
+#include "script/syntax/tokenizer.h"
+#include "script/compiler/verifier.h"
+#include "script/vm/vm.h"
 
 namespace kelto_fuzz {
 

@@ -1,0 +1,95 @@
+// The run's caches of project files: sprite information by image id, sounds,
+// music files and fonts by name id. Each file is asked for at most once per
+// run; a missing one is cached as empty.
+#include "engine/core/engine.h"
+
+namespace {
+
+// The bytes of a file the platform has, handed to `use` before the buffer
+// goes back; false when there are no bytes.
+template <class Use>
+bool withFile(EnginePlatform* platform, const std::string& path, Use&& use) {
+  if (!platform || !platform->hasFile(path)) return false;
+  size_t size = 0;
+  void* buffer = platform->readFile(path, &size);
+  const bool read = buffer && size > 0;
+  if (read) use(static_cast<const char*>(buffer), size);
+  if (buffer) platform->releaseBuffer(buffer);
+  return read;
+}
+
+// The image path without what follows its last dot, a dot in a folder too.
+std::string metadataPath(const std::string& imagePath) {
+  const size_t dot = imagePath.rfind('.');
+  return (dot == std::string::npos ? imagePath : imagePath.substr(0, dot)) + ".meta.json";
+}
+
+constexpr int16_t kAnimatedGridSize = 8;
+
+SpriteSheet sheetOf(const klu::sprite::SpriteMeta& meta, uint16_t width) {
+  SpriteSheet sheet;
+  sheet.tileSize = uint16_t(meta.gridSize);
+  sheet.imageWidth = width;
+  for (const auto& animation : meta.animations) sheet.animations.push_back({animation.fps, animation.tiles});
+  return sheet;
+}
+
+}  // namespace
+
+const SpriteInfo* Engine::spriteInfo(uint32_t imageId, const std::string& imagePath) {
+  if (auto found = spriteInfos.find(imageId); found != spriteInfos.end()) return &found->second;
+  SpriteInfo info;
+  withFile(platform, metadataPath(imagePath), [&](const char* bytes, size_t size) {
+    info.meta = klu::sprite::parseSpriteMeta(klu::JsonScanner{bytes, bytes + size});
+    if (info.meta.gridSize == 0 && !info.meta.animations.empty()) info.meta.gridSize = kAnimatedGridSize;
+  });
+  PlatformImage image;
+  if (platform) platform->findImage(&image, imageId);
+  info.width = uint16_t(image.width);
+  info.height = uint16_t(image.height);
+  info.sheet = sheetOf(info.meta, info.width);
+  return &spriteInfos.emplace(imageId, std::move(info)).first->second;
+}
+
+const Sound* Engine::sound(uint64_t nameId) {
+  if (auto found = sounds.find(nameId); found != sounds.end()) return &found->second;
+  Sound made;
+  made.nameId = nameId;
+  // A file the reader rejects leaves the sound silent, as a missing one does.
+  withFile(platform, nameText(nameId) + ".wav",
+           [&](const char* bytes, size_t size) { made.data.readWav(bytes, size); });
+  return &sounds.emplace(nameId, std::move(made)).first->second;
+}
+
+MusicAsset* Engine::musicAsset(uint64_t nameId) {
+  if (auto found = musicFiles.find(nameId); found != musicFiles.end()) return &found->second;
+  MusicAsset asset;
+  asset.nameId = nameId;
+  const std::string name = nameText(nameId);
+  for (const MusicSuffix& s : kMusicSuffixes) {
+    const std::string path = name + std::string(s.suffix);
+    if (!platform || !platform->hasFile(path)) continue;
+    withFile(platform, path, [&](const char* bytes, size_t size) { asset.bytes.assign(bytes, bytes + size); });
+    asset.kind = s.kind;
+    break;
+  }
+  return &musicFiles.emplace(nameId, std::move(asset)).first->second;
+}
+
+Font* Engine::font(uint64_t nameId) {
+  if (auto found = fonts.find(nameId); found != fonts.end()) return &found->second;
+  Font made;
+  made.nameId = nameId;
+  const std::string name = nameText(nameId);
+  const bool read = withFile(platform, name + ".font.json", [&](const char* bytes, size_t size) {
+    FontFile file = readFontJson(bytes, bytes + size);
+    made.lineHeight = file.lineHeight;
+    made.glyphs = std::move(file.glyphs);
+  });
+  if (read) {
+    PlatformImage atlas;
+    platform->loadImage(&atlas, name + ".font");
+    made.imageId = atlas.id;
+  }
+  return &fonts.emplace(nameId, std::move(made)).first->second;
+}

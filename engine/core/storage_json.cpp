@@ -1,0 +1,53 @@
+// Writing the stored values as the text the Engine reads back at start.
+#include "engine/core/storage_json.h"
+
+#include "support/json_number.h"
+
+namespace klu::game {
+
+namespace {
+
+void appendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+}
+
+constexpr char kKindLetters[] = {'i', 'f', 's', 'b'};
+
+}  // namespace
+
+std::string writeStorageJson(const std::unordered_map<std::string, StoredValue>& values) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) out += ',';
+    first = false;
+    appendQuoted(out, key);
+    out += ":{\"t\":\"";
+    out += kKindLetters[value.kind & 3];
+    out += "\",\"v\":";
+    switch (value.kind) {
+      case StoredValue::Int: out += integerText(value.intValue).view(); break;
+      // An infinity is written as a number that reads back as it, NaN as 0:
+      // a bare word would end the reading and lose the entries after it.
+      case StoredValue::Float: out += numberTextG(value.floatValue, 17).view(); break;
+      case StoredValue::String: appendQuoted(out, value.stringValue); break;
+      case StoredValue::Bool: out += value.boolValue ? "true" : "false"; break;
+    }
+    out += '}';
+  }
+  out += '}';
+  return out;
+}
+
+}  // namespace klu::game

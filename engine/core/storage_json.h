@@ -1,0 +1,16 @@
+// The stored-values text a game keeps across runs ("storage.json"): one JSON
+// object mapping each key to {"t": kind letter, "v": value}.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/world/components.h"
+
+namespace klu::game {
+
+// The entries in the table's own order; keys and strings escape only tab,
+// line feed, carriage return, double quote and backslash.
+std::string writeStorageJson(const std::unordered_map<std::string, StoredValue>& values);
+
+}  // namespace klu::game

@@ -1,0 +1,384 @@
+// Script components in the World's stores: the layouts of the declared
+// components, field reads and writes by index and by name, whole components
+// from dicts and bools, and the rule by which a script number becomes a
+// 32-bit engine int.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/host/engine_host.h"
+#include "engine/host/host_values.h"
+#include "engine/host/script_name_hash.h"
+#include "script/vm/heap_objects.h"
+
+namespace kelto_script {
+
+namespace {
+
+constexpr const char* kInt32Range = ": the engine stores ints in 32 bits (-2147483648 to 2147483647)";
+
+// The World's field kind of a declared kind, or -1 for one it cannot store.
+int stored_kind(FieldType declared) {
+  switch (declared) {
+    case FieldType::integer: return static_cast<int>(kFieldInt);
+    case FieldType::floating: return static_cast<int>(kFieldFloat);
+    case FieldType::string: return static_cast<int>(kFieldStr);
+    case FieldType::boolean: return static_cast<int>(kFieldBool);
+    case FieldType::entity: return static_cast<int>(kFieldEntity);
+    default: return -1;
+  }
+}
+
+// A field named by the text, truncated to 31 bytes, hashed in 32 bits.
+ComponentField make_field(std::string_view name, uint32_t kind, uint32_t offset) {
+  ComponentField f;
+  f.nameHash = static_cast<uint32_t>(script_name_hash(name));
+  f.kind = kind;
+  f.offset = offset;
+  f.width = fieldWidth(kind);
+  const size_t n = std::min(name.size(), sizeof(f.name) - 1);
+  std::memcpy(f.name, name.data(), n);
+  return f;
+}
+
+const DictObject* as_dict(const Value& v) {
+  const HeapObject* o = v.object();
+  return o && o->kind == ObjectKind::dict && !o->is_set() ? static_cast<const DictObject*>(o)
+                                                          : nullptr;
+}
+
+// The field kind a dict entry's value gives a component made from the dict.
+uint32_t kind_of_value(const Value& v) {
+  if (v.is_bool()) return kFieldBool;
+  if (v.is_int()) return kFieldInt;
+  if (v.is_entity()) return kFieldEntity;
+  if (str_object(v)) return kFieldStr;
+  return kFieldFloat;
+}
+
+int32_t read_i32(const uint8_t* p) {
+  int32_t n;
+  std::memcpy(&n, p, sizeof n);
+  return n;
+}
+void write_i32(uint8_t* p, int32_t n) { std::memcpy(p, &n, sizeof n); }
+float read_f32(const uint8_t* p) {
+  float x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+void write_f32(uint8_t* p, float x) { std::memcpy(p, &x, sizeof x); }
+uint64_t read_u64(const uint8_t* p) {
+  uint64_t n;
+  std::memcpy(&n, p, sizeof n);
+  return n;
+}
+void write_u64(uint8_t* p, uint64_t n) { std::memcpy(p, &n, sizeof n); }
+
+}  // namespace
+
+bool EngineHost::build_layouts(std::vector<std::string>& problems) { return build_layouts(&problems); }
+
+bool EngineHost::build_layouts(std::vector<std::string>* problems) {
+  bool ok = true;
+  if (!program_) return ok;
+  const auto& components = program_->components;
+  component_hashes_.assign(components.size(), 0);
+  field_slots_.assign(components.size(), {});
+  for (size_t c = 0; c < components.size(); ++c) {
+    const std::string name(program_name(components[c].name));
+    const uint64_t hash = script_name_hash(name);
+    component_hashes_[c] = hash;
+    std::vector<ComponentField> fields;
+    std::vector<int16_t>& slots = field_slots_[c];
+    uint64_t offset = 0;
+    for (const FieldLayout& declared : components[c].fields) {
+      const std::string field(program_name(declared.name));
+      const int kind = stored_kind(declared.type);
+      if (kind < 0) {
+        slots.push_back(-1);
+        if (problems)
+          problems->push_back(name + "." + field + " : " +
+                              field_type_name(static_cast<std::uint8_t>(declared.type)));
+        ok = false;
+        continue;
+      }
+      slots.push_back(static_cast<int16_t>(fields.size()));
+      fields.push_back(make_field(field, static_cast<uint32_t>(kind), static_cast<uint32_t>(offset)));
+      offset += fieldWidth(static_cast<uint32_t>(kind));
+    }
+    if (offset > kComponentRowLimit) {
+      if (problems) problems->push_back(name + " : exceeds the engine's 256-byte limit");
+      ok = false;
+      continue;
+    }
+    world_.addPool(hash, ComponentPool(name, std::move(fields)));
+  }
+  return ok;
+}
+
+bool EngineHost::to_int32(const Value& value, std::string_view description, int32_t* out) {
+  constexpr int64_t low = std::numeric_limits<int32_t>::min();
+  constexpr int64_t high = std::numeric_limits<int32_t>::max();
+  if (value.is_int() && value.as_int() >= low && value.as_int() <= high) {
+    *out = static_cast<int32_t>(value.as_int());
+    return true;
+  }
+  if (value.is_bool()) {
+    *out = value.as_bool() ? 1 : 0;
+    return true;
+  }
+  const double x = Value::as_number(value);
+  // 2^63 bounds the conversion to a 64-bit int; NaN fails both tests.
+  if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
+    const int64_t n = static_cast<int64_t>(x);
+    if (n >= low && n <= high) {
+      *out = static_cast<int32_t>(n);
+      return true;
+    }
+  }
+  pending_error_ = (value.is_int() ? decimal_text(value.as_int()) : std::string("this number")) +
+                   std::string(" does not fit ").append(description) + kInt32Range;
+  return false;
+}
+
+const FieldLayout* EngineHost::declared_field(uint32_t component, uint32_t field) const {
+  if (!program_ || component >= program_->components.size()) return nullptr;
+  const auto& fields = program_->components[component].fields;
+  return field < fields.size() ? &fields[field] : nullptr;
+}
+
+uint8_t* EngineHost::field_address(Entity e, uint32_t component, uint32_t field,
+                                   FieldType* declared) {
+  const FieldLayout* layout = declared_field(component, field);
+  if (!layout || component >= field_slots_.size()) return nullptr;
+  ComponentPool* pool = world_.pool(component_hashes_[component]);
+  const std::vector<int16_t>& slots = field_slots_[component];
+  // The declared index counts fields the layout left out; the slot is the
+  // field's place among the stored ones.
+  if (!pool || field >= slots.size() || slots[field] < 0) return nullptr;
+  const size_t slot = static_cast<size_t>(slots[field]);
+  if (slot >= pool->fields().size()) return nullptr;
+  const ComponentField& stored = pool->fields()[slot];
+  if (static_cast<int>(stored.kind) != stored_kind(layout->type)) return nullptr;
+  *declared = layout->type;
+  return pool->fieldBytes(e, stored);
+}
+
+uint8_t* EngineHost::field_address_named(Entity e, std::string_view component,
+                                         std::string_view field, uint32_t* kind) {
+  ComponentPool* pool = world_.pool(script_name_hash(component));
+  if (!pool || !pool->has(e)) return nullptr;
+  const ComponentField* f = pool->findField(field);
+  if (!f) return nullptr;
+  *kind = f->kind;
+  return pool->fieldBytes(e, *f);
+}
+
+bool EngineHost::make_str(std::string_view text, Value* out) {
+  StrObject* s = vm_ ? vm_->new_str_object(text.data(), static_cast<uint32_t>(text.size()), false)
+                     : nullptr;
+  if (!s) return false;
+  *out = Value::from_object(s);
+  return true;
+}
+
+bool EngineHost::has_component(std::uint64_t entity, std::uint32_t component) {
+  if (!is_alive(entity)) return false;
+  const uint64_t hash = component < component_hashes_.size() ? component_hashes_[component] : 0;
+  return world_.hasComponent(Entity::fromBits(entity), hash);
+}
+
+bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
+                                 std::uint32_t field, Value* out) {
+  if (!is_alive(entity)) return false;
+  FieldType declared = FieldType::integer;
+  const uint8_t* p = field_address(Entity::fromBits(entity), component, field, &declared);
+  if (!p) return false;
+  switch (declared) {
+    case FieldType::integer: *out = Value::from_int(read_i32(p)); return true;
+    case FieldType::floating: *out = Value::from_float32(read_f32(p)); return true;
+    case FieldType::boolean: *out = Value::from_bool(read_i32(p) != 0); return true;
+    case FieldType::string: return make_str(strFieldText(p), out);
+    case FieldType::entity: *out = Value::from_entity(read_u64(p)); return true;
+    default: return false;
+  }
+}
+
+bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
+                             const Value& value) {
+  if (!is_alive(entity)) return false;
+  const Entity e = Entity::fromBits(entity);
+  if (component < component_hashes_.size()) {
+    ComponentPool* pool = world_.pool(component_hashes_[component]);
+    if (pool && !pool->has(e)) pool->add(e, {});
+  }
+  FieldType declared = FieldType::integer;
+  uint8_t* p = field_address(e, component, field, &declared);
+  if (!p) return false;
+  switch (declared) {
+    case FieldType::integer: {
+      int32_t n = 0;
+      if (!value.is_number() || !to_int32(value, "an int component field", &n)) return false;
+      write_i32(p, n);
+      return true;
+    }
+    case FieldType::floating:
+      if (!value.is_number()) return false;
+      write_f32(p, static_cast<float>(Value::as_number(value)));
+      return true;
+    case FieldType::boolean:
+      write_i32(p, truth(value) ? 1 : 0);
+      return true;
+    case FieldType::string:
+      setStrFieldText(p, str_text(value));
+      return true;
+    case FieldType::entity:
+      if (!value.is_entity()) return false;
+      write_u64(p, value.entity_handle());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EngineHost::get_field(std::uint64_t entity, std::string_view component,
+                           std::string_view field, Value* out) {
+  if (!is_alive(entity)) return false;
+  uint32_t kind = kFieldInt;
+  const uint8_t* p = field_address_named(Entity::fromBits(entity), component, field, &kind);
+  if (!p) return false;
+  switch (kind) {
+    case kFieldInt: *out = Value::from_int(read_i32(p)); return true;
+    case kFieldFloat: *out = Value::from_float32(read_f32(p)); return true;
+    case kFieldStr: return make_str(strFieldText(p), out);
+    case kFieldBool: *out = Value::from_bool(read_i32(p) != 0); return true;
+    case kFieldEntity: *out = Value::from_entity(read_u64(p)); return true;
+    default: return false;
+  }
+}
+
+bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
+                           std::string_view field, const Value& value) {
+  if (!is_alive(entity)) return false;
+  uint32_t kind = kFieldInt;
+  uint8_t* p = field_address_named(Entity::fromBits(entity), component, field, &kind);
+  if (!p) return false;
+  switch (kind) {
+    case kFieldInt: {
+      int32_t n = 0;
+      if ((value.is_int() || value.is_float()) &&
+          !to_int32(value, std::string("'").append(field) + "' (an int field)", &n))
+        return false;
+      write_i32(p, n);
+      return true;
+    }
+    case kFieldFloat:
+      write_f32(p, static_cast<float>(Value::as_number(value)));
+      return true;
+    case kFieldStr:
+      setStrFieldText(p, str_text(value));
+      return true;
+    case kFieldBool:
+      write_i32(p, truth(value) ? 1 : 0);
+      return true;
+    case kFieldEntity:
+      if (!value.is_entity()) return false;
+      write_u64(p, value.entity_handle());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EngineHost::has_component_named(std::uint64_t entity, std::string_view component) {
+  if (!is_alive(entity)) return false;
+  const ComponentPool* pool = world_.pool(script_name_hash(component));
+  return pool && pool->has(Entity::fromBits(entity));
+}
+
+bool EngineHost::has_component_row(std::uint64_t entity, std::string_view component, bool* out) {
+  const ComponentPool* pool = world_.pool(script_name_hash(component));
+  if (!pool) return false;
+  *out = pool->has(Entity::fromBits(entity));
+  return true;
+}
+
+bool EngineHost::component_from_dict(Entity e, std::string_view name, const DictObject* dict,
+                                     std::string* message) {
+  const uint64_t hash = script_name_hash(name);
+  ComponentPool* pool = world_.pool(hash);
+  if (!pool) {
+    std::vector<ComponentField> fields;
+    uint64_t offset = 0;
+    for (uint32_t i = 0; i < dict->used; ++i) {
+      const DictEntry& entry = dict->entries[i];
+      if (entry.state != 1) continue;
+      if (!str_object(entry.key)) {
+        *message = "component field names must be strings";
+        return false;
+      }
+      const uint32_t kind = kind_of_value(entry.value);
+      fields.push_back(make_field(str_text(entry.key), kind, static_cast<uint32_t>(offset)));
+      offset += fieldWidth(kind);
+    }
+    if (offset > kComponentRowLimit) {
+      *message = std::string(name) + " exceeds the engine's 256-byte component limit";
+      return false;
+    }
+    pool = &world_.addPool(hash, ComponentPool(std::string(name), std::move(fields)));
+  }
+  for (uint32_t i = 0; i < dict->used; ++i) {
+    const DictEntry& entry = dict->entries[i];
+    if (entry.state != 1) continue;
+    const std::string_view key = str_text(entry.key);
+    if (!pool->findField(key)) {
+      *message = std::string("'").append(name) + std::string("' has no field '").append(key) + "'";
+      return false;
+    }
+  }
+  // A field-less component made from an empty dict is a membership: the
+  // entity carries it all the same.
+  pool->add(e, {});
+  for (uint32_t i = 0; i < dict->used; ++i) {
+    const DictEntry& entry = dict->entries[i];
+    if (entry.state != 1) continue;
+    if (!set_field(e.bits(), name, str_text(entry.key), entry.value) && !pending_error_.empty())
+      return false;
+  }
+  return true;
+}
+
+bool EngineHost::set_component(std::uint64_t entity, std::string_view component,
+                               const Value& value, std::string* message) {
+  std::string unused;
+  if (!message) message = &unused;
+  if (!is_alive(entity)) {
+    *message = "entity no longer exists";
+    return false;
+  }
+  const Entity e = Entity::fromBits(entity);
+  if (const DictObject* dict = as_dict(value)) return component_from_dict(e, component, dict, message);
+  if (!value.is_bool()) return false;
+  const uint64_t hash = script_name_hash(component);
+  ComponentPool* pool = world_.pool(hash);
+  if (!pool) pool = &world_.addPool(hash, ComponentPool(std::string(component), {}));
+  if (!value.as_bool()) {
+    pool->remove(e);
+  } else if (!pool->has(e)) {
+    // A component with fields gets its own zeroed row; membership alone
+    // would share another carrier's row.
+    pool->add(e, {});
+  }
+  return true;
+}
+
+bool EngineHost::remove_named_component(Entity e, std::string_view name) {
+  ComponentPool* pool = world_.pool(script_name_hash(name));
+  if (pool) pool->remove(e);
+  return true;
+}
+
+bool EngineHost::truth(const Value& value) { return vm_ ? vm_->truthy(value) : Value::truthy(value); }
+
+}  // namespace kelto_script

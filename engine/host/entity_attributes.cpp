@@ -1,0 +1,180 @@
+// An entity's own engine attributes as scripts read and assign them: its
+// transform, layer, visibility, name, place in the hierarchy, flip and tint,
+// and None assigned to a component name to remove that component.
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/host/engine_host.h"
+#include "support/fnv1a.h"
+#include "engine/host/host_name_tables.h"
+#include "engine/host/host_values.h"
+#include "script/vm/heap_objects.h"
+
+namespace kelto_script {
+
+namespace {
+
+constexpr uint8_t kDefaultLayer = 128;
+
+}  // namespace
+
+bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) {
+  if (!is_alive(entity)) return false;
+  const Entity e = Entity::fromBits(entity);
+  const Transform& t = world_.transform(e.index);
+  if (name == "x") *out = Value::from_float32(t.x);
+  else if (name == "y") *out = Value::from_float32(t.y);
+  else if (name == "rotation") *out = Value::from_float32(t.rotation);
+  else if (name == "scale") *out = Value::from_vector2(t.scaleX, t.scaleY);
+  else if (name == "layer") *out = Value::from_int(world_.layerOf(e.index));
+  else if (name == "visible") *out = Value::from_bool(world_.isVisible(e.index));
+  else if (name == "is_visible") *out = Value::from_bool(world_.isShown(e.index));
+  else if (name == "name") return make_str(world_.nameOf(e), out);
+  else if (name == "parent") *out = Value::from_entity(world_.parentOf(e.index).bits());
+  else if (name == "children") {
+    std::string ignored;
+    return make_entity_tuple(world_.childrenOf(e.index), out, &ignored);
+  } else if (name == "flip") {
+    const Sprite& s = std::as_const(world_).sprite(e.index);
+    *out = Value::from_vector2(s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f);
+  } else if (name == "color") {
+    return make_record("Color", std::as_const(world_).sprite(e.index).color, sizeof(float) * 4, out);
+  } else if (name == "sprite") {
+    const Sprite& s = std::as_const(world_).sprite(e.index);
+    if (s.imageId == 0) warn_missing_component(name);
+    return make_record("Sprite", &s, sizeof s, out);
+  } else if (name == "animation") {
+    if (!world_.findSpriteAnimation(e)) {
+      *out = Value{};
+      return true;
+    }
+    return component_reference(e, name, out);
+  } else if (name == "tweens" || name == "animations") {
+    return component_reference(e, name, out);
+  } else if (const uint32_t bit = builtin_component_bit(name);
+             bit != 0 && bit != kSpriteBit && bit != kShapeBit) {
+    if (!world_.hasBuiltin(e, bit)) warn_missing_component(name);
+    return component_reference(e, name, out);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {
+  const int row = names_.find(type);
+  EngineValueObject* record = row >= 0 && vm_ ? vm_->new_engine_value_object(row, size, false) : nullptr;
+  if (!record) return false;
+  std::memcpy(record->data(), payload, size);
+  *out = Value::from_object(record);
+  return true;
+}
+
+bool EngineHost::component_reference(Entity e, std::string_view name, Value* out) {
+  const int row = names_.find_in(kScopeEntity, name);
+  if (row < 0 || !vm_) return false;
+  // The reference names the entity, not the component, so it outlives a
+  // removed or replaced component.
+  const Value ref = vm_->intern_native(row, static_cast<int32_t>(e.index), -1,
+                                       static_cast<int32_t>(e.generation), -1);
+  if (ref.is_none()) return false;
+  *out = ref;
+  return true;
+}
+
+void EngineHost::warn_missing_component(std::string_view name) {
+  if (!warned_names_.insert(klu::fnv1a64(name)).second || !vm_) return;
+  vm_->print_traceback(std::string("entity has no '").append(name) +
+                       "'; reading gives nil and writing does nothing (said once per frame)");
+}
+
+bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) {
+  if (!is_alive(entity)) return false;
+  const Entity e = Entity::fromBits(entity);
+  Transform& t = world_.transform(e.index);
+  // Children follow a turned or scaled parent only once told it moved.
+  const auto mark_if_parent = [&] {
+    if (!world_.childrenOf(e.index).empty()) world_.markMoved(e);
+  };
+  if (name == "x" || name == "y") {
+    (name == "x" ? t.x : t.y) = static_cast<float>(Value::as_number(value));
+    world_.markMoved(e);
+    return true;
+  }
+  if (name == "rotation") {
+    t.rotation = static_cast<float>(Value::as_number(value));
+    mark_if_parent();
+    return true;
+  }
+  if (name == "scale") {
+    float scale[2] = {0, 0};
+    const uint32_t n = floats_from_value(value, scale, 2);
+    if (n == 0) scale[0] = static_cast<float>(Value::as_number(value));
+    if (n < 2) scale[1] = scale[0];
+    t.scaleX = scale[0];
+    t.scaleY = scale[1];
+    mark_if_parent();
+    return true;
+  }
+  if (name == "name") {
+    world_.setName(e, str_text(value));
+    return true;
+  }
+  if (name == "layer") {
+    world_.setLayer(e.index, value.is_int() ? static_cast<uint8_t>(value.as_int() & 0xFF) : kDefaultLayer);
+    return true;
+  }
+  if (name == "visible") {
+    world_.setVisible(e.index, truth(value));
+    return true;
+  }
+  if (name == "flip") {
+    Sprite& s = world_.sprite(e.index);
+    const Value* items = nullptr;
+    uint32_t count = 0;
+    if (Value::sequence_items(value, &items, &count)) {
+      s.flipX = count > 0 && truth(items[0]);
+      s.flipY = count > 1 && truth(items[1]);
+    } else if (value.is_vec2()) {
+      s.flipX = value.vec_x() != 0;
+      s.flipY = value.vec_y() != 0;
+    } else {
+      s.flipX = truth(value);
+      s.flipY = 0;
+    }
+    return true;
+  }
+  if (name == "color") {
+    float* tint = world_.sprite(e.index).color;
+    return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
+  }
+  const HeapObject* object = value.object();
+  if (object && object->kind == ObjectKind::engine_value) {
+    // Builtin components arrive as value objects; attaching them comes with
+    // the constructors that make them.
+    return false;
+  }
+  if (name == "parent") {
+    if (value.is_entity() && is_alive(value.entity_handle()))
+      return world_.attach(e, Entity::fromBits(value.entity_handle()));
+    if (value.is_none()) {
+      world_.detach(e);
+      return true;
+    }
+    return false;
+  }
+  if (!value.is_none()) return false;
+  const uint32_t bit = builtin_component_bit(name);
+  if (bit == kMusicBit) {
+    if (world_.hasBuiltin(e, kMusicBit) && services_) services_->close_music(e);
+    world_.removeBuiltin(e, bit);
+  } else if (bit != 0) {
+    world_.removeBuiltin(e, bit);
+  } else {
+    remove_named_component(e, name);
+  }
+  return true;
+}
+
+}  // namespace kelto_script

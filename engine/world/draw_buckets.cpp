@@ -1,0 +1,121 @@
+// Sorting visible entities into the draw buckets, their world matrices, the
+// view of the first camera, and picking sprites under a rectangle.
+#include "engine/world/draw_buckets.h"
+
+#include <algorithm>
+
+#include "engine/world/world.h"
+
+void World::fillDrawBuckets(DrawBuckets& buckets) const {
+  if (buckets.layers.size() != size_t(kDrawLayers)) buckets.layers.resize(kDrawLayers);
+  for (DrawLayer& layer : buckets.layers) {
+    // Lists are only ever filled under a used layer; the rest are empty already.
+    if (layer.used)
+      for (DrawBucket& bucket : layer.depths)
+        for (std::vector<Entity>& list : bucket.lists) list.clear();
+    layer.used = 0;
+    layer.highestDepth = 0;
+  }
+  buckets.layersInUse.clear();
+  for (uint32_t i = 1; i < capacity_; ++i) {
+    if (slots_[i].index != i || !isShown(i)) continue;
+    uint8_t l = layers_[i];
+    DrawLayer& layer = buckets.layers[l];
+    if (!layer.used) {
+      layer.used = 1;
+      buckets.layersInUse.push_back(l);
+    }
+    uint8_t d = depthOf(i);
+    if (d >= kDrawDepths) continue;
+    layer.highestDepth = std::max(layer.highestDepth, d);
+    Entity e{i, slots_[i].generation};
+    auto& lists = layer.depths[d].lists;
+    lists[kDrawAll].push_back(e);
+    bool hasSprite = sprites_.at(i).imageId != 0;
+    if (hasSprite) lists[kDrawSprites].push_back(e);
+    if (!hasSprite) {
+      auto m = gridMaps_.find(e);
+      if (m != gridMaps_.end() && m->second.tilesetImageId != 0) lists[kDrawTilemaps].push_back(e);
+    }
+    if (texts_.count(e)) lists[kDrawTexts].push_back(e);
+    if (shapes_.at(i).kind != kShapeNone) lists[kDrawShapes].push_back(e);
+    auto mesh = meshes_.find(e);
+    if (mesh != meshes_.end() && mesh->second.visible == 1 && !mesh->second.indices.empty())
+      lists[kDrawMeshes].push_back(e);
+  }
+  std::sort(buckets.layersInUse.begin(), buckets.layersInUse.end());
+}
+
+void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4>& worldMatrices) const {
+  worldMatrices.resize(capacity_);
+  int deepest = -1;
+  for (uint8_t l : buckets.layersInUse) deepest = std::max<int>(deepest, buckets.layers[l].highestDepth);
+  // Depth by depth, so a parent's matrix of this frame is there before its children's.
+  for (int j = 0; j <= deepest; ++j)
+    for (uint8_t l : buckets.layersInUse) {
+      const DrawLayer& layer = buckets.layers[l];
+      if (layer.highestDepth < j) continue;
+      for (Entity e : layer.depths[j].lists[kDrawAll]) {
+        if (e.index >= capacity_) continue;
+        Matrix4 local = localMatrix(transforms_[e.index]);
+        uint32_t p = links_[e.index].parent;
+        worldMatrices[e.index] = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
+      }
+    }
+}
+
+Matrix4 World::viewMatrix(const std::vector<Matrix4>& worldMatrices) const {
+  if (cameras_.empty()) return identityMatrix();
+  const auto& [cameraEntity, camera] = *cameras_.begin();
+  Matrix4 inverse;
+  if (cameraEntity.index >= worldMatrices.size() || !invertMatrix(worldMatrices[cameraEntity.index], inverse))
+    return identityMatrix();
+  if (camera.shakeFramesLeft == 0 || camera.shakeFramesTotal == 0) return inverse;
+  float amount = float(camera.shakeFramesLeft) / float(camera.shakeFramesTotal) * camera.shakeStrength;
+  uint32_t s = camera.shakeSeed;
+  uint32_t r1 = 1664525u * s + 1013904223u;
+  uint32_t r2 = 389569705u * s + 1196435762u;
+  float dx = amount * (float(r1 >> 16) * (1.0f / 32768.0f) - 1.0f);
+  float dy = amount * (float(r2 >> 16) * (1.0f / 32768.0f) - 1.0f);
+  return multiplyMatrices(inverse, translationMatrix(dx, dy));
+}
+
+Matrix4 World::screenMatrix(int32_t sceneWidth, int32_t sceneHeight) const {
+  Matrix4 r = identityMatrix();
+  if (cameras_.empty()) return r;
+  float zoom = cameras_.begin()->second.zoom;
+  r.at(0, 0) = zoom;
+  r.at(1, 1) = zoom;
+  r.at(3, 0) = float(sceneWidth) / 2;
+  r.at(3, 1) = float(sceneHeight) / 2;
+  return r;
+}
+
+std::vector<Entity> World::pick(const DrawBuckets& buckets, const std::vector<Matrix4>& worldMatrices, float x,
+                                float y, float width, float height, int32_t sceneWidth,
+                                int32_t sceneHeight) const {
+  std::vector<Entity> out;
+  if (!(width > 0) || !(height > 0)) return out;
+  Matrix4 toScene = multiplyMatrices(viewMatrix(worldMatrices), screenMatrix(sceneWidth, sceneHeight));
+  for (uint8_t l : buckets.layersInUse) {
+    const DrawLayer& layer = buckets.layers[l];
+    for (int d = 0; d <= layer.highestDepth && d < kDrawDepths; ++d)
+      for (Entity e : layer.depths[d].lists[kDrawAll]) {
+        if (e.index >= capacity_ || e.index >= worldMatrices.size()) continue;
+        const Sprite& sp = sprites_.at(e.index);
+        if (sp.imageId == 0) continue;
+        Matrix4 m = multiplyMatrices(worldMatrices[e.index], toScene);
+        const float px = sp.pivot[0], py = sp.pivot[1], w = sp.source[2], h = sp.source[3];
+        const float corners[4][2] = {{-px, -py}, {w - px, -py}, {w - px, h - py}, {-px, h - py}};
+        Point2 lo = transformPoint(m, corners[0][0], corners[0][1]), hi = lo;
+        for (int k = 1; k < 4; ++k) {
+          Point2 p = transformPoint(m, corners[k][0], corners[k][1]);
+          lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+          hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        if (hi.x < x || hi.y < y || lo.x > x + width || lo.y > y + height) continue;
+        out.push_back(e);
+      }
+  }
+  return out;
+}

@@ -1,0 +1,50 @@
+// The methods of values: finding a method id by name, the count check that
+// every method runs first, and the Python-style reading of positions.
+// VM::call_method and VM::call_str_method run the methods themselves, as
+// the interpreter loop does through value_method_row and run_value_method.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+// The name of a method id; "" past the table.
+const char* method_name(std::uint16_t method);
+// The id of a method name, or kNoMethod.
+std::uint16_t find_method_id(std::string_view name);
+
+struct MethodRow;
+
+// The row of a value's method (str, list, tuple, dict or set); null when the
+// value's kind lacks the method.
+const MethodRow* value_method_row(const HeapObject* self, std::uint16_t method);
+// Runs a method whose row was found for the receiver, with its arguments
+// checked by count (keywords are the caller's to check first).
+bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method, const Value& receiver,
+                      const VM::CallArgs& args, Value* out, VM::Failure* failure);
+
+// The AttributeError "'<type>' object has no attribute '<method>'"; false.
+bool fail_no_method(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method);
+
+// minimum <= count <= maximum, else the TypeError
+// "<type>.<method>() takes <n> arguments (<g> given)" (or "<min> to <max>").
+bool check_method_args(VM& vm, VM::Failure* failure, const char* type, std::uint16_t method,
+                       std::uint32_t count, std::uint32_t minimum, std::uint32_t maximum);
+// The same check with the type word str.
+bool check_str_method_args(VM& vm, VM::Failure* failure, std::uint16_t method, std::uint32_t count,
+                           std::uint32_t minimum, std::uint32_t maximum);
+
+// An int as its value and a bool as 0 or 1; any other kind fails with the
+// TypeError "'<type>' object cannot be interpreted as an integer".
+bool read_integer_arg(VM& vm, VM::Failure* failure, const Value& v, std::int64_t* out);
+
+// A search window over count items from the optional start and end: each
+// gets count added when negative and is clamped to [0, count]; absent or
+// None means 0 and count. An end below the start leaves an empty window.
+bool read_window(VM& vm, VM::Failure* failure, const VM::CallArgs& args, std::uint32_t first,
+                 std::int64_t count, std::int64_t* start, std::int64_t* end);
+
+}  // namespace kelto_script

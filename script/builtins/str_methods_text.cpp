@@ -1,0 +1,354 @@
+// The str methods that make a new text from the receiver: stripping,
+// replacing, padding and case mapping.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "script/builtins/case_map.h"
+#include "script/builtins/case_map_ascii.h"
+#include "script/syntax/char_classes.h"
+#include "script/syntax/char_classes_table.h"
+#include "script/builtins/value_format.h"
+#include "script/builtins/methods.h"
+#include "script/builtins/methods_call.h"
+#include "script/builtins/methods_names.h"
+#include "script/builtins/str_methods.h"
+#include "script/builtins/str_objects.h"
+#include "script/syntax/utf8_chars.h"
+
+namespace kelto_script {
+namespace {
+
+// A new str of the receiver's own text.
+bool copy_receiver(MethodCall& call) {
+  return make_counted_str(call.vm, receiver_text(call), receiver_str(call)->chars, call.out,
+                          call.failure);
+}
+
+// The code point at pos and its byte length: an ASCII byte is one
+// character on its own, so it needs no decoding.
+std::int32_t char_at(std::string_view text, std::size_t pos, std::size_t* length) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80u) {
+    *length = 1;
+    return byte;
+  }
+  *length = utf8_char_length(text, pos);
+  return utf8_decode(text, pos);
+}
+
+bool is_space_byte(unsigned char byte) { return (kAsciiClasses[byte] & kSpaceClass) != 0; }
+
+// strip, lstrip and rstrip.
+bool str_strip(MethodCall& call) {
+  std::vector<std::uint32_t> chars;
+  bool custom = false;
+  if (call.args.count == 1 && !call.arg(0).is_none()) {
+    std::string_view given;
+    if (!expect_str_arg(call.vm, call.failure, call.arg(0), &given)) return false;
+    chars = decode_utf8(given);
+    custom = true;
+  }
+  const auto strips = [&](std::int32_t cp) {
+    if (!custom) return cp < 0x80 ? cp >= 0 && is_space_byte(static_cast<unsigned char>(cp))
+                                  : is_space_char(cp);
+    return cp >= 0 &&
+           std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(cp)) != chars.end();
+  };
+  const std::string_view text = receiver_text(call);
+  const bool left = call.method != method_id::rstrip;
+  const bool right = call.method != method_id::lstrip;
+  std::size_t start = 0;
+  if (left) {
+    std::size_t length = 0;
+    while (start < text.size() && strips(char_at(text, start, &length))) start += length;
+  }
+  std::size_t end = text.size();
+  if (right) {
+    // Walking back over ASCII bytes finds the same end as the walk forward:
+    // such a byte is always a character of its own.
+    while (end > start && static_cast<unsigned char>(text[end - 1]) < 0x80u &&
+           strips(static_cast<unsigned char>(text[end - 1]))) {
+      --end;
+    }
+    if (end > start && static_cast<unsigned char>(text[end - 1]) >= 0x80u) {
+      // The end of the last character that is kept, walking forward.
+      end = start;
+      for (std::size_t pos = start; pos < text.size();) {
+        std::size_t length = 0;
+        const bool stripped = strips(char_at(text, pos, &length));
+        pos += length;
+        if (!stripped) end = pos;
+      }
+    }
+  }
+  return make_piece_str(call.vm, receiver_str(call), text.substr(start, end - start), call.out,
+                        call.failure);
+}
+
+// Where the cuts of a replace fall: one byte searched for as a byte, a
+// longer text with the substring search, the empty text before every
+// character and at the end.
+struct Cuts {
+  std::string_view text;
+  std::string_view old_text;
+
+  std::size_t next(std::size_t from) const {
+    if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
+    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
+  }
+  std::size_t after(std::size_t at) const {
+    return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)
+                            : at + old_text.size();
+  }
+};
+
+// replace of one byte in a short text, in one pass over it. When every
+// occurrence goes and the new text is at most one byte, no byte needs a
+// branch: removal keeps a byte by moving past it, a swap picks the byte.
+void replace_byte(std::string_view text, char old_byte, std::string_view new_text,
+                  std::uint64_t cuts, bool every, char* dest) {
+  if (every && new_text.empty()) {
+    for (const char c : text) {
+      *dest = c;
+      dest += c != old_byte;
+    }
+    return;
+  }
+  if (every && new_text.size() == 1) {
+    for (const char c : text) *dest++ = c == old_byte ? new_text[0] : c;
+    return;
+  }
+  for (const char c : text) {
+    if (c == old_byte && cuts > 0) {
+      --cuts;
+      if (!new_text.empty()) std::memcpy(dest, new_text.data(), new_text.size());
+      dest += new_text.size();
+    } else {
+      *dest++ = c;
+    }
+  }
+}
+
+bool str_replace(MethodCall& call) {
+  const StrObject* old_str = nullptr;
+  const StrObject* new_str = nullptr;
+  if (!expect_str_object(call.vm, call.failure, call.arg(0), &old_str) ||
+      !expect_str_object(call.vm, call.failure, call.arg(1), &new_str)) {
+    return false;
+  }
+  const std::string_view old_text(old_str->data(), old_str->length);
+  const std::string_view new_text(new_str->data(), new_str->length);
+  std::int64_t limit = -1;
+  if (call.args.count == 3 && call.arg(2).is_int()) limit = call.arg(2).as_int();
+  if (call.args.count == 3 && call.arg(2).is_bool()) limit = call.arg(2).as_bool() ? 1 : 0;
+  const std::string_view text = receiver_text(call);
+  const Cuts cuts_of{text, old_text};
+  const bool byte_scan = old_text.size() == 1 && text.size() <= kByteScanLimit;
+  // Counted first, so the result is written once at its final length.
+  std::uint64_t cuts = 0;
+  bool every = true;  // the limit leaves no occurrence in place
+  if (byte_scan) {
+    cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), old_text[0]));
+    every = limit < 0 || cuts <= static_cast<std::uint64_t>(limit);
+    if (!every) cuts = static_cast<std::uint64_t>(limit);
+  } else {
+    for (std::size_t at = cuts_of.next(0); at != std::string_view::npos;
+         at = cuts_of.next(cuts_of.after(at))) {
+      if (limit >= 0 && static_cast<std::int64_t>(cuts) == limit) break;
+      ++cuts;
+    }
+  }
+  // Lengths are below 2^32 and cuts at most 2^32 + 1, so these cannot wrap;
+  // the code points change by whole texts, as the bytes do.
+  const std::uint64_t length = text.size() + cuts * new_text.size() - cuts * old_text.size();
+  const std::uint64_t chars =
+      receiver_str(call)->chars + cuts * new_str->chars - cuts * old_str->chars;
+  if (length > UINT32_MAX) return call.fail_memory();
+  const auto write = [&](char* dest) {
+    if (byte_scan) {
+      replace_byte(text, old_text[0], new_text, cuts, every, dest);
+      return static_cast<std::uint32_t>(chars);
+    }
+    std::size_t from = 0;
+    std::size_t at = cuts_of.next(0);
+    for (std::uint64_t i = 0; i < cuts; ++i) {
+      std::memcpy(dest, text.data() + from, at - from);
+      dest += at - from;
+      std::memcpy(dest, new_text.data(), new_text.size());
+      dest += new_text.size();
+      from = std::min(at + old_text.size(), text.size());
+      at = cuts_of.next(cuts_of.after(at));
+    }
+    std::memcpy(dest, text.data() + from, text.size() - from);
+    return static_cast<std::uint32_t>(chars);
+  };
+  return make_written_str(call.vm, static_cast<std::size_t>(length), write, call.out,
+                          call.failure);
+}
+
+// The text with `left` and `right` copies of fill around it; the caller
+// has refused sizes past a str's length.
+bool make_padded(MethodCall& call, std::string_view fill, std::int64_t left, std::int64_t right,
+                 std::string_view head, std::string_view body) {
+  const std::uint64_t length =
+      static_cast<std::uint64_t>(left + right) * fill.size() + head.size() + body.size();
+  // One fill is one code point; head and body are the receiver's.
+  const std::uint64_t chars = static_cast<std::uint64_t>(left + right) + receiver_str(call)->chars;
+  if (!text_fits(call.vm, length)) return call.fail_memory();
+  const auto fills = [&](char* dest, std::int64_t count) {
+    if (fill.size() == 1) {
+      std::memset(dest, fill[0], static_cast<std::size_t>(count));
+      return dest + count;
+    }
+    for (std::int64_t i = 0; i < count; ++i, dest += fill.size())
+      std::memcpy(dest, fill.data(), fill.size());
+    return dest;
+  };
+  const auto write = [&](char* dest) {
+    if (!head.empty()) std::memcpy(dest, head.data(), head.size());
+    dest = fills(dest + head.size(), left);
+    std::memcpy(dest, body.data(), body.size());
+    fills(dest + body.size(), right);
+    return static_cast<std::uint32_t>(chars);
+  };
+  return make_written_str(call.vm, static_cast<std::size_t>(length), write, call.out,
+                          call.failure);
+}
+
+// A pad wider than any str could be fails before its bytes are counted.
+constexpr std::int64_t kWidestPad = std::int64_t{UINT32_MAX} + 1;
+
+bool str_zfill(MethodCall& call) {
+  const Value& width = call.arg(0);
+  const std::string_view text = receiver_text(call);
+  std::int64_t w = 0;
+  if (width.is_int()) w = width.as_int();
+  if (width.is_bool()) w = width.as_bool() ? 1 : 0;
+  // Compared before subtracting, so the most negative width cannot wrap.
+  if (w <= receiver_str(call)->chars) return copy_receiver(call);
+  const std::int64_t p = w - receiver_str(call)->chars;
+  if (p > kWidestPad) return call.fail_memory();
+  const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  return make_padded(call, "0", p, 0, text.substr(0, sign), text.substr(sign));
+}
+
+// center, ljust and rjust.
+bool str_justify(MethodCall& call) {
+  std::int64_t width = 0;
+  if (!read_integer_arg(call.vm, call.failure, call.arg(0), &width)) return false;
+  std::string_view fill = " ";
+  if (call.args.count == 2) {
+    if (!expect_str_arg(call.vm, call.failure, call.arg(1), &fill)) return false;
+    if (as_str_object(call.arg(1))->chars != 1) {
+      return call.fail(kFailType, "The fill character must be exactly one character long");
+    }
+  }
+  const std::string_view text = receiver_text(call);
+  if (width <= receiver_str(call)->chars) return copy_receiver(call);
+  const std::int64_t p = width - receiver_str(call)->chars;
+  if (p > kWidestPad) return call.fail_memory();
+  std::int64_t left = 0;
+  if (call.method == method_id::rjust) left = p;
+  if (call.method == method_id::center) left = p / 2 + (p & width & 1);
+  return make_padded(call, fill, left, p - left, {}, text);
+}
+
+// Maps every code point of the text by the rule; -1 (undecodable) is dropped
+// when encoded again.
+std::string map_case(std::string_view text, CaseRule rule) {
+  std::string out;
+  out.reserve(text.size());
+  bool previous_cased = false;
+  bool first = true;
+  for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos)) {
+    const std::int32_t cp = utf8_decode(text, pos);
+    std::int32_t mapped = cp;
+    switch (rule) {
+      case CaseRule::upper:
+        mapped = to_upper_char(cp);
+        break;
+      case CaseRule::lower:
+        mapped = to_lower_char(cp);
+        break;
+      case CaseRule::swap:
+        if (is_upper_char(cp))
+          mapped = to_lower_char(cp);
+        else if (is_lower_char(cp))
+          mapped = to_upper_char(cp);
+        break;
+      case CaseRule::capitalize:
+        mapped = first ? to_upper_char(cp) : to_lower_char(cp);
+        break;
+      case CaseRule::title:
+        mapped = previous_cased ? to_lower_char(cp) : to_upper_char(cp);
+        previous_cased = is_upper_char(cp) || to_upper_char(cp) != cp || cp == 0xDF;
+        break;
+    }
+    first = false;
+    append_utf8(out, static_cast<std::uint64_t>(static_cast<std::int64_t>(mapped)));
+  }
+  return out;
+}
+
+bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
+  // ASCII texts keep their length and count, mapped straight into the str.
+  if (is_ascii_text(text)) {
+    const auto write = [&](char* dest) {
+      map_ascii_case(text, rule, dest);
+      return static_cast<std::uint32_t>(text.size());
+    };
+    return make_written_str(vm, text.size(), write, out, failure);
+  }
+  const std::string mapped = map_case(text, rule);
+  return vm.make_str(mapped.data(), mapped.size(), out, failure);
+}
+
+bool str_case(MethodCall& call) {
+  const std::string_view text = receiver_text(call);
+  switch (call.method) {
+    case method_id::upper:
+      return call.vm.upper_text(text, call.out, call.failure);
+    case method_id::lower:
+      return call.vm.lower_text(text, call.out, call.failure);
+    case method_id::swapcase:
+      return call.vm.swapcase_text(text, call.out, call.failure);
+    case method_id::title:
+      return call.vm.title_text(text, call.out, call.failure);
+    default:
+      return make_mapped(call.vm, text, CaseRule::capitalize, call.out, call.failure);
+  }
+}
+
+constexpr MethodRow kTextRows[] = {
+    {method_id::strip, 0, 1, str_strip},     {method_id::lstrip, 0, 1, str_strip},
+    {method_id::rstrip, 0, 1, str_strip},    {method_id::replace, 2, 3, str_replace},
+    {method_id::zfill, 1, 1, str_zfill},     {method_id::center, 1, 2, str_justify},
+    {method_id::ljust, 1, 2, str_justify},   {method_id::rjust, 1, 2, str_justify},
+    {method_id::upper, 0, 0, str_case},      {method_id::lower, 0, 0, str_case},
+    {method_id::swapcase, 0, 0, str_case},   {method_id::title, 0, 0, str_case},
+    {method_id::capitalize, 0, 0, str_case},
+};
+constexpr RowIndex kTextIndex = make_row_index(kTextRows);
+
+}  // namespace
+
+const MethodRow* str_text_row(std::uint16_t method) {
+  return indexed_row(kTextRows, kTextIndex, method);
+}
+
+bool VM::upper_text(std::string_view text, Value* out, Failure* failure) {
+  return make_mapped(*this, text, CaseRule::upper, out, failure);
+}
+bool VM::lower_text(std::string_view text, Value* out, Failure* failure) {
+  return make_mapped(*this, text, CaseRule::lower, out, failure);
+}
+bool VM::swapcase_text(std::string_view text, Value* out, Failure* failure) {
+  return make_mapped(*this, text, CaseRule::swap, out, failure);
+}
+bool VM::title_text(std::string_view text, Value* out, Failure* failure) {
+  return make_mapped(*this, text, CaseRule::title, out, failure);
+}
+
+}  // namespace kelto_script

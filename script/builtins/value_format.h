@@ -1,0 +1,110 @@
+// Format specifications (the >6 of {score:>6} or the .2f of {:.2f}): one
+// script value turned into text under Python's format mini-language, and the
+// text helpers that the str.format and % formatters share with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "script/vm/value.h"
+
+namespace kelto_script {
+
+class VM;
+
+// Widths and precisions above this are refused before any padding or digit
+// is made, so a huge or wrapped number never reaches an allocation.
+inline constexpr std::uint64_t kMaxFormatWidth = 4096;
+inline constexpr const char* kWidthTooBig = "width too big";
+inline constexpr const char* kPrecisionTooBig = "precision too big";
+
+// The VM's reused text buffer, emptied, for the life of one formatting; a
+// formatting that runs inside another finds the buffer lent out and works
+// in a fresh one, so neither sees the other's text.
+class BorrowedText {
+ public:
+  static constexpr std::size_t kKeptTextBytes = 1 << 16;
+
+  explicit BorrowedText(std::string& home) : home_(home), text_(std::move(home)) { text_.clear(); }
+  // A text grown past kKeptTextBytes is let go rather than kept for good.
+  ~BorrowedText() {
+    if (text_.capacity() <= kKeptTextBytes) home_ = std::move(text_);
+  }
+  BorrowedText(const BorrowedText&) = delete;
+  BorrowedText& operator=(const BorrowedText&) = delete;
+  std::string& text() { return text_; }
+
+ private:
+  std::string& home_;
+  std::string text_;
+};
+
+// Reads the run of decimal digits at pos (all of it is consumed); false
+// when its value passes kMaxFormatWidth.
+inline bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
+  std::uint64_t n = 0;
+  bool fits = true;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    if (n > kMaxFormatWidth) fits = false;
+  }
+  *out = n;
+  return fits;
+}
+
+// The value under the spec. True: `out` holds the text. False: `error` holds
+// the refusal and `out` is unchanged. The VM gives the value's display text.
+bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                       std::string& error);
+
+// apply_format_spec appending to `out`; a refusal leaves `out` as it was.
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+                        std::string& error);
+
+// apply_format_spec, or the value's display text when the spec is refused.
+std::string format_or_text(VM& vm, const Value& value, std::string_view spec);
+
+// The digits with the separator after every third one counted from the right.
+std::string group_digits(const std::string& digits, char separator);
+
+// One code point per character; 0xFFFFFFFF for a character that cannot be
+// decoded.
+std::vector<std::uint32_t> decode_utf8(std::string_view text);
+
+// The first `count` code points of the text, encoded again; undecodable
+// characters among them are dropped. A text that is not longer comes back as is.
+std::string first_code_points(std::string_view text, std::uint64_t count);
+
+// The text cut to its first `precision` code points (uncut when negative)
+// and padded to `width` code points with copies of `fill` as align_text
+// pads, appended to out.
+void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+                       std::uint64_t width, char align, std::string_view fill);
+
+// Padding to `width` code points with copies of `fill`: '<' after, '>'
+// before, '^' split with the odd copy after, '=' between prefix and text.
+std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
+                       char align, std::string_view fill);
+// The same padding for the text already at out[start, end), whose first
+// prefix_length bytes are the prefix.
+void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                  std::uint64_t width, char align, std::string_view fill);
+// pad_in_place for an ASCII text (digits, signs, points): its code points
+// are its bytes, so none are counted.
+void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
+                        std::uint64_t width, char align, std::string_view fill);
+
+// A float truncated toward zero when the result fits a signed 64-bit int;
+// false for NaN, the infinities and everything outside [-2^63, 2^63).
+bool float_to_int64(double x, std::int64_t* out);
+
+// The printf texts of a number under a conversion spec ("%+.3f", "%llx"),
+// however long; numbers only, so the conversion never reads past them.
+std::string printf_double(const std::string& conversion, double x);
+std::string printf_signed(const std::string& conversion, long long n);
+std::string printf_unsigned(const std::string& conversion, unsigned long long n);
+
+}  // namespace kelto_script

@@ -1,0 +1,261 @@
+// Parser entry points, its primitives, the module and block structure and the
+// recovery that lets every line report once and the tree stay whole.
+#include "script/syntax/parser.h"
+
+#include <algorithm>
+
+#include "script/syntax/parser_state.h"
+#include "script/syntax/tokenizer.h"
+
+namespace kelto_script {
+
+ParseResult parse(std::string_view source, SymbolTable& symbols, BlockArena& arena) {
+  TokenizeResult tokens = tokenize(source, symbols);
+  ParseResult result = parse_tokens(tokens.tokens, symbols, arena);
+  result.diagnostics.insert(result.diagnostics.begin(), tokens.diagnostics.begin(),
+                            tokens.diagnostics.end());
+  return result;
+}
+
+ParseResult parse_tokens(const std::vector<Token>& tokens, SymbolTable& symbols,
+                         BlockArena& arena) {
+  if (tokens.empty() || tokens.back().kind != TokenKind::end_of_file) {
+    // Every look-ahead relies on the closing end-of-file token.
+    std::vector<Token> closed = tokens;
+    Token end;
+    if (!tokens.empty()) {
+      const SourceSpan& last = tokens.back().span;
+      end.span = {last.offset + last.length, last.line, last.column + last.length, 0};
+    } else {
+      end.span = {0, 1, 1, 0};
+    }
+    closed.push_back(end);
+    Parser parser(closed, symbols, arena);
+    return parser.parse_module();
+  }
+  Parser parser(tokens, symbols, arena);
+  return parser.parse_module();
+}
+
+bool is_assignable(const Node* node) {
+  while (node && node->kind == NodeKind::starred) {
+    node = static_cast<const StarredNode*>(node)->operand;
+  }
+  if (!node) return false;
+  switch (node->kind) {
+    case NodeKind::name:
+    case NodeKind::attribute:
+    case NodeKind::subscript:
+      return true;
+    case NodeKind::tuple:
+    case NodeKind::list:
+      for (const Node* item : static_cast<const SequenceNode*>(node)->items) {
+        if (!is_assignable(item)) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+Parser::Parser(const std::vector<Token>& tokens, SymbolTable& symbols, BlockArena& arena)
+    : tokens_(tokens), symbols_(symbols), arena_(arena) {}
+
+bool Parser::expect(TokenKind k, DiagnosticCode code) {
+  if (accept(k)) return true;
+  report(code, current().span, token_kind_name(k));
+  return false;
+}
+
+void Parser::report(DiagnosticCode code, SourceSpan where, std::string_view text) {
+  if (recovering_) return;
+  recovering_ = true;
+  Diagnostic d;
+  d.code = code;
+  d.span = where;
+  d.text = text;
+  d.module = 0;
+  diagnostics_.push_back(d);
+}
+
+void Parser::skip_line() {
+  while (!at(TokenKind::end_of_file) && !at(TokenKind::indent) && !at(TokenKind::dedent)) {
+    const bool newline = at(TokenKind::newline);
+    advance();
+    if (newline) break;
+  }
+  // Whatever nested too deeply lay on this line is now behind us.
+  too_deep_ = false;
+}
+
+void Parser::synchronize() {
+  recovering_ = false;
+  skip_line();
+}
+
+// Skips an indented region whose indent has been consumed, up to and
+// including its matching dedent, without reading it.
+void Parser::skip_block() {
+  std::uint64_t open = 1;
+  while (open > 0 && !at(TokenKind::end_of_file)) {
+    if (at(TokenKind::indent)) ++open;
+    if (at(TokenKind::dedent)) --open;
+    advance();
+  }
+  too_deep_ = false;
+}
+
+void Parser::too_deep(const Token& at) {
+  report(diagnostic_code::nesting_too_deep, at.span, {});
+  too_deep_ = true;
+}
+
+NodeList Parser::take_nodes(std::size_t mark) {
+  NodeList list = copy_list(arena_, nodes_.data() + mark, nodes_.size() - mark);
+  nodes_.resize(mark);
+  return list;
+}
+
+void Parser::push_node(Node* n) { nodes_.push_back(n); }
+void Parser::push_value(Node* n) { values_.push_back(n); }
+void Parser::push_compare(CompareOp op) { compare_ops_.push_back(op); }
+
+std::uint32_t Parser::docstring(const NodeList& body) const {
+  if (body.empty() || !body[0] || body[0]->kind != NodeKind::expression_statement) {
+    return kNoSymbol;
+  }
+  const auto* statement = static_cast<const ExpressionStatementNode*>(body[0]);
+  if (statement->annotation || !statement->expression ||
+      statement->expression->kind != NodeKind::string) {
+    return kNoSymbol;
+  }
+  return static_cast<const StringNode*>(statement->expression)->text;
+}
+
+ParseResult Parser::parse_module() {
+  const std::size_t mark = nodes_.size();
+  while (!at(TokenKind::end_of_file)) {
+    const std::uint64_t before = index_;
+    statement();
+    if (index_ == before) advance();
+  }
+  ParseResult result;
+  NodeList statements = take_nodes(mark);
+  const SourceSpan& first = tokens_.front().span;
+  const Token& last = tokens_[tokens_.size() >= 2 ? tokens_.size() - 2 : 0];
+  SourceSpan span = first;
+  const std::uint64_t end = std::uint64_t{last.span.offset} + last.span.length;
+  span.length = end > first.offset ? static_cast<std::uint32_t>(end - first.offset) : 0;
+  ModuleNode* module = make_node<ModuleNode>(arena_, NodeKind::module, span);
+  if (module) {
+    module->statements = statements;
+    module->doc = docstring(statements);
+  }
+  result.module = module;
+  result.diagnostics = std::move(diagnostics_);
+  return result;
+}
+
+// One logical line, or one compound statement with its block; its nodes are
+// appended to the list being gathered.
+void Parser::statement() {
+  const Token& first = current();
+  if (first.kind == TokenKind::newline) {
+    advance();
+    return;
+  }
+  if (is_unsupported_keyword(first.kind) || first.kind == TokenKind::at) {
+    report(diagnostic_code::unsupported_construct, first.span,
+           first.kind == TokenKind::at ? "decorator" : token_kind_name(first.kind));
+    recovering_ = false;
+    skip_line();
+    return;
+  }
+  switch (first.kind) {
+    case TokenKind::kw_def:
+    case TokenKind::kw_for:
+    case TokenKind::kw_if:
+    case TokenKind::kw_try:
+    case TokenKind::kw_while:
+    case TokenKind::kw_component: {
+      // A header that fails skips its line and gives no node; the next line
+      // is then a statement of its own.
+      Node* compound = compound_statement();
+      if (compound) push_node(compound);
+      recovering_ = false;
+      too_deep_ = false;
+      return;
+    }
+    default:
+      break;
+  }
+  simple_statements();
+}
+
+// Simple statements separated by ";" up to the end of the line.
+void Parser::simple_statements() {
+  for (;;) {
+    Node* simple = simple_statement();
+    if (simple) push_node(simple);
+    if (recovering_ || too_deep_) {
+      recovering_ = false;
+      skip_line();
+      return;
+    }
+    if (accept(TokenKind::semicolon) && !at_line_end()) continue;
+    break;
+  }
+  if (!at(TokenKind::end_of_file) && !at(TokenKind::dedent)) {
+    if (!accept(TokenKind::newline)) {
+      report(diagnostic_code::expected_end_of_line, current().span,
+             token_kind_name(kind()));
+      synchronize();
+    }
+  }
+  recovering_ = false;
+}
+
+// The block after a compound statement's header.
+NodeList Parser::block() {
+  if (!expect(TokenKind::colon, diagnostic_code::expected_colon)) {
+    recovering_ = false;
+    skip_line();
+    return {};
+  }
+  const std::size_t mark = nodes_.size();
+  if (accept(TokenKind::newline)) {
+    if (!expect(TokenKind::indent, diagnostic_code::expected_indented_block)) {
+      recovering_ = false;
+      skip_line();
+      return {};
+    }
+    // The header and its body may each report once.
+    recovering_ = false;
+    Nesting nesting(*this);
+    if (!nesting.enter(current())) {
+      // The statement that holds the block reports once.
+      skip_block();
+      return {};
+    }
+    block_statements();
+    accept(TokenKind::dedent);
+    return take_nodes(mark);
+  }
+  Nesting nesting(*this);
+  if (!nesting.enter(current())) {
+    skip_line();
+    return {};
+  }
+  statement();
+  return take_nodes(mark);
+}
+
+void Parser::block_statements() {
+  while (!at(TokenKind::dedent) && !at(TokenKind::end_of_file)) {
+    const std::uint64_t before = index_;
+    statement();
+    if (index_ == before) advance();
+  }
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,125 @@
+// The frame arena, the counted system heap and the batched freeing of
+// persistent objects at the end of a frame.
+#include "script/vm/heap.h"
+
+#include <cstdlib>
+
+namespace kelto_script {
+
+Heap::Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap)
+    : arena_(block_size, true), frame_byte_cap_(frame_byte_cap) {}
+
+namespace {
+
+// Arena blocks kept between frames, beyond the first.
+constexpr std::uint64_t kSpareFrameBytes = 64ull << 20;
+
+// Frees an object's own arrays and the object, leaving what it refers to.
+void free_storage(HeapObject* object) {
+  if (object->kind == ObjectKind::list) {
+    Heap::free_block(static_cast<ListObject*>(object)->items);
+  } else if (object->kind == ObjectKind::dict) {
+    Heap::free_block(static_cast<DictObject*>(object)->entries);
+    Heap::free_block(static_cast<DictObject*>(object)->slots);
+  }
+  Heap::free_block(object);
+}
+
+}  // namespace
+
+Heap::~Heap() {
+  drain_releases();
+  // What is left holds itself through a cycle; every piece of it is here.
+  for (HeapObject* object : live_) free_storage(object);
+  live_.clear();
+  // Static tuples hold only other statics, which are freed on their own.
+  for (HeapObject* object : statics_) free_block(object);
+  statics_.clear();
+  arena_.release();
+}
+
+void* Heap::allocate_persistent(std::uint64_t size) {
+  if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return nullptr;
+  return std::calloc(1, static_cast<std::size_t>(size));
+}
+
+void Heap::free_block(void* block) { std::free(block); }
+
+void Heap::release(const Value& v) {
+  HeapObject* object = v.object();
+  if (!object || !object->persistent()) return;
+  if (object->refcount > 0) --object->refcount;
+  if (object->refcount == 0 && (object->flags & kObjectQueued) == 0) {
+    object->flags |= kObjectQueued;
+    release_queue_.push_back(object);
+  }
+}
+
+void Heap::drain_releases() {
+  // Freeing an object releases what it holds, which may append to the queue;
+  // walking by index takes those in the same drain.
+  for (std::size_t i = 0; i < release_queue_.size(); ++i) {
+    HeapObject* object = release_queue_[i];
+    object->flags &= static_cast<std::uint8_t>(~kObjectQueued);
+    if (object->refcount == 0) free_object(object);
+  }
+  release_queue_.clear();
+}
+
+void Heap::free_object(HeapObject* object) {
+  switch (object->kind) {
+    case ObjectKind::list: {
+      auto* list = static_cast<ListObject*>(object);
+      for (std::uint32_t i = 0; i < list->count; ++i) release(list->items[i]);
+      break;
+    }
+    case ObjectKind::dict: {
+      auto* dict = static_cast<DictObject*>(object);
+      for (std::uint32_t i = 0; i < dict->used; ++i) {
+        if (dict->entries[i].state != 1) continue;
+        release(dict->entries[i].key);
+        release(dict->entries[i].value);
+      }
+      break;
+    }
+    case ObjectKind::tuple: {
+      auto* tuple = static_cast<TupleObject*>(object);
+      for (std::uint32_t i = 0; i < tuple->count; ++i) release(tuple->items()[i]);
+      break;
+    }
+    case ObjectKind::function: {
+      auto* function = static_cast<FunctionObject*>(object);
+      const std::uint32_t n = std::uint32_t{function->default_count} + function->capture_count;
+      for (std::uint32_t i = 0; i < n; ++i) release(function->defaults()[i]);
+      break;
+    }
+    case ObjectKind::slice: {
+      auto* slice = static_cast<SliceObject*>(object);
+      release(slice->start);
+      release(slice->stop);
+      release(slice->step);
+      break;
+    }
+    case ObjectKind::iterator:
+      release(static_cast<IteratorObject*>(object)->iterated);
+      break;
+    default:
+      break;
+  }
+  live_.erase(object);
+  free_storage(object);
+}
+
+void Heap::add_static(HeapObject* object) {
+  live_.erase(object);
+  statics_.push_back(object);
+}
+
+void Heap::reset_frame() {
+  // A game's frames make much the same garbage each time: the blocks of one
+  // frame serve the next.
+  arena_.reset(kSpareFrameBytes);
+  frame_bytes_ = 0;
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,83 @@
+// The VM's object store: the frame arena that holds what one engine frame
+// makes, and the reference-counted system heap of persistent objects with
+// its release queue and the program's static constants.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "script/syntax/block_arena.h"
+#include "script/vm/heap_objects.h"
+#include "script/vm/value.h"
+
+namespace kelto_script {
+
+class Heap {
+ public:
+  // The arena adds blocks of `block_size` bytes on demand, up to
+  // `frame_byte_cap` bytes handed out between two resets.
+  Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap);
+  // Drains the release queue, frees the static objects and the arena.
+  ~Heap();
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
+
+  // Storage for an object or an array hung off one: 8-byte aligned from the
+  // frame arena, or zero-filled from the C heap. Null when it cannot be had
+  // (also past the frame byte cap).
+  void* allocate(std::uint64_t size, bool persistent) {
+    if (size == 0) size = 1;
+    if (persistent) return allocate_persistent(size);
+    // Frame objects are the hot case: a budget test and a bump, inline.
+    if (size > frame_byte_cap_ || frame_bytes_ > frame_byte_cap_ - size) return nullptr;
+    void* p = arena_.allocate(size, 8);
+    if (p) frame_bytes_ += size;
+    return p;
+  }
+  // Gives back a C-heap block of allocate(..., true); frame memory is left
+  // to the arena.
+  static void free_block(void* block);
+
+  // Drops one count of a persistent object; at zero it joins the release
+  // queue. Every other value is left alone.
+  void release(const Value& v);
+  // Frees the queued objects whose count is still zero, and those they
+  // release in turn.
+  void drain_releases();
+  // Releases what the object holds, frees its arrays and the object.
+  void free_object(HeapObject* object);
+
+  // Records a persistent object; whatever is still recorded when the heap
+  // goes (objects that hold each other in a cycle) is freed then.
+  void track(HeapObject* object) { live_.insert(object); }
+  // Records a static object, freed with the heap.
+  void add_static(HeapObject* object);
+
+  // The end of an engine frame: every frame object is gone.
+  void reset_frame();
+  bool in_frame(const void* pointer) const { return arena_.owner(pointer); }
+  std::uint64_t frame_bytes() const { return frame_bytes_; }
+  std::uint64_t frame_byte_cap() const { return frame_byte_cap_; }
+  void set_frame_byte_cap(std::uint64_t cap) { frame_byte_cap_ = cap; }
+  const BlockArena& frame_arena() const { return arena_; }
+  std::size_t queued() const { return release_queue_.size(); }
+
+  // (frame object, persistent copy) pairs of the running persist call, and
+  // how deep that call has gone into the value.
+  std::vector<std::pair<const HeapObject*, HeapObject*>> persist_memo;
+  int persist_depth = 0;
+
+ private:
+  static void* allocate_persistent(std::uint64_t size);
+
+  BlockArena arena_;
+  std::vector<HeapObject*> release_queue_;
+  std::vector<HeapObject*> statics_;
+  std::unordered_set<HeapObject*> live_;
+  std::uint64_t frame_bytes_ = 0;
+  std::uint64_t frame_byte_cap_;
+};
+
+}  // namespace kelto_script

@@ -1,0 +1,243 @@
+// Lists, dicts and sets grown in their own place (arena or system heap), and
+// the iterator step over every iterable kind the VM walks itself.
+#include <cstring>
+#include <string_view>
+
+#include "script/syntax/utf8_chars.h"
+#include "script/vm/value_keys.h"
+#include "script/vm/vm.h"
+#include "script/vm/vm_fast_paths.h"
+
+namespace kelto_script {
+
+namespace {
+
+void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persistent) {
+  if (count > UINT64_MAX / size) return nullptr;
+  return heap.allocate(count * size, persistent);
+}
+
+// The entry index of the key, or -1.
+std::int64_t find_entry(const DictObject* dict, const Value& key, std::uint64_t hash) {
+  if (dict->slot_count == 0) return -1;
+  const std::uint32_t mask = dict->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = dict->slots[slot];
+    if (s == 0) return -1;
+    if (s == kDictTombstone) continue;
+    const DictEntry& e = dict->entries[s - 1];
+    if (e.state == 1 && e.hash == hash && keys_equal(e.key, key)) return s - 1;
+  }
+  return -1;
+}
+
+std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t hash) {
+  const std::uint32_t mask = dict->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  while (dict->slots[slot] != entry + 1) slot = (slot + 1) & mask;
+  return slot;
+}
+
+}  // namespace
+
+bool VM::list_append(ListObject* list, const Value& v) {
+  if (list->count == list->capacity) {
+    const std::uint64_t grown = list->count == 0 ? 4 : std::uint64_t{list->count} * 2;
+    if (grown > UINT32_MAX) return false;
+    void* fresh = take_array(heap_, grown, sizeof(Value), list->persistent());
+    if (!fresh) return false;
+    Value* items = static_cast<Value*>(fresh);
+    if (list->count > 0) std::memcpy(static_cast<void*>(items), list->items, list->count * sizeof(Value));
+    for (std::uint64_t i = list->count; i < grown; ++i) items[i] = Value{};
+    if (list->persistent()) Heap::free_block(list->items);
+    list->items = items;
+    list->capacity = static_cast<std::uint32_t>(grown);
+  }
+  list->items[list->count++] = v;
+  return true;
+}
+
+bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
+  if (capacity < 5) capacity = 4;
+  std::uint64_t slots = 8;
+  while (slots < std::uint64_t{capacity} * 2) slots *= 2;
+  if (slots > UINT32_MAX) return false;
+  const bool persistent = dict->persistent();
+  void* entries = take_array(heap_, capacity, sizeof(DictEntry), persistent);
+  void* index = entries ? take_array(heap_, slots, sizeof(std::uint32_t), persistent) : nullptr;
+  if (!entries || !index) {
+    if (persistent) Heap::free_block(entries);
+    return false;
+  }
+  // Entries past `used` are only ever written (by the store that takes
+  // them), so the array is not cleared first: the live entries fill its front.
+  auto* fresh = static_cast<DictEntry*>(entries);
+  auto* slot_array = static_cast<std::uint32_t*>(index);
+  std::memset(slot_array, 0, slots * sizeof(std::uint32_t));
+
+  const std::uint32_t mask = static_cast<std::uint32_t>(slots) - 1;
+  std::uint32_t n = 0;
+  for (std::uint32_t i = 0; i < dict->used; ++i) {
+    const DictEntry& e = dict->entries[i];
+    if (e.state != 1) continue;
+    fresh[n] = e;
+    std::uint32_t slot = static_cast<std::uint32_t>(e.hash) & mask;
+    while (slot_array[slot] != 0) slot = (slot + 1) & mask;
+    slot_array[slot] = n + 1;
+    ++n;
+  }
+  if (persistent) {
+    Heap::free_block(dict->entries);
+    Heap::free_block(dict->slots);
+  }
+  dict->entries = fresh;
+  dict->slots = slot_array;
+  dict->capacity = capacity;
+  dict->slot_count = static_cast<std::uint32_t>(slots);
+  dict->used = n;
+  dict->live = n;
+  return true;
+}
+
+bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
+  const std::uint64_t h = key_hash(key);
+  // One walk finds the key or, for a new key, the first empty or deleted
+  // slot from its start, which is where the key goes.
+  const std::uint32_t mask = dict->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
+  std::uint32_t free_slot = kDictTombstone;
+  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = dict->slots[slot];
+    if (s == 0) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      break;
+    }
+    if (s == kDictTombstone) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      continue;
+    }
+    DictEntry& e = dict->entries[s - 1];
+    if (e.state == 1 && e.hash == h && keys_equal(e.key, key)) {
+      if (dict->persistent()) release(e.value);
+      e.value = value;
+      return true;
+    }
+  }
+  if (dict->used == dict->capacity) {
+    const std::uint64_t grown = std::uint64_t{dict->live} * 2 + 4;
+    if (grown > UINT32_MAX || !dict_resize(dict, static_cast<std::uint32_t>(grown))) return false;
+    // The new index has no deleted slots: the first empty one from the start.
+    const std::uint32_t new_mask = dict->slot_count - 1;
+    free_slot = static_cast<std::uint32_t>(h) & new_mask;
+    while (dict->slots[free_slot] != 0) free_slot = (free_slot + 1) & new_mask;
+  }
+  dict->slots[free_slot] = dict->used + 1;
+  dict->entries[dict->used] = DictEntry{key, value, h, 1};
+  ++dict->used;
+  ++dict->live;
+  return true;
+}
+
+bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
+  const std::int64_t found = find_entry(dict, key, key_hash(key));
+  if (found < 0) return false;
+  if (out) *out = dict->entries[found].value;
+  return true;
+}
+
+bool VM::dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out) {
+  const std::uint64_t h = key_hash(key);
+  const std::int64_t found = find_entry(dict, key, h);
+  if (found < 0) return false;
+  DictEntry& e = dict->entries[found];
+  if (key_out) *key_out = e.key;
+  if (value_out) *value_out = e.value;
+  dict->slots[slot_of(dict, static_cast<std::uint32_t>(found), h)] = kDictTombstone;
+  e = DictEntry{};
+  --dict->live;
+  return true;
+}
+
+void VM::dict_clear(DictObject* dict) {
+  for (std::uint32_t i = 0; i < dict->capacity; ++i) dict->entries[i] = DictEntry{};
+  if (dict->slot_count > 0) std::memset(dict->slots, 0, dict->slot_count * sizeof(std::uint32_t));
+  dict->used = 0;
+  dict->live = 0;
+}
+
+bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
+  if (!dict->persistent()) return dict_set(dict, key, value);
+  const Value kept = persist(value);
+  if (dict_get(dict, key, nullptr)) {
+    // The stored key stays; a copy of the new one would never be released.
+    if (dict_set(dict, key, kept)) return true;
+  } else {
+    const Value kept_key = persist(key);
+    if (dict_set(dict, kept_key, kept)) return true;
+    release(kept_key);
+  }
+  release(kept);
+  return false;
+}
+
+bool VM::list_store(ListObject* list, const Value& v) {
+  if (!list->persistent()) return list_append(list, v);
+  const Value kept = persist(v);
+  if (list_append(list, kept)) return true;
+  release(kept);
+  return false;
+}
+
+bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable) {
+  *not_iterable = false;
+  std::uint64_t& p = iterator->position;
+  const Value& v = iterator->iterated;
+  if (v.is_vec2()) {
+    if (p >= 2) return false;
+    *out = Value::from_float32(p == 0 ? v.vec_x() : v.vec_y());
+    ++p;
+    return true;
+  }
+  HeapObject* object = v.object();
+  if (!object) {
+    *not_iterable = true;
+    return false;
+  }
+  switch (object->kind) {
+    case ObjectKind::str: {
+      const auto* s = static_cast<const StrObject*>(object);
+      if (p >= s->length) return false;
+      const std::string_view text(s->data(), s->length);
+      const std::size_t n = utf8_char_length(text, p);
+      StrObject* c = new_str_object(s->data() + p, static_cast<std::uint32_t>(n), false);
+      if (!c) return false;
+      *out = Value::from_object(c);
+      p += n;
+      return true;
+    }
+    case ObjectKind::list: {
+      const auto* list = static_cast<const ListObject*>(object);
+      return fast::items_step(list->items, list->count, p, out);
+    }
+    case ObjectKind::tuple: {
+      const auto* t = static_cast<const TupleObject*>(object);
+      return fast::items_step(t->items(), t->count, p, out);
+    }
+    case ObjectKind::dict:
+      return fast::keys_step(static_cast<const DictObject*>(object), p, out);
+    case ObjectKind::range:
+      return fast::range_step(static_cast<const RangeObject*>(object), p, out);
+    case ObjectKind::bytes: {
+      const auto* b = static_cast<const BytesObject*>(object);
+      if (p >= b->length) return false;
+      *out = Value::from_int(b->data()[p++]);
+      return true;
+    }
+    default:
+      *not_iterable = true;
+      return false;
+  }
+}
+
+}  // namespace kelto_script

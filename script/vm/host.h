@@ -1,0 +1,68 @@
+// The VM's one way to the engine: printing to the game console, entities and
+// their components, engine globals and native engine calls. The engine host
+// implements it; the VM works without one, and entity operations then fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "script/vm/value.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+// What a native engine call receives: the receiver (None for a plain
+// function) and the arguments.
+struct NativeCall {
+  Value receiver;
+  VM::CallArgs args;
+};
+
+// Entities are 64-bit handles (slot index low, generation high); component
+// and field indices are positions in the program's component table.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // One console line; print_from names the entity it comes from.
+  virtual void print(std::string_view text) = 0;
+  virtual void print_from(std::uint64_t entity, std::string_view text) = 0;
+
+  virtual bool is_alive(std::uint64_t entity) = 0;
+  virtual bool has_component(std::uint64_t entity, std::uint32_t component) = 0;
+  virtual bool component_field(std::uint64_t entity, std::uint32_t component,
+                               std::uint32_t field, Value* out) = 0;
+  virtual bool write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
+                           const Value& value) = 0;
+  virtual bool set_component(std::uint64_t entity, std::string_view component,
+                             const Value& value, std::string* message) = 0;
+  virtual bool has_component_named(std::uint64_t entity, std::string_view component) = 0;
+  // False when no store of that name exists; else out tells whether the entity has a row.
+  virtual bool has_component_row(std::uint64_t entity, std::string_view component, bool* out) = 0;
+  virtual bool get_field(std::uint64_t entity, std::string_view component,
+                         std::string_view field, Value* out) = 0;
+  virtual bool set_field(std::uint64_t entity, std::string_view component,
+                         std::string_view field, const Value& value) = 0;
+  virtual bool builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) = 0;
+  // Every assignment of a builtin attribute or component, spawn keywords included.
+  virtual bool assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) = 0;
+
+  // A message left by a refused write, moved out once; false when none.
+  virtual bool take_pending(std::string* out) = 0;
+  // The one-shot flag after a failed native call: set means ValueError.
+  virtual bool take_flag() = 0;
+
+  virtual bool read_global(const NativeIds& ids, std::int32_t member, Value* out,
+                           std::string* message) = 0;
+  virtual bool write_global(const NativeIds& ids, std::int32_t member, const Value& value,
+                            std::string* message) = 0;
+  // Calls the native function or method of an engine names row. It may call
+  // back into the VM.
+  virtual bool dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,
+                                Value* out, std::string* message) = 0;
+  // The element count of a native engine sequence.
+  virtual bool sequence_length(const NativeIds& ids, std::uint32_t* out) = 0;
+};
+
+}  // namespace kelto_script

@@ -1,0 +1,402 @@
+// Making the quick form of a function: its bytecode decoded, the jump
+// targets marked (no run may reach across one), then the runs matched from
+// the front, longest first.
+#include "script/vm/quick_code.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include "script/compiler/verifier.h"
+
+namespace kelto_script {
+
+namespace {
+
+struct Decoded {
+  std::uint32_t offset = 0;
+  Opcode op = Opcode::nop;
+  std::uint32_t operand = 0;
+  std::uint32_t next = 0;  // offset after the instruction
+};
+
+int arith_index(Opcode op) {
+  int i = 0;
+#define KELTO_QUICK_INDEX_OF(name) \
+  if (op == Opcode::name) return i; \
+  ++i;
+  KELTO_QUICK_ARITH_OPS(KELTO_QUICK_INDEX_OF)
+  return -1;
+}
+
+int compare_index(Opcode op) {
+  int i = 0;
+  KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_INDEX_OF)
+#undef KELTO_QUICK_INDEX_OF
+  return -1;
+}
+
+enum Mode { ss, sl, sk, ll, lk, kl };
+enum Dst { to_stack, to_local, jump_false, jump_true };
+
+QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
+  const int a = arith_index(op);
+  if (a >= 0)
+    return static_cast<QuickOp>(kQuickFirstArith + (a * kQuickArithDsts + dst) * kQuickModes + mode);
+  return static_cast<QuickOp>(kQuickFirstCompare +
+                              (compare_index(op) * kQuickCompareDsts + dst) * kQuickModes + mode);
+}
+
+class Translator {
+ public:
+  Translator(const FunctionCode& function, QuickPool& pool) : function_(function), pool_(pool) {}
+
+  QuickCode run(std::uint32_t max_stack) {
+    decode();
+    QuickCode q;
+    q.max_stack = max_stack;
+    q.weight = static_cast<std::uint32_t>(std::min<std::size_t>(inst_.size(), UINT32_MAX));
+    q.fast = true;
+    // Runs and the byte offsets their jumps go to, resolved once every run
+    // has its index.
+    std::vector<std::uint32_t> jump_to;
+    std::size_t k = 0;
+    while (k < inst_.size()) {
+      QuickInstr in;
+      std::uint32_t target = kNoTarget;
+      const std::size_t taken = match(k, &in, &target);
+      q.code.push_back(in);
+      q.start.push_back(inst_[k].offset);
+      jump_to.push_back(target);
+      k += taken;
+    }
+    const auto code_size = static_cast<std::uint32_t>(function_.code.size());
+    q.code.push_back(QuickInstr{QuickOp::ran_off});
+    q.start.push_back(code_size);
+    jump_to.push_back(kNoTarget);
+    q.start.push_back(code_size);
+
+    q.index_of.assign(std::size_t{code_size} + 1, 0);
+    for (std::size_t i = 0; i + 1 < q.start.size(); ++i)
+      q.index_of[q.start[i]] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < q.code.size(); ++i) {
+      if (jump_to[i] == kNoTarget) continue;
+      const std::int64_t rel = std::int64_t{q.index_of[jump_to[i]]} - static_cast<std::int64_t>(i) - 1;
+      if (rel < std::numeric_limits<std::int16_t>::min() || rel > std::numeric_limits<std::int16_t>::max()) {
+        // Out of reach: the handlers follow the bytecode's own jump.
+        q.code[i] = QuickInstr{QuickOp::generic};
+        continue;
+      }
+      q.code[i].c = static_cast<std::int16_t>(rel);
+      // A loop's turn is charged to the budget as the bytecode it spans.
+      if (q.code[i].op == QuickOp::jump_back)
+        q.code[i].b = static_cast<std::uint16_t>(
+            std::min<std::size_t>(position(q.start[i + 1]) - position(jump_to[i]), 0xFFFFu));
+    }
+    return q;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoTarget = 0xFFFFFFFFu;
+
+  // A load an operator form takes in place of a stack slot: a local, or a
+  // constant of the pool (a literal and its negation counting as one).
+  struct Load {
+    enum Kind : std::uint8_t { none, local, constant } kind = none;
+    std::uint16_t index = 0;
+    std::size_t length = 0;  // bytecode instructions
+  };
+
+  void decode() {
+    const std::vector<std::uint8_t>& code = function_.code;
+    target_.assign(code.size() + 1, false);
+    std::uint32_t at = 0;
+    while (at < code.size()) {
+      const std::uint8_t byte = code[at];
+      const std::uint8_t size = opcode_operand_size(byte);
+      Decoded d;
+      d.offset = at;
+      d.op = static_cast<Opcode>(byte);
+      d.operand = assemble_operand(code.data() + at + 1, size);
+      d.next = at + 1 + size;
+      if (opcode_is_jump(byte)) {
+        const std::int64_t to = std::int64_t{d.next} + jump_offset(d.operand);
+        if (to >= 0 && static_cast<std::size_t>(to) <= code.size()) target_[static_cast<std::size_t>(to)] = true;
+      }
+      inst_.push_back(d);
+      at = d.next;
+    }
+  }
+
+  // The number of bytecode instructions before an offset.
+  std::size_t position(std::uint32_t offset) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(inst_.begin(), inst_.end(), offset,
+                         [](const Decoded& d, std::uint32_t at) { return d.offset < at; }) -
+        inst_.begin());
+  }
+
+  // Instruction k exists and no jump lands on it, so it may join a run.
+  bool joinable(std::size_t k) const { return k < inst_.size() && !target_[inst_[k].offset]; }
+  bool joins(std::size_t k, Opcode op) const { return joinable(k) && inst_[k].op == op; }
+
+  std::uint32_t jump_target(const Decoded& d) const {
+    return static_cast<std::uint32_t>(std::int64_t{d.next} + jump_offset(d.operand));
+  }
+  bool backward(const Decoded& d) const { return jump_target(d) <= d.offset; }
+
+  // The pool index of a value, added when it is not a small int; false when
+  // the pool is full.
+  bool pool_index(const Value& v, std::uint16_t* index) {
+    if (v.is_int() && v.as_int() >= -128 && v.as_int() < 128) {
+      *index = static_cast<std::uint16_t>(pool_.small_int(static_cast<std::int32_t>(v.as_int())));
+      return true;
+    }
+    // A literal matched twice (as a form's operand, then on its own) is one entry.
+    const Value& last = pool_.values.back();
+    if (pool_.values.size() > pool_.program_constants + kQuickSmallInts && last.tag == v.tag &&
+        last.bits == v.bits) {
+      *index = static_cast<std::uint16_t>(pool_.values.size() - 1);
+      return true;
+    }
+    if (pool_.values.size() > 0xFFFFu) return false;
+    *index = static_cast<std::uint16_t>(pool_.values.size());
+    pool_.values.push_back(v);
+    return true;
+  }
+
+  // The load starting at k; `first` says k may start a run (else it must be
+  // joinable itself).
+  Load load_at(std::size_t k, bool first) {
+    Load load;
+    if (k >= inst_.size() || (!first && !joinable(k))) return load;
+    const Decoded& d = inst_[k];
+    if (d.op == Opcode::load_local) {
+      load = {Load::local, static_cast<std::uint16_t>(d.operand), 1};
+      return load;
+    }
+    std::uint32_t index = 0;
+    if (d.op == Opcode::load_const) {
+      index = d.operand & 0xFFFFu;
+    } else if (d.op == Opcode::load_small_int) {
+      index = pool_.small_int(static_cast<std::int8_t>(d.operand));
+    } else {
+      return load;
+    }
+    if (index > 0xFFFFu || index >= pool_.values.size()) return load;
+    load = {Load::constant, static_cast<std::uint16_t>(index), 1};
+    // -literal is a constant too.
+    if (joins(k + 1, Opcode::negate)) {
+      const Value v = pool_.values[index];
+      Value negated;
+      if (v.is_int() && v.as_int() != INT64_MIN) {
+        negated = Value::from_int(-v.as_int());
+      } else if (v.is_float()) {
+        negated = Value::from_float(-v.as_float());
+      } else {
+        return load;
+      }
+      std::uint16_t folded = 0;
+      if (pool_index(negated, &folded)) load = {Load::constant, folded, 2};
+    }
+    return load;
+  }
+
+  static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
+  bool operator_at(std::size_t k) const { return joinable(k) && is_operator(inst_[k].op); }
+
+  // Where the operator at k sends its result: a store or a forward jump that
+  // follows it, else the stack. Answers the instructions it took.
+  std::size_t destination(std::size_t k, QuickInstr* in, Dst* dst, std::uint32_t* target) const {
+    const bool compare = compare_index(inst_[k].op) >= 0;
+    if (joins(k + 1, Opcode::store_local)) {
+      *dst = to_local;
+      in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
+      return 2;
+    }
+    if (compare && joinable(k + 1) &&
+        (inst_[k + 1].op == Opcode::jump_if_false || inst_[k + 1].op == Opcode::jump_if_true) &&
+        !backward(inst_[k + 1])) {
+      *dst = inst_[k + 1].op == Opcode::jump_if_false ? jump_false : jump_true;
+      *target = jump_target(inst_[k + 1]);
+      return 2;
+    }
+    *dst = to_stack;
+    return 1;
+  }
+
+  // An operator with its loads, from k: answers the instructions taken, 0
+  // when k starts no such run.
+  std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) {
+    Mode mode = ss;
+    std::size_t at = k;
+    const Load left = load_at(k, true);
+    const Load right = left.kind != Load::none ? load_at(k + left.length, false) : Load{};
+    const bool two = right.kind != Load::none && operator_at(k + left.length + right.length) &&
+                     !(left.kind == Load::constant && right.kind == Load::constant);
+    if (two) {
+      if (left.kind == Load::local && right.kind == Load::local) {
+        mode = ll;
+        in->a = static_cast<std::uint8_t>(left.index);
+        in->b = right.index;
+      } else if (left.kind == Load::local) {
+        mode = lk;
+        in->a = static_cast<std::uint8_t>(left.index);
+        in->b = right.index;
+      } else {
+        mode = kl;
+        in->a = static_cast<std::uint8_t>(right.index);
+        in->b = left.index;
+      }
+      at = k + left.length + right.length;
+    } else if (left.kind != Load::none && operator_at(k + left.length)) {
+      mode = left.kind == Load::local ? sl : sk;
+      in->b = left.index;
+      at = k + left.length;
+    } else if (!is_operator(inst_[k].op)) {
+      return 0;
+    }
+    Dst dst = to_stack;
+    const std::size_t taken = destination(at, in, &dst, target);
+    in->op = fused_op(inst_[at].op, mode, dst);
+    return at - k + taken;
+  }
+
+  std::size_t match(std::size_t k, QuickInstr* in, std::uint32_t* target) {
+    const Decoded& d = inst_[k];
+    if (const std::size_t taken = match_operator(k, in, target)) return taken;
+    const auto u8 = static_cast<std::uint8_t>(d.operand);
+    const auto u16 = static_cast<std::uint16_t>(d.operand);
+    switch (d.op) {
+      case Opcode::nop:
+      case Opcode::positive: in->op = QuickOp::nop; return 1;
+      case Opcode::pop: in->op = QuickOp::pop; return 1;
+      case Opcode::dup: in->op = QuickOp::dup; return 1;
+      case Opcode::load_nil: in->op = QuickOp::load_nil; return 1;
+      case Opcode::load_true: in->op = QuickOp::load_true; return 1;
+      case Opcode::load_false: in->op = QuickOp::load_false; return 1;
+      case Opcode::load_const:
+      case Opcode::load_small_int: {
+        const Load load = load_at(k, true);
+        if (load.kind != Load::constant) break;
+        in->op = QuickOp::load_const;
+        in->b = load.index;
+        return load.length;
+      }
+      case Opcode::load_local:
+        if (joins(k + 1, Opcode::return_)) {
+          in->op = QuickOp::return_local;
+          in->a = u8;
+          return 2;
+        }
+        in->op = QuickOp::load_local;
+        in->a = u8;
+        return 1;
+      case Opcode::store_local: in->op = QuickOp::store_local; in->a = u8; return 1;
+      case Opcode::load_global: in->op = QuickOp::load_global; in->b = u16; return 1;
+      case Opcode::store_global: in->op = QuickOp::store_global; in->b = u16; return 1;
+      case Opcode::store_index: in->op = QuickOp::store_index; return 1;
+      case Opcode::list_append:
+      case Opcode::set_add: in->op = QuickOp::fill; in->a = u8; return 1;
+      case Opcode::dict_insert: in->op = QuickOp::dict_insert; in->a = u8; return 1;
+      case Opcode::not_: in->op = QuickOp::not_; return 1;
+      case Opcode::negate: in->op = QuickOp::negate; return 1;
+      case Opcode::unpack_sequence: in->op = QuickOp::unpack; in->a = u8; return 1;
+      case Opcode::build_list: in->op = QuickOp::build_list; in->b = u16; return 1;
+      case Opcode::build_tuple: in->op = QuickOp::build_tuple; in->b = u16; return 1;
+      case Opcode::build_vec2: in->op = QuickOp::build_vec2; return 1;
+      case Opcode::get_iter: in->op = QuickOp::get_iter; return 1;
+      case Opcode::jump:
+        in->op = backward(d) ? QuickOp::jump_back : QuickOp::jump;
+        *target = jump_target(d);
+        return 1;
+      case Opcode::jump_if_false:
+      case Opcode::jump_if_true:
+      case Opcode::jump_if_false_or_pop:
+      case Opcode::jump_if_true_or_pop:
+      case Opcode::for_iter_next: {
+        // A conditional jump backwards is left to the handlers, which count
+        // every instruction against the budget.
+        if (backward(d)) break;
+        *target = jump_target(d);
+        if (d.op == Opcode::for_iter_next) {
+          if (joins(k + 1, Opcode::store_local)) {
+            in->op = QuickOp::for_iter_store;
+            in->a = static_cast<std::uint8_t>(inst_[k + 1].operand);
+            return 2;
+          }
+          in->op = QuickOp::for_iter;
+          return 1;
+        }
+        in->op = d.op == Opcode::jump_if_false  ? QuickOp::jump_if_false
+                 : d.op == Opcode::jump_if_true ? QuickOp::jump_if_true
+                 : d.op == Opcode::jump_if_false_or_pop ? QuickOp::jump_if_false_or_pop
+                                                        : QuickOp::jump_if_true_or_pop;
+        return 1;
+      }
+      case Opcode::call: in->op = QuickOp::call; in->a = u8; return 1;
+      case Opcode::call_method:
+        in->op = QuickOp::call_method;
+        in->b = u16;
+        in->a = static_cast<std::uint8_t>(d.operand >> 16);
+        return 1;
+      case Opcode::return_: in->op = QuickOp::return_; return 1;
+      case Opcode::return_nil: in->op = QuickOp::return_nil; return 1;
+      default: break;
+    }
+    *target = kNoTarget;
+    *in = QuickInstr{QuickOp::generic};
+    return 1;
+  }
+
+  const FunctionCode& function_;
+  QuickPool& pool_;
+  std::vector<Decoded> inst_;
+  std::vector<bool> target_;
+};
+
+}  // namespace
+
+const char* quick_op_name(QuickOp op) {
+  static constexpr const char* kNames[] = {
+#define KELTO_QUICK_NAME_PLAIN(name) #name,
+#define KELTO_QUICK_NAME_FUSED(op, mode, dst) #op "_" #mode "_" #dst,
+#define KELTO_QUICK_NAME_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_QUICK_NAME_FUSED, op)
+#define KELTO_QUICK_NAME_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_QUICK_NAME_FUSED, op)
+      KELTO_QUICK_PLAIN(KELTO_QUICK_NAME_PLAIN)
+      KELTO_QUICK_ARITH_OPS(KELTO_QUICK_NAME_ARITH)
+      KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_NAME_COMPARE)
+#undef KELTO_QUICK_NAME_PLAIN
+#undef KELTO_QUICK_NAME_FUSED
+#undef KELTO_QUICK_NAME_ARITH
+#undef KELTO_QUICK_NAME_COMPARE
+  };
+  static_assert(std::size(kNames) == static_cast<std::size_t>(QuickOp::count));
+  const auto i = static_cast<std::size_t>(op);
+  return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+QuickPool make_quick_pool(const std::vector<Value>& constants) {
+  QuickPool pool;
+  pool.values = constants;
+  pool.program_constants = static_cast<std::uint32_t>(constants.size());
+  for (std::int32_t n = -128; n < 128; ++n) pool.values.push_back(Value::from_int(n));
+  return pool;
+}
+
+QuickCode make_quick_code(const Program& program, const FunctionCode& function, QuickPool& pool) {
+  std::uint16_t depth = 0;
+  if (!verify_function(program, function, 0, VerifyMode::measure, &depth).ok()) {
+    QuickCode exact;
+    exact.function = &function;
+    exact.weight = 1;
+    return exact;
+  }
+  QuickCode q = Translator(function, pool).run(depth);
+  q.function = &function;
+  q.plain_arity = function.param_count;
+  q.slots = function.local_count;
+  return q;
+}
+
+}  // namespace kelto_script

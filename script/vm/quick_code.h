@@ -1,0 +1,127 @@
+// The interpreter loop's own form of a function's bytecode, made once when
+// the VM is made: fixed-size instructions, where the common runs of the
+// bytecode (a load or two, an operator, then a store or a conditional jump;
+// a loop step with its store) are one instruction. Each instruction covers
+// a run of whole bytecode instructions, whose start offsets it keeps, so the
+// loop can hand any case its fast path does not take to the opcodes'
+// handlers over the original bytecode, and a failure sees the original pc.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/compiler/opcode.h"
+#include "script/compiler/program.h"
+#include "script/vm/value.h"
+
+namespace kelto_script {
+
+// Operand forms of a fused operator: where its left and right operands come
+// from (s the operand stack, l a local, k a constant).
+#define KELTO_QUICK_MODES(X, op, dst) \
+  X(op, ss, dst) X(op, sl, dst) X(op, sk, dst) X(op, ll, dst) X(op, lk, dst) X(op, kl, dst)
+// Where an arithmetic result goes: pushed, or stored in a local.
+#define KELTO_QUICK_ARITH_DSTS(X, op) KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l)
+// A comparison may also jump on its result (when false, when true).
+#define KELTO_QUICK_COMPARE_DSTS(X, op)                                   \
+  KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l) KELTO_QUICK_MODES(X, op, jf) \
+  KELTO_QUICK_MODES(X, op, jt)
+
+// The operators that make a value (a subscript among them) and those that
+// make a truth.
+#define KELTO_QUICK_ARITH_OPS(Y) \
+  Y(add) Y(subtract) Y(multiply) Y(divide) Y(floor_divide) Y(modulo) Y(bit_and) Y(bit_or) \
+  Y(bit_xor) Y(shift_left) Y(shift_right) Y(load_index)
+#define KELTO_QUICK_COMPARE_OPS(Y) \
+  Y(compare_eq) Y(compare_ne) Y(compare_lt) Y(compare_le) Y(compare_gt) Y(compare_ge) \
+  Y(compare_is) Y(compare_is_not) Y(compare_in) Y(compare_not_in)
+
+// The instructions that are not fused operators. `generic` runs its bytecode
+// through the handlers; `ran_off` closes every function.
+#define KELTO_QUICK_PLAIN(X)                                                              \
+  X(generic) X(ran_off) X(nop) X(pop) X(dup) X(load_nil) X(load_true) X(load_false)       \
+  X(load_const) X(load_local) X(store_local) X(load_global) X(store_global) X(store_index) \
+  X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
+  X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(for_iter)              \
+  X(for_iter_store) X(get_iter) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_method)         \
+  X(return_) X(return_nil) X(return_local)
+
+enum class QuickOp : std::uint16_t {
+#define KELTO_QUICK_ENUM_PLAIN(name) name,
+#define KELTO_QUICK_ENUM_FUSED(op, mode, dst) op##_##mode##_##dst,
+#define KELTO_QUICK_ENUM_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_QUICK_ENUM_FUSED, op)
+#define KELTO_QUICK_ENUM_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_QUICK_ENUM_FUSED, op)
+  KELTO_QUICK_PLAIN(KELTO_QUICK_ENUM_PLAIN)
+  KELTO_QUICK_ARITH_OPS(KELTO_QUICK_ENUM_ARITH)
+  KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_ENUM_COMPARE)
+#undef KELTO_QUICK_ENUM_PLAIN
+#undef KELTO_QUICK_ENUM_FUSED
+#undef KELTO_QUICK_ENUM_ARITH
+#undef KELTO_QUICK_ENUM_COMPARE
+  count,
+};
+
+inline constexpr int kQuickModes = 6;
+inline constexpr int kQuickArithDsts = 2;
+inline constexpr int kQuickCompareDsts = 4;
+inline constexpr int kQuickArithOps = 12;
+inline constexpr int kQuickCompareOps = 10;
+inline constexpr std::uint16_t kQuickFirstArith = static_cast<std::uint16_t>(QuickOp::add_ss_s);
+inline constexpr std::uint16_t kQuickFirstCompare =
+    static_cast<std::uint16_t>(QuickOp::compare_eq_ss_s);
+static_assert(kQuickFirstCompare == kQuickFirstArith + kQuickArithOps * kQuickModes * kQuickArithDsts);
+static_assert(static_cast<int>(QuickOp::count) ==
+              kQuickFirstCompare + kQuickCompareOps * kQuickModes * kQuickCompareDsts);
+
+// One instruction. a: a local slot or a count; b: a local slot, a constant of
+// the VM's quick pool, a name or a weight; d: the local a result goes to;
+// c: a jump, counted in instructions from the next one.
+struct QuickInstr {
+  QuickOp op = QuickOp::generic;
+  std::uint8_t a = 0;
+  std::uint8_t d = 0;
+  std::uint16_t b = 0;
+  std::int16_t c = 0;
+};
+static_assert(sizeof(QuickInstr) == 8);
+
+inline constexpr std::uint32_t kNoPlainArity = 0xFFFFFFFFu;
+
+struct QuickCode {
+  const FunctionCode* function = nullptr;
+  std::vector<QuickInstr> code;  // the last one is ran_off
+  // Per instruction, the offset of its first bytecode; one more entry, the
+  // code size, closes the last run.
+  std::vector<std::uint32_t> start;
+  // Instruction index by bytecode offset, at every instruction start and at
+  // the code size; other offsets are never asked.
+  std::vector<std::uint32_t> index_of;
+  // The argument count a call must bring for the loop to bind it in place:
+  // the parameter count of a fast function; none for any other.
+  std::uint32_t plain_arity = kNoPlainArity;
+  std::uint32_t slots = 0;      // the function's local slots
+  std::uint32_t max_stack = 0;  // deepest operand stack the function reaches
+  std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
+  bool fast = false;            // verified: the loop may run it; else the exact loop does
+};
+
+// The VM's pool of constants for quick instructions: the program's constant
+// values, the small ints -128..127 after them, then the constants the
+// making of quick forms folds (a negated literal), added as they come.
+inline constexpr std::uint32_t kQuickSmallInts = 256;
+struct QuickPool {
+  std::vector<Value> values;
+  std::uint32_t program_constants = 0;
+
+  // The pool index of the small int n (-128..127).
+  std::uint32_t small_int(std::int32_t n) const { return program_constants + static_cast<std::uint32_t>(n + 128); }
+};
+QuickPool make_quick_pool(const std::vector<Value>& constants);
+
+// "load_local", "add_lk_l", ...: the instruction's name, for listings.
+const char* quick_op_name(QuickOp op);
+
+// The quick form of one function; folded constants go into the pool.
+QuickCode make_quick_code(const Program& program, const FunctionCode& function, QuickPool& pool);
+
+}  // namespace kelto_script

@@ -1,0 +1,310 @@
+// The texts of values (print, str, repr and the texts inside containers),
+// their type words, and the descriptions of active frames and functions.
+#include <algorithm>
+#include <charconv>
+
+#include "script/builtins/builtin_names.h"
+#include "script/builtins/float_text.h"
+#include "script/builtins/methods.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+namespace {
+
+constexpr const char* kTagWords[7] = {"nil", "bool", "int", "float", "vec2", "entity", "ref"};
+constexpr const char* kKindWords[kObjectKindCount] = {
+    "str",   "list",   "dict",    "tuple",  "function",     "range",        "iterator",
+    "builtin", "slice", "component", "native", "method", "engine value", "bytes",
+};
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void append_hex_escape(std::string& out, unsigned char c) {
+  out += "\\x";
+  out += kHexDigits[c >> 4];
+  out += kHexDigits[c & 15];
+}
+
+void append_quoted(std::string& out, const char* data, std::size_t length) {
+  const std::string_view text(data, length);
+  const bool has_apostrophe = text.find('\'') != text.npos;
+  const char quote = has_apostrophe && text.find('"') == text.npos ? '"' : '\'';
+  out += quote;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == quote || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      append_hex_escape(out, c);
+    } else {
+      out += ch;
+    }
+  }
+  out += quote;
+}
+
+void append_bytes(std::string& out, const BytesObject* b) {
+  out += "b'";
+  for (std::uint32_t i = 0; i < b->length; ++i) {
+    const unsigned char c = b->data()[i];
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\'': out += "\\'"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c < 0x20 || c >= 0x7F) append_hex_escape(out, c);
+        else out += static_cast<char>(c);
+    }
+  }
+  out += '\'';
+}
+
+bool is_container(const HeapObject* o) {
+  return o->kind == ObjectKind::list || o->kind == ObjectKind::dict ||
+         o->kind == ObjectKind::tuple;
+}
+
+}  // namespace
+
+const char* tag_word(ValueTag tag) {
+  const auto t = static_cast<std::uint8_t>(tag);
+  return t < 7 ? kTagWords[t] : "?";
+}
+
+std::string decimal_text(std::int64_t n) {
+  char buffer[24];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
+  return std::string(buffer, r.ptr);
+}
+
+std::string VM::value_text(const Value& v) {
+  if (const StrObject* s = as_str_object(v)) return std::string(s->data(), s->length);
+  if (v.is_int()) return decimal_text(v.as_int());
+  std::string out;
+  std::vector<const HeapObject*> open;
+  describe_into(out, v, false, open);
+  return out;
+}
+
+std::string VM::value_repr(const Value& v) {
+  std::string out;
+  std::vector<const HeapObject*> open;
+  describe_into(out, v, true, open);
+  return out;
+}
+
+// `open` holds the containers being written, outermost first: one that
+// holds itself is written as [...] (or {...}, (...)) where it recurs, and
+// nesting past the bound is cut short the same way.
+void VM::describe_into(std::string& out, const Value& v, bool quoted,
+                       std::vector<const HeapObject*>& open) {
+  switch (v.tag) {
+    case ValueTag::nil: out += "None"; return;
+    case ValueTag::boolean: out += v.as_bool() ? "True" : "False"; return;
+    case ValueTag::integer: {
+      char digits[24];
+      const auto r = std::to_chars(digits, digits + sizeof digits, v.as_int());
+      out.append(digits, r.ptr);
+      return;
+    }
+    case ValueTag::floating: out += float_text(v.as_float()); return;
+    case ValueTag::vec2:
+      out += '(';
+      out += float_text(Value::from_float32(v.vec_x()).as_float());
+      out += ", ";
+      out += float_text(Value::from_float32(v.vec_y()).as_float());
+      out += ')';
+      return;
+    case ValueTag::entity:
+      out += "<entity ";
+      out += decimal_text(v.entity_slot());
+      out += '>';
+      return;
+    case ValueTag::ref: break;
+  }
+  const HeapObject* o = v.object();
+  if (!o) {
+    out += "None";
+    return;
+  }
+  if (is_container(o) &&
+      (std::find(open.begin(), open.end(), o) != open.end() ||
+       open.size() >= static_cast<std::size_t>(kMaxValueNesting))) {
+    out += o->kind == ObjectKind::list ? "[...]" : o->kind == ObjectKind::tuple ? "(...)" : "{...}";
+    return;
+  }
+  switch (o->kind) {
+    case ObjectKind::str: {
+      const auto* s = static_cast<const StrObject*>(o);
+      if (quoted) append_quoted(out, s->data(), s->length);
+      else out.append(s->data(), s->length);
+      return;
+    }
+    case ObjectKind::list: {
+      const auto* list = static_cast<const ListObject*>(o);
+      open.push_back(o);
+      out += '[';
+      for (std::uint32_t i = 0; i < list->count; ++i) {
+        if (i > 0) out += ", ";
+        describe_into(out, list->items[i], true, open);
+      }
+      out += ']';
+      open.pop_back();
+      return;
+    }
+    case ObjectKind::dict: {
+      const auto* d = static_cast<const DictObject*>(o);
+      if (d->is_set() && d->live == 0) {
+        out += "set()";
+        return;
+      }
+      open.push_back(o);
+      out += '{';
+      bool first = true;
+      for (std::uint32_t i = 0; i < d->used; ++i) {
+        const DictEntry& e = d->entries[i];
+        if (e.state != 1) continue;
+        if (!first) out += ", ";
+        first = false;
+        describe_into(out, e.key, true, open);
+        if (!d->is_set()) {
+          out += ": ";
+          describe_into(out, e.value, true, open);
+        }
+      }
+      out += '}';
+      open.pop_back();
+      return;
+    }
+    case ObjectKind::tuple: {
+      const auto* t = static_cast<const TupleObject*>(o);
+      open.push_back(o);
+      out += '(';
+      for (std::uint32_t i = 0; i < t->count; ++i) {
+        if (i > 0) out += ", ";
+        describe_into(out, t->items()[i], true, open);
+      }
+      out += t->count == 1 ? ",)" : ")";
+      open.pop_back();
+      return;
+    }
+    case ObjectKind::function: out += "<function>"; return;
+    case ObjectKind::range: out += "<range>"; return;
+    case ObjectKind::iterator: out += "<iterator>"; return;
+    case ObjectKind::slice: out += "<slice>"; return;
+    case ObjectKind::builtin: {
+      const std::uint32_t id = static_cast<const BuiltinObject*>(o)->builtin;
+      const char* name = id < kBuiltinCount ? kBuiltinFunctionNames[id] : "?";
+      out += builtin_is_class(id) ? "<class '" : "<built-in function ";
+      out += name;
+      out += builtin_is_class(id) ? "'>" : ">";
+      return;
+    }
+    case ObjectKind::component: {
+      const auto* c = static_cast<const ComponentObject*>(o);
+      out += '<';
+      out += c->component < program_->components.size()
+                 ? string_at(program_->components[c->component].name)
+                 : std::string("?");
+      out += " of entity ";
+      out += decimal_text(static_cast<std::uint32_t>(c->entity));
+      out += '>';
+      return;
+    }
+    case ObjectKind::native: {
+      const auto* n = static_cast<const NativeObject*>(o);
+      out += '<';
+      out += string_at(n->name);
+      out += '>';
+      return;
+    }
+    case ObjectKind::method: {
+      const auto* m = static_cast<const MethodObject*>(o);
+      const auto& rows = engine_names_.rows();
+      out += "<method ";
+      if (m->flag == 0) out += method_name(m->method);
+      else if (m->method < rows.size()) out += rows[m->method].name;
+      out += '>';
+      return;
+    }
+    case ObjectKind::engine_value: {
+      const std::string name = engine_type_name(v);
+      if (static_cast<const EngineValueObject*>(o)->type < 0 || name.empty()) {
+        out += "<engine value>";
+      } else {
+        out += '<';
+        out += name;
+        out += '>';
+      }
+      return;
+    }
+    case ObjectKind::bytes: append_bytes(out, static_cast<const BytesObject*>(o)); return;
+  }
+  out += "<object>";
+}
+
+std::string VM::describe_value(const Value& v) const {
+  const HeapObject* o = v.object();
+  if (!o) return tag_word(v.tag);
+  if (o->is_set()) return "set";
+  if (o->kind == ObjectKind::engine_value) {
+    if (static_cast<const EngineValueObject*>(o)->type < 0) return "engine value";
+    const std::string name = engine_type_name(v);
+    return name.empty() ? "engine value" : name;
+  }
+  const auto k = static_cast<std::uint8_t>(o->kind);
+  return k < kObjectKindCount ? kKindWords[k] : "?";
+}
+
+FrameInfo VM::describe_frame(const CallFrame& frame) const {
+  FrameInfo info;
+  info.function = string_at(frame.function->name);
+  // Functions carry their module's name as their source.
+  info.source = string_at(frame.function->module);
+  info.line = static_cast<std::int32_t>(location_of(*frame.function, frame.pc).line);
+  return info;
+}
+
+std::vector<FrameInfo> VM::stack_trace() const {
+  std::vector<FrameInfo> trace;
+  trace.reserve(frames_.size());
+  for (const CallFrame& frame : frames_) trace.push_back(describe_frame(frame));
+  return trace;
+}
+
+std::string VM::engine_type_name(const Value& v) const {
+  const HeapObject* o = v.object();
+  if (!o || o->kind != ObjectKind::engine_value) return {};
+  const std::int32_t type = static_cast<const EngineValueObject*>(o)->type;
+  const auto& rows = engine_names_.rows();
+  if (type < 0 || static_cast<std::size_t>(type) >= rows.size()) return {};
+  return std::string(rows[static_cast<std::size_t>(type)].name);
+}
+
+std::string VM::function_signature(const Value& v) const {
+  const FunctionObject* f = as_function_object(v);
+  if (!f || f->function >= program_->functions.size()) return {};
+  const FunctionCode& code = program_->functions[f->function];
+  std::string name = code.name < program_->names.size() ? program_->names[code.name] : "?";
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(0, dot + 1);
+  std::string text = name + "(";
+  const std::size_t p = std::min<std::size_t>(code.param_count, code.local_names.size());
+  for (std::size_t i = 0; i < p; ++i) {
+    if (i > 0) text += ", ";
+    text += code.local_names[i] < program_->names.size() ? program_->names[code.local_names[i]]
+                                                         : std::string("?");
+  }
+  return text + ")";
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,367 @@
+// Python-like behaviour of values shared by the operators, builtins and
+// methods: type words, truth, ordering, collecting items and calling.
+#include "script/vm/value_protocol.h"
+
+#include <cmath>
+#include <string>
+
+#include "script/vm/host.h"
+#include "script/builtins/number_ops.h"
+#include "script/syntax/utf8_chars.h"
+#include "script/vm/value_protocol_tables.h"
+#include "script/vm/vm.h"
+#include "script/vm/vm_fast_paths.h"
+
+namespace kelto_script {
+namespace {
+
+constexpr const char* kComparisonTooDeep = "maximum recursion depth exceeded in comparison";
+constexpr const char* kCollectTooDeep = "maximum recursion depth exceeded while collecting items";
+
+// The items of a list, or of a tuple or Vector2 (class 't'); a Vector2's
+// widened floats live in the view itself.
+struct SequenceView {
+  const Value* items = nullptr;
+  std::uint32_t count = 0;
+  char sequence_class = 0;
+  Value pair[2];
+};
+
+bool sequence_view(const Value& v, SequenceView* view) {
+  if (v.is_vec2()) {
+    view->pair[0] = Value::from_float32(v.vec_x());
+    view->pair[1] = Value::from_float32(v.vec_y());
+    view->items = view->pair;
+    view->count = 2;
+    view->sequence_class = 't';
+    return true;
+  }
+  if (!Value::sequence_items(v, &view->items, &view->count)) return false;
+  view->sequence_class = as_list_object(v) ? 'l' : 't';
+  return true;
+}
+
+bool both_str(const Value& a, const Value& b) { return as_str_object(a) && as_str_object(b); }
+
+int compare_strs(const StrObject* a, const StrObject* b) {
+  const std::uint32_t shorter = a->length < b->length ? a->length : b->length;
+  const auto* x = reinterpret_cast<const unsigned char*>(a->data());
+  const auto* y = reinterpret_cast<const unsigned char*>(b->data());
+  for (std::uint32_t i = 0; i < shorter; ++i) {
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  }
+  if (a->length == b->length) return 0;
+  return a->length < b->length ? -1 : 1;
+}
+
+// Values are pushed on the C++ stack per nesting level, so the depth is
+// bounded and a deeper value fails as a RecursionError.
+int compare_within(VM& vm, const Value& a, const Value& b, VM::Failure* failure, int depth) {
+  if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
+  if (a.is_number() && b.is_number()) return compare_numbers(a, b);
+  SequenceView x;
+  SequenceView y;
+  if (sequence_view(a, &x) && sequence_view(b, &y) && x.sequence_class == y.sequence_class) {
+    if (depth >= kMaxValueNesting) {
+      vm.fail(failure, kFailRecursion, kComparisonTooDeep);
+      return 0;
+    }
+    const std::uint32_t shorter = x.count < y.count ? x.count : y.count;
+    for (std::uint32_t i = 0; i < shorter; ++i) {
+      bool too_deep = false;
+      const bool equal = Value::equals_checked(x.items[i], y.items[i], &too_deep);
+      if (too_deep) {
+        vm.fail(failure, kFailRecursion, kComparisonTooDeep);
+        return 0;
+      }
+      if (!equal) return compare_within(vm, x.items[i], y.items[i], failure, depth + 1);
+    }
+    if (x.count == y.count) return 0;
+    return x.count < y.count ? -1 : 1;
+  }
+  vm.fail(failure, kFailType,
+          std::string("'<' not supported between instances of '") + type_name(a) + "' and '" +
+              type_name(b) + "'");
+  return 0;
+}
+
+// Values a collection may hold before it counts as having run out of memory.
+std::uint64_t item_cap(VM& vm) { return vm.heap().frame_byte_cap() / sizeof(Value); }
+
+bool fail_memory(VM& vm, VM::Failure* failure) {
+  vm.fail(failure, kFailMemory, kFrameBudgetExhausted);
+  return false;
+}
+
+bool collect_range(VM& vm, const RangeObject* range, std::vector<Value>& items,
+                   VM::Failure* failure) {
+  // Counted in unsigned 64-bit arithmetic so that no step can overflow.
+  const bool up = range->step > 0;
+  if (up ? range->start >= range->stop : range->start <= range->stop) return true;
+  const std::uint64_t span = up ? static_cast<std::uint64_t>(range->stop) -
+                                      static_cast<std::uint64_t>(range->start)
+                                : static_cast<std::uint64_t>(range->start) -
+                                      static_cast<std::uint64_t>(range->stop);
+  const std::uint64_t stride = up ? static_cast<std::uint64_t>(range->step)
+                                  : std::uint64_t{0} - static_cast<std::uint64_t>(range->step);
+  const std::uint64_t count = (span - 1) / stride + 1;
+  if (count > item_cap(vm) - items.size()) return fail_memory(vm, failure);
+  std::uint64_t v = static_cast<std::uint64_t>(range->start);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    items.push_back(Value::from_int(static_cast<std::int64_t>(v)));
+    v += static_cast<std::uint64_t>(range->step);
+  }
+  return true;
+}
+
+bool collect_str(VM& vm, const StrObject* str, std::vector<Value>& items, VM::Failure* failure) {
+  const std::string_view text(str->data(), str->length);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_char_length(text, pos);
+    StrObject* one = vm.new_str_object(text.data() + pos, static_cast<std::uint32_t>(length), false);
+    if (!one) return fail_memory(vm, failure);
+    items.push_back(Value::from_object(one));
+    pos += length;
+  }
+  return true;
+}
+
+bool collect_within(VM& vm, const Value& v, std::vector<Value>& items, VM::Failure* failure,
+                    int depth);
+
+bool collect_iterator(VM& vm, IteratorObject* iterator, std::vector<Value>& items,
+                      VM::Failure* failure, int depth) {
+  const std::uint64_t cap = item_cap(vm);
+  for (;;) {
+    Value item;
+    bool not_iterable = false;
+    if (vm.iterator_next(iterator, &item, &not_iterable)) {
+      if (items.size() >= cap) return fail_memory(vm, failure);
+      items.push_back(item);
+      continue;
+    }
+    if (!not_iterable) return true;
+    // A kind the step does not walk itself: collect it whole and take the
+    // items from the iterator's position on.
+    std::vector<Value> all;
+    if (!collect_within(vm, iterator->iterated, all, failure, depth + 1)) return false;
+    for (std::uint64_t i = iterator->position; i < all.size(); ++i) items.push_back(all[i]);
+    iterator->position = all.size();
+    return true;
+  }
+}
+
+bool collect_within(VM& vm, const Value& v, std::vector<Value>& items, VM::Failure* failure,
+                    int depth) {
+  if (depth >= kMaxValueNesting) {
+    vm.fail(failure, kFailRecursion, kCollectTooDeep);
+    return false;
+  }
+  if (v.is_vec2()) {
+    items.push_back(Value::from_float32(v.vec_x()));
+    items.push_back(Value::from_float32(v.vec_y()));
+    return true;
+  }
+  HeapObject* object = v.object();
+  if (object) {
+    switch (object->kind) {
+      case ObjectKind::str: return collect_str(vm, static_cast<StrObject*>(object), items, failure);
+      case ObjectKind::list:
+      case ObjectKind::tuple: {
+        const Value* first = nullptr;
+        std::uint32_t count = 0;
+        Value::sequence_items(v, &first, &count);
+        items.insert(items.end(), first, first + count);
+        return true;
+      }
+      case ObjectKind::dict: {
+        const auto* dict = static_cast<const DictObject*>(object);
+        for (std::uint32_t i = 0; i < dict->used; ++i) {
+          if (dict->entries[i].state == 1) items.push_back(dict->entries[i].key);
+        }
+        return true;
+      }
+      case ObjectKind::range:
+        return collect_range(vm, static_cast<const RangeObject*>(object), items, failure);
+      case ObjectKind::iterator:
+        return collect_iterator(vm, static_cast<IteratorObject*>(object), items, failure, depth);
+      case ObjectKind::bytes: {
+        const auto* bytes = static_cast<const BytesObject*>(object);
+        for (std::uint32_t i = 0; i < bytes->length; ++i) {
+          items.push_back(Value::from_int(bytes->data()[i]));
+        }
+        return true;
+      }
+      case ObjectKind::native: {
+        auto* native = static_cast<NativeObject*>(object);
+        std::uint32_t length = 0;
+        if (!vm.native_length(native, &length)) break;
+        for (std::uint32_t i = 0; i < length; ++i) {
+          const Value child = vm.native_child(native, static_cast<std::int32_t>(i));
+          if (child.is_none()) break;
+          items.push_back(child);
+        }
+        return true;
+      }
+      default: break;
+    }
+  }
+  vm.fail(failure, kFailType, std::string("'") + type_name(v) + "' object is not iterable");
+  return false;
+}
+
+// The call context of a native engine function: a member of an engine
+// object gets the object's handle fields, a global function none.
+NativeIds native_call_ids(const NativeObject* native, const EngineName& row) {
+  if (row.owner == kScopeGlobal) return kNoNativeIds;
+  return {native->a1, native->a0, -1, native->a2, -1};
+}
+
+bool call_native_value(VM& vm, const NativeObject* native, const Value* args,
+                       std::uint32_t count, Value* out, VM::Failure* failure, bool* handled) {
+  Host* host = vm.host();
+  *handled = false;
+  if (!host || native->id < 0 || static_cast<std::size_t>(native->id) >= kEngineNameCount) {
+    return false;
+  }
+  const EngineName& row = vm.engine_names().rows()[static_cast<std::size_t>(native->id)];
+  if (row.kind != kEngineFunction) return false;
+  *handled = true;
+  NativeCall call;
+  call.args.positional = args;
+  call.args.count = count;
+  std::string message;
+  if (host->dispatch_builtin(native_call_ids(native, row), native->id, call, out, &message)) {
+    return true;
+  }
+  // The one-shot flag is read so that it never outlives the failed call.
+  const std::uint8_t kind = host->take_flag() ? kFailValue : kFailType;
+  if (message.empty()) message = std::string(row.name) + " failed";
+  vm.fail(failure, kind, std::move(message));
+  return false;
+}
+
+}  // namespace
+
+const char* type_name(const Value& v) {
+  switch (v.tag) {
+    case ValueTag::nil: return "NoneType";
+    case ValueTag::boolean: return "bool";
+    case ValueTag::integer: return "int";
+    case ValueTag::floating: return "float";
+    case ValueTag::vec2: return "tuple";
+    case ValueTag::entity: return "Entity";
+    case ValueTag::ref: break;
+  }
+  const HeapObject* object = v.object();
+  if (!object) return "NoneType";
+  if (object->is_set()) return "set";
+  const auto kind = static_cast<std::size_t>(object->kind);
+  return kind < static_cast<std::size_t>(kObjectKindCount) ? kObjectTypeNames[kind] : "object";
+}
+
+double float_mod(double a, double b) {
+  const double r = std::fmod(a, b);
+  if (r != 0.0 && ((r < 0.0) != (b < 0.0))) return r + b;
+  return r;
+}
+
+bool Value::ordering_items(const Value& v, std::vector<Value>& items, char* sequence_class) {
+  SequenceView view;
+  if (!sequence_view(v, &view)) return false;
+  items.assign(view.items, view.items + view.count);
+  *sequence_class = view.sequence_class;
+  return true;
+}
+
+bool Value::sequence_items(const Value& v, const Value** items, std::uint32_t* count) {
+  if (const TupleObject* tuple = as_tuple_object(v)) {
+    *items = tuple->items();
+    *count = tuple->count;
+    return true;
+  }
+  if (const ListObject* list = as_list_object(v)) {
+    *items = list->items;
+    *count = list->count;
+    return true;
+  }
+  return false;
+}
+
+bool VM::truthy(const Value& v) {
+  // Plain values and the common containers, as the loop tells them.
+  bool plain = false;
+  if (fast::truth(v, &plain)) return plain;
+  HeapObject* object = v.object();
+  switch (object->kind) {
+    case ObjectKind::bytes: return static_cast<const BytesObject*>(object)->length != 0;
+    case ObjectKind::range: {
+      const auto* range = static_cast<const RangeObject*>(object);
+      return range->step > 0 ? range->start < range->stop : range->start > range->stop;
+    }
+    case ObjectKind::native: {
+      std::uint32_t length = 0;
+      if (native_length(static_cast<NativeObject*>(object), &length)) return length != 0;
+      return true;
+    }
+    default: return true;
+  }
+}
+
+int VM::compare_order(const Value& a, const Value& b, Failure* failure) {
+  return compare_within(*this, a, b, failure, 0);
+}
+
+bool VM::collect_items(const Value& v, std::vector<Value>& items, Failure* failure) {
+  return collect_within(*this, v, items, failure, 0);
+}
+
+bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count, Value* out,
+                    Failure* failure) {
+  HeapObject* object = callee.object();
+  if (object) {
+    switch (object->kind) {
+      case ObjectKind::function:
+        return call_key(callee, std::vector<Value>(args, args + count), out, failure);
+      case ObjectKind::builtin: {
+        CallArgs call;
+        call.positional = args;
+        call.count = count;
+        const auto id = static_cast<std::uint16_t>(static_cast<BuiltinObject*>(object)->builtin);
+        return call_builtin(id, call, out, failure);
+      }
+      case ObjectKind::native: {
+        bool handled = false;
+        const bool ok = call_native_value(*this, static_cast<NativeObject*>(object), args, count,
+                                          out, failure, &handled);
+        if (handled) return ok;
+        break;
+      }
+      case ObjectKind::method: {
+        const auto* method = static_cast<const MethodObject*>(object);
+        if (method->flag != 0) break;
+        CallArgs call;
+        call.positional = args;
+        call.count = count;
+        return call_method(method->method, method->receiver, call, out, failure);
+      }
+      default: break;
+    }
+  }
+  fail(failure, kFailNotCallable, std::string("'") + type_name(callee) + "' object is not callable");
+  return false;
+}
+
+bool VM::make_str(const char* data, std::size_t length, Value* out, Failure* failure) {
+  StrObject* str = length <= UINT32_MAX
+                       ? new_str_object(data, static_cast<std::uint32_t>(length), false)
+                       : nullptr;
+  if (!str) {
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return false;
+  }
+  *out = Value::from_object(str);
+  return true;
+}
+
+}  // namespace kelto_script

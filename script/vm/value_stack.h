@@ -1,0 +1,99 @@
+// The VM's operand stack and locals: a growable array of Values with the
+// vector operations the opcode handlers use, whose end the interpreter loop
+// may hold in a register and hand back (end_at) before anything else looks.
+// New slots are None; the loop makes room for a frame's deepest stack when
+// it enters the frame, so its own pushes need no check.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "script/vm/value.h"
+
+namespace kelto_script {
+
+class ValueStack {
+ public:
+  ValueStack() = default;
+  ValueStack(const ValueStack&) = delete;
+  ValueStack& operator=(const ValueStack&) = delete;
+  ~ValueStack() { std::free(begin_); }
+
+  Value* data() { return begin_; }
+  const Value* data() const { return begin_; }
+  Value* begin() { return begin_; }
+  Value* end() { return end_; }
+  const Value* begin() const { return begin_; }
+  const Value* end() const { return end_; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+  std::size_t capacity() const { return static_cast<std::size_t>(cap_ - begin_); }
+  bool empty() const { return end_ == begin_; }
+  // Room left above the end.
+  std::size_t room() const { return static_cast<std::size_t>(cap_ - end_); }
+
+  Value& operator[](std::size_t i) { return begin_[i]; }
+  const Value& operator[](std::size_t i) const { return begin_[i]; }
+  Value& back() { return end_[-1]; }
+  const Value& back() const { return end_[-1]; }
+
+  void push_back(const Value& v) {
+    if (end_ == cap_) grow(size() + 1);
+    end_->tag = v.tag;
+    end_->bits = v.bits;
+    ++end_;
+  }
+  Value& emplace_back() {
+    if (end_ == cap_) grow(size() + 1);
+    *end_ = Value{};
+    return *end_++;
+  }
+  void pop_back() { --end_; }
+  void clear() { end_ = begin_; }
+
+  // Growing fills the new slots with None.
+  void resize(std::size_t n) {
+    if (n > capacity()) grow(n);
+    Value* const to = begin_ + n;
+    if (to > end_) std::memset(static_cast<void*>(end_), 0, static_cast<std::size_t>(to - end_) * sizeof(Value));
+    end_ = to;
+  }
+  void reserve(std::size_t n) {
+    if (n > capacity()) grow(n);
+  }
+  // Makes room for n more values above the end.
+  void reserve_room(std::size_t n) {
+    if (n > room()) grow(size() + n);
+  }
+  void assign(const Value* first, const Value* last) {
+    clear();
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    reserve(n);
+    std::memcpy(static_cast<void*>(begin_), first, n * sizeof(Value));
+    end_ = begin_ + n;
+  }
+
+  // The loop's end pointer, taken back; it lies within the capacity.
+  void end_at(Value* end) { end_ = end; }
+
+ private:
+  void grow(std::size_t at_least) {
+    std::size_t n = capacity() < 16 ? 16 : capacity() * 2;
+    while (n < at_least) n *= 2;
+    const std::size_t used = size();
+    auto* fresh = static_cast<Value*>(std::realloc(static_cast<void*>(begin_), n * sizeof(Value)));
+    if (!fresh) throw std::bad_alloc();  // as std::vector would: nothing can go on without it
+    // Zero room: values written field by field keep zero padding.
+    std::memset(static_cast<void*>(fresh + capacity()), 0, (n - capacity()) * sizeof(Value));
+    begin_ = fresh;
+    end_ = fresh + used;
+    cap_ = fresh + n;
+  }
+
+  Value* begin_ = nullptr;
+  Value* end_ = nullptr;
+  Value* cap_ = nullptr;
+};
+
+}  // namespace kelto_script

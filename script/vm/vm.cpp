@@ -1,0 +1,384 @@
+// The VM's construction from a program, its globals and tune settings, and
+// the small services the loop and the engine bindings share.
+#include "script/vm/vm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "script/builtins/builtin_names.h"
+#include "script/vm/host.h"
+#include "support/fnv1a.h"
+
+namespace kelto_script {
+
+namespace {
+
+constexpr const char* kFailureKindNames[16] = {
+    "None",           "TypeError",         "NameError",      "IndexError",
+    "KeyError",       "ValueError",        "AttributeError", "ZeroDivisionError",
+    "TypeError",      "TypeError",         "AssertionError", "Error",
+    "RecursionError", "MemoryError",       "NotImplementedError", "OverflowError",
+};
+
+constexpr const char* kTuneResultTexts[6] = {
+    "ok",
+    "only a tune() setting can be changed while the game runs",
+    "a setting changes between two frames, not while code is running",
+    "this setting's file hasn't run yet",
+    "a number setting takes a number, and a switch takes True or False",
+    "this value is outside the setting's tune() limits",
+};
+
+constexpr std::uint8_t kTuneSwitch = 1;
+
+const std::string kEmptyText;
+
+}  // namespace
+
+const char* failure_kind_name(std::uint8_t kind) {
+  return kind < 16 ? kFailureKindNames[kind] : "Error";
+}
+
+const char* tune_result_text(int result) {
+  return result >= 0 && result < 6 ? kTuneResultTexts[result] : "unknown";
+}
+
+SourceLocation location_of(const FunctionCode& function, std::uint32_t pc) {
+  SourceLocation at{0, function.first_line, 1};
+  for (const LineEntry& e : function.lines) {
+    if (e.offset > pc) break;
+    at = SourceLocation{e.offset, e.line, e.column};
+  }
+  return at;
+}
+
+std::size_t VM::TextHash::operator()(std::string_view s) const { return klu::fnv1a64(s); }
+
+std::size_t VM::NativeKeyHash::operator()(const NativeKey& key) const {
+  char bytes[sizeof key.ids];
+  std::memcpy(bytes, key.ids, sizeof bytes);
+  return klu::fnv1a64(std::string_view(bytes, sizeof bytes));
+}
+
+VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
+    : program_(&program), heap_(block_size, limits.frame_bytes), limits_(limits) {
+  const auto type_id = [this](std::string_view name) { return engine_names_.find(name); };
+  engine_types_.button = type_id("<button>");
+  engine_types_.tile_hit = type_id("<tilehit>");
+  engine_types_.float_buffer = type_id("FloatBuffer");
+  engine_types_.int_buffer = type_id("IntBuffer");
+  engine_types_.color = type_id("Color");
+  engine_types_.vector2 = type_id("Vector2");
+  engine_types_.vector2i = type_id("Vector2i");
+  engine_types_.vector3 = type_id("Vector3");
+  engine_types_.vector3i = type_id("Vector3i");
+  engine_types_.vector4 = type_id("Vector4");
+  engine_types_.vector4i = type_id("Vector4i");
+  method_ids_.assign(program.names.size(), kMethodNotLookedUp);
+  global_slots_.assign(program.names.size(), nullptr);
+
+  for (std::uint32_t id = 0; id < kBuiltinCount; ++id) {
+    BuiltinObject* b = new_builtin_object(id, true);
+    globals_.emplace(kBuiltinFunctionNames[id], b ? Value::from_object(b) : Value{});
+  }
+  build_constants();
+  build_quick_code();
+  for (const char* name : kErrorClassGlobals) {
+    StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
+    globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
+  }
+  call_method_object_ = new_method_object(Value{}, 0, true);
+  stack_.reserve(1024);
+  locals_.reserve(1024);
+  steps_left_ = limits_.instruction_budget;
+}
+
+VM::~VM() {
+  for (auto& [name, value] : globals_) release(value);
+  globals_.clear();
+  global_slots_.clear();
+  for (auto& [key, native] : native_cache_) release(Value::from_object(native));
+  native_cache_.clear();
+  // The reused method object holds frame values only: the heap frees it as
+  // it stands when it goes.
+}
+
+void VM::build_constants() {
+  const std::vector<Constant>& records = program_->constants;
+  constants_.assign(records.size(), Value{});
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Constant& c = records[i];
+    switch (c.kind) {
+      case ConstantKind::none: break;
+      case ConstantKind::boolean: constants_[i] = Value::from_bool(c.flag != 0); break;
+      case ConstantKind::integer: constants_[i] = Value::from_int(c.int_value); break;
+      case ConstantKind::floating: constants_[i] = Value::from_float(c.float_value); break;
+      case ConstantKind::packed:
+        constants_[i] = Value::from_vector2(static_cast<float>(c.float_value),
+                                            std::bit_cast<float>(c.extra));
+        break;
+      case ConstantKind::string: {
+        if (c.text >= program_->names.size()) break;
+        const std::string& text = program_->names[c.text];
+        if (text.size() > UINT32_MAX) break;
+        StrObject* s = new_static_str(text.data(), static_cast<std::uint32_t>(text.size()));
+        if (s) constants_[i] = Value::from_object(s);
+        break;
+      }
+      case ConstantKind::tuple: {
+        if (c.items.size() > UINT32_MAX) break;
+        TupleObject* t = new_static_tuple(static_cast<std::uint32_t>(c.items.size()));
+        if (!t) break;
+        // Items name constants converted before this one; any other is None.
+        for (std::size_t k = 0; k < c.items.size(); ++k)
+          if (c.items[k] < i) t->items()[k] = constants_[c.items[k]];
+        constants_[i] = Value::from_object(t);
+        break;
+      }
+    }
+  }
+}
+
+void VM::build_quick_code() {
+  QuickPool pool = make_quick_pool(constants_);
+  quick_.reserve(program_->functions.size());
+  for (const FunctionCode& f : program_->functions) quick_.push_back(make_quick_code(*program_, f, pool));
+  quick_constants_ = std::move(pool.values);
+}
+
+void VM::set_limits(const VMLimits& limits) {
+  limits_ = limits;
+  heap_.set_frame_byte_cap(limits.frame_bytes);
+  if (frames_.empty()) steps_left_ = limits_.instruction_budget;
+}
+
+void VM::set_step_observer(StepObserver observer, void* user) {
+  step_observer_ = observer;
+  step_observer_user_ = user;
+}
+
+// ---- Globals and tune settings ----
+
+Value VM::get_global(std::string_view name) const {
+  auto it = globals_.find(name);
+  return it == globals_.end() ? Value{} : it->second;
+}
+
+bool VM::has_global(std::string_view name) const { return globals_.find(name) != globals_.end(); }
+
+Value* VM::find_global(std::string_view name) {
+  auto it = globals_.find(name);
+  return it == globals_.end() ? nullptr : &it->second;
+}
+
+Value* VM::global_slot(std::uint32_t name) {
+  if (name >= global_slots_.size()) return find_global(string_at(name));
+  Value*& slot = global_slots_[name];
+  if (!slot) slot = find_global(program_->names[name]);
+  return slot;
+}
+
+void VM::store_in_global(Value* slot, const Value& value) {
+  const Value kept = persist(value);
+  const Value old = *slot;
+  *slot = kept;
+  release(old);
+}
+
+void VM::set_global(std::string_view name, const Value& value) {
+  auto it = globals_.find(name);
+  if (it == globals_.end()) {
+    globals_.emplace(std::string(name), persist(value));
+    return;
+  }
+  store_in_global(&it->second, value);
+}
+
+bool VM::delete_global(std::string_view name) {
+  auto it = globals_.find(name);
+  if (it == globals_.end()) return false;
+  const Value old = it->second;
+  globals_.erase(it);
+  std::fill(global_slots_.begin(), global_slots_.end(), nullptr);
+  release(old);
+  return true;
+}
+
+int VM::set_tune(std::string_view name, const Value& value) {
+  const TuneLayout* tune = nullptr;
+  for (const TuneLayout& t : program_->tunes) {
+    if (string_at(t.global_name) == name) {
+      tune = &t;
+      break;
+    }
+  }
+  if (!tune) return 1;
+  if (!frames_.empty()) return 2;
+  auto it = globals_.find(name);
+  if (it == globals_.end()) return 3;
+  if (tune->kind == kTuneSwitch ? !value.is_bool() : !(value.is_int() || value.is_float()))
+    return 4;
+  if (tune->kind != kTuneSwitch) {
+    const double x = value.is_int() ? static_cast<double>(value.as_int()) : value.as_float();
+    if (!(tune->low <= x && x <= tune->high)) return 5;
+  }
+  const Value old = it->second;
+  it->second = value;
+  release(old);
+  return 0;
+}
+
+void VM::for_each_global(GlobalVisitor visitor, void* user) {
+  for (auto& [name, value] : globals_) {
+    if (name.empty() || name.find('.') == std::string::npos) continue;
+    const HeapObject* o = value.object();
+    if (o && (o->kind == ObjectKind::builtin || o->kind == ObjectKind::native ||
+              o->kind == ObjectKind::method))
+      continue;
+    visitor(user, name, &value);
+  }
+}
+
+// ---- Services ----
+
+const std::string& VM::string_at(std::uint32_t index) const {
+  return index < program_->names.size() ? program_->names[index] : kEmptyText;
+}
+
+const std::vector<std::string>& VM::keyword_names(std::uint32_t constant) {
+  if (keyword_cache_.size() <= constant) keyword_cache_.resize(std::size_t{constant} + 1);
+  std::vector<std::string>& names = keyword_cache_[constant];
+  if (!names.empty()) return names;
+  const ByteView text = constant < constants_.size() ? value_as_str(constants_[constant]) : ByteView{};
+  if (text.length == 0) return names;
+  const std::string_view all(text.data, text.length);
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t cut = all.find('\x1F', start);
+    names.emplace_back(all.substr(start, cut == std::string_view::npos ? all.npos : cut - start));
+    if (cut == std::string_view::npos) break;
+    start = cut + 1;
+  }
+  return names;
+}
+
+std::uint32_t VM::find_string(std::string_view text) const {
+  for (std::size_t i = 0; i < program_->names.size(); ++i)
+    if (program_->names[i] == text) return static_cast<std::uint32_t>(i);
+  return kNoString;
+}
+
+bool VM::is_function_prefix(std::string_view dotted) const {
+  const std::size_t dot = dotted.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view head = dotted.substr(0, dot);
+  for (const FunctionCode& f : program_->functions)
+    if (string_at(f.name) == head) return true;
+  return false;
+}
+
+Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                        std::int32_t a3) {
+  const NativeKey key{{id, a0, a1, a2, a3}};
+  auto it = native_cache_.find(key);
+  if (it != native_cache_.end()) return Value::from_object(it->second);
+  NativeObject* n = new_native_object(0, true);
+  if (!n) return Value{};
+  n->id = id;
+  n->a0 = a0;
+  n->a1 = a1;
+  n->a2 = a2;
+  n->a3 = a3;
+  native_cache_.emplace(key, n);
+  return Value::from_object(n);
+}
+
+Value VM::native_child(const NativeObject* native, std::int32_t i) {
+  if (native->a0 < 0) return intern_native(native->id, i, native->a1, native->a2, -1);
+  return intern_native(native->id, native->a0, native->a1, native->a2, i);
+}
+
+bool VM::native_length(const NativeObject* native, std::uint32_t* out) {
+  if (native->id < 0 || !host_) return false;
+  const auto& rows = engine_names_.rows();
+  if (native->a3 >= 0 && static_cast<std::size_t>(native->id) < rows.size() &&
+      rows[static_cast<std::size_t>(native->id)].kind == 4)
+    return false;
+  const NativeIds ids = {native->id, native->a0, native->a1, native->a2, native->a3};
+  return host_->sequence_length(ids, out);
+}
+
+bool VM::vector_view(const Value& v, VectorView* view) const {
+  const HeapObject* o = v.object();
+  if (!o || o->kind != ObjectKind::engine_value) return false;
+  auto* e = const_cast<EngineValueObject*>(static_cast<const EngineValueObject*>(o));
+  struct Shape {
+    std::int32_t type;
+    std::uint32_t components;
+    bool integer;
+    bool colour;
+  };
+  const Shape shapes[] = {
+      {engine_types_.vector2, 2, false, false}, {engine_types_.vector2i, 2, true, false},
+      {engine_types_.vector3, 3, false, false}, {engine_types_.vector3i, 3, true, false},
+      {engine_types_.vector4, 4, false, false}, {engine_types_.vector4i, 4, true, false},
+      {engine_types_.color, 4, false, true},
+  };
+  for (const Shape& s : shapes) {
+    if (s.type < 0 || s.type != e->type) continue;
+    // A block too short for its type is not a vector of it.
+    if (e->length < s.components * 4) return false;
+    *view = VectorView{e->data(), s.components, s.type, s.integer, s.colour};
+    return true;
+  }
+  return false;
+}
+
+Value VM::new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
+                            const float* floats) {
+  if (count > UINT32_MAX / 4) return Value{};
+  EngineValueObject* e = new_engine_value_object(type, count * 4, false);
+  if (!e) return Value{};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    unsigned char* at = e->data() + 4 * i;
+    if (to_int) {
+      const double t = std::trunc(static_cast<double>(floats[i]));
+      // Out-of-range and NaN inputs are clamped rather than left undefined.
+      std::int32_t n = 0;
+      if (t >= 2147483647.0) n = 2147483647;
+      else if (t <= -2147483648.0) n = -2147483647 - 1;
+      else if (t == t) n = static_cast<std::int32_t>(t);
+      std::memcpy(at, &n, 4);
+    } else {
+      std::memcpy(at, &floats[i], 4);
+    }
+  }
+  return Value::from_object(e);
+}
+
+Value VM::new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c) {
+  if (engine_types_.tile_hit < 0) return Value{};
+  NativeObject* n = new_native_object(0, false);
+  if (!n) return Value{};
+  n->id = engine_types_.tile_hit;
+  n->a0 = a;
+  n->a1 = -1;
+  n->a2 = b;
+  n->a3 = c;
+  return Value::from_object(n);
+}
+
+// ---- Lifetime ----
+
+void VM::release(const Value& v) { heap_.release(v); }
+void VM::drain_releases() { heap_.drain_releases(); }
+void VM::free_object(HeapObject* object) { heap_.free_object(object); }
+
+void VM::end_frame() {
+  heap_.reset_frame();
+  heap_.drain_releases();
+  loop_scratch_.clear();
+}
+
+}  // namespace kelto_script

@@ -1,0 +1,553 @@
+// One running instance of a compiled script program: its globals, constants,
+// operand stack, locals, call frames, heap and printed lines, and the only
+// way into script code (call, call_by_name, run_modules).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "script/vm/engine_names.h"
+#include "script/vm/heap.h"
+#include "script/vm/heap_objects.h"
+#include "script/compiler/opcode.h"
+#include "script/compiler/program.h"
+#include "script/vm/quick_code.h"
+#include "script/vm/value_protocol.h"
+#include "script/vm/value.h"
+#include "script/vm/value_stack.h"
+
+namespace kelto_script {
+
+class Host;
+struct MethodRow;
+struct RunResult;
+
+// An engine names row followed by its four handle fields, or five times -1
+// for a plain engine global.
+using NativeIds = std::array<std::int32_t, 5>;
+inline constexpr NativeIds kNoNativeIds = {-1, -1, -1, -1, -1};
+
+// Call frames the VM makes room for: the deepest call and one more.
+inline constexpr std::size_t kMaxCallDepthRoom = 129;
+
+// One active call.
+struct CallFrame {
+  const FunctionCode* function = nullptr;
+  std::uint32_t ip = 0;           // next instruction
+  std::uint32_t pc = 0;           // the instruction being run
+  std::uint32_t locals_base = 0;  // first local slot in the VM's locals
+  std::uint32_t stack_base = 0;   // operand stack depth when pushed
+  FunctionObject* closure = nullptr;  // null for calls made by name
+  const QuickCode* quick = nullptr;   // the function's form for the loop
+  // Where the quick loop goes on in this frame when the call it made
+  // returns; set by the quick loop before each call it makes.
+  const QuickInstr* resume = nullptr;
+};
+
+// The call stack: room for the deepest call made once, so frames never
+// move and a push or a pop is a pointer step.
+class FrameStack {
+ public:
+  FrameStack() = default;
+  FrameStack(const FrameStack&) = delete;
+  FrameStack& operator=(const FrameStack&) = delete;
+
+  CallFrame* data() { return frames_; }
+  const CallFrame* data() const { return frames_; }
+  CallFrame* begin() { return frames_; }
+  CallFrame* end() { return frames_ + size_; }
+  const CallFrame* begin() const { return frames_; }
+  const CallFrame* end() const { return frames_ + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  CallFrame& operator[](std::size_t i) { return frames_[i]; }
+  const CallFrame& operator[](std::size_t i) const { return frames_[i]; }
+  CallFrame& back() { return frames_[size_ - 1]; }
+  const CallFrame& back() const { return frames_[size_ - 1]; }
+
+  // The caller keeps the depth within its room (kMaxCallDepth).
+  void push_back(const CallFrame& frame) { frames_[size_++] = frame; }
+  // The new top, its fields left as they were: the caller sets them all.
+  CallFrame& push_uninitialised() { return frames_[size_++]; }
+  void pop_back() { --size_; }
+  void resize(std::size_t n) { size_ = n; }
+
+ private:
+  CallFrame frames_[kMaxCallDepthRoom];
+  std::size_t size_ = 0;
+};
+
+// One frame of a failure's traceback.
+struct TraceEntry {
+  std::string function;
+  std::string module;  // empty when the index is out of range
+  std::int32_t line = 0;
+  std::vector<std::pair<std::string, std::string>> locals;  // (name, value text), slot order
+};
+
+struct SourceLocation {
+  std::uint32_t pc = 0;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+};
+
+// One active call frame described for the runtime and the session.
+struct FrameInfo {
+  std::string function;
+  std::string source;
+  std::int32_t line = 0;
+};
+
+// Limits that keep a script from hanging or exhausting the program; both
+// are generous by default.
+struct VMLimits {
+  // Instructions one outermost call may run before it fails.
+  std::uint64_t instruction_budget = 200'000'000;
+  // Bytes the frame arena hands out between two ends of frame.
+  std::uint64_t frame_bytes = 512ull << 20;
+};
+
+// The failure kinds (Python's exception words by failure_kind_name).
+inline constexpr std::uint8_t kFailNone = 0;
+inline constexpr std::uint8_t kFailType = 1;
+inline constexpr std::uint8_t kFailName = 2;
+inline constexpr std::uint8_t kFailIndex = 3;
+inline constexpr std::uint8_t kFailKey = 4;
+inline constexpr std::uint8_t kFailValue = 5;
+inline constexpr std::uint8_t kFailAttribute = 6;
+inline constexpr std::uint8_t kFailZeroDivision = 7;
+inline constexpr std::uint8_t kFailNotCallable = 8;
+inline constexpr std::uint8_t kFailArguments = 9;
+inline constexpr std::uint8_t kFailAssertion = 10;
+inline constexpr std::uint8_t kFailError = 11;
+inline constexpr std::uint8_t kFailRecursion = 12;
+inline constexpr std::uint8_t kFailMemory = 13;
+inline constexpr std::uint8_t kFailNotImplemented = 14;
+inline constexpr std::uint8_t kFailOverflow = 15;
+
+inline constexpr std::uint32_t kMaxCallDepth = 128;
+static_assert(kMaxCallDepthRoom == kMaxCallDepth + 1);
+inline constexpr std::uint32_t kBuiltinCount = 40;
+inline constexpr std::uint32_t kNoString = 0xFFFFFFFFu;
+inline constexpr std::uint16_t kMethodNotLookedUp = 0xFFFE;
+inline constexpr std::uint16_t kNoMethod = 0xFFFF;
+inline constexpr const char* kFrameBudgetExhausted = "frame budget exhausted";
+
+const char* failure_kind_name(std::uint8_t kind);
+const char* tune_result_text(int result);
+// "nil", "bool", ... "ref" by tag; "?" for any other.
+const char* tag_word(ValueTag tag);
+// The line-table entry that covers pc; the function's first line before any.
+SourceLocation location_of(const FunctionCode& function, std::uint32_t pc);
+// An int in decimal, "-" before a negative one.
+std::string decimal_text(std::int64_t n);
+
+// The engine names rows of the engine value types the VM makes and tests;
+// -1 when the table lacks the name.
+struct EngineTypeIds {
+  std::int32_t button = -1;
+  std::int32_t tile_hit = -1;
+  std::int32_t float_buffer = -1;
+  std::int32_t int_buffer = -1;
+  std::int32_t color = -1;
+  std::int32_t vector2 = -1;
+  std::int32_t vector2i = -1;
+  std::int32_t vector3 = -1;
+  std::int32_t vector3i = -1;
+  std::int32_t vector4 = -1;
+  std::int32_t vector4i = -1;
+};
+
+// The components of an engine vector or colour value.
+struct VectorView {
+  unsigned char* data = nullptr;  // 32-bit floats or ints
+  std::uint32_t components = 0;
+  std::int32_t type = -1;
+  bool integer = false;
+  bool colour = false;
+};
+
+class VM {
+ public:
+  struct Failure {
+    std::uint8_t kind = kFailNone;
+    std::string message;
+    std::vector<TraceEntry> trace;  // innermost frame first
+  };
+
+  // The arguments of a builtin, method or native call: views of Values the
+  // caller keeps alive for the call.
+  struct CallArgs {
+    const Value* positional = nullptr;
+    std::uint32_t count = 0;
+    const std::string* keyword_names = nullptr;
+    const Value* keyword_values = nullptr;
+    std::uint32_t keyword_count = 0;
+
+    // The first keyword whose name has exactly these bytes, or null.
+    const Value* find_keyword(std::string_view name) const {
+      for (std::uint32_t i = 0; i < keyword_count; ++i)
+        if (keyword_names[i] == name) return &keyword_values[i];
+      return nullptr;
+    }
+  };
+
+  // Runs before every instruction while set; answering true stops the run
+  // there, and the result comes back interrupted.
+  using StepObserver = bool (*)(void* user, const VM& vm);
+  using GlobalVisitor = void (*)(void* user, const std::string& name, Value* value);
+
+  // The program must outlive the VM. The runtime passes 0x100000 bytes.
+  VM(const Program& program, std::uint64_t block_size, VMLimits limits = {});
+  ~VM();
+  VM(const VM&) = delete;
+  VM& operator=(const VM&) = delete;
+
+  const Program& program() const { return *program_; }
+  Host* host() const { return host_; }
+  void set_host(Host* host) { host_ = host; }
+  const EngineNames& engine_names() const { return engine_names_; }
+  const EngineTypeIds& engine_types() const { return engine_types_; }
+  const VMLimits& limits() const { return limits_; }
+  void set_limits(const VMLimits& limits);
+  void set_step_observer(StepObserver observer, void* user);
+
+  // ---- Calls ----
+  RunResult call(std::uint32_t function, const std::vector<Value>& args, FunctionObject* closure);
+  RunResult call_by_name(std::string_view name, const std::vector<Value>& args);
+  RunResult run_modules();
+  bool call_key(const Value& function, const std::vector<Value>& args, Value* out,
+                Failure* failure);
+  void push_frame(std::uint32_t function, const Value* args, std::uint32_t count);
+  // Runs until the call stack holds entry_depth frames again.
+  RunResult dispatch(std::uint64_t entry_depth);
+  // The same, one bytecode instruction at a time through the handlers, with
+  // the step observer asked before each: for observed runs and for code
+  // that did not verify.
+  void dispatch_exact(std::uint64_t entry_depth, RunResult& result);
+
+  // ---- Failures ----
+  // Kind, message and a snapshot of the call stack with each frame's locals.
+  void fail(Failure* failure, std::uint8_t kind, std::string message);
+  // The failure of a call that ran out of its instruction budget.
+  void fail_budget(Failure* failure);
+  // A problem that does not stop the script: the message and the call
+  // stack, as one console line through the host.
+  void print_traceback(std::string_view message);
+
+  // ---- Globals and tune settings ----
+  Value get_global(std::string_view name) const;
+  bool has_global(std::string_view name) const;
+  // Stores a persistent copy of the value and releases the old one.
+  void set_global(std::string_view name, const Value& value);
+  // Unbinds a global and releases its value; false when there is none.
+  bool delete_global(std::string_view name);
+  // The global's slot, or null; for the name opcodes.
+  Value* find_global(std::string_view name);
+  // The slot of the global named by a program string, or null, remembered
+  // for that string so the loop finds it again without hashing the name.
+  Value* global_slot(std::uint32_t name);
+  // Stores a persistent copy of the value in a global's slot and releases
+  // the old one (set_global once the slot is found).
+  void store_in_global(Value* slot, const Value& value);
+  int set_tune(std::string_view name, const Value& value);
+  void for_each_global(GlobalVisitor visitor, void* user);
+
+  // ---- Display texts ----
+  std::string value_text(const Value& v);
+  std::string value_repr(const Value& v);
+  // A text buffer kept between formattings so that they need not allocate;
+  // lent to one at a time through BorrowedText (value_format.h).
+  std::string& text_scratch() { return text_scratch_; }
+
+  // ---- Objects (null when memory runs out) ----
+  StrObject* new_str_object(const char* data, std::uint32_t length, bool persistent);
+  BytesObject* new_bytes_object(const void* data, std::uint32_t length, bool persistent);
+  ListObject* new_list_object(std::uint32_t capacity, bool persistent);
+  TupleObject* new_tuple_object(std::uint32_t count, bool persistent);
+  DictObject* new_dict_object(std::uint32_t capacity, bool persistent);
+  DictObject* new_set_object(std::uint32_t capacity, bool persistent);
+  FunctionObject* new_function_object(std::uint32_t function, std::uint16_t captures,
+                                      std::uint16_t defaults, bool persistent);
+  RangeObject* new_range_object(std::int64_t start, std::int64_t stop, std::int64_t step,
+                                bool persistent);
+  IteratorObject* new_iterator_object(const Value& iterated, bool persistent);
+  BuiltinObject* new_builtin_object(std::uint32_t builtin, bool persistent);
+  SliceObject* new_slice_object(const Value& start, const Value& stop, const Value& step,
+                                bool persistent);
+  ComponentObject* new_component_object(std::uint64_t entity, std::uint16_t component,
+                                        bool persistent);
+  NativeObject* new_native_object(std::uint32_t name, bool persistent);
+  MethodObject* new_method_object(const Value& receiver, std::uint16_t method, bool persistent);
+  EngineValueObject* new_engine_value_object(std::int32_t type, std::uint32_t length,
+                                             bool persistent);
+  StrObject* new_static_str(const char* data, std::uint32_t length);
+  TupleObject* new_static_tuple(std::uint32_t count);
+
+  // ---- Containers (values stored as given; see dict_store) ----
+  bool list_append(ListObject* list, const Value& v);
+  bool dict_set(DictObject* dict, const Value& key, const Value& value);
+  bool dict_get(const DictObject* dict, const Value& key, Value* out) const;
+  bool dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out);
+  void dict_clear(DictObject* dict);
+  bool dict_resize(DictObject* dict, std::uint32_t capacity);
+  // The store of a script into a dict or set (value None for a set): for a
+  // persistent container the value is persisted and, only when the key is
+  // new, the key too; a replaced value is released.
+  bool dict_store(DictObject* dict, const Value& key, const Value& value);
+  // Appends to a list, persisting the value first when the list is persistent.
+  bool list_store(ListObject* list, const Value& v);
+  // The store of a comprehension or an argument spread into the list or set
+  // being filled (list_store, or dict_store with None); nothing for any other
+  // target. False when memory runs out.
+  bool fill_container(const Value& target, const Value& v);
+  bool iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable);
+
+  // ---- Lifetime ----
+  Value persist(const Value& v);
+  void release(const Value& v);
+  void drain_releases();
+  void free_object(HeapObject* object);
+  // The runtime's end of frame: frame objects are gone, queued objects freed,
+  // the loop scratch emptied.
+  void end_frame();
+  Heap& heap() { return heap_; }
+
+  // ---- Value protocol (defined with the value protocol) ----
+  bool truthy(const Value& v);
+  int compare_order(const Value& a, const Value& b, Failure* failure);
+  bool collect_items(const Value& v, std::vector<Value>& items, Failure* failure);
+  bool call_value(const Value& callee, const Value* args, std::uint32_t count, Value* out,
+                  Failure* failure);
+  bool make_str(const char* data, std::size_t length, Value* out, Failure* failure);
+  // Defined with the number operations.
+  bool all_keys_in(const DictObject* a, const DictObject* b) const;
+
+  // ---- The % operator with a str on the left (defined with that formatting) ----
+  bool format_percent(const Value& format, const Value& args, Value* out, Failure* failure);
+
+  // ---- Sorting (defined with the sort) ----
+  // Orders the items by compare_order, through key (null or None: the items
+  // themselves), in reverse when asked; equal keys keep their input order.
+  // On failure the items are as they were.
+  bool sort_values(std::vector<Value>& items, const Value* key, bool reverse, Failure* failure);
+
+  // ---- Builtins, methods and attributes (defined with those) ----
+  bool call_builtin(std::uint16_t builtin, const CallArgs& args, Value* out, Failure* failure);
+  bool call_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
+                   Value* out, Failure* failure);
+  // The methods of str values (defined with the str methods): the call, the
+  // frame list of new strs that split and splitlines return, and the
+  // case-mapped texts.
+  bool call_str_method(std::uint16_t method, const Value& receiver, const CallArgs& args,
+                       Value* out, Failure* failure);
+  bool make_str_list(const std::vector<std::string_view>& pieces, Value* out, Failure* failure);
+  bool upper_text(std::string_view text, Value* out, Failure* failure);
+  bool lower_text(std::string_view text, Value* out, Failure* failure);
+  bool swapcase_text(std::string_view text, Value* out, Failure* failure);
+  bool title_text(std::string_view text, Value* out, Failure* failure);
+  bool get_attribute(const Value& object, const std::string& name, Value* out,
+                     Failure* failure);
+  bool set_attribute(const Value& object, const std::string& name, const Value& value,
+                     Failure* failure);
+  bool rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::uint8_t value_slot);
+
+  // ---- Services for the loop and the engine bindings ----
+  const std::vector<std::string>& keyword_names(std::uint32_t constant);
+  std::uint32_t find_string(std::string_view text) const;
+  bool is_function_prefix(std::string_view dotted) const;
+  // The text of a program string; empty when the index is out of range.
+  const std::string& string_at(std::uint32_t index) const;
+  Value intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                      std::int32_t a3);
+  Value native_child(const NativeObject* native, std::int32_t i);
+  bool native_length(const NativeObject* native, std::uint32_t* out);
+  bool vector_view(const Value& v, VectorView* view) const;
+  Value new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
+                          const float* floats);
+  Value new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c);
+  // The method id cached for a program string used as a method name.
+  std::uint16_t& method_id_cache(std::uint32_t name) { return method_ids_[name]; }
+
+  // ---- Printed lines ----
+  void print_text(std::string_view text);
+  void flush_print();
+  const std::vector<std::string>& printed_lines() const { return printed_lines_; }
+  // Low half: the module's string index; high half: the source line.
+  const std::vector<std::uint64_t>& printed_locations() const { return printed_locations_; }
+  void clear_printed_lines();
+
+  // ---- Descriptions ----
+  std::string describe_value(const Value& v) const;
+  FrameInfo describe_frame(const CallFrame& frame) const;
+  std::vector<FrameInfo> stack_trace() const;
+  std::string engine_type_name(const Value& v) const;
+  std::string function_signature(const Value& v) const;
+
+  // ---- State the opcode handlers work on ----
+  ValueStack& stack() { return stack_; }
+  ValueStack& locals() { return locals_; }
+  const FrameStack& frames() const { return frames_; }
+  CallFrame& top_frame() { return frames_.back(); }
+  Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
+  const std::vector<Value>& constants() const { return constants_; }
+  // Keyword-name lists the loop makes, kept until the end of frame.
+  std::deque<std::vector<std::string>>& loop_scratch() { return loop_scratch_; }
+
+  void push(const Value& v) { stack_.push_back(v); }
+  Value pop() {
+    const Value v = stack_.back();
+    stack_.pop_back();
+    return v;
+  }
+  Value& top() { return stack_.back(); }
+  // 0 is the top.
+  Value& peek(std::size_t depth) { return stack_[stack_.size() - 1 - depth]; }
+
+  // ---- Opcode handlers ----
+  // The operator groups are defined in the vm_op_* files. Each runs one instruction whose opcode and little-endian operand are
+  // given (the instruction pointer already stands after it): it pops its
+  // operands and pushes its result, or fills `failure` through fail() and
+  // answers false.
+  using OpcodeHandler = bool (VM::*)(Opcode op, std::uint32_t operand, Failure* failure);
+  // Arithmetic, bitwise and unary operators (add .. shift_right, negate, invert).
+  bool op_arithmetic(Opcode op, std::uint32_t operand, Failure* failure);
+  // compare_eq .. compare_not_in.
+  bool op_compare(Opcode op, std::uint32_t operand, Failure* failure);
+  // get_iter, for_iter_next (jumps with jump_by at the end), unpack_sequence, unpack_star.
+  bool op_iterate(Opcode op, std::uint32_t operand, Failure* failure);
+  // build_*, format_value, format_dynamic, convert_value, list_append, set_add,
+  // dict_insert, list_extend, dict_merge.
+  bool op_build(Opcode op, std::uint32_t operand, Failure* failure);
+  // format_value, format_dynamic and convert_value, which op_build hands on
+  // (defined in vm_op_format.cpp).
+  bool op_format(Opcode op, std::uint32_t operand, Failure* failure);
+  // load_*/store_*/delete_* of constants, locals, globals, upvalues,
+  // attributes, subscripts and components, and has_component.
+  bool op_name(Opcode op, std::uint32_t operand, Failure* failure);
+  // load_index, store_index and delete_index, which op_name hands on
+  // (defined in vm_op_subscript.cpp).
+  bool op_subscript(Opcode op, Failure* failure);
+  // Moves the running frame's instruction pointer by a jump offset.
+  void jump_by(std::int32_t offset) {
+    frames_.back().ip = static_cast<std::uint32_t>(static_cast<std::int64_t>(frames_.back().ip) + offset);
+  }
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const;
+  };
+  // A native engine object is named by all five of its ids; a key packed
+  // into fewer bits would hand one entity's object to another.
+  struct NativeKey {
+    std::int32_t ids[5];
+    bool operator==(const NativeKey&) const = default;
+  };
+  struct NativeKeyHash {
+    std::size_t operator()(const NativeKey& key) const;
+  };
+
+  // Handlers of the loop's own opcodes.
+  bool op_control(Opcode op, std::uint32_t operand, Failure* failure);
+  bool op_call(Opcode op, std::uint32_t operand, Failure* failure);
+  bool op_return(Opcode op, std::uint32_t operand, Failure* failure);
+  bool op_function(Opcode op, std::uint32_t operand, Failure* failure);
+  bool op_unavailable(Opcode op, std::uint32_t operand, Failure* failure);
+  static const OpcodeHandler kHandlers[kOpcodeCount];
+
+  // The call paths shared by the call opcodes.
+  bool call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                    Failure* failure);
+  bool call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
+                            const std::string* names, Failure* failure);
+  // A builtin (no receiver) or a value method with the callee slot and its
+  // arguments on the stack: the arguments are copied out and the slots cut
+  // before the call, the result pushed after it. A method whose row the
+  // caller found runs straight from it.
+  bool call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                   std::uint32_t kwc, const std::string* names, Failure* failure,
+                   const MethodRow* row = nullptr);
+  // The method id of a str, list, dict or tuple receiver's method named by a
+  // program string once call_method has looked the name up; kNoMethod for
+  // any other receiver, name or a name not looked up yet.
+  std::uint16_t value_method(const Value& receiver, std::uint32_t name) const {
+    const HeapObject* o = receiver.object();
+    if (!o) return kNoMethod;
+    const std::uint16_t id = method_ids_[name];
+    return id < kMethodNotLookedUp && has_method(o, id) ? id : kNoMethod;
+  }
+  bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
+                   std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                   Failure* failure);
+  bool spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_t* kwc,
+                        const std::string** names, Failure* failure);
+  bool resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure,
+                      bool* handled);
+
+  void build_constants();
+  void build_quick_code();
+  // Pops the running frame, cutting the locals and the stack back, and
+  // pushes the returned value to its caller; true when that ends the run.
+  bool finish_return(const Value& value, std::uint64_t entry_depth);
+  void bind_builtins();
+  Value persist_within(const Value& v);
+  HeapObject* copy_persistent(const HeapObject* object);
+  void describe_into(std::string& out, const Value& v, bool quoted,
+                     std::vector<const HeapObject*>& open);
+  std::uint64_t current_location() const;
+  void cut_back(std::size_t frames, std::size_t stack, std::size_t locals);
+
+  const Program* program_;
+  Heap heap_;
+  std::unordered_map<std::string, Value, TextHash, std::equal_to<>> globals_;
+  // Per program string, the globals_ slot of that name once looked up (null
+  // until then). Slots of a node-based map stay put while it grows; erasing
+  // a global forgets them all.
+  std::vector<Value*> global_slots_;
+  std::vector<Value> constants_;
+  // The quick pool's values (QuickPool), which quick instructions index.
+  std::vector<Value> quick_constants_;
+  std::vector<QuickCode> quick_;  // per function
+  ValueStack stack_;
+  ValueStack locals_;
+  FrameStack frames_;
+  std::vector<std::string> printed_lines_;
+  std::vector<std::uint64_t> printed_locations_;
+  std::uint64_t print_location_ = 0;
+  std::string print_pending_;
+  Host* host_ = nullptr;
+  EngineNames engine_names_;
+  std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
+  std::deque<std::vector<std::string>> loop_scratch_;
+  EngineTypeIds engine_types_;
+  std::vector<std::vector<std::string>> keyword_cache_;
+  std::vector<std::uint16_t> method_ids_;
+  MethodObject* call_method_object_ = nullptr;  // reused by every value method call
+  std::string text_scratch_;                     // formatting's text, reused
+  VMLimits limits_;
+  std::uint64_t steps_left_ = 0;
+  std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
+  bool interrupted_ = false;           // a nested run was stopped by the step observer
+  StepObserver step_observer_ = nullptr;
+  void* step_observer_user_ = nullptr;
+};
+
+// The result of running or calling script code: the returned value (None on
+// failure), the failure (kind 0 when none), and whether the step observer
+// stopped the run before an instruction (not a failure).
+struct RunResult {
+  Value value;
+  VM::Failure failure;
+  bool interrupted = false;
+
+  bool ok() const { return failure.kind == kFailNone && !interrupted; }
+};
+
+}  // namespace kelto_script

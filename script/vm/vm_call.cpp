@@ -1,0 +1,161 @@
+// Calls into script code from outside the loop (the runtime, the mechanics'
+// hooks, builtins that call back), frames, and the failure records with
+// their tracebacks.
+#include <algorithm>
+#include <string>
+
+#include "script/vm/host.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+namespace {
+
+// "main.update" for a function of a module; a module's own body by its name.
+std::string qualified_name(const VM& vm, const FunctionCode& code) {
+  const std::string& name = vm.string_at(code.name);
+  const std::string& module = vm.string_at(code.module);
+  if (module.empty() || name == module || name.find('.') != std::string::npos) return name;
+  return module + "." + name;
+}
+
+RunResult early_failure(std::uint8_t kind, std::string message) {
+  RunResult result;
+  result.failure.kind = kind;
+  result.failure.message = std::move(message);
+  return result;
+}
+
+}  // namespace
+
+RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
+                   FunctionObject* closure) {
+  if (function >= program_->functions.size()) return early_failure(kFailName, "no such function");
+  if (frames_.size() >= kMaxCallDepth)
+    return early_failure(kFailRecursion, "maximum call depth exceeded");
+  const FunctionCode& code = program_->functions[function];
+  if (args.size() < code.param_count) return early_failure(kFailArguments, "missing arguments");
+
+  const std::size_t depth = frames_.size();
+  const std::size_t stack_depth = stack_.size();
+  const std::size_t locals_size = locals_.size();
+  const bool outermost = depth == 0;
+  if (outermost) {
+    // Every hook call the runtime makes gets the whole budget afresh.
+    steps_left_ = limits_.instruction_budget;
+    budget_function_ = function;
+    interrupted_ = false;
+  }
+  push_frame(function, args.data(), static_cast<std::uint32_t>(args.size()));
+  frames_.back().closure = closure;
+  RunResult result = dispatch(depth);
+  if (outermost) flush_print();
+  // A failed or stopped call leaves nothing behind, so a game that fails
+  // every frame does not grow the VM.
+  if (!result.ok()) cut_back(depth, stack_depth, locals_size);
+  return result;
+}
+
+RunResult VM::call_by_name(std::string_view name, const std::vector<Value>& args) {
+  const FunctionObject* f = as_function_object(get_global(name));
+  if (!f) return early_failure(kFailName, std::string(name) + " is not a function");
+  return call(f->function, args, nullptr);
+}
+
+RunResult VM::run_modules() {
+  RunResult result;
+  for (std::uint32_t f : program_->module_functions) {
+    result = call(f, {}, nullptr);
+    if (!result.ok()) break;
+  }
+  return result;
+}
+
+bool VM::call_key(const Value& function, const std::vector<Value>& args, Value* out,
+                  Failure* failure) {
+  FunctionObject* f = as_function_object(function);
+  if (!f) {
+    fail(failure, kFailNotCallable, value_text(function) + " is not callable");
+    return false;
+  }
+  RunResult result = call(f->function, args, f);
+  if (result.interrupted) {
+    // The loop that called here sees the flag and stops as well.
+    interrupted_ = true;
+    *failure = Failure{};
+    return false;
+  }
+  if (result.failure.kind != kFailNone) {
+    *failure = std::move(result.failure);
+    return false;
+  }
+  *out = result.value;
+  return true;
+}
+
+void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t count) {
+  const FunctionCode& code = program_->functions[function];
+  const std::size_t base = locals_.size();
+  // A hand-made function may claim more parameters than local slots.
+  locals_.resize(base + std::max<std::uint32_t>(code.local_count, code.param_count));
+  const std::uint32_t n = std::min<std::uint32_t>(count, code.param_count);
+  std::copy(args, args + n, locals_.begin() + static_cast<std::ptrdiff_t>(base));
+  CallFrame frame;
+  frame.function = &code;
+  frame.locals_base = static_cast<std::uint32_t>(base);
+  frame.stack_base = static_cast<std::uint32_t>(stack_.size());
+  frame.quick = &quick_[function];
+  frames_.push_back(frame);
+}
+
+void VM::cut_back(std::size_t frames, std::size_t stack, std::size_t locals) {
+  if (frames_.size() > frames) frames_.resize(frames);
+  if (stack_.size() > stack) stack_.resize(stack);
+  if (locals_.size() > locals) locals_.resize(locals);
+}
+
+void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
+  failure->kind = kind;
+  failure->message = std::move(message);
+  failure->trace.clear();
+  failure->trace.reserve(frames_.size());
+  for (std::size_t i = frames_.size(); i-- > 0;) {
+    const CallFrame& frame = frames_[i];
+    const FunctionCode& code = *frame.function;
+    TraceEntry entry;
+    entry.function = string_at(code.name);
+    entry.module = string_at(code.module);
+    entry.line = static_cast<std::int32_t>(location_of(code, frame.pc).line);
+    for (std::uint32_t slot = 0; slot < code.local_count; ++slot) {
+      const std::string& name =
+          slot < code.local_names.size() ? string_at(code.local_names[slot]) : std::string("?");
+      if (name == "<temp>") continue;
+      const std::size_t at = std::size_t{frame.locals_base} + slot;
+      const Value v = at < locals_.size() ? locals_[at] : Value{};
+      entry.locals.emplace_back(slot < code.local_names.size() ? name : "?", value_text(v));
+    }
+    failure->trace.push_back(std::move(entry));
+  }
+}
+
+void VM::fail_budget(Failure* failure) {
+  fail(failure, kFailError,
+       qualified_name(*this, program_->functions[budget_function_]) + " did not finish within " +
+           decimal_text(static_cast<std::int64_t>(limits_.instruction_budget)) + " instructions");
+}
+
+void VM::print_traceback(std::string_view message) {
+  if (!host_) return;
+  std::string text(message);
+  for (std::size_t i = frames_.size(); i-- > 0;) {
+    const CallFrame& frame = frames_[i];
+    if (!frame.function) continue;
+    text += "\n  in ";
+    text += string_at(frame.function->name);
+    text += ", line ";
+    text += decimal_text(location_of(*frame.function, frame.pc).line);
+  }
+  host_->print(text);
+}
+
+}  // namespace kelto_script

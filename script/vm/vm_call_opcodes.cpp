@@ -1,0 +1,278 @@
+// The call opcodes: one path that binds the stacked arguments to a script
+// function's parameters, a builtin, a value method or a native engine call,
+// after call_spread and call_method have laid the stack out as a plain call.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "script/vm/host.h"
+#include "script/builtins/methods.h"
+#include "script/vm/value_protocol.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+namespace {
+
+std::uint8_t byte_of(std::uint32_t operand, int k) {
+  return static_cast<std::uint8_t>(operand >> (8 * k));
+}
+
+// Arguments copied off the operand stack: a native call may call back into
+// the VM, which may grow (and move) the stack while the call reads them.
+// The usual few fit in place, so a call makes no allocation.
+class CopiedArgs {
+ public:
+  CopiedArgs(const ValueStack& stack, std::uint32_t n) {
+    const Value* first = stack.end() - n;
+    if (n <= kInPlace) {
+      // Raw room: Values are trivially copyable, so the copy makes them.
+      std::memcpy(static_cast<void*>(in_place_), first, n * sizeof(Value));
+      values_ = reinterpret_cast<const Value*>(in_place_);
+    } else {
+      spilled_.assign(first, first + n);
+      values_ = spilled_.data();
+    }
+  }
+  CopiedArgs(const CopiedArgs&) = delete;
+  CopiedArgs& operator=(const CopiedArgs&) = delete;
+
+  VM::CallArgs view(std::uint32_t argc, std::uint32_t kwc, const std::string* names) const {
+    VM::CallArgs args;
+    args.positional = values_;
+    args.count = argc;
+    args.keyword_names = names;
+    args.keyword_values = values_ + argc;
+    args.keyword_count = kwc;
+    return args;
+  }
+
+ private:
+  static constexpr std::uint32_t kInPlace = 8;
+  alignas(Value) unsigned char in_place_[kInPlace * sizeof(Value)];
+  std::vector<Value> spilled_;
+  const Value* values_ = nullptr;
+};
+
+}  // namespace
+
+bool VM::op_call(Opcode op, std::uint32_t operand, Failure* failure) {
+  switch (op) {
+    case Opcode::call:
+      return call_stacked(byte_of(operand, 0), 0, nullptr, failure);
+    case Opcode::call_keyword: {
+      const std::uint32_t argc = byte_of(operand, 0);
+      const std::uint32_t kwc = byte_of(operand, 1);
+      const std::vector<std::string>& names = keyword_names(operand >> 16);
+      if (names.size() < kwc) {
+        fail(failure, kFailType, "keyword names do not match the call");
+        return false;
+      }
+      return call_stacked(argc, kwc, names.data(), failure);
+    }
+    case Opcode::call_spread: {
+      std::uint32_t argc = 0;
+      std::uint32_t kwc = 0;
+      const std::string* names = nullptr;
+      if (!spread_arguments(operand, &argc, &kwc, &names, failure)) return false;
+      return call_stacked(argc, kwc, names, failure);
+    }
+    case Opcode::call_method: {
+      const std::uint32_t argc = byte_of(operand, 2);
+      bool handled = false;
+      if (!resolve_method(operand & 0xFFFFu, argc, failure, &handled)) return false;
+      return handled || call_stacked(argc, 0, nullptr, failure);
+    }
+    default:
+      return op_unavailable(op, operand, failure);
+  }
+}
+
+bool VM::spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_t* kwc,
+                          const std::string** names, Failure* failure) {
+  Value keywords;
+  if ((flags & 1u) != 0) keywords = pop();
+  const Value items = pop();
+  const ListObject* list = as_list_object(items);
+  if (list) {
+    for (std::uint32_t i = 0; i < list->count; ++i) push(list->items[i]);
+    *argc = list->count;
+  }
+  const DictObject* dict = as_dict_object(keywords);
+  if (!dict) return true;
+  // Kept by the VM until the end of frame, so the view stays valid for the call.
+  std::vector<std::string>& list_of_names = loop_scratch_.emplace_back();
+  for (std::uint32_t i = 0; i < dict->used; ++i) {
+    const DictEntry& e = dict->entries[i];
+    if (e.state != 1) continue;
+    const ByteView key = value_as_str(e.key);
+    if (!as_str_object(e.key)) {
+      fail(failure, kFailType, "keywords must be strings");
+      return false;
+    }
+    list_of_names.emplace_back(key.data, key.length);
+    push(e.value);
+  }
+  *kwc = static_cast<std::uint32_t>(list_of_names.size());
+  *names = list_of_names.data();
+  return true;
+}
+
+bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                      Failure* failure) {
+  const std::uint32_t n = argc + kwc;
+  const Value callee = peek(n);
+  HeapObject* o = callee.object();
+  switch (o ? o->kind : ObjectKind::str) {
+    case ObjectKind::function:
+      if (o) return call_script_function(static_cast<FunctionObject*>(o), argc, kwc, names, failure);
+      break;
+    case ObjectKind::builtin:
+    case ObjectKind::method: {
+      if (!o) break;
+      if (o->kind == ObjectKind::method && static_cast<MethodObject*>(o)->flag != 0) {
+        const auto* m = static_cast<MethodObject*>(o);
+        const NativeIds ids = {m->method, -1, -1, -1, -1};
+        return call_native(m->method, ids, m->receiver, argc, kwc, names, failure);
+      }
+      const auto* m = static_cast<MethodObject*>(o);
+      if (o->kind == ObjectKind::builtin)
+        return call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(o)->builtin),
+                           nullptr, argc, kwc, names, failure);
+      // Copied first: the method object may be reused by a call made inside.
+      const Value receiver = m->receiver;
+      return call_copied(m->method, &receiver, argc, kwc, names, failure);
+    }
+    case ObjectKind::native: {
+      if (!o) break;
+      const auto* native = static_cast<NativeObject*>(o);
+      const auto& rows = engine_names_.rows();
+      if (native->id < 0 || static_cast<std::size_t>(native->id) >= rows.size()) break;
+      const EngineName& row = rows[static_cast<std::size_t>(native->id)];
+      NativeIds ids = kNoNativeIds;
+      if (row.owner != kScopeGlobal) ids = {native->a1, native->a0, -1, native->a2, -1};
+      return call_native(native->id, ids, Value{}, argc, kwc, names, failure);
+    }
+    default:
+      break;
+  }
+  fail(failure, kFailNotCallable, value_text(callee) + " is not callable");
+  return false;
+}
+
+bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
+                     std::uint32_t kwc, const std::string* names, Failure* failure,
+                     const MethodRow* row) {
+  const std::uint32_t n = argc + kwc;
+  const CopiedArgs copy(stack_, n);
+  stack_.end_at(stack_.end() - n - 1);
+  const CallArgs args = copy.view(argc, kwc, names);
+  Value out;
+  Failure inner;
+  const bool ok = !receiver ? call_builtin(id, args, &out, &inner)
+                  : row && kwc == 0
+                      ? run_value_method(*this, *row, id, *receiver, args, &out, &inner)
+                      : call_method(id, *receiver, args, &out, &inner);
+  if (!ok) {
+    fail(failure, inner.kind, std::move(inner.message));
+    return false;
+  }
+  push(out);
+  return true;
+}
+
+bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
+                     std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                     Failure* failure) {
+  const std::uint32_t n = argc + kwc;
+  const auto& rows = engine_names_.rows();
+  const bool known = row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size();
+  // Made only for a failure's message, so a call allocates nothing.
+  const auto row_name = [&] {
+    return known ? std::string(rows[static_cast<std::size_t>(row_id)].name) : std::string("?");
+  };
+  if (known) {
+    const EngineName& row = rows[static_cast<std::size_t>(row_id)];
+    if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) {
+      stack_.resize(stack_.size() - n - 1);
+      std::string message = row_name() + " takes " + decimal_text(row.min_args);
+      if (row.min_args != row.max_args) message += " to " + decimal_text(row.max_args);
+      fail(failure, kFailType, message + " arguments, got " + decimal_text(argc));
+      return false;
+    }
+  }
+  const CopiedArgs copy(stack_, n);
+  NativeCall call;
+  call.receiver = receiver;
+  call.args = copy.view(argc, kwc, names);
+  Value out;
+  std::string message;
+  const bool ok = host_ && host_->dispatch_builtin(ids, row_id, call, &out, &message);
+  stack_.resize(stack_.size() - n - 1);
+  if (ok) {
+    push(out);
+    return true;
+  }
+  const bool value_error = host_ && host_->take_flag();
+  fail(failure, value_error ? kFailValue : kFailType,
+       message.empty() ? row_name() + " failed" : std::move(message));
+  return false;
+}
+
+bool VM::resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure,
+                        bool* handled) {
+  *handled = false;
+  Value& slot = peek(argc);
+  const Value receiver = slot;
+  const std::string& text = string_at(name);
+  HeapObject* o = receiver.object();
+  const auto& rows = engine_names_.rows();
+
+  if (o && o->kind == ObjectKind::native) {
+    const auto* native = static_cast<NativeObject*>(o);
+    const int member = engine_names_.member(native->id, text);
+    if (member >= 0 && rows[static_cast<std::size_t>(member)].kind == kEngineFunction) {
+      const Value bound = intern_native(member, native->a0, native->a1, native->a2, native->a3);
+      if (bound.is_none()) {
+        fail(failure, kFailMemory, kFrameBudgetExhausted);
+        return false;
+      }
+      slot = bound;
+      return true;
+    }
+  }
+  if (o && o->kind == ObjectKind::engine_value) {
+    const std::int32_t type = static_cast<EngineValueObject*>(o)->type;
+    if (type >= 0 && static_cast<std::size_t>(type) < rows.size()) {
+      const std::uint8_t scope = rows[static_cast<std::size_t>(type)].value_type;
+      const int row = scope != kScopeGlobal ? engine_names_.find_in(scope, text) : -1;
+      if (row >= 0) {
+        *handled = true;
+        return call_native(row, {row, -1, -1, -1, -1}, receiver, argc, 0, nullptr, failure);
+      }
+    }
+  }
+  if (o && (o->kind == ObjectKind::str || o->kind == ObjectKind::list ||
+            o->kind == ObjectKind::dict || o->kind == ObjectKind::tuple)) {
+    std::uint16_t& id = method_ids_[name];
+    if (id == kMethodNotLookedUp) id = find_method_id(text);
+    if (id != kNoMethod && has_method(o, id)) {
+      // One method object serves every value method call: nothing is made.
+      call_method_object_->receiver = receiver;
+      call_method_object_->method = id;
+      call_method_object_->flag = 0;
+      slot = Value::from_object(call_method_object_);
+      return true;
+    }
+  }
+  const std::uint8_t scope = receiver.is_entity() ? kScopeEntity : kScopeGlobal;
+  const int row = engine_names_.find_in(scope, text);
+  if (row >= 0 && rows[static_cast<std::size_t>(row)].kind == kEngineFunction) {
+    *handled = true;
+    return call_native(row, {row, -1, -1, -1, -1}, receiver, argc, 0, nullptr, failure);
+  }
+  fail(failure, kFailAttribute, value_text(receiver) + " has no method '" + text + "'");
+  return false;
+}
+
+}  // namespace kelto_script

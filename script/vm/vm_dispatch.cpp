@@ -1,0 +1,766 @@
+// The interpreter loop. The quick loop runs a function's quick form (one
+// instruction per common run of bytecode) with the operand stack's end, the
+// locals and the instruction in registers, and takes the common cases of
+// each instruction itself; any other case runs the instruction's bytecode
+// through the opcodes' handlers. The exact loop runs the bytecode one
+// instruction at a time through the handlers, asking the step observer
+// before each; it serves observed runs and code that did not verify.
+#include <algorithm>
+
+#include "script/builtins/builtin_ids.h"
+#include "script/builtins/methods.h"
+#include "script/builtins/methods_names.h"
+#include "script/builtins/str_objects.h"
+#include "script/vm/value_protocol.h"
+#include "script/vm/vm.h"
+#include "script/vm/vm_fast_paths.h"
+
+namespace kelto_script {
+
+namespace {
+
+// The value-making operators of the fused forms: int and float arithmetic,
+// and subscripts of lists, tuples and dicts.
+template <Opcode kOp>
+KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
+  if constexpr (kOp == Opcode::load_index) {
+    const DictObject* dict = as_dict_object(a);
+    // A slice is refused by the handler even where it was stored as a key.
+    if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && vm.dict_get(dict, b, out);
+    return fast::item_at(a, b, out);
+  } else if constexpr (kOp == Opcode::add) {
+    if (fast::arith<kOp>(a, b, out)) return true;
+    // Two strs join; a str that cannot be made is the handler's to report.
+    const StrObject* x = nullptr;
+    const StrObject* y = nullptr;
+    if (!fast::both_str(a, b, &x, &y)) return false;
+    StrObject* joined = new_joined_str(vm.heap(), x, y);
+    if (!joined) return false;
+    fast::set_fields(*out, ValueTag::ref, reinterpret_cast<std::uintptr_t>(joined));
+    return true;
+  } else {
+    return fast::arith<kOp>(a, b, out);
+  }
+}
+
+// The truth-making operators: comparisons and membership.
+template <Opcode kOp>
+KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
+  if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
+    *out = contains_value(vm, b, a) == (kOp == Opcode::compare_in);
+    return true;
+  } else {
+    return fast::test<kOp>(a, b, out);
+  }
+}
+
+}  // namespace
+
+bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
+  const CallFrame done = frames_.back();
+  frames_.pop_back();
+  locals_.resize(done.locals_base);
+  stack_.resize(done.stack_base);
+  if (frames_.size() <= entry_depth) return true;
+  stack_.push_back(value);
+  return false;
+}
+
+void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
+  Failure* const failure = &result.failure;
+  while (true) {
+    CallFrame& frame = frames_.back();
+    const std::vector<std::uint8_t>& code = frame.function->code;
+    const std::uint32_t ip = frame.ip;
+    if (ip >= code.size() || ip + 1u + opcode_operand_size(code[ip]) > code.size()) {
+      if (ip < code.size()) frame.pc = ip;
+      fail(failure, kFailNotImplemented, "ran off the end of a function");
+      return;
+    }
+    const std::uint8_t op = code[ip];
+    frame.pc = ip;
+    if (interrupted_ || (step_observer_ && step_observer_(step_observer_user_, *this))) {
+      result.interrupted = true;
+      return;
+    }
+    if (steps_left_ == 0) {
+      fail_budget(failure);
+      return;
+    }
+    --steps_left_;
+    if (op == opcode_byte(Opcode::return_) || op == opcode_byte(Opcode::return_nil)) {
+      const Value value = op == opcode_byte(Opcode::return_) ? pop() : Value{};
+      if (finish_return(value, entry_depth)) {
+        result.value = value;
+        return;
+      }
+      continue;
+    }
+    const std::uint8_t size = opcode_operand_size(op);
+    frame.ip = ip + 1u + size;
+    if (op >= kOpcodeCount) {
+      op_unavailable(static_cast<Opcode>(op), 0, failure);
+      return;
+    }
+    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(code.data() + ip + 1, size),
+                                failure)) {
+      if (interrupted_) {
+        result.failure = Failure{};
+        result.interrupted = true;
+      }
+      return;
+    }
+  }
+}
+
+// The operands of the fused operator forms, by mode: where the left and
+// right operands are read and how many stack slots they take.
+#define KELTO_LEFT_ss sp[-2]
+#define KELTO_RIGHT_ss sp[-1]
+#define KELTO_POPS_ss 2
+#define KELTO_LEFT_sl sp[-1]
+#define KELTO_RIGHT_sl locals[ip->b]
+#define KELTO_POPS_sl 1
+#define KELTO_LEFT_sk sp[-1]
+#define KELTO_RIGHT_sk constants[ip->b]
+#define KELTO_POPS_sk 1
+#define KELTO_LEFT_ll locals[ip->a]
+#define KELTO_RIGHT_ll locals[ip->b]
+#define KELTO_POPS_ll 0
+#define KELTO_LEFT_lk locals[ip->a]
+#define KELTO_RIGHT_lk constants[ip->b]
+#define KELTO_POPS_lk 0
+#define KELTO_LEFT_kl constants[ip->b]
+#define KELTO_RIGHT_kl locals[ip->a]
+#define KELTO_POPS_kl 0
+
+// Where a result goes, by destination: the operands' first stack slot (or
+// the top when both came from elsewhere), or a local. The operators write
+// it only once they have succeeded, after reading their operands.
+#define KELTO_OUT_s(mode) (sp - KELTO_POPS_##mode)
+#define KELTO_OUT_l(mode) (&locals[ip->d])
+#define KELTO_AFTER_s(mode) sp = sp - KELTO_POPS_##mode + 1;
+#define KELTO_AFTER_l(mode) sp -= KELTO_POPS_##mode;
+#define KELTO_TEST_s(t)     \
+  fast::set_bool(sp, t);    \
+  ++sp;                     \
+  KELTO_NEXT();
+#define KELTO_TEST_l(t)                \
+  fast::set_bool(&locals[ip->d], t);   \
+  KELTO_NEXT();
+#define KELTO_TEST_jf(t)          \
+  ip += (t) ? 1 : ip->c + 1;      \
+  KELTO_DISPATCH();
+#define KELTO_TEST_jt(t)          \
+  ip += (t) ? ip->c + 1 : 1;      \
+  KELTO_DISPATCH();
+
+#define KELTO_ARITH_CASE(op, mode, dst)                                                       \
+  L_##op##_##mode##_##dst : {                                                                 \
+    if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, KELTO_OUT_##dst(mode))) \
+      goto generic;                                                                           \
+    KELTO_AFTER_##dst(mode)                                                                   \
+    KELTO_NEXT();                                                                             \
+  }
+#define KELTO_COMPARE_CASE(op, mode, dst)                                                 \
+  L_##op##_##mode##_##dst : {                                                             \
+    bool t_ = false;                                                                      \
+    if (!test<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &t_)) goto generic; \
+    sp -= KELTO_POPS_##mode;                                                              \
+    KELTO_TEST_##dst(t_)                                                                  \
+  }
+#define KELTO_ARITH_CASES(op) KELTO_QUICK_ARITH_DSTS(KELTO_ARITH_CASE, op)
+#define KELTO_COMPARE_CASES(op) KELTO_QUICK_COMPARE_DSTS(KELTO_COMPARE_CASE, op)
+
+#define KELTO_LABEL_PLAIN(name) &&L_##name,
+#define KELTO_LABEL_FUSED(op, mode, dst) &&L_##op##_##mode##_##dst,
+#define KELTO_LABEL_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_LABEL_FUSED, op)
+#define KELTO_LABEL_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_LABEL_FUSED, op)
+
+// Every instruction jumps straight to the next one's label, so each jump
+// is predicted on its own; sanitized builds share one jump, which keeps
+// their instrumentation of the flow between the labels small.
+#ifndef KELTO_SANITIZED
+#define KELTO_DISPATCH() goto* kLabels[static_cast<std::uint16_t>(ip->op)]
+#else
+#define KELTO_DISPATCH() goto dispatch_next
+#endif
+#define KELTO_NEXT() \
+  ++ip;              \
+  KELTO_DISPATCH()
+// The index of the running instruction.
+#define KELTO_INDEX() static_cast<std::uint32_t>(ip - here.first)
+// Hands the loop's state back before anything outside the loop may look:
+// the stack's end, the instruction being run and the one after it.
+#define KELTO_LEAVE()                               \
+  stack_.end_at(sp);                                \
+  here.frame->pc = here.quick->start[KELTO_INDEX()];          \
+  here.frame->ip = here.quick->start[KELTO_INDEX() + 1]
+// After a call out: the stack and the locals may have moved.
+#define KELTO_RELOAD()                                  \
+  sp = stack_.end();                                    \
+  locals = locals_.data() + here.frame->locals_base
+#define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
+// A failed call out ends the run; when the step observer stopped a call
+// made inside it, the run comes back interrupted instead.
+#define KELTO_STOPPED()                 \
+  do {                                  \
+    if (interrupted_) {                 \
+      result.failure = Failure{};       \
+      result.interrupted = true;        \
+    }                                   \
+    return result;                      \
+  } while (0)
+// Goes on after a call out that leaves the frame running.
+#define KELTO_RESUME()                              \
+  if (KELTO_WATCHED()) goto exact;                  \
+  KELTO_RELOAD();                                   \
+  KELTO_NEXT()
+
+RunResult VM::dispatch(std::uint64_t entry_depth) {
+  static const void* const kLabels[] = {
+      KELTO_QUICK_PLAIN(KELTO_LABEL_PLAIN)
+      KELTO_QUICK_ARITH_OPS(KELTO_LABEL_ARITH)
+      KELTO_QUICK_COMPARE_OPS(KELTO_LABEL_COMPARE)
+  };
+  static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<std::size_t>(QuickOp::count));
+
+  RunResult result;
+  Failure* const failure = &result.failure;
+  const Value* const constants = quick_constants_.data();
+  // The running frame and its quick form, used off the hot paths: kept in
+  // memory (its address escapes), so the registers go to the instruction,
+  // the stack's end and the locals.
+  struct {
+    CallFrame* frame;
+    const QuickCode* quick;
+    const QuickInstr* first;
+  } here{};
+  asm volatile("" : : "r"(&here));
+  const QuickInstr* ip = nullptr;
+  Value* sp = nullptr;
+  Value* locals = nullptr;
+  Value returned;
+  // The frames are never moved (their room is reserved for the deepest
+  // call), so depths are compared as frame addresses: the frame whose
+  // return ends this run, and the last that may call.
+  const CallFrame* const outermost = frames_.data() + entry_depth;
+  const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
+  const QuickCode* const quick_table = quick_.data();
+  const auto function_count = static_cast<std::uint32_t>(quick_.size());
+
+// Takes up the frame on top of the call stack, with the stack synced.
+enter:
+  here.frame = &frames_.back();
+  here.quick = here.frame->quick;
+  if (!here.quick || !here.quick->fast || KELTO_WATCHED()) goto exact;
+  here.first = here.quick->code.data();
+  ip = here.first + here.quick->index_of[here.frame->ip];
+  stack_.reserve_room(here.quick->max_stack);
+  KELTO_RELOAD();
+  KELTO_DISPATCH();
+#ifdef KELTO_SANITIZED
+dispatch_next:
+  goto* kLabels[static_cast<std::uint16_t>(ip->op)];
+#endif
+
+// The instruction's bytecode through the handlers, each instruction charged
+// to the budget; a call or a jump among them ends the run there.
+L_generic:
+generic: {
+  const std::uint32_t index = KELTO_INDEX();
+  const std::uint8_t* const bytes = here.frame->function->code.data();
+  std::uint32_t at = here.quick->start[index];
+  const std::uint32_t end = here.quick->start[index + 1];
+  const std::size_t depth = frames_.size();
+  stack_.end_at(sp);
+  // A call is the last bytecode of its run: its return goes on after it.
+  here.frame->resume = ip + 1;
+  while (at < end) {
+    const std::uint8_t op = bytes[at];
+    const std::uint8_t size = opcode_operand_size(op);
+    here.frame->pc = at;
+    here.frame->ip = at + 1u + size;
+    if (steps_left_ == 0) {
+      fail_budget(failure);
+      return result;
+    }
+    --steps_left_;
+    if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(bytes + at + 1, size),
+                                failure))
+      KELTO_STOPPED();
+    // A call or a jump ends the run of bytecode.
+    if (frames_.size() != depth || here.frame->ip != at + 1u + size) break;
+    at += 1u + size;
+  }
+  if (frames_.size() != depth || KELTO_WATCHED()) goto enter;
+  // Still this frame: on at the run the bytecode reached.
+  ip = here.first + here.quick->index_of[here.frame->ip];
+  KELTO_RELOAD();
+  KELTO_DISPATCH();
+}
+
+L_ran_off:
+  stack_.end_at(sp);
+  if (KELTO_INDEX() > 0) here.frame->pc = here.quick->start[KELTO_INDEX() - 1];
+  here.frame->ip = here.quick->start[KELTO_INDEX()];
+  fail(failure, kFailNotImplemented, "ran off the end of a function");
+  return result;
+
+L_nop:
+  KELTO_NEXT();
+L_pop:
+  --sp;
+  KELTO_NEXT();
+L_dup:
+  fast::copy_fields(*sp, sp[-1]);
+  ++sp;
+  KELTO_NEXT();
+L_load_nil:
+  fast::set_fields(*sp, ValueTag::nil, 0);
+  ++sp;
+  KELTO_NEXT();
+L_load_true:
+  fast::set_bool(sp, true);
+  ++sp;
+  KELTO_NEXT();
+L_load_false:
+  fast::set_bool(sp, false);
+  ++sp;
+  KELTO_NEXT();
+L_load_const:
+  fast::copy_fields(*sp, constants[ip->b]);
+  ++sp;
+  KELTO_NEXT();
+L_load_local:
+  fast::copy_fields(*sp, locals[ip->a]);
+  ++sp;
+  KELTO_NEXT();
+L_store_local:
+  --sp;
+  fast::copy_fields(locals[ip->a], *sp);
+  KELTO_NEXT();
+L_load_global: {
+  const Value* slot = global_slots_[ip->b];
+  if (!slot) goto generic;
+  fast::copy_fields(*sp, *slot);
+  ++sp;
+  KELTO_NEXT();
+}
+L_store_global: {
+  Value* slot = global_slots_[ip->b];
+  if (!slot) goto generic;
+  store_in_global(slot, sp[-1]);
+  --sp;
+  KELTO_NEXT();
+}
+L_store_index: {
+  // value, dict, key: a dict stores any key; the rest is the handler's.
+  DictObject* dict = as_dict_object(sp[-2]);
+  if (!dict || dict->is_set()) goto generic;
+  if (!dict_store(dict, sp[-1], sp[-3])) goto out_of_memory;
+  sp -= 3;
+  KELTO_NEXT();
+}
+L_fill: {
+  auto* list = static_cast<ListObject*>(object_of_kind(sp[-2 - ip->a], ObjectKind::list));
+  if (list && fast::append_in_place(list, sp[-1])) {
+    --sp;
+    KELTO_NEXT();
+  }
+  if (!fill_container(sp[-2 - ip->a], sp[-1])) goto out_of_memory;
+  --sp;
+  KELTO_NEXT();
+}
+L_dict_insert: {
+  DictObject* dict = as_dict_object(sp[-3 - ip->a]);
+  if (dict && !dict_store(dict, sp[-2], sp[-1])) goto out_of_memory;
+  sp -= 2;
+  KELTO_NEXT();
+}
+L_negate:
+  if (sp[-1].tag == ValueTag::integer && sp[-1].as_int() != INT64_MIN) {
+    fast::set_int(&sp[-1], -sp[-1].as_int());
+  } else if (sp[-1].tag == ValueTag::floating) {
+    fast::set_float(&sp[-1], -sp[-1].as_float());
+  } else {
+    goto generic;
+  }
+  KELTO_NEXT();
+L_unpack: {
+  // A list or tuple of exactly as many items; the first goes on top.
+  const std::uint32_t n = ip->a;
+  const HeapObject* o = sp[-1].object();
+  const Value* items = nullptr;
+  if (o && o->kind == ObjectKind::tuple && static_cast<const TupleObject*>(o)->count == n) {
+    items = static_cast<const TupleObject*>(o)->items();
+  } else if (o && o->kind == ObjectKind::list && static_cast<const ListObject*>(o)->count == n) {
+    items = static_cast<const ListObject*>(o)->items;
+  } else {
+    goto generic;
+  }
+  --sp;
+  for (std::uint32_t i = n; i > 0; --i) {
+    fast::copy_fields(*sp, items[i - 1]);
+    ++sp;
+  }
+  KELTO_NEXT();
+}
+L_get_iter: {
+  // An iterator is its own; anything else gets one, which walks it.
+  if (!object_of_kind(sp[-1], ObjectKind::iterator)) {
+    IteratorObject* iterator = new_iterator_object(sp[-1], false);
+    if (!iterator) goto generic;
+    fast::set_fields(sp[-1], ValueTag::ref, reinterpret_cast<std::uintptr_t>(iterator));
+  }
+  KELTO_NEXT();
+}
+L_build_list: {
+  // A failed allocation changes nothing: the handler tries again and fails.
+  const std::uint32_t n = ip->b;
+  ListObject* list = new_list_object(n, false);
+  if (!list || list->capacity < n) goto generic;
+  sp -= n;
+  for (std::uint32_t i = 0; i < n; ++i) fast::copy_fields(list->items[i], sp[i]);
+  list->count = n;
+  fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(list));
+  ++sp;
+  KELTO_NEXT();
+}
+L_build_tuple: {
+  const std::uint32_t n = ip->b;
+  TupleObject* tuple = new_tuple_object(n, false);
+  if (!tuple) goto generic;
+  sp -= n;
+  for (std::uint32_t i = 0; i < n; ++i) fast::copy_fields(tuple->items()[i], sp[i]);
+  fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+  ++sp;
+  KELTO_NEXT();
+}
+L_build_vec2: {
+  // Two floats that 32-bit floats hold exactly are a Vector2; any other
+  // pair is a tuple.
+  Value* const x = sp - 2;
+  Value* const y = sp - 1;
+  if (x->tag == ValueTag::floating && y->tag == ValueTag::floating) {
+    const float fx = narrow_to_float32(x->as_float());
+    const float fy = narrow_to_float32(y->as_float());
+    if (static_cast<double>(fx) == x->as_float() && static_cast<double>(fy) == y->as_float()) {
+      const Value v = Value::from_vector2(fx, fy);
+      fast::copy_fields(*x, v);
+      --sp;
+      KELTO_NEXT();
+    }
+  }
+  TupleObject* tuple = new_tuple_object(2, false);
+  if (!tuple) goto generic;
+  fast::copy_fields(tuple->items()[0], *x);
+  fast::copy_fields(tuple->items()[1], *y);
+  fast::set_fields(*x, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+  --sp;
+  KELTO_NEXT();
+}
+L_not_: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  fast::set_bool(&sp[-1], !t);
+  KELTO_NEXT();
+}
+
+L_jump:
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
+L_jump_back:
+  // A loop's turn is where the budget is charged.
+  if (steps_left_ < ip->b) {
+    KELTO_LEAVE();
+    fail_budget(failure);
+    return result;
+  }
+  steps_left_ -= ip->b;
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
+L_jump_if_false: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  --sp;
+  ip += t ? 1 : ip->c + 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_true: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  --sp;
+  ip += t ? ip->c + 1 : 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_false_or_pop: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  if (t) --sp;
+  ip += t ? 1 : ip->c + 1;
+  KELTO_DISPATCH();
+}
+L_jump_if_true_or_pop: {
+  bool t = false;
+  if (!fast::truth(sp[-1], &t)) goto generic;
+  if (!t) --sp;
+  ip += t ? ip->c + 1 : 1;
+  KELTO_DISPATCH();
+}
+
+L_for_iter:
+L_for_iter_store: {
+  auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
+  const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
+  if (!walked) goto generic;
+  Value item;
+  bool more = false;
+  if (walked->kind == ObjectKind::range) {
+    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, &item);
+  } else if (walked->kind == ObjectKind::list) {
+    const auto* list = static_cast<const ListObject*>(walked);
+    more = fast::items_step(list->items, list->count, iterator->position, &item);
+  } else if (walked->kind == ObjectKind::tuple) {
+    const auto* tuple = static_cast<const TupleObject*>(walked);
+    more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
+  } else if (walked->kind == ObjectKind::dict) {
+    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
+  } else {
+    goto generic;
+  }
+  if (!more) {
+    --sp;
+    ip += ip->c + 1;
+    KELTO_DISPATCH();
+  }
+  if (ip->op == QuickOp::for_iter_store) {
+    fast::copy_fields(locals[ip->a], item);
+  } else {
+    fast::copy_fields(*sp, item);
+    ++sp;
+  }
+  KELTO_NEXT();
+}
+
+L_call: {
+  const std::uint32_t argc = ip->a;
+  Value* const callee_slot = sp - 1 - argc;
+  HeapObject* const callee = callee_slot->object();
+  if (!callee) goto generic;
+  if (callee->kind == ObjectKind::builtin) {
+    const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
+    std::int64_t n = 0;
+    if (builtin == kBuiltinLen && argc == 1 && fast::length(sp[-1], &n)) {
+      sp -= 2;
+      fast::set_int(sp, n);
+      ++sp;
+      KELTO_NEXT();
+    }
+    if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
+      // str() of an int: its digits, written once; a str that cannot be
+      // made is the builtin's to report.
+      const std::int64_t value = sp[-1].as_int();
+      const std::uint32_t length = decimal_length(value);
+      if (StrObject* text = new_blank_str(heap_, length, false)) {
+        write_decimal(text->data(), value);
+        text->chars = length;
+        sp -= 2;
+        fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(text));
+        ++sp;
+        KELTO_NEXT();
+      }
+    }
+    KELTO_LEAVE();
+    if (!call_copied(static_cast<std::uint16_t>(static_cast<BuiltinObject*>(callee)->builtin),
+                     nullptr, argc, 0, nullptr, failure))
+      KELTO_STOPPED();
+    KELTO_RESUME();
+  }
+  if (callee->kind != ObjectKind::function) goto generic;
+  auto* const function = static_cast<FunctionObject*>(callee);
+  if (function->function >= function_count) goto generic;
+  const QuickCode& called = quick_table[function->function];
+  // Defaults, too many arguments and too deep a call are the general path's.
+  if (argc != called.plain_arity || here.frame >= deepest) goto generic;
+  if (steps_left_ < called.weight) {
+    KELTO_LEAVE();
+    fail_budget(failure);
+    return result;
+  }
+  steps_left_ -= called.weight;
+  // The arguments become the first locals of the callee's window.
+  const std::uint32_t slots = called.slots;
+  const auto locals_base = static_cast<std::uint32_t>(locals_.size());
+  locals_.reserve_room(slots);
+  Value* const window = locals_.end();
+  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
+  for (std::uint32_t i = argc; i < slots; ++i) fast::set_fields(window[i], ValueTag::nil, 0);
+  locals_.end_at(window + slots);
+  here.frame->pc = here.quick->start[KELTO_INDEX()];
+  here.frame->ip = here.quick->start[KELTO_INDEX() + 1];
+  here.frame->resume = ip + 1;
+  sp = callee_slot;
+  stack_.end_at(sp);
+  CallFrame& pushed = frames_.push_uninitialised();
+  pushed.function = called.function;
+  pushed.locals_base = locals_base;
+  pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
+  pushed.closure = function;
+  pushed.quick = &called;
+  pushed.ip = 0;
+  pushed.pc = 0;
+  pushed.resume = nullptr;
+  here.frame = &pushed;
+  here.quick = &called;
+  here.first = called.code.data();
+  ip = here.first;
+  locals = window;
+  if (stack_.room() < called.max_stack) {
+    stack_.reserve_room(called.max_stack);
+    sp = stack_.end();
+  }
+  KELTO_DISPATCH();
+}
+L_call_method: {
+  const std::uint32_t argc = ip->a;
+  // Field by field: a whole-value read right behind the push's field writes
+  // would wait for them to reach the cache.
+  Value receiver;
+  fast::copy_fields(receiver, sp[-1 - static_cast<std::int32_t>(argc)]);
+  const std::uint16_t method = value_method(receiver, ip->b);
+  if (method == kNoMethod) goto generic;
+  auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
+  if (method == method_id::append && argc == 1 && list && list->flags == 0) {
+    // A frame list keeps the item as it is; append answers None.
+    if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) goto out_of_memory;
+    --sp;
+    fast::set_fields(sp[-1], ValueTag::nil, 0);
+    KELTO_NEXT();
+  }
+  const DictObject* dict = as_dict_object(receiver);
+  if (method == method_id::get && dict && !dict->is_set() && (argc == 1 || argc == 2)) {
+    // dict.get(key[, default]): the found value or the default, over the receiver.
+    Value* const slot = sp - 1 - argc;
+    if (!dict_get(dict, slot[1], slot)) {
+      if (argc == 2) {
+        fast::copy_fields(*slot, slot[2]);
+      } else {
+        fast::set_fields(*slot, ValueTag::nil, 0);
+      }
+    }
+    sp = slot + 1;
+    KELTO_NEXT();
+  }
+  if (method == method_id::pop && argc == 0 && list && list->count > 0) {
+    // The last item changes hands as it is, as the method's own body does.
+    --list->count;
+    fast::copy_fields(sp[-1], list->items[list->count]);
+    fast::set_fields(list->items[list->count], ValueTag::nil, 0);
+    KELTO_NEXT();
+  }
+  KELTO_LEAVE();
+  if (!call_copied(method, &receiver, argc, 0, nullptr, failure,
+                   value_method_row(receiver.object(), method)))
+    KELTO_STOPPED();
+  KELTO_RESUME();
+}
+
+L_return_:
+  fast::copy_fields(returned, sp[-1]);
+  goto finish;
+L_return_nil:
+  fast::set_fields(returned, ValueTag::nil, 0);
+  goto finish;
+L_return_local:
+  fast::copy_fields(returned, locals[ip->a]);
+finish: {
+  const std::uint32_t locals_base = here.frame->locals_base;
+  const std::uint32_t stack_base = here.frame->stack_base;
+  frames_.pop_back();
+  locals_.end_at(locals_.data() + locals_base);
+  sp = stack_.data() + stack_base;
+  if (here.frame <= outermost) {
+    stack_.end_at(sp);
+    result.value = returned;
+    return result;
+  }
+  fast::copy_fields(*sp, returned);
+  ++sp;
+  // The caller ran in this loop and said where it goes on.
+  here.frame = &frames_.back();
+  here.quick = here.frame->quick;
+  here.first = here.quick->code.data();
+  ip = here.frame->resume;
+  locals = locals_.data() + here.frame->locals_base;
+  KELTO_DISPATCH();
+}
+
+  KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
+  KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
+
+// An allocation of the running instruction failed.
+out_of_memory:
+  KELTO_LEAVE();
+  fail(failure, kFailMemory, kFrameBudgetExhausted);
+  return result;
+
+// The state is in the frames and the stack: the exact loop takes over.
+exact:
+  dispatch_exact(entry_depth, result);
+  return result;
+}
+
+bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
+                              const std::string* names, Failure* failure) {
+  if (callee->function >= program_->functions.size()) {
+    fail(failure, kFailName, "no such function");
+    return false;
+  }
+  const FunctionCode& code = program_->functions[callee->function];
+  const std::uint32_t p = code.param_count;
+  const std::size_t args_at = stack_.size() - argc - kwc;
+  // The parameters are bound straight into the callee's locals window, which
+  // becomes its frame once the binding has succeeded.
+  const std::size_t base = locals_.size();
+  locals_.resize(base + std::max<std::uint32_t>(code.local_count, p));
+  Value* params = locals_.data() + base;
+  const std::uint32_t d = callee->default_count;
+  const std::uint32_t first_default = p > d ? p - d : 0;
+  for (std::uint32_t i = std::max(argc, first_default); i < p; ++i)
+    params[i] = callee->defaults()[i - first_default];
+  const std::uint32_t positional = std::min(argc, p);
+  for (std::uint32_t i = 0; i < positional; ++i) fast::copy_fields(params[i], stack_[args_at + i]);
+  for (std::uint32_t k = 0; k < kwc; ++k) {
+    std::uint32_t slot = 0;
+    while (slot < p && !(slot < code.local_names.size() && string_at(code.local_names[slot]) == names[k]))
+      ++slot;
+    if (slot == p) {
+      locals_.resize(base);
+      fail(failure, kFailArguments, "unexpected keyword argument '" + names[k] + "'");
+      return false;
+    }
+    params[slot] = stack_[args_at + argc + k];
+  }
+  if (argc > p) {
+    locals_.resize(base);
+    fail(failure, kFailArguments, "too many arguments");
+    return false;
+  }
+  stack_.resize(args_at - 1);
+  if (frames_.size() >= kMaxCallDepth) {
+    locals_.resize(base);
+    fail(failure, kFailRecursion, "maximum call depth exceeded");
+    return false;
+  }
+  CallFrame frame;
+  frame.function = &code;
+  frame.locals_base = static_cast<std::uint32_t>(base);
+  frame.stack_base = static_cast<std::uint32_t>(stack_.size());
+  frame.closure = callee;
+  frame.quick = &quick_[callee->function];
+  frames_.push_back(frame);
+  return true;
+}
+
+}  // namespace kelto_script

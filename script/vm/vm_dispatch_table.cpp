@@ -1,0 +1,55 @@
+// The loop's table of opcode handlers, indexed by the opcode byte.
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+
+// return and return_nil are taken by the loop itself before the table.
+const VM::OpcodeHandler VM::kHandlers[kOpcodeCount] = {
+    /* nop */ &VM::op_control,           /* pop */ &VM::op_control,
+    /* dup */ &VM::op_control,           /* load_nil */ &VM::op_name,
+    /* load_true */ &VM::op_name,        /* load_false */ &VM::op_name,
+    /* load_small_int */ &VM::op_name,   /* load_const */ &VM::op_name,
+    /* load_local */ &VM::op_name,       /* store_local */ &VM::op_name,
+    /* load_global */ &VM::op_name,      /* store_global */ &VM::op_name,
+    /* load_upvalue */ &VM::op_name,     /* store_upvalue */ &VM::op_name,
+    /* load_attr */ &VM::op_name,        /* store_attr */ &VM::op_name,
+    /* load_index */ &VM::op_name,       /* store_index */ &VM::op_name,
+    /* build_slice */ &VM::op_build,     /* load_component */ &VM::op_name,
+    /* load_field */ &VM::op_name,       /* store_field */ &VM::op_name,
+    /* call_method */ &VM::op_call,      /* has_component */ &VM::op_name,
+    /* add */ &VM::op_arithmetic,        /* subtract */ &VM::op_arithmetic,
+    /* multiply */ &VM::op_arithmetic,   /* divide */ &VM::op_arithmetic,
+    /* floor_divide */ &VM::op_arithmetic, /* modulo */ &VM::op_arithmetic,
+    /* power */ &VM::op_arithmetic,      /* negate */ &VM::op_arithmetic,
+    /* positive */ &VM::op_control,      /* invert */ &VM::op_arithmetic,
+    /* bit_and */ &VM::op_arithmetic,    /* bit_or */ &VM::op_arithmetic,
+    /* bit_xor */ &VM::op_arithmetic,    /* shift_left */ &VM::op_arithmetic,
+    /* shift_right */ &VM::op_arithmetic, /* compare_eq */ &VM::op_compare,
+    /* compare_ne */ &VM::op_compare,    /* compare_lt */ &VM::op_compare,
+    /* compare_le */ &VM::op_compare,    /* compare_gt */ &VM::op_compare,
+    /* compare_ge */ &VM::op_compare,    /* compare_is */ &VM::op_compare,
+    /* compare_is_not */ &VM::op_compare, /* compare_in */ &VM::op_compare,
+    /* compare_not_in */ &VM::op_compare, /* not */ &VM::op_control,
+    /* jump */ &VM::op_control,          /* jump_if_false */ &VM::op_control,
+    /* jump_if_true */ &VM::op_control,  /* jump_if_false_or_pop */ &VM::op_control,
+    /* jump_if_true_or_pop */ &VM::op_control, /* get_iter */ &VM::op_iterate,
+    /* for_iter_next */ &VM::op_iterate, /* call */ &VM::op_call,
+    /* call_keyword */ &VM::op_call,     /* return */ &VM::op_unavailable,
+    /* return_nil */ &VM::op_unavailable, /* build_list */ &VM::op_build,
+    /* build_tuple */ &VM::op_build,     /* build_dict */ &VM::op_build,
+    /* build_set */ &VM::op_build,       /* build_vec2 */ &VM::op_build,
+    /* build_string */ &VM::op_build,    /* format_value */ &VM::op_build,
+    /* format_dynamic */ &VM::op_build,  /* convert_value */ &VM::op_build,
+    /* unpack_sequence */ &VM::op_iterate, /* unpack_star */ &VM::op_iterate,
+    /* list_append */ &VM::op_build,     /* set_add */ &VM::op_build,
+    /* dict_insert */ &VM::op_build,     /* list_extend */ &VM::op_build,
+    /* dict_merge */ &VM::op_build,      /* call_spread */ &VM::op_call,
+    /* make_function */ &VM::op_function, /* make_closure */ &VM::op_function,
+    /* rebind_upvalue */ &VM::op_function, /* import_name */ &VM::op_unavailable,
+    /* import_from */ &VM::op_unavailable, /* import_star */ &VM::op_unavailable,
+    /* delete_global */ &VM::op_name,    /* delete_local */ &VM::op_name,
+    /* delete_attr */ &VM::op_name,      /* delete_index */ &VM::op_name,
+    /* assert */ &VM::op_control,        /* assert_message */ &VM::op_control,
+};
+
+}  // namespace kelto_script

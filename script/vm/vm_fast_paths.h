@@ -1,0 +1,349 @@
+// The common cases of the hot opcodes, small enough to sit in the
+// interpreter loop: int and float operators, a list or tuple item at an int
+// index, and one step over a range or an array of items.
+// Each answers false when the general handler has to decide.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "script/vm/heap_objects.h"
+#include "script/builtins/number_ops.h"
+#include "script/compiler/opcode.h"
+#include "script/vm/value.h"
+
+namespace kelto_script::fast {
+
+// These sit in the loop's hottest paths: always inline, whatever the
+// compiler makes of the loop's size. Sanitized builds keep each one a
+// function of its own: their checks, inlined into every instruction, would
+// make the loop too big to compile in good time.
+#ifdef KELTO_SANITIZED
+#define KELTO_FAST [[gnu::noinline]] inline
+#else
+#define KELTO_FAST [[gnu::always_inline]] inline
+#endif
+
+// Copies a value field by field. The loop writes values that way; a
+// 16-byte copy right behind such writes would wait for them to reach the
+// cache instead of taking them from the store buffer. The padding of every
+// value is zero, so the two fields are all there is to copy.
+KELTO_FAST void copy_fields(Value& to, const Value& from) {
+  to.tag = from.tag;
+  to.bits = from.bits;
+}
+
+// Writes a value's fields in place (the padding of `to` is already zero).
+KELTO_FAST void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
+  to.tag = tag;
+  to.bits = bits;
+}
+KELTO_FAST void set_int(Value* to, std::int64_t n) {
+  set_fields(*to, ValueTag::integer, static_cast<std::uint64_t>(n));
+}
+KELTO_FAST void set_float(Value* to, double x) {
+  set_fields(*to, ValueTag::floating, std::bit_cast<std::uint64_t>(x));
+}
+KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
+
+KELTO_FAST bool both_int(const Value& a, const Value& b) {
+  return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
+}
+
+// A float, or an int or float operand beside a float; the same widening the
+// operators make.
+KELTO_FAST bool float_pair(const Value& a, const Value& b, double* x, double* y) {
+  const bool a_number = a.tag == ValueTag::floating || a.tag == ValueTag::integer;
+  const bool b_number = b.tag == ValueTag::floating || b.tag == ValueTag::integer;
+  if (!a_number || !b_number) return false;
+  *x = a.tag == ValueTag::floating ? a.as_float() : static_cast<double>(a.as_int());
+  *y = b.tag == ValueTag::floating ? b.as_float() : static_cast<double>(b.as_int());
+  return true;
+}
+
+constexpr bool is_order(Opcode op) {
+  return op == Opcode::compare_lt || op == Opcode::compare_le || op == Opcode::compare_gt ||
+         op == Opcode::compare_ge;
+}
+
+template <Opcode kOp, typename T>
+[[gnu::always_inline]] constexpr bool order_of(T x, T y) {
+  if constexpr (kOp == Opcode::compare_lt) return x < y;
+  if constexpr (kOp == Opcode::compare_le) return x <= y;
+  if constexpr (kOp == Opcode::compare_gt) return x > y;
+  return x >= y;
+}
+
+// Two ints: the exact result, false when it does not fit, the divisor is 0
+// or a shift count is negative (the handler reports those).
+template <Opcode kOp>
+KELTO_FAST bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
+  std::int64_t r = 0;
+  if constexpr (is_order(kOp)) {
+    set_bool(out, order_of<kOp>(x, y));
+    return true;
+  } else if constexpr (kOp == Opcode::compare_eq || kOp == Opcode::compare_ne) {
+    set_bool(out, (x == y) == (kOp == Opcode::compare_eq));
+    return true;
+  } else if constexpr (kOp == Opcode::divide) {
+    if (y == 0) return false;
+    set_float(out, static_cast<double>(x) / static_cast<double>(y));
+    return true;
+  } else {
+    if constexpr (kOp == Opcode::add) {
+      if (__builtin_add_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::subtract) {
+      if (__builtin_sub_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::multiply) {
+      if (__builtin_mul_overflow(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::floor_divide) {
+      if (y == 0 || !floor_divide_exact(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::modulo) {
+      if (y == 0) return false;
+      r = floor_modulo(x, y);
+    } else if constexpr (kOp == Opcode::bit_and) {
+      r = x & y;
+    } else if constexpr (kOp == Opcode::bit_or) {
+      r = x | y;
+    } else if constexpr (kOp == Opcode::bit_xor) {
+      r = x ^ y;
+    } else if constexpr (kOp == Opcode::shift_left) {
+      if (y < 0 || !shift_left_exact(x, y, &r)) return false;
+    } else if constexpr (kOp == Opcode::shift_right) {
+      if (y < 0) return false;
+      r = shift_right(x, y);
+    } else {
+      static_assert(kOp == Opcode::add, "no int form for this opcode");
+    }
+    set_int(out, r);
+    return true;
+  }
+}
+
+constexpr bool has_float_form(Opcode op) {
+  return op == Opcode::add || op == Opcode::subtract || op == Opcode::multiply ||
+         op == Opcode::divide || is_order(op);
+}
+
+// Two numbers of which one is a float (or both): IEEE arithmetic and order.
+// An int beside a float orders exactly as doubles only while the int
+// converts exactly (|i| <= 2^53); larger ones, like a zero divisor, are left
+// to the handler.
+template <Opcode kOp>
+KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
+  if constexpr (!has_float_form(kOp)) {
+    return false;
+  } else if constexpr (is_order(kOp)) {
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    const auto exact = [](const Value& v, double* d) {
+      if (v.tag == ValueTag::floating) {
+        *d = v.as_float();
+        return true;
+      }
+      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
+      *d = static_cast<double>(v.as_int());
+      return true;
+    };
+    double x = 0.0;
+    double y = 0.0;
+    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact(a, &x) ||
+        !exact(b, &y))
+      return false;
+    set_bool(out, order_of<kOp>(x, y));
+    return true;
+  } else {
+    double x = 0.0;
+    double y = 0.0;
+    if (!float_pair(a, b, &x, &y)) return false;
+    if constexpr (kOp == Opcode::add) set_float(out, x + y);
+    if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
+    if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
+    if constexpr (kOp == Opcode::divide) {
+      if (y == 0.0) return false;
+      set_float(out, x / y);
+    }
+    return true;
+  }
+}
+
+// The two tags as one number, so that a pair is told by one compare.
+constexpr unsigned tag_pair(ValueTag a, ValueTag b) {
+  return static_cast<unsigned>(a) << 4 | static_cast<unsigned>(b);
+}
+inline constexpr unsigned kIntInt = tag_pair(ValueTag::integer, ValueTag::integer);
+inline constexpr unsigned kFloatFloat = tag_pair(ValueTag::floating, ValueTag::floating);
+
+// a kOp b for the int and float cases; `out` may be either operand. Two
+// floats come second only to two ints; a mix goes the general float way.
+template <Opcode kOp>
+KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
+  const unsigned pair = tag_pair(a.tag, b.tag);
+  if (pair == kIntInt) return int_binary<kOp>(a.as_int(), b.as_int(), out);
+  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
+    if (pair == kFloatFloat) {
+      const double x = a.as_float();
+      const double y = b.as_float();
+      if constexpr (kOp == Opcode::add) set_float(out, x + y);
+      if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
+      if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
+      return true;
+    }
+  }
+  return float_binary<kOp>(a, b, out);
+}
+
+// The str objects of two values, or false.
+KELTO_FAST bool both_str(const Value& a, const Value& b, const StrObject** x, const StrObject** y) {
+  const HeapObject* p = a.object();
+  const HeapObject* q = b.object();
+  if (!p || !q || p->kind != ObjectKind::str || q->kind != ObjectKind::str) return false;
+  *x = static_cast<const StrObject*>(p);
+  *y = static_cast<const StrObject*>(q);
+  return true;
+}
+
+// A comparison of two ints, two numbers with a float among them, two strs
+// for equality, or any two values for identity; false leaves it to the
+// handler.
+template <Opcode kOp>
+KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
+  if constexpr (kOp == Opcode::compare_is || kOp == Opcode::compare_is_not) {
+    // Plain values of one tag other than bool: `is` is equal payloads.
+    const bool plain = a.tag == b.tag && a.tag != ValueTag::boolean && a.tag != ValueTag::nil &&
+                       a.tag != ValueTag::entity;
+    *out = (plain ? a.bits == b.bits : Value::identical(a, b)) == (kOp == Opcode::compare_is);
+    return true;
+  } else if constexpr (kOp == Opcode::compare_eq || kOp == Opcode::compare_ne) {
+    constexpr bool kEqual = kOp == Opcode::compare_eq;
+    if (a.tag == b.tag && (a.tag == ValueTag::integer || a.tag == ValueTag::boolean)) {
+      *out = (a.bits == b.bits) == kEqual;
+      return true;
+    }
+    if (a.tag == ValueTag::floating && b.tag == ValueTag::floating) {
+      *out = (a.as_float() == b.as_float()) == kEqual;
+      return true;
+    }
+    const StrObject* x = nullptr;
+    const StrObject* y = nullptr;
+    if (!both_str(a, b, &x, &y)) return false;
+    *out = str_equal(x, y) == kEqual;
+    return true;
+  } else {
+    const unsigned pair = tag_pair(a.tag, b.tag);
+    if (pair == kIntInt) {
+      *out = order_of<kOp>(a.as_int(), b.as_int());
+      return true;
+    }
+    if (pair == kFloatFloat) {
+      *out = order_of<kOp>(a.as_float(), b.as_float());
+      return true;
+    }
+    Value r;
+    if (!float_binary<kOp>(a, b, &r)) return false;
+    *out = r.as_bool();
+    return true;
+  }
+}
+
+// The truth of a value the loop can tell without the value protocol: the
+// plain values and the lengths of strs, lists, tuples, dicts and sets.
+KELTO_FAST bool truth(const Value& v, bool* out) {
+  switch (v.tag) {
+    case ValueTag::nil: *out = false; return true;
+    case ValueTag::boolean: *out = v.as_bool(); return true;
+    case ValueTag::integer: *out = v.bits != 0; return true;
+    case ValueTag::floating: *out = v.as_float() != 0.0; return true;
+    case ValueTag::vec2: *out = true; return true;
+    case ValueTag::entity: *out = v.entity_slot() != 0; return true;
+    case ValueTag::ref: {
+      const HeapObject* o = v.object();
+      if (!o) {
+        *out = false;
+        return true;
+      }
+      switch (o->kind) {
+        case ObjectKind::str: *out = static_cast<const StrObject*>(o)->length != 0; return true;
+        case ObjectKind::list: *out = static_cast<const ListObject*>(o)->count != 0; return true;
+        case ObjectKind::tuple: *out = static_cast<const TupleObject*>(o)->count != 0; return true;
+        case ObjectKind::dict: *out = static_cast<const DictObject*>(o)->live != 0; return true;
+        default: return false;
+      }
+    }
+  }
+  return false;
+}
+
+// len() of a str, list, tuple or dict; false for anything else.
+KELTO_FAST bool length(const Value& v, std::int64_t* n) {
+  const HeapObject* o = v.object();
+  if (!o) return false;
+  switch (o->kind) {
+    case ObjectKind::str: *n = static_cast<const StrObject*>(o)->chars; return true;
+    case ObjectKind::list: *n = static_cast<const ListObject*>(o)->count; return true;
+    case ObjectKind::tuple: *n = static_cast<const TupleObject*>(o)->count; return true;
+    case ObjectKind::dict: *n = static_cast<const DictObject*>(o)->live; return true;
+    default: return false;
+  }
+}
+
+// Appends to a frame list that has room; false leaves it to list_append.
+KELTO_FAST bool append_in_place(ListObject* list, const Value& v) {
+  if (list->flags != 0 || list->count == list->capacity) return false;
+  copy_fields(list->items[list->count++], v);
+  return true;
+}
+
+// One step over the keys of a dict or the members of a set, in entry order.
+KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* out) {
+  for (; position < d->used; ++position) {
+    if (d->entries[position].state != 1) continue;
+    copy_fields(*out, d->entries[position++].key);
+    return true;
+  }
+  return false;
+}
+
+// One step of a walk over a range: the next int, false at its end.
+KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
+  // Wide arithmetic: start + step * position may pass the int range near the end.
+  const __int128 value =
+      static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
+  const bool more = r->step < 1 ? value > r->stop : value < r->stop;
+  if (!more) return false;
+  set_int(out, static_cast<std::int64_t>(value));
+  ++position;
+  return true;
+}
+
+// One step over items held in an array (list or tuple).
+KELTO_FAST bool items_step(const Value* items, std::uint32_t count, std::uint64_t& position,
+                       Value* out) {
+  if (position >= count) return false;
+  copy_fields(*out, items[position++]);
+  return true;
+}
+
+// The item of a list or tuple at an int index (negative from the end);
+// false for any other container, index or an index out of range.
+KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) {
+  const HeapObject* o = container.object();
+  if (!o || index.tag != ValueTag::integer) return false;
+  const Value* items = nullptr;
+  std::uint32_t count = 0;
+  if (o->kind == ObjectKind::list) {
+    items = static_cast<const ListObject*>(o)->items;
+    count = static_cast<const ListObject*>(o)->count;
+  } else if (o->kind == ObjectKind::tuple) {
+    items = static_cast<const TupleObject*>(o)->items();
+    count = static_cast<const TupleObject*>(o)->count;
+  } else {
+    return false;
+  }
+  std::int64_t i = index.as_int();
+  if (i < 0) i += count;
+  if (i < 0 || i >= static_cast<std::int64_t>(count)) return false;
+  copy_fields(*out, items[i]);
+  return true;
+}
+
+}  // namespace kelto_script::fast

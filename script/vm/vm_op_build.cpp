@@ -1,0 +1,229 @@
+// The opcodes that build values from the operand stack: list, tuple, dict,
+// set, Vector2 and slice displays, f-string texts, and the filling of a
+// container under construction by comprehensions and argument spreading.
+#include <string>
+
+#include "script/builtins/int_text.h"
+#include "script/builtins/number_ops.h"
+#include "script/builtins/str_objects.h"
+#include "script/builtins/value_format.h"
+#include "script/vm/value_protocol.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+namespace {
+
+bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
+  vm.fail(failure, kind, std::move(message));
+  return false;
+}
+
+bool fail_memory(VM& vm, VM::Failure* failure) {
+  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
+}
+
+// A float that a 32-bit float holds exactly.
+bool fits_float32(const Value& v) {
+  return v.is_float() && static_cast<double>(narrow_to_float32(v.as_float())) == v.as_float();
+}
+
+// The text of an f-string piece that needs no description: a str's own
+// bytes, an int's digits, or the words of a bool and of None.
+struct PlainPiece {
+  const char* bytes = nullptr;  // null for an int
+  std::uint32_t length = 0;
+  std::uint32_t chars = 0;
+};
+
+bool plain_piece(const Value& v, PlainPiece* piece) {
+  switch (v.tag) {
+    case ValueTag::nil: *piece = {"None", 4, 4}; return true;
+    case ValueTag::boolean:
+      *piece = v.as_bool() ? PlainPiece{"True", 4, 4} : PlainPiece{"False", 5, 5};
+      return true;
+    case ValueTag::integer: {
+      const std::uint32_t digits = decimal_length(v.as_int());
+      *piece = {nullptr, digits, digits};
+      return true;
+    }
+    default: break;
+  }
+  const StrObject* s = as_str_object(v);
+  if (!s) return false;
+  *piece = {s->data(), s->length, s->chars};
+  return true;
+}
+
+// The length and code points of the pieces' texts when every piece is
+// plain; false for any other piece.
+bool measure_plain(const Value* pieces, std::uint32_t n, std::uint64_t* length,
+                   std::uint64_t* chars) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    PlainPiece piece;
+    if (!plain_piece(pieces[i], &piece)) return false;
+    *length += piece.length;
+    *chars += piece.chars;
+  }
+  return true;
+}
+
+void write_plain(const Value* pieces, std::uint32_t n, char* dest) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    PlainPiece piece;
+    plain_piece(pieces[i], &piece);
+    if (piece.bytes) {
+      copy_text(dest, piece.bytes, piece.length);
+      dest += piece.length;
+    } else {
+      dest = write_decimal(dest, pieces[i].as_int());
+    }
+  }
+}
+
+}  // namespace
+
+bool VM::fill_container(const Value& target, const Value& v) {
+  if (ListObject* list = as_list_object(target)) return list_store(list, v);
+  if (DictObject* dict = as_dict_object(target); dict && dict->is_set()) return dict_store(dict, v, Value{});
+  return true;
+}
+
+bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
+  const std::uint32_t n = operand & 0xFFFFu;
+  const std::uint32_t depth = operand & 0xFFu;
+  switch (op) {
+    case Opcode::build_list: {
+      ListObject* list = new_list_object(n, false);
+      if (!list || list->capacity < n) return fail_memory(*this, failure);
+      std::copy(stack().end() - n, stack().end(), list->items);
+      list->count = n;
+      stack().resize(stack().size() - n);
+      push(Value::from_object(list));
+      return true;
+    }
+    case Opcode::build_tuple: {
+      TupleObject* tuple = new_tuple_object(n, false);
+      if (!tuple) return fail_memory(*this, failure);
+      std::copy(stack().end() - n, stack().end(), tuple->items());
+      stack().resize(stack().size() - n);
+      push(Value::from_object(tuple));
+      return true;
+    }
+    case Opcode::build_dict:
+    case Opcode::build_set: {
+      const bool is_set = op == Opcode::build_set;
+      const std::uint32_t taken = is_set ? n : 2 * n;
+      DictObject* dict = is_set ? new_set_object(n, false) : new_dict_object(n + 1, false);
+      if (!dict) return fail_memory(*this, failure);
+      const Value* values = stack().data() + stack().size() - taken;
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const bool stored = is_set ? dict_set(dict, values[i], Value{})
+                                   : dict_set(dict, values[2 * i], values[2 * i + 1]);
+        if (!stored) return fail_memory(*this, failure);
+      }
+      stack().resize(stack().size() - taken);
+      push(Value::from_object(dict));
+      return true;
+    }
+    case Opcode::build_vec2: {
+      const Value y = pop();
+      const Value x = pop();
+      if (fits_float32(x) && fits_float32(y)) {
+        push(Value::from_vector2(narrow_to_float32(x.as_float()), narrow_to_float32(y.as_float())));
+        return true;
+      }
+      TupleObject* tuple = new_tuple_object(2, false);
+      if (!tuple) return fail_memory(*this, failure);
+      tuple->items()[0] = x;
+      tuple->items()[1] = y;
+      push(Value::from_object(tuple));
+      return true;
+    }
+    case Opcode::build_slice: {
+      Value parts[3];
+      for (std::uint32_t i = depth < 3 ? depth : 3; i > 0; --i) parts[i - 1] = pop();
+      SliceObject* slice = new_slice_object(parts[0], parts[1], parts[2], false);
+      if (!slice) return fail_memory(*this, failure);
+      push(Value::from_object(slice));
+      return true;
+    }
+    case Opcode::build_string: {
+      const Value* pieces = stack().data() + stack().size() - n;
+      std::uint64_t length = 0;
+      std::uint64_t chars = 0;
+      if (measure_plain(pieces, n, &length, &chars)) {
+        // Strs and ints are written straight into the new str.
+        const auto write = [&](char* dest) {
+          write_plain(pieces, n, dest);
+          return static_cast<std::uint32_t>(chars);
+        };
+        Value str;
+        if (!make_written_str(*this, length, write, &str, failure)) return false;
+        stack().resize(stack().size() - n);
+        push(str);
+        return true;
+      }
+      // Other pieces are described into one reused buffer.
+      BorrowedText scratch(text_scratch_);
+      std::string& text = scratch.text();
+      std::vector<const HeapObject*> open;
+      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
+      stack().resize(stack().size() - n);
+      Value str;
+      if (!make_str(text.data(), text.size(), &str, failure)) return false;
+      push(str);
+      return true;
+    }
+    case Opcode::format_value:
+    case Opcode::format_dynamic:
+    case Opcode::convert_value: return op_format(op, operand, failure);
+    case Opcode::list_append:
+    case Opcode::set_add: {
+      const Value v = pop();
+      return fill_container(peek(depth), v) || fail_memory(*this, failure);
+    }
+    case Opcode::dict_insert: {
+      const Value value = pop();
+      const Value key = pop();
+      DictObject* dict = as_dict_object(peek(depth));
+      if (dict && !dict_store(dict, key, value)) return fail_memory(*this, failure);
+      return true;
+    }
+    case Opcode::list_extend: {
+      const Value v = pop();
+      std::vector<Value> items;
+      if (!collect_items(v, items, failure)) {
+        if (failure->kind == kFailType) {
+          fail(failure, kFailType,
+               "argument after * must be an iterable, not " + describe_value(v));
+        }
+        return false;
+      }
+      const Value target = peek(depth);
+      for (const Value& item : items) {
+        if (!fill_container(target, item)) return fail_memory(*this, failure);
+      }
+      return true;
+    }
+    case Opcode::dict_merge: {
+      const Value v = pop();
+      const DictObject* source = as_dict_object(v);
+      if (!source || source->is_set()) {
+        return fail_with(*this, failure, kFailType,
+                         "argument after ** must be a mapping, not " + describe_value(v));
+      }
+      DictObject* target = as_dict_object(peek(depth));
+      if (!target) return true;
+      for (std::uint32_t i = 0; i < source->used; ++i) {
+        const DictEntry& entry = source->entries[i];
+        if (entry.state == 1 && !dict_store(target, entry.key, entry.value)) {
+          return fail_memory(*this, failure);
+        }
+      }
+      return true;
+    }
+    default: return fail_with(*this, failure, kFailType, "unsupported build operation");
+  }
+}
+
+}  // namespace kelto_script

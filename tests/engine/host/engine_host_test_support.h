@@ -1,0 +1,134 @@
+// What the engine host tests share: engine services that answer from a few
+// fields, and a run of one compiled module against a real World and host.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/host/engine_host.h"
+#include "engine/runtime/engine_services.h"
+#include "engine/core/render_effects.h"
+#include "engine/world/world.h"
+#include "script/syntax/diagnostic.h"
+#include "script/vm/heap_objects.h"
+#include "script/vm/vm.h"
+#include "tests/script/compiler/compiler_test_support.h"
+
+namespace kelto_script::testing {
+
+// Services with a fixed scene size and pick list; everything else is absent.
+class FakeServices : public EngineServices {
+ public:
+  int width = 320;
+  int height = 180;
+  std::vector<Entity> picked;  // what the hit test finds, in its order
+  std::vector<Entity> closed_music;
+  RenderEffects effects;
+
+  void scene_size(int& w, int& h) override {
+    w = width;
+    h = height;
+  }
+  InputSnapshot* input_state() override { return nullptr; }
+  void run_flags(bool& first, bool& second) override {
+    first = true;
+    second = false;
+  }
+  RenderEffects* render_effects() override { return &effects; }
+  NetSession* network_session() override { return nullptr; }
+  void push_draw_command(const EngineDrawCommand&) override {}
+  void draw_line(float, float, float, float, float, float, float, float, float) override {}
+  uint32_t load_image(const std::string&, int*, int*) override { return 0; }
+  KlMusicDecoder* music_decoder(Entity) override { return nullptr; }
+  const MusicAsset* music_asset(uint64_t) override { return nullptr; }
+  bool open_music(Entity, const MusicAsset&, MusicComponent&) override { return false; }
+  bool close_music(Entity e) override {
+    closed_music.push_back(e);
+    return true;
+  }
+  std::vector<Entity>& pick_entities(std::vector<Entity>& out, PickQuery, PickQuery) override {
+    out = picked;
+    return out;
+  }
+  const Sound* sound(uint64_t) override { return nullptr; }
+  uint64_t intern_name(std::string_view) override { return 0; }
+  std::string_view name_at(uint64_t) override { return {}; }
+  bool read_file(const std::string&, std::vector<uint8_t>&) override { return false; }
+  const SpriteInfo* sprite_info(uint32_t, const std::string&) override { return nullptr; }
+};
+
+// One module "main" compiled and attached: World, services, VM and host as
+// the runtime makes them, the layouts built and the top level run.
+class HostRun : public ::testing::Test {
+ protected:
+  Package package;
+  Program program;
+  World world;
+  FakeServices services;
+  std::unique_ptr<VM> vm;
+  std::unique_ptr<EngineHost> host;
+  std::vector<std::string> problems;
+  bool layouts_ok = false;
+
+  void load(const std::string& source) {
+    program = compile_one(package, "main", source);
+    ASSERT_TRUE(package.parse_diagnostics.empty()) << package.parse_diagnostics[0].text;
+    for (const Diagnostic& d : program.diagnostics) ASSERT_TRUE(is_warning(d.code)) << d.text;
+    vm = std::make_unique<VM>(program, 0x100000);
+    host = std::make_unique<EngineHost>(world, &services, vm.get(), &program);
+    vm->set_host(host.get());
+    layouts_ok = host->build_layouts(problems);
+    const RunResult r = vm->run_modules();
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+  }
+
+  RunResult call(const std::string& function, std::vector<Value> args = {}) {
+    return vm->call_by_name("main." + function, args);
+  }
+  // The call's value; a failed call fails the test.
+  Value value_of(const std::string& function, std::vector<Value> args = {}) {
+    const RunResult r = call(function, std::move(args));
+    EXPECT_TRUE(r.ok()) << function << ": " << r.failure.message;
+    return r.value;
+  }
+  // The failure's message, empty when the call succeeded.
+  std::string failure_of(const std::string& function, std::vector<Value> args = {}) {
+    const RunResult r = call(function, std::move(args));
+    return r.ok() ? std::string() : r.failure.message;
+  }
+  Entity entity_of(const Value& v) {
+    EXPECT_TRUE(v.is_entity());
+    return Entity::fromBits(v.entity_handle());
+  }
+  std::vector<Entity> entities_of(const Value& v) {
+    std::vector<Entity> out;
+    const HeapObject* o = v.object();
+    EXPECT_TRUE(o && o->kind == ObjectKind::tuple);
+    if (!o || o->kind != ObjectKind::tuple) return out;
+    const auto* t = static_cast<const TupleObject*>(o);
+    for (uint32_t i = 0; i < t->count; ++i) out.push_back(Entity::fromBits(t->items()[i].entity_handle()));
+    return out;
+  }
+  Value str(std::string_view text) {
+    Value v;
+    VM::Failure failure;
+    EXPECT_TRUE(vm->make_str(text.data(), text.size(), &v, &failure));
+    return v;
+  }
+  std::string text_of(const Value& v) {
+    const ByteView b = value_as_str(v);
+    return std::string(b.data ? b.data : "", b.length);
+  }
+  static Value ent(Entity e) { return Value::from_entity(e.bits()); }
+  std::vector<std::string> console_texts(uint32_t kind) const {
+    std::vector<std::string> out;
+    for (const auto& line : world.consoleLines())
+      if (line.kind == kind) out.push_back(line.text);
+    return out;
+  }
+};
+
+}  // namespace kelto_script::testing

@@ -1,0 +1,290 @@
+// Queries: world.all with each kind of driver, the visit counter, the
+// subtree walk of the entity method all, and world.near with moved entities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/engine/world/world_test_support.h"
+
+using namespace world_test;
+
+namespace {
+
+// Twenty entities; A on every second, B on every third, C on 5 and 10.
+struct Scene {
+  World w;
+  std::vector<Entity> es;
+  Scene() {
+    declare(w, "A");
+    declare(w, "B", {{"n", kFieldInt}});
+    declare(w, "C");
+    for (int i = 1; i <= 20; ++i) es.push_back(w.spawn(1));
+    for (Entity e : es) {
+      if (e.index % 2 == 0) give(w, e, "A");
+      if (e.index % 3 == 0) give(w, e, "B");
+      if (e.index == 5 || e.index == 10) give(w, e, "C");
+    }
+  }
+};
+
+}  // namespace
+
+TEST(Queries, AllWithEachDriver) {
+  Scene s;
+  World& w = s.w;
+  w.sprite(4).imageId = 1;
+  w.sprite(6).imageId = 1;
+  w.cameras()[s.es[9]];   // slot 10
+  w.cameras()[s.es[11]];  // slot 12
+  w.sounds()[s.es[5]];    // slot 6
+  struct Case {
+    const char* what;
+    QuerySpec spec;
+    std::vector<uint32_t> expected;
+    uint64_t visits;
+  };
+  QuerySpec notB = with({"A"});
+  without(notB, {"B", "Missing"});
+  QuerySpec noSprite = with({"A"});
+  without(noSprite, {}, kSpriteBit);
+  const Case cases[] = {
+      {"no names: every live entity", QuerySpec{}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 20},
+      {"a missing pool matches nothing", with({"A", "Missing"}), {}, 0},
+      {"smallest pool drives (C, walked and sorted)", with({"A", "C"}), {10}, 2},
+      {"a large pool is flagged and scanned", with({"A"}), {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}, 10},
+      {"the smaller of two pools drives", with({"A", "B"}), {6, 12, 18}, 6},
+      {"without names; a missing one is ignored", notB, {2, 4, 8, 10, 14, 16, 20}, 10},
+      {"array built-ins never drive", with({}, kSpriteBit), {4, 6}, 20},
+      {"without a built-in", noSprite, {2, 8, 10, 12, 14, 16, 18, 20}, 10},
+      {"a map built-in drives when smaller", with({"A"}, kCameraBit), {10, 12}, 2},
+      {"the first map built-in drives", with({}, kCameraBit | kSoundBit), {}, 1},
+      {"an empty map driver stops at once", with({"A"}, kMeshBit), {}, 0},
+  };
+  std::vector<Entity> out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.query(c.spec, out);
+    EXPECT_EQ(indices(out), c.expected);
+    EXPECT_EQ(w.queryVisits(), c.visits);
+    for (Entity e : out) EXPECT_TRUE(w.matches(e, c.spec));
+  }
+}
+
+TEST(Queries, ResultsComeInSlotOrderWhateverOrderCarriersWereAdded) {
+  struct Case {
+    const char* what;
+    int carriers;  // the last this many of 200 entities carry R, added last slot first
+  };
+  const Case cases[] = {
+      {"few carriers, sorted", 5},
+      {"most carriers, put in order by slot", 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    declare(w, "R", {{"n", kFieldInt}});
+    std::vector<Entity> es;
+    for (int i = 0; i < 200; ++i) es.push_back(w.spawn(1));
+    for (int i = 199; i >= 200 - c.carriers; --i) give(w, es[size_t(i)], "R");
+    // A removal moves the last carrier into the freed place of the dense order.
+    w.pool(key("R"))->remove(es[199]);
+    for (int i = 200 - c.carriers; i < 199; i += 3) w.sprite(es[size_t(i)].index).imageId = 1;
+    std::vector<uint32_t> all, sprites;
+    for (int i = 200 - c.carriers; i < 199; ++i) {
+      all.push_back(es[size_t(i)].index);
+      if ((i - (200 - c.carriers)) % 3 == 0) sprites.push_back(es[size_t(i)].index);
+    }
+    std::vector<Entity> out;
+    w.query(with({"R"}), out);
+    EXPECT_EQ(indices(out), all);
+    EXPECT_EQ(w.queryVisits(), uint64_t(c.carriers - 1));
+    w.query(with({"R"}, kSpriteBit), out);
+    EXPECT_EQ(indices(out), sprites);
+    // The marks behind the ordering are all cleared again: a second query agrees.
+    w.query(with({"R"}), out);
+    EXPECT_EQ(indices(out), all);
+  }
+}
+
+TEST(Queries, DestroyedCarriersAreSkippedByTheDriverWalk) {
+  Scene s;
+  World& w = s.w;
+  // A driver member whose handle is not live any more is walked but skipped.
+  w.sounds()[Entity{3, 7}];
+  w.sounds()[s.es[3]];
+  std::vector<Entity> out;
+  w.query(with({}, kSoundBit), out);
+  EXPECT_EQ(indices(out), (std::vector<uint32_t>{4}));
+  EXPECT_EQ(w.queryVisits(), 2u);
+}
+
+TEST(Queries, MatchesIgnoresLiveness) {
+  Scene s;
+  Entity gone = s.es[1];
+  EXPECT_TRUE(s.w.matches(gone, with({"A"})));
+  EXPECT_FALSE(s.w.matches(gone, with({"A", "Missing"})));
+  QuerySpec q = with({"A"});
+  without(q, {"A"});
+  EXPECT_FALSE(s.w.matches(gone, q));
+}
+
+TEST(Queries, SubtreeWalkIsPreOrder) {
+  World w;
+  declare(w, "T");
+  Entity root = w.spawn(1), a = w.spawn(1), a1 = w.spawn(1), b = w.spawn(1), outside = w.spawn(1);
+  ASSERT_TRUE(w.attach(a, root));
+  ASSERT_TRUE(w.attach(a1, a));
+  ASSERT_TRUE(w.attach(b, root));
+  auto walk = [&](const QuerySpec& q, Entity from, bool self) {
+    std::vector<uint32_t> seen;
+    for (Entity e = w.nextInSubtree(q, from, Entity{}, self); !e.isNull(); e = w.nextInSubtree(q, from, e, self))
+      seen.push_back(e.index);
+    return seen;
+  };
+  EXPECT_EQ(walk(QuerySpec{}, root, false), (std::vector<uint32_t>{a.index, a1.index, b.index}));
+  EXPECT_EQ(walk(QuerySpec{}, root, true), (std::vector<uint32_t>{root.index, a.index, a1.index, b.index}));
+  EXPECT_EQ(walk(QuerySpec{}, a, false), (std::vector<uint32_t>{a1.index}));
+  EXPECT_EQ(walk(QuerySpec{}, a1, false), (std::vector<uint32_t>{}));
+  give(w, b, "T");
+  give(w, outside, "T");
+  EXPECT_EQ(walk(with({"T"}), root, true), (std::vector<uint32_t>{b.index}));
+  EXPECT_EQ(walk(with({"Missing"}), root, true), (std::vector<uint32_t>{}));
+}
+
+TEST(Near, RadiusTiesAndBadArguments) {
+  World w;
+  Entity centre = spawnAt(w, 10, 10), east = spawnAt(w, 13, 14), west = spawnAt(w, 7, 6), far = spawnAt(w, 100, 0);
+  (void)far;
+  struct Case {
+    const char* what;
+    float x, y, radius;
+    std::vector<uint32_t> expected;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"radius 0 finds what is exactly at the point", 10, 10, 0, {centre.index}},
+      {"ties come out in slot order", 10, 10, 5, {centre.index, east.index, west.index}},
+      {"just short of the ties", 10, 10, 4.99f, {centre.index}},
+      {"a negative radius finds nothing", 10, 10, -1, {}},
+      {"a NaN radius finds nothing", 10, 10, nan, {}},
+      {"a NaN point finds nothing", nan, 10, 5, {}},
+      {"an infinite point finds nothing", inf, 10, 5, {}},
+      {"an infinite radius finds everything, nearest first", 100, 0, inf, {4, 2, 1, 3}},
+  };
+  std::vector<Entity> out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.near(c.x, c.y, c.radius, QuerySpec{}, out);
+    EXPECT_EQ(indices(out), c.expected);
+  }
+}
+
+TEST(Near, UsesWorldPositionsThroughParents) {
+  World w;
+  Entity parent = spawnAt(w, 100, 0);
+  w.transform(parent.index).rotation = 90;
+  w.transform(parent.index).scaleX = 2;
+  w.transform(parent.index).scaleY = 2;
+  Entity child = spawnAt(w, 5, 0);
+  ASSERT_TRUE(w.attach(child, parent));
+  Point2 p = w.worldPosition(child.index);
+  EXPECT_NEAR(p.x, 100, 1e-4);
+  EXPECT_NEAR(p.y, 10, 1e-4);
+  std::vector<Entity> out;
+  w.near(100, 10, 0.01f, QuerySpec{}, out);
+  EXPECT_EQ(indices(out), (std::vector<uint32_t>{child.index}));
+}
+
+TEST(Near, MovedEntitiesAreFoundWhereTheyAreNow) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 300; ++i) es.push_back(spawnAt(w, float(i * 10), 0));
+  std::vector<Entity> out;
+  w.invalidateNear();
+  w.near(0, 0, 1, QuerySpec{}, out);
+  ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
+  // A script moves one entity: the next near of the frame sees it there.
+  w.transform(es[5].index).x = 1000.5f;
+  w.markMoved(es[5]);
+  w.near(1000, 0, 1, QuerySpec{}, out);
+  EXPECT_EQ(indices(out), (std::vector<uint32_t>{es[100].index, es[5].index}));
+  w.near(50, 0, 1, QuerySpec{}, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(w.nearIndex().rebuildCount, 1u);
+  // A destroyed entity is found no more, its slot's next one at its own place.
+  w.destroy(es[7]);
+  Entity reborn = spawnAt(w, -500, 0);
+  ASSERT_EQ(reborn.index, es[7].index);
+  w.near(70, 0, 1, QuerySpec{}, out);
+  EXPECT_TRUE(out.empty());
+  w.near(-500, 0, 1, QuerySpec{}, out);
+  EXPECT_EQ(out, (std::vector<Entity>{reborn}));
+  EXPECT_EQ(w.nearIndex().rebuildCount, 1u);
+  EXPECT_EQ(w.nearIndex().moved.size(), 2u);
+}
+
+TEST(Near, MovingMoreThanTwoHundredFiftySixEntitiesForcesARebuild) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 300; ++i) es.push_back(spawnAt(w, float(i), 0));
+  std::vector<Entity> out;
+  w.near(0, 0, 1, QuerySpec{}, out);
+  ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
+  for (int i = 0; i < 256; ++i) w.markMoved(es[i]);
+  EXPECT_EQ(w.nearIndex().valid, 1);
+  w.markMoved(es[0]);  // already listed
+  EXPECT_EQ(w.nearIndex().valid, 1);
+  w.markMoved(es[256]);
+  EXPECT_EQ(w.nearIndex().valid, 0);
+  w.near(0, 0, 1, QuerySpec{}, out);
+  EXPECT_EQ(w.nearIndex().rebuildCount, 2u);
+  EXPECT_TRUE(w.nearIndex().moved.empty());
+}
+
+TEST(Near, HugeCoordinatesDoubleTheCellUntilTheGridFits) {
+  World w;
+  Entity a = spawnAt(w, -1e7f, -1e7f), b = spawnAt(w, 1e7f, 1e7f), c = spawnAt(w, 3e38f, 0);
+  Entity bad = spawnAt(w, std::numeric_limits<float>::infinity(), 0);
+  (void)bad;
+  std::vector<Entity> out;
+  w.near(1e7f, 1e7f, 1, QuerySpec{}, out);
+  EXPECT_EQ(out, (std::vector<Entity>{b}));
+  const NearIndex& ni = w.nearIndex();
+  EXPECT_LE(int64_t(ni.columns) * ni.rows, 65536);
+  EXPECT_GT(ni.cellSize, 32.0);
+  EXPECT_EQ(ni.sorted.size(), 3u);  // the infinite one is not indexed
+  w.near(-1e7f, -1e7f, 0, QuerySpec{}, out);
+  EXPECT_EQ(out, (std::vector<Entity>{a}));
+  w.near(3e38f, 0, 0, QuerySpec{}, out);
+  EXPECT_EQ(out, (std::vector<Entity>{c}));
+}
+
+TEST(Near, FiltersByComponents) {
+  World w;
+  declare(w, "Coin");
+  Entity a = spawnAt(w, 0, 0), b = spawnAt(w, 1, 0);
+  spawnAt(w, 2, 0);
+  give(w, b, "Coin");
+  std::vector<Entity> out;
+  w.near(0, 0, 10, with({"Coin"}), out);
+  EXPECT_EQ(out, (std::vector<Entity>{b}));
+  QuerySpec notCoin;
+  without(notCoin, {"Coin"});
+  w.near(0, 0, 1.5f, notCoin, out);
+  EXPECT_EQ(out, (std::vector<Entity>{a}));
+  w.near(0, 0, 10, with({"Missing"}), out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Near, EmptyWorldHasNoGrid) {
+  World w;
+  std::vector<Entity> out;
+  w.near(0, 0, 100, QuerySpec{}, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(w.nearIndex().columns, 0);
+  Entity e = spawnAt(w, 3, 3);  // spawned after the rebuild: found through the moved list
+  w.near(0, 0, 100, QuerySpec{}, out);
+  EXPECT_EQ(out, (std::vector<Entity>{e}));
+}

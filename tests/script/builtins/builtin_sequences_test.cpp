@@ -1,0 +1,113 @@
+// The builtins over sequences and iterables from script code: against
+// python3 where they act as Python's, and on their own where Kelto Script
+// is eager (enumerate, zip, reversed, map and filter give lists).
+#include <gtest/gtest.h>
+
+#include "tests/script/builtins/builtin_test_support.h"
+
+namespace kelto_script {
+namespace {
+
+TEST(BuiltinSequences, AgreeWithPython) {
+  testing::expect_python_agrees({
+      "list(range(3.0))", "list(range(True))", "list(range(1, 10, 0))", "list(range(5))",
+      "list(range(2, 11, 3))", "list(range(10, 0, -4))", "list(range(1, 'a'))", 
+      "max(1, 2.5, 2)", "min(3, 1, 1.0)", "max(1, True)", "min(False, 0)", "max(1, float('nan'))",
+      "max([], default=None)", "max([], default=7)", "max(1, 2, default=0)",
+      "min(['bb', 'a', 'ccc'], key=len)", "max(['bb', 'a', 'ccc'], key=len)", 
+      "max('hello')", "min([3, 1, 2], key=None)", "max([[1, 2], [1, 3]])", "min((2, 1), (1, 5))",
+      "max(1, 2, key=lambda x: -x)", "min(5)",
+      "sum([1, 2, 3])", "sum([1, 2.5])", "sum([], 5)", "sum([[1], [2]], [])",
+      "sum(['a'], '')", "sum([1, 'a'])", "sum([1.5, 'a'])", "sum([True, True])", "sum(range(101))",
+      "sum([0.1, 0.2, 0.3], 0.5)", "sum([1], start=2)",
+      "sum([1], [])", "sum([1, 2], 0.5)", "sum(5)",
+      "list()", "list('ab')", "list((1, 2))", "list({1: 'a', 2: 'b'})", "list(5)",
+      "tuple()", "tuple([1, 2])", "tuple('xy')", "tuple(range(3))",
+      "sorted([3, 1, 2])", "sorted([3, 1, 2], reverse=True)", "sorted('bca')",
+      "sorted(['bb', 'a'], key=len)", "sorted([])",
+      "sorted({3: 0, 1: 0})", "sorted([1, 'a'])", "sorted([(1, 'b'), (1, 'a'), (0, 'z')])",
+      "sorted([2, 1], key=None)",
+      "any([])", "all([])", "any([0, '', None])", "any([0, 1])", "all([1, 0])", "all('abc')",
+      "any(5)",
+      "dict()", "dict([(1, 2), [3, 4]], x=5)", "dict({1: 2}, y=3)", "dict(['abc'])",
+      "dict([(1, 2), (3,)])", "dict(a=1, a2=2)", "dict([(1, 2), (1, 3)])", "dict(['ab'])",
+      "dict(5)",
+      "set([1, 1, 2])", "set()", "set('aab') == {'a', 'b'}", "set(range(3))", "set(5)",
+      "next(iter([]), 0)", "next(iter([5, 6]))", "next(iter('ab'), None)", 
+      "next(iter({}), 'x')",
+      "iter(5)", "list(iter([1, 2]))",
+  });
+}
+
+TEST(BuiltinSequences, EagerBuiltinsGiveLists) {
+  testing::expect_outcomes({
+      {"enumerate('ab', 1)", "[(1, 'a'), (2, 'b')]"},
+      {"enumerate('ab')", "[(0, 'a'), (1, 'b')]"},
+      {"enumerate(['x'], start=-3)", "[(-3, 'x')]"},
+      {"enumerate([], start='x')", "TypeError: 'str' object cannot be interpreted as an integer"},
+      {"enumerate([], start=None)", "TypeError: 'NoneType' object cannot be interpreted as an integer"},
+      {"enumerate([1, 2], 9223372036854775807)", "OverflowError: integer overflow"},
+      {"zip()", "[]"},
+      {"zip([1, 2, 3], 'ab')", "[(1, 'a'), (2, 'b')]"},
+      {"zip([1], [2], [3])", "[(1, 2, 3)]"},
+      {"zip([1], 5)", "TypeError: 'int' object is not iterable"},
+      {"reversed('abc')", "['c', 'b', 'a']"},
+      {"reversed({1: 0, 2: 0})", "[2, 1]"},
+      {"reversed({1, 2})", "TypeError: 'set' object is not reversible"},
+      {"reversed(range(3))", "[2, 1, 0]"},
+      {"map(abs, [-1, 2])", "[1, 2]"},
+      {"map(pow, [2, 3], [2])", "[4]"},
+      {"map(lambda a, b: a + b, 'ab', 'cd')", "['ac', 'bd']"},
+      {"map(abs, [])", "[]"},
+      {"map(abs, ['x'])", "TypeError: bad operand type for abs(): 'str'"},
+      {"map(abs)", "TypeError: map() takes at least 2 arguments (1 given)"},
+      {"map(5, [1])", "TypeError: 'int' object is not callable"},
+      {"filter(None, [0, 1, '', 'x'])", "[1, 'x']"},
+      {"filter(lambda v: v > 1, [1, 2, 3])", "[2, 3]"},
+      {"filter(len, ['', 'a'])", "['a']"},
+  });
+}
+
+TEST(BuiltinSequences, KeltoTextsWherePythonDiffers) {
+  testing::expect_outcomes({
+      {"max(1, 2, x=1)", "TypeError: 'x' is an invalid keyword argument for max()"},
+      {"min()", "TypeError: min() takes at least 1 arguments (0 given)"},
+      {"max([])", "ValueError: max() iterable argument is empty"},
+      {"max()", "TypeError: max() takes at least 1 arguments (0 given)"},
+      {"range()", "TypeError: range() takes 1 to 3 arguments (0 given)"},
+      {"max([1, 'a'])", "TypeError: '<' not supported between instances of 'str' and 'int'"},
+      {"max(float('nan'), 1)", "nan"},
+      // Compensated float sums.
+      {"sum([0.1] * 10)", "1.0"},
+      {"sum([1e100, 1.0, -1e100])", "1.0"},
+      {"sorted([1, 2], reverse=None)", "[1, 2]"},
+      {"sorted()", "TypeError: sorted() takes 1 argument (0 given)"},
+      {"next([5, 6])", "5"},
+      {"next(5)", "TypeError: 'int' object is not iterable"},
+      {"sum([], None)", "TypeError: unsupported operand type(s) for +: 'NoneType' and 'int'"},
+      {"sum([2 ** 62, 2 ** 62])", "OverflowError: integer overflow"},
+      {"sum([1, 'a'], start=1.5)", "TypeError: unsupported operand type(s) for +: 'float' and 'str'"},
+      {"sum([1], 2, 3)", "TypeError: sum() takes 1 to 2 arguments (3 given)"},
+      {"sorted([1], 2)", "TypeError: sorted() takes 1 argument (2 given)"},
+      {"sorted([1], cmp=2)", "TypeError: 'cmp' is an invalid keyword argument for sorted()"},
+      {"set(a=1)", "set()"},
+      {"set([1], a=1)", "{1}"},
+      {"list(x=1)", "TypeError: 'x' is an invalid keyword argument for list()"},
+      {"next(iter([]))", "ValueError: next() on an empty sequence, and no default was given"},
+      {"next([])", "ValueError: next() on an empty sequence, and no default was given"},
+      {"dict([1])", "ValueError: dictionary update sequence element #0 has length 0; 2 is required"},
+      {"dict([(1, 2), 'abc'])", "ValueError: dictionary update sequence element #1 has length 3; 2 is required"},
+  });
+}
+
+TEST(BuiltinSequences, NextAdvancesAnIteratorButNotAList) {
+  testing::expect_outcomes({
+      {"(lambda it: [next(it), next(it), next(it, 'end')])(iter([1, 2]))", "[1, 2, 'end']"},
+      {"(lambda items: [next(items), next(items)])([1, 2])", "[1, 1]"},
+      {"(lambda it: iter(it) is it)(iter('ab'))", "True"},
+      {"(lambda it: [next(it), list(it)])(iter(range(3)))", "[0, [1, 2]]"},
+  });
+}
+
+}  // namespace
+}  // namespace kelto_script

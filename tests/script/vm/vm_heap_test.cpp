@@ -1,0 +1,338 @@
+// The VM's heap objects: strs, list and dict growth, equality and hashing,
+// persisting frame values and releasing them at the end of a frame.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "script/vm/heap_objects.h"
+#include "script/vm/value_keys.h"
+#include "script/vm/vm.h"
+
+namespace kelto_script {
+namespace {
+
+struct HeapTest : ::testing::Test {
+  Program program;
+  VM vm{program, 0x100000};
+
+  Value str(const std::string& text, bool persistent = false) {
+    StrObject* s = vm.new_str_object(text.data(), static_cast<std::uint32_t>(text.size()), persistent);
+    EXPECT_NE(s, nullptr);
+    return Value::from_object(s);
+  }
+  Value tuple(std::initializer_list<Value> items) {
+    TupleObject* t = vm.new_tuple_object(static_cast<std::uint32_t>(items.size()), false);
+    std::uint32_t i = 0;
+    for (const Value& v : items) t->items()[i++] = v;
+    return Value::from_object(t);
+  }
+  Value list(std::initializer_list<Value> items) {
+    ListObject* l = vm.new_list_object(0, false);
+    for (const Value& v : items) EXPECT_TRUE(vm.list_append(l, v));
+    return Value::from_object(l);
+  }
+};
+
+TEST_F(HeapTest, StrKeepsByteLengthCodePointsAndHash) {
+  const Value empty = str("");
+  EXPECT_EQ(str_hash(as_str_object(empty)), 0xcbf29ce484222325ull);
+  EXPECT_EQ(str_hash(as_str_object(str("today"))), 0xa411597d0674521eull);
+  const Value e = str("\xC3\xA9");
+  EXPECT_EQ(as_str_object(e)->length, 2u);
+  EXPECT_EQ(as_str_object(e)->chars, 1u);
+  EXPECT_EQ(as_str_object(e)->data()[2], '\0');
+  const ByteView view = value_as_str(e);
+  EXPECT_EQ(std::string(view.data, view.length), "\xC3\xA9");
+  EXPECT_EQ(value_as_str(Value::from_int(1)).data, nullptr);
+}
+
+TEST_F(HeapTest, IteratingAStrYieldsWholeCharacters) {
+  IteratorObject* it = vm.new_iterator_object(str("a\xC3\xA9z"), false);
+  std::vector<std::string> got;
+  Value v;
+  bool not_iterable = true;
+  while (vm.iterator_next(it, &v, &not_iterable)) {
+    const ByteView b = value_as_str(v);
+    got.emplace_back(b.data, b.length);
+  }
+  EXPECT_FALSE(not_iterable);
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "\xC3\xA9", "z"}));
+}
+
+TEST_F(HeapTest, ListCapacityDoublesFromFour) {
+  ListObject* l = vm.new_list_object(0, false);
+  EXPECT_EQ(l->capacity, 0u);
+  std::vector<std::uint32_t> capacities;
+  for (int i = 0; i < 17; ++i) {
+    ASSERT_TRUE(vm.list_append(l, Value::from_int(i)));
+    if (capacities.empty() || capacities.back() != l->capacity) capacities.push_back(l->capacity);
+  }
+  EXPECT_EQ(capacities, (std::vector<std::uint32_t>{4, 8, 16, 32}));
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(l->items[i].as_int(), i);
+}
+
+TEST_F(HeapTest, DictGrowsFromFourEntriesAndEightSlots) {
+  DictObject* d = vm.new_dict_object(4, false);
+  EXPECT_EQ(d->capacity, 4u);
+  EXPECT_EQ(d->slot_count, 8u);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(vm.dict_set(d, Value::from_int(i), Value::from_int(i * 10)));
+  EXPECT_EQ(d->capacity, 12u);
+  EXPECT_EQ(d->slot_count, 32u);
+  for (int i = 0; i < 5; ++i) {
+    Value out;
+    ASSERT_TRUE(vm.dict_get(d, Value::from_int(i), &out));
+    EXPECT_EQ(out.as_int(), i * 10);
+  }
+}
+
+TEST_F(HeapTest, RemovedKeysLeaveInsertionOrderForTheRest) {
+  DictObject* d = vm.new_dict_object(4, false);
+  for (int i : {1, 2, 3}) vm.dict_set(d, Value::from_int(i), Value{});
+  Value k, v;
+  ASSERT_TRUE(vm.dict_remove(d, Value::from_int(2), &k, &v));
+  EXPECT_EQ(k.as_int(), 2);
+  EXPECT_FALSE(vm.dict_get(d, Value::from_int(2), nullptr));
+  vm.dict_set(d, Value::from_int(9), Value{});
+  IteratorObject* it = vm.new_iterator_object(Value::from_object(d), false);
+  std::vector<std::int64_t> keys;
+  bool not_iterable = false;
+  while (vm.iterator_next(it, &v, &not_iterable)) keys.push_back(v.as_int());
+  EXPECT_EQ(keys, (std::vector<std::int64_t>{1, 3, 9}));
+  vm.dict_clear(d);
+  EXPECT_EQ(d->live, 0u);
+  EXPECT_FALSE(vm.dict_get(d, Value::from_int(1), nullptr));
+}
+
+// Keys that start their search at one slot: a key past a deleted slot is
+// still found and replaced in place, and a new key takes the deleted slot.
+TEST_F(HeapTest, KeysPastADeletedSlotAreFoundAndNewKeysReuseIt) {
+  DictObject* d = vm.new_dict_object(4, false);
+  ASSERT_EQ(d->slot_count, 8u);
+  std::vector<std::int64_t> same_start;
+  for (std::int64_t i = 0; same_start.size() < 4; ++i)
+    if ((split_mix(static_cast<std::uint64_t>(i)) & 7) == (split_mix(0) & 7)) same_start.push_back(i);
+  const std::uint32_t start = split_mix(0) & 7;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[i]), Value::from_int(i)));
+  ASSERT_TRUE(vm.dict_remove(d, Value::from_int(same_start[1]), nullptr, nullptr));
+  EXPECT_EQ(d->slots[(start + 1) & 7], kDictTombstone);
+  ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[2]), Value::from_int(20)));
+  EXPECT_EQ(d->live, 2u);
+  EXPECT_EQ(d->used, 3u);
+  ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[3]), Value::from_int(30)));
+  EXPECT_EQ(d->slots[(start + 1) & 7], 4u);
+  Value v;
+  ASSERT_TRUE(vm.dict_get(d, Value::from_int(same_start[2]), &v));
+  EXPECT_EQ(v.as_int(), 20);
+  ASSERT_TRUE(vm.dict_get(d, Value::from_int(same_start[3]), &v));
+  EXPECT_EQ(v.as_int(), 30);
+  EXPECT_EQ(vm.value_repr(Value::from_object(d)),
+            "{" + std::to_string(same_start[0]) + ": 0, " + std::to_string(same_start[2]) +
+                ": 20, " + std::to_string(same_start[3]) + ": 30}");
+}
+
+TEST_F(HeapTest, DictsAndSetsCompareByContentNotOrder) {
+  DictObject* a = vm.new_dict_object(4, false);
+  DictObject* b = vm.new_dict_object(4, false);
+  DictObject* s = vm.new_set_object(4, false);
+  vm.dict_set(a, Value::from_int(1), str("x"));
+  vm.dict_set(a, Value::from_int(3), str("y"));
+  vm.dict_set(b, Value::from_int(3), str("y"));
+  vm.dict_set(b, Value::from_int(1), str("x"));
+  vm.dict_set(s, Value::from_int(1), Value{});
+  vm.dict_set(s, Value::from_int(3), Value{});
+  EXPECT_TRUE(Value::equals(Value::from_object(a), Value::from_object(b)));
+  EXPECT_FALSE(Value::equals(Value::from_object(a), Value::from_object(s)));
+  vm.dict_set(b, Value::from_int(1), str("z"));
+  EXPECT_FALSE(Value::equals(Value::from_object(a), Value::from_object(b)));
+}
+
+TEST_F(HeapTest, EqualNumbersVectorsAndTuplesHashAlike) {
+  const Value vec = Value::from_vector2(1, 2);
+  const Value ints = tuple({Value::from_int(1), Value::from_int(2)});
+  const Value floats = tuple({Value::from_float(1.0), Value::from_float(2.0)});
+  EXPECT_TRUE(Value::equals(vec, ints));
+  EXPECT_TRUE(Value::equals(floats, vec));
+  EXPECT_EQ(Value::hash(vec), Value::hash(ints));
+  EXPECT_EQ(Value::hash(vec), Value::hash(floats));
+
+  const Value one[] = {Value::from_bool(true), Value::from_int(1), Value::from_float(1.0)};
+  for (const Value& x : one) {
+    EXPECT_TRUE(Value::equals(x, one[0]));
+    EXPECT_EQ(Value::hash(x), Value::hash(one[0]));
+  }
+  DictObject* d = vm.new_dict_object(4, false);
+  vm.dict_set(d, Value::from_bool(true), str("t"));
+  Value out;
+  EXPECT_TRUE(vm.dict_get(d, Value::from_float(1.0), &out));
+  EXPECT_TRUE(Value::equals(out, str("t")));
+}
+
+TEST_F(HeapTest, NanAndNullEntityFollowTheScalarRules) {
+  const Value nan = Value::from_float(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_FALSE(Value::equals(nan, nan));
+  DictObject* d = vm.new_dict_object(4, false);
+  vm.dict_set(d, nan, Value::from_int(1));
+  EXPECT_FALSE(vm.dict_get(d, nan, nullptr));
+
+  const Value null_entity = Value::from_entity(0x500000000ull);
+  EXPECT_TRUE(Value::equals(null_entity, Value{}));
+  EXPECT_EQ(Value::hash(null_entity), Value::hash(Value{}));
+  EXPECT_FALSE(Value::equals(Value::from_entity(7), Value{}));
+  EXPECT_FALSE(Value::equals(Value::from_object(nullptr), Value{}));
+  EXPECT_TRUE(Value::equals(Value::from_int(1LL << 53), Value::from_float(9007199254740992.0)));
+  EXPECT_FALSE(Value::equals(Value::from_int((1LL << 53) + 1), Value::from_float(9007199254740992.0)));
+}
+
+TEST_F(HeapTest, RangeWithStepZeroWalksByOne) {
+  RangeObject* r = vm.new_range_object(0, 3, 0, false);
+  EXPECT_EQ(r->step, 1);
+  IteratorObject* it = vm.new_iterator_object(Value::from_object(r), false);
+  std::vector<std::int64_t> got;
+  Value v;
+  bool not_iterable = false;
+  while (vm.iterator_next(it, &v, &not_iterable)) got.push_back(v.as_int());
+  EXPECT_EQ(got, (std::vector<std::int64_t>{0, 1, 2}));
+  IteratorObject* bad = vm.new_iterator_object(Value::from_int(3), false);
+  EXPECT_FALSE(vm.iterator_next(bad, &v, &not_iterable));
+  EXPECT_TRUE(not_iterable);
+}
+
+TEST_F(HeapTest, RangeNearTheIntLimitStopsWithoutWrapping) {
+  const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  RangeObject* r = vm.new_range_object(top - 2, top, 5, false);
+  IteratorObject* it = vm.new_iterator_object(Value::from_object(r), false);
+  Value v;
+  bool not_iterable = false;
+  ASSERT_TRUE(vm.iterator_next(it, &v, &not_iterable));
+  EXPECT_EQ(v.as_int(), top - 2);
+  EXPECT_FALSE(vm.iterator_next(it, &v, &not_iterable));
+}
+
+TEST_F(HeapTest, PersistingCopiesSharedInnerListsApart) {
+  const Value inner = list({Value::from_int(1)});
+  const Value outer = list({inner, inner});
+  const Value kept = vm.persist(outer);
+  ListObject* copy = as_list_object(kept);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->persistent());
+  EXPECT_FALSE(vm.heap().in_frame(copy));
+  ASSERT_EQ(copy->count, 2u);
+  EXPECT_NE(copy->items[0].object(), copy->items[1].object());
+  EXPECT_TRUE(Value::equals(kept, outer));
+  vm.release(kept);
+  vm.drain_releases();
+  EXPECT_EQ(vm.heap().queued(), 0u);
+}
+
+TEST_F(HeapTest, PersistingASelfCapturingFunctionCapturesItsCopy) {
+  FunctionObject* f = vm.new_function_object(0, 1, 0, false);
+  f->captures()[0] = Value::from_object(f);
+  const Value kept = vm.persist(Value::from_object(f));
+  FunctionObject* copy = as_function_object(kept);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->captures()[0].object(), copy);
+  // The copy holds itself: two counts, one of them its own.
+  EXPECT_EQ(copy->refcount, 2);
+  // The cycle outlives its last outside holder; the heap frees it when it goes.
+  vm.release(kept);
+  vm.drain_releases();
+  EXPECT_EQ(copy->refcount, 1);
+}
+
+TEST_F(HeapTest, PersistingIteratorsAndMethodsGivesNone) {
+  IteratorObject* it = vm.new_iterator_object(Value::from_int(1), false);
+  MethodObject* m = vm.new_method_object(Value{}, 0, false);
+  EXPECT_TRUE(vm.persist(Value::from_object(it)).is_none());
+  EXPECT_TRUE(vm.persist(Value::from_object(m)).is_none());
+  const Value n = Value::from_int(5);
+  EXPECT_EQ(vm.persist(n).bits, n.bits);
+}
+
+TEST_F(HeapTest, ReleasedObjectsWaitForTheEndOfFrame) {
+  const Value s = str("kept", true);
+  StrObject* object = as_str_object(s);
+  object->refcount = 0;
+  vm.release(s);
+  vm.release(s);
+  EXPECT_EQ(vm.heap().queued(), 1u);
+  EXPECT_EQ(std::string(object->data()), "kept");
+  vm.end_frame();
+  EXPECT_EQ(vm.heap().queued(), 0u);
+}
+
+TEST_F(HeapTest, DictStoreOnAPersistentDictKeepsTheFirstKeyCopy) {
+  DictObject* d = vm.new_dict_object(4, true);
+  ASSERT_TRUE(vm.dict_store(d, str("key"), list({Value::from_int(1)})));
+  const Value first_key = d->entries[0].key;
+  ASSERT_TRUE(vm.dict_store(d, str("key"), list({Value::from_int(2)})));
+  EXPECT_EQ(d->live, 1u);
+  EXPECT_EQ(d->entries[0].key.object(), first_key.object());
+  EXPECT_EQ(first_key.object()->refcount, 1);
+  // The replaced value waits for the drain; nothing else was made.
+  EXPECT_EQ(vm.heap().queued(), 1u);
+  vm.release(Value::from_object(d));
+  vm.end_frame();
+}
+
+TEST_F(HeapTest, DeepNestingIsRefusedNotRecursedWithoutBound) {
+  Value a = list({});
+  Value b = list({});
+  for (int i = 0; i < 100000; ++i) {
+    a = list({a});
+    b = list({b});
+  }
+  bool too_deep = false;
+  EXPECT_FALSE(Value::equals_checked(a, b, &too_deep));
+  EXPECT_TRUE(too_deep);
+  Value t = tuple({});
+  for (int i = 0; i < 100000; ++i) t = tuple({t});
+  EXPECT_EQ(Value::hash(t), Value::hash(t));
+  // Persisting cuts the copy at the bound instead of recursing on.
+  const Value kept = vm.persist(a);
+  EXPECT_TRUE(as_list_object(kept) != nullptr);
+  vm.release(kept);
+  vm.drain_releases();
+}
+
+TEST_F(HeapTest, FrameObjectsStopAtTheFrameByteCap) {
+  VMLimits limits;
+  limits.frame_bytes = 4096;
+  vm.set_limits(limits);
+  int made = 0;
+  while (vm.new_list_object(16, false) && made < 1000) ++made;
+  EXPECT_LT(made, 1000);
+  EXPECT_GT(made, 0);
+  vm.end_frame();
+  EXPECT_NE(vm.new_list_object(16, false), nullptr);
+}
+
+// Engine objects are shared by their five ids; entities past slot 65535
+// must not be handed the object of a low slot under another row.
+TEST_F(HeapTest, InternedNativeObjectsAreOnePerIdsEvenForHighSlots) {
+  struct Ids {
+    std::int32_t id, a0, a1, a2, a3;
+  };
+  const Ids ids[] = {{10, 65537, -1, 1, -1}, {11, 1, -1, 1, -1}, {10, 1, -1, 1, -1},
+                     {10, 1, -1, 1 << 28, -1}, {10, 0, -1, 1, -1}, {-1, -1, -1, -1, -1},
+                     {10, 1, 2, 3, 4}, {10, 1, 2, 3, 5}};
+  std::vector<const NativeObject*> seen;
+  for (const Ids& i : ids) {
+    const Value v = vm.intern_native(i.id, i.a0, i.a1, i.a2, i.a3);
+    ASSERT_TRUE(v.is_ref());
+    const auto* n = static_cast<const NativeObject*>(v.object());
+    EXPECT_EQ(n->id, i.id);
+    EXPECT_EQ(n->a0, i.a0);
+    EXPECT_EQ(n->a2, i.a2);
+    EXPECT_EQ(n->a3, i.a3);
+    for (const NativeObject* other : seen) EXPECT_NE(n, other);
+    seen.push_back(n);
+    EXPECT_EQ(vm.intern_native(i.id, i.a0, i.a1, i.a2, i.a3).object(), v.object());
+  }
+}
+
+}  // namespace
+}  // namespace kelto_script

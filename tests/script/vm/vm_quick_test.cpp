@@ -1,0 +1,303 @@
+// The quick loop against the exact one: every program and call here runs
+// twice, once as the VM runs it and once with a step observer set (which
+// makes the VM go one bytecode instruction at a time through the handlers),
+// and both runs must give the same values, printed lines and failures, down
+// to the kind, the message and every traceback line. The operator cases
+// reach each fused form with every kind of operand, so that each form's
+// general path is taken as well as its fast one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/vm/quick_code.h"
+#include "script/vm/vm.h"
+#include "tests/script/compiler/compiler_test_support.h"
+#include "tests/script/vm/test_host.h"
+
+namespace kelto_script {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Loop { quick, exact };
+
+// A compiled program with a VM that runs it in one of the two loops.
+struct Runner {
+  testing::Package package;
+  Program program;
+  std::unique_ptr<VM> vm;
+  std::unique_ptr<testing::TestHost> host;
+
+  Runner(const std::string& source, Loop loop) {
+    program = testing::compile_one(package, "main", source);
+    vm = std::make_unique<VM>(program, 0x100000);
+    host = std::make_unique<testing::TestHost>(*vm);
+    vm->set_host(host.get());
+    if (loop == Loop::exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
+  }
+
+  bool compiled() const {
+    if (!package.parse_diagnostics.empty()) return false;
+    for (const Diagnostic& d : program.diagnostics)
+      if (!is_warning(d.code)) return false;
+    return true;
+  }
+
+  // The value's repr, or the failure with its whole traceback.
+  std::string outcome(const RunResult& r) {
+    if (r.ok()) return "ok " + vm->value_repr(r.value);
+    std::string text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " +
+                       r.failure.message;
+    for (const TraceEntry& e : r.failure.trace) {
+      text += "\n  " + e.module + "." + e.function + " line " + std::to_string(e.line);
+      for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
+    }
+    return text;
+  }
+
+  std::string run_modules() {
+    std::string text = outcome(vm->run_modules());
+    for (const std::string& line : vm->printed_lines()) text += "\n> " + line;
+    for (const std::string& line : host->console) text += "\n! " + line;
+    return text;
+  }
+
+  std::string call(const std::string& name, const std::vector<Value>& args) {
+    const std::string text = outcome(vm->call_by_name(name, args));
+    vm->end_frame();
+    return text;
+  }
+};
+
+// Both loops over the same calls give the same outcomes.
+void expect_same_calls(const std::string& source, const std::vector<std::string>& names,
+                       const std::vector<std::vector<Value>>& argument_lists) {
+  Runner quick(source, Loop::quick);
+  Runner exact(source, Loop::exact);
+  ASSERT_TRUE(quick.compiled()) << source;
+  const std::string top = quick.run_modules();
+  ASSERT_EQ(top.rfind("ok ", 0), 0u) << top;
+  ASSERT_EQ(top, exact.run_modules());
+  // Both failures and results must be among the outcomes compared, or the
+  // cases test nothing.
+  std::size_t succeeded = 0;
+  std::size_t failed = 0;
+  for (const std::string& name : names) {
+    for (const std::vector<Value>& args : argument_lists) {
+      const std::string a = quick.call(name, args);
+      const std::string b = exact.call(name, args);
+      ASSERT_EQ(a, b) << name << " (" << (args.empty() ? -1 : args[0].as_int()) << ", "
+                      << (args.size() < 2 ? -1 : args[1].as_int()) << ")\n" << source;
+      ++(a.rfind("ok ", 0) == 0 ? succeeded : failed);
+    }
+  }
+  EXPECT_GT(succeeded, names.size() * argument_lists.size() / 4);
+  EXPECT_GT(failed, 0u);
+}
+
+// Operands of every kind: small and huge ints (overflow), floats with zero
+// and infinities, bools, None, strs, a list, a tuple and a dict.
+const char* const kValues =
+    "VALS = [0, 1, -7, 3, 2 ** 62, -(2 ** 62) * 2, 0.0, 2.5, -1.5, 1e308, True, False, None, "
+    "'ab', '', [1, 2], (1,), {1: 2}, 64, -1]\n";
+
+const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "&",  "|",  "^",  "<<", ">>",
+                                  "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in", "not in"};
+
+TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
+  // One function per operator and operand form: locals and constants on
+  // either side, values made on the stack, the result pushed, stored or
+  // tested by a jump.
+  const char* const kForms[] = {
+      "    r = a OP b\n    return r\n",
+      "    return a OP b\n",
+      "    r = a OP 3\n    return r\n",
+      "    r = 2.5 OP b\n    return r\n",
+      "    r = (a,)[0] OP b\n    return r\n",
+      "    return (a,)[0] OP 'ab'\n",
+      "    r = (a,)[0] OP (b,)[0]\n    return r\n",
+      "    if a OP b:\n        return 1\n    return 2\n",
+      "    if not (a OP -1):\n        return 1\n    return 2\n",
+      "    while a OP b:\n        return 1\n    return 2\n",
+      "    assert a OP b, 'no'\n    return 1\n",
+  };
+  std::string source = kValues;
+  std::vector<std::string> names;
+  int n = 0;
+  for (const char* op : kOperators) {
+    for (const char* form : kForms) {
+      std::string body = form;
+      for (std::size_t at = body.find("OP"); at != std::string::npos; at = body.find("OP"))
+        body.replace(at, 2, op);
+      const std::string name = "t" + std::to_string(n++);
+      source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
+      names.push_back("main." + name);
+    }
+  }
+  // Subscripts, negation, unpacking, len() and the list methods the loop
+  // runs itself.
+  const char* const kOthers[] = {
+      "    r = a[b]\n    return r\n",
+      "    return a[-1]\n",
+      "    return (a,)[0][b]\n",
+      "    r = -a\n    return r, -b\n",
+      "    x, y = a\n    return y\n",
+      "    return len(a)\n",
+      "    return str(a) + str(b), str(a, b) if False else str()\n",
+      "    r = [b, a]\n    r.append(a)\n    return r.pop(), r.pop(), r\n",
+      "    return a.pop()\n",
+      "    d = {a: b, 3: 4}\n    return d.get(a), d.get(b, 5), d.get(3), d.get(-1)\n",
+      "    return {a: 1}.get(a, b, b)\n",
+      "    return [a, b], (a, b), (a, b, a), (2.5, b), (a, 0.1), []\n",
+      "    return [x for x in range(40) if x != b], {x: a for x in range(9)}, {b for x in 'ab'}\n",
+  };
+  for (const char* body : kOthers) {
+    const std::string name = "t" + std::to_string(n++);
+    source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
+    names.push_back("main." + name);
+  }
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, names, pairs);
+}
+
+TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
+  const std::string source =
+      std::string(kValues) +
+      "def walk(i, j):\n"
+      "    total = 0\n"
+      "    for x in VALS[i]:\n"
+      "        total = total + x\n"
+      "    return total\n"
+      "def pairs(i, j):\n"
+      "    out = []\n"
+      "    for k, v in {'a': i, 'b': j}.items():\n"
+      "        out.append(k * v)\n"
+      "    return out\n"
+      "def nested(i, j):\n"
+      "    s = 0\n"
+      "    for x in range(i):\n"
+      "        for y in range(j):\n"
+      "            if x == y:\n"
+      "                continue\n"
+      "            if x * y > 30:\n"
+      "                break\n"
+      "            s += x * y\n"
+      "    return s\n"
+      "def count_down(i, j):\n"
+      "    while i > j:\n"
+      "        i -= 1\n"
+      "    return i\n"
+      "def depth(n, j):\n"
+      "    if n == 0:\n"
+      "        return VALS[j] + 1\n"
+      "    return depth(n - 1, j) + 1\n"
+      "def with_default(a, b=10, c=VALS):\n"
+      "    return a * b\n"
+      "def defaults(i, j):\n"
+      "    return with_default(i) + with_default(i, j) + with_default(b=i, a=j)\n"
+      "def too_many(i, j):\n"
+      "    return with_default(i, j, 3, 4)\n"
+      "def methods(i, j):\n"
+      "    xs = [i, j]\n"
+      "    xs.append(i + j)\n"
+      "    xs.extend(VALS[i:j])\n"
+      "    return xs.pop() if xs else len(xs)\n"
+      "def texts(i, j):\n"
+      "    s = VALS[i]\n"
+      "    return s.upper() + str(len(s))\n"
+      "def truth(i, j):\n"
+      "    v = VALS[i]\n"
+      "    r = 0\n"
+      "    if v:\n"
+      "        r = 1\n"
+      "    if v and VALS[j]:\n"
+      "        r += 2\n"
+      "    if v or VALS[j]:\n"
+      "        r += 4\n"
+      "    return r, not v\n"
+      "def globals_too(i, j):\n"
+      "    global COUNT\n"
+      "    COUNT = COUNT + i\n"
+      "    return COUNT\n"
+      "COUNT = 0\n"
+      "def grow(i, j):\n"
+      "    d = {}\n"
+      "    for k in range(i * 3):\n"
+      "        d[k % 7] = d.get(k % 7, 0) + VALS[j]\n"
+      "    return d, [v for v in d if v > 2], {v: v for v in range(i)}\n"
+      "def recurse(i, j):\n"
+      "    return recurse(i + 1, j)\n";
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 1, 3, 13, 14, 15})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source,
+                    {"main.walk", "main.pairs", "main.nested", "main.count_down", "main.depth",
+                     "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
+                     "main.globals_too", "main.grow", "main.recurse"},
+                    pairs);
+}
+
+TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
+  std::vector<fs::path> files;
+  for (const fs::path& dir : {fs::path(KELTO_TEST_DATA_DIR) / "vm_corpus",
+                              fs::path(KELTO_TEST_DATA_DIR) / "../../bench/programs"})
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".py") files.push_back(e.path());
+  ASSERT_GE(files.size(), 20u);
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Runner quick(text.str(), Loop::quick);
+    Runner exact(text.str(), Loop::exact);
+    ASSERT_TRUE(quick.compiled());
+    EXPECT_EQ(quick.run_modules(), exact.run_modules());
+    if (quick.vm->has_global("main.run")) {
+      EXPECT_EQ(quick.call("main.run", {}), exact.call("main.run", {}));
+    }
+  }
+}
+
+// The quick form keeps the bytecode's jump targets as run starts and
+// covers every byte of the code.
+TEST(VmQuickLoop, RunsTileTheCodeAndStartAtEveryJumpTarget) {
+  testing::Package package;
+  const Program program = testing::compile_one(
+      package, "main",
+      "def f(n):\n    t = 0\n    for i in range(n):\n        if i % 3 == 0 and i > 2:\n"
+      "            t += i * 2\n        elif i < 5:\n            t -= 1\n    while t > 10:\n"
+      "        t = t // 2\n    return t\n");
+  VM vm(program, 0x100000);
+  QuickPool pool = make_quick_pool(vm.constants());
+  for (const FunctionCode& f : program.functions) {
+    const QuickCode q = make_quick_code(program, f, pool);
+    ASSERT_TRUE(q.fast);
+    ASSERT_EQ(q.start.size(), q.code.size() + 1);
+    EXPECT_EQ(q.start.front(), 0u);
+    EXPECT_EQ(q.start.back(), f.code.size());
+    for (std::size_t i = 0; i + 1 < q.start.size(); ++i) {
+      EXPECT_LE(q.start[i], q.start[i + 1]);
+      EXPECT_EQ(q.index_of[q.start[i]], i);
+    }
+    for (const testing::Instruction& in : testing::instructions(f)) {
+      if (!opcode_is_jump(opcode_byte(in.op))) continue;
+      const std::uint32_t next = in.offset + 1 + opcode_operand_size(in.op);
+      const auto target = static_cast<std::uint32_t>(static_cast<std::int64_t>(next) + jump_offset(in.operand));
+      EXPECT_EQ(q.start[q.index_of[target]], target) << "jump at " << in.offset;
+    }
+  }
+  EXPECT_LT(make_quick_code(program, program.functions[1], pool).code.size(),
+            testing::instructions(program.functions[1]).size());
+}
+
+}  // namespace
+}  // namespace kelto_script
