@@ -30,7 +30,7 @@ bool writeDeflatedZip(const std::vector<ZipEntryView>& entries, int level, std::
   out.clear();
   // libzip writes nothing at all for an archive without entries.
   if (entries.empty()) {
-    out = writeStoredZip(std::vector<ZipEntryView>{}, 0);
+    out = writeStoredZipViews({}, 0);
     return true;
   }
   zip_error_t error;

@@ -92,10 +92,10 @@ std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_
   std::vector<ZipEntryView> views;
   views.reserve(entries.size());
   for (const ZipEntry& entry : entries) views.push_back({entry.name, entry.bytes.data(), entry.bytes.size()});
-  return writeStoredZip(views, unixSeconds);
+  return writeStoredZipViews(views, unixSeconds);
 }
 
-std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntryView>& entries, int64_t unixSeconds) {
+std::vector<uint8_t> writeStoredZipViews(const std::vector<ZipEntryView>& entries, int64_t unixSeconds) {
   StoredZipLayout layout;
   for (const ZipEntryView& entry : entries) {
     if (!isStorableEntry(entry)) return {};

@@ -143,7 +143,7 @@ bool AssetRegistry::applySettingsChange(const AssetChange& change) {
     return false;
   if (!settings.apply(settingsChange)) return false;
   const std::string text = settings.write();
-  session_->putFile(kSettingsFileName, reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+  session_->putText(kSettingsFileName, text);
   return true;
 }
 
@@ -156,7 +156,7 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
       if ((!isValidFileName(c.name) && c.name != kCreditsFile) || findById(c.id) || findByName(c.name) ||
           session_->fileBytes(c.name))
         return false;
-      session_->putFile(c.name, c.bytes.data(), uint32_t(c.bytes.size()));
+      session_->putFile(c.name, c.bytes);
       insertSorted({c.id, c.name});
       applied = true;
       break;
@@ -175,7 +175,7 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
         return false;
       const std::vector<uint8_t>* old = session_->fileBytes(c.name);
       const std::vector<uint8_t> bytes = old ? *old : std::vector<uint8_t>();
-      session_->putFile(c.newName, bytes.data(), uint32_t(bytes.size()));
+      session_->putFile(c.newName, bytes);
       session_->putFile(c.name, nullptr, 0);
       eraseEntry(c.id);
       insertSorted({c.id, c.newName});
@@ -186,7 +186,7 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
       const AssetEntry* entry = findById(c.id);
       const std::vector<uint8_t>* current = session_->fileBytes(c.name);
       if (!entry || entry->name != c.name || !current || *current != c.oldBytes) return false;
-      session_->putFile(c.name, c.bytes.data(), uint32_t(c.bytes.size()));
+      session_->putFile(c.name, c.bytes);
       applied = true;
       break;
     }
@@ -221,7 +221,7 @@ bool AssetRegistry::applyChanges(AssetChangeList& changes, bool record) {
     if (applyChange(c)) continue;
     for (const auto& [path, bytes] : before) {
       if (bytes) {
-        session_->putFile(path, bytes->data(), uint32_t(bytes->size()));
+        session_->putFile(path, *bytes);
       } else {
         session_->putFile(path, nullptr, 0);
       }
@@ -274,7 +274,7 @@ void AssetRegistry::writeAssetsList(const AssetChangeList& changes) {
     return;
   settings.json["assets"] = std::move(list);
   const std::string text = settings.write();
-  session_->putFile(kSettingsFileName, reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+  session_->putText(kSettingsFileName, text);
   settingsText_ = text;
   revisionSeen_ = session_->revision();
 }

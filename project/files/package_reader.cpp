@@ -36,7 +36,7 @@ int Session::openArchive(const char* prefix, const uint8_t* zip, uint32_t size) 
     const std::string path = folder + entry.name;
     if (path.find("__MACOSX/") != std::string::npos) continue;
     if (!isSafeArchiveEntryName(path)) continue;
-    putFile(path, entry.bytes.data(), uint32_t(entry.bytes.size()));
+    putFile(path, entry.bytes);
     if (folder.empty() && path.find('/') != std::string::npos) packageFolderEntries_.insert(path);
     ++count;
   }

@@ -93,7 +93,7 @@ const std::vector<uint8_t>& Session::reproduciblePackage() {
     if (!isReproducibleEntry(path)) continue;
     entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
   }
-  output_ = writeStoredZip(entries, kReproducibleTime);
+  output_ = writeStoredZipViews(entries, kReproducibleTime);
   return output_;
 }
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kOriginFolder = ".origin/";
 
-void putText(Session& session, const std::string& path, const std::string& text) {
-  session.putFile(path, reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
-}
-
 // The request's "include" ids: its non-empty strings, in order.
 std::vector<std::string> includedIds(const char* request) {
   std::vector<std::string> ids;
@@ -71,9 +67,9 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
     for (const auto& [path, bytes] : files_) {
       if (isTrackedScript(path)) copies.emplace_back(originPath(path), bytes);
     }
-    for (const auto& [path, bytes] : copies) putFile(path, bytes.data(), uint32_t(bytes.size()));
+    for (const auto& [path, bytes] : copies) putFile(path, bytes);
   }
-  putText(*this, kSettingsFileName, text);
+  putText(kSettingsFileName, text);
 
   AssetRegistry* registry = assets();
   registry->refresh();

@@ -51,6 +51,9 @@ class Session : public EnginePlatform {
   // The one way project files change. Bytes equal to the stored ones change
   // nothing; null bytes remove the path; every other call moves the revision.
   void putFile(const std::string& path, const uint8_t* bytes, uint32_t size);
+  // Stores the bytes, an empty vector as an empty file (never a removal).
+  void putFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  void putText(const std::string& path, const std::string& text);
   // Null when absent; valid until the next change of that path.
   const std::vector<uint8_t>* fileBytes(const std::string& path) const;
   // Every path in map order; rebuilt only when the revision moved.

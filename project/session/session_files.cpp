@@ -65,6 +65,15 @@ void Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t si
   }
 }
 
+void Session::putFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  static const uint8_t kNoBytes = 0;
+  putFile(path, bytes.empty() ? &kNoBytes : bytes.data(), uint32_t(bytes.size()));
+}
+
+void Session::putText(const std::string& path, const std::string& text) {
+  putFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 void Session::dropBankFiles(const std::string& bankPath) {
   auto record = bankFiles_.find(bankPath);
   if (record == bankFiles_.end()) return;

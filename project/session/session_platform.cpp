@@ -87,7 +87,7 @@ void Session::readStorage(std::string* out) {
 
 void Session::writeStorage(const std::string& text) {
   const int32_t before = revision_;
-  putFile(kStorageFile, reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+  putText(kStorageFile, text);
   if (revision_ != before) ++storageWrites_;
 }
 
