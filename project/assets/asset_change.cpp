@@ -5,6 +5,7 @@
 
 #include "project/settings/project_settings.h"
 #include "project/settings/settings_change.h"
+#include "support/archive_path.h"
 #include "support/fnv1a.h"
 
 namespace klu::game {
@@ -61,7 +62,7 @@ std::string assetIdForPath(const std::string& name) {
 
 bool isValidFileName(const std::string& name) {
   if (name.empty() || name[0] == '.' || name == kSettingsFileName) return false;
-  return name.find_first_of("/:\\") == std::string::npos;
+  return name.find_first_of("/:\\") == std::string::npos && isSafeArchiveEntryName(name);
 }
 
 }  // namespace klu::game

@@ -36,7 +36,9 @@ using AssetChangeList = std::vector<AssetChange>;
 // gives the same UUID text.
 std::string assetIdForPath(const std::string& name);
 // Not empty, no "/", ":" or backslash, not starting with ".", not
-// "settings.keltoproj".
+// "settings.keltoproj", and a name every system's folders can hold (no
+// control bytes, none of < > " | ? *, no device name such as "CON.png", no
+// trailing dot or space).
 bool isValidFileName(const std::string& name);
 
 }  // namespace klu::game

@@ -154,7 +154,7 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
   switch (c.kind) {
     case kAddFile:
       if ((!isValidFileName(c.name) && c.name != kCreditsFile) || findById(c.id) || findByName(c.name) ||
-          session_->fileBytes(c.name))
+          session_->fileBytes(c.name) || clashesByCase(c.name, std::string()))
         return false;
       session_->putFile(c.name, c.bytes);
       insertSorted({c.id, c.name});
@@ -171,7 +171,7 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
     case kRenameFile: {
       const AssetEntry* entry = findById(c.id);
       if (!entry || entry->name != c.name || !isValidFileName(c.newName) || findByName(c.newName) ||
-          session_->fileBytes(c.newName))
+          session_->fileBytes(c.newName) || clashesByCase(c.newName, c.name))
         return false;
       const std::vector<uint8_t>* old = session_->fileBytes(c.name);
       const std::vector<uint8_t> bytes = old ? *old : std::vector<uint8_t>();

@@ -36,6 +36,21 @@ class AssetRegistry {
   AssetEntry* findByName(const std::string& name);
   const std::vector<AssetEntry>& entries() const { return entries_; }
 
+  // --- Names (asset_naming.cpp) ---------------------------------------------------
+  // The companion files of an asset that the project holds, in table order.
+  std::vector<std::string> companionFiles(const std::string& name);
+  // The first free name: the stem itself (only without a companion source),
+  // then "stem 2", "stem 3" ... up to 99999, with the suffix; "" when none is.
+  // The companion source's companion suffixes must be free too.
+  std::string freeName(const std::string& stem, const std::string& suffix, const std::string& companionSource);
+  bool isNameFree(const std::string& stem, const std::string& suffix, const std::vector<std::string>& companions);
+  // "" when the asset may be renamed to the proposed stem (its suffix kept),
+  // else the reason in the current language.
+  const char* checkRename(const std::string& oldName, const std::string& proposedStem);
+  // True when a top-level file other than `except` has the name with ASCII
+  // case folded: two such names cannot live side by side in a Windows folder.
+  bool clashesByCase(const std::string& name, const std::string& except) const;
+
   // Checks and applies one change; no journal, no undo.
   bool applyChange(const AssetChange& change);
   // All or nothing: when a change fails, the files and entries are put back
