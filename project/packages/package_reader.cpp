@@ -5,17 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "project/packages/package_rules.h"
 #include "project/session/session.h"
 #include "support/archive_path.h"
 #include "support/zip_reader.h"
 
 namespace klu::game {
 namespace {
-
-// What one package may unpack to: the whole within the reader's own bound,
-// one file within what a project file may hold.
-constexpr uint64_t kPackageMaxTotalBytes = kUnzipDefaultMaxTotalBytes;
-constexpr uint64_t kPackageMaxEntryBytes = uint64_t(512) << 20;
 
 bool isDirectoryName(const std::string& name) { return !name.empty() && name.back() == '/'; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/packages/package_rules.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "support/zip_deflate_writer.h"
@@ -15,32 +16,6 @@ namespace {
 
 constexpr int kDeflateLevel = 6;
 constexpr int64_t kReproducibleTime = 315532800;  // 1980-01-01 00:00:00 UTC
-constexpr const char* kOriginFolder = ".origin/";
-constexpr size_t kOriginFolderLength = 8;
-// The per-program SoundFonts of MIDI music: without them a project's MIDI
-// tracks play silence, so they travel with the project.
-constexpr const char* kInstrumentsFolder = "instruments/";
-constexpr size_t kInstrumentsFolderLength = 12;
-
-bool startsWith(const std::string& text, const char* prefix, size_t length) {
-  return text.compare(0, length, prefix) == 0;
-}
-
-// A plain file name directly inside the folder.
-bool isDirectlyInside(const std::string& path, const char* folder, size_t length) {
-  return startsWith(path, folder, length) && path.size() > length && path.find('/', length) == std::string::npos;
-}
-
-// Kept in the reproducible form: the project's own top-level files, the
-// credits file, the origin copies and the instruments directly inside their folders.
-bool isReproducibleEntry(const std::string& path) {
-  if (path == ".credits.json") return true;
-  if (isDirectlyInside(path, kOriginFolder, kOriginFolderLength) ||
-      isDirectlyInside(path, kInstrumentsFolder, kInstrumentsFolderLength))
-    return true;
-  return !path.empty() && path[0] != '.' && path.find('/') == std::string::npos;
-}
-
 ZipEntryView viewOf(const std::string& path, const std::vector<uint8_t>& bytes) {
   return {path, bytes.data(), bytes.size()};
 }
@@ -76,10 +51,7 @@ const std::vector<uint8_t>& Session::archive() {
   const std::vector<uint8_t>* stamped = stampedSettings();
   std::vector<ZipEntryView> entries;
   for (const auto& [path, bytes] : files_) {
-    const bool written = path.find('/') == std::string::npos || packageFolderEntries_.count(path) ||
-                         startsWith(path, kOriginFolder, kOriginFolderLength) ||
-                         isDirectlyInside(path, kInstrumentsFolder, kInstrumentsFolderLength);
-    if (!written) continue;
+    if (!isCompressedPackageEntry(path, packageFolderEntries_.count(path) != 0)) continue;
     entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
   }
   if (!writeDeflatedZip(entries, kDeflateLevel, output_)) output_.clear();
@@ -90,7 +62,7 @@ const std::vector<uint8_t>& Session::reproduciblePackage() {
   const std::vector<uint8_t>* stamped = stampedSettings();
   std::vector<ZipEntryView> entries;
   for (const auto& [path, bytes] : files_) {
-    if (!isReproducibleEntry(path)) continue;
+    if (!isReproduciblePackageEntry(path)) continue;
     entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
   }
   output_ = writeStoredZipViews(entries, kReproducibleTime);
