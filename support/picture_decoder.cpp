@@ -29,6 +29,14 @@ bool isHeifBrand(const uint8_t* data, size_t size) {
   return false;
 }
 
+// The picture of a decoder's w x h RGBA bytes.
+void takeRgba(const uint8_t* rgba, int w, int h, DecodedPicture& out) {
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(size_t(w) * size_t(h));
+  packRgbaPixels(rgba, out.pixels.size(), out.pixels.data());
+}
+
 // --- stb_image ---------------------------------------------------------------
 
 bool stbSize(const uint8_t* data, size_t size, int* width, int* height) {
@@ -40,16 +48,10 @@ bool stbDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
   if (!rgba) return false;
-  if (!sidesInBounds(w, h)) {
-    stbi_image_free(rgba);
-    return false;
-  }
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(size_t(w) * size_t(h));
-  packRgbaPixels(rgba, out.pixels.size(), out.pixels.data());
+  const bool ok = sidesInBounds(w, h);
+  if (ok) takeRgba(rgba, w, h, out);
   stbi_image_free(rgba);
-  return true;
+  return ok;
 }
 
 // --- libtiff -----------------------------------------------------------------
@@ -141,12 +143,10 @@ bool webpDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
   int w = 0, h = 0;
   uint8_t* rgba = WebPDecodeRGBA(data, size, &w, &h);
   if (!rgba) return false;
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(size_t(w) * size_t(h));
-  packRgbaPixels(rgba, out.pixels.size(), out.pixels.data());
+  const bool ok = sidesInBounds(w, h);
+  if (ok) takeRgba(rgba, w, h, out);
   WebPFree(rgba);
-  return true;
+  return ok;
 }
 
 // --- libheif -----------------------------------------------------------------
