@@ -246,3 +246,30 @@ TEST(AssetRegistry, MergedGroupsUndoAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetRegistry, IdsListedByASettingsFileOpenedLaterAreTakenUp) {
+  Session s;
+  klu::game::AssetRegistry* r = s.assets();  // made before the project arrives
+  Session source;
+  ASSERT_TRUE(project_test::loadFixture(source, "demo"));
+  const std::vector<uint8_t> package = source.reproduciblePackage();
+  ASSERT_EQ(s.openArchive(nullptr, package.data(), uint32_t(package.size())), 7);
+  r->refresh();
+  ASSERT_NE(r->findByName("hero.png"), nullptr);
+  EXPECT_EQ(r->findByName("hero.png")->id, "11111111-2222-4333-8444-555555555555");
+}
+
+TEST(AssetRegistry, EmptyFilesKeepTheirContentThroughRenameAndUndo) {
+  Session s;
+  s.putFile("empty.md", std::vector<uint8_t>());
+  klu::game::AssetRegistry* r = s.assets();
+  ASSERT_TRUE(r->commit({rename(*r, "empty.md", "blank.md")}, ""));
+  ASSERT_NE(s.fileBytes("blank.md"), nullptr);
+  ASSERT_TRUE(r->undo());
+  ASSERT_NE(s.fileBytes("empty.md"), nullptr);
+  EXPECT_EQ(s.fileBytes("blank.md"), nullptr);
+}
+
+}  // namespace
