@@ -52,6 +52,7 @@ AssetRegistry::AssetRegistry(Session* session)
 
 void AssetRegistry::load(Session* session, const char* settingsText, size_t size) {
   session_ = session;
+  entries_.clear();
   clearHistory();
   settingsText_.assign(settingsText ? settingsText : "", settingsText ? size : 0);
   revisionSeen_ = 0;
