@@ -4,18 +4,10 @@
 
 #include <cmath>
 
+#include "tests/ui/test_support/test_view.h"
+
 namespace klu {
 namespace {
-
-KLUEvent scroll(float dx, float dy, int phase, double time) {
-  KLUEvent e{};
-  e.type = kEventScroll;
-  e.dx = dx;
-  e.dy = dy;
-  e.scrollPhase = phase;
-  e.time = time;
-  return e;
-}
 
 // A list 500 points high over 5000 points of content, as the view base passes it.
 const ScrollBounds kFixedX{0, 0, 0, 0, 1};
@@ -26,7 +18,7 @@ struct Pan {
   float x = 0, y = 0;
   bool send(float dx, float dy, int phase, double t, const ScrollBounds& bx = kFixedX,
             const ScrollBounds& by = kList) {
-    return s.handleEvent(scroll(dx, dy, phase, t), &x, &y, bx, by);
+    return s.handleEvent(test::scrollEvent(dx, dy, phase, t), &x, &y, bx, by);
   }
   // Steps at 60 frames a second until the state rests; returns the steps taken.
   int settle(double t, const ScrollBounds& bx = kFixedX, const ScrollBounds& by = kList) {

@@ -86,6 +86,13 @@ class TestView : public View {
   const Arena& arena() const { return frameArenaForTests(); }
 };
 
+// Attaches the view without a platform, sizes it and draws its first frame.
+inline void readyView(View& v, float width = 400, float height = 300) {
+  v.attach(0, nullptr);
+  v.setSize(width, height);
+  v.frame(0);
+}
+
 inline KLUEvent pointerEvent(int type, float x, float y, int pointerKind = 0, double time = 0) {
   KLUEvent e{};
   e.type = type;

@@ -157,9 +157,7 @@ TEST(FocusActivation, ReturnAndSpaceActOnTheFocusedElement) {
 
 TEST(StateKey, HashesOnlyHoveredPressedAndFocusedElementsOfTheGroup) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   EXPECT_EQ(v.stateKey(1), kFnv1aOffsetBasis);
   EXPECT_EQ(v.stateKey(99), kFnv1aOffsetBasis);
   v.hoverId = elementId("header.1");

@@ -10,9 +10,7 @@ constexpr int kMouse = 0, kTouch = 1;
 struct InputFixture : ::testing::Test {
   TestView view;
   void SetUp() override {
-    view.attach(0, nullptr);
-    view.setSize(400, 300);
-    view.frame(0);
+    readyView(view);
   }
   bool send(int type, float x, float y, int pointer = kMouse, double time = 0) {
     KLUEvent e = pointerEvent(type, x, y, pointer, time);
@@ -128,9 +126,7 @@ class ScrollRecorder : public TestView {
 
 TEST(TouchPan, APanThatNeverMovedSendsOneEndWithoutDelta) {
   ScrollRecorder v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent down = pointerEvent(kEventPointerDown, 300, 200, kTouch);
   EXPECT_TRUE(v.handleEvent(&down));  // empty space of a tall view starts a pan
   EXPECT_EQ(v.panning, 1);
@@ -144,9 +140,7 @@ TEST(TouchPan, APanThatNeverMovedSendsOneEndWithoutDelta) {
 
 TEST(TouchPan, PanMovesBecomeScrollEventsWithPhases) {
   ScrollRecorder v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent down = pointerEvent(kEventPointerDown, 300, 200, kTouch, 1.0);
   v.handleEvent(&down);
   KLUEvent m1 = pointerEvent(kEventPointerDrag, 300, 180, kTouch, 1.01);
@@ -171,9 +165,7 @@ TEST(TouchPan, PanMovesBecomeScrollEventsWithPhases) {
 
 TEST(TouchPan, TouchingAGlidingViewStopsItWithoutPressing) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   v.scroll.modeY = ScrollState::kMomentum;
   v.scroll.velocityY = 500;
   KLUEvent down = pointerEvent(kEventPointerDown, 20, 50, kTouch);
@@ -188,9 +180,7 @@ TEST(TouchPan, TouchingAGlidingViewStopsItWithoutPressing) {
 
 TEST(TouchPan, ALongPressDuringAPendingTapCancelsItAndGoesOn) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent down = pointerEvent(kEventPointerDown, 20, 50, kTouch);
   v.handleEvent(&down);
   EXPECT_EQ(v.tapPending, 1);
@@ -202,9 +192,7 @@ TEST(TouchPan, ALongPressDuringAPendingTapCancelsItAndGoesOn) {
 
 TEST(TouchPan, AMousePressIsNeverDeferred) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent down = pointerEvent(kEventPointerDown, 20, 50, kMouse);
   v.handleEvent(&down);
   EXPECT_EQ(v.tapPending, 0);
@@ -217,9 +205,7 @@ TEST(TouchPan, AMousePressIsNeverDeferred) {
 
 TEST(WheelScroll, StepsAndClampsWithoutSpring) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent wheel = scrollEvent(0, -36, 0, 1);  // content moves by minus the delta
   EXPECT_TRUE(v.handleEvent(&wheel));
   EXPECT_EQ(v.scrollY, 36);

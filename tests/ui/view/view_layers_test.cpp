@@ -167,9 +167,7 @@ TEST(ViewSetters, DarkFollowsTheSystemUnlessTheAppearanceIsSet) {
 
 TEST(ViewSetters, RelayoutDropsIdsOfElementsThatWent) {
   TestView v;
-  v.attach(0, nullptr);
-  v.setSize(400, 300);
-  v.frame(0);
+  readyView(v);
   KLUEvent tab = keyEvent(kKeyTab);
   v.handleEvent(&tab);
   EXPECT_EQ(v.focusId, elementId("header.0"));

@@ -8,9 +8,7 @@ namespace {
 struct RequestFixture : ::testing::Test {
   TestView view;
   void SetUp() override {
-    view.attach(0, nullptr);
-    view.setSize(400, 300);
-    view.frame(0);
+    readyView(view);
   }
 };
 
