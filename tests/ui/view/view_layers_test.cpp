@@ -67,7 +67,7 @@ TEST_F(ViewFixture, EveryKeyInputRedrawsEveryLayer) {
   const Case cases[] = {
       {"touch", [](TestView& v) { v.setTouch(true); }},
       {"views generation", [](TestView&) { klu_invalidate_all(); }},
-      {"theme generation", [](TestView&) { bumpThemeGeneration(); }},
+      {"theme generation", [](TestView&) { setAccentColours(0x336699FF, 0); }},
       {"settings revision", [](TestView&) {
          settings::setAppearance(2);
          settings::setAppearance(0);
@@ -76,12 +76,14 @@ TEST_F(ViewFixture, EveryKeyInputRedrawsEveryLayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    view.frame(4);
     uint32_t redraws = view.layerRedraws;
     c.change(view);
     EXPECT_TRUE(view.needsFrame());
     view.frame(5);
     EXPECT_EQ(view.layerRedraws, redraws + 2);
   }
+  setAccentColours(0, 0);
 }
 
 TEST_F(ViewFixture, FrameRecordCarriesSizeBackgroundAndLayers) {

@@ -1,0 +1,42 @@
+// The drawing context of the widgets: the draw list they paint into, the
+// theme in force, the shell's text-measure hook and the touch flag, with the
+// pieces every control shares (text, dimming, shadow, focus ring, selected fill).
+#pragma once
+
+#include <cstdint>
+
+#include "ui/draw/command_buffer.h"
+#include "ui/view/element_list.h"
+#include "ui/view/text_measure.h"
+#include "ui/view/view.h"
+
+namespace klu {
+
+class Painter {
+ public:
+  Painter(CommandBuffer* list, const uint32_t* theme, const TextMeasure& measure, bool touch)
+      : list(list), theme(theme), measure(measure), touch(touch) {}
+
+  TextMetrics measureText(FontSpec font, const char* text, uint32_t length) const;
+  TextMetrics measureString(FontSpec font, const char* text) const;
+  // The baseline that centres one line ("Ag") between top and bottom, rounded.
+  float centredBaseline(FontSpec font, float top, float bottom) const;
+  void text(float x, float y, FontSpec font, uint8_t flags, const char* text, uint32_t colour);
+  // Cut with a fade at the right edge when wider than the room.
+  void textFitted(float x, float y, FontSpec font, const char* text, uint32_t length, float right, uint32_t colour);
+  void stringFitted(float x, float y, FontSpec font, const char* text, float right, uint32_t colour);
+
+  void shadow(float x0, float y0, float x1, float y1, float radius);
+  void focusRing(float x0, float y0, float x1, float y1, float radius);
+  void controlFill(float x0, float y0, float x1, float y1, float radius, bool bordered, const ElementState& state);
+
+  CommandBuffer* list;
+  const uint32_t* theme;
+  TextMeasure measure;
+  bool touch;
+};
+
+// Disabled colours keep 40 % of their alpha.
+uint32_t dimIfDisabled(uint32_t colour, const ElementState& state);
+
+}  // namespace klu
