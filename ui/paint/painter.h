@@ -25,6 +25,8 @@ class Painter {
   // Cut with a fade at the right edge when wider than the room.
   void textFitted(float x, float y, FontSpec font, const char* text, uint32_t length, float right, uint32_t colour);
   void stringFitted(float x, float y, FontSpec font, const char* text, float right, uint32_t colour);
+  // Up to two lines centred on x, the last on baseline y; returns the lines drawn.
+  unsigned wrappedText(FontSpec font, float x, float y, float maxWidth, const char* text, uint32_t colour);
 
   void shadow(float x0, float y0, float x1, float y1, float radius);
   void focusRing(float x0, float y0, float x1, float y1, float radius);
