@@ -89,11 +89,10 @@ TEST(CpuRenderer, TextRunsAreTheirMeasureBoxesAlignedAndCut) {
   EXPECT_EQ(at(r, 41, 30), 0xFFFFFFFFu);
 }
 
-bool checker(void*, uint32_t id, CpuImage* out) {
+const CpuImage* checker(void*, uint32_t id) {
   static const uint32_t pixels[4] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFF00};
-  if (id != 7) return false;
-  *out = CpuImage{pixels, 2, 2};
-  return true;
+  static const CpuImage image{1, pixels, 2, 2};
+  return id == 7 ? &image : nullptr;
 }
 
 TEST(CpuRenderer, PicturesAreSampledNearestAndUnknownOnesDrawNothing) {
@@ -102,7 +101,7 @@ TEST(CpuRenderer, PicturesAreSampledNearestAndUnknownOnesDrawNothing) {
   l.list.image(10, 10, 20, 20, 8);
   CpuRenderer r;
   r.beginTarget(20, 20, 0x000000FF);
-  r.drawList(l.done(), 0, 0, 1, checker, nullptr);
+  r.drawList(l.done(), 0, 0, 1, 0, checker, nullptr);
   EXPECT_EQ(at(r, 2, 2), 0xFF0000FFu);
   EXPECT_EQ(at(r, 7, 2), 0x00FF00FFu);
   EXPECT_EQ(at(r, 2, 7), 0x0000FFFFu);
