@@ -9,7 +9,7 @@
 #include "support/l10n.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/shortcuts.h"
-#include "ui/paint/icon_pen.h"
+#include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
@@ -21,10 +21,6 @@ namespace {
 constexpr unsigned kLabelFont = 3;
 constexpr unsigned kShortcutFont = 4;
 constexpr float kSeparatorHeight = 9;
-
-// The check and the right chevron of menu rows, in the symbols' 18-unit box.
-constexpr float kCheckMark[] = {3.5f, 9.5f, 7, 13, 14.5f, 5};
-constexpr float kChevronRight[] = {7, 3.5f, 12.5f, 9, 7, 14.5f};
 
 float iconColumn(const View& v) { return v.touch ? 28 : 22; }
 float rowHeight(const View& v) { return v.touch ? 44 : 28; }
@@ -195,8 +191,7 @@ void drawMenus(View& view, const PopupMenu& menu, CommandBuffer* list) {
     p.stringFitted(e.rect.left + iconColumn(view), baseline, labelFont, view.elements.text(e.label), e.rect.right - 10,
                    ink);
     if (r.checked) {
-      IconPen pen = penFor(list, e.rect.left + iconColumn(view) / 2, centreY, 12, 18, ink);
-      pen.polyline(kCheckMark, 3, 2);
+      drawSymbol(list, kSymbolCheck, e.rect.left + iconColumn(view) / 2, centreY, 12, ink);
     }
     const char* shortcut = view.elements.text(e.valueText);
     if (*shortcut) {
@@ -206,8 +201,7 @@ void drawMenus(View& view, const PopupMenu& menu, CommandBuffer* list) {
              c);
     }
     if (opensSubmenu(r)) {
-      IconPen pen = penFor(list, e.rect.right - 12, centreY, 10, 18, ink);
-      pen.polyline(kChevronRight, 3, 1.6f);
+      drawSymbol(list, kSymbolChevronRight, e.rect.right - 12, centreY, 10, ink);
     }
     if (s.focused && !s.disabled) p.focusRing(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 5);
   }

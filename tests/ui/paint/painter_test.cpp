@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/test_support/draw_list_text.h"
-#include "ui/paint/icon_pen.h"
+#include "ui/icons/icon_pen.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 

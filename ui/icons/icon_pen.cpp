@@ -1,4 +1,4 @@
-#include "ui/paint/icon_pen.h"
+#include "ui/icons/icon_pen.h"
 
 #include <algorithm>
 #include <cmath>
