@@ -32,11 +32,19 @@ class Painter {
   void focusRing(float x0, float y0, float x1, float y1, float radius);
   void controlFill(float x0, float y0, float x1, float y1, float radius, bool bordered, const ElementState& state);
 
+  // Push buttons: style 0 primary, 1 secondary, 2 plain, 3 destructive, 4 icon only.
+  float buttonWidth(int style, const char* label, bool hasIcon, bool compact) const;
+  float wrappedButtonHeight(int style, const char* label, float width, unsigned maxLines, bool compact) const;
+  void button(float x0, float y0, float x1, float y1, int style, const char* label, uint8_t icon,
+              const ElementState& state, bool compact);
+
   CommandBuffer* list;
   const uint32_t* theme;
   TextMeasure measure;
   bool touch;
 };
+
+float buttonPadding(int style, bool touch, bool compact);
 
 // Disabled colours keep 40 % of their alpha.
 uint32_t dimIfDisabled(uint32_t colour, const ElementState& state);
