@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/draw/command_buffer.h"
 #include "ui/view/element_list.h"
+#include "ui/view/geometry.h"
 #include "ui/view/text_measure.h"
 #include "ui/view/view.h"
 
@@ -38,6 +41,23 @@ class Painter {
   void button(float x0, float y0, float x1, float y1, int style, const char* label, uint8_t icon,
               const ElementState& state, bool compact);
 
+  // Cards, banners and hints; the texts come already translated, the button
+  // rectangles come back (all zeros when a button is not there).
+  void banner(float x0, float y0, float x1, int kind, const char* message, const char* actionLabel,
+              const ElementState& actionState, const ElementState& closeState, Rect* action, Rect* close);
+  void sheetHeader(float x0, float y0, float x1, const char* title, const ElementState& closeState, Rect* close);
+  void messageCard(float x0, float y0, float x1, float y1, uint8_t icon, const char* title, const char* body,
+                   const char* buttonLabel, const ElementState& buttonState, Rect* button, float extraBottom);
+  float tipCard(float x, float y, float maxWidth, const char* title, const char* text, const ElementState& gotItState,
+                Rect* gotIt, const char* actionLabel, const ElementState& actionState, Rect* action,
+                bool actionIsPrimary, uint8_t actionIcon);
+  float tipCardHeight(float maxWidth, const char* title, const char* text) const;
+  // Words of a hint in secondary text, "{run}" drawn as a Run pill; returns the height.
+  float hintText(float x, float y, float width, const char* text, bool draw);
+  void runPill(float x, float centreY);
+  float runPillWidth() const;
+  void tooltip(float centreX, float topY, const char* text, float minX, float maxX, Rect* box);
+
   CommandBuffer* list;
   const uint32_t* theme;
   TextMeasure measure;
@@ -45,8 +65,12 @@ class Painter {
 };
 
 float buttonPadding(int style, bool touch, bool compact);
+uint32_t bannerColour(const uint32_t* theme, int kind);
+float topBarHeight(bool touch);
 
 // Disabled colours keep 40 % of their alpha.
 uint32_t dimIfDisabled(uint32_t colour, const ElementState& state);
+// A tip card's title lines: at most two, at least one.
+std::vector<std::string> tipTitleLines(const Painter& painter, float maxWidth, const char* title);
 
 }  // namespace klu
