@@ -58,6 +58,25 @@ class Painter {
   float runPillWidth() const;
   void tooltip(float centreX, float topY, const char* text, float minX, float maxX, Rect* box);
 
+  // Form controls.
+  float segmentsWidth(float x, float y, const char* const* labels, unsigned count, Rect* out,
+                      float availableWidth) const;
+  void fitSegmentLabels(const char* const* labels, unsigned count, float width, const char** out, char* buffer,
+                        unsigned bytesPerLabel) const;
+  void segmented(float x, float y, const char* const* labels, unsigned count, int selected, int hovered, int pressed,
+                 bool disabled, int focused, float availableWidth);
+  void iconRow(float x0, float y0, float x1, float y1, const char* label, uint8_t icon, bool showDot,
+               const ElementState& state);
+  float sectionLabel(float x, float y, const char* text);
+  float textField(float x0, float y0, float x1, const char* text, const char* placeholder, const char* error,
+                  const ElementState& state);
+  void toggle(float x, float y, bool on, const ElementState& state);
+  void checkbox(float x, float y, bool checked, const ElementState& state);
+  float dropDownWidth(const char* label) const;
+  void dropDown(float x0, float y0, float x1, float y1, const char* label, const ElementState& state);
+  void slider(float x0, float y0, float x1, float y1, float value, bool fromCentre, const ElementState& state);
+  void waveform(float x0, float y0, float x1, float y1, const float* peaks, unsigned count, float played, bool allDim);
+
   CommandBuffer* list;
   const uint32_t* theme;
   TextMeasure measure;
@@ -66,6 +85,12 @@ class Painter {
 
 float buttonPadding(int style, bool touch, bool compact);
 uint32_t bannerColour(const uint32_t* theme, int kind);
+struct ToggleSize {
+  float width, height;
+};
+ToggleSize toggleSize(bool touch);
+float checkboxSize(bool touch);
+constexpr unsigned kMaxSegments = 16;
 float topBarHeight(bool touch);
 
 // Disabled colours keep 40 % of their alpha.
