@@ -58,6 +58,12 @@ class Painter {
   float runPillWidth() const;
   void tooltip(float centreX, float topY, const char* text, float minX, float maxX, Rect* box);
 
+  // The workspace's panel pieces: tool panels, tool buttons, dividers, colour swatches.
+  void panelFrame(float x0, float y0, float x1, float y1);
+  void toolButton(float x0, float y0, float x1, float y1, uint8_t icon, const ElementState& state);
+  void divider(float x, float y, bool horizontal);
+  void controlBox(float x, float y, float size, uint32_t colour, const ElementState& state);
+
   // Form controls.
   float segmentsWidth(float x, float y, const char* const* labels, unsigned count, Rect* out,
                       float availableWidth) const;
@@ -91,6 +97,8 @@ struct ToggleSize {
 ToggleSize toggleSize(bool touch);
 float checkboxSize(bool touch);
 constexpr unsigned kMaxSegments = 16;
+float toolPanelPadding(bool touch);
+float toolButtonGap(bool touch);
 float topBarHeight(bool touch);
 
 // Disabled colours keep 40 % of their alpha.
