@@ -231,7 +231,7 @@ void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
   clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
   clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
-  float shift = (layer.flags & kLayerFollowsScroll) ? frame.scrollY : 0;
+  float shift = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
   Place at{x, y, scale, layer.offsetX, layer.offsetY - shift};
   for (const CpuRun& run : runs) {
     const Picture* picture = nullptr;

@@ -32,7 +32,7 @@ struct PixelRect {
 // Called once at the frame's custom-draw point with the frame's area in pixels.
 using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip);
 
-enum LayerFlag : int32_t { kLayerFollowsScroll = 2, kLayerPerFrame = 4 };
+enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
 
 struct CpuInstance {
   uint8_t kind;  // 0 box, 1 line, 2 text run, 3 cut text run, 9 picture

@@ -68,5 +68,7 @@ struct KLUFrame {
 namespace klu {
 
 constexpr int kLayerEveryFrame = 4;
+// The renderer shifts a layer with this flag by the frame's vertical scroll.
+constexpr int kLayerFollowsScroll = 2;
 
 }  // namespace klu

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "support/png_image.h"
+#include "tests/shells/test_support/picture_golden.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/menus/popup_menu.h"
@@ -174,23 +174,7 @@ TEST(CpuRendererGolden, PopupMenuInLightAndDarkAtThreeScales) {
     SCOPED_TRACE(c.name);
     int w, h;
     std::vector<uint32_t> pixels = renderMenu(c.dark, c.scale, &w, &h);
-    std::string path = std::string(KELTO_TEST_DATA_DIR) + "/golden/" + c.name;
-    if (std::getenv("KELTO_UPDATE_GOLDEN")) {
-      std::vector<uint8_t> png = klu::encodePng(pixels.data(), w, h);
-      ASSERT_FALSE(png.empty());
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden picture " << path << " (KELTO_UPDATE_GOLDEN=1 makes it)";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::shared_ptr<std::vector<uint32_t>> golden;
-    int gw = 0, gh = 0;
-    ASSERT_TRUE(klu::decodePng(bytes.data(), static_cast<int>(bytes.size()), golden, &gw, &gh));
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    int differing = 0;
-    EXPECT_TRUE(picturesMatch(pixels, *golden, &differing)) << differing << " pixels differ";
+    test::expectPictureGolden(c.name, pixels, w, h);
   }
 }
 

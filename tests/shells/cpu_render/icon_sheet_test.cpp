@@ -1,38 +1,13 @@
 // Every icon, symbol and preset glyph rendered once, to look at and to keep.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "support/png_image.h"
+#include "tests/shells/test_support/picture_golden.h"
 #include "ui/icons/icons.h"
 
 namespace klshell {
 namespace {
-
-void expectPictureGolden(const std::string& name, const std::vector<uint32_t>& pixels, int w, int h) {
-  std::string path = std::string(KELTO_TEST_DATA_DIR) + "/golden/" + name;
-  if (std::getenv("KELTO_UPDATE_GOLDEN")) {
-    std::vector<uint8_t> png = klu::encodePng(pixels.data(), w, h);
-    ASSERT_FALSE(png.empty());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden picture " << path << " (KELTO_UPDATE_GOLDEN=1 makes it)";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::shared_ptr<std::vector<uint32_t>> golden;
-  int gw = 0, gh = 0;
-  ASSERT_TRUE(klu::decodePng(bytes.data(), static_cast<int>(bytes.size()), golden, &gw, &gh));
-  ASSERT_EQ(gw, w);
-  ASSERT_EQ(gh, h);
-  int differing = 0;
-  EXPECT_TRUE(picturesMatch(pixels, *golden, &differing)) << differing << " pixels differ";
-}
 
 TEST(IconSheet, EveryIconSymbolAndGlyph) {
   constexpr float kCell = 40, kSize = 32;
@@ -59,7 +34,7 @@ TEST(IconSheet, EveryIconSymbolAndGlyph) {
   CpuRenderer r;
   ASSERT_TRUE(r.beginTarget(800, 880, 0xFAFBF6FF));
   r.drawList(&frame, 0, 0, 2);
-  expectPictureGolden("icon_sheet_2x.png", r.pixels(), 800, 880);
+  test::expectPictureGolden("icon_sheet_2x.png", r.pixels(), 800, 880);
 }
 
 }  // namespace
