@@ -2,26 +2,14 @@
 // with the draw-list size of each section's layer.
 #include <benchmark/benchmark.h>
 
+#include "bench/counting_allocator.h"
 #include "support/view_generation.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace {
 
-struct Counter {
-  Allocator record{this, &Counter::allocate, &Counter::release};
-  uint64_t calls = 0;
-  static void* allocate(void* user, size_t size, size_t alignment) {
-    ++static_cast<Counter*>(user)->calls;
-    return defaultAllocate(nullptr, size, alignment);
-  }
-  static void release(void* user, void* p, size_t size) {
-    if (p) ++static_cast<Counter*>(user)->calls;
-    defaultFree(nullptr, p, size);
-  }
-};
-
 void BM_KitBoardStill(benchmark::State& state) {
-  Counter counter;
+  CountingAllocator counter;
   klu::KitBoardView kit;
   kit.attach(0, nullptr, &counter.record);
   kit.setSize(800, 900);

@@ -6,23 +6,11 @@
 
 #include <cstdio>
 
+#include "bench/counting_allocator.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/view/view.h"
 
 namespace {
-
-struct Counter {
-  Allocator record{this, &Counter::allocate, &Counter::release};
-  uint64_t calls = 0;
-  static void* allocate(void* user, size_t size, size_t alignment) {
-    ++static_cast<Counter*>(user)->calls;
-    return defaultAllocate(nullptr, size, alignment);
-  }
-  static void release(void* user, void* p, size_t size) {
-    if (p) ++static_cast<Counter*>(user)->calls;
-    defaultFree(nullptr, p, size);
-  }
-};
 
 class GridView : public klu::View {
  public:
@@ -66,7 +54,7 @@ size_t blocks(const Arena& a) {
 }
 
 void BM_StillFrame(benchmark::State& state) {
-  Counter counter;
+  CountingAllocator counter;
   GridView view;
   view.attach(0, nullptr, &counter.record);
   view.setSize(820, 1000);
@@ -85,7 +73,7 @@ void BM_StillFrame(benchmark::State& state) {
 BENCHMARK(BM_StillFrame);
 
 void BM_FrameAfterHover(benchmark::State& state) {
-  Counter counter;
+  CountingAllocator counter;
   GridView view;
   view.attach(0, nullptr, &counter.record);
   view.setSize(820, 1000);

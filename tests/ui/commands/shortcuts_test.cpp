@@ -6,6 +6,7 @@
 
 #include "support/l10n.h"
 #include "ui/account/account_feature.h"
+#include "tests/ui/test_support/test_view.h"
 #include "ui/commands/command_table.h"
 
 namespace klu {
@@ -100,10 +101,7 @@ TEST(ParseShortcut, FailuresNameTheirReason) {
 }
 
 KLUEvent key(int code, uint32_t modifiers, int character = 0, int digit = 0) {
-  KLUEvent e{};
-  e.type = kEventKeyDown;
-  e.keyCode = code;
-  e.modifiers = modifiers;
+  KLUEvent e = test::keyEvent(code, modifiers);
   e.character = character;
   e.digitKey = digit;
   return e;
