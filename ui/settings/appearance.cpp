@@ -7,6 +7,14 @@ namespace {
 // Window thread only, like the views that read them.
 int g_revision = 1;
 int g_appearance = 0;
+int g_pixelSnapZoom = 0;
+int g_pixelGrid = 1;
+
+int* slot(unsigned index) {
+  if (index == kPixelSnapZoom) return &g_pixelSnapZoom;
+  if (index == kPixelGrid) return &g_pixelGrid;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -26,5 +34,20 @@ void setAppearance(int value) {
 }
 
 int appearance() { return g_appearance; }
+
+int value(unsigned index) {
+  int* v = slot(index);
+  return v ? *v : 0;
+}
+
+void setValue(unsigned index, int v) {
+  int* s = slot(index);
+  if (!s) return;
+  if (index == kPixelSnapZoom) v = v != 0;
+  if (index == kPixelGrid && (v < 0 || v > 3)) v = 1;
+  if (*s == v) return;
+  *s = v;
+  ++g_revision;
+}
 
 }  // namespace klu::settings

@@ -13,4 +13,13 @@ bool wantsDark(bool systemIsDark);
 void setAppearance(int appearance);
 int appearance();
 
+// The int values of the settings the canvas reads: index 8 `kelto.pixelSnapZoom`
+// (on/off, default off), index 9 `kelto.pixelGrid` (0 off, 1 "400", 2 "800",
+// 3 "1600", default 1). Other indexes read 0.
+int value(unsigned index);
+// Stores a value (a change moves the revision); unknown indexes are ignored.
+void setValue(unsigned index, int value);
+constexpr unsigned kPixelSnapZoom = 8;
+constexpr unsigned kPixelGrid = 9;
+
 }  // namespace klu::settings

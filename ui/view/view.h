@@ -89,6 +89,8 @@ class View {
   void moveFocus(int direction);
   void focusOrder(Growable<uint32_t>* out) const;
   bool hasModalElement() const;
+  // The first element with that command and tag, or null.
+  const Element* findElement(int command, int tag) const;
 
   // Requests to the shell; each returns its id.
   uint32_t openMenu(const MenuRow* rows, unsigned count, float x, float y);

@@ -54,6 +54,13 @@ bool View::hasModalElement() const {
   return false;
 }
 
+const Element* View::findElement(int command, int tag) const {
+  for (const Element& e : elements) {
+    if (e.command == command && e.tag == tag) return &e;
+  }
+  return nullptr;
+}
+
 void View::focusOrder(Growable<uint32_t>* out) const {
   out->clear();
   uint32_t n = elements.count();
