@@ -263,6 +263,14 @@ const std::vector<std::string>& VM::keyword_names(std::uint32_t constant) {
   return names;
 }
 
+const std::vector<std::uint32_t>& VM::keyword_ids(std::uint32_t constant) {
+  if (keyword_id_cache_.size() <= constant) keyword_id_cache_.resize(std::size_t{constant} + 1);
+  std::vector<std::uint32_t>& ids = keyword_id_cache_[constant];
+  if (!ids.empty()) return ids;
+  for (const std::string& name : keyword_names(constant)) ids.push_back(find_string(name));
+  return ids;
+}
+
 std::uint32_t VM::find_string(std::string_view text) const {
   for (std::size_t i = 0; i < program_->names.size(); ++i)
     if (program_->names[i] == text) return static_cast<std::uint32_t>(i);

@@ -360,6 +360,9 @@ class VM {
 
   // ---- Services for the loop and the engine bindings ----
   const std::vector<std::string>& keyword_names(std::uint32_t constant);
+  // The same names as indices of the program's names (kNoString for one
+  // that is none), which a call compares with its callee's parameters.
+  const std::vector<std::uint32_t>& keyword_ids(std::uint32_t constant);
   std::uint32_t find_string(std::string_view text) const;
   bool is_function_prefix(std::string_view dotted) const;
   // The text of a program string; empty when the index is out of range.
@@ -528,6 +531,7 @@ class VM {
   std::deque<std::vector<std::string>> loop_scratch_;
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
+  std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused

@@ -11,6 +11,7 @@
 #include "script/builtins/number_ops.h"
 #include "script/compiler/opcode.h"
 #include "script/vm/value.h"
+#include "script/vm/value_keys.h"
 
 namespace kelto_script::fast {
 
@@ -343,6 +344,61 @@ KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) 
   if (i < 0) i += count;
   if (i < 0 || i >= static_cast<std::int64_t>(count)) return false;
   copy_fields(*out, items[i]);
+  return true;
+}
+
+// A value a container outside the frame may take or drop as it is: no
+// object, or a static one (persisting and releasing leave both unchanged).
+KELTO_FAST bool plain(const Value& v) {
+  return v.tag != ValueTag::ref || v.object() == nullptr || v.object()->is_static();
+}
+
+// The entry of an int key, or of a str key already hashed, when it sits in
+// its first slot and is that very int or str object; null leaves the
+// lookup to the dict's own walk (which also finds equal keys of other
+// kinds and keys further along).
+KELTO_FAST DictEntry* first_entry(const DictObject* d, const Value& key) {
+  if (d->slot_count == 0) return nullptr;
+  std::uint64_t hash = 0;
+  if (key.tag == ValueTag::integer) {
+    hash = split_mix(key.bits);
+  } else {
+    const HeapObject* o = key.object();
+    if (!o || o->kind != ObjectKind::str) return nullptr;
+    hash = static_cast<const StrObject*>(o)->hash;
+    if (hash == 0) return nullptr;
+  }
+  const std::uint32_t s = d->slots[static_cast<std::uint32_t>(hash) & (d->slot_count - 1)];
+  if (s == 0 || s == kDictTombstone) return nullptr;
+  DictEntry* e = &d->entries[s - 1];
+  if (e->state != 1 || e->key.tag != key.tag || e->key.bits != key.bits) return nullptr;
+  return e;
+}
+
+// list[i] = v at an int index in range (negative from the end), and
+// dict[key] = v over a key already there: false leaves the store to the
+// handler. A container outside the frame keeps and drops only plain
+// values here, as persisting and releasing would leave them.
+KELTO_FAST bool store_item(const Value& container, const Value& key, const Value& v) {
+  HeapObject* o = container.object();
+  if (!o) return false;
+  Value* slot = nullptr;
+  if (o->kind == ObjectKind::list) {
+    if (key.tag != ValueTag::integer) return false;
+    auto* list = static_cast<ListObject*>(o);
+    std::int64_t i = key.as_int();
+    if (i < 0) i += list->count;
+    if (i < 0 || i >= static_cast<std::int64_t>(list->count)) return false;
+    slot = &list->items[i];
+  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
+    DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
+    if (!e) return false;
+    slot = &e->value;
+  } else {
+    return false;
+  }
+  if (o->flags != 0 && !(plain(v) && plain(*slot))) return false;
+  copy_fields(*slot, v);
   return true;
 }
 
