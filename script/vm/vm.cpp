@@ -84,6 +84,11 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   }
   build_constants();
   build_quick_code();
+  for (unsigned c = 0; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    StrObject* s = new_static_str(&ch, 1);
+    if (s) ascii_chars_[c] = Value::from_object(s);
+  }
   for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});

@@ -400,6 +400,10 @@ class VM {
   CallFrame& top_frame() { return frames_.back(); }
   Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
   const std::vector<Value>& constants() const { return constants_; }
+  // The one-char strs of the ASCII characters, made with the VM: a walk
+  // over a str hands these out rather than a new str per char. None where
+  // one could not be made.
+  const Value& ascii_char(unsigned char c) const { return ascii_chars_[c & 0x7F]; }
   // Keyword-name lists the loop makes, kept until the end of frame.
   std::deque<std::vector<std::string>>& loop_scratch() { return loop_scratch_; }
 
@@ -517,6 +521,7 @@ class VM {
   std::vector<Value> constants_;
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
+  Value ascii_chars_[128];
   std::vector<QuickCode> quick_;  // per function
   ValueStack stack_;
   ValueStack locals_;

@@ -624,6 +624,16 @@ L_for_iter_store: {
     more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
   } else if (walked->kind == ObjectKind::dict) {
     more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
+  } else if (walked->kind == ObjectKind::str) {
+    // An ASCII char is one of the VM's own strs; any other is the handler's.
+    const auto* text = static_cast<const StrObject*>(walked);
+    more = iterator->position < text->length;
+    if (more) {
+      const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
+      if (c >= 0x80 || !ascii_char(c).is_ref()) goto generic;
+      fast::copy_fields(item, ascii_char(c));
+      ++iterator->position;
+    }
   } else {
     goto generic;
   }
