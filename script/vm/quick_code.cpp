@@ -221,6 +221,7 @@ class Translator {
       *target = jump_target(inst_[k + 1]);
       return 2;
     }
+
     *dst = to_stack;
     return 1;
   }
@@ -307,6 +308,13 @@ class Translator {
           return 2;
         }
         if (const std::size_t taken = match_store_index(k, in)) return taken;
+        // x pushed and kept in a temporary, as a chained comparison does.
+        if (joins(k + 1, Opcode::dup) && joins(k + 2, Opcode::store_local)) {
+          in->op = QuickOp::load_local_copy;
+          in->a = u8;
+          in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
+          return 3;
+        }
         in->op = QuickOp::load_local;
         in->a = u8;
         return 1;

@@ -30,6 +30,16 @@ namespace {
   return vm.dict_get(dict, key, out);
 }
 
+enum class Stored { yes, general, out_of_memory };
+
+// container[key] = v: the quick cases, then any key of a dict.
+KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, const Value& v) {
+  if (fast::store_item(container, key, v)) return Stored::yes;
+  DictObject* dict = as_dict_object(container);
+  if (!dict || dict->is_set()) return Stored::general;
+  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+}
+
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
@@ -421,6 +431,11 @@ L_load_local:
   fast::copy_fields(*sp, locals[ip->a]);
   ++sp;
   KELTO_NEXT();
+L_load_local_copy:
+  fast::copy_fields(*sp, locals[ip->a]);
+  fast::copy_fields(locals[ip->d], locals[ip->a]);
+  ++sp;
+  KELTO_NEXT();
 L_store_local:
   --sp;
   fast::copy_fields(locals[ip->a], *sp);
@@ -439,27 +454,26 @@ L_store_global: {
   --sp;
   KELTO_NEXT();
 }
+// value, container, key: a list item at an int index in range, or any
+// key of a dict; the rest is the handler's.
 L_store_index_ll:
-  if (!fast::store_item(locals[ip->a], locals[ip->d], sp[-1])) goto generic;
-  --sp;
-  KELTO_NEXT();
-L_store_index_lk:
-  if (!fast::store_item(locals[ip->a], constants[ip->b], sp[-1])) goto generic;
-  --sp;
-  KELTO_NEXT();
-L_store_index: {
-  // value, container, key: a list item or a dict key already there; a dict
-  // stores any other key; the rest is the handler's.
-  if (fast::store_item(sp[-2], sp[-1], sp[-3])) {
-    sp -= 3;
-    KELTO_NEXT();
+  switch (store_into(*this, locals[ip->a], locals[ip->d], sp[-1])) {
+    case Stored::yes: --sp; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
   }
-  DictObject* dict = as_dict_object(sp[-2]);
-  if (!dict || dict->is_set()) goto generic;
-  if (!dict_store(dict, sp[-1], sp[-3])) goto out_of_memory;
-  sp -= 3;
-  KELTO_NEXT();
-}
+L_store_index_lk:
+  switch (store_into(*this, locals[ip->a], constants[ip->b], sp[-1])) {
+    case Stored::yes: --sp; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
+  }
+L_store_index:
+  switch (store_into(*this, sp[-2], sp[-1], sp[-3])) {
+    case Stored::yes: sp -= 3; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
+  }
 L_fill: {
   auto* list = static_cast<ListObject*>(object_of_kind(sp[-2 - ip->a], ObjectKind::list));
   if (list && fast::append_in_place(list, sp[-1])) {
@@ -663,6 +677,12 @@ L_call: {
       sp -= 2;
       fast::set_int(sp, n);
       ++sp;
+      KELTO_NEXT();
+    }
+    if ((builtin == kBuiltinAbs || builtin == kBuiltinMin || builtin == kBuiltinMax) &&
+        fast::number_builtin(builtin == kBuiltinAbs, builtin == kBuiltinMin, callee_slot + 1, argc,
+                             callee_slot)) {
+      sp = callee_slot + 1;
       KELTO_NEXT();
     }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {

@@ -347,6 +347,48 @@ KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) 
   return true;
 }
 
+// abs() of an int or a float, and min() or max() of two ints or floats (a
+// mix when the int converts exactly): the first of equals wins, and a NaN
+// beside anything orders as neither, as the builtins have it. False leaves
+// the call to the builtin.
+KELTO_FAST bool number_builtin(bool is_abs, bool below, const Value* args, std::uint32_t argc,
+                               Value* out) {
+  if (is_abs) {
+    if (argc != 1) return false;
+    if (args[0].tag == ValueTag::floating) {
+      set_float(out, __builtin_fabs(args[0].as_float()));
+      return true;
+    }
+    if (args[0].tag != ValueTag::integer || args[0].as_int() == INT64_MIN) return false;
+    set_int(out, args[0].as_int() < 0 ? -args[0].as_int() : args[0].as_int());
+    return true;
+  }
+  if (argc != 2) return false;
+  const Value& a = args[0];
+  const Value& b = args[1];
+  bool second = false;
+  if (tag_pair(a.tag, b.tag) == kIntInt) {
+    second = below ? b.as_int() < a.as_int() : b.as_int() > a.as_int();
+  } else {
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    const auto exact = [](const Value& v, double* d) {
+      if (v.tag == ValueTag::floating) {
+        *d = v.as_float();
+        return true;
+      }
+      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
+      *d = static_cast<double>(v.as_int());
+      return true;
+    };
+    double x = 0.0;
+    double y = 0.0;
+    if (!exact(a, &x) || !exact(b, &y)) return false;
+    second = below ? y < x : y > x;
+  }
+  copy_fields(*out, second ? b : a);
+  return true;
+}
+
 // A value a container outside the frame may take or drop as it is: no
 // object, or a static one (persisting and releasing leave both unchanged).
 KELTO_FAST bool plain(const Value& v) {
