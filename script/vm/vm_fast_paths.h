@@ -126,6 +126,19 @@ constexpr bool has_float_form(Opcode op) {
          op == Opcode::divide || is_order(op);
 }
 
+// A float, or an int that converts to a double exactly (|i| <= 2^53), as
+// the double it orders as.
+KELTO_FAST bool exact_double(const Value& v, double* d) {
+  constexpr std::int64_t kExact = std::int64_t{1} << 53;
+  if (v.tag == ValueTag::floating) {
+    *d = v.as_float();
+    return true;
+  }
+  if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
+  *d = static_cast<double>(v.as_int());
+  return true;
+}
+
 // Two numbers of which one is a float (or both): IEEE arithmetic and order.
 // An int beside a float orders exactly as doubles only while the int
 // converts exactly (|i| <= 2^53); larger ones, like a zero divisor, are left
@@ -135,20 +148,10 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   if constexpr (!has_float_form(kOp)) {
     return false;
   } else if constexpr (is_order(kOp)) {
-    constexpr std::int64_t kExact = std::int64_t{1} << 53;
-    const auto exact = [](const Value& v, double* d) {
-      if (v.tag == ValueTag::floating) {
-        *d = v.as_float();
-        return true;
-      }
-      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
-      *d = static_cast<double>(v.as_int());
-      return true;
-    };
     double x = 0.0;
     double y = 0.0;
-    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact(a, &x) ||
-        !exact(b, &y))
+    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact_double(a, &x) ||
+        !exact_double(b, &y))
       return false;
     set_bool(out, order_of<kOp>(x, y));
     return true;
@@ -370,19 +373,9 @@ KELTO_FAST bool number_builtin(bool is_abs, bool below, const Value* args, std::
   if (tag_pair(a.tag, b.tag) == kIntInt) {
     second = below ? b.as_int() < a.as_int() : b.as_int() > a.as_int();
   } else {
-    constexpr std::int64_t kExact = std::int64_t{1} << 53;
-    const auto exact = [](const Value& v, double* d) {
-      if (v.tag == ValueTag::floating) {
-        *d = v.as_float();
-        return true;
-      }
-      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
-      *d = static_cast<double>(v.as_int());
-      return true;
-    };
     double x = 0.0;
     double y = 0.0;
-    if (!exact(a, &x) || !exact(b, &y)) return false;
+    if (!exact_double(a, &x) || !exact_double(b, &y)) return false;
     second = below ? y < x : y > x;
   }
   copy_fields(*out, second ? b : a);
