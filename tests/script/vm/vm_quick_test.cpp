@@ -277,7 +277,7 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "    return r\n"
       "def chars(i, j):\n"
       "    out = []\n"
-      "    for ch in 'ab\\u00e9 c' * i:\n"
+      "    for ch in 'ab\xc3\xa9 c' * i:\n"
       "        out.append(ch)\n"
       "        out.append(ch is 'a')\n"
       "    return out, VALS[j] in TABLE, VALS[j] not in {'ab': 1, 64: 2, 1: 3}\n";
