@@ -5,48 +5,25 @@
 // within twice the cost of abs.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "engine/runtime/project_build.h"
-#include "tests/engine/core/test_platform.h"
+#include "bench/bench_game.h"
 
 namespace {
 
 constexpr int kCalls = 10000;
 
-void discardLine(void*, const char*, const char*, uint32_t) {}
-
-struct Run {
-  TestPlatform platform;
-  std::unique_ptr<kelto_script::CompiledProject> project;
-  std::unique_ptr<Engine> engine;
-  ~Run() { engine.reset(); }
-};
-
 void runCalls(benchmark::State& state, const char* expression) {
   const std::string source = "def update():\n    for i in range(" + std::to_string(kCalls) + "):\n        x = " +
                              expression + "\n";
-  Run run;
-  std::string error;
-  run.project = kelto_script::compile_project({{"main", source}}, &error, nullptr, "");
-  if (!run.project) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  run.project->runtime->set_output_sink(&discardLine, nullptr);
-  run.engine = std::make_unique<Engine>(&run.platform);
-  run.engine->setRuntime(run.project->runtime.get());
-  const InputSnapshot input{};
-  run.engine->start();
-  run.engine->update(input, nullptr);
+  BenchGame run;
+  if (!run.start(state, source, 2)) return;
   int64_t scripts = 0;
   for (auto _ : state) {
-    run.engine->update(input, nullptr);
+    run.frame();
     scripts += run.engine->phaseTimes.scripts;
   }
-  if (run.engine->runtimeFailed) state.SkipWithError(run.engine->runtimeFailure.message);
+  run.failed(state);
   state.counters["ns_per_call"] =
       benchmark::Counter(double(scripts) * 1000.0 / kCalls, benchmark::Counter::kAvgIterations);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host/engine_host.h"
+#include "engine/world/entity.h"
 #include "script/vm/host.h"
 #include "script/vm/value.h"
 
@@ -52,6 +54,19 @@ inline int32_t truncated_int32(double d) {
 // generation in word 3.
 inline uint64_t call_site_entity(const NativeIds& ids) {
   return uint64_t{static_cast<uint32_t>(ids[1])} | uint64_t{static_cast<uint32_t>(ids[3])} << 32;
+}
+
+// The builtin component of a method's call-site entity in one of the
+// World's component maps, or null (a stale handle finds none).
+template <class Components>
+typename Components::mapped_type* site_component(Components& components, const NativeIds& ids) {
+  auto found = components.find(Entity::fromBits(call_site_entity(ids)));
+  return found == components.end() ? nullptr : &found->second;
+}
+
+inline CallOutcome call_refused(std::string* message, const char* text) {
+  *message = text;
+  return CallOutcome::failed;
 }
 
 // A module function name that the names table lists and the module does not

@@ -20,12 +20,9 @@ uint32_t frames_arg(const NativeCall& call) {
 
 CallOutcome EngineHost::run_camera_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
                                           Value* out, std::string* message) {
-  auto found = world_.cameras().find(Entity::fromBits(call_site_entity(ids)));
-  if (found == world_.cameras().end() || !is_alive(call_site_entity(ids))) {
-    *message = "entity has no camera";
-    return CallOutcome::failed;
-  }
-  CameraComponent& camera = found->second;
+  CameraComponent* found = site_component(world_.cameras(), ids);
+  if (!found) return call_refused(message, "entity has no camera");
+  CameraComponent& camera = *found;
   *out = Value{};
   if (name == "shake") {
     camera.shakeStrength = static_cast<float>(call_number(call, 0));

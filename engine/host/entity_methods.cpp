@@ -21,11 +21,6 @@ constexpr std::string_view kTweenKeywords[] = {"x", "y", "rotation", "sx", "sy",
 
 CallOutcome taken(bool ok) { return ok ? CallOutcome::succeeded : CallOutcome::failed; }
 
-CallOutcome refused(std::string* message, std::string text) {
-  *message = std::move(text);
-  return CallOutcome::failed;
-}
-
 const Value* keyword(const NativeCall& call, std::string_view name) { return call.args.find_keyword(name); }
 
 }  // namespace
@@ -176,7 +171,10 @@ CallOutcome EngineHost::run_list_cancel(uint8_t owner, std::string_view name, co
   }
   const std::string_view text = str_text(call.args.positional[0]);
   const int property = animatable_property(text);
-  if (property < 0) return refused(message, "cannot cancel '" + std::string(text) + "'");
+  if (property < 0) {
+    *message = "cannot cancel '" + std::string(text) + "'";
+    return CallOutcome::failed;
+  }
   if (tweens) world_.cancelTweens(e, static_cast<uint8_t>(property));
   else world_.cancelOscillations(e, static_cast<uint8_t>(property));
   return CallOutcome::succeeded;

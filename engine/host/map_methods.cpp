@@ -62,12 +62,9 @@ int64_t wrapped(int64_t at, uint16_t cells, bool wrap) {
 
 CallOutcome EngineHost::run_map_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
                                        Value* out, std::string* message) {
-  auto found = world_.gridMaps().find(Entity::fromBits(call_site_entity(ids)));
-  if (found == world_.gridMaps().end() || !is_alive(call_site_entity(ids))) {
-    *message = "entity has no map";
-    return CallOutcome::failed;
-  }
-  GridMapComponent& map = found->second;
+  GridMapComponent* found = site_component(world_.gridMaps(), ids);
+  if (!found) return call_refused(message, "entity has no map");
+  GridMapComponent& map = *found;
   *out = Value{};
   bool ok = true;
   if (name == "things") ok = map_things(map, out, message);

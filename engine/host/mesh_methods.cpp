@@ -6,12 +6,9 @@ namespace kelto_script {
 
 CallOutcome EngineHost::run_mesh_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
                                         Value* out, std::string* message) {
-  auto found = world_.meshes().find(Entity::fromBits(call_site_entity(ids)));
-  if (found == world_.meshes().end() || !is_alive(call_site_entity(ids))) {
-    *message = "entity has no mesh";
-    return CallOutcome::failed;
-  }
-  MeshComponent& mesh = found->second;
+  MeshComponent* found = site_component(world_.meshes(), ids);
+  if (!found) return call_refused(message, "entity has no mesh");
+  MeshComponent& mesh = *found;
   *out = Value{};
   if (name == "count") {
     *out = Value::from_int(static_cast<int64_t>(mesh.vertices.size()));
@@ -19,10 +16,8 @@ CallOutcome EngineHost::run_mesh_method(std::string_view name, const NativeIds& 
   }
   if (name != "set_vertex") return CallOutcome::passed_on;
   const Value& index = call_positional(call, 0);
-  if (!index.is_int() || index.as_int() < 0 || static_cast<uint64_t>(index.as_int()) >= mesh.vertices.size()) {
-    *message = "vertex index out of range";
-    return CallOutcome::failed;
-  }
+  if (!index.is_int() || index.as_int() < 0 || static_cast<uint64_t>(index.as_int()) >= mesh.vertices.size())
+    return call_refused(message, "vertex index out of range");
   MeshVertex& v = mesh.vertices[static_cast<size_t>(index.as_int())];
   const auto number = [&](uint32_t i) { return static_cast<float>(call_number(call, i)); };
   v.x = number(1);

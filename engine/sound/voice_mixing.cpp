@@ -66,10 +66,11 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
     const float f = float(fraction);
     out[2 * i] += (a[0] + f * (b[0] - a[0])) * leftGain;
     out[2 * i + 1] += (a[right] + f * (b[right] - a[right])) * rightGain;
+    // s lies in [0.25, 5): the cast truncates it as trunc would, without a library call.
     const double s = double(f) + double(pitch);
-    const double whole = std::trunc(s);
-    position += size_t(whole);
-    fraction = s - whole;
+    const size_t whole = size_t(s);
+    position += whole;
+    fraction = s - double(whole);
   }
   voice.position = uint32_t(std::min<size_t>(position, UINT32_MAX));
   voice.fraction = float(fraction);

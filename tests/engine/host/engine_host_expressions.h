@@ -3,12 +3,19 @@
 // value or the failure's message.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tests/engine/host/engine_host_test_support.h"
 
 namespace kelto_script::testing {
+
+// An expression and what it must answer: its repr, or "fail: " and the message.
+struct ExpressionCase {
+  const char* expression;
+  const char* want;
+};
 
 class HostExpressions : public HostRun {
  protected:
@@ -30,6 +37,16 @@ class HostExpressions : public HostRun {
     std::vector<std::string> out;
     for (size_t i = 0; i < expressions.size(); ++i) out.push_back(result(i));
     return out;
+  }
+  // Runs every case through `run` (results, or a reading of the test's own)
+  // and compares each answer.
+  template <class Run>
+  void expect_cases(std::span<const ExpressionCase> cases, Run run) {
+    std::vector<std::string> expressions;
+    for (const ExpressionCase& c : cases) expressions.push_back(c.expression);
+    const std::vector<std::string> got = run(expressions);
+    ASSERT_EQ(got.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].want) << cases[i].expression;
   }
 };
 

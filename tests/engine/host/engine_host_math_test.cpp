@@ -95,13 +95,8 @@ TEST_F(HostMath, EveryFunctionAgreesWithPythonsMathModule) {
   for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], (*want)[i]) << expressions[i];
 }
 
-struct Case {
-  const char* expression;
-  const char* want;
-};
-
 TEST_F(HostMath, TheEnginesOwnAnswersAndFailures) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       {"math.floor(1e300)", "fail: cannot convert this float to an integer: it is beyond 64 bits"},
       {"math.ceil(-1e19)", "fail: cannot convert this float to an integer: it is beyond 64 bits"},
       {"math.trunc(math.inf)", "fail: cannot convert this float to an integer: it is beyond 64 bits"},
@@ -130,10 +125,7 @@ TEST_F(HostMath, TheEnginesOwnAnswersAndFailures) {
       {"math.isclose(1.0, 2.0, rel_tol=-1, abs_tol=-1)", "True"},
       {"math.isclose(1.0, 3.0, rel_tol=-0.1, abs_tol=-1)", "False"},
   };
-  std::vector<std::string> expressions;
-  for (const Case& c : cases) expressions.push_back(c.expression);
-  const std::vector<std::string> got = results(expressions);
-  for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], cases[i].want) << expressions[i];
+  expect_cases(cases, [&](const std::vector<std::string>& e) { return results(e); });
 }
 
 }  // namespace

@@ -118,13 +118,8 @@ TEST_F(HostStruct, UnpackAgreesWithPythonWhereValuesFitIn32Bits) {
   }
 }
 
-struct Case {
-  const char* expression;
-  const char* want;
-};
-
 TEST_F(HostStruct, TheEnginesOwnReadingsAndFailures) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       {"struct.calcsize('<ihb')", "7"},
       {"struct.calcsize('@ihb')", "7"},
       {"struct.calcsize('')", "0"},
@@ -161,10 +156,7 @@ TEST_F(HostStruct, TheEnginesOwnReadingsAndFailures) {
       {"struct.calcsize('99999999999999999999999q')", "fail: struct repeat count is beyond 32 bits"},
       {"struct.pack('999999i', 1)", "fail: struct.pack has fewer values than the format needs"},
   };
-  std::vector<std::string> expressions;
-  for (const Case& c : cases) expressions.push_back(c.expression);
-  const std::vector<std::string> got = packed(expressions);
-  for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], cases[i].want) << expressions[i];
+  expect_cases(cases, [&](const std::vector<std::string>& e) { return packed(e); });
 }
 
 }  // namespace

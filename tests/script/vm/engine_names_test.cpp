@@ -182,8 +182,8 @@ TEST(EngineNames, FlagsAppearOnlyWhereStated) {
   }
   EXPECT_EQ(hidden, 2);
   EXPECT_EQ(write_only, 3);
-  EXPECT_EQ(any_args, 2);
-  EXPECT_EQ(open_keywords, 3);
+  EXPECT_EQ(any_args, 4);  // world.all, all, tween, animate
+  EXPECT_EQ(open_keywords, 2);
 }
 
 TEST(EngineNames, FindAnswersGlobalsOnly) {
