@@ -50,8 +50,26 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
     voice.position = uint32_t(position);
     return;
   }
+  // Interpolated frames. Each step adds the pitch to the fraction taken as a
+  // float; when the pitch and the fraction are whole multiples of 2^-24
+  // every fraction on the way is such a multiple below 1, so the float holds
+  // it exactly and frame i sits at fraction + i * pitch, also exactly: the
+  // frames then need not wait for one another.
+  const auto whole24 = [](double x) { return std::floor(x * 16777216.0) == x * 16777216.0; };
+  const bool exact = whole24(pitch) && whole24(voice.fraction);
+  int64_t base = int64_t(position);  // the position is base + the whole part of the step sum
+  double start = voice.fraction;
+  int first = 0;
   double fraction = voice.fraction;
   for (int i = 0; i < frames; ++i) {
+    double t = 0;
+    size_t whole = 0;
+    if (exact) {
+      t = start + double(i - first) * double(pitch);
+      whole = size_t(t);
+      position = size_t(base + int64_t(whole));
+      fraction = t - double(whole);
+    }
     if (position >= length) {
       if (!voice.loop) {
         voice.finished = 1;
@@ -59,6 +77,11 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
         break;
       }
       position %= length;
+      if (exact) {
+        base = int64_t(position);
+        start = fraction;
+        first = i;
+      }
     }
     const size_t next = position + 1 < length ? position + 1 : (voice.loop ? 0 : position);
     const float* a = samples + position * channels;
@@ -66,11 +89,18 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
     const float f = float(fraction);
     out[2 * i] += (a[0] + f * (b[0] - a[0])) * leftGain;
     out[2 * i + 1] += (a[right] + f * (b[right] - a[right])) * rightGain;
+    if (exact) continue;
     // s lies in [0.25, 5): the cast truncates it as trunc would, without a library call.
     const double s = double(f) + double(pitch);
-    const size_t whole = size_t(s);
-    position += whole;
-    fraction = s - double(whole);
+    const size_t step = size_t(s);
+    position += step;
+    fraction = s - double(step);
+  }
+  if (exact && !voice.finished) {
+    const double t = start + double(frames - first) * double(pitch);
+    const size_t whole = size_t(t);
+    position = size_t(base + int64_t(whole));
+    fraction = t - double(whole);
   }
   voice.position = uint32_t(std::min<size_t>(position, UINT32_MAX));
   voice.fraction = float(fraction);

@@ -1,6 +1,7 @@
 // One sound voice mixed into a stereo block: gains of the equal-power pan,
 // the delay's untouched frames, pitch by copying or interpolating, and the
 // ends of looping and finishing voices.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -116,6 +117,58 @@ TEST(VoiceMixing, PitchOutsideItsRangeIsClampedAndNaNPlaysAtOne) {
     std::vector<float> out(2 * 1470, 0.0f);
     mixSoundVoice(v, sound, out.data(), 1470);
     EXPECT_EQ(v.position, c.position);
+  }
+}
+
+// The interpolated steps one frame after another, as the mixer documents
+// them, for mono sounds: what the mixer must give whatever way it takes.
+void referenceMix(SoundComponent& v, const SoundData& sound, float* out, int frames, float gain) {
+  const size_t length = sound.samples.size();
+  size_t position = v.position;
+  double fraction = v.fraction;
+  for (int i = 0; i < frames; ++i) {
+    if (position >= length) {
+      if (!v.loop) {
+        v.finished = 1;
+        fraction = 0;
+        break;
+      }
+      position %= length;
+    }
+    const size_t next = position + 1 < length ? position + 1 : (v.loop ? 0 : position);
+    const float f = float(fraction);
+    const float a = sound.samples[position], b = sound.samples[next];
+    out[2 * i] += (a + f * (b - a)) * gain;
+    const double step = double(f) + double(std::clamp(v.pitch, 0.25f, 4.0f));
+    position += size_t(std::trunc(step));
+    fraction = step - std::trunc(step);
+  }
+  v.position = uint32_t(position);
+  v.fraction = float(fraction);
+}
+
+TEST(VoiceMixing, EveryPitchStepsAsTheFrameByFrameRuleDoes) {
+  SoundData sound = ramp(3000);
+  for (float& x : sound.samples) x = std::sin(x * 0.37f);
+  for (float pitch : {0.3f, 0.333333f, 0.5f, 0.75f, 1.1f, 1.37f, 2.5f, 3.999f, 0.2500001f}) {
+    for (uint8_t loop : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << pitch << " loop " << int(loop));
+      SoundComponent mixed = voiceAt(-1);
+      mixed.pitch = pitch;
+      mixed.loop = loop;
+      SoundComponent reference = mixed;
+      std::vector<float> got(2 * 1470), want(2 * 1470);
+      for (int block = 0; block < 4; ++block) {
+        std::fill(got.begin(), got.end(), 0.0f);
+        std::fill(want.begin(), want.end(), 0.0f);
+        mixSoundVoice(mixed, sound, got.data(), 1470);
+        referenceMix(reference, sound, want.data(), 1470, 1.0f);
+        ASSERT_EQ(got, want) << "block " << block;
+        ASSERT_EQ(mixed.position, reference.position);
+        ASSERT_EQ(mixed.fraction, reference.fraction);
+        ASSERT_EQ(mixed.finished, reference.finished);
+      }
+    }
   }
 }
 
