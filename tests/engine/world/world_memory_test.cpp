@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define KELTO_COUNTS_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELTO_COUNTS_WITH_ASAN 1
+#endif
+#endif
+
+#if defined(KELTO_COUNTS_WITH_ASAN)
 // The address sanitizer's count of the bytes it has handed out.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -24,7 +32,7 @@ using world_test::give;
 
 // Bytes handed out by the allocator and not yet given back.
 uint64_t allocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELTO_COUNTS_WITH_ASAN)
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
