@@ -47,6 +47,29 @@ float unit_interval(double x) { return static_cast<float>(x >= 1.0 ? 1.0 : x > 0
 
 }  // namespace
 
+bool EngineHost::is_component_family(uint8_t family) {
+  switch (family) {
+    case kScopeSound:
+    case kScopeMusic:
+    case kScopeCamera:
+    case kScopeText:
+    case kScopeGridBody:
+    case kScopeGridMap:
+    case kScopeMesh: return true;
+    default: return false;
+  }
+}
+
+bool EngineHost::component_entity(const NativeIds& ids, Entity* out, std::string* message) {
+  const Entity e{static_cast<uint32_t>(ids[1]), static_cast<uint32_t>(ids[3])};
+  if (!is_alive(e.bits())) {
+    *message = "entity no longer exists";
+    return false;
+  }
+  *out = e;
+  return true;
+}
+
 bool EngineHost::read_plain_global(std::string_view name, Value* out) {
   int width = 0;
   int height = 0;
@@ -92,6 +115,17 @@ bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* o
       else return false;
       return true;
     }
+    case kScopeSound:
+    case kScopeMusic:
+    case kScopeCamera:
+    case kScopeText:
+    case kScopeGridBody:
+    case kScopeGridMap:
+    case kScopeMesh: {
+      Entity e;
+      if (!component_entity(ids, &e, message)) return false;
+      return read_component_attribute(e, row.owner, row.name, out, message);
+    }
     case kScopeGlobal:
     case kScopeSpriteAnimation:
     case kScopeFloatBuffer:
@@ -119,6 +153,11 @@ bool EngineHost::write_global(const NativeIds& ids, std::int32_t member, const V
       return false;
     }
     return true;
+  }
+  if (is_component_family(row.owner)) {
+    Entity e;
+    if (!component_entity(ids, &e, message)) return false;
+    return write_component_attribute(e, row.owner, row.name, value, message);
   }
   if (row.owner != kScopeGlobal) return false;
   if (row.name == "render.enabled") {

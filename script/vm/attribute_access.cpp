@@ -316,8 +316,13 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
   if (value.is_bool() || as_dict_object(value)) {
     if (host->set_component(handle, name, value, &refusal)) return true;
   }
+  // Only numbers (alone or in a dict) can break the engine's 32-bit rule;
+  // any other refusal the host explains is a bad value.
   std::string pending;
-  if (host->take_pending(&pending)) return fail_with(vm, failure, kFailOverflow, std::move(pending));
+  if (host->take_pending(&pending)) {
+    const bool numeric = value.is_number() || as_dict_object(value);
+    return fail_with(vm, failure, numeric ? kFailOverflow : kFailValue, std::move(pending));
+  }
   if (refusal.empty()) refusal = "cannot set '" + name + "' on an entity";
   return fail_with(vm, failure, kFailAttribute, std::move(refusal));
 }
@@ -359,9 +364,11 @@ bool write_component_field(VM& vm, const ComponentObject* view, const std::strin
     missing = "no field '" + name + "' on this component";
   }
   if (!host) return fail_with(vm, failure, kFailAttribute, std::move(missing));
-  // A value out of the field's range is an overflow, not a missing field.
+  // A number out of the field's range is an overflow, a value of the wrong
+  // kind a type error; neither is a missing field.
   std::string pending;
-  if (host->take_pending(&pending)) return fail_with(vm, failure, kFailOverflow, std::move(pending));
+  if (host->take_pending(&pending))
+    return fail_with(vm, failure, value.is_number() ? kFailOverflow : kFailType, std::move(pending));
   print_missing_field(host, view->entity, component, name);
   return fail_with(vm, failure, kFailAttribute, std::move(missing));
 }

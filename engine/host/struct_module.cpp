@@ -1,0 +1,13 @@
+// The script's struct module: packing values into bytes and back.
+#include "engine/host/engine_host.h"
+
+namespace kelto_script {
+
+bool EngineHost::run_struct(std::string_view name, const NativeCall& call, Value* out,
+                            std::string* message) {
+  (void)call;
+  (void)out;
+  return not_in_engine_message(name, message);
+}
+
+}  // namespace kelto_script
