@@ -2,7 +2,11 @@
 // Engine on the test platform, the runtime and the engine host): update()
 // moves every entity through world.all(...), at 10,000 and 50,000 entities.
 // Reported per frame: the Engine's own phase times in microseconds and the
-// whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000.
+// whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000. The
+// attribute game reads and writes x, y, rotation, color and a component
+// field of every entity (ten accesses each); the host-call game makes one
+// builtin value per entity. Their scripts' time per access and per host
+// call is reported as ns_per_access and ns_per_host_call (goal: 30 ns).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/host/engine_host.h"
 #include "engine/runtime/project_build.h"
 #include "tests/engine/core/test_platform.h"
 
@@ -45,6 +50,30 @@ std::string componentGame(int64_t count) {
          "        e.y = e.y + m.dy\n";
 }
 
+// Five reads and five writes per entity: x, y, rotation, color and a field.
+constexpr int kAccessesPerEntity = 10;
+
+std::string attributeGame(int64_t count) {
+  return "component Spin:\n  speed: float\n" +
+         spawning(count, ", Spin={'speed': 2.0}") +
+         "def update():\n"
+         "    for e in world.all('Spin'):\n"
+         "        s = e.Spin\n"
+         "        e.x = e.x + 1\n"
+         "        e.y = e.y + 0.5\n"
+         "        e.rotation = e.rotation + s.speed\n"
+         "        e.color = e.color\n"
+         "        s.speed = 2.0\n";
+}
+
+// One builtin constructor call per entity.
+std::string hostCallGame(int64_t count) {
+  return spawning(count, "") +
+         "def update():\n"
+         "    for e in world.all():\n"
+         "        v = Vector2(1, 2)\n";
+}
+
 struct Run {
   TestPlatform platform;
   std::unique_ptr<kelto_script::CompiledProject> project;
@@ -52,7 +81,7 @@ struct Run {
   ~Run() { engine.reset(); }
 };
 
-void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
+void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int accessesPerEntity = 0) {
   Run run;
   std::string error;
   run.project = kelto_script::compile_project({{"main", makeGame(state.range(0))}}, &error,
@@ -74,8 +103,10 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
     return;
   }
   EnginePhaseTimes sum;
+  uint64_t hostCalls = 0;
   for (auto _ : state) {
     run.engine->update(input, nullptr);
+    if (const kelto_script::EngineHost* host = run.project->runtime->host()) hostCalls += host->builtin_call_count();
     const EnginePhaseTimes& t = run.engine->phaseTimes;
     sum.motion += t.motion;
     sum.scripts += t.scripts;
@@ -95,12 +126,21 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
   state.counters["audio_us"] = perFrame(sum.audio);
   state.counters["frame_us"] = perFrame(sum.wholeFrame);
   state.counters["entities"] = double(run.engine->world.liveCount());
+  const double scriptsNs = 1000.0 * double(sum.scripts);
+  if (accessesPerEntity > 0)
+    state.counters["ns_per_access"] =
+        scriptsNs / (double(state.iterations()) * double(run.engine->world.liveCount()) * accessesPerEntity);
+  if (hostCalls > 0) state.counters["ns_per_host_call"] = scriptsNs / double(hostCalls);
 }
 
 void BM_FramePositions(benchmark::State& state) { runFrames(state, &plainGame); }
 void BM_FrameComponent(benchmark::State& state) { runFrames(state, &componentGame); }
+void BM_FrameAttributes(benchmark::State& state) { runFrames(state, &attributeGame, kAccessesPerEntity); }
+void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame); }
 
 BENCHMARK(BM_FramePositions)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAttributes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHostCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

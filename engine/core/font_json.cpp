@@ -14,10 +14,11 @@ int16_t low16(double number) {
 }
 
 // Runs `member` for each key of the object at the scanner until its "}" or
-// the end; stops when a round consumes nothing.
+// the end; stops when a round consumes nothing. The opening "{" is stepped
+// over when it is there: a file that lacks it is read all the same.
 template <class Member>
 void readObject(klu::JsonScanner& s, Member&& member) {
-  if (!s.expect('{')) return;
+  s.expect('{');
   while (true) {
     s.skipBlanks();
     if (s.atEnd()) return;

@@ -60,9 +60,22 @@ const EngineName* row_of(const VM& vm, std::int32_t row) {
 }
 
 // "<row>.<name>" for the messages about a native's members.
-std::string member_text(const VM& vm, std::int32_t row, std::string_view name) {
-  const EngineName* entry = row_of(vm, row);
+// A button object names its device row (a1) and its button (a0): it reads
+// as "input.keyboard.space", not as its type row.
+std::string member_text(const VM& vm, const NativeObject* native, std::string_view name) {
+  const EngineName* entry = row_of(vm, native->id);
   std::string text(entry ? entry->name : std::string_view("?"));
+  const EngineName* device = native->id == vm.engine_types().button ? row_of(vm, native->a1) : nullptr;
+  if (device) {
+    const std::uint8_t scope = device->value_type;
+    const std::string_view button = scope == kScopeKeyboard ? key_name(native->a0)
+                                    : scope == kScopeMouse  ? mouse_button_name(native->a0)
+                                                            : gamepad_button_name(native->a0);
+    text = std::string(device->name);
+    if (scope == kScopeGamepad) text += "[" + decimal_text(native->a2) + "]";
+    text += '.';
+    text += button;
+  }
   text += '.';
   text += name;
   return text;
@@ -172,7 +185,7 @@ Read read_native(VM& vm, const NativeObject* native, const std::string& name, Va
   const int member = names.member(row, name);
   const auto not_found = [&] {
     return failed(vm, failure, kFailAttribute,
-                  "the engine has no '" + member_text(vm, row, name) + "'");
+                  "the engine has no '" + member_text(vm, native, name) + "'");
   };
   if (member < 0) {
     const EngineName* entry = row_of(vm, row);
@@ -330,7 +343,7 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
 bool write_native(VM& vm, const NativeObject* native, const std::string& name, const Value& value,
                   VM::Failure* failure) {
   const int member = vm.engine_names().member(native->id, name);
-  const std::string member_name = member_text(vm, native->id, name);
+  const std::string member_name = member_text(vm, native, name);
   const std::string refused = "cannot set '" + member_name + "'";
   if (member < 0) return fail_with(vm, failure, kFailAttribute, refused);
   if ((vm.engine_names().rows()[static_cast<std::size_t>(member)].flags & kWritable) == 0) {
