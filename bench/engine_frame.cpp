@@ -9,6 +9,7 @@
 // call is reported as ns_per_access and ns_per_host_call (goal: 30 ns).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,7 +82,15 @@ struct Run {
   ~Run() { engine.reset(); }
 };
 
-void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int accessesPerEntity = 0) {
+// This thread's CPU time: shared machines stretch the wall clock.
+int64_t threadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int accessesPerEntity = 0,
+               bool countHostCalls = false) {
   Run run;
   std::string error;
   run.project = kelto_script::compile_project({{"main", makeGame(state.range(0))}}, &error,
@@ -104,8 +113,11 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int ac
   }
   EnginePhaseTimes sum;
   uint64_t hostCalls = 0;
+  int64_t cpuNs = 0;
   for (auto _ : state) {
+    const int64_t cpuStart = threadCpuNs();
     run.engine->update(input, nullptr);
+    cpuNs += threadCpuNs() - cpuStart;
     if (const kelto_script::EngineHost* host = run.project->runtime->host()) hostCalls += host->builtin_call_count();
     const EnginePhaseTimes& t = run.engine->phaseTimes;
     sum.motion += t.motion;
@@ -126,17 +138,20 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int ac
   state.counters["audio_us"] = perFrame(sum.audio);
   state.counters["frame_us"] = perFrame(sum.wholeFrame);
   state.counters["entities"] = double(run.engine->world.liveCount());
-  const double scriptsNs = 1000.0 * double(sum.scripts);
+  // The scripts' share of the frame's CPU time, by their share of its wall time.
+  const double scriptsCpuNs =
+      sum.wholeFrame > 0 ? double(cpuNs) * double(sum.scripts) / double(sum.wholeFrame) : 0.0;
+  state.counters["frame_cpu_us"] = benchmark::Counter(double(cpuNs) / 1000.0, benchmark::Counter::kAvgIterations);
   if (accessesPerEntity > 0)
     state.counters["ns_per_access"] =
-        scriptsNs / (double(state.iterations()) * double(run.engine->world.liveCount()) * accessesPerEntity);
-  if (hostCalls > 0) state.counters["ns_per_host_call"] = scriptsNs / double(hostCalls);
+        scriptsCpuNs / (double(state.iterations()) * double(run.engine->world.liveCount()) * accessesPerEntity);
+  if (countHostCalls && hostCalls > 0) state.counters["ns_per_host_call"] = scriptsCpuNs / double(hostCalls);
 }
 
 void BM_FramePositions(benchmark::State& state) { runFrames(state, &plainGame); }
 void BM_FrameComponent(benchmark::State& state) { runFrames(state, &componentGame); }
 void BM_FrameAttributes(benchmark::State& state) { runFrames(state, &attributeGame, kAccessesPerEntity); }
-void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame); }
+void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame, 0, true); }
 
 BENCHMARK(BM_FramePositions)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

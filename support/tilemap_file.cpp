@@ -158,33 +158,13 @@ void Reader::pair(int16_t& first, int16_t& second) {
   if (!s_.atEnd()) ++s_.pos;
 }
 
-// An object's members: `member` reads the value of each key; the loop stops
-// at "}", the end, or a round that read nothing.
-template <class Member>
-void members(JsonScanner& s, Member&& member) {
-  s.expect('{');
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd()) return;
-    if (*s.pos == '}') {
-      ++s.pos;
-      return;
-    }
-    const char* before = s.pos;
-    member();
-    s.skipBlanks();
-    s.expect(',');
-    if (s.pos == before) return;
-  }
-}
-
 bool Reader::cell(TilemapFileCell& cell) {
   const char* before = s_.pos;
   if (peek() != '{') {
     skip();
     return s_.pos != before;
   }
-  members(s_, [&] {
+  klu::forEachMember(s_, [&] {
     const std::string key = string();
     s_.expect(':');
     if (key == "r") cell.row = low16(number());
@@ -213,7 +193,7 @@ void Reader::cells(TilemapFile& file) {
 }
 
 void Reader::kind(TilemapFileKind& kind) {
-  members(s_, [&] {
+  klu::forEachMember(s_, [&] {
     const std::string key = string();
     s_.expect(':');
     if (key == "name") kind.name = string();
@@ -224,7 +204,7 @@ void Reader::kind(TilemapFileKind& kind) {
 }
 
 void Reader::thing(TilemapFileThing& thing) {
-  members(s_, [&] {
+  klu::forEachMember(s_, [&] {
     const std::string key = string();
     s_.expect(':');
     if (key == "name") thing.kind = string();
@@ -265,7 +245,7 @@ bool Reader::property(TilemapFileProperty& p) {
   if (c == '{') {
     bool row = false;
     bool column = false;
-    members(s_, [&] {
+    klu::forEachMember(s_, [&] {
       const std::string key = string();
       s_.expect(':');
       const char v = peek();
@@ -353,15 +333,7 @@ void Reader::list(TilemapFile& file, bool things) {
 
 TilemapFile Reader::read() {
   TilemapFile file;
-  s_.expect('{');
-  while (true) {
-    s_.skipBlanks();
-    if (s_.atEnd()) break;
-    if (*s_.pos == '}') {
-      ++s_.pos;
-      break;
-    }
-    const char* before = s_.pos;
+  klu::forEachMember(s_, [&] {
     const std::string key = string();
     s_.expect(':');
     if (key == "version") file.version = int32Of(number());
@@ -373,10 +345,7 @@ TilemapFile Reader::read() {
     else if (key == "kinds") list(file, false);
     else if (key == "things") list(file, true);
     else skip();
-    s_.skipBlanks();
-    s_.expect(',');
-    if (s_.pos == before) break;
-  }
+  });
   file.refusal = refusal_;
   const uint64_t room = uint64_t{static_cast<uint16_t>(file.rows)} * static_cast<uint16_t>(file.columns);
   if (file.refusal.empty() && file.cells.size() > room)

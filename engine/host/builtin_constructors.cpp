@@ -81,9 +81,12 @@ bool EngineHost::make_camera(std::string_view name, const VM::CallArgs& args, Va
 
 bool EngineHost::make_buffer(std::string_view name, const VM::CallArgs& args, Value* out,
                              std::string* message) {
-  uint32_t capacity = kDefaultBufferCapacity;
-  if (args.count > 0 && args.positional[0].is_int() && args.positional[0].as_int() != 0)
-    capacity = static_cast<uint32_t>(args.positional[0].as_int());
+  // The capacity is a positive count: an int whose low 32 bits are 0 gets
+  // the default like any other value.
+  uint32_t capacity = args.count > 0 && args.positional[0].is_int()
+                          ? static_cast<uint32_t>(args.positional[0].as_int())
+                          : 0;
+  if (capacity == 0) capacity = kDefaultBufferCapacity;
   // A negative capacity wraps to a count of more than 2^31 slots: it is
   // refused by its size like any other that cannot be held.
   const uint64_t size = sizeof(BufferHeader) + 4ull * capacity;

@@ -100,6 +100,11 @@ bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* o
   ++builtin_calls_;
   if (!valid_row(names_, member)) return false;
   const EngineName& row = names_.rows()[static_cast<size_t>(member)];
+  if (is_component_family(row.owner)) {
+    Entity e;
+    if (!component_entity(ids, &e, message)) return false;
+    return read_component_attribute(e, row.owner, row.name, out, message);
+  }
   switch (row.owner) {
     case kScopeTileHit:
       if (row.name == "row") *out = Value::from_int(ids[1]);
@@ -114,17 +119,6 @@ bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* o
       else if (row.name == "intensity") *out = Value::from_float32(effect->intensity);
       else return false;
       return true;
-    }
-    case kScopeSound:
-    case kScopeMusic:
-    case kScopeCamera:
-    case kScopeText:
-    case kScopeGridBody:
-    case kScopeGridMap:
-    case kScopeMesh: {
-      Entity e;
-      if (!component_entity(ids, &e, message)) return false;
-      return read_component_attribute(e, row.owner, row.name, out, message);
     }
     case kScopeGlobal:
     case kScopeSpriteAnimation:

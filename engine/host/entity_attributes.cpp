@@ -167,7 +167,8 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
 }
 
 bool EngineHost::assign_parent(Entity e, const Value& value) {
-  if (value.is_none()) {
+  // The null entity is the script's None.
+  if (value.is_none() || (value.is_entity() && value.entity_handle() == 0)) {
     world_.detach(e);
     return true;
   }

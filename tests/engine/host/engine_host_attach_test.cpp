@@ -92,6 +92,9 @@ TEST_F(HostAttach, ParentAssignmentsSayWhyTheyAreRefused) {
   world.destroy(gone);
   EXPECT_EQ(failure_of("f", {ent(a), ent(gone)}), "cannot set 'parent': that entity no longer exists");
   EXPECT_EQ(failure_of("g", {ent(a)}), "cannot set 'parent' on an entity");
+  EXPECT_TRUE(call("f", {ent(b), Value::from_entity(0)}).ok());
+  EXPECT_TRUE(world.parentOf(b.index).isNull());
+  EXPECT_TRUE(call("f", {ent(b), ent(a)}).ok());
   EXPECT_TRUE(call("h", {ent(a)}).ok());
   EXPECT_TRUE(call("h", {ent(b)}).ok());
   EXPECT_TRUE(world.parentOf(b.index).isNull());

@@ -80,7 +80,8 @@ TEST_F(HostValues, CameraAndBuffersHaveTheirDefaults) {
   };
   const Case cases[] = {
       {"FloatBuffer()", 64}, {"FloatBuffer(0)", 64}, {"FloatBuffer(3)", 3},
-      {"IntBuffer(2.5)", 64}, {"IntBuffer(10)", 10}, {"IntBuffer('a')", 64},
+      {"IntBuffer(2.5)", 64}, {"IntBuffer(10)", 10}, {"IntBuffer('a')", 64}, {"IntBuffer(1 << 32)", 64},
+      {"FloatBuffer((1 << 32) + 5)", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
