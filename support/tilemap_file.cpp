@@ -58,6 +58,25 @@ class Reader {
   void thing(TilemapFileThing& thing);
   void props(TilemapFileThing& thing);
   bool property(TilemapFileProperty& p);
+  // The elements of a list (or the members of "props") after `open`: each
+  // read by `element` until `close` (passed), the end, an element that says
+  // stop, or a round that consumed nothing; "," between them is optional.
+  template <class Element>
+  void elements(char open, char close, Element&& element) {
+    if (!s_.expect(open)) return;
+    while (true) {
+      const char c = peek();
+      if (c == '\0') return;
+      if (c == close) {
+        ++s_.pos;
+        return;
+      }
+      const char* before = s_.pos;
+      if (!element()) return;
+      s_.expect(',');
+      if (s_.pos == before) return;
+    }
+  }
   // Stops the reading: the file holds more than one map may.
   void refuse(std::string reason) {
     if (refusal_.empty()) refusal_ = std::move(reason);
@@ -177,19 +196,12 @@ bool Reader::cell(TilemapFileCell& cell) {
 }
 
 void Reader::cells(TilemapFile& file) {
-  if (!s_.expect('[')) return;
-  while (true) {
-    const char c = peek();
-    if (c == '\0') return;
-    if (c == ']') {
-      ++s_.pos;
-      return;
-    }
+  elements('[', ']', [&] {
     TilemapFileCell one;
-    if (!cell(one)) return;
+    if (!cell(one)) return false;
     file.cells.push_back(one);
-    s_.expect(',');
-  }
+    return true;
+  });
 }
 
 void Reader::kind(TilemapFileKind& kind) {
@@ -272,49 +284,32 @@ void Reader::props(TilemapFileThing& thing) {
     skip();
     return;
   }
-  ++s_.pos;
-  while (true) {
-    const char c = peek();
-    if (c == '\0') return;
-    if (c == '}') {
-      ++s_.pos;
-      return;
-    }
-    const char* before = s_.pos;
+  elements('{', '}', [&] {
     TilemapFileProperty p;
     p.key = string();
     s_.expect(':');
     const bool accepted = property(p);
-    s_.expect(',');
     bool repeated = false;
     for (const TilemapFileProperty& q : thing.props) repeated = repeated || q.key == p.key;
     if (accepted && !p.key.empty() && !repeated) {
-      if (!bounded(thing.props, kTilemapMaxProperties, "properties in one thing")) return;
+      if (!bounded(thing.props, kTilemapMaxProperties, "properties in one thing")) return false;
       thing.props.push_back(std::move(p));
     }
-    if (s_.pos == before) return;
-  }
+    return true;
+  });
 }
 
 void Reader::list(TilemapFile& file, bool things) {
-  if (!s_.expect('[')) return;
-  while (true) {
-    const char c = peek();
-    if (c == '\0') return;
-    if (c == ']') {
-      ++s_.pos;
-      return;
-    }
-    const char* before = s_.pos;
-    if (c != '{') {
+  elements('[', ']', [&] {
+    if (peek() != '{') {
       skip();
     } else if (things) {
       TilemapFileThing t;
       thing(t);
-      if (!refusal_.empty()) return;
+      if (!refusal_.empty()) return false;
       const uint32_t place = uint32_t{static_cast<uint16_t>(t.row)} << 16 | static_cast<uint16_t>(t.column);
       if (!t.kind.empty() && !thingPlaces_.count(place)) {
-        if (!bounded(file.things, kTilemapMaxThings, "things")) return;
+        if (!bounded(file.things, kTilemapMaxThings, "things")) return false;
         thingPlaces_.insert(place);
         file.things.push_back(std::move(t));
       }
@@ -322,13 +317,12 @@ void Reader::list(TilemapFile& file, bool things) {
       TilemapFileKind k;
       kind(k);
       if (!k.name.empty()) {
-        if (!bounded(file.kinds, kTilemapMaxKinds, "kinds")) return;
+        if (!bounded(file.kinds, kTilemapMaxKinds, "kinds")) return false;
         file.kinds.push_back(std::move(k));
       }
     }
-    s_.expect(',');
-    if (s_.pos == before) return;
-  }
+    return true;
+  });
 }
 
 TilemapFile Reader::read() {
