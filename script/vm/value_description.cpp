@@ -125,6 +125,11 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
       out += ')';
       return;
     case ValueTag::entity:
+      // The null entity is what scripts get for "no entity": it reads as None.
+      if (v.entity_handle() == 0) {
+        out += "None";
+        return;
+      }
       out += "<entity ";
       out += decimal_text(v.entity_slot());
       out += '>';
