@@ -385,6 +385,15 @@ bool VM::get_attribute(const Value& object, const std::string& name, Value* out,
   return read_value(*this, object, name, out, failure);
 }
 
+bool VM::probe_attribute(const Value& object, const std::string& name, Value* out,
+                         Failure* failure) {
+  const bool outer = probing_;
+  probing_ = true;
+  const bool found = get_attribute(object, name, out, failure);
+  probing_ = outer;
+  return found;
+}
+
 bool VM::set_attribute(const Value& object, const std::string& name, const Value& value,
                        Failure* failure) {
   if (object.is_entity()) return write_entity(*this, object, name, value, failure);
@@ -406,7 +415,7 @@ bool VM::set_attribute(const Value& object, const std::string& name, const Value
     }
   }
   return fail_with(*this, failure, kFailAttribute,
-                   "cannot set '" + name + "' on " + value_text(object));
+                   "cannot set '" + name + "' on " + quoted_text(object));
 }
 
 }  // namespace kelto_script
