@@ -1,7 +1,6 @@
 // The str methods' entry point with its keyword rules, and the methods that
 // search and test text: find, index, count, startswith, the is* tests,
 // partition and format. Positions are code points; searches run on bytes.
-#include "script/builtins/text_search.h"
 #include "script/builtins/str_methods.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "script/builtins/builtin_checks.h"
+#include "script/builtins/text_search.h"
 #include "script/syntax/char_classes.h"
 #include "script/builtins/methods.h"
 #include "script/builtins/methods_call.h"
