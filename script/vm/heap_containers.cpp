@@ -12,6 +12,10 @@ namespace kelto_script {
 
 namespace {
 
+// Steps one comparison of two keys of one hash costs: such keys are
+// containers, each compared item by item.
+constexpr std::uint64_t kStepsPerKeyComparison = 4;
+
 void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persistent) {
   if (count > UINT64_MAX / size) return nullptr;
   return heap.allocate(count * size, persistent);
@@ -39,7 +43,7 @@ std::int64_t find_entry(const VM& vm, const DictObject* dict, const Value& key,
       break;
     }
   }
-  if (compared > 1) vm.spend_steps(compared);
+  if (compared > 1) vm.spend_steps(kStepsPerKeyComparison * compared);
   return found;
 }
 
@@ -135,7 +139,7 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
     // stops (fail_store tells the caller why).
     if (++compared > 1) {
       if (steps_spent()) return false;
-      spend_steps(1);
+      spend_steps(kStepsPerKeyComparison);
     }
     if (keys_equal(e.key, key)) {
       if (dict->persistent()) release(e.value);

@@ -87,7 +87,9 @@ std::string decimal_text(std::int64_t n) {
 }
 
 std::size_t VM::text_room() const {
-  const std::uint64_t room = heap_.room();
+  // The text and the str made of it are held at once, and a growing text
+  // holds its old buffer while it moves to a larger one.
+  const std::uint64_t room = heap_.room() / 4;
   return room < SIZE_MAX ? static_cast<std::size_t>(room) + 1 : SIZE_MAX;
 }
 
@@ -105,16 +107,25 @@ void VM::append_value_text(std::string& out, const Value& v, bool quoted, std::s
   if (out.size() > limit) out.resize(limit);
 }
 
+namespace {
+
+// Texts this short are written whole even when the budget is spent, so the
+// console and the tests still see small values as they are; make_str still
+// refuses them when the budget cannot hold them.
+constexpr std::size_t kAlwaysWrittenText = 1 << 16;
+
+}  // namespace
+
 std::string VM::value_text(const Value& v) {
   if (v.is_int()) return decimal_text(v.as_int());
   std::string out;
-  append_value_text(out, v, false, text_room());
+  append_value_text(out, v, false, std::max(text_room(), kAlwaysWrittenText));
   return out;
 }
 
 std::string VM::value_repr(const Value& v) {
   std::string out;
-  append_value_text(out, v, true, text_room());
+  append_value_text(out, v, true, std::max(text_room(), kAlwaysWrittenText));
   return out;
 }
 

@@ -365,7 +365,8 @@ bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count,
 }
 
 bool VM::make_str(const char* data, std::size_t length, Value* out, Failure* failure) {
-  StrObject* str = length <= UINT32_MAX
+  // A text that reached text_room() was cut there: it never becomes a str.
+  StrObject* str = length <= UINT32_MAX && length < text_room()
                        ? new_str_object(data, static_cast<std::uint32_t>(length), false)
                        : nullptr;
   if (!str) {

@@ -154,7 +154,7 @@ TEST(DiagnosticMessage, MessagesKeepTheirArgumentsBytes) {
 }
 
 TEST(Diagnostic, WarningsAreExactlyTheListedCodes) {
-  const std::vector<int> warnings = {3, 33, 35, 56, 59, 60, 61};
+  const std::vector<int> warnings = {3, 33, 35, 56, 59, 60, 61, 65};
   for (int code = -600; code <= 600; ++code) {
     const bool listed = std::find(warnings.begin(), warnings.end(), code) != warnings.end();
     EXPECT_EQ(is_warning(static_cast<DiagnosticCode>(code)), listed) << code;

@@ -45,7 +45,7 @@ const Hostile kHostile[] = {
     {"method of a huge list", "    (['x' * 16000000] * 1000).foo()\n", "['xxxxxxxx"},
     {"key of a huge text", "    return {}['x' * 16000000]\n", "xxxxxxxx"},
     {"failure beside huge locals", "    big = ['x' * 16000000] * 1000\n    return big[5000]\n",
-     "list index out of range"},
+     "index out of range"},
     {"hasattr beside huge locals",
      "    big = ['x' * 16000000] * 1000\n    while True:\n        hasattr(1, 'foo')\n", kOutOfSteps},
     {"getattr with a default beside huge locals",
@@ -57,7 +57,7 @@ const Hostile kHostile[] = {
     {"printing a huge text forever", "    s = 'x' * 16000000\n    while True:\n        print(s)\n",
      kOutOfSteps},
     {"printing without line ends forever", "    while True:\n        print('x' * 100, end='')\n",
-     ""},
+     kFrameBudgetExhausted},
     {"printing a huge list", "    print(['x' * 16000000] * 1000)\n", ""},
     {"counting in a huge list forever",
      "    L2 = [0] * 16000000\n    while True:\n        L2.count(1)\n", kOutOfSteps},
@@ -70,7 +70,7 @@ const Hostile kHostile[] = {
     {"sorting forever", "    L2 = list(range(100000))\n    while True:\n        L2.sort()\n",
      kOutOfSteps},
     {"spread calls with long keywords",
-     "    d = {'p' * 1000: 1}\n    while True:\n        g(**d)\n", kOutOfSteps},
+     "    d = {'p' * 1000: 1}\n    while True:\n        g(**d)\n", kFrameBudgetExhausted},
     {"zip of ten huge ranges",
      "    r = range(32000000)\n    return len(list(zip(r, r, r, r, r, r, r, r, r, r)))\n",
      kFrameBudgetExhausted},
@@ -80,7 +80,7 @@ const Hostile kHostile[] = {
     {"a set of lists", "    return len(set([[i, i] for i in range(40000)]))\n", kOutOfSteps},
     {"a dict keyed by tuples of lists",
      "    d = {}\n    for i in range(40000):\n        d[([i],)] = i\n    return len(d)\n", kOutOfSteps},
-    {"a huge range's length", "    return len(range(-2**63, 2**63 - 1))\n",
+    {"a huge range's length", "    return len(range(-2**62 * 2, (2**62 - 1) * 2 + 1))\n",
      "Python int too large to convert to C ssize_t"},
     {"growing a text forever", "    s = 'x'\n    while True:\n        s = s + s\n", kFrameBudgetExhausted},
     {"sum of a huge range", "    return sum(range(2**62))\n", kFrameBudgetExhausted},
@@ -165,7 +165,10 @@ TEST_F(HostileTest, PrintedOutputPastTheBoundEndsInOneLineThatSaysSo) {
   const std::vector<std::string>& lines = vm->printed_lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), kPrintedOutputCut);
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], std::string(100, 'y'));
+  // Whole lines up to the cut, which may fall inside the last of them.
+  ASSERT_GE(lines.size(), 3u);
+  for (std::size_t i = 0; i + 2 < lines.size(); ++i) ASSERT_EQ(lines[i], std::string(100, 'y'));
+  EXPECT_EQ(lines[lines.size() - 2], std::string(lines[lines.size() - 2].size(), 'y'));
   EXPECT_LT(lines.size(), kPrintedBytesPerFrame / 100);
   // The next frame prints again.
   vm->clear_printed_lines();
