@@ -43,7 +43,7 @@ struct RunCost {
 // Sanitized builds run many times slower than the program does: their time
 // bounds are scaled by this.
 #ifdef KELTO_TEST_SANITIZED
-inline constexpr double kSlowdown = 20;
+inline constexpr double kSlowdown = 40;
 #else
 inline constexpr double kSlowdown = 1;
 #endif
