@@ -405,6 +405,19 @@ bool VM::get_attribute(const Value& object, const std::string& name, Value* out,
   return read_value(*this, object, name, out, failure);
 }
 
+bool VM::probe_attribute(const Value& object, const std::string& name, Value* out,
+                         Failure* failure) {
+  // A probe costs about as much as a hundred instructions, found or not;
+  // the loop's next check fails once the budget is spent.
+  constexpr std::uint64_t kProbeSteps = 128;
+  spend_steps(kProbeSteps);
+  const bool outer = probing_;
+  probing_ = true;
+  const bool found = get_attribute(object, name, out, failure);
+  probing_ = outer;
+  return found;
+}
+
 bool VM::set_attribute(const Value& object, const std::string& name, const Value& value,
                        Failure* failure) {
   if (object.is_entity()) return write_entity(*this, object, name, value, failure);
@@ -426,7 +439,7 @@ bool VM::set_attribute(const Value& object, const std::string& name, const Value
     }
   }
   return fail_with(*this, failure, kFailAttribute,
-                   "cannot set '" + name + "' on " + value_text(object));
+                   "cannot set '" + name + "' on " + quoted_text(object));
 }
 
 }  // namespace kelto_script

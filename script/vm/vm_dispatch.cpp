@@ -450,7 +450,7 @@ L_load_global: {
 L_store_global: {
   Value* slot = global_slots_[ip->b];
   if (!slot) goto generic;
-  store_in_global(slot, sp[-1]);
+  if (!store_in_global(slot, sp[-1])) goto out_of_memory;
   --sp;
   KELTO_NEXT();
 }
@@ -824,7 +824,7 @@ finish: {
 // An allocation of the running instruction failed.
 out_of_memory:
   KELTO_LEAVE();
-  fail(failure, kFailMemory, kFrameBudgetExhausted);
+  fail_store(failure);
   return result;
 
 // The state is in the frames and the stack: the exact loop takes over.
