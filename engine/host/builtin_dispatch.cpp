@@ -3,6 +3,7 @@
 // name and receiver; and the script's log.
 #include <cstdio>
 
+#include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
 
@@ -31,8 +32,7 @@ const bool* taken(CallOutcome outcome) {
 }  // namespace
 
 bool EngineHost::not_in_engine_message(std::string_view name, std::string* message) {
-  *message = std::string(name) + " is not part of the engine yet";
-  return false;
+  return unknown_engine_name(name, message);
 }
 
 bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,

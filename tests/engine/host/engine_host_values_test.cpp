@@ -236,7 +236,7 @@ TEST_F(HostValues, ConversionsFollowTheirRules) {
   EXPECT_EQ(EngineHost::float_arg_or(keywords, 1, "a", "c", 9), 9.0f);
   std::string message;
   EXPECT_FALSE(EngineHost::not_in_engine_message("draw.blob", &message));
-  EXPECT_EQ(message, "draw.blob is not part of the engine yet");
+  EXPECT_EQ(message, "the engine has no 'draw.blob'");
 }
 
 }  // namespace
