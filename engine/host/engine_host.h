@@ -143,26 +143,7 @@ class EngineHost final : public Host {
   // A colour from a Vector2, a Color value or a list or tuple of numbers;
   // false (outputs unchanged) for anything else.
   bool color_from_value(const Value& value, float& red, float& green, float& blue, float& alpha);
-  // ---- Script modules (each in its own file) ----
-  bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
-  bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
-  bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  bool run_random(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  bool run_struct(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  CallOutcome run_entity_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                                Value* out, std::string* message);
-  // `cancel` of an entity's tweens (owner 20) or animations (owner 21).
-  CallOutcome run_list_cancel(uint8_t owner, std::string_view name, const NativeIds& ids,
-                              const NativeCall& call, Value* out, std::string* message);
-  // `ids` is the call site: the target entity's slot index in word 1, its
-  // generation in word 3.
-  CallOutcome run_map_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                             Value* out, std::string* message);
-  CallOutcome run_mesh_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                              Value* out, std::string* message);
-  CallOutcome run_camera_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                                Value* out, std::string* message);
-  CallOutcome run_net(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  // ---- Script modules (each in its own file; their entry points are below) ----
   bool read_net_global(std::string_view name, Value* out, std::string* message);
   // One step of the script's random generator, and a draw in [0, n) for n >= 1.
   uint32_t next_random();
