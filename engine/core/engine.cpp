@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/storage_json.h"
+#include "engine/sound/soundfont.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ Engine::Engine(EnginePlatform* platform_) : platform(platform_) {
 Engine::~Engine() {
   shutdown();
   decoders.clear();
+  SoundFont::close(generalMidi);
   if (current == this) setCurrentEngine(nullptr);
 }
 
@@ -94,6 +96,9 @@ void Engine::start() {
   if (platform) platform->whiteImage(&whiteImage);
   if (immediateCommands.capacity() < kImmediateCommandsReserve) immediateCommands.reserve(kImmediateCommandsReserve);
   if (!platform) return;
+  // A large bank would stall the frame that first plays MIDI music, so it is
+  // loaded with the run.
+  generalMidiSoundFont();
   std::string text;
   platform->readStorage(&text);
   if (!text.empty()) readStoredValues(text, world.storedValues());

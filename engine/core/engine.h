@@ -37,6 +37,8 @@ struct EnginePhaseTimes {
   int64_t render = 0;
 };
 
+class SoundFont;
+
 constexpr uint32_t kEngineFps = 30;
 constexpr int kAudioFramesPerUpdate = 1470;  // 44100 Hz at 30 frames a second
 constexpr size_t kImmediateCommandsReserve = 2048;
@@ -82,6 +84,11 @@ class Engine {
   KlMusicDecoder* findMusic(Entity entity);
   // True when the entity had a decoder, which is deleted.
   bool closeMusic(Entity entity);
+  // "GeneralUser_GS.sf2" loaded once per Engine; null while the platform has
+  // none that loads (asked again on the next call).
+  SoundFont* generalMidiSoundFont();
+  // "instruments/%03d" with ".sf3", else ".sf2"; the caller owns the result.
+  SoundFont* instrumentSoundFont(unsigned program);
 
   // --- Audio ------------------------------------------------------------------------
   // Overwrites `frames` stereo frames of out with the frame's mix.
@@ -115,6 +122,7 @@ class Engine {
   std::unordered_map<uint64_t, MusicAsset> musicFiles;
   std::unordered_map<uint64_t, Font> fonts;
   std::unordered_map<uint64_t, std::unique_ptr<KlMusicDecoder>> decoders;  // by Entity::bits()
+  SoundFont* generalMidi = nullptr;  // owned; closed with the Engine
   NetSession network;
   DrawBuckets drawBuckets;
   std::vector<Matrix4> worldMatrices;

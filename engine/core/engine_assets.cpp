@@ -2,6 +2,7 @@
 // music files and fonts by name id. Each file is asked for at most once per
 // run; a missing one is cached as empty.
 #include "engine/core/engine.h"
+#include "engine/sound/wav.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ const Sound* Engine::sound(uint64_t nameId) {
   made.nameId = nameId;
   // A file the reader rejects leaves the sound silent, as a missing one does.
   withFile(platform, nameText(nameId) + ".wav",
-           [&](const char* bytes, size_t size) { made.data.readWav(bytes, size); });
+           [&](const char* bytes, size_t size) { klu::sound::readWav(made.data, bytes, size); });
   return &sounds.emplace(nameId, std::move(made)).first->second;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/sound/sound.h"
 
 void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, int frames) {
-  if (voice.finished || sound.samples.empty() || sound.channels <= 0) return;
+  if (voice.finished || sound.samples.empty() || sound.channels == 0) return;
   const size_t channels = size_t(sound.channels);
   const size_t length = sound.samples.size() / channels;
   if (length == 0) return;
