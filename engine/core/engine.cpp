@@ -96,9 +96,6 @@ void Engine::start() {
   if (platform) platform->whiteImage(&whiteImage);
   if (immediateCommands.capacity() < kImmediateCommandsReserve) immediateCommands.reserve(kImmediateCommandsReserve);
   if (!platform) return;
-  // A large bank would stall the frame that first plays MIDI music, so it is
-  // loaded with the run.
-  generalMidiSoundFont();
   std::string text;
   platform->readStorage(&text);
   if (!text.empty()) readStoredValues(text, world.storedValues());

@@ -74,6 +74,9 @@ MusicAsset* Engine::musicAsset(uint64_t nameId) {
     asset.kind = s.kind;
     break;
   }
+  // The bank is loaded when the run first names MIDI music, not on the frame
+  // that starts playing it; a run without MIDI never reads it.
+  if (asset.kind == kMusicMidi && !asset.bytes.empty()) generalMidiSoundFont();
   return &musicFiles.emplace(nameId, std::move(asset)).first->second;
 }
 

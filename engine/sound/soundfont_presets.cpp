@@ -186,6 +186,8 @@ void finish(Zone& z, const SoundFontSampleHeader& h, size_t count) {
   r.tune += h.pitchCorrection;
   r.sampleRate = h.sampleRate;
   r.end = end > 0 && end < int64_t(count) ? uint32_t(end + 1) : uint32_t(count);
+  // An empty sample (a compressed one that could not be read) plays nothing.
+  if (h.end <= h.start) r.end = r.offset;
   // A voice never starts past its end, so it never reads outside the samples.
   r.offset = std::min(r.offset, r.end);
 }

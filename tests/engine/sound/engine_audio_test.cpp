@@ -7,13 +7,14 @@
 
 #include "engine/core/engine.h"
 #include "tests/engine/core/test_platform.h"
+#include "tests/engine/sound/test_decoder.h"
 
 namespace {
 
 constexpr float kHalfPower = 0.70710677f;  // cos(pi / 4)
 
 // A decoder of a constant frame (1, 1) for `length` frames.
-struct ConstantDecoder : KlMusicDecoder {
+struct ConstantDecoder : TestDecoderBase {
   int length;
   int at = 0;
   int rewinds = 0;
@@ -28,7 +29,6 @@ struct ConstantDecoder : KlMusicDecoder {
     at = 0;
     ++rewinds;
   }
-  void setLooping(bool) override {}
 };
 
 struct Mix {
