@@ -29,6 +29,17 @@ bool segmentQuad(float x1, float y1, float x2, float y2, float width, float* xs,
 
 const float kWhite[4] = {1, 1, 1, 1};
 
+// The quad of a local rectangle with its texture rectangle, one colour on all four corners.
+EngineDrawCommand rectangle(const Matrix4& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                            float v1, const float* color) {
+  EngineDrawCommand q;
+  q.vertices[0] = at(m, x0, y0, u0, v0, color);
+  q.vertices[1] = at(m, x1, y0, u1, v0, color);
+  q.vertices[2] = at(m, x1, y1, u1, v1, color);
+  q.vertices[3] = at(m, x0, y1, u0, v1, color);
+  return q;
+}
+
 // One code point of UTF-8 text: a sequence cut by the end uses what is there.
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
   const uint8_t b = uint8_t(s[i++]);
@@ -78,12 +89,7 @@ void Engine::drawSprite(const Sprite& s, const Matrix4& m) {
   if (s.flipX & 1) std::swap(u0, u1);
   if (s.flipY & 1) std::swap(v0, v1);
   const float x0 = -s.pivot[0], y0 = -s.pivot[1], x1 = sw - s.pivot[0], y1 = sh - s.pivot[1];
-  EngineDrawCommand q;
-  q.vertices[0] = at(m, x0, y0, u0, v0, s.color);
-  q.vertices[1] = at(m, x1, y0, u1, v0, s.color);
-  q.vertices[2] = at(m, x1, y1, u1, v1, s.color);
-  q.vertices[3] = at(m, x0, y1, u0, v1, s.color);
-  appendCommand(q);
+  appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, s.color));
 }
 
 void Engine::drawTilemap(const GridMapComponent& map, const Matrix4& m) {
@@ -97,12 +103,7 @@ void Engine::drawTilemap(const GridMapComponent& map, const Matrix4& m) {
       const float u0 = float(cell.tileColumn) * tw / W, v0 = float(cell.tileRow) * th / H;
       const float u1 = u0 + tw / W, v1 = v0 + th / H;
       const float x0 = float(j) * tw, y0 = float(i) * th, x1 = float(j + 1) * tw, y1 = float(i + 1) * th;
-      EngineDrawCommand q;
-      q.vertices[0] = at(m, x0, y0, u0, v0, kWhite);
-      q.vertices[1] = at(m, x1, y0, u1, v0, kWhite);
-      q.vertices[2] = at(m, x1, y1, u1, v1, kWhite);
-      q.vertices[3] = at(m, x0, y1, u0, v1, kWhite);
-      appendCommand(q);
+      appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, kWhite));
     }
 }
 
@@ -142,12 +143,7 @@ void Engine::drawText(const TextComponent& style, const std::string& text, const
     if (g->w > 0 && g->h > 0) {
       const float x0 = penX + g->xoff, y0 = penY + g->yoff, x1 = x0 + g->w, y1 = y0 + g->h;
       const float u0 = g->x / W, v0 = g->y / H, u1 = (g->x + g->w) / W, v1 = (g->y + g->h) / H;
-      EngineDrawCommand q;
-      q.vertices[0] = at(m, x0, y0, u0, v0, style.color);
-      q.vertices[1] = at(m, x1, y0, u1, v0, style.color);
-      q.vertices[2] = at(m, x1, y1, u1, v1, style.color);
-      q.vertices[3] = at(m, x0, y1, u0, v1, style.color);
-      appendCommand(q);
+      appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, style.color));
     }
     penX += g->advance;
   }

@@ -19,7 +19,14 @@ stb_vorbis* openStream(const uint8_t* bytes, uint64_t size) {
   return stb_vorbis_open_memory(bytes, int(size), &error, nullptr);
 }
 
-bool grow(std::vector<float>& out, size_t wanted, size_t firstStep) {
+}  // namespace
+
+size_t nextDecodeStep(size_t current, size_t firstStep) {
+  if (current == 0) return firstStep;
+  return current + std::min(current, kMebiFloats);
+}
+
+bool growDecodeBuffer(std::vector<float>& out, size_t wanted, size_t firstStep) {
   if (wanted <= out.size()) return true;
   size_t next = out.empty() ? firstStep : out.size();
   while (next < wanted) next = nextDecodeStep(next, firstStep);
@@ -29,13 +36,6 @@ bool grow(std::vector<float>& out, size_t wanted, size_t firstStep) {
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-size_t nextDecodeStep(size_t current, size_t firstStep) {
-  if (current == 0) return firstStep;
-  return current + std::min(current, kMebiFloats);
 }
 
 bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out, size_t& used, size_t firstStep,
@@ -50,7 +50,7 @@ bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out,
     if (n <= 0 || channels <= 0) break;
     const size_t take = std::min(size_t(n), capFloats > used ? capFloats - used : 0);
     if (take == 0) break;
-    if (!grow(out, used + take, firstStep)) {
+    if (!growDecodeBuffer(out, used + take, firstStep)) {
       ok = false;
       break;
     }

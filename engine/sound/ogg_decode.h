@@ -20,6 +20,8 @@ bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out,
 
 // The floats of a growing buffer: first `firstStep`, then doubling by at most 1 Mi.
 size_t nextDecodeStep(size_t current, size_t firstStep);
+// Grows `out` by those steps until it holds `wanted` floats; false when memory runs out.
+bool growDecodeBuffer(std::vector<float>& out, size_t wanted, size_t firstStep);
 
 // All channels as 16-bit values x 2^-15, at the stream's own rate; false for
 // a stream without channels or samples.

@@ -3,7 +3,6 @@
 // decoded and appended, and the headers moved to where their samples land.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "engine/sound/byte_reader.h"
 #include "engine/sound/ogg_decode.h"
@@ -21,18 +20,6 @@ int tableIndex(const char* id) {
   for (int i = 0; i < 9; ++i)
     if (std::memcmp(id, kTableNames[i], 4) == 0) return i;
   return -1;
-}
-
-bool ensure(std::vector<float>& out, size_t wanted, size_t firstStep) {
-  if (wanted <= out.size()) return true;
-  size_t next = out.empty() ? firstStep : out.size();
-  while (next < wanted) next = nextDecodeStep(next, firstStep);
-  try {
-    out.resize(next);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
 }
 
 void convert16(const std::vector<uint8_t>& chunk, uint64_t from, uint64_t to, float* out) {
@@ -112,7 +99,7 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
     if (spanEnd <= spanStart) continue;
     const uint64_t count = std::min<uint64_t>(spanEnd - spanStart, kSampleCap - std::min(used, kSampleCap));
     if (count == 0) continue;
-    if (!ensure(samples, used + count, firstStep)) return false;
+    if (!growDecodeBuffer(samples, used + count, firstStep)) return false;
     convert16(chunk, spanStart, spanStart + count, samples.data() + used);
     if (decoded) {
       const int64_t shift = int64_t(used) - int64_t(header.start);
