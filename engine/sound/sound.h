@@ -1,5 +1,6 @@
-// Sound stage: decoded sounds and music that the Engine mixes each frame into
-// the stereo block it hands to the platform.
+// Sound stage: WAV, Ogg Vorbis, tracker and MIDI files decoded (MIDI through
+// the SoundFont synthesiser) into sounds and music that the Engine mixes each
+// frame into the stereo block it hands to the platform, and that previews play.
 //
 // A sound of the project as the Engine caches it for a run: its name id and
 // decoded samples, and the mixing of one sound voice of the World into a
