@@ -17,6 +17,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sound/midi_decoder.h"
+#include "engine/sound/tracker_decoder.h"
 #include "engine/sound/wav.h"
 #include "tests/engine/core/test_platform.h"
 #include "tests/engine/sound/sound_fixtures.h"
@@ -94,7 +95,9 @@ std::vector<float> renderOurs(SoundFont* font) {
   KlMidiDecoder decoder(SoundFont::share(font), readSong());
   std::vector<float> out(size_t(decoder.totalFrames()) * 2);
   size_t at = 0;
-  for (int n; (n = decoder.read(out.data() + at * 2, 4096)) > 0;) at += size_t(n);
+  const size_t total = decoder.totalFrames();
+  for (int n; at < total && (n = decoder.read(out.data() + at * 2, int(std::min<size_t>(4096, total - at)))) > 0;)
+    at += size_t(n);
   out.resize(at * 2);
   return out;
 }
@@ -127,14 +130,20 @@ double overallDb(const std::vector<double>& env) {
   return 10 * std::log10(sum / double(env.size()) + 1e-12);
 }
 
+// The envelope relative to its own overall level, floored at -60 dB.
+void levelled(std::vector<double>& env) {
+  const double level = overallDb(env);
+  for (double& d : env) d = std::max(d - level, -60.0);
+}
+
 // The lag (in windows) of b against a that best matches their envelopes.
 int bestLag(const std::vector<double>& a, const std::vector<double>& b, int range) {
   int best = 0;
   double bestScore = -1e300;
+  const size_t last = std::min(a.size(), b.size()) - size_t(range);
   for (int lag = -range; lag <= range; ++lag) {
     double score = 0;
-    for (size_t i = size_t(range); i + size_t(range) < a.size() && i + size_t(range) < b.size(); ++i)
-      score -= std::fabs(a[i] - b[size_t(int(i) + lag)]);
+    for (size_t i = size_t(range); i < last; ++i) score -= std::fabs(a[i] - b[size_t(int(i) + lag)]);
     if (score > bestScore) {
       bestScore = score;
       best = lag;
@@ -222,8 +231,10 @@ void BM_MidiOursAgainstFluidsynth(benchmark::State& state) {
     return;
   }
   // 5 ms windows: lag of the envelopes; 100 ms windows: levelled dB difference.
-  const std::vector<double> fineOurs = envelope(ourOutput, 220), fineTheirs = envelope(fluid.samples, 220);
-  state.counters["onset_lag_ms"] = bestLag(fineOurs, fineTheirs, 20) * 220 / 44.1;
+  std::vector<double> fineOurs = envelope(ourOutput, 220), fineTheirs = envelope(fluid.samples, 220);
+  levelled(fineOurs);
+  levelled(fineTheirs);
+  state.counters["onset_lag_ms"] = bestLag(fineOurs, fineTheirs, 40) * 220 / 44.1;
   std::vector<double> a = envelope(ourOutput, 4410), b = envelope(fluid.samples, 4410);
   const size_t n = std::min<size_t>(a.size(), size_t(kSongSeconds * 10) - 5);
   a.resize(n);
@@ -253,7 +264,9 @@ void BM_MidiOursAgainstFluidsynth(benchmark::State& state) {
 }
 BENCHMARK(BM_MidiOursAgainstFluidsynth)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// One frame's mix: MIDI music through the General MIDI bank and 32 voices.
+// One frame's mix of 32 sound voices and a music track: argument 0 the dense
+// 16-channel MIDI song through the General MIDI bank, 1 a four-channel
+// tracker module, 2 no music (the voices alone).
 void BM_MixerWithMusicAnd32Voices(benchmark::State& state) {
   if (fontBytes().empty()) {
     state.SkipWithError("timgm6mb-soundfont is not installed");
@@ -261,9 +274,18 @@ void BM_MixerWithMusicAnd32Voices(benchmark::State& state) {
   }
   TestPlatform platform;
   Engine engine(&platform);
-  SoundFont* font = SoundFont::fromMemory(fontBytes().data(), int(fontBytes().size()));
-  engine.decoders[Entity{100, 1}.bits()] = std::make_unique<KlMidiDecoder>(font, readSong());
-  engine.world.music()[Entity{100, 1}] = MusicComponent{1, 0, 0, 1, 0, 1.0f, 0.0f};
+  const Entity track{100, 1};
+  if (state.range(0) == 0) {
+    SoundFont* font = SoundFont::fromMemory(fontBytes().data(), int(fontBytes().size()));
+    engine.decoders[track.bits()] = std::make_unique<KlMidiDecoder>(font, readSong());
+  } else if (state.range(0) == 1) {
+    std::vector<fixtures::ModNote> notes;
+    for (int row = 0; row < 64; row += 2)
+      for (int ch = 0; ch < 4; ++ch) notes.push_back({row, ch, uint16_t(214 + 107 * ch), 1, 0, 0});
+    const std::string mod = fixtures::modFile({notes}, {0});
+    engine.decoders[track.bits()] = std::make_unique<KlTrackerDecoder>(mod.data(), int(mod.size()));
+  }
+  if (state.range(0) != 2) engine.world.music()[track] = MusicComponent{1, 0, 0, 1, 0, 1.0f, 0.0f};
   for (uint32_t v = 0; v < 32; ++v) {
     Sound& s = engine.sounds[v + 1];
     s.nameId = v + 1;
@@ -284,6 +306,6 @@ void BM_MixerWithMusicAnd32Voices(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_MixerWithMusicAnd32Voices)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixerWithMusicAnd32Voices)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,36 +14,43 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
   const float pitch = std::clamp(voice.pitch <= 0 ? 1.0f : voice.pitch, 0.25f, 4.0f);
   const float angle = (voice.pan + 1) * 0.5f * std::numbers::pi_v<float> * 0.5f;
   const float leftGain = voice.volume * std::cos(angle), rightGain = voice.volume * std::sin(angle);
-  auto sampleAt = [&](size_t frame, size_t channel) {
-    return sound.samples[frame * channels + std::min(channel, channels - 1)];
-  };
-  for (int i = 0; i < frames; ++i) {
-    if (voice.delay > 0) {
-      --voice.delay;
-      continue;
-    }
-    if (voice.position >= length) {
+  const float* samples = sound.samples.data();
+  // Mono plays the same sample in both ears; channels after the second are skipped.
+  const size_t right = channels > 1 ? 1 : 0;
+  // Delay frames pass in one step.
+  int i = int(std::min<uint32_t>(voice.delay, uint32_t(frames)));
+  voice.delay -= uint32_t(i);
+  const bool interpolate = pitch != 1.0f || voice.fraction != 0;
+  size_t position = voice.position;
+  float fraction = voice.fraction;
+  for (; i < frames; ++i) {
+    if (position >= length) {
       if (!voice.loop) {
+        voice.position = uint32_t(position);
+        voice.fraction = fraction;
         voice.finished = 1;
         return;
       }
-      voice.position = 0;
-      voice.fraction = 0;
+      position = 0;
+      fraction = 0;
     }
-    const size_t at = voice.position;
-    float left = sampleAt(at, 0), right = sampleAt(at, 1);
-    if (pitch != 1.0f || voice.fraction != 0) {
+    const float* frame = samples + position * channels;
+    float l = frame[0], r = frame[right];
+    if (interpolate) {
       // Between this frame and the next; the last frame leans on itself.
-      const size_t next = at + 1 < length ? at + 1 : (voice.loop ? 0 : at);
-      left += (sampleAt(next, 0) - left) * voice.fraction;
-      right += (sampleAt(next, 1) - right) * voice.fraction;
+      const size_t next = position + 1 < length ? position + 1 : (voice.loop ? 0 : position);
+      const float* after = samples + next * channels;
+      l += (after[0] - l) * fraction;
+      r += (after[right] - r) * fraction;
     }
-    out[2 * i] += left * leftGain;
-    out[2 * i + 1] += right * rightGain;
-    const float advanced = voice.fraction + pitch;
-    const float whole = std::floor(advanced);
-    voice.fraction = advanced - whole;
-    voice.position += uint32_t(whole);
+    out[2 * i] += l * leftGain;
+    out[2 * i + 1] += r * rightGain;
+    fraction += pitch;
+    const int whole = int(fraction);  // fraction stays non-negative
+    fraction -= float(whole);
+    position += size_t(whole);
   }
-  if (voice.position >= length && !voice.loop) voice.finished = 1;
+  voice.position = uint32_t(position);
+  voice.fraction = fraction;
+  if (position >= length && !voice.loop) voice.finished = 1;
 }

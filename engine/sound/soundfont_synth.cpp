@@ -49,6 +49,55 @@ void advanceEnvelope(SoundFontEnvelope& e, int n, float rate) {
   if (e.samplesLeft <= 0) e.nextSegment(rate);
 }
 
+// What one block of a voice needs that stays fixed across the block.
+struct FrameSpan {
+  const float* samples;
+  size_t sampleCount;
+  double end;
+  double ratio;
+  float amplitude, gainLeft, gainRight;
+};
+
+// The frames of one block: interpolation, the filter and the mix, made once
+// per filter state and output layout so that the inner loop has no branches
+// on them. Position and filter state live in locals for the block.
+template <bool Filter, int Mode>
+void renderFrames(SoundFontVoice& v, const FrameSpan& span, float* left, float* right, int n) {
+  const bool loops = v.loopStart < v.loopEnd;
+  const size_t loopStart = v.loopStart, loopEnd = v.loopEnd;
+  const double loopLength = double(loopEnd - loopStart + 1), loopLimit = double(loopEnd) + 1;
+  const float* samples = span.samples;
+  double position = v.position;
+  SoundFontFilter q = v.filter;
+  constexpr size_t step = Mode == kSoundFontInterleaved ? 2 : 1;
+  for (int i = 0; i < n && position < span.end; ++i) {
+    const size_t at = size_t(position);
+    const float f = float(position - double(at));
+    size_t next = loops && at >= loopEnd ? loopStart : at + 1;
+    // The interpolation partner past the last sample is the last sample itself.
+    if (next >= span.sampleCount) next = at;
+    float s = samples[at] * (1 - f) + samples[next] * f;
+    if constexpr (Filter) {
+      const double y = q.a0 * s + q.z1;
+      q.z1 = q.a1 * s - q.b1 * y + q.z2;
+      q.z2 = q.a0 * s - q.b2 * y;
+      s = float(y);
+    }
+    const size_t o = size_t(i) * step;
+    if constexpr (Mode == kSoundFontMono) {
+      left[o] += s * span.amplitude;
+    } else {
+      left[o] += s * span.gainLeft;
+      right[o] += s * span.gainRight;
+    }
+    position += span.ratio;
+    if (loops && position >= loopLimit) position -= loopLength;
+  }
+  v.position = position;
+  v.filter.z1 = q.z1;
+  v.filter.z2 = q.z2;
+}
+
 }  // namespace
 
 void soundFontPan(float p, float& left, float& right) {
@@ -346,33 +395,17 @@ void SoundFont::renderVoice(SoundFontVoice& v, float* out, int frames) {
     if (modEnvMoves) advanceEnvelope(v.modEnv, n, outputRate);
     if (v.modLfo.delta != 0 && modLfoMoves) advanceLfo(v.modLfo, n);
     if (v.vibLfo.delta != 0 && r.vibLfoToPitch != 0) advanceLfo(v.vibLfo, n);
-    const bool loops = v.loopStart < v.loopEnd;
-    const float gl = amplitude * v.panLeft, gr = amplitude * v.panRight;
-    int i = 0;
-    for (; i < n && v.position < end; ++i) {
-      const size_t at = size_t(v.position);
-      const float f = float(v.position - double(at));
-      size_t next = loops && at >= v.loopEnd ? v.loopStart : at + 1;
-      // The interpolation partner past the last sample is the last sample itself.
-      if (next >= sampleCount) next = at;
-      float s = samples[at] * (1 - f) + samples[next] * f;
-      if (v.filter.active) {
-        SoundFontFilter& q = v.filter;
-        const double y = q.a0 * s + q.z1;
-        q.z1 = q.a1 * s - q.b1 * y + q.z2;
-        q.z2 = q.a0 * s - q.b2 * y;
-        s = float(y);
-      }
-      const size_t o = size_t(done + i) * size_t(step);
-      if (outputMode == kSoundFontMono) {
-        left[o] += s * amplitude;
-      } else {
-        left[o] += s * gl;
-        right[o] += s * gr;
-      }
-      v.position += ratio;
-      if (loops && v.position >= double(v.loopEnd) + 1) v.position -= double(v.loopEnd - v.loopStart + 1);
-    }
+    FrameSpan span{samples, sampleCount, end, ratio, amplitude, amplitude * v.panLeft, amplitude * v.panRight};
+    float* l = left + size_t(done) * size_t(step);
+    float* r = right + size_t(done) * size_t(step);
+    if (outputMode == kSoundFontMono)
+      v.filter.active ? renderFrames<true, kSoundFontMono>(v, span, l, r, n) : renderFrames<false, kSoundFontMono>(v, span, l, r, n);
+    else if (outputMode == kSoundFontInterleaved)
+      v.filter.active ? renderFrames<true, kSoundFontInterleaved>(v, span, l, r, n)
+                      : renderFrames<false, kSoundFontInterleaved>(v, span, l, r, n);
+    else
+      v.filter.active ? renderFrames<true, kSoundFontStereoBlocks>(v, span, l, r, n)
+                      : renderFrames<false, kSoundFontStereoBlocks>(v, span, l, r, n);
     done += n;
     if (v.position >= end || v.ampEnv.segment == kEnvDone) {
       v.playingPreset = -1;
