@@ -9,6 +9,10 @@
 #include "engine/sound/sample_utilities.h"
 #include "engine/sound/vorbis_decoder.h"
 
+// stb_vorbis asks malloc for sizes read from the stream and treats a null
+// answer as "out of memory"; the sanitizer is told to answer so too.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   klu::sound::SampleBuffer buffer;
