@@ -16,18 +16,14 @@ namespace {
 constexpr const char* kGeneralMidiFile = "GeneralUser_GS.sf2";
 
 // The loaded SoundFont of a file the platform has; null when it is missing,
-// empty or does not load.
+// empty or does not load. `found` says whether there were bytes.
 SoundFont* loadPlatformFont(EnginePlatform* platform, const std::string& path, bool* found = nullptr) {
-  if (found) *found = false;
-  if (!platform || !platform->hasFile(path)) return nullptr;
-  size_t size = 0;
-  void* buffer = platform->readFile(path, &size);
   SoundFont* font = nullptr;
-  if (buffer && size > 0) {
-    if (found) *found = true;
-    if (size <= size_t(INT32_MAX)) font = SoundFont::fromMemory(buffer, int(size));
-  }
-  if (buffer) platform->releaseBuffer(buffer);
+  const bool read = platform && platform->hasFile(path) &&
+                    withPlatformFile(platform, path, [&](const char* bytes, size_t size) {
+                      if (size <= size_t(INT32_MAX)) font = SoundFont::fromMemory(bytes, int(size));
+                    });
+  if (found) *found = read;
   return font;
 }
 
