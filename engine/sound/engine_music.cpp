@@ -79,8 +79,9 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
         decoder = std::make_unique<KlMidiDecoder>(std::move(instruments), song);
     }
   } else if (asset->kind == kMusicVorbis) {
-    if (stb_vorbis* handle = KlVorbisDecoder::open(bytes, size))
-      decoder = std::make_unique<KlVorbisDecoder>(handle);
+    auto vorbis = std::make_unique<KlVorbisDecoder>(bytes, size);
+    if (vorbis->ok())
+      decoder = std::move(vorbis);
     else
       reason = "it is not an Ogg Vorbis file Kelto can read";
   } else {

@@ -2,7 +2,10 @@
 // channel and given to both ears.
 #include "engine/sound/vorbis_decoder.h"
 
+#include "engine/sound/ogg_decode.h"
+
 #include <climits>
+#include <cmath>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -15,15 +18,22 @@ KlVorbisDecoder::~KlVorbisDecoder() {
   if (handle_) stb_vorbis_close(handle_);
 }
 
-stb_vorbis* KlVorbisDecoder::open(const unsigned char* bytes, size_t size) {
-  if (!bytes || size == 0 || size > size_t(INT_MAX)) return nullptr;
-  int error = 0;
-  return stb_vorbis_open_memory(bytes, int(size), &error, nullptr);
+KlVorbisDecoder::KlVorbisDecoder(const unsigned char* bytes, size_t size) {
+  handle_ = openVorbis(bytes, size, memory_);
+  if (handle_) streamChannels_ = stb_vorbis_get_info(handle_).channels;
 }
 
 int KlVorbisDecoder::read(float* out, int frames) {
   if (!handle_ || frames <= 0) return 0;
-  if (streamChannels_ != 1) return stb_vorbis_get_samples_float_interleaved(handle_, 2, out, frames * 2);
+  const int got = streamChannels_ == 1 ? readMono(out, frames)
+                                       : stb_vorbis_get_samples_float_interleaved(handle_, 2, out, frames * 2);
+  // A damaged stream can decode to NaN or infinity, which would poison the whole mix.
+  for (int i = 0; i < 2 * got; ++i)
+    if (!std::isfinite(out[i])) out[i] = 0;
+  return got;
+}
+
+int KlVorbisDecoder::readMono(float* out, int frames) {
   // The mono frames go into the second half of the block, then spread out
   // from the front so that no frame is overwritten before it is copied.
   float* mono = out + frames;

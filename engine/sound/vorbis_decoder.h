@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/sound/music_decoder.h"
 
@@ -16,8 +17,10 @@ class KlVorbisDecoder : public KlMusicDecoder {
   KlVorbisDecoder(const KlVorbisDecoder&) = delete;
   KlVorbisDecoder& operator=(const KlVorbisDecoder&) = delete;
 
-  // Null for bytes that are not an Ogg Vorbis stream.
-  static stb_vorbis* open(const unsigned char* bytes, size_t size);
+  // Opens the stream itself over bytes the owner keeps alive; `ok` says
+  // whether they opened.
+  KlVorbisDecoder(const unsigned char* bytes, size_t size);
+  bool ok() const { return handle_ != nullptr; }
 
   int read(float* out, int frames) override;
   void rewind() override;
@@ -39,6 +42,10 @@ class KlVorbisDecoder : public KlMusicDecoder {
   int bpm() override { return -1; }
 
  private:
+  // One channel read and given to both ears.
+  int readMono(float* out, int frames);
+
+  std::vector<char> memory_;  // all of stb_vorbis's memory for this stream
   stb_vorbis* handle_ = nullptr;
   int streamChannels_ = 0;
 };

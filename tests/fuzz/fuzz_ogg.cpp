@@ -9,9 +9,9 @@
 #include "engine/sound/sample_utilities.h"
 #include "engine/sound/vorbis_decoder.h"
 
-// stb_vorbis asks malloc for sizes read from the stream and treats a null
-// answer as "out of memory"; the sanitizer is told to answer so too.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// Debian's stb_vorbis keeps some of its setup memory when a malformed
+// stream fails to open; that leak is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libstb.so"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              buffer.frames() > uint64_t(buffer.sampleRate) * kDecodeCapSeconds) {
     abort();
   }
-  KlVorbisDecoder decoder(KlVorbisDecoder::open(data, size));
+  KlVorbisDecoder decoder(data, size);
   std::vector<float> out(2 * 1024);
   for (int step = 0; step < 2; ++step) {
     const int n = decoder.read(out.data(), 1024);

@@ -7,6 +7,10 @@
 
 #include "engine/sound/soundfont.h"
 
+// Debian's stb_vorbis keeps some of its setup memory when a malformed
+// stream fails to open; that leak is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libstb.so"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;
   SoundFont* font = SoundFont::fromMemory(data, int(size));

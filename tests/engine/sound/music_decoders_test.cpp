@@ -10,7 +10,8 @@
 TEST(VorbisDecoder, AMonoStreamPlaysInBothEars) {
   const std::string ogg = oggFixture(1, 44100, 0.25);
   if (ogg.empty()) GTEST_SKIP() << "oggenc is not available";
-  KlVorbisDecoder d(KlVorbisDecoder::open(reinterpret_cast<const unsigned char*>(ogg.data()), ogg.size()));
+  KlVorbisDecoder d(reinterpret_cast<const unsigned char*>(ogg.data()), ogg.size());
+  ASSERT_TRUE(d.ok());
   EXPECT_EQ(d.sampleRate(), 44100);
   EXPECT_NEAR(d.duration(), 0.25f, 0.01f);
   std::vector<float> out(2 * 20000);
@@ -30,7 +31,8 @@ TEST(VorbisDecoder, AMonoStreamPlaysInBothEars) {
 }
 
 TEST(VorbisDecoder, WithoutAHandleItReadsNothing) {
-  KlVorbisDecoder d(KlVorbisDecoder::open(reinterpret_cast<const unsigned char*>("not ogg"), 7));
+  KlVorbisDecoder d(reinterpret_cast<const unsigned char*>("not ogg"), 7);
+  EXPECT_FALSE(d.ok());
   std::vector<float> out(20);
   EXPECT_EQ(d.read(out.data(), 10), 0);
   EXPECT_EQ(d.sampleRate(), 44100);
