@@ -340,4 +340,23 @@ bool parseJson(const char* text, size_t length, JsonValue& out) {
   return reader.value(out);
 }
 
+bool parseJsonWhole(const char* text, size_t length, JsonValue& out) {
+  out = JsonValue();
+  if (!text || length == 0) return false;
+  JsonReader reader;
+  reader.cursor = text;
+  reader.end = text + length;
+  if (!reader.valueAt(out, 0)) {
+    out = JsonValue();
+    return false;
+  }
+  while (reader.cursor != reader.end && (*reader.cursor == ' ' || *reader.cursor == '\t' ||
+                                         *reader.cursor == '\n' || *reader.cursor == '\r')) {
+    ++reader.cursor;
+  }
+  if (reader.cursor == reader.end) return true;
+  out = JsonValue();
+  return false;
+}
+
 }  // namespace klu
