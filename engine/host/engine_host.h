@@ -23,7 +23,7 @@
 #include "script/vm/vm.h"
 
 struct ButtonState;
-struct KlMusicDecoder;
+class KlMusicDecoder;
 namespace klu::tilemap {
 struct TilemapFile;
 }
