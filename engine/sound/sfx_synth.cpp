@@ -69,6 +69,60 @@ int32_t flangerTap(float pos) {
   return int32_t(pos);
 }
 
+// The filter and oscillator state the eight sub-samples of a sample carry on.
+struct SubState {
+  int32_t& phase;
+  uint32_t& subIndex;
+  float& lpOut;
+  float& lpVel;
+  float& hpOut;
+};
+
+// One sample's eight sub-samples summed, made once per waveform (4 for none)
+// and low-pass setting so the inner loop does not branch on them.
+template <int kWave, bool kLowPass>
+float subSamples(SubState& st, int32_t period, int32_t tap, float volume, const Voice& v, float damping,
+                 float (&flangerBuffer)[1024], float (&noise)[32], uint64_t& noiseState) {
+  float sum = 0;
+  for (int sub = 0; sub < 8; sub++) {
+    st.phase += 1;
+    if (st.phase >= period) {
+      st.phase = st.phase % period;
+      if (kWave == 3) fillNoise(noise, noiseState);
+    }
+    const float fp = float(st.phase) / float(period);
+    float value = 0;
+    if (kWave == 0) value = fp < v.duty ? 0.5f : -0.5f;
+    if (kWave == 1) value = 1.0f - fp * 2.0f;
+    if (kWave == 2) value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f;
+    if (kWave == 3) value = noise[int32_t(fp * 32.0f) % 32];
+    const float previousLp = st.lpOut;
+    if (kLowPass) {
+      st.lpVel = st.lpVel + (value - st.lpOut) * v.lpCoef;
+      st.lpVel = st.lpVel - damping * st.lpVel;
+      st.lpOut = st.lpOut + st.lpVel;
+    } else {
+      st.lpVel = 0;
+      st.lpOut = value;
+    }
+    st.hpOut = st.hpOut + (st.lpOut - previousLp);
+    st.hpOut = st.hpOut - v.hpCoef * st.hpOut;
+    flangerBuffer[st.subIndex & 1023] = st.hpOut;
+    const float delayed = flangerBuffer[(st.subIndex - uint32_t(tap)) & 1023] + st.hpOut;
+    st.subIndex += 1;
+    sum += delayed * volume;
+  }
+  return sum;
+}
+
+using SubSampleLoop = float (*)(SubState&, int32_t, int32_t, float, const Voice&, float, float (&)[1024],
+                                float (&)[32], uint64_t&);
+constexpr SubSampleLoop kSubSampleLoops[5][2] = {
+    {subSamples<0, false>, subSamples<0, true>}, {subSamples<1, false>, subSamples<1, true>},
+    {subSamples<2, false>, subSamples<2, true>}, {subSamples<3, false>, subSamples<3, true>},
+    {subSamples<4, false>, subSamples<4, true>},
+};
+
 }  // namespace
 
 std::vector<float> renderSfx(const SfxParams& p, uint64_t& noiseState) {
@@ -154,38 +208,9 @@ std::vector<float> renderSfx(const SfxParams& p, uint64_t& noiseState) {
     if (v.lpCoef > 0.1f) v.lpCoef = 0.1f;
     if (v.lpCoef < 0.0f) v.lpCoef = 0.0f;
 
-    float sum = 0;
-    for (int sub = 0; sub < 8; sub++) {
-      phase += 1;
-      if (phase >= period) {
-        phase = phase % period;
-        if (p.waveform == 3) fillNoise(noise, noiseState);
-      }
-      const float fp = float(phase) / float(period);
-      float value = 0;
-      switch (p.waveform) {
-        case 0: value = fp < v.duty ? 0.5f : -0.5f; break;
-        case 1: value = 1.0f - fp * 2.0f; break;
-        case 2: value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f; break;
-        case 3: value = noise[int32_t(fp * 32.0f) % 32]; break;
-        default: break;
-      }
-      const float previousLp = lpOut;
-      if (lowPassOn) {
-        lpVel = lpVel + (value - lpOut) * v.lpCoef;
-        lpVel = lpVel - damping * lpVel;
-        lpOut = lpOut + lpVel;
-      } else {
-        lpVel = 0;
-        lpOut = value;
-      }
-      hpOut = hpOut + (lpOut - previousLp);
-      hpOut = hpOut - v.hpCoef * hpOut;
-      flangerBuffer[subIndex & 1023] = hpOut;
-      const float delayed = flangerBuffer[(subIndex - uint32_t(tap)) & 1023] + hpOut;
-      subIndex += 1;
-      sum += delayed * volume;
-    }
+    SubState st{phase, subIndex, lpOut, lpVel, hpOut};
+    const float sum = kSubSampleLoops[p.waveform < 4 ? p.waveform : 4][lowPassOn ? 1 : 0](
+        st, period, tap, volume, v, damping, flangerBuffer, noise, noiseState);
     float sample = sum * 0.125f * p.masterVolume;
     if (!(sample <= 1.0f)) sample = 1.0f;
     if (sample < -1.0f) sample = -1.0f;
