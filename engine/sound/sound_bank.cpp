@@ -84,6 +84,8 @@ bool readZipEntry(const std::vector<klu::ZipEntry>& entries, const std::string& 
 
 bool SoundBank::load(const void* bytes, size_t size, const char* path) {
   sounds.clear();
+  undoStack.clear();
+  redoStack.clear();
   name = "Sound Bank";
   if (path) title = titleOf(path);
   selectedId = 0;

@@ -41,6 +41,32 @@ struct BankSound {
 
 constexpr uint32_t kBankPeakBuckets = 150;
 
+// One change of a bank with all it takes to apply it and its inverse.
+struct BankChange {
+  enum : uint8_t { kAdd = 1, kRemove = 2, kRename = 3, kSetSound = 4, kSetParam = 5 };
+  uint8_t kind = 0;
+  uint32_t soundId = 0;
+  int32_t index = 0;       // where an added sound goes, where a removed one was
+  std::string name;        // the sound's name; the old name of a rename
+  std::string newName;
+  Recipe before;
+  Recipe after;
+  std::vector<uint8_t> wavBefore;  // empty when `before` renders it exactly
+  std::vector<uint8_t> wavAfter;   // empty when `after` renders it exactly
+  std::string extraJson;           // the sound's other manifest members
+  uint8_t param = 0;               // descriptor rows 0..22, 23 the waveform
+  float oldValue = 0;
+  float newValue = 0;
+};
+
+// One undoable step of one sound: its changes in the order applied.
+struct BankEdit {
+  uint32_t soundId = 0;
+  std::vector<BankChange> changes;
+};
+
+constexpr size_t kBankUndoLimit = 100;
+
 struct SoundBank {
   std::string name = "Sound Bank";
   std::string title;  // the asset's file name without folders and extension
@@ -49,6 +75,8 @@ struct SoundBank {
   uint32_t revision = 1;      // grows with every load and applied change
   uint32_t viewRevision = 1;  // also with every selection change
   uint32_t nextId = 1;
+  std::vector<BankEdit> undoStack;  // at most 100 after any new edit
+  std::vector<BankEdit> redoStack;
 
   // Replaces the whole document. False, leaving an empty bank, for bytes
   // that are no ZIP archive and for an archive whose manifest cannot be
@@ -62,6 +90,27 @@ struct SoundBank {
   BankSound* findSound(uint32_t id);
   // Its position, or all ones.
   uint32_t indexOf(uint32_t id) const;
+  // Every change goes through here; false, with nothing changed, when the
+  // change does not fit the bank.
+  bool applyChange(const BankChange& change);
+  BankChange makeChange(BankSound& sound, uint8_t kind, int32_t index);
+  // The name itself, else the first free "<name> 2", "<name> 3" ...
+  std::string freeName(const std::string& wanted) const;
+  // origin: 0 none, 1 recorded, 2 imported. The new id, or 0.
+  uint32_t addSound(const std::string& name, std::vector<uint8_t>&& wav, const Recipe* recipe, int origin);
+  uint32_t duplicateSound(uint32_t id);
+  void removeSound(uint32_t id);
+  bool renameSound(uint32_t id, const std::string& name);
+  // Undoable. A change that fails part-way is rolled back whole.
+  bool setRecipe(uint32_t id, const Recipe& recipe);
+  // Undoable; the sound loses its recipe.
+  bool replaceSound(uint32_t id, std::vector<uint8_t>&& wav);
+  bool undo(uint32_t id);
+  bool redo(uint32_t id);
+  bool canUndo(uint32_t id) const;
+  bool canRedo(uint32_t id) const;
+  void select(uint32_t id);
+
   // The script expression that plays the sound: Sound("<title>/<name>").
   std::string scriptReference(const BankSound& sound) const;
 };
