@@ -57,3 +57,16 @@ class EnginePlatform {
   virtual void netDisconnect() = 0;
   virtual void netStopHosting() = 0;
 };
+
+// The bytes of a file the platform has, handed to `use` (bytes, size) before
+// the buffer goes back; false when there are no bytes.
+template <class Use>
+bool withPlatformFile(EnginePlatform* platform, const std::string& path, Use&& use) {
+  if (!platform) return false;
+  size_t size = 0;
+  void* buffer = platform->readFile(path, &size);
+  const bool read = buffer && size > 0;
+  if (read) use(static_cast<const char*>(buffer), size);
+  if (buffer) platform->releaseBuffer(buffer);
+  return read;
+}
