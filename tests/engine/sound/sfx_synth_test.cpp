@@ -13,6 +13,7 @@
 #include "engine/sound/sfx_synth.h"
 #include "engine/sound/wav.h"
 #include "support/sha256.h"
+#include "tests/engine/sound/outside_tool.h"
 
 namespace {
 
@@ -157,19 +158,12 @@ TEST(SfxSynth, TheWavHoldsTheSamplesAndSoxReadsIt) {
   for (size_t i = 0; i < s.size(); i++) ASSERT_EQ(back.samples[i], std::trunc(s[i] * 32767.0f) / 32768.0f) << i;
 
   if (std::system("command -v soxi > /dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
-  std::string path = testing::TempDir() + "sfx_laser.wav";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(wav.data(), 1, wav.size(), f);
-  std::fclose(f);
+  std::string path = fixtures::writeTempFile("sfx_laser.wav", wav);
+  ASSERT_FALSE(path.empty());
   std::string command = "soxi -t '" + path + "' && soxi -r '" + path + "' && soxi -c '" + path + "' && soxi -b '" +
                         path + "' && soxi -e '" + path + "' && soxi -s '" + path + "'";
-  FILE* p2 = popen(command.c_str(), "r");
-  ASSERT_NE(p2, nullptr);
   std::string text;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, p2)) text += buffer;
-  EXPECT_EQ(pclose(p2), 0);
+  EXPECT_TRUE(fixtures::commandOutput(command, text));
   EXPECT_EQ(text, "wav\n44100\n1\n16\nSigned Integer PCM\n" + std::to_string(s.size()) + "\n");
   std::remove(path.c_str());
 }

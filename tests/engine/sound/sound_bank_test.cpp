@@ -11,6 +11,7 @@
 #include "engine/sound/sound_bank.h"
 #include "support/zip_reader.h"
 #include "support/zip_writer.h"
+#include "tests/engine/sound/outside_tool.h"
 
 #ifndef KELTO_PYTHON3
 #define KELTO_PYTHON3 ""
@@ -110,11 +111,8 @@ TEST(SoundBank, PythonsZipfileReadsTheBank) {
   if (python.empty()) GTEST_SKIP() << "python3 is not installed";
   SoundBank bank = sampleBank();
   std::vector<uint8_t> bytes = bank.save(kSavedAt);
-  std::string path = testing::TempDir() + "bank_test.soundbank";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  std::string path = fixtures::writeTempFile("bank_test.soundbank", bytes);
+  ASSERT_FALSE(path.empty());
   std::string script =
       "import json,sys,zipfile,wave,io\n"
       "z=zipfile.ZipFile(sys.argv[1])\n"
@@ -125,12 +123,8 @@ TEST(SoundBank, PythonsZipfileReadsTheBank) {
       "  w=wave.open(io.BytesIO(z.read(s['file'])))\n"
       "  print(s['name'],w.getnchannels(),w.getframerate(),w.getsampwidth(),w.getnframes(),'id' in s)\n";
   std::string command = python + " -c \"" + script + "\" '" + path + "'";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
   std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
-  EXPECT_EQ(pclose(p), 0);
+  EXPECT_TRUE(fixtures::commandOutput(command, text));
   std::string expected = "Effects ['pickup.wav', 'laser.wav', 'explosion big.wav', 'manifest.json']\n";
   for (const BankSound& s : bank.sounds) {
     expected += s.name + " 1 44100 2 " + std::to_string((s.wav.size() - 44) / 2) + " False\n";
