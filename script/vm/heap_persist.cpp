@@ -14,6 +14,15 @@ Value VM::persist(const Value& v) {
   return kept;
 }
 
+bool VM::persist_whole(const Value& v, Value* kept) {
+  const std::uint64_t refusals = heap_.kept_refusals();
+  *kept = persist(v);
+  if (heap_.kept_refusals() == refusals) return true;
+  release(*kept);
+  *kept = Value{};
+  return false;
+}
+
 Value VM::persist_within(const Value& v) {
   HeapObject* o = v.object();
   if (!o || o->is_static()) return v;

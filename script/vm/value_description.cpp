@@ -86,19 +86,73 @@ std::string decimal_text(std::int64_t n) {
   return std::string(buffer, r.ptr);
 }
 
+std::size_t VM::text_room() const {
+  // The text and the str made of it are held at once, and a growing text
+  // holds its old buffer while it moves to a larger one.
+  const std::uint64_t room = heap_.room() / 4;
+  return room < SIZE_MAX ? static_cast<std::size_t>(room) + 1 : SIZE_MAX;
+}
+
+void VM::append_value_text(std::string& out, const Value& v, bool quoted, std::size_t limit) {
+  if (out.size() >= limit) return;
+  if (const StrObject* s = as_str_object(v); s && !quoted) {
+    out.append(s->data(), std::min<std::size_t>(s->length, limit - out.size()));
+    return;
+  }
+  const std::size_t outer_limit = text_limit_;
+  text_limit_ = std::min(limit, outer_limit);
+  std::vector<const HeapObject*> open;
+  describe_into(out, v, quoted, open);
+  text_limit_ = outer_limit;
+  if (out.size() > limit) out.resize(limit);
+}
+
+namespace {
+
+// Texts this short are written whole even when the budget is spent, so the
+// console and the tests still see small values as they are; make_str still
+// refuses them when the budget cannot hold them.
+constexpr std::size_t kAlwaysWrittenText = 1 << 16;
+
+}  // namespace
+
 std::string VM::value_text(const Value& v) {
-  if (const StrObject* s = as_str_object(v)) return std::string(s->data(), s->length);
   if (v.is_int()) return decimal_text(v.as_int());
   std::string out;
-  std::vector<const HeapObject*> open;
-  describe_into(out, v, false, open);
+  append_value_text(out, v, false, std::max(text_room(), kAlwaysWrittenText));
   return out;
 }
 
 std::string VM::value_repr(const Value& v) {
   std::string out;
-  std::vector<const HeapObject*> open;
-  describe_into(out, v, true, open);
+  append_value_text(out, v, true, std::max(text_room(), kAlwaysWrittenText));
+  return out;
+}
+
+namespace {
+
+void cut_quoted_text(std::string& text) {
+  if (text.size() <= kQuotedTextBytes) return;
+  std::size_t end = kQuotedTextBytes;
+  // The cut falls between two UTF-8 characters.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  text += "\u2026";
+}
+
+}  // namespace
+
+std::string VM::quoted_text(const Value& v) {
+  std::string out;
+  append_value_text(out, v, false, kQuotedTextBytes + 1);
+  cut_quoted_text(out);
+  return out;
+}
+
+std::string VM::quoted_repr(const Value& v) {
+  std::string out;
+  append_value_text(out, v, true, kQuotedTextBytes + 1);
+  cut_quoted_text(out);
   return out;
 }
 
@@ -107,6 +161,7 @@ std::string VM::value_repr(const Value& v) {
 // nesting past the bound is cut short the same way.
 void VM::describe_into(std::string& out, const Value& v, bool quoted,
                        std::vector<const HeapObject*>& open) {
+  if (text_full(out)) return;
   switch (v.tag) {
     case ValueTag::nil: out += "None"; return;
     case ValueTag::boolean: out += v.as_bool() ? "True" : "False"; return;
@@ -125,6 +180,11 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
       out += ')';
       return;
     case ValueTag::entity:
+      // The null entity is what scripts get for "no entity": it reads as None.
+      if (v.entity_handle() == 0) {
+        out += "None";
+        return;
+      }
       out += "<entity ";
       out += decimal_text(v.entity_slot());
       out += '>';
@@ -145,15 +205,18 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
   switch (o->kind) {
     case ObjectKind::str: {
       const auto* s = static_cast<const StrObject*>(o);
-      if (quoted) append_quoted(out, s->data(), s->length);
-      else out.append(s->data(), s->length);
+      // Past the limit the text is cut anyway: no more is written.
+      const std::size_t room = text_limit_ - std::min(text_limit_, out.size());
+      const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(s->length, room));
+      if (quoted) append_quoted(out, s->data(), length);
+      else out.append(s->data(), length);
       return;
     }
     case ObjectKind::list: {
       const auto* list = static_cast<const ListObject*>(o);
       open.push_back(o);
       out += '[';
-      for (std::uint32_t i = 0; i < list->count; ++i) {
+      for (std::uint32_t i = 0; i < list->count && !text_full(out); ++i) {
         if (i > 0) out += ", ";
         describe_into(out, list->items[i], true, open);
       }
@@ -170,7 +233,7 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
       open.push_back(o);
       out += '{';
       bool first = true;
-      for (std::uint32_t i = 0; i < d->used; ++i) {
+      for (std::uint32_t i = 0; i < d->used && !text_full(out); ++i) {
         const DictEntry& e = d->entries[i];
         if (e.state != 1) continue;
         if (!first) out += ", ";
@@ -189,7 +252,7 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
       const auto* t = static_cast<const TupleObject*>(o);
       open.push_back(o);
       out += '(';
-      for (std::uint32_t i = 0; i < t->count; ++i) {
+      for (std::uint32_t i = 0; i < t->count && !text_full(out); ++i) {
         if (i > 0) out += ", ";
         describe_into(out, t->items()[i], true, open);
       }

@@ -62,7 +62,9 @@ std::size_t VM::NativeKeyHash::operator()(const NativeKey& key) const {
 }
 
 VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
-    : program_(&program), heap_(block_size, limits.frame_bytes), limits_(limits) {
+    // What the VM itself is made of (builtins, constants) is made before
+    // the budget applies.
+    : program_(&program), heap_(block_size, UINT64_MAX), limits_(limits) {
   const auto type_id = [this](std::string_view name) { return engine_names_.find(name); };
   engine_types_.button = type_id("<button>");
   engine_types_.tile_hit = type_id("<tilehit>");
@@ -84,6 +86,11 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   }
   build_constants();
   build_quick_code();
+  for (unsigned c = 0; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    StrObject* s = new_static_str(&ch, 1);
+    if (s) ascii_chars_[c] = Value::from_object(s);
+  }
   for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
@@ -92,6 +99,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   stack_.reserve(1024);
   locals_.reserve(1024);
   steps_left_ = limits_.instruction_budget;
+  heap_.set_frame_byte_cap(limits_.frame_bytes);
 }
 
 VM::~VM() {
@@ -179,20 +187,22 @@ Value* VM::global_slot(std::uint32_t name) {
   return slot;
 }
 
-void VM::store_in_global(Value* slot, const Value& value) {
-  const Value kept = persist(value);
+bool VM::store_in_global(Value* slot, const Value& value) {
+  Value kept;
+  if (!persist_whole(value, &kept)) return false;
   const Value old = *slot;
   *slot = kept;
   release(old);
+  return true;
 }
 
-void VM::set_global(std::string_view name, const Value& value) {
+bool VM::set_global(std::string_view name, const Value& value) {
   auto it = globals_.find(name);
-  if (it == globals_.end()) {
-    globals_.emplace(std::string(name), persist(value));
-    return;
-  }
-  store_in_global(&it->second, value);
+  if (it != globals_.end()) return store_in_global(&it->second, value);
+  Value kept;
+  if (!persist_whole(value, &kept)) return false;
+  globals_.emplace(std::string(name), kept);
+  return true;
 }
 
 bool VM::delete_global(std::string_view name) {
@@ -261,6 +271,14 @@ const std::vector<std::string>& VM::keyword_names(std::uint32_t constant) {
     start = cut + 1;
   }
   return names;
+}
+
+const std::vector<std::uint32_t>& VM::keyword_ids(std::uint32_t constant) {
+  if (keyword_id_cache_.size() <= constant) keyword_id_cache_.resize(std::size_t{constant} + 1);
+  std::vector<std::uint32_t>& ids = keyword_id_cache_[constant];
+  if (!ids.empty()) return ids;
+  for (const std::string& name : keyword_names(constant)) ids.push_back(find_string(name));
+  return ids;
 }
 
 std::uint32_t VM::find_string(std::string_view text) const {
@@ -379,6 +397,7 @@ void VM::end_frame() {
   heap_.reset_frame();
   heap_.drain_releases();
   loop_scratch_.clear();
+  reset_print_bound();
 }
 
 }  // namespace kelto_script

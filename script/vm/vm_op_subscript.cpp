@@ -22,9 +22,7 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
-bool fail_memory(VM& vm, VM::Failure* failure) {
-  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
-}
+bool fail_memory(VM& vm, VM::Failure* failure) { return vm.fail_store(failure); }
 
 const SliceObject* as_slice(const Value& v) {
   return static_cast<const SliceObject*>(object_of_kind(v, ObjectKind::slice));
@@ -233,7 +231,7 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
     case ObjectKind::dict: {
       if (o->is_set()) return fail_with(vm, failure, kFailType, kNotSubscriptable);
       if (vm.dict_get(static_cast<const DictObject*>(o), index, out)) return true;
-      return fail_with(vm, failure, kFailKey, vm.value_text(index));
+      return fail_with(vm, failure, kFailKey, vm.quoted_text(index));
     }
     case ObjectKind::range: {
       const auto* range = static_cast<const RangeObject*>(o);
@@ -279,9 +277,12 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
 
 // ---- Writing ----
 
-// The value as a list holds it: persistent lists keep persisted copies.
-Value kept_in(VM& vm, const HeapObject* container, const Value& v) {
-  return vm.heap().in_frame(container) ? v : vm.persist(v);
+// The value as a list holds it: persistent lists keep persisted copies;
+// false when the budget cannot hold the copy.
+bool kept_in(VM& vm, const HeapObject* container, const Value& v, Value* kept) {
+  if (!vm.heap().in_frame(container)) return vm.persist_whole(v, kept);
+  *kept = v;
+  return true;
 }
 
 void release_from(VM& vm, const HeapObject* container, const Value& v) {
@@ -303,7 +304,15 @@ std::int64_t assignment_bound(const Value& bound, std::int64_t length, std::int6
 bool splice_list(VM& vm, ListObject* list, std::int64_t start, std::int64_t stop,
                  const std::vector<Value>& replacement, VM::Failure* failure) {
   std::vector<Value> result(list->items, list->items + start);
-  for (const Value& v : replacement) result.push_back(kept_in(vm, list, v));
+  for (const Value& v : replacement) {
+    Value kept;
+    if (!kept_in(vm, list, v, &kept)) {
+      for (std::size_t i = static_cast<std::size_t>(start); i < result.size(); ++i)
+        release_from(vm, list, result[i]);
+      return fail_memory(vm, failure);
+    }
+    result.push_back(kept);
+  }
   result.insert(result.end(), list->items + stop, list->items + list->count);
   if (result.size() > UINT32_MAX) return fail_memory(vm, failure);
   const std::vector<Value> removed(list->items + start, list->items + stop);
@@ -375,8 +384,10 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
     }
     if (!in_bounds(i, list->count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
     Value& slot = list->items[static_cast<std::size_t>(i)];
+    Value kept;
+    if (!kept_in(vm, list, v, &kept)) return fail_memory(vm, failure);
     const Value old = slot;
-    slot = kept_in(vm, list, v);
+    slot = kept;
     release_from(vm, list, old);
     return true;
   }
@@ -402,7 +413,7 @@ bool delete_index(VM& vm, const Value& container, const Value& index, VM::Failur
     Value key;
     Value value;
     if (!vm.dict_remove(static_cast<DictObject*>(o), index, &key, &value)) {
-      return fail_with(vm, failure, kFailKey, vm.value_repr(index));
+      return fail_with(vm, failure, kFailKey, vm.quoted_repr(index));
     }
     release_from(vm, o, key);
     release_from(vm, o, value);

@@ -155,6 +155,14 @@ TEST(EngineFonts, TheFontFileReaderTakesEachMember) {
   EXPECT_EQ(f.glyphs.at(32).advance, 4);
 }
 
+TEST(EngineFonts, AFileWithoutItsOpeningBraceIsReadAllTheSame) {
+  const std::string text = R"( "size":12, "glyphs":{"65":{"w":3}}})";
+  const FontFile f = Engine::readFontJson(text.data(), text.data() + text.size());
+  EXPECT_EQ(f.size, 12);
+  ASSERT_EQ(f.glyphs.size(), 1u);
+  EXPECT_EQ(f.glyphs.at(65).w, 3);
+}
+
 TEST(EngineFonts, BrokenFontTextsEndTheReadingWithoutHarm) {
   const char* texts[] = {"", "{", "{\"glyphs\":{\"65\":{\"x\":", "{\"size\":", "[1,2]", "{\"a\" 1 2 3}",
                          "{\"glyphs\":[1,2],\"size\":4}", "{\"glyphs\":{\"65\":7,\"66\":{\"w\":2}}}"};
