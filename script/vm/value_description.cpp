@@ -129,8 +129,6 @@ std::string VM::value_repr(const Value& v) {
   return out;
 }
 
-namespace {
-
 void cut_quoted_text(std::string& text) {
   if (text.size() <= kQuotedTextBytes) return;
   std::size_t end = kQuotedTextBytes;
@@ -139,8 +137,6 @@ void cut_quoted_text(std::string& text) {
   text.resize(end);
   text += "\u2026";
 }
-
-}  // namespace
 
 std::string VM::quoted_text(const Value& v) {
   std::string out;

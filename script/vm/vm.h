@@ -153,6 +153,8 @@ inline constexpr std::uint64_t kBuiltinCallSteps = 8;
 inline constexpr std::uint64_t kBytesPerStep = 16;
 // Bytes of a value's text that a failure message or a traceback local quotes.
 inline constexpr std::size_t kQuotedTextBytes = 200;
+// Cuts a text a failure message quotes after kQuotedTextBytes, with "…".
+void cut_quoted_text(std::string& text);
 
 const char* failure_kind_name(std::uint8_t kind);
 const char* tune_result_text(int result);

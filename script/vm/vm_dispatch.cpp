@@ -859,7 +859,10 @@ bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::u
       ++slot;
     if (slot == p) {
       locals_.resize(base);
-      fail(failure, kFailArguments, "unexpected keyword argument '" + names[k] + "'");
+      // A spread dict's key can be any text.
+      std::string name = names[k];
+      cut_quoted_text(name);
+      fail(failure, kFailArguments, "unexpected keyword argument '" + name + "'");
       return false;
     }
     params[slot] = stack_[args_at + argc + k];

@@ -6,6 +6,8 @@
 // print and quote only bounded texts, and leave the VM able to run its
 // next call.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,14 @@
 
 namespace {
 
-using kelto_fuzz::require;
+// A broken bound names itself, so a finding says which bound it broke.
+#define REQUIRE_BOUND(condition)                                 \
+  do {                                                           \
+    if (!(condition)) {                                          \
+      std::fprintf(stderr, "bound broken: %s\n", #condition);    \
+      std::abort();                                              \
+    }                                                            \
+  } while (0)
 
 // Reads the input a byte at a time; past its end every byte is 0.
 struct Bytes {
@@ -165,20 +174,20 @@ void run(const std::string& source) {
   if (result.ok()) result = vm.call_by_name("main.start", {});
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  require(seconds < kSecondsBound);
-  require(vm.heap().used_bytes() <= kBudgetBytes + kMarginBytes);
+  REQUIRE_BOUND(seconds < kSecondsBound);
+  REQUIRE_BOUND(vm.heap().used_bytes() <= kBudgetBytes + kMarginBytes);
   std::uint64_t printed = 0;
   for (const std::string& line : vm.printed_lines()) printed += line.size() + 1;
-  require(printed <= kPrintedBytesPerFrame + 1024);
+  REQUIRE_BOUND(printed <= kPrintedBytesPerFrame + 1024);
   // A failure quotes values only in short: its message and its locals stay
   // small whatever the values hold.
-  require(result.failure.message.size() <= 4 * kQuotedTextBytes + 256);
+  REQUIRE_BOUND(result.failure.message.size() <= 4 * kQuotedTextBytes + 256);
   for (const TraceEntry& e : result.failure.trace)
-    for (const auto& [name, text] : e.locals) require(text.size() <= kQuotedTextBytes + 3);
+    for (const auto& [name, text] : e.locals) REQUIRE_BOUND(text.size() <= kQuotedTextBytes + 3);
   vm.clear_printed_lines();
   vm.end_frame();
   const RunResult next = vm.call_by_name("main.fine", {});
-  require(next.ok() && next.value.is_int() && next.value.as_int() == 2);
+  REQUIRE_BOUND(next.ok() && next.value.is_int() && next.value.as_int() == 2);
 }
 
 }  // namespace
