@@ -34,7 +34,11 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
   if (frames_.size() >= kMaxCallDepth)
     return early_failure(kFailRecursion, "maximum call depth exceeded");
   const FunctionCode& code = program_->functions[function];
-  if (args.size() < code.param_count) return early_failure(kFailArguments, "missing arguments");
+  // Parameters left out take the function's defaults, as in a call made by
+  // script code (builtins call back sort keys and map functions this way).
+  const std::uint32_t defaults = closure ? closure->default_count : 0;
+  const std::uint32_t first_default = code.param_count > defaults ? code.param_count - defaults : 0;
+  if (args.size() < first_default) return early_failure(kFailArguments, "missing arguments");
 
   const std::size_t depth = frames_.size();
   const std::size_t stack_depth = stack_.size();
@@ -48,6 +52,9 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
   }
   push_frame(function, args.data(), static_cast<std::uint32_t>(args.size()));
   frames_.back().closure = closure;
+  Value* params = locals_.data() + frames_.back().locals_base;
+  for (std::size_t i = std::max<std::size_t>(args.size(), first_default); i < code.param_count; ++i)
+    params[i] = closure->defaults()[i - first_default];
   RunResult result = dispatch(depth);
   if (outermost) flush_print();
   // A failed or stopped call leaves nothing behind, so a game that fails
