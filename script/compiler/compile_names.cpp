@@ -236,12 +236,15 @@ void Compiler::declare_locals(const NodeList& statements, FunctionState& state,
         declare_target(static_cast<const AugmentedAssignmentNode*>(statement)->target, state,
                        statement->span);
         break;
-      case NodeKind::if_statement: {
-        const auto* node = static_cast<const IfNode*>(statement);
-        declare_locals(node->body, state, span);
-        declare_locals(node->orelse, state, span);
+      case NodeKind::if_statement:
+        // An elif chain is walked as a loop.
+        for (const IfNode* node = static_cast<const IfNode*>(statement); node;) {
+          declare_locals(node->body, state, span);
+          const IfNode* elif = elif_of(*node);
+          if (!elif) declare_locals(node->orelse, state, span);
+          node = elif;
+        }
         break;
-      }
       case NodeKind::while_statement: {
         const auto* node = static_cast<const WhileNode*>(statement);
         declare_locals(node->body, state, span);
