@@ -17,6 +17,10 @@ ListObject* list_of(const MethodCall& call) { return static_cast<ListObject*>(ca
 // Adds at the end; a persisted copy that could not be stored is released.
 bool add_item(MethodCall& call, const Value& v) {
   const Value kept = call.stored(v);
+  if (call.keep && !call.vm.kept_whole()) {
+    call.vm.keep_refused(call.failure);
+    return false;
+  }
   if (call.vm.list_append(list_of(call), kept)) return true;
   call.dropped(kept);
   return call.fail_memory();
@@ -73,7 +77,9 @@ bool list_pop(MethodCall& call) {
 bool list_remove(MethodCall& call) {
   ListObject* list = list_of(call);
   for (std::uint32_t i = 0; i < list->count; ++i) {
-    if (Value::equals(list->items[i], call.arg(0))) {
+    bool equal = false;
+    if (!call.vm.equal_values(list->items[i], call.arg(0), &equal, call.failure)) return false;
+    if (equal) {
       call.dropped(take_at(list, i));
       return true;
     }

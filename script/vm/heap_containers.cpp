@@ -169,12 +169,13 @@ void VM::dict_clear(DictObject* dict) {
 bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
   if (!dict->persistent()) return dict_set(dict, key, value);
   const Value kept = persist(value);
+  if (!kept_whole()) return false;
   if (dict_get(dict, key, nullptr)) {
     // The stored key stays; a copy of the new one would never be released.
     if (dict_set(dict, key, kept)) return true;
   } else {
     const Value kept_key = persist(key);
-    if (dict_set(dict, kept_key, kept)) return true;
+    if (kept_whole() && dict_set(dict, kept_key, kept)) return true;
     release(kept_key);
   }
   release(kept);
@@ -184,7 +185,7 @@ bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
 bool VM::list_store(ListObject* list, const Value& v) {
   if (!list->persistent()) return list_append(list, v);
   const Value kept = persist(v);
-  if (list_append(list, kept)) return true;
+  if (kept_whole() && list_append(list, kept)) return true;
   release(kept);
   return false;
 }

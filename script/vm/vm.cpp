@@ -179,17 +179,20 @@ Value* VM::global_slot(std::uint32_t name) {
   return slot;
 }
 
-void VM::store_in_global(Value* slot, const Value& value) {
+bool VM::store_in_global(Value* slot, const Value& value) {
   const Value kept = persist(value);
+  if (!kept_whole()) return false;
   const Value old = *slot;
   *slot = kept;
   release(old);
+  return true;
 }
 
 void VM::set_global(std::string_view name, const Value& value) {
   auto it = globals_.find(name);
   if (it == globals_.end()) {
-    globals_.emplace(std::string(name), persist(value));
+    const Value kept = persist(value);
+    if (kept_whole()) globals_.emplace(std::string(name), kept);
     return;
   }
   store_in_global(&it->second, value);

@@ -49,6 +49,7 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
     steps_left_ = limits_.instruction_budget;
     budget_function_ = function;
     interrupted_ = false;
+    keep_refusal_ = WalkEnd::done;
   }
   push_frame(function, args.data(), static_cast<std::uint32_t>(args.size()));
   frames_.back().closure = closure;
@@ -122,6 +123,8 @@ void VM::cut_back(std::size_t frames, std::size_t stack, std::size_t locals) {
 }
 
 void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
+  // A store that failed because its value could not be kept says so.
+  if (kind == kFailMemory && keep_refused(failure)) return;
   failure->kind = kind;
   failure->message = std::move(message);
   failure->trace.clear();

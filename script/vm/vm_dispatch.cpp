@@ -19,6 +19,10 @@ namespace kelto_script {
 
 namespace {
 
+// Containers a membership test of the quick loop enters before it leaves
+// the rest to the handler.
+constexpr std::uint64_t kQuickWalkVisits = 4096;
+
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
@@ -47,7 +51,13 @@ KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
 template <Opcode kOp>
 KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
-    *out = contains_value(vm, b, a) == (kOp == Opcode::compare_in);
+    // Long walks and values that hold themselves are the handler's, which
+    // pays the instruction budget and reports.
+    WalkAllowance allowance{kQuickWalkVisits};
+    const WalkBudget budget = allowance.budget();
+    bool found = false;
+    if (contains_value(vm, b, a, &found, &budget) != WalkEnd::done) return false;
+    *out = found == (kOp == Opcode::compare_in);
     return true;
   } else {
     return fast::test<kOp>(a, b, out);
@@ -350,7 +360,7 @@ L_load_global: {
 L_store_global: {
   Value* slot = global_slots_[ip->b];
   if (!slot) goto generic;
-  store_in_global(slot, sp[-1]);
+  if (!store_in_global(slot, sp[-1])) goto out_of_memory;
   --sp;
   KELTO_NEXT();
 }

@@ -166,8 +166,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       // Other pieces are described into one reused buffer.
       BorrowedText scratch(text_scratch_);
       std::string& text = scratch.text();
-      std::vector<const HeapObject*> open;
-      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false, open);
+      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false);
       stack().resize(stack().size() - n);
       Value str;
       if (!make_str(text.data(), text.size(), &str, failure)) return false;

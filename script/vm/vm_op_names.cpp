@@ -47,8 +47,9 @@ bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
 
 bool store_global(VM& vm, std::uint32_t index, const Value& v, VM::Failure* failure) {
   if (Value* slot = vm.global_slot(index)) {
-    vm.store_in_global(slot, v);
-    return true;
+    if (vm.store_in_global(slot, v)) return true;
+    vm.keep_refused(failure);
+    return false;
   }
   // A dotted name of a script module stays a script global; other dotted
   // names that are not globals yet are the engine's.

@@ -69,14 +69,13 @@ bool slice_positions(VM& vm, const SliceObject* slice, std::int64_t length,
   return true;
 }
 
-// Byte offsets of each character of a str, and the end.
-std::vector<std::size_t> char_offsets(std::string_view text) {
-  std::vector<std::size_t> offsets;
-  for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos)) {
-    offsets.push_back(pos);
-  }
-  offsets.push_back(text.size());
-  return offsets;
+// The byte offset of code point i (at most the count) of the str: direct
+// for ASCII, a short walk for short strs, the heap's index for long ones.
+std::size_t char_offset(VM& vm, const StrObject* str, std::int64_t i) {
+  if (str->chars == str->length) return static_cast<std::size_t>(i);
+  if (str->chars < 2 * kCharIndexStride)
+    return utf8_advance(std::string_view(str->data(), str->length), str->chars, i);
+  return vm.heap().char_offset(str, static_cast<std::uint32_t>(i));
 }
 
 bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value* out,
@@ -85,11 +84,14 @@ bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value
   if (const StrObject* str = as_str_object(object)) {
     const std::string_view text(str->data(), str->length);
     if (!slice_positions(vm, slice, str->chars, positions, failure)) return false;
-    const std::vector<std::size_t> offsets = char_offsets(text);
     std::string chosen;
+    // Runs of neighbouring positions walk on from the last character.
+    std::int64_t last = -2;
+    std::size_t offset = 0;
     for (std::int64_t p : positions) {
-      const auto i = static_cast<std::size_t>(p);
-      if (i + 1 < offsets.size()) chosen.append(text.substr(offsets[i], offsets[i + 1] - offsets[i]));
+      offset = p == last + 1 ? offset + utf8_char_length(text, offset) : char_offset(vm, str, p);
+      last = p;
+      if (offset < text.size()) chosen.append(text.substr(offset, utf8_char_length(text, offset)));
     }
     return vm.make_str(chosen.data(), chosen.size(), out, failure);
   }
@@ -141,7 +143,7 @@ bool load_str_char(VM& vm, const StrObject* str, const Value& index, Value* out,
   }
   if (!in_bounds(i, str->chars)) return fail_with(vm, failure, kFailIndex, "string index out of range");
   const std::string_view text(str->data(), str->length);
-  const std::size_t offset = utf8_advance(text, str->chars, static_cast<std::int64_t>(i));
+  const std::size_t offset = char_offset(vm, str, static_cast<std::int64_t>(i));
   return vm.make_str(text.data() + offset, utf8_char_length(text, offset), out, failure);
 }
 
@@ -280,8 +282,15 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
 // ---- Writing ----
 
 // The value as a list holds it: persistent lists keep persisted copies.
-Value kept_in(VM& vm, const HeapObject* container, const Value& v) {
-  return vm.heap().in_frame(container) ? v : vm.persist(v);
+// False, with the failure, when the value cannot be kept.
+bool kept_in(VM& vm, const HeapObject* container, const Value& v, Value* out,
+             VM::Failure* failure) {
+  if (vm.heap().in_frame(container)) {
+    *out = v;
+    return true;
+  }
+  *out = vm.persist(v);
+  return vm.kept_whole() || !vm.keep_refused(failure);
 }
 
 void release_from(VM& vm, const HeapObject* container, const Value& v) {
@@ -303,7 +312,15 @@ std::int64_t assignment_bound(const Value& bound, std::int64_t length, std::int6
 bool splice_list(VM& vm, ListObject* list, std::int64_t start, std::int64_t stop,
                  const std::vector<Value>& replacement, VM::Failure* failure) {
   std::vector<Value> result(list->items, list->items + start);
-  for (const Value& v : replacement) result.push_back(kept_in(vm, list, v));
+  for (const Value& v : replacement) {
+    Value kept;
+    if (!kept_in(vm, list, v, &kept, failure)) {
+      for (std::size_t i = static_cast<std::size_t>(start); i < result.size(); ++i)
+        release_from(vm, list, result[i]);
+      return false;
+    }
+    result.push_back(kept);
+  }
   result.insert(result.end(), list->items + stop, list->items + list->count);
   if (result.size() > UINT32_MAX) return fail_memory(vm, failure);
   const std::vector<Value> removed(list->items + start, list->items + stop);
@@ -374,9 +391,11 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
       return fail_with(vm, failure, kFailType, list_index_message(vm, "list", index));
     }
     if (!in_bounds(i, list->count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
+    Value kept;
+    if (!kept_in(vm, list, v, &kept, failure)) return false;
     Value& slot = list->items[static_cast<std::size_t>(i)];
     const Value old = slot;
-    slot = kept_in(vm, list, v);
+    slot = kept;
     release_from(vm, list, old);
     return true;
   }
