@@ -1,3 +1,6 @@
+// Engine stage: the frame loop that steps the World with the scripts' runtime,
+// reads input and project files through its platform, and hands out the frame.
+//
 // The Engine runs one game: it owns the World, steps it frame by frame with
 // the scripts' hooks, keeps the run's caches (sprite information, sounds,
 // music, fonts) and its failures, and reaches the outside only through its

@@ -1,3 +1,6 @@
+// Host stage: binds the engine's names to scripts and answers the VM's calls on
+// entities, components and engine modules, acting on the World.
+//
 // The engine's side of a running script: binds every engine name once at
 // construction, lays the program's components out in the World and answers
 // the VM's console, entity, component and builtin calls.

@@ -1,3 +1,6 @@
+// Runtime stage: builds a project's scripts for a run and drives the VM and the
+// engine host through the hooks of each frame, for the Engine.
+//
 // The script runtime the Engine drives: it owns the VM, the engine host and
 // the engine services while started, runs the modules, the start and update
 // hooks, the world-step gate and the hit hooks, and keeps the last failure.

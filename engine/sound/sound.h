@@ -1,3 +1,6 @@
+// Sound stage: decoded sounds and music that the Engine mixes each frame into
+// the stereo block it hands to the platform.
+//
 // A sound of the project as the Engine caches it for a run: its name id and
 // decoded samples, and the mixing of one sound voice of the World into a
 // frame's stereo block.

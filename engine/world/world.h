@@ -1,3 +1,6 @@
+// World stage: entities, components, collisions, tweens and draw buckets of one
+// game state. The Engine steps it; the script host reads and writes it.
+//
 // The whole state of a running game: entities and their hierarchy, built-in
 // and script components, names, console lines, tweens and animations, and
 // stored values. The Engine steps one World; the game session keeps copies

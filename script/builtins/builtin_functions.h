@@ -1,3 +1,6 @@
+// Builtins stage: the builtin functions, the methods of strs and containers,
+// formatting, sorting and the number routines the VM calls into.
+//
 // The forty builtin functions as the call dispatch reaches them, and the
 // table that maps each builtin id to its function and keyword policy.
 #pragma once

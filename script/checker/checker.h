@@ -1,3 +1,6 @@
+// Checker stage: the parsed modules of a package are checked as a whole and
+// described as module interfaces; the compiler takes the trees that passed.
+//
 // The checker: static analysis over a whole package of parsed Kelto Script
 // modules, after parsing and before compiling. It only reports: names, calls,
 // imports, statement places, components, tune() settings, mechanic rules and

@@ -1,3 +1,6 @@
+// Compiler stage: checked syntax trees become one bytecode Program, which the
+// verifier accepts before the VM may run it.
+//
 // The compiler from the syntax trees of a package's modules to one bytecode
 // Program: the entry points, the compiler object with its per-function state,
 // and the operations its statement, expression and name code share.

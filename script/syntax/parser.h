@@ -1,3 +1,6 @@
+// Syntax stage: source text becomes tokens, then a syntax tree in an arena with
+// its diagnostics. The checker and the compiler take the tree from here.
+//
 // Entry points of the Kelto Script parser: one module's source (or tokens)
 // becomes a syntax tree in the caller's arena plus the diagnostics found.
 #pragma once

@@ -1,3 +1,6 @@
+// VM stage: runs a verified Program over values, the heap and the frame arena,
+// reaching the engine only through its Host; builtins are called from here.
+//
 // One running instance of a compiled script program: its globals, constants,
 // operand stack, locals, call frames, heap and printed lines, and the only
 // way into script code (call, call_by_name, run_modules).
