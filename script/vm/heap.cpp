@@ -142,8 +142,13 @@ char* Heap::join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
     return const_cast<char*>(x);
   }
   const std::uint64_t length = std::uint64_t{x_length} + y_length;
-  const std::uint64_t capacity = 2 * length + 1;
+  // Room to grow when the budget allows it, else just the text.
+  std::uint64_t capacity = 2 * length + 1;
   auto* text = static_cast<char*>(allocate(capacity, false));
+  if (!text) {
+    capacity = length + 1;
+    text = static_cast<char*>(allocate(capacity, false));
+  }
   if (!text) return nullptr;
   std::memcpy(text, x, x_length);
   std::memcpy(text + x_length, y, y_length);
