@@ -3,6 +3,7 @@
 #include "script/vm/value_protocol.h"
 
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "script/vm/host.h"
@@ -60,46 +61,81 @@ int compare_strs(const StrObject* a, const StrObject* b) {
 
 using SequencePair = AddressPair<Value>;
 
-// Two sequences are ordered by their first unequal items, so the walk goes
-// down one pair at a time and needs no stack; it remembers the pairs it went
-// through to tell a value that holds itself from a deep one.
+// Two sequences are ordered by their first unequal items. Items that are
+// sequences of one class are ordered in turn (an order of 0 is equality),
+// on an explicit stack; the first order that is not 0 is the answer, so the
+// walk ends there. The pairs on the way down are remembered, to tell a
+// value that holds itself from a deep one.
+struct OrderFrame {
+  SequenceView x;
+  SequenceView y;
+  std::uint32_t next = 0;
+  bool tracked = false;
+};
+
+bool fail_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
+  vm.fail(failure, kFailType,
+          std::string("'<' not supported between instances of '") + type_name(a) + "' and '" +
+              type_name(b) + "'");
+  return false;
+}
+
 int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failure* failure) {
-  Value a = first_a;
-  Value b = first_b;
+  std::deque<OrderFrame> stack;
   OpenKeys<SequencePair, AddressPairHash> path;
-  for (;;) {
+  const WalkBudget budget = vm.walk_budget();
+  // Opens a frame for two sequences of one class; false for other values.
+  auto open = [&](const Value& a, const Value& b) {
+    OrderFrame f;
+    if (!sequence_view(a, &f.x) || !sequence_view(b, &f.y) ||
+        f.x.sequence_class != f.y.sequence_class)
+      return false;
+    stack.push_back(f);
+    OrderFrame& added = stack.back();
+    // A Vector2's items live in its view.
+    if (a.is_vec2()) added.x.items = added.x.pair;
+    if (b.is_vec2()) added.y.items = added.y.pair;
+    added.tracked = !a.is_vec2() && !b.is_vec2();
+    return true;
+  };
+  // The order of two values that are not both sequences of one class.
+  auto leaf = [&](const Value& a, const Value& b) {
     if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
     if (a.is_number() && b.is_number()) return compare_numbers(a, b);
-    SequenceView x;
-    SequenceView y;
-    if (!sequence_view(a, &x) || !sequence_view(b, &y) || x.sequence_class != y.sequence_class) {
-      vm.fail(failure, kFailType,
-              std::string("'<' not supported between instances of '") + type_name(a) +
-                  "' and '" + type_name(b) + "'");
-      return 0;
-    }
-    // A Vector2's items live in its view, which has no lasting address.
-    if (!a.is_vec2() && !b.is_vec2()) {
-      const SequencePair here{x.items, y.items};
+    fail_order(vm, a, b, failure);
+    return 0;
+  };
+  if (!open(first_a, first_b)) return leaf(first_a, first_b);
+  for (;;) {
+    OrderFrame& f = stack.back();
+    if (f.next == 0 && f.tracked) {
+      const SequencePair here{f.x.items, f.y.items};
       if (path.contains(here)) {
         vm.fail(failure, kFailRecursion, kComparedItself);
         return 0;
       }
+      if (!budget.spend(1)) {
+        vm.fail_budget(failure);
+        return 0;
+      }
       path.push(here);
     }
-    const std::uint32_t shorter = x.count < y.count ? x.count : y.count;
-    std::uint32_t i = 0;
-    for (; i < shorter; ++i) {
-      bool equal = false;
-      if (!vm.equal_values(x.items[i], y.items[i], &equal, failure)) return 0;
-      if (!equal) break;
+    const std::uint32_t shorter = f.x.count < f.y.count ? f.x.count : f.y.count;
+    if (f.next == shorter) {
+      const int order = f.x.count == f.y.count ? 0 : f.x.count < f.y.count ? -1 : 1;
+      if (f.tracked) path.pop();
+      stack.pop_back();
+      if (order != 0 || stack.empty()) return order;
+      ++stack.back().next;
+      continue;
     }
-    if (i == shorter) {
-      if (x.count == y.count) return 0;
-      return x.count < y.count ? -1 : 1;
-    }
-    a = x.items[i];
-    b = y.items[i];
+    const Value p = f.x.items[f.next];
+    const Value q = f.y.items[f.next];
+    if (open(p, q)) continue;
+    bool equal = false;
+    if (!vm.equal_values(p, q, &equal, failure)) return 0;
+    if (!equal) return leaf(p, q);
+    ++f.next;
   }
 }
 

@@ -321,9 +321,9 @@ TEST_F(CallsTest, SharedPartsAreComparedOncePerPart) {
        "    c[1][1][1][0] = 2\n"
        "    return a == b, a in [c, b], a == c, a != b\n"
        "def deep_key():\n    t = ()\n    u = ()\n    for i in range(5000):\n"
-       "        t = (t, t)\n        u = (u, u)\n    return {t: 1}.get(u, 0), hash(t) == hash(u)\n");
+       "        t = (t, t)\n        u = (u, u)\n    return {t: 1}.get(u, 0), u in {t}, t == u\n");
   expect_repr("main.compare", "(True, True, False, False)");
-  expect_repr("main.deep_key", "(1, True)");
+  expect_repr("main.deep_key", "(1, True, True)");
 }
 
 TEST_F(CallsTest, GlobalsAreFoundAgainAfterTheyAreDeletedOrRebound) {

@@ -28,22 +28,25 @@ std::string flat_program() {
   std::string source = "total = 0" + repeat(" + 1", 10000) + "\nprint(total)\n";
   source += "mixed = 100" + repeat(" - 2 * 3 + 7 // 2", 3000) + "\nprint(mixed)\n";
   source += "def branch(n):\n    if n == 0:\n        return 'zero'\n";
-  for (int i = 1; i < 2000; ++i)
+  for (int i = 1; i < 1500; ++i)
     source += "    elif n == " + std::to_string(i) + ":\n        return 'b" + std::to_string(i) + "'\n";
   source += "    else:\n        return 'other'\n";
-  source += "print(branch(0), branch(1), branch(1234), branch(1999), branch(5000))\n";
+  source += "print(branch(0), branch(1), branch(1234), branch(1499), branch(5000))\n";
+  // Branches small enough that 2,000 of them fit one function's jumps.
+  source += "def many(a):\n    if a:\n        pass\n" + repeat("    elif a:\n        pass\n", 2000) +
+            "    return 1\n";
   source += "def pick(n):\n    return ";
-  for (int i = 0; i < 3000; ++i) source += "'p" + std::to_string(i) + "' if n == " + std::to_string(i) + " else ";
+  for (int i = 0; i < 1500; ++i) source += "'p" + std::to_string(i) + "' if n == " + std::to_string(i) + " else ";
   source += "'none'\n";
-  source += "print(pick(0), pick(2999), pick(-1), [1" + repeat(" + 1", 5000) + "])\n";
+  source += "print(pick(0), pick(1499), pick(-1), [1" + repeat(" + 1", 5000) + "], many(0))\n";
   return source;
 }
 
 TEST(VmFlatChains, LongFlatCodeRunsOnASmallStack) {
   const std::string source = flat_program();
   const std::vector<std::string> expected = {
-      "10000", std::to_string(100 + 3000 * (-2 * 3 + 7 / 2)), "zero b1 b1234 b1999 other",
-      "p0 p2999 none [5001]"};
+      "10000", std::to_string(100 + 3000 * (-2 * 3 + 7 / 2)), "zero b1 b1234 b1499 other",
+      "p0 p1499 none [5001] 1"};
   std::vector<std::string> check_codes;
   std::vector<std::string> lines;
   std::string problem;

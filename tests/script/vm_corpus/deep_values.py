@@ -15,7 +15,7 @@ u = ()
 for i in range(300):
     t = (t,)
     u = (u,)
-print([t] < [u], [t] <= [u], t == u, hash(t) == hash(u))
+print([t] < [u], [t] <= [u], t == u, t in {u})
 d = {t: "found"}
 print(d.get(u, "missing"), u in d)
 node = None
