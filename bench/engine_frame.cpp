@@ -5,17 +5,11 @@
 // whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "engine/runtime/project_build.h"
-#include "tests/engine/core/test_platform.h"
+#include "bench/bench_game.h"
 
 namespace {
-
-void discardLine(void*, const char*, const char*, uint32_t) {}
 
 std::string spawning(int64_t count, const char* extra) {
   return "def start():\n"
@@ -45,37 +39,13 @@ std::string componentGame(int64_t count) {
          "        e.y = e.y + m.dy\n";
 }
 
-struct Run {
-  TestPlatform platform;
-  std::unique_ptr<kelto_script::CompiledProject> project;
-  std::unique_ptr<Engine> engine;
-  ~Run() { engine.reset(); }
-};
-
 void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
-  Run run;
-  std::string error;
-  run.project = kelto_script::compile_project({{"main", makeGame(state.range(0))}}, &error,
-                                              nullptr, "");
-  if (!run.project) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  run.project->runtime->set_output_sink(&discardLine, nullptr);
-  run.engine = std::make_unique<Engine>(&run.platform);
-  run.engine->setRuntime(run.project->runtime.get());
-  const InputSnapshot input{};
-  run.engine->start();
+  BenchGame run;
   // The first frame spawns; the second settles the caches.
-  run.engine->update(input, nullptr);
-  run.engine->update(input, nullptr);
-  if (run.engine->runtimeFailed) {
-    state.SkipWithError(run.engine->runtimeFailure.message);
-    return;
-  }
+  if (!run.start(state, makeGame(state.range(0)), 2)) return;
   EnginePhaseTimes sum;
   for (auto _ : state) {
-    run.engine->update(input, nullptr);
+    run.frame();
     const EnginePhaseTimes& t = run.engine->phaseTimes;
     sum.motion += t.motion;
     sum.scripts += t.scripts;
@@ -85,7 +55,7 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
     sum.audio += t.audio;
     sum.wholeFrame += t.wholeFrame;
   }
-  if (run.engine->runtimeFailed) state.SkipWithError(run.engine->runtimeFailure.message);
+  run.failed(state);
   auto perFrame = [](int64_t us) { return benchmark::Counter(double(us), benchmark::Counter::kAvgIterations); };
   state.counters["motion_us"] = perFrame(sum.motion);
   state.counters["scripts_us"] = perFrame(sum.scripts);

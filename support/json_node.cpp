@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "support/hex_digit.h"
 #include "support/json_number.h"
 #include "support/utf8.h"
 
@@ -82,7 +83,7 @@ bool json_node_parse_hex4(JsonNodeParser* p, unsigned* value) {
   unsigned unit = 0;
   for (uint32_t i = 0; i < 4; ++i) {
     char c = p->text[p->position + i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int digit = klu::hexDigitValue(c);
     if (digit < 0) return false;
     unit = unit * 16 + static_cast<unsigned>(digit);
   }

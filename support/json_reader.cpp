@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "support/hex_digit.h"
 #include "support/json_number.h"
 #include "support/utf8.h"
 
@@ -18,13 +19,6 @@ bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The pair's second unit is not checked to be a low surrogate; what does not
 // come out as a scalar value is stored as U+FFFD.
@@ -111,7 +105,7 @@ void JsonReader::appendPlainText(std::string& out) {
 unsigned JsonReader::hex4() {
   unsigned unit = 0;
   for (int i = 0; i < 4 && cursor != end; ++i) {
-    int digit = hexDigit(*cursor++);
+    int digit = hexDigitValue(*cursor++);
     unit = unit * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
   }
   return unit;
@@ -121,7 +115,7 @@ bool JsonReader::strictHex4(unsigned& unit) {
   if (end - cursor < 4) return false;
   unit = 0;
   for (int i = 0; i < 4; ++i) {
-    int digit = hexDigit(cursor[i]);
+    int digit = hexDigitValue(cursor[i]);
     if (digit < 0) return false;
     unit = unit * 16 + static_cast<unsigned>(digit);
   }
@@ -344,6 +338,25 @@ bool parseJson(const char* text, size_t length, JsonValue& out) {
   reader.end = text + length;
   reader.depth = 0;
   return reader.value(out);
+}
+
+bool parseJsonWhole(const char* text, size_t length, JsonValue& out) {
+  out = JsonValue();
+  if (!text || length == 0) return false;
+  JsonReader reader;
+  reader.cursor = text;
+  reader.end = text + length;
+  if (!reader.valueAt(out, 0)) {
+    out = JsonValue();
+    return false;
+  }
+  while (reader.cursor != reader.end && (*reader.cursor == ' ' || *reader.cursor == '\t' ||
+                                         *reader.cursor == '\n' || *reader.cursor == '\r')) {
+    ++reader.cursor;
+  }
+  if (reader.cursor == reader.end) return true;
+  out = JsonValue();
+  return false;
 }
 
 }  // namespace klu

@@ -54,4 +54,11 @@ struct JsonReader {
 // not looked at: "[1,2] x" reads as the array.
 bool parseJson(const char* text, size_t length, JsonValue& out);
 
+// The strict reader over a whole text: exactly one value, nested at most 64
+// deep, with only whitespace after it. `out` is reset first; false for a
+// null text, a length of 0 and anything else. Files a program writes back
+// (settings, manifests) are read this way, so a damaged file is never taken
+// for a shorter one.
+bool parseJsonWhole(const char* text, size_t length, JsonValue& out);
+
 }  // namespace klu

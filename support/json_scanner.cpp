@@ -33,13 +33,6 @@ bool startsWith(const char* p, const char* end, const char* word, size_t n) {
 
 }  // namespace
 
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 void appendUtf8CodePoint(std::string& out, uint32_t code) {
   if (code >= 0xD800 && code <= 0xDFFF) {
     out += static_cast<char>(0xE0 | (code >> 12));

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/hex_digit.h"
+
 namespace klu {
 
 // Reads the bytes [pos, end), owned by the caller. Operations that find
@@ -42,9 +44,6 @@ struct JsonScanner {
 const char* skipJsonBlanks(const char* pos, const char* end);
 // Skips blanks, then consumes c when it is the next byte.
 bool skipJsonByte(const char*& pos, const char* end, char c);
-
-// 0-15 for a hex digit of either case, -1 for any other byte.
-int hexDigitValue(char c);
 
 // Appends a code point as UTF-8. A surrogate keeps its own three-byte form so
 // that a lone \uD800 escape is not lost; values above U+10FFFF give U+FFFD.

@@ -56,6 +56,35 @@ void JsonValue::leaveNull() noexcept {
 
 JsonValue::~JsonValue() = default;
 
+namespace {
+
+bool keyIs(const std::string& key, const char* text, size_t length) {
+  return key.size() == length && std::memcmp(key.data(), text, length) == 0;
+}
+
+}  // namespace
+
+void JsonValue::erase(const char* key) {
+  if (!key) return;
+  const size_t length = std::strlen(key);
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    if (keyIs(it->key, key, length)) {
+      members.erase(it);
+      return;
+    }
+  }
+}
+
+JsonValue& JsonValue::operator[](const char* key) {
+  const char* k = key ? key : "";
+  const size_t length = std::strlen(k);
+  for (JsonMember& m : members) {
+    if (keyIs(m.key, k, length)) return m.value;
+  }
+  members.push_back(JsonMember{std::string(k, length), JsonValue()});
+  return members.back().value;
+}
+
 namespace klu {
 
 const JsonValue* jsonMember(const JsonValue& object, const char* key) {

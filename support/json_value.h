@@ -29,6 +29,14 @@ struct JsonValue {
   JsonValue(bool boolean);
   static JsonValue makeObject();
 
+  // Member operations; they work on the member list whatever `type` says,
+  // so callers apply them to objects (or make the value an object first).
+  // Removes the first member of exactly that key; nothing when there is none.
+  void erase(const char* key);
+  // The first member of exactly that key, appended with a null value when
+  // there is none.
+  JsonValue& operator[](const char* key);
+
   JsonValue(const JsonValue&);
   JsonValue& operator=(const JsonValue&);
   // Moving takes everything over and leaves the source null.

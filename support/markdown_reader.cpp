@@ -42,11 +42,6 @@ std::string_view fromFirstNonBlank(std::string_view line) {
   return line.substr(i);
 }
 
-std::string_view trimTrailing(std::string_view text, std::string_view bytes) {
-  while (!text.empty() && bytes.find(text.back()) != std::string_view::npos) text.remove_suffix(1);
-  return text;
-}
-
 uint8_t saturatedLevel(size_t value) { return value > 255 ? 255 : static_cast<uint8_t>(value); }
 
 }  // namespace

@@ -7,9 +7,6 @@ namespace klu {
 
 namespace {
 
-bool isLeadingBlank(char c) { return c == ' ' || c == '\t'; }
-bool isTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -23,14 +20,6 @@ std::string_view unquote(std::string_view value) {
 }
 
 }  // namespace
-
-std::string_view trimLine(std::string_view line) {
-  size_t begin = 0;
-  while (begin < line.size() && isLeadingBlank(line[begin])) ++begin;
-  size_t end = line.size();
-  while (end > begin && isTrailingBlank(line[end - 1])) --end;
-  return line.substr(begin, end - begin);
-}
 
 bool isDelimiterRow(std::string_view line) {
   const std::string_view text = trimLine(line);
@@ -98,8 +87,7 @@ std::string markdownFrontMatter(std::string_view text, const char* key, std::str
     }
     if (line.size() > name.size() && startsWith(line, name) && line[name.size()] == ':') {
       std::string_view rest = line.substr(name.size() + 1);
-      while (!rest.empty() && isLeadingBlank(rest.front())) rest.remove_prefix(1);
-      while (!rest.empty() && isTrailingBlank(rest.back())) rest.remove_suffix(1);
+      rest = trimLine(rest);
       value = unquote(rest);
     }
     start = end + 1;

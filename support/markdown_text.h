@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/line_trim.h"
 #include "support/markdown.h"
 
 namespace klu {
@@ -25,8 +26,6 @@ bool flagEnabled(std::string_view flag);
 std::string markdownDocumentText(const MarkdownDocument& document);
 std::string markdownSlug(std::string_view text);
 
-// Without leading spaces and tabs and trailing tabs, carriage returns and spaces.
-std::string_view trimLine(std::string_view line);
 bool isDelimiterRow(std::string_view line);
 std::vector<std::string_view> splitTableRow(std::string_view line);
 

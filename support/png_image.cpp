@@ -6,6 +6,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "support/picture_decoder.h"
 #include "support/png_structure.h"
 
 namespace klu {
@@ -41,12 +42,7 @@ bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32
   }
   const size_t count = size_t(w) * size_t(h);
   auto result = std::make_shared<std::vector<uint32_t>>(count);
-  for (size_t i = 0; i < count; ++i) {
-    const stbi_uc* p = decoded + 4 * i;
-    (*result)[i] = p[3] == 0 ? 0
-                             : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) |
-                                   (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-  }
+  packRgbaPixels(decoded, count, result->data());
   stbi_image_free(decoded);
   pixels = std::move(result);
   *width = w;

@@ -3,8 +3,10 @@
 // content. A list of them is in the archive's order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace klu {
@@ -12,6 +14,14 @@ namespace klu {
 struct ZipEntry {
   std::string name;
   std::vector<uint8_t> bytes;
+};
+
+// An entry to be written whose name and bytes stay with their owner, so a
+// large project is not copied before it is packed.
+struct ZipEntryView {
+  std::string_view name;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
 };
 
 }  // namespace klu

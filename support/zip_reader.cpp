@@ -71,22 +71,32 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
   // Names are taken as the raw bytes the archive holds, never re-encoded.
   constexpr zip_flags_t kRawNames = ZIP_FL_ENC_RAW;
   constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE;
+  auto statEntry = [&](zip_int64_t i, zip_stat_t& stat) {
+    return zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) == 0 &&
+           (stat.valid & kNeeded) == kNeeded;
+  };
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    if (zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) != 0) return false;
-    if ((stat.valid & kNeeded) != kNeeded) return false;
-    if (stat.size > limits.maxTotalBytes - total) return false;
+    if (!statEntry(i, stat)) {
+      if (limits.skipBadEntries) continue;
+      return false;
+    }
+    if (stat.size > limits.maxEntryBytes || stat.size > limits.maxTotalBytes - total) return false;
     total += stat.size;
   }
 
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    if (zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) != 0) return false;
+    if (!statEntry(i, stat)) {
+      if (limits.skipBadEntries) continue;
+      return false;
+    }
     ZipEntry entry;
     entry.name.assign(stat.name, std::strlen(stat.name));
     if (!isDirectoryName(stat.name, entry.name.size()) && stat.size != 0 &&
         !readExactly(archive.get(), zip_uint64_t(i), stat.size, entry.bytes)) {
+      if (limits.skipBadEntries) continue;
       return false;
     }
     out.push_back(std::move(entry));

@@ -17,14 +17,19 @@ inline constexpr uint64_t kUnzipDefaultMaxTotalBytes = uint64_t(2) << 30;  // 2 
 struct UnzipLimits {
   // The most content bytes all entries together may unpack to.
   uint64_t maxTotalBytes = kUnzipDefaultMaxTotalBytes;
+  // The most one entry may unpack to.
+  uint64_t maxEntryBytes = kUnzipDefaultMaxTotalBytes;
+  // Leave out an entry that cannot be read or extracted, or whose content
+  // does not match its record, instead of failing the whole archive.
+  bool skipBadEntries = false;
 };
 
 // Every entry in central-directory order; directories and empty files come
 // with no bytes. False for bytes that are not a readable ZIP archive, for an
 // entry that fails to extract or whose content differs from its recorded
 // size or CRC, and for an archive whose recorded sizes add up to more than
-// the limit (then nothing is extracted). Entries read before a failure stay
-// in the output.
+// the limit or hold an entry above the entry limit (then nothing is
+// extracted). Entries read before a failure stay in the output.
 bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out,
               const UnzipLimits& limits = {});
 

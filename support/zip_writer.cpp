@@ -50,7 +50,7 @@ void appendCommonFields(std::vector<uint8_t>& out, uint16_t flags, uint16_t date
 // The UTF-8 flag only on names that are UTF-8 text: readers refuse the whole
 // archive when a flagged name is not, and take control bytes as a sign that it
 // is not. Unflagged names still come back as the same bytes.
-uint16_t nameFlags(const std::string& name) {
+uint16_t nameFlags(std::string_view name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 0x20) return 0;
   }
@@ -59,9 +59,9 @@ uint16_t nameFlags(const std::string& name) {
 
 // What a reader could not give back as it was written: a NUL ends a name
 // there, and a name ending in '/' is a directory, which holds no bytes.
-bool isStorableEntry(const ZipEntry& entry) {
-  if (entry.name.find('\0') != std::string::npos) return false;
-  return entry.bytes.empty() || entry.name.empty() || entry.name.back() != '/';
+bool isStorableEntry(const ZipEntryView& entry) {
+  if (entry.name.find('\0') != std::string_view::npos) return false;
+  return entry.size == 0 || entry.name.empty() || entry.name.back() != '/';
 }
 
 }  // namespace
@@ -89,10 +89,17 @@ bool addStoredZipEntry(StoredZipLayout& layout, uint64_t nameBytes, uint64_t dat
 }
 
 std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_t unixSeconds) {
+  std::vector<ZipEntryView> views;
+  views.reserve(entries.size());
+  for (const ZipEntry& entry : entries) views.push_back({entry.name, entry.bytes.data(), entry.bytes.size()});
+  return writeStoredZipViews(views, unixSeconds);
+}
+
+std::vector<uint8_t> writeStoredZipViews(const std::vector<ZipEntryView>& entries, int64_t unixSeconds) {
   StoredZipLayout layout;
-  for (const ZipEntry& entry : entries) {
+  for (const ZipEntryView& entry : entries) {
     if (!isStorableEntry(entry)) return {};
-    if (!addStoredZipEntry(layout, entry.name.size(), entry.bytes.size())) return {};
+    if (!addStoredZipEntry(layout, entry.name.size(), entry.size)) return {};
   }
   uint16_t date = 0, time = 0;
   dosDateTime(unixSeconds, &date, &time);
@@ -100,17 +107,17 @@ std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_
   std::vector<uint8_t> archive, central;
   archive.reserve(layout.localBytes + layout.centralBytes + kEndRecordBytes);
   central.reserve(layout.centralBytes);
-  for (const ZipEntry& entry : entries) {
+  for (const ZipEntryView& entry : entries) {
     const uint32_t offset = uint32_t(archive.size());
-    const uint32_t crc = uint32_t(crc32_z(0, entry.bytes.data(), entry.bytes.size()));
-    const uint32_t size = uint32_t(entry.bytes.size());
+    const uint32_t crc = uint32_t(crc32_z(0, entry.data, entry.size));
+    const uint32_t size = uint32_t(entry.size);
     const uint16_t nameBytes = uint16_t(entry.name.size());
     const uint16_t flags = nameFlags(entry.name);
 
     appendLe32(archive, kLocalSignature);
     appendCommonFields(archive, flags, date, time, crc, size, nameBytes);
     appendBytes(archive, entry.name.data(), entry.name.size());
-    appendBytes(archive, entry.bytes.data(), entry.bytes.size());
+    if (entry.size) appendBytes(archive, entry.data, entry.size);
 
     appendLe32(central, kCentralSignature);
     appendLe16(central, kVersionMadeBy);

@@ -35,6 +35,7 @@ bool addStoredZipEntry(StoredZipLayout& layout, uint64_t nameBytes, uint64_t dat
 // bytes, so that what is written always reads back the same. An archive with
 // no entries is the 22-byte end record.
 std::vector<uint8_t> writeStoredZip(const std::vector<ZipEntry>& entries, int64_t unixSeconds);
+std::vector<uint8_t> writeStoredZipViews(const std::vector<ZipEntryView>& entries, int64_t unixSeconds);
 
 // Appends the value's four bytes, least significant first.
 void appendLe32(std::vector<uint8_t>& out, uint32_t value);

@@ -76,7 +76,7 @@ void Engine::shutdown() {
     // may end while no engine is current.
     Engine* previous = setCurrentEngine(this);
     if (network.state == kNetHosting)
-      network.stopHosting();
+      network.stop();
     else
       network.disconnect();
     setCurrentEngine(previous);

@@ -5,17 +5,10 @@
 
 namespace {
 
-// The bytes of a file the platform has, handed to `use` before the buffer
-// goes back; false when there are no bytes.
+// A file the platform says it has, read through withPlatformFile.
 template <class Use>
 bool withFile(EnginePlatform* platform, const std::string& path, Use&& use) {
-  if (!platform || !platform->hasFile(path)) return false;
-  size_t size = 0;
-  void* buffer = platform->readFile(path, &size);
-  const bool read = buffer && size > 0;
-  if (read) use(static_cast<const char*>(buffer), size);
-  if (buffer) platform->releaseBuffer(buffer);
-  return read;
+  return platform && platform->hasFile(path) && withPlatformFile(platform, path, use);
 }
 
 // The image path without what follows its last dot, a dot in a folder too.

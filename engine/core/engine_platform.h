@@ -49,11 +49,25 @@ class EnginePlatform {
   // "" when the project has no stored values.
   virtual void readStorage(std::string* out) = 0;
   virtual void writeStorage(const std::string& text) = 0;
-  // Called only by the network session object.
+  // Called only by the network session object; none waits for the
+  // transport. The bytes are valid only during the call.
   virtual void netConnect(NetSession* session, const std::string& address, uint8_t kind) = 0;
-  virtual void netHost(NetSession* session, uint32_t port, uint32_t mode) = 0;
-  virtual void netSend(const void* data, size_t length) = 0;
-  virtual void netBroadcast(const void* data) = 0;
+  virtual void netHost(NetSession* session, int32_t port, uint32_t mode) = 0;
+  virtual void netSend(const void* data, size_t length, int32_t peer) = 0;
+  virtual void netBroadcast(const void* data, size_t length) = 0;
   virtual void netDisconnect() = 0;
   virtual void netStopHosting() = 0;
 };
+
+// The bytes of a file the platform has, handed to `use` (bytes, size) before
+// the buffer goes back; false when there are no bytes.
+template <class Use>
+bool withPlatformFile(EnginePlatform* platform, const std::string& path, Use&& use) {
+  if (!platform) return false;
+  size_t size = 0;
+  void* buffer = platform->readFile(path, &size);
+  const bool read = buffer && size > 0;
+  if (read) use(static_cast<const char*>(buffer), size);
+  if (buffer) platform->releaseBuffer(buffer);
+  return read;
+}

@@ -56,4 +56,10 @@ constexpr int16_t input_code(const std::array<InputCode, N>& table, std::string_
   return missing;
 }
 
+// The code of the key of exactly that name; 0 for none (and the empty name).
+constexpr uint16_t input_code(std::string_view name) {
+  const int16_t code = input_code(kKeyboardCodes, name, 0);
+  return code > 0 ? static_cast<uint16_t>(code) : 0;
+}
+
 }  // namespace kelto_script

@@ -30,32 +30,49 @@ bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const 
   switch (binding.module) {
     case BuiltinModule::world:
       return run_world(binding.code, call, out, message);
+    case BuiltinModule::math:
+      return run_math(binding.code, call, out, message);
+    case BuiltinModule::draw:
+      return run_draw(name, call, message);
+    case BuiltinModule::storage:
+      return run_storage(name, call, out, message);
+    case BuiltinModule::random:
+      return run_random(name, call, out, message);
+    case BuiltinModule::structs:
+      return run_struct(name, call, out, message);
     default:
-      // The math, draw, storage, random and struct modules come with the
-      // rest of the engine's bindings.
       return not_in_engine(name, message);
   }
 }
 
 bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::int32_t row,
                               const NativeCall& call, Value* out, std::string* message) {
-  (void)ids;
   if (const NamedCode* world = find_named(kWorldFunctions, name))
     return run_world(static_cast<uint8_t>(world->code), call, out, message);
   if (row >= 0 && static_cast<size_t>(row) < names_.rows().size()) {
     const uint8_t owner = names_.rows()[static_cast<size_t>(row)].owner;
+    CallOutcome outcome = CallOutcome::passed_on;
+    if (owner == kScopeGridMap) outcome = run_map_method(name, ids, call, out, message);
+    else if (owner == kScopeMesh) outcome = run_mesh_method(name, ids, call, out, message);
+    else if (owner == kScopeCamera) outcome = run_camera_method(name, ids, call, out, message);
+    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
     // Only cancel is served for a tween or animation list; other names fail
     // with the VM's own wording.
-    if ((owner == kScopeTweens || owner == kScopeAnimations) && name != "cancel") return false;
+    if (owner == kScopeTweens || owner == kScopeAnimations) {
+      const CallOutcome outcome = run_list_cancel(owner, name, ids, call, out, message);
+      return outcome == CallOutcome::succeeded;
+    }
   }
   if (call.receiver.is_entity()) {
+    const CallOutcome outcome = run_entity_method(name, ids, call, out, message);
+    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
     *message = std::string(name) + " is not an entity method yet";
     return false;
   }
   if (name == "log") return log_value(call, out);
   if (name.starts_with("net.")) {
-    *message = std::string(name) + " is not available";
-    return false;
+    const CallOutcome outcome = run_net(name, call, out, message);
+    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
   }
   return not_in_engine(name, message);
 }

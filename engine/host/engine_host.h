@@ -22,10 +22,17 @@
 #include "script/vm/value.h"
 #include "script/vm/vm.h"
 
+struct ButtonState;
+struct KlMusicDecoder;
+
 namespace kelto_script {
 
 // The module a global engine function is bound to.
 enum class BuiltinModule : uint8_t { none = 0, world = 1, math = 2, draw = 3, storage = 4, random = 5, structs = 6 };
+
+// What a handler of the general builtin call did with a call it was
+// offered: passed it on to the next step of the routing, or took it.
+enum class CallOutcome : uint8_t { passed_on, succeeded, failed };
 
 struct BuiltinBinding {
   BuiltinModule module = BuiltinModule::none;
@@ -104,6 +111,8 @@ class EngineHost final : public Host {
   static int render_effect_index(std::string_view row_name);
   // The plain engine globals: time, screen, render switch, math constants.
   bool read_plain_global(std::string_view name, Value* out);
+  // A button's down, pressed, released, value and frames; None for any other name.
+  static void read_button(Value* out, const ButtonState& state, std::string_view name);
   // Says once per frame per name that an entity lacks a builtin component.
   void warn_missing_component(std::string_view name);
   // The 32-bit rule: a script number as an engine int, or the message of why
@@ -120,11 +129,65 @@ class EngineHost final : public Host {
   // A colour from a Vector2, a Color value or a list or tuple of numbers;
   // false (outputs unchanged) for anything else.
   bool color_from_value(const Value& value, float& red, float& green, float& blue, float& alpha);
+  // ---- Script modules (each in its own file) ----
+  bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
+  bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
+  bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  bool run_random(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  bool run_struct(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  CallOutcome run_entity_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                                Value* out, std::string* message);
+  // `cancel` of an entity's tweens (owner 20) or animations (owner 21).
+  CallOutcome run_list_cancel(uint8_t owner, std::string_view name, const NativeIds& ids,
+                              const NativeCall& call, Value* out, std::string* message);
+  // `ids` is the call site: the target entity's slot index in word 1, its
+  // generation in word 3.
+  CallOutcome run_map_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                             Value* out, std::string* message);
+  CallOutcome run_mesh_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                              Value* out, std::string* message);
+  CallOutcome run_camera_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                                Value* out, std::string* message);
+  CallOutcome run_net(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  bool read_net_global(std::string_view name, Value* out, std::string* message);
+  // One step of the script's random generator, and a draw in [0, n) for n >= 1.
+  uint32_t next_random();
+  uint32_t random_below(uint32_t n);
+  // The byte size of a struct format code, -1 for a character that is none.
+  static int struct_code_size(char code);
+  // The floats a FloatBuffer holds; false for any other value.
+  bool float_buffer_values(const Value& value, std::vector<float>& out);
+
   // Up to `max` numbers from a vector value, a list or tuple, or a Vector2;
   // the count written.
   uint32_t floats_from_value(const Value& value, float* out, uint32_t max);
 
  private:
+  // The draw module's pieces: a colour keyword, a coloured quad of four
+  // points, a line of a width.
+  bool draw_colour(const NativeCall& call, std::string_view keyword, float* rgba);
+  void draw_quad(const float* xy, const float* rgba);
+  void draw_segment(float x1, float y1, float x2, float y2, float width, const float* rgba);
+  bool draw_polyline(const NativeCall& call, std::string* message);
+  // The input devices and their buttons, by family (keyboard to button).
+  bool read_input(const NativeIds& ids, uint8_t family, std::string_view name, Value* out,
+                  std::string* message);
+  // The decoder of a music channel object's entity, null when none plays.
+  KlMusicDecoder* channel_decoder(const NativeIds& ids);
+  bool read_music_channel(const NativeIds& ids, std::string_view name, Value* out);
+  bool write_music_channel(const NativeIds& ids, std::string_view name, const Value& value);
+  // The World's value of an animatable property, 1 for a missing zoom and 0
+  // for anything else missing.
+  float current_property(Entity e, uint8_t property);
+  bool entity_all(Entity e, const NativeCall& call, Value* out, std::string* message);
+  bool entity_tween(Entity e, const NativeCall& call, std::string* message);
+  bool entity_animate(Entity e, const NativeCall& call, std::string* message);
+  bool map_things(const GridMapComponent& map, Value* out, std::string* message);
+  bool map_props(const GridMapComponent& map, const NativeCall& call, Value* out, std::string* message);
+  bool map_set(GridMapComponent& map, const NativeCall& call, std::string* message);
+  bool map_get(const GridMapComponent& map, const NativeCall& call, Value* out, std::string* message);
+  bool map_hit(const GridMapComponent& map, const NativeCall& call);
+  bool make_int_tuple(const std::vector<int32_t>& ints, Value* out, std::string* message);
   void bind_inputs();
   void bind_builtins();
   // The declared field of a component index, or null.

@@ -28,11 +28,13 @@ inline constexpr std::array<NamedCode, 6> kWorldFunctions = {{
     {"world.near", kWorldNear}, {"world.pick", kWorldPick}, {"world.get", kWorldGet},
 }};
 
+// Each name carries its own code, so binding is by name whatever order the
+// engine names table lists them in.
 inline constexpr std::array<NamedCode, 29> kMathFunctions = {{
     {"math.sin", 0}, {"math.cos", 1}, {"math.tan", 2}, {"math.asin", 3}, {"math.acos", 4},
     {"math.atan", 5}, {"math.atan2", 6}, {"math.sqrt", 7}, {"math.pow", 8}, {"math.exp", 9},
-    {"math.log", 10}, {"math.floor", 11}, {"math.ceil", 12}, {"math.fabs", 13},
-    {"math.fmod", 14}, {"math.trunc", 15}, {"math.radians", 16}, {"math.degrees", 17},
+    {"math.log", 10}, {"math.floor", 11}, {"math.ceil", 12}, {"math.trunc", 13},
+    {"math.fabs", 14}, {"math.fmod", 15}, {"math.radians", 16}, {"math.degrees", 17},
     {"math.hypot", 18}, {"math.copysign", 19}, {"math.isnan", 20}, {"math.isinf", 21},
     {"math.isfinite", 22}, {"math.isclose", 23}, {"math.log10", 24}, {"math.log2", 25},
     {"math.gcd", 26}, {"math.factorial", 27}, {"math.dist", 28},

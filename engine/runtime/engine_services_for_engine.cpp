@@ -91,17 +91,9 @@ uint64_t EngineServicesForEngine::intern_name(std::string_view text) {
 std::string_view EngineServicesForEngine::name_at(uint64_t id) { return runtime_->name_at(id); }
 
 bool EngineServicesForEngine::read_file(const std::string& path, std::vector<uint8_t>& out) {
-  if (!engine_->platform) return false;
-  std::size_t size = 0;
-  void* data = engine_->platform->readFile(path, &size);
-  if (!data) return false;
-  const bool read = size > 0;
-  if (read) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out.assign(bytes, bytes + size);
-  }
-  engine_->platform->releaseBuffer(data);
-  return read;
+  return withPlatformFile(engine_->platform, path, [&](const char* bytes, size_t size) {
+    out.assign(reinterpret_cast<const uint8_t*>(bytes), reinterpret_cast<const uint8_t*>(bytes) + size);
+  });
 }
 
 const SpriteInfo* EngineServicesForEngine::sprite_info(uint32_t image_id,

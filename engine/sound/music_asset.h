@@ -45,6 +45,9 @@ struct KlMusicDecoder {
   virtual void rewind() = 0;
   // A hint only.
   virtual void setLooping(bool looping) = 0;
+  virtual int channelCount() { return 0; }
+  virtual float channelVolume(int) { return 0; }
+  virtual void setChannelVolume(int, float) {}
 };
 
 // What opening a track gives: the music record to store for the entity

@@ -188,11 +188,12 @@ struct TileLayer {
       const int64_t ty0 = r * th, ty1 = ty0 + th;
       if (!(ty0 < swept.y1 && swept.y0 < ty1)) continue;
       const int64_t wr = wrapY ? wrapInto(r, rows) : r;
-      const MapCell* row = cells + wr * columns;
+      // An index, not a row pointer: a map without its cells has none to offset.
+      const int64_t rowStart = wr * columns;
       for (int64_t col = c0; col <= c1; ++col) {
         const int64_t wc = wrapX ? wrapInto(col, columns) : col;
-        if (!direct && size_t(wr * columns + wc) >= cellCount) continue;
-        const MapCell cell = row[wc];
+        if (!direct && size_t(rowStart + wc) >= cellCount) continue;
+        const MapCell cell = cells[rowStart + wc];
         if (cell.type == 0 || !maskHas(mask, cell.tag)) continue;
         const Box tile{col * tw, ty0, col * tw + tw, ty1};
         if (overlap(tile, swept) && found(TileBox{tile, int32_t(wr), int32_t(wc), int32_t(cell.tag)})) return true;

@@ -56,6 +56,8 @@ class ComponentPool {
   const EntityRowMap& index() const { return index_; }
   const std::vector<uint32_t>& freeRows() const { return freeRows_; }
   const std::vector<uint8_t>& data() const { return data_; }
+  // The heap bytes the pool holds: its name, fields, entity map and rows.
+  uint64_t memoryEstimate() const;
 
   // Gives the entity a row holding `row` (short input is zero-filled); an
   // entity that carries the type already has its row overwritten.

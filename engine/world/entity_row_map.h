@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/world/entity.h"
+#include "engine/world/memory_sizes.h"
 
 class EntityRowMap {
  public:
@@ -26,6 +27,8 @@ class EntityRowMap {
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   size_t bucketCount() const { return buckets_.size(); }
+  // The bytes its two arrays reserve, by the rule of World::memoryEstimate.
+  uint64_t memoryEstimate() const { return vectorBytes(entries_) + vectorBytes(buckets_); }
 
   const uint32_t* find(Entity e) const;
   // Whether the entry at a dense position is e: maps filled together hold

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "engine/world/memory_sizes.h"
 #include <deque>
 #include <vector>
 
@@ -34,6 +36,8 @@ class SparseRecords {
     }
     return records_[k];
   }
+  // The bytes reserved on the heap, by the rule of World::memoryEstimate.
+  uint64_t memoryEstimate() const;
   // Gives the slot's record back: the slot reads as all zero again.
   void clear(uint32_t slot) {
     uint32_t& k = recordOf_[slot];
@@ -48,3 +52,8 @@ class SparseRecords {
   std::deque<Record> records_ = std::deque<Record>(1);  // the first stays all zero
   std::vector<uint32_t> free_;              // records given back, reused last first
 };
+
+template <class Record>
+uint64_t SparseRecords<Record>::memoryEstimate() const {
+  return vectorBytes(recordOf_) + vectorBytes(free_) + dequeBytes(records_);
+}

@@ -9,16 +9,22 @@
 
 namespace {
 
-// Removes every record the predicate picks, moving the last into each hole.
+// Removes record i by moving the last into its place.
+template <class T>
+void swapRemoveAt(std::vector<T>& list, size_t i) {
+  list[i] = list.back();
+  list.pop_back();
+}
+
+// Walks the records, removing every one the predicate picks by moving the
+// last into its hole and looking at that place again.
 template <class T, class P>
 void swapRemoveIf(std::vector<T>& list, P&& pick) {
   for (size_t i = 0; i < list.size();) {
-    if (pick(list[i])) {
-      list[i] = list.back();
-      list.pop_back();
-    } else {
+    if (pick(list[i]))
+      swapRemoveAt(list, i);
+    else
       ++i;
-    }
   }
 }
 
@@ -121,10 +127,7 @@ SpriteAnimation* World::findSpriteAnimation(Entity e) {
   return nullptr;
 }
 
-void World::removeTweenAt(size_t i) {
-  tweens_[i] = tweens_.back();
-  tweens_.pop_back();
-}
+void World::removeTweenAt(size_t i) { swapRemoveAt(tweens_, i); }
 
 void World::tickTweens(float dt) {
   for (size_t i = 0; i < tweens_.size();) {
@@ -170,13 +173,8 @@ void World::tickTweens(float dt) {
 }
 
 void World::tickOscillations(float dt) {
-  for (size_t i = 0; i < oscillations_.size();) {
-    Oscillation& o = oscillations_[i];
-    if (!slotLive(o.entity.index)) {
-      oscillations_[i] = oscillations_.back();
-      oscillations_.pop_back();
-      continue;
-    }
+  swapRemoveIf(oscillations_, [&](Oscillation& o) {
+    if (!slotLive(o.entity.index)) return true;
     o.time += dt;
     if (float* target = propertyTarget(o.entity, o.property)) {
       if (o.spin)
@@ -184,23 +182,18 @@ void World::tickOscillations(float dt) {
       else
         *target = o.base + o.amplitude * std::sin(o.time * o.speed);
     }
-    ++i;
-  }
+    return false;
+  });
 }
 
 void World::tickSpriteAnimations(float dt, const SpriteSheetLookup& sheets) {
-  for (size_t i = 0; i < spriteAnimations_.size();) {
-    SpriteAnimation& a = spriteAnimations_[i];
+  swapRemoveIf(spriteAnimations_, [&](SpriteAnimation& a) {
     const SpriteSheet* sheet = slotLive(a.entity.index) ? sheets(a.imageId) : nullptr;
-    if (!slotLive(a.entity.index) || (!a.finished && (!sheet || a.animation >= sheet->animations.size()))) {
-      spriteAnimations_[i] = spriteAnimations_.back();
-      spriteAnimations_.pop_back();
-      continue;
-    }
-    ++i;
-    if (a.finished) continue;
+    if (!slotLive(a.entity.index) || (!a.finished && (!sheet || a.animation >= sheet->animations.size())))
+      return true;
+    if (a.finished) return false;
     const SpriteSheetAnimation& clip = sheet->animations[a.animation];
-    if (clip.frames.empty()) continue;
+    if (clip.frames.empty()) return false;
     a.elapsed += dt;
     const float f = 1.0f / clip.frameRate;
     const size_t n = clip.frames.size();
@@ -215,17 +208,18 @@ void World::tickSpriteAnimations(float dt, const SpriteSheetLookup& sheets) {
         g = uint16_t(n - 1);
       }
     }
-    if (g == a.frame) continue;
+    if (g == a.frame) return false;
     a.frame = g;
     // A tile size of 0 or a tile wider than the image gives no frame to show.
     const uint32_t s = sheet->tileSize;
     const uint32_t perRow = s == 0 ? 0 : sheet->imageWidth / s;
-    if (perRow == 0) continue;
+    if (perRow == 0) return false;
     const uint32_t tile = clip.frames[g];
     Sprite& sp = sprites_.edit(a.entity.index);
     sp.source[0] = float(s * (tile % perRow));
     sp.source[1] = float(s * (tile / perRow));
     sp.source[2] = float(s);
     sp.source[3] = float(s);
-  }
+    return false;
+  });
 }

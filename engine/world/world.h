@@ -185,6 +185,11 @@ class World {
   const std::vector<Oscillation>& oscillations() const { return oscillations_; }
   const std::vector<SpriteAnimation>& spriteAnimations() const { return spriteAnimations_; }
 
+  // --- Memory ------------------------------------------------------------------
+  // The bytes this World and its containers reserve, estimated in one pass
+  // without touching the allocator: what a kept copy of it costs.
+  uint64_t memoryEstimate() const;
+
   // --- Stored values -----------------------------------------------------------
   std::unordered_map<std::string, StoredValue>& storedValues() { return storedValues_; }
   const std::unordered_map<std::string, StoredValue>& storedValues() const { return storedValues_; }

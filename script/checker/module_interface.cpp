@@ -5,23 +5,13 @@
 #include "script/syntax/diagnostic.h"
 #include "script/checker/interface_walk.h"
 #include "script/syntax/tune_declaration.h"
+#include "support/line_trim.h"
 
 namespace kelto_script {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_trailing(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trim_end(std::string_view line) {
-  while (!line.empty() && is_trailing(line.back())) line.remove_suffix(1);
-  return line;
-}
-
-std::string_view trim_both(std::string_view line) {
-  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-  return trim_end(line);
-}
+std::string_view trim_end(std::string_view line) { return klu::trimTrailing(line, " \t\r"); }
 
 // The node's bytes of `source` as written; cut at the end of the source.
 std::string_view source_text(const Node* node, std::string_view source) {
@@ -66,7 +56,7 @@ std::string label_of(const SourceSpan& span, std::string_view source) {
   rest = rest.substr(0, rest.find('\n'));
   const std::size_t hash = rest.find('#');
   if (hash == std::string_view::npos) return {};
-  return std::string(trim_both(rest.substr(hash + 1)));
+  return std::string(klu::trimLine(rest.substr(hash + 1)));
 }
 
 void read_top_level_names(const NodeList& statements, const SymbolTable& symbols,
@@ -149,11 +139,11 @@ std::string clean_docstring(std::string_view text) {
     margin = std::min(margin, lines[i].find_first_not_of(" \t"));
   }
 
-  lines[0] = trim_both(lines[0]);
+  lines[0] = klu::trimLine(lines[0]);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string_view& line = lines[i];
     if (margin == std::string_view::npos || line.size() < margin)
-      line = trim_both(line);
+      line = klu::trimLine(line);
     else
       line = trim_end(line.substr(margin));
   }

@@ -35,10 +35,6 @@ class Parser {
  private:
   friend class Nesting;
 
-// Keeps a routine's frame off the short paths that deeply nested input
-// recurses through.
-#define KELTO_OUT_OF_LINE [[gnu::noinline]]
-
   // Token access and primitives.
   const Token& current() const { return tokens_[index_]; }
   // The token after the current one.

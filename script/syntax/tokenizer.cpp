@@ -7,6 +7,8 @@
 #include <string>
 
 #include "script/syntax/token_names.h"
+#include "support/hex_digit.h"
+#include "support/json_number.h"
 #include "script/syntax/tokenizer_bytes.h"
 
 namespace kelto_script {
@@ -19,12 +21,7 @@ bool is_word_byte(unsigned char c) { return byte_has(c, kByteWord); }
 bool is_prefix_letter(unsigned char c) { return c == 'r' || c == 'R' || c == 'f' || c == 'F'; }
 bool is_quote(unsigned char c) { return c == '"' || c == '\''; }
 
-int hex_digit_value(unsigned char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int hex_digit_value(unsigned char c) { return klu::hexDigitValue(static_cast<char>(c)); }
 
 bool is_digit_of_base(unsigned char c, int base) {
   if (base == 16) return hex_digit_value(c) >= 0;
@@ -218,39 +215,8 @@ void read_digits(TokenizerState& s, int base) {
 // infinity when the number is huge and zero when it is tiny.
 double float_from_text(std::string_view text) {
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)end;
-  if (error != std::errc::result_out_of_range) return value;
-  // Decimal magnitude: the place of the first non-zero digit, moved by the
-  // exponent. Out of range with a non-negative magnitude means too large.
-  std::int64_t magnitude = 0;
-  bool seen_point = false;
-  bool seen_nonzero = false;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-    if (text[i] == '.') {
-      seen_point = true;
-    } else if (!seen_nonzero) {
-      if (text[i] != '0') {
-        seen_nonzero = true;
-        if (seen_point) --magnitude;
-      } else if (seen_point) {
-        --magnitude;
-      }
-    } else if (!seen_point) {
-      ++magnitude;
-    }
-  }
-  std::int64_t exponent = 0;
-  if (i < text.size()) {
-    ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Exponents beyond any double saturate; the sign is what matters.
-    for (; i < text.size() && exponent < 100000; ++i) exponent = exponent * 10 + (text[i] - '0');
-    if (negative) exponent = -exponent;
-  }
-  return magnitude + exponent >= 0 ? HUGE_VAL : 0.0;
+  klu::readDecimal(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 void read_number(TokenizerState& s) {

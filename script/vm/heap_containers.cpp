@@ -209,6 +209,12 @@ bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable)
     case ObjectKind::str: {
       const auto* s = static_cast<const StrObject*>(object);
       if (p >= s->length) return false;
+      const auto first = static_cast<unsigned char>(s->data()[p]);
+      if (first < 0x80 && ascii_char(first).is_ref()) {
+        *out = ascii_char(first);
+        ++p;
+        return true;
+      }
       const std::string_view text(s->data(), s->length);
       const std::size_t n = utf8_char_length(text, p);
       StrObject* c = new_str_object(s->data() + p, static_cast<std::uint32_t>(n), false);

@@ -221,6 +221,7 @@ class Translator {
       *target = jump_target(inst_[k + 1]);
       return 2;
     }
+
     *dst = to_stack;
     return 1;
   }
@@ -262,6 +263,23 @@ class Translator {
     return at - k + taken;
   }
 
+  // container[key] = value with the container a local and the key a local
+  // or a constant, from the load of the container at k; 0 when k starts no
+  // such run.
+  std::size_t match_store_index(std::size_t k, QuickInstr* in) {
+    const Load key = load_at(k + 1, false);
+    if (key.kind == Load::none || !joins(k + 1 + key.length, Opcode::store_index)) return 0;
+    in->a = static_cast<std::uint8_t>(inst_[k].operand);
+    if (key.kind == Load::local) {
+      in->op = QuickOp::store_index_ll;
+      in->d = static_cast<std::uint8_t>(key.index);
+    } else {
+      in->op = QuickOp::store_index_lk;
+      in->b = key.index;
+    }
+    return 2 + key.length;
+  }
+
   std::size_t match(std::size_t k, QuickInstr* in, std::uint32_t* target) {
     const Decoded& d = inst_[k];
     if (const std::size_t taken = match_operator(k, in, target)) return taken;
@@ -288,6 +306,14 @@ class Translator {
           in->op = QuickOp::return_local;
           in->a = u8;
           return 2;
+        }
+        if (const std::size_t taken = match_store_index(k, in)) return taken;
+        // x pushed and kept in a temporary, as a chained comparison does.
+        if (joins(k + 1, Opcode::dup) && joins(k + 2, Opcode::store_local)) {
+          in->op = QuickOp::load_local_copy;
+          in->a = u8;
+          in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
+          return 3;
         }
         in->op = QuickOp::load_local;
         in->a = u8;
@@ -335,6 +361,12 @@ class Translator {
         return 1;
       }
       case Opcode::call: in->op = QuickOp::call; in->a = u8; return 1;
+      case Opcode::call_keyword:
+        in->op = QuickOp::call_keyword;
+        in->a = u8;
+        in->d = static_cast<std::uint8_t>(d.operand >> 8);
+        in->b = static_cast<std::uint16_t>(d.operand >> 16);
+        return 1;
       case Opcode::call_method:
         in->op = QuickOp::call_method;
         in->b = u16;

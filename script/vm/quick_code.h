@@ -40,10 +40,12 @@ namespace kelto_script {
 // through the handlers; `ran_off` closes every function.
 #define KELTO_QUICK_PLAIN(X)                                                              \
   X(generic) X(ran_off) X(nop) X(pop) X(dup) X(load_nil) X(load_true) X(load_false)       \
-  X(load_const) X(load_local) X(store_local) X(load_global) X(store_global) X(store_index) \
+  X(load_const) X(load_local) X(load_local_copy) X(store_local) X(load_global) X(store_global) X(store_index) \
+  X(store_index_ll) X(store_index_lk) \
   X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
   X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(for_iter)              \
-  X(for_iter_store) X(get_iter) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_method)         \
+  X(for_iter_store) X(get_iter) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) \
+  X(call_method) \
   X(return_) X(return_nil) X(return_local)
 
 enum class QuickOp : std::uint16_t {
@@ -74,8 +76,9 @@ static_assert(static_cast<int>(QuickOp::count) ==
               kQuickFirstCompare + kQuickCompareOps * kQuickModes * kQuickCompareDsts);
 
 // One instruction. a: a local slot or a count; b: a local slot, a constant of
-// the VM's quick pool, a name or a weight; d: the local a result goes to;
-// c: a jump, counted in instructions from the next one.
+// the VM's quick pool, a name or a weight; d: the local a result goes to (a
+// store's key, a keyword call's keyword count); c: a jump, counted in
+// instructions from the next one.
 struct QuickInstr {
   QuickOp op = QuickOp::generic;
   std::uint8_t a = 0;

@@ -12,7 +12,7 @@ namespace kelto_script {
 
 // The SplitMix64 finaliser: the hash of an int (and of the equal bool or
 // integral float).
-constexpr std::uint64_t split_mix(std::uint64_t x) {
+[[gnu::always_inline]] constexpr std::uint64_t split_mix(std::uint64_t x) {
   std::uint64_t z = x + 0x9e3779b97f4a7c15ull;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;

@@ -84,6 +84,11 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   }
   build_constants();
   build_quick_code();
+  for (unsigned c = 0; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    StrObject* s = new_static_str(&ch, 1);
+    if (s) ascii_chars_[c] = Value::from_object(s);
+  }
   for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
@@ -264,6 +269,14 @@ const std::vector<std::string>& VM::keyword_names(std::uint32_t constant) {
     start = cut + 1;
   }
   return names;
+}
+
+const std::vector<std::uint32_t>& VM::keyword_ids(std::uint32_t constant) {
+  if (keyword_id_cache_.size() <= constant) keyword_id_cache_.resize(std::size_t{constant} + 1);
+  std::vector<std::uint32_t>& ids = keyword_id_cache_[constant];
+  if (!ids.empty()) return ids;
+  for (const std::string& name : keyword_names(constant)) ids.push_back(find_string(name));
+  return ids;
 }
 
 std::uint32_t VM::find_string(std::string_view text) const {

@@ -380,6 +380,9 @@ class VM {
 
   // ---- Services for the loop and the engine bindings ----
   const std::vector<std::string>& keyword_names(std::uint32_t constant);
+  // The same names as indices of the program's names (kNoString for one
+  // that is none), which a call compares with its callee's parameters.
+  const std::vector<std::uint32_t>& keyword_ids(std::uint32_t constant);
   std::uint32_t find_string(std::string_view text) const;
   bool is_function_prefix(std::string_view dotted) const;
   // The text of a program string; empty when the index is out of range.
@@ -417,6 +420,10 @@ class VM {
   CallFrame& top_frame() { return frames_.back(); }
   Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
   const std::vector<Value>& constants() const { return constants_; }
+  // The one-char strs of the ASCII characters, made with the VM: a walk
+  // over a str hands these out rather than a new str per char. None where
+  // one could not be made.
+  const Value& ascii_char(unsigned char c) const { return ascii_chars_[c & 0x7F]; }
   // Keyword-name lists the loop makes, kept until the end of frame.
   std::deque<std::vector<std::string>>& loop_scratch() { return loop_scratch_; }
 
@@ -535,6 +542,7 @@ class VM {
   std::vector<Value> constants_;
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
+  Value ascii_chars_[128];
   std::vector<QuickCode> quick_;  // per function
   ValueStack stack_;
   ValueStack locals_;
@@ -549,6 +557,7 @@ class VM {
   std::deque<std::vector<std::string>> loop_scratch_;
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
+  std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused

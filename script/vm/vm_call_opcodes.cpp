@@ -26,8 +26,11 @@ class CopiedArgs {
   CopiedArgs(const ValueStack& stack, std::uint32_t n) {
     const Value* first = stack.end() - n;
     if (n <= kInPlace) {
-      // Raw room: Values are trivially copyable, so the copy makes them.
-      std::memcpy(static_cast<void*>(in_place_), first, n * sizeof(Value));
+      // Raw room: Values are trivially copyable, so the copy makes them;
+      // one fixed-size copy per value stays inline, where a copy of n
+      // values would be a library call.
+      for (std::uint32_t i = 0; i < n; ++i)
+        std::memcpy(static_cast<void*>(in_place_ + i * sizeof(Value)), first + i, sizeof(Value));
       values_ = reinterpret_cast<const Value*>(in_place_);
     } else {
       spilled_.assign(first, first + n);

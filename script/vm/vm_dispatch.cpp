@@ -23,6 +23,27 @@ namespace {
 // the rest to the handler.
 constexpr std::uint64_t kQuickWalkVisits = 4096;
 
+// dict[key] into *out (when out is set), false when the key is not there.
+// Out of line: the loop holds one call per subscript form, not the lookup
+// itself.
+[[gnu::noinline]] bool dict_item(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
+  if (const DictEntry* e = fast::first_entry(dict, key)) {
+    if (out) fast::copy_fields(*out, e->value);
+    return true;
+  }
+  return vm.dict_get(dict, key, out);
+}
+
+enum class Stored { yes, general, out_of_memory };
+
+// container[key] = v: the quick cases, then any key of a dict.
+KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, const Value& v) {
+  if (fast::store_item(container, key, v)) return Stored::yes;
+  DictObject* dict = as_dict_object(container);
+  if (!dict || dict->is_set()) return Stored::general;
+  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+}
+
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
@@ -30,7 +51,7 @@ KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
     const DictObject* dict = as_dict_object(a);
     // A slice is refused by the handler even where it was stored as a key.
-    if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && vm.dict_get(dict, b, out);
+    if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && dict_item(vm, dict, b, out);
     return fast::item_at(a, b, out);
   } else if constexpr (kOp == Opcode::add) {
     if (fast::arith<kOp>(a, b, out)) return true;
@@ -53,15 +74,54 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
     // Long walks and values that hold themselves are the handler's, which
     // pays the instruction budget and reports.
-    WalkAllowance allowance{kQuickWalkVisits};
-    const WalkBudget budget = allowance.budget();
+    const DictObject* dict = as_dict_object(b);
     bool found = false;
-    if (contains_value(vm, b, a, &found, &budget) != WalkEnd::done) return false;
+    if (dict) {
+      found = dict_item(vm, dict, a, nullptr);
+    } else {
+      WalkAllowance allowance{kQuickWalkVisits};
+      const WalkBudget budget = allowance.budget();
+      if (contains_value(vm, b, a, &found, &budget) != WalkEnd::done) return false;
+    }
     *out = found == (kOp == Opcode::compare_in);
     return true;
   } else {
     return fast::test<kOp>(a, b, out);
   }
+}
+
+// Binds a call's arguments into the callee's locals window: the
+// positional ones, then the keywords by name, then the defaults of the
+// parameters left. False, with the locals unchanged, when the general path
+// must bind it: too many arguments, a name that is no parameter or one
+// given twice, a parameter left without a value.
+bool bind_arguments(const FunctionCode& code, const FunctionObject& callee, const Value* args,
+                    std::uint32_t argc, std::uint32_t kwc, const std::uint32_t* names,
+                    Value* window) {
+  const std::uint32_t p = code.param_count;
+  if (argc > p || p > 64 || code.local_names.size() < p) return false;
+  std::uint64_t given = argc == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << argc) - 1;
+  for (std::uint32_t k = 0; k < kwc; ++k) {
+    std::uint32_t slot = 0;
+    while (slot < p && code.local_names[slot] != names[k]) ++slot;
+    if (slot == p || names[k] == kNoString) return false;
+    const std::uint64_t bit = std::uint64_t{1} << slot;
+    if ((given & bit) != 0) return false;
+    given |= bit;
+  }
+  const std::uint32_t first_default = p > callee.default_count ? p - callee.default_count : 0;
+  for (std::uint32_t slot = 0; slot < first_default; ++slot)
+    if ((given & (std::uint64_t{1} << slot)) == 0) return false;
+  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], args[i]);
+  for (std::uint32_t k = 0; k < kwc; ++k) {
+    std::uint32_t slot = 0;
+    while (code.local_names[slot] != names[k]) ++slot;
+    fast::copy_fields(window[slot], args[argc + k]);
+  }
+  for (std::uint32_t slot = first_default; slot < p; ++slot)
+    if ((given & (std::uint64_t{1} << slot)) == 0)
+      fast::copy_fields(window[slot], callee.defaults()[slot - first_default]);
+  return true;
 }
 
 }  // namespace
@@ -227,6 +287,44 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
+// A script call whose arguments are bound in `window`, the callee's
+// locals: charged to the budget, its frame pushed, its first instruction
+// next.
+#define KELTO_TAKE_UP_CALL()                                                              \
+  if (steps_left_ < called.weight) {                                                      \
+    KELTO_LEAVE();                                                                        \
+    fail_budget(failure);                                                                 \
+    return result;                                                                        \
+  }                                                                                       \
+  steps_left_ -= called.weight;                                                           \
+  for (std::uint32_t i = called.plain_arity; i < slots; ++i)                              \
+    fast::set_fields(window[i], ValueTag::nil, 0);                                        \
+  locals_.end_at(window + slots);                                                         \
+  here.frame->pc = here.quick->start[KELTO_INDEX()];                                      \
+  here.frame->ip = here.quick->start[KELTO_INDEX() + 1];                                  \
+  here.frame->resume = ip + 1;                                                            \
+  sp = callee_slot;                                                                       \
+  stack_.end_at(sp);                                                                      \
+  CallFrame& pushed = frames_.push_uninitialised();                                       \
+  pushed.function = called.function;                                                      \
+  pushed.locals_base = locals_base;                                                       \
+  pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());                     \
+  pushed.closure = function;                                                              \
+  pushed.quick = &called;                                                                 \
+  pushed.ip = 0;                                                                          \
+  pushed.pc = 0;                                                                          \
+  pushed.resume = nullptr;                                                                \
+  here.frame = &pushed;                                                                   \
+  here.quick = &called;                                                                   \
+  here.first = called.code.data();                                                        \
+  ip = here.first;                                                                        \
+  locals = window;                                                                        \
+  if (stack_.room() < called.max_stack) {                                                 \
+    stack_.reserve_room(called.max_stack);                                                \
+    sp = stack_.end();                                                                    \
+  }                                                                                       \
+  KELTO_DISPATCH()
+
 RunResult VM::dispatch(std::uint64_t entry_depth) {
   static const void* const kLabels[] = {
       KELTO_QUICK_PLAIN(KELTO_LABEL_PLAIN)
@@ -346,6 +444,11 @@ L_load_local:
   fast::copy_fields(*sp, locals[ip->a]);
   ++sp;
   KELTO_NEXT();
+L_load_local_copy:
+  fast::copy_fields(*sp, locals[ip->a]);
+  fast::copy_fields(locals[ip->d], locals[ip->a]);
+  ++sp;
+  KELTO_NEXT();
 L_store_local:
   --sp;
   fast::copy_fields(locals[ip->a], *sp);
@@ -364,14 +467,26 @@ L_store_global: {
   --sp;
   KELTO_NEXT();
 }
-L_store_index: {
-  // value, dict, key: a dict stores any key; the rest is the handler's.
-  DictObject* dict = as_dict_object(sp[-2]);
-  if (!dict || dict->is_set()) goto generic;
-  if (!dict_store(dict, sp[-1], sp[-3])) goto out_of_memory;
-  sp -= 3;
-  KELTO_NEXT();
-}
+// value, container, key: a list item at an int index in range, or any
+// key of a dict; the rest is the handler's.
+L_store_index_ll:
+  switch (store_into(*this, locals[ip->a], locals[ip->d], sp[-1])) {
+    case Stored::yes: --sp; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
+  }
+L_store_index_lk:
+  switch (store_into(*this, locals[ip->a], constants[ip->b], sp[-1])) {
+    case Stored::yes: --sp; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
+  }
+L_store_index:
+  switch (store_into(*this, sp[-2], sp[-1], sp[-3])) {
+    case Stored::yes: sp -= 3; KELTO_NEXT();
+    case Stored::general: goto generic;
+    case Stored::out_of_memory: goto out_of_memory;
+  }
 L_fill: {
   auto* list = static_cast<ListObject*>(object_of_kind(sp[-2 - ip->a], ObjectKind::list));
   if (list && fast::append_in_place(list, sp[-1])) {
@@ -536,6 +651,16 @@ L_for_iter_store: {
     more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
   } else if (walked->kind == ObjectKind::dict) {
     more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
+  } else if (walked->kind == ObjectKind::str) {
+    // An ASCII char is one of the VM's own strs; any other is the handler's.
+    const auto* text = static_cast<const StrObject*>(walked);
+    more = iterator->position < text->length;
+    if (more) {
+      const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
+      if (c >= 0x80 || !ascii_char(c).is_ref()) goto generic;
+      fast::copy_fields(item, ascii_char(c));
+      ++iterator->position;
+    }
   } else {
     goto generic;
   }
@@ -567,6 +692,12 @@ L_call: {
       ++sp;
       KELTO_NEXT();
     }
+    if ((builtin == kBuiltinAbs || builtin == kBuiltinMin || builtin == kBuiltinMax) &&
+        fast::number_builtin(builtin == kBuiltinAbs, builtin == kBuiltinMin, callee_slot + 1, argc,
+                             callee_slot)) {
+      sp = callee_slot + 1;
+      KELTO_NEXT();
+    }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
       // str() of an int: its digits, written once; a str that cannot be
       // made is the builtin's to report.
@@ -591,46 +722,40 @@ L_call: {
   auto* const function = static_cast<FunctionObject*>(callee);
   if (function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
-  // Defaults, too many arguments and too deep a call are the general path's.
-  if (argc != called.plain_arity || here.frame >= deepest) goto generic;
-  if (steps_left_ < called.weight) {
-    KELTO_LEAVE();
-    fail_budget(failure);
-    return result;
-  }
-  steps_left_ -= called.weight;
-  // The arguments become the first locals of the callee's window.
+  // Code that does not verify and too deep a call are the general path's.
+  if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
+  // The arguments become the first locals of the callee's window; fewer
+  // than its parameters take its defaults.
   const std::uint32_t slots = called.slots;
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
   Value* const window = locals_.end();
-  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
-  for (std::uint32_t i = argc; i < slots; ++i) fast::set_fields(window[i], ValueTag::nil, 0);
-  locals_.end_at(window + slots);
-  here.frame->pc = here.quick->start[KELTO_INDEX()];
-  here.frame->ip = here.quick->start[KELTO_INDEX() + 1];
-  here.frame->resume = ip + 1;
-  sp = callee_slot;
-  stack_.end_at(sp);
-  CallFrame& pushed = frames_.push_uninitialised();
-  pushed.function = called.function;
-  pushed.locals_base = locals_base;
-  pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());
-  pushed.closure = function;
-  pushed.quick = &called;
-  pushed.ip = 0;
-  pushed.pc = 0;
-  pushed.resume = nullptr;
-  here.frame = &pushed;
-  here.quick = &called;
-  here.first = called.code.data();
-  ip = here.first;
-  locals = window;
-  if (stack_.room() < called.max_stack) {
-    stack_.reserve_room(called.max_stack);
-    sp = stack_.end();
+  if (argc == called.plain_arity) {
+    for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
+  } else if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, 0, nullptr, window)) {
+    goto generic;
   }
-  KELTO_DISPATCH();
+  KELTO_TAKE_UP_CALL();
+}
+L_call_keyword: {
+  // A script function's parameters bound by name, with its defaults for
+  // the rest; anything else is the general path's.
+  const std::uint32_t argc = ip->a;
+  const std::uint32_t kwc = ip->d;
+  Value* const callee_slot = sp - 1 - argc - kwc;
+  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
+  if (!function || function->function >= function_count) goto generic;
+  const QuickCode& called = quick_table[function->function];
+  if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
+  const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
+  if (names.size() < kwc) goto generic;
+  const std::uint32_t slots = called.slots;
+  const auto locals_base = static_cast<std::uint32_t>(locals_.size());
+  locals_.reserve_room(slots);
+  Value* const window = locals_.end();
+  if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, kwc, names.data(), window))
+    goto generic;
+  KELTO_TAKE_UP_CALL();
 }
 L_call_method: {
   const std::uint32_t argc = ip->a;

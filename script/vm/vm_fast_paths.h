@@ -11,6 +11,7 @@
 #include "script/builtins/number_ops.h"
 #include "script/compiler/opcode.h"
 #include "script/vm/value.h"
+#include "script/vm/value_keys.h"
 
 namespace kelto_script::fast {
 
@@ -125,6 +126,19 @@ constexpr bool has_float_form(Opcode op) {
          op == Opcode::divide || is_order(op);
 }
 
+// A float, or an int that converts to a double exactly (|i| <= 2^53), as
+// the double it orders as.
+KELTO_FAST bool exact_double(const Value& v, double* d) {
+  constexpr std::int64_t kExact = std::int64_t{1} << 53;
+  if (v.tag == ValueTag::floating) {
+    *d = v.as_float();
+    return true;
+  }
+  if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
+  *d = static_cast<double>(v.as_int());
+  return true;
+}
+
 // Two numbers of which one is a float (or both): IEEE arithmetic and order.
 // An int beside a float orders exactly as doubles only while the int
 // converts exactly (|i| <= 2^53); larger ones, like a zero divisor, are left
@@ -134,20 +148,10 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   if constexpr (!has_float_form(kOp)) {
     return false;
   } else if constexpr (is_order(kOp)) {
-    constexpr std::int64_t kExact = std::int64_t{1} << 53;
-    const auto exact = [](const Value& v, double* d) {
-      if (v.tag == ValueTag::floating) {
-        *d = v.as_float();
-        return true;
-      }
-      if (v.tag != ValueTag::integer || v.as_int() > kExact || v.as_int() < -kExact) return false;
-      *d = static_cast<double>(v.as_int());
-      return true;
-    };
     double x = 0.0;
     double y = 0.0;
-    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact(a, &x) ||
-        !exact(b, &y))
+    if ((a.tag != ValueTag::floating && b.tag != ValueTag::floating) || !exact_double(a, &x) ||
+        !exact_double(b, &y))
       return false;
     set_bool(out, order_of<kOp>(x, y));
     return true;
@@ -343,6 +347,93 @@ KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) 
   if (i < 0) i += count;
   if (i < 0 || i >= static_cast<std::int64_t>(count)) return false;
   copy_fields(*out, items[i]);
+  return true;
+}
+
+// abs() of an int or a float, and min() or max() of two ints or floats (a
+// mix when the int converts exactly): the first of equals wins, and a NaN
+// beside anything orders as neither, as the builtins have it. False leaves
+// the call to the builtin.
+KELTO_FAST bool number_builtin(bool is_abs, bool below, const Value* args, std::uint32_t argc,
+                               Value* out) {
+  if (is_abs) {
+    if (argc != 1) return false;
+    if (args[0].tag == ValueTag::floating) {
+      set_float(out, __builtin_fabs(args[0].as_float()));
+      return true;
+    }
+    if (args[0].tag != ValueTag::integer || args[0].as_int() == INT64_MIN) return false;
+    set_int(out, args[0].as_int() < 0 ? -args[0].as_int() : args[0].as_int());
+    return true;
+  }
+  if (argc != 2) return false;
+  const Value& a = args[0];
+  const Value& b = args[1];
+  bool second = false;
+  if (tag_pair(a.tag, b.tag) == kIntInt) {
+    second = below ? b.as_int() < a.as_int() : b.as_int() > a.as_int();
+  } else {
+    double x = 0.0;
+    double y = 0.0;
+    if (!exact_double(a, &x) || !exact_double(b, &y)) return false;
+    second = below ? y < x : y > x;
+  }
+  copy_fields(*out, second ? b : a);
+  return true;
+}
+
+// A value a container outside the frame may take or drop as it is: no
+// object, or a static one (persisting and releasing leave both unchanged).
+KELTO_FAST bool plain(const Value& v) {
+  return v.tag != ValueTag::ref || v.object() == nullptr || v.object()->is_static();
+}
+
+// The entry of an int key, or of a str key already hashed, when it sits in
+// its first slot and is that very int or str object; null leaves the
+// lookup to the dict's own walk (which also finds equal keys of other
+// kinds and keys further along).
+KELTO_FAST DictEntry* first_entry(const DictObject* d, const Value& key) {
+  if (d->slot_count == 0) return nullptr;
+  std::uint64_t hash = 0;
+  if (key.tag == ValueTag::integer) {
+    hash = split_mix(key.bits);
+  } else {
+    const HeapObject* o = key.object();
+    if (!o || o->kind != ObjectKind::str) return nullptr;
+    hash = static_cast<const StrObject*>(o)->hash;
+    if (hash == 0) return nullptr;
+  }
+  const std::uint32_t s = d->slots[static_cast<std::uint32_t>(hash) & (d->slot_count - 1)];
+  if (s == 0 || s == kDictTombstone) return nullptr;
+  DictEntry* e = &d->entries[s - 1];
+  if (e->state != 1 || e->key.tag != key.tag || e->key.bits != key.bits) return nullptr;
+  return e;
+}
+
+// list[i] = v at an int index in range (negative from the end), and
+// dict[key] = v over a key already there: false leaves the store to the
+// handler. A container outside the frame keeps and drops only plain
+// values here, as persisting and releasing would leave them.
+KELTO_FAST bool store_item(const Value& container, const Value& key, const Value& v) {
+  HeapObject* o = container.object();
+  if (!o) return false;
+  Value* slot = nullptr;
+  if (o->kind == ObjectKind::list) {
+    if (key.tag != ValueTag::integer) return false;
+    auto* list = static_cast<ListObject*>(o);
+    std::int64_t i = key.as_int();
+    if (i < 0) i += list->count;
+    if (i < 0 || i >= static_cast<std::int64_t>(list->count)) return false;
+    slot = &list->items[i];
+  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
+    DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
+    if (!e) return false;
+    slot = &e->value;
+  } else {
+    return false;
+  }
+  if (o->flags != 0 && !(plain(v) && plain(*slot))) return false;
+  copy_fields(*slot, v);
   return true;
 }
 

@@ -45,7 +45,7 @@ JsonTree toTree(const JsonValue& v) {
       t.boolean = v.boolean;
       break;
     case JsonValue::kNumber:
-      if (v.number == static_cast<double>(static_cast<int64_t>(v.number)) && std::abs(v.number) < 1e15) {
+      if (std::abs(v.number) < 1e15 && v.number == static_cast<double>(static_cast<int64_t>(v.number))) {
         t.type = JsonTree::kInteger;
         t.integer = static_cast<int64_t>(v.number);
       } else {

@@ -176,10 +176,10 @@ TEST(EngineRun, EndingARunClosesTheNetworkSessionByItsState) {
     {
       Engine engine(&platform);
       engine.network.state = c.state;
-      engine.network.inbound.push_back({1, 2, 3});
+      engine.network.inbox.push_back({1, {1, 2, 3}});
       engine.shutdown();
       EXPECT_EQ(engine.network.state, kNetIdle);
-      EXPECT_EQ(engine.network.inbound.empty(), c.state != kNetIdle);
+      EXPECT_EQ(engine.network.inbox.empty(), c.state != kNetIdle);
       EXPECT_EQ(platform.netCalls, c.calls);
       // No engine was current: the run's own platform was told all the same.
       EXPECT_EQ(currentEngine(), nullptr);

@@ -70,11 +70,18 @@ struct TestPlatform : EnginePlatform {
   void netConnect(NetSession*, const std::string& address, uint8_t kind) override {
     netCalls.push_back("connect " + address + " " + std::to_string(kind));
   }
-  void netHost(NetSession*, uint32_t port, uint32_t mode) override {
+  void netHost(NetSession*, int32_t port, uint32_t mode) override {
     netCalls.push_back("host " + std::to_string(port) + " " + std::to_string(mode));
   }
-  void netSend(const void*, size_t length) override { netCalls.push_back("send " + std::to_string(length)); }
-  void netBroadcast(const void*) override { netCalls.push_back("broadcast"); }
+  void netSend(const void* data, size_t length, int32_t peer) override {
+    netCalls.push_back("send " + bytesText(data, length) + " to " + std::to_string(peer));
+  }
+  void netBroadcast(const void* data, size_t length) override {
+    netCalls.push_back("broadcast " + bytesText(data, length));
+  }
+  static std::string bytesText(const void* data, size_t length) {
+    return length ? std::string(static_cast<const char*>(data), length) : std::string();
+  }
   void netDisconnect() override { netCalls.push_back("disconnect"); }
   void netStopHosting() override { netCalls.push_back("stop hosting"); }
 

@@ -2,12 +2,16 @@
 // fields, and a run of one compiled module against a real World and host.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine_draw_command.h"
+#include "engine/core/input_snapshot.h"
+#include "engine/core/net_session.h"
 #include "engine/host/engine_host.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/core/render_effects.h"
@@ -19,9 +23,15 @@
 
 namespace kelto_script::testing {
 
-// Services with a fixed scene size and pick list; everything else is absent.
+// Services with a fixed scene size, pick list, input and network session;
+// draw commands and lines are recorded in the order they come.
 class FakeServices : public EngineServices {
  public:
+  std::vector<EngineDrawCommand> quads;
+  std::vector<std::array<float, 9>> lines;  // x1, y1, x2, y2, width, red, green, blue, alpha
+  InputSnapshot input;
+  bool touch_flag = false;
+  NetSession net;
   int width = 320;
   int height = 180;
   std::vector<Entity> picked;  // what the hit test finds, in its order
@@ -32,15 +42,18 @@ class FakeServices : public EngineServices {
     w = width;
     h = height;
   }
-  InputSnapshot* input_state() override { return nullptr; }
+  InputSnapshot* input_state() override { return &input; }
   void run_flags(bool& first, bool& second) override {
     first = true;
-    second = false;
+    second = touch_flag;
   }
   RenderEffects* render_effects() override { return &effects; }
-  NetSession* network_session() override { return nullptr; }
-  void push_draw_command(const EngineDrawCommand&) override {}
-  void draw_line(float, float, float, float, float, float, float, float, float) override {}
+  NetSession* network_session() override { return &net; }
+  void push_draw_command(const EngineDrawCommand& command) override { quads.push_back(command); }
+  void draw_line(float x1, float y1, float x2, float y2, float width, float red, float green, float blue,
+                 float alpha) override {
+    lines.push_back({x1, y1, x2, y2, width, red, green, blue, alpha});
+  }
   uint32_t load_image(const std::string&, int*, int*) override { return 0; }
   KlMusicDecoder* music_decoder(Entity) override { return nullptr; }
   const MusicAsset* music_asset(uint64_t) override { return nullptr; }

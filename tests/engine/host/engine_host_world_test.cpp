@@ -42,7 +42,7 @@ constexpr const char* kGame =
     "        e.x = e.x + 1\n"
     "        e.y -= 2\n"
     "def say(v):\n    log(v)\n"
-    "def net_call():\n    net.recv()\n"
+    "def net_call():\n    return net.recv()\n"
     "def math_call():\n    return math.sin(0)\n"
     "def entity_method(e):\n    e.tween(x=3)\n";
 
@@ -315,11 +315,12 @@ TEST_F(HostWorld, LogWritesTheDisplayText) {
   EXPECT_EQ(console_texts(0), (std::vector<std::string>{"3", "hi"}));
 }
 
-TEST_F(HostWorld, UnboundCallsFailWithTheirOwnMessages) {
+TEST_F(HostWorld, CallsOfOtherModulesAndEntityMethodsReachTheirOwnParts) {
   const Entity e = entity_of(value_of("spawn_plain"));
-  EXPECT_EQ(failure_of("net_call"), "net.recv is not available");
-  EXPECT_EQ(failure_of("math_call"), "math.sin is not part of the engine yet");
-  EXPECT_EQ(failure_of("entity_method", {ent(e)}), "tween is not an entity method yet");
+  EXPECT_EQ(vm->value_repr(value_of("net_call")), "()");
+  EXPECT_EQ(vm->value_repr(value_of("math_call")), "0.0");
+  ASSERT_EQ(failure_of("entity_method", {ent(e)}), "");
+  EXPECT_EQ(world.tweens().size(), 1u);
   const uint64_t before = host->builtin_call_count();
   ASSERT_TRUE(call("spawn_plain").ok());
   EXPECT_EQ(host->builtin_call_count(), before + 1);

@@ -73,8 +73,9 @@ TEST(EngineNames, RowsMatchTheCatalogue) {
       {111, "text", 1, 3, 3, 0, 0, "", 6, 0},
       {117, "map", 1, 3, 3, 0, 0, "", 8, 0},
       {120, "animations", 1, 3, 1, 0, 0, "", 21, 0},
-      {122, "all", 1, 0, 4, 0, 255, "without", 0, 9},
-      {124, "animate", 1, 0, 8, 0, 0, "", 0, 0},
+      {122, "all", 1, 0, 4, 0, 255, "without,include_self", 0, 9},
+      {123, "tween", 1, 0, 12, 0, 255, "to,by,start,duration,ease,delay", 0, 1},
+      {124, "animate", 1, 0, 4, 0, 255, "by,center,speed", 0, 1},
       {128, "duration", 2, 3, 1, 0, 0, "", 0, 0},
       {131, "pitch", 2, 3, 3, 0, 0, "", 0, 0},
       {135, "time", 3, 3, 1, 0, 0, "", 0, 0},
@@ -181,8 +182,8 @@ TEST(EngineNames, FlagsAppearOnlyWhereStated) {
   }
   EXPECT_EQ(hidden, 2);
   EXPECT_EQ(write_only, 3);
-  EXPECT_EQ(any_args, 2);
-  EXPECT_EQ(open_keywords, 3);
+  EXPECT_EQ(any_args, 4);  // world.all, all, tween, animate
+  EXPECT_EQ(open_keywords, 2);
 }
 
 TEST(EngineNames, FindAnswersGlobalsOnly) {

@@ -148,6 +148,8 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    r = -a\n    return r, -b\n",
       "    x, y = a\n    return y\n",
       "    return len(a)\n",
+      "    return abs(a), min(a, b), max(a, b), max(b, a), min(a, 2), max(1.5, a), abs(a, b)\n",
+      "    return min(a, b, 3), max(a, b, key=abs), min(a), abs(b) + abs(-2 ** 63)\n",
       "    return str(a) + str(b), str(a, b) if False else str()\n",
       "    r = [b, a]\n    r.append(a)\n    return r.pop(), r.pop(), r\n",
       "    return a.pop()\n",
@@ -233,7 +235,52 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "        d[k % 7] = d.get(k % 7, 0) + VALS[j]\n"
       "    return d, [v for v in d if v > 2], {v: v for v in range(i)}\n"
       "def recurse(i, j):\n"
-      "    return recurse(i + 1, j)\n";
+      "    return recurse(i + 1, j)\n"
+      "KEPT = [0, 1.5, 'a', [2]]\n"
+      "TABLE = {'a': 1, 2: 'b', 3.0: None}\n"
+      "def stores(i, j):\n"
+      "    xs = [0, 1, 2, 3]\n"
+      "    d = {'a': 1, 0: 2, 1.0: 3}\n"
+      "    xs[VALS[i] if i < 4 else i - 8] = VALS[j]\n"
+      "    d[VALS[i]] = VALS[j]\n"
+      "    d['a'] = xs\n"
+      "    KEPT[i % 5 - 1] = VALS[j]\n"
+      "    TABLE[VALS[i]] = VALS[j]\n"
+      "    TABLE['a'] = j\n"
+      "    VALS[j][VALS[i]] = i\n"
+      "    return xs, d, KEPT, TABLE\n"
+      "def local_stores(i, j):\n"
+      "    xs = [0, 1, 2, 3]\n"
+      "    k = i - 6\n"
+      "    xs[k] = VALS[j]\n"
+      "    d = {'a': 1, 64: 2}\n"
+      "    d['a'] = xs\n"
+      "    d['b'] = k\n"
+      "    d[VALS[k]] = k\n"
+      "    return xs, d\n"
+      "def kw(a, b=2, c=VALS, d=None):\n"
+      "    return a, b, len(c), d\n"
+      "def keywords(i, j):\n"
+      "    r = [kw(i), kw(i, j), kw(b=i, a=j), kw(i, d=j), kw(d=i, c='xy', b=j, a=1)]\n"
+      "    if i == 1:\n"
+      "        r.append(kw(b=j))\n"
+      "    if i == 2:\n"
+      "        r.append(kw(i, a=j))\n"
+      "    if i == 3:\n"
+      "        r.append(kw(i, j, 1, 2, 3))\n"
+      "    if i == 4:\n"
+      "        r.append(max(i, j, key=abs))\n"
+      "    if i == 5:\n"
+      "        r.append(VALS[j](x=1))\n"
+      "    if i == 6:\n"
+      "        r.append(kw(i, e=j))\n"
+      "    return r\n"
+      "def chars(i, j):\n"
+      "    out = []\n"
+      "    for ch in 'ab\xc3\xa9 c' * i:\n"
+      "        out.append(ch)\n"
+      "        out.append(ch is 'a')\n"
+      "    return out, VALS[j] in TABLE, VALS[j] not in {'ab': 1, 64: 2, 1: 3}\n";
   std::vector<std::vector<Value>> pairs;
   for (int i = 0; i < 20; ++i)
     for (int j : {0, 1, 3, 13, 14, 15})
@@ -241,7 +288,8 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
   expect_same_calls(source,
                     {"main.walk", "main.pairs", "main.nested", "main.count_down", "main.depth",
                      "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
-                     "main.globals_too", "main.grow", "main.recurse"},
+                     "main.globals_too", "main.grow", "main.recurse", "main.stores",
+                     "main.local_stores", "main.keywords", "main.chars"},
                     pairs);
 }
 

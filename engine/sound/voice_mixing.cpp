@@ -1,0 +1,107 @@
+// Mixing one sound voice into a stereo block: delay, equal-power pan, and
+// pitch, copied frame for frame at pitch 1 and interpolated otherwise; a
+// voice at the end of its sound wraps when looping, else finishes.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/sound/sound.h"
+
+void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, int frames) {
+  if (voice.finished || sound.samples.empty() || !(sound.channels > 0) || frames <= 0) return;
+  const size_t channels = size_t(sound.channels);
+  const size_t length = sound.samples.size() / channels;
+  if (length == 0) return;
+  // The angle's half-turn share in single precision, the angle itself in double.
+  const float share = (voice.pan + 1) * 0.5f;
+  const float angle = float(double(share) * std::numbers::pi * 0.5);
+  const float leftGain = voice.volume * std::cos(angle), rightGain = voice.volume * std::sin(angle);
+  if (voice.delay > 0) {
+    const uint32_t skipped = std::min<uint32_t>(voice.delay, uint32_t(frames));
+    voice.delay -= skipped;
+    out += 2 * size_t(skipped);
+    frames -= int(skipped);
+  }
+  // NaN fails the test and plays at 1.
+  const float pitch = std::clamp(voice.pitch > 0 ? voice.pitch : 1.0f, 0.25f, 4.0f);
+  const float* samples = sound.samples.data();
+  const size_t right = channels >= 2 ? 1 : 0;
+  size_t position = voice.position;
+  if (pitch == 1.0f && voice.fraction == 0.0f) {
+    for (int i = 0; i < frames; ++i) {
+      if (position >= length) {
+        if (!voice.loop) {
+          voice.finished = 1;
+          break;
+        }
+        position = 0;
+      }
+      const float* frame = samples + position * channels;
+      out[2 * i] += frame[0] * leftGain;
+      out[2 * i + 1] += frame[right] * rightGain;
+      if (++position == length) {
+        if (!voice.loop) {
+          voice.finished = 1;
+          break;
+        }
+        position = 0;
+      }
+    }
+    voice.position = uint32_t(position);
+    return;
+  }
+  // Interpolated frames. Each step adds the pitch to the fraction taken as a
+  // float; when the pitch and the fraction are whole multiples of 2^-24
+  // every fraction on the way is such a multiple below 1, so the float holds
+  // it exactly and frame i sits at fraction + i * pitch, also exactly: the
+  // frames then need not wait for one another.
+  const auto whole24 = [](double x) { return std::floor(x * 16777216.0) == x * 16777216.0; };
+  const bool exact = whole24(pitch) && whole24(voice.fraction);
+  int64_t base = int64_t(position);  // the position is base + the whole part of the step sum
+  double start = voice.fraction;
+  int first = 0;
+  double fraction = voice.fraction;
+  for (int i = 0; i < frames; ++i) {
+    double t = 0;
+    size_t whole = 0;
+    if (exact) {
+      t = start + double(i - first) * double(pitch);
+      whole = size_t(t);
+      position = size_t(base + int64_t(whole));
+      fraction = t - double(whole);
+    }
+    if (position >= length) {
+      if (!voice.loop) {
+        voice.finished = 1;
+        fraction = 0;
+        break;
+      }
+      position %= length;
+      if (exact) {
+        base = int64_t(position);
+        start = fraction;
+        first = i;
+      }
+    }
+    const size_t next = position + 1 < length ? position + 1 : (voice.loop ? 0 : position);
+    const float* a = samples + position * channels;
+    const float* b = samples + next * channels;
+    const float f = float(fraction);
+    out[2 * i] += (a[0] + f * (b[0] - a[0])) * leftGain;
+    out[2 * i + 1] += (a[right] + f * (b[right] - a[right])) * rightGain;
+    if (exact) continue;
+    // s lies in [0.25, 5): the cast truncates it as trunc would, without a library call.
+    const double s = double(f) + double(pitch);
+    const size_t step = size_t(s);
+    position += step;
+    fraction = s - double(step);
+  }
+  if (exact && !voice.finished) {
+    const double t = start + double(frames - first) * double(pitch);
+    const size_t whole = size_t(t);
+    position = size_t(base + int64_t(whole));
+    fraction = t - double(whole);
+  }
+  voice.position = uint32_t(std::min<size_t>(position, UINT32_MAX));
+  voice.fraction = float(fraction);
+}

@@ -1,0 +1,42 @@
+// Reading a .kelto package (or a pack's archive, under a folder prefix) into
+// the session's file map. Entries whose names could leave the project's
+// folder once saved as files are refused, and the archive's sizes are
+// bounded before anything is extracted.
+#include <string>
+#include <vector>
+
+#include "project/packages/package_rules.h"
+#include "project/session/session.h"
+#include "support/archive_path.h"
+#include "support/zip_reader.h"
+
+namespace klu::game {
+namespace {
+
+bool isDirectoryName(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
+}  // namespace
+
+int Session::openArchive(const char* prefix, const uint8_t* zip, uint32_t size) {
+  if (!zip || size == 0) return 0;
+  UnzipLimits limits;
+  limits.maxTotalBytes = kPackageMaxTotalBytes;
+  limits.maxEntryBytes = kPackageMaxEntryBytes;
+  limits.skipBadEntries = true;
+  std::vector<ZipEntry> entries;
+  if (!unzipAll(zip, size, entries, limits)) return 0;
+  const std::string folder = prefix ? prefix : "";
+  int count = 0;
+  for (ZipEntry& entry : entries) {
+    if (isDirectoryName(entry.name)) continue;
+    const std::string path = folder + entry.name;
+    if (path.find("__MACOSX/") != std::string::npos) continue;
+    if (!isSafeArchiveEntryName(path)) continue;
+    putFile(path, entry.bytes);
+    if (folder.empty() && path.find('/') != std::string::npos) packageFolderEntries_.insert(path);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace klu::game

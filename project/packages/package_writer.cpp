@@ -1,0 +1,72 @@
+// Writing the session's files out as a package: the compressed archive the
+// shell saves and publishes, and the stored archive whose bytes follow from
+// the project's content alone. settings.keltoproj leaves with its version
+// stamp brought up to date; the session's own copy is never changed.
+#include <string>
+#include <vector>
+
+#include "project/packages/package_rules.h"
+#include "project/session/session.h"
+#include "project/settings/project_settings.h"
+#include "support/zip_deflate_writer.h"
+#include "support/zip_writer.h"
+
+namespace klu::game {
+namespace {
+
+constexpr int kDeflateLevel = 6;
+constexpr int64_t kReproducibleTime = 315532800;  // 1980-01-01 00:00:00 UTC
+ZipEntryView viewOf(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return {path, bytes.data(), bytes.size()};
+}
+
+}  // namespace
+
+const std::vector<uint8_t>* Session::stampedSettings() {
+  const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
+  if (!settings) return nullptr;
+  const std::string text = stampedSettingsText(reinterpret_cast<const char*>(settings->data()), settings->size(),
+                                               versionNeeds().version);
+  stampedSettings_.assign(text.begin(), text.end());
+  return &stampedSettings_;
+}
+
+const VersionNeeds& Session::versionNeeds() {
+  if (versionNeedsRevision_ != revision_) {
+    versionNeeds_ = computeVersionNeeds(files_);
+    versionNeedsRevision_ = revision_;
+  }
+  return versionNeeds_;
+}
+
+const std::string& Session::neededVersion() {
+  const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
+  neededVersion_ = settings ? newerVersionNeeded(reinterpret_cast<const char*>(settings->data()), settings->size())
+                            : std::string();
+  return neededVersion_;
+}
+
+const std::vector<uint8_t>& Session::archive() {
+  output_.clear();
+  const std::vector<uint8_t>* stamped = stampedSettings();
+  std::vector<ZipEntryView> entries;
+  for (const auto& [path, bytes] : files_) {
+    if (!isCompressedPackageEntry(path, packageFolderEntries_.count(path) != 0)) continue;
+    entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
+  }
+  if (!writeDeflatedZip(entries, kDeflateLevel, output_)) output_.clear();
+  return output_;
+}
+
+const std::vector<uint8_t>& Session::reproduciblePackage() {
+  const std::vector<uint8_t>* stamped = stampedSettings();
+  std::vector<ZipEntryView> entries;
+  for (const auto& [path, bytes] : files_) {
+    if (!isReproduciblePackageEntry(path)) continue;
+    entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
+  }
+  output_ = writeStoredZipViews(entries, kReproducibleTime);
+  return output_;
+}
+
+}  // namespace klu::game

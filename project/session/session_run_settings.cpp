@@ -1,0 +1,74 @@
+// The few settings a run reads straight from settings.keltoproj with plain
+// text scans: the scene size and the render effects.
+#include <cstdlib>
+
+#include "project/session/session.h"
+#include "project/session/settings_text_scan.h"
+#include "project/settings/project_settings.h"
+
+namespace klu::game {
+namespace {
+
+// The decimal integer after the first ":" from `from` on (blanks skipped, an
+// optional sign, digits; clamped far outside any scene size); 0 without a ":".
+long integerAfterColon(const std::string& text, size_t from) {
+  size_t at = text.find(':', from);
+  if (at == std::string::npos) return 0;
+  ++at;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    if (value < 100000000) value = value * 10 + (text[at] - '0');
+  }
+  return negative ? -value : value;
+}
+
+long keyedInteger(const std::string& text, size_t from, const char* key, bool* found) {
+  const size_t at = text.find(std::string("\"") + key + "\"", from);
+  *found = at != std::string::npos;
+  return *found ? integerAfterColon(text, at) : 0;
+}
+
+}  // namespace
+
+bool readRenderSettings(const std::string& settingsText, RenderSettings& out) {
+  const std::string render = jsonObjectText(settingsText, "render");
+  if (render.empty()) return false;
+  RenderSettings result;
+  std::string rest = render;
+  for (int i = 0; i < kRenderEffectCount; ++i) {
+    const std::string effect = jsonObjectText(render, renderEffectId(unsigned(i)));
+    if (effect.empty()) continue;
+    result.effects[i].on = jsonTextBool(effect, "enabled", false);
+    result.effects[i].intensity = jsonTextNumber(effect, "intensity", 0.5f);
+    const size_t at = rest.find(effect);
+    if (at != std::string::npos) rest.erase(at, effect.size());
+  }
+  result.enabled = jsonTextBool(rest, "enabled", true);
+  out = result;
+  return true;
+}
+
+void Session::loadRunSettings() {
+  const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
+  runSettingsText_ = settings ? std::string(settings->begin(), settings->end()) : std::string();
+  sceneWidth_ = kDefaultSceneWidth;
+  sceneHeight_ = kDefaultSceneHeight;
+  renderSettings_ = RenderSettings();
+  if (runSettingsText_.empty()) return;
+  const size_t size = runSettingsText_.find("\"sceneSize\"");
+  if (runSettingsText_.size() > 10 && size != std::string::npos) {
+    bool hasWidth = false, hasHeight = false;
+    const long width = keyedInteger(runSettingsText_, size, "width", &hasWidth);
+    const long height = keyedInteger(runSettingsText_, size, "height", &hasHeight);
+    if (hasWidth && hasHeight && width >= 64 && width <= 1920 && height >= 64 && height <= 1080) {
+      sceneWidth_ = int(width);
+      sceneHeight_ = int(height);
+    }
+  }
+  readRenderSettings(runSettingsText_, renderSettings_);
+}
+
+}  // namespace klu::game

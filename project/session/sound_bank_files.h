@@ -1,0 +1,23 @@
+// How a session takes a ".soundbank" file apart: each sound of the bank
+// becomes "<bank without .soundbank>/<sound>.wav" beside the bank, so the
+// engine finds a bank's sound like any other. The bank's reader comes from
+// the sound bank model, which the session is handed (Session::setBankReader).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace klu::game {
+
+struct BankWav {
+  std::string name;  // the sound's name, without ".wav"
+  std::vector<uint8_t> wav;
+};
+
+// Fills `out` with the bank's sounds in the bank's order; false, with
+// nothing to unpack, when the bytes are not a bank it can read.
+using BankWavReader = bool (*)(const uint8_t* bytes, size_t size, std::vector<BankWav>& out);
+
+}  // namespace klu::game

@@ -1,0 +1,386 @@
+#include "shells/cpu_render/cpu_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace klshell {
+
+namespace {
+
+constexpr uint32_t kPictureKeyBit = 0x80000000u;
+
+float channel(uint32_t c, int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; }
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+int roundHalfAway(float v) { return static_cast<int>(std::lround(v)); }
+uint64_t keyOf(unsigned owner, uint32_t id) { return (uint64_t{owner} << 32) | id; }
+
+// Signed distance from a point (relative to the box's centre) to a rounded box.
+float roundedBoxDistance(float px, float py, float hx, float hy, float r) {
+  float qx = std::fabs(px) - (hx - r), qy = std::fabs(py) - (hy - r);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// The pixel span [first, last) that a span of points grown by one pixel touches, inside the clip.
+void pixelSpan(float from, float to, int origin, float scale, int clipFrom, int clipTo, int* first, int* last) {
+  float grow = 1;
+  *first = std::max(clipFrom, static_cast<int>(std::floor(origin + from * scale - grow)));
+  *last = std::min(clipTo, static_cast<int>(std::ceil(origin + to * scale + grow)));
+}
+
+}  // namespace
+
+bool CpuRenderer::beginTarget(int width, int height, uint32_t clearColour) {
+  if (width <= 0 || height <= 0) return false;
+  width_ = width;
+  height_ = height;
+  rgba_.assign(size_t(width) * size_t(height) * 4, 0.0f);
+  fill(0, 0, width, height, clearColour);
+  return true;
+}
+
+void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
+  if (width <= 0 || height <= 0) return;
+  float a = channel(colour, 0);
+  float r = channel(colour, 24) * a, g = channel(colour, 16) * a, b = channel(colour, 8) * a;
+  for (int py = std::max(0, y); py < std::min(height_, y + height); ++py) {
+    for (int px = std::max(0, x); px < std::min(width_, x + width); ++px) {
+      float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      p[3] = a;
+    }
+  }
+}
+
+void CpuRenderer::blendPremultiplied(int px, int py, float r, float g, float b, float a) {
+  float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+  p[0] = r + p[0] * (1 - a);
+  p[1] = g + p[1] * (1 - a);
+  p[2] = b + p[2] * (1 - a);
+  p[3] = a + p[3] * (1 - a);
+}
+
+void CpuRenderer::blend(int px, int py, uint32_t colour, float coverage) {
+  float a = channel(colour, 0) * coverage;
+  // Too faint for an 8-bit target: left untouched rather than rounded.
+  if (a < 1.0f / 255) return;
+  blendPremultiplied(px, py, channel(colour, 24) * a, channel(colour, 16) * a, channel(colour, 8) * a, a);
+}
+
+void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, unsigned owner, CpuImageLookup lookup,
+                           void* lookupUser, CpuCustomDraw customDraw, void* customUser) {
+  if (!frame || width_ <= 0 || scale <= 0) return;
+  if (lookup) uploadPictures(*frame, owner, lookup, lookupUser);
+  updateRetained(*frame, owner, scale);
+  bool custom = frame->showsGame && customDraw;
+  auto drawCustom = [&] {
+    PixelRect clip{x, y, std::min(x + roundHalfAway(frame->width * scale), width_),
+                   std::min(y + roundHalfAway(frame->height * scale), height_)};
+    customDraw(customUser, frame, x, y, scale, &clip);
+    custom = false;
+  };
+  for (uint32_t i = 0; i < frame->layerCount; ++i) {
+    if (custom && int32_t(i) == frame->gameLayerIndex) drawCustom();
+    const KLULayerEntry& layer = frame->layers[i];
+    if (layer.flags & kLayerPerFrame) {
+      scratch_.clear();
+      scratchKeys_.clear();
+      convert(layer, &scratch_, &scratchKeys_);
+      buildRuns(scratch_, scratchKeys_, &scratchRuns_);
+      drawLayer(*frame, layer, scratch_, scratchRuns_, x, y, scale, owner);
+      continue;
+    }
+    auto it = retained_.find(keyOf(owner, uint32_t(layer.id)));
+    if (it != retained_.end()) drawLayer(*frame, layer, it->second.instances, it->second.runs, x, y, scale, owner);
+  }
+  if (custom) drawCustom();
+}
+
+void CpuRenderer::dropLayer(unsigned owner) {
+  std::erase_if(retained_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
+  std::erase_if(images_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
+}
+
+void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImageLookup lookup, void* user) {
+  for (uint32_t i = 0; i < frame.layerCount; ++i) {
+    const KLULayerEntry& layer = frame.layers[i];
+    for (uint32_t k = 0; k < layer.commandCount; ++k) {
+      const klu::DrawCommand& d = layer.commands[k];
+      if (d.kind != klu::kDrawPicture) continue;
+      const CpuImage* image = lookup(user, d.textOffset);
+      if (!image || !image->pixels || image->width <= 0 || image->height <= 0) continue;
+      auto [it, made] = images_.try_emplace(keyOf(owner, d.textOffset));
+      Picture& p = it->second;
+      if (!made && p.generation == image->generation && p.width == image->width && p.height == image->height) continue;
+      size_t n = size_t(image->width) * size_t(image->height);
+      p.premultiplied.resize(n * 4);
+      for (size_t t = 0; t < n; ++t) {
+        uint32_t c = image->pixels[t], a = c & 0xFF;
+        for (int ch = 0; ch < 3; ++ch) {
+          uint32_t v = (c >> (24 - 8 * ch)) & 0xFF;
+          p.premultiplied[t * 4 + ch] = static_cast<float>((v * a + 127) / 255) / 255.0f;
+        }
+        p.premultiplied[t * 4 + 3] = static_cast<float>(a) / 255.0f;
+      }
+      p.generation = image->generation;
+      p.width = image->width;
+      p.height = image->height;
+      ++counters_.uploads;
+    }
+  }
+}
+
+void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float scale) {
+  std::vector<uint64_t> seen;
+  for (uint32_t i = 0; i < frame.layerCount; ++i) {
+    const KLULayerEntry& layer = frame.layers[i];
+    if (layer.flags & kLayerPerFrame) continue;
+    uint64_t key = keyOf(owner, uint32_t(layer.id));
+    seen.push_back(key);
+    auto it = retained_.find(key);
+    if (it != retained_.end() && it->second.version == layer.version && it->second.scale == scale) continue;
+    Retained r{layer.version, scale, {}, {}, {}};
+    convert(layer, &r.instances, &r.keys);
+    buildRuns(r.instances, r.keys, &r.runs);
+    retained_[key] = std::move(r);
+    ++counters_.conversions;
+  }
+  // Layers of this owner that went away (or are drawn every frame now) are forgotten.
+  std::erase_if(retained_, [&](const auto& entry) {
+    return (entry.first >> 32) == owner && std::find(seen.begin(), seen.end(), entry.first) == seen.end();
+  });
+}
+
+void CpuRenderer::convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys) {
+  for (uint32_t k = 0; k < layer.commandCount; ++k) {
+    const klu::DrawCommand& d = layer.commands[k];
+    CpuInstance in{};
+    in.colour = d.colour;
+    in.x0 = d.x0;
+    in.x1 = d.x1;
+    in.y0 = d.y0;
+    in.y1 = d.y1;
+    in.radius = d.radius;
+    uint32_t key = 0;
+    switch (d.kind) {
+      case klu::kDrawRect:
+        in.kind = 0;
+        in.stroke = (d.flags & klu::kDrawOutline) ? 1.0f : 0.0f;
+        break;
+      case klu::kDrawLine:
+        in.kind = 1;
+        break;
+      case klu::kDrawText: {
+        if (!layer.textPool || d.textLength == 0 || uint64_t{d.textOffset} + d.textLength > layer.textSize) continue;
+        float runWidth = 7.0f * static_cast<float>(d.textLength);
+        float start = d.x0;
+        if (d.flags & klu::kDrawCentreX) start -= runWidth / 2;
+        if (d.flags & klu::kDrawAlignRight) start -= runWidth;
+        in.kind = (d.flags & klu::kDrawCutAtClip) ? 3 : 2;
+        in.x0 = start;
+        in.x1 = start + runWidth;
+        in.cutX = d.x1;
+        break;
+      }
+      case klu::kDrawPicture:
+        in.kind = 9;
+        in.radius = 0;  // square corners
+        key = d.textOffset | kPictureKeyBit;
+        break;
+      default:
+        continue;  // renderer pictures: this renderer holds none
+    }
+    out->push_back(in);
+    keys->push_back(key);
+  }
+}
+
+void CpuRenderer::buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
+                            std::vector<CpuRun>* runs) {
+  runs->clear();
+  if (instances.empty()) return;
+  runs->push_back({0, 0, 0});
+  for (uint32_t i = 0; i < instances.size(); ++i) {
+    uint32_t key = keys[i];
+    CpuRun& current = runs->back();
+    if (key && current.imageKey && key != current.imageKey) {
+      runs->push_back({i, 0, key});
+    } else if (key && !current.imageKey) {
+      current.imageKey = key;
+    }
+    ++runs->back().count;
+  }
+}
+
+void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
+                            const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs, int x, int y,
+                            float scale, unsigned owner) {
+  if (instances.empty()) return;
+  int rightLimit = std::min(x + roundHalfAway(frame.width * scale), width_);
+  int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), height_);
+  auto edge = [](int origin, float v, float s, int limit) {
+    int r = roundHalfAway(v * s);
+    return std::min(r < 0 ? origin : origin + r, limit);
+  };
+  PixelRect clip;
+  clip.left = std::max(0, edge(x, layer.rect[0], scale, rightLimit));
+  clip.top = std::max(0, edge(y, layer.rect[1], scale, bottomLimit));
+  clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
+  clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  float shift = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
+  Place at{x, y, scale, layer.offsetX, layer.offsetY - shift};
+  for (const CpuRun& run : runs) {
+    const Picture* picture = nullptr;
+    if (run.imageKey) {
+      auto it = images_.find(keyOf(owner, run.imageKey & ~kPictureKeyBit));
+      if (it != images_.end()) picture = &it->second;
+    }
+    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture);
+    ++counters_.runs;
+    counters_.instances += run.count;
+  }
+}
+
+void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture) {
+  switch (in.kind) {
+    case 0:
+      drawBox(in, at, clip, nullptr);
+      break;
+    case 1:
+      drawLine(in, at, clip);
+      break;
+    case 2:
+    case 3:
+      drawText(in, at, clip);
+      break;
+    case 9:
+      // A picture without a texture draws as a transparent box.
+      if (picture) drawBox(in, at, clip, picture);
+      break;
+    default:
+      break;
+  }
+}
+
+void CpuRenderer::drawBox(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture) {
+  float left = std::min(in.x0, in.x1) + at.panX, right = std::max(in.x0, in.x1) + at.panX;
+  float top = std::min(in.y0, in.y1) + at.panY, bottom = std::max(in.y0, in.y1) + at.panY;
+  float hx = (right - left) / 2, hy = (bottom - top) / 2, cx = left + hx, cy = top + hy;
+  float radius = std::max(0.0f, std::min(in.radius, std::min(hx, hy)));
+  float pixel = 1 / at.scale;
+  int x0, x1, y0, y1;
+  pixelSpan(left, right, at.x, at.scale, clip.left, clip.right, &x0, &x1);
+  pixelSpan(top, bottom, at.y, at.scale, clip.top, clip.bottom, &y0, &y1);
+  for (int py = y0; py < y1; ++py) {
+    float y = (py + 0.5f - at.y) / at.scale;
+    for (int px = x0; px < x1; ++px) {
+      float x = (px + 0.5f - at.x) / at.scale;
+      float dist = roundedBoxDistance(x - cx, y - cy, hx, hy, radius);
+      if (in.stroke > 0) dist = std::fabs(dist + in.stroke / 2) - in.stroke / 2;  // a band inside the edge
+      float coverage = clamp01(0.5f - dist / pixel);
+      if (coverage <= 0) continue;
+      if (!picture) {
+        blend(px, py, in.colour, coverage);
+        continue;
+      }
+      float u = (x - left) / std::max(right - left, 0.001f), v = (y - top) / std::max(bottom - top, 0.001f);
+      int ix = std::clamp(static_cast<int>(u * picture->width), 0, picture->width - 1);
+      int iy = std::clamp(static_cast<int>(v * picture->height), 0, picture->height - 1);
+      const float* t = &picture->premultiplied[(size_t(iy) * picture->width + ix) * 4];
+      float k = coverage * channel(in.colour, 0);
+      if (t[3] * k < 1.0f / 255) continue;
+      blendPremultiplied(px, py, t[0] * k, t[1] * k, t[2] * k, t[3] * k);
+    }
+  }
+}
+
+void CpuRenderer::drawLine(const CpuInstance& in, const Place& at, const PixelRect& clip) {
+  float ax = in.x0 + at.panX, ay = in.y0 + at.panY, bx = in.x1 + at.panX, by = in.y1 + at.panY;
+  float dx = bx - ax, dy = by - ay, length = std::sqrt(dx * dx + dy * dy);
+  float ux = 1, uy = 0;
+  if (length > 1e-4f) {
+    ux = dx / length;
+    uy = dy / length;
+  } else {
+    length = 0;  // a zero-length line is drawn along x
+  }
+  float pixel = 1 / at.scale;
+  float halfWidth = std::max(in.radius / 2, pixel / 2), halfLength = length / 2, reach = halfWidth + pixel;
+  int x0, x1, y0, y1;
+  pixelSpan(std::min(ax, bx) - reach, std::max(ax, bx) + reach, at.x, at.scale, clip.left, clip.right, &x0, &x1);
+  pixelSpan(std::min(ay, by) - reach, std::max(ay, by) + reach, at.y, at.scale, clip.top, clip.bottom, &y0, &y1);
+  for (int py = y0; py < y1; ++py) {
+    float y = (py + 0.5f - at.y) / at.scale - ay;
+    for (int px = x0; px < x1; ++px) {
+      float x = (px + 0.5f - at.x) / at.scale - ax;
+      float along = x * ux + y * uy - halfLength, across = -x * uy + y * ux;
+      float coverage = clamp01((halfLength - std::fabs(along)) / pixel + 0.5f) *
+                       clamp01((halfWidth - std::fabs(across)) / pixel + 0.5f);
+      if (coverage > 0) blend(px, py, in.colour, coverage);
+    }
+  }
+}
+
+void CpuRenderer::drawText(const CpuInstance& in, const Place& at, const PixelRect& clip) {
+  // Glyphs sit on whole pixels: so does the run's box.
+  float left = std::round(at.x + (in.x0 + at.panX) * at.scale);
+  float right = left + (in.x1 - in.x0) * at.scale;
+  float baseline = std::round(at.y + (in.y0 + at.panY) * at.scale);
+  float top = baseline - 8 * at.scale, bottom = baseline + 2 * at.scale;
+  bool cut = in.kind == 3;
+  float cutX = cut ? at.x + (in.cutX + at.panX) * at.scale : right;
+  int x0 = std::max(clip.left, static_cast<int>(left));
+  int x1 = std::min(clip.right, static_cast<int>(std::ceil(std::min(right, cutX))));
+  int y0 = std::max(clip.top, static_cast<int>(top));
+  int y1 = std::min(clip.bottom, static_cast<int>(std::ceil(bottom)));
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      // A cut run fades out over the last 8 points before its clip.
+      float fade = cut ? clamp01((cutX - (px + 0.5f)) / (8 * at.scale)) : 1.0f;
+      blend(px, py, in.colour, fade);
+    }
+  }
+}
+
+std::vector<uint32_t> CpuRenderer::pixels() const {
+  std::vector<uint32_t> out(size_t(width_) * size_t(height_));
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float* p = &rgba_[i * 4];
+    float a = p[3];
+    if (a < 0.5f / 255) {
+      out[i] = 0;
+      continue;
+    }
+    auto byte = [a](float premultiplied) {
+      return static_cast<uint32_t>(std::lround(clamp01(premultiplied / a) * 255));
+    };
+    uint32_t alpha = static_cast<uint32_t>(std::lround(clamp01(a) * 255));
+    out[i] = (byte(p[0]) << 24) | (byte(p[1]) << 16) | (byte(p[2]) << 8) | alpha;
+  }
+  return out;
+}
+
+bool picturesMatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int* differing) {
+  if (a.size() != b.size()) {
+    if (differing) *differing = -1;
+    return false;
+  }
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      int ca = static_cast<int>((a[i] >> shift) & 0xFF), cb = static_cast<int>((b[i] >> shift) & 0xFF);
+      if (std::abs(ca - cb) > 24) {
+        ++count;
+        break;
+      }
+    }
+  }
+  if (differing) *differing = count;
+  return count * 1000 <= static_cast<int>(a.size()) * 5;
+}
+
+}  // namespace klshell

@@ -1,0 +1,122 @@
+// Draws the UI core's frame records on the CPU, by the rules of the shell's
+// UI renderer: each command becomes one instance (rounded box or outline,
+// line, text run, picture), instances are drawn in runs that share one
+// picture, retained layers are converted once per version and scale and kept
+// per owner, pictures are kept per owner until their generation or size
+// changes, each layer is cut to its rectangle, blending is premultiplied and
+// pixels under 1/255 alpha are left untouched. Text runs are drawn as the
+// boxes of the fixed measure (7 points a byte, ascent 8, descent 2) until
+// glyphs come from a text system.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/view/frame_record.h"
+
+namespace klshell {
+
+// A picture the lookup answers: pixels 0xRRGGBBAA, rows top to bottom.
+struct CpuImage {
+  uint32_t generation;
+  const uint32_t* pixels;
+  int width, height;
+};
+
+// (user data, picture id) -> the picture, or null.
+using CpuImageLookup = const CpuImage* (*)(void* user, uint32_t id);
+struct PixelRect {
+  int left, top, right, bottom;
+};
+// Called once at the frame's custom-draw point with the frame's area in pixels.
+using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip);
+
+enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
+
+struct CpuInstance {
+  uint8_t kind;  // 0 box, 1 line, 2 text run, 3 cut text run, 9 picture
+  float x0, x1, y0, y1;
+  float radius;  // box and picture: corner radius; line: width
+  float stroke;  // box: 1 for a one-point outline
+  float cutX;    // cut text: where it ends
+  uint32_t colour;
+};
+
+struct CpuRun {
+  uint32_t first, count, imageKey;
+};
+
+struct CpuRendererCounters {
+  uint64_t conversions = 0;  // retained layers converted
+  uint64_t uploads = 0;      // pictures taken in
+  uint64_t runs = 0;         // runs drawn
+  uint64_t instances = 0;    // instances drawn
+};
+
+class CpuRenderer {
+ public:
+  // A target of that size cleared to the straight colour; false for a size of 0 or less.
+  bool beginTarget(int width, int height, uint32_t clearColour);
+  // Clears a rectangle of pixels to the colour, premultiplied.
+  void fill(int x, int y, int width, int height, uint32_t colour);
+  // Draws the frame with its top-left corner at pixel (x, y), `scale` pixels a point.
+  void drawList(const KLUFrame* frame, int x, int y, float scale, unsigned owner = 0, CpuImageLookup lookup = nullptr,
+                void* lookupUser = nullptr, CpuCustomDraw customDraw = nullptr, void* customUser = nullptr);
+  // Forgets the retained layers and pictures of an owner.
+  void dropLayer(unsigned owner);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The target as straight 0xRRGGBBAA pixels (fully transparent ones 0), for the PNG writer.
+  std::vector<uint32_t> pixels() const;
+  const CpuRendererCounters& counters() const { return counters_; }
+  size_t retainedLayers() const { return retained_.size(); }
+  size_t pictures() const { return images_.size(); }
+
+ private:
+  struct Retained {
+    int32_t version;
+    float scale;
+    std::vector<CpuInstance> instances;
+    std::vector<uint32_t> keys;
+    std::vector<CpuRun> runs;
+  };
+  struct Picture {
+    uint32_t generation;
+    int width, height;
+    std::vector<float> premultiplied;  // r, g, b, a per texel
+  };
+  struct Place {
+    int x, y;
+    float scale, panX, panY;
+  };
+
+  void uploadPictures(const KLUFrame& frame, unsigned owner, CpuImageLookup lookup, void* user);
+  void updateRetained(const KLUFrame& frame, unsigned owner, float scale);
+  static void convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  static void buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
+                        std::vector<CpuRun>* runs);
+  void drawLayer(const KLUFrame& frame, const KLULayerEntry& layer, const std::vector<CpuInstance>& instances,
+                 const std::vector<CpuRun>& runs, int x, int y, float scale, unsigned owner);
+  void drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
+  void drawBox(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
+  void drawLine(const CpuInstance& in, const Place& at, const PixelRect& clip);
+  void drawText(const CpuInstance& in, const Place& at, const PixelRect& clip);
+  void blend(int px, int py, uint32_t colour, float coverage);
+  void blendPremultiplied(int px, int py, float r, float g, float b, float a);
+
+  int width_ = 0, height_ = 0;
+  std::vector<float> rgba_;  // premultiplied, 0..1
+  std::unordered_map<uint64_t, Retained> retained_;
+  std::unordered_map<uint64_t, Picture> images_;
+  std::vector<CpuInstance> scratch_;
+  std::vector<uint32_t> scratchKeys_;
+  std::vector<CpuRun> scratchRuns_;
+  CpuRendererCounters counters_;
+};
+
+// The parity rule: at most 0.5 % of the pixels differ by more than 24 in any channel.
+bool picturesMatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int* differing = nullptr);
+
+}  // namespace klshell

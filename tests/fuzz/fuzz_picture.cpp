@@ -1,0 +1,23 @@
+// The picture decoder on arbitrary bytes, in the format their signature
+// names (TGA for bytes without one): it may refuse, but never crash, and
+// what it gives has the size its header gave. Headers of more than four
+// million pixels are only sized, not decoded, to stay within the fuzzer's
+// memory limit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "support/picture_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const klu::PictureFormat format = klu::pictureFormatOf(data, size, "input.tga");
+  int width = 0, height = 0;
+  if (!klu::pictureSize(format, data, size, &width, &height)) return 0;
+  if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 22)) return 0;
+  klu::DecodedPicture picture;
+  if (!klu::decodePicture(format, data, size, picture)) return 0;
+  if (picture.width != width || picture.height != height ||
+      picture.pixels.size() != size_t(width) * size_t(height))
+    abort();
+  return 0;
+}

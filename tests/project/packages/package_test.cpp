@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "project/session/session.h"
+#include "support/zip_reader.h"
+#include "support/zip_writer.h"
+#include "tests/project/project_fixture.h"
+#include "tests/support/outside_oracle.h"
+
+namespace {
+
+using klu::game::Session;
+using project_test::bytesOf;
+using project_test::putText;
+using project_test::textOf;
+
+std::vector<std::string> entryNames(const std::vector<uint8_t>& zip) {
+  std::vector<klu::ZipEntry> entries;
+  EXPECT_TRUE(klu::unzipAll(zip.data(), zip.size(), entries));
+  std::vector<std::string> names;
+  for (const klu::ZipEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+std::vector<uint8_t> zipOf(const std::vector<klu::ZipEntry>& entries) { return klu::writeStoredZip(entries, 315532800); }
+
+int openInto(Session& s, const char* prefix, const std::vector<uint8_t>& zip) {
+  return s.openArchive(prefix, zip.data(), uint32_t(zip.size()));
+}
+
+TEST(PackageReader, SkipsMacFoldersAndDirectoryEntries) {
+  Session s;
+  const auto zip = zipOf({{"__MACOSX/._main.py", bytesOf("junk")}, {"main.py", bytesOf("x = 1\n")}, {"sprites/", {}}});
+  EXPECT_EQ(openInto(s, nullptr, zip), 1);
+  EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"main.py"});
+}
+
+TEST(PackageReader, PrefixLoadsIntoAFolderWithoutPackageFolderEntries) {
+  const auto zip = zipOf({{"tree.png", bytesOf("T")}, {"art/leaf.png", bytesOf("L")}});
+  Session linked;
+  EXPECT_EQ(openInto(linked, "forest/", zip), 2);
+  EXPECT_EQ(project_test::pathsOf(linked), (std::vector<std::string>{"forest/art/leaf.png", "forest/tree.png"}));
+  EXPECT_FALSE(linked.isPackageFolderEntry("forest/art/leaf.png"));
+  EXPECT_EQ(entryNames(linked.archive()), std::vector<std::string>{});
+
+  Session own;
+  EXPECT_EQ(openInto(own, "", zip), 2);
+  EXPECT_TRUE(own.isPackageFolderEntry("art/leaf.png"));
+  EXPECT_EQ(entryNames(own.archive()), (std::vector<std::string>{"art/leaf.png", "tree.png"}));
+}
+
+TEST(PackageReader, RefusesNamesThatCouldLeaveTheProjectFolder) {
+  const char* unsafe[] = {"/etc/passwd", "../up.txt", "a/../../b.txt", "a\\b.txt", "C:/x.txt", "c:x.txt",
+                          "CON.png",     "a/./b.txt", "a//b.txt"};
+  for (const char* name : unsafe) {
+    SCOPED_TRACE(name);
+    Session s;
+    EXPECT_EQ(openInto(s, nullptr, zipOf({{name, bytesOf("bad")}, {"ok.txt", bytesOf("ok")}})), 1);
+    EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"ok.txt"});
+  }
+  Session s;
+  EXPECT_EQ(openInto(s, "../", zipOf({{"a.txt", bytesOf("x")}})), 0);
+  EXPECT_TRUE(s.files().empty());
+}
+
+TEST(PackageReader, RefusesArchivesWhoseSizesPassTheBounds) {
+  // A stored archive whose records claim one entry of nearly 4 GiB.
+  std::vector<uint8_t> zip = zipOf({{"big.bin", bytesOf("abcd")}});
+  const size_t central = 30 + 7 + 4;
+  for (size_t field : {size_t(22), size_t(central + 24)}) {
+    zip[field] = 0xF0, zip[field + 1] = 0xFF, zip[field + 2] = 0xFF, zip[field + 3] = 0xFF;
+  }
+  Session s;
+  putText(s, "keep.txt", "k");
+  EXPECT_EQ(openInto(s, nullptr, zip), 0);
+  EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(s.openArchive(nullptr, nullptr, 10), 0);
+  const std::vector<uint8_t> notZip = bytesOf("PK not really");
+  EXPECT_EQ(openInto(s, nullptr, notZip), 0);
+  EXPECT_EQ(s.revision(), 2);
+}
+
+TEST(PackageWriter, ArchiveAndReproduciblePackageKeepTheirFiles) {
+  Session s;
+  for (const char* p : {"main.py", "notes/list.txt", ".origin/main.py.txt", ".origin/a/b.txt", ".credits.json",
+                        ".hidden", "instruments/001.sf2", "instruments/deep/x.sf2"})
+    putText(s, p, p);
+  EXPECT_EQ(entryNames(s.archive()), (std::vector<std::string>{".credits.json", ".hidden", ".origin/a/b.txt",
+                                                               ".origin/main.py.txt", "instruments/001.sf2",
+                                                               "main.py"}));
+  EXPECT_EQ(entryNames(s.reproduciblePackage()),
+            (std::vector<std::string>{".credits.json", ".origin/main.py.txt", "instruments/001.sf2", "main.py"}));
+}
+
+TEST(PackageWriter, SettingsLeaveWithTheirStampAndTheSessionKeepsItsOwn) {
+  Session s;
+  const std::string stored = R"({"title": "T"})";
+  putText(s, "settings.keltoproj", stored);
+  putText(s, "level.tilemap", R"({"things": [{"name": "coin"}]})");
+  std::vector<klu::ZipEntry> entries;
+  const auto& zip = s.reproduciblePackage();
+  ASSERT_TRUE(klu::unzipAll(zip.data(), zip.size(), entries));
+  ASSERT_EQ(entries.back().name, "settings.keltoproj");
+  const std::string written(entries.back().bytes.begin(), entries.back().bytes.end());
+  EXPECT_NE(written.find("\"needs\" : \"26.8\""), std::string::npos) << written;
+  EXPECT_EQ(textOf(s.fileBytes("settings.keltoproj")), stored);
+  EXPECT_EQ(s.versionNeeds().feature, "tilemap:things");
+
+  Session broken;
+  putText(broken, "settings.keltoproj", "not json {");
+  const auto& brokenZip = broken.reproduciblePackage();
+  ASSERT_TRUE(klu::unzipAll(brokenZip.data(), brokenZip.size(), entries));
+  EXPECT_EQ(std::string(entries[0].bytes.begin(), entries[0].bytes.end()), "not json {");
+}
+
+TEST(PackageWriter, NeededVersionComesFromTheStoredStamp) {
+  Session s;
+  EXPECT_EQ(s.neededVersion(), "");
+  putText(s, "settings.keltoproj", R"({"kelto": {"needs": "27.0", "wrote": "27.0"}})");
+  EXPECT_EQ(s.neededVersion(), "27.0");
+  putText(s, "settings.keltoproj", R"({"kelto": {"needs": "26.8", "wrote": "26.7"}})");
+  EXPECT_EQ(s.neededVersion(), "");
+}
+
+TEST(PackageWriter, FixtureProjectPacksToTheSameBytesEveryTime) {
+  Session first, second;
+  ASSERT_TRUE(project_test::loadFixture(first, "demo"));
+  ASSERT_TRUE(project_test::loadFixture(second, "demo"));
+  const std::vector<uint8_t> once = first.reproduciblePackage();
+  ASSERT_FALSE(once.empty());
+  EXPECT_EQ(first.reproduciblePackage(), once);
+  EXPECT_EQ(second.reproduciblePackage(), once);
+
+  // pack -> unpack -> pack
+  Session unpacked;
+  EXPECT_EQ(unpacked.openArchive(nullptr, once.data(), uint32_t(once.size())), 7);
+  EXPECT_EQ(unpacked.reproduciblePackage(), once);
+  // and from the compressed form too
+  const std::vector<uint8_t> compressed = first.archive();
+  Session fromCompressed;
+  EXPECT_EQ(fromCompressed.openArchive(nullptr, compressed.data(), uint32_t(compressed.size())), 7);
+  EXPECT_EQ(fromCompressed.reproduciblePackage(), once);
+}
+
+const char* kZipOracle = R"PY(
+import sys, zipfile
+path, kind = sys.argv[1], sys.argv[2]
+z = zipfile.ZipFile(path)
+assert z.testzip() is None
+names = [i.filename for i in z.infolist()]
+raw = [n.encode('utf-8') for n in names]
+assert raw == sorted(raw), 'names not in byte order'
+for i in z.infolist():
+    if kind == 'stored':
+        assert i.compress_type == zipfile.ZIP_STORED, i.filename
+        assert i.date_time == (1980, 1, 1, 0, 0, 0), i.date_time
+        assert i.flag_bits == 0x800, hex(i.flag_bits)
+        assert i.extra == b'', i.extra
+        assert i.external_attr >> 16 == 0o100644, oct(i.external_attr >> 16)
+    else:
+        assert i.compress_type == zipfile.ZIP_DEFLATED, i.filename
+    print(i.filename, len(z.read(i)))
+)PY";
+
+TEST(PackageWriter, PythonZipfileAndUnzipReadBothPackages) {
+  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found";
+  Session s;
+  ASSERT_TRUE(project_test::loadFixture(s, "demo"));
+  putText(s, "caf\xc3\xa9.png", "accented name");
+  klu::testing::TempDir dir;
+  std::string expected;
+  for (const auto& [path, bytes] : s.files()) {
+    if (path == "settings.keltoproj") continue;
+    expected += path + " " + std::to_string(bytes.size()) + "\n";
+  }
+  for (const char* kind : {"stored", "deflated"}) {
+    SCOPED_TRACE(kind);
+    const std::vector<uint8_t> zip = std::string(kind) == "stored" ? s.reproduciblePackage() : s.archive();
+    const std::string file = dir.write(std::string(kind) + ".kelto", zip.data(), zip.size());
+    auto listing = klu::testing::runPython(dir, kZipOracle, {file, kind});
+    ASSERT_TRUE(listing.has_value());
+    // Every file arrives whole; the stamped settings are checked apart.
+    std::string withoutSettings;
+    size_t at = 0;
+    while (at < listing->size()) {
+      const size_t end = listing->find('\n', at);
+      const std::string line = listing->substr(at, end - at + 1);
+      if (line.rfind("settings.keltoproj ", 0) != 0) withoutSettings += line;
+      at = end + 1;
+    }
+    EXPECT_EQ(withoutSettings, expected);
+    auto tested = klu::testing::runCommand("unzip -t '" + file + "'");
+    ASSERT_TRUE(tested.has_value()) << "unzip -t failed";
+    EXPECT_NE(tested->find("No errors detected"), std::string::npos) << *tested;
+  }
+}
+
+}  // namespace
