@@ -2,12 +2,18 @@
 // Engine on the test platform, the runtime and the engine host): update()
 // moves every entity through world.all(...), at 10,000 and 50,000 entities.
 // Reported per frame: the Engine's own phase times in microseconds and the
-// whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000.
+// whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000. The
+// attribute game reads and writes x, y, rotation, color and a component
+// field of every entity (ten accesses each); the host-call game makes one
+// builtin value per entity. Their scripts' time per access and per host
+// call is reported as ns_per_access and ns_per_host_call (goal: 30 ns).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 #include "bench/bench_game.h"
+#include "engine/host/engine_host.h"
 
 namespace {
 
@@ -39,13 +45,50 @@ std::string componentGame(int64_t count) {
          "        e.y = e.y + m.dy\n";
 }
 
-void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
+// Five reads and five writes per entity: x, y, rotation, color and a field.
+constexpr int kAccessesPerEntity = 10;
+
+std::string attributeGame(int64_t count) {
+  return "component Spin:\n  speed: float\n" +
+         spawning(count, ", Spin={'speed': 2.0}") +
+         "def update():\n"
+         "    for e in world.all('Spin'):\n"
+         "        s = e.Spin\n"
+         "        e.x = e.x + 1\n"
+         "        e.y = e.y + 0.5\n"
+         "        e.rotation = e.rotation + s.speed\n"
+         "        e.color = e.color\n"
+         "        s.speed = 2.0\n";
+}
+
+// One builtin constructor call per entity.
+std::string hostCallGame(int64_t count) {
+  return spawning(count, "") +
+         "def update():\n"
+         "    for e in world.all():\n"
+         "        v = Vector2(1, 2)\n";
+}
+
+// This thread's CPU time: shared machines stretch the wall clock.
+int64_t threadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t), int accessesPerEntity = 0,
+               bool countHostCalls = false) {
   BenchGame run;
   // The first frame spawns; the second settles the caches.
   if (!run.start(state, makeGame(state.range(0)), 2)) return;
   EnginePhaseTimes sum;
+  uint64_t hostCalls = 0;
+  int64_t cpuNs = 0;
   for (auto _ : state) {
+    const int64_t cpuStart = threadCpuNs();
     run.frame();
+    cpuNs += threadCpuNs() - cpuStart;
+    if (const kelto_script::EngineHost* host = run.project->runtime->host()) hostCalls += host->builtin_call_count();
     const EnginePhaseTimes& t = run.engine->phaseTimes;
     sum.motion += t.motion;
     sum.scripts += t.scripts;
@@ -65,12 +108,24 @@ void runFrames(benchmark::State& state, std::string (*makeGame)(int64_t)) {
   state.counters["audio_us"] = perFrame(sum.audio);
   state.counters["frame_us"] = perFrame(sum.wholeFrame);
   state.counters["entities"] = double(run.engine->world.liveCount());
+  // The scripts' share of the frame's CPU time, by their share of its wall time.
+  const double scriptsCpuNs =
+      sum.wholeFrame > 0 ? double(cpuNs) * double(sum.scripts) / double(sum.wholeFrame) : 0.0;
+  state.counters["frame_cpu_us"] = benchmark::Counter(double(cpuNs) / 1000.0, benchmark::Counter::kAvgIterations);
+  if (accessesPerEntity > 0)
+    state.counters["ns_per_access"] =
+        scriptsCpuNs / (double(state.iterations()) * double(run.engine->world.liveCount()) * accessesPerEntity);
+  if (countHostCalls && hostCalls > 0) state.counters["ns_per_host_call"] = scriptsCpuNs / double(hostCalls);
 }
 
 void BM_FramePositions(benchmark::State& state) { runFrames(state, &plainGame); }
 void BM_FrameComponent(benchmark::State& state) { runFrames(state, &componentGame); }
+void BM_FrameAttributes(benchmark::State& state) { runFrames(state, &attributeGame, kAccessesPerEntity); }
+void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame, 0, true); }
 
 BENCHMARK(BM_FramePositions)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAttributes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHostCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,6 +39,26 @@ struct JsonScanner {
   bool readHex4(const char* p, uint32_t& value) const;
 };
 
+// The members of an object: an optional "{", then `round` (which reads one
+// key and its value) until "}" (passed), the end, or a round that consumed
+// nothing; a "," after each round is stepped over when it is there.
+template <class Round>
+void forEachMember(JsonScanner& s, Round&& round) {
+  s.expect('{');
+  while (true) {
+    s.skipBlanks();
+    if (s.atEnd()) return;
+    if (*s.pos == '}') {
+      ++s.pos;
+      return;
+    }
+    const char* before = s.pos;
+    round();
+    s.expect(',');
+    if (s.pos == before) return;
+  }
+}
+
 // The blanks both lenient JSON readers pass over: space, tab, line feed and
 // carriage return. Returns the first other byte's place, or end.
 const char* skipJsonBlanks(const char* pos, const char* end);

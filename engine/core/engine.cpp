@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/storage_json.h"
+#include "engine/sound/soundfont.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ Engine::Engine(EnginePlatform* platform_) : platform(platform_) {
 Engine::~Engine() {
   shutdown();
   decoders.clear();
+  SoundFont::close(generalMidi);
   if (current == this) setCurrentEngine(nullptr);
 }
 

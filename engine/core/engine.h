@@ -16,6 +16,7 @@
 #include "engine/world/console_lines.h"
 #include "engine/world/draw_buckets.h"
 #include "engine/core/engine_draw_command.h"
+#include "engine/core/engine_picture.h"
 #include "engine/core/engine_platform.h"
 #include "engine/core/font.h"
 #include "engine/core/input_snapshot.h"
@@ -39,6 +40,8 @@ struct EnginePhaseTimes {
   int64_t wholeFrame = 0;
   int64_t render = 0;
 };
+
+class SoundFont;
 
 constexpr uint32_t kEngineFps = 30;
 constexpr int kAudioFramesPerUpdate = 1470;  // 44100 Hz at 30 frames a second
@@ -68,8 +71,30 @@ class Engine {
   void beginFrame();
 
   // --- Drawing --------------------------------------------------------------------
+  // The picture of the live World and this frame's immediate commands.
+  EnginePicture* render(EnginePicture* out);
+  // The picture of a kept World; the kept list may be null.
+  EnginePicture* renderTo(EnginePicture* out, World* kept, const KeptDrawList* keptList);
+  void drawWorld(World* from);
+  // `from` gives the flash; null for the live World.
+  void finishPicture(EnginePicture* out, const float view[16], const float projection[16],
+                     const World* from = nullptr);
+  void drawTilemap(const GridMapComponent& map, const Matrix4& m);
+  void drawSprite(const Sprite& sprite, const Matrix4& m);
+  void drawText(const TextComponent& style, const std::string& text, const Matrix4& m);
+  void drawMesh(const MeshComponent& mesh, const Matrix4& m);
+  void drawShape(const ShapeComponent& shape, const Matrix4& m);
+  void drawSegment(float x1, float y1, float x2, float y2, float width, const float* color, const Matrix4& m);
+  void prepareDrawLists(World* from);
   void pushDrawCommand(const EngineDrawCommand& command);
   void drawLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a);
+  void keepDrawList(KeptDrawList* out) const;
+  // Maps the slot's local points to scene pixels; the identity for a slot
+  // without a world matrix.
+  Matrix4 entityTransform(World* from, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight);
+  EngineDrawCommand* entityQuad(EngineDrawCommand* out, World* from, uint32_t slot);
+  // Sprite entities under a point in scene pixels, in drawing order (topmost last).
+  std::vector<uint64_t> entitiesAt(World* from, float x, float y, int32_t sceneWidth, int32_t sceneHeight);
   void pickEntities(std::vector<Entity>* out, const World* from, float x, float y, float width, float height,
                     int32_t sceneWidth, int32_t sceneHeight) const;
 
@@ -85,6 +110,11 @@ class Engine {
   KlMusicDecoder* findMusic(Entity entity);
   // True when the entity had a decoder, which is deleted.
   bool closeMusic(Entity entity);
+  // "GeneralUser_GS.sf2" loaded once per Engine; null while the platform has
+  // none that loads (asked again on the next call).
+  SoundFont* generalMidiSoundFont();
+  // "instruments/%03d" with ".sf3", else ".sf2"; the caller owns the result.
+  SoundFont* instrumentSoundFont(unsigned program);
 
   // --- Audio ------------------------------------------------------------------------
   // Overwrites `frames` stereo frames of out with the frame's mix.
@@ -118,6 +148,7 @@ class Engine {
   std::unordered_map<uint64_t, MusicAsset> musicFiles;
   std::unordered_map<uint64_t, Font> fonts;
   std::unordered_map<uint64_t, std::unique_ptr<KlMusicDecoder>> decoders;  // by Entity::bits()
+  SoundFont* generalMidi = nullptr;  // owned; closed with the Engine
   NetSession network;
   DrawBuckets drawBuckets;
   std::vector<Matrix4> worldMatrices;
@@ -131,6 +162,13 @@ class Engine {
  private:
   // Copies the runtime's last failure into runtimeFailure.
   void recordRuntimeFailure();
+  // Closes the open batch when the image changes and takes the new one.
+  void switchImage(uint32_t imageId);
+  void closeBatch();
+  void appendCommand(const EngineDrawCommand& command);
+  void startPicture();
+  void finishWith(EnginePicture* out, const World& from);
+  Matrix4 sceneMatrix(const World& w, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight) const;
   SpriteSheetLookup spriteSheets() const;
 };
 

@@ -2,6 +2,7 @@
 // music files and fonts by name id. Each file is asked for at most once per
 // run; a missing one is cached as empty.
 #include "engine/core/engine.h"
+#include "engine/sound/wav.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const Sound* Engine::sound(uint64_t nameId) {
   made.nameId = nameId;
   // A file the reader rejects leaves the sound silent, as a missing one does.
   withFile(platform, nameText(nameId) + ".wav",
-           [&](const char* bytes, size_t size) { made.data.readWav(bytes, size); });
+           [&](const char* bytes, size_t size) { klu::sound::readWav(made.data, bytes, size); });
   return &sounds.emplace(nameId, std::move(made)).first->second;
 }
 
@@ -66,6 +67,9 @@ MusicAsset* Engine::musicAsset(uint64_t nameId) {
     asset.kind = s.kind;
     break;
   }
+  // The bank is loaded when the run first names MIDI music, not on the frame
+  // that starts playing it; a run without MIDI never reads it.
+  if (asset.kind == kMusicMidi && !asset.bytes.empty()) generalMidiSoundFont();
   return &musicFiles.emplace(nameId, std::move(asset)).first->second;
 }
 

@@ -137,8 +137,7 @@ void Engine::update(const InputSnapshot& snapshot, float* audio) {
   if (runtime) runtime->end_frame(phaseTimes.hitDelivery);
 
   t = nowMicroseconds();
-  world.fillDrawBuckets(drawBuckets);
-  world.computeWorldMatrices(drawBuckets, worldMatrices);
+  prepareDrawLists(&world);
   phaseTimes.drawLists = nowMicroseconds() - t;
 
   t = nowMicroseconds();

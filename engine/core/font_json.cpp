@@ -13,25 +13,15 @@ int16_t low16(double number) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(number))));
 }
 
-// Runs `member` for each key of the object at the scanner until its "}" or
-// the end; stops when a round consumes nothing.
+// Runs `member` for each key of the object at the scanner. The opening "{"
+// is stepped over when it is there: a file that lacks it is read all the same.
 template <class Member>
 void readObject(klu::JsonScanner& s, Member&& member) {
-  if (!s.expect('{')) return;
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd()) return;
-    if (*s.pos == '}') {
-      ++s.pos;
-      return;
-    }
-    const char* before = s.pos;
+  klu::forEachMember(s, [&] {
     const std::string key = s.readString();
     s.expect(':');
     member(key);
-    s.expect(',');
-    if (s.pos == before) return;
-  }
+  });
 }
 
 FontGlyph readGlyph(klu::JsonScanner& s) {

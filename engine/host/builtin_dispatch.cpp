@@ -3,6 +3,7 @@
 // name and receiver; and the script's log.
 #include <cstdio>
 
+#include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
 
@@ -10,12 +11,29 @@ namespace kelto_script {
 
 namespace {
 
-bool not_in_engine(std::string_view name, std::string* message) {
-  *message = std::string(name) + " is not part of the engine yet";
-  return false;
+// The module whose prefix starts the name, for names that reach the general
+// path unbound.
+BuiltinModule module_of_prefix(std::string_view name) {
+  if (name.starts_with("draw.")) return BuiltinModule::draw;
+  if (name.starts_with("storage.")) return BuiltinModule::storage;
+  if (name.starts_with("random.")) return BuiltinModule::random;
+  if (name.starts_with("struct.")) return BuiltinModule::structs;
+  return BuiltinModule::none;
+}
+
+// A taken call's result; null when the handler passed it on.
+const bool* taken(CallOutcome outcome) {
+  static const bool kSucceeded = true;
+  static const bool kFailed = false;
+  if (outcome == CallOutcome::passed_on) return nullptr;
+  return outcome == CallOutcome::succeeded ? &kSucceeded : &kFailed;
 }
 
 }  // namespace
+
+bool EngineHost::not_in_engine_message(std::string_view name, std::string* message) {
+  return unknown_engine_name(name, message);
+}
 
 bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,
                                   Value* out, std::string* message) {
@@ -28,53 +46,61 @@ bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const 
       static_cast<uint8_t>(binding.module) > static_cast<uint8_t>(BuiltinModule::structs))
     return call_builtin(name, ids, row, call, out, message);
   switch (binding.module) {
-    case BuiltinModule::world:
-      return run_world(binding.code, call, out, message);
-    case BuiltinModule::math:
-      return run_math(binding.code, call, out, message);
-    case BuiltinModule::draw:
-      return run_draw(name, call, message);
-    case BuiltinModule::storage:
-      return run_storage(name, call, out, message);
-    case BuiltinModule::random:
-      return run_random(name, call, out, message);
-    case BuiltinModule::structs:
-      return run_struct(name, call, out, message);
-    default:
-      return not_in_engine(name, message);
+    case BuiltinModule::world: return run_world(binding.code, call, out, message);
+    case BuiltinModule::math: return run_math(binding.code, call, out, message);
+    case BuiltinModule::draw: return run_draw(name, call, message);
+    case BuiltinModule::storage: return run_storage(name, call, out, message);
+    case BuiltinModule::random: return run_random(name, call, out, message);
+    case BuiltinModule::structs: return run_struct(name, call, out, message);
+    case BuiltinModule::none: break;
   }
+  return call_builtin(name, ids, row, call, out, message);
 }
 
 bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::int32_t row,
                               const NativeCall& call, Value* out, std::string* message) {
   if (const NamedCode* world = find_named(kWorldFunctions, name))
     return run_world(static_cast<uint8_t>(world->code), call, out, message);
-  if (row >= 0 && static_cast<size_t>(row) < names_.rows().size()) {
-    const uint8_t owner = names_.rows()[static_cast<size_t>(row)].owner;
-    CallOutcome outcome = CallOutcome::passed_on;
-    if (owner == kScopeGridMap) outcome = run_map_method(name, ids, call, out, message);
-    else if (owner == kScopeMesh) outcome = run_mesh_method(name, ids, call, out, message);
-    else if (owner == kScopeCamera) outcome = run_camera_method(name, ids, call, out, message);
-    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
-    // Only cancel is served for a tween or animation list; other names fail
-    // with the VM's own wording.
-    if (owner == kScopeTweens || owner == kScopeAnimations) {
-      const CallOutcome outcome = run_list_cancel(owner, name, ids, call, out, message);
-      return outcome == CallOutcome::succeeded;
+  const bool has_row = row >= 0 && static_cast<size_t>(row) < names_.rows().size();
+  const uint8_t kind = has_row ? names_.rows()[static_cast<size_t>(row)].owner : kScopeGlobal;
+  if (kind == kScopeGridMap)
+    if (const bool* r = taken(run_map_method(name, ids, call, out, message))) return *r;
+  const std::string_view receiver_type = value_type_name(call.receiver);
+  if (receiver_type == "FloatBuffer" || receiver_type == "IntBuffer")
+    if (const bool* r = taken(run_buffer_method(name, call, out, message))) return *r;
+  if (has_row) {
+    if (kind == kScopeMesh)
+      if (const bool* r = taken(run_mesh_method(name, ids, call, out, message))) return *r;
+    if (kind == kScopeCamera)
+      if (const bool* r = taken(run_camera_method(name, ids, call, out, message))) return *r;
+    if (kind == kScopeTweens || kind == kScopeAnimations) {
+      if (const bool* r = taken(run_list_cancel(kind, name, ids, call, out, message))) return *r;
+      // The VM reports the call in its own words.
+      return false;
     }
   }
   if (call.receiver.is_entity()) {
-    const CallOutcome outcome = run_entity_method(name, ids, call, out, message);
-    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
+    if (const bool* r = taken(run_entity_method(name, ids, call, out, message))) return *r;
     *message = std::string(name) + " is not an entity method yet";
     return false;
   }
   if (name == "log") return log_value(call, out);
-  if (name.starts_with("net.")) {
-    const CallOutcome outcome = run_net(name, call, out, message);
-    if (outcome != CallOutcome::passed_on) return outcome == CallOutcome::succeeded;
+  if (const bool* r = taken(run_constructor(name, call, out, message))) return *r;
+  switch (module_of_prefix(name)) {
+    case BuiltinModule::draw: return run_draw(name, call, message);
+    case BuiltinModule::storage: return run_storage(name, call, out, message);
+    case BuiltinModule::random: return run_random(name, call, out, message);
+    case BuiltinModule::structs: return run_struct(name, call, out, message);
+    default: break;
   }
-  return not_in_engine(name, message);
+  if (name.starts_with("net.")) {
+    if (const bool* r = taken(run_net(name, call, out, message))) return *r;
+    *message = std::string(name) + " is not available";
+    return false;
+  }
+  if (const NamedCode* math = find_named(kMathFunctions, name))
+    return run_math(static_cast<uint8_t>(math->code), call, out, message);
+  return not_in_engine_message(name, message);
 }
 
 bool EngineHost::log_value(const NativeCall& call, Value* out) {

@@ -43,7 +43,7 @@ inline const Value* call_arg(const NativeCall& call, uint32_t position, std::str
 }
 
 // A number truncated toward zero and kept within 32 bits; NaN is 0.
-inline int32_t truncated_int32(double d) {
+inline int32_t saturated_int32(double d) {
   if (!(d == d)) return 0;
   if (d >= 2147483647.0) return INT32_MAX;
   if (d <= -2147483648.0) return INT32_MIN;

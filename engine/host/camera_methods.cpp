@@ -13,7 +13,7 @@ constexpr uint32_t kShakeSeed = 0x2545F491u;
 // The duration argument in frames, 10 when absent; a negative or NaN one is 0.
 uint32_t frames_arg(const NativeCall& call) {
   if (call.args.count < 2) return 10;
-  return static_cast<uint32_t>(std::max(truncated_int32(call_number(call, 1)), 0));
+  return static_cast<uint32_t>(std::max(saturated_int32(call_number(call, 1)), 0));
 }
 
 }  // namespace

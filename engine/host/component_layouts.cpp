@@ -219,12 +219,14 @@ bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std:
   switch (declared) {
     case FieldType::integer: {
       int32_t n = 0;
-      if (!value.is_number() || !to_int32(value, "an int component field", &n)) return false;
+      if (!value.is_number()) return refuse_value(value, program_name(declared_field(component, field)->name), "int");
+      if (!to_int32(value, "an int component field", &n)) return false;
       write_i32(p, n);
       return true;
     }
     case FieldType::floating:
-      if (!value.is_number()) return false;
+      if (!value.is_number())
+        return refuse_value(value, program_name(declared_field(component, field)->name), "float");
       write_f32(p, static_cast<float>(Value::as_number(value)));
       return true;
     case FieldType::boolean:
@@ -267,13 +269,13 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
   switch (kind) {
     case kFieldInt: {
       int32_t n = 0;
-      if ((value.is_int() || value.is_float()) &&
-          !to_int32(value, std::string("'").append(field) + "' (an int field)", &n))
-        return false;
+      if (!value.is_number()) return refuse_value(value, field, "int");
+      if (!to_int32(value, std::string("'").append(field) + "' (an int field)", &n)) return false;
       write_i32(p, n);
       return true;
     }
     case kFieldFloat:
+      if (!value.is_number()) return refuse_value(value, field, "float");
       write_f32(p, static_cast<float>(Value::as_number(value)));
       return true;
     case kFieldStr:
@@ -291,6 +293,12 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
   }
 }
 
+bool EngineHost::refuse_value(const Value& value, std::string_view field, std::string_view kind) {
+  pending_error_ = "cannot store a " + (vm_ ? vm_->describe_value(value) : std::string("script")) + " value in '" +
+                   std::string(field) + "' (" + std::string(kind) + " fields take a number)";
+  return false;
+}
+
 bool EngineHost::has_component_named(std::uint64_t entity, std::string_view component) {
   if (!is_alive(entity)) return false;
   const ComponentPool* pool = world_.pool(script_name_hash(component));
@@ -298,8 +306,10 @@ bool EngineHost::has_component_named(std::uint64_t entity, std::string_view comp
 }
 
 bool EngineHost::has_component_row(std::uint64_t entity, std::string_view component, bool* out) {
+  // Only a component without fields reads as whether the entity carries
+  // it; one with fields reads as its view, whose fields the VM then finds.
   const ComponentPool* pool = world_.pool(script_name_hash(component));
-  if (!pool) return false;
+  if (!pool || !pool->fields().empty()) return false;
   *out = pool->has(Entity::fromBits(entity));
   return true;
 }
@@ -343,8 +353,10 @@ bool EngineHost::component_from_dict(Entity e, std::string_view name, const Dict
   for (uint32_t i = 0; i < dict->used; ++i) {
     const DictEntry& entry = dict->entries[i];
     if (entry.state != 1) continue;
-    if (!set_field(e.bits(), name, str_text(entry.key), entry.value) && !pending_error_.empty())
-      return false;
+    if (set_field(e.bits(), name, str_text(entry.key), entry.value)) continue;
+    // A value of another kind than its field's leaves the field 0.
+    if (!entry.value.is_number()) pending_error_.clear();
+    if (!pending_error_.empty()) return false;
   }
   return true;
 }

@@ -24,11 +24,6 @@ std::string_view row_name(const EngineNames& names, std::int32_t row) {
   return valid_row(names, row) ? names.rows()[static_cast<size_t>(row)].name : std::string_view();
 }
 
-bool is_component_family(uint8_t owner) {
-  return owner == kScopeSound || owner == kScopeMusic || owner == kScopeCamera || owner == kScopeText ||
-         owner == kScopeGridBody || owner == kScopeGridMap || owner == kScopeMesh;
-}
-
 // The effect an effect object names, or null with the message set.
 RenderEffect* effect_of(EngineServices* services, const EngineNames& names, const NativeIds& ids,
                         std::string* message) {
@@ -55,6 +50,29 @@ int EngineHost::render_effect_index(std::string_view row_name) {
   for (int i = 0; i < kRenderEffectCount; ++i)
     if (kRenderEffectNames[static_cast<size_t>(i)] == effect) return i;
   return -1;
+}
+
+bool EngineHost::is_component_family(uint8_t family) {
+  switch (family) {
+    case kScopeSound:
+    case kScopeMusic:
+    case kScopeCamera:
+    case kScopeText:
+    case kScopeGridBody:
+    case kScopeGridMap:
+    case kScopeMesh: return true;
+    default: return false;
+  }
+}
+
+bool EngineHost::component_entity(const NativeIds& ids, Entity* out, std::string* message) {
+  const Entity e{static_cast<uint32_t>(ids[1]), static_cast<uint32_t>(ids[3])};
+  if (!is_alive(e.bits())) {
+    *message = "entity no longer exists";
+    return false;
+  }
+  *out = e;
+  return true;
 }
 
 bool EngineHost::read_plain_global(std::string_view name, Value* out) {
@@ -219,9 +237,9 @@ bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* o
   if (!valid_row(names_, member)) return false;
   const EngineName& row = names_.rows()[static_cast<size_t>(member)];
   if (is_component_family(row.owner)) {
-    const Entity e{static_cast<uint32_t>(ids[1]), static_cast<uint32_t>(ids[3])};
-    if (!is_alive(e.bits())) return call_failed(message, "entity no longer exists");
-    return false;
+    Entity e;
+    if (!component_entity(ids, &e, message)) return false;
+    return read_component_attribute(e, row.owner, row.name, out, message);
   }
   switch (row.owner) {
     case kScopeMusicChannel:
@@ -256,11 +274,6 @@ bool EngineHost::write_global(const NativeIds& ids, std::int32_t member, const V
                               std::string* message) {
   if (!valid_row(names_, member)) return false;
   const EngineName& row = names_.rows()[static_cast<size_t>(member)];
-  if (is_component_family(row.owner)) {
-    const Entity e{static_cast<uint32_t>(ids[1]), static_cast<uint32_t>(ids[3])};
-    if (!is_alive(e.bits())) return call_failed(message, "entity no longer exists");
-    return false;
-  }
   if (row.owner == kScopeMusicChannel) return write_music_channel(ids, row.name, value);
   if (row.owner == kScopeRenderEffect) {
     RenderEffect* effect = effect_of(services_, names_, ids, message);
@@ -270,7 +283,13 @@ bool EngineHost::write_global(const NativeIds& ids, std::int32_t member, const V
     else return false;
     return true;
   }
-  if (row.owner == kScopeGlobal && row.name == "render.enabled") {
+  if (is_component_family(row.owner)) {
+    Entity e;
+    if (!component_entity(ids, &e, message)) return false;
+    return write_component_attribute(e, row.owner, row.name, value, message);
+  }
+  if (row.owner != kScopeGlobal) return false;
+  if (row.name == "render.enabled") {
     RenderEffects* effects = services_ ? services_->render_effects() : nullptr;
     if (!effects) return false;
     effects->enabled = truth(value);

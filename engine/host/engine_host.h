@@ -23,7 +23,10 @@
 #include "script/vm/vm.h"
 
 struct ButtonState;
-struct KlMusicDecoder;
+class KlMusicDecoder;
+namespace klu::tilemap {
+struct TilemapFile;
+}
 
 namespace kelto_script {
 
@@ -118,6 +121,17 @@ class EngineHost final : public Host {
   // The 32-bit rule: a script number as an engine int, or the message of why
   // not left pending.
   bool to_int32(const Value& value, std::string_view description, int32_t* out);
+  // ---- Builtin component attributes ----
+  // The families whose attributes belong to an entity's builtin component.
+  static bool is_component_family(uint8_t family);
+  // The live entity of a component reference (slot in word 1, generation in
+  // word 3), or false with "entity no longer exists".
+  bool component_entity(const NativeIds& ids, Entity* out, std::string* message);
+  bool read_component_attribute(Entity e, uint8_t family, std::string_view name, Value* out,
+                                std::string* message);
+  bool write_component_attribute(Entity e, uint8_t family, std::string_view name, const Value& value,
+                                 std::string* message);
+
   // The general builtin call: everything not bound to a module.
   bool call_builtin(std::string_view name, const NativeIds& ids, std::int32_t row,
                     const NativeCall& call, Value* out, std::string* message);
@@ -129,26 +143,7 @@ class EngineHost final : public Host {
   // A colour from a Vector2, a Color value or a list or tuple of numbers;
   // false (outputs unchanged) for anything else.
   bool color_from_value(const Value& value, float& red, float& green, float& blue, float& alpha);
-  // ---- Script modules (each in its own file) ----
-  bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
-  bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
-  bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  bool run_random(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  bool run_struct(std::string_view name, const NativeCall& call, Value* out, std::string* message);
-  CallOutcome run_entity_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                                Value* out, std::string* message);
-  // `cancel` of an entity's tweens (owner 20) or animations (owner 21).
-  CallOutcome run_list_cancel(uint8_t owner, std::string_view name, const NativeIds& ids,
-                              const NativeCall& call, Value* out, std::string* message);
-  // `ids` is the call site: the target entity's slot index in word 1, its
-  // generation in word 3.
-  CallOutcome run_map_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                             Value* out, std::string* message);
-  CallOutcome run_mesh_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                              Value* out, std::string* message);
-  CallOutcome run_camera_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
-                                Value* out, std::string* message);
-  CallOutcome run_net(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  // ---- Script modules (each in its own file; their entry points are below) ----
   bool read_net_global(std::string_view name, Value* out, std::string* message);
   // One step of the script's random generator, and a draw in [0, n) for n >= 1.
   uint32_t next_random();
@@ -161,6 +156,68 @@ class EngineHost final : public Host {
   // Up to `max` numbers from a vector value, a list or tuple, or a Vector2;
   // the count written.
   uint32_t floats_from_value(const Value& value, float* out, uint32_t max);
+  // Collision mask bits from a Vector2, a list or tuple of ints, or an int.
+  static uint32_t mask_from_value(const Value& value);
+
+  // ---- Argument readers ----
+  // The positional Value when the call has one there, else the keyword's,
+  // else null.
+  static const Value* arg_value(const VM::CallArgs& args, uint32_t position, std::string_view keyword);
+  // An int argument clamped to 32 bits; -1 when absent or not an int.
+  static int32_t int_arg(const VM::CallArgs& args, uint32_t position, std::string_view keyword);
+  // A number argument; 0 when absent.
+  static float float_arg(const VM::CallArgs& args, uint32_t position, std::string_view keyword);
+  // As float_arg, then the second keyword (when not empty), then `fallback`.
+  static float float_arg_or(const VM::CallArgs& args, uint32_t position, std::string_view keyword,
+                            std::string_view second, float fallback);
+  // Sets the message for a name the engine does not know; always false.
+  static bool not_in_engine_message(std::string_view name, std::string* message);
+
+  // ---- Value objects ----
+  // A zero-filled value object of the named type in the frame's memory, its
+  // payload returned; null with "frame budget exhausted" when it does not fit.
+  unsigned char* new_value_object(std::string_view type, uint64_t size, Value* out,
+                                  std::string* message);
+  // The value object of that type behind a value, or null.
+  const EngineValueObject* value_object(const Value& value, std::string_view type) const;
+  // The type name of a value object, empty for any other value.
+  std::string_view value_type_name(const Value& value) const;
+  // A console warning with the script's call stack.
+  void warn(std::string_view message);
+  // The project image of that name: its id (0 when there is none) and size.
+  uint32_t find_image(std::string_view name, int* width, int* height);
+
+  // ---- The modules and methods behind the general builtin call ----
+  bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
+  bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
+  bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  bool run_random(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  bool run_struct(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  CallOutcome run_net(std::string_view name, const NativeCall& call, Value* out, std::string* message);
+  // `ids` is the call site: the target entity's slot index in word 1, its
+  // generation in word 3.
+  CallOutcome run_map_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                             Value* out, std::string* message);
+  CallOutcome run_buffer_method(std::string_view name, const NativeCall& call, Value* out,
+                                std::string* message);
+  CallOutcome run_mesh_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                              Value* out, std::string* message);
+  CallOutcome run_camera_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                                Value* out, std::string* message);
+  // `cancel` of an entity's tweens (owner 20) or animations (owner 21).
+  CallOutcome run_list_cancel(uint8_t owner, std::string_view name, const NativeIds& ids,
+                              const NativeCall& call, Value* out, std::string* message);
+  CallOutcome run_entity_method(std::string_view name, const NativeIds& ids, const NativeCall& call,
+                                Value* out, std::string* message);
+  // The constructors of builtin values and value types; passed on for any
+  // other name.
+  CallOutcome run_constructor(std::string_view name, const NativeCall& call, Value* out,
+                              std::string* message);
+  // The numbers of a FloatBuffer's filled slots or of a list or tuple's
+  // elements; false (none) for anything else.
+  bool numbers_from_source(const Value& value, std::vector<float>& out);
+  // The filled slots of an IntBuffer; false for any other value.
+  bool ints_from_buffer(const Value& value, std::vector<int32_t>& out);
 
  private:
   // The draw module's pieces: a colour keyword, a coloured quad of four
@@ -196,6 +253,29 @@ class EngineHost final : public Host {
   uint8_t* field_address_named(Entity e, std::string_view component, std::string_view field,
                                uint32_t* kind);
   bool make_str(std::string_view text, Value* out);
+  // Only numbers go into int and float fields: the reason any other value
+  // is refused is left pending; always false.
+  bool refuse_value(const Value& value, std::string_view field, std::string_view kind);
+  // The constructors, one per family of builtin values.
+  bool make_color(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_vector(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_camera(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_buffer(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_text(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_grid_body(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_shape(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_sprite(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_sound(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_music(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_mesh(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  bool make_grid_map(std::string_view name, const VM::CallArgs& args, Value* out, std::string* message);
+  // Reads and parses the project's "<name>.tilemap"; false, with a warning,
+  // when it is missing or cannot be used as a map.
+  bool load_tilemap(std::string_view name, klu::tilemap::TilemapFile& file);
+  // Points the sprite at the named animation's first frame and leaves it
+  // pending for the next attach; warns when the image has no such animation.
+  void start_sprite_animation(Sprite& sprite, std::string_view image_text, std::string_view animation,
+                              const Value* loop, int width);
   // A builtin value object of the named type holding a copy of the payload.
   bool make_record(std::string_view type, const void* payload, uint32_t size, Value* out);
   // A reference to the entity's builtin component or list of that name.
@@ -204,6 +284,18 @@ class EngineHost final : public Host {
   bool component_from_dict(Entity e, std::string_view name, const DictObject* dict,
                            std::string* message);
   bool remove_named_component(Entity e, std::string_view name);
+  // The builtin component of that name from a value object of a fitting
+  // type; false when the two do not fit.
+  bool attach_value_object(Entity e, std::string_view name, const EngineValueObject* object);
+  bool component_present(Entity e, uint8_t family);
+  // A sound's sample rate, 44100 when the services know none.
+  double sound_rate(uint32_t sound_id);
+  // The music attributes answered by the entity's decoder.
+  bool read_music_attribute(Entity e, const MusicComponent& music, std::string_view name, Value* out);
+  bool write_music_attribute(Entity e, std::string_view name, const Value& value);
+  bool write_mesh_attribute(MeshComponent& mesh, std::string_view name, const Value& value);
+  // A reason for a refused parent is left pending.
+  bool assign_parent(Entity e, const Value& value);
   bool spawn_entity(const NativeCall& call, Value* out, std::string* message);
   bool log_value(const NativeCall& call, Value* out);
   void add_query_name(std::string_view text, bool without, uint64_t source, QuerySpec& query);

@@ -150,20 +150,9 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
     return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
   }
   const HeapObject* object = value.object();
-  if (object && object->kind == ObjectKind::engine_value) {
-    // Builtin components arrive as value objects; attaching them comes with
-    // the constructors that make them.
-    return false;
-  }
-  if (name == "parent") {
-    if (value.is_entity() && is_alive(value.entity_handle()))
-      return world_.attach(e, Entity::fromBits(value.entity_handle()));
-    if (value.is_none()) {
-      world_.detach(e);
-      return true;
-    }
-    return false;
-  }
+  if (object && object->kind == ObjectKind::engine_value)
+    return attach_value_object(e, name, static_cast<const EngineValueObject*>(object));
+  if (name == "parent") return assign_parent(e, value);
   if (!value.is_none()) return false;
   const uint32_t bit = builtin_component_bit(name);
   if (bit == kMusicBit) {
@@ -173,6 +162,26 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
     world_.removeBuiltin(e, bit);
   } else {
     remove_named_component(e, name);
+  }
+  return true;
+}
+
+bool EngineHost::assign_parent(Entity e, const Value& value) {
+  // The null entity is the script's None.
+  if (value.is_none() || (value.is_entity() && value.entity_handle() == 0)) {
+    world_.detach(e);
+    return true;
+  }
+  if (!value.is_entity()) return false;
+  const Entity parent = Entity::fromBits(value.entity_handle());
+  if (!is_alive(value.entity_handle())) {
+    pending_error_ = "cannot set 'parent': that entity no longer exists";
+    return false;
+  }
+  if (!world_.attach(e, parent)) {
+    pending_error_ = parent == e ? "cannot set 'parent': an entity cannot be its own parent"
+                                 : "cannot set 'parent': it would make a cycle (the new parent is a child of this entity)";
+    return false;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // How the engine host reads script values it is handed: the str object of a
-// value and its text, where any other value reads as no text at all.
+// value and its text, where any other value reads as no text at all; and
+// numbers narrowed to the engine's 32-bit ints.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "script/vm/heap_objects.h"
@@ -20,5 +22,18 @@ inline std::string_view str_text(const Value& v) {
   const StrObject* s = str_object(v);
   return s ? std::string_view(s->data(), s->length) : std::string_view();
 }
+
+// Held to -2147483648..2147483647.
+inline int32_t clamped_int32(int64_t n) {
+  return n < INT32_MIN ? INT32_MIN : n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+// Truncated toward zero; NaN and numbers outside the 32-bit range give 0.
+inline int32_t truncated_int32(double x) {
+  return x > -2147483649.0 && x < 2147483648.0 ? static_cast<int32_t>(x) : 0;
+}
+
+// 16.16 fixed point, truncated toward zero.
+inline int32_t fixed_16_16(float x) { return truncated_int32(static_cast<double>(x) * 65536.0); }
 
 }  // namespace kelto_script

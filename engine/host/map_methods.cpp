@@ -150,8 +150,8 @@ bool EngineHost::map_set(GridMapComponent& map, const NativeCall& call, std::str
   if (const Value* tile = call.args.find_keyword("tile")) {
     float xy[2];
     if (floats_from_value(*tile, xy, 2) >= 2) {
-      cell.tileColumn = static_cast<uint8_t>(truncated_int32(xy[0]));
-      cell.tileRow = static_cast<uint8_t>(truncated_int32(xy[1]));
+      cell.tileColumn = static_cast<uint8_t>(saturated_int32(xy[0]));
+      cell.tileRow = static_cast<uint8_t>(saturated_int32(xy[1]));
     }
   }
   const auto low_byte = [](const Value& v) { return static_cast<uint8_t>(v.is_int() ? v.as_int() : 0); };

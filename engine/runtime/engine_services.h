@@ -12,7 +12,7 @@
 
 struct EngineDrawCommand;
 struct InputSnapshot;
-struct KlMusicDecoder;
+class KlMusicDecoder;
 struct MusicAsset;
 struct MusicComponent;
 struct NetSession;

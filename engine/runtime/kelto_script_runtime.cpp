@@ -110,6 +110,9 @@ bool KeltoScriptRuntime::begin_frame(const char* entry_module, uint32_t frame) {
     if (!modules.ok()) return finish(modules);
     loaded_ = true;
     hooks_.rewire(*vm_);
+    // Said in the first frame, after the engine cleared the console for it,
+    // so that the author sees which fields were left out.
+    for (const std::string& problem : layout_problems_) host_->print(problem);
     for (const std::string& problem : hooks_.wiring.problems) host_->print(problem);
     return finish(hooks_.runStart(*vm_, entry));
   }

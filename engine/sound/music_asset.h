@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sound/music_decoder.h"
 #include "engine/world/components.h"
 
 constexpr uint8_t kMusicNone = 0;
@@ -35,19 +36,6 @@ struct MusicAsset {
   uint64_t nameId = 0;
   std::vector<uint8_t> bytes;
   uint8_t kind = kMusicNone;
-};
-
-// Gives interleaved stereo frames at 44100 Hz.
-struct KlMusicDecoder {
-  virtual ~KlMusicDecoder() = default;
-  // Up to `frames` frames into out; 0 at the end.
-  virtual int read(float* out, int frames) = 0;
-  virtual void rewind() = 0;
-  // A hint only.
-  virtual void setLooping(bool looping) = 0;
-  virtual int channelCount() { return 0; }
-  virtual float channelVolume(int) { return 0; }
-  virtual void setChannelVolume(int, float) {}
 };
 
 // What opening a track gives: the music record to store for the entity

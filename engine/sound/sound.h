@@ -1,5 +1,6 @@
-// Sound stage: decoded sounds and music that the Engine mixes each frame into
-// the stereo block it hands to the platform.
+// Sound stage: WAV, Ogg Vorbis, tracker and MIDI files decoded (MIDI through
+// the SoundFont synthesiser) into sounds and music that the Engine mixes each
+// frame into the stereo block it hands to the platform, and that previews play.
 //
 // A sound of the project as the Engine caches it for a run: its name id and
 // decoded samples, and the mixing of one sound voice of the World into a
@@ -10,18 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/sound/sample_buffer.h"
 #include "engine/world/components.h"
 
-struct SoundData {
-  std::vector<float> samples;  // interleaved by channel
-  int32_t sampleRate = 0;
-  int32_t channels = 0;
-
-  // Decodes a RIFF/WAVE file of 16-, 24- or 32-bit PCM or 32-bit float into
-  // the samples; 1 on success. On failure it prints the reason on standard
-  // output and returns 0 with the samples left empty.
-  int readWav(const void* bytes, size_t size);
-};
+// Interleaved float samples with their rate and channel count, as the WAV
+// reader fills them.
+using SoundData = klu::sound::SampleBuffer;
 
 // Empty samples mean silence: a missing or unreadable file is cached so.
 struct Sound {

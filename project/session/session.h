@@ -132,9 +132,9 @@ class Session : public EnginePlatform {
   void writeStorage(const std::string& text) override;
   // The transport belongs to the host program; a session has none.
   void netConnect(NetSession*, const std::string&, uint8_t) override {}
-  void netHost(NetSession*, uint32_t, uint32_t) override {}
-  void netSend(const void*, size_t) override {}
-  void netBroadcast(const void*) override {}
+  void netHost(NetSession*, int32_t, uint32_t) override {}
+  void netSend(const void*, size_t, int32_t) override {}
+  void netBroadcast(const void*, size_t) override {}
   void netDisconnect() override {}
   void netStopHosting() override {}
 

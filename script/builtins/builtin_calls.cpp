@@ -16,6 +16,9 @@ bool VM::call_builtin(std::uint16_t builtin, const CallArgs& args, Value* out,
   if ((!known || !kBuiltinTable[builtin].takes_keywords) && args.keyword_count > 0)
     return check_builtin_keywords(args, failure, name, {});
   if (!known) return fail_with(failure, kFailNotImplemented, std::string(name) + "() is not implemented");
+  // A builtin call costs the work of several instructions before it does
+  // anything of its own.
+  if (!charge(kBuiltinCallSteps, failure)) return false;
   return kBuiltinTable[builtin].function(*this, args, out, failure, name);
 }
 

@@ -70,7 +70,7 @@ bool fail_invalid_int_literal(VM::Failure* failure, VM& vm, std::int64_t base,
                               const Value& value) {
   return fail_with(failure, kFailValue,
                    "invalid literal for int() with base " + decimal_text(base) + ": " +
-                       vm.value_repr(value));
+                       vm.quoted_repr(value));
 }
 
 bool make_list_from(VM& vm, VM::Failure* failure, Value* out, const std::vector<Value>& items) {
@@ -116,7 +116,7 @@ std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
 bool has_attribute(VM& vm, const Value& value, const std::string& name) {
   Value ignored;
   VM::Failure discarded;
-  return vm.get_attribute(value, name, &ignored, &discarded);
+  return vm.probe_attribute(value, name, &ignored, &discarded);
 }
 
 bool builtin_name_attribute(VM& vm, const Value& value, std::string_view name, Value* out) {

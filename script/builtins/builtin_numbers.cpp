@@ -128,7 +128,7 @@ bool float_from_str(VM& vm, const Value& text_value, Value* out, VM::Failure* fa
     }
   }
   return fail_with(failure, kFailValue,
-                   "could not convert string to float: " + vm.value_repr(text_value));
+                   "could not convert string to float: " + vm.quoted_repr(text_value));
 }
 
 // round(x, n) of a float for -308 <= n <= 300.

@@ -133,12 +133,17 @@ bool collect_arguments(VM& vm, const VM::CallArgs& args, std::uint32_t first,
                        VM::Failure* failure) {
   columns.resize(args.count - first);
   *shortest = SIZE_MAX;
-  for (std::uint32_t i = first; i < args.count; ++i) {
-    if (!vm.collect_items(args.positional[i], columns[i - first], failure)) return false;
+  // The columns held so far count against the room of the next.
+  const std::uint64_t held_before = vm.items_held();
+  bool ok = true;
+  for (std::uint32_t i = first; i < args.count && ok; ++i) {
+    ok = vm.collect_items(args.positional[i], columns[i - first], failure);
+    vm.items_held() += columns[i - first].size();
     *shortest = std::min(*shortest, columns[i - first].size());
   }
+  vm.items_held() = held_before;
   if (columns.empty()) *shortest = 0;
-  return true;
+  return ok;
 }
 
 bool any_or_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
@@ -318,7 +323,7 @@ bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
     if (other && !other->is_set()) {
       for (std::uint32_t i = 0; i < other->used; ++i) {
         const DictEntry& e = other->entries[i];
-        if (e.state == 1 && !vm.dict_set(dict, e.key, e.value)) return fail_out_of_memory(failure);
+        if (e.state == 1 && !vm.dict_set(dict, e.key, e.value)) return vm.fail_store(failure);
       }
     } else {
       std::vector<Value> elements;
@@ -331,7 +336,7 @@ bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
           return fail_with(failure, kFailValue,
                            "dictionary update sequence element #" + std::to_string(i) +
                                " has length " + std::to_string(pair.size()) + "; 2 is required");
-        if (!vm.dict_set(dict, pair[0], pair[1])) return fail_out_of_memory(failure);
+        if (!vm.dict_set(dict, pair[0], pair[1])) return vm.fail_store(failure);
       }
     }
   }
@@ -339,7 +344,7 @@ bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
     const std::string& keyword = args.keyword_names[i];
     Value key;
     if (!vm.make_str(keyword.data(), keyword.size(), &key, failure)) return false;
-    if (!vm.dict_set(dict, key, args.keyword_values[i])) return fail_out_of_memory(failure);
+    if (!vm.dict_set(dict, key, args.keyword_values[i])) return vm.fail_store(failure);
   }
   *out = Value::from_object(dict);
   return true;
@@ -354,7 +359,7 @@ bool builtin_set(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
   DictObject* set = vm.new_set_object(std::max<std::uint32_t>(static_cast<std::uint32_t>(items.size()), 4), false);
   if (!set) return fail_out_of_memory(failure);
   for (const Value& item : items)
-    if (!vm.dict_set(set, item, Value{})) return fail_out_of_memory(failure);
+    if (!vm.dict_set(set, item, Value{})) return vm.fail_store(failure);
   *out = Value::from_object(set);
   return true;
 }

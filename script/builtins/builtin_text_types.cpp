@@ -1,6 +1,7 @@
 // The builtins over text, types and simple values: print, len, abs, str,
 // bool, repr, isinstance, ord, chr, hex, bin, oct, type, hasattr, getattr,
 // callable and format.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -29,15 +30,16 @@ bool make_text(VM& vm, const std::string& text, Value* out, VM::Failure* failure
   return vm.make_str(text.data(), text.size(), out, failure);
 }
 
-// The number of elements of a range, without overflow for any bounds.
-std::int64_t range_length(const RangeObject& r) {
+// The number of elements of a range, without overflow for any bounds (a
+// range may hold more than an int can count).
+std::uint64_t range_length(const RangeObject& r) {
   if (r.step > 0 && r.start < r.stop) {
     const std::uint64_t span = static_cast<std::uint64_t>(r.stop) - static_cast<std::uint64_t>(r.start) - 1;
-    return static_cast<std::int64_t>(span / static_cast<std::uint64_t>(r.step) + 1);
+    return span / static_cast<std::uint64_t>(r.step) + 1;
   }
   if (r.step < 0 && r.start > r.stop) {
     const std::uint64_t span = static_cast<std::uint64_t>(r.start) - static_cast<std::uint64_t>(r.stop) - 1;
-    return static_cast<std::int64_t>(span / (0 - static_cast<std::uint64_t>(r.step)) + 1);
+    return span / (0 - static_cast<std::uint64_t>(r.step)) + 1;
   }
   return 0;
 }
@@ -53,7 +55,12 @@ bool value_length(VM& vm, const Value& v, std::int64_t* n) {
   if (!o) return false;
   switch (o->kind) {
     case ObjectKind::bytes: *n = static_cast<const BytesObject*>(o)->length; return true;
-    case ObjectKind::range: *n = range_length(*static_cast<const RangeObject*>(o)); return true;
+    case ObjectKind::range: {
+      const std::uint64_t length = range_length(*static_cast<const RangeObject*>(o));
+      if (length > static_cast<std::uint64_t>(INT64_MAX)) return false;
+      *n = static_cast<std::int64_t>(length);
+      return true;
+    }
     case ObjectKind::native: {
       std::uint32_t length = 0;
       if (!vm.native_length(static_cast<NativeObject*>(v.object()), &length)) return false;
@@ -85,20 +92,36 @@ bool integer_text(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
 
 }  // namespace
 
+// Steps a print pays for itself and for each argument, beyond its bytes.
+constexpr std::uint64_t kPrintCallSteps = 16;
+
 bool builtin_print(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                    const char* name) {
   if (!check_builtin_keywords(args, failure, name, {"sep", "end", "flush", "file"})) return false;
   const Value* sep = args.find_keyword("sep");
   const Value* end = args.find_keyword("end");
-  const std::string separator = sep && !sep->is_none() ? vm.value_text(*sep) : " ";
+  // The text is built no further than this frame may still print (the
+  // line is cut there), but the work asked for is paid in full: a str's
+  // whole length, and a call's worth for each argument.
+  const std::size_t limit = vm.print_room() + 1;
+  std::uint64_t asked = kPrintCallSteps * kBytesPerStep;
   std::string text;
+  const auto add = [&](const Value& v) {
+    if (const StrObject* s = as_str_object(v)) asked += s->length;
+    vm.append_value_text(text, v, false, limit);
+  };
   for (std::uint32_t i = 0; i < args.count; ++i) {
-    if (i > 0) text += separator;
-    text += vm.value_text(args.positional[i]);
+    if (i > 0) {
+      if (sep && !sep->is_none()) add(*sep);
+      else text += ' ';
+    }
+    add(args.positional[i]);
+    asked += kPrintCallSteps * kBytesPerStep;
   }
-  text += end && !end->is_none() ? vm.value_text(*end) : "\n";
+  if (end && !end->is_none()) add(*end);
+  else text += '\n';
+  if (!vm.charge_bytes(std::max<std::uint64_t>(asked, text.size()), failure)) return false;
   vm.print_text(text);
-  (void)failure;
   *out = Value{};
   return true;
 }
@@ -107,6 +130,9 @@ bool builtin_len(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
                  const char* name) {
   if (!one_argument(args, failure, name)) return false;
   std::int64_t n = 0;
+  if (const auto* r = static_cast<const RangeObject*>(object_of_kind(args.positional[0], ObjectKind::range));
+      r && range_length(*r) > static_cast<std::uint64_t>(INT64_MAX))
+    return fail_with(failure, kFailOverflow, "Python int too large to convert to C ssize_t");
   if (!value_length(vm, args.positional[0], &n))
     return fail_with(failure, kFailType,
                      std::string("object of type '") + type_name(args.positional[0]) +
@@ -242,8 +268,10 @@ bool builtin_getattr(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* 
     return fail_with(failure, kFailType, "attribute name must be string");
   VM::Failure read;
   Value result;
-  if (vm.get_attribute(args.positional[0], std::string(attribute.data, attribute.length), &result,
-                       &read)) {
+  // With a default, a missing attribute is an answer, not a failure.
+  const std::string attribute_name(attribute.data, attribute.length);
+  if (args.count == 3 ? vm.probe_attribute(args.positional[0], attribute_name, &result, &read)
+                      : vm.get_attribute(args.positional[0], attribute_name, &result, &read)) {
     *out = result;
     return true;
   }

@@ -164,10 +164,49 @@ const MethodRow* value_method_row(const HeapObject* self, std::uint16_t method) 
   return container_method_row(self, method);
 }
 
+namespace {
+
+// The steps a method's walk over its receiver costs: a str's bytes, a
+// list's or tuple's items, a dict's or set's entries, for the methods that
+// go through them all (a sort pays its comparisons itself).
+std::uint64_t method_work(const HeapObject* self, std::uint16_t method) {
+  using namespace method_id;
+  switch (self->kind) {
+    case ObjectKind::str:
+      if (method == startswith || method == endswith) return 0;
+      return static_cast<const StrObject*>(self)->length / kBytesPerStep;
+    case ObjectKind::list:
+    case ObjectKind::tuple: {
+      const std::uint64_t n = self->kind == ObjectKind::list
+                                  ? static_cast<const ListObject*>(self)->count
+                                  : static_cast<const TupleObject*>(self)->count;
+      switch (method) {
+        case index: case count: case remove: case insert: case reverse: case copy: case extend:
+          return n;
+        default: return 0;
+      }
+    }
+    case ObjectKind::dict: {
+      const std::uint64_t n = static_cast<const DictObject*>(self)->live;
+      switch (method) {
+        case keys: case values: case items: case copy: case update: case union_:
+        case intersection: case difference: case symmetric_difference: case issubset:
+        case issuperset:
+          return n;
+        default: return 0;
+      }
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method, const Value& receiver,
                       const VM::CallArgs& args, Value* out, VM::Failure* failure) {
   HeapObject* self = receiver.object();
   *out = Value{};
+  if (!vm.charge(method_work(self, method), failure)) return false;
   // Every object outside the frame arena is persistent or static, and says
   // so in its flags: no walk over the arena's blocks is needed. A str stores
   // nothing in itself.

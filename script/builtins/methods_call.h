@@ -30,8 +30,16 @@ struct MethodCall {
     vm.fail(failure, kind, std::move(message));
     return false;
   }
-  bool fail_memory() const { return fail(kFailMemory, kFrameBudgetExhausted); }
-  Value stored(const Value& v) const { return keep ? vm.persist(v) : v; }
+  bool fail_memory() const { return vm.fail_store(failure); }
+  // The value as the receiver holds it: kept whole when the receiver is
+  // kept; false when the budget cannot hold the copy.
+  bool stored(const Value& v, Value* kept) const {
+    if (!keep) {
+      *kept = v;
+      return true;
+    }
+    return vm.persist_whole(v, kept);
+  }
   void dropped(const Value& v) const {
     if (keep) vm.release(v);
   }
@@ -97,10 +105,7 @@ const MethodRow* str_text_row(std::uint16_t method);
 // stays within a str's 32-bit length and the frame's remaining budget, so a
 // script cannot make the VM build a text it could never keep.
 inline bool text_fits(VM& vm, std::uint64_t bytes) {
-  const Heap& heap = vm.heap();
-  const std::uint64_t left =
-      heap.frame_bytes() < heap.frame_byte_cap() ? heap.frame_byte_cap() - heap.frame_bytes() : 0;
-  return bytes <= UINT32_MAX && bytes <= left;
+  return bytes <= UINT32_MAX && bytes <= vm.heap().room();
 }
 
 // The receiver's text in a str method.

@@ -64,7 +64,7 @@ bool dict_pop(MethodCall& call) {
     *call.out = call.arg(1);
     return true;
   }
-  return call.fail(kFailKey, call.vm.value_repr(call.arg(0)));
+  return call.fail(kFailKey, call.vm.quoted_repr(call.arg(0)));
 }
 
 bool dict_popitem(MethodCall& call) {

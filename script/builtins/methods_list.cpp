@@ -16,11 +16,8 @@ ListObject* list_of(const MethodCall& call) { return static_cast<ListObject*>(ca
 
 // Adds at the end; a persisted copy that could not be stored is released.
 bool add_item(MethodCall& call, const Value& v) {
-  const Value kept = call.stored(v);
-  if (call.keep && !call.vm.kept_whole()) {
-    call.vm.keep_refused(call.failure);
-    return false;
-  }
+  Value kept;
+  if (!call.stored(v, &kept)) return call.fail_memory();
   if (call.vm.list_append(list_of(call), kept)) return true;
   call.dropped(kept);
   return call.fail_memory();

@@ -38,7 +38,7 @@ bool set_remove(MethodCall& call) {
     return true;
   }
   if (call.method == method_id::discard) return true;
-  return call.fail(kFailKey, call.vm.value_repr(call.arg(0)));
+  return call.fail(kFailKey, call.vm.quoted_repr(call.arg(0)));
 }
 
 bool set_pop(MethodCall& call) {

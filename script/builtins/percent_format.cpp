@@ -207,6 +207,16 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       case 'X':
       case 'o': {
         std::int64_t n = 0;
+        // A value that is no number is refused, as Python does, rather
+        // than printed as 0.
+        if (!value.is_number()) {
+          const bool decimal = letter == 'd' || letter == 'i' || letter == 'u';
+          fail(failure, kFailType,
+               std::string("%") + letter + " format: " +
+                   (decimal ? "a real number" : "an integer") + " is required, not " +
+                   type_name(value));
+          return false;
+        }
         if (value.is_int()) {
           n = value.as_int();
         } else if (!float_to_int64(Value::as_number(value), &n)) {
@@ -250,7 +260,11 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       }
       case 'c':
         if (value.is_int()) {
-          if (value.as_int() >= 0) append_utf8(text, static_cast<std::uint64_t>(value.as_int()));
+          if (value.as_int() < 0 || value.as_int() > 0x10FFFF) {
+            fail(failure, kFailOverflow, "%c arg not in range(0x110000)");
+            return false;
+          }
+          append_utf8(text, static_cast<std::uint64_t>(value.as_int()));
         } else {
           text += value_text(value);
         }
@@ -259,7 +273,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
         return refuse(std::string("unsupported format character '") + letter + "'");
     }
     // Conversions may repeat a long argument: the text stays within the frame budget.
-    if (text.size() > limits_.frame_bytes) {
+    if (text.size() >= text_room()) {
       fail(failure, kFailMemory, kFrameBudgetExhausted);
       return false;
     }

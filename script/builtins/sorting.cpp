@@ -8,6 +8,7 @@
 #include "script/builtins/sorting.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -303,6 +304,12 @@ bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
 
 bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
                      Failure* failure) {
+  // A sort's comparisons, about n log n of them, are paid up front; one
+  // costs about as much as a few instructions.
+  constexpr std::uint64_t kStepsPerComparison = 4;
+  const std::uint64_t n = items.size();
+  if (!charge(kStepsPerComparison * n * static_cast<std::uint64_t>(std::bit_width(n)), failure))
+    return false;
   std::vector<SortRecord> records(items.size());
   const bool keyed = key && !key->is_none();
   // A script function is called through one argument list for every item.

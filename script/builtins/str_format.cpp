@@ -268,7 +268,7 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       return fail_with(state, kFailValue, "Single '{' encountered in format string");
     if (!format_field(state, tmpl.substr(i + 1, close - i - 1), text)) return false;
     // Fields may repeat a long argument: the text stays within the frame budget.
-    if (text.size() > vm.limits().frame_bytes)
+    if (text.size() >= vm.text_room())
       return fail_with(state, kFailMemory, kFrameBudgetExhausted);
     i = close;
   }

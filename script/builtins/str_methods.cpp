@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/builtins/builtin_checks.h"
+#include "script/builtins/text_search.h"
 #include "script/syntax/char_classes.h"
 #include "script/builtins/methods.h"
 #include "script/builtins/methods_call.h"
@@ -47,7 +48,7 @@ bool text_search_bounds(VM& vm, VM::Failure* failure, const StrObject* s, const 
 
 std::int64_t rfind_text(std::string_view text, std::string_view needle, std::size_t limit) {
   if (needle.empty()) return static_cast<std::int64_t>(std::min(text.size(), limit));
-  const std::size_t at = text.rfind(needle, limit);
+  const std::size_t at = rfind_bytes(text, needle, limit);
   return at == std::string_view::npos ? -1 : static_cast<std::int64_t>(at);
 }
 
@@ -86,7 +87,7 @@ bool str_find(MethodCall& call) {
   if (backward) {
     at = rfind_text(window, sub, window.size());
   } else {
-    const std::size_t found = window.find(sub);
+    const std::size_t found = find_bytes(window, sub);
     if (found != std::string_view::npos) at = static_cast<std::int64_t>(found);
   }
   if (at < 0) {
@@ -112,8 +113,8 @@ bool str_count(MethodCall& call) {
   } else if (sub.size() == 1) {
     n = std::count(window.begin(), window.end(), sub[0]);
   } else {
-    for (std::size_t at = window.find(sub); at != std::string_view::npos;
-         at = window.find(sub, at + sub.size())) {
+    for (std::size_t at = find_bytes(window, sub); at != std::string_view::npos;
+         at = find_bytes(window, sub, at + sub.size())) {
       ++n;
     }
   }
@@ -200,7 +201,7 @@ bool str_partition(MethodCall& call) {
   if (sep.empty()) return call.fail(kFailValue, "empty separator");
   const std::string_view text = receiver_text(call);
   const bool backward = call.method == method_id::rpartition;
-  const std::size_t at = backward ? text.rfind(sep) : text.find(sep);
+  const std::size_t at = backward ? rfind_bytes(text, sep) : find_bytes(text, sep);
   std::string_view parts[3];
   if (at == std::string_view::npos) {
     parts[backward ? 2 : 0] = text;

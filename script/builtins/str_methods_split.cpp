@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/builtins/text_search.h"
 #include "script/syntax/char_classes.h"
 #include "script/syntax/char_classes_table.h"
 #include "script/builtins/methods_call.h"
@@ -94,7 +95,7 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
   std::string_view left = text;
   for (;;) {
     if (maxsplit > 0 && static_cast<std::int64_t>(pieces.size()) == maxsplit) break;
-    const std::size_t at = left.rfind(sep);
+    const std::size_t at = rfind_bytes(left, sep);
     if (at == std::string_view::npos) break;
     pieces.push_back(left.substr(at + sep.size()));
     left = left.substr(0, at);
@@ -117,7 +118,7 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
       while (from < text.size() && text[from] != sep[0]) ++from;
       return from < text.size() ? from : std::string_view::npos;
     }
-    return sep.size() == 1 ? text.find(sep[0], from) : text.find(sep, from);
+    return find_bytes(text, sep, from);
   };
   std::uint64_t cuts = 0;
   if (byte_scan) {

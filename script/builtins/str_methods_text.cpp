@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "script/builtins/text_search.h"
 #include "script/builtins/case_map.h"
 #include "script/builtins/case_map_ascii.h"
 #include "script/syntax/char_classes.h"
@@ -96,7 +97,7 @@ struct Cuts {
 
   std::size_t next(std::size_t from) const {
     if (old_text.empty()) return from <= text.size() ? from : std::string_view::npos;
-    return old_text.size() == 1 ? text.find(old_text[0], from) : text.find(old_text, from);
+    return find_bytes(text, old_text, from);
   }
   std::size_t after(std::size_t at) const {
     return old_text.empty() ? at + std::max<std::size_t>(utf8_char_length(text, at), 1)

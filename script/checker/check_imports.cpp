@@ -159,9 +159,7 @@ void Checker::check_top_level_imports(const NodeList& body) {
       continue;
     }
     report(diagnostic_code::unnecessary_import, statement->span, {});
-    if (!honoured)
-      result_.unhonoured_imports.push_back(
-          static_cast<std::uint32_t>(result_.diagnostics.size() - 1));
+    if (!honoured && last_listed_) result_.unhonoured_imports.push_back(last_report_position());
   }
 }
 

@@ -64,7 +64,7 @@ void Checker::report(DiagnosticCode code, const SourceSpan& span, std::string_vi
   d.span = span;
   d.text = text;
   d.module = module_index_;
-  result_.diagnostics.push_back(d);
+  last_listed_ = module_diagnostics_.add(d);
   if (is_warning(code)) ++result_.warnings;
   else ++result_.errors;
 }
@@ -91,7 +91,18 @@ CheckResult Checker::run(const std::vector<PackageModule>& modules, const CheckO
     check_module(modules[i], static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)),
                  options);
   }
+  list_module_diagnostics();
   return std::move(result_);
+}
+
+void Checker::list_module_diagnostics() {
+  std::vector<Diagnostic> listed = module_diagnostics_.take(symbols_);
+  for (Diagnostic& d : listed) d.module = module_index_;
+  result_.diagnostics.insert(result_.diagnostics.end(), listed.begin(), listed.end());
+}
+
+std::uint32_t Checker::last_report_position() const {
+  return static_cast<std::uint32_t>(result_.diagnostics.size() + module_diagnostics_.size() - 1);
 }
 
 void Checker::check_module(const PackageModule& module, std::uint16_t index,
@@ -112,6 +123,7 @@ void Checker::check_module(const PackageModule& module, std::uint16_t index,
   function_depth_ = 0;
   check_block(body, scope);
   if (mechanic_) prepare_mechanic(*module.module);
+  list_module_diagnostics();
   clear_module();
 }
 

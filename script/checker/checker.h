@@ -78,6 +78,12 @@ class Checker {
 
   CheckResult run(const std::vector<PackageModule>& modules, const CheckOptions& options);
   void report(DiagnosticCode code, const SourceSpan& span, std::string_view text);
+  // Moves the module's listed diagnostics (and the count of the rest) to
+  // the result.
+  void list_module_diagnostics();
+  // Where the last report stands in the result once listed; only when it
+  // was listed (last_listed_).
+  std::uint32_t last_report_position() const;
 
   // Package facts and calls.
   void collect_signatures(const NodeList& body, std::unordered_map<unsigned, Signature>& out);
@@ -225,6 +231,8 @@ class Checker {
   std::string module_name_;
   std::uint32_t module_id_ = kNoSymbol;
   std::uint16_t module_index_ = 0;
+  DiagnosticList module_diagnostics_;  // this module's, listed up to a bound
+  bool last_listed_ = false;
   std::int32_t loop_depth_ = 0;
   std::int32_t function_depth_ = 0;
   std::unordered_set<const Node*> tune_statements_;

@@ -149,7 +149,7 @@ void Compiler::compile_literal(const LiteralNode& node) {
 bool Compiler::check_display_count(std::uint32_t count, const SourceSpan& span) {
   if (count <= kMaxCount16) return true;
   // The item count of a display is a 16-bit operand.
-  report(diagnostic_code::not_compiled_yet, span, "display with more than 65535 items");
+  report(diagnostic_code::display_too_long, span, {});
   emit(Opcode::load_nil);
   return false;
 }

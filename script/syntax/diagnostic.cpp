@@ -2,11 +2,13 @@
 // language generation, with their placeholders filled from the packed text.
 #include "script/syntax/diagnostic.h"
 
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 
 #include "script/syntax/diagnostic_catalogue.h"
 #include "script/syntax/diagnostic_translation.h"
+#include "script/syntax/symbol_table.h"
 #include "support/l10n.h"
 
 namespace kelto_script {
@@ -66,6 +68,36 @@ bool is_warning(DiagnosticCode code) {
     if (warning == code) return true;
   }
   return false;
+}
+
+bool DiagnosticList::add(const Diagnostic& d) {
+  if (listed_.size() < kListedDiagnostics) {
+    listed_.push_back(d);
+    return true;
+  }
+  ++unlisted_;
+  unlisted_error_ |= !is_warning(d.code);
+  last_span_ = d.span;
+  return false;
+}
+
+std::vector<Diagnostic> DiagnosticList::take(SymbolTable& numbers) {
+  std::vector<Diagnostic> out = std::move(listed_);
+  listed_.clear();
+  if (unlisted_ > 0) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, unlisted_).ptr;
+    const std::uint32_t id = numbers.intern(std::string_view(digits, end - digits));
+    Diagnostic more;
+    more.code = unlisted_error_ ? diagnostic_code::problems_not_listed
+                                : diagnostic_code::warnings_not_listed;
+    more.span = last_span_;
+    more.text = id == 0xFFFFFFFFu ? std::string_view() : numbers.text(id);
+    out.push_back(more);
+  }
+  unlisted_ = 0;
+  unlisted_error_ = false;
+  return out;
 }
 
 std::string_view diagnostic_text(DiagnosticCode code) {
@@ -128,6 +160,9 @@ std::string diagnostic_message_through(const DiagnosticTranslation& translation,
       return filled(message(MessageForm::plain),
                     {text_arg("name", f[0]), text_arg("version", f[1])});
     }
+    case dc::problems_not_listed:
+    case dc::warnings_not_listed:
+      return filled(message(MessageForm::plain), {text_arg("count", text)});
     case dc::animation_not_found: {
       const std::vector<std::string> f = split_diagnostic_text(text);
       return filled(message(MessageForm::plain), {text_arg("name", f[0]), text_arg("image", f[1])});

@@ -11,9 +11,11 @@
 
 namespace kelto_script {
 
+class SymbolTable;
+
 using DiagnosticCode = std::int16_t;
 
-// Codes 1 to 62 belong to the language, the negative ones to the editor's
+// Codes 1 to 65 belong to the language, the negative ones to the editor's
 // asset-reference check; 0 means no diagnostic and is never reported.
 namespace diagnostic_code {
 inline constexpr DiagnosticCode none = 0;
@@ -79,6 +81,9 @@ inline constexpr DiagnosticCode missing_parameter = 59;
 inline constexpr DiagnosticCode parameter_given_twice = 60;
 inline constexpr DiagnosticCode module_hidden = 61;
 inline constexpr DiagnosticCode needs_newer_kelto = 62;
+inline constexpr DiagnosticCode display_too_long = 63;
+inline constexpr DiagnosticCode problems_not_listed = 64;
+inline constexpr DiagnosticCode warnings_not_listed = 65;
 inline constexpr DiagnosticCode asset_not_found = -511;      // 0xFE01
 inline constexpr DiagnosticCode animation_not_found = -510;  // 0xFE02
 inline constexpr DiagnosticCode tile_with_animation = -509;  // 0xFE03
@@ -96,9 +101,32 @@ struct Diagnostic {
   std::uint16_t module = 0;
 };
 
-// Warnings (3, 33, 35, 56, 59, 60, 61) do not stop a project from running;
-// every other code is an error.
+// Warnings (3, 33, 35, 56, 59, 60, 61, 65) do not stop a project from
+// running; every other code is an error.
 bool is_warning(DiagnosticCode code);
+
+// Diagnostics one stage lists for one module; past them only their number
+// is kept, so no source can make the list grow without bound.
+inline constexpr std::size_t kListedDiagnostics = 100;
+
+// A stage's diagnostics for one module, listed up to kListedDiagnostics.
+class DiagnosticList {
+ public:
+  // False when the list is full and the diagnostic only counted.
+  bool add(const Diagnostic& d);
+  std::size_t size() const { return listed_.size(); }
+  bool empty() const { return listed_.empty(); }
+  // The listed diagnostics and, when some were not listed, one last one
+  // (64, or 65 when every one left out was a warning) whose text is their
+  // number, interned in `numbers` so that the text outlives the list.
+  std::vector<Diagnostic> take(SymbolTable& numbers);
+
+ private:
+  std::vector<Diagnostic> listed_;
+  std::size_t unlisted_ = 0;
+  bool unlisted_error_ = false;
+  SourceSpan last_span_;
+};
 
 // The short English description of a code ("unterminated string literal");
 // "unknown diagnostic" for a code outside the catalogue.

@@ -12,9 +12,9 @@
 
 namespace kelto_script {
 
-// Descriptions of the codes 0 to 62, indexed by code: lower case, no final
+// Descriptions of the codes 0 to 65, indexed by code: lower case, no final
 // full stop. Code 45's message and those of unknown codes are made from them.
-inline constexpr std::array<std::string_view, 63> kDiagnosticDescriptions = {
+inline constexpr std::array<std::string_view, 66> kDiagnosticDescriptions = {
     "no diagnostic",  // 0
     "unterminated string literal",  // 1
     "unterminated triple-quoted string",  // 2
@@ -78,6 +78,9 @@ inline constexpr std::array<std::string_view, 63> kDiagnosticDescriptions = {
     "this parameter is given twice, by position and by name",  // 60
     "this name is a module of the project: here it hides the module",  // 61
     "this needs a newer Kelto",  // 62
+    "a display holds more than 65535 items",  // 63
+    "more problems in this file are not listed",  // 64
+    "more warnings in this file are not listed",  // 65
 };
 
 inline constexpr std::string_view kUnknownDiagnosticDescription = "unknown diagnostic";
@@ -167,6 +170,9 @@ inline constexpr DiagnosticMessage kDiagnosticMessages[] = {
     {61, MessageForm::plain, "{name} is a module of this project: this line hides it inside {function}()."},
     {61, MessageForm::empty_field, "{name} is a module of this project: this line hides it in the whole file."},
     {62, MessageForm::plain, "{name} needs Kelto {version}."},
+    {63, MessageForm::plain, "This display is too long: a list, tuple, set or dict written out holds at most 65535 items."},
+    {64, MessageForm::plain, "{count} more problems in this file are not listed."},
+    {65, MessageForm::plain, "{count} more warnings in this file are not listed."},
     {-511, MessageForm::plain, "Nothing in the project is called “{name}”."},
     {-510, MessageForm::plain, "“{image}” has no animation called “{name}”."},
     {-509, MessageForm::plain, "{first} and {second} can’t be used together."},
@@ -183,7 +189,7 @@ inline constexpr std::array<std::uint64_t, kDiagnosticMessageCount> kDiagnosticM
   return keys;
 }();
 
-inline constexpr DiagnosticCode kWarningCodes[] = {3, 33, 35, 56, 59, 60, 61};
+inline constexpr DiagnosticCode kWarningCodes[] = {3, 33, 35, 56, 59, 60, 61, 65};
 
 // The descriptions of 46 to 56 are their messages with a lower-case first
 // letter and no final full stop; this keeps the two in step.

@@ -75,7 +75,7 @@ void Parser::report(DiagnosticCode code, SourceSpan where, std::string_view text
   d.span = where;
   d.text = text;
   d.module = 0;
-  diagnostics_.push_back(d);
+  diagnostics_.add(d);
 }
 
 void Parser::skip_line() {
@@ -152,7 +152,7 @@ ParseResult Parser::parse_module() {
     module->doc = docstring(statements);
   }
   result.module = module;
-  result.diagnostics = std::move(diagnostics_);
+  result.diagnostics = diagnostics_.take(symbols_);
   return result;
 }
 

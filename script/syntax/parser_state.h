@@ -170,7 +170,7 @@ class Parser {
   const std::vector<Token>& tokens_;
   SymbolTable& symbols_;
   BlockArena& arena_;
-  std::vector<Diagnostic> diagnostics_;
+  DiagnosticList diagnostics_;
   std::uint64_t index_ = 0;
   bool recovering_ = false;
   // Set once input nests past the bound; every routine then returns at once

@@ -45,7 +45,7 @@ struct TokenizerState {
   std::string_view source;
   SymbolTable& symbols;
   std::vector<Token> tokens;
-  std::vector<Diagnostic> diagnostics;
+  DiagnosticList diagnostics;
   std::uint64_t position = 0;
   std::uint32_t line = 1;
   std::uint32_t column = 1;
@@ -117,7 +117,7 @@ struct TokenizerState {
     tokens.push_back(Token{kind, span, text_id, value});
   }
   void add_diagnostic(DiagnosticCode code, const SourceSpan& span, std::string_view text = {}) {
-    diagnostics.push_back(Diagnostic{code, span, text, 0});
+    diagnostics.add(Diagnostic{code, span, text, 0});
   }
   std::int32_t intern(std::string_view text) {
     return static_cast<std::int32_t>(symbols.intern(text));
@@ -130,6 +130,16 @@ namespace {
 void reject(TokenizerState& s, DiagnosticCode code, const SourceSpan& span,
             std::string_view text = {}) {
   s.add_diagnostic(code, span, text);
+  // A run of refused bytes is one invalid token, so that a source of
+  // garbage cannot make a token per byte.
+  if (!s.tokens.empty()) {
+    Token& last = s.tokens.back();
+    if (last.kind == TokenKind::invalid && last.span.line == span.line &&
+        std::uint64_t{last.span.offset} + last.span.length == span.offset) {
+      last.span.length += span.length;
+      return;
+    }
+  }
   s.add_token(TokenKind::invalid, span);
 }
 
@@ -585,7 +595,7 @@ TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
     s.line_has_token = true;
   }
   finish(s);
-  return TokenizeResult{std::move(s.tokens), std::move(s.diagnostics)};
+  return TokenizeResult{std::move(s.tokens), s.diagnostics.take(s.symbols)};
 }
 
 }  // namespace kelto_script

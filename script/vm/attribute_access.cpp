@@ -60,9 +60,22 @@ const EngineName* row_of(const VM& vm, std::int32_t row) {
 }
 
 // "<row>.<name>" for the messages about a native's members.
-std::string member_text(const VM& vm, std::int32_t row, std::string_view name) {
-  const EngineName* entry = row_of(vm, row);
+// A button object names its device row (a1) and its button (a0): it reads
+// as "input.keyboard.space", not as its type row.
+std::string member_text(const VM& vm, const NativeObject* native, std::string_view name) {
+  const EngineName* entry = row_of(vm, native->id);
   std::string text(entry ? entry->name : std::string_view("?"));
+  const EngineName* device = native->id == vm.engine_types().button ? row_of(vm, native->a1) : nullptr;
+  if (device) {
+    const std::uint8_t scope = device->value_type;
+    const std::string_view button = scope == kScopeKeyboard ? key_name(native->a0)
+                                    : scope == kScopeMouse  ? mouse_button_name(native->a0)
+                                                            : gamepad_button_name(native->a0);
+    text = std::string(device->name);
+    if (scope == kScopeGamepad) text += "[" + decimal_text(native->a2) + "]";
+    text += '.';
+    text += button;
+  }
   text += '.';
   text += name;
   return text;
@@ -172,7 +185,7 @@ Read read_native(VM& vm, const NativeObject* native, const std::string& name, Va
   const int member = names.member(row, name);
   const auto not_found = [&] {
     return failed(vm, failure, kFailAttribute,
-                  "the engine has no '" + member_text(vm, row, name) + "'");
+                  "the engine has no '" + member_text(vm, native, name) + "'");
   };
   if (member < 0) {
     const EngineName* entry = row_of(vm, row);
@@ -316,8 +329,13 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
   if (value.is_bool() || as_dict_object(value)) {
     if (host->set_component(handle, name, value, &refusal)) return true;
   }
+  // Only numbers (alone or in a dict) can break the engine's 32-bit rule;
+  // any other refusal the host explains is a bad value.
   std::string pending;
-  if (host->take_pending(&pending)) return fail_with(vm, failure, kFailOverflow, std::move(pending));
+  if (host->take_pending(&pending)) {
+    const bool numeric = value.is_number() || as_dict_object(value);
+    return fail_with(vm, failure, numeric ? kFailOverflow : kFailValue, std::move(pending));
+  }
   if (refusal.empty()) refusal = "cannot set '" + name + "' on an entity";
   return fail_with(vm, failure, kFailAttribute, std::move(refusal));
 }
@@ -325,7 +343,7 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
 bool write_native(VM& vm, const NativeObject* native, const std::string& name, const Value& value,
                   VM::Failure* failure) {
   const int member = vm.engine_names().member(native->id, name);
-  const std::string member_name = member_text(vm, native->id, name);
+  const std::string member_name = member_text(vm, native, name);
   const std::string refused = "cannot set '" + member_name + "'";
   if (member < 0) return fail_with(vm, failure, kFailAttribute, refused);
   if ((vm.engine_names().rows()[static_cast<std::size_t>(member)].flags & kWritable) == 0) {
@@ -359,9 +377,11 @@ bool write_component_field(VM& vm, const ComponentObject* view, const std::strin
     missing = "no field '" + name + "' on this component";
   }
   if (!host) return fail_with(vm, failure, kFailAttribute, std::move(missing));
-  // A value out of the field's range is an overflow, not a missing field.
+  // A number out of the field's range is an overflow, a value of the wrong
+  // kind a type error; neither is a missing field.
   std::string pending;
-  if (host->take_pending(&pending)) return fail_with(vm, failure, kFailOverflow, std::move(pending));
+  if (host->take_pending(&pending))
+    return fail_with(vm, failure, value.is_number() ? kFailOverflow : kFailType, std::move(pending));
   print_missing_field(host, view->entity, component, name);
   return fail_with(vm, failure, kFailAttribute, std::move(missing));
 }
@@ -385,6 +405,19 @@ bool VM::get_attribute(const Value& object, const std::string& name, Value* out,
   return read_value(*this, object, name, out, failure);
 }
 
+bool VM::probe_attribute(const Value& object, const std::string& name, Value* out,
+                         Failure* failure) {
+  // A probe costs about as much as a hundred instructions, found or not;
+  // the loop's next check fails once the budget is spent.
+  constexpr std::uint64_t kProbeSteps = 128;
+  spend_steps(kProbeSteps);
+  const bool outer = probing_;
+  probing_ = true;
+  const bool found = get_attribute(object, name, out, failure);
+  probing_ = outer;
+  return found;
+}
+
 bool VM::set_attribute(const Value& object, const std::string& name, const Value& value,
                        Failure* failure) {
   if (object.is_entity()) return write_entity(*this, object, name, value, failure);
@@ -406,7 +439,7 @@ bool VM::set_attribute(const Value& object, const std::string& name, const Value
     }
   }
   return fail_with(*this, failure, kFailAttribute,
-                   "cannot set '" + name + "' on " + value_text(object));
+                   "cannot set '" + name + "' on " + quoted_text(object));
 }
 
 }  // namespace kelto_script

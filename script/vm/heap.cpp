@@ -2,6 +2,9 @@
 // persistent objects at the end of a frame.
 #include "script/vm/heap.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -18,18 +21,18 @@ namespace {
 // Arena blocks kept between frames, beyond the first.
 constexpr std::uint64_t kSpareFrameBytes = 64ull << 20;
 
-// Frees an object's own arrays and the object, leaving what it refers to.
-void free_storage(HeapObject* object) {
-  if (object->kind == ObjectKind::list) {
-    Heap::free_block(static_cast<ListObject*>(object)->items);
-  } else if (object->kind == ObjectKind::dict) {
-    Heap::free_block(static_cast<DictObject*>(object)->entries);
-    Heap::free_block(static_cast<DictObject*>(object)->slots);
-  }
-  Heap::free_block(object);
-}
-
 }  // namespace
+
+// Frees an object's own arrays and the object, leaving what it refers to.
+void Heap::free_storage(HeapObject* object) {
+  if (object->kind == ObjectKind::list) {
+    free_block(static_cast<ListObject*>(object)->items);
+  } else if (object->kind == ObjectKind::dict) {
+    free_block(static_cast<DictObject*>(object)->entries);
+    free_block(static_cast<DictObject*>(object)->slots);
+  }
+  free_block(object);
+}
 
 Heap::~Heap() {
   drain_releases();
@@ -37,17 +40,28 @@ Heap::~Heap() {
   for (HeapObject* object : live_) free_storage(object);
   live_.clear();
   // Static tuples hold only other statics, which are freed on their own.
-  for (HeapObject* object : statics_) free_block(object);
+  for (HeapObject* object : statics_) std::free(object);
   statics_.clear();
   arena_.release();
 }
 
 void* Heap::allocate_persistent(std::uint64_t size) {
-  if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return nullptr;
-  return std::calloc(1, static_cast<std::size_t>(size));
+  void* block = size > room() ? nullptr : std::calloc(1, static_cast<std::size_t>(size));
+  if (!block) {
+    ++kept_refusals_;
+    return nullptr;
+  }
+  // The C heap's own rounding is counted, so that freeing gives back exactly
+  // what was taken.
+  kept_bytes_ += malloc_usable_size(block);
+  return block;
 }
 
-void Heap::free_block(void* block) { std::free(block); }
+void Heap::free_block(void* block) {
+  if (!block) return;
+  kept_bytes_ -= std::min<std::uint64_t>(kept_bytes_, malloc_usable_size(block));
+  std::free(block);
+}
 
 void Heap::release(const Value& v) {
   HeapObject* object = v.object();
@@ -117,6 +131,8 @@ void Heap::free_object(HeapObject* object) {
 
 void Heap::add_static(HeapObject* object) {
   live_.erase(object);
+  // The program's constants last as long as the VM: outside the budget.
+  kept_bytes_ -= std::min<std::uint64_t>(kept_bytes_, malloc_usable_size(object));
   statics_.push_back(object);
 }
 

@@ -1,6 +1,7 @@
 // The VM's object store: the frame arena that holds what one engine frame
 // makes, and the reference-counted system heap of persistent objects with
-// its release queue and the program's static constants.
+// its release queue and the program's static constants. One byte budget
+// covers the arena and the kept objects together.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ inline constexpr std::uint32_t kCharIndexStride = 32;
 
 class Heap {
  public:
-  // The arena adds blocks of `block_size` bytes on demand, up to
-  // `frame_byte_cap` bytes handed out between two resets.
+  // The arena adds blocks of `block_size` bytes on demand; the arena's bytes
+  // and the kept (persistent) objects' bytes together stay within
+  // `frame_byte_cap`.
   Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap);
   // Drains the release queue, frees the static objects and the arena.
   ~Heap();
@@ -31,19 +33,19 @@ class Heap {
 
   // Storage for an object or an array hung off one: 8-byte aligned from the
   // frame arena, or zero-filled from the C heap. Null when it cannot be had
-  // (also past the frame byte cap).
+  // (also past the byte budget).
   void* allocate(std::uint64_t size, bool persistent) {
     if (size == 0) size = 1;
     if (persistent) return allocate_persistent(size);
     // Frame objects are the hot case: a budget test and a bump, inline.
-    if (size > frame_byte_cap_ || frame_bytes_ > frame_byte_cap_ - size) return nullptr;
+    if (size > room()) return nullptr;
     void* p = arena_.allocate(size, 8);
     if (p) frame_bytes_ += size;
     return p;
   }
   // Gives back a C-heap block of allocate(..., true); frame memory is left
   // to the arena.
-  static void free_block(void* block);
+  void free_block(void* block);
 
   // Drops one count of a persistent object; at zero it joins the release
   // queue. Every other value is left alone.
@@ -76,13 +78,25 @@ class Heap {
   // kCharIndexStride-th offset made on first use and kept while the str is.
   std::uint32_t char_offset(const StrObject* s, std::uint32_t index);
   std::uint64_t frame_bytes() const { return frame_bytes_; }
+  // Bytes of the kept objects, counting those released but not yet freed:
+  // they go at the end of the frame.
+  std::uint64_t kept_bytes() const { return kept_bytes_; }
+  // What the budget has handed out: the arena's bytes and the kept bytes.
+  std::uint64_t used_bytes() const { return frame_bytes_ + kept_bytes_; }
+  // Bytes the budget can still hand out.
+  std::uint64_t room() const {
+    return used_bytes() < frame_byte_cap_ ? frame_byte_cap_ - used_bytes() : 0;
+  }
   std::uint64_t frame_byte_cap() const { return frame_byte_cap_; }
+  // Kept allocations refused so far: a copy that saw this grow is partial.
+  std::uint64_t kept_refusals() const { return kept_refusals_; }
   void set_frame_byte_cap(std::uint64_t cap) { frame_byte_cap_ = cap; }
   const BlockArena& frame_arena() const { return arena_; }
   std::size_t queued() const { return release_queue_.size(); }
 
  private:
-  static void* allocate_persistent(std::uint64_t size);
+  void* allocate_persistent(std::uint64_t size);
+  void free_storage(HeapObject* object);
 
   BlockArena arena_;
   std::vector<HeapObject*> release_queue_;
@@ -94,6 +108,8 @@ class Heap {
   std::unordered_map<const StrObject*, std::vector<std::uint32_t>> frame_char_indexes_;
   std::unordered_map<const StrObject*, std::vector<std::uint32_t>> kept_char_indexes_;
   std::uint64_t frame_bytes_ = 0;
+  std::uint64_t kept_bytes_ = 0;
+  std::uint64_t kept_refusals_ = 0;
   std::uint64_t frame_byte_cap_;
 };
 

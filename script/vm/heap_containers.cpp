@@ -12,24 +12,39 @@ namespace kelto_script {
 
 namespace {
 
+// Steps one comparison of two keys of one hash costs: such keys are
+// containers, each compared item by item.
+constexpr std::uint64_t kStepsPerKeyComparison = 4;
+
 void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persistent) {
   if (count > UINT64_MAX / size) return nullptr;
   return heap.allocate(count * size, persistent);
 }
 
-// The entry index of the key, or -1.
-std::int64_t find_entry(const DictObject* dict, const Value& key, std::uint64_t hash) {
+// The entry index of the key, or -1. Keys of one hash are compared one by
+// one (lists, dicts and sets all share one), so each comparison is paid
+// from the budget.
+std::int64_t find_entry(const VM& vm, const DictObject* dict, const Value& key,
+                        std::uint64_t hash) {
   if (dict->slot_count == 0) return -1;
   const std::uint32_t mask = dict->slot_count - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  std::uint64_t compared = 0;
+  std::int64_t found = -1;
   for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
     const std::uint32_t s = dict->slots[slot];
-    if (s == 0) return -1;
+    if (s == 0) break;
     if (s == kDictTombstone) continue;
     const DictEntry& e = dict->entries[s - 1];
-    if (e.state == 1 && e.hash == hash && keys_equal(e.key, key)) return s - 1;
+    if (e.state != 1 || e.hash != hash) continue;
+    ++compared;
+    if (keys_equal(e.key, key)) {
+      found = s - 1;
+      break;
+    }
   }
-  return -1;
+  if (compared > 1) vm.spend_steps(kStepsPerKeyComparison * compared);
+  return found;
 }
 
 std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t hash) {
@@ -50,7 +65,7 @@ bool VM::list_append(ListObject* list, const Value& v) {
     Value* items = static_cast<Value*>(fresh);
     if (list->count > 0) std::memcpy(static_cast<void*>(items), list->items, list->count * sizeof(Value));
     for (std::uint64_t i = list->count; i < grown; ++i) items[i] = Value{};
-    if (list->persistent()) Heap::free_block(list->items);
+    if (list->persistent()) heap_.free_block(list->items);
     list->items = items;
     list->capacity = static_cast<std::uint32_t>(grown);
   }
@@ -67,7 +82,7 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
   void* entries = take_array(heap_, capacity, sizeof(DictEntry), persistent);
   void* index = entries ? take_array(heap_, slots, sizeof(std::uint32_t), persistent) : nullptr;
   if (!entries || !index) {
-    if (persistent) Heap::free_block(entries);
+    if (persistent) heap_.free_block(entries);
     return false;
   }
   // Entries past `used` are only ever written (by the store that takes
@@ -88,8 +103,8 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
     ++n;
   }
   if (persistent) {
-    Heap::free_block(dict->entries);
-    Heap::free_block(dict->slots);
+    heap_.free_block(dict->entries);
+    heap_.free_block(dict->slots);
   }
   dict->entries = fresh;
   dict->slots = slot_array;
@@ -107,6 +122,7 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
   const std::uint32_t mask = dict->slot_count - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
   std::uint32_t free_slot = kDictTombstone;
+  std::uint64_t compared = 0;
   for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
     const std::uint32_t s = dict->slots[slot];
     if (s == 0) {
@@ -118,7 +134,14 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
       continue;
     }
     DictEntry& e = dict->entries[s - 1];
-    if (e.state == 1 && e.hash == h && keys_equal(e.key, key)) {
+    if (e.state != 1 || e.hash != h) continue;
+    // Keys of one hash cost a step each; once the budget is spent the store
+    // stops (fail_store tells the caller why).
+    if (++compared > 1) {
+      if (steps_spent()) return false;
+      spend_steps(kStepsPerKeyComparison);
+    }
+    if (keys_equal(e.key, key)) {
       if (dict->persistent()) release(e.value);
       e.value = value;
       return true;
@@ -140,7 +163,7 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
 }
 
 bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
-  const std::int64_t found = find_entry(dict, key, key_hash(key));
+  const std::int64_t found = find_entry(*this, dict, key, key_hash(key));
   if (found < 0) return false;
   if (out) *out = dict->entries[found].value;
   return true;
@@ -148,7 +171,7 @@ bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
 
 bool VM::dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out) {
   const std::uint64_t h = key_hash(key);
-  const std::int64_t found = find_entry(dict, key, h);
+  const std::int64_t found = find_entry(*this, dict, key, h);
   if (found < 0) return false;
   DictEntry& e = dict->entries[found];
   if (key_out) *key_out = e.key;
@@ -168,14 +191,14 @@ void VM::dict_clear(DictObject* dict) {
 
 bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
   if (!dict->persistent()) return dict_set(dict, key, value);
-  const Value kept = persist(value);
-  if (!kept_whole()) return false;
+  Value kept;
+  if (!persist_whole(value, &kept)) return false;
   if (dict_get(dict, key, nullptr)) {
     // The stored key stays; a copy of the new one would never be released.
     if (dict_set(dict, key, kept)) return true;
   } else {
-    const Value kept_key = persist(key);
-    if (kept_whole() && dict_set(dict, kept_key, kept)) return true;
+    Value kept_key;
+    if (persist_whole(key, &kept_key) && dict_set(dict, kept_key, kept)) return true;
     release(kept_key);
   }
   release(kept);
@@ -184,8 +207,9 @@ bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
 
 bool VM::list_store(ListObject* list, const Value& v) {
   if (!list->persistent()) return list_append(list, v);
-  const Value kept = persist(v);
-  if (kept_whole() && list_append(list, kept)) return true;
+  Value kept;
+  if (!persist_whole(v, &kept)) return false;
+  if (list_append(list, kept)) return true;
   release(kept);
   return false;
 }

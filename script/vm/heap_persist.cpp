@@ -107,6 +107,16 @@ Value VM::persist(const Value& v) {
   return Value{};
 }
 
+bool VM::persist_whole(const Value& v, Value* kept) {
+  const std::uint64_t refusals = heap_.kept_refusals();
+  *kept = persist(v);
+  if (kept_whole() && heap_.kept_refusals() == refusals) return true;
+  // The refusal stays noted, so the store's failure says why.
+  release(*kept);
+  *kept = Value{};
+  return false;
+}
+
 bool VM::keep_refused(Failure* failure) {
   const WalkEnd end = keep_refusal_;
   keep_refusal_ = WalkEnd::done;

@@ -87,17 +87,72 @@ std::string decimal_text(std::int64_t n) {
   return std::string(buffer, r.ptr);
 }
 
+std::size_t VM::text_room() const {
+  // The text and the str made of it are held at once, and a growing text
+  // holds its old buffer while it moves to a larger one.
+  const std::uint64_t room = heap_.room() / 4;
+  return room < SIZE_MAX ? static_cast<std::size_t>(room) + 1 : SIZE_MAX;
+}
+
+void VM::append_value_text(std::string& out, const Value& v, bool quoted, std::size_t limit) {
+  if (out.size() >= limit) return;
+  if (const StrObject* s = as_str_object(v); s && !quoted) {
+    out.append(s->data(), std::min<std::size_t>(s->length, limit - out.size()));
+    return;
+  }
+  const std::size_t outer_limit = text_limit_;
+  text_limit_ = std::min(limit, outer_limit);
+  describe_into(out, v, quoted);
+  text_limit_ = outer_limit;
+  if (out.size() > limit) out.resize(limit);
+}
+
+namespace {
+
+// Texts this short are written whole even when the budget is spent, so the
+// console and the tests still see small values as they are; make_str still
+// refuses them when the budget cannot hold them.
+constexpr std::size_t kAlwaysWrittenText = 1 << 16;
+
+}  // namespace
+
 std::string VM::value_text(const Value& v) {
-  if (const StrObject* s = as_str_object(v)) return std::string(s->data(), s->length);
   if (v.is_int()) return decimal_text(v.as_int());
   std::string out;
-  describe_into(out, v, false);
+  append_value_text(out, v, false, std::max(text_room(), kAlwaysWrittenText));
   return out;
 }
 
 std::string VM::value_repr(const Value& v) {
   std::string out;
-  describe_into(out, v, true);
+  append_value_text(out, v, true, std::max(text_room(), kAlwaysWrittenText));
+  return out;
+}
+
+namespace {
+
+void cut_quoted_text(std::string& text) {
+  if (text.size() <= kQuotedTextBytes) return;
+  std::size_t end = kQuotedTextBytes;
+  // The cut falls between two UTF-8 characters.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  text += "\u2026";
+}
+
+}  // namespace
+
+std::string VM::quoted_text(const Value& v) {
+  std::string out;
+  append_value_text(out, v, false, kQuotedTextBytes + 1);
+  cut_quoted_text(out);
+  return out;
+}
+
+std::string VM::quoted_repr(const Value& v) {
+  std::string out;
+  append_value_text(out, v, true, kQuotedTextBytes + 1);
+  cut_quoted_text(out);
   return out;
 }
 
@@ -181,9 +236,10 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted) {
       stack.push_back({o});
       open.push(o);
     }
-    // Close what is done and find the next item to write.
+    // Close what is done and find the next item to write; a text past its
+    // limit is cut anyway, so the walk stops there.
     for (;;) {
-      if (stack.empty()) return;
+      if (stack.empty() || text_full(out)) return;
       if (next_item(stack.back(), out, &item)) break;
       out += closing_text(stack.back().object);
       stack.pop_back();
@@ -194,6 +250,7 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted) {
 }
 
 void VM::describe_leaf(std::string& out, const Value& v, bool quoted) {
+  if (text_full(out)) return;
   switch (v.tag) {
     case ValueTag::nil: out += "None"; return;
     case ValueTag::boolean: out += v.as_bool() ? "True" : "False"; return;
@@ -212,6 +269,11 @@ void VM::describe_leaf(std::string& out, const Value& v, bool quoted) {
       out += ')';
       return;
     case ValueTag::entity:
+      // The null entity is what scripts get for "no entity": it reads as None.
+      if (v.entity_handle() == 0) {
+        out += "None";
+        return;
+      }
       out += "<entity ";
       out += decimal_text(v.entity_slot());
       out += '>';
@@ -226,8 +288,11 @@ void VM::describe_leaf(std::string& out, const Value& v, bool quoted) {
   switch (o->kind) {
     case ObjectKind::str: {
       const auto* s = static_cast<const StrObject*>(o);
-      if (quoted) append_quoted(out, s->data(), s->length);
-      else out.append(s->data(), s->length);
+      // Past the limit the text is cut anyway: no more is written.
+      const std::size_t room = text_limit_ - std::min(text_limit_, out.size());
+      const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(s->length, room));
+      if (quoted) append_quoted(out, s->data(), length);
+      else out.append(s->data(), length);
       return;
     }
     case ObjectKind::list:

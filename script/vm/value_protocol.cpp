@@ -139,8 +139,13 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
   }
 }
 
-// Values a collection may hold before it counts as having run out of memory.
-std::uint64_t item_cap(VM& vm) { return vm.heap().frame_byte_cap() / sizeof(Value); }
+// Values a collection may hold before it counts as having run out of
+// memory: what the budget has room for, less what the running builtin holds
+// in its other collections.
+std::uint64_t item_cap(VM& vm) {
+  const std::uint64_t room = vm.heap().room() / sizeof(Value);
+  return room > vm.items_held() ? room - vm.items_held() : 0;
+}
 
 bool fail_memory(VM& vm, VM::Failure* failure) {
   vm.fail(failure, kFailMemory, kFrameBudgetExhausted);
@@ -159,7 +164,8 @@ bool collect_range(VM& vm, const RangeObject* range, std::vector<Value>& items,
   const std::uint64_t stride = up ? static_cast<std::uint64_t>(range->step)
                                   : std::uint64_t{0} - static_cast<std::uint64_t>(range->step);
   const std::uint64_t count = (span - 1) / stride + 1;
-  if (count > item_cap(vm) - items.size()) return fail_memory(vm, failure);
+  const std::uint64_t cap = item_cap(vm);
+  if (items.size() > cap || count > cap - items.size()) return fail_memory(vm, failure);
   std::uint64_t v = static_cast<std::uint64_t>(range->start);
   for (std::uint64_t i = 0; i < count; ++i) {
     items.push_back(Value::from_int(static_cast<std::int64_t>(v)));
@@ -398,7 +404,13 @@ bool VM::equal_values(const Value& a, const Value& b, bool* equal, Failure* fail
 }
 
 bool VM::collect_items(const Value& v, std::vector<Value>& items, Failure* failure) {
-  return collect_within(*this, v, items, failure, 0);
+  const std::size_t before = items.size();
+  if (!collect_within(*this, v, items, failure, 0)) return false;
+  if (items.size() - before > item_cap(*this)) {
+    fail(failure, kFailMemory, kFrameBudgetExhausted);
+    return false;
+  }
+  return charge(items.size() - before, failure);
 }
 
 bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count, Value* out,
@@ -438,7 +450,8 @@ bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count,
 }
 
 bool VM::make_str(const char* data, std::size_t length, Value* out, Failure* failure) {
-  StrObject* str = length <= UINT32_MAX
+  // A text that reached text_room() was cut there: it never becomes a str.
+  StrObject* str = length <= UINT32_MAX && length < text_room()
                        ? new_str_object(data, static_cast<std::uint32_t>(length), false)
                        : nullptr;
   if (!str) {

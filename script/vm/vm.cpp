@@ -62,7 +62,9 @@ std::size_t VM::NativeKeyHash::operator()(const NativeKey& key) const {
 }
 
 VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
-    : program_(&program), heap_(block_size, limits.frame_bytes), limits_(limits) {
+    // What the VM itself is made of (builtins, constants) is made before
+    // the budget applies.
+    : program_(&program), heap_(block_size, UINT64_MAX), limits_(limits) {
   const auto type_id = [this](std::string_view name) { return engine_names_.find(name); };
   engine_types_.button = type_id("<button>");
   engine_types_.tile_hit = type_id("<tilehit>");
@@ -97,6 +99,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   stack_.reserve(1024);
   locals_.reserve(1024);
   steps_left_ = limits_.instruction_budget;
+  heap_.set_frame_byte_cap(limits_.frame_bytes);
 }
 
 VM::~VM() {
@@ -185,22 +188,21 @@ Value* VM::global_slot(std::uint32_t name) {
 }
 
 bool VM::store_in_global(Value* slot, const Value& value) {
-  const Value kept = persist(value);
-  if (!kept_whole()) return false;
+  Value kept;
+  if (!persist_whole(value, &kept)) return false;
   const Value old = *slot;
   *slot = kept;
   release(old);
   return true;
 }
 
-void VM::set_global(std::string_view name, const Value& value) {
+bool VM::set_global(std::string_view name, const Value& value) {
   auto it = globals_.find(name);
-  if (it == globals_.end()) {
-    const Value kept = persist(value);
-    if (kept_whole()) globals_.emplace(std::string(name), kept);
-    return;
-  }
-  store_in_global(&it->second, value);
+  if (it != globals_.end()) return store_in_global(&it->second, value);
+  Value kept;
+  if (!persist_whole(value, &kept)) return false;
+  globals_.emplace(std::string(name), kept);
+  return true;
 }
 
 bool VM::delete_global(std::string_view name) {
@@ -395,6 +397,7 @@ void VM::end_frame() {
   heap_.reset_frame();
   heap_.drain_releases();
   loop_scratch_.clear();
+  reset_print_bound();
 }
 
 }  // namespace kelto_script

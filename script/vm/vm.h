@@ -111,10 +111,12 @@ struct FrameInfo {
 // Limits that keep a script from hanging or exhausting the program; both
 // are generous by default.
 struct VMLimits {
-  // Instructions one outermost call may run before it fails.
+  // Instructions one outermost call may run before it fails; work inside
+  // builtins is charged to it as well.
   std::uint64_t instruction_budget = 200'000'000;
-  // Bytes the frame arena hands out between two ends of frame.
-  std::uint64_t frame_bytes = 512ull << 20;
+  // Bytes of the frame arena and the kept objects together; texts made of
+  // values stop at what is left.
+  std::uint64_t frame_bytes = 256ull << 20;
 };
 
 // The failure kinds (Python's exception words by failure_kind_name).
@@ -142,6 +144,16 @@ inline constexpr std::uint32_t kNoString = 0xFFFFFFFFu;
 inline constexpr std::uint16_t kMethodNotLookedUp = 0xFFFE;
 inline constexpr std::uint16_t kNoMethod = 0xFFFF;
 inline constexpr const char* kFrameBudgetExhausted = "frame budget exhausted";
+// Bytes one frame may print, and the line that says the rest was dropped.
+inline constexpr std::size_t kPrintedBytesPerFrame = 1 << 20;
+inline constexpr const char* kPrintedOutputCut =
+    "(printed output cut: a frame may print at most 1 MB; the rest of this frame's output is dropped)";
+// Steps a builtin call pays for being called, beyond its own work.
+inline constexpr std::uint64_t kBuiltinCallSteps = 8;
+// Bytes a builtin searches, copies or writes for one step of the budget.
+inline constexpr std::uint64_t kBytesPerStep = 16;
+// Bytes of a value's text that a failure message or a traceback local quotes.
+inline constexpr std::size_t kQuotedTextBytes = 200;
 
 const char* failure_kind_name(std::uint8_t kind);
 const char* tune_result_text(int result);
@@ -228,6 +240,8 @@ class VM {
   RunResult run_modules();
   bool call_key(const Value& function, const std::vector<Value>& args, Value* out,
                 Failure* failure);
+  // The result of a call that the C++ library's allocation failure ended.
+  RunResult allocation_failure();
   void push_frame(std::uint32_t function, const Value* args, std::uint32_t count);
   // Runs until the call stack holds entry_depth frames again.
   RunResult dispatch(std::uint64_t entry_depth);
@@ -241,6 +255,22 @@ class VM {
   void fail(Failure* failure, std::uint8_t kind, std::string message);
   // The failure of a call that ran out of its instruction budget.
   void fail_budget(Failure* failure);
+  // Work done inside a builtin, paid from the instruction budget: `units`
+  // steps; false, with the budget's failure, once it is spent.
+  bool charge(std::uint64_t units, Failure* failure);
+  // The same for bytes searched, copied or written (kBytesPerStep a step).
+  bool charge_bytes(std::uint64_t bytes, Failure* failure) {
+    return charge(bytes / kBytesPerStep, failure);
+  }
+  // Pays without failing, for lookups that cannot report: whoever checks
+  // next (the loop, a builtin's item loop) fails once nothing is left.
+  void spend_steps(std::uint64_t units) const {
+    steps_left_ = units < steps_left_ ? steps_left_ - units : 0;
+  }
+  bool steps_spent() const { return steps_left_ == 0; }
+  // A container store that failed: the budget's failure when the steps ran
+  // out on the way, else "frame budget exhausted".
+  bool fail_store(Failure* failure);
   // A problem that does not stop the script: the message and the call
   // stack, as one console line through the host.
   void print_traceback(std::string_view message);
@@ -248,8 +278,9 @@ class VM {
   // ---- Globals and tune settings ----
   Value get_global(std::string_view name) const;
   bool has_global(std::string_view name) const;
-  // Stores a persistent copy of the value and releases the old one.
-  void set_global(std::string_view name, const Value& value);
+  // Stores a persistent copy of the value and releases the old one; false,
+  // with the old value kept, when the budget cannot hold the copy.
+  bool set_global(std::string_view name, const Value& value);
   // Unbinds a global and releases its value; false when there is none.
   bool delete_global(std::string_view name);
   // The global's slot, or null; for the name opcodes.
@@ -265,8 +296,21 @@ class VM {
   void for_each_global(GlobalVisitor visitor, void* user);
 
   // ---- Display texts ----
+  // Every text made of values stays within the budget: past the room left
+  // it is cut (one byte over, so that no str can be made of it).
   std::string value_text(const Value& v);
   std::string value_repr(const Value& v);
+  // The bytes a text of values may still take: the budget's room and one.
+  std::size_t text_room() const;
+  // Appends the value's text (its repr when quoted) to out, which stops
+  // growing at `limit` bytes.
+  void append_value_text(std::string& out, const Value& v, bool quoted, std::size_t limit);
+  // The texts that failure messages and traceback locals quote: cut after
+  // kQuotedTextBytes with "…".
+  std::string quoted_text(const Value& v);
+  std::string quoted_repr(const Value& v);
+  // The value walks that write text stop once out passes the current limit.
+  bool text_full(const std::string& out) const { return out.size() > text_limit_; }
   // A text buffer kept between formattings so that they need not allocate;
   // lent to one at a time through BorrowedText (value_format.h).
   std::string& text_scratch() { return text_scratch_; }
@@ -322,6 +366,9 @@ class VM {
   bool kept_whole() const { return keep_refusal_ == WalkEnd::done; }
   // Reports why the last persist gave None; false when it did not.
   bool keep_refused(Failure* failure);
+  // persist, whole or not at all: false (nothing kept) when the value cannot
+  // be kept or the budget refused a piece of the copy.
+  bool persist_whole(const Value& v, Value* kept);
   void release(const Value& v);
   void drain_releases();
   void free_object(HeapObject* object);
@@ -341,7 +388,11 @@ class VM {
   bool pay_steps(std::uint64_t units);
   WalkBudget walk_budget();
   bool walk_ended(WalkEnd end, Failure* failure);
+  // The items of an iterable, within the budget's room and paid per item.
   bool collect_items(const Value& v, std::vector<Value>& items, Failure* failure);
+  // Items a builtin holds in collections while it collects more (zip, map):
+  // they count against the room of the next collection.
+  std::uint64_t& items_held() { return items_held_; }
   bool call_value(const Value& callee, const Value* args, std::uint32_t count, Value* out,
                   Failure* failure);
   bool make_str(const char* data, std::size_t length, Value* out, Failure* failure);
@@ -375,7 +426,11 @@ class VM {
                      Failure* failure);
   bool set_attribute(const Value& object, const std::string& name, const Value& value,
                      Failure* failure);
-  // False when a kept function cannot keep the value (keep_refused says why).
+  // get_attribute for hasattr and getattr with a default: a refusal carries
+  // its kind and message but no traceback, which nobody would read.
+  bool probe_attribute(const Value& object, const std::string& name, Value* out,
+                       Failure* failure);
+  // False when a kept function cannot keep the value (fail_store says why).
   bool rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::uint8_t value_slot);
 
   // ---- Services for the loop and the engine bindings ----
@@ -399,7 +454,12 @@ class VM {
   std::uint16_t& method_id_cache(std::uint32_t name) { return method_ids_[name]; }
 
   // ---- Printed lines ----
+  // Appends printed text; past kPrintedBytesPerFrame in one frame the line
+  // kPrintedOutputCut ends the output until the next end of frame.
   void print_text(std::string_view text);
+  // Bytes this frame may still print.
+  std::size_t print_room() const;
+  void reset_print_bound();
   void flush_print();
   const std::vector<std::string>& printed_lines() const { return printed_lines_; }
   // Low half: the module's string index; high half: the source line.
@@ -551,6 +611,8 @@ class VM {
   std::vector<std::uint64_t> printed_locations_;
   std::uint64_t print_location_ = 0;
   std::string print_pending_;
+  std::size_t printed_bytes_ = 0;  // this frame's, each line's record counted too
+  bool print_cut_ = false;
   Host* host_ = nullptr;
   EngineNames engine_names_;
   std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
@@ -561,8 +623,11 @@ class VM {
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
+  std::size_t text_limit_ = SIZE_MAX;            // where the running text walk stops
+  std::uint64_t items_held_ = 0;                 // see items_held
+  bool probing_ = false;                         // fail() leaves the trace out (probe_attribute)
   VMLimits limits_;
-  std::uint64_t steps_left_ = 0;
+  mutable std::uint64_t steps_left_ = 0;  // lookups pay from it through spend_steps
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
   bool interrupted_ = false;           // a nested run was stopped by the step observer
   WalkEnd keep_refusal_ = WalkEnd::done;  // why the last persist gave None

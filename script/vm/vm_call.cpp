@@ -2,6 +2,8 @@
 // hooks, builtins that call back), frames, and the failure records with
 // their tracebacks.
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "script/vm/host.h"
@@ -56,11 +58,32 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
   Value* params = locals_.data() + frames_.back().locals_base;
   for (std::size_t i = std::max<std::size_t>(args.size(), first_default); i < code.param_count; ++i)
     params[i] = closure->defaults()[i - first_default];
-  RunResult result = dispatch(depth);
+  RunResult result;
+  // The C++ library's allocation failures (a text, a vector past what the
+  // system gives) end the call as the script's MemoryError; the program
+  // goes on.
+  try {
+    result = dispatch(depth);
+  } catch (const std::bad_alloc&) {
+    result = allocation_failure();
+  } catch (const std::length_error&) {
+    result = allocation_failure();
+  }
   if (outermost) flush_print();
   // A failed or stopped call leaves nothing behind, so a game that fails
   // every frame does not grow the VM.
   if (!result.ok()) cut_back(depth, stack_depth, locals_size);
+  return result;
+}
+
+RunResult VM::allocation_failure() {
+  // Whatever a walk had set for itself is left as it was when it threw.
+  text_limit_ = SIZE_MAX;
+  probing_ = false;
+  items_held_ = 0;
+  RunResult result;
+  result.failure.kind = kFailMemory;
+  result.failure.message = kFrameBudgetExhausted;
   return result;
 }
 
@@ -83,7 +106,7 @@ bool VM::call_key(const Value& function, const std::vector<Value>& args, Value* 
                   Failure* failure) {
   FunctionObject* f = as_function_object(function);
   if (!f) {
-    fail(failure, kFailNotCallable, value_text(function) + " is not callable");
+    fail(failure, kFailNotCallable, quoted_text(function) + " is not callable");
     return false;
   }
   RunResult result = call(f->function, args, f);
@@ -128,6 +151,7 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
   failure->kind = kind;
   failure->message = std::move(message);
   failure->trace.clear();
+  if (probing_) return;
   failure->trace.reserve(frames_.size());
   for (std::size_t i = frames_.size(); i-- > 0;) {
     const CallFrame& frame = frames_[i];
@@ -142,16 +166,38 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
       if (name == "<temp>") continue;
       const std::size_t at = std::size_t{frame.locals_base} + slot;
       const Value v = at < locals_.size() ? locals_[at] : Value{};
-      entry.locals.emplace_back(slot < code.local_names.size() ? name : "?", value_text(v));
+      entry.locals.emplace_back(slot < code.local_names.size() ? name : "?", quoted_text(v));
     }
     failure->trace.push_back(std::move(entry));
   }
 }
 
 void VM::fail_budget(Failure* failure) {
+  // Builtins called from outside any call (the engine's own) pay too.
+  const std::string name = budget_function_ < program_->functions.size()
+                               ? qualified_name(*this, program_->functions[budget_function_])
+                               : std::string("a call");
   fail(failure, kFailError,
-       qualified_name(*this, program_->functions[budget_function_]) + " did not finish within " +
+       name + " did not finish within " +
            decimal_text(static_cast<std::int64_t>(limits_.instruction_budget)) + " instructions");
+}
+
+bool VM::charge(std::uint64_t units, Failure* failure) {
+  if (units < steps_left_) {
+    steps_left_ -= units;
+    return true;
+  }
+  steps_left_ = 0;
+  fail_budget(failure);
+  return false;
+}
+
+bool VM::fail_store(Failure* failure) {
+  // A value that could not be kept says why before anything else.
+  if (keep_refused(failure)) return false;
+  if (steps_spent()) fail_budget(failure);
+  else fail(failure, kFailMemory, kFrameBudgetExhausted);
+  return false;
 }
 
 void VM::print_traceback(std::string_view message) {

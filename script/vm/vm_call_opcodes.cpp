@@ -77,8 +77,13 @@ bool VM::op_call(Opcode op, std::uint32_t operand, Failure* failure) {
       std::uint32_t argc = 0;
       std::uint32_t kwc = 0;
       const std::string* names = nullptr;
-      if (!spread_arguments(operand, &argc, &kwc, &names, failure)) return false;
-      return call_stacked(argc, kwc, names, failure);
+      const std::size_t scratch = loop_scratch_.size();
+      const bool ok = spread_arguments(operand, &argc, &kwc, &names, failure) &&
+                      call_stacked(argc, kwc, names, failure);
+      // The names are read while the call binds its arguments; a loop of
+      // spread calls must not keep every list until the end of frame.
+      loop_scratch_.resize(std::min(loop_scratch_.size(), scratch));
+      return ok;
     }
     case Opcode::call_method: {
       const std::uint32_t argc = byte_of(operand, 2);
@@ -103,7 +108,7 @@ bool VM::spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_
   }
   const DictObject* dict = as_dict_object(keywords);
   if (!dict) return true;
-  // Kept by the VM until the end of frame, so the view stays valid for the call.
+  // Kept by the VM until the call has bound its arguments (op_call drops it).
   std::vector<std::string>& list_of_names = loop_scratch_.emplace_back();
   for (std::uint32_t i = 0; i < dict->used; ++i) {
     const DictEntry& e = dict->entries[i];
@@ -118,7 +123,10 @@ bool VM::spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_
   }
   *kwc = static_cast<std::uint32_t>(list_of_names.size());
   *names = list_of_names.data();
-  return true;
+  // The names are copied for every call: their bytes are paid.
+  std::uint64_t bytes = 0;
+  for (const std::string& name : list_of_names) bytes += name.size();
+  return charge(*kwc + bytes / kBytesPerStep, failure);
 }
 
 bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* names,
@@ -159,7 +167,7 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
     default:
       break;
   }
-  fail(failure, kFailNotCallable, value_text(callee) + " is not callable");
+  fail(failure, kFailNotCallable, quoted_text(callee) + " is not callable");
   return false;
 }
 
@@ -274,7 +282,7 @@ bool VM::resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure
     *handled = true;
     return call_native(row, {row, -1, -1, -1, -1}, receiver, argc, 0, nullptr, failure);
   }
-  fail(failure, kFailAttribute, value_text(receiver) + " has no method '" + text + "'");
+  fail(failure, kFailAttribute, quoted_text(receiver) + " has no method '" + text + "'");
   return false;
 }
 

@@ -837,7 +837,7 @@ finish: {
 // An allocation of the running instruction failed.
 out_of_memory:
   KELTO_LEAVE();
-  fail(failure, kFailMemory, kFrameBudgetExhausted);
+  fail_store(failure);
   return result;
 
 // The state is in the frames and the stack: the exact loop takes over.

@@ -18,9 +18,7 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
-bool fail_memory(VM& vm, VM::Failure* failure) {
-  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
-}
+bool fail_memory(VM& vm, VM::Failure* failure) { return vm.fail_store(failure); }
 
 // A float that a 32-bit float holds exactly.
 bool fits_float32(const Value& v) {
@@ -166,7 +164,8 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       // Other pieces are described into one reused buffer.
       BorrowedText scratch(text_scratch_);
       std::string& text = scratch.text();
-      for (auto it = stack().end() - n; it != stack().end(); ++it) describe_into(text, *it, false);
+      const std::size_t limit = text_room();
+      for (auto it = stack().end() - n; it != stack().end(); ++it) append_value_text(text, *it, false, limit);
       stack().resize(stack().size() - n);
       Value str;
       if (!make_str(text.data(), text.size(), &str, failure)) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "script/builtins/text_search.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
@@ -49,8 +50,10 @@ WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, 
       const StrObject* needle = as_str_object(item);
       if (!needle) return WalkEnd::done;
       const auto* haystack = static_cast<const StrObject*>(object);
-      *found = std::string_view(haystack->data(), haystack->length)
-                   .find(std::string_view(needle->data(), needle->length)) != std::string_view::npos;
+      // The search's bytes are paid; the loop's next check fails once spent.
+      vm.spend_steps(haystack->length / kBytesPerStep);
+      *found = find_bytes(std::string_view(haystack->data(), haystack->length),
+                          std::string_view(needle->data(), needle->length)) != std::string_view::npos;
       return WalkEnd::done;
     }
     case ObjectKind::list:
@@ -58,6 +61,7 @@ WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, 
       const Value* items = nullptr;
       std::uint32_t count = 0;
       Value::sequence_items(container, &items, &count);
+      vm.spend_steps(count);
       for (std::uint32_t i = 0; i < count; ++i) {
         const WalkEnd end = values_equal(items[i], item, found, budget);
         if (end != WalkEnd::done || *found) return end;

@@ -69,8 +69,7 @@ bool VM::op_function(Opcode op, std::uint32_t operand, Failure* failure) {
     if (rebind_upvalue(operand_byte_at(operand, 0), operand_byte_at(operand, 1),
                        operand_byte_at(operand, 2)))
       return true;
-    keep_refused(failure);
-    return false;
+    return fail_store(failure);
   }
   const std::uint32_t index = operand & 0xFFFFu;
   const std::uint8_t defaults = operand_byte_at(operand, 2);
@@ -99,8 +98,8 @@ bool VM::rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::u
   const Value v = slots[value_slot];
   Value& held = f->captures()[capture];
   if (f->persistent()) {
-    const Value kept = persist(v);
-    if (!kept_whole()) return false;
+    Value kept;
+    if (!persist_whole(v, &kept)) return false;
     release(held);
     held = kept;
   } else {

@@ -47,9 +47,7 @@ bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
 
 bool store_global(VM& vm, std::uint32_t index, const Value& v, VM::Failure* failure) {
   if (Value* slot = vm.global_slot(index)) {
-    if (vm.store_in_global(slot, v)) return true;
-    vm.keep_refused(failure);
-    return false;
+    return vm.store_in_global(slot, v) || fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
   }
   // A dotted name of a script module stays a script global; other dotted
   // names that are not globals yet are the engine's.
@@ -57,8 +55,7 @@ bool store_global(VM& vm, std::uint32_t index, const Value& v, VM::Failure* fail
   const bool engine_global =
       vm.host() && name.find('.') != std::string::npos && !vm.is_function_prefix(name);
   if (!engine_global) {
-    vm.set_global(name, v);
-    return true;
+    return vm.set_global(name, v) || fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
   }
   const int row = vm.engine_names().find(name);
   if (row < 0) return fail_with(vm, failure, kFailAttribute, "cannot set '" + name + "'");

@@ -22,9 +22,7 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
-bool fail_memory(VM& vm, VM::Failure* failure) {
-  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
-}
+bool fail_memory(VM& vm, VM::Failure* failure) { return vm.fail_store(failure); }
 
 const SliceObject* as_slice(const Value& v) {
   return static_cast<const SliceObject*>(object_of_kind(v, ObjectKind::slice));
@@ -235,7 +233,7 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
     case ObjectKind::dict: {
       if (o->is_set()) return fail_with(vm, failure, kFailType, kNotSubscriptable);
       if (vm.dict_get(static_cast<const DictObject*>(o), index, out)) return true;
-      return fail_with(vm, failure, kFailKey, vm.value_text(index));
+      return fail_with(vm, failure, kFailKey, vm.quoted_text(index));
     }
     case ObjectKind::range: {
       const auto* range = static_cast<const RangeObject*>(o);
@@ -281,16 +279,12 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
 
 // ---- Writing ----
 
-// The value as a list holds it: persistent lists keep persisted copies.
-// False, with the failure, when the value cannot be kept.
-bool kept_in(VM& vm, const HeapObject* container, const Value& v, Value* out,
-             VM::Failure* failure) {
-  if (vm.heap().in_frame(container)) {
-    *out = v;
-    return true;
-  }
-  *out = vm.persist(v);
-  return vm.kept_whole() || !vm.keep_refused(failure);
+// The value as a list holds it: persistent lists keep persisted copies;
+// false when the budget cannot hold the copy.
+bool kept_in(VM& vm, const HeapObject* container, const Value& v, Value* kept) {
+  if (!vm.heap().in_frame(container)) return vm.persist_whole(v, kept);
+  *kept = v;
+  return true;
 }
 
 void release_from(VM& vm, const HeapObject* container, const Value& v) {
@@ -314,10 +308,10 @@ bool splice_list(VM& vm, ListObject* list, std::int64_t start, std::int64_t stop
   std::vector<Value> result(list->items, list->items + start);
   for (const Value& v : replacement) {
     Value kept;
-    if (!kept_in(vm, list, v, &kept, failure)) {
+    if (!kept_in(vm, list, v, &kept)) {
       for (std::size_t i = static_cast<std::size_t>(start); i < result.size(); ++i)
         release_from(vm, list, result[i]);
-      return false;
+      return fail_memory(vm, failure);
     }
     result.push_back(kept);
   }
@@ -392,7 +386,7 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
     }
     if (!in_bounds(i, list->count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
     Value kept;
-    if (!kept_in(vm, list, v, &kept, failure)) return false;
+    if (!kept_in(vm, list, v, &kept)) return fail_memory(vm, failure);
     Value& slot = list->items[static_cast<std::size_t>(i)];
     const Value old = slot;
     slot = kept;
@@ -421,7 +415,7 @@ bool delete_index(VM& vm, const Value& container, const Value& index, VM::Failur
     Value key;
     Value value;
     if (!vm.dict_remove(static_cast<DictObject*>(o), index, &key, &value)) {
-      return fail_with(vm, failure, kFailKey, vm.value_repr(index));
+      return fail_with(vm, failure, kFailKey, vm.quoted_repr(index));
     }
     release_from(vm, o, key);
     release_from(vm, o, value);

@@ -1,4 +1,4 @@
-// SoundData::readWav on arbitrary bytes: a refusal leaves no samples; what it
+// klu::sound::readWav on arbitrary bytes: a refusal leaves the buffer as it was; what it
 // reads fits in the file's data chunk, is read the same into a sound that
 // held other samples, and mixes within its samples at any pitch, looping or
 // not. A partial last frame may stay in the samples: the mixer takes whole
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/sound/sound.h"
+#include "engine/sound/wav.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ void mixOnce(const SoundData& sound, float pitch, bool loop) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SoundData sound;
-  const int read = sound.readWav(data, size);
-  if (read != 0 && read != 1) abort();
-  if (read == 0) {
-    if (!sound.samples.empty()) abort();
+  const bool read = klu::sound::readWav(sound, data, size);
+  if (!read) {
+    if (!sound.samples.empty() || sound.channels != 0) abort();
   } else if (!sound.samples.empty() && (size < kHeaderBytes || sound.samples.size() > (size - kHeaderBytes) / 2)) {
     abort();
   }
@@ -48,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   held.samples.assign(7, 0.25f);
   held.channels = 5;
   held.sampleRate = 3;
-  if (held.readWav(data, size) != read || held.samples.size() != sound.samples.size() ||
-      (!sound.samples.empty() &&
+  const bool heldRead = klu::sound::readWav(held, data, size);
+  if (!heldRead && (held.samples.size() != 7 || held.channels != 5)) abort();
+  if (heldRead != read || (read && held.samples.size() != sound.samples.size()) ||
+      (read && !sound.samples.empty() &&
        std::memcmp(held.samples.data(), sound.samples.data(), sound.samples.size() * sizeof(float)) != 0))
     abort();
-  if (read == 1 && (held.channels != sound.channels || held.sampleRate != sound.sampleRate)) abort();
-  if (read == 1) {
+  if (read && (held.channels != sound.channels || held.sampleRate != sound.sampleRate)) abort();
+  if (read) {
     mixOnce(sound, 1, false);
     mixOnce(sound, 1.37f, true);
     mixOnce(sound, 0.3f, false);

@@ -3,7 +3,12 @@
 // files by suffix; each file asked for once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/engine.h"
+#include "engine/sound/midi_decoder.h"
+#include "tests/engine/sound/sound_fixtures.h"
 #include "tests/engine/core/engine_fake_runtime.h"
 #include "tests/engine/core/test_platform.h"
 
@@ -150,6 +155,14 @@ TEST(EngineFonts, TheFontFileReaderTakesEachMember) {
   EXPECT_EQ(f.glyphs.at(32).advance, 4);
 }
 
+TEST(EngineFonts, AFileWithoutItsOpeningBraceIsReadAllTheSame) {
+  const std::string text = R"( "size":12, "glyphs":{"65":{"w":3}}})";
+  const FontFile f = Engine::readFontJson(text.data(), text.data() + text.size());
+  EXPECT_EQ(f.size, 12);
+  ASSERT_EQ(f.glyphs.size(), 1u);
+  EXPECT_EQ(f.glyphs.at(65).w, 3);
+}
+
 TEST(EngineFonts, BrokenFontTextsEndTheReadingWithoutHarm) {
   const char* texts[] = {"", "{", "{\"glyphs\":{\"65\":{\"x\":", "{\"size\":", "[1,2]", "{\"a\" 1 2 3}",
                          "{\"glyphs\":[1,2],\"size\":4}", "{\"glyphs\":{\"65\":7,\"66\":{\"w\":2}}}"};
@@ -229,4 +242,94 @@ TEST(EngineMusic, OpeningWithoutADecoderReportsFailureAndClosingNothingIsFalse) 
   }
   EXPECT_EQ(run.engine.findMusic(e), nullptr);
   EXPECT_FALSE(run.engine.closeMusic(e));
+}
+
+namespace {
+
+// A MIDI song of programs 0 and 33 with drums on channel 10.
+std::string programsSong() {
+  using namespace fixtures;
+  return smf(0, 480, {ev(0, {0xC0, 0}) + ev(0, {0xC1, 33}) + ev(0, {0x90, 60, 100}) + ev(0, {0x91, 40, 100}) +
+                      ev(0, {0x99, 36, 100}) + ev(480, {0x80, 60, 0})});
+}
+
+std::string captured(const std::function<void()>& run) {
+  testing::internal::CaptureStdout();
+  run();
+  return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(EngineMusic, ATextFileNamedOggPlaysSilenceAndSaysWhy) {
+  CurrentRun run;
+  run.platform.files["x.ogg"] = "just some text";
+  Entity e{3, 1};
+  MusicOpenResult r;
+  const std::string printed = captured([&] { r = run.engine.openMusic(e, run.engine.musicAsset(run.name("x"))); });
+  const std::string line = "Music 'x' plays silence: it is not an Ogg Vorbis file Kelto can read";
+  EXPECT_FALSE(r.opened);
+  EXPECT_EQ(printed, line + "\n");
+  ASSERT_EQ(run.engine.world.consoleLines().size(), 1u);
+  EXPECT_EQ(run.engine.world.consoleLines()[0].text, line);
+  EXPECT_EQ(run.engine.world.consoleLines()[0].kind, kLogEngine);
+}
+
+TEST(EngineMusic, MidiUsesTheInstrumentsItFindsWithoutTheGeneralMidiBank) {
+  CurrentRun run;
+  run.platform.files["song.mid"] = programsSong();
+  run.platform.files["instruments/000.sf2"] = fixtures::simpleFont().bytes();
+  run.platform.files["instruments/128.sf3"] = fixtures::simpleFont(2000, 16000, 0, 128).bytes();
+  Entity e{5, 1};
+  const MusicOpenResult r = run.engine.openMusic(e, run.engine.musicAsset(run.name("song")));
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(r.music.musicId, uint32_t(run.name("song")));
+  EXPECT_EQ(r.music.volume, 1.0f);
+  auto* decoder = dynamic_cast<KlMidiDecoder*>(run.engine.findMusic(e));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_NE(decoder->channelSynth(0), nullptr);
+  EXPECT_EQ(decoder->channelSynth(1), nullptr);  // program 33 has no font
+  EXPECT_NE(decoder->channelSynth(9), nullptr);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/033.sf2"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/128.sf2"], 0);
+  // Replacing the track deletes the first decoder; closing it twice is false once.
+  EXPECT_TRUE(run.engine.openMusic(e, run.engine.musicAsset(run.name("song"))).opened);
+  EXPECT_NE(run.engine.findMusic(e), decoder);
+  EXPECT_TRUE(run.engine.closeMusic(e));
+  EXPECT_FALSE(run.engine.closeMusic(e));
+  EXPECT_TRUE(run.platform.outstanding.empty());
+}
+
+TEST(EngineMusic, TheGeneralMidiBankIsLoadedOnceWhenMidiIsFirstNamedAndUsedAlone) {
+  CurrentRun run;
+  run.platform.files["song.mid"] = programsSong();
+  run.platform.files["GeneralUser_GS.sf2"] = fixtures::simpleFont().bytes();
+  run.platform.files["instruments/000.sf2"] = fixtures::simpleFont().bytes();
+  MusicAsset* asset = run.engine.musicAsset(run.name("song"));
+  EXPECT_EQ(run.platform.fileRequests["GeneralUser_GS.sf2"], 1);  // before any track plays
+  for (uint32_t i = 1; i <= 3; ++i) EXPECT_TRUE(run.engine.openMusic(Entity{i, 1}, asset).opened);
+  EXPECT_EQ(run.platform.fileRequests["GeneralUser_GS.sf2"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/000.sf3"], 0);
+  auto* decoder = dynamic_cast<KlMidiDecoder*>(run.engine.findMusic(Entity{2, 1}));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_NE(decoder->sharedSynth(), nullptr);
+  std::vector<float> out(1470 * 2);
+  run.engine.world.music()[Entity{2, 1}] = MusicComponent{1, 0, 0, 0, 0, 1.0f, 0.0f};
+  run.engine.mixAudio(out.data(), 1470);
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  EXPECT_GT(peak, 0.05f);
+}
+
+TEST(EngineMusic, MidiWithoutAnySoundFontSaysSo) {
+  CurrentRun run;
+  run.platform.files["song.midi"] = programsSong();
+  const std::string printed = captured(
+      [&] { EXPECT_FALSE(run.engine.openMusic(Entity{1, 1}, run.engine.musicAsset(run.name("song"))).opened); });
+  EXPECT_EQ(printed,
+            "Music 'song' plays silence: it is General MIDI and no SoundFont was found to play it (an export from "
+            "Kelto carries the instruments it uses)\n");
+  run.platform.files["bad.xm"] = "Extended Module: nothing";
+  EXPECT_EQ(captured([&] { run.engine.openMusic(Entity{1, 1}, run.engine.musicAsset(run.name("bad"))); }),
+            "Music 'bad' plays silence: it is not a tracker module Kelto can read\n");
 }

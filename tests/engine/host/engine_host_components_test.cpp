@@ -149,8 +149,8 @@ TEST_F(HostComponents, NamedAccessFollowsItsOwnConversions) {
   load(kStats);
   const Entity e = world.spawn(128);
   ASSERT_TRUE(call("set_hp", {ent(e), Value::from_int(9)}).ok());
-  // By name a bool writes 0 into an int field, by index 1.
-  EXPECT_TRUE(host->set_field(e.bits(), "Stats", "hp", Value::from_bool(true)));
+  // By name and by index alike, a bool writes 1 into an int field.
+  EXPECT_TRUE(host->set_field(e.bits(), "Stats", "hp", Value::from_bool(false)));
   EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 0);
   EXPECT_TRUE(host->write_field(e.bits(), 0, 0, Value::from_bool(true)));
   EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 1);
@@ -158,8 +158,15 @@ TEST_F(HostComponents, NamedAccessFollowsItsOwnConversions) {
   std::string message;
   ASSERT_TRUE(host->take_pending(&message));
   EXPECT_EQ(message, std::string("8589934592 does not fit 'hp' (an int field)") + kRange);
-  EXPECT_TRUE(host->set_field(e.bits(), "Stats", "speed", str("fast")));
-  EXPECT_EQ(value_of("speed", {ent(e)}).as_float(), 0.0);
+  // Only numbers go into number fields: a str is refused with its reason.
+  ASSERT_TRUE(call("set_speed", {ent(e), Value::from_float(2.5)}).ok());
+  EXPECT_FALSE(host->set_field(e.bits(), "Stats", "speed", str("fast")));
+  ASSERT_TRUE(host->take_pending(&message));
+  EXPECT_EQ(message, "cannot store a str value in 'speed' (float fields take a number)");
+  EXPECT_EQ(value_of("speed", {ent(e)}).as_float(), 2.5);
+  EXPECT_EQ(failure_of("set_hp", {ent(e), str("many")}),
+            "cannot store a str value in 'hp' (int fields take a number)");
+  EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 1);
   EXPECT_FALSE(host->set_field(e.bits(), "Stats", "target", Value::from_int(3)));
   EXPECT_FALSE(host->write_field(e.bits(), 0, 1, str("fast")));
   EXPECT_FALSE(host->set_field(e.bits(), "Stats", "missing", Value::from_int(3)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "engine/core/engine_draw_command.h"
 #include "engine/core/input_snapshot.h"
 #include "engine/core/net_session.h"
+#include "engine/core/sprite_info.h"
 #include "engine/host/engine_host.h"
+#include "engine/sound/sound.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/core/render_effects.h"
 #include "engine/world/world.h"
@@ -23,8 +26,10 @@
 
 namespace kelto_script::testing {
 
-// Services with a fixed scene size, pick list, input and network session;
-// draw commands and lines are recorded in the order they come.
+// Services with a fixed scene size, pick list, input and network session,
+// and the project's files, images, sounds and sprite information that a test
+// puts in; draw commands and lines are recorded in the order they come, and
+// names are interned in order from 1.
 class FakeServices : public EngineServices {
  public:
   std::vector<EngineDrawCommand> quads;
@@ -37,6 +42,11 @@ class FakeServices : public EngineServices {
   std::vector<Entity> picked;  // what the hit test finds, in its order
   std::vector<Entity> closed_music;
   RenderEffects effects;
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::map<std::string, std::pair<int, int>> images;  // by name: width, height; ids from 1 in name order
+  std::map<std::string, Sound> sounds;                // by asset name
+  std::map<uint32_t, SpriteInfo> sprite_infos;        // by image id
+  std::vector<std::string> names;
 
   void scene_size(int& w, int& h) override {
     w = width;
@@ -54,7 +64,18 @@ class FakeServices : public EngineServices {
                  float alpha) override {
     lines.push_back({x1, y1, x2, y2, width, red, green, blue, alpha});
   }
-  uint32_t load_image(const std::string&, int*, int*) override { return 0; }
+  uint32_t load_image(const std::string& path, int* w, int* h) override {
+    uint32_t id = 1;
+    for (const auto& [name, size] : images) {
+      if (name == path) {
+        if (w) *w = size.first;
+        if (h) *h = size.second;
+        return id;
+      }
+      ++id;
+    }
+    return 0;
+  }
   KlMusicDecoder* music_decoder(Entity) override { return nullptr; }
   const MusicAsset* music_asset(uint64_t) override { return nullptr; }
   bool open_music(Entity, const MusicAsset&, MusicComponent&) override { return false; }
@@ -66,11 +87,29 @@ class FakeServices : public EngineServices {
     out = picked;
     return out;
   }
-  const Sound* sound(uint64_t) override { return nullptr; }
-  uint64_t intern_name(std::string_view) override { return 0; }
-  std::string_view name_at(uint64_t) override { return {}; }
-  bool read_file(const std::string&, std::vector<uint8_t>&) override { return false; }
-  const SpriteInfo* sprite_info(uint32_t, const std::string&) override { return nullptr; }
+  const Sound* sound(uint64_t id) override {
+    const auto it = sounds.find(std::string(name_at(id)));
+    return it == sounds.end() ? nullptr : &it->second;
+  }
+  uint64_t intern_name(std::string_view text) override {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == text) return i + 1;
+    names.emplace_back(text);
+    return names.size();
+  }
+  std::string_view name_at(uint64_t id) override {
+    return id >= 1 && id <= names.size() ? std::string_view(names[id - 1]) : std::string_view();
+  }
+  bool read_file(const std::string& path, std::vector<uint8_t>& out) override {
+    const auto it = files.find(path);
+    if (it == files.end() || it->second.empty()) return false;
+    out = it->second;
+    return true;
+  }
+  const SpriteInfo* sprite_info(uint32_t id, const std::string&) override {
+    const auto it = sprite_infos.find(id);
+    return it == sprite_infos.end() ? nullptr : &it->second;
+  }
 };
 
 // One module "main" compiled and attached: World, services, VM and host as

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace kelto_script::testing {
 
@@ -16,7 +17,8 @@ namespace kelto_script::testing {
 inline std::optional<std::vector<std::string>> python_lines(const std::string& program) {
   const std::string python = KELTO_PYTHON3;
   if (python.empty()) return std::nullopt;
-  const std::string path = ::testing::TempDir() + "kelto_engine_oracle.py";
+  // One file a process: ctest runs the tests that use it side by side.
+  const std::string path = ::testing::TempDir() + "kelto_engine_oracle_" + std::to_string(getpid()) + ".py";
   std::ofstream(path) << program;
   FILE* pipe = popen((python + " " + path).c_str(), "r");
   if (!pipe) return std::nullopt;

@@ -225,6 +225,9 @@ TEST(ScriptRuntime, ComponentLayoutProblemsAreKeptWithTheirPrefix) {
   run.start();
   EXPECT_EQ(run.runtime().layout_problems(),
             (std::vector<std::string>{"component field unsupported: Player.pos : Vector2"}));
+  // The author sees it on the console of the first frame.
+  run.frame();
+  EXPECT_EQ(run.consoleTexts(), (std::vector<std::string>{"component field unsupported: Player.pos : Vector2"}));
 }
 
 }  // namespace

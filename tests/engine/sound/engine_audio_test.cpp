@@ -7,13 +7,14 @@
 
 #include "engine/core/engine.h"
 #include "tests/engine/core/test_platform.h"
+#include "tests/engine/sound/test_decoder.h"
 
 namespace {
 
 constexpr float kHalfPower = 0.70710677f;  // cos(pi / 4)
 
 // A decoder of a constant frame (1, 1) for `length` frames.
-struct ConstantDecoder : KlMusicDecoder {
+struct ConstantDecoder : TestDecoderBase {
   int length;
   int at = 0;
   int rewinds = 0;
@@ -28,7 +29,6 @@ struct ConstantDecoder : KlMusicDecoder {
     at = 0;
     ++rewinds;
   }
-  void setLooping(bool) override {}
 };
 
 struct Mix {
@@ -186,4 +186,19 @@ TEST(EngineAudio, ASoundWithoutSamplesPlaysNothing) {
   m.run();
   EXPECT_EQ(m.out[0], 0.0f);
   EXPECT_EQ(m.engine.world.sounds().at(Entity{1, 1}).position, 0u);
+}
+
+TEST(EngineAudio, AVoiceAndATrackSumToHandComputedSamples) {
+  Mix m;
+  m.engine.sounds[9] = Sound{9, SoundData{{0.5f, -0.25f, 1.0f}, 44100, 1}};
+  SoundComponent& v = m.voice(Entity{1, 1}, 9);
+  v.volume = 0.5f;
+  v.pan = 0.5f;  // angle 3/8 pi: cos 0.38268343, sin 0.92387953
+  m.track(Entity{2, 1}, 4000, false, -1.0f);  // the left ear only
+  m.run();
+  const float want[8] = {1.0956709f, 0.23096988f, 0.95216457f, -0.11548494f, 1.1913417f, 0.46193977f, 1, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(m.out[size_t(i)], want[i], 1e-6) << i;
+  const Entity voiceEntity{1, 1}, trackEntity{2, 1};
+  EXPECT_EQ(m.engine.world.sounds()[voiceEntity].finished, 1);
+  EXPECT_EQ(m.engine.world.music()[trackEntity].framesPlayed, uint32_t(kAudioFramesPerUpdate));
 }

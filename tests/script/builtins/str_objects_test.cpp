@@ -97,7 +97,7 @@ TEST(StrObjects, WrittenStrsStopAtTheSizeAndTheFrameBudget) {
   EXPECT_EQ(failure.message, "frame budget exhausted");
   EXPECT_FALSE(written);
   VMLimits limits = vm.limits();
-  limits.frame_bytes = vm.heap().frame_bytes() + 64;
+  limits.frame_bytes = vm.heap().used_bytes() + 64;
   vm.set_limits(limits);
   failure = {};
   EXPECT_FALSE(make_written_str(vm, 64, write, &out, &failure));

@@ -172,12 +172,20 @@ TEST(CompilerLimits, UnpackCounts) {
   }
 }
 
-TEST(CompilerLimits, DisplayCounts) {
+TEST(CompilerLimits, DisplaysPastTheItemCountSayTheyAreTooLong) {
+  for (const char* open_close : {"[]", "()", "{}"}) {
+    SCOPED_TRACE(open_close);
+    Package package;
+    Program p = compile_one(package, "m", "v = " + std::string(1, open_close[0]) +
+                                               repeat("x", 65536, ", ") + open_close[1] + "\n");
+    ASSERT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].code, diagnostic_code::display_too_long);
+    EXPECT_EQ(diagnostic_message_english(p.diagnostics[0].code, p.diagnostics[0].text),
+              "This display is too long: a list, tuple, set or dict written out holds at most "
+              "65535 items.");
+  }
   Package package;
-  Program p = compile_one(package, "m", "v = [" + repeat("x", 65536, ", ") + "]\n");
-  ASSERT_EQ(p.diagnostics.size(), 1u);
-  EXPECT_EQ(p.diagnostics[0].code, 43);
-  EXPECT_EQ(p.diagnostics[0].text, "display with more than 65535 items");
+  EXPECT_TRUE(compile_one(package, "m", "v = [" + repeat("x", 65535, ", ") + "]\n").diagnostics.empty());
 }
 
 TEST(CompilerLimits, ComprehensionClauseDepth) {

@@ -108,7 +108,10 @@ const MessageCase kEnglishCases[] = {
     {-510, "walk|hero", "\u201Chero\u201D has no animation called \u201Cwalk\u201D."},
     {-509, "ignored", "tile and animation can\u2019t be used together."},
     {0, "", "No diagnostic."},
-    {63, "", "Unknown diagnostic."},
+    {63, "", "This display is too long: a list, tuple, set or dict written out holds at most 65535 items."},
+    {64, "20", "20 more problems in this file are not listed."},
+    {65, "3", "3 more warnings in this file are not listed."},
+    {66, "", "Unknown diagnostic."},
     {99, "x", "Unknown diagnostic."},
     {-1, "", "Unknown diagnostic."},
     {-512, "", "Unknown diagnostic."},
@@ -151,7 +154,7 @@ TEST(DiagnosticMessage, MessagesKeepTheirArgumentsBytes) {
 }
 
 TEST(Diagnostic, WarningsAreExactlyTheListedCodes) {
-  const std::vector<int> warnings = {3, 33, 35, 56, 59, 60, 61};
+  const std::vector<int> warnings = {3, 33, 35, 56, 59, 60, 61, 65};
   for (int code = -600; code <= 600; ++code) {
     const bool listed = std::find(warnings.begin(), warnings.end(), code) != warnings.end();
     EXPECT_EQ(is_warning(static_cast<DiagnosticCode>(code)), listed) << code;
@@ -173,7 +176,8 @@ TEST(Diagnostic, DescriptionsOfTheCatalogue) {
            "report a mistake"},
       {57, "this function has no parameter of that name"},
       {62, "this needs a newer Kelto"},
-      {63, "unknown diagnostic"},
+      {63, "a display holds more than 65535 items"},
+      {66, "unknown diagnostic"},
       {-1, "unknown diagnostic"},
       {-511, "unknown diagnostic"},
   };

@@ -460,16 +460,19 @@ TEST(Tokenizer, NonAsciiOutsideStringsIsOneDiagnosticPerByte) {
   EXPECT_EQ(r.diagnostics[1].span.column, 2u);
   EXPECT_EQ(r.diagnostics[0].text, "\xC3");
   EXPECT_EQ(r.diagnostics[1].text, "\xA9");
-  ASSERT_EQ(r.tokens.size(), 5u);
-  EXPECT_EQ(r.tokens[2].kind, K::identifier);
-  EXPECT_EQ(r.tokens[2].span.column, 2u);
+  // The two refused bytes are one invalid token.
+  ASSERT_EQ(r.tokens.size(), 4u);
+  EXPECT_EQ(r.tokens[0].kind, K::invalid);
+  EXPECT_EQ(r.tokens[0].span.length, 2u);
+  EXPECT_EQ(r.tokens[1].kind, K::identifier);
+  EXPECT_EQ(r.tokens[1].span.column, 2u);
 }
 
 TEST(Tokenizer, ByteOrderMarkIsNotSkipped) {
   SymbolTable symbols;
   const TokenizeResult r = tokenize("\xEF\xBB\xBFx = 1\n", symbols);
   EXPECT_EQ(codes_of(r), (std::vector<DiagnosticCode>{4, 4, 4}));
-  EXPECT_EQ(r.tokens[3].kind, K::identifier);
+  EXPECT_EQ(r.tokens[1].kind, K::identifier);
 }
 
 TEST(Tokenizer, CrLfLinesTokenizeLikeLfLinesOutsideStrings) {
@@ -749,7 +752,10 @@ TEST(Tokenizer, ArbitraryBytesGiveWellFormedResults) {
 TEST(Tokenizer, DeepBracketsAndIndentationStayLinear) {
   SymbolTable symbols;
   const TokenizeResult open = tokenize(std::string(200000, '('), symbols);
-  EXPECT_EQ(open.diagnostics.size(), 200000u);
+  // The first diagnostics are listed, then one says how many more there were.
+  ASSERT_EQ(open.diagnostics.size(), kListedDiagnostics + 1);
+  EXPECT_EQ(open.diagnostics.back().code, diagnostic_code::problems_not_listed);
+  EXPECT_EQ(open.diagnostics.back().text, std::to_string(200000 - kListedDiagnostics));
   std::string nested;
   for (int depth = 0; depth < 2000; ++depth) nested += std::string(depth, ' ') + "if a:\n";
   const TokenizeResult deep = tokenize(nested, symbols);

@@ -516,6 +516,10 @@ TEST_F(AttributeAccess, ButtonNamesGiveButtonNatives) {
             (NativeIds{button_row, gamepad_button_index("a"), row("input.gamepads"), 1, -1}));
   // Key names are not mouse button names.
   EXPECT_EQ(read(mouse, "space"), "AttributeError: the engine has no 'input.mouse.space'");
+  // A button that the host does not answer is named by its device and key.
+  EXPECT_EQ(read(space, "pressd"), "AttributeError: the engine has no 'input.keyboard.space.pressd'");
+  EXPECT_EQ(read(a, "hold"), "AttributeError: the engine has no 'input.gamepads[1].a.hold'");
+  EXPECT_EQ(read(left, "down"), "AttributeError: the engine has no 'input.mouse.right.down'");
 }
 
 TEST_F(AttributeAccess, NativeMemberWritesGoToTheHostWhenWritable) {

@@ -137,6 +137,10 @@ TEST_F(Operators, SequencesJoinAndRepeat) {
     SCOPED_TRACE(opcode_name(c.op));
     EXPECT_EQ(arithmetic(c.op, c.a, c.b), c.result);
   }
+  // The largest list a repeat makes (256 MB of items) needs a budget above it.
+  VMLimits roomy = vm.limits();
+  roomy.frame_bytes = 512ull << 20;
+  vm.set_limits(roomy);
   const Outcome big = run(&VM::op_arithmetic, Opcode::multiply, 0, {list({i(1)}), i(16777215)});
   ASSERT_TRUE(big.ok);
   EXPECT_EQ(as_list_object(big.stack[0])->count, 16777215u);

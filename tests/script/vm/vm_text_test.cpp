@@ -61,6 +61,7 @@ TEST_F(TextTest, ValueTextsFollowPythonsLook) {
       {Value::from_float(100.0), "100.0"},
       {Value::from_vector2(0.1f, 2.0f), "(0.1, 2.0)"},
       {Value::from_entity(0x700000003ull), "<entity 3>"},
+      {Value::from_entity(0), "None"},
       {str("plain"), "plain"},
       {tuple({Value::from_int(1)}), "(1,)"},
       {tuple({}), "()"},

@@ -1,47 +1,40 @@
-// Sounds of a run: the WAV reader's formats, chunk walk and refusals, and
-// the Engine's sound cache reading "<name>.wav" once.
+// WAV files: the reader's formats, chunk walk and refusals, the writer's
+// bytes and round trip, and the Engine's sound cache reading "<name>.wav" once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/sound/wav.h"
+#include "tests/engine/sound/sound_fixtures.h"
 #include "tests/engine/core/engine_fake_runtime.h"
 #include "tests/engine/core/test_platform.h"
 
 namespace {
 
-std::string le16(uint32_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string chunk(const std::string& id, const std::string& body) {
-  std::string c = id + le32(uint32_t(body.size())) + body;
-  if (body.size() & 1) c += '\0';
-  return c;
-}
-std::string fmt(uint32_t tag, uint32_t channels, uint32_t rate, uint32_t bits) {
-  return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) +
-                           le16(channels * bits / 8) + le16(bits));
-}
-std::string wav(const std::string& chunks) { return "RIFF" + le32(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+using namespace fixtures;
 
 struct Read {
-  int result;
+  bool result;
   SoundData data;
   std::string printed;
 };
 
 Read readWav(const std::string& bytes) {
   Read r;
+  r.data.samples = {9.0f};
   testing::internal::CaptureStdout();
-  r.result = r.data.readWav(bytes.data(), bytes.size());
+  r.result = klu::sound::readWav(r.data, bytes.data(), bytes.size());
   r.printed = testing::internal::GetCapturedStdout();
   return r;
 }
 
 }  // namespace
 
-TEST(EngineSound, TheWavReaderDecodesEachFormat) {
+TEST(Wav, TheReaderDecodesEachFormat) {
   float one = 0.25f;
   std::string floatBytes(4, '\0');
   std::memcpy(floatBytes.data(), &one, 4);
@@ -49,7 +42,7 @@ TEST(EngineSound, TheWavReaderDecodesEachFormat) {
     const char* name;
     std::string file;
     std::vector<float> samples;
-    int32_t channels;
+    uint16_t channels;
   };
   const Case cases[] = {
       {"16-bit mono", wav(fmt(1, 1, 22050, 16) + chunk("data", le16(0x8000) + le16(0x4000))), {-1.0f, 0.5f}, 1},
@@ -67,7 +60,7 @@ TEST(EngineSound, TheWavReaderDecodesEachFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Read r = readWav(c.file);
-    EXPECT_EQ(r.result, 1);
+    EXPECT_TRUE(r.result);
     EXPECT_EQ(r.printed, "");
     EXPECT_EQ(r.data.samples, c.samples);
     EXPECT_EQ(r.data.channels, c.channels);
@@ -75,7 +68,7 @@ TEST(EngineSound, TheWavReaderDecodesEachFormat) {
   EXPECT_EQ(readWav(cases[0].file).data.sampleRate, 22050);
 }
 
-TEST(EngineSound, TheWavReaderRefusesWhatItCannotPlay) {
+TEST(Wav, TheReaderRefusesWhatItCannotPlay) {
   struct Case {
     std::string file;
     const char* printed;
@@ -90,26 +83,22 @@ TEST(EngineSound, TheWavReaderRefusesWhatItCannotPlay) {
       {wav(fmt(1, 1, 8000, 8) + data), "Unsupported PCM bit depth\n"},
       {wav(fmt(0xFFFE, 1, 8000, 16) + data), "Unsupported WAV format\n"},
       {wav(fmt(3, 1, 8000, 64) + data), "Unsupported WAV format\n"},
-      {wav(chunk("junk", std::string(20, '\0')) + data), "Only mono or stereo supported\nUnsupported WAV format\n"},
+      {wav(chunk("junk", std::string(20, '\0')) + data), "Only mono or stereo supported\n"},
+      {wav(fmt(1, 3, 8000, 16) + data), "Only mono or stereo supported\n"},
+      // A format chunk too short for its fields describes no format.
+      {wav(chunk("fmt ", le16(1) + le16(1) + le32(8000)) + chunk("pad ", "12345678") + data),
+       "Unsupported WAV format\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printed);
     const Read r = readWav(c.file);
-    EXPECT_EQ(r.result, 0);
+    EXPECT_FALSE(r.result);
     EXPECT_EQ(r.printed, c.printed);
-    EXPECT_TRUE(r.data.samples.empty());
+    EXPECT_EQ(r.data.samples, std::vector<float>{9.0f});  // left as it was
   }
 }
 
-TEST(EngineSound, MoreThanTwoChannelsAreReadAfterTheWarning) {
-  const Read r = readWav(wav(fmt(1, 3, 8000, 16) + chunk("data", le16(0x4000) + le16(0) + le16(0))));
-  EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.printed, "Only mono or stereo supported\n");
-  EXPECT_EQ(r.data.channels, 3);
-  EXPECT_EQ(r.data.samples.size(), 3u);
-}
-
-TEST(EngineSound, AFileWrittenByPythonsWaveModuleReadsBack) {
+TEST(Wav, AFileWrittenByPythonsWaveModuleReadsBack) {
   const std::string python = KELTO_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "python3 is not available to write the WAV file";
   const std::string path = testing::TempDir() + "engine_sound_test.wav";
@@ -126,7 +115,7 @@ TEST(EngineSound, AFileWrittenByPythonsWaveModuleReadsBack) {
   std::fclose(f);
   std::remove(path.c_str());
   const Read r = readWav(bytes);
-  ASSERT_EQ(r.result, 1);
+  ASSERT_TRUE(r.result);
   EXPECT_EQ(r.data.sampleRate, 11025);
   EXPECT_EQ(r.data.channels, 2);
   const std::vector<float> want = {0, -1, 0.5f, 32767 / 32768.0f, -1 / 32768.0f, 100 / 32768.0f};
@@ -157,4 +146,60 @@ TEST(EngineSound, TheCacheReadsTheWavFileOnceAndAMissingOneIsSilent) {
   EXPECT_TRUE(platform.outstanding.empty());
   setCurrentEngine(previous);
   engine.setRuntime(nullptr);
+}
+
+TEST(Wav, TheWriterClampsAndTruncatesAndItsHeaderIsFixed) {
+  const float samples[] = {1.5f, -1.0f, std::nanf(""), 0.99999f, -2.0f, 0.5f};
+  const std::vector<uint8_t> file = klu::sound::encodeWav(samples, 6, 22050, 2);
+  const std::string want = "RIFF" + le32(36 + 12) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(22050) +
+                           le32(22050 * 4) + le16(4) + le16(16) + "data" + le32(12) + le16(32767) +
+                           le16(uint16_t(-32767)) + le16(32767) + le16(32766) + le16(uint16_t(-32767)) +
+                           le16(16383);
+  EXPECT_EQ(std::string(file.begin(), file.end()), want);
+  const std::vector<uint8_t> empty = klu::sound::encodeWav(nullptr, 0, 44100, 1);
+  EXPECT_EQ(empty.size(), 44u);
+  EXPECT_EQ(std::string(empty.begin() + 4, empty.begin() + 8), le32(36));
+}
+
+TEST(Wav, ASampleWrittenAndReadBackIsTruncatedToSixteenBits) {
+  const float samples[] = {0.3f, -0.7f, 0.123456f};
+  const std::vector<uint8_t> file = klu::sound::encodeWav(samples, 3, 44100, 1);
+  klu::sound::SampleBuffer back;
+  ASSERT_TRUE(klu::sound::decodeWav(file.data(), file.size(), back));
+  ASSERT_EQ(back.samples.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.samples[i], float(int(samples[i] * 32767.0f)) / 32768.0f);
+  EXPECT_EQ(back.sampleRate, 44100);
+  EXPECT_EQ(back.channels, 1);
+}
+
+TEST(Wav, DecodeWavNeedsBytesARateAndChannels) {
+  klu::sound::SampleBuffer out;
+  out.samples = {7.0f};
+  EXPECT_FALSE(klu::sound::decodeWav(nullptr, 10, out));
+  const std::string zeroRate = wav16(1, 0, {100});
+  EXPECT_FALSE(klu::sound::decodeWav(zeroRate.data(), zeroRate.size(), out));
+  EXPECT_EQ(out.samples, std::vector<float>{7.0f});
+}
+
+TEST(Wav, PythonsWaveModuleReadsWhatTheWriterWrites) {
+  const std::string python = KELTO_PYTHON3;
+  if (python.empty()) GTEST_SKIP() << "python3 is not available to read the WAV file";
+  const float samples[] = {0.0f, 0.5f, -0.5f, 1.0f};
+  const std::vector<uint8_t> file = klu::sound::encodeWav(samples, 4, 8000, 1);
+  const std::string path = testing::TempDir() + "wav_writer_test.wav";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  const std::string command = python +
+                              " -c \"import wave,struct,sys; w=wave.open(sys.argv[1]); "
+                              "print(w.getnchannels(), w.getframerate(), w.getsampwidth(), "
+                              "struct.unpack('<4h', w.readframes(4)))\" " + path;
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char line[256] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+  pclose(p);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(line), "1 8000 2 (0, 16383, -16383, 32767)\n");
 }

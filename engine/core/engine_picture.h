@@ -1,0 +1,29 @@
+// The game's picture as the renderer takes it: the view and projection
+// matrices, the quads grouped into batches by image, the post effects and
+// the camera's flash; and the immediate commands a kept frame carries.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_draw_command.h"
+#include "engine/core/render_effects.h"
+
+// The pointers stay valid until the next render of the same Engine.
+struct EnginePicture {
+  float view[16] = {};
+  float projection[16] = {};
+  const EngineDrawBatch* batches = nullptr;
+  uint32_t batchCount = 0;
+  const EngineDrawCommand* commands = nullptr;
+  uint32_t commandCount = 0;
+  RenderEffects effects;
+  float flash[4] = {};
+};
+
+// A kept frame's immediate commands: flat quads (x0..x3, y0..y3, r, g, b, a)
+// when every one is untextured and of one colour, else the full commands.
+struct KeptDrawList {
+  std::vector<float> flatQuads;
+  std::vector<EngineDrawCommand> commands;
+};

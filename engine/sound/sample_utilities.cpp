@@ -1,0 +1,93 @@
+// Ogg decoding for previews, resampling to the preview player's format,
+// waveform peaks and time labels.
+#include "engine/sound/sample_utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/sound/ogg_decode.h"
+
+namespace klu::sound {
+
+bool decodeOgg(const void* bytes, int32_t size, SampleBuffer& out) {
+  if (!bytes || size <= 0) return false;
+  return decodeOggWhole(static_cast<const uint8_t*>(bytes), uint64_t(size), out);
+}
+
+std::shared_ptr<std::vector<float>> toStereo44k(const float* samples, uint32_t frames, uint32_t stride,
+                                                uint32_t sampleRate) {
+  auto out = std::make_shared<std::vector<float>>();
+  if (!samples || frames == 0 || stride == 0 || sampleRate == 0) return out;
+  const size_t right = stride == 1 ? 0 : 1;
+  if (sampleRate == 44100) {
+    out->resize(size_t(frames) * 2);
+    for (size_t i = 0; i < frames; ++i) {
+      (*out)[2 * i] = samples[i * stride];
+      (*out)[2 * i + 1] = samples[i * stride + right];
+    }
+    return out;
+  }
+  const double ratio = double(sampleRate) / 44100.0;
+  const uint32_t n = uint32_t(uint64_t(double(frames) / ratio));
+  out->resize(size_t(n) * 2);
+  for (uint32_t k = 0; k < n; ++k) {
+    const double position = double(k) * ratio;
+    const size_t i0 = size_t(position);
+    const float fraction = float(position - double(i0));
+    const size_t i1 = i0 + 1 < frames ? i0 + 1 : i0;
+    for (size_t c = 0; c < 2; ++c) {
+      const size_t offset = c == 0 ? 0 : right;
+      const float s0 = samples[i0 * stride + offset], s1 = samples[i1 * stride + offset];
+      (*out)[2 * size_t(k) + c] = (s1 - s0) * fraction + s0;
+    }
+  }
+  return out;
+}
+
+std::vector<float> peaks(const float* samples, uint32_t frames, uint32_t stride, uint32_t buckets,
+                         bool firstChannel) {
+  std::vector<float> result;
+  if (!samples || frames == 0 || stride == 0 || buckets == 0) return result;
+  const uint32_t size = std::max(frames / buckets, 1u);
+  buckets = std::min(buckets, frames / size);
+  result.reserve(buckets);
+  for (uint32_t b = 0; b < buckets; ++b) {
+    float peak = 0;
+    const uint64_t end = std::min<uint64_t>(uint64_t(b + 1) * size, frames);
+    for (uint64_t f = uint64_t(b) * size; f < end; ++f) {
+      float value;
+      if (firstChannel) {
+        value = std::fabs(samples[f * stride]);
+      } else {
+        float sum = 0;
+        for (uint32_t c = 0; c < stride; ++c) sum += std::fabs(samples[f * stride + c]);
+        value = sum / float(stride);
+      }
+      peak = std::max(peak, value);
+    }
+    result.push_back(std::min(peak, 1.0f));
+  }
+  return result;
+}
+
+std::string durationText(float seconds) {
+  char text[32];
+  if (seconds < 1.0f)
+    std::snprintf(text, sizeof text, "%.0f ms", double(seconds) * 1000.0);
+  else
+    std::snprintf(text, sizeof text, "%.1f s", double(seconds));
+  return text;
+}
+
+std::string clockText(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  seconds = std::min(seconds, 2147483647.0);
+  const int whole = int(seconds);
+  const int tenths = int((seconds - whole) * 10);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d.%d", whole / 60, whole % 60, tenths);
+  return text;
+}
+
+}  // namespace klu::sound

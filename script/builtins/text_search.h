@@ -1,0 +1,18 @@
+// Substring search over bytes in time linear in the text: the C library's
+// memmem forward, a failure-table (Knuth-Morris-Pratt) scan backward, so a
+// hostile needle cannot make a search quadratic.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kelto_script {
+
+// The first place of `needle` in `text` at or after `from`; npos when none
+// (an empty needle is found at `from` when from <= text.size()).
+std::size_t find_bytes(std::string_view text, std::string_view needle, std::size_t from = 0);
+// The last place of `needle` that starts at or before `limit`; npos when none.
+std::size_t rfind_bytes(std::string_view text, std::string_view needle,
+                        std::size_t limit = std::string_view::npos);
+
+}  // namespace kelto_script
