@@ -297,13 +297,35 @@ bool take_answer(EqualFrame& f, bool equal, bool* verdict) {
   return true;
 }
 
-WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* budget) {
-  EqualFrame first;
-  const Look look = look_at(a, b, &first);
-  if (look != Look::enter) {
-    *out = look == Look::equal;
-    return WalkEnd::done;
+// Sequences nested this deep are compared by plain recursion, with no work
+// stacks to make (dict keys of one hash are compared often); deeper ones,
+// dicts, and values that may hold themselves go to the walk.
+constexpr int kQuickDepth = 4;
+
+enum class Quick : std::uint8_t { unequal, equal, undecided, budget_spent };
+
+Quick quick_equal(const Value& a, const Value& b, int depth_left, const WalkBudget* budget) {
+  EqualFrame f;
+  const Look look = look_at(a, b, &f);
+  if (look != Look::enter) return look == Look::equal ? Quick::equal : Quick::unequal;
+  if (depth_left == 0 || f.is_dict) return Quick::undecided;
+  if (budget && !budget->spend(1)) return Quick::budget_spent;
+  for (std::uint32_t i = 0; i < f.count; ++i) {
+    const Quick q = quick_equal(f.x[i], f.y ? f.y[i] : f.floats[i], depth_left - 1, budget);
+    if (q != Quick::equal) return q;
   }
+  return Quick::equal;
+}
+
+WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* budget) {
+  switch (quick_equal(a, b, kQuickDepth, budget)) {
+    case Quick::unequal: *out = false; return WalkEnd::done;
+    case Quick::equal: *out = true; return WalkEnd::done;
+    case Quick::budget_spent: return WalkEnd::budget_spent;
+    case Quick::undecided: break;
+  }
+  EqualFrame first;
+  look_at(a, b, &first);
   std::vector<EqualFrame> stack;
   OpenKeys<ObjectPair, AddressPairHash> open;
   std::unordered_set<ObjectPair, AddressPairHash> known_equal;
