@@ -1,6 +1,7 @@
 // Sound stage: WAV, Ogg Vorbis, tracker and MIDI files decoded (MIDI through
 // the SoundFont synthesiser) into sounds and music that the Engine mixes each
-// frame into the stereo block it hands to the platform, and that previews play.
+// frame into the stereo block it hands to the platform, and that previews play;
+// sound effects synthesised from recipes, sound banks and audio FX.
 //
 // A sound of the project as the Engine caches it for a run: its name id and
 // decoded samples, and the mixing of one sound voice of the World into a

@@ -40,10 +40,11 @@ struct RunCost {
   std::string report;
 };
 
-// Sanitized builds run many times slower than the program does: their time
+// Sanitized builds run many times slower than the program does (the clang
+// build with the fuzzer's counters slowest, on a loaded machine): their time
 // bounds are scaled by this.
 #ifdef KELTO_TEST_SANITIZED
-inline constexpr double kSlowdown = 40;
+inline constexpr double kSlowdown = 120;
 #else
 inline constexpr double kSlowdown = 1;
 #endif

@@ -1,0 +1,29 @@
+// Running an outside oracle (sox, python3) on bytes we wrote: the bytes go
+// to a temporary file, and the tool's standard output comes back as text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// The file's path, or "" when it cannot be written.
+inline std::string writeTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = testing::TempDir() + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "";
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written ? path : "";
+}
+
+// False when the command cannot start or exits with a failure.
+inline bool commandOutput(const std::string& command, std::string& text) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return false;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
+  return pclose(p) == 0;
+}
+
+}  // namespace fixtures
