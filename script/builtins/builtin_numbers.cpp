@@ -274,23 +274,9 @@ bool builtin_divmod(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* f
   } else {
     const double x = Value::as_number(a), y = Value::as_number(b);
     if (y == 0.0) return fail_with(failure, kFailZeroDivision, "division by zero");
-    double mod = std::fmod(x, y);
-    double div = (x - mod) / y;
-    if (mod != 0.0) {
-      if ((y < 0.0) != (mod < 0.0)) {
-        mod += y;
-        div -= 1.0;
-      }
-    } else {
-      mod = std::copysign(0.0, y);
-    }
     double floordiv = 0.0;
-    if (div != 0.0) {
-      floordiv = std::floor(div);
-      if (div - floordiv > 0.5) floordiv += 1.0;
-    } else {
-      floordiv = std::copysign(0.0, x / y);
-    }
+    double mod = 0.0;
+    float_div_mod(x, y, &floordiv, &mod);
     pair[0] = Value::from_float(floordiv);
     pair[1] = Value::from_float(mod);
   }

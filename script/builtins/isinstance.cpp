@@ -31,7 +31,7 @@ bool matches_builtin_type(const Value& v, std::uint32_t builtin) {
 
 bool matches(const VM& vm, const Value& v, const Value& cls, int depth) {
   const HeapObject* c = cls.object();
-  if (!c || depth > kMaxValueNesting) return false;
+  if (!c || depth > kMaxClassNesting) return false;
   if (c->kind == ObjectKind::builtin)
     return matches_builtin_type(v, static_cast<const BuiltinObject*>(c)->builtin);
   const Value* items = nullptr;

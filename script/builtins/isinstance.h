@@ -8,8 +8,10 @@
 
 namespace kelto_script {
 
+inline constexpr int kMaxClassNesting = 200;
+
 // Whether value is of the class cls. Never fails and never allocates;
-// classes nested deeper than kMaxValueNesting (a list holding itself) match
+// classes nested deeper than kMaxClassNesting (a list holding itself) match
 // nothing.
 bool class_matches(const VM& vm, const Value& value, const Value& cls);
 

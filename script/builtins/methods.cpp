@@ -109,7 +109,9 @@ bool sequence_index(MethodCall& call, const char* missing) {
   std::int64_t end = 0;
   if (!read_window(call.vm, call.failure, call.args, 1, view.count, &start, &end)) return false;
   for (std::int64_t i = start; i < end; ++i) {
-    if (Value::equals(view.items[i], call.arg(0))) {
+    bool equal = false;
+    if (!call.vm.equal_values(view.items[i], call.arg(0), &equal, call.failure)) return false;
+    if (equal) {
       *call.out = Value::from_int(i);
       return true;
     }
@@ -120,7 +122,11 @@ bool sequence_index(MethodCall& call, const char* missing) {
 bool sequence_count(MethodCall& call) {
   const ItemView view = sequence_view(call.self);
   std::int64_t n = 0;
-  for (std::uint32_t i = 0; i < view.count; ++i) n += Value::equals(view.items[i], call.arg(0));
+  for (std::uint32_t i = 0; i < view.count; ++i) {
+    bool equal = false;
+    if (!call.vm.equal_values(view.items[i], call.arg(0), &equal, call.failure)) return false;
+    n += equal;
+  }
   *call.out = Value::from_int(n);
   return true;
 }

@@ -74,7 +74,9 @@ bool list_pop(MethodCall& call) {
 bool list_remove(MethodCall& call) {
   ListObject* list = list_of(call);
   for (std::uint32_t i = 0; i < list->count; ++i) {
-    if (Value::equals(list->items[i], call.arg(0))) {
+    bool equal = false;
+    if (!call.vm.equal_values(list->items[i], call.arg(0), &equal, call.failure)) return false;
+    if (equal) {
       call.dropped(take_at(list, i));
       return true;
     }

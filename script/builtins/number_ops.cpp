@@ -213,4 +213,26 @@ bool power_exact(std::int64_t base, std::int64_t exponent, std::int64_t* out) {
   return true;
 }
 
+void float_div_mod(double a, double b, double* quotient, double* remainder) {
+  double mod = std::fmod(a, b);
+  double div = (a - mod) / b;
+  if (mod != 0.0) {
+    if ((b < 0.0) != (mod < 0.0)) {
+      mod += b;
+      div -= 1.0;
+    }
+  } else {
+    mod = std::copysign(0.0, b);
+  }
+  double floored = 0.0;
+  if (div != 0.0) {
+    floored = std::floor(div);
+    if (div - floored > 0.5) floored += 1.0;
+  } else {
+    floored = std::copysign(0.0, a / b);
+  }
+  *quotient = floored;
+  *remainder = mod;
+}
+
 }  // namespace kelto_script

@@ -46,6 +46,11 @@ inline std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
   return r;
 }
 
+// Python's floor division and modulo of floats, as divmod gives them: the
+// quotient comes from the exact remainder, so 1 // 0.1 is 9.0; the divisor
+// must not be 0.
+void float_div_mod(double a, double b, double* quotient, double* remainder);
+
 // Shifts by a count of 0 or more. A left shift that loses bits does not
 // fit; a right shift is arithmetic, counts past 63 acting as 63.
 inline bool shift_left_exact(std::int64_t a, std::int64_t count, std::int64_t* out) {

@@ -147,6 +147,7 @@ inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persisten
   void* storage = heap.allocate(sizeof(StrObject) + std::uint64_t{length} + 1, persistent);
   if (!storage) return nullptr;
   StrObject* s = ::new (storage) StrObject();
+  s->bytes = reinterpret_cast<char*>(s + 1);
   s->kind = ObjectKind::str;
   s->flags = persistent ? kObjectPersistent : 0;
   s->refcount = persistent ? 1 : 0;
@@ -158,9 +159,22 @@ inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persisten
 
 // A new frame str of x's text followed by y's; null when it would pass a
 // str's 32-bit length or memory runs out.
+// Long joins go through the frame's text buffer, so that a str built up by
+// `s += piece` costs time and memory linear in its length.
 inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject* y) {
   const std::uint64_t length = std::uint64_t{x->length} + y->length;
   if (length > UINT32_MAX) return nullptr;
+  if (length >= kBufferedJoinBytes) {
+    void* storage = heap.allocate(sizeof(StrObject), false);
+    if (!storage) return nullptr;
+    char* text = heap.join_in_buffer(x->data(), x->length, y->data(), y->length);
+    if (!text) return nullptr;
+    StrObject* s = ::new (storage) StrObject();
+    s->bytes = text;
+    s->length = static_cast<std::uint32_t>(length);
+    s->chars = x->chars + y->chars;
+    return s;
+  }
   StrObject* s = new_blank_str(heap, static_cast<std::uint32_t>(length), false);
   if (!s) return nullptr;
   copy_text(s->data(), x->data(), x->length);

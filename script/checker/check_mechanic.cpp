@@ -93,8 +93,13 @@ bool Checker::key_has_prefix(const Node* key) const {
       return found != string_constants_.end() && text_has_prefix(found->second);
     }
     case NodeKind::binary: {
-      const auto& node = *static_cast<const BinaryNode*>(key);
-      return node.op == BinaryOp::add && key_has_prefix(node.left);
+      // The leftmost operand of a chain of + starts the text.
+      const Node* left = key;
+      while (left && left->kind == NodeKind::binary) {
+        if (static_cast<const BinaryNode*>(left)->op != BinaryOp::add) return false;
+        left = static_cast<const BinaryNode*>(left)->left;
+      }
+      return left && key_has_prefix(left);
     }
     default:
       return false;
@@ -127,6 +132,10 @@ void Checker::mechanic_function_locals(const NodeList& body, const ArenaArray<Pa
 
 void Checker::mechanic_visit(const Node* node, int depth) {
   if (!node) return;
+  if (is_chain_link(node)) {
+    walk_chain(node, [this, depth](const Node* other) { mechanic_visit(other, depth); });
+    return;
+  }
   switch (node->kind) {
     case NodeKind::name: {
       const std::uint32_t name = name_of(node);

@@ -44,12 +44,15 @@ void Checker::bind_statement(const Node* statement, Scope& scope) {
     case NodeKind::augmented_assignment:
       add_target_names(static_cast<const AugmentedAssignmentNode*>(statement)->target, scope);
       return;
-    case NodeKind::if_statement: {
-      const auto& node = *static_cast<const IfNode*>(statement);
-      collect_bindings(node.body, scope);
-      collect_bindings(node.orelse, scope);
+    case NodeKind::if_statement:
+      // An elif chain is walked as a loop.
+      for (const IfNode* node = static_cast<const IfNode*>(statement); node;) {
+        collect_bindings(node->body, scope);
+        const IfNode* elif = elif_of(*node);
+        if (!elif) collect_bindings(node->orelse, scope);
+        node = elif;
+      }
       return;
-    }
     case NodeKind::while_statement: {
       const auto& node = *static_cast<const WhileNode*>(statement);
       collect_bindings(node.body, scope);
@@ -148,12 +151,14 @@ const Node* Checker::binding_site(const NodeList& body, unsigned name) const {
         found = name_in_target(static_cast<const AugmentedAssignmentNode*>(statement)->target,
                                name);
         break;
-      case NodeKind::if_statement: {
-        const auto& node = *static_cast<const IfNode*>(statement);
-        found = binding_site(node.body, name);
-        if (!found) found = binding_site(node.orelse, name);
+      case NodeKind::if_statement:
+        for (const IfNode* node = static_cast<const IfNode*>(statement); node && !found;) {
+          found = binding_site(node->body, name);
+          const IfNode* elif = elif_of(*node);
+          if (!found && !elif) found = binding_site(node->orelse, name);
+          node = elif;
+        }
         break;
-      }
       case NodeKind::while_statement: {
         const auto& node = *static_cast<const WhileNode*>(statement);
         found = binding_site(node.body, name);

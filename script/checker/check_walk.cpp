@@ -105,13 +105,16 @@ void Checker::check_statement(const Node* statement, Scope& scope) {
       else check_target(node.target, scope);
       return;
     }
-    case NodeKind::if_statement: {
-      const auto& node = *static_cast<const IfNode*>(statement);
-      check_expr(node.test, scope);
-      check_block(node.body, scope);
-      check_block(node.orelse, scope);
+    case NodeKind::if_statement:
+      // An elif chain is walked as a loop.
+      for (const IfNode* node = static_cast<const IfNode*>(statement); node;) {
+        check_expr(node->test, scope);
+        check_block(node->body, scope);
+        const IfNode* elif = elif_of(*node);
+        if (!elif) check_block(node->orelse, scope);
+        node = elif;
+      }
       return;
-    }
     case NodeKind::while_statement: {
       const auto& node = *static_cast<const WhileNode*>(statement);
       check_expr(node.test, scope);
@@ -306,10 +309,12 @@ void Checker::check_expr(const Node* expr, Scope& scope) {
       for (const KeywordArg& keyword : node.keywords) check_expr(keyword.value, scope);
       return;
     }
-    case NodeKind::subscript:
     case NodeKind::binary:
-    case NodeKind::slice:
     case NodeKind::conditional:
+      walk_chain(expr, [this, &scope](const Node* node) { check_expr(node, scope); });
+      return;
+    case NodeKind::subscript:
+    case NodeKind::slice:
     case NodeKind::unary:
     case NodeKind::starred:
     case NodeKind::tuple:

@@ -87,7 +87,8 @@ void add_locals(const Node* node, Scope& scope) {
     default:
       break;
   }
-  for_each_child(node, [&scope](const Node* child) { add_locals(child, scope); });
+  if (is_chain_link(node)) walk_chain(node, [&scope](const Node* other) { add_locals(other, scope); });
+  else for_each_child(node, [&scope](const Node* child) { add_locals(child, scope); });
 }
 
 std::string type_word(const Node* value, const SymbolTable& symbols) {
@@ -160,7 +161,8 @@ class InterfaceWalk {
 
  private:
   void visit_children(const Node* node) {
-    for_each_child(node, [this](const Node* child) { visit(child); });
+    if (is_chain_link(node)) walk_chain(node, [this](const Node* other) { visit(other); });
+    else for_each_child(node, [this](const Node* child) { visit(child); });
   }
   void visit_function(const FunctionNode& function);
   void visit_lambda(const LambdaNode& lambda);

@@ -90,7 +90,10 @@ void Compiler::compile_call(const CallNode& node) {
   const auto positional = static_cast<std::uint8_t>(node.args.count);
   if (node.keywords.count == 0) {
     std::uint16_t method = 0;
-    if (take_back_load_attr(start, method)) {
+    // Only a callee that is itself an attribute ends in the one load_attr
+    // every path runs; a branch or an `or` may end in one on a single path.
+    if (node.callee && node.callee->kind == NodeKind::attribute &&
+        take_back_load_attr(start, method)) {
       compile_items(node.args);
       emit_u16_u8(Opcode::call_method, method, positional);
       return;

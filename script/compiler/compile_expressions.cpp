@@ -86,10 +86,18 @@ void Compiler::compile_expression(const Node* node) {
       return;
     }
     case NodeKind::binary: {
-      const auto* binary = static_cast<const BinaryNode*>(node);
-      compile_expression(binary->left);
-      compile_expression(binary->right);
-      emit(binary_opcode(binary->op));
+      // A chain (a + b - c is (a + b) - c) is compiled along its left
+      // operands as a loop.
+      std::vector<const BinaryNode*> chain = {static_cast<const BinaryNode*>(node)};
+      while (chain.back()->left && chain.back()->left->kind == NodeKind::binary) {
+        chain.push_back(static_cast<const BinaryNode*>(chain.back()->left));
+        note_position(chain.back());
+      }
+      compile_expression(chain.back()->left);
+      for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        compile_expression((*link)->right);
+        emit(binary_opcode((*link)->op));
+      }
       return;
     }
     case NodeKind::compare:
@@ -298,16 +306,29 @@ void Compiler::compile_boolop(const BoolOpNode& node) {
   current->depth = depth + 1;
 }
 
-void Compiler::compile_conditional(const ConditionalNode& node) {
+// A chain (a if b else c if d else e) is compiled along its else values as
+// a loop; every branch but the last jumps to the chain's end.
+void Compiler::compile_conditional(const ConditionalNode& first) {
   const std::int32_t depth = current->depth;
-  compile_expression(node.condition);
-  const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
-  compile_expression(node.if_true);
-  const std::uint32_t to_end = emit_jump(Opcode::jump);
-  patch_jump(to_else, code_size(), node.span);
-  current->depth = depth;
-  compile_expression(node.if_false);
-  patch_jump(to_end, code_size(), node.span);
+  std::vector<std::pair<std::uint32_t, const ConditionalNode*>> to_end;
+  const ConditionalNode* node = &first;
+  for (;;) {
+    compile_expression(node->condition);
+    const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
+    compile_expression(node->if_true);
+    to_end.emplace_back(emit_jump(Opcode::jump), node);
+    patch_jump(to_else, code_size(), node->span);
+    current->depth = depth;
+    const Node* if_false = node->if_false;
+    if (!if_false || if_false->kind != NodeKind::conditional) {
+      compile_expression(if_false);
+      break;
+    }
+    note_position(if_false);
+    node = static_cast<const ConditionalNode*>(if_false);
+  }
+  for (auto it = to_end.rbegin(); it != to_end.rend(); ++it)
+    patch_jump(it->first, code_size(), it->second->span);
   current->depth = depth + 1;
 }
 

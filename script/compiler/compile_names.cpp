@@ -28,8 +28,10 @@ Compiler::NameRef Compiler::resolve_name(std::uint32_t symbol) {
   }
   const std::string_view text = symbols.text(symbol);
   if (state.declared_globals.count(symbol)) {
+    // The variable the module's top level names: a builtin's or an engine
+    // type's spelling is the bare global there, as below.
     ref.kind = NameRef::global;
-    ref.index = global_index(state.module_name, text);
+    ref.index = bare_names.count(symbol) ? name_index(text) : global_index(state.module_name, text);
     return ref;
   }
   if (const std::uint8_t* slot = lookup(state.locals, symbol)) {
@@ -140,7 +142,15 @@ void Compiler::store_name(std::uint32_t symbol, const SourceSpan& span) {
 bool Compiler::is_module_name(const Node* node) const {
   if (!node || node->kind != NodeKind::name) return false;
   const std::uint32_t symbol = static_cast<const NameNode*>(node)->name;
+  // A local, a comprehension's variable or a captured local hides the module.
+  if (current->scoped_locals.count(symbol)) return false;
   if (current->locals.count(symbol)) return false;
+  if (!current->module_level && !current->declared_globals.count(symbol)) {
+    for (const FunctionState* outer = current->parent; outer; outer = outer->parent) {
+      if (outer->locals.count(symbol) || outer->scoped_locals.count(symbol)) return false;
+      if (outer->module_level) break;
+    }
+  }
   if (module_top_level.count(symbol)) return engine_modules.count(symbol) != 0;
   return module_names.count(symbol) || engine_modules.count(symbol) || aliases.count(symbol);
 }
@@ -226,12 +236,15 @@ void Compiler::declare_locals(const NodeList& statements, FunctionState& state,
         declare_target(static_cast<const AugmentedAssignmentNode*>(statement)->target, state,
                        statement->span);
         break;
-      case NodeKind::if_statement: {
-        const auto* node = static_cast<const IfNode*>(statement);
-        declare_locals(node->body, state, span);
-        declare_locals(node->orelse, state, span);
+      case NodeKind::if_statement:
+        // An elif chain is walked as a loop.
+        for (const IfNode* node = static_cast<const IfNode*>(statement); node;) {
+          declare_locals(node->body, state, span);
+          const IfNode* elif = elif_of(*node);
+          if (!elif) declare_locals(node->orelse, state, span);
+          node = elif;
+        }
         break;
-      }
       case NodeKind::while_statement: {
         const auto* node = static_cast<const WhileNode*>(statement);
         declare_locals(node->body, state, span);

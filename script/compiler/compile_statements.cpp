@@ -115,20 +115,29 @@ void Compiler::compile_statement(const Node* node) {
   }
 }
 
-void Compiler::compile_if(const IfNode& node) {
-  compile_expression(node.test);
-  const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
-  const std::int32_t depth = current->depth;
-  compile_block(node.body);
-  if (node.orelse.empty()) {
-    patch_jump(to_else, code_size(), node.span);
-    return;
+// An elif chain is compiled as a loop; every branch but the last jumps to
+// the chain's end.
+void Compiler::compile_if(const IfNode& first) {
+  std::vector<std::pair<std::uint32_t, const IfNode*>> to_end;
+  for (const IfNode* node = &first; node;) {
+    compile_expression(node->test);
+    const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
+    const std::int32_t depth = current->depth;
+    compile_block(node->body);
+    if (node->orelse.empty()) {
+      patch_jump(to_else, code_size(), node->span);
+      break;
+    }
+    to_end.emplace_back(emit_jump(Opcode::jump), node);
+    patch_jump(to_else, code_size(), node->span);
+    current->depth = depth;
+    const IfNode* elif = elif_of(*node);
+    if (elif) note_position(elif);
+    else compile_block(node->orelse);
+    node = elif;
   }
-  const std::uint32_t to_end = emit_jump(Opcode::jump);
-  patch_jump(to_else, code_size(), node.span);
-  current->depth = depth;
-  compile_block(node.orelse);
-  patch_jump(to_end, code_size(), node.span);
+  for (auto it = to_end.rbegin(); it != to_end.rend(); ++it)
+    patch_jump(it->first, code_size(), it->second->span);
 }
 
 // The body of a while or for loop: continues jump back to the start, and the

@@ -60,25 +60,50 @@ Expr Parser::expression() {
   return conditional_rest(start, if_true);
 }
 
+// The value after else nests to the right: a if b else c if d else e. Such
+// a chain is read as a loop and built from its end, and later walks go
+// along it as a loop, so its length does not count against the bound.
 KELTO_OUT_OF_LINE Expr Parser::conditional_rest(std::uint64_t start, Expr if_true) {
-  const Token& if_token = current();
-  advance();
-  Expr condition = boolean_chain(true);
+  struct Link {
+    std::uint64_t start;
+    const Token* if_token;
+    Expr if_true;
+    Expr condition;
+  };
+  std::vector<Link> links;
   Expr if_false;
-  if (expect(TokenKind::kw_else, diagnostic_code::unexpected_token)) {
-    // The value after else nests to the right: a if b else c if d else e.
-    Nesting nesting(*this);
-    if (nesting.enter(current())) if_false = expression();
+  for (std::uint64_t link_start = start;;) {
+    const Token& if_token = current();
+    advance();
+    Expr condition = boolean_chain(true);
+    links.push_back({link_start, &if_token, if_true, condition});
+    if (!expect(TokenKind::kw_else, diagnostic_code::unexpected_token)) break;
+    if (at(TokenKind::kw_lambda)) {
+      if_false = lambda_expression();
+      break;
+    }
+    link_start = index_;
+    Expr next = boolean_chain(true);
+    if (!at(TokenKind::kw_if) || too_deep_) {
+      if_false = next;
+      break;
+    }
+    if_true = next;
   }
-  const std::uint32_t height =
-      1 + taller(if_true.height, taller(condition.height, if_false.height));
-  if (!fits(height, if_token)) return {};
-  auto* n = node<ConditionalNode>(NodeKind::conditional, tokens_[start].span);
-  if (!n) return {};
-  n->condition = condition.node;
-  n->if_true = if_true.node;
-  n->if_false = if_false.node;
-  return {n, height};
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    const std::uint32_t sides = 1 + taller(link->if_true.height, link->condition.height);
+    const bool chained = if_false.node && if_false.node->kind == NodeKind::conditional;
+    const std::uint32_t height = chained ? taller(sides, if_false.height)
+                                         : taller(sides, 1 + if_false.height);
+    if (!fits(height, *link->if_token)) return {};
+    auto* n = node<ConditionalNode>(NodeKind::conditional, tokens_[link->start].span);
+    if (!n) return {};
+    n->condition = link->condition.node;
+    n->if_true = link->if_true.node;
+    n->if_false = if_false.node;
+    if_false = {n, height};
+  }
+  return if_false;
 }
 
 Expr Parser::lambda_expression() {
@@ -222,18 +247,21 @@ Expr Parser::binary_expression(unsigned min_level) {
   return binary_rest(start, left, min_level);
 }
 
-// The chain grows the tree with every operator, so each one counts against
-// the nesting bound.
+// Later walks go down a chain's left operands (a + b - c is (a + b) - c) as
+// a loop, so only the right operands nest: a chain of any length stays
+// within the bound.
 KELTO_OUT_OF_LINE Expr Parser::binary_rest(std::uint64_t start, Expr left,
                                            unsigned min_level) {
   while (!too_deep_) {
     const BinaryOperatorToken* match = find_binary_operator(kind());
     if (!match || match->level < min_level) break;
     const Token& op_token = current();
-    if (!fits(left.height + 1, op_token)) return left;
+    const bool chained = left.node && left.node->kind == NodeKind::binary;
+    if (!fits(chained ? taller(left.height, 2) : left.height + 1, op_token)) return left;
     advance();
     Expr right = binary_expression(match->level + 1);
-    const std::uint32_t height = 1 + taller(left.height, right.height);
+    const std::uint32_t height =
+        chained ? taller(left.height, 1 + right.height) : 1 + taller(left.height, right.height);
     if (!fits(height, op_token)) return left;
     auto* n = node<BinaryNode>(NodeKind::binary, tokens_[start].span);
     if (!n) return {};

@@ -165,30 +165,35 @@ Node* Parser::compound_statement() {
   }
 }
 
-// Also reads an elif, which stands in its if's orelse as the single item.
+// Also reads the elifs, each of which stands in its if's orelse as the
+// single item. A chain of them is read as a loop and built from its end;
+// later walks go along it as a loop, so it may be of any length.
 Node* Parser::if_statement() {
-  const SourceSpan start = current().span;
-  advance();
-  Expr test = expression();
-  NodeList body = block();
+  struct Link {
+    SourceSpan start;
+    Node* test;
+    NodeList body;
+  };
+  std::vector<Link> links;
   NodeList orelse;
-  if (at(TokenKind::kw_elif)) {
-    Nesting nesting(*this);
-    if (nesting.enter(current())) {
-      Node* elif = if_statement();
-      orelse = copy_list(arena_, &elif, elif ? 1 : 0);
-    } else {
-      skip_line();
-      if (accept(TokenKind::indent)) skip_block();
+  do {
+    const SourceSpan start = current().span;
+    advance();
+    Expr test = expression();
+    NodeList body = block();
+    links.push_back({start, test.node, body});
+  } while (at(TokenKind::kw_elif));
+  if (accept(TokenKind::kw_else)) orelse = block();
+  Node* n = nullptr;
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    auto* made = node<IfNode>(NodeKind::if_statement, link->start);
+    if (made) {
+      made->test = link->test;
+      made->body = link->body;
+      made->orelse = orelse;
     }
-  } else if (accept(TokenKind::kw_else)) {
-    orelse = block();
-  }
-  auto* n = node<IfNode>(NodeKind::if_statement, start);
-  if (n) {
-    n->test = test.node;
-    n->body = body;
-    n->orelse = orelse;
+    n = made;
+    orelse = copy_list(arena_, &n, n ? 1 : 0);
   }
   return n;
 }

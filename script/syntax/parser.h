@@ -24,9 +24,11 @@ struct ParseResult {
   std::vector<Diagnostic> diagnostics;
 };
 
-// How deeply brackets, operators, calls and blocks may nest. Every later
-// recursive walk over a tree relies on this bound to keep within a thread's
-// stack; input past it gets diagnostic 42 and is skipped to the line's end.
+// How deeply brackets, unary operators, calls, lambdas and blocks may nest.
+// Every later recursive walk over a tree relies on this bound to keep within
+// a thread's stack; chains (a + b + ..., elifs, a if b else c if ...) do not
+// count, as the walks go along them as loops (is_chain_link). Input past it
+// gets diagnostic 42 and is skipped to the line's end.
 inline constexpr std::uint32_t kMaxNesting = 200;
 
 // Tokenizes and parses one module. The tree and every text it names live as

@@ -1,6 +1,9 @@
 // Node kind names and the child walk over the syntax tree.
 #include "script/syntax/syntax_tree.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "script/syntax/node_kind_names.h"
 
 namespace kelto_script {
@@ -196,6 +199,37 @@ void for_each_child(const Node* node, const ChildCallback& callback) {
     case NodeKind::module:
       break;
   }
+}
+
+void walk_tree(const Node* root, const std::function<bool(const Node*)>& visit) {
+  std::vector<const Node*> stack = {root};
+  while (!stack.empty()) {
+    const Node* node = stack.back();
+    stack.pop_back();
+    if (!node || !visit(node)) continue;
+    const std::size_t first = stack.size();
+    for_each_child(node, [&stack](const Node* child) { stack.push_back(child); });
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+}
+
+const IfNode* elif_of(const IfNode& node) {
+  if (node.orelse.count != 1 || !node.orelse[0] || node.orelse[0]->kind != NodeKind::if_statement)
+    return nullptr;
+  return static_cast<const IfNode*>(node.orelse[0]);
+}
+
+bool is_chain_link(const Node* node) {
+  return node && (node->kind == NodeKind::binary || node->kind == NodeKind::conditional ||
+                  node->kind == NodeKind::if_statement);
+}
+
+void walk_chain(const Node* link, const std::function<void(const Node*)>& visit) {
+  walk_tree(link, [&visit](const Node* node) {
+    if (is_chain_link(node)) return true;
+    visit(node);
+    return false;
+  });
 }
 
 }  // namespace kelto_script

@@ -388,6 +388,24 @@ void for_each_child(const Node* node, const ChildCallback& callback);
 void visit_child(const Node* child, const ChildCallback& callback);
 void visit_children(const NodeList& list, const ChildCallback& callback);
 
+// Calls `visit` on `root` and every node below it, in the order nested
+// for_each_child calls give, on an explicit stack: chains that the nesting
+// bound does not count (a + b + ..., elif chains) cost no C++ stack. `visit`
+// answers whether to go into the node's children; a visitor that handles a
+// node's parts itself (a new scope, say) answers false.
+void walk_tree(const Node* root, const std::function<bool(const Node*)>& visit);
+
+// The if of an elif: the single if statement of an if's orelse; else null.
+const IfNode* elif_of(const IfNode& node);
+
+// Binary operators, conditional expressions and if statements: the nodes
+// whose chains (a + b + ..., a if b else c if ..., elif) the nesting bound
+// does not count, so every walk goes along them without recursing.
+bool is_chain_link(const Node* node);
+// Walks a chain link and the links below it on an explicit stack, calling
+// `visit` on every other node found under them, in child order.
+void walk_chain(const Node* link, const std::function<void(const Node*)>& visit);
+
 // The parser obtains nodes with this: an arena record of type T (8-aligned)
 // with its header set; null when the arena cannot supply it.
 template <typename T>

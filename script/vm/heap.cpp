@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "script/syntax/utf8_chars.h"
 
 namespace kelto_script {
 
@@ -121,6 +125,7 @@ void Heap::free_object(HeapObject* object) {
       break;
   }
   live_.erase(object);
+  if (object->kind == ObjectKind::str) kept_char_indexes_.erase(static_cast<StrObject*>(object));
   free_storage(object);
 }
 
@@ -136,6 +141,55 @@ void Heap::reset_frame() {
   // frame serve the next.
   arena_.reset(kSpareFrameBytes);
   frame_bytes_ = 0;
+  text_end_ = nullptr;
+  text_room_ = 0;
+  frame_char_indexes_.clear();
+}
+
+char* Heap::join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
+                           std::uint32_t y_length) {
+  // The bytes of a str never change, so any number of strs may share the
+  // front of a buffer; only the one that ends at its end grows it.
+  if (text_end_ && x + x_length == text_end_ && std::uint64_t{y_length} + 1 <= text_room_) {
+    std::memcpy(text_end_, y, y_length);
+    text_end_ += y_length;
+    text_room_ -= y_length;
+    *text_end_ = '\0';
+    return const_cast<char*>(x);
+  }
+  const std::uint64_t length = std::uint64_t{x_length} + y_length;
+  // Room to grow when the budget allows it, else just the text.
+  std::uint64_t capacity = 2 * length + 1;
+  auto* text = static_cast<char*>(allocate(capacity, false));
+  if (!text) {
+    capacity = length + 1;
+    text = static_cast<char*>(allocate(capacity, false));
+  }
+  if (!text) return nullptr;
+  std::memcpy(text, x, x_length);
+  std::memcpy(text + x_length, y, y_length);
+  text[length] = '\0';
+  text_end_ = text + length;
+  text_room_ = capacity - length;
+  return text;
+}
+
+std::uint32_t Heap::char_offset(const StrObject* s, std::uint32_t index) {
+  const std::string_view text(s->data(), s->length);
+  auto& indexes = s->persistent() || s->is_static() ? kept_char_indexes_ : frame_char_indexes_;
+  auto [entry, made] = indexes.try_emplace(s);
+  std::vector<std::uint32_t>& offsets = entry->second;
+  if (made) {
+    offsets.reserve(s->chars / kCharIndexStride + 1);
+    std::uint32_t n = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos), ++n)
+      if (n % kCharIndexStride == 0) offsets.push_back(static_cast<std::uint32_t>(pos));
+    if (n % kCharIndexStride == 0) offsets.push_back(s->length);
+  }
+  std::size_t pos = offsets[index / kCharIndexStride];
+  for (std::uint32_t i = index % kCharIndexStride; i > 0 && pos < text.size(); --i)
+    pos += utf8_char_length(text, pos);
+  return static_cast<std::uint32_t>(pos);
 }
 
 }  // namespace kelto_script

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "script/vm/value.h"
 
 namespace kelto_script {
+
+// Joins shorter than this are copied whole into their own object.
+inline constexpr std::uint64_t kBufferedJoinBytes = 64;
+inline constexpr std::uint32_t kCharIndexStride = 32;
 
 class Heap {
  public:
@@ -60,6 +65,18 @@ class Heap {
   // The end of an engine frame: every frame object is gone.
   void reset_frame();
   bool in_frame(const void* pointer) const { return arena_.owner(pointer); }
+
+  // The bytes of a joined str, x then y, with a zero byte after them. When
+  // x ends where the last join wrote, y goes right after it in that buffer;
+  // otherwise both go to a new buffer with as much room again for later
+  // joins. Null when memory runs out.
+  char* join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
+                       std::uint32_t y_length);
+
+  // The byte offset of code point `index` (at most the str's count) of a
+  // str whose bytes are not all ASCII, through an index of every
+  // kCharIndexStride-th offset made on first use and kept while the str is.
+  std::uint32_t char_offset(const StrObject* s, std::uint32_t index);
   std::uint64_t frame_bytes() const { return frame_bytes_; }
   // Bytes of the kept objects, counting those released but not yet freed:
   // they go at the end of the frame.
@@ -77,11 +94,6 @@ class Heap {
   const BlockArena& frame_arena() const { return arena_; }
   std::size_t queued() const { return release_queue_.size(); }
 
-  // (frame object, persistent copy) pairs of the running persist call, and
-  // how deep that call has gone into the value.
-  std::vector<std::pair<const HeapObject*, HeapObject*>> persist_memo;
-  int persist_depth = 0;
-
  private:
   void* allocate_persistent(std::uint64_t size);
   void free_storage(HeapObject* object);
@@ -90,6 +102,11 @@ class Heap {
   std::vector<HeapObject*> release_queue_;
   std::vector<HeapObject*> statics_;
   std::unordered_set<HeapObject*> live_;
+  char* text_end_ = nullptr;       // where the last join into the text buffer ended
+  std::uint64_t text_room_ = 0;    // bytes free after it
+  // Code-point indexes of frame strs (gone with the frame) and of kept ones.
+  std::unordered_map<const StrObject*, std::vector<std::uint32_t>> frame_char_indexes_;
+  std::unordered_map<const StrObject*, std::vector<std::uint32_t>> kept_char_indexes_;
   std::uint64_t frame_bytes_ = 0;
   std::uint64_t kept_bytes_ = 0;
   std::uint64_t kept_refusals_ = 0;

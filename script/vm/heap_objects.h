@@ -48,15 +48,19 @@ struct alignas(8) HeapObject {
 };
 static_assert(sizeof(HeapObject) == 8);
 
-// UTF-8 bytes followed by one zero byte.
+// UTF-8 bytes, which follow the object, or for a frame str made by joining
+// lie in a text buffer that later joins extend (Heap::join_in_buffer): the
+// bytes of a str never change, but only the newest str of a buffer is
+// followed by a zero byte.
 struct StrObject : HeapObject {
   std::uint32_t length = 0;  // bytes
   std::uint32_t chars = 0;   // code points
   // FNV-1a 64 of the bytes, made when first asked (most strs are never
   // hashed); 0 until then. Read it through str_hash.
   mutable std::uint64_t hash = 0;
-  char* data() { return reinterpret_cast<char*>(this + 1); }
-  const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  char* bytes = nullptr;
+  char* data() { return bytes; }
+  const char* data() const { return bytes; }
 };
 
 inline std::uint64_t str_hash(const StrObject* s) {

@@ -1,51 +1,202 @@
 // Deep copies of frame values to the counted system heap, made whenever a
-// value is stored into a place that outlives the frame.
+// value is stored into a place that outlives the frame. The copy walks the
+// value on an explicit stack, so any depth memory allows is kept whole.
 #include <cstring>
+#include <unordered_map>
 
 #include "script/vm/vm.h"
 
 namespace kelto_script {
 
+namespace {
+
+// A container whose persistent copy is being filled: the next part of the
+// source to copy, and for a dict the copied value waiting for its key.
+struct CopyFrame {
+  const HeapObject* source;
+  HeapObject* copy;
+  std::uint32_t next = 0;
+  bool value_copied = false;
+  Value value;
+};
+
+bool is_walked(ObjectKind kind) {
+  return kind == ObjectKind::list || kind == ObjectKind::dict || kind == ObjectKind::tuple ||
+         kind == ObjectKind::function || kind == ObjectKind::slice;
+}
+
+// The next part of the source to copy; false when the copy is complete.
+bool next_part(CopyFrame& f, Value* part) {
+  switch (f.source->kind) {
+    case ObjectKind::list: {
+      const auto* list = static_cast<const ListObject*>(f.source);
+      if (f.next == list->count) return false;
+      *part = list->items[f.next];
+      return true;
+    }
+    case ObjectKind::tuple: {
+      const auto* t = static_cast<const TupleObject*>(f.source);
+      if (f.next == t->count) return false;
+      *part = t->items()[f.next];
+      return true;
+    }
+    case ObjectKind::dict: {
+      // The value, then the key, of each live entry in order.
+      const auto* d = static_cast<const DictObject*>(f.source);
+      while (f.next < d->used && d->entries[f.next].state != 1) ++f.next;
+      if (f.next == d->used) return false;
+      *part = f.value_copied ? d->entries[f.next].key : d->entries[f.next].value;
+      return true;
+    }
+    case ObjectKind::function: {
+      const auto* fn = static_cast<const FunctionObject*>(f.source);
+      if (f.next == std::uint32_t{fn->default_count} + fn->capture_count) return false;
+      *part = fn->defaults()[f.next];
+      return true;
+    }
+    default: {
+      // A slice: step, stop, then start.
+      const auto* s = static_cast<const SliceObject*>(f.source);
+      if (f.next == 3) return false;
+      *part = f.next == 0 ? s->step : f.next == 1 ? s->stop : s->start;
+      return true;
+    }
+  }
+}
+
+// Puts the copy of the frame's current part in its place.
+void place_part(VM& vm, CopyFrame& f, const Value& copied) {
+  switch (f.source->kind) {
+    case ObjectKind::list: {
+      auto* list = static_cast<ListObject*>(f.copy);
+      if (!vm.list_append(list, copied)) vm.release(copied);
+      break;
+    }
+    case ObjectKind::tuple: static_cast<TupleObject*>(f.copy)->items()[f.next] = copied; break;
+    case ObjectKind::dict:
+      if (!f.value_copied) {
+        f.value = copied;
+        f.value_copied = true;
+        return;
+      }
+      if (!vm.dict_set(static_cast<DictObject*>(f.copy), copied, f.value)) {
+        vm.release(copied);
+        vm.release(f.value);
+      }
+      f.value_copied = false;
+      f.value = Value{};
+      break;
+    case ObjectKind::function: static_cast<FunctionObject*>(f.copy)->defaults()[f.next] = copied; break;
+    default: {
+      auto* s = static_cast<SliceObject*>(f.copy);
+      (f.next == 0 ? s->step : f.next == 1 ? s->stop : s->start) = copied;
+      break;
+    }
+  }
+  ++f.next;
+}
+
+}  // namespace
+
 Value VM::persist(const Value& v) {
-  const bool outermost = heap_.persist_depth == 0;
-  if (outermost) heap_.persist_memo.clear();
-  const Value kept = persist_within(v);
-  if (outermost) heap_.persist_memo.clear();
-  return kept;
+  keep_refusal_ = WalkEnd::done;
+  Value kept;
+  const WalkEnd end = persist_walk(v, &kept);
+  if (end == WalkEnd::done) return kept;
+  keep_refusal_ = end;
+  return Value{};
 }
 
 bool VM::persist_whole(const Value& v, Value* kept) {
   const std::uint64_t refusals = heap_.kept_refusals();
   *kept = persist(v);
-  if (heap_.kept_refusals() == refusals) return true;
+  if (kept_whole() && heap_.kept_refusals() == refusals) return true;
+  // The refusal stays noted, so the store's failure says why.
   release(*kept);
   *kept = Value{};
   return false;
 }
 
-Value VM::persist_within(const Value& v) {
-  HeapObject* o = v.object();
-  if (!o || o->is_static()) return v;
-  if (o->persistent()) {
-    ++o->refcount;
-    return v;
+bool VM::keep_refused(Failure* failure) {
+  const WalkEnd end = keep_refusal_;
+  keep_refusal_ = WalkEnd::done;
+  switch (end) {
+    case WalkEnd::done: return false;
+    case WalkEnd::contains_itself:
+      fail(failure, kFailValue, "the value contains itself and cannot be kept");
+      return true;
+    case WalkEnd::budget_spent: fail_budget(failure); return true;
   }
-  if (!heap_.in_frame(o)) return v;
-  for (const auto& [frame, copy] : heap_.persist_memo) {
-    if (frame == o) {
-      ++copy->refcount;
-      return Value::from_object(copy);
-    }
-  }
-  // A value nested past the bound is not copied: its place holds None.
-  if (heap_.persist_depth >= kMaxValueNesting) return Value{};
-  ++heap_.persist_depth;
-  HeapObject* copy = copy_persistent(o);
-  --heap_.persist_depth;
-  if (o->kind == ObjectKind::builtin) return v;
-  return copy ? Value::from_object(copy) : Value{};
+  return false;
 }
 
+WalkEnd VM::persist_walk(const Value& v, Value* out) {
+  std::vector<CopyFrame> stack;
+  OpenKeys<const HeapObject*> open;
+  // Functions are remembered before their captures, so a function that
+  // captures itself captures its copy.
+  std::unordered_map<const HeapObject*, HeapObject*> functions;
+  const WalkBudget budget = walk_budget();
+  WalkEnd end = WalkEnd::done;
+  Value part = v;
+  for (;;) {
+    // The copy of `part`, or a new open copy for the walk to fill.
+    Value copied = part;
+    bool opened = false;
+    HeapObject* o = part.object();
+    if (o && o->persistent() && !o->is_static()) {
+      ++o->refcount;
+    } else if (o && !o->is_static() && heap_.in_frame(o) && o->kind != ObjectKind::builtin) {
+      if (auto it = functions.find(o); it != functions.end()) {
+        ++it->second->refcount;
+        copied = Value::from_object(it->second);
+      } else if (!is_walked(o->kind)) {
+        HeapObject* copy = copy_persistent(o);
+        copied = copy ? Value::from_object(copy) : Value{};
+      } else if (open.contains(o)) {
+        end = WalkEnd::contains_itself;
+        break;
+      } else if (!budget.spend(1)) {
+        end = WalkEnd::budget_spent;
+        break;
+      } else if (HeapObject* copy = copy_persistent(o)) {
+        if (o->kind == ObjectKind::function) functions.emplace(o, copy);
+        stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
+        open.push(o);
+        opened = true;
+      } else {
+        copied = Value{};
+      }
+    }
+    if (!opened) {
+      if (stack.empty()) {
+        *out = copied;
+        return WalkEnd::done;
+      }
+      place_part(*this, stack.back(), copied);
+    }
+    // Finished copies go into the copies that hold them.
+    while (!next_part(stack.back(), &part)) {
+      copied = Value::from_object(stack.back().copy);
+      stack.pop_back();
+      open.pop();
+      if (stack.empty()) {
+        *out = copied;
+        return WalkEnd::done;
+      }
+      place_part(*this, stack.back(), copied);
+    }
+  }
+  // The copies begun so far are given up; those already placed go with them.
+  for (const CopyFrame& f : stack) {
+    release(Value::from_object(f.copy));
+    if (f.value_copied) release(f.value);
+  }
+  return end;
+}
+
+// A persistent object with the source's own fields; lists, dicts, tuples,
+// functions and slices come empty (their parts are the walk's to copy).
 HeapObject* VM::copy_persistent(const HeapObject* o) {
   switch (o->kind) {
     case ObjectKind::str: {
@@ -62,51 +213,16 @@ HeapObject* VM::copy_persistent(const HeapObject* o) {
       if (c && e->length > 0) std::memcpy(c->data(), e->data(), e->length);
       return c;
     }
-    case ObjectKind::list: {
-      const auto* list = static_cast<const ListObject*>(o);
-      ListObject* c = new_list_object(list->count, true);
-      if (!c) return nullptr;
-      for (std::uint32_t i = 0; i < list->count; ++i) {
-        const Value item = persist_within(list->items[i]);
-        if (!list_append(c, item)) release(item);
-      }
-      return c;
-    }
+    case ObjectKind::list:
+      return new_list_object(static_cast<const ListObject*>(o)->count, true);
     case ObjectKind::dict: {
       const auto* d = static_cast<const DictObject*>(o);
-      DictObject* c = d->is_set() ? new_set_object(d->live + 1, true)
-                                  : new_dict_object(d->live + 1, true);
-      if (!c) return nullptr;
-      for (std::uint32_t i = 0; i < d->used; ++i) {
-        const DictEntry& e = d->entries[i];
-        if (e.state != 1) continue;
-        const Value value = persist_within(e.value);
-        const Value key = persist_within(e.key);
-        if (!dict_set(c, key, value)) {
-          release(key);
-          release(value);
-        }
-      }
-      return c;
+      return d->is_set() ? new_set_object(d->live + 1, true) : new_dict_object(d->live + 1, true);
     }
-    case ObjectKind::tuple: {
-      const auto* t = static_cast<const TupleObject*>(o);
-      TupleObject* c = new_tuple_object(t->count, true);
-      if (!c) return nullptr;
-      for (std::uint32_t i = 0; i < t->count; ++i) c->items()[i] = persist_within(t->items()[i]);
-      return c;
-    }
+    case ObjectKind::tuple: return new_tuple_object(static_cast<const TupleObject*>(o)->count, true);
     case ObjectKind::function: {
       const auto* f = static_cast<const FunctionObject*>(o);
-      FunctionObject* c =
-          new_function_object(f->function, f->capture_count, f->default_count, true);
-      if (!c) return nullptr;
-      // Recorded before the captures, so a function that captures itself
-      // captures its copy.
-      heap_.persist_memo.emplace_back(o, c);
-      const std::uint32_t n = std::uint32_t{f->default_count} + f->capture_count;
-      for (std::uint32_t i = 0; i < n; ++i) c->defaults()[i] = persist_within(f->defaults()[i]);
-      return c;
+      return new_function_object(f->function, f->capture_count, f->default_count, true);
     }
     case ObjectKind::range: {
       const auto* r = static_cast<const RangeObject*>(o);
@@ -133,19 +249,7 @@ HeapObject* VM::copy_persistent(const HeapObject* o) {
       }
       return c;
     }
-    case ObjectKind::slice: {
-      const auto* s = static_cast<const SliceObject*>(o);
-      const Value step = persist_within(s->step);
-      const Value stop = persist_within(s->stop);
-      const Value start = persist_within(s->start);
-      SliceObject* c = new_slice_object(start, stop, step, true);
-      if (!c) {
-        release(start);
-        release(stop);
-        release(step);
-      }
-      return c;
-    }
+    case ObjectKind::slice: return new_slice_object(Value{}, Value{}, Value{}, true);
     case ObjectKind::builtin:
     case ObjectKind::iterator:
     case ObjectKind::method:

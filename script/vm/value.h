@@ -12,11 +12,6 @@ namespace kelto_script {
 
 struct HeapObject;
 
-// How many container levels equality, hashing, persisting and display texts
-// look into; deeper values are refused (or cut short) so that no nesting a
-// script builds can exhaust the C++ stack.
-inline constexpr int kMaxValueNesting = 200;
-
 enum class ValueTag : std::uint8_t {
   nil = 0,
   boolean = 1,
@@ -111,12 +106,11 @@ struct Value {
     return is_ref() ? reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(bits)) : nullptr;
   }
 
-  // Python's == over every kind (recursing into containers) and the hash
-  // that agrees with it: equal values hash alike.
+  // Python's == over every kind (walking into containers at any depth) and
+  // the hash that agrees with it: equal values hash alike. Values that hold
+  // themselves and cannot be told apart count as unequal here; the VM's
+  // operators report them (value_walk.h).
   static bool equals(const Value& a, const Value& b);
-  // As equals; sets `too_deep` and answers false when the values nest past
-  // kMaxValueNesting levels, which callers report as a RecursionError.
-  static bool equals_checked(const Value& a, const Value& b, bool* too_deep);
   static std::uint64_t hash(const Value& v);
 
   // Defined with the number operations: a float as is, an int converted, a

@@ -6,6 +6,7 @@
 #include "script/builtins/builtin_names.h"
 #include "script/builtins/float_text.h"
 #include "script/builtins/methods.h"
+#include "script/vm/value_walk.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
@@ -101,8 +102,7 @@ void VM::append_value_text(std::string& out, const Value& v, bool quoted, std::s
   }
   const std::size_t outer_limit = text_limit_;
   text_limit_ = std::min(limit, outer_limit);
-  std::vector<const HeapObject*> open;
-  describe_into(out, v, quoted, open);
+  describe_into(out, v, quoted);
   text_limit_ = outer_limit;
   if (out.size() > limit) out.resize(limit);
 }
@@ -152,11 +152,100 @@ std::string VM::quoted_repr(const Value& v) {
   return out;
 }
 
-// `open` holds the containers being written, outermost first: one that
-// holds itself is written as [...] (or {...}, (...)) where it recurs, and
-// nesting past the bound is cut short the same way.
-void VM::describe_into(std::string& out, const Value& v, bool quoted,
-                       std::vector<const HeapObject*>& open) {
+namespace {
+
+// A container whose text is being written: the next item (for a dict, the
+// next entry, and whether its key is written and its value is due).
+struct OpenContainer {
+  const HeapObject* object;
+  std::uint32_t next = 0;
+  bool value_due = false;
+  bool wrote_any = false;
+};
+
+std::uint32_t item_count(const HeapObject* o) {
+  switch (o->kind) {
+    case ObjectKind::list: return static_cast<const ListObject*>(o)->count;
+    case ObjectKind::tuple: return static_cast<const TupleObject*>(o)->count;
+    default: return static_cast<const DictObject*>(o)->used;
+  }
+}
+
+const char* closing_text(const HeapObject* o) {
+  switch (o->kind) {
+    case ObjectKind::list: return "]";
+    case ObjectKind::tuple: return static_cast<const TupleObject*>(o)->count == 1 ? ",)" : ")";
+    default: return "}";
+  }
+}
+
+// The next value of the container to write, with the text before it; false
+// when the container is done.
+bool next_item(OpenContainer& c, std::string& out, Value* item) {
+  const HeapObject* o = c.object;
+  if (o->kind == ObjectKind::dict) {
+    const auto* d = static_cast<const DictObject*>(o);
+    if (c.value_due) {
+      out += ": ";
+      *item = d->entries[c.next].value;
+      c.value_due = false;
+      ++c.next;
+      return true;
+    }
+    while (c.next < d->used && d->entries[c.next].state != 1) ++c.next;
+    if (c.next == d->used) return false;
+    if (c.wrote_any) out += ", ";
+    c.wrote_any = true;
+    *item = d->entries[c.next].key;
+    if (d->is_set()) ++c.next;
+    else c.value_due = true;
+    return true;
+  }
+  if (c.next == item_count(o)) return false;
+  if (c.next > 0) out += ", ";
+  *item = o->kind == ObjectKind::list ? static_cast<const ListObject*>(o)->items[c.next]
+                                      : static_cast<const TupleObject*>(o)->items()[c.next];
+  ++c.next;
+  return true;
+}
+
+}  // namespace
+
+// Containers are written from an explicit stack of open ones, so any depth
+// is written in full; one that holds itself is written as [...] (or {...},
+// (...)) where it recurs, as Python writes it.
+void VM::describe_into(std::string& out, const Value& v, bool quoted) {
+  std::vector<OpenContainer> stack;
+  OpenKeys<const HeapObject*> open;
+  Value item = v;
+  bool item_quoted = quoted;
+  for (;;) {
+    const HeapObject* o = item.object();
+    if (!o || !is_container(o)) {
+      describe_leaf(out, item, item_quoted);
+    } else if (open.contains(o)) {
+      out += o->kind == ObjectKind::list ? "[...]" : o->kind == ObjectKind::tuple ? "(...)" : "{...}";
+    } else if (o->is_set() && static_cast<const DictObject*>(o)->live == 0) {
+      out += "set()";
+    } else {
+      out += o->kind == ObjectKind::list ? '[' : o->kind == ObjectKind::tuple ? '(' : '{';
+      stack.push_back({o});
+      open.push(o);
+    }
+    // Close what is done and find the next item to write; a text past its
+    // limit is cut anyway, so the walk stops there.
+    for (;;) {
+      if (stack.empty() || text_full(out)) return;
+      if (next_item(stack.back(), out, &item)) break;
+      out += closing_text(stack.back().object);
+      stack.pop_back();
+      open.pop();
+    }
+    item_quoted = true;
+  }
+}
+
+void VM::describe_leaf(std::string& out, const Value& v, bool quoted) {
   if (text_full(out)) return;
   switch (v.tag) {
     case ValueTag::nil: out += "None"; return;
@@ -192,12 +281,6 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
     out += "None";
     return;
   }
-  if (is_container(o) &&
-      (std::find(open.begin(), open.end(), o) != open.end() ||
-       open.size() >= static_cast<std::size_t>(kMaxValueNesting))) {
-    out += o->kind == ObjectKind::list ? "[...]" : o->kind == ObjectKind::tuple ? "(...)" : "{...}";
-    return;
-  }
   switch (o->kind) {
     case ObjectKind::str: {
       const auto* s = static_cast<const StrObject*>(o);
@@ -208,54 +291,9 @@ void VM::describe_into(std::string& out, const Value& v, bool quoted,
       else out.append(s->data(), length);
       return;
     }
-    case ObjectKind::list: {
-      const auto* list = static_cast<const ListObject*>(o);
-      open.push_back(o);
-      out += '[';
-      for (std::uint32_t i = 0; i < list->count && !text_full(out); ++i) {
-        if (i > 0) out += ", ";
-        describe_into(out, list->items[i], true, open);
-      }
-      out += ']';
-      open.pop_back();
-      return;
-    }
-    case ObjectKind::dict: {
-      const auto* d = static_cast<const DictObject*>(o);
-      if (d->is_set() && d->live == 0) {
-        out += "set()";
-        return;
-      }
-      open.push_back(o);
-      out += '{';
-      bool first = true;
-      for (std::uint32_t i = 0; i < d->used && !text_full(out); ++i) {
-        const DictEntry& e = d->entries[i];
-        if (e.state != 1) continue;
-        if (!first) out += ", ";
-        first = false;
-        describe_into(out, e.key, true, open);
-        if (!d->is_set()) {
-          out += ": ";
-          describe_into(out, e.value, true, open);
-        }
-      }
-      out += '}';
-      open.pop_back();
-      return;
-    }
-    case ObjectKind::tuple: {
-      const auto* t = static_cast<const TupleObject*>(o);
-      open.push_back(o);
-      out += '(';
-      for (std::uint32_t i = 0; i < t->count && !text_full(out); ++i) {
-        if (i > 0) out += ", ";
-        describe_into(out, t->items()[i], true, open);
-      }
-      out += t->count == 1 ? ",)" : ")";
-      open.pop_back();
-      return;
-    }
+    case ObjectKind::list:
+    case ObjectKind::dict:
+    case ObjectKind::tuple: return;  // written by describe_into
     case ObjectKind::function: out += "<function>"; return;
     case ObjectKind::range: out += "<range>"; return;
     case ObjectKind::iterator: out += "<iterator>"; return;

@@ -1,12 +1,16 @@
 // Python's == over values and heap objects, and the hash that agrees with
 // it, so that equal keys (True, 1 and 1.0; Vector2(1, 2) and (1, 2)) find
-// the same dict entry.
+// the same dict entry. Both walk containers on explicit work stacks.
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "script/vm/heap_objects.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/value_keys.h"
+#include "script/vm/value_walk.h"
+#include "script/vm/value_walk_pairs.h"
 #include "support/fnv1a.h"
 
 namespace kelto_script {
@@ -27,15 +31,8 @@ std::uint64_t float_hash(double x) {
   return split_mix(std::bit_cast<std::uint64_t>(x));
 }
 
-std::uint64_t hash_at(const Value& v, int depth);
-
-std::uint64_t tuple_hash(const Value* items, std::uint32_t count, int depth) {
-  std::uint64_t h = kGolden;
-  for (std::uint32_t i = 0; i < count; ++i) h = (h ^ hash_at(items[i], depth + 1)) * kFnvPrime;
-  return h;
-}
-
-std::uint64_t hash_at(const Value& v, int depth) {
+// The hash of every value but a tuple, which the walk below takes apart.
+std::uint64_t leaf_hash(const Value& v) {
   switch (v.tag) {
     case ValueTag::nil: return kNoneHash;
     case ValueTag::boolean: return split_mix(v.as_bool() ? 1 : 0);
@@ -56,109 +53,92 @@ std::uint64_t hash_at(const Value& v, int depth) {
       const auto* b = static_cast<const BytesObject*>(o);
       return klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(b->data()), b->length));
     }
-    case ObjectKind::tuple: {
-      // Past the nesting bound every tuple hashes alike, which keeps equal
-      // values hashing alike.
-      if (depth >= kMaxValueNesting) return kObjectHash;
-      const auto* t = static_cast<const TupleObject*>(o);
-      return tuple_hash(t->items(), t->count, depth);
-    }
     default: return kObjectHash;
   }
 }
 
-bool equals_at(const Value& a, const Value& b, int depth, bool* too_deep);
-
-bool items_equal(const Value* x, const Value* y, std::uint32_t n, int depth, bool* too_deep) {
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (!equals_at(x[i], y[i], depth + 1, too_deep)) return false;
-  return true;
+const TupleObject* as_tuple(const Value& v) {
+  const HeapObject* o = v.object();
+  return o && o->kind == ObjectKind::tuple ? static_cast<const TupleObject*>(o) : nullptr;
 }
 
-bool dicts_equal(const DictObject* a, const DictObject* b, int depth, bool* too_deep);
-
-bool objects_equal(const HeapObject* a, const HeapObject* b, int depth, bool* too_deep) {
-  if (a == b) return true;
-  if (a->kind != b->kind) return false;
-  switch (a->kind) {
-    case ObjectKind::str:
-      return str_equal(static_cast<const StrObject*>(a), static_cast<const StrObject*>(b));
-    case ObjectKind::bytes: {
-      const auto* x = static_cast<const BytesObject*>(a);
-      const auto* y = static_cast<const BytesObject*>(b);
-      return x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0;
-    }
-    case ObjectKind::engine_value: {
-      const auto* x = static_cast<const EngineValueObject*>(a);
-      const auto* y = static_cast<const EngineValueObject*>(b);
-      return x->type == y->type && x->length == y->length &&
-             std::memcmp(x->data(), y->data(), x->length) == 0;
-    }
-    case ObjectKind::list: {
-      const auto* x = static_cast<const ListObject*>(a);
-      const auto* y = static_cast<const ListObject*>(b);
-      return x->count == y->count && items_equal(x->items, y->items, x->count, depth, too_deep);
-    }
-    case ObjectKind::tuple: {
-      const auto* x = static_cast<const TupleObject*>(a);
-      const auto* y = static_cast<const TupleObject*>(b);
-      return x->count == y->count && items_equal(x->items(), y->items(), x->count, depth, too_deep);
-    }
-    case ObjectKind::dict:
-      return dicts_equal(static_cast<const DictObject*>(a), static_cast<const DictObject*>(b),
-                         depth, too_deep);
-    default:
-      return false;
+// Tuples hold no one but themselves through lists, which hash as one
+// constant, so this walk cannot come back to a tuple it is inside.
+WalkEnd hash_walk(const Value& v, std::uint64_t* out, const WalkBudget* budget) {
+  const TupleObject* root = as_tuple(v);
+  if (!root) {
+    *out = leaf_hash(v);
+    return WalkEnd::done;
   }
-}
-
-// Finds the key of one dict in another with the key search of the dicts.
-const DictEntry* find_in(const DictObject* d, const Value& key, std::uint64_t h, int depth,
-                         bool* too_deep) {
-  if (d->slot_count == 0) return nullptr;
-  const std::uint32_t mask = d->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
-  for (std::uint32_t n = 0; n < d->slot_count; ++n, slot = (slot + 1) & mask) {
-    const std::uint32_t s = d->slots[slot];
-    if (s == 0) return nullptr;
-    if (s == kDictTombstone) continue;
-    const DictEntry& e = d->entries[s - 1];
-    if (e.state == 1 && e.hash == h && equals_at(e.key, key, depth + 1, too_deep)) return &e;
+  struct Frame {
+    const TupleObject* tuple;
+    std::uint32_t next;
+    std::uint64_t h;
+  };
+  std::vector<Frame> stack = {{root, 0, kGolden}};
+  std::unordered_map<const TupleObject*, std::uint64_t> known;
+  std::size_t visits = 1;
+  std::uint64_t done = 0;
+  bool have = false;
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (have) {
+      f.h = (f.h ^ done) * kFnvPrime;
+      ++f.next;
+      have = false;
+    }
+    if (f.next == f.tuple->count) {
+      done = f.h;
+      if (visits > kWalkRememberAfter) known.emplace(f.tuple, done);
+      stack.pop_back();
+      have = true;
+      continue;
+    }
+    const Value& item = f.tuple->items()[f.next];
+    const TupleObject* inner = as_tuple(item);
+    if (!inner) {
+      done = leaf_hash(item);
+      have = true;
+      continue;
+    }
+    if (visits > kWalkRememberAfter) {
+      if (auto it = known.find(inner); it != known.end()) {
+        done = it->second;
+        have = true;
+        continue;
+      }
+    }
+    if (budget && !budget->spend(1)) return WalkEnd::budget_spent;
+    ++visits;
+    stack.push_back({inner, 0, kGolden});
   }
-  return nullptr;
+  *out = done;
+  return WalkEnd::done;
 }
 
-bool dicts_equal(const DictObject* a, const DictObject* b, int depth, bool* too_deep) {
-  if (a->is_set() != b->is_set() || a->live != b->live) return false;
-  for (std::uint32_t i = 0; i < a->used; ++i) {
-    const DictEntry& e = a->entries[i];
-    if (e.state != 1) continue;
-    const DictEntry* other = find_in(b, e.key, e.hash, depth, too_deep);
-    if (!other) return false;
-    if (!a->is_set() && !equals_at(e.value, other->value, depth + 1, too_deep)) return false;
-  }
-  return true;
-}
+using ObjectPair = AddressPair<HeapObject>;
 
-// A Vector2 against a tuple of two items, each compared with the float x or y.
-bool vector_equals_tuple(const Value& vec, const HeapObject* o, int depth, bool* too_deep) {
-  if (o->kind != ObjectKind::tuple) return false;
-  const auto* t = static_cast<const TupleObject*>(o);
-  return t->count == 2 &&
-         equals_at(t->items()[0], Value::from_float(vec.vec_x()), depth + 1, too_deep) &&
-         equals_at(t->items()[1], Value::from_float(vec.vec_y()), depth + 1, too_deep);
-}
+// Two containers being compared: their items pairwise (a list or tuple, or a
+// tuple against a Vector2's two floats), or the entries of one dict looked
+// up in the other, where each candidate key is compared and then the values.
+struct EqualFrame {
+  ObjectPair pair;
+  const Value* x = nullptr;
+  const Value* y = nullptr;  // null: the floats in `floats`
+  Value floats[2];
+  std::uint32_t count = 0;
+  std::uint32_t next = 0;
+  // Dicts: the probe along b's slots for entry `next` of a, the candidate
+  // entry of b, and whether its key matched and the values are compared.
+  std::uint32_t probe = 0;
+  std::uint32_t candidate = 0;
+  bool comparing_values = false;
+  bool is_dict = false;
+};
 
-bool equals_at(const Value& a, const Value& b, int depth, bool* too_deep) {
-  if (depth > kMaxValueNesting) {
-    *too_deep = true;
-    return false;
-  }
-  const HeapObject* x = a.object();
-  const HeapObject* y = b.object();
-  if (x && y) return objects_equal(x, y, depth, too_deep);
-  if (a.is_vec2() && y) return vector_equals_tuple(a, y, depth, too_deep);
-  if (b.is_vec2() && x) return vector_equals_tuple(b, x, depth, too_deep);
+enum class Look : std::uint8_t { unequal, equal, enter };
+
+bool scalars_equal(const Value& a, const Value& b) {
   if (a.is_number() && b.is_number()) return compare_numbers(a, b) == 0;
   if (a.is_none_like() || b.is_none_like()) return a.is_none_like() && b.is_none_like();
   if (a.tag != b.tag) return false;
@@ -170,20 +150,253 @@ bool equals_at(const Value& a, const Value& b, int depth, bool* too_deep) {
   }
 }
 
+// A Vector2 against a tuple of two items, each compared with the float x or y.
+Look look_vector(const Value& vec, const HeapObject* o, EqualFrame* frame) {
+  if (o->kind != ObjectKind::tuple) return Look::unequal;
+  const auto* t = static_cast<const TupleObject*>(o);
+  if (t->count != 2) return Look::unequal;
+  frame->pair = {o, nullptr};
+  frame->x = t->items();
+  frame->floats[0] = Value::from_float(vec.vec_x());
+  frame->floats[1] = Value::from_float(vec.vec_y());
+  frame->count = 2;
+  return Look::enter;
+}
+
+// Answers a pair at once, or fills `frame` for the walk to enter.
+Look look_at(const Value& a, const Value& b, EqualFrame* frame) {
+  const HeapObject* x = a.object();
+  const HeapObject* y = b.object();
+  if (!x || !y) {
+    if (a.is_vec2() && y) return look_vector(a, y, frame);
+    if (b.is_vec2() && x) return look_vector(b, x, frame);
+    return scalars_equal(a, b) ? Look::equal : Look::unequal;
+  }
+  if (x == y) return Look::equal;
+  if (x->kind != y->kind) return Look::unequal;
+  switch (x->kind) {
+    case ObjectKind::str:
+      return str_equal(static_cast<const StrObject*>(x), static_cast<const StrObject*>(y))
+                 ? Look::equal
+                 : Look::unequal;
+    case ObjectKind::bytes: {
+      const auto* p = static_cast<const BytesObject*>(x);
+      const auto* q = static_cast<const BytesObject*>(y);
+      return p->length == q->length && std::memcmp(p->data(), q->data(), p->length) == 0
+                 ? Look::equal
+                 : Look::unequal;
+    }
+    case ObjectKind::engine_value: {
+      const auto* p = static_cast<const EngineValueObject*>(x);
+      const auto* q = static_cast<const EngineValueObject*>(y);
+      return p->type == q->type && p->length == q->length &&
+                     std::memcmp(p->data(), q->data(), p->length) == 0
+                 ? Look::equal
+                 : Look::unequal;
+    }
+    case ObjectKind::list:
+    case ObjectKind::tuple: {
+      const Value* xs = nullptr;
+      const Value* ys = nullptr;
+      std::uint32_t n = 0;
+      std::uint32_t m = 0;
+      Value::sequence_items(a, &xs, &n);
+      Value::sequence_items(b, &ys, &m);
+      if (n != m) return Look::unequal;
+      if (n == 0) return Look::equal;
+      frame->pair = {x, y};
+      frame->x = xs;
+      frame->y = ys;
+      frame->count = n;
+      return Look::enter;
+    }
+    case ObjectKind::dict: {
+      const auto* p = static_cast<const DictObject*>(x);
+      const auto* q = static_cast<const DictObject*>(y);
+      if (p->is_set() != q->is_set() || p->live != q->live) return Look::unequal;
+      if (p->live == 0) return Look::equal;
+      frame->pair = {x, y};
+      frame->is_dict = true;
+      frame->count = p->used;
+      return Look::enter;
+    }
+    default:
+      return Look::unequal;
+  }
+}
+
+// The frame's next pair of values to compare; false when the frame has its
+// answer, which is then in `*verdict`.
+bool next_pair(EqualFrame& f, Value* a, Value* b, bool* verdict) {
+  if (!f.is_dict) {
+    if (f.next == f.count) {
+      *verdict = true;
+      return false;
+    }
+    *a = f.x[f.next];
+    *b = f.y ? f.y[f.next] : f.floats[f.next];
+    return true;
+  }
+  const auto* p = static_cast<const DictObject*>(f.pair.a);
+  const auto* q = static_cast<const DictObject*>(f.pair.b);
+  while (f.next < f.count && p->entries[f.next].state != 1) ++f.next;
+  if (f.next == f.count) {
+    *verdict = true;
+    return false;
+  }
+  const DictEntry& e = p->entries[f.next];
+  if (f.comparing_values) {
+    *a = e.value;
+    *b = q->entries[f.candidate].value;
+    return true;
+  }
+  // The key search of the dicts, one candidate at a time.
+  const std::uint32_t mask = q->slot_count - 1;
+  for (; f.probe < q->slot_count; ++f.probe) {
+    const std::uint32_t s = q->slots[(static_cast<std::uint32_t>(e.hash) + f.probe) & mask];
+    if (s == 0) break;
+    if (s == kDictTombstone) continue;
+    const DictEntry& other = q->entries[s - 1];
+    if (other.state == 1 && other.hash == e.hash) {
+      f.candidate = s - 1;
+      *a = e.key;
+      *b = other.key;
+      return true;
+    }
+  }
+  *verdict = false;
+  return false;
+}
+
+// Takes in the answer for the pair next_pair gave; false when that answer
+// decides the frame, whose verdict is then `*verdict`.
+bool take_answer(EqualFrame& f, bool equal, bool* verdict) {
+  if (!f.is_dict) {
+    if (!equal) {
+      *verdict = false;
+      return false;
+    }
+    ++f.next;
+    return true;
+  }
+  if (f.comparing_values) {
+    if (!equal) {
+      *verdict = false;
+      return false;
+    }
+  } else if (!equal) {
+    ++f.probe;
+    return true;
+  } else if (!static_cast<const DictObject*>(f.pair.a)->is_set()) {
+    f.comparing_values = true;
+    return true;
+  }
+  f.comparing_values = false;
+  f.probe = 0;
+  ++f.next;
+  return true;
+}
+
+// Sequences nested this deep are compared by plain recursion, with no work
+// stacks to make (dict keys of one hash are compared often); deeper ones,
+// dicts, and values that may hold themselves go to the walk.
+constexpr int kQuickDepth = 4;
+
+enum class Quick : std::uint8_t { unequal, equal, undecided, budget_spent };
+
+Quick quick_equal(const Value& a, const Value& b, int depth_left, const WalkBudget* budget) {
+  EqualFrame f;
+  const Look look = look_at(a, b, &f);
+  if (look != Look::enter) return look == Look::equal ? Quick::equal : Quick::unequal;
+  if (depth_left == 0 || f.is_dict) return Quick::undecided;
+  if (budget && !budget->spend(1)) return Quick::budget_spent;
+  for (std::uint32_t i = 0; i < f.count; ++i) {
+    const Quick q = quick_equal(f.x[i], f.y ? f.y[i] : f.floats[i], depth_left - 1, budget);
+    if (q != Quick::equal) return q;
+  }
+  return Quick::equal;
+}
+
+WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* budget) {
+  switch (quick_equal(a, b, kQuickDepth, budget)) {
+    case Quick::unequal: *out = false; return WalkEnd::done;
+    case Quick::equal: *out = true; return WalkEnd::done;
+    case Quick::budget_spent: return WalkEnd::budget_spent;
+    case Quick::undecided: break;
+  }
+  EqualFrame first;
+  look_at(a, b, &first);
+  std::vector<EqualFrame> stack;
+  OpenKeys<ObjectPair, AddressPairHash> open;
+  std::unordered_set<ObjectPair, AddressPairHash> known_equal;
+  std::size_t visits = 0;
+  bool answer = false;
+  bool have = false;
+  EqualFrame entering = first;
+  for (;;) {
+    if (!have) {
+      // Enter the frame in `entering`.
+      if (entering.pair.b && open.contains(entering.pair)) return WalkEnd::contains_itself;
+      if (entering.pair.b && visits > kWalkRememberAfter && known_equal.count(entering.pair)) {
+        answer = true;
+        have = true;
+      } else {
+        if (budget && !budget->spend(1)) return WalkEnd::budget_spent;
+        ++visits;
+        stack.push_back(entering);
+        open.push(entering.pair);
+      }
+    }
+    while (!stack.empty()) {
+      EqualFrame& f = stack.back();
+      bool verdict = false;
+      bool decided = have && !take_answer(f, answer, &verdict);
+      have = false;
+      Value x;
+      Value y;
+      if (!decided && !next_pair(f, &x, &y, &verdict)) decided = true;
+      if (decided) {
+        if (verdict && f.pair.b && visits > kWalkRememberAfter) known_equal.insert(f.pair);
+        stack.pop_back();
+        open.pop();
+        answer = verdict;
+        have = true;
+        continue;
+      }
+      entering = EqualFrame{};
+      const Look inner = look_at(x, y, &entering);
+      if (inner == Look::enter) break;
+      answer = inner == Look::equal;
+      have = true;
+    }
+    if (stack.empty()) break;
+  }
+  *out = answer;
+  return WalkEnd::done;
+}
+
 }  // namespace
 
+WalkEnd values_equal(const Value& a, const Value& b, bool* equal, const WalkBudget* budget) {
+  *equal = false;
+  return equal_walk(a, b, equal, budget);
+}
+
+WalkEnd value_hash(const Value& v, std::uint64_t* hash, const WalkBudget* budget) {
+  *hash = kObjectHash;
+  return hash_walk(v, hash, budget);
+}
+
 bool Value::equals(const Value& a, const Value& b) {
-  bool too_deep = false;
-  return equals_at(a, b, 0, &too_deep) && !too_deep;
+  bool equal = false;
+  return values_equal(a, b, &equal, nullptr) == WalkEnd::done && equal;
 }
 
-bool Value::equals_checked(const Value& a, const Value& b, bool* too_deep) {
-  *too_deep = false;
-  const bool equal = equals_at(a, b, 0, too_deep);
-  return equal && !*too_deep;
+std::uint64_t Value::hash(const Value& v) {
+  std::uint64_t h = 0;
+  value_hash(v, &h, nullptr);
+  return h;
 }
-
-std::uint64_t Value::hash(const Value& v) { return hash_at(v, 0); }
 
 ByteView value_as_str(const Value& v) {
   const HeapObject* o = v.object();

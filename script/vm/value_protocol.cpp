@@ -3,19 +3,24 @@
 #include "script/vm/value_protocol.h"
 
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "script/vm/host.h"
 #include "script/builtins/number_ops.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/value_protocol_tables.h"
+#include "script/vm/value_walk.h"
+#include "script/vm/value_walk_pairs.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_fast_paths.h"
 
 namespace kelto_script {
 namespace {
 
-constexpr const char* kComparisonTooDeep = "maximum recursion depth exceeded in comparison";
+constexpr const char* kComparedItself = "values that contain themselves cannot be compared";
+// Iterators over iterators are collected one level per C++ call.
+constexpr int kMaxCollectNesting = 200;
 constexpr const char* kCollectTooDeep = "maximum recursion depth exceeded while collecting items";
 
 // The items of a list, or of a tuple or Vector2 (class 't'); a Vector2's
@@ -54,35 +59,84 @@ int compare_strs(const StrObject* a, const StrObject* b) {
   return a->length < b->length ? -1 : 1;
 }
 
-// Values are pushed on the C++ stack per nesting level, so the depth is
-// bounded and a deeper value fails as a RecursionError.
-int compare_within(VM& vm, const Value& a, const Value& b, VM::Failure* failure, int depth) {
-  if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
-  if (a.is_number() && b.is_number()) return compare_numbers(a, b);
+using SequencePair = AddressPair<Value>;
+
+// Two sequences are ordered by their first unequal items. Items that are
+// sequences of one class are ordered in turn (an order of 0 is equality),
+// on an explicit stack; the first order that is not 0 is the answer, so the
+// walk ends there. The pairs on the way down are remembered, to tell a
+// value that holds itself from a deep one.
+struct OrderFrame {
   SequenceView x;
   SequenceView y;
-  if (sequence_view(a, &x) && sequence_view(b, &y) && x.sequence_class == y.sequence_class) {
-    if (depth >= kMaxValueNesting) {
-      vm.fail(failure, kFailRecursion, kComparisonTooDeep);
-      return 0;
-    }
-    const std::uint32_t shorter = x.count < y.count ? x.count : y.count;
-    for (std::uint32_t i = 0; i < shorter; ++i) {
-      bool too_deep = false;
-      const bool equal = Value::equals_checked(x.items[i], y.items[i], &too_deep);
-      if (too_deep) {
-        vm.fail(failure, kFailRecursion, kComparisonTooDeep);
-        return 0;
-      }
-      if (!equal) return compare_within(vm, x.items[i], y.items[i], failure, depth + 1);
-    }
-    if (x.count == y.count) return 0;
-    return x.count < y.count ? -1 : 1;
-  }
+  std::uint32_t next = 0;
+  bool tracked = false;
+};
+
+bool fail_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
   vm.fail(failure, kFailType,
           std::string("'<' not supported between instances of '") + type_name(a) + "' and '" +
               type_name(b) + "'");
-  return 0;
+  return false;
+}
+
+int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failure* failure) {
+  std::deque<OrderFrame> stack;
+  OpenKeys<SequencePair, AddressPairHash> path;
+  const WalkBudget budget = vm.walk_budget();
+  // Opens a frame for two sequences of one class; false for other values.
+  auto open = [&](const Value& a, const Value& b) {
+    OrderFrame f;
+    if (!sequence_view(a, &f.x) || !sequence_view(b, &f.y) ||
+        f.x.sequence_class != f.y.sequence_class)
+      return false;
+    stack.push_back(f);
+    OrderFrame& added = stack.back();
+    // A Vector2's items live in its view.
+    if (a.is_vec2()) added.x.items = added.x.pair;
+    if (b.is_vec2()) added.y.items = added.y.pair;
+    added.tracked = !a.is_vec2() && !b.is_vec2();
+    return true;
+  };
+  // The order of two values that are not both sequences of one class.
+  auto leaf = [&](const Value& a, const Value& b) {
+    if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
+    if (a.is_number() && b.is_number()) return compare_numbers(a, b);
+    fail_order(vm, a, b, failure);
+    return 0;
+  };
+  if (!open(first_a, first_b)) return leaf(first_a, first_b);
+  for (;;) {
+    OrderFrame& f = stack.back();
+    if (f.next == 0 && f.tracked) {
+      const SequencePair here{f.x.items, f.y.items};
+      if (path.contains(here)) {
+        vm.fail(failure, kFailRecursion, kComparedItself);
+        return 0;
+      }
+      if (!budget.spend(1)) {
+        vm.fail_budget(failure);
+        return 0;
+      }
+      path.push(here);
+    }
+    const std::uint32_t shorter = f.x.count < f.y.count ? f.x.count : f.y.count;
+    if (f.next == shorter) {
+      const int order = f.x.count == f.y.count ? 0 : f.x.count < f.y.count ? -1 : 1;
+      if (f.tracked) path.pop();
+      stack.pop_back();
+      if (order != 0 || stack.empty()) return order;
+      ++stack.back().next;
+      continue;
+    }
+    const Value p = f.x.items[f.next];
+    const Value q = f.y.items[f.next];
+    if (open(p, q)) continue;
+    bool equal = false;
+    if (!vm.equal_values(p, q, &equal, failure)) return 0;
+    if (!equal) return leaf(p, q);
+    ++f.next;
+  }
 }
 
 // Values a collection may hold before it counts as having run out of
@@ -159,7 +213,7 @@ bool collect_iterator(VM& vm, IteratorObject* iterator, std::vector<Value>& item
 
 bool collect_within(VM& vm, const Value& v, std::vector<Value>& items, VM::Failure* failure,
                     int depth) {
-  if (depth >= kMaxValueNesting) {
+  if (depth >= kMaxCollectNesting) {
     vm.fail(failure, kFailRecursion, kCollectTooDeep);
     return false;
   }
@@ -315,7 +369,38 @@ bool VM::truthy(const Value& v) {
 }
 
 int VM::compare_order(const Value& a, const Value& b, Failure* failure) {
-  return compare_within(*this, a, b, failure, 0);
+  return compare_within(*this, a, b, failure);
+}
+
+namespace {
+
+bool pay_steps(void* owner, std::uint64_t units) { return static_cast<VM*>(owner)->pay_steps(units); }
+
+}  // namespace
+
+bool VM::pay_steps(std::uint64_t units) {
+  if (steps_left_ < units) {
+    steps_left_ = 0;
+    return false;
+  }
+  steps_left_ -= units;
+  return true;
+}
+
+WalkBudget VM::walk_budget() { return WalkBudget{&kelto_script::pay_steps, this}; }
+
+bool VM::walk_ended(WalkEnd end, Failure* failure) {
+  switch (end) {
+    case WalkEnd::done: return true;
+    case WalkEnd::contains_itself: fail(failure, kFailRecursion, kComparedItself); return false;
+    case WalkEnd::budget_spent: fail_budget(failure); return false;
+  }
+  return false;
+}
+
+bool VM::equal_values(const Value& a, const Value& b, bool* equal, Failure* failure) {
+  const WalkBudget budget = walk_budget();
+  return walk_ended(values_equal(a, b, equal, &budget), failure);
 }
 
 bool VM::collect_items(const Value& v, std::vector<Value>& items, Failure* failure) {

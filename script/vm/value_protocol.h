@@ -9,6 +9,7 @@
 #include "script/vm/heap_objects.h"
 #include "script/vm/value.h"
 #include "script/vm/value_protocol_tables.h"
+#include "script/vm/value_walk.h"
 
 namespace kelto_script {
 
@@ -32,8 +33,10 @@ inline bool has_method(const HeapObject* object, std::uint16_t method) {
   return (mask >> method & 1u) != 0;
 }
 
-// Python's `item in container` (defined with the comparison opcodes).
-bool contains_value(const VM& vm, const Value& container, const Value& item);
+// Python's `item in container` (defined with the comparison opcodes), within
+// the budget.
+WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, bool* found,
+                       const WalkBudget* budget);
 
 // a % b for floats: the remainder takes the sign of b; a zero result keeps
 // the sign of a. The caller refuses a zero b first.

@@ -24,6 +24,7 @@
 #include "script/vm/value_protocol.h"
 #include "script/vm/value.h"
 #include "script/vm/value_stack.h"
+#include "script/vm/value_walk.h"
 
 namespace kelto_script {
 
@@ -290,7 +291,8 @@ class VM {
   // for that string so the loop finds it again without hashing the name.
   Value* global_slot(std::uint32_t name);
   // Stores a persistent copy of the value in a global's slot and releases
-  // the old one (set_global once the slot is found); false as set_global.
+  // the old one (set_global once the slot is found); false, with the slot
+  // unchanged, when the value cannot be kept.
   bool store_in_global(Value* slot, const Value& value);
   int set_tune(std::string_view name, const Value& value);
   void for_each_global(GlobalVisitor visitor, void* user);
@@ -359,9 +361,15 @@ class VM {
   bool iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable);
 
   // ---- Lifetime ----
+  // The persistent copy of a value; None when it cannot be kept (it holds
+  // itself, or the copy ran past the budget), which the next memory failure
+  // reported, or keep_refused, then names instead.
   Value persist(const Value& v);
-  // persist, whole or not at all: false (nothing kept) when the budget
-  // refused a piece of the copy.
+  bool kept_whole() const { return keep_refusal_ == WalkEnd::done; }
+  // Reports why the last persist gave None; false when it did not.
+  bool keep_refused(Failure* failure);
+  // persist, whole or not at all: false (nothing kept) when the value cannot
+  // be kept or the budget refused a piece of the copy.
   bool persist_whole(const Value& v, Value* kept);
   void release(const Value& v);
   void drain_releases();
@@ -374,6 +382,14 @@ class VM {
   // ---- Value protocol (defined with the value protocol) ----
   bool truthy(const Value& v);
   int compare_order(const Value& a, const Value& b, Failure* failure);
+  // Python's == for the operators: values that hold themselves and cannot
+  // be told apart fail, as does a walk past the instruction budget.
+  bool equal_values(const Value& a, const Value& b, bool* equal, Failure* failure);
+  // The instruction budget as walks over values pay it, one unit per
+  // container entered; walk_ended turns how a walk ended into the failure.
+  bool pay_steps(std::uint64_t units);
+  WalkBudget walk_budget();
+  bool walk_ended(WalkEnd end, Failure* failure);
   // The items of an iterable, within the budget's room and paid per item.
   bool collect_items(const Value& v, std::vector<Value>& items, Failure* failure);
   // Items a builtin holds in collections while it collects more (zip, map):
@@ -416,6 +432,7 @@ class VM {
   // its kind and message but no traceback, which nobody would read.
   bool probe_attribute(const Value& object, const std::string& name, Value* out,
                        Failure* failure);
+  // False when a kept function cannot keep the value (fail_store says why).
   bool rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::uint8_t value_slot);
 
   // ---- Services for the loop and the engine bindings ----
@@ -569,10 +586,11 @@ class VM {
   // pushes the returned value to its caller; true when that ends the run.
   bool finish_return(const Value& value, std::uint64_t entry_depth);
   void bind_builtins();
-  Value persist_within(const Value& v);
+  WalkEnd persist_walk(const Value& v, Value* out);
   HeapObject* copy_persistent(const HeapObject* object);
-  void describe_into(std::string& out, const Value& v, bool quoted,
-                     std::vector<const HeapObject*>& open);
+  void describe_into(std::string& out, const Value& v, bool quoted);
+  // The text of a value that is not a list, tuple, dict or set.
+  void describe_leaf(std::string& out, const Value& v, bool quoted);
   std::uint64_t current_location() const;
   void cut_back(std::size_t frames, std::size_t stack, std::size_t locals);
 
@@ -614,6 +632,7 @@ class VM {
   mutable std::uint64_t steps_left_ = 0;  // lookups pay from it through spend_steps
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
   bool interrupted_ = false;           // a nested run was stopped by the step observer
+  WalkEnd keep_refusal_ = WalkEnd::done;  // why the last persist gave None
   StepObserver step_observer_ = nullptr;
   void* step_observer_user_ = nullptr;
 };

@@ -36,7 +36,11 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
   if (frames_.size() >= kMaxCallDepth)
     return early_failure(kFailRecursion, "maximum call depth exceeded");
   const FunctionCode& code = program_->functions[function];
-  if (args.size() < code.param_count) return early_failure(kFailArguments, "missing arguments");
+  // Parameters left out take the function's defaults, as in a call made by
+  // script code (builtins call back sort keys and map functions this way).
+  const std::uint32_t defaults = closure ? closure->default_count : 0;
+  const std::uint32_t first_default = code.param_count > defaults ? code.param_count - defaults : 0;
+  if (args.size() < first_default) return early_failure(kFailArguments, "missing arguments");
 
   const std::size_t depth = frames_.size();
   const std::size_t stack_depth = stack_.size();
@@ -47,9 +51,13 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
     steps_left_ = limits_.instruction_budget;
     budget_function_ = function;
     interrupted_ = false;
+    keep_refusal_ = WalkEnd::done;
   }
   push_frame(function, args.data(), static_cast<std::uint32_t>(args.size()));
   frames_.back().closure = closure;
+  Value* params = locals_.data() + frames_.back().locals_base;
+  for (std::size_t i = std::max<std::size_t>(args.size(), first_default); i < code.param_count; ++i)
+    params[i] = closure->defaults()[i - first_default];
   RunResult result;
   // The C++ library's allocation failures (a text, a vector past what the
   // system gives) end the call as the script's MemoryError; the program
@@ -73,7 +81,6 @@ RunResult VM::allocation_failure() {
   text_limit_ = SIZE_MAX;
   probing_ = false;
   items_held_ = 0;
-  heap_.persist_depth = 0;
   RunResult result;
   result.failure.kind = kFailMemory;
   result.failure.message = kFrameBudgetExhausted;
@@ -139,6 +146,8 @@ void VM::cut_back(std::size_t frames, std::size_t stack, std::size_t locals) {
 }
 
 void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
+  // A store that failed because its value could not be kept says so.
+  if (kind == kFailMemory && keep_refused(failure)) return;
   failure->kind = kind;
   failure->message = std::move(message);
   failure->trace.clear();
@@ -184,6 +193,8 @@ bool VM::charge(std::uint64_t units, Failure* failure) {
 }
 
 bool VM::fail_store(Failure* failure) {
+  // A value that could not be kept says why before anything else.
+  if (keep_refused(failure)) return false;
   if (steps_spent()) fail_budget(failure);
   else fail(failure, kFailMemory, kFrameBudgetExhausted);
   return false;

@@ -19,6 +19,10 @@ namespace kelto_script {
 
 namespace {
 
+// Containers a membership test of the quick loop enters before it leaves
+// the rest to the handler.
+constexpr std::uint64_t kQuickWalkVisits = 4096;
+
 // dict[key] into *out (when out is set), false when the key is not there.
 // Out of line: the loop holds one call per subscript form, not the lookup
 // itself.
@@ -68,9 +72,18 @@ KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
 template <Opcode kOp>
 KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   if constexpr (kOp == Opcode::compare_in || kOp == Opcode::compare_not_in) {
+    // Long walks and values that hold themselves are the handler's, which
+    // pays the instruction budget and reports.
     const DictObject* dict = as_dict_object(b);
-    *out = (dict ? dict_item(vm, dict, a, nullptr) : contains_value(vm, b, a)) ==
-           (kOp == Opcode::compare_in);
+    bool found = false;
+    if (dict) {
+      found = dict_item(vm, dict, a, nullptr);
+    } else {
+      WalkAllowance allowance{kQuickWalkVisits};
+      const WalkBudget budget = allowance.budget();
+      if (contains_value(vm, b, a, &found, &budget) != WalkEnd::done) return false;
+    }
+    *out = found == (kOp == Opcode::compare_in);
     return true;
   } else {
     return fast::test<kOp>(a, b, out);

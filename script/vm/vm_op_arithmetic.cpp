@@ -317,10 +317,12 @@ bool float_arithmetic(VM& vm, Opcode op, double x, double y, Value* out, VM::Fai
       if (y == 0.0) return fail_with(vm, failure, kFailZeroDivision, kDivisionByZero);
       r = x / y;
       break;
-    case Opcode::floor_divide:
+    case Opcode::floor_divide: {
       if (y == 0.0) return fail_with(vm, failure, kFailZeroDivision, kDivisionByZero);
-      r = std::floor(x / y);
+      double remainder = 0.0;
+      float_div_mod(x, y, &r, &remainder);
       break;
+    }
     case Opcode::modulo:
       if (y == 0.0) return fail_with(vm, failure, kFailZeroDivision, kDivisionByZero);
       r = float_mod(x, y);

@@ -40,18 +40,21 @@ bool in_range(const RangeObject* range, const Value& item) {
 
 }  // namespace
 
-bool contains_value(const VM& vm, const Value& container, const Value& item) {
+WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, bool* found,
+                       const WalkBudget* budget) {
+  *found = false;
   const HeapObject* object = container.object();
-  if (!object) return false;
+  if (!object) return WalkEnd::done;
   switch (object->kind) {
     case ObjectKind::str: {
       const StrObject* needle = as_str_object(item);
-      if (!needle) return false;
+      if (!needle) return WalkEnd::done;
       const auto* haystack = static_cast<const StrObject*>(object);
       // The search's bytes are paid; the loop's next check fails once spent.
       vm.spend_steps(haystack->length / kBytesPerStep);
-      return find_bytes(std::string_view(haystack->data(), haystack->length),
-                        std::string_view(needle->data(), needle->length)) != std::string_view::npos;
+      *found = find_bytes(std::string_view(haystack->data(), haystack->length),
+                          std::string_view(needle->data(), needle->length)) != std::string_view::npos;
+      return WalkEnd::done;
     }
     case ObjectKind::list:
     case ObjectKind::tuple: {
@@ -60,16 +63,20 @@ bool contains_value(const VM& vm, const Value& container, const Value& item) {
       Value::sequence_items(container, &items, &count);
       vm.spend_steps(count);
       for (std::uint32_t i = 0; i < count; ++i) {
-        if (Value::equals(items[i], item)) return true;
+        const WalkEnd end = values_equal(items[i], item, found, budget);
+        if (end != WalkEnd::done || *found) return end;
       }
-      return false;
+      return WalkEnd::done;
     }
     case ObjectKind::dict: {
-      Value found;
-      return vm.dict_get(static_cast<const DictObject*>(object), item, &found);
+      Value value;
+      *found = vm.dict_get(static_cast<const DictObject*>(object), item, &value);
+      return WalkEnd::done;
     }
-    case ObjectKind::range: return in_range(static_cast<const RangeObject*>(object), item);
-    default: return false;
+    case ObjectKind::range:
+      *found = in_range(static_cast<const RangeObject*>(object), item);
+      return WalkEnd::done;
+    default: return WalkEnd::done;
   }
 }
 
@@ -107,12 +114,20 @@ bool VM::op_compare(Opcode op, std::uint32_t, Failure* failure) {
   const Value a = pop();
   bool result = false;
   switch (op) {
-    case Opcode::compare_eq: result = Value::equals(a, b); break;
-    case Opcode::compare_ne: result = !Value::equals(a, b); break;
+    case Opcode::compare_eq:
+    case Opcode::compare_ne:
+      if (!equal_values(a, b, &result, failure)) return false;
+      result = result == (op == Opcode::compare_eq);
+      break;
     case Opcode::compare_is: result = Value::identical(a, b); break;
     case Opcode::compare_is_not: result = !Value::identical(a, b); break;
-    case Opcode::compare_in: result = contains_value(*this, b, a); break;
-    case Opcode::compare_not_in: result = !contains_value(*this, b, a); break;
+    case Opcode::compare_in:
+    case Opcode::compare_not_in: {
+      const WalkBudget budget = walk_budget();
+      if (!walk_ended(contains_value(*this, b, a, &result, &budget), failure)) return false;
+      result = result == (op == Opcode::compare_in);
+      break;
+    }
     default: {
       if (a.is_number() && b.is_number()) {
         result = order_holds(op, compare_numbers(a, b));

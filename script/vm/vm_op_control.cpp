@@ -66,9 +66,10 @@ bool VM::op_function(Opcode op, std::uint32_t operand, Failure* failure) {
     return false;
   }
   if (op == Opcode::rebind_upvalue) {
-    rebind_upvalue(operand_byte_at(operand, 0), operand_byte_at(operand, 1),
-                   operand_byte_at(operand, 2));
-    return true;
+    if (rebind_upvalue(operand_byte_at(operand, 0), operand_byte_at(operand, 1),
+                       operand_byte_at(operand, 2)))
+      return true;
+    return fail_store(failure);
   }
   const std::uint32_t index = operand & 0xFFFFu;
   const std::uint8_t defaults = operand_byte_at(operand, 2);
@@ -97,7 +98,8 @@ bool VM::rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::u
   const Value v = slots[value_slot];
   Value& held = f->captures()[capture];
   if (f->persistent()) {
-    const Value kept = persist(v);
+    Value kept;
+    if (!persist_whole(v, &kept)) return false;
     release(held);
     held = kept;
   } else {

@@ -67,14 +67,13 @@ bool slice_positions(VM& vm, const SliceObject* slice, std::int64_t length,
   return true;
 }
 
-// Byte offsets of each character of a str, and the end.
-std::vector<std::size_t> char_offsets(std::string_view text) {
-  std::vector<std::size_t> offsets;
-  for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos)) {
-    offsets.push_back(pos);
-  }
-  offsets.push_back(text.size());
-  return offsets;
+// The byte offset of code point i (at most the count) of the str: direct
+// for ASCII, a short walk for short strs, the heap's index for long ones.
+std::size_t char_offset(VM& vm, const StrObject* str, std::int64_t i) {
+  if (str->chars == str->length) return static_cast<std::size_t>(i);
+  if (str->chars < 2 * kCharIndexStride)
+    return utf8_advance(std::string_view(str->data(), str->length), str->chars, i);
+  return vm.heap().char_offset(str, static_cast<std::uint32_t>(i));
 }
 
 bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value* out,
@@ -83,11 +82,14 @@ bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value
   if (const StrObject* str = as_str_object(object)) {
     const std::string_view text(str->data(), str->length);
     if (!slice_positions(vm, slice, str->chars, positions, failure)) return false;
-    const std::vector<std::size_t> offsets = char_offsets(text);
     std::string chosen;
+    // Runs of neighbouring positions walk on from the last character.
+    std::int64_t last = -2;
+    std::size_t offset = 0;
     for (std::int64_t p : positions) {
-      const auto i = static_cast<std::size_t>(p);
-      if (i + 1 < offsets.size()) chosen.append(text.substr(offsets[i], offsets[i + 1] - offsets[i]));
+      offset = p == last + 1 ? offset + utf8_char_length(text, offset) : char_offset(vm, str, p);
+      last = p;
+      if (offset < text.size()) chosen.append(text.substr(offset, utf8_char_length(text, offset)));
     }
     return vm.make_str(chosen.data(), chosen.size(), out, failure);
   }
@@ -139,7 +141,7 @@ bool load_str_char(VM& vm, const StrObject* str, const Value& index, Value* out,
   }
   if (!in_bounds(i, str->chars)) return fail_with(vm, failure, kFailIndex, "string index out of range");
   const std::string_view text(str->data(), str->length);
-  const std::size_t offset = utf8_advance(text, str->chars, static_cast<std::int64_t>(i));
+  const std::size_t offset = char_offset(vm, str, static_cast<std::int64_t>(i));
   return vm.make_str(text.data() + offset, utf8_char_length(text, offset), out, failure);
 }
 
@@ -383,9 +385,9 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
       return fail_with(vm, failure, kFailType, list_index_message(vm, "list", index));
     }
     if (!in_bounds(i, list->count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
-    Value& slot = list->items[static_cast<std::size_t>(i)];
     Value kept;
     if (!kept_in(vm, list, v, &kept)) return fail_memory(vm, failure);
+    Value& slot = list->items[static_cast<std::size_t>(i)];
     const Value old = slot;
     slot = kept;
     release_from(vm, list, old);

@@ -3,11 +3,11 @@
 // modules, with the diagnostics in module order.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <functional>
 #include <random>
 
+#include "tests/script/small_stack.h"
 #include "tests/script/checker/checker_test_support.h"
 
 namespace kelto_script {
@@ -106,21 +106,7 @@ TEST(CheckerPackage, DamagedSourcesNeverStopTheChecker) {
   }
 }
 
-// Runs `work` on a thread with a 1 MiB stack, the size of a worker thread.
-void on_small_stack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1u << 20), 0);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
+using testing::on_small_stack;
 
 std::string repeat(std::string_view piece, std::size_t n) {
   std::string out;

@@ -2,13 +2,13 @@
 // overflowing a thread's stack, and every tree that parses stays within the
 // bound that later recursive walks rely on.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/script/small_stack.h"
 #include "tests/script/syntax/parser_test_support.h"
 
 namespace kelto_script {
@@ -23,22 +23,7 @@ std::string repeat(std::string_view piece, std::size_t n) {
   return out;
 }
 
-// Runs `work` on a thread with a 1 MiB stack, the size a worker thread of a
-// host application may have.
-void on_small_stack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1u << 20), 0);
-  pthread_t thread;
-  auto run = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
+using testing::on_small_stack;
 
 // The deepest level of the tree below the module, walked without recursion.
 std::uint32_t tree_height(const Node* root) {
@@ -75,11 +60,9 @@ const DeepCase kDeepForms[] = {
     {"unary minus", [](std::size_t n) { return repeat("-", n) + "1"; }},
     {"not", [](std::size_t n) { return repeat("not ", n) + "x"; }},
     {"power", [](std::size_t n) { return repeat("2 ** ", n) + "2"; }},
-    {"addition chain", [](std::size_t n) { return "1" + repeat(" + 1", n); }},
     {"attribute chain", [](std::size_t n) { return "a" + repeat(".b", n); }},
     {"call chain", [](std::size_t n) { return "f" + repeat("()", n); }},
     {"lambdas", [](std::size_t n) { return repeat("lambda: ", n) + "0"; }},
-    {"conditionals", [](std::size_t n) { return repeat("a if b else ", n) + "c"; }},
 };
 
 TEST(ParserNesting, EachFormParsesAtTheBoundAndReports42JustPastIt) {
@@ -109,11 +92,27 @@ TEST(ParserNesting, TheFirstBracketPastTheBoundCarriesTheDiagnostic) {
   ASSERT_EQ(deep->codes(), (std::vector<int>{42}));
   EXPECT_EQ(deep->result.diagnostics[0].span.column, kMaxNesting + 1);
   EXPECT_EQ(deep->result.diagnostics[0].span.length, 1u);
+}
 
-  auto chain = parse_text("x = 1" + repeat(" + 1", kMaxNesting + 5) + "\n");
-  ASSERT_EQ(chain->codes(), (std::vector<int>{42}));
-  // x = 1, then " + 1" pieces of four characters: the operator past the bound.
-  EXPECT_EQ(chain->result.diagnostics[0].span.column, 7u + 4u * kMaxNesting);
+// Long chains of operators, conditional values and elifs are not nesting:
+// each later walk goes along them as a loop.
+TEST(ParserNesting, FlatChainsOfAnyLengthParseOnASmallStack) {
+  const std::string sources[] = {
+      "x = 1" + repeat(" + 1", 10000) + "\n",
+      "x = a" + repeat(" - b * c", 5000) + "\n",
+      "x = " + repeat("a if b else ", 10000) + "c\n",
+      "if a:\n  pass\n" + repeat("elif a:\n  pass\n", 2000) + "else:\n  pass\n",
+      "x = [1" + repeat(" + 1", 10000) + ", (a if b else " + repeat("c if d else ", 5000) + "e)]\n",
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 16));
+    std::vector<int> codes;
+    on_small_stack([&] { codes = parse_text(source + "y = 2\n")->codes(); });
+    EXPECT_TRUE(codes.empty());
+  }
+  // Brackets inside a chain still count.
+  auto deep = parse_text("x = 1" + repeat(" + (1", kMaxNesting + 1) + repeat(")", kMaxNesting + 1) + "\n");
+  EXPECT_EQ(deep->codes(), (std::vector<int>{42}));
 }
 
 TEST(ParserNesting, MixedFormsCannotStackPastTheBound) {
@@ -140,12 +139,9 @@ TEST(ParserNesting, StatementsNestUnderTheSameBound) {
   EXPECT_EQ(deep->module().statements.count, 2u);
 
   auto elifs = [](std::size_t n) { return "if a:\n  pass\n" + repeat("elif a:\n  pass\n", n); };
-  auto fine_elifs = parse_text(elifs(kMaxNesting - 2) + "y = 2\n");
-  EXPECT_TRUE(fine_elifs->result.diagnostics.empty());
   auto long_elifs = parse_text(elifs(kMaxNesting + 1) + "y = 2\n");
-  ASSERT_EQ(long_elifs->codes(), (std::vector<int>{42}));
+  EXPECT_TRUE(long_elifs->result.diagnostics.empty());
   EXPECT_EQ(long_elifs->module().statements.count, 2u);
-  EXPECT_LE(tree_height(long_elifs->result.module), kMaxNesting + 3);
 
   auto inline_blocks = parse_text(repeat("if x: ", kMaxNesting + 1) + "pass\ny = 2\n");
   ASSERT_EQ(inline_blocks->codes(), (std::vector<int>{42}));
@@ -159,7 +155,6 @@ TEST(ParserNesting, HundredThousandBracketsOnASmallStackGive42) {
       repeat("[", n) + "\n",
       repeat("-", n) + "1\n",
       repeat("not ", n) + "x\n",
-      "1" + repeat("+1", n) + "\n",
       "a" + repeat(".b", n) + "\n",
       repeat("lambda: ", n) + "0\n",
       repeat("* ", n) + "a\n",

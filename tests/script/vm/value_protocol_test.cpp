@@ -145,16 +145,24 @@ TEST_F(ValueProtocol, RefusesOrderingsAcrossKindsNamingBothTypes) {
 }
 
 // Lists nested far deeper than any C++ stack could recurse through.
-TEST_F(ValueProtocol, DeeplyNestedSequencesFailToOrderInsteadOfOverflowing) {
+// Ordered in one walk down, however deep, and without the C++ stack.
+TEST_F(ValueProtocol, DeeplyNestedSequencesAreOrderedWhole) {
   Value a = list({i(1)});
   Value b = list({i(2)});
+  Value c = list({list({i(5)}), i(1)});
+  Value d = list({list({i(5)}), i(2)});
   for (int k = 0; k < 100000; ++k) {
     a = list({a});
     b = list({b});
+    c = list({c, i(0)});
+    d = list({d, i(0)});
   }
   VM::Failure failure;
-  EXPECT_EQ(vm.compare_order(a, b, &failure), 0);
-  EXPECT_EQ(failure.kind, kFailRecursion);
+  EXPECT_EQ(vm.compare_order(a, b, &failure), -1);
+  EXPECT_EQ(vm.compare_order(b, a, &failure), 1);
+  EXPECT_EQ(vm.compare_order(c, d, &failure), -1);
+  EXPECT_EQ(vm.compare_order(a, a, &failure), 0);
+  EXPECT_EQ(failure.kind, kFailNone);
 }
 
 TEST_F(ValueProtocol, CollectsTheItemsOfEveryIterable) {

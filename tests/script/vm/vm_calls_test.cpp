@@ -41,6 +41,12 @@ struct CallsTest : ::testing::Test {
   RunResult call(const std::string& name, std::vector<Value> args = {}) {
     return vm->call_by_name(name, args);
   }
+  // Calls the function and compares the repr of what it returns.
+  void expect_repr(const std::string& name, const std::string& text) {
+    const RunResult r = call(name);
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+    EXPECT_EQ(vm->value_repr(r.value), text);
+  }
   void expect_clean() {
     EXPECT_TRUE(vm->frames().empty());
     EXPECT_TRUE(vm->stack().empty());
@@ -273,6 +279,51 @@ TEST_F(CallsTest, StoredGlobalsOutliveTheFrame) {
   ASSERT_TRUE(r.ok()) << r.failure.message;
   EXPECT_EQ(r.value.as_int(), 10);
   EXPECT_EQ(vm->value_text(vm->get_global("main.items")), "[1, 2, 3, 4]");
+}
+
+// Values that hold themselves: equality, ordering and membership that could
+// never end fail clearly, and keeping one fails without losing the global.
+TEST_F(CallsTest, ValuesThatHoldThemselvesFailClearly) {
+  load("kept = [0]\n"
+       "def pair():\n    a = [1]\n    a.append(a)\n    b = [1]\n    b.append(b)\n"
+       "    return a, b\n"
+       "def eq():\n    a, b = pair()\n    return a == b\n"
+       "def lt():\n    a, b = pair()\n    b.append(0)\n    return a < b\n"
+       "def member():\n    a, b = pair()\n    return a in [b]\n"
+       "def index():\n    a, b = pair()\n    return [b].index(a)\n"
+       "def same():\n    a, b = pair()\n    return a == a, a in [a], [1, a] == [2, b], str(a)\n"
+       "def keep():\n    global kept\n    a, b = pair()\n    kept = a\n"
+       "def keep_in():\n    a, b = pair()\n    kept.append({'k': [a]})\n"
+       "def keep_at():\n    a, b = pair()\n    kept[0] = a\n");
+  for (const char* name : {"main.eq", "main.lt", "main.member", "main.index"}) {
+    SCOPED_TRACE(name);
+    const RunResult r = call(name);
+    EXPECT_EQ(r.failure.kind, kFailRecursion);
+    EXPECT_EQ(r.failure.message, "values that contain themselves cannot be compared");
+    expect_clean();
+  }
+  expect_repr("main.same", "(True, True, False, '[1, [...]]')");
+  for (const char* name : {"main.keep", "main.keep_in", "main.keep_at"}) {
+    SCOPED_TRACE(name);
+    const RunResult r = call(name);
+    EXPECT_EQ(r.failure.kind, kFailValue);
+    EXPECT_EQ(r.failure.message, "the value contains itself and cannot be kept");
+    vm->end_frame();
+    EXPECT_EQ(vm->value_text(vm->get_global("main.kept")), "[0]");
+  }
+}
+
+// Parts shared many times over (each level holds the one below twice) are
+// compared once per part, not once per path.
+TEST_F(CallsTest, SharedPartsAreComparedOncePerPart) {
+  load("def build(n):\n    x = [1]\n    for i in range(n):\n        x = [x, x]\n    return x\n"
+       "def compare():\n    a = build(60)\n    b = build(60)\n    c = build(60)\n"
+       "    c[1][1][1][0] = 2\n"
+       "    return a == b, a in [c, b], a == c, a != b\n"
+       "def deep_key():\n    t = ()\n    u = ()\n    for i in range(5000):\n"
+       "        t = (t, t)\n        u = (u, u)\n    return {t: 1}.get(u, 0), u in {t}, t == u\n");
+  expect_repr("main.compare", "(True, True, False, False)");
+  expect_repr("main.deep_key", "(1, True, True)");
 }
 
 TEST_F(CallsTest, GlobalsAreFoundAgainAfterTheyAreDeletedOrRebound) {

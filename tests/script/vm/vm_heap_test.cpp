@@ -278,22 +278,53 @@ TEST_F(HeapTest, DictStoreOnAPersistentDictKeepsTheFirstKeyCopy) {
   vm.end_frame();
 }
 
-TEST_F(HeapTest, DeepNestingIsRefusedNotRecursedWithoutBound) {
+// Values nested far deeper than any C++ stack could recurse are compared,
+// hashed and kept whole.
+TEST_F(HeapTest, DeepNestingIsWalkedWhole) {
   Value a = list({});
   Value b = list({});
+  Value c = list({Value::from_int(1)});
   for (int i = 0; i < 100000; ++i) {
     a = list({a});
     b = list({b});
+    c = list({c});
   }
-  bool too_deep = false;
-  EXPECT_FALSE(Value::equals_checked(a, b, &too_deep));
-  EXPECT_TRUE(too_deep);
+  EXPECT_TRUE(Value::equals(a, b));
+  EXPECT_FALSE(Value::equals(a, c));
   Value t = tuple({});
-  for (int i = 0; i < 100000; ++i) t = tuple({t});
-  EXPECT_EQ(Value::hash(t), Value::hash(t));
-  // Persisting cuts the copy at the bound instead of recursing on.
+  Value u = tuple({});
+  for (int i = 0; i < 100000; ++i) {
+    t = tuple({t});
+    u = tuple({u});
+  }
+  EXPECT_EQ(Value::hash(t), Value::hash(u));
+  EXPECT_NE(Value::hash(t), Value::hash(tuple({})));
   const Value kept = vm.persist(a);
-  EXPECT_TRUE(as_list_object(kept) != nullptr);
+  ASSERT_TRUE(vm.kept_whole());
+  EXPECT_TRUE(Value::equals(kept, b));
+  EXPECT_TRUE(kept.object()->persistent());
+  vm.release(kept);
+  vm.drain_releases();
+}
+
+TEST_F(HeapTest, AValueThatHoldsItselfIsNotKept) {
+  const Value inner = list({Value::from_int(1)});
+  as_list_object(inner)->items[0] = inner;
+  const Value outer = list({str("x"), inner});
+  EXPECT_TRUE(vm.persist(outer).is_none());
+  EXPECT_FALSE(vm.kept_whole());
+  VM::Failure failure;
+  EXPECT_TRUE(vm.keep_refused(&failure));
+  EXPECT_EQ(failure.message, "the value contains itself and cannot be kept");
+  // The copies begun are given back at the drain.
+  vm.drain_releases();
+  EXPECT_EQ(vm.heap().queued(), 0u);
+  // A list that holds one inner list twice is no loop.
+  const Value shared = list({Value::from_int(2)});
+  const Value twice = list({shared, shared});
+  const Value kept = vm.persist(twice);
+  ASSERT_TRUE(vm.kept_whole());
+  EXPECT_TRUE(Value::equals(kept, twice));
   vm.release(kept);
   vm.drain_releases();
 }

@@ -124,12 +124,10 @@ TEST_F(TextTest, ContainersThatHoldThemselvesPrintAnEllipsis) {
   EXPECT_EQ(vm->value_text(list({inner, inner})), "[[2], [2]]");
 }
 
-TEST_F(TextTest, DeeplyNestedListsPrintWithoutExhaustingTheStack) {
+TEST_F(TextTest, DeeplyNestedListsPrintWholeWithoutExhaustingTheStack) {
   Value v = list({});
   for (int i = 0; i < 100000; ++i) v = list({v});
-  const std::string text = vm->value_text(v);
-  EXPECT_NE(text.find("[...]"), std::string::npos);
-  EXPECT_LT(text.size(), std::size_t{1000});
+  EXPECT_EQ(vm->value_text(v), std::string(100001, '[') + std::string(100001, ']'));
 }
 
 TEST_F(TextTest, TypeWordsNameTagsAndKinds) {

@@ -21,3 +21,20 @@ mixed = "Grüne aus Köln, ÿes " * 5 + "and plain ASCII words that run past a w
 for s in [mixed, mixed.upper(), "x" * 9, "éa" * 8]:
     print(s.lower(), s.upper(), s.title(), s.swapcase(), s.capitalize())
 print("|".join([mixed] * 3).count("|"), "".join(["é", "", "ab"] * 50))
+def grow(n):
+    s = ""
+    kept = []
+    for i in range(n):
+        s += "ab" if i % 2 else "é"
+        if i % 37 == 0:
+            kept.append(s)
+    t = s
+    s += "-tail"
+    t += "+other"
+    return s[-12:], t[-12:], len(s), len(t), [len(k) for k in kept][-3:], kept[2][-4:]
+print(grow(500))
+def index_text(n):
+    s = "aé€𝄞" * n
+    picks = [s[i] for i in range(0, len(s), 97)]
+    return len(s), "".join(picks), s[1001:1013], s[-7:], s[::250], s[400:10:-91]
+print(index_text(300))
