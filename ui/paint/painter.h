@@ -58,7 +58,7 @@ class Painter {
   float runPillWidth() const;
   void tooltip(float centreX, float topY, const char* text, float minX, float maxX, Rect* box);
 
-  // The workspace's panel pieces: tool panels, tool buttons, dividers, colour swatches.
+  // The workspace's panel widgets: tool panels, tool buttons, dividers, colour swatches.
   void panelFrame(float x0, float y0, float x1, float y1);
   void toolButton(float x0, float y0, float x1, float y1, uint8_t icon, const ElementState& state);
   void divider(float x, float y, bool horizontal);

@@ -22,7 +22,7 @@ TEST(Painter, SharedPiecesOfTheControls) {
   p.stringFitted(0, 40, uiFont(3, false), "abc", 30, 0x000000FF);
   p.text(0, 0, uiFont(3, false), 0, "", 0);  // nothing
   EXPECT_EQ(p.centredBaseline(uiFont(3, false), 0, 28), 17);
-  expectGolden("painter_pieces.txt", drawListText(list));
+  expectGolden("painter_widgets.txt", drawListText(list));
   EXPECT_EQ(dimIfDisabled(0x112233FF, disabled), 0x11223366u);
   EXPECT_EQ(dimIfDisabled(0x112233FF, ElementState{}), 0x112233FFu);
 }

@@ -21,7 +21,7 @@ TEST(PanelPieces, FramesButtonsDividersAndSwatches) {
   p.divider(50, 50, true);
   p.controlBox(70, 10, 0, 0xFF004DFF, ElementState{0, 0, 1, 0, 0});
   p.controlBox(100, 10, 16, 0x29ADFFFF, ElementState{1, 0, 0, 0, 0});
-  expectGolden("panel_pieces_dark.txt", drawListText(list));
+  expectGolden("panel_widgets_dark.txt", drawListText(list));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The workspace's panel pieces drawn on the painter: tool panel frames, tool
+// The workspace's panel widgets drawn on the painter: tool panel frames, tool
 // buttons, dividers and colour swatches.
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
