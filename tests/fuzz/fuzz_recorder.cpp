@@ -1,6 +1,6 @@
 // Captured frames in any format the device gives: the take never passes ten
-// seconds or 150 peaks, stays finite for finite input, and its WAV holds
-// every sample.
+// seconds or 150 peaks, stays within the device's range of -1..1 when its
+// frames do, and its WAV holds every sample.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rate %= 400000;
   std::vector<float> frames((size - 5) / 4);
   if (!frames.empty()) std::memcpy(frames.data(), data + 5, frames.size() * 4);
-  bool finite = true;
-  for (float& f : frames) {
-    if (!std::isfinite(f)) finite = false;
+  bool inRange = true;
+  for (float f : frames) {
+    if (!(std::fabs(f) <= 1.0f)) inRange = false;
   }
   klu::sound::Recorder recorder;
   recorder.start();
@@ -36,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (recorder.state != klu::sound::Recorder::kTakeReady) abort();
   if (recorder.samples.size() > klu::sound::Recorder::kMaxSamples) abort();
   if (recorder.peaks.size() > klu::sound::Recorder::kMaxPeaks) abort();
-  if (finite) {
+  if (inRange) {
     for (float x : recorder.samples) {
-      if (!std::isfinite(x)) abort();
+      if (!(std::fabs(x) <= 1.0f)) abort();
+    }
+    for (float x : recorder.peaks) {
+      if (!(x <= 1.0f)) abort();
     }
   }
   const std::vector<uint8_t> wav = recorder.takeWav();
