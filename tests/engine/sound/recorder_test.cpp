@@ -97,7 +97,9 @@ TEST(Recorder, EachBlockOf1024SamplesLeavesItsPeak) {
     ASSERT_EQ(r.peaks.size(), c.peaks);
     const uint32_t newestBlock = (c.samples - 1) / 1024;
     const bool newestDone = c.finish || c.samples % 1024 == 0;
-    if (newestDone) EXPECT_FLOAT_EQ(r.peaks.back(), float(newestBlock + 1) / 1000.0f);
+    if (newestDone) {
+      EXPECT_FLOAT_EQ(r.peaks.back(), float(newestBlock + 1) / 1000.0f);
+    }
   }
   Recorder r;
   r.start();
