@@ -241,29 +241,22 @@ void Compiler::compile_boolop(const BoolOpNode& node) {
   current->depth = depth + 1;
 }
 
-// A chain (a if b else c if d else e) is compiled along its else values as
-// a loop; every branch but the last jumps to the chain's end.
+// A chain (a if b else c if d else e) is compiled along its else values.
 void Compiler::compile_conditional(const ConditionalNode& first) {
   const std::int32_t depth = current->depth;
-  std::vector<std::pair<std::uint32_t, const ConditionalNode*>> to_end;
-  const ConditionalNode* node = &first;
-  for (;;) {
-    compile_expression(node->condition);
-    const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
-    compile_expression(node->if_true);
-    to_end.emplace_back(emit_jump(Opcode::jump), node);
-    patch_jump(to_else, code_size(), node->span);
-    current->depth = depth;
-    const Node* if_false = node->if_false;
-    if (!if_false || if_false->kind != NodeKind::conditional) {
-      compile_expression(if_false);
-      break;
-    }
-    note_position(if_false);
-    node = static_cast<const ConditionalNode*>(if_false);
-  }
-  for (auto it = to_end.rbegin(); it != to_end.rend(); ++it)
-    patch_jump(it->first, code_size(), it->second->span);
+  auto link = [](const ConditionalNode* node) { return BranchLink{node, node->condition, true}; };
+  compile_branch_chain(
+      link(&first),
+      [this](const Node* node) {
+        compile_expression(static_cast<const ConditionalNode*>(node)->if_true);
+      },
+      [this, link](const Node* node) {
+        const Node* if_false = static_cast<const ConditionalNode*>(node)->if_false;
+        if (if_false && if_false->kind == NodeKind::conditional)
+          return link(static_cast<const ConditionalNode*>(if_false));
+        compile_expression(if_false);
+        return BranchLink{};
+      });
   current->depth = depth + 1;
 }
 

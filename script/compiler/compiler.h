@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,17 @@ class Compiler {
   void fill_module_scope(const ModuleNode& module);
 
   // Statement kinds with more than a line of code.
+  // One link of a chain of branches (if/elif, a if b else c if ...).
+  struct BranchLink {
+    const Node* node = nullptr;  // null past the chain's last link
+    const Node* test = nullptr;
+    bool has_else = false;
+  };
+  // Such a chain compiles as a loop: each link's test jumps past its body
+  // when false, and every body but the last jumps to the chain's end.
+  // `rest` answers a link's next one, or compiles its last else itself.
+  void compile_branch_chain(BranchLink link, const std::function<void(const Node*)>& body,
+                            const std::function<BranchLink(const Node*)>& rest);
   void compile_if(const IfNode& node);
   LoopState compile_loop_body(const NodeList& body, std::uint32_t start, std::int32_t break_depth,
                               std::int32_t continue_depth, std::uint32_t to_exit,

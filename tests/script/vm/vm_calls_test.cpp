@@ -224,6 +224,33 @@ TEST_F(CallsTest, AHookThatNeverEndsFailsAtTheBudgetAndTheGameGoesOn) {
   }
 }
 
+// Walking a non-ASCII str makes a str per character: past the cap the walk
+// fails as the budget does, in a loop and when collected, rather than
+// ending early as if the text were shorter.
+TEST_F(CallsTest, WalkingAStrPastTheCapFailsAsFrameBudgetExhausted) {
+  VMLimits limits;
+  limits.frame_bytes = 1 << 20;
+  const char* const walkers[] = {
+      "    n = 0\n    for c in S:\n        n += 1\n    return n\n",
+      "    return len(list(S))\n",
+  };
+  for (const char* walker : walkers) {
+    SCOPED_TRACE(walker);
+    host.reset();
+    vm.reset();
+    load(std::string("S = '\u00e9' * 50000\ndef walk():\n") + walker + "def fine():\n    return f'{2}'\n",
+         limits);
+    const RunResult r = call("main.walk");
+    EXPECT_EQ(r.failure.kind, kFailMemory) << vm->value_text(r.value);
+    EXPECT_EQ(r.failure.message, "frame budget exhausted");
+    expect_clean();
+    vm->end_frame();
+    const RunResult ok = call("main.fine");
+    EXPECT_EQ(vm->value_text(ok.value), "2");
+    vm->end_frame();
+  }
+}
+
 // Growing a text past the cap fails as the budget, whether the text is
 // concatenated or written straight into its str (f-strings, joins, case
 // maps, str() of an int), and the next frame runs again.
