@@ -150,8 +150,6 @@ class EngineHost final : public Host {
   uint32_t random_below(uint32_t n);
   // The byte size of a struct format code, -1 for a character that is none.
   static int struct_code_size(char code);
-  // The floats a FloatBuffer holds; false for any other value.
-  bool float_buffer_values(const Value& value, std::vector<float>& out);
 
   // Up to `max` numbers from a vector value, a list or tuple, or a Vector2;
   // the count written.
