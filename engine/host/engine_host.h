@@ -31,7 +31,10 @@ struct TilemapFile;
 namespace kelto_script {
 
 // The module a global engine function is bound to.
-enum class BuiltinModule : uint8_t { none = 0, world = 1, math = 2, draw = 3, storage = 4, random = 5, structs = 6 };
+// Constructors are bound by their type row.
+enum class BuiltinModule : uint8_t {
+  none = 0, world = 1, math = 2, draw = 3, storage = 4, random = 5, structs = 6, constructor = 7
+};
 
 // What a handler of the general builtin call did with a call it was
 // offered: passed it on to the next step of the routing, or took it.
@@ -211,6 +214,11 @@ class EngineHost final : public Host {
   // other name.
   CallOutcome run_constructor(std::string_view name, const NativeCall& call, Value* out,
                               std::string* message);
+  // The code a constructor is bound by, -1 for a name that is none; and the
+  // run of the constructor of a code.
+  static int constructor_code(std::string_view name);
+  bool run_constructor_code(uint8_t code, std::string_view name, const NativeCall& call, Value* out,
+                            std::string* message);
   // The numbers of a FloatBuffer's filled slots or of a list or tuple's
   // elements; false (none) for anything else.
   bool numbers_from_source(const Value& value, std::vector<float>& out);
@@ -218,6 +226,7 @@ class EngineHost final : public Host {
   bool ints_from_buffer(const Value& value, std::vector<int32_t>& out);
 
  private:
+  friend struct ConstructorTable;
   // The draw module's pieces: a colour keyword, a coloured quad of four
   // points, a line of a width.
   bool draw_colour(const NativeCall& call, std::string_view keyword, float* rgba);
@@ -319,6 +328,9 @@ class EngineHost final : public Host {
   std::vector<std::vector<int16_t>> field_slots_;
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;
+  // The row of the type last made: loops make many values of one type.
+  std::string made_type_;
+  int made_type_row_ = -1;
   uint32_t random_s_ = 0xEDA4BABAu;
   std::string pending_error_;
   uint8_t one_shot_ = 0;
