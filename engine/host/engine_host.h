@@ -179,6 +179,8 @@ class EngineHost final : public Host {
   // payload returned; null with "frame budget exhausted" when it does not fit.
   unsigned char* new_value_object(std::string_view type, uint64_t size, Value* out,
                                   std::string* message);
+  // The names-table row of a value type, -1 for a name that is none.
+  int type_row(std::string_view type);
   // The value object of that type behind a value, or null.
   const EngineValueObject* value_object(const Value& value, std::string_view type) const;
   // The type name of a value object, empty for any other value.
