@@ -57,6 +57,38 @@ uint64_t keyOf(const std::vector<uint8_t>* data, uint64_t seed) {
   return hash;
 }
 
+// keyOf of many files. Each file's chain of multiplications is serial, so
+// four files are hashed side by side, which the processor runs in parallel.
+struct HashJob {
+  const std::vector<uint8_t>* data;
+  uint64_t seed;
+  uint64_t* out;
+};
+
+void hashJobs(const std::vector<HashJob>& jobs) {
+  constexpr size_t kLanes = 4;
+  size_t first = 0;
+  for (; first + kLanes <= jobs.size(); first += kLanes) {
+    uint64_t h[kLanes];
+    const uint8_t* p[kLanes];
+    size_t shortest = SIZE_MAX;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      const HashJob& job = jobs[first + lane];
+      h[lane] = mix(mix(klu::kFnv1aOffsetBasis, job.seed), job.data->size());
+      p[lane] = job.data->data();
+      shortest = std::min(shortest, job.data->size());
+    }
+    for (size_t i = 0; i < shortest; ++i)
+      for (size_t lane = 0; lane < kLanes; ++lane) h[lane] = (h[lane] ^ p[lane][i]) * klu::kFnv1aPrime;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      const std::vector<uint8_t>& data = *jobs[first + lane].data;
+      for (size_t i = shortest; i < data.size(); ++i) h[lane] = (h[lane] ^ data[i]) * klu::kFnv1aPrime;
+      *jobs[first + lane].out = h[lane];
+    }
+  }
+  for (; first < jobs.size(); ++first) *jobs[first].out = keyOf(jobs[first].data, jobs[first].seed);
+}
+
 void pngSize(const std::vector<uint8_t>* bytes, int32_t& width, int32_t& height) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (!bytes || bytes->size() < 24 || std::memcmp(bytes->data(), kSignature, 8) != 0 ||
@@ -119,6 +151,29 @@ void fillEntry(AssetCatalogue::Entry& e, const std::vector<uint8_t>* file, const
   }
 }
 
+// The names of an entry whose parse came from the cache: its script name,
+// path, music format, sound bank and folder.
+void nameEntry(AssetCatalogue::Entry& e, const std::string& path, const std::string& lower, size_t endingLength,
+               const std::vector<std::string>& bankStems) {
+  e.name = path.substr(0, path.size() - endingLength);
+  e.path = path;
+  if (e.kind == AssetCatalogue::kMusic) e.format = lower.substr(lower.size() - endingLength + 1);
+  std::string folderSource = path;
+  if (e.kind == AssetCatalogue::kSound) {
+    for (const std::string& stem : bankStems) {
+      if (path.size() <= stem.size() + 1 || path.compare(0, stem.size(), stem) != 0 || path[stem.size()] != '/' ||
+          path.find('/', stem.size() + 1) != std::string::npos)
+        continue;
+      const size_t slash = stem.rfind('/');
+      e.bank = slash == std::string::npos ? stem : stem.substr(slash + 1);
+      folderSource = stem;
+      break;
+    }
+  }
+  const size_t slash = folderSource.find('/');
+  e.folder = slash == std::string::npos ? std::string() : folderSource.substr(0, slash);
+}
+
 }  // namespace
 
 bool AssetCatalogue::refresh(const klu::game::Session* s) {
@@ -147,54 +202,63 @@ void AssetCatalogue::rebuild() {
     const klu::game::FileMap& files = session->files();
     std::vector<std::string> bankStems;
     for (const auto& [path, bytes] : files)
-      if (endsWith(klu::game::foldedName(path), ".soundbank")) bankStems.push_back(path.substr(0, path.size() - kBankSuffixLength));
+      if (endsWith(klu::game::foldedName(path), ".soundbank"))
+        bankStems.push_back(path.substr(0, path.size() - kBankSuffixLength));
+    struct Candidate {
+      const std::string* path;
+      const std::vector<uint8_t>* bytes;
+      const std::vector<uint8_t>* side;
+      const KindRow* row;
+      std::string lower;
+      uint64_t inner = 0;
+      uint64_t imageKey = 0;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(files.size());
+    for (const auto& [path, bytes] : files) {
+      if (klu::isSupportFile(path)) continue;
+      std::string lower = klu::game::foldedName(path);
+      const KindRow* row = kindOf(lower);
+      if (!row) continue;
+      const std::vector<uint8_t>* side = nullptr;
+      if (row->kind == kSprite) side = session->fileBytes(path.substr(0, path.size() - 4) + ".meta.json");
+      if (row->kind == kFont) side = session->fileBytes(path.substr(0, path.size() - 5) + ".png");
+      candidates.push_back({&path, &bytes, side, row, std::move(lower)});
+    }
+    // The content key is keyOf(side, keyOf(file, kind + 1)); the image key
+    // keyOf(atlas, 99) for a font, else keyOf(file, 1), which for a sprite
+    // (kind 0) is the inner key itself.
+    std::vector<HashJob> jobs;
+    jobs.reserve(candidates.size() * 2);
+    for (Candidate& c : candidates) {
+      jobs.push_back({c.bytes, uint64_t(c.row->kind) + 1, &c.inner});
+      if (c.row->kind == kFont) {
+        if (c.side) jobs.push_back({c.side, 99, &c.imageKey});
+        else c.imageKey = keyOf(nullptr, 99);
+      } else if (c.row->kind != kSprite) {
+        jobs.push_back({c.bytes, 1, &c.imageKey});
+      }
+    }
+    hashJobs(jobs);
     struct Found {
       Entry entry;
       uint64_t imageKey;
     };
     std::vector<Found> found;
-    for (const auto& [path, bytes] : files) {
-      if (klu::isSupportFile(path)) continue;
-      const std::string lower = klu::game::foldedName(path);
-      const KindRow* row = kindOf(lower);
-      if (!row) continue;
-      const size_t endingLength = std::strlen(row->ending);
-      const std::vector<uint8_t>* side = nullptr;
-      std::string imagePath = path;
-      if (row->kind == kSprite) side = session->fileBytes(path.substr(0, path.size() - 4) + ".meta.json");
-      if (row->kind == kFont) {
-        imagePath = path.substr(0, path.size() - 5) + ".png";
-        side = session->fileBytes(imagePath);
-      }
-      const uint64_t contentKey = keyOf(side, keyOf(&bytes, uint64_t(row->kind) + 1));
-      const uint64_t imageKey = row->kind == kFont ? keyOf(side, 99) : keyOf(&bytes, 1);
+    found.reserve(candidates.size());
+    for (const Candidate& c : candidates) {
+      const uint64_t contentKey = keyOf(c.side, c.inner);
       auto cached = parseCache.find(contentKey);
       if (cached == parseCache.end()) {
         Parsed parsed;
-        parsed.entry.kind = row->kind;
-        fillEntry(parsed.entry, &bytes, side);
+        parsed.entry.kind = c.row->kind;
+        fillEntry(parsed.entry, c.bytes, c.side);
         cached = parseCache.emplace(contentKey, std::move(parsed)).first;
       }
       cached->second.used = true;
       Entry e = cached->second.entry;
-      e.name = path.substr(0, path.size() - endingLength);
-      e.path = path;
-      if (row->kind == kMusic) e.format = lower.substr(lower.size() - endingLength + 1);
-      std::string folderSource = path;
-      if (row->kind == kSound) {
-        for (const std::string& stem : bankStems) {
-          if (path.size() <= stem.size() + 1 || path.compare(0, stem.size(), stem) != 0 || path[stem.size()] != '/' ||
-              path.find('/', stem.size() + 1) != std::string::npos)
-            continue;
-          const size_t slash = stem.rfind('/');
-          e.bank = slash == std::string::npos ? stem : stem.substr(slash + 1);
-          folderSource = stem;
-          break;
-        }
-      }
-      const size_t slash = folderSource.find('/');
-      e.folder = slash == std::string::npos ? std::string() : folderSource.substr(0, slash);
-      found.push_back({std::move(e), imageKey});
+      nameEntry(e, *c.path, c.lower, std::strlen(c.row->ending), bankStems);
+      found.push_back({std::move(e), c.row->kind == kSprite ? c.inner : c.imageKey});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
       if (a.entry.kind != b.entry.kind) return a.entry.kind < b.entry.kind;

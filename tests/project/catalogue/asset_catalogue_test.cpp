@@ -157,6 +157,40 @@ TEST(AssetCatalogue, AnEditReparsesOnlyItsFileAndDropsItsOldPicture) {
   EXPECT_EQ(c.image(&stranger), nullptr);
 }
 
+// FNV-1a over the seed's 8 bytes, then the data's length and bytes.
+uint64_t reference(const std::vector<uint8_t>* data, uint64_t seed) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto byte = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+  for (int i = 0; i < 8; ++i) byte(uint8_t(seed >> (8 * i)));
+  if (!data) return h;
+  for (int i = 0; i < 8; ++i) byte(uint8_t(uint64_t(data->size()) >> (8 * i)));
+  for (uint8_t b : *data) byte(b);
+  return h;
+}
+
+TEST(AssetCatalogue, ContentAndImageKeysFollowTheirDefinition) {
+  Session s;
+  // Files of many lengths, so that files hashed side by side end apart.
+  for (int i = 0; i < 9; ++i) s.putFile("s" + std::to_string(i) + ".png", png(1 + i * 3, 2));
+  s.putFile("t.wav", wav(10, 7, 7, true));
+  putText(s, "f.font.json", "{}");
+  s.putFile("f.font.png", png(2, 2));
+  putText(s, "s3.meta.json", "{}");
+  AssetCatalogue c;
+  c.refresh(&s);
+  for (size_t i = 1; i < c.entries.size(); ++i) {
+    const AssetCatalogue::Entry& e = c.entries[i];
+    SCOPED_TRACE(e.path);
+    const std::vector<uint8_t>* file = s.fileBytes(e.path);
+    const std::vector<uint8_t>* atlas = s.fileBytes("f.font.png");
+    EXPECT_EQ(c.imageKeys[i], e.kind == AssetCatalogue::kFont ? reference(atlas, 99) : reference(file, 1));
+    const std::vector<uint8_t>* side = e.kind == AssetCatalogue::kFont     ? atlas
+                                       : e.kind == AssetCatalogue::kSprite ? s.fileBytes(e.name + ".meta.json")
+                                                                           : nullptr;
+    EXPECT_EQ(c.parseCache.count(reference(side, reference(file, e.kind + 1u))), 1u);
+  }
+}
+
 TEST(WavDuration, BadAndShortInputTimeAsZero) {
   const std::vector<uint8_t> good = wav(8000, 4000, 4000, true);
   EXPECT_FLOAT_EQ(klu::wavDuration(good.data(), good.size()), 0.5f);
