@@ -66,7 +66,7 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
   Archive archive = openArchive(data, size);
   if (!archive) return false;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) return false;
+  if (count < 0 || uint64_t(count) > limits.maxEntries) return false;
 
   // Names are taken as the raw bytes the archive holds, never re-encoded.
   constexpr zip_flags_t kRawNames = ZIP_FL_ENC_RAW;
