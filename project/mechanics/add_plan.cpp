@@ -12,6 +12,7 @@
 #include "project/mechanics/add_plan_messages.h"
 #include "project/mechanics/mechanic_files.h"
 #include "project/mechanics/mechanic_record.h"
+#include "project/mechanics/project_scripts.h"
 #include "project/session/session.h"
 #include "project/tunes/tune_editing.h"
 #include "script/checker/checker_names.h"
@@ -58,11 +59,6 @@ AddPlan refused(uint8_t status, std::string message) {
   return plan;
 }
 
-bool endsWith(const std::string& text, const char* suffix) {
-  const size_t n = std::char_traits<char>::length(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
 // One module parsed on its own; clean when there is a tree and no diagnostic.
 struct ParsedModule {
   kelto_script::SymbolTable symbols{16 * 1024};
@@ -75,16 +71,6 @@ struct ParsedModule {
     clean = result.module && result.diagnostics.empty();
   }
 };
-
-Modules projectModules(game::Session& session) {
-  Modules modules;
-  for (const std::string& path : session.filePaths()) {
-    if (path.find('/') != std::string::npos || path[0] == '.' || !endsWith(path, ".py")) continue;
-    const std::vector<uint8_t>* bytes = session.fileBytes(path);
-    modules[path.substr(0, path.size() - 3)] = std::string(bytes->begin(), bytes->end());
-  }
-  return modules;
-}
 
 std::vector<std::string> sortedUnique(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -242,7 +228,7 @@ AddPlan check(Planning& p, const Mechanic& x) {
     add.id = klu::makeUuid(registry->uuidState());
     add.name = path;
     add.bytes = projectFileBytes(x, path, p.language.c_str());
-    if (endsWith(path, ".py") && path.find('/') == std::string::npos)
+    if (isTopLevelScript(path))
       p.workingModules[path.substr(0, path.size() - 3)] = std::string(add.bytes.begin(), add.bytes.end());
     p.added.insert(path);
     p.plan.changes.push_back(std::move(add));

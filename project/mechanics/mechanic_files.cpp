@@ -13,10 +13,6 @@ namespace klu::mechanics {
 
 namespace {
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 std::string_view textOf(const std::vector<uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -26,7 +22,7 @@ std::string_view textOf(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> projectFileBytes(const Mechanic& mechanic, const std::string& path, const char* languageCode) {
   const packs::PackFile* file = packs::findMechanicFile(mechanic, path);
   if (!file) return {};
-  if (!languageCode || !*languageCode || std::strcmp(languageCode, "en") == 0 || !endsWith(path, ".py"))
+  if (!languageCode || !*languageCode || std::strcmp(languageCode, "en") == 0 || !std::string_view(path).ends_with(".py"))
     return file->bytes;
   const packs::PackFile* translation =
       packs::findMechanicFile(mechanic, std::string("l10n/") + languageCode + ".json");
@@ -40,7 +36,8 @@ std::string moduleDigest(const Mechanic& mechanic, std::string_view moduleText) 
   TranslationMap docstrings;
   std::vector<JsonValue> english;
   for (const packs::PackFile& file : mechanic.archiveFiles) {
-    if (file.name.compare(0, 5, "l10n/") != 0 || !endsWith(file.name, ".json")) continue;
+    const std::string_view name = file.name;
+    if (!name.starts_with("l10n/") || !name.ends_with(".json")) continue;
     JsonValue parsed;
     if (!klu::parseJsonWhole(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size(), parsed) ||
         parsed.type != JsonValue::kObject)

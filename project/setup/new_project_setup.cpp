@@ -1,11 +1,13 @@
 // Adding a new project's starter mechanics and wiring their lines into main.py.
 #include "project/setup/new_project_setup.h"
 
+#include <map>
 #include <memory>
 
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/add_plan.h"
 #include "project/mechanics/add_remove.h"
+#include "project/mechanics/project_scripts.h"
 #include "project/session/session.h"
 #include "script/checker/checker.h"
 #include "script/checker/compile_package.h"
@@ -82,17 +84,15 @@ int32_t startInsertion(const std::vector<std::string>& lines, int32_t defLine, i
 // Errors the tokenizer, parser and checker find in main.py, read together
 // with the project's other scripts so that calls into them are known.
 int32_t mainErrors(Session& session, const std::string& mainText) {
+  std::map<std::string, std::string> modules = mechanics::projectModules(session);
+  modules["main"] = mainText;
   std::vector<std::string> names;
   std::vector<std::string> texts;
   size_t mainIndex = 0;
-  for (const std::string& path : session.filePaths()) {
-    if (path.find('/') != std::string::npos || path[0] == '.' || path.size() < 3 ||
-        path.compare(path.size() - 3, 3, ".py") != 0)
-      continue;
-    if (path == kMainScript) mainIndex = names.size();
-    names.push_back(path.substr(0, path.size() - 3));
-    const std::vector<uint8_t>* bytes = session.fileBytes(path);
-    texts.emplace_back(path == kMainScript ? mainText : std::string(bytes->begin(), bytes->end()));
+  for (auto& [name, text] : modules) {
+    if (name == "main") mainIndex = names.size();
+    names.push_back(name);
+    texts.push_back(std::move(text));
   }
   kelto_script::SymbolTable symbols(16 * 1024);
   kelto_script::BlockArena arena(256 * 1024, true);

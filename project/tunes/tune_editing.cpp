@@ -5,6 +5,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/mechanic_texts.h"
+#include "project/mechanics/project_scripts.h"
 #include "project/session/session.h"
 #include "support/json_text.h"
 
@@ -13,11 +14,6 @@ namespace klu::tunes {
 namespace {
 
 std::string textOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-bool isTopLevelScript(const std::string& path) {
-  return path.size() >= 3 && path.compare(path.size() - 3, 3, ".py") == 0 && path.find('/') == std::string::npos &&
-         path[0] != '.';
-}
 
 // The first member of that key when it is a bool, else the fallback.
 bool firstBool(const JsonValue& object, const char* key, bool fallback) {
@@ -63,7 +59,7 @@ std::vector<Group> collect(game::Session& session, bool withScripts) {
   if (!withScripts) return groups;
   std::vector<std::string> scripts;
   for (const std::string& path : session.filePaths()) {
-    if (!isTopLevelScript(path)) continue;
+    if (!mechanics::isTopLevelScript(path)) continue;
     if (std::find(mechanicFiles.begin(), mechanicFiles.end(), path) != mechanicFiles.end()) continue;
     scripts.push_back(path);
   }

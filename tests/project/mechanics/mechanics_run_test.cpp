@@ -6,6 +6,7 @@
 #include <string>
 
 #include "project/mechanics/add_remove.h"
+#include "project/mechanics/project_scripts.h"
 #include "project/session/session.h"
 #include "project/tunes/tune_editing.h"
 #include "tests/engine/runtime/game_test_support.h"
@@ -19,14 +20,6 @@ using project_test::textOf;
 
 constexpr const char* kMain = "def start():\n    print('main.start')\n\n\ndef update():\n    print('main.update')\n";
 
-std::map<std::string, std::string> modulesOf(klu::game::Session& s) {
-  std::map<std::string, std::string> modules;
-  for (const std::string& path : s.filePaths())
-    if (path.size() > 3 && path.find('/') == std::string::npos && path.compare(path.size() - 3, 3, ".py") == 0)
-      modules[path.substr(0, path.size() - 3)] = textOf(s.fileBytes(path));
-  return modules;
-}
-
 TEST(MechanicsRun, AddedMechanicsHookAroundMainInDependencyOrder) {
   project_test::registerFixtureMechanics();
   klu::game::Session s;
@@ -34,7 +27,7 @@ TEST(MechanicsRun, AddedMechanicsHookAroundMainInDependencyOrder) {
   putText(s, "settings.keltoproj", "{}");
   ASSERT_TRUE(klu::mechanics::add(s, "jump", nullptr, nullptr));
   ASSERT_TRUE(klu::tunes::writeValue(s, "jump.py", "HEIGHT", 7));
-  game_test::GameRun run(modulesOf(s), textOf(s.fileBytes("settings.keltoproj")), 0);
+  game_test::GameRun run(klu::mechanics::projectModules(s), textOf(s.fileBytes("settings.keltoproj")), 0);
   ASSERT_TRUE(run.project) << run.compileError;
   EXPECT_TRUE(run.project->warnings.empty());
   run.start();
@@ -53,7 +46,7 @@ TEST(MechanicsRun, ANewProjectsWiredLinesRunInsideMainsFunctions) {
   std::string problem;
   ASSERT_TRUE(s.unpackWithOrigin(R"({"include": ["jump"]})", "P", nullptr, nullptr, &problem));
   ASSERT_EQ(problem, "");
-  game_test::GameRun run(modulesOf(s), textOf(s.fileBytes("settings.keltoproj")), 0);
+  game_test::GameRun run(klu::mechanics::projectModules(s), textOf(s.fileBytes("settings.keltoproj")), 0);
   ASSERT_TRUE(run.project) << run.compileError;
   run.start();
   run.frame();
