@@ -175,8 +175,9 @@ struct Planning {
 // Runs the checks on one mechanic and, when it passes, appends its changes.
 AddPlan check(Planning& p, const Mechanic& x) {
   const std::string& title = x.title;
-  for (const std::string& path : x.files)
-    if (!x.filesRead || !packs::findMechanicFile(x, path)) return refused(kFilesMissing, addMessage(kFilesMissing, {{"title", title}}));
+  bool filesHere = x.filesRead;
+  for (const std::string& path : x.files) filesHere = filesHere && packs::findMechanicFile(x, path);
+  if (!filesHere) return refused(kFilesMissing, addMessage(kFilesMissing, {{"title", title}}));
   for (const std::string& path : x.files) {
     // A file two planned mechanics bring would make the commit fail.
     if (p.session.fileBytes(path) || p.added.count(path))

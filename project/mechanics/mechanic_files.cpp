@@ -17,6 +17,15 @@ std::string_view textOf(const std::vector<uint8_t>& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// Each English text of the file's member object that has a translation,
+// mapped to itself unless the map holds it already.
+void readEnglish(const JsonValue& file, const char* member, TranslationMap& map) {
+  const JsonValue* table = klu::jsonMember(file, member);
+  if (!table || table->type != JsonValue::kObject) return;
+  for (const JsonMember& m : table->members)
+    if (m.value.type == JsonValue::kString) map.try_emplace(m.key, m.key);
+}
+
 }  // namespace
 
 std::vector<uint8_t> projectFileBytes(const Mechanic& mechanic, const std::string& path, const char* languageCode) {
@@ -49,12 +58,8 @@ std::string moduleDigest(const Mechanic& mechanic, std::string_view moduleText) 
   // The English texts map to themselves, so the stored module is laid out
   // as a translated one comes back; a reverse entry wins over them.
   for (const JsonValue& file : english) {
-    TranslationMap forward;
-    readTranslations(file, "comments", false, forward);
-    for (const auto& [key, value] : forward) comments.emplace(key, key);
-    forward.clear();
-    readTranslations(file, "docstrings", false, forward);
-    for (const auto& [key, value] : forward) docstrings.emplace(key, key);
+    readEnglish(file, "comments", comments);
+    readEnglish(file, "docstrings", docstrings);
   }
   const std::string canonical = canonicalText(moduleText, comments, docstrings);
   return "sha256:" + klu::sha256Hex(canonical.data(), canonical.size());

@@ -141,16 +141,20 @@ std::string rewriteWith(std::string_view text, const TranslationMap& comments, c
   std::vector<Replacement> queued;
   queueComments(text, comments, relayout, queued);
   queueStructure(text, docstrings, elideTunes, relayout, queued);
+  // Ranges never overlap; one that did would be skipped, not half applied.
+  // Built front to back in one pass, so no byte is moved twice.
   std::sort(queued.begin(), queued.end(),
-            [](const Replacement& a, const Replacement& b) { return a.start > b.start; });
-  std::string out(text);
-  uint64_t limit = out.size();
+            [](const Replacement& a, const Replacement& b) { return a.start < b.start; });
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  uint64_t copied = 0;
   for (const Replacement& r : queued) {
-    // Ranges never overlap; one that did would be skipped, not half applied.
-    if (r.end > limit || r.start > r.end) continue;
-    out.replace(r.start, r.end - r.start, r.text);
-    limit = r.start;
+    if (r.start < copied || r.end > text.size() || r.start > r.end) continue;
+    out.append(text.substr(copied, r.start - copied));
+    out.append(r.text);
+    copied = r.end;
   }
+  out.append(text.substr(copied));
   return out;
 }
 

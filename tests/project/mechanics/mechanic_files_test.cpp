@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/runtime/mechanics_list.h"
 #include "tests/project/mechanics/mechanic_fixtures.h"
 
 namespace klu::mechanics {
@@ -96,6 +97,24 @@ TEST(MechanicFiles, TheEntryListsWhatTheMechanicIs) {
   // Without a digest of the module file, the first digest stands in.
   bare.digests = {{"other.png", "sha256:ab"}, {"x.py", "sha256:cd"}};
   EXPECT_NE(projectEntryJson(bare).find("\"base\":\"sha256:ab\""), std::string::npos);
+}
+
+TEST(MechanicFiles, TheEntryReadsBackAsTheProjectListsIt) {
+  Mechanic jump = fixtureMechanic("jump");
+  jump.hooksJson = R"({"start":true,"update":"late","on_hit_body":true,"pauses":true,"gate":"playing"})";
+  const std::string settings = "{\"mechanics\": [" + projectEntryJson(jump) + "]}";
+  std::vector<std::string> problems;
+  const std::vector<ProjectMechanic> list = readProjectMechanics(settings.data(), settings.size(), &problems);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].id, "jump");
+  EXPECT_EQ(list[0].module, "jump");
+  EXPECT_EQ(list[0].requirements, (std::vector<std::string>{"physics"}));
+  EXPECT_TRUE(list[0].automatic);
+  EXPECT_TRUE(list[0].hooks.start && list[0].hooks.on_hit_body && list[0].hooks.pauses);
+  EXPECT_FALSE(list[0].hooks.on_hit_tile);
+  EXPECT_EQ(list[0].hooks.update, kUpdateLate);
+  EXPECT_EQ(list[0].hooks.gate, "playing");
 }
 
 }  // namespace
