@@ -112,6 +112,14 @@ int32_t mainErrors(Session& session, const std::string& mainText) {
   return errors;
 }
 
+// A line break inside one line would put code outside the function.
+bool singleLines(const WireLines& w) {
+  for (const std::vector<std::string>* list : {&w.start, &w.update})
+    for (const std::string& line : *list)
+      if (line.find_first_of("\r\n") != std::string::npos) return false;
+  return true;
+}
+
 std::string linesLeftOut(const std::string& title) {
   const char* templateText = l10n_lookup(fnv1a64(kLinesLeftOut), kLinesLeftOut);
   const L10nArg arg{"title", false, title.c_str(), 0};
@@ -214,7 +222,9 @@ bool addStarterMechanics(Session& session, const std::vector<std::string>& ids, 
   std::string leftOut;
   for (const WireLines& w : wires) {
     const std::string alone = addWireLines(oldText, {w});
-    if (alone == oldText || mainErrors(session, alone) <= errorsBefore)
+    if (!singleLines(w)) {
+      if (leftOut.empty()) leftOut = linesLeftOut(w.title);
+    } else if (alone == oldText || mainErrors(session, alone) <= errorsBefore)
       fitting.push_back(w);
     else if (leftOut.empty())
       leftOut = linesLeftOut(w.title);

@@ -144,6 +144,19 @@ TEST(NewProjectSetup, WireLinesThatBreakMainAreLeftOut) {
   EXPECT_NE(s.fileBytes("broken.py"), nullptr);
 }
 
+TEST(NewProjectSetup, ALineHoldingALineBreakIsLeftOut) {
+  project_test::registerFixtureMechanics();
+  mechanics::Mechanic jump = project_test::fixtureMechanic("jump");
+  jump.wireJson = R"j({"start": ["jump.ready()\nprint('top level')"]})j";
+  project_test::registerMechanic(jump);
+  Session s;
+  putText(s, "main.py", "def start():\n    pass\n");
+  std::string error;
+  EXPECT_FALSE(addStarterMechanics(s, {"jump"}, &error));
+  EXPECT_EQ(error, "The lines Jump adds to main.py don't fit there, so they were left out.");
+  EXPECT_EQ(textOf(s.fileBytes("main.py")), "def start():\n    pass\n");
+}
+
 TEST(NewProjectSetup, ArtAskedForAndNotMadeIsReported) {
   Session s;
   putText(s, "main.py", kMain);
