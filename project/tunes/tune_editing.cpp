@@ -101,7 +101,7 @@ bool writeValues(game::Session& session, const std::string& moduleFile, const st
   registry->refresh();
   const game::AssetEntry* entry = registry->findByName(moduleFile);
   if (!entry) return false;
-  const bool codeChangedBefore = session.codeChangedWhileRunning();
+  const bool codeChangedBefore = (session.runFlags() & 1) != 0;
   game::AssetChange change;
   change.kind = game::kReplaceFile;
   change.id = entry->id;
