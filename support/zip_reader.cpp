@@ -46,6 +46,9 @@ bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<
   uint64_t got = 0;
   while (got < size) {
     const uint64_t chunk = std::min(size - got, std::max(kFirstChunk, got));
+    // Chunks at least double, so exact reservations still copy little, and
+    // a kept entry holds no slack beyond its size.
+    bytes.reserve(got + chunk);
     bytes.resize(got + chunk);
     const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, chunk);
     if (n <= 0) return false;

@@ -19,11 +19,11 @@ struct UnzipLimits {
   uint64_t maxTotalBytes = kUnzipDefaultMaxTotalBytes;
   // The most one entry may unpack to.
   uint64_t maxEntryBytes = kUnzipDefaultMaxTotalBytes;
-  // The most entries the archive may list.
-  uint64_t maxEntries = UINT64_MAX;
   // Leave out an entry that cannot be read or extracted, or whose content
   // does not match its record, instead of failing the whole archive.
   bool skipBadEntries = false;
+  // The most entries the archive may list.
+  uint64_t maxEntries = UINT64_MAX;
 };
 
 // Every entry in central-directory order; directories and empty files come

@@ -3,6 +3,7 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "support/sha256.h"
+#include "support/zip_writer.h"
 #include "tests/project/packs/pack_fixtures.h"
 
 namespace {
@@ -172,6 +173,17 @@ TEST(PackManifest, AnUnreadableArchiveStillRegistersAPackNotInstalled) {
   ASSERT_TRUE(registerText(R"({"id":"p"})", std::vector<uint8_t>(10, 'x')));
   ASSERT_NE(klu::packs::findPack("p"), nullptr);
   EXPECT_FALSE(klu::packs::findPack("p")->installed);
+  // An archive listing more entries than the bound is not read at all.
+  std::vector<klu::ZipEntry> many;
+  for (uint64_t i = 0; i <= klu::packs::kArchiveMaxEntries; ++i) many.push_back({"f" + std::to_string(i), {}});
+  const std::vector<uint8_t> crowded = klu::writeStoredZip(many, 0);
+  ASSERT_TRUE(registerText(R"({"id":"p"})", crowded));
+  EXPECT_FALSE(klu::packs::findPack("p")->installed);
+  many.pop_back();
+  const std::vector<uint8_t> full = klu::writeStoredZip(many, 0);
+  ASSERT_TRUE(registerText(R"({"id":"p"})", full));
+  EXPECT_TRUE(klu::packs::findPack("p")->installed);
+  EXPECT_EQ(klu::packs::findPack("p")->files.size(), size_t(klu::packs::kArchiveMaxEntries));
 }
 
 TEST(PackManifest, ASecondRegistrationReplacesTheFirstAndKeepsWhatTheCatalogueKnows) {

@@ -54,6 +54,8 @@ class PackCopies : public ::testing::Test {
     putText(s, "art/hero.meta.json", "{\"gridSize\":16}");
     s.putFile("art/sheet.png", sheet);
     putText(s, "main.py", kScript);
+    putText(s, "art/lib.py", "x = 'art/hero'\n");
+    putText(s, "odd.py", "a = 'it\\'s art/hero'\nb = 'art/hero\nc = ('art/hero') # 'art/hero.png'\n");
     putText(s, "level.tilemap", R"({"image":"art/hero","rows":2})");
     putText(s, "other.tilemap", R"({"image":"art/other"})");
     putText(s, "frames.py",
@@ -86,6 +88,10 @@ TEST_F(PackCopies, WholeCopyBringsTheSideFileTheCreditAndUndoRestoresEveryByte) 
             "both = ['hero', 'hero']\n");
   EXPECT_EQ(textOf(s.fileBytes("level.tilemap")), R"({"image":"hero","rows":2})");
   EXPECT_EQ(textOf(s.fileBytes("other.tilemap")), R"({"image":"art/other"})");
+  EXPECT_EQ(textOf(s.fileBytes("art/lib.py")), "x = 'art/hero'\n");
+  // An escaped quote stays inside its literal; a quote without an end on its
+  // line is passed over.
+  EXPECT_EQ(textOf(s.fileBytes("odd.py")), "a = 'it\\'s art/hero'\nb = 'art/hero\nc = ('hero') # 'art/hero.png'\n");
 
   const std::string assetId = s.assets()->findByName("hero.png")->id;
   const std::string credits = textOf(s.fileBytes(".credits.json"));

@@ -103,7 +103,9 @@ TEST_F(ProjectPacks, SplitPackPathFindsTheFirstLinkOfTheFolder) {
     std::string id = "unset", folder = "unset";
     EXPECT_EQ(s.splitPackPath(c.path, &id, &folder), c.result);
     EXPECT_EQ(id, c.result ? c.id : "unset");
-    if (c.result) EXPECT_EQ(folder, std::string(c.path).substr(0, std::string(c.path).find('/')));
+    if (c.result) {
+      EXPECT_EQ(folder, std::string(c.path).substr(0, std::string(c.path).find('/')));
+    }
   }
 }
 
