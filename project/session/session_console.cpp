@@ -21,11 +21,6 @@ namespace {
 
 constexpr unsigned kDetailBytes = 256;
 
-std::string withoutPy(std::string source) {
-  if (source.size() >= 3 && source.compare(source.size() - 3, 3, ".py") == 0) source.resize(source.size() - 3);
-  return source;
-}
-
 std::string moduleOrMain(const char* module) { return module && *module ? module : "main"; }
 
 }  // namespace
@@ -75,7 +70,7 @@ void Session::onScriptPrint(void* user, const char* text, const char* source, ui
 void Session::drainConsole() {
   if (!engine_) return;
   for (const WorldLogLine& entry : engine_->world.consoleLines()) {
-    const std::string source = withoutPy(Engine::nameText(entry.location.fileNameId));
+    const std::string source = moduleOfFile(Engine::nameText(entry.location.fileNameId));
     if (entry.kind < kLogEngine)
       log(kLineInfo, entry.text, source, int(entry.location.line), 0, "");
     else

@@ -24,11 +24,16 @@ bool endsWith(const std::string& text, const char* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+}  // namespace
+
 bool isTopLevelScript(const std::string& path) {
   return path.size() > 3 && path[0] != '.' && path.find('/') == std::string::npos && endsWith(path, ".py", 3);
 }
 
-}  // namespace
+std::string moduleOfFile(std::string file) {
+  if (endsWith(file, ".py", 3)) file.resize(file.size() - 3);
+  return file;
+}
 
 Session::Session() : sessionNumber_(nextSessionNumber.fetch_add(1)) { makeBlankImage(); }
 

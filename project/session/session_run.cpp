@@ -34,15 +34,6 @@ class CurrentEngine {
   Engine* previous_;
 };
 
-bool isRunModule(const std::string& path) {
-  return path.size() >= 4 && path[0] != '.' && path.find('/') == std::string::npos &&
-         path.compare(path.size() - 3, 3, ".py") == 0;
-}
-
-std::string withoutPy(const std::string& file) {
-  return file.size() >= 3 && file.compare(file.size() - 3, 3, ".py") == 0 ? file.substr(0, file.size() - 3) : file;
-}
-
 void attachPrints(kelto_script::CompiledProject& program, Session* session) {
   if (program.runtime) program.runtime->set_output_sink(&Session::onScriptPrint, session);
 }
@@ -53,7 +44,7 @@ bool Session::compileScripts(std::unique_ptr<kelto_script::CompiledProject>* out
                              RunError* failure) {
   std::map<std::string, std::string> modules;
   for (const auto& [path, bytes] : files_)
-    if (isRunModule(path)) modules[path.substr(0, path.size() - 3)] = std::string(bytes.begin(), bytes.end());
+    if (isTopLevelScript(path)) modules[moduleOfFile(path)] = std::string(bytes.begin(), bytes.end());
   std::string errors;
   kelto_script::CompileFailure diagnostic;
   std::unique_ptr<kelto_script::CompiledProject> made =
@@ -69,7 +60,7 @@ bool Session::compileScripts(std::unique_ptr<kelto_script::CompiledProject>* out
     failure->set = true;
     failure->kind = "SyntaxError";
     failure->message = diagnostic.message;
-    failure->file = withoutPy(diagnostic.file);
+    failure->file = moduleOfFile(diagnostic.file);
     failure->line = int32_t(diagnostic.line);
     failure->column = int32_t(diagnostic.column);
   }
