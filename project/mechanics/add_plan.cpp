@@ -229,8 +229,8 @@ AddPlan check(Planning& p, const Mechanic& x) {
     add.id = klu::makeUuid(registry->uuidState());
     add.name = path;
     add.bytes = projectFileBytes(x, path, p.language.c_str());
-    if (isTopLevelScript(path))
-      p.workingModules[path.substr(0, path.size() - 3)] = std::string(add.bytes.begin(), add.bytes.end());
+    if (game::isTopLevelScript(path))
+      p.workingModules[game::moduleOfFile(path)] = std::string(add.bytes.begin(), add.bytes.end());
     p.added.insert(path);
     p.plan.changes.push_back(std::move(add));
   }

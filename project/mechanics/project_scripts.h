@@ -1,5 +1,5 @@
-// The project's own script modules as the mechanics and tunes code reads
-// them: every top-level, not hidden ".py" file.
+// The project's own script modules as the mechanics code reads them: every
+// top-level, not hidden ".py" file (klu::game::isTopLevelScript).
 #pragma once
 
 #include <map>
@@ -10,9 +10,6 @@ class Session;
 }
 
 namespace klu::mechanics {
-
-// No "/", not starting with ".", ending in ".py".
-bool isTopLevelScript(const std::string& path);
 
 // Module name (the path without ".py") to script text, in name order.
 std::map<std::string, std::string> projectModules(game::Session& session);

@@ -5,7 +5,6 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/mechanic_texts.h"
-#include "project/mechanics/project_scripts.h"
 #include "project/session/session.h"
 #include "support/json_text.h"
 
@@ -59,7 +58,7 @@ std::vector<Group> collect(game::Session& session, bool withScripts) {
   if (!withScripts) return groups;
   std::vector<std::string> scripts;
   for (const std::string& path : session.filePaths()) {
-    if (!mechanics::isTopLevelScript(path)) continue;
+    if (!game::isTopLevelScript(path)) continue;
     if (std::find(mechanicFiles.begin(), mechanicFiles.end(), path) != mechanicFiles.end()) continue;
     scripts.push_back(path);
   }
@@ -68,7 +67,7 @@ std::vector<Group> collect(game::Session& session, bool withScripts) {
     Group g;
     g.title = path;
     g.moduleFile = path;
-    g.moduleName = path.substr(0, path.size() - 3);
+    g.moduleName = game::moduleOfFile(path);
     g.tunes = parseTunes(textOf(*session.fileBytes(path)));
     if (!g.tunes.empty()) groups.push_back(std::move(g));
   }
