@@ -84,6 +84,9 @@ class Session : public EnginePlatform {
   int32_t scriptChangeCounter() const { return scriptChanges_; }
   // FNV-1a over the path and bytes of every top-level, not hidden ".py" file.
   uint64_t scriptsHash() const;
+  // A tune() value written into a script reaches the running game live, so
+  // the scripts hash after that edit is taken as the run's own.
+  void setRunScriptsHash(uint64_t hash) { runScriptsHash_ = hash; }
   // Linked packs ("packs" in settings.keltoproj) whose folder holds no file.
   const std::vector<std::string>& missingPacks();
   const std::vector<std::string>& missingPackAliases();
@@ -126,8 +129,12 @@ class Session : public EnginePlatform {
   // settings stamp, the origin record with the tracked files' digests and
   // the ".origin/" copies, then the requested art and mechanics as one undo
   // group. False, changing nothing, for an origin that is not a JSON object
-  // of a known kind or an art section that is not valid.
-  bool unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin);
+  // of a known kind or an art section that is not valid. When the art or the
+  // mechanics could not be made, the project is still set up and
+  // `setupProblem` (when given; else emptied) says what failed, so it is
+  // never opened as if all went well.
+  bool unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin,
+                        std::string* setupProblem = nullptr);
   void setNewProjectSetup(const NewProjectSetup& setup) { setup_ = setup; }
 
   // --- The run (session_run.cpp) ---------------------------------------------------
