@@ -1,15 +1,16 @@
-// The registry says whether a mechanic is known. The digest of a known
-// mechanic's rewritten module belongs to the mechanics model; until it is
-// in place, a known mechanic's module counts as unchanged.
 #include "project/session/mechanic_lookup.h"
 
+#include "project/mechanics/mechanic_files.h"
 #include "project/packs/pack_registry.h"
 
 namespace klu::game {
 
-MechanicModuleState mechanicModuleState(const std::string& id, const std::string&, const std::string&) {
-  if (!klu::packs::findMechanic(id)) return MechanicModuleState::unknown;
-  return MechanicModuleState::unchanged;
+MechanicModuleState mechanicModuleState(const std::string& id, const std::string& moduleText,
+                                        const std::string& base) {
+  const klu::mechanics::Mechanic* mechanic = klu::packs::findMechanic(id);
+  if (!mechanic) return MechanicModuleState::unknown;
+  return klu::mechanics::moduleDigest(*mechanic, moduleText) == base ? MechanicModuleState::unchanged
+                                                                      : MechanicModuleState::changed;
 }
 
 }  // namespace klu::game
