@@ -1,0 +1,92 @@
+// Sample text drawn in a font document, for the font editor's preview and
+// code assistance: glyphs copied from the atlas, later ones winning.
+#include <algorithm>
+#include <cstring>
+
+#include "project/font/font_document.h"
+
+namespace klu::font {
+namespace {
+
+constexpr int kLayoutMaxSide = 4096;
+
+struct Placed {
+  const FontGlyph* glyph;
+  int64_t x, y;
+};
+
+// Lenient UTF-8: continuation bytes are taken without a check, as far as the
+// text reaches; a stray continuation byte is a code point of its low bits.
+uint32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
+  const unsigned char lead = *p++;
+  int more = 0;
+  uint32_t code = lead;
+  if (lead >= 0xF0) {
+    more = 3, code = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    more = 2, code = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    more = 1, code = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    return lead & 0x3F;
+  }
+  for (; more > 0 && p < end; --more) code = (code << 6) | (*p++ & 0x3F);
+  return code;
+}
+
+}  // namespace
+
+int FontDocument::layoutText(const char* text, std::vector<uint32_t>& pixels, int* width, int* height) const {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+  const unsigned char* end = p + std::strlen(reinterpret_cast<const char*>(p));
+  const auto space = glyphs.find(32);
+  std::vector<Placed> placed;
+  int64_t pen = 0, top = 0, lines = 1, left = 0, right = 0;
+  while (p < end) {
+    const uint32_t code = nextCodePoint(p, end);
+    if (code == 10) {
+      top += lineHeight;
+      ++lines;
+      pen = 0;
+      continue;
+    }
+    auto found = code <= uint32_t(INT32_MAX) ? glyphs.find(int32_t(code)) : glyphs.end();
+    if (found == glyphs.end()) found = space;
+    if (found == glyphs.end()) continue;
+    const FontGlyph& glyph = found->second;
+    if (glyph.w > 0 && glyph.h > 0) {
+      placed.push_back({&glyph, pen + glyph.xoff, top + glyph.yoff});
+      left = std::min(left, pen + glyph.xoff);
+      right = std::max(right, pen + glyph.xoff + glyph.w);
+    }
+    pen += glyph.advance;
+    right = std::max(right, pen);
+  }
+  int64_t tall = std::max<int64_t>(lineHeight, 1) * lines;
+  for (const Placed& at : placed) tall = std::max(tall, at.y + at.glyph->h);
+  const int w = int(std::clamp<int64_t>(right - left, 1, kLayoutMaxSide));
+  const int h = int(std::clamp<int64_t>(tall, 1, kLayoutMaxSide));
+  pixels.assign(size_t(w) * size_t(h), 0u);
+  for (const Placed& at : placed) {
+    const FontGlyph& g = *at.glyph;
+    // Only the part of the box inside the image is walked: a damaged file's
+    // box may be billions of pixels wide.
+    const int64_t firstRow = std::max<int64_t>(0, -at.y), lastRow = std::min<int64_t>(g.h, h - at.y);
+    const int64_t firstColumn = std::max<int64_t>(0, left - at.x), lastColumn = std::min<int64_t>(g.w, w + left - at.x);
+    for (int64_t i = firstRow; i < lastRow; ++i) {
+      for (int64_t j = firstColumn; j < lastColumn; ++j) {
+        const int64_t tx = at.x - left + j, ty = at.y + i;
+        const int64_t sx = int64_t(g.x) + j, sy = int64_t(g.y) + i;
+        if (tx < 0 || ty < 0 || tx >= w || ty >= h || sx < 0 || sy < 0 || sx >= imageWidth || sy >= imageHeight)
+          continue;
+        const uint32_t word = pixel(int(sx), int(sy));
+        if (word & 0xFFu) pixels[size_t(ty) * size_t(w) + size_t(tx)] = word;
+      }
+    }
+  }
+  if (width) *width = w;
+  if (height) *height = h;
+  return w;
+}
+
+}  // namespace klu::font
