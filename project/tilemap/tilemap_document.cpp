@@ -1,0 +1,311 @@
+// Reading a ".tilemap" file into the document (the grid through the shared
+// tolerant reader, kinds, things and unknown members from the raw text) and
+// writing it in sorted key order with " : " between key and value.
+#include "project/tilemap/tilemap_document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/json_scanner.h"
+#include "support/sprite_metadata.h"
+#include "support/tilemap_file.h"
+
+namespace klu::tilemap {
+namespace {
+
+using Members = std::vector<RawMember>;
+
+// The members of the object at the scanner: key and raw value text each.
+// False when a member consumed nothing.
+bool readObjectMembers(JsonScanner& s, Members& out) {
+  while (true) {
+    s.skipBlanks();
+    if (s.atEnd()) return true;
+    if (*s.pos == '}') {
+      ++s.pos;
+      return true;
+    }
+    const char* before = s.pos;
+    std::string key = s.readString();
+    s.skipBlanks();
+    s.expect(':');
+    s.skipBlanks();
+    const char* start = s.pos;
+    s.skipValue();
+    if (s.pos == before) return false;
+    out.push_back({std::move(key), std::string(start, s.pos)});
+    s.skipBlanks();
+    s.expect(',');
+  }
+}
+
+// A list of objects; false, keeping nothing, for anything else.
+bool readObjectList(const std::string& text, std::vector<Members>& out) {
+  JsonScanner s{text.data(), text.data() + text.size()};
+  s.skipBlanks();
+  if (s.atEnd() || *s.pos != '[') return false;
+  ++s.pos;
+  std::vector<Members> list;
+  while (true) {
+    s.skipBlanks();
+    if (s.atEnd() || *s.pos == ']') break;
+    if (*s.pos != '{') return false;
+    ++s.pos;
+    Members members;
+    if (!readObjectMembers(s, members)) return false;
+    list.push_back(std::move(members));
+    s.skipBlanks();
+    s.expect(',');
+  }
+  out = std::move(list);
+  return true;
+}
+
+std::string stringOf(const std::string& json) {
+  JsonScanner s{json.data(), json.data() + json.size()};
+  return s.readString();
+}
+
+int32_t integerOf(const std::string& json) {
+  errno = 0;
+  const long n = std::strtol(json.c_str(), nullptr, 10);
+  return int32_t(std::clamp<long>(n, INT32_MIN, INT32_MAX));
+}
+
+ThingKind kindOf(const Members& members) {
+  ThingKind kind;
+  for (const RawMember& m : members) {
+    if (m.key == "name") {
+      kind.name = stringOf(m.json);
+    } else if (m.key == "sprite") {
+      kind.sprite = stringOf(m.json);
+    } else if (m.key == "frame") {
+      kind.frame = integerOf(m.json);
+    } else {
+      kind.extra.push_back(m);
+    }
+  }
+  return kind;
+}
+
+Thing thingOf(const Members& members) {
+  Thing thing;
+  for (const RawMember& m : members) {
+    if (m.key == "row") {
+      thing.row = integerOf(m.json);
+    } else if (m.key == "column") {
+      thing.column = integerOf(m.json);
+    } else if (m.key == "name") {
+      thing.kind = stringOf(m.json);
+    } else {
+      thing.extra.push_back(m);
+    }
+  }
+  return thing;
+}
+
+bool isGridKey(const std::string& key) {
+  for (const char* k : {"version", "image", "cell", "cells", "rows", "columns"}) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// Each extra member goes before the first pair whose key is not less.
+void mergeExtra(Pairs& pairs, const Members& extra) {
+  for (const RawMember& m : extra) {
+    auto at = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return !(p.first < m.key); });
+    pairs.insert(at, {m.key, m.json});
+  }
+}
+
+void writePairs(std::string& out, const Pairs& pairs, const std::string& indent) {
+  out += "{\n";
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    out += indent + "  " + sprite::jsonQuoted(pairs[i].first) + " : " + pairs[i].second;
+    out += i + 1 < pairs.size() ? ",\n" : "\n";
+  }
+  out += indent + "}";
+}
+
+void appendObjects(std::string& out, const std::vector<Pairs>& objects) {
+  out += "[\n";
+  for (size_t i = 0; i < objects.size(); ++i) {
+    out += "    ";
+    writePairs(out, objects[i], "    ");
+    if (i + 1 < objects.size()) out += ",\n";
+  }
+  out += "\n  ]";
+}
+
+std::string cellsText(const TilemapDocument& map) {
+  std::string out = "[";
+  bool any = false;
+  for (int32_t r = 0; r < map.rows; ++r) {
+    for (int32_t c = 0; c < map.columns; ++c) {
+      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      if (!cell.present) continue;
+      out += any ? ",\n" : "\n";
+      any = true;
+      out += "    {\n      \"c\" : " + std::to_string(c) + ",\n      \"r\" : " + std::to_string(r) + ",\n";
+      if (cell.tag) out += "      \"tag\" : " + std::to_string(unsigned(cell.tag)) + ",\n";
+      out += "      \"tile\" : [\n        " + std::to_string(cell.tileColumn) + ",\n        " +
+             std::to_string(cell.tileRow) + "\n      ]\n    }";
+    }
+  }
+  out += any ? "\n  ]" : "\n\n  ]";
+  return out;
+}
+
+}  // namespace
+
+void TilemapDocument::reset(int newRows, int newColumns, int cellSize) {
+  version = 1;
+  image.clear();
+  extra.clear();
+  things.clear();
+  kinds.clear();
+  rows = newRows;
+  columns = newColumns;
+  cellWidth = cellHeight = cellSize;
+  const int64_t count = rows > 0 && columns > 0 ? int64_t(rows) * columns : 0;
+  cells.assign(size_t(count), TilemapCell{});
+  ++revision;
+}
+
+bool TilemapDocument::load(const char* text, unsigned length) {
+  if (!text || length == 0 || !std::memchr(text, '{', length)) {
+    reset(16, 16, 16);
+    return false;
+  }
+  JsonScanner reader{text, text + length};
+  const TilemapFile file = parseTilemapFile(reader);
+  if (file.rows == 0 || file.columns == 0 || !file.refusal.empty()) {
+    reset(16, 16, 16);
+    return false;
+  }
+  extra.clear();
+  things.clear();
+  kinds.clear();
+  JsonScanner s{text, text + length};
+  s.skipBlanks();
+  s.expect('{');
+  while (true) {
+    s.skipBlanks();
+    if (s.atEnd() || *s.pos == '}') break;
+    const char* before = s.pos;
+    std::string key = s.readString();
+    s.skipBlanks();
+    s.expect(':');
+    s.skipBlanks();
+    const char* start = s.pos;
+    s.skipValue();
+    if (s.pos == before) break;
+    std::string value(start, s.pos);
+    std::vector<Members> objects;
+    if ((key == "kinds" || key == "things") && readObjectList(value, objects)) {
+      for (const Members& members : objects) {
+        if (key == "kinds") {
+          ThingKind kind = kindOf(members);
+          if (!kind.name.empty()) kinds.push_back(std::move(kind));
+        } else {
+          Thing thing = thingOf(members);
+          if (!thing.kind.empty()) things.push_back(std::move(thing));
+        }
+      }
+    } else if (!isGridKey(key)) {
+      extra.push_back({std::move(key), std::move(value)});
+    }
+    s.skipBlanks();
+    s.expect(',');
+  }
+  const auto position = [](const Thing& a, const Thing& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  };
+  std::stable_sort(things.begin(), things.end(), position);
+  things.erase(std::unique(things.begin(), things.end(),
+                           [](const Thing& a, const Thing& b) { return a.row == b.row && a.column == b.column; }),
+               things.end());
+
+  version = file.version == 0 ? 1 : file.version;
+  image = file.image;
+  cellWidth = uint16_t(file.cellWidth) ? uint16_t(file.cellWidth) : 16;
+  cellHeight = uint16_t(file.cellHeight) ? uint16_t(file.cellHeight) : 16;
+  rows = std::min<int32_t>(uint16_t(file.rows), kTilemapMaxSide);
+  columns = std::min<int32_t>(uint16_t(file.columns), kTilemapMaxSide);
+  cells.assign(size_t(rows) * size_t(columns), TilemapCell{});
+  for (const TilemapFileCell& in : file.cells) {
+    if (in.row < 0 || in.row >= rows || in.column < 0 || in.column >= columns) continue;
+    TilemapCell& cell = cells[size_t(in.row) * size_t(columns) + size_t(in.column)];
+    cell.tileColumn = std::max<int16_t>(in.tileColumn, -1);
+    cell.tileRow = std::max<int16_t>(in.tileRow, -1);
+    cell.tag = std::min<uint8_t>(in.tag, 15);
+    cell.present = 1;
+  }
+  ++revision;
+  return true;
+}
+
+std::string TilemapDocument::toJson() const {
+  Pairs top;
+  top.emplace_back("cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]");
+  top.emplace_back("cells", cellsText(*this));
+  top.emplace_back("columns", std::to_string(columns));
+  top.emplace_back("image", sprite::jsonQuoted(image));
+  if (!kinds.empty()) {
+    std::vector<Pairs> objects;
+    for (const ThingKind& kind : kinds) {
+      Pairs pairs = {{"frame", std::to_string(kind.frame)},
+                     {"name", sprite::jsonQuoted(kind.name)},
+                     {"sprite", sprite::jsonQuoted(kind.sprite)}};
+      mergeExtra(pairs, kind.extra);
+      objects.push_back(std::move(pairs));
+    }
+    std::string text;
+    appendObjects(text, objects);
+    top.emplace_back("kinds", text);
+  }
+  top.emplace_back("rows", std::to_string(rows));
+  if (!things.empty()) {
+    std::vector<Pairs> objects;
+    for (const Thing& thing : things) {
+      Pairs pairs = {{"column", std::to_string(thing.column)},
+                     {"name", sprite::jsonQuoted(thing.kind)},
+                     {"row", std::to_string(thing.row)}};
+      mergeExtra(pairs, thing.extra);
+      objects.push_back(std::move(pairs));
+    }
+    std::string text;
+    appendObjects(text, objects);
+    top.emplace_back("things", text);
+  }
+  top.emplace_back("version", std::to_string(version));
+  mergeExtra(top, extra);
+  std::string out;
+  writePairs(out, top, "");
+  return out;
+}
+
+int TilemapDocument::countThingsNamed(const std::string& name) const {
+  return int(std::count_if(things.begin(), things.end(), [&](const Thing& t) { return t.kind == name; }));
+}
+
+bool TilemapDocument::renameSpriteReferences(const std::string& oldName, const std::string& newName) {
+  if (oldName.empty() || newName.empty() || oldName == newName) return false;
+  bool changed = false;
+  for (Thing& thing : things) {
+    if (thing.kind == oldName) thing.kind = newName, changed = true;
+  }
+  for (ThingKind& kind : kinds) {
+    if (kind.sprite == oldName) kind.sprite = newName, changed = true;
+  }
+  if (changed) ++revision;
+  return changed;
+}
+
+}  // namespace klu::tilemap
