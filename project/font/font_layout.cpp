@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "project/font/font_document.h"
+#include "support/utf8.h"
 
 namespace klu::font {
 namespace {
@@ -15,35 +16,16 @@ struct Placed {
   int64_t x, y;
 };
 
-// Lenient UTF-8: continuation bytes are taken without a check, as far as the
-// text reaches; a stray continuation byte is a code point of its low bits.
-uint32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
-  const unsigned char lead = *p++;
-  int more = 0;
-  uint32_t code = lead;
-  if (lead >= 0xF0) {
-    more = 3, code = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    more = 2, code = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    more = 1, code = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return lead & 0x3F;
-  }
-  for (; more > 0 && p < end; --more) code = (code << 6) | (*p++ & 0x3F);
-  return code;
-}
-
 }  // namespace
 
 int FontDocument::layoutText(const char* text, std::vector<uint32_t>& pixels, int* width, int* height) const {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-  const unsigned char* end = p + std::strlen(reinterpret_cast<const char*>(p));
+  const char* p = text ? text : "";
+  const char* end = p + std::strlen(p);
   const auto space = glyphs.find(32);
   std::vector<Placed> placed;
   int64_t pen = 0, top = 0, lines = 1, left = 0, right = 0;
   while (p < end) {
-    const uint32_t code = nextCodePoint(p, end);
+    const uint32_t code = uint32_t(decodeLenientUtf8(p, end, nullptr));
     if (code == 10) {
       top += lineHeight;
       ++lines;

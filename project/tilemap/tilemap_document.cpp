@@ -18,28 +18,17 @@ namespace {
 
 using Members = std::vector<RawMember>;
 
-// The members of the object at the scanner: key and raw value text each.
-// False when a member consumed nothing.
-bool readObjectMembers(JsonScanner& s, Members& out) {
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd()) return true;
-    if (*s.pos == '}') {
-      ++s.pos;
-      return true;
-    }
-    const char* before = s.pos;
-    std::string key = s.readString();
-    s.skipBlanks();
-    s.expect(':');
-    s.skipBlanks();
-    const char* start = s.pos;
-    s.skipValue();
-    if (s.pos == before) return false;
-    out.push_back({std::move(key), std::string(start, s.pos)});
-    s.skipBlanks();
-    s.expect(',');
-  }
+// One member: its key and its value's raw text; false when nothing was consumed.
+bool readRawMember(JsonScanner& s, RawMember& out) {
+  const char* before = s.pos;
+  out.key = s.readString();
+  s.skipBlanks();
+  s.expect(':');
+  s.skipBlanks();
+  const char* start = s.pos;
+  s.skipValue();
+  out.json.assign(start, s.pos);
+  return s.pos != before;
 }
 
 // A list of objects; false, keeping nothing, for anything else.
@@ -53,9 +42,17 @@ bool readObjectList(const std::string& text, std::vector<Members>& out) {
     s.skipBlanks();
     if (s.atEnd() || *s.pos == ']') break;
     if (*s.pos != '{') return false;
-    ++s.pos;
     Members members;
-    if (!readObjectMembers(s, members)) return false;
+    bool stuck = false;
+    forEachMember(s, [&] {
+      RawMember member;
+      if (readRawMember(s, member)) {
+        members.push_back(std::move(member));
+      } else {
+        stuck = true;
+      }
+    });
+    if (stuck) return false;
     list.push_back(std::move(members));
     s.skipBlanks();
     s.expect(',');
@@ -133,14 +130,19 @@ void writePairs(std::string& out, const Pairs& pairs, const std::string& indent)
   out += indent + "}";
 }
 
-void appendObjects(std::string& out, const std::vector<Pairs>& objects) {
-  out += "[\n";
-  for (size_t i = 0; i < objects.size(); ++i) {
+// The list's objects one level deep, each its own pairs with its extra
+// members merged in.
+template <class Item, class PairsOf>
+std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
+  std::string out = "[\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    Pairs pairs = pairsOf(items[i]);
+    mergeExtra(pairs, items[i].extra);
     out += "    ";
-    writePairs(out, objects[i], "    ");
-    if (i + 1 < objects.size()) out += ",\n";
+    writePairs(out, pairs, "    ");
+    if (i + 1 < items.size()) out += ",\n";
   }
-  out += "\n  ]";
+  return out + "\n  ]";
 }
 
 std::string cellsText(const TilemapDocument& map) {
@@ -193,24 +195,14 @@ bool TilemapDocument::load(const char* text, unsigned length) {
   things.clear();
   kinds.clear();
   JsonScanner s{text, text + length};
-  s.skipBlanks();
-  s.expect('{');
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd() || *s.pos == '}') break;
-    const char* before = s.pos;
-    std::string key = s.readString();
-    s.skipBlanks();
-    s.expect(':');
-    s.skipBlanks();
-    const char* start = s.pos;
-    s.skipValue();
-    if (s.pos == before) break;
-    std::string value(start, s.pos);
+  forEachMember(s, [&] {
+    RawMember member;
+    if (!readRawMember(s, member)) return;
     std::vector<Members> objects;
-    if ((key == "kinds" || key == "things") && readObjectList(value, objects)) {
+    const bool list = member.key == "kinds" || member.key == "things";
+    if (list && readObjectList(member.json, objects)) {
       for (const Members& members : objects) {
-        if (key == "kinds") {
+        if (member.key == "kinds") {
           ThingKind kind = kindOf(members);
           if (!kind.name.empty()) kinds.push_back(std::move(kind));
         } else {
@@ -218,12 +210,10 @@ bool TilemapDocument::load(const char* text, unsigned length) {
           if (!thing.kind.empty()) things.push_back(std::move(thing));
         }
       }
-    } else if (!isGridKey(key)) {
-      extra.push_back({std::move(key), std::move(value)});
+    } else if (!isGridKey(member.key)) {
+      extra.push_back(std::move(member));
     }
-    s.skipBlanks();
-    s.expect(',');
-  }
+  });
   const auto position = [](const Thing& a, const Thing& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
   };
@@ -258,31 +248,19 @@ std::string TilemapDocument::toJson() const {
   top.emplace_back("columns", std::to_string(columns));
   top.emplace_back("image", sprite::jsonQuoted(image));
   if (!kinds.empty()) {
-    std::vector<Pairs> objects;
-    for (const ThingKind& kind : kinds) {
-      Pairs pairs = {{"frame", std::to_string(kind.frame)},
-                     {"name", sprite::jsonQuoted(kind.name)},
-                     {"sprite", sprite::jsonQuoted(kind.sprite)}};
-      mergeExtra(pairs, kind.extra);
-      objects.push_back(std::move(pairs));
-    }
-    std::string text;
-    appendObjects(text, objects);
-    top.emplace_back("kinds", text);
+    top.emplace_back("kinds", objectsText(kinds, [](const ThingKind& kind) {
+      return Pairs{{"frame", std::to_string(kind.frame)},
+                   {"name", sprite::jsonQuoted(kind.name)},
+                   {"sprite", sprite::jsonQuoted(kind.sprite)}};
+    }));
   }
   top.emplace_back("rows", std::to_string(rows));
   if (!things.empty()) {
-    std::vector<Pairs> objects;
-    for (const Thing& thing : things) {
-      Pairs pairs = {{"column", std::to_string(thing.column)},
-                     {"name", sprite::jsonQuoted(thing.kind)},
-                     {"row", std::to_string(thing.row)}};
-      mergeExtra(pairs, thing.extra);
-      objects.push_back(std::move(pairs));
-    }
-    std::string text;
-    appendObjects(text, objects);
-    top.emplace_back("things", text);
+    top.emplace_back("things", objectsText(things, [](const Thing& thing) {
+      return Pairs{{"column", std::to_string(thing.column)},
+                   {"name", sprite::jsonQuoted(thing.kind)},
+                   {"row", std::to_string(thing.row)}};
+    }));
   }
   top.emplace_back("version", std::to_string(version));
   mergeExtra(top, extra);

@@ -184,6 +184,20 @@ def fonts():
         write(d, "cut.ttf", font[: len(font) // 2])
     write(d, "junk.ttf", b"\x00\x01\x00\x00" + b"\x00" * 8)
     write(d, "otto.otf", b"OTTO\x00\x01")
+    d = target("import")
+    if font:
+        write(d, "font.bin", b"Tiny.TTF\0" + font)
+    write(d, "png.bin", b"C:\\p\\a:b.PNG\0" + png(2, 2, 8, 6, [b"\x01" * 8] * 2))
+    write(d, "wav.bin", b"voice.wav\0RIFF\x04\x00\x00\x00WAVE")
+    write(d, "s3m.bin", b"t.s3m\0" + b"\x00" * 44 + b"SCRM")
+    write(d, "mp3.bin", b"song.mp3\0ID3")
+    write(d, "jpg.bin", b"..photo.JPG\0\xff\xd8\xff")
+    write(d, "text.bin", b"notes.md\0# hi")
+    d = target("tilemap_document")
+    for name in sorted(os.listdir(os.path.join(corpus, "tilemap_file"))):
+        write(d, name, read(os.path.join(corpus, "tilemap_file", name)))
+    write(d, "extras.tilemap", b'{"rows":2,"columns":2,"Zeta":1,"author" : {"x" : [1, 2]},"things":[{"name":"a",'
+          b'"row":2,"column":3,"props":{"hp":5}},{"name":"b","row":2,"column":3}],"kinds":5}')
 
 
 def riff(chunks):

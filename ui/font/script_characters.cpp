@@ -3,30 +3,19 @@
 #include <algorithm>
 #include <string_view>
 
+#include "support/utf8.h"
 #include "ui/code/highlighter.h"
 
 namespace klu::font {
 namespace {
 
-// Lenient UTF-8 within one span: continuation bytes are taken unchecked as
-// far as the span reaches; a stray continuation byte is skipped.
 void appendCodePoints(std::string_view span, std::vector<uint32_t>& out) {
-  size_t i = 0;
-  while (i < span.size()) {
-    const unsigned char lead = static_cast<unsigned char>(span[i++]);
-    uint32_t code = lead;
-    int more = 0;
-    if (lead >= 0xF0) {
-      more = 3, code = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      more = 2, code = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      more = 1, code = lead & 0x1F;
-    } else if (lead >= 0x80) {
-      continue;
-    }
-    for (; more > 0 && i < span.size(); --more) code = (code << 6) | (static_cast<unsigned char>(span[i++]) & 0x3F);
-    if (code > 126) out.push_back(code);
+  const char* p = span.data();
+  const char* end = p + span.size();
+  while (p < end) {
+    bool stray = false;
+    const char32_t code = decodeLenientUtf8(p, end, &stray);
+    if (!stray && code > 126) out.push_back(uint32_t(code));
   }
 }
 

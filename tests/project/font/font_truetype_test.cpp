@@ -105,7 +105,9 @@ TEST_F(TrueType, GlyphsKeepAnEmptyBorderAndNeverOverlap) {
           owner[at] = code;
           const uint32_t word = (*out.atlas)[at];
           const bool border = x < g.x || y < g.y || x == g.x + g.w || y == g.y + g.h;
-          if (border) ASSERT_EQ(word, 0u) << code;
+          if (border) {
+            ASSERT_EQ(word, 0u) << code;
+          }
           if (word) {
             ++inked;
             ASSERT_EQ(word & 0xFFFFFF00u, 0xFFFFFF00u);  // white, coverage in the alpha
