@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/json_reader.h"
 #include "support/json_scanner.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
@@ -29,6 +30,13 @@ bool readRawMember(JsonScanner& s, RawMember& out) {
   s.skipValue();
   out.json.assign(start, s.pos);
   return s.pos != before;
+}
+
+// A member kept as raw text must be one whole JSON value: a damaged one
+// written back would swallow the members after it when the map is next read.
+void keepRaw(std::vector<RawMember>& extra, const RawMember& member) {
+  JsonValue value;
+  if (parseJsonWhole(member.json.data(), member.json.size(), value)) extra.push_back(member);
 }
 
 // A list of objects; false, keeping nothing, for anything else.
@@ -82,7 +90,7 @@ ThingKind kindOf(const Members& members) {
     } else if (m.key == "frame") {
       kind.frame = integerOf(m.json);
     } else {
-      kind.extra.push_back(m);
+      keepRaw(kind.extra, m);
     }
   }
   return kind;
@@ -98,7 +106,7 @@ Thing thingOf(const Members& members) {
     } else if (m.key == "name") {
       thing.kind = stringOf(m.json);
     } else {
-      thing.extra.push_back(m);
+      keepRaw(thing.extra, m);
     }
   }
   return thing;
@@ -211,7 +219,7 @@ bool TilemapDocument::load(const char* text, unsigned length) {
         }
       }
     } else if (!isGridKey(member.key)) {
-      extra.push_back(std::move(member));
+      keepRaw(extra, member);
     }
   });
   const auto position = [](const Thing& a, const Thing& b) {

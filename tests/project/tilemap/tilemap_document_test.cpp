@@ -129,6 +129,19 @@ TEST(TilemapDocument, ThingsAndUnknownMembers) {
   EXPECT_LT(text.find("\"comment\""), text.find("\"image\""));
 }
 
+TEST(TilemapDocument, ADamagedUnknownMemberIsNotWrittenBack) {
+  TilemapDocument map;
+  // The value of "author" is no JSON value; written back it would swallow
+  // the members after it on the next read.
+  ASSERT_TRUE(loadText(map, "{\"ok\":[1],\"rows\":2,\"columns\":2,\"author\" : {\"x\"\":{\"hp\":5}},\"z\":1}"));
+  ASSERT_EQ(map.extra.size(), 1u);
+  EXPECT_EQ(map.extra[0].key, "ok");
+  const std::string text = map.toJson();
+  TilemapDocument again;
+  ASSERT_TRUE(loadText(again, text));
+  EXPECT_EQ(again.toJson(), text);
+}
+
 TEST(TilemapDocument, SpriteReferences) {
   TilemapDocument map;
   ASSERT_TRUE(loadText(map,
