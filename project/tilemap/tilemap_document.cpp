@@ -119,20 +119,28 @@ bool isGridKey(const std::string& key) {
   return false;
 }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+struct Pair {
+  std::string key;
+  std::string value;
+  bool extra = false;
+};
+using Pairs = std::vector<Pair>;
 
-// Each extra member goes before the first pair whose key is not less.
+// Each extra member goes before the first pair whose key is greater, or
+// equal and modelled, so members of one key keep their order from write to
+// write and an extra member stands before the modelled one of its key.
 void mergeExtra(Pairs& pairs, const Members& extra) {
   for (const RawMember& m : extra) {
-    auto at = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return !(p.first < m.key); });
-    pairs.insert(at, {m.key, m.json});
+    auto at = std::find_if(pairs.begin(), pairs.end(),
+                           [&](const Pair& p) { return m.key < p.key || (p.key == m.key && !p.extra); });
+    pairs.insert(at, Pair{m.key, m.json, true});
   }
 }
 
 void writePairs(std::string& out, const Pairs& pairs, const std::string& indent) {
   out += "{\n";
   for (size_t i = 0; i < pairs.size(); ++i) {
-    out += indent + "  " + sprite::jsonQuoted(pairs[i].first) + " : " + pairs[i].second;
+    out += indent + "  " + sprite::jsonQuoted(pairs[i].key) + " : " + pairs[i].value;
     out += i + 1 < pairs.size() ? ",\n" : "\n";
   }
   out += indent + "}";
@@ -251,26 +259,26 @@ bool TilemapDocument::load(const char* text, unsigned length) {
 
 std::string TilemapDocument::toJson() const {
   Pairs top;
-  top.emplace_back("cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]");
-  top.emplace_back("cells", cellsText(*this));
-  top.emplace_back("columns", std::to_string(columns));
-  top.emplace_back("image", sprite::jsonQuoted(image));
+  top.push_back(Pair{"cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]"});
+  top.push_back(Pair{"cells", cellsText(*this)});
+  top.push_back(Pair{"columns", std::to_string(columns)});
+  top.push_back(Pair{"image", sprite::jsonQuoted(image)});
   if (!kinds.empty()) {
-    top.emplace_back("kinds", objectsText(kinds, [](const ThingKind& kind) {
+    top.push_back(Pair{"kinds", objectsText(kinds, [](const ThingKind& kind) {
       return Pairs{{"frame", std::to_string(kind.frame)},
                    {"name", sprite::jsonQuoted(kind.name)},
                    {"sprite", sprite::jsonQuoted(kind.sprite)}};
-    }));
+    })});
   }
-  top.emplace_back("rows", std::to_string(rows));
+  top.push_back(Pair{"rows", std::to_string(rows)});
   if (!things.empty()) {
-    top.emplace_back("things", objectsText(things, [](const Thing& thing) {
+    top.push_back(Pair{"things", objectsText(things, [](const Thing& thing) {
       return Pairs{{"column", std::to_string(thing.column)},
                    {"name", sprite::jsonQuoted(thing.kind)},
                    {"row", std::to_string(thing.row)}};
-    }));
+    })});
   }
-  top.emplace_back("version", std::to_string(version));
+  top.push_back(Pair{"version", std::to_string(version)});
   mergeExtra(top, extra);
   std::string out;
   writePairs(out, top, "");

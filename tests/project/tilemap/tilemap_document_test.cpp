@@ -142,6 +142,16 @@ TEST(TilemapDocument, ADamagedUnknownMemberIsNotWrittenBack) {
   EXPECT_EQ(again.toJson(), text);
 }
 
+TEST(TilemapDocument, MembersOfOneKeyKeepTheirOrder) {
+  TilemapDocument map;
+  ASSERT_TRUE(loadText(map, "{\"rows\":2,\"columns\":2,\"\":1,\"\":2,\"rows\":3,\"image\":\"x\"}"));
+  const std::string text = map.toJson();
+  EXPECT_LT(text.find("\"\" : 1"), text.find("\"\" : 2"));
+  TilemapDocument again;
+  ASSERT_TRUE(loadText(again, text));
+  EXPECT_EQ(again.toJson(), text);
+}
+
 TEST(TilemapDocument, SpriteReferences) {
   TilemapDocument map;
   ASSERT_TRUE(loadText(map,
