@@ -13,6 +13,7 @@
 #include "support/json_scanner.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
+#include "support/utf8.h"
 
 namespace klu::tilemap {
 namespace {
@@ -22,7 +23,8 @@ using Members = std::vector<RawMember>;
 // One member: its key and its value's raw text; false when nothing was consumed.
 bool readRawMember(JsonScanner& s, RawMember& out) {
   const char* before = s.pos;
-  out.key = s.readString();
+  // The key is written as UTF-8, so it is ordered as it will be written.
+  out.key = toValidUtf8(s.readString());
   s.skipBlanks();
   s.expect(':');
   s.skipBlanks();

@@ -183,6 +183,21 @@ TEST(Import, NamesThatDifferByCaseGetANumber) {
   EXPECT_EQ(batch.importedNames()[0], "hero 2.md");
 }
 
+// The shell's part of a picture import: the platform's decoder, then the
+// pixels as bytes red, green, blue, alpha.
+bool decodeAsTheShellDoes(const std::vector<uint8_t>& file, const std::string& name, klu::DecodedPicture& decoded,
+                          std::vector<uint32_t>& rgba) {
+  if (!klu::decodePicture(klu::pictureFormatOf(file.data(), file.size(), name), file.data(), file.size(), decoded))
+    return false;
+  rgba.resize(decoded.pixels.size());
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    const uint32_t p = decoded.pixels[i];
+    const uint8_t bytes[4] = {uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+    std::memcpy(&rgba[i], bytes, 4);
+  }
+  return true;
+}
+
 TEST(Import, DecodedPicturesBecomePng) {
   Session session;
   Generated made;
@@ -191,16 +206,9 @@ TEST(Import, DecodedPicturesBecomePng) {
   project_test::putText(session, "photo.png", "taken");
   ImportBatch batch(session.assets());
   ASSERT_EQ(importBytes(batch, "C:/p/photo.JPG", jpeg), 2);
-  // The shell's part: decode with the platform's picture decoder.
   klu::DecodedPicture decoded;
-  ASSERT_TRUE(klu::decodePicture(klu::pictureFormatOf(jpeg.data(), jpeg.size(), "photo.JPG"), jpeg.data(), jpeg.size(),
-                                 decoded));
-  std::vector<uint32_t> rgba(decoded.pixels.size());
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    const uint32_t p = decoded.pixels[i];
-    const uint8_t bytes[4] = {uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
-    std::memcpy(&rgba[i], bytes, 4);
-  }
+  std::vector<uint32_t> rgba;
+  ASSERT_TRUE(decodeAsTheShellDoes(jpeg, "photo.JPG", decoded, rgba));
   EXPECT_TRUE(batch.importPixels("C:/p/photo.JPG", rgba.data(), decoded.width, decoded.height));
   EXPECT_FALSE(batch.importPixels("bad.JPG", nullptr, 0, 0));
   std::vector<uint32_t> wide(16385, 0xFFFFFFFFu);
@@ -219,6 +227,48 @@ TEST(Import, DecodedPicturesBecomePng) {
   EXPECT_EQ(batch.messageText(),
             "\xE2\x80\x9C" "bad.JPG\xE2\x80\x9D can't be imported: the file couldn't be read.\n"
             "\xE2\x80\x9Cwider.gif\xE2\x80\x9D can't be imported: the file couldn't be read.");
+}
+
+TEST(Import, EveryPictureFormatTheShellDecodes) {
+  Generated made;
+  struct Case {
+    const char* extension;
+    bool cutIsRefused;  // stb reads a cut TGA or PSD as far as it goes
+  };
+  const Case cases[] = {{"jpg", true},  {"gif", true}, {"bmp", true},  {"tif", true},
+                        {"webp", true}, {"tga", false}, {"psd", false}, {"heic", true}};
+  for (const Case& c : cases) {
+    const char* extension = c.extension;
+    SCOPED_TRACE(extension);
+    const std::string name = std::string("Pic.") + extension;
+    const std::vector<uint8_t> file = made.picture(name);
+    ASSERT_FALSE(file.empty());
+    Session session;
+    ImportBatch batch(session.assets());
+    ASSERT_EQ(importBytes(batch, name.c_str(), file), 2);
+    klu::DecodedPicture decoded;
+    std::vector<uint32_t> rgba;
+    ASSERT_TRUE(decodeAsTheShellDoes(file, name, decoded, rgba));
+    EXPECT_TRUE(batch.importPixels(name.c_str(), rgba.data(), decoded.width, decoded.height));
+    // A damaged copy fails to decode: a clear refusal and nothing stored.
+    const std::vector<uint8_t> damaged(file.begin(), file.begin() + long(file.size() / 2));
+    const std::string damagedName = std::string("Cut.") + extension;
+    ASSERT_EQ(importBytes(batch, damagedName.c_str(), damaged), 2);
+    klu::DecodedPicture none;
+    std::vector<uint32_t> noPixels;
+    if (c.cutIsRefused) EXPECT_FALSE(decodeAsTheShellDoes(damaged, damagedName, none, noPixels));
+    EXPECT_FALSE(batch.importPixels(damagedName.c_str(), nullptr, 0, 0));
+    EXPECT_EQ(batch.finish(), 1);
+    EXPECT_EQ(pathsOf(session), std::vector<std::string>{"Pic.png"});
+    std::shared_ptr<std::vector<uint32_t>> stored;
+    int w = 0, h = 0;
+    const std::vector<uint8_t>& png = *session.fileBytes("Pic.png");
+    ASSERT_TRUE(klu::decodePng(png.data(), int(png.size()), stored, &w, &h));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(*stored, decoded.pixels);
+    EXPECT_EQ(batch.messageText(), "\xE2\x80\x9C" + damagedName + "\xE2\x80\x9D can't be imported: the file couldn't be read.");
+  }
 }
 
 TEST(Import, FontsBecomeBitmapFonts) {
