@@ -8,6 +8,11 @@ namespace klu::art {
 // no role can be drawn.
 bool renameArtFile(game::Session*, const std::string&, const std::string&, game::AssetChange&) { return false; }
 
+bool addGeneratedTilesRole(game::Session*, const std::string&, const std::string&, unsigned, int, const std::string&,
+                           game::AssetChange&) {
+  return false;
+}
+
 bool parseRoles(const char*, size_t, RoleList& out, std::string* error) {
   out.roles.clear();
   if (error) *error = "art styles are not available";

@@ -35,6 +35,11 @@ struct RoleList {
 // they do not name it.
 bool renameArtFile(game::Session* session, const std::string& oldName, const std::string& newName,
                    game::AssetChange& out);
+// Records a generated tileset picture in the art settings as a role of the
+// set "kelto-tiles", giving the settings change in `out`; false when no
+// change results.
+bool addGeneratedTilesRole(game::Session* session, const std::string& file, const std::string& digest,
+                           unsigned style, int seed, const std::string& palette, game::AssetChange& out);
 // Reads an art list (an array of roles).
 bool parseRoles(const char* json, size_t length, RoleList& out, std::string* error);
 // "pixel", "generated", "1bit", "flat", "placeholders" for 0 to 4, "" above.

@@ -7,6 +7,10 @@ bool creditsRenameChange(AssetRegistry&, const std::string&, const std::string&,
 bool creditsDuplicateChange(AssetRegistry&, const std::string&, const std::string&, const std::string&, AssetChange&) {
   return false;
 }
+bool creditsGeneratedTilesetChange(AssetRegistry&, const std::string&, const std::string&, const std::string&, uint32_t,
+                                   uint32_t, AssetChange&) {
+  return false;
+}
 bool creditsDeleteChange(AssetRegistry&, const std::vector<std::string>&, AssetChange&) { return false; }
 
 }  // namespace klu::game

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "engine/sound/sound_bank.h"
+#include "project/art/art_files.h"
+#include "project/assets/asset_credits.h"
 #include "project/assets/asset_kinds.h"
 #include "project/assets/asset_registry.h"
 #include "project/assets/new_tileset.h"
 #include "project/font/font_document.h"
-#include "project/font/font_truetype.h"
+#include "project/origin/origin_record.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
 #include "support/json_pretty.h"
@@ -148,6 +150,16 @@ std::string createNewAsset(game::Session* session, const NewAssetRequest& reques
     add.name = file.name;
     add.bytes = std::move(file.bytes);
     changes.push_back(std::move(add));
+  }
+  if (generating) {
+    // The picture follows the map's file; its digest is the bytes as made.
+    const game::AssetChange& picture = changes[1];
+    const std::string digest = contentDigest(picture.bytes);
+    game::AssetChange credits, art;
+    if (game::creditsGeneratedTilesetChange(*registry, picture.id, picture.name, digest, plan.style, plan.seed, credits))
+      changes.push_back(std::move(credits));
+    if (art::addGeneratedTilesRole(session, picture.name, digest, plan.style, int(plan.seed), plan.palette, art))
+      changes.push_back(std::move(art));
   }
   const game::AssetChangeList committed = changes;
   if (!registry->commit(std::move(changes), std::string())) return {};
