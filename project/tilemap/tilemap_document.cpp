@@ -228,7 +228,9 @@ bool TilemapDocument::load(const char* text, unsigned length) {
           if (!thing.kind.empty()) things.push_back(std::move(thing));
         }
       }
-    } else if (!isGridKey(member.key)) {
+    } else if (!list && !isGridKey(member.key)) {
+      // A "kinds" or "things" that is no list is dropped: written back, a
+      // string there would be read as the key of the member after it.
       keepRaw(extra, member);
     }
   });

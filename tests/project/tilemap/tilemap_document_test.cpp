@@ -121,7 +121,7 @@ TEST(TilemapDocument, ThingsAndUnknownMembers) {
   EXPECT_TRUE(map.kinds.empty());
   const std::string text = map.toJson();
   EXPECT_NE(text.find("\"author\" : {\"x\" : [1, 2]}"), std::string::npos);
-  EXPECT_NE(text.find("\"kinds\" : 5"), std::string::npos);
+  EXPECT_EQ(text.find("\"kinds\""), std::string::npos);  // no list: dropped
   EXPECT_NE(text.find("\"props\" : {\"hp\":5},\n      \"row\" : 2"), std::string::npos) << text;
   // Keys in byte order: "Zeta" before "cell", "comment" between "columns" and "image".
   EXPECT_LT(text.find("\"Zeta\""), text.find("\"cell\""));
@@ -140,6 +140,16 @@ TEST(TilemapDocument, ADamagedUnknownMemberIsNotWrittenBack) {
   TilemapDocument again;
   ASSERT_TRUE(loadText(again, text));
   EXPECT_EQ(again.toJson(), text);
+}
+
+TEST(TilemapDocument, AThingsMemberThatIsNoListIsDropped) {
+  TilemapDocument map;
+  ASSERT_TRUE(loadText(map, "{\"rows\":2,\"columns\":2,\"things\":\"version\"}"));
+  const std::string text = map.toJson();
+  EXPECT_EQ(text.find("things"), std::string::npos);
+  TilemapDocument again;
+  ASSERT_TRUE(loadText(again, text));
+  EXPECT_EQ(again.rows, 2);
 }
 
 TEST(TilemapDocument, MembersOfOneKeyKeepTheirOrder) {
