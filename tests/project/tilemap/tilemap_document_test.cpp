@@ -5,64 +5,23 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/tilemap_written.h"
+
 namespace {
 
 using klu::tilemap::TilemapDocument;
 
 bool loadText(TilemapDocument& map, const std::string& text) { return map.load(text.data(), unsigned(text.size())); }
 
-// The file form's own example: 2 x 3 cells on "tiles.png", a tile, a tagged
-// cell without a tile, one kind and one thing.
-const char* kExample = R"({
-  "cell" : [
-    16,
-    16
-  ],
-  "cells" : [
-    {
-      "c" : 1,
-      "r" : 0,
-      "tile" : [
-        2,
-        0
-      ]
-    },
-    {
-      "c" : 2,
-      "r" : 1,
-      "tag" : 3,
-      "tile" : [
-        -1,
-        -1
-      ]
-    }
-  ],
-  "columns" : 3,
-  "image" : "tiles.png",
-  "kinds" : [
-    {
-      "frame" : 0,
-      "name" : "coin",
-      "sprite" : "coin.png"
-    }
-  ],
-  "rows" : 2,
-  "things" : [
-    {
-      "column" : 0,
-      "name" : "coin",
-      "row" : 1
-    }
-  ],
-  "version" : 1
-})";
 
 TEST(TilemapDocument, TheWrittenLayoutReadsBackByteForByte) {
   TilemapDocument map;
-  ASSERT_TRUE(loadText(map, kExample));
+  ASSERT_TRUE(loadText(map, std::string(kTilemapWritten)));
   EXPECT_EQ(map.rows, 2);
   EXPECT_EQ(map.columns, 3);
-  EXPECT_EQ(map.toJson(), kExample);
+  ASSERT_EQ(map.things.size(), 1u);
+  EXPECT_EQ(map.kinds[0].sprite, "coin.png");
+  EXPECT_EQ(map.toJson(), kTilemapWritten);
 }
 
 TEST(TilemapDocument, ABlankMapWritesAnEmptyCellList) {
