@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "tests/support/outside_oracle.h"
 
 namespace {
@@ -224,6 +225,32 @@ TEST_F(TrueType, BuildFromTrueTypeIsOneUndoableEdit) {
   const klu::font::FontEdit none = FontDocument().buildFromTrueType(FontDocument(), nullptr, "ttf");
   EXPECT_EQ(none.kind, klu::font::kEditNone);
   EXPECT_FALSE(document.applyEdit(none));
+}
+
+TEST_F(TrueType, TheEngineReadsTheBuiltFontAsWritten) {
+  FontDocument document;
+  document.load(nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
+  document.name = "Title";
+  document.size = 12;
+  ASSERT_TRUE(document.applyEdit(
+      document.buildFromTrueType(FontDocument::copy(document), std::make_shared<std::vector<uint8_t>>(font_), "ttf")));
+  const std::string json = document.toJson();
+  const FontFile read = Engine::readFontJson(json.data(), json.data() + json.size());
+  EXPECT_EQ(read.name, "Title");
+  EXPECT_EQ(read.source, "DejaVu Sans");
+  EXPECT_EQ(read.size, 12);
+  EXPECT_EQ(read.lineHeight, document.lineHeight);
+  EXPECT_EQ(read.baseline, document.baseline);
+  EXPECT_EQ(read.atlasWidth, document.atlasWidth);
+  ASSERT_EQ(read.glyphs.size(), document.glyphs.size());
+  for (const auto& [code, g] : document.glyphs) {
+    const auto found = read.glyphs.find(uint32_t(code));
+    ASSERT_NE(found, read.glyphs.end()) << code;
+    EXPECT_EQ(found->second.x, g.x);
+    EXPECT_EQ(found->second.w, g.w);
+    EXPECT_EQ(found->second.yoff, g.yoff);
+    EXPECT_EQ(found->second.advance, g.advance);
+  }
 }
 
 }  // namespace
