@@ -256,7 +256,9 @@ TEST(Import, EveryPictureFormatTheShellDecodes) {
     ASSERT_EQ(importBytes(batch, damagedName.c_str(), damaged), 2);
     klu::DecodedPicture none;
     std::vector<uint32_t> noPixels;
-    if (c.cutIsRefused) EXPECT_FALSE(decodeAsTheShellDoes(damaged, damagedName, none, noPixels));
+    if (c.cutIsRefused) {
+      EXPECT_FALSE(decodeAsTheShellDoes(damaged, damagedName, none, noPixels));
+    }
     EXPECT_FALSE(batch.importPixels(damagedName.c_str(), nullptr, 0, 0));
     EXPECT_EQ(batch.finish(), 1);
     EXPECT_EQ(pathsOf(session), std::vector<std::string>{"Pic.png"});
