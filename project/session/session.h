@@ -69,6 +69,9 @@ class Session : public EnginePlatform {
   // Linked packs ("packs" in settings.keltoproj) whose folder holds no file.
   const std::vector<std::string>& missingPacks();
   const std::vector<std::string>& missingPackAliases();
+  // True when the path names a file in the folder of a linked pack (one
+  // folder deep), with the linking entry's id and the folder.
+  bool splitPackPath(const std::string& path, std::string* packId, std::string* folder) const;
   // Replaces the reader of sound banks (readSoundBankWavs); with null, a
   // ".soundbank" file is kept as it is and unpacks nothing.
   void setBankReader(BankWavReader reader) { bankReader_ = reader; }
