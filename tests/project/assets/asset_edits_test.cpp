@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/assets/asset_registry.h"
+#include "project/credits/credits.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
 #include "tests/project/project_fixture.h"
@@ -157,6 +158,67 @@ TEST_F(AssetEdits, DeleteHandsTheRemovedFilesToTheShellAndUndoes) {
   EXPECT_EQ(textOf(session_.fileBytes("hero.meta.json")), "{}");
   EXPECT_TRUE(registry_->deleteFile("main.py"));
   EXPECT_EQ(registry_->removedFiles.size(), 3u);
+}
+
+// A credits file with an entry for the hero picture.
+void creditHero(Session& session, const std::string& heroId) {
+  putText(session, ".credits.json",
+          "{\"version\":1,\"files\":{\"" + heroId +
+              "\":{\"name\":\"hero.png\",\"author\":\"Ana\",\"licence\":\"CC-BY-4.0\",\"at\":\"2020-01-01T00:00:00Z\"}},"
+              "\"thanks\":\"all\"}");
+}
+
+klu::Credits creditsOf(Session& session) {
+  klu::Credits credits;
+  credits.parseBytes(session.fileBytes(".credits.json"));
+  return credits;
+}
+
+TEST_F(AssetEdits, CreditsFollowARename) {
+  const std::string heroId = registry_->findByName("hero.png")->id;
+  creditHero(session_, heroId);
+  ASSERT_TRUE(registry_->rename("hero.png", "player"));
+  klu::Credits credits = creditsOf(session_);
+  ASSERT_EQ(credits.entries.size(), 1u);
+  EXPECT_EQ(credits.entries[0].assetId, heroId);
+  EXPECT_EQ(credits.entries[0].name, "player.png");
+  EXPECT_EQ(credits.thanks, "all");
+  ASSERT_TRUE(registry_->undo());
+  EXPECT_EQ(creditsOf(session_).entries[0].name, "hero.png");
+  // A file without an entry changes nothing in the credits.
+  const std::string before = textOf(session_.fileBytes(".credits.json"));
+  ASSERT_TRUE(registry_->rename("main.py", "game"));
+  EXPECT_EQ(textOf(session_.fileBytes(".credits.json")), before);
+}
+
+TEST_F(AssetEdits, ADuplicateGetsACopyOfTheCredit) {
+  const std::string heroId = registry_->findByName("hero.png")->id;
+  creditHero(session_, heroId);
+  ASSERT_EQ(registry_->duplicate("hero.png"), "hero 2.png");
+  const std::string copyId = registry_->findByName("hero 2.png")->id;
+  klu::Credits credits = creditsOf(session_);
+  ASSERT_EQ(credits.entries.size(), 2u);
+  const klu::CreditEntry* copy = credits.find(copyId);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "hero 2.png");
+  EXPECT_EQ(copy->duplicatedFrom, heroId);
+  EXPECT_EQ(copy->author, "Ana");
+  EXPECT_EQ(copy->licence, "CC-BY-4.0");
+  EXPECT_EQ(copy->at.size(), 20u);
+  EXPECT_NE(copy->at, "2020-01-01T00:00:00Z");
+  EXPECT_EQ(credits.find(heroId)->duplicatedFrom, "");
+}
+
+TEST_F(AssetEdits, DeletingAFileDropsItsCreditUntilUndone) {
+  const std::string heroId = registry_->findByName("hero.png")->id;
+  creditHero(session_, heroId);
+  ASSERT_TRUE(registry_->deleteFile("hero.png"));
+  EXPECT_TRUE(creditsOf(session_).entries.empty());
+  EXPECT_EQ(creditsOf(session_).thanks, "all");
+  ASSERT_EQ(registry_->removedFiles.size(), 2u);  // the credits change is no removed file
+  ASSERT_TRUE(registry_->undo());
+  ASSERT_EQ(creditsOf(session_).entries.size(), 1u);
+  EXPECT_EQ(creditsOf(session_).entries[0].assetId, heroId);
 }
 
 TEST(AssetEditsWithoutSession, EverythingAnswersNo) {
