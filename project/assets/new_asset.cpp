@@ -13,6 +13,7 @@
 #include "project/assets/new_tileset.h"
 #include "project/font/font_document.h"
 #include "project/origin/origin_record.h"
+#include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
 #include "support/json_pretty.h"
@@ -25,12 +26,18 @@ namespace {
 
 ZipEntry textFile(const std::string& name, const std::string& text) { return {name, {text.begin(), text.end()}}; }
 
-// The built-in font's description and atlas; false while the program
-// carries none.
+// The built-in font's description and atlas.
 bool builtinFont(std::string& json, std::vector<uint8_t>& png) {
+  const char* text = nullptr;
+  const uint8_t* bytes = nullptr;
+  int textSize = 0, bytesSize = 0;
+  game::defaultFontFiles(&text, &textSize, &bytes, &bytesSize);
   json.clear();
   png.clear();
-  return false;
+  if (!text || textSize <= 0 || !bytes || bytesSize <= 0) return false;
+  json.assign(text, size_t(textSize));
+  png.assign(bytes, bytes + bytesSize);
+  return true;
 }
 
 std::vector<ZipEntry> builtinFontFiles(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/assets/new_tileset.h"
 #include "project/font/font_document.h"
+#include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
 #include "support/png_image.h"
@@ -117,6 +118,24 @@ TEST(NewAsset, SoundBanksAreEmptyBanksOfTheirName) {
   ASSERT_TRUE(bank.load(files[0].bytes.data(), files[0].bytes.size(), "sounds.soundbank"));
   EXPECT_EQ(bank.name, "sounds");
   EXPECT_TRUE(bank.sounds.empty());
+}
+
+TEST(NewAsset, FontsFromTheBuiltInFont) {
+  const auto files = klu::newAssetFiles(request(2, "Pixel"));
+  ASSERT_EQ(namesOf(files), (std::vector<std::string>{"Pixel.font.json", "Pixel.font.png"}));
+  const uint8_t* png = nullptr;
+  int pngSize = 0;
+  klu::game::defaultFontFiles(nullptr, nullptr, &png, &pngSize);
+  EXPECT_EQ(files[1].bytes, std::vector<uint8_t>(png, png + pngSize));  // the atlas as it is
+  klu::font::FontDocument font;
+  ASSERT_TRUE(font.load(reinterpret_cast<const char*>(files[0].bytes.data()), files[0].bytes.size(),
+                        files[1].bytes.data(), files[1].bytes.size(), nullptr, 0, nullptr));
+  EXPECT_EQ(font.name, "Pixel");
+  EXPECT_EQ(font.sourceType, "builtin");
+  EXPECT_EQ(font.charactersText(), "ascii");
+  EXPECT_EQ(font.glyphs.size(), 95u);
+  EXPECT_EQ(font.size, 8);
+  EXPECT_EQ(font.lineHeight, 10);
 }
 
 TEST(NewAsset, FontsFromTrueType) {
