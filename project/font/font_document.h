@@ -98,10 +98,6 @@ struct FontEdit {
 
 using FontEditGroup = std::vector<FontEdit>;
 
-// The characters of the project's scripts that a font's "from_scripts" set
-// asks for; the font editor installs the code highlighter's reading.
-using ScriptCharacterFinder = std::vector<uint32_t> (*)(const std::vector<std::string>& scripts);
-
 inline constexpr size_t kFontUndoLimit = 100;
 
 class FontDocument : public FontContent {
@@ -148,8 +144,7 @@ class FontDocument : public FontContent {
 
   // The editing part.
   JsonValue json = JsonValue::makeObject();  // the description as read
-  std::vector<std::string> scriptTexts;
-  ScriptCharacterFinder scriptCharacterFinder = nullptr;
+  std::vector<std::string> scriptTexts;  // the project's scripts, set by the owner
   std::vector<FontEditGroup> undoStack;
   std::vector<FontEditGroup> redoStack;
   int32_t revision = 1;

@@ -4,6 +4,8 @@
 // metrics are ours.
 #include "project/font/font_truetype.h"
 
+#include "project/font/script_characters.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -316,8 +318,8 @@ std::vector<uint32_t> collectCharacters(const FontDocument& document, const Font
   for (const std::string& set : sets) {
     if (set == "ascii") markRange(out, marks, 0x20, 0x7E);
     if (set == "latin_extended") markRange(out, marks, 0x7F, 0x24F);
-    if (set == "from_scripts" && document.scriptCharacterFinder) {
-      for (uint32_t c : document.scriptCharacterFinder(document.scriptTexts)) {
+    if (set == "from_scripts") {
+      for (uint32_t c : scriptCharacters(document.scriptTexts)) {
         if (c <= 0x10FFFF) markRange(out, marks, c, c);
       }
     }

@@ -189,12 +189,10 @@ TEST_F(TrueType, CharacterSetsInByteOrder) {
   EXPECT_EQ(codes.front(), 0x20u);
   EXPECT_EQ(codes[0x7E - 0x20], 0x7Eu);
   EXPECT_EQ(codes.back(), 0x24Fu);
-  document.scriptCharacterFinder = [](const std::vector<std::string>&) {
-    return std::vector<uint32_t>{0x41, 0xE9, 0x110000};
-  };
+  document.scriptTexts = {"a = 'A\xC3\xA9'  # \xC3\xBC\n"};
   font.characters = {"from_scripts", "ascii"};
   const std::vector<uint32_t> withScripts = klu::font::collectCharacters(document, font);
-  ASSERT_EQ(withScripts.size(), 0x7Eu - 0x20u + 2u);  // 'A' once, the out-of-range value dropped
+  ASSERT_EQ(withScripts.size(), 0x7Eu - 0x20u + 2u);  // the comment's character is not asked for
   EXPECT_EQ(withScripts.back(), 0xE9u);
 }
 

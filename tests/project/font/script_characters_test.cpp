@@ -1,4 +1,4 @@
-#include "ui/font/script_characters.h"
+#include "project/font/script_characters.h"
 
 #include <gtest/gtest.h>
 

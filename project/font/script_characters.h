@@ -9,7 +9,7 @@
 
 namespace klu::font {
 
-// Sorted, each once. A font document takes it as its script character finder.
+// Sorted, each once.
 std::vector<uint32_t> scriptCharacters(const std::vector<std::string>& scripts);
 
 }  // namespace klu::font

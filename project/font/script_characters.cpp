@@ -1,10 +1,10 @@
-#include "ui/font/script_characters.h"
+#include "project/font/script_characters.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "support/utf8.h"
-#include "ui/code/highlighter.h"
+#include "script/highlight/highlighter.h"
 
 namespace klu::font {
 namespace {
