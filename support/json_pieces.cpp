@@ -1,0 +1,49 @@
+// MCP JSON text pieces.
+#include "support/json_pieces.h"
+
+#include <charconv>
+
+#include "support/json_escape.h"
+
+namespace klu::mcp {
+
+void appendJsonString(std::string& out, const std::string& text) {
+  quoteJson(text, JsonQuoteStyle::compact, [&](const char* bytes, size_t count) { out.append(bytes, count); });
+}
+
+void appendField(std::string& object, const char* name, const std::string& value) {
+  if (object.size() > 1) object += ',';
+  appendJsonString(object, name);
+  object += ':';
+  object += value;
+}
+
+void appendQuotedField(std::string& object, const char* name, const std::string& value) {
+  std::string quoted;
+  appendJsonString(quoted, value);
+  appendField(object, name, quoted);
+}
+
+void appendNumberField(std::string& object, const char* name, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+  appendField(object, name, std::string(text, end));
+}
+
+void appendBoolField(std::string& object, const char* name, bool value) {
+  appendField(object, name, value ? "true" : "false");
+}
+
+std::string closeObject(const std::string& object) { return object + "}"; }
+
+std::string jsonArray(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ',';
+    out += texts[i];
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace klu::mcp
