@@ -11,17 +11,24 @@ void appendJsonString(std::string& out, const std::string& text) {
   quoteJson(text, JsonQuoteStyle::compact, [&](const char* bytes, size_t count) { out.append(bytes, count); });
 }
 
-void appendField(std::string& object, const char* name, const std::string& value) {
+namespace {
+
+void appendName(std::string& object, std::string_view name) {
   if (object.size() > 1) object += ',';
-  appendJsonString(object, name);
+  quoteJson(name, JsonQuoteStyle::compact, [&](const char* bytes, size_t count) { object.append(bytes, count); });
   object += ':';
+}
+
+}  // namespace
+
+void appendField(std::string& object, const char* name, const std::string& value) {
+  appendName(object, name);
   object += value;
 }
 
 void appendQuotedField(std::string& object, const char* name, const std::string& value) {
-  std::string quoted;
-  appendJsonString(quoted, value);
-  appendField(object, name, quoted);
+  appendName(object, name);
+  appendJsonString(object, value);
 }
 
 void appendNumberField(std::string& object, const char* name, double value) {
