@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/lcs_length.h"
 #include "tests/support/outside_oracle.h"
 
 namespace {
@@ -28,16 +29,6 @@ Lines applyHunks(const Lines& a, const std::vector<LineHunk>& hunks) {
   }
   out.insert(out.end(), a.begin() + long(copied), a.end());
   return out;
-}
-
-size_t lcsLength(const Lines& a, const Lines& b) {
-  std::vector<size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j)
-      current[j] = a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
 }
 
 TEST(SplitLines, EachLineKeepsItsLineFeedAndARestIsALine) {
@@ -88,7 +79,7 @@ TEST(DiffLines, RebuildsTheTargetKeepingALongestCommonSubsequence) {
     EXPECT_EQ(applyHunks(a, hunks), b);
     size_t kept = a.size();
     for (const LineHunk& h : hunks) kept -= h.end - h.start;
-    EXPECT_EQ(kept, lcsLength(a, b));
+    EXPECT_EQ(kept, klu::testing::lcsLength(a, b));
     for (size_t i = 1; i < hunks.size(); ++i) EXPECT_LT(hunks[i - 1].end, hunks[i].start);
   }
 }
