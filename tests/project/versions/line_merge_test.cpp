@@ -219,7 +219,9 @@ TEST(MergeLines, MergesOrNamesTheClashAsTheTableSaysAndAsGitDoesWhereTheirRulesA
     ASSERT_TRUE(git.has_value()) << "git merge-file did not run";
     if (c.gitAgrees) {
       EXPECT_EQ(git->second == 0, clean);
-      if (clean) EXPECT_EQ(git->first, merged);
+      if (clean) {
+        EXPECT_EQ(git->first, merged);
+      }
     } else {
       EXPECT_NE(git->second == 0, clean);
     }
