@@ -294,6 +294,10 @@ class VM {
   // the old one (set_global once the slot is found); false, with the slot
   // unchanged, when the value cannot be kept.
   bool store_in_global(Value* slot, const Value& value);
+  // Remembers the engine function or module a program string names, once a
+  // read of that name found no global, for the loop to read again at once;
+  // forgotten once a global is made (a global of the name comes first).
+  void remember_native(std::uint32_t name, const Value& native);
   int set_tune(std::string_view name, const Value& value);
   void for_each_global(GlobalVisitor visitor, void* user);
 
@@ -601,6 +605,10 @@ class VM {
   // until then). Slots of a node-based map stay put while it grows; erasing
   // a global forgets them all.
   std::vector<Value*> global_slots_;
+  // Per program string, see remember_native (None where nothing is), and
+  // the strings remembered there.
+  std::vector<Value> native_slots_;
+  std::vector<std::uint32_t> remembered_natives_;
   std::vector<Value> constants_;
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
