@@ -811,9 +811,10 @@ L_call_method: {
     fast::set_fields(list->items[list->count], ValueTag::nil, 0);
     KELTO_NEXT();
   }
+  const MethodRow* const row = value_method_row(receiver.object(), method);
   KELTO_LEAVE();
-  if (!call_copied(method, &receiver, argc, 0, nullptr, failure,
-                   value_method_row(receiver.object(), method)))
+  if (!(row ? call_row_method(*row, method, receiver, sp - 1 - argc, argc, failure)
+            : call_copied(method, &receiver, argc, 0, nullptr, failure, nullptr)))
     KELTO_STOPPED();
   KELTO_RESUME();
 }
