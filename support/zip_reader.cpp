@@ -46,6 +46,9 @@ bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<
   uint64_t got = 0;
   while (got < size) {
     const uint64_t chunk = std::min(size - got, std::max(kFirstChunk, got));
+    // Chunks at least double, so exact reservations still copy little, and
+    // a kept entry holds no slack beyond its size.
+    bytes.reserve(got + chunk);
     bytes.resize(got + chunk);
     const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, chunk);
     if (n <= 0) return false;
@@ -66,7 +69,7 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
   Archive archive = openArchive(data, size);
   if (!archive) return false;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) return false;
+  if (count < 0 || uint64_t(count) > limits.maxEntries) return false;
 
   // Names are taken as the raw bytes the archive holds, never re-encoded.
   constexpr zip_flags_t kRawNames = ZIP_FL_ENC_RAW;

@@ -22,14 +22,17 @@ struct UnzipLimits {
   // Leave out an entry that cannot be read or extracted, or whose content
   // does not match its record, instead of failing the whole archive.
   bool skipBadEntries = false;
+  // The most entries the archive may list.
+  uint64_t maxEntries = UINT64_MAX;
 };
 
 // Every entry in central-directory order; directories and empty files come
 // with no bytes. False for bytes that are not a readable ZIP archive, for an
 // entry that fails to extract or whose content differs from its recorded
 // size or CRC, and for an archive whose recorded sizes add up to more than
-// the limit or hold an entry above the entry limit (then nothing is
-// extracted). Entries read before a failure stay in the output.
+// the limit, hold an entry above the entry limit or list more entries than
+// allowed (then nothing is extracted). Entries read before a failure stay in
+// the output.
 bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out,
               const UnzipLimits& limits = {});
 

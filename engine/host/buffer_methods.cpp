@@ -1,15 +1,47 @@
-// The methods of FloatBuffer and IntBuffer values.
+// The methods of FloatBuffer and IntBuffer values: appending one number and
+// clearing the count (the slots keep their bytes).
+#include <algorithm>
+#include <cstring>
+
+#include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/value_objects.h"
+#include "script/vm/heap_objects.h"
 
 namespace kelto_script {
 
 CallOutcome EngineHost::run_buffer_method(std::string_view name, const NativeCall& call, Value* out,
                                           std::string* message) {
-  (void)name;
-  (void)call;
-  (void)out;
-  (void)message;
-  return CallOutcome::passed_on;
+  if (name != "append" && name != "clear") return CallOutcome::passed_on;
+  const std::string_view type = value_type_name(call.receiver);
+  auto* buffer = static_cast<EngineValueObject*>(call.receiver.object());
+  if (!buffer || buffer->kind != ObjectKind::engine_value || buffer->length < sizeof(BufferHeader))
+    return CallOutcome::passed_on;
+  BufferHeader header;
+  std::memcpy(&header, buffer->data(), sizeof header);
+  *out = Value{};
+  if (name == "clear") {
+    header.count = 0;
+  } else {
+    // The slots the object really holds bound the count, whatever the header says.
+    const uint64_t room = std::min<uint64_t>(header.capacity, (buffer->length - sizeof header) / 4);
+    if (header.count >= room) {
+      *message = std::string(type) + " is full";
+      return CallOutcome::failed;
+    }
+    const Value& v = call_positional(call, 0);
+    unsigned char* slot = buffer->data() + sizeof header + 4 * size_t{header.count};
+    if (type == "IntBuffer") {
+      const uint32_t bits = v.is_int() ? static_cast<uint32_t>(static_cast<uint64_t>(v.as_int())) : 0;
+      std::memcpy(slot, &bits, 4);
+    } else {
+      const float number = static_cast<float>(Value::as_number(v));
+      std::memcpy(slot, &number, 4);
+    }
+    ++header.count;
+  }
+  std::memcpy(buffer->data(), &header, sizeof header);
+  return CallOutcome::succeeded;
 }
 
 }  // namespace kelto_script

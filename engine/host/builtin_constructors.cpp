@@ -48,6 +48,7 @@ float positional_number(const VM::CallArgs& args, uint32_t i, float fallback) {
   return i < args.count ? static_cast<float>(Value::as_number(args.positional[i])) : fallback;
 }
 
+
 }  // namespace
 
 bool EngineHost::make_color(std::string_view name, const VM::CallArgs& args, Value* out,
@@ -199,9 +200,9 @@ bool EngineHost::make_shape(std::string_view name, const VM::CallArgs& args, Val
   return fill_value(*this, name, shape, out, message);
 }
 
-CallOutcome EngineHost::run_constructor(std::string_view name, const NativeCall& call, Value* out,
-                                        std::string* message) {
-  static constexpr NamedConstructor kConstructors[] = {
+// The constructors by name; a friend of the host, whose makers are private.
+struct ConstructorTable {
+  static constexpr NamedConstructor entries[] = {
       {"Sprite", &EngineHost::make_sprite},       {"Text", &EngineHost::make_text},
       {"Rect", &EngineHost::make_shape},          {"Circle", &EngineHost::make_shape},
       {"Line", &EngineHost::make_shape},          {"Triangle", &EngineHost::make_shape},
@@ -214,10 +215,25 @@ CallOutcome EngineHost::run_constructor(std::string_view name, const NativeCall&
       {"Vector3", &EngineHost::make_vector},      {"Vector3i", &EngineHost::make_vector},
       {"Vector4", &EngineHost::make_vector},      {"Vector4i", &EngineHost::make_vector},
   };
-  for (const NamedConstructor& c : kConstructors)
-    if (c.name == name)
-      return (this->*c.make)(name, call.args, out, message) ? CallOutcome::succeeded : CallOutcome::failed;
-  return CallOutcome::passed_on;
+};
+
+int EngineHost::constructor_code(std::string_view name) {
+  for (size_t i = 0; i < std::size(ConstructorTable::entries); ++i)
+    if (ConstructorTable::entries[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool EngineHost::run_constructor_code(uint8_t code, std::string_view name, const NativeCall& call, Value* out,
+                                      std::string* message) {
+  return (this->*ConstructorTable::entries[code].make)(name, call.args, out, message);
+}
+
+CallOutcome EngineHost::run_constructor(std::string_view name, const NativeCall& call, Value* out,
+                                        std::string* message) {
+  const int code = constructor_code(name);
+  if (code < 0) return CallOutcome::passed_on;
+  return run_constructor_code(static_cast<uint8_t>(code), name, call, out, message) ? CallOutcome::succeeded
+                                                                                    : CallOutcome::failed;
 }
 
 }  // namespace kelto_script

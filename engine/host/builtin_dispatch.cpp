@@ -42,10 +42,10 @@ bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const 
     return call_builtin({}, ids, -1, call, out, message);
   const std::string_view name = names_.rows()[static_cast<size_t>(row)].name;
   const BuiltinBinding binding = bindings_[static_cast<size_t>(row)];
-  if (call.receiver.is_entity() || binding.module == BuiltinModule::none ||
-      static_cast<uint8_t>(binding.module) > static_cast<uint8_t>(BuiltinModule::structs))
+  if (call.receiver.is_entity() || binding.module == BuiltinModule::none)
     return call_builtin(name, ids, row, call, out, message);
   switch (binding.module) {
+    case BuiltinModule::constructor: return run_constructor_code(binding.code, name, call, out, message);
     case BuiltinModule::world: return run_world(binding.code, call, out, message);
     case BuiltinModule::math: return run_math(binding.code, call, out, message);
     case BuiltinModule::draw: return run_draw(name, call, message);

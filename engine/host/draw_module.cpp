@@ -47,14 +47,6 @@ void EngineHost::draw_segment(float x1, float y1, float x2, float y2, float widt
   if (services_) services_->draw_line(x1, y1, x2, y2, width, rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
-bool EngineHost::float_buffer_values(const Value& value, std::vector<float>& out) {
-  const auto* buffer = static_cast<const EngineValueObject*>(object_of_kind(value, ObjectKind::engine_value));
-  if (!buffer || !vm_ || buffer->type < 0 || buffer->type != vm_->engine_types().float_buffer) return false;
-  out.resize(buffer->length / 4);
-  std::memcpy(out.data(), buffer->data(), out.size() * 4);
-  return true;
-}
-
 bool EngineHost::run_draw(std::string_view name, const NativeCall& call, std::string* message) {
   float fill[4] = {0, 0, 0, 0};
   float stroke[4] = {0, 0, 0, 0};
@@ -124,14 +116,8 @@ bool EngineHost::draw_polyline(const NativeCall& call, std::string* message) {
   const Value& points_value = call_positional(call, 0);
   if (!points_value.object()) return true;
   std::vector<float> numbers;
-  const Value* items = nullptr;
-  uint32_t count = 0;
-  if (Value::sequence_items(points_value, &items, &count)) {
-    numbers.resize(count);
-    for (uint32_t i = 0; i < count; ++i) numbers[i] = static_cast<float>(Value::as_number(items[i]));
-  } else if (!float_buffer_values(points_value, numbers)) {
+  if (!numbers_from_source(points_value, numbers))
     return call_failed(message, "draw.polyline needs a sequence of numbers");
-  }
   const size_t n = numbers.size() / 2;
   if (n < 2) return true;
   const auto at = [&](size_t i) { return Point{numbers[2 * (i % n)], numbers[2 * (i % n) + 1]}; };

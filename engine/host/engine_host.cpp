@@ -56,6 +56,11 @@ void EngineHost::bind_builtins() {
   bindings_.assign(rows.size(), BuiltinBinding{});
   for (size_t i = 0; i < rows.size(); ++i) {
     const EngineName& row = rows[i];
+    if (row.owner == kScopeGlobal && row.kind == kEngineType) {
+      if (const int code = constructor_code(row.name); code >= 0)
+        bindings_[i] = {BuiltinModule::constructor, static_cast<uint8_t>(code)};
+      continue;
+    }
     if (row.owner != kScopeGlobal || row.kind != kEngineFunction) continue;
     if (const NamedCode* w = find_named(kWorldFunctions, row.name)) {
       bindings_[i] = {BuiltinModule::world, static_cast<uint8_t>(w->code)};

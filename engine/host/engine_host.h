@@ -31,7 +31,10 @@ struct TilemapFile;
 namespace kelto_script {
 
 // The module a global engine function is bound to.
-enum class BuiltinModule : uint8_t { none = 0, world = 1, math = 2, draw = 3, storage = 4, random = 5, structs = 6 };
+// Constructors are bound by their type row.
+enum class BuiltinModule : uint8_t {
+  none = 0, world = 1, math = 2, draw = 3, storage = 4, random = 5, structs = 6, constructor = 7
+};
 
 // What a handler of the general builtin call did with a call it was
 // offered: passed it on to the next step of the routing, or took it.
@@ -150,8 +153,6 @@ class EngineHost final : public Host {
   uint32_t random_below(uint32_t n);
   // The byte size of a struct format code, -1 for a character that is none.
   static int struct_code_size(char code);
-  // The floats a FloatBuffer holds; false for any other value.
-  bool float_buffer_values(const Value& value, std::vector<float>& out);
 
   // Up to `max` numbers from a vector value, a list or tuple, or a Vector2;
   // the count written.
@@ -178,6 +179,8 @@ class EngineHost final : public Host {
   // payload returned; null with "frame budget exhausted" when it does not fit.
   unsigned char* new_value_object(std::string_view type, uint64_t size, Value* out,
                                   std::string* message);
+  // The names-table row of a value type, -1 for a name that is none.
+  int type_row(std::string_view type);
   // The value object of that type behind a value, or null.
   const EngineValueObject* value_object(const Value& value, std::string_view type) const;
   // The type name of a value object, empty for any other value.
@@ -213,6 +216,11 @@ class EngineHost final : public Host {
   // other name.
   CallOutcome run_constructor(std::string_view name, const NativeCall& call, Value* out,
                               std::string* message);
+  // The code a constructor is bound by, -1 for a name that is none; and the
+  // run of the constructor of a code.
+  static int constructor_code(std::string_view name);
+  bool run_constructor_code(uint8_t code, std::string_view name, const NativeCall& call, Value* out,
+                            std::string* message);
   // The numbers of a FloatBuffer's filled slots or of a list or tuple's
   // elements; false (none) for anything else.
   bool numbers_from_source(const Value& value, std::vector<float>& out);
@@ -220,6 +228,7 @@ class EngineHost final : public Host {
   bool ints_from_buffer(const Value& value, std::vector<int32_t>& out);
 
  private:
+  friend struct ConstructorTable;
   // The draw module's pieces: a colour keyword, a coloured quad of four
   // points, a line of a width.
   bool draw_colour(const NativeCall& call, std::string_view keyword, float* rgba);
@@ -321,6 +330,9 @@ class EngineHost final : public Host {
   std::vector<std::vector<int16_t>> field_slots_;
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;
+  // The row of the type last made: loops make many values of one type.
+  std::string made_type_;
+  int made_type_row_ = -1;
   uint32_t random_s_ = 0xEDA4BABAu;
   std::string pending_error_;
   uint8_t one_shot_ = 0;

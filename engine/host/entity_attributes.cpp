@@ -63,7 +63,7 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
 }
 
 bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {
-  const int row = names_.find(type);
+  const int row = type_row(type);
   EngineValueObject* record = row >= 0 && vm_ ? vm_->new_engine_value_object(row, size, false) : nullptr;
   if (!record) return false;
   std::memcpy(record->data(), payload, size);

@@ -118,9 +118,17 @@ float EngineHost::float_arg_or(const VM::CallArgs& args, uint32_t position, std:
   return v ? static_cast<float>(Value::as_number(*v)) : fallback;
 }
 
+int EngineHost::type_row(std::string_view type) {
+  if (type != made_type_) {
+    made_type_.assign(type);
+    made_type_row_ = names_.find(type);
+  }
+  return made_type_row_;
+}
+
 unsigned char* EngineHost::new_value_object(std::string_view type, uint64_t size, Value* out,
                                             std::string* message) {
-  const int row = names_.find(type);
+  const int row = type_row(type);
   // Sizes come from scripts: one past the engine value's 32-bit length
   // cannot be made, whatever the arena holds.
   EngineValueObject* record =

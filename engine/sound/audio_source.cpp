@@ -142,7 +142,6 @@ bool AudioSource::open(const std::string& name, const void* bytes, size_t size, 
     samples.sampleRate = 44100;
     samples.channels = 2;
     totalFrames = uint32_t(std::min<uint64_t>(totalFrames, kDecodeCapFrames44k));
-    samples.samples.reserve(size_t(totalFrames) * 2);
     rate = 44100;
     channels = 2;
     done = false;
@@ -159,7 +158,13 @@ bool AudioSource::decodeMore(unsigned frames) {
   if (done || !decoder) return false;
   const size_t decoded = samples.frames();
   const size_t n = std::min<size_t>(frames, totalFrames > decoded ? totalFrames - decoded : 0);
-  samples.samples.resize((decoded + n) * 2, 0.0f);
+  // Room grows with what is decoded, doubling up to the whole piece and never
+  // past it: a piece closed after its first steps never holds the memory of
+  // twenty minutes, and one decoded to its end is not over-allocated.
+  const size_t needed = (decoded + n) * 2;
+  if (needed > samples.samples.capacity())
+    samples.samples.reserve(std::min(std::max(needed, samples.samples.capacity() * 2), size_t(totalFrames) * 2));
+  samples.samples.resize(needed, 0.0f);
   const int wrote = n ? decoder->read(samples.samples.data() + decoded * 2, int(n)) : 0;
   samples.samples.resize((decoded + size_t(std::max(wrote, 0))) * 2);
   if (wrote > 0 && samples.frames() < totalFrames) return true;

@@ -69,122 +69,64 @@ int32_t flangerTap(float pos) {
   return int32_t(pos);
 }
 
-// The filter and oscillator state the eight sub-samples of a sample carry on.
-struct SubState {
-  int32_t& phase;
-  uint32_t& subIndex;
-  float& lpOut;
-  float& lpVel;
-  float& hpOut;
+// What the set-up derives from the parameters for the sample loop.
+struct Setup {
+  float maxPeriod = 0;
+  float arpFactor = 0;
+  int32_t arpLimit = 0;
+  int32_t repeatLimit = 0;
+  int32_t envLength[3] = {};
+  float flangerPos = 0;
+  float flangerStep = 0;
+  float damping = 0;
+  float hpStep = 0;
+  float lpStep = 0;
+  float vibAmp = 0;
+  float vibStep = 0;
+  float attackLength = 0;
+  float sustainLength = 0;
+  float decayLength = 0;
 };
 
-// One sample's eight sub-samples summed, made once per waveform (4 for none)
-// and low-pass setting so the inner loop does not branch on them.
+// Refills are rare (once a period): kept out of line so the sub-sample loop
+// keeps its filter states in registers.
+[[gnu::noinline]] void refillNoise(float (&noise)[32], uint64_t& state) { fillNoise(noise, state); }
+
+// The sample loop, made once per waveform (4 for none) and low-pass setting
+// so the sub-sample steps neither branch on them nor leave registers.
 template <int kWave, bool kLowPass>
-float subSamples(SubState& st, int32_t period, int32_t tap, float volume, const Voice& v, float damping,
-                 float (&flangerBuffer)[1024], float (&noise)[32], uint64_t& noiseState) {
-  float sum = 0;
-  for (int sub = 0; sub < 8; sub++) {
-    st.phase += 1;
-    if (st.phase >= period) {
-      st.phase = st.phase % period;
-      if (kWave == 3) fillNoise(noise, noiseState);
-    }
-    const float fp = float(st.phase) / float(period);
-    float value = 0;
-    if (kWave == 0) value = fp < v.duty ? 0.5f : -0.5f;
-    if (kWave == 1) value = 1.0f - fp * 2.0f;
-    if (kWave == 2) value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f;
-    if (kWave == 3) value = noise[int32_t(fp * 32.0f) % 32];
-    const float previousLp = st.lpOut;
-    if (kLowPass) {
-      st.lpVel = st.lpVel + (value - st.lpOut) * v.lpCoef;
-      st.lpVel = st.lpVel - damping * st.lpVel;
-      st.lpOut = st.lpOut + st.lpVel;
-    } else {
-      st.lpVel = 0;
-      st.lpOut = value;
-    }
-    st.hpOut = st.hpOut + (st.lpOut - previousLp);
-    st.hpOut = st.hpOut - v.hpCoef * st.hpOut;
-    flangerBuffer[st.subIndex & 1023] = st.hpOut;
-    const float delayed = flangerBuffer[(st.subIndex - uint32_t(tap)) & 1023] + st.hpOut;
-    st.subIndex += 1;
-    sum += delayed * volume;
-  }
-  return sum;
-}
-
-using SubSampleLoop = float (*)(SubState&, int32_t, int32_t, float, const Voice&, float, float (&)[1024],
-                                float (&)[32], uint64_t&);
-constexpr SubSampleLoop kSubSampleLoops[5][2] = {
-    {subSamples<0, false>, subSamples<0, true>}, {subSamples<1, false>, subSamples<1, true>},
-    {subSamples<2, false>, subSamples<2, true>}, {subSamples<3, false>, subSamples<3, true>},
-    {subSamples<4, false>, subSamples<4, true>},
-};
-
-}  // namespace
-
-std::vector<float> renderSfx(const SfxParams& p, uint64_t& noiseState) {
-  Voice v;
-  restart(v, p);
-  const float maxPeriod = periodOf(p.minFrequency);
-  const double am = p.arpeggioMod;
-  const float arpFactor = float(am * am * (am >= 0 ? -0.9 : 10.0) + 1.0);
-  const int32_t arpLimit = p.arpeggioSpeed == 1.0f ? 0 : eventSpacing(p.arpeggioSpeed);
-  const int32_t repeatLimit = p.repeatSpeed == 0.0f ? 0 : eventSpacing(p.repeatSpeed);
-  const int32_t envLength[3] = {envelopeLength(p.attackTime), envelopeLength(p.sustainTime),
-                                envelopeLength(p.decayTime)};
-  const float offset = float(held(p.flangerOffset));
-  float flangerPos = std::trunc(offset * offset * 1020.0f);
-  if (offset < 0) flangerPos = -flangerPos;
-  const float flangerStep = p.flangerSweep * p.flangerSweep * p.flangerSweep * 0.2f;
+void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[32], uint64_t& noiseState,
+                   std::vector<float>& out) {
   float flangerBuffer[1024] = {};
-  const double resonance = p.lpFilterResonance;
-  const float damping =
-      std::min(0.8f, float((double(v.lpCoef) + 0.01) * (5.0 / (resonance * resonance * 20.0 + 1.0))));
-  const float hpStep = 1.0f + p.hpFilterSweep * 0.0003f;
-  const float lpStep = 1.0f + p.lpFilterSweep * 0.0001f;
-  const float vibAmp = p.vibratoDepth * 0.5f;
-  const float vibStep = float(double(p.vibratoSpeed) * double(p.vibratoSpeed) * 0.01);
-  float noise[32];
-  fillNoise(noise, noiseState);
-
-  const float attackLength = float(envLength[0]);
-  const float sustainLength = envLength[1] < 2 ? 1.0f : float(envLength[1]);
-  const float decayLength = envLength[2] < 2 ? 1.0f : float(envLength[2]);
-  const bool lowPassOn = p.lpFilterCutoff != 1.0f;
-
-  std::vector<float> out;
-  out.reserve(kSfxSampleRate);
+  float flangerPos = c.flangerPos;
   int32_t arpTime = 0, repeatTime = 0, stage = 0, envTime = 0, phase = 0;
   uint32_t subIndex = 0;
   float vibPhase = 0, lpOut = 0, lpVel = 0, hpOut = 0;
   while (out.size() < kSfxMaxSamples) {
     repeatTime += 1;
-    if (repeatLimit != 0 && repeatTime >= repeatLimit) {
+    if (c.repeatLimit != 0 && repeatTime >= c.repeatLimit) {
       restart(v, p);
       repeatTime = 0;
     }
     arpTime += 1;
-    if (arpLimit != 0 && arpTime >= arpLimit) {
+    if (c.arpLimit != 0 && arpTime >= c.arpLimit) {
       arpTime = 0;
-      v.period = v.period * arpFactor;
+      v.period = v.period * c.arpFactor;
     }
     v.slide = v.slide + v.slideAccel;
-    v.period = std::min(maxPeriod, v.period * v.slide);
+    v.period = std::min(c.maxPeriod, v.period * v.slide);
     if (v.period > 5512.5f) break;
     float samplePeriod = v.period;
-    if (vibAmp > 0) {
-      vibPhase += vibStep;
-      samplePeriod = (std::sin(vibPhase) * vibAmp + 1.0f) * v.period;
+    if (c.vibAmp > 0) {
+      vibPhase += c.vibStep;
+      samplePeriod = (std::sin(vibPhase) * c.vibAmp + 1.0f) * v.period;
     }
     const int32_t period = integerPeriod(samplePeriod);
     v.duty = v.duty + v.dutyStep;
     if (v.duty > 0.5f) v.duty = 0.5f;
     if (!(v.duty >= 0.0f)) v.duty = 0.0f;
 
-    if (stage <= 2 && envTime >= envLength[stage]) {
+    if (stage <= 2 && envTime >= c.envLength[stage]) {
       stage += 1;
       envTime = 0;
     } else {
@@ -192,31 +134,104 @@ std::vector<float> renderSfx(const SfxParams& p, uint64_t& noiseState) {
     }
     float volume = 0;
     if (stage == 0) {
-      volume = envLength[0] > 0 ? float(envTime) / attackLength : 1.0f;
+      volume = c.envLength[0] > 0 ? float(envTime) / c.attackLength : 1.0f;
     } else if (stage == 1) {
-      volume = 1.0f + ((1.0f - float(envTime) / sustainLength) * 2.0f) * p.sustainPunch;
+      volume = 1.0f + ((1.0f - float(envTime) / c.sustainLength) * 2.0f) * p.sustainPunch;
     } else if (stage == 2) {
-      volume = 1.0f - float(envTime) / decayLength;
+      volume = 1.0f - float(envTime) / c.decayLength;
     }
 
-    flangerPos += flangerStep;
+    flangerPos += c.flangerStep;
     const int32_t tap = flangerTap(flangerPos);
-    v.hpCoef = v.hpCoef * hpStep;
+    v.hpCoef = v.hpCoef * c.hpStep;
     if (v.hpCoef > 0.1f) v.hpCoef = 0.1f;
     if (v.hpCoef < 0.00001f) v.hpCoef = 0.00001f;
-    v.lpCoef = v.lpCoef * lpStep;
+    v.lpCoef = v.lpCoef * c.lpStep;
     if (v.lpCoef > 0.1f) v.lpCoef = 0.1f;
     if (v.lpCoef < 0.0f) v.lpCoef = 0.0f;
 
-    SubState st{phase, subIndex, lpOut, lpVel, hpOut};
-    const float sum = kSubSampleLoops[p.waveform < 4 ? p.waveform : 4][lowPassOn ? 1 : 0](
-        st, period, tap, volume, v, damping, flangerBuffer, noise, noiseState);
+    const float duty = v.duty;
+    const float lpCoef = v.lpCoef;
+    const float hpCoef = v.hpCoef;
+    const float damping = c.damping;
+    float sum = 0;
+    for (int sub = 0; sub < 8; sub++) {
+      phase += 1;
+      if (phase >= period) {
+        phase = phase % period;
+        if (kWave == 3) refillNoise(noise, noiseState);
+      }
+      const float fp = float(phase) / float(period);
+      float value = 0;
+      if (kWave == 0) value = fp < duty ? 0.5f : -0.5f;
+      if (kWave == 1) value = 1.0f - fp * 2.0f;
+      if (kWave == 2) value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f;
+      if (kWave == 3) value = noise[int32_t(fp * 32.0f) % 32];
+      const float previousLp = lpOut;
+      if (kLowPass) {
+        lpVel = lpVel + (value - lpOut) * lpCoef;
+        lpVel = lpVel - damping * lpVel;
+        lpOut = lpOut + lpVel;
+      } else {
+        lpVel = 0;
+        lpOut = value;
+      }
+      hpOut = hpOut + (lpOut - previousLp);
+      hpOut = hpOut - hpCoef * hpOut;
+      flangerBuffer[subIndex & 1023] = hpOut;
+      const float delayed = flangerBuffer[(subIndex - uint32_t(tap)) & 1023] + hpOut;
+      subIndex += 1;
+      sum += delayed * volume;
+    }
     float sample = sum * 0.125f * p.masterVolume;
     if (!(sample <= 1.0f)) sample = 1.0f;
     if (sample < -1.0f) sample = -1.0f;
     out.push_back(sample);
     if (stage == 3) break;
   }
+}
+
+using SampleLoop = void (*)(const SfxParams&, Voice, const Setup&, float (&)[32], uint64_t&, std::vector<float>&);
+constexpr SampleLoop kSampleLoops[5][2] = {
+    {renderSamples<0, false>, renderSamples<0, true>}, {renderSamples<1, false>, renderSamples<1, true>},
+    {renderSamples<2, false>, renderSamples<2, true>}, {renderSamples<3, false>, renderSamples<3, true>},
+    {renderSamples<4, false>, renderSamples<4, true>},
+};
+
+}  // namespace
+
+std::vector<float> renderSfx(const SfxParams& p, uint64_t& noiseState) {
+  Voice v;
+  restart(v, p);
+  Setup c;
+  c.maxPeriod = periodOf(p.minFrequency);
+  const double am = p.arpeggioMod;
+  c.arpFactor = float(am * am * (am >= 0 ? -0.9 : 10.0) + 1.0);
+  c.arpLimit = p.arpeggioSpeed == 1.0f ? 0 : eventSpacing(p.arpeggioSpeed);
+  c.repeatLimit = p.repeatSpeed == 0.0f ? 0 : eventSpacing(p.repeatSpeed);
+  c.envLength[0] = envelopeLength(p.attackTime);
+  c.envLength[1] = envelopeLength(p.sustainTime);
+  c.envLength[2] = envelopeLength(p.decayTime);
+  const float offset = float(held(p.flangerOffset));
+  c.flangerPos = std::trunc(offset * offset * 1020.0f);
+  if (offset < 0) c.flangerPos = -c.flangerPos;
+  c.flangerStep = p.flangerSweep * p.flangerSweep * p.flangerSweep * 0.2f;
+  const double resonance = p.lpFilterResonance;
+  c.damping = std::min(0.8f, float((double(v.lpCoef) + 0.01) * (5.0 / (resonance * resonance * 20.0 + 1.0))));
+  c.hpStep = 1.0f + p.hpFilterSweep * 0.0003f;
+  c.lpStep = 1.0f + p.lpFilterSweep * 0.0001f;
+  c.vibAmp = p.vibratoDepth * 0.5f;
+  c.vibStep = float(double(p.vibratoSpeed) * double(p.vibratoSpeed) * 0.01);
+  float noise[32];
+  fillNoise(noise, noiseState);
+  c.attackLength = float(c.envLength[0]);
+  c.sustainLength = c.envLength[1] < 2 ? 1.0f : float(c.envLength[1]);
+  c.decayLength = c.envLength[2] < 2 ? 1.0f : float(c.envLength[2]);
+  const bool lowPassOn = p.lpFilterCutoff != 1.0f;
+
+  std::vector<float> out;
+  out.reserve(kSfxSampleRate);
+  kSampleLoops[p.waveform < 4 ? p.waveform : 4][lowPassOn ? 1 : 0](p, v, c, noise, noiseState, out);
   return out;
 }
 

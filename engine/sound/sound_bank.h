@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sound/recorder.h"
 #include "engine/sound/sfx_recipe.h"
 #include "support/json_value.h"
 #include "support/zip_entry.h"
@@ -77,6 +78,7 @@ struct SoundBank {
   uint32_t nextId = 1;
   std::vector<BankEdit> undoStack;  // at most 100 after any new edit
   std::vector<BankEdit> redoStack;
+  Recorder recorder;  // its takes become sounds of this bank
 
   // Replaces the whole document. False, leaving an empty bank, for bytes
   // that are no ZIP archive and for an archive whose manifest cannot be
@@ -105,6 +107,9 @@ struct SoundBank {
   bool setRecipe(uint32_t id, const Recipe& recipe);
   // Undoable; the sound loses its recipe.
   bool replaceSound(uint32_t id, std::vector<uint8_t>&& wav);
+  // Ends the recorder's take if it still runs, empties the recorder and adds
+  // the take as a recorded sound; 0 when there was nothing recorded.
+  uint32_t addRecording(const std::string& name);
   bool undo(uint32_t id);
   bool redo(uint32_t id);
   bool canUndo(uint32_t id) const;

@@ -163,6 +163,14 @@ uint32_t SoundBank::addSound(const std::string& wanted, std::vector<uint8_t>&& w
   return c.soundId;
 }
 
+uint32_t SoundBank::addRecording(const std::string& wanted) {
+  if (recorder.state == Recorder::kRecording) recorder.finish();
+  std::vector<uint8_t> wav = recorder.takeWav();
+  recorder.reset();
+  if (wav.empty()) return 0;
+  return addSound(wanted, std::move(wav), nullptr, 1);
+}
+
 uint32_t SoundBank::duplicateSound(uint32_t id) {
   BankSound* sound = findSound(id);
   if (!sound) return 0;

@@ -7,6 +7,57 @@
 
 #include "engine/sound/sound.h"
 
+namespace {
+
+// Frames copied at pitch 1: both channels of a stereo sound side by side
+// (one loop over the interleaved samples), a mono one into both.
+void addCopiedFrames(const float* frame, size_t channels, size_t right, float leftGain, float rightGain,
+                     float* out, int run) {
+  if (channels == 2) {
+    const float gains[2] = {leftGain, rightGain};
+    for (int j = 0; j < 2 * run; ++j) out[j] += frame[j] * gains[j & 1];
+    return;
+  }
+  for (int k = 0; k < run; ++k, frame += channels) {
+    out[2 * k] += frame[0] * leftGain;
+    out[2 * k + 1] += frame[right] * rightGain;
+  }
+}
+
+// The first frame from `i` on whose step sum start + (frame - first) * pitch
+// reaches `room` (the last position whose next frame is still inside the
+// sound), at most `frames`. The sums are exact, so the division only
+// guesses and the two loops settle the boundary.
+int exactRunEnd(double start, double pitch, double room, int first, int i, int frames) {
+  if (!(start + double(i - first) * pitch < room)) return i;
+  const double guess = std::ceil((room - start) / pitch);
+  int64_t d = int64_t(std::min(guess, double(frames - first)));
+  while (d > i - first && start + double(d - 1) * pitch >= room) --d;
+  while (d < frames - first && start + double(d) * pitch < room) ++d;
+  return int(std::min<int64_t>(first + d, frames));
+}
+
+// Interpolated frames i..end-1 at exact positions, every next frame inside
+// the sound: frame k sits at base + the whole part of start + (k - first) *
+// pitch. Both are whole multiples of 2^-24, so the sum is kept as an integer
+// count of 2^-24 steps: its high bits are the whole part, its low 24 bits
+// the fraction, which a float holds exactly.
+void addExactFrames(const float* samples, size_t channels, size_t right, int64_t base, double start, double pitch,
+                    int first, int i, int end, float leftGain, float rightGain, float* out) {
+  constexpr double kSteps = 16777216.0;
+  int64_t sum = int64_t((start + double(i - first) * pitch) * kSteps);
+  const int64_t step = int64_t(pitch * kSteps);
+  for (int k = i; k < end; ++k, sum += step) {
+    const float f = float(sum & 0xFFFFFF) * (1.0f / 16777216.0f);
+    const float* a = samples + size_t(base + (sum >> 24)) * channels;
+    const float* b = a + channels;
+    out[2 * k] += (a[0] + f * (b[0] - a[0])) * leftGain;
+    out[2 * k + 1] += (a[right] + f * (b[right] - a[right])) * rightGain;
+  }
+}
+
+}  // namespace
+
 void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, int frames) {
   if (voice.finished || sound.samples.empty() || !(sound.channels > 0) || frames <= 0) return;
   const size_t channels = size_t(sound.channels);
@@ -28,7 +79,10 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
   const size_t right = channels >= 2 ? 1 : 0;
   size_t position = voice.position;
   if (pitch == 1.0f && voice.fraction == 0.0f) {
-    for (int i = 0; i < frames; ++i) {
+    // Whole runs of frames up to the sound's end, so the loop that adds
+    // them has no test in it.
+    int i = 0;
+    while (i < frames) {
       if (position >= length) {
         if (!voice.loop) {
           voice.finished = 1;
@@ -36,10 +90,11 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
         }
         position = 0;
       }
-      const float* frame = samples + position * channels;
-      out[2 * i] += frame[0] * leftGain;
-      out[2 * i + 1] += frame[right] * rightGain;
-      if (++position == length) {
+      const int run = int(std::min<size_t>(size_t(frames - i), length - position));
+      addCopiedFrames(samples + position * channels, channels, right, leftGain, rightGain, out + 2 * size_t(i), run);
+      i += run;
+      position += size_t(run);
+      if (position == length) {
         if (!voice.loop) {
           voice.finished = 1;
           break;
@@ -56,12 +111,23 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
   // it exactly and frame i sits at fraction + i * pitch, also exactly: the
   // frames then need not wait for one another.
   const auto whole24 = [](double x) { return std::floor(x * 16777216.0) == x * 16777216.0; };
-  const bool exact = whole24(pitch) && whole24(voice.fraction);
+  // (A sound of 2^38 frames or more would overflow the runs' step counts.)
+  const bool exact = whole24(pitch) && whole24(voice.fraction) && length < (size_t{1} << 38);
   int64_t base = int64_t(position);  // the position is base + the whole part of the step sum
   double start = voice.fraction;
   int first = 0;
   double fraction = voice.fraction;
   for (int i = 0; i < frames; ++i) {
+    if (exact) {
+      // The frames before the one that would read the sound's last frame
+      // need no wrap test: mixed in one run.
+      const int end = exactRunEnd(start, double(pitch), double(length) - 1.0 - double(base), first, i, frames);
+      if (end > i) {
+        addExactFrames(samples, channels, right, base, start, double(pitch), first, i, end, leftGain, rightGain, out);
+        i = end - 1;
+        continue;
+      }
+    }
     double t = 0;
     size_t whole = 0;
     if (exact) {

@@ -69,7 +69,10 @@ class Session : public EnginePlatform {
   // Linked packs ("packs" in settings.keltoproj) whose folder holds no file.
   const std::vector<std::string>& missingPacks();
   const std::vector<std::string>& missingPackAliases();
-  // Installs the reader of sound banks: until one is installed, a
+  // True when the path names a file in the folder of a linked pack (one
+  // folder deep), with the linking entry's id and the folder.
+  bool splitPackPath(const std::string& path, std::string* packId, std::string* folder) const;
+  // Replaces the reader of sound banks (readSoundBankWavs); with null, a
   // ".soundbank" file is kept as it is and unpacks nothing.
   void setBankReader(BankWavReader reader) { bankReader_ = reader; }
   // Paths unpacked from the bank, in the bank's order.
@@ -185,7 +188,7 @@ class Session : public EnginePlatform {
   std::vector<Image> images_;  // id = index + 1
 
   // Sound banks and package folders.
-  BankWavReader bankReader_ = nullptr;
+  BankWavReader bankReader_ = readSoundBankWavs;
   std::map<std::string, std::vector<std::string>> bankFiles_;
   std::map<std::string, std::string> bankOwners_;  // unpacked path -> its bank
   std::set<std::string> packageFolderEntries_;

@@ -20,4 +20,8 @@ struct BankWav {
 // nothing to unpack, when the bytes are not a bank it can read.
 using BankWavReader = bool (*)(const uint8_t* bytes, size_t size, std::vector<BankWav>& out);
 
+// The sound bank model's reader: false for bytes that are no ZIP archive or
+// whose manifest cannot be read.
+bool readSoundBankWavs(const uint8_t* bytes, size_t size, std::vector<BankWav>& out);
+
 }  // namespace klu::game

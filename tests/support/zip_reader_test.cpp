@@ -145,6 +145,19 @@ TEST(UnzipAll, RefusesAnArchiveOverTheLimitBeforeExtracting) {
   }
 }
 
+TEST(UnzipAll, RefusesAnArchiveOfMoreEntriesThanAllowed) {
+  const std::vector<klu::ZipEntry> entries = {{"a", bytesOf("1")}, {"b/", {}}, {"c", bytesOf("3")}};
+  const auto archive = klu::writeStoredZip(entries, k1980);
+  klu::UnzipLimits limits;
+  limits.maxEntries = 3;
+  std::vector<klu::ZipEntry> out;
+  EXPECT_TRUE(klu::unzipAll(archive.data(), archive.size(), out, limits));
+  EXPECT_EQ(out.size(), 3u);
+  limits.maxEntries = 2;
+  EXPECT_FALSE(klu::unzipAll(archive.data(), archive.size(), out, limits));
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(UnzipAll, DefaultLimitIsGenerousButBounded) {
   EXPECT_GE(klu::UnzipLimits{}.maxTotalBytes, uint64_t(1) << 30);
   EXPECT_LT(klu::UnzipLimits{}.maxTotalBytes, uint64_t(1) << 40);

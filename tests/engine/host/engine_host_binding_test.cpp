@@ -29,6 +29,7 @@ TEST_F(HostBinding, BindsEveryGlobalFunctionToItsModule) {
   EXPECT_EQ(counts[BuiltinModule::storage], 5);
   EXPECT_EQ(counts[BuiltinModule::random], 6);
   EXPECT_EQ(counts[BuiltinModule::structs], 3);
+  EXPECT_EQ(counts[BuiltinModule::constructor], 22);
   EXPECT_EQ(host->bindings().size(), rows.size());
 
   struct Case {
@@ -44,6 +45,7 @@ TEST_F(HostBinding, BindsEveryGlobalFunctionToItsModule) {
       {"random.shuffle", BuiltinModule::random, 0}, {"struct.calcsize", BuiltinModule::structs, 0},
       {"log", BuiltinModule::none, 0},          {"net.connect", BuiltinModule::none, 0},
       {"net.recv", BuiltinModule::none, 0},     {"math.pi", BuiltinModule::none, 0},
+      {"Sprite", BuiltinModule::constructor, 0}, {"Vector4i", BuiltinModule::constructor, 21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

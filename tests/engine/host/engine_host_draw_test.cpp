@@ -160,6 +160,19 @@ TEST_F(HostDraw, PolylineInputs) {
     EXPECT_EQ(run(c.statement), c.failure);
     EXPECT_EQ(services.quads.size(), c.quads);
   }
+  // A FloatBuffer gives its filled floats, never its header or spare slots.
+  load("def f():\n    b = FloatBuffer(10)\n    for n in (0, 0, 10, 0, 10, 10):\n        b.append(n)\n"
+       "    draw.polyline(b)\n");
+  services.quads.clear();
+  ASSERT_TRUE(call("f").ok());
+  const std::vector<EngineDrawCommand> from_buffer = services.quads;
+  ASSERT_EQ(run("draw.polyline([0, 0, 10, 0, 10, 10])"), "");
+  ASSERT_EQ(from_buffer.size(), 2u);
+  ASSERT_EQ(services.quads.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(corners(from_buffer[i]), corners(services.quads[i]));
+  EXPECT_EQ(run("draw.polyline(FloatBuffer(4))"), "");
+  EXPECT_TRUE(services.quads.empty());
+  EXPECT_EQ(run("draw.polyline(IntBuffer(4))"), "draw.polyline needs a sequence of numbers");
   // A repeated point is skipped and its neighbours keep their plain normals.
   ASSERT_EQ(run("draw.polyline([0, 0, 0, 0, 5, 0])"), "");
   ASSERT_EQ(services.quads.size(), 1u);

@@ -1,11 +1,13 @@
 // Entity methods (has, all, tween, animate, cancel) and the methods of the
 // map, mesh and camera components from scripts: the records they leave in
-// the World and their exact failures.
+// the World and their exact failures; and the buffers' append and clear.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/host/value_objects.h"
 #include "tests/engine/host/engine_host_expressions.h"
 
 namespace kelto_script::testing {
@@ -365,6 +367,68 @@ TEST_F(HostComponentMethods, MeshAndCamera) {
   EXPECT_EQ(world.cameras()[other].flashColor[1], 0.0f);
   EXPECT_EQ(world.cameras()[other].flashStrength, 0.5f);
   EXPECT_EQ(world.cameras()[other].flashFramesTotal, 20u);
+}
+
+// Buffers filled by append and emptied by clear, read back as the slots the
+// value object holds.
+class HostBuffers : public HostExpressions {
+ protected:
+  // Runs `body` (which ends by returning a buffer) and reads its filled
+  // slots as `T`; the failure's message or "".
+  template <class T>
+  std::string filled(const std::string& body, std::vector<T>* slots) {
+    load("def f():\n" + body);
+    const RunResult r = call("f");
+    if (!r.ok()) return r.failure.message;
+    const auto* o = static_cast<const EngineValueObject*>(r.value.object());
+    if (!o || o->kind != ObjectKind::engine_value || o->length < sizeof(BufferHeader)) return "no buffer";
+    BufferHeader h;
+    std::memcpy(&h, o->data(), sizeof h);
+    EXPECT_EQ(o->length, sizeof h + 4 * size_t{h.capacity});
+    slots->resize(h.count);
+    if (h.count) std::memcpy(slots->data(), o->data() + sizeof h, 4 * size_t{h.count});
+    return "";
+  }
+};
+
+TEST_F(HostBuffers, AppendFillsUpToTheCapacityAndClearStartsAgain) {
+  std::vector<float> floats;
+  EXPECT_EQ(filled("    b = FloatBuffer(2)\n    b.append(1.5)\n    b.append(2)\n    return b\n", &floats), "");
+  EXPECT_EQ(floats, (std::vector<float>{1.5f, 2.0f}));
+  EXPECT_EQ(filled("    b = FloatBuffer(2)\n    b.append(1)\n    b.append(2)\n    b.append(3)\n    return b\n",
+                   &floats),
+            "FloatBuffer is full");
+  EXPECT_EQ(filled("    b = FloatBuffer(2)\n    b.append(1)\n    b.append(2)\n    b.clear()\n"
+                   "    b.append(7)\n    b.append(True)\n    return b\n",
+                   &floats),
+            "");
+  EXPECT_EQ(floats, (std::vector<float>{7.0f, 1.0f}));
+  EXPECT_EQ(filled("    b = FloatBuffer(3)\n    b.append(None)\n    b.append('x')\n    b.append(-0.25)\n    return b\n",
+                   &floats),
+            "");
+  EXPECT_EQ(floats, (std::vector<float>{0.0f, 0.0f, -0.25f}));
+
+  std::vector<int32_t> ints;
+  EXPECT_EQ(filled("    b = IntBuffer(5)\n    b.append(3)\n    b.append(-1)\n    b.append((1 << 32) + 9)\n"
+                   "    b.append(2.9)\n    b.append(None)\n    return b\n",
+                   &ints),
+            "");
+  EXPECT_EQ(ints, (std::vector<int32_t>{3, -1, 9, 0, 0}));
+  EXPECT_EQ(filled("    b = IntBuffer(1)\n    b.append(1)\n    b.append(2)\n    return b\n", &ints),
+            "IntBuffer is full");
+}
+
+TEST_F(HostBuffers, ClearKeepsTheSlotsBytes) {
+  load("def f():\n    b = IntBuffer(2)\n    b.append(5)\n    b.append(6)\n    b.clear()\n    return b\n");
+  const Value v = value_of("f");
+  const auto* o = static_cast<const EngineValueObject*>(v.object());
+  ASSERT_TRUE(o && o->length == 16u);
+  int32_t words[4];
+  std::memcpy(words, o->data(), sizeof words);
+  EXPECT_EQ(words[0], 0);  // count
+  EXPECT_EQ(words[1], 2);  // capacity
+  EXPECT_EQ(words[2], 5);
+  EXPECT_EQ(words[3], 6);
 }
 
 }  // namespace

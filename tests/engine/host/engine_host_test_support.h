@@ -47,6 +47,7 @@ class FakeServices : public EngineServices {
   std::map<std::string, Sound> sounds;                // by asset name
   std::map<uint32_t, SpriteInfo> sprite_infos;        // by image id
   std::vector<std::string> names;
+  KlMusicDecoder* decoder = nullptr;  // what plays for every entity, when set
 
   void scene_size(int& w, int& h) override {
     w = width;
@@ -76,7 +77,7 @@ class FakeServices : public EngineServices {
     }
     return 0;
   }
-  KlMusicDecoder* music_decoder(Entity) override { return nullptr; }
+  KlMusicDecoder* music_decoder(Entity) override { return decoder; }
   const MusicAsset* music_asset(uint64_t) override { return nullptr; }
   bool open_music(Entity, const MusicAsset&, MusicComponent&) override { return false; }
   bool close_music(Entity e) override {

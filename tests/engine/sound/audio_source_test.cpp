@@ -101,6 +101,21 @@ TEST(AudioSource, MidiWithTheGeneralMidiBankDecodesItsSongAndTail) {
   EXPECT_EQ(files.asked, std::vector<std::string>{"GeneralUser_GS.sf2"});
 }
 
+TEST(AudioSource, ALongPieceTakesMemoryOnlyAsItDecodes) {
+  Files files;
+  files.files["GeneralUser_GS.sf2"] = simpleFont().bytes();
+  // One note held for 35 minutes at 120 beats a minute, 960 ticks a second.
+  const std::string song = smf(0, 480, {ev(0, {0x90, 60, 100}) + ev(960 * 60 * 35, {0x80, 60, 0})});
+  AudioSource s;
+  ASSERT_TRUE(open(s, "long.mid", song, files));
+  EXPECT_EQ(s.totalFrames, 52920000u);  // twenty minutes
+  EXPECT_EQ(s.samples.samples.capacity(), 0u);
+  ASSERT_TRUE(s.decodeMore(132300));
+  ASSERT_TRUE(s.decodeMore(132300));
+  EXPECT_EQ(s.samples.frames(), 264600u);
+  EXPECT_LE(s.samples.samples.capacity(), 264600u * 2);
+}
+
 TEST(AudioSource, InstrumentFontsServeASongWithoutTheBank) {
   Files files;
   files.files["instruments/128.sf2"] = simpleFont(2000, 16000, 0, 128).bytes();

@@ -280,3 +280,50 @@ TEST(SoundBankEdits, AParameterBeyondItsRangeIsHeldBeforeItBecomesAWaveform) {
     EXPECT_EQ(bank.findSound(id)->recipe.params.waveform, waves[i]) << values[i];
   }
 }
+
+TEST(SoundBankEdits, RecorderTakesBecomeRecordedSounds) {
+  SoundBank bank;
+  const std::vector<float> frames(4410, 0.25f);
+  for (int take = 0; take < 2; take++) {
+    bank.recorder.start();
+    ASSERT_TRUE(bank.recorder.feed(frames.data(), uint32_t(frames.size()), 1, 44100));
+    // Still recording: adding the take ends it first.
+    ASSERT_NE(bank.addRecording("recording"), 0u);
+    EXPECT_EQ(bank.recorder.state, Recorder::kIdle);
+    EXPECT_TRUE(bank.recorder.samples.empty());
+  }
+  EXPECT_EQ(namesOf(bank), (std::vector<std::string>{"recording", "recording 2"}));
+  EXPECT_EQ(bank.sounds[1].file, "recording 2.wav");
+  EXPECT_EQ(bank.selectedId, bank.sounds[1].id);
+  for (const BankSound& s : bank.sounds) {
+    EXPECT_EQ(s.origin(), 1);
+    EXPECT_FALSE(s.recipe.valid);
+    EXPECT_EQ(s.sampleRate, 44100);
+    EXPECT_EQ(s.channels, 1u);
+    EXPECT_NEAR(s.duration, 0.1f, 1e-6f);
+  }
+  std::vector<uint8_t> taken = bank.sounds[0].wav;
+  Recorder again;
+  again.start();
+  again.feed(frames.data(), uint32_t(frames.size()), 1, 44100);
+  again.finish();
+  EXPECT_EQ(taken, again.takeWav());
+  // The saved bank keeps the take's origin.
+  SoundBank reread;
+  const std::vector<uint8_t> saved = bank.save(kSavedAt);
+  ASSERT_TRUE(reread.load(saved.data(), saved.size(), "sfx.soundbank"));
+  EXPECT_EQ(reread.sounds[1].origin(), 1);
+  EXPECT_EQ(reread.sounds[1].wav, bank.sounds[1].wav);
+}
+
+TEST(SoundBankEdits, AnEmptyTakeAddsNothing) {
+  SoundBank bank;
+  EXPECT_EQ(bank.addRecording("recording"), 0u);
+  bank.recorder.start();
+  EXPECT_EQ(bank.addRecording("recording"), 0u);
+  bank.recorder.fail(true);
+  EXPECT_EQ(bank.addRecording("recording"), 0u);
+  EXPECT_EQ(bank.recorder.state, Recorder::kIdle);  // the refusal is cleared too
+  EXPECT_TRUE(bank.sounds.empty());
+  EXPECT_EQ(bank.revision, 1u);
+}

@@ -187,4 +187,41 @@ TEST(VoiceMixing, StereoSoundsUseTheirFirstTwoChannels) {
   EXPECT_EQ(v.finished, 1);
 }
 
+TEST(VoiceMixing, StereoLoopsCopyAndInterpolateBothChannelsAcrossTheEnd) {
+  SoundData sound;
+  sound.channels = 2;
+  for (int i = 0; i < 7; ++i) {
+    sound.samples.push_back(float(i + 1));
+    sound.samples.push_back(float(-10 * (i + 1)));
+  }
+  struct Case {
+    float pitch;
+    std::vector<float> left;  // the first 10 frames; the right channel is -10 times the left
+  };
+  const Case cases[] = {
+      {1.0f, {1, 2, 3, 4, 5, 6, 7, 1, 2, 3}},
+      {1.5f, {1, 2.5f, 4, 5.5f, 7, 1.5f, 3, 4.5f, 6, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    SoundComponent v = voiceAt(-1);
+    v.loop = 1;
+    v.pitch = c.pitch;
+    std::vector<float> out(2 * 10, 0.0f);
+    mixSoundVoice(v, sound, out.data(), 4);
+    mixSoundVoice(v, sound, out.data() + 8, 6);
+    for (size_t i = 0; i < c.left.size(); ++i) {
+      EXPECT_FLOAT_EQ(out[2 * i], c.left[i]) << i;
+      EXPECT_NEAR(out[2 * i + 1], 0.0f, 1e-5f) << i;  // pan -1: the right gain is about 0
+    }
+  }
+  // Pan 1 plays the right channel.
+  SoundComponent v = voiceAt(1);
+  v.loop = 1;
+  std::vector<float> out(2 * 9, 0.0f);
+  mixSoundVoice(v, sound, out.data(), 9);
+  EXPECT_FLOAT_EQ(out[2 * 8 + 1], -20.0f);
+  EXPECT_EQ(v.position, 2u);
+}
+
 }  // namespace

@@ -105,6 +105,7 @@ TEST(SessionFiles, SoundBankUnpacksBesideItselfAndTakesOnlyItsOwnFilesAway) {
 
 TEST(SessionFiles, WithoutABankReaderABankIsAPlainFile) {
   Session s;
+  s.setBankReader(nullptr);
   putText(s, "sfx.soundbank", "BANK:jump=J1");
   EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"sfx.soundbank"});
 }

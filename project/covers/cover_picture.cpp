@@ -1,0 +1,74 @@
+// Cover crop and box-averaged scaling, all in integers.
+#include "project/covers/cover_picture.h"
+
+#include <climits>
+#include <memory>
+
+#include "support/png_image.h"
+
+namespace klu::home {
+
+namespace {
+
+uint32_t averageBox(const std::vector<uint32_t>& src, int64_t stride, int64_t x0, int64_t x1, int64_t y0,
+                    int64_t y1) {
+  if (x1 <= x0) x1 = x0 + 1;
+  if (y1 <= y0) y1 = y0 + 1;
+  uint64_t alpha = 0, red = 0, green = 0, blue = 0, count = 0;
+  for (int64_t y = y0; y < y1; ++y) {
+    for (int64_t x = x0; x < x1; ++x) {
+      const uint32_t p = src[size_t(y * stride + x)];
+      const uint64_t a = p & 0xFF;
+      alpha += a;
+      red += (p >> 24) * a;
+      green += ((p >> 16) & 0xFF) * a;
+      blue += ((p >> 8) & 0xFF) * a;
+      ++count;
+    }
+  }
+  if (alpha == 0) return 0;
+  const uint32_t r = uint32_t(red / alpha), g = uint32_t(green / alpha), b = uint32_t(blue / alpha);
+  return (r << 24) | (g << 16) | (b << 8) | uint32_t(alpha / count);
+}
+
+}  // namespace
+
+bool cropPicture(const uint8_t* png, size_t size, int aspectWidth, int aspectHeight, int maxWidth,
+                 CoverImage& out) {
+  if (!png || size == 0 || size > size_t(INT_MAX) || aspectWidth <= 0 || aspectHeight <= 0 || maxWidth <= 0)
+    return false;
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  if (!decodePng(png, int(size), pixels, &w, &h) || !pixels || w <= 0 || h <= 0) return false;
+  const int64_t W = w, H = h, a = aspectWidth, b = aspectHeight;
+  int64_t cropLeft = 0, cropTop = 0, cw = W, ch = H;
+  if (W * b > H * a) {
+    cw = H * a / b;
+    cropLeft = (W - cw) / 2;
+  } else {
+    ch = W * b / a;
+    cropTop = (H - ch) / 2;
+  }
+  if (cw <= 0 || ch <= 0) return false;
+  const int64_t ow = cw < maxWidth ? cw : maxWidth;
+  int64_t oh = ch * ow / cw;
+  if (oh < 1) oh = 1;
+  std::vector<uint32_t> result(size_t(ow * oh));
+  for (int64_t y = 0; y < oh; ++y) {
+    const int64_t y0 = cropTop + y * ch / oh, y1 = cropTop + (y + 1) * ch / oh;
+    for (int64_t x = 0; x < ow; ++x) {
+      const int64_t x0 = cropLeft + x * cw / ow, x1 = cropLeft + (x + 1) * cw / ow;
+      result[size_t(y * ow + x)] = averageBox(*pixels, W, x0, x1, y0, y1);
+    }
+  }
+  out.width = int32_t(ow);
+  out.height = int32_t(oh);
+  out.pixels = std::move(result);
+  return true;
+}
+
+bool coverThumbnail(const uint8_t* png, size_t size, CoverImage& out) {
+  return cropPicture(png, size, kCoverAspectWidth, kCoverAspectHeight, kCoverMaxWidth, out);
+}
+
+}  // namespace klu::home
