@@ -10,6 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build/rel}"
 shift || true
 python="${KELTO_PYTHON3:-/usr/bin/python3}"
+# A fixed hash seed, so that python3's counts repeat from run to run.
+export PYTHONHASHSEED=0
 bench="$build/bench/bench_script_vs_python"
 [ -x "$bench" ] || { echo "no $bench: build bench_script_vs_python in a release build" >&2; exit 1; }
 work="$(mktemp -d)"
