@@ -47,8 +47,9 @@ bool builtin_pow(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 
 // Sequences and iteration.
 bool builtin_range(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
-bool builtin_min(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
-bool builtin_max(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
+// min() when kSmallest, max() otherwise.
+template <bool kSmallest>
+bool builtin_extreme(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_sum(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_list(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_tuple(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
@@ -56,8 +57,9 @@ bool builtin_sorted(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*)
 bool builtin_enumerate(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_zip(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_reversed(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
-bool builtin_any(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
-bool builtin_all(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
+// any() when kAny, all() otherwise.
+template <bool kAny>
+bool builtin_any_or_all(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_dict(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_set(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 bool builtin_next(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
@@ -73,12 +75,12 @@ struct BuiltinEntry {
 // By builtin id.
 inline constexpr std::array<BuiltinEntry, kBuiltinIdCount> kBuiltinTable = {{
     {builtin_print, true},      {builtin_len, false},       {builtin_range, false},
-    {builtin_abs, false},       {builtin_min, true},        {builtin_max, true},
+    {builtin_abs, false},       {builtin_extreme<true>, true}, {builtin_extreme<false>, true},
     {builtin_int, true},        {builtin_float, false},     {builtin_str, false},
     {builtin_bool, false},      {builtin_sum, true},        {builtin_list, false},
     {builtin_sorted, true},     {builtin_enumerate, true},  {builtin_zip, false},
     {builtin_isinstance, false}, {builtin_round, true},     {builtin_reversed, false},
-    {builtin_any, false},       {builtin_all, false},       {builtin_repr, false},
+    {builtin_any_or_all<true>, false}, {builtin_any_or_all<false>, false},       {builtin_repr, false},
     {builtin_tuple, false},     {builtin_ord, false},       {builtin_chr, false},
     {builtin_hex, false},       {builtin_dict, true},       {builtin_next, false},
     {builtin_set, true},        {builtin_type, false},      {builtin_hasattr, false},

@@ -185,15 +185,13 @@ bool builtin_range(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
   return true;
 }
 
-bool builtin_min(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
-                 const char* name) {
-  return extreme(vm, args, out, failure, name, true);
+template <bool kSmallest>
+bool builtin_extreme(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
+                     const char* name) {
+  return extreme(vm, args, out, failure, name, kSmallest);
 }
-
-bool builtin_max(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
-                 const char* name) {
-  return extreme(vm, args, out, failure, name, false);
-}
+template bool builtin_extreme<true>(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
+template bool builtin_extreme<false>(VM&, const VM::CallArgs&, Value*, VM::Failure*, const char*);
 
 bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
@@ -302,15 +300,15 @@ bool builtin_reversed(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure*
   return make_list_from(vm, failure, out, items);
 }
 
-bool builtin_any(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
-                 const char* name) {
-  return any_or_all(vm, args, out, failure, name, true);
+template <bool kAny>
+bool builtin_any_or_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
+                        const char* name) {
+  return any_or_all(vm, args, out, failure, name, kAny);
 }
-
-bool builtin_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
-                 const char* name) {
-  return any_or_all(vm, args, out, failure, name, false);
-}
+template bool builtin_any_or_all<true>(VM&, const VM::CallArgs&, Value*, VM::Failure*,
+                                       const char*);
+template bool builtin_any_or_all<false>(VM&, const VM::CallArgs&, Value*, VM::Failure*,
+                                        const char*);
 
 bool builtin_dict(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                   const char* name) {

@@ -130,12 +130,13 @@ void Checker::mechanic_function_locals(const NodeList& body, const ArenaArray<Pa
   mechanic_locals_.push_back(std::move(scope.bound));
 }
 
+// On an explicit stack, so chains and runs of trailers cost no C++ stack;
+// only functions and lambdas, which the nesting bound counts, recurse.
 void Checker::mechanic_visit(const Node* node, int depth) {
-  if (!node) return;
-  if (is_chain_link(node)) {
-    walk_chain(node, [this, depth](const Node* other) { mechanic_visit(other, depth); });
-    return;
-  }
+  walk_tree(node, [this, depth](const Node* other) { return mechanic_node(other, depth); });
+}
+
+bool Checker::mechanic_node(const Node* node, int depth) {
   switch (node->kind) {
     case NodeKind::name: {
       const std::uint32_t name = name_of(node);
@@ -183,7 +184,7 @@ void Checker::mechanic_visit(const Node* node, int depth) {
       mechanic_function_locals(def.body, def.params);
       for (const Node* statement : def.body) mechanic_visit(statement, depth + 1);
       mechanic_locals_.pop_back();
-      return;
+      return false;
     }
     case NodeKind::lambda: {
       const auto& lambda = *static_cast<const LambdaNode*>(node);
@@ -191,12 +192,12 @@ void Checker::mechanic_visit(const Node* node, int depth) {
       mechanic_function_locals(NodeList{}, lambda.params);
       mechanic_visit(lambda.body, depth + 1);
       mechanic_locals_.pop_back();
-      return;
+      return false;
     }
     default:
       break;
   }
-  for_each_child(node, [this, depth](const Node* child) { mechanic_visit(child, depth); });
+  return true;
 }
 
 }  // namespace kelto_script

@@ -294,26 +294,15 @@ void Checker::check_expr(const Node* expr, Scope& scope) {
     case NodeKind::name:
       resolve_name(*static_cast<const NameNode*>(expr), scope);
       return;
-    case NodeKind::attribute: {
-      const auto& node = *static_cast<const AttributeNode*>(expr);
-      check_attribute(expr, scope);
-      if (!check_module_member(node, scope)) check_expr(node.object, scope);
+    case NodeKind::attribute:
+    case NodeKind::call:
+    case NodeKind::subscript:
+      check_trailers(expr, scope);
       return;
-    }
-    case NodeKind::call: {
-      const auto& node = *static_cast<const CallNode*>(expr);
-      check_call(node, scope);
-      use_keyword_features(node, scope);
-      check_expr(node.callee, scope);
-      for (const Node* arg : node.args) check_expr(arg, scope);
-      for (const KeywordArg& keyword : node.keywords) check_expr(keyword.value, scope);
-      return;
-    }
     case NodeKind::binary:
     case NodeKind::conditional:
       walk_chain(expr, [this, &scope](const Node* node) { check_expr(node, scope); });
       return;
-    case NodeKind::subscript:
     case NodeKind::slice:
     case NodeKind::unary:
     case NodeKind::starred:
@@ -351,6 +340,35 @@ void Checker::check_expr(const Node* expr, Scope& scope) {
     }
     default:
       return;
+  }
+}
+
+// A run of trailers (a.b(c)[0].d) is checked as a loop, in the order a
+// recursive walk takes: each link's own checks from the outermost in, then
+// what the run stands on, then the links' arguments and indices from the
+// innermost out.
+void Checker::check_trailers(const Node* outer, Scope& scope) {
+  const std::vector<const Node*> links = trailer_chain(outer);
+  const Node* root = trailer_object(links.back());
+  for (const Node* link : links) {
+    if (link->kind == NodeKind::attribute) {
+      check_attribute(link, scope);
+      // A member of a module of the package stands on the module's name.
+      if (check_module_member(*static_cast<const AttributeNode*>(link), scope)) root = nullptr;
+    } else if (link->kind == NodeKind::call) {
+      check_call(*static_cast<const CallNode*>(link), scope);
+      use_keyword_features(*static_cast<const CallNode*>(link), scope);
+    }
+  }
+  check_expr(root, scope);
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    if ((*link)->kind == NodeKind::call) {
+      const auto& call = *static_cast<const CallNode*>(*link);
+      for (const Node* arg : call.args) check_expr(arg, scope);
+      for (const KeywordArg& keyword : call.keywords) check_expr(keyword.value, scope);
+    } else if ((*link)->kind == NodeKind::subscript) {
+      check_expr(static_cast<const SubscriptNode*>(*link)->index, scope);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "script/checker/check_nodes.h"
 #include "script/checker/checker_names.h"
 #include "script/compiler/compiler.h"
+#include "script/syntax/allocation_failure.h"
 
 namespace kelto_script {
 
@@ -29,8 +30,16 @@ void intern_all(SymbolTable& symbols, const std::array<std::string_view, N>& nam
 
 CheckResult check(const std::vector<PackageModule>& modules, SymbolTable& symbols,
                   const CheckOptions& options) {
-  Checker checker(symbols);
-  return checker.run(modules, options);
+  CheckResult result;
+  if (ran_within_memory([&] {
+        Checker checker(symbols);
+        result = checker.run(modules, options);
+      }))
+    return result;
+  result = CheckResult{};
+  result.diagnostics = out_of_memory_diagnostics();
+  result.errors = 1;
+  return result;
 }
 
 CheckResult check(const std::vector<PackageModule>& modules, SymbolTable& symbols) {

@@ -109,6 +109,8 @@ class Checker {
 
   // Mechanic rules.
   void mechanic_visit(const Node* node, int depth);
+  // One node of mechanic_visit's walk; true to go into its children.
+  bool mechanic_node(const Node* node, int depth);
 
   // Version-gated features.
   void use_feature(const std::string& key, const SourceSpan& span, const std::string& text);
@@ -163,6 +165,7 @@ class Checker {
   void check_assignment(const AssignmentNode& node, Scope& scope);
   void check_function(const FunctionNode& node, Scope& scope);
   void check_component(const ComponentNode& node);
+  void check_trailers(const Node* outer, Scope& scope);
   void check_compare(const CompareNode& node, Scope& scope);
   void check_lambda(const LambdaNode& node, Scope& scope);
   void check_comprehension(const NodeList& clauses, const Node* first, const Node* second,

@@ -65,15 +65,14 @@ void add_bound_names(const Node* target, Scope& scope) {
   }
 }
 
-// The names a function body binds, not looking into nested defs and lambdas.
-void add_locals(const Node* node, Scope& scope) {
-  if (!node) return;
+// One node of add_locals' walk; true to go into its children.
+bool add_node_locals(const Node* node, Scope& scope) {
   switch (node->kind) {
     case NodeKind::lambda:
-      return;
+      return false;
     case NodeKind::function:
       scope.insert(static_cast<const FunctionNode*>(node)->name);
-      return;
+      return false;
     case NodeKind::assignment:
       for (const Node* target : static_cast<const AssignmentNode*>(node)->targets)
         add_bound_names(target, scope);
@@ -87,8 +86,12 @@ void add_locals(const Node* node, Scope& scope) {
     default:
       break;
   }
-  if (is_chain_link(node)) walk_chain(node, [&scope](const Node* other) { add_locals(other, scope); });
-  else for_each_child(node, [&scope](const Node* child) { add_locals(child, scope); });
+  return true;
+}
+
+// The names a function body binds, not looking into nested defs and lambdas.
+void add_locals(const Node* root, Scope& scope) {
+  walk_tree(root, [&scope](const Node* node) { return add_node_locals(node, scope); });
 }
 
 std::string type_word(const Node* value, const SymbolTable& symbols) {
@@ -160,10 +163,8 @@ class InterfaceWalk {
   std::set<std::string> uses;
 
  private:
-  void visit_children(const Node* node) {
-    if (is_chain_link(node)) walk_chain(node, [this](const Node* other) { visit(other); });
-    else for_each_child(node, [this](const Node* child) { visit(child); });
-  }
+  // One node of visit's walk; true to go into its children.
+  bool visit_node(const Node* node);
   void visit_function(const FunctionNode& function);
   void visit_lambda(const LambdaNode& lambda);
   bool is_free_engine_root(const NameNode& root) const;
@@ -178,17 +179,24 @@ class InterfaceWalk {
   std::unordered_set<std::string_view> engine_roots_;
   std::vector<Scope> scopes_;
   std::unordered_map<std::string, std::size_t> inferred_index_;
+  // The attribute below one that is no dotted name: it is none either.
+  const Node* undotted_ = nullptr;
 };
 
+// On an explicit stack, so chains and runs of trailers cost no C++ stack;
+// only functions and lambdas, which the nesting bound counts, recurse.
 void InterfaceWalk::visit(const Node* node) {
-  if (!node) return;
+  walk_tree(node, [this](const Node* other) { return visit_node(other); });
+}
+
+bool InterfaceWalk::visit_node(const Node* node) {
   switch (node->kind) {
     case NodeKind::function:
       visit_function(*static_cast<const FunctionNode*>(node));
-      return;
+      return false;
     case NodeKind::lambda:
       visit_lambda(*static_cast<const LambdaNode*>(node));
-      return;
+      return false;
     case NodeKind::assignment:
       infer_components(*static_cast<const AssignmentNode*>(node));
       break;
@@ -196,16 +204,24 @@ void InterfaceWalk::visit(const Node* node) {
       note_storage_key(*static_cast<const CallNode*>(node));
       break;
     case NodeKind::name:
-    case NodeKind::attribute:
+    case NodeKind::attribute: {
+      // Below an attribute that is no dotted name, the run's other
+      // attributes stand on the same root: each is looked at once.
+      if (node == undotted_) {
+        undotted_ = static_cast<const AttributeNode*>(node)->object;
+        break;
+      }
       if (std::optional<DottedName> dotted = dotted_name(node, symbols_)) {
         note_engine_use(*dotted);
-        return;
+        return false;
       }
+      if (node->kind == NodeKind::attribute) undotted_ = static_cast<const AttributeNode*>(node)->object;
       break;
+    }
     default:
       break;
   }
-  visit_children(node);
+  return true;
 }
 
 // Defaults belong to the scope around the def; the body gets its own.

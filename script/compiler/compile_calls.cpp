@@ -1,5 +1,5 @@
 // Calls in their four forms (plain, method, keyword, spread) and the
-// component test `e.has(C)`.
+// component test `e.has(C)`, after their callee is compiled.
 #include "script/compiler/compiler.h"
 
 namespace kelto_script {
@@ -65,20 +65,17 @@ void Compiler::compile_spread_call(const CallNode& node) {
   emit_u8(Opcode::call_spread, keywords ? 1 : 0);
 }
 
-void Compiler::compile_call(const CallNode& node) {
-  if (node.callee && node.callee->kind == NodeKind::attribute && node.args.count == 1 &&
-      node.keywords.count == 0 && node.args[0] && node.args[0]->kind == NodeKind::name) {
-    const auto* callee = static_cast<const AttributeNode*>(node.callee);
-    const std::int32_t component =
-        component_index(static_cast<const NameNode*>(node.args[0])->name);
-    if (symbols.text(callee->attribute) == "has" && component >= 0 && component <= 0xFFFF) {
-      compile_expression(callee->object);
-      emit_u16(Opcode::has_component, static_cast<std::uint16_t>(component));
-      return;
-    }
-  }
-  const std::uint32_t start = code_size();
-  compile_expression(node.callee);
+std::int32_t Compiler::has_component_test(const CallNode& node) const {
+  if (!node.callee || node.callee->kind != NodeKind::attribute || node.args.count != 1 ||
+      node.keywords.count != 0 || !node.args[0] || node.args[0]->kind != NodeKind::name)
+    return -1;
+  const auto* callee = static_cast<const AttributeNode*>(node.callee);
+  const std::int32_t component = component_index(static_cast<const NameNode*>(node.args[0])->name);
+  if (symbols.text(callee->attribute) != "has" || component > 0xFFFF) return -1;
+  return component;
+}
+
+void Compiler::finish_call(const CallNode& node, std::uint32_t start) {
   if (node.args.count > kMaxArguments) {
     report(diagnostic_code::too_many_arguments, node.span, {});
     return;

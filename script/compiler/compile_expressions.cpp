@@ -1,6 +1,6 @@
 // Expressions: each leaves exactly one value more on the stack. Displays,
-// operators, comparison chains, short-circuit operators, conditionals,
-// lambdas and the component and module forms of attribute access.
+// operators, comparison chains, short-circuit operators, conditionals and
+// lambdas.
 #include "script/compiler/compiler.h"
 
 namespace kelto_script {
@@ -48,10 +48,9 @@ void Compiler::compile_expression(const Node* node) {
       load_name(static_cast<const NameNode*>(node)->name, node->span);
       return;
     case NodeKind::attribute:
-      compile_attribute(*static_cast<const AttributeNode*>(node));
-      return;
+    case NodeKind::call:
     case NodeKind::subscript:
-      compile_subscript(*static_cast<const SubscriptNode*>(node), Opcode::load_index);
+      compile_trailers(node);
       return;
     case NodeKind::slice: {
       const auto* slice = static_cast<const SliceNode*>(node);
@@ -61,9 +60,6 @@ void Compiler::compile_expression(const Node* node) {
       emit_u8(Opcode::build_slice, 3);
       return;
     }
-    case NodeKind::call:
-      compile_call(*static_cast<const CallNode*>(node));
-      return;
     case NodeKind::tuple:
       compile_tuple(*static_cast<const SequenceNode*>(node));
       return;
@@ -199,67 +195,6 @@ void Compiler::compile_dict(const DictNode& node) {
   }
 }
 
-bool Compiler::compile_field_access(const AttributeNode& node, bool store,
-                                    const SourceSpan& span) {
-  if (!node.object || node.object->kind != NodeKind::attribute) return false;
-  const auto* inner = static_cast<const AttributeNode*>(node.object);
-  if (is_module_name(inner->object)) return false;
-  const std::int32_t component = component_index(inner->attribute);
-  if (component < 0) return false;
-  const std::int64_t name = find_name_index(symbols.text(node.attribute));
-  if (name < 0) return false;
-  const std::int32_t field =
-      program.components[component].field_index(static_cast<std::uint32_t>(name));
-  if (field < 0) return false;
-  compile_expression(inner->object);
-  if (component > 0xFFFF || field > 0xFF) {
-    // Component and field indices are 16-bit and 8-bit operands.
-    report(diagnostic_code::too_many_constants, span, {});
-    if (store) {
-      emit(Opcode::pop);
-      emit(Opcode::pop);
-    }
-    return true;
-  }
-  emit_u16_u8(store ? Opcode::store_field : Opcode::load_field,
-              static_cast<std::uint16_t>(component), static_cast<std::uint8_t>(field));
-  return true;
-}
-
-// Loading, storing and deleting an item all push the object, then the index.
-void Compiler::compile_subscript(const SubscriptNode& node, Opcode op) {
-  compile_expression(node.object);
-  compile_expression(node.index);
-  emit(op);
-}
-
-void Compiler::compile_attribute(const AttributeNode& node) {
-  if (compile_field_access(node, false, node.span)) return;
-  const std::string_view attribute = symbols.text(node.attribute);
-  const bool module_object = is_module_name(node.object);
-  if (!module_object) {
-    const std::int32_t component = component_index(node.attribute);
-    if (component >= 0) {
-      compile_expression(node.object);
-      if (component > 0xFFFF)
-        report(diagnostic_code::too_many_constants, node.span, {});
-      else
-        emit_u16(Opcode::load_component, static_cast<std::uint16_t>(component));
-      return;
-    }
-    compile_expression(node.object);
-    emit_named(Opcode::load_attr, name_index(attribute), node.span, Opcode::nop);
-    return;
-  }
-  const std::uint32_t symbol = static_cast<const NameNode*>(node.object)->name;
-  auto aliased = aliases.find(symbol);
-  const bool is_alias = aliased != aliases.end() && !module_names.count(symbol) &&
-                        !engine_modules.count(symbol);
-  const std::string_view module = is_alias ? std::string_view(aliased->second)
-                                           : symbols.text(symbol);
-  emit_named(Opcode::load_global, global_index(module, attribute), node.span, Opcode::load_nil);
-}
-
 void Compiler::compile_compare(const CompareNode& node) {
   const std::uint32_t count = node.comparators.count;
   auto op = [&node](std::uint32_t i) { return node.ops ? node.ops[i] : CompareOp::equal; };
@@ -306,29 +241,22 @@ void Compiler::compile_boolop(const BoolOpNode& node) {
   current->depth = depth + 1;
 }
 
-// A chain (a if b else c if d else e) is compiled along its else values as
-// a loop; every branch but the last jumps to the chain's end.
+// A chain (a if b else c if d else e) is compiled along its else values.
 void Compiler::compile_conditional(const ConditionalNode& first) {
   const std::int32_t depth = current->depth;
-  std::vector<std::pair<std::uint32_t, const ConditionalNode*>> to_end;
-  const ConditionalNode* node = &first;
-  for (;;) {
-    compile_expression(node->condition);
-    const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
-    compile_expression(node->if_true);
-    to_end.emplace_back(emit_jump(Opcode::jump), node);
-    patch_jump(to_else, code_size(), node->span);
-    current->depth = depth;
-    const Node* if_false = node->if_false;
-    if (!if_false || if_false->kind != NodeKind::conditional) {
-      compile_expression(if_false);
-      break;
-    }
-    note_position(if_false);
-    node = static_cast<const ConditionalNode*>(if_false);
-  }
-  for (auto it = to_end.rbegin(); it != to_end.rend(); ++it)
-    patch_jump(it->first, code_size(), it->second->span);
+  auto link = [](const ConditionalNode* node) { return BranchLink{node, node->condition, true}; };
+  compile_branch_chain(
+      link(&first),
+      [this](const Node* node) {
+        compile_expression(static_cast<const ConditionalNode*>(node)->if_true);
+      },
+      [this, link](const Node* node) {
+        const Node* if_false = static_cast<const ConditionalNode*>(node)->if_false;
+        if (if_false && if_false->kind == NodeKind::conditional)
+          return link(static_cast<const ConditionalNode*>(if_false));
+        compile_expression(if_false);
+        return BranchLink{};
+      });
   current->depth = depth + 1;
 }
 

@@ -115,29 +115,40 @@ void Compiler::compile_statement(const Node* node) {
   }
 }
 
-// An elif chain is compiled as a loop; every branch but the last jumps to
-// the chain's end.
-void Compiler::compile_if(const IfNode& first) {
-  std::vector<std::pair<std::uint32_t, const IfNode*>> to_end;
-  for (const IfNode* node = &first; node;) {
-    compile_expression(node->test);
+void Compiler::compile_branch_chain(BranchLink link,
+                                    const std::function<void(const Node*)>& body,
+                                    const std::function<BranchLink(const Node*)>& rest) {
+  const std::int32_t depth = current->depth;
+  std::vector<std::pair<std::uint32_t, const Node*>> to_end;
+  while (link.node) {
+    compile_expression(link.test);
     const std::uint32_t to_else = emit_jump(Opcode::jump_if_false);
-    const std::int32_t depth = current->depth;
-    compile_block(node->body);
-    if (node->orelse.empty()) {
-      patch_jump(to_else, code_size(), node->span);
+    body(link.node);
+    if (!link.has_else) {
+      patch_jump(to_else, code_size(), link.node->span);
       break;
     }
-    to_end.emplace_back(emit_jump(Opcode::jump), node);
-    patch_jump(to_else, code_size(), node->span);
+    to_end.emplace_back(emit_jump(Opcode::jump), link.node);
+    patch_jump(to_else, code_size(), link.node->span);
     current->depth = depth;
-    const IfNode* elif = elif_of(*node);
-    if (elif) note_position(elif);
-    else compile_block(node->orelse);
-    node = elif;
+    link = rest(link.node);
+    note_position(link.node);
   }
   for (auto it = to_end.rbegin(); it != to_end.rend(); ++it)
     patch_jump(it->first, code_size(), it->second->span);
+}
+
+void Compiler::compile_if(const IfNode& first) {
+  auto link = [](const IfNode* node) { return BranchLink{node, node->test, !node->orelse.empty()}; };
+  compile_branch_chain(
+      link(&first),
+      [this](const Node* node) { compile_block(static_cast<const IfNode*>(node)->body); },
+      [this, link](const Node* node) {
+        const auto& branch = *static_cast<const IfNode*>(node);
+        if (const IfNode* elif = elif_of(branch)) return link(elif);
+        compile_block(branch.orelse);
+        return BranchLink{};
+      });
 }
 
 // The body of a while or for loop: continues jump back to the start, and the

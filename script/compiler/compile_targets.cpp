@@ -58,7 +58,7 @@ void Compiler::compile_store(const Node* target, const SourceSpan& span) {
       return;
     case NodeKind::attribute: {
       const auto* attribute = static_cast<const AttributeNode*>(target);
-      if (compile_field_access(*attribute, true, span)) return;
+      if (compile_field_store(*attribute, span)) return;
       const std::string_view text = symbols.text(attribute->attribute);
       const Node* object = attribute->object;
       if (object && object->kind == NodeKind::name) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "script/checker/checker_names.h"
+#include "script/syntax/allocation_failure.h"
 #include "script/syntax/tune_declaration.h"
 #include "script/compiler/verifier.h"
 
@@ -177,9 +178,10 @@ Program Compiler::run(const std::vector<PackageModule>& modules) {
     const VerifyError error = verify_program(out);
     if (!error.ok()) {
       Diagnostic d;
-      d.code = diagnostic_code::not_compiled_yet;
+      const bool memory = error.code == static_cast<std::uint8_t>(VerifyErrorCode::out_of_memory);
+      d.code = memory ? diagnostic_code::out_of_memory : diagnostic_code::not_compiled_yet;
       d.span = SourceSpan{0, 1, 1, 0};
-      d.text = verify_error_text(error.code);
+      if (!memory) d.text = verify_error_text(error.code);
       d.module = 0;
       out.diagnostics.push_back(d);
     }
@@ -191,22 +193,35 @@ Program compile(const std::vector<PackageModule>& modules, SymbolTable& symbols)
   // One arena per thread, kept between calls, for the trees of f-string fields.
   thread_local BlockArena compile_arena(kCompileArenaBlock, true);
   compile_arena.reset();
-  Compiler compiler(symbols, compile_arena);
-  return compiler.run(modules);
+  Program program;
+  if (ran_within_memory([&] {
+        Compiler compiler(symbols, compile_arena);
+        program = compiler.run(modules);
+      }))
+    return program;
+  compile_arena.reset();
+  program = Program{};
+  program.diagnostics = out_of_memory_diagnostics();
+  return program;
 }
 
 std::map<std::string, std::vector<std::string>> compile_components(
     const std::vector<PackageModule>& modules, SymbolTable& symbols) {
-  BlockArena private_arena(kComponentArenaBlock, true);
-  Compiler compiler(symbols, private_arena);
-  compiler.prepare(modules);
   std::map<std::string, std::vector<std::string>> out;
-  const Program& program = compiler.program_so_far();
-  for (const ComponentLayout& component : program.components) {
-    std::vector<std::string>& fields = out[program.names[component.name]];
-    for (const FieldLayout& field : component.fields) fields.push_back(program.names[field.name]);
-  }
-  return out;
+  // Out of memory, no component is known.
+  if (ran_within_memory([&] {
+        BlockArena private_arena(kComponentArenaBlock, true);
+        Compiler compiler(symbols, private_arena);
+        compiler.prepare(modules);
+        const Program& program = compiler.program_so_far();
+        for (const ComponentLayout& component : program.components) {
+          std::vector<std::string>& fields = out[program.names[component.name]];
+          for (const FieldLayout& field : component.fields)
+            fields.push_back(program.names[field.name]);
+        }
+      }))
+    return out;
+  return {};
 }
 
 }  // namespace kelto_script

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,17 @@ class Compiler {
   void fill_module_scope(const ModuleNode& module);
 
   // Statement kinds with more than a line of code.
+  // One link of a chain of branches (if/elif, a if b else c if ...).
+  struct BranchLink {
+    const Node* node = nullptr;  // null past the chain's last link
+    const Node* test = nullptr;
+    bool has_else = false;
+  };
+  // Such a chain compiles as a loop: each link's test jumps past its body
+  // when false, and every body but the last jumps to the chain's end.
+  // `rest` answers a link's next one, or compiles its last else itself.
+  void compile_branch_chain(BranchLink link, const std::function<void(const Node*)>& body,
+                            const std::function<BranchLink(const Node*)>& rest);
   void compile_if(const IfNode& node);
   LoopState compile_loop_body(const NodeList& body, std::uint32_t start, std::int32_t break_depth,
                               std::int32_t continue_depth, std::uint32_t to_exit,
@@ -206,14 +218,33 @@ class Compiler {
   bool check_display_count(std::uint32_t count, const SourceSpan& span);
   void compile_items(const NodeList& items);
   void compile_dict(const DictNode& node);
+  // Attributes, calls and subscripts (compile_trailers.cpp).
+  struct TrailerStep {
+    enum Form : std::uint8_t { whole, field_load, component_load, attribute, has, call, subscript };
+    const Node* node = nullptr;
+    // Compiled before the link's own code; not for a link compiled whole.
+    const Node* object = nullptr;
+    Form form = whole;
+    std::uint32_t start = 0;  // where a call's callee code begins
+    std::int32_t component = -1;
+    std::int32_t field = -1;
+  };
+  void compile_trailers(const Node* outer);
+  TrailerStep begin_trailer(const Node* node);
+  void finish_trailer(const TrailerStep& step);
+  bool field_of(const AttributeNode& node, std::int32_t& component, std::int32_t& field) const;
+  void emit_field(std::int32_t component, std::int32_t field, bool store, const SourceSpan& span);
+  bool compile_field_store(const AttributeNode& node, const SourceSpan& span);
+  void compile_module_member(const AttributeNode& node);
   void compile_subscript(const SubscriptNode& node, Opcode op);
-  void compile_attribute(const AttributeNode& node);
-  bool compile_field_access(const AttributeNode& node, bool store, const SourceSpan& span);
   void compile_compare(const CompareNode& node);
   void compile_boolop(const BoolOpNode& node);
   void compile_conditional(const ConditionalNode& node);
   void compile_lambda(const LambdaNode& node);
-  void compile_call(const CallNode& node);
+  // The component index `e.has(C)` tests, or -1 for any other call.
+  std::int32_t has_component_test(const CallNode& node) const;
+  // The rest of a call once its callee's code, from `start`, is emitted.
+  void finish_call(const CallNode& node, std::uint32_t start);
   void compile_spread_call(const CallNode& node);
   bool take_back_load_attr(std::uint32_t start, std::uint16_t& name);
   void compile_store_sequence(const NodeList& items, const SourceSpan& span);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "script/compiler/opcode.h"
+#include "script/syntax/allocation_failure.h"
 
 namespace kelto_script {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kVerifyErrorTexts = {
+constexpr std::array<std::string_view, 13> kVerifyErrorTexts = {
     "ok",
     "function has no code",
     "unknown opcode",
@@ -23,6 +24,7 @@ constexpr std::array<std::string_view, 12> kVerifyErrorTexts = {
     "control reaches the end of a function without returning",
     "function index is out of range",
     "more parameters than locals",
+    "not enough memory to verify the code",
 };
 
 // The largest depth a function can declare in its 16-bit max_stack.
@@ -167,9 +169,14 @@ class FunctionVerifier {
 VerifyError verify_function(const Program& program, const FunctionCode& function,
                             std::uint32_t function_index, VerifyMode mode,
                             std::uint16_t* max_depth) {
-  FunctionVerifier verifier(program, function, function_index, mode);
-  const VerifyError result = verifier.run();
-  if (max_depth != nullptr) *max_depth = result.ok() ? verifier.max_depth() : 0;
+  VerifyError result{static_cast<std::uint8_t>(VerifyErrorCode::out_of_memory), function_index, 0};
+  std::uint16_t depth = 0;
+  ran_within_memory([&] {
+    FunctionVerifier verifier(program, function, function_index, mode);
+    result = verifier.run();
+    depth = verifier.max_depth();
+  });
+  if (max_depth != nullptr) *max_depth = result.ok() ? depth : 0;
   return result;
 }
 

@@ -24,6 +24,7 @@ enum class VerifyErrorCode : std::uint8_t {
   falls_off_end = 9,
   bad_function_index = 10,
   too_many_parameters = 11,
+  out_of_memory = 12,  // the verifier's own records could not be allocated
 };
 
 // The result of every verification; a success is {0, 0, 0}.

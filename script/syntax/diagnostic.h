@@ -84,6 +84,7 @@ inline constexpr DiagnosticCode needs_newer_kelto = 62;
 inline constexpr DiagnosticCode display_too_long = 63;
 inline constexpr DiagnosticCode problems_not_listed = 64;
 inline constexpr DiagnosticCode warnings_not_listed = 65;
+inline constexpr DiagnosticCode out_of_memory = 66;
 inline constexpr DiagnosticCode asset_not_found = -511;      // 0xFE01
 inline constexpr DiagnosticCode animation_not_found = -510;  // 0xFE02
 inline constexpr DiagnosticCode tile_with_animation = -509;  // 0xFE03

@@ -12,9 +12,9 @@
 
 namespace kelto_script {
 
-// Descriptions of the codes 0 to 65, indexed by code: lower case, no final
+// Descriptions of the codes 0 to 66, indexed by code: lower case, no final
 // full stop. Code 45's message and those of unknown codes are made from them.
-inline constexpr std::array<std::string_view, 66> kDiagnosticDescriptions = {
+inline constexpr std::array<std::string_view, 67> kDiagnosticDescriptions = {
     "no diagnostic",  // 0
     "unterminated string literal",  // 1
     "unterminated triple-quoted string",  // 2
@@ -81,6 +81,7 @@ inline constexpr std::array<std::string_view, 66> kDiagnosticDescriptions = {
     "a display holds more than 65535 items",  // 63
     "more problems in this file are not listed",  // 64
     "more warnings in this file are not listed",  // 65
+    "not enough memory to read this file",  // 66
 };
 
 inline constexpr std::string_view kUnknownDiagnosticDescription = "unknown diagnostic";
@@ -173,6 +174,7 @@ inline constexpr DiagnosticMessage kDiagnosticMessages[] = {
     {63, MessageForm::plain, "This display is too long: a list, tuple, set or dict written out holds at most 65535 items."},
     {64, MessageForm::plain, "{count} more problems in this file are not listed."},
     {65, MessageForm::plain, "{count} more warnings in this file are not listed."},
+    {66, MessageForm::plain, "This file is too large: Kelto ran out of memory reading it."},
     {-511, MessageForm::plain, "Nothing in the project is called “{name}”."},
     {-510, MessageForm::plain, "“{image}” has no animation called “{name}”."},
     {-509, MessageForm::plain, "{first} and {second} can’t be used together."},

@@ -11,6 +11,13 @@ namespace {
 
 std::uint32_t taller(std::uint32_t a, std::uint32_t b) { return std::max(a, b); }
 
+// A trailer over another adds no height along their run (a.b(c)[0].d), as
+// later walks go down it as a loop; `others` is its other parts' height.
+std::uint32_t trailer_height(const Expr& object, std::uint32_t others) {
+  return is_trailer(object.node) ? taller(object.height, 1 + others)
+                                 : 1 + taller(object.height, others);
+}
+
 }  // namespace
 
 Expr Parser::expression_list() { return comma_list(&Parser::expression, false); }
@@ -329,7 +336,8 @@ KELTO_OUT_OF_LINE Expr Parser::trailers(std::uint64_t start_index, Expr e) {
   while (!too_deep_) {
     const Token& trailer = current();
     if (trailer.kind == TokenKind::dot) {
-      if (!fits(e.height + 1, trailer)) break;
+      const std::uint32_t height = trailer_height(e, 0);
+      if (!fits(height, trailer)) break;
       advance();
       const Token& name = current();
       if (!expect(TokenKind::identifier, diagnostic_code::expected_name)) break;
@@ -337,7 +345,7 @@ KELTO_OUT_OF_LINE Expr Parser::trailers(std::uint64_t start_index, Expr e) {
       if (!n) return {};
       n->object = e.node;
       n->attribute = text_id(name);
-      e = {n, e.height + 1};
+      e = {n, height};
     } else if (trailer.kind == TokenKind::lparen) {
       e = call(start, e);
     } else if (trailer.kind == TokenKind::lbracket) {
@@ -351,17 +359,17 @@ KELTO_OUT_OF_LINE Expr Parser::trailers(std::uint64_t start_index, Expr e) {
 
 KELTO_OUT_OF_LINE Expr Parser::call(SourceSpan start, Expr callee) {
   const Token& open = current();
-  if (!fits(callee.height + 1, open)) return callee;
+  if (!fits(trailer_height(callee, 0), open)) return callee;
   const std::size_t mark = nodes_.size();
   const std::size_t keywords_mark = keywords_.size();
-  std::uint32_t height = callee.height;
+  std::uint32_t arguments_height = 0;
   {
     Nesting nesting(*this);
     if (!nesting.enter(open)) return callee;
     advance();
     while (!at(TokenKind::rparen) && !at(TokenKind::end_of_file) && !too_deep_) {
       const bool first_argument = nodes_.size() == mark && keywords_.size() == keywords_mark;
-      height = taller(height, argument(first_argument));
+      arguments_height = taller(arguments_height, argument(first_argument));
       if (!accept(TokenKind::comma)) break;
     }
     expect(TokenKind::rparen, diagnostic_code::unexpected_token);
@@ -370,13 +378,14 @@ KELTO_OUT_OF_LINE Expr Parser::call(SourceSpan start, Expr callee) {
   ArenaArray<KeywordArg> keywords =
       copy_list(arena_, keywords_.data() + keywords_mark, keywords_.size() - keywords_mark);
   keywords_.resize(keywords_mark);
-  if (!fits(height + 1, open)) return {};
+  const std::uint32_t height = trailer_height(callee, arguments_height);
+  if (!fits(height, open)) return {};
   auto* n = node<CallNode>(NodeKind::call, start);
   if (!n) return {};
   n->callee = callee.node;
   n->args = args;
   n->keywords = keywords;
-  return {n, height + 1};
+  return {n, height};
 }
 
 // One argument of a call, gathered as a positional node or a keyword
@@ -424,7 +433,7 @@ KELTO_OUT_OF_LINE Expr Parser::generator_argument(Expr element) {
 
 KELTO_OUT_OF_LINE Expr Parser::subscript(SourceSpan start, Expr object) {
   const Token& open = current();
-  if (!fits(object.height + 1, open)) return object;
+  if (!fits(trailer_height(object, 0), open)) return object;
   Expr index;
   {
     Nesting nesting(*this);
@@ -433,7 +442,7 @@ KELTO_OUT_OF_LINE Expr Parser::subscript(SourceSpan start, Expr object) {
     index = subscript_index(open);
     expect(TokenKind::rbracket, diagnostic_code::unexpected_token);
   }
-  const std::uint32_t height = 1 + taller(object.height, index.height);
+  const std::uint32_t height = trailer_height(object, index.height);
   if (!fits(height, open)) return {};
   auto* n = node<SubscriptNode>(NodeKind::subscript, start);
   if (!n) return {};

@@ -4,21 +4,22 @@
 
 #include <algorithm>
 
+#include "script/syntax/allocation_failure.h"
 #include "script/syntax/parser_state.h"
 #include "script/syntax/tokenizer.h"
 
 namespace kelto_script {
 
-ParseResult parse(std::string_view source, SymbolTable& symbols, BlockArena& arena) {
-  TokenizeResult tokens = tokenize(source, symbols);
-  ParseResult result = parse_tokens(tokens.tokens, symbols, arena);
-  result.diagnostics.insert(result.diagnostics.begin(), tokens.diagnostics.begin(),
-                            tokens.diagnostics.end());
+namespace {
+
+ParseResult out_of_memory_result() {
+  ParseResult result;
+  result.diagnostics = out_of_memory_diagnostics();
   return result;
 }
 
-ParseResult parse_tokens(const std::vector<Token>& tokens, SymbolTable& symbols,
-                         BlockArena& arena) {
+ParseResult parse_tokens_within_memory(const std::vector<Token>& tokens, SymbolTable& symbols,
+                                       BlockArena& arena) {
   if (tokens.empty() || tokens.back().kind != TokenKind::end_of_file) {
     // Every look-ahead relies on the closing end-of-file token.
     std::vector<Token> closed = tokens;
@@ -35,6 +36,28 @@ ParseResult parse_tokens(const std::vector<Token>& tokens, SymbolTable& symbols,
   }
   Parser parser(tokens, symbols, arena);
   return parser.parse_module();
+}
+
+}  // namespace
+
+// A module that runs out of memory has no tree, only diagnostic 66.
+ParseResult parse(std::string_view source, SymbolTable& symbols, BlockArena& arena) {
+  ParseResult result;
+  const bool within = ran_within_memory([&] {
+    TokenizeResult tokens = tokenize(source, symbols);
+    result = parse_tokens(tokens.tokens, symbols, arena);
+    result.diagnostics.insert(result.diagnostics.begin(), tokens.diagnostics.begin(),
+                              tokens.diagnostics.end());
+  });
+  return within ? std::move(result) : out_of_memory_result();
+}
+
+ParseResult parse_tokens(const std::vector<Token>& tokens, SymbolTable& symbols,
+                         BlockArena& arena) {
+  ParseResult result;
+  const bool within =
+      ran_within_memory([&] { result = parse_tokens_within_memory(tokens, symbols, arena); });
+  return within ? std::move(result) : out_of_memory_result();
 }
 
 bool is_assignable(const Node* node) {

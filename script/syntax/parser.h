@@ -26,8 +26,9 @@ struct ParseResult {
 
 // How deeply brackets, unary operators, calls, lambdas and blocks may nest.
 // Every later recursive walk over a tree relies on this bound to keep within
-// a thread's stack; chains (a + b + ..., elifs, a if b else c if ...) do not
-// count, as the walks go along them as loops (is_chain_link). Input past it
+// a thread's stack; chains (a + b + ..., elifs, a if b else c if ...,
+// a.b(c)[0].d) do not count, as the walks go along them as loops
+// (is_chain_link, trailer_chain). Input past it
 // gets diagnostic 42 and is skipped to the line's end.
 inline constexpr std::uint32_t kMaxNesting = 200;
 

@@ -232,4 +232,29 @@ void walk_chain(const Node* link, const std::function<void(const Node*)>& visit)
   });
 }
 
+bool is_trailer(const Node* node) {
+  return node && (node->kind == NodeKind::attribute || node->kind == NodeKind::call ||
+                  node->kind == NodeKind::subscript);
+}
+
+const Node* trailer_object(const Node* node) {
+  if (!node) return nullptr;
+  switch (node->kind) {
+    case NodeKind::attribute:
+      return as<AttributeNode>(node).object;
+    case NodeKind::call:
+      return as<CallNode>(node).callee;
+    case NodeKind::subscript:
+      return as<SubscriptNode>(node).object;
+    default:
+      return nullptr;
+  }
+}
+
+std::vector<const Node*> trailer_chain(const Node* outer) {
+  std::vector<const Node*> links;
+  for (const Node* link = outer; is_trailer(link); link = trailer_object(link)) links.push_back(link);
+  return links;
+}
+
 }  // namespace kelto_script

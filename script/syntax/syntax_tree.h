@@ -406,6 +406,16 @@ bool is_chain_link(const Node* node);
 // `visit` on every other node found under them, in child order.
 void walk_chain(const Node* link, const std::function<void(const Node*)>& visit);
 
+// Attributes, calls and subscripts. A run of them (a.b(c)[0].d) stands on
+// its innermost object; the nesting bound does not count the run, so every
+// walk goes down it as a loop (trailer_chain).
+bool is_trailer(const Node* node);
+// What a trailer stands on: the object of an attribute or subscript, the
+// callee of a call; null for any other node.
+const Node* trailer_object(const Node* node);
+// The trailers from `outer` down to the innermost, outermost first.
+std::vector<const Node*> trailer_chain(const Node* outer);
+
 // The parser obtains nodes with this: an arena record of type T (8-aligned)
 // with its header set; null when the arena cannot supply it.
 template <typename T>

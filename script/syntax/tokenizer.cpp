@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/syntax/allocation_failure.h"
 #include "script/syntax/token_names.h"
 #include "support/hex_digit.h"
 #include "support/json_number.h"
@@ -517,9 +518,7 @@ void finish(TokenizerState& s) {
   s.add_token(TokenKind::end_of_file, at_end);
 }
 
-}  // namespace
-
-TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
+TokenizeResult tokenize_within_memory(std::string_view source, SymbolTable& symbols) {
   TokenizerState s(source.substr(0, kMaxSourceBytes), symbols);
   // Typical code has a token for every four or so bytes: reserving that
   // many spares the vector most of its regrowth copies.
@@ -596,6 +595,18 @@ TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
   }
   finish(s);
   return TokenizeResult{std::move(s.tokens), s.diagnostics.take(s.symbols)};
+}
+
+}  // namespace
+
+TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
+  TokenizeResult result;
+  if (ran_within_memory([&] { result = tokenize_within_memory(source, symbols); })) return result;
+  result = TokenizeResult{};
+  result.tokens.emplace_back();
+  result.tokens.back().span = {0, 1, 1, 0};
+  result.diagnostics = out_of_memory_diagnostics();
+  return result;
 }
 
 }  // namespace kelto_script

@@ -410,7 +410,7 @@ bool VM::probe_attribute(const Value& object, const std::string& name, Value* ou
   // A probe costs about as much as a hundred instructions, found or not;
   // the loop's next check fails once the budget is spent.
   constexpr std::uint64_t kProbeSteps = 128;
-  spend_steps(kProbeSteps);
+  pay_steps(kProbeSteps);
   const bool outer = probing_;
   probing_ = true;
   const bool found = get_attribute(object, name, out, failure);

@@ -43,7 +43,7 @@ std::int64_t find_entry(const VM& vm, const DictObject* dict, const Value& key,
       break;
     }
   }
-  if (compared > 1) vm.spend_steps(kStepsPerKeyComparison * compared);
+  if (compared > 1) vm.pay_steps(kStepsPerKeyComparison * compared);
   return found;
 }
 
@@ -139,7 +139,7 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
     // stops (fail_store tells the caller why).
     if (++compared > 1) {
       if (steps_spent()) return false;
-      spend_steps(kStepsPerKeyComparison);
+      pay_steps(kStepsPerKeyComparison);
     }
     if (keys_equal(e.key, key)) {
       if (dict->persistent()) release(e.value);
@@ -269,6 +269,12 @@ bool VM::iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable)
       *not_iterable = true;
       return false;
   }
+}
+
+bool VM::iterator_stalled(const IteratorObject* iterator) const {
+  const HeapObject* object = iterator->iterated.object();
+  return object && object->kind == ObjectKind::str &&
+         iterator->position < static_cast<const StrObject*>(object)->length;
 }
 
 }  // namespace kelto_script

@@ -208,7 +208,7 @@ bool collect_iterator(VM& vm, IteratorObject* iterator, std::vector<Value>& item
       items.push_back(item);
       continue;
     }
-    if (!not_iterable) return true;
+    if (!not_iterable) return !vm.iterator_stalled(iterator) || fail_memory(vm, failure);
     // A kind the step does not walk itself: collect it whole and take the
     // items from the iterator's position on.
     std::vector<Value> all;
@@ -387,15 +387,6 @@ namespace {
 bool pay_steps(void* owner, std::uint64_t units) { return static_cast<VM*>(owner)->pay_steps(units); }
 
 }  // namespace
-
-bool VM::pay_steps(std::uint64_t units) {
-  if (steps_left_ < units) {
-    steps_left_ = 0;
-    return false;
-  }
-  steps_left_ -= units;
-  return true;
-}
 
 WalkBudget VM::walk_budget() { return WalkBudget{&kelto_script::pay_steps, this}; }
 

@@ -257,17 +257,21 @@ class VM {
   void fail(Failure* failure, std::uint8_t kind, std::string message);
   // The failure of a call that ran out of its instruction budget.
   void fail_budget(Failure* failure);
-  // Work done inside a builtin, paid from the instruction budget: `units`
-  // steps; false, with the budget's failure, once it is spent.
+  // The one way work pays the instruction budget: `units` steps, false
+  // when fewer were left (nothing is left then). Lookups that cannot report
+  // pay through it too: whoever checks next (the loop, a builtin's item
+  // loop, a walk) fails once nothing is left.
+  bool pay_steps(std::uint64_t units) const {
+    const bool paid = units <= steps_left_;
+    steps_left_ = paid ? steps_left_ - units : 0;
+    return paid;
+  }
+  // Work done inside a builtin, paid as above; false, with the budget's
+  // failure, once it is spent.
   bool charge(std::uint64_t units, Failure* failure);
   // The same for bytes searched, copied or written (kBytesPerStep a step).
   bool charge_bytes(std::uint64_t bytes, Failure* failure) {
     return charge(bytes / kBytesPerStep, failure);
-  }
-  // Pays without failing, for lookups that cannot report: whoever checks
-  // next (the loop, a builtin's item loop) fails once nothing is left.
-  void spend_steps(std::uint64_t units) const {
-    steps_left_ = units < steps_left_ ? steps_left_ - units : 0;
   }
   bool steps_spent() const { return steps_left_ == 0; }
   // A container store that failed: the budget's failure when the steps ran
@@ -363,6 +367,9 @@ class VM {
   // target. False when memory runs out.
   bool fill_container(const Value& target, const Value& v);
   bool iterator_next(IteratorObject* iterator, Value* out, bool* not_iterable);
+  // After iterator_next gave nothing: whether the step stopped short of the
+  // end, as a str's does when its character cannot be made (out of memory).
+  bool iterator_stalled(const IteratorObject* iterator) const;
 
   // ---- Lifetime ----
   // The persistent copy of a value; None when it cannot be kept (it holds
@@ -391,7 +398,6 @@ class VM {
   bool equal_values(const Value& a, const Value& b, bool* equal, Failure* failure);
   // The instruction budget as walks over values pay it, one unit per
   // container entered; walk_ended turns how a walk ended into the failure.
-  bool pay_steps(std::uint64_t units);
   WalkBudget walk_budget();
   bool walk_ended(WalkEnd end, Failure* failure);
   // The items of an iterable, within the budget's room and paid per item.
@@ -643,7 +649,7 @@ class VM {
   std::uint64_t items_held_ = 0;                 // see items_held
   bool probing_ = false;                         // fail() leaves the trace out (probe_attribute)
   VMLimits limits_;
-  mutable std::uint64_t steps_left_ = 0;  // lookups pay from it through spend_steps
+  mutable std::uint64_t steps_left_ = 0;  // lookups pay from it through pay_steps
   std::uint32_t budget_function_ = 0;  // the outermost call's function, named when the budget runs out
   bool interrupted_ = false;           // a nested run was stopped by the step observer
   WalkEnd keep_refusal_ = WalkEnd::done;  // why the last persist gave None

@@ -183,11 +183,7 @@ void VM::fail_budget(Failure* failure) {
 }
 
 bool VM::charge(std::uint64_t units, Failure* failure) {
-  if (units < steps_left_) {
-    steps_left_ -= units;
-    return true;
-  }
-  steps_left_ = 0;
+  if (pay_steps(units)) return true;
   fail_budget(failure);
   return false;
 }

@@ -15,7 +15,7 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
-enum class Step { yielded, exhausted, not_iterable };
+enum class Step { yielded, exhausted, not_iterable, out_of_memory };
 
 // A native is walked by the host's count and the VM's element reader; an
 // element that reads as None ends the walk.
@@ -33,7 +33,7 @@ Step advance(VM& vm, const Value& top, Value* out) {
   if (!iterator) return Step::not_iterable;
   bool not_iterable = false;
   if (vm.iterator_next(iterator, out, &not_iterable)) return Step::yielded;
-  if (!not_iterable) return Step::exhausted;
+  if (!not_iterable) return vm.iterator_stalled(iterator) ? Step::out_of_memory : Step::exhausted;
   HeapObject* native = object_of_kind(iterator->iterated, ObjectKind::native);
   if (!native) return Step::not_iterable;
   return native_step(vm, iterator, static_cast<NativeObject*>(native), out);
@@ -82,6 +82,7 @@ bool VM::op_iterate(Opcode op, std::uint32_t operand, Failure* failure) {
           jump_by(jump_offset(operand));
           return true;
         case Step::not_iterable: return fail_with(*this, failure, kFailType, kNotIterable);
+        case Step::out_of_memory: return fail_with(*this, failure, kFailMemory, kFrameBudgetExhausted);
       }
       return false;
     }

@@ -85,7 +85,7 @@ inline void compilePackage(const std::vector<std::pair<std::string, std::string_
   const Program program = compile(modules, symbols);
   for (const Diagnostic& d : program.diagnostics) {
     if (d.code != 43) continue;
-    for (std::uint8_t code = 1; code <= 11; ++code) require(d.text != verify_error_text(code));
+    for (std::uint8_t code = 1; code <= 12; ++code) require(d.text != verify_error_text(code));
   }
   if (!program.diagnostics.empty()) return;
   require(verify_program(program).ok());

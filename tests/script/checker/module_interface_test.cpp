@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/checker/module_interface.h"
+#include "tests/script/small_stack.h"
 #include "tests/script/syntax/parser_test_support.h"
 
 namespace kelto_script {
@@ -289,15 +290,20 @@ TEST(ModuleInterfaceWalk, RecordOutlivesTreeAndSymbols) {
   EXPECT_EQ(copy.uses, (Strings{"world"}));
 }
 
-// Chains past the parser's nesting bound are cut by it; what remains is
-// walked without exhausting the stack.
-TEST(ModuleInterfaceWalk, ChainsPastTheNestingBoundAreWalkedSafely) {
+// Runs of trailers far longer than the nesting bound are walked whole on a
+// small stack.
+TEST(ModuleInterfaceWalk, LongRunsOfTrailersAreWalkedOnASmallStack) {
   std::string chain;
   for (int i = 0; i < 20000; ++i) chain += ".x";
-  auto parsed = testing::parse_text("f()" + chain + "\nworld" + chain + "\n");
-  EXPECT_FALSE(parsed->result.diagnostics.empty());
-  const ModuleInterface interface = extract_interface(parsed->result.module, parsed->source, *parsed->symbols);
-  for (const std::string& use : interface.uses) EXPECT_EQ(use, "world");
+  ModuleInterface interface;
+  std::size_t problems = 1;
+  testing::on_small_stack([&] {
+    auto parsed = testing::parse_text("f()" + chain + "\nworld" + chain + "\ng()" + chain + "()[0]\n");
+    problems = parsed->result.diagnostics.size();
+    interface = extract_interface(parsed->result.module, parsed->source, *parsed->symbols);
+  });
+  EXPECT_EQ(problems, 0u);
+  EXPECT_EQ(interface.uses, (Strings{"world"}));
 }
 
 TEST(ModuleInterfaceWalk, LongAttributeChainsAndDeepNesting) {

@@ -102,7 +102,7 @@ inline bool has_code(const std::vector<Diagnostic>& diagnostics, int code) {
 // The diagnostic compile() adds when its finished program fails the verifier.
 inline bool is_verification_failure(const Diagnostic& d) {
   if (d.code != 43) return false;
-  for (std::uint8_t code = 1; code <= 11; ++code)
+  for (std::uint8_t code = 1; code <= 12; ++code)
     if (d.text == verify_error_text(code)) return true;
   return false;
 }

@@ -273,9 +273,10 @@ TEST(Verifier, ErrorTextsNameEveryCode) {
       "control reaches the end of a function without returning",
       "function index is out of range",
       "more parameters than locals",
+      "not enough memory to verify the code",
   };
-  for (std::uint8_t code = 0; code < 12; ++code) EXPECT_EQ(verify_error_text(code), texts[code]);
-  EXPECT_EQ(verify_error_text(12), "unknown verification error");
+  for (std::uint8_t code = 0; code < 13; ++code) EXPECT_EQ(verify_error_text(code), texts[code]);
+  EXPECT_EQ(verify_error_text(13), "unknown verification error");
   EXPECT_EQ(verify_error_text(255), "unknown verification error");
 }
 

@@ -60,8 +60,6 @@ const DeepCase kDeepForms[] = {
     {"unary minus", [](std::size_t n) { return repeat("-", n) + "1"; }},
     {"not", [](std::size_t n) { return repeat("not ", n) + "x"; }},
     {"power", [](std::size_t n) { return repeat("2 ** ", n) + "2"; }},
-    {"attribute chain", [](std::size_t n) { return "a" + repeat(".b", n); }},
-    {"call chain", [](std::size_t n) { return "f" + repeat("()", n); }},
     {"lambdas", [](std::size_t n) { return repeat("lambda: ", n) + "0"; }},
 };
 
@@ -155,7 +153,6 @@ TEST(ParserNesting, HundredThousandBracketsOnASmallStackGive42) {
       repeat("[", n) + "\n",
       repeat("-", n) + "1\n",
       repeat("not ", n) + "x\n",
-      "a" + repeat(".b", n) + "\n",
       repeat("lambda: ", n) + "0\n",
       repeat("* ", n) + "a\n",
       "f" + repeat("(", n) + "\n",
@@ -174,6 +171,31 @@ TEST(ParserNesting, HundredThousandBracketsOnASmallStackGive42) {
     bool found = false;
     for (int code : codes) found = found || code == 42;
     EXPECT_TRUE(found);
+  }
+}
+
+// A run of attributes, calls and subscripts, each over the last, is no
+// nesting: at any length it parses whole, even on a small stack.
+TEST(ParserNesting, HundredThousandTrailersInARunParseOnASmallStack) {
+  const std::size_t n = 100000;
+  const std::string sources[] = {
+      "x = a" + repeat(".b", n) + "\n",
+      "x = f" + repeat("()", n) + "\n",
+      "x = a" + repeat("[0]", n) + "\n",
+      "x = a" + repeat(".b(1)[2]", n) + "\n",
+      "a" + repeat(".b", n) + " = 1\n",
+  };
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 16));
+    std::vector<int> codes = {-1};
+    std::size_t statements = 0;
+    on_small_stack([&] {
+      auto p = parse_text(source);
+      codes = p->codes();
+      if (p->result.module) statements = p->module().statements.count;
+    });
+    EXPECT_EQ(codes, std::vector<int>{});
+    EXPECT_EQ(statements, 1u);
   }
 }
 

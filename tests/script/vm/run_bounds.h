@@ -1,5 +1,6 @@
 // Runs a piece of test code in a forked child and measures what it cost:
-// its wall time and its peak memory beyond what the process held before
+// its processor time (user and system: on a loaded machine the wall time
+// measures the others' work too) and its peak memory beyond what the process held before
 // (allocated bytes through the sanitizer's hooks when it runs under one,
 // else the growth of the resident set). The child sends back a short text
 // of its own as well.
@@ -9,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -35,7 +35,7 @@ namespace kelto_script::testing {
 // What one bounded run cost, and the text the child sent back.
 struct RunCost {
   bool finished = false;  // the child ran to its end and reported
-  double seconds = 0;
+  double seconds = 0;     // processor time
   std::uint64_t peak_bytes = 0;
   std::string report;
 };
@@ -65,6 +65,13 @@ inline void on_free(const volatile void* p) {
 }
 #endif
 
+inline double processor_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 inline std::uint64_t resident_bytes() {
   long pages = 0, resident = 0;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -88,10 +95,9 @@ inline RunCost run_bounded(const std::function<std::string()>& body) {
     __sanitizer_install_malloc_and_free_hooks(detail::on_malloc, detail::on_free);
 #endif
     const std::uint64_t resident_before = detail::resident_bytes();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = detail::processor_seconds();
     const std::string report = body();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = detail::processor_seconds() - start;
     std::uint64_t peak = detail::g_peak;
 #ifndef KELTO_TEST_SANITIZED
     rusage usage{};

@@ -226,26 +226,30 @@ TEST_F(CallsTest, AHookThatNeverEndsFailsAtTheBudgetAndTheGameGoesOn) {
 
 // Growing a text past the cap fails as the budget, whether the text is
 // concatenated or written straight into its str (f-strings, joins, case
-// maps, str() of an int), and the next frame runs again.
+// maps, str() of an int), and so does walking a non-ASCII str, which makes
+// a str per character (in a loop and when collected), rather than ending
+// early as if the text were shorter; the next frame runs again.
 TEST_F(CallsTest, FrameMemoryPastTheCapFailsAsFrameBudgetExhausted) {
   VMLimits limits;
   limits.frame_bytes = 1 << 20;
-  const char* const growers[] = {
-      "        s = s + s\n",
-      "        s = f'{s}{s}{n}'\n",
-      "        s = ''.join([s, s, 'x'])\n",
-      "        s = (s + s).upper()\n",
-      "        s = str(n) + s.replace('x', 'xy')\n",
+  const std::string grow = "def attack():\n    s = 'x'\n    n = 12345\n    while True:\n";
+  const std::string walk = "S = '\u00e9' * 50000\ndef attack():\n";
+  const std::string attacks[] = {
+      grow + "        s = s + s\n",
+      grow + "        s = f'{s}{s}{n}'\n",
+      grow + "        s = ''.join([s, s, 'x'])\n",
+      grow + "        s = (s + s).upper()\n",
+      grow + "        s = str(n) + s.replace('x', 'xy')\n",
+      walk + "    n = 0\n    for c in S:\n        n += 1\n    return n\n",
+      walk + "    return len(list(S))\n",
   };
-  for (const char* grower : growers) {
-    SCOPED_TRACE(grower);
+  for (const std::string& attack : attacks) {
+    SCOPED_TRACE(attack);
     host.reset();
     vm.reset();
-    load(std::string("def grow():\n    s = 'x'\n    n = 12345\n    while True:\n") + grower +
-             "\ndef fine():\n    return f'{2}'\n",
-         limits);
-    const RunResult r = call("main.grow");
-    EXPECT_EQ(r.failure.kind, kFailMemory);
+    load(attack + "\ndef fine():\n    return f'{2}'\n", limits);
+    const RunResult r = call("main.attack");
+    EXPECT_EQ(r.failure.kind, kFailMemory) << vm->value_text(r.value);
     EXPECT_EQ(r.failure.message, "frame budget exhausted");
     expect_clean();
     vm->end_frame();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "script/checker/module_interface.h"
 #include "script/vm/vm.h"
 #include "tests/script/checker/checker_test_support.h"
 #include "tests/script/compiler/compiler_test_support.h"
@@ -42,20 +43,44 @@ std::string flat_program() {
   return source;
 }
 
-TEST(VmFlatChains, LongFlatCodeRunsOnASmallStack) {
-  const std::string source = flat_program();
-  const std::vector<std::string> expected = {
-      "10000", std::to_string(100 + 3000 * (-2 * 3 + 7 / 2)), "zero b1 b1234 b1499 other",
-      "p0 p1499 none [5001] 1"};
+// Runs of 2,000 attributes, calls and subscripts, alone and mixed, each
+// link over the last (not nested in brackets).
+std::string trailer_program() {
+  std::string source = "def me():\n    return me\nprint(me" + repeat("()", 2000) + " is me)\n";
+  source += "x = 7\nfor i in range(2000):\n    x = [x]\nprint(x" + repeat("[0]", 2000) + ")\n";
+  source += "print('a'" + repeat(".upper().lower()", 1000) + ")\n";
+  source += "d = {'k': ['Ab']}\nfor i in range(600):\n    d = {'k': [d]}\n";
+  source += "print(d" + repeat(".get('k')[0]", 600) + ".get('k')[0].swapcase())\n";
+  // Attributes alone: nothing here has them, so only the failure is run.
+  source += "def never():\n    return me" + repeat(".x", 2000) + "\n";
+  source += "print(hasattr(me" + repeat("()", 100) + ", 'x'))\n";
+  source += "never()\n";
+  return source;
+}
+
+struct FlatRun {
   std::vector<std::string> check_codes;
   std::vector<std::string> lines;
   std::string problem;
+};
+
+// Parses, checks (with the mechanic rules too), extracts the interface,
+// compiles and runs `source` on a small stack.
+FlatRun run_flat(const std::string& source) {
+  FlatRun out;
+  std::vector<std::string>& check_codes = out.check_codes;
   testing::on_small_stack([&] {
     testing::CheckPackage checked;
     checked.add("main", source);
+    checked.add("moves", source);
     for (const Diagnostic& d : checked.parse_diagnostics) check_codes.push_back(testing::describe(d));
-    for (const Diagnostic& d : checked.run().diagnostics)
-      if (!is_warning(d.code)) check_codes.push_back(testing::describe(d));
+    CheckOptions options;
+    options.mechanic_modules = {"moves"};
+    for (const Diagnostic& d : checked.run(options).diagnostics)
+      if (!is_warning(d.code) && d.module == 0) check_codes.push_back(testing::describe(d));
+    const ModuleInterface interface =
+        extract_interface(checked.modules[0].module, checked.sources[0], checked.symbols);
+    if (interface.functions.empty()) check_codes.push_back("no functions in the interface");
     testing::Package package;
     const Program program = testing::compile_one(package, "main", source);
     for (const Diagnostic& d : program.diagnostics)
@@ -65,12 +90,45 @@ TEST(VmFlatChains, LongFlatCodeRunsOnASmallStack) {
     testing::TestHost host(*vm);
     vm->set_host(&host);
     const RunResult r = vm->run_modules();
-    if (!r.ok()) problem = r.failure.message;
-    lines = vm->printed_lines();
+    if (!r.ok()) out.problem = r.failure.message;
+    out.lines = vm->printed_lines();
   });
-  EXPECT_EQ(check_codes, std::vector<std::string>{});
-  EXPECT_EQ(problem, "");
-  EXPECT_EQ(lines, expected);
+  return out;
+}
+
+TEST(VmFlatChains, LongFlatCodeRunsOnASmallStack) {
+  const FlatRun run = run_flat(flat_program());
+  const std::vector<std::string> expected = {
+      "10000", std::to_string(100 + 3000 * (-2 * 3 + 7 / 2)), "zero b1 b1234 b1499 other",
+      "p0 p1499 none [5001] 1"};
+  EXPECT_EQ(run.check_codes, std::vector<std::string>{});
+  EXPECT_EQ(run.problem, "");
+  EXPECT_EQ(run.lines, expected);
+}
+
+TEST(VmFlatChains, LongRunsOfAttributesCallsAndSubscriptsRunOnASmallStack) {
+  const FlatRun run = run_flat(trailer_program());
+  const std::vector<std::string> expected = {"True", "7", "a", "aB", "False"};
+  EXPECT_EQ(run.check_codes, std::vector<std::string>{});
+  EXPECT_EQ(run.problem, "function object has no attribute 'x'");
+  EXPECT_EQ(run.lines, expected);
+}
+
+// Brackets inside brackets still meet the bound: a call in an argument in
+// a call... is nesting, not a run.
+TEST(VmFlatChains, NestedTrailersStillMeetTheBound) {
+  std::string nested = "x = ";
+  for (int i = 0; i < 210; ++i) nested += "f(";
+  nested += "0" + repeat(")", 210) + "\n";
+  std::string indexed = "x = a";
+  for (int i = 0; i < 210; ++i) indexed += "[a";
+  indexed += repeat("]", 210) + "\n";
+  for (const std::string& source : {nested, indexed}) {
+    testing::CheckPackage checked;
+    checked.add("main", source);
+    ASSERT_FALSE(checked.parse_diagnostics.empty());
+    EXPECT_EQ(checked.parse_diagnostics[0].code, diagnostic_code::nesting_too_deep);
+  }
 }
 
 }  // namespace
