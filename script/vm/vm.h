@@ -93,6 +93,7 @@ struct TraceEntry {
   std::string module;  // empty when the index is out of range
   std::int32_t line = 0;
   std::vector<std::pair<std::string, std::string>> locals;  // (name, value text), slot order
+  std::int32_t column = 0;  // of the instruction the frame was at
 };
 
 struct SourceLocation {
@@ -219,7 +220,9 @@ class VM {
   // Runs before every instruction while set; answering true stops the run
   // there, and the result comes back interrupted.
   using StepObserver = bool (*)(void* user, const VM& vm);
-  using GlobalVisitor = void (*)(void* user, const std::string& name, Value* value);
+  // Sees one module value: a global whose name holds a "." (module.name);
+  // name and value are valid during the call only.
+  using ModuleValueVisitor = void (*)(void* user, const std::string& name, const Value& value);
 
   // The program must outlive the VM. The runtime passes 0x100000 bytes.
   VM(const Program& program, std::uint64_t block_size, VMLimits limits = {});
@@ -303,7 +306,9 @@ class VM {
   // forgotten once a global is made (a global of the name comes first).
   void remember_native(std::uint32_t name, const Value& native);
   int set_tune(std::string_view name, const Value& value);
-  void for_each_global(GlobalVisitor visitor, void* user);
+  // The module values in the globals' own order, built-in functions, types
+  // and methods left out.
+  void for_each_module_value(ModuleValueVisitor visitor, void* user) const;
 
   // ---- Display texts ----
   // Every text made of values stays within the budget: past the room left
