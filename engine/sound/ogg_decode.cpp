@@ -38,14 +38,11 @@ std::vector<uint8_t> secondPacket(const uint8_t* bytes, uint64_t size) {
 
 }  // namespace
 
-stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, std::vector<char>& memory) {
+stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, VorbisMemory& memory) {
   if (!bytes || size == 0 || size > uint64_t(INT_MAX) || !oggCommentsFit(bytes, size)) return nullptr;
-  try {
-    memory.resize(kVorbisMemoryBytes);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  const stb_vorbis_alloc alloc{memory.data(), int(memory.size())};
+  if (!memory) memory.reset(new (std::nothrow) char[kVorbisMemoryBytes]);
+  if (!memory) return nullptr;
+  const stb_vorbis_alloc alloc{memory.get(), int(kVorbisMemoryBytes)};
   int error = 0;
   return stb_vorbis_open_memory(bytes, int(size), &error, &alloc);
 }
@@ -91,8 +88,7 @@ bool growDecodeBuffer(std::vector<float>& out, size_t wanted, size_t firstStep) 
 }
 
 bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out, size_t& used, size_t firstStep,
-                   size_t capFloats) {
-  std::vector<char> memory;
+                   size_t capFloats, VorbisMemory& memory) {
   stb_vorbis* stream = openVorbis(bytes, size, memory);
   if (!stream) return false;
   bool ok = true;
@@ -116,7 +112,7 @@ bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out,
 }
 
 bool decodeOggWhole(const uint8_t* bytes, uint64_t size, klu::sound::SampleBuffer& out) {
-  std::vector<char> memory;
+  VorbisMemory memory;
   stb_vorbis* stream = openVorbis(bytes, size, memory);
   if (!stream) return false;
   const stb_vorbis_info info = stb_vorbis_get_info(stream);

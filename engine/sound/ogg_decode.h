@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/sound/sample_buffer.h"
@@ -22,14 +23,19 @@ struct stb_vorbis;
 // a damaged stream fail as out of memory instead of asking the system for
 // gigabytes. Null when the bytes do not open.
 constexpr size_t kVorbisMemoryBytes = size_t(16) << 20;
-stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, std::vector<char>& memory);
+// Left unfilled: stb_vorbis touches only what it uses, and zeroing 16 MiB for
+// each of a SoundFont's many samples made loading it crawl.
+// A buffer already held is used again, so many short streams decoded one
+// after another share one.
+using VorbisMemory = std::unique_ptr<char[]>;
+stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, VorbisMemory& memory);
 
 // Appends the first channel of every decoded frame to `out`, growing it in
 // steps (the first of `firstStep` floats, then doubling by at most 1 Mi
 // floats) and never beyond `capFloats` in all; false when the stream cannot
-// be opened or the buffer cannot grow.
+// be opened or the buffer cannot grow. `memory` is stb_vorbis's, kept for the next stream.
 bool decodeOggMono(const uint8_t* bytes, uint64_t size, std::vector<float>& out, size_t& used, size_t firstStep,
-                   size_t capFloats);
+                   size_t capFloats, VorbisMemory& memory);
 
 // The floats of a growing buffer: first `firstStep`, then doubling by at most 1 Mi.
 size_t nextDecodeStep(size_t current, size_t firstStep);

@@ -66,8 +66,9 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
                              std::vector<SoundFontSampleHeader>& headers, std::vector<float>& samples) {
   samples.clear();
   size_t used = 0;
+  VorbisMemory memory;
   if (oggWhole) {
-    if (!decodeOggMono(chunk.data(), chunk.size(), samples, used, 65536, kSampleCap)) return false;
+    if (!decodeOggMono(chunk.data(), chunk.size(), samples, used, 65536, kSampleCap, memory)) return false;
     samples.resize(used);
     samples.shrink_to_fit();
     return true;
@@ -82,7 +83,7 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
       if (end > start && end - start >= 4 && end <= chunk.size() &&
           std::memcmp(chunk.data() + start, "OggS", 4) == 0) {
         const size_t before = used;
-        if (!decodeOggMono(chunk.data() + start, end - start, samples, used, firstStep, kSampleCap)) return false;
+        if (!decodeOggMono(chunk.data() + start, end - start, samples, used, firstStep, kSampleCap, memory)) return false;
         header.start = uint32_t(before);
         header.end = uint32_t(used);
         header.loopStart += header.start;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/sound/music_decoder.h"
+#include "engine/sound/ogg_decode.h"
 
 struct stb_vorbis;
 
@@ -45,7 +46,7 @@ class KlVorbisDecoder : public KlMusicDecoder {
   // One channel read and given to both ears.
   int readMono(float* out, int frames);
 
-  std::vector<char> memory_;  // all of stb_vorbis's memory for this stream
+  VorbisMemory memory_;  // all of stb_vorbis's memory for this stream
   stb_vorbis* handle_ = nullptr;
   int streamChannels_ = 0;
 };

@@ -2,6 +2,7 @@
 // music decoder agree on what opens, never exceed the twenty-minute cap, and
 // a refused file leaves the buffer as it was.
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -34,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<float> mono;
   size_t used = 0;
-  decodeOggMono(data, size, mono, used, 4096, 1u << 20);
+  VorbisMemory memory;
+  const bool opened = decodeOggMono(data, size, mono, used, 4096, 1u << 20, memory);
   if (used > mono.size() || used > (1u << 20)) abort();
+  // A second stream through the same memory decodes as the first did.
+  std::vector<float> again;
+  size_t usedAgain = 0;
+  if (decodeOggMono(data, size, again, usedAgain, 4096, 1u << 20, memory) != opened || usedAgain != used) abort();
+  for (size_t i = 0; i < used; ++i)
+    if (std::memcmp(&again[i], &mono[i], sizeof(float)) != 0) abort();
   return 0;
 }
