@@ -19,10 +19,17 @@ struct EngineJsonScanner {
   bool skip(char c);
   // Consumes the word when the text continues with it.
   bool skipWord(std::string_view word);
-  // \" \\ \n \r \t give their characters, any other escaped byte itself; the
-  // empty string, nothing but blanks consumed, when no quote follows.
+  // \" \\ \n \r \t \b \f give their characters and \u its UTF-8, any other
+  // escaped byte itself; the empty string, nothing but blanks consumed, when
+  // no quote follows.
   std::string readString();
   // Sign, digits, fraction and exponent; 0 when there is no number. A value
   // beyond the double range gives an infinity, as the C reader does.
   double readNumber();
+
+ private:
+  // Four hex digits, consumed; -1, consuming nothing, when they are not there.
+  int readHex4();
+  // The character of a \u escape after its "u"; U+FFFD for a malformed one.
+  char32_t readEscapedCode();
 };

@@ -7,6 +7,8 @@ namespace klu::game {
 
 namespace {
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
 void appendQuoted(std::string& out, const std::string& text) {
   out += '"';
   for (char c : text) {
@@ -16,7 +18,15 @@ void appendQuoted(std::string& out, const std::string& text) {
       case '\r': out += "\\r"; break;
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
-      default: out += c;
+      default:
+        // Every other control byte as \u00XX, so the file is always JSON.
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHexDigits[(c >> 4) & 0xF];
+          out += kHexDigits[c & 0xF];
+        } else {
+          out += c;
+        }
     }
   }
   out += '"';

@@ -9,8 +9,9 @@
 
 namespace klu::game {
 
-// The entries in the table's own order; keys and strings escape only tab,
-// line feed, carriage return, double quote and backslash.
+// The entries in the table's own order; keys and strings escape tab, line
+// feed, carriage return, double quote and backslash with a backslash and
+// every other control byte as \u00XX, other bytes (UTF-8 too) as they are.
 std::string writeStorageJson(const std::unordered_map<std::string, StoredValue>& values);
 
 }  // namespace klu::game

@@ -45,7 +45,9 @@ void write_error_record(const VM::Failure& failure, ScriptError& out) {
     const std::string_view before =
         dot == std::string_view::npos ? std::string_view{} : function.substr(0, dot);
     copy_error_text(frame.module, entry.module.empty() ? before : std::string_view(entry.module));
-    copy_error_text(frame.function, after_first_dot(function));
+    // A module's own code is named after the module.
+    const bool top_level = !entry.module.empty() && function == entry.module;
+    copy_error_text(frame.function, top_level ? std::string_view("<module>") : after_first_dot(function));
     frame.line = entry.line;
   }
   out.frame_count = count;

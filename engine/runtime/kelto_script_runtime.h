@@ -58,6 +58,8 @@ class KeltoScriptRuntime final : public ScriptRuntime {
   klu::mechanics::HookDispatcher& hooks() { return hooks_; }
   // The failure behind error(), whole.
   const VM::Failure& last_failure() const { return last_failure_; }
+  // The frames of the last error, innermost first, each with its column.
+  const std::vector<TraceEntry>& error_frames() const { return last_failure_.trace; }
   bool loaded() const { return loaded_; }
   Engine* engine() const { return engine_; }
   // Null while stopped.

@@ -6,13 +6,21 @@
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
+#include "project/setup/new_project_setup.h"
+#include "support/fnv1a.h"
 #include "support/json_reader.h"
 #include "support/json_text.h"
+#include "support/l10n.h"
 
 namespace klu::game {
 namespace {
 
 constexpr const char* kOriginFolder = ".origin/";
+constexpr const char* kArtNotMade = "The art for this project couldn't be made.";
+
+bool addIncludedMechanics(Session* session, const std::vector<std::string>& ids, std::string* error) {
+  return addStarterMechanics(*session, ids, error);
+}
 
 // The request's "include" ids: its non-empty strings, in order.
 std::vector<std::string> includedIds(const char* request) {
@@ -29,7 +37,9 @@ std::vector<std::string> includedIds(const char* request) {
 
 }  // namespace
 
-bool Session::unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin) {
+bool Session::unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin,
+                               std::string* setupProblem) {
+  if (setupProblem) setupProblem->clear();
   JsonValue originValue;
   const bool hasOrigin = origin && *origin;
   if (hasOrigin && (!parseJsonWhole(origin, std::strlen(origin), originValue) ||
@@ -74,10 +84,17 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
   AssetRegistry* registry = assets();
   registry->refresh();
   const size_t groupsBefore = registry->undoGroupCount();
-  if (artPresent && setup_.applyArt) setup_.applyArt(this, request, time);
+  std::string problem;
+  if (artPresent && !(setup_.applyArt && setup_.applyArt(this, request, time)))
+    problem = l10n_lookup(fnv1a64(kArtNotMade), kArtNotMade);
   const std::vector<std::string> ids = includedIds(request);
-  if (!ids.empty() && setup_.addIncludes) setup_.addIncludes(this, ids);
+  std::string mechanicsProblem;
+  if (!ids.empty() && !(setup_.addIncludes ? setup_.addIncludes : &addIncludedMechanics)(this, ids, &mechanicsProblem)) {
+    if (!problem.empty()) problem += ' ';
+    problem += mechanicsProblem;
+  }
   registry->mergeUndoGroups(groupsBefore);
+  if (setupProblem) *setupProblem = std::move(problem);
   return true;
 }
 

@@ -11,4 +11,9 @@ namespace klu::game {
 
 using FileMap = std::map<std::string, std::vector<uint8_t>>;
 
+// A script module of the run: a ".py" file at the project's top, not hidden.
+bool isTopLevelScript(const std::string& path);
+// The module a script file names: the path without its ".py".
+std::string moduleOfFile(std::string file);
+
 }  // namespace klu::game

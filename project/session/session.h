@@ -10,17 +10,25 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_platform.h"
+#include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
+#include "project/session/game_audio_ring.h"
+#include "project/session/run_log.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
 #include "project/settings/version_stamp.h"
 #include "project/setup/new_project_stamp.h"
 
 class Engine;
-class ScriptRuntime;
+
+namespace kelto_script {
+struct CompiledProject;
+struct ScriptError;
+}  // namespace kelto_script
 
 namespace klu::game {
 
@@ -29,13 +37,25 @@ class AssetRegistry;
 // The render effects a run starts with, in the Engine's own form.
 using RenderSettings = RenderEffects;
 
-// Asked for files the project does not hold (the SoundFont beside the
-// program); true with the bytes in `out` when the host has the file.
-using HostFileCallback = bool (*)(void* data, const char* path, std::vector<uint8_t>* out);
+// The host's file source, asked for files the project does not hold (the
+// SoundFont beside the program): asked first with a null buffer for the
+// full size, then with a buffer of that size; 0 when it has no such file.
+using HostFileReader = uint32_t (*)(void* user, const char* path, uint8_t* buffer, uint32_t capacity);
+
+// One image a run loaded, in the red, green, blue, alpha byte order, rows
+// top to bottom.
+struct SessionImage {
+  int32_t id = 0;
+  int32_t serial = 0;  // never reused, across runs
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string name;  // as the Engine asked for it, without ".png"
+  std::vector<uint8_t> pixels;
+};
 
 // The "render" object of a settings text, scanned as text; false, leaving
 // `out` alone, when there is none.
-bool readRenderSettings(const std::string& settingsText, RenderSettings& out);
+bool readRenderBlock(const std::string& settingsText, RenderSettings& out);
 
 inline constexpr int kDefaultSceneWidth = 320;
 inline constexpr int kDefaultSceneHeight = 180;
@@ -64,8 +84,9 @@ class Session : public EnginePlatform {
   int32_t scriptChangeCounter() const { return scriptChanges_; }
   // FNV-1a over the path and bytes of every top-level, not hidden ".py" file.
   uint64_t scriptsHash() const;
-  bool codeChangedWhileRunning() const;
-  int runState() const;
+  // A tune() value written into a script reaches the running game live, so
+  // the scripts hash after that edit is taken as the run's own.
+  void setRunScriptsHash(uint64_t hash) { runScriptsHash_ = hash; }
   // Linked packs ("packs" in settings.keltoproj) whose folder holds no file.
   const std::vector<std::string>& missingPacks();
   const std::vector<std::string>& missingPackAliases();
@@ -108,20 +129,96 @@ class Session : public EnginePlatform {
   // settings stamp, the origin record with the tracked files' digests and
   // the ".origin/" copies, then the requested art and mechanics as one undo
   // group. False, changing nothing, for an origin that is not a JSON object
-  // of a known kind or an art section that is not valid.
-  bool unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin);
+  // of a known kind or an art section that is not valid. When the art or the
+  // mechanics could not be made, the project is still set up and
+  // `setupProblem` (when given; else emptied) says what failed, so it is
+  // never opened as if all went well.
+  bool unpackWithOrigin(const char* request, const char* projectId, const char* time, const char* origin,
+                        std::string* setupProblem = nullptr);
   void setNewProjectSetup(const NewProjectSetup& setup) { setup_ = setup; }
 
-  // --- Run side (session_platform.cpp) ---------------------------------------------
-  void setHostFileCallback(HostFileCallback callback, void* data) {
-    hostFile_ = callback;
-    hostFileData_ = data;
+  // --- The run (session_run.cpp) ---------------------------------------------------
+  // Starts a new run, ending one in progress; its first frame runs at once. A
+  // negative `now` stands for the time of the last update.
+  void start(double now);
+  // Advances a running game to `now` (seconds) in steps of 1/30 second, at
+  // most 4 a call; a longer backlog is dropped. The steps taken.
+  int update(double now);
+  // One game frame.
+  void step();
+  void stop();
+  // Running to paused or paused to running; other states stay.
+  void setPaused(bool paused);
+  // One frame while paused.
+  void stepPaused();
+  // Swaps newly compiled code into a running or paused game; on failure the
+  // game goes on with its old code.
+  void reload();
+  // True when a program was made; otherwise `error` and `failure` say why.
+  bool compileScripts(std::unique_ptr<kelto_script::CompiledProject>* out, kelto_script::ScriptError* error,
+                      RunError* failure);
+  // The number value (bool, int or float) of a global of the running program.
+  bool readGlobal(const std::string& name, double* out);
+  // Sets a tune() setting of the running program; `error` gets the reason
+  // it was refused.
+  bool setTune(const std::string& name, double value, bool isSwitch, std::string* error);
+  // 0 not running, 1 running, 2 paused, 3 ended by a script error.
+  int32_t runState() const { return runState_; }
+  // Bit 0: the scripts changed since the run's start or last reload; bit 1:
+  // a past frame is shown.
+  int runFlags() const;
+  uint32_t currentFrame() const { return currentFrame_; }
+  int32_t changeCounter() const { return changeCounter_; }
+  float stepsPerSecond() const { return stepsPerSecond_; }
+  double lastUpdateTime() const { return lastUpdateTime_; }
+  Engine* engine() const { return engine_.get(); }
+  const kelto_script::CompiledProject* program() const { return program_.get(); }
+  size_t retiredProgramCount() const { return retiredPrograms_.size(); }
+  bool audioRunning() const { return audioRunning_.load() != 0; }
+  // Tears a run down: changed stored values written, the Engine finished and
+  // destroyed, every program destroyed, every lent buffer freed.
+  void releaseRun();
+
+  // --- Input the next frame takes ----------------------------------------------------
+  InputSnapshot& pendingInput() { return pendingInput_; }
+  // Empties the pending input: nothing held, nothing typed.
+  void clearInput();
+  // Adds typed text to the pending input; a character that does not fit
+  // whole is left out, never cut.
+  void typeText(const char* utf8);
+
+  // --- The run log (session_console.cpp) ---------------------------------------------
+  void log(int level, const std::string& text, const std::string& source, int line, int column,
+           const std::string& detail);
+  // The print callback the script runtime is given; `user` is the session.
+  static void onScriptPrint(void* user, const char* text, const char* source, uint32_t line);
+  // Moves the Engine's console lines of the frame into the log.
+  void drainConsole();
+  // Turns the Engine's script error into the last error and an error line,
+  // and ends the run.
+  void reportRuntimeError();
+  void clearConsole();
+  const std::vector<RunRecord>& runRecords() const { return runRecords_; }
+  int32_t consoleCounter() const { return consoleCounter_; }
+  const RunError& lastError() const { return lastError_; }
+
+  // --- The Engine's platform (session_platform.cpp) ----------------------------------
+  void setFileReader(HostFileReader reader, void* user) {
+    fileReader_ = reader;
+    fileReaderUser_ = user;
   }
   // Stored values the engine marked changed go to "storage.json".
   void flushStorage();
-  // Silences the game's audio, stops and destroys the engine and the runtimes.
-  void releaseEngine();
-  int32_t storageWrites() const { return storageWrites_; }
+  // Project changes the session made by itself (stored values, the cover).
+  int32_t sessionWrites() const { return sessionWrites_; }
+  // "" when no image has the id.
+  const char* imageName(int id) const;
+  // The loaded image with that id, null when none; id 0 is the 1 x 1 white image.
+  const SessionImage* imageRecord(int id) const;
+  size_t imageCount() const { return images_.size(); }
+  // The running runtime's text of an interned name; "" without one.
+  std::string nameAt(unsigned index) const;
+  size_t lentBufferCount() const { return lentBuffers_.size(); }
 
   // EnginePlatform: what the running game asks of the project.
   void runSettings(RunSettings* out) override;
@@ -142,6 +239,12 @@ class Session : public EnginePlatform {
   void netStopHosting() override {}
 
  private:
+  void makeBlankImage();
+  // Back to the white image alone; serials keep counting.
+  void releaseImages();
+  void warnAboutImage(const char* english, const std::string& file);
+  // Mechanic modules the person has not changed since a pack added them.
+  std::set<std::string> unchangedMechanicModules() const;
   void unpackBank(const std::string& bankPath, const uint8_t* bytes, uint32_t size);
   void dropBankFiles(const std::string& bankPath);
   void disownBankFile(const std::string& path);
@@ -161,31 +264,50 @@ class Session : public EnginePlatform {
   std::string runSettingsText_;
   std::unique_ptr<AssetRegistry> assets_;
   NewProjectSetup setup_;
-  HostFileCallback hostFile_ = nullptr;
-  void* hostFileData_ = nullptr;
 
   // The run side.
-  std::unique_ptr<ScriptRuntime> runtime_;
+  std::unique_ptr<kelto_script::CompiledProject> program_;
   std::unique_ptr<Engine> engine_;
-  std::vector<std::unique_ptr<ScriptRuntime>> previousRuntimes_;
-  int32_t runState_ = 0;  // 0 not running, 1 running, 2 paused, 3 stopped with an error
+  // Replaced by reloads; kept until the run is torn down, so values of the
+  // game that still refer to old code stay valid.
+  std::vector<std::unique_ptr<kelto_script::CompiledProject>> retiredPrograms_;
+  int32_t runState_ = 0;
+  uint64_t runScriptsHash_ = 0;
+  uint32_t currentFrame_ = 0;
+  int32_t changeCounter_ = 1;
+  int32_t runNumber_ = 0;
+  bool clockRunning_ = false;
+  double clockStart_ = 0;
+  uint64_t stepsDone_ = 0;
+  double lastUpdateTime_ = 0;
+  double storageFlushTime_ = -1;
+  float stepsPerSecond_ = 0;
+  double rateWindowStart_ = -1;
+  uint32_t rateWindowSteps_ = 0;
+  int32_t shownFrame_ = -1;  // -1: the live frame
+  InputSnapshot pendingInput_;
+  InputSnapshot previousInput_;
+  GameAudioRing audio_;
+  std::atomic<uint8_t> audioRunning_{0};
   int sceneWidth_ = kDefaultSceneWidth;
   int sceneHeight_ = kDefaultSceneHeight;
   RenderSettings renderSettings_;
-  uint64_t runScriptsHash_ = 0;
-  int32_t liveFrame_ = 0;
-  int32_t viewedFrame_ = -1;
   int32_t scriptChanges_ = 1;
-  std::atomic<uint8_t> audioLive_{0};
   bool touchSeen_ = false;
-  int32_t storageWrites_ = 0;
-  std::set<void*> lentBuffers_;
-  struct Image {
-    std::string base;
-    int32_t width = 0;
-    int32_t height = 0;
-  };
-  std::vector<Image> images_;  // id = index + 1
+
+  // The run log.
+  std::vector<RunRecord> runRecords_;
+  int32_t consoleCounter_ = 0;
+  RunError lastError_;
+
+  // What the session lends and loads for the Engine.
+  HostFileReader fileReader_ = nullptr;
+  void* fileReaderUser_ = nullptr;
+  int32_t sessionWrites_ = 0;
+  std::vector<void*> lentBuffers_;  // in the order they were lent
+  std::vector<std::unique_ptr<SessionImage>> images_;  // by id; 0 is the white image
+  std::unordered_map<std::string, int32_t> imageIds_;
+  int32_t imageSerial_ = 0;
 
   // Sound banks and package folders.
   BankWavReader bankReader_ = readSoundBankWavs;

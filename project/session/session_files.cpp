@@ -10,7 +10,7 @@
 #include "support/fnv1a.h"
 #include "support/json_reader.h"
 #include "engine/core/engine.h"
-#include "engine/runtime/script_runtime.h"
+#include "engine/runtime/project_build.h"
 
 namespace klu::game {
 namespace {
@@ -24,16 +24,21 @@ bool endsWith(const std::string& text, const char* suffix, size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+}  // namespace
+
 bool isTopLevelScript(const std::string& path) {
   return path.size() > 3 && path[0] != '.' && path.find('/') == std::string::npos && endsWith(path, ".py", 3);
 }
 
-}  // namespace
+std::string moduleOfFile(std::string file) {
+  if (endsWith(file, ".py", 3)) file.resize(file.size() - 3);
+  return file;
+}
 
-Session::Session() : sessionNumber_(nextSessionNumber.fetch_add(1)) {}
+Session::Session() : sessionNumber_(nextSessionNumber.fetch_add(1)) { makeBlankImage(); }
 
 Session::~Session() {
-  releaseEngine();
+  releaseRun();
 }
 
 void Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t size) {
@@ -144,14 +149,10 @@ uint64_t Session::scriptsHash() const {
   return h;
 }
 
-bool Session::codeChangedWhileRunning() const {
-  return (runState_ == 1 || runState_ == 2) && scriptsHash() != runScriptsHash_;
-}
-
-int Session::runState() const {
-  int state = codeChangedWhileRunning() ? 1 : 0;
-  if (viewedFrame_ != -1 && viewedFrame_ != liveFrame_) state += 2;
-  return state;
+int Session::runFlags() const {
+  int flags = (runState_ == 1 || runState_ == 2) && scriptsHash() != runScriptsHash_ ? 1 : 0;
+  if (shownFrame_ != -1) flags |= 2;
+  return flags;
 }
 
 const std::vector<std::string>& Session::missingPacks() {

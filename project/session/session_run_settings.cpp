@@ -33,20 +33,20 @@ long keyedInteger(const std::string& text, size_t from, const char* key, bool* f
 
 }  // namespace
 
-bool readRenderSettings(const std::string& settingsText, RenderSettings& out) {
-  const std::string render = jsonObjectText(settingsText, "render");
+bool readRenderBlock(const std::string& settingsText, RenderSettings& out) {
+  const std::string render = findJsonObjectText(settingsText, "render");
   if (render.empty()) return false;
   RenderSettings result;
   std::string rest = render;
   for (int i = 0; i < kRenderEffectCount; ++i) {
-    const std::string effect = jsonObjectText(render, renderEffectId(unsigned(i)));
+    const std::string effect = findJsonObjectText(render, renderEffectId(unsigned(i)));
     if (effect.empty()) continue;
-    result.effects[i].on = jsonTextBool(effect, "enabled", false);
-    result.effects[i].intensity = jsonTextNumber(effect, "intensity", 0.5f);
+    result.effects[i].on = findJsonBool(effect, "enabled", false);
+    result.effects[i].intensity = findJsonNumber(effect, "intensity", 0.5f);
     const size_t at = rest.find(effect);
     if (at != std::string::npos) rest.erase(at, effect.size());
   }
-  result.enabled = jsonTextBool(rest, "enabled", true);
+  result.enabled = findJsonBool(rest, "enabled", true);
   out = result;
   return true;
 }
@@ -68,7 +68,7 @@ void Session::loadRunSettings() {
       sceneHeight_ = int(height);
     }
   }
-  readRenderSettings(runSettingsText_, renderSettings_);
+  readRenderBlock(runSettingsText_, renderSettings_);
 }
 
 }  // namespace klu::game

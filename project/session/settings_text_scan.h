@@ -1,22 +1,21 @@
 // Plain text scans of a settings text for the few values a run reads before
 // anything is parsed: a key is found with its quotation marks wherever it
-// stands, strings and escapes are not understood.
+// first stands, strings and escapes are not understood, nothing is checked.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-namespace klu::game {
+namespace klu {
 
-// From the first "{" after the key to its matching "}" (braces inside
-// strings count too); empty when the key or the brace is missing or the
-// braces do not close.
-std::string jsonObjectText(std::string_view text, std::string_view key);
-// True when the first non-blank text after the key's ":" is "true"; the
-// fallback when the key or the ":" is missing.
-bool jsonTextBool(std::string_view text, std::string_view key, bool fallback);
-// The number after the key's ":" (spaces and tabs skipped), in the "C"
-// locale; the fallback when the key, the ":" or a number is missing.
-float jsonTextNumber(std::string_view text, std::string_view key, float fallback);
+// From the first "{" after the key to the "}" that closes it (braces inside
+// strings count too), or to the end of the text when none does; empty when
+// the key or the brace is missing.
+std::string findJsonObjectText(const std::string& text, const char* key);
+// True when the first non-blank bytes after the key's ":" are "true"; the
+// fallback when the key, the ":" or anything but blanks after it is missing.
+bool findJsonBool(const std::string& text, const char* key, bool fallback);
+// The number after the key's ":" (only spaces and tabs skipped), read as
+// strtod reads it in the "C" locale; the fallback when none is there.
+float findJsonNumber(const std::string& text, const char* key, float fallback);
 
-}  // namespace klu::game
+}  // namespace klu

@@ -26,15 +26,19 @@ std::string stampProjectSettings(const char* settings, size_t length, const char
 
 namespace klu::game {
 
-// What a new project's setup does beyond its settings, installed by the art
-// and mechanics code: until then a request's art and include lists are left
-// alone.
+// What a new project's setup does beyond its settings. The art code installs
+// the art steps (until then a request's art is left alone, and art that was
+// asked for and not made is reported); the included mechanics are added by
+// klu::game::addStarterMechanics unless another step is installed.
 struct NewProjectSetup {
   // True with `present` false when the request has no art, true with it set
   // for a valid art section, false for an art section that is not valid.
   bool (*readArt)(const char* request, bool* present) = nullptr;
-  void (*applyArt)(Session* session, const char* request, const char* time) = nullptr;
-  void (*addIncludes)(Session* session, const std::vector<std::string>& ids) = nullptr;
+  // True when the art was committed.
+  bool (*applyArt)(Session* session, const char* request, const char* time) = nullptr;
+  // True when every mechanic was added and wired; else false with why in
+  // `error` (which may be null).
+  bool (*addIncludes)(Session* session, const std::vector<std::string>& ids, std::string* error) = nullptr;
 };
 
 }  // namespace klu::game

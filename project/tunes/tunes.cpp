@@ -5,12 +5,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "project/tunes/tune_statement.h"
 #include "script/checker/module_interface.h"
 #include "script/syntax/block_arena.h"
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "script/syntax/syntax_tree.h"
-#include "script/syntax/tune_declaration.h"
 
 namespace klu::tunes {
 
@@ -26,16 +26,12 @@ double settingValue(const kelto_script::Value& v) {
   return 0.0;
 }
 
-// The statement as `NAME: tune(...) = value` with its name, or null when it
-// has another shape.
-const kelto_script::AssignmentNode* tuneAssignment(const kelto_script::Node* statement,
-                                                   const kelto_script::SymbolTable& symbols,
-                                                   std::uint32_t& name) {
-  if (!statement || statement->kind != NodeKind::assignment) return nullptr;
-  const auto* a = static_cast<const kelto_script::AssignmentNode*>(statement);
-  if (a->targets.count != 1 || !a->targets[0] || a->targets[0]->kind != NodeKind::name) return nullptr;
-  if (!a->value || !a->annotation || a->annotation->kind != NodeKind::call) return nullptr;
-  if (!kelto_script::is_tune_annotation(a->annotation, symbols)) return nullptr;
+// A tune() assignment to one plain name, with that name; null otherwise.
+const kelto_script::AssignmentNode* namedTuneAssignment(const kelto_script::Node* statement,
+                                                        const kelto_script::SymbolTable& symbols,
+                                                        std::uint32_t& name) {
+  const kelto_script::AssignmentNode* a = tuneAssignment(statement, symbols);
+  if (!a || a->targets.count != 1 || !a->targets[0] || a->targets[0]->kind != NodeKind::name) return nullptr;
   name = static_cast<const kelto_script::NameNode*>(a->targets[0])->name;
   return a;
 }
@@ -54,7 +50,7 @@ std::vector<Tune> parseTunes(std::string_view source) {
 
   for (const kelto_script::Node* statement : parsed.module->statements) {
     std::uint32_t name = kelto_script::kNoSymbol;
-    const kelto_script::AssignmentNode* a = tuneAssignment(statement, symbols, name);
+    const kelto_script::AssignmentNode* a = namedTuneAssignment(statement, symbols, name);
     if (!a) continue;
     const std::string_view text = symbols.text(name);
     for (const ModuleInterface::Setting& s : interface.settings) {

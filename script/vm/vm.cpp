@@ -240,14 +240,14 @@ int VM::set_tune(std::string_view name, const Value& value) {
   return 0;
 }
 
-void VM::for_each_global(GlobalVisitor visitor, void* user) {
-  for (auto& [name, value] : globals_) {
+void VM::for_each_module_value(ModuleValueVisitor visitor, void* user) const {
+  for (const auto& [name, value] : globals_) {
     if (name.empty() || name.find('.') == std::string::npos) continue;
     const HeapObject* o = value.object();
     if (o && (o->kind == ObjectKind::builtin || o->kind == ObjectKind::native ||
               o->kind == ObjectKind::method))
       continue;
-    visitor(user, name, &value);
+    visitor(user, name, value);
   }
 }
 

@@ -93,6 +93,7 @@ struct TraceEntry {
   std::string module;  // empty when the index is out of range
   std::int32_t line = 0;
   std::vector<std::pair<std::string, std::string>> locals;  // (name, value text), slot order
+  std::int32_t column = 0;  // of the instruction the frame was at
 };
 
 struct SourceLocation {
@@ -226,7 +227,9 @@ class VM {
   // Runs before every instruction while set; answering true stops the run
   // there, and the result comes back interrupted.
   using StepObserver = bool (*)(void* user, const VM& vm);
-  using GlobalVisitor = void (*)(void* user, const std::string& name, Value* value);
+  // Sees one module value: a global whose name holds a "." (module.name);
+  // name and value are valid during the call only.
+  using ModuleValueVisitor = void (*)(void* user, const std::string& name, const Value& value);
 
   // The program must outlive the VM. The runtime passes 0x100000 bytes.
   VM(const Program& program, std::uint64_t block_size, VMLimits limits = {});
@@ -306,7 +309,9 @@ class VM {
   // unchanged, when the value cannot be kept.
   bool store_in_global(Value* slot, const Value& value);
   int set_tune(std::string_view name, const Value& value);
-  void for_each_global(GlobalVisitor visitor, void* user);
+  // The module values in the globals' own order, built-in functions, types
+  // and methods left out.
+  void for_each_module_value(ModuleValueVisitor visitor, void* user) const;
 
   // ---- Display texts ----
   // Every text made of values stays within the budget: past the room left

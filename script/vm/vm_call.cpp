@@ -159,7 +159,9 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
     TraceEntry entry;
     entry.function = string_at(code.name);
     entry.module = string_at(code.module);
-    entry.line = static_cast<std::int32_t>(location_of(code, frame.pc).line);
+    const SourceLocation at = location_of(code, frame.pc);
+    entry.line = static_cast<std::int32_t>(at.line);
+    entry.column = static_cast<std::int32_t>(at.column);
     for (std::uint32_t slot = 0; slot < code.local_count; ++slot) {
       const std::string& name =
           slot < code.local_names.size() ? string_at(code.local_names[slot]) : std::string("?");

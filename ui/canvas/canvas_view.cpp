@@ -10,7 +10,7 @@
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
-#include "ui/settings/appearance.h"
+#include "project/app_settings/app_settings.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "support/view_generation.h"
-#include "ui/settings/appearance.h"
+#include "project/app_settings/app_settings.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/view/hash_bytes.h"
 

@@ -129,7 +129,7 @@ TEST(EngineStoredValues, ALaterEntryOverwritesTheWholeValue) {
   expectSame(values.at("k"), make(StoredValue::Float, 0, 0.5));
 }
 
-TEST(EngineStoredValues, TheWriterEscapesFiveCharactersAndWritesEachKind) {
+TEST(EngineStoredValues, TheWriterEscapesControlBytesAndWritesEachKind) {
   struct Case {
     StoredValue value;
     const char* text;
@@ -142,7 +142,9 @@ TEST(EngineStoredValues, TheWriterEscapesFiveCharactersAndWritesEachKind) {
       {make(StoredValue::Float, 0, kInf), R"({"k":{"t":"f","v":1e+999}})"},
       {make(StoredValue::Float, 0, std::nan("")), R"({"k":{"t":"f","v":0}})"},
       {make(StoredValue::String, 0, 0, "t\tn\nr\rq\"b\\\x01\xC3\xA9/"),
-       "{\"k\":{\"t\":\"s\",\"v\":\"t\\tn\\nr\\rq\\\"b\\\\\x01\xC3\xA9/\"}}"},
+       "{\"k\":{\"t\":\"s\",\"v\":\"t\\tn\\nr\\rq\\\"b\\\\\\u0001\xC3\xA9/\"}}"},
+      // Every control byte but the three named ones, so the file stays JSON.
+      {make(StoredValue::String, 0, 0, std::string("\0\x1f\x7f", 3)), "{\"k\":{\"t\":\"s\",\"v\":\"\\u0000\\u001f\x7f\"}}"},
       {make(StoredValue::Bool, 0, 0, {}, true), R"({"k":{"t":"b","v":true}})"},
       {make(StoredValue::Bool, 0, 0, {}, false), R"({"k":{"t":"b","v":false}})"},
   };

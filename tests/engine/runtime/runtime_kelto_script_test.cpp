@@ -128,12 +128,13 @@ TEST(ScriptRuntime, ATraceEntryWithoutAModuleTakesItFromTheFunctionText) {
   failure.trace.push_back(TraceEntry{"jump.update", "", 7, {}});
   failure.trace.push_back(TraceEntry{"step", "", 3, {}});
   failure.trace.push_back(TraceEntry{"a.b.c", "physics", 2, {}});
+  failure.trace.push_back(TraceEntry{"tools", "tools", 9, {}});
   ScriptError e;
   std::memset(&e, 0x5a, sizeof e);
   write_error_record(failure, e);
   EXPECT_STREQ(e.kind_name, "TypeError");
   EXPECT_STREQ(e.message, "bad");
-  ASSERT_EQ(e.frame_count, 3);
+  ASSERT_EQ(e.frame_count, 4);
   EXPECT_STREQ(e.frames[0].module, "jump");
   EXPECT_STREQ(e.frames[0].function, "update");
   EXPECT_EQ(e.frames[0].line, 7);
@@ -141,6 +142,7 @@ TEST(ScriptRuntime, ATraceEntryWithoutAModuleTakesItFromTheFunctionText) {
   EXPECT_STREQ(e.frames[1].function, "step");
   EXPECT_STREQ(e.frames[2].module, "physics");
   EXPECT_STREQ(e.frames[2].function, "b.c");
+  EXPECT_STREQ(e.frames[3].function, "<module>");  // the module's own code
   EXPECT_EQ(e.location_present, 0);
   EXPECT_STREQ(e.source_line, "");
 }

@@ -110,7 +110,7 @@ TEST(UnpackWithOrigin, WithoutAnOriginOnlyTheSettingsAreStamped) {
 // The art and mechanics code plugs in through the setup hooks; what they
 // commit becomes one undo group.
 Session* hooked = nullptr;
-void addTwoFiles(Session* session, const std::vector<std::string>& ids) {
+bool addTwoFiles(Session* session, const std::vector<std::string>& ids, std::string*) {
   for (const std::string& id : ids) {
     klu::game::AssetChange c;
     c.kind = klu::game::kAddFile;
@@ -119,6 +119,7 @@ void addTwoFiles(Session* session, const std::vector<std::string>& ids) {
     session->assets()->commit({c}, "");
   }
   hooked = session;
+  return true;
 }
 bool refuseArt(const char* request, bool* present) {
   *present = request && std::strstr(request, "\"art\"");

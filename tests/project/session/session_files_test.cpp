@@ -150,17 +150,17 @@ TEST(SessionRunSettings, SceneSizeIsTakenOnlyWhenBothSidesAreInRange) {
 
 TEST(SessionRunSettings, RenderEffectsAreScannedWithoutTheirKeysLeaking) {
   klu::game::RenderSettings r;
-  ASSERT_TRUE(klu::game::readRenderSettings(R"({"render": {"enabled": false, "bloom": {"enabled": true}}})", r));
+  ASSERT_TRUE(klu::game::readRenderBlock(R"({"render": {"enabled": false, "bloom": {"enabled": true}}})", r));
   EXPECT_FALSE(r.enabled);
   EXPECT_TRUE(r.effects[0].on);
   EXPECT_EQ(r.effects[0].intensity, 0.5f);
-  ASSERT_TRUE(klu::game::readRenderSettings(R"({"render": {"vignette": {"enabled": true, "intensity": 0.75}}})", r));
+  ASSERT_TRUE(klu::game::readRenderBlock(R"({"render": {"vignette": {"enabled": true, "intensity": 0.75}}})", r));
   EXPECT_TRUE(r.enabled);  // the effect's own "enabled" is not the render's
   EXPECT_TRUE(r.effects[3].on);
   EXPECT_EQ(r.effects[3].intensity, 0.75f);
   klu::game::RenderSettings untouched;
   untouched.enabled = false;
-  EXPECT_FALSE(klu::game::readRenderSettings(R"({"title": "render"})", untouched));
+  EXPECT_FALSE(klu::game::readRenderBlock(R"({"title": "render"})", untouched));
   EXPECT_FALSE(untouched.enabled);
 }
 
@@ -179,7 +179,7 @@ TEST(SessionPlatform, FilesAndStorageServeTheRunningGame) {
   EXPECT_NE(kept, nullptr);
   s.writeStorage("{\"a\":1}");
   s.writeStorage("{\"a\":1}");
-  EXPECT_EQ(s.storageWrites(), 1);
+  EXPECT_EQ(s.sessionWrites(), 1);
   std::string text;
   s.readStorage(&text);
   EXPECT_EQ(text, "{\"a\":1}");

@@ -146,6 +146,11 @@ TEST_F(CallsTest, FailuresCarryTheTraceInnermostFirstWithoutTemporaries) {
   EXPECT_EQ(r.failure.trace[1].line, 4);
   EXPECT_EQ(r.failure.trace[2].line, 2);
   EXPECT_EQ(r.failure.trace[2].locals[0].second, "1");
+  // Each frame carries the column of the instruction it stopped at, as the
+  // line table places it: the last operand read before the operation.
+  EXPECT_EQ(r.failure.trace[0].column, 17);
+  EXPECT_EQ(r.failure.trace[1].column, 14);
+  EXPECT_EQ(r.failure.trace[2].column, 18);
   for (const TraceEntry& e : r.failure.trace)
     for (const auto& local : e.locals) EXPECT_NE(local.first, "<temp>");
   expect_clean();

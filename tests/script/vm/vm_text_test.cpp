@@ -264,10 +264,10 @@ TEST_F(TextTest, BuiltinsAndErrorClassesAreGlobals) {
   EXPECT_FALSE(vm->has_global("main.nothing"));
   int visited = 0;
   vm->set_global("main.score", Value::from_int(3));
-  vm->for_each_global(
-      [](void* user, const std::string& name, Value* value) {
+  vm->for_each_module_value(
+      [](void* user, const std::string& name, const Value& value) {
         EXPECT_EQ(name, "main.score");
-        EXPECT_EQ(value->as_int(), 3);
+        EXPECT_EQ(value.as_int(), 3);
         ++*static_cast<int*>(user);
       },
       &visited);

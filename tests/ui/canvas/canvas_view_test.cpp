@@ -7,7 +7,7 @@
 
 #include "tests/ui/test_support/draw_list_text.h"
 #include "tests/ui/test_support/test_view.h"
-#include "ui/settings/appearance.h"
+#include "project/app_settings/app_settings.h"
 #include "ui/theme/theme_colours.h"
 
 namespace klu::test {
@@ -29,8 +29,8 @@ class Editor : public CanvasView {
 struct CanvasFixture : ::testing::Test {
   Editor view;
   void SetUp() override {
-    settings::setValue(settings::kPixelSnapZoom, 0);
-    settings::setValue(settings::kPixelGrid, 1);
+    settings::set(settings::kPixelSnapZoom, 0);
+    settings::set(settings::kPixelGrid, 1);
     view.attach(7, nullptr);
     view.setSystemDark(0);
     view.setSize(400, 332);
@@ -38,8 +38,8 @@ struct CanvasFixture : ::testing::Test {
     view.updateOrigin();
   }
   void TearDown() override {
-    settings::setValue(settings::kPixelSnapZoom, 0);
-    settings::setValue(settings::kPixelGrid, 1);
+    settings::set(settings::kPixelSnapZoom, 0);
+    settings::set(settings::kPixelGrid, 1);
   }
   KLUEvent zoomEvent(float d, float x = 200, float y = 182) {
     KLUEvent e{};
@@ -64,7 +64,7 @@ TEST_F(CanvasFixture, ASixteenPixelSpriteFitsAtTwelve) {
 }
 
 TEST_F(CanvasFixture, SnapZoomTurnsNotchesIntoWholeSteps) {
-  settings::setValue(settings::kPixelSnapZoom, 1);
+  settings::set(settings::kPixelSnapZoom, 1);
   KLUEvent notch = zoomEvent(0.1f);
   EXPECT_TRUE(view.onCanvasInput(&notch));
   EXPECT_EQ(view.zoom, 12);  // kept for the next event
@@ -120,7 +120,7 @@ TEST_F(CanvasFixture, APanFlickCoastsAndCanLeaveTheArea) {
 }
 
 TEST_F(CanvasFixture, ThePixelGridShowsFromItsZoomOn) {
-  settings::setValue(settings::kPixelGrid, 2);  // "800"
+  settings::set(settings::kPixelGrid, 2);  // "800"
   CommandBuffer list;
   list.init(nullptr);
   view.drawPixelGrid(&list, 6, 2, 2);
@@ -128,7 +128,7 @@ TEST_F(CanvasFixture, ThePixelGridShowsFromItsZoomOn) {
   view.drawPixelGrid(&list, 8, 2, 2);
   EXPECT_EQ(list.count(), 6u);
   EXPECT_EQ(drawListText(list).substr(0, 29), "line 0 0 0 16 w0.5 #656F5C4D\n");
-  settings::setValue(settings::kPixelGrid, 0);
+  settings::set(settings::kPixelGrid, 0);
   list.clear();
   view.drawPixelGrid(&list, 64, 2, 2);
   EXPECT_EQ(list.count(), 0u);

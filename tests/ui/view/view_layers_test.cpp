@@ -4,7 +4,7 @@
 #include "tests/ui/test_support/counting_allocator.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "tests/ui/test_support/test_view.h"
-#include "ui/settings/appearance.h"
+#include "project/app_settings/app_settings.h"
 #include "ui/theme/theme_colours.h"
 
 namespace klu::test {
@@ -69,8 +69,8 @@ TEST_F(ViewFixture, EveryKeyInputRedrawsEveryLayer) {
       {"views generation", [](TestView&) { klu_invalidate_all(); }},
       {"theme generation", [](TestView&) { setAccentColours(0x336699FF, 0); }},
       {"settings revision", [](TestView&) {
-         settings::setAppearance(2);
-         settings::setAppearance(0);
+         settings::set(settings::kAppearance, 2);
+         settings::set(settings::kAppearance, 0);
        }},
       {"system dark", [](TestView& v) { v.setSystemDark(0); }},
   };
@@ -158,11 +158,11 @@ TEST(ViewSetters, DarkFollowsTheSystemUnlessTheAppearanceIsSet) {
   EXPECT_EQ(v.dark, 1);  // the system counts as dark until told
   v.setSystemDark(0);
   EXPECT_EQ(v.dark, 0);
-  settings::setAppearance(1);
+  settings::set(settings::kAppearance, 1);
   v.frame(0);
   EXPECT_EQ(v.dark, 1);
   EXPECT_EQ(v.theme, themeColours(true));
-  settings::setAppearance(0);
+  settings::set(settings::kAppearance, 0);
   v.frame(1);
   EXPECT_EQ(v.dark, 0);
 }

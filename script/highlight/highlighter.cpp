@@ -1,11 +1,11 @@
 // The highlighter's line scan, the naming of identifiers by their neighbours
 // and the re-highlighting of the lines an edit reached.
-#include "ui/code/highlighter.h"
+#include "script/highlight/highlighter.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "ui/code/highlight_words.h"
+#include "script/highlight/highlight_words.h"
 
 namespace klu::code {
 

@@ -1,4 +1,4 @@
-#include "ui/code/highlighter.h"
+#include "script/highlight/highlighter.h"
 
 #include <gtest/gtest.h>
 

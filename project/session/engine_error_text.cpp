@@ -1,0 +1,55 @@
+#include "project/session/engine_error_text.h"
+
+#include <string_view>
+
+#include "support/fnv1a.h"
+#include "support/l10n.h"
+
+namespace klu::game {
+namespace {
+
+struct EntityComplaint {
+  std::string_view prefix;
+  std::string_view suffix;
+  const char* english;  // the translated form, {name} between typographic quotes
+};
+
+constexpr EntityComplaint kComplaints[] = {
+    {"setting '", "' on an entity that isn't there", "setting \u201c{name}\u201d on an entity that isn't there"},
+    {"reading '", "' on an entity that isn't there", "reading \u201c{name}\u201d on an entity that isn't there"},
+    {"deleting '", "' from an entity that isn't there",
+     "deleting \u201c{name}\u201d from an entity that isn't there"},
+    {"calling '", "' on an entity that isn't there", "calling \u201c{name}\u201d on an entity that isn't there"},
+};
+
+constexpr std::string_view kMissingComponent = "using a component of an entity that isn't there";
+// Lines this short cannot hold a complaint with a name in it.
+constexpr size_t kShortestComplaint = 40;
+constexpr unsigned kFormatted = 512;
+
+}  // namespace
+
+std::string engineErrorText(const std::string& message) {
+  const std::string line = message.substr(0, message.find('\n'));
+  if (line.size() <= kShortestComplaint) return line;
+  const std::string_view text = line;
+  for (const EntityComplaint& c : kComplaints) {
+    // The name takes at least one byte between prefix and suffix.
+    if (text.size() <= c.prefix.size() + c.suffix.size()) continue;
+    if (text.substr(0, c.prefix.size()) != c.prefix) continue;
+    if (text.substr(text.size() - c.suffix.size()) != c.suffix) continue;
+    const std::string name(text.substr(c.prefix.size(), text.size() - c.prefix.size() - c.suffix.size()));
+    const L10nArg arg{"name", false, name.c_str(), 0};
+    char out[kFormatted];
+    l10n_format(out, kFormatted, l10n_lookup(klu::fnv1a64(c.english), c.english), &arg, 1);
+    return out;
+  }
+  if (text == kMissingComponent) {
+    static L10nCachedText cached;
+    const char* english = "using a component of an entity that isn't there";
+    return l10n_cached_lookup(cached, klu::fnv1a64(english), english);
+  }
+  return line;
+}
+
+}  // namespace klu::game

@@ -1,0 +1,63 @@
+// The run log: one record per run with its start, its end and the console
+// lines it produced, and the last compile or script error of the session,
+// placed in the person's own code. The console pane, the run pane and the
+// MCP tools read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace klu::game {
+
+constexpr uint8_t kLineInfo = 0;
+constexpr uint8_t kLineWarning = 1;
+constexpr uint8_t kLineError = 2;
+
+constexpr uint8_t kRunOpen = 0;
+constexpr uint8_t kRunStopped = 1;
+constexpr uint8_t kRunEndedByError = 2;
+constexpr uint8_t kRunRestarted = 3;
+
+constexpr size_t kMaxRunRecords = 5;
+constexpr size_t kMaxRunLines = 2000;
+
+struct ConsoleLine {
+  uint8_t level = kLineInfo;
+  uint32_t firstFrame = 0;
+  uint32_t lastFrame = 0;
+  uint32_t repeatCount = 1;  // logged this many times in consecutive frames
+  std::string text;
+  std::string source;  // the module, without ".py"; empty when none
+  int32_t line = 0;
+  int32_t column = 0;
+  std::string detail;  // for errors: where the failing function was called from
+};
+
+struct RunRecord {
+  int32_t number = 0;
+  double wallClockStart = 0;
+  double startTime = 0;  // on the session's clock; 0 for a record made outside a run
+  double endTime = 0;    // 0 while open
+  uint8_t endKind = kRunOpen;
+  uint32_t errorCount = 0;
+  std::vector<ConsoleLine> lines;  // oldest first
+};
+
+struct RunError {
+  bool set = false;
+  std::string kind;
+  std::string message;
+  std::string file;      // the module the error is placed in
+  std::string function;  // "<module>" at a module's top level; empty when none
+  int32_t line = 0;
+  int32_t column = 0;
+  uint32_t frame = 0;
+  std::vector<std::string> traceback;  // "function (module:line)", innermost first
+  // Set when the error happened inside an unchanged mechanic and is placed
+  // at the person's code that called it.
+  std::string innerFile;
+  int32_t innerLine = 0;
+};
+
+}  // namespace klu::game
