@@ -4,6 +4,9 @@
 // benchmark reports the ratio (python time / Kelto time, above 1 is faster
 // than CPython). The last benchmark prints the table and the geometric mean.
 // The two runs' results are compared too, so both sides do the same work.
+// `bench_script_vs_python --calls <file.py> <n>` only loads the program and
+// calls run() n times, untimed, for an instruction counter
+// (bench/script_instructions.sh).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/syntax/block_arena.h"
@@ -187,7 +191,29 @@ void print_table() {
 
 }  // namespace
 
+// Loads the program and calls run() n times; prints the last result.
+int call_only(const fs::path& file, int n) {
+  std::unique_ptr<LoadedProgram> loaded = load(file);
+  if (!loaded->problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), loaded->problem.c_str());
+    return 1;
+  }
+  std::string last;
+  for (int i = 0; i < n; ++i) {
+    const RunResult result = loaded->vm->call_by_name("main.run", {});
+    if (!result.ok()) {
+      std::fprintf(stderr, "%s: run() failed: %s\n", file.c_str(), result.failure.message.c_str());
+      return 1;
+    }
+    last = loaded->vm->value_repr(result.value);
+    loaded->vm->end_frame();
+  }
+  std::printf("%s\n", last.c_str());
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--calls") return call_only(argv[2], std::atoi(argv[3]));
   std::vector<fs::path> files;
   for (const fs::directory_entry& e : fs::directory_iterator(programs_dir()))
     if (e.is_regular_file() && e.path().extension() == ".py") files.push_back(e.path());

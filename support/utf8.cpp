@@ -97,4 +97,22 @@ std::string toValidUtf8(std::string_view text) {
   return out;
 }
 
+char32_t decodeLenientUtf8(const char*& pos, const char* end, bool* stray) {
+  const unsigned char lead = static_cast<unsigned char>(*pos++);
+  if (stray) *stray = lead >= 0x80 && lead < 0xC0;
+  int more = 0;
+  char32_t code = lead;
+  if (lead >= 0xF0) {
+    more = 3, code = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    more = 2, code = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    more = 1, code = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    return lead & 0x3F;
+  }
+  for (; more > 0 && pos < end; --more) code = (code << 6) | (static_cast<unsigned char>(*pos++) & 0x3F);
+  return code;
+}
+
 }  // namespace klu

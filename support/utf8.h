@@ -21,6 +21,12 @@ struct Utf8Char {
 // forms, surrogates and code points above U+10FFFF are not valid.
 Utf8Char decodeUtf8(const char* text, size_t size);
 
+// The lenient reading of editors' texts: a lead byte takes the continuation
+// bytes it announces without checking them, as far as the text reaches. A
+// continuation byte met in lead position gives its own low six bits and
+// sets `stray`. Advances `pos` by at least one byte; pos must be below end.
+char32_t decodeLenientUtf8(const char*& pos, const char* end, bool* stray);
+
 // Writes the code point's UTF-8 bytes to out and returns their count (1-4);
 // a surrogate or a value above U+10FFFF is written as U+FFFD.
 unsigned encodeUtf8(char32_t code, char out[4]);

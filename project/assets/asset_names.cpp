@@ -41,6 +41,14 @@ const std::vector<std::string>& companionSuffixes(const std::string& suffix) {
   return kNone;
 }
 
+std::string trimmedStem(const std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  size_t start = 0;
+  while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
+  return text.substr(start, end - start);
+}
+
 std::string foldedName(const std::string& name) {
   std::string folded = name;
   for (char& c : folded) {

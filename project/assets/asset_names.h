@@ -14,6 +14,8 @@ namespace klu::game {
 void splitAssetName(const std::string& name, std::string& stem, std::string& suffix);
 // The companion suffixes an asset of that suffix may have, in order.
 const std::vector<std::string>& companionSuffixes(const std::string& suffix);
+// A proposed name without spaces and tabs at its end, then at its start.
+std::string trimmedStem(const std::string& text);
 // ASCII letters folded to lower case; other bytes kept.
 std::string foldedName(const std::string& name);
 

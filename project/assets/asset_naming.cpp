@@ -18,14 +18,6 @@ const char* localised(L10nCachedText& cache, const char* english) {
   return l10n_cached_lookup(cache, fnv1a64(english), english);
 }
 
-std::string trimmedName(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-  size_t start = 0;
-  while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
-  return text.substr(start, end - start);
-}
-
 }  // namespace
 
 bool AssetRegistry::clashesByCase(const std::string& name, const std::string& except) const {
@@ -84,7 +76,7 @@ std::string AssetRegistry::freeName(const std::string& stem, const std::string& 
 const char* AssetRegistry::checkRename(const std::string& oldName, const std::string& proposedStem) {
   static L10nCachedText empty, invalid, windows, exists;
   refresh();
-  const std::string name = trimmedName(proposedStem);
+  const std::string name = trimmedStem(proposedStem);
   if (name.empty()) return localised(empty, "Name cannot be empty.");
   std::string oldStem, suffix;
   splitAssetName(oldName, oldStem, suffix);

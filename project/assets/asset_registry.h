@@ -35,6 +35,7 @@ class AssetRegistry {
   AssetEntry* findById(const std::string& id);
   AssetEntry* findByName(const std::string& name);
   const std::vector<AssetEntry>& entries() const { return entries_; }
+  Session* session() const { return session_; }
 
   // --- Names (asset_naming.cpp) ---------------------------------------------------
   // The companion files of an asset that the project holds, in table order.
@@ -50,6 +51,21 @@ class AssetRegistry {
   // True when a top-level file other than `except` has the name with ASCII
   // case folded: two such names cannot live side by side in a Windows folder.
   bool clashesByCase(const std::string& name, const std::string& except) const;
+
+  // --- Edits of the files pane (asset_edits.cpp) -----------------------------------
+  // Each treats an asset with its companions, keeps what refers to it in
+  // step, and commits one undo group with an empty label.
+  // Renames the asset to the proposed stem, its suffix kept.
+  bool rename(const std::string& oldName, const std::string& proposedStem);
+  // Tilemap things that show the sprite of that stem, directly or by kind.
+  int countThingUses(const std::string& stem);
+  // Renames those things; `mark` is `changeCount` right after the rename,
+  // whose undo group this one joins when nothing came in between.
+  bool renameThings(const std::string& oldStem, const std::string& newStem, uint64_t mark);
+  // The copy's name ("hero 2.png"), "" when nothing was made.
+  std::string duplicate(const std::string& name);
+  bool deleteFiles(const std::vector<std::string>& names);
+  bool deleteFile(const std::string& name) { return deleteFiles({name}); }
 
   // Checks and applies one change; no journal, no undo.
   bool applyChange(const AssetChange& change);

@@ -1,11 +1,16 @@
-// Until the pack registry is in place it knows no mechanic, and every
-// listed mechanic module counts as unchanged.
 #include "project/session/mechanic_lookup.h"
+
+#include "project/mechanics/mechanic_files.h"
+#include "project/packs/pack_registry.h"
 
 namespace klu::game {
 
-MechanicModuleState mechanicModuleState(const std::string&, const std::string&, const std::string&) {
-  return MechanicModuleState::unknown;
+MechanicModuleState mechanicModuleState(const std::string& id, const std::string& moduleText,
+                                        const std::string& base) {
+  const klu::mechanics::Mechanic* mechanic = klu::packs::findMechanic(id);
+  if (!mechanic) return MechanicModuleState::unknown;
+  return klu::mechanics::moduleDigest(*mechanic, moduleText) == base ? MechanicModuleState::unchanged
+                                                                      : MechanicModuleState::changed;
 }
 
 }  // namespace klu::game

@@ -270,11 +270,14 @@ StrRows gather_str_rows() {
   return rows;
 }
 
+// Made when the program starts (the three tables are constant), so a call
+// reads it without a first-use check.
+const StrRows kStrRows = gather_str_rows();
+
 }  // namespace
 
 const MethodRow* str_method_row(std::uint16_t method) {
-  static const StrRows rows = gather_str_rows();
-  return method < kMethodNameCount ? rows[method] : nullptr;
+  return method < kMethodNameCount ? kStrRows[method] : nullptr;
 }
 
 const MethodRow* str_search_row(std::uint16_t method) {

@@ -29,7 +29,13 @@ T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
 
 // A Value of all zero bytes is None.
 void clear_values(Value* values, std::uint64_t n) {
-  if (n > 0) std::memset(static_cast<void*>(values), 0, n * sizeof(Value));
+  // The few values of a small tuple or list are cleared by plain stores,
+  // cheaper than a library call.
+  if (n <= 8) {
+    for (std::uint64_t i = 0; i < n; ++i) std::memset(static_cast<void*>(values + i), 0, sizeof(Value));
+    return;
+  }
+  std::memset(static_cast<void*>(values), 0, n * sizeof(Value));
 }
 
 }  // namespace

@@ -80,7 +80,22 @@ bool fail_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
   return false;
 }
 
+// The order of two values that are not both sequences of one class.
+int leaf_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
+  if (a.is_number() && b.is_number()) return compare_numbers(a, b);
+  if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
+  fail_order(vm, a, b, failure);
+  return 0;
+}
+
+bool is_sequence(const Value& v) {
+  return v.is_vec2() || object_of_kind(v, ObjectKind::list) || object_of_kind(v, ObjectKind::tuple);
+}
+
 int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failure* failure) {
+  // Numbers and strs (what min, max and sorts mostly compare) order at once,
+  // with no walk set up.
+  if (!is_sequence(first_a) || !is_sequence(first_b)) return leaf_order(vm, first_a, first_b, failure);
   std::deque<OrderFrame> stack;
   OpenKeys<SequencePair, AddressPairHash> path;
   const WalkBudget budget = vm.walk_budget();
@@ -98,14 +113,7 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
     added.tracked = !a.is_vec2() && !b.is_vec2();
     return true;
   };
-  // The order of two values that are not both sequences of one class.
-  auto leaf = [&](const Value& a, const Value& b) {
-    if (both_str(a, b)) return compare_strs(as_str_object(a), as_str_object(b));
-    if (a.is_number() && b.is_number()) return compare_numbers(a, b);
-    fail_order(vm, a, b, failure);
-    return 0;
-  };
-  if (!open(first_a, first_b)) return leaf(first_a, first_b);
+  if (!open(first_a, first_b)) return leaf_order(vm, first_a, first_b, failure);
   for (;;) {
     OrderFrame& f = stack.back();
     if (f.next == 0 && f.tracked) {
@@ -134,7 +142,7 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
     if (open(p, q)) continue;
     bool equal = false;
     if (!vm.equal_values(p, q, &equal, failure)) return 0;
-    if (!equal) return leaf(p, q);
+    if (!equal) return leaf_order(vm, p, q, failure);
     ++f.next;
   }
 }
@@ -369,6 +377,8 @@ bool VM::truthy(const Value& v) {
 }
 
 int VM::compare_order(const Value& a, const Value& b, Failure* failure) {
+  // Two ints, what sorts, min and max compare most.
+  if (a.is_int() && b.is_int()) return a.as_int() < b.as_int() ? -1 : (a.as_int() > b.as_int() ? 1 : 0);
   return compare_within(*this, a, b, failure);
 }
 

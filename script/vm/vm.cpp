@@ -79,6 +79,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   engine_types_.vector4i = type_id("Vector4i");
   method_ids_.assign(program.names.size(), kMethodNotLookedUp);
   global_slots_.assign(program.names.size(), nullptr);
+  native_slots_.assign(program.names.size(), Value{});
 
   for (std::uint32_t id = 0; id < kBuiltinCount; ++id) {
     BuiltinObject* b = new_builtin_object(id, true);
@@ -203,7 +204,15 @@ bool VM::set_global(std::string_view name, const Value& value) {
   Value kept;
   if (!persist_whole(value, &kept)) return false;
   globals_.emplace(std::string(name), kept);
+  for (const std::uint32_t remembered : remembered_natives_) native_slots_[remembered] = Value{};
+  remembered_natives_.clear();
   return true;
+}
+
+void VM::remember_native(std::uint32_t name, const Value& native) {
+  if (name >= native_slots_.size() || !native_slots_[name].is_none()) return;
+  native_slots_[name] = native;
+  remembered_natives_.push_back(name);
 }
 
 bool VM::delete_global(std::string_view name) {

@@ -308,6 +308,10 @@ class VM {
   // the old one (set_global once the slot is found); false, with the slot
   // unchanged, when the value cannot be kept.
   bool store_in_global(Value* slot, const Value& value);
+  // Remembers the engine function or module a program string names, once a
+  // read of that name found no global, for the loop to read again at once;
+  // forgotten once a global is made (a global of the name comes first).
+  void remember_native(std::uint32_t name, const Value& native);
   int set_tune(std::string_view name, const Value& value);
   // The module values in the globals' own order, built-in functions, types
   // and methods left out.
@@ -581,6 +585,12 @@ class VM {
   bool call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
                    std::uint32_t kwc, const std::string* names, Failure* failure,
                    const MethodRow* row = nullptr);
+  // A value method called by position with the row found for it, with its
+  // receiver at `slot` and its arguments above it on the stack (whose end
+  // is set): it runs on the arguments where they stand, as it calls no
+  // script code and pushes nothing, and its result takes the slot.
+  bool call_row_method(const MethodRow& row, std::uint16_t method, const Value& receiver,
+                       Value* slot, std::uint32_t argc, Failure* failure);
   // The method id of a str, list, dict or tuple receiver's method named by a
   // program string once call_method has looked the name up; kNoMethod for
   // any other receiver, name or a name not looked up yet.
@@ -619,6 +629,10 @@ class VM {
   // until then). Slots of a node-based map stay put while it grows; erasing
   // a global forgets them all.
   std::vector<Value*> global_slots_;
+  // Per program string, see remember_native (None where nothing is), and
+  // the strings remembered there.
+  std::vector<Value> native_slots_;
+  std::vector<std::uint32_t> remembered_natives_;
   std::vector<Value> constants_;
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;

@@ -192,6 +192,23 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   return true;
 }
 
+bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value& receiver,
+                         Value* slot, std::uint32_t argc, Failure* failure) {
+  CallArgs args;
+  args.positional = slot + 1;
+  args.count = argc;
+  Value out;
+  Failure inner;
+  if (!run_value_method(*this, row, method, receiver, args, &out, &inner)) {
+    stack_.end_at(slot);
+    fail(failure, inner.kind, std::move(inner.message));
+    return false;
+  }
+  *slot = out;
+  stack_.end_at(slot + 1);
+  return true;
+}
+
 bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
                      std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                      Failure* failure) {

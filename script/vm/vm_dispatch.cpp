@@ -455,7 +455,11 @@ L_store_local:
   KELTO_NEXT();
 L_load_global: {
   const Value* slot = global_slots_[ip->b];
-  if (!slot) goto generic;
+  if (!slot) {
+    // An engine function or module read before, no global of its name since.
+    slot = &native_slots_[ip->b];
+    if (!slot->is_ref()) goto generic;
+  }
   fast::copy_fields(*sp, *slot);
   ++sp;
   KELTO_NEXT();
@@ -718,7 +722,12 @@ L_call: {
       KELTO_STOPPED();
     KELTO_RESUME();
   }
-  if (callee->kind != ObjectKind::function) goto generic;
+  if (callee->kind != ObjectKind::function) {
+    if (callee->kind != ObjectKind::native) goto generic;
+    KELTO_LEAVE();
+    if (!call_stacked(argc, 0, nullptr, failure)) KELTO_STOPPED();
+    KELTO_RESUME();
+  }
   auto* const function = static_cast<FunctionObject*>(callee);
   if (function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
@@ -743,6 +752,14 @@ L_call_keyword: {
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
   Value* const callee_slot = sp - 1 - argc - kwc;
+  if (object_of_kind(*callee_slot, ObjectKind::native)) {
+    // An engine call takes its keywords by name.
+    const std::vector<std::string>& names = keyword_names(ip->b);
+    if (names.size() < kwc) goto generic;
+    KELTO_LEAVE();
+    if (!call_stacked(argc, kwc, names.data(), failure)) KELTO_STOPPED();
+    KELTO_RESUME();
+  }
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
   if (!function || function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
@@ -794,9 +811,10 @@ L_call_method: {
     fast::set_fields(list->items[list->count], ValueTag::nil, 0);
     KELTO_NEXT();
   }
+  const MethodRow* const row = value_method_row(receiver.object(), method);
   KELTO_LEAVE();
-  if (!call_copied(method, &receiver, argc, 0, nullptr, failure,
-                   value_method_row(receiver.object(), method)))
+  if (!(row ? call_row_method(*row, method, receiver, sp - 1 - argc, argc, failure)
+            : call_copied(method, &receiver, argc, 0, nullptr, failure, nullptr)))
     KELTO_STOPPED();
   KELTO_RESUME();
 }

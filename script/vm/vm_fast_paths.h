@@ -230,7 +230,11 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
     const StrObject* x = nullptr;
     const StrObject* y = nullptr;
     if (!both_str(a, b, &x, &y)) return false;
-    *out = str_equal(x, y) == kEqual;
+    // Most unequal strs differ in length or in their first byte, which is
+    // told here without a library call.
+    const bool maybe = x == y || (x->length == y->length &&
+                                  (x->length == 0 || x->data()[0] == y->data()[0]));
+    *out = (maybe && str_equal(x, y)) == kEqual;
     return true;
   } else {
     const unsigned pair = tag_pair(a.tag, b.tag);

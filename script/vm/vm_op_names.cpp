@@ -32,6 +32,7 @@ bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
     if (native.is_none()) {
       return fail_with(vm, failure, kFailMemory, "out of memory resolving '" + name + "'");
     }
+    vm.remember_native(index, native);
     vm.push(native);
     return true;
   }

@@ -141,6 +141,63 @@ def engine_files():
           b' {"extra":[1,{"glyphs":{}}],"size":70000.9,"name":"\\u00e9\\ud83d\\ude00\\ud800","glyphs":'
           b'{"x":{"w":1},"32":[1],"4294967295":{"advance":-3,"w":1e3},"10":{"h":2}},"baseline":-1e99')
     write(d, "not_object.font.json", b'["size", 8]')
+    d = target("font_document")
+    for name in sorted(os.listdir(os.path.join(corpus, "font_json"))):
+        write(d, name, read(os.path.join(corpus, "font_json", name)))
+    write(d, "with_atlas.bin", b'{"name":"a","characters":["hangul","ascii"],"keep":{"x":[]},"glyphs":{"65":'
+          b'{"x":1,"y":1,"w":2,"h":2,"advance":3}}}\0' + png(4, 4, 8, 6, [b"\xff" * 16] * 4))
+
+
+def tiny_font(names):
+    """A TrueType font of a few square glyphs, made with fontTools when it is there."""
+    try:
+        from fontTools.fontBuilder import FontBuilder
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+    except ImportError:
+        return None
+    fb = FontBuilder(64, isTTF=True)
+    order = [".notdef"] + names
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({ord(n) if len(n) == 1 else 32: n for n in names})
+    glyphs = {}
+    for i, n in enumerate(order):
+        pen = TTGlyphPen(None)
+        if n != "space":
+            pen.moveTo((4, 0)); pen.lineTo((4, 40 + i)); pen.lineTo((30, 40 + i)); pen.lineTo((30, 0)); pen.closePath()
+        glyphs[n] = pen.glyph()
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({n: (36, 4) for n in order})
+    fb.setupHorizontalHeader(ascent=52, descent=-12)
+    fb.setupNameTable({"familyName": "Tiny", "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=52, usWinAscent=52, usWinDescent=12)
+    fb.setupPost()
+    out = io.BytesIO()
+    fb.save(out)
+    return out.getvalue()
+
+
+def fonts():
+    d = target("truetype")
+    font = tiny_font(["A", "B", "space"])
+    if font:
+        write(d, "tiny.ttf", font)
+        write(d, "cut.ttf", font[: len(font) // 2])
+    write(d, "junk.ttf", b"\x00\x01\x00\x00" + b"\x00" * 8)
+    write(d, "otto.otf", b"OTTO\x00\x01")
+    d = target("import")
+    if font:
+        write(d, "font.bin", b"Tiny.TTF\0" + font)
+    write(d, "png.bin", b"C:\\p\\a:b.PNG\0" + png(2, 2, 8, 6, [b"\x01" * 8] * 2))
+    write(d, "wav.bin", b"voice.wav\0RIFF\x04\x00\x00\x00WAVE")
+    write(d, "s3m.bin", b"t.s3m\0" + b"\x00" * 44 + b"SCRM")
+    write(d, "mp3.bin", b"song.mp3\0ID3")
+    write(d, "jpg.bin", b"..photo.JPG\0\xff\xd8\xff")
+    write(d, "text.bin", b"notes.md\0# hi")
+    d = target("tilemap_document")
+    for name in sorted(os.listdir(os.path.join(corpus, "tilemap_file"))):
+        write(d, name, read(os.path.join(corpus, "tilemap_file", name)))
+    write(d, "extras.tilemap", b'{"rows":2,"columns":2,"Zeta":1,"author" : {"x" : [1, 2]},"things":[{"name":"a",'
+          b'"row":2,"column":3,"props":{"hp":5}},{"name":"b","row":2,"column":3}],"kinds":5}')
 
 
 def riff(chunks):
@@ -180,3 +237,4 @@ pngs()
 texts()
 engine_files()
 sounds()
+fonts()

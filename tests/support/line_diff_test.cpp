@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/lcs_length.h"
+
 namespace {
 
 using klu::DiffLine;
@@ -17,17 +19,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-// The length of a longest common subsequence, by the plain quadratic table.
-size_t lcsLength(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j)
-      current[j] = a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
 }
 
 // Both texts come back from the records, with consistent line numbers, and
@@ -159,7 +150,7 @@ TEST(LineDiff, CountsAreThoseOfAMinimalDiff) {
     for (int i = 0; i < bSize; ++i) b.push_back(alphabet[random() % letters]);
     SCOPED_TRACE(testing::PrintToString(joinLines(a)) + " / " + testing::PrintToString(joinLines(b)));
     const auto records = diff_lines(joinLines(a), joinLines(b));
-    const size_t common = lcsLength(a, b);
+    const size_t common = klu::testing::lcsLength(a, b);
     int added = -1, removed = -1;
     EXPECT_EQ(klu::countDiffChanges(records, &added, &removed), removed);
     EXPECT_EQ(static_cast<size_t>(removed), a.size() - common);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "outside_oracle.h"
+#include "tilemap_written.h"
 
 namespace {
 
@@ -27,59 +28,9 @@ TilemapFile parse(std::string_view text) {
   return klu::tilemap::parseTilemapFile(scanner);
 }
 
-constexpr std::string_view kWritten = R"({
-  "cell" : [
-    16,
-    16
-  ],
-  "cells" : [
-    {
-      "c" : 1,
-      "r" : 0,
-      "tile" : [
-        2,
-        0
-      ]
-    },
-    {
-      "c" : 2,
-      "r" : 1,
-      "tag" : 3,
-      "tile" : [
-        -1,
-        -1
-      ]
-    }
-  ],
-  "columns" : 3,
-  "image" : "tiles.png",
-  "kinds" : [
-    {
-      "frame" : 0,
-      "name" : "coin",
-      "sprite" : "coin.png"
-    }
-  ],
-  "rows" : 2,
-  "things" : [
-    {
-      "column" : 0,
-      "name" : "coin",
-      "props" : {
-        "gold" : 5,
-        "label" : "a\/b \u00e9 \ud83d\ude00",
-        "open" : true,
-        "door" : {"column" : 2, "row" : 4},
-        "speed" : 1.5
-      },
-      "row" : 1
-    }
-  ],
-  "version" : 1
-})";
 
 TEST(TilemapFile, ReadsTheWritersLayout) {
-  const TilemapFile f = parse(kWritten);
+  const TilemapFile f = parse(kTilemapWritten);
   EXPECT_TRUE(f.refusal.empty()) << f.refusal;
   EXPECT_EQ(f.version, 1);
   EXPECT_EQ(f.image, "tiles.png");
@@ -183,10 +134,10 @@ TEST(TilemapFile, BrokenEscapesGiveTheReplacementCharacter) {
 }
 
 TEST(TilemapFile, EveryCutOfAFileReadsWithoutFault) {
-  for (size_t n = 0; n <= kWritten.size(); ++n) {
-    const TilemapFile f = parse(kWritten.substr(0, n));
+  for (size_t n = 0; n <= kTilemapWritten.size(); ++n) {
+    const TilemapFile f = parse(kTilemapWritten.substr(0, n));
     EXPECT_LE(f.cells.size(), 2u);
-    EXPECT_TRUE(f.refusal.empty() || n < kWritten.size());
+    EXPECT_TRUE(f.refusal.empty() || n < kTilemapWritten.size());
   }
 }
 

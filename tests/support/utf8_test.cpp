@@ -88,4 +88,31 @@ TEST(Utf8, EveryScalarValueSurvivesEncodeAndDecode) {
   }
 }
 
+TEST(Utf8, LenientReadingTakesWhatTheLeadByteAnnounces) {
+  struct Case {
+    const char* bytes;
+    size_t size;
+    char32_t code;
+    size_t taken;
+    bool stray;
+  };
+  const Case cases[] = {
+      {"A", 1, 0x41, 1, false},
+      {"\xC3\xA9", 2, 0xE9, 2, false},
+      {"\xE2\x82\xAC", 3, 0x20AC, 3, false},
+      {"\xF0\x9F\x98\x80", 4, 0x1F600, 4, false},
+      {"\xC3'", 2, 0xE7, 2, false},        // the next byte is taken unchecked
+      {"\xE2\x82", 2, 0x82 | (0x2 << 6), 2, false},  // cut by the end of the text
+      {"\xA9", 1, 0x29, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const char* pos = c.bytes;
+    bool stray = !c.stray;
+    EXPECT_EQ(klu::decodeLenientUtf8(pos, c.bytes + c.size, &stray), c.code);
+    EXPECT_EQ(size_t(pos - c.bytes), c.taken);
+    EXPECT_EQ(stray, c.stray);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "project/mechanics/mechanic_files.h"
+#include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "tests/project/project_fixture.h"
 
@@ -159,6 +161,37 @@ TEST(RunLog, TheTracebackNamesEveryFrameInnermostFirst) {
   ASSERT_EQ(s.lastError().traceback.size(), 2u);
   EXPECT_EQ(s.lastError().traceback[0], "hit (main:2)");
   EXPECT_EQ(s.lastError().traceback[1], "update (main:4)");
+}
+
+}  // namespace
+
+namespace {
+
+// A mechanic the registry knows is the person's own code once its module
+// no longer has the digest it was added with.
+TEST(RunLog, AChangedMechanicModuleKeepsTheErrorWhereItHappened) {
+  klu::mechanics::Mechanic jump;
+  jump.id = "jump";
+  jump.module = "jump";
+  klu::packs::insertMechanic(std::move(jump));
+  const std::string added = "def go(n):\n    return 5 // n\n";
+  const std::string base = klu::mechanics::moduleDigest(*klu::packs::findMechanic("jump"), added);
+  struct Case {
+    std::string module;
+    const char* file;
+  };
+  const Case cases[] = {{added, "main"}, {"def go(n):\n    return 6 // n\n", "jump"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Session s;
+    putText(s, "main.py", "def update():\n    jump.go(0)\n");
+    putText(s, "jump.py", c.module);
+    putText(s, "settings.keltoproj", R"({"mechanics":[{"id":"jump","module":"jump","base":")" + base + "\"}]}");
+    run(s, 3);
+    ASSERT_EQ(s.runState(), 3);
+    EXPECT_EQ(s.lastError().file, c.file);
+  }
+  klu::packs::clear();
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ TEST(SessionPlatform, FilesComeFromTheProjectThenTheBuiltInFontThenTheHost) {
     void* buffer = s.readFile(c.path, &size);
     EXPECT_EQ(buffer != nullptr, c.has);
     EXPECT_EQ(size, c.bytes.size());
-    if (buffer) EXPECT_EQ(std::string(static_cast<char*>(buffer), size), c.bytes);
+    if (buffer) {
+      EXPECT_EQ(std::string(static_cast<char*>(buffer), size), c.bytes);
+    }
     s.releaseBuffer(buffer);
     EXPECT_EQ(s.lentBufferCount(), 0u);
   }

@@ -487,6 +487,26 @@ TEST_F(CallsTest, AFailedNativeCallNamesItsRowOrGivesTheHostsText) {
   EXPECT_EQ(r.failure.message, "random.random failed");
 }
 
+TEST_F(CallsTest, AGlobalMadeAfterAnEngineNameWasReadComesFirst) {
+  load("def roll():\n    return random.random()\n");
+  host->calls["random.random"] = [](const NativeCall&, Value* out, std::string*) {
+    *out = Value::from_int(4);
+    return true;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const RunResult r = call("main.roll");
+    ASSERT_TRUE(r.ok()) << r.failure.message;
+    EXPECT_EQ(r.value.as_int(), 4);
+  }
+  ASSERT_TRUE(vm->set_global("random.random", vm->get_global("len")));
+  const RunResult r = call("main.roll");
+  EXPECT_EQ(r.failure.kind, kFailType);
+  EXPECT_EQ(r.failure.message, "len() takes 1 argument (0 given)");
+  EXPECT_EQ(host->rows_called.size(), 2u);
+  ASSERT_TRUE(vm->delete_global("random.random"));
+  EXPECT_EQ(call("main.roll").value.as_int(), 4);
+}
+
 TEST_F(CallsTest, NativeArgumentsStayValidWhenTheHostCallsBackAndTheStackGrows) {
   std::string list = "[";
   for (int i = 0; i < 3000; ++i) list += "1, ";

@@ -315,6 +315,66 @@ TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
   }
 }
 
+// Engine calls from a loop, plain and with keywords, succeeding, refused by
+// their argument counts, failing in the host, and calling back into the VM:
+// the same results, failures, tracebacks and calls made in both loops.
+TEST(VmQuickLoop, EngineCallsAgreeWithTheExactLoop) {
+  const std::string source =
+      "def helper(x):\n"
+      "    return x * 2\n"
+      "def engine(i, j):\n"
+      "    total = 0.0\n"
+      "    for k in range(i):\n"
+      "        total += math.sin(k)\n"
+      "        total += draw.rect(k, 2, 3, 4, fill=(1, 0, 0))\n"
+      "    if j == 1:\n"
+      "        total += math.sin()\n"
+      "    if j == 2:\n"
+      "        total += math.cos(k)\n"
+      "    if j == 3:\n"
+      "        total += draw.rect(1, 2, 3, 4, fill=-1)\n"
+      "    if j == 4:\n"
+      "        total += math.sin(-1)\n"
+      "    return total\n";
+  std::vector<std::string> outcomes[2];
+  std::vector<std::string> calls[2];
+  for (const Loop loop : {Loop::quick, Loop::exact}) {
+    Runner r(source, loop);
+    ASSERT_TRUE(r.compiled());
+    VM& vm = *r.vm;
+    r.host->calls["math.sin"] = [&vm](const NativeCall& call, Value* out, std::string* message) {
+      const Value x = call.args.positional[0];
+      if (x.is_int() && x.as_int() < 0) {
+        *message = "no negative angles here";
+        return false;
+      }
+      // Back into the VM, which runs its own call on top of this one.
+      const RunResult twice = vm.call_by_name("main.helper", {x});
+      if (!twice.ok()) return false;
+      *out = Value::from_float(static_cast<double>(twice.value.as_int()) + 0.5);
+      return true;
+    };
+    r.host->calls["draw.rect"] = [](const NativeCall& call, Value* out, std::string*) {
+      const Value* fill = call.args.find_keyword("fill");
+      if (!fill || fill->is_int()) return false;
+      *out = Value::from_int(call.args.positional[0].as_int() + call.args.count);
+      return true;
+    };
+    const std::size_t at = loop == Loop::quick ? 0 : 1;
+    outcomes[at].push_back(r.run_modules());
+    for (int i : {0, 1, 5})
+      for (int j : {0, 1, 2, 3, 4})
+        outcomes[at].push_back(r.call("main.engine", {Value::from_int(i), Value::from_int(j)}));
+    calls[at] = r.host->rows_called;
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]);
+  EXPECT_EQ(calls[0], calls[1]);
+  EXPECT_EQ(outcomes[0][11], "ok 52.5");
+  EXPECT_NE(outcomes[0][12].find("fail TypeError: math.sin takes 1 argument"), std::string::npos);
+  EXPECT_NE(outcomes[0][14].find("fail TypeError: draw.rect failed"), std::string::npos);
+  EXPECT_NE(outcomes[0][15].find("fail TypeError: no negative angles here"), std::string::npos);
+}
+
 // The quick form keeps the bytecode's jump targets as run starts and
 // covers every byte of the code.
 TEST(VmQuickLoop, RunsTileTheCodeAndStartAtEveryJumpTarget) {

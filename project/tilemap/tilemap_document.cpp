@@ -1,0 +1,309 @@
+// Reading a ".tilemap" file into the document (the grid through the shared
+// tolerant reader, kinds, things and unknown members from the raw text) and
+// writing it in sorted key order with " : " between key and value.
+#include "project/tilemap/tilemap_document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/json_reader.h"
+#include "support/json_scanner.h"
+#include "support/sprite_metadata.h"
+#include "support/tilemap_file.h"
+#include "support/utf8.h"
+
+namespace klu::tilemap {
+namespace {
+
+using Members = std::vector<RawMember>;
+
+// One member: its key and its value's raw text; false when nothing was consumed.
+bool readRawMember(JsonScanner& s, RawMember& out) {
+  const char* before = s.pos;
+  // The key is written as UTF-8, so it is ordered as it will be written.
+  out.key = toValidUtf8(s.readString());
+  s.skipBlanks();
+  s.expect(':');
+  s.skipBlanks();
+  const char* start = s.pos;
+  s.skipValue();
+  out.json.assign(start, s.pos);
+  return s.pos != before;
+}
+
+// A member kept as raw text must be one whole JSON value: a damaged one
+// written back would swallow the members after it when the map is next read.
+void keepRaw(std::vector<RawMember>& extra, const RawMember& member) {
+  JsonValue value;
+  if (parseJsonWhole(member.json.data(), member.json.size(), value)) extra.push_back(member);
+}
+
+// A list of objects; false, keeping nothing, for anything else.
+bool readObjectList(const std::string& text, std::vector<Members>& out) {
+  JsonScanner s{text.data(), text.data() + text.size()};
+  s.skipBlanks();
+  if (s.atEnd() || *s.pos != '[') return false;
+  ++s.pos;
+  std::vector<Members> list;
+  while (true) {
+    s.skipBlanks();
+    if (s.atEnd() || *s.pos == ']') break;
+    if (*s.pos != '{') return false;
+    Members members;
+    bool stuck = false;
+    forEachMember(s, [&] {
+      RawMember member;
+      if (readRawMember(s, member)) {
+        members.push_back(std::move(member));
+      } else {
+        stuck = true;
+      }
+    });
+    if (stuck) return false;
+    list.push_back(std::move(members));
+    s.skipBlanks();
+    s.expect(',');
+  }
+  out = std::move(list);
+  return true;
+}
+
+std::string stringOf(const std::string& json) {
+  JsonScanner s{json.data(), json.data() + json.size()};
+  return s.readString();
+}
+
+int32_t integerOf(const std::string& json) {
+  errno = 0;
+  const long n = std::strtol(json.c_str(), nullptr, 10);
+  return int32_t(std::clamp<long>(n, INT32_MIN, INT32_MAX));
+}
+
+ThingKind kindOf(const Members& members) {
+  ThingKind kind;
+  for (const RawMember& m : members) {
+    if (m.key == "name") {
+      kind.name = stringOf(m.json);
+    } else if (m.key == "sprite") {
+      kind.sprite = stringOf(m.json);
+    } else if (m.key == "frame") {
+      kind.frame = integerOf(m.json);
+    } else {
+      keepRaw(kind.extra, m);
+    }
+  }
+  return kind;
+}
+
+Thing thingOf(const Members& members) {
+  Thing thing;
+  for (const RawMember& m : members) {
+    if (m.key == "row") {
+      thing.row = integerOf(m.json);
+    } else if (m.key == "column") {
+      thing.column = integerOf(m.json);
+    } else if (m.key == "name") {
+      thing.kind = stringOf(m.json);
+    } else {
+      keepRaw(thing.extra, m);
+    }
+  }
+  return thing;
+}
+
+bool isGridKey(const std::string& key) {
+  for (const char* k : {"version", "image", "cell", "cells", "rows", "columns"}) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+struct Pair {
+  std::string key;
+  std::string value;
+  bool extra = false;
+};
+using Pairs = std::vector<Pair>;
+
+// Each extra member goes before the first pair whose key is greater, or
+// equal and modelled, so members of one key keep their order from write to
+// write and an extra member stands before the modelled one of its key.
+void mergeExtra(Pairs& pairs, const Members& extra) {
+  for (const RawMember& m : extra) {
+    auto at = std::find_if(pairs.begin(), pairs.end(),
+                           [&](const Pair& p) { return m.key < p.key || (p.key == m.key && !p.extra); });
+    pairs.insert(at, Pair{m.key, m.json, true});
+  }
+}
+
+void writePairs(std::string& out, const Pairs& pairs, const std::string& indent) {
+  out += "{\n";
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    out += indent + "  " + sprite::jsonQuoted(pairs[i].key) + " : " + pairs[i].value;
+    out += i + 1 < pairs.size() ? ",\n" : "\n";
+  }
+  out += indent + "}";
+}
+
+// The list's objects one level deep, each its own pairs with its extra
+// members merged in.
+template <class Item, class PairsOf>
+std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
+  std::string out = "[\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    Pairs pairs = pairsOf(items[i]);
+    mergeExtra(pairs, items[i].extra);
+    out += "    ";
+    writePairs(out, pairs, "    ");
+    if (i + 1 < items.size()) out += ",\n";
+  }
+  return out + "\n  ]";
+}
+
+std::string cellsText(const TilemapDocument& map) {
+  std::string out = "[";
+  bool any = false;
+  for (int32_t r = 0; r < map.rows; ++r) {
+    for (int32_t c = 0; c < map.columns; ++c) {
+      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      if (!cell.present) continue;
+      out += any ? ",\n" : "\n";
+      any = true;
+      out += "    {\n      \"c\" : " + std::to_string(c) + ",\n      \"r\" : " + std::to_string(r) + ",\n";
+      if (cell.tag) out += "      \"tag\" : " + std::to_string(unsigned(cell.tag)) + ",\n";
+      out += "      \"tile\" : [\n        " + std::to_string(cell.tileColumn) + ",\n        " +
+             std::to_string(cell.tileRow) + "\n      ]\n    }";
+    }
+  }
+  out += any ? "\n  ]" : "\n\n  ]";
+  return out;
+}
+
+}  // namespace
+
+void TilemapDocument::reset(int newRows, int newColumns, int cellSize) {
+  version = 1;
+  image.clear();
+  extra.clear();
+  things.clear();
+  kinds.clear();
+  rows = newRows;
+  columns = newColumns;
+  cellWidth = cellHeight = cellSize;
+  const int64_t count = rows > 0 && columns > 0 ? int64_t(rows) * columns : 0;
+  cells.assign(size_t(count), TilemapCell{});
+  ++revision;
+}
+
+bool TilemapDocument::load(const char* text, unsigned length) {
+  if (!text || length == 0 || !std::memchr(text, '{', length)) {
+    reset(16, 16, 16);
+    return false;
+  }
+  JsonScanner reader{text, text + length};
+  const TilemapFile file = parseTilemapFile(reader);
+  if (file.rows == 0 || file.columns == 0 || !file.refusal.empty()) {
+    reset(16, 16, 16);
+    return false;
+  }
+  extra.clear();
+  things.clear();
+  kinds.clear();
+  JsonScanner s{text, text + length};
+  forEachMember(s, [&] {
+    RawMember member;
+    if (!readRawMember(s, member)) return;
+    std::vector<Members> objects;
+    const bool list = member.key == "kinds" || member.key == "things";
+    if (list && readObjectList(member.json, objects)) {
+      for (const Members& members : objects) {
+        if (member.key == "kinds") {
+          ThingKind kind = kindOf(members);
+          if (!kind.name.empty()) kinds.push_back(std::move(kind));
+        } else {
+          Thing thing = thingOf(members);
+          if (!thing.kind.empty()) things.push_back(std::move(thing));
+        }
+      }
+    } else if (!list && !isGridKey(member.key)) {
+      // A "kinds" or "things" that is no list is dropped: written back, a
+      // string there would be read as the key of the member after it.
+      keepRaw(extra, member);
+    }
+  });
+  const auto position = [](const Thing& a, const Thing& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  };
+  std::stable_sort(things.begin(), things.end(), position);
+  things.erase(std::unique(things.begin(), things.end(),
+                           [](const Thing& a, const Thing& b) { return a.row == b.row && a.column == b.column; }),
+               things.end());
+
+  version = file.version == 0 ? 1 : file.version;
+  image = file.image;
+  cellWidth = uint16_t(file.cellWidth) ? uint16_t(file.cellWidth) : 16;
+  cellHeight = uint16_t(file.cellHeight) ? uint16_t(file.cellHeight) : 16;
+  rows = std::min<int32_t>(uint16_t(file.rows), kTilemapMaxSide);
+  columns = std::min<int32_t>(uint16_t(file.columns), kTilemapMaxSide);
+  cells.assign(size_t(rows) * size_t(columns), TilemapCell{});
+  for (const TilemapFileCell& in : file.cells) {
+    if (in.row < 0 || in.row >= rows || in.column < 0 || in.column >= columns) continue;
+    TilemapCell& cell = cells[size_t(in.row) * size_t(columns) + size_t(in.column)];
+    cell.tileColumn = std::max<int16_t>(in.tileColumn, -1);
+    cell.tileRow = std::max<int16_t>(in.tileRow, -1);
+    cell.tag = std::min<uint8_t>(in.tag, 15);
+    cell.present = 1;
+  }
+  ++revision;
+  return true;
+}
+
+std::string TilemapDocument::toJson() const {
+  Pairs top;
+  top.push_back(Pair{"cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]"});
+  top.push_back(Pair{"cells", cellsText(*this)});
+  top.push_back(Pair{"columns", std::to_string(columns)});
+  top.push_back(Pair{"image", sprite::jsonQuoted(image)});
+  if (!kinds.empty()) {
+    top.push_back(Pair{"kinds", objectsText(kinds, [](const ThingKind& kind) {
+      return Pairs{{"frame", std::to_string(kind.frame)},
+                   {"name", sprite::jsonQuoted(kind.name)},
+                   {"sprite", sprite::jsonQuoted(kind.sprite)}};
+    })});
+  }
+  top.push_back(Pair{"rows", std::to_string(rows)});
+  if (!things.empty()) {
+    top.push_back(Pair{"things", objectsText(things, [](const Thing& thing) {
+      return Pairs{{"column", std::to_string(thing.column)},
+                   {"name", sprite::jsonQuoted(thing.kind)},
+                   {"row", std::to_string(thing.row)}};
+    })});
+  }
+  top.push_back(Pair{"version", std::to_string(version)});
+  mergeExtra(top, extra);
+  std::string out;
+  writePairs(out, top, "");
+  return out;
+}
+
+int TilemapDocument::countThingsNamed(const std::string& name) const {
+  return int(std::count_if(things.begin(), things.end(), [&](const Thing& t) { return t.kind == name; }));
+}
+
+bool TilemapDocument::renameSpriteReferences(const std::string& oldName, const std::string& newName) {
+  if (oldName.empty() || newName.empty() || oldName == newName) return false;
+  bool changed = false;
+  for (Thing& thing : things) {
+    if (thing.kind == oldName) thing.kind = newName, changed = true;
+  }
+  for (ThingKind& kind : kinds) {
+    if (kind.sprite == oldName) kind.sprite = newName, changed = true;
+  }
+  if (changed) ++revision;
+  return changed;
+}
+
+}  // namespace klu::tilemap
