@@ -174,14 +174,16 @@ std::uint64_t method_work(const HeapObject* self, std::uint16_t method) {
   switch (self->kind) {
     case ObjectKind::str:
       if (method == startswith || method == endswith) return 0;
-      return static_cast<const StrObject*>(self)->length / kBytesPerStep;
+      return static_cast<const StrObject*>(self)->length / kSearchedBytesPerStep;
     case ObjectKind::list:
     case ObjectKind::tuple: {
       const std::uint64_t n = self->kind == ObjectKind::list
                                   ? static_cast<const ListObject*>(self)->count
                                   : static_cast<const TupleObject*>(self)->count;
       switch (method) {
-        case index: case count: case remove: case insert: case reverse: case copy: case extend:
+        case index: case count: case remove:
+          return n * kStepsPerItemCompared;
+        case insert: case reverse: case copy: case extend:
           return n;
         default: return 0;
       }

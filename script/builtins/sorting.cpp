@@ -305,8 +305,9 @@ bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
 bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
                      Failure* failure) {
   // A sort's comparisons, about n log n of them, are paid up front; one
-  // costs about as much as a few instructions.
-  constexpr std::uint64_t kStepsPerComparison = 4;
+  // goes through the value protocol and moves records, the cost of many
+  // instructions.
+  constexpr std::uint64_t kStepsPerComparison = 16;
   const std::uint64_t n = items.size();
   if (!charge(kStepsPerComparison * n * static_cast<std::uint64_t>(std::bit_width(n)), failure))
     return false;

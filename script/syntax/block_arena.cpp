@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/fresh_pages.h"
+
 namespace kelto_script {
 
 BlockArena::BlockArena(std::uint64_t block_size, bool grow)
@@ -26,6 +28,7 @@ bool BlockArena::add_block(std::uint64_t size) {
   }
   void* data = std::malloc(static_cast<std::size_t>(size));
   if (!data) return false;
+  map_fresh_pages(data, size);
   blocks_.push_back(Block{static_cast<unsigned char*>(data), size, 0});
   current_ = blocks_.size() - 1;
   return true;

@@ -407,9 +407,9 @@ bool VM::get_attribute(const Value& object, const std::string& name, Value* out,
 
 bool VM::probe_attribute(const Value& object, const std::string& name, Value* out,
                          Failure* failure) {
-  // A probe costs about as much as a hundred instructions, found or not;
+  // A probe costs about as much as a few hundred instructions, found or not;
   // the loop's next check fails once the budget is spent.
-  constexpr std::uint64_t kProbeSteps = 128;
+  constexpr std::uint64_t kProbeSteps = 256;
   pay_steps(kProbeSteps);
   const bool outer = probing_;
   probing_ = true;

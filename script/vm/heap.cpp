@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "script/syntax/utf8_chars.h"
+#include "support/fresh_pages.h"
 
 namespace kelto_script {
 
@@ -51,10 +52,17 @@ void* Heap::allocate_persistent(std::uint64_t size) {
     ++kept_refusals_;
     return nullptr;
   }
+  map_fresh_pages(block, size);
+  hand_out(size);
   // The C heap's own rounding is counted, so that freeing gives back exactly
   // what was taken.
   kept_bytes_ += malloc_usable_size(block);
   return block;
+}
+
+void Heap::pay_pieces(std::uint64_t before) {
+  // A refusal empties the budget; whoever checks it next fails.
+  payer_.spend(((handed_out_ >> kPaidBytesShift) - (before >> kPaidBytesShift)) * kStepsPerPaidPiece);
 }
 
 void Heap::free_block(void* block) {

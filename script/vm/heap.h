@@ -13,12 +13,18 @@
 #include "script/syntax/block_arena.h"
 #include "script/vm/heap_objects.h"
 #include "script/vm/value.h"
+#include "script/vm/value_walk.h"
 
 namespace kelto_script {
 
 // Joins shorter than this are copied whole into their own object.
 inline constexpr std::uint64_t kBufferedJoinBytes = 64;
 inline constexpr std::uint32_t kCharIndexStride = 32;
+// Memory handed out (frame or kept) is paid to the budget in whole pieces
+// of 2^kPaidBytesShift bytes, each kStepsPerPaidPiece steps: filling and
+// first touching memory costs about a step per 16 bytes.
+inline constexpr unsigned kPaidBytesShift = 16;
+inline constexpr std::uint64_t kStepsPerPaidPiece = 4096;
 
 class Heap {
  public:
@@ -40,9 +46,14 @@ class Heap {
     // Frame objects are the hot case: a budget test and a bump, inline.
     if (size > room()) return nullptr;
     void* p = arena_.allocate(size, 8);
-    if (p) frame_bytes_ += size;
+    if (p) {
+      frame_bytes_ += size;
+      hand_out(size);
+    }
     return p;
   }
+  // Who pays for the memory handed out from now on (nobody by default).
+  void set_payer(WalkBudget payer) { payer_ = payer; }
   // Gives back a C-heap block of allocate(..., true); frame memory is left
   // to the arena.
   void free_block(void* block);
@@ -96,6 +107,13 @@ class Heap {
 
  private:
   void* allocate_persistent(std::uint64_t size);
+  // Counts bytes handed out; each whole piece passed is paid.
+  void hand_out(std::uint64_t size) {
+    const std::uint64_t before = handed_out_;
+    handed_out_ += size;
+    if ((before ^ handed_out_) >> kPaidBytesShift) pay_pieces(before);
+  }
+  void pay_pieces(std::uint64_t before);
   void free_storage(HeapObject* object);
 
   BlockArena arena_;
@@ -110,6 +128,8 @@ class Heap {
   std::uint64_t frame_bytes_ = 0;
   std::uint64_t kept_bytes_ = 0;
   std::uint64_t kept_refusals_ = 0;
+  std::uint64_t handed_out_ = 0;  // every byte ever handed out, frame and kept
+  WalkBudget payer_;
   std::uint64_t frame_byte_cap_;
 };
 

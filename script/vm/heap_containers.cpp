@@ -14,7 +14,7 @@ namespace {
 
 // Steps one comparison of two keys of one hash costs: such keys are
 // containers, each compared item by item.
-constexpr std::uint64_t kStepsPerKeyComparison = 4;
+constexpr std::uint64_t kStepsPerKeyComparison = 40;
 
 void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persistent) {
   if (count > UINT64_MAX / size) return nullptr;

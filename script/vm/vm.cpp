@@ -101,6 +101,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   locals_.reserve(1024);
   steps_left_ = limits_.instruction_budget;
   heap_.set_frame_byte_cap(limits_.frame_bytes);
+  heap_.set_payer(walk_budget());
 }
 
 VM::~VM() {

@@ -116,8 +116,9 @@ struct VMLimits {
   // builtins is charged to it as well.
   std::uint64_t instruction_budget = 200'000'000;
   // Bytes of the frame arena and the kept objects together; texts made of
-  // values stop at what is left.
-  std::uint64_t frame_bytes = 256ull << 20;
+  // values stop at what is left. Filling it costs its pages' first touch,
+  // which must stay well within a second even where page faults are dear.
+  std::uint64_t frame_bytes = 64ull << 20;
 };
 
 // The failure kinds (Python's exception words by failure_kind_name).
@@ -151,8 +152,14 @@ inline constexpr const char* kPrintedOutputCut =
     "(printed output cut: a frame may print at most 1 MB; the rest of this frame's output is dropped)";
 // Steps a builtin call pays for being called, beyond its own work.
 inline constexpr std::uint64_t kBuiltinCallSteps = 8;
-// Bytes a builtin searches, copies or writes for one step of the budget.
+// Bytes a builtin copies or writes for one step of the budget.
 inline constexpr std::uint64_t kBytesPerStep = 16;
+// Bytes a substring search scans for one step: a search tries the needle
+// at every place, several times the cost of a copy.
+inline constexpr std::uint64_t kSearchedBytesPerStep = 1;
+// Steps for one item a builtin compares with a value (count, index, in):
+// a comparison goes through the value protocol, not a bare load.
+inline constexpr std::uint64_t kStepsPerItemCompared = 8;
 // Bytes of a value's text that a failure message or a traceback local quotes.
 inline constexpr std::size_t kQuotedTextBytes = 200;
 // Cuts a text a failure message quotes after kQuotedTextBytes, with "…".

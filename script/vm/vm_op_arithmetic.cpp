@@ -2,6 +2,7 @@
 // doubles, Python's floor division and modulo, 32-bit float vectors, the
 // engine's vector and colour values, sequence joining and repetition, and
 // the set operators.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -63,10 +64,6 @@ bool call_set_method(VM& vm, std::uint16_t method, const Value& a, const Value& 
 
 // ---- Sequences ----
 
-bool make_str_of(VM& vm, const std::string& text, Value* out, VM::Failure* failure) {
-  return vm.make_str(text.data(), text.size(), out, failure);
-}
-
 bool join_sequences(VM& vm, const Value& a, const Value& b, Value* out, VM::Failure* failure,
                     bool* handled) {
   *handled = true;
@@ -112,6 +109,18 @@ bool join_sequences(VM& vm, const Value& a, const Value& b, Value* out, VM::Fail
   return false;
 }
 
+// Fills dest's `total` bytes with `length` bytes of src over and over, in
+// copies that double.
+void fill_repeated(char* dest, const char* src, std::uint64_t length, std::uint64_t total) {
+  if (total == 0) return;
+  std::memcpy(dest, src, length);
+  for (std::uint64_t done = length; done < total;) {
+    const std::uint64_t n = std::min(done, total - done);
+    std::memcpy(dest + done, dest, n);
+    done += n;
+  }
+}
+
 // seq * n: the sequence's items (or bytes) n times over.
 bool repeat_sequence(VM& vm, const Value& sequence, std::int64_t n, Value* out,
                      VM::Failure* failure, bool* handled) {
@@ -137,11 +146,18 @@ bool repeat_sequence(VM& vm, const Value& sequence, std::int64_t n, Value* out,
     return fail_with(vm, failure, kFailValue, kRepeatTooLarge);
   }
   const auto total = static_cast<std::uint32_t>(times * length);
+  if (object->kind == ObjectKind::str) {
+    // Written in place: no second copy of a long text is ever held.
+    StrObject* result = new_blank_str(vm.heap(), total, false);
+    if (!result) return fail_memory(vm, failure);
+    fill_repeated(result->data(), bytes, length, total);
+    result->chars = static_cast<std::uint32_t>(static_cast<const StrObject*>(object)->chars * times);
+    *out = Value::from_object(result);
+    return true;
+  }
   if (bytes) {
-    std::string text;
-    text.reserve(total);
-    for (std::uint64_t i = 0; i < times; ++i) text.append(bytes, length);
-    if (object->kind == ObjectKind::str) return make_str_of(vm, text, out, failure);
+    std::string text(total, '\0');
+    fill_repeated(text.data(), bytes, length, total);
     BytesObject* result = vm.new_bytes_object(text.data(), total, false);
     if (!result) return fail_memory(vm, failure);
     *out = Value::from_object(result);

@@ -51,7 +51,7 @@ WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, 
       if (!needle) return WalkEnd::done;
       const auto* haystack = static_cast<const StrObject*>(object);
       // The search's bytes are paid; the loop's next check fails once spent.
-      vm.pay_steps(haystack->length / kBytesPerStep);
+      vm.pay_steps(haystack->length / kSearchedBytesPerStep);
       *found = find_bytes(std::string_view(haystack->data(), haystack->length),
                           std::string_view(needle->data(), needle->length)) != std::string_view::npos;
       return WalkEnd::done;
@@ -61,7 +61,7 @@ WalkEnd contains_value(const VM& vm, const Value& container, const Value& item, 
       const Value* items = nullptr;
       std::uint32_t count = 0;
       Value::sequence_items(container, &items, &count);
-      vm.pay_steps(count);
+      vm.pay_steps(std::uint64_t{count} * kStepsPerItemCompared);
       for (std::uint32_t i = 0; i < count; ++i) {
         const WalkEnd end = values_equal(items[i], item, found, budget);
         if (end != WalkEnd::done || *found) return end;
