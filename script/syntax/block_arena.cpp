@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "support/fresh_pages.h"
 
 namespace kelto_script {
 
@@ -28,7 +27,6 @@ bool BlockArena::add_block(std::uint64_t size) {
   }
   void* data = std::malloc(static_cast<std::size_t>(size));
   if (!data) return false;
-  map_fresh_pages(data, size);
   blocks_.push_back(Block{static_cast<unsigned char*>(data), size, 0});
   current_ = blocks_.size() - 1;
   return true;

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "script/syntax/utf8_chars.h"
-#include "support/fresh_pages.h"
 
 namespace kelto_script {
 
@@ -52,7 +51,6 @@ void* Heap::allocate_persistent(std::uint64_t size) {
     ++kept_refusals_;
     return nullptr;
   }
-  map_fresh_pages(block, size);
   hand_out(size);
   // The C heap's own rounding is counted, so that freeing gives back exactly
   // what was taken.
