@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "support/png_structure.h"
+
 namespace klu {
 namespace {
 
@@ -45,6 +47,9 @@ bool stbSize(const uint8_t* data, size_t size, int* width, int* height) {
 }
 
 bool stbDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
+  // stb reserves a PNG chunk's claimed length before reading it.
+  PngHeader header;
+  if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8) && !scanPngStructure(data, size, &header)) return false;
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
   if (!rgba) return false;
