@@ -1,5 +1,5 @@
 // Field value texts of the component descriptions.
-#include "project/inspection/component_value_texts.h"
+#include "project/inspection/inspector_numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Component descriptions of one entity of one World.
-#include "project/inspection/entity_components.h"
+#include "project/inspection/inspector_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/sound/music_decoder.h"
-#include "project/inspection/component_value_texts.h"
+#include "project/inspection/inspector_numbers.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 

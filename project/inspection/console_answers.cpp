@@ -1,5 +1,5 @@
 // JSON of console lines and script errors.
-#include "project/inspection/run_log_json.h"
+#include "project/inspection/console_answers.h"
 
 #include <vector>
 
