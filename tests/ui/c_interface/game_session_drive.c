@@ -1,0 +1,139 @@
+/* A shell written in C drives a fixture project only through klu_*
+ * functions: open its package, run, step, pause, reload, resume, stop, take
+ * the package out again and destroy. The fixture is fixtures/bouncer.kelto,
+ * made with python3's zipfile: settings.keltoproj (scene 160 x 120,
+ * scanlines at 0.25), main.py (a ball moving one point a frame) and a
+ * "__MACOSX/" entry that opening must skip. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_game_run.h"
+
+#include "tests/ui/c_interface/game_session_drive.h"
+
+static char failure[256];
+
+#define CHECK(condition)                                                               \
+  do {                                                                                 \
+    if (!(condition)) {                                                                \
+      snprintf(failure, sizeof failure, "line %d: %s", __LINE__, #condition);          \
+      goto done;                                                                       \
+    }                                                                                  \
+  } while (0)
+
+static unsigned char* readWhole(const char* path, unsigned* size) {
+  FILE* f = fopen(path, "rb");
+  unsigned char* bytes = NULL;
+  long length;
+  *size = 0;
+  if (!f) return NULL;
+  if (fseek(f, 0, SEEK_END) == 0 && (length = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
+    bytes = (unsigned char*)malloc((size_t)length);
+    if (bytes && fread(bytes, 1, (size_t)length, f) == (size_t)length) {
+      *size = (unsigned)length;
+    } else {
+      free(bytes);
+      bytes = NULL;
+    }
+  }
+  fclose(f);
+  return bytes;
+}
+
+static int sameText(const char* a, const char* b) { return a && b && strcmp(a, b) == 0; }
+
+const char* drive_fixture_game(const char* packagePath) {
+  static const char changed[] =
+      "frames = 0\n"
+      "def update():\n"
+      "    global frames\n"
+      "    frames += 2\n";
+  unsigned size = 0;
+  unsigned char* package = readWhole(packagePath, &size);
+  KLUGame* game = klu_game_create();
+  KLUGame* copy = NULL;
+  KLURenderSettings effects;
+  int length = -1;
+  unsigned packageLength = 0, againLength = 0;
+  const uint8_t* again;
+  const uint8_t* packed;
+
+  failure[0] = 0;
+  CHECK(package != NULL);
+  CHECK(game != NULL);
+
+  /* Open: two files, the "__MACOSX/" entry skipped, in path order. */
+  CHECK(klu_game_open(game, "", package, size) == 2);
+  CHECK(klu_game_file_count(game) == 2);
+  CHECK(sameText(klu_game_file_path(game, 0), "main.py"));
+  CHECK(sameText(klu_game_file_path(game, 1), "settings.keltoproj"));
+  CHECK(klu_game_file_path(game, 2) == NULL);
+  CHECK(klu_game_file(game, "main.py", &length) != NULL && length > 0);
+  CHECK(klu_game_file(game, "__MACOSX/._main.py", &length) == NULL && length == 0);
+
+  /* The project's effects before a run. */
+  klu_game_render_settings(game, &effects);
+  CHECK(effects.enabled == 1 && effects.scanlines == 1 && effects.bloom == 0);
+  CHECK(effects.scanlinesIntensity == 0.25f && effects.bloomIntensity == 0.5f);
+
+  /* Run: the first frame runs at once; the clock starts with the first update. */
+  CHECK(klu_game_state(game) == 0);
+  klu_game_run(game);
+  CHECK(klu_game_state(game) == 1);
+  CHECK(klu_game_frame_count(game) == 0);
+  CHECK(klu_game_update(game, 10.0) == 0);
+  CHECK(klu_game_update(game, 10.11) == 3);
+  CHECK(klu_game_frame_count(game) == 3);
+  CHECK(klu_game_update(game, 20.0) == 4); /* a long backlog is dropped */
+  CHECK(klu_game_frame_count(game) == 7);
+
+  /* Pause: time passes, no frame. */
+  klu_game_set_paused(game, 1);
+  CHECK(klu_game_state(game) == 2);
+  CHECK(klu_game_update(game, 21.0) == 0);
+  CHECK(klu_game_frame_count(game) == 7);
+
+  /* Reload: the changed script is noted, then swapped in. */
+  CHECK((klu_game_run_flags(game) & 1) == 0);
+  klu_game_set_file(game, "main.py", (const uint8_t*)changed, (int)strlen(changed));
+  CHECK((klu_game_run_flags(game) & 1) == 1);
+  klu_game_reload(game);
+  CHECK((klu_game_run_flags(game) & 1) == 0);
+  CHECK(klu_game_state(game) == 2);
+
+  /* Resume and step on with the new code. */
+  klu_game_set_paused(game, 0);
+  CHECK(klu_game_state(game) == 1);
+  CHECK(klu_game_update(game, 30.0) == 0);
+  CHECK(klu_game_update(game, 30.05) == 1);
+  CHECK(klu_game_frame_count(game) == 8);
+
+  /* Stop: the running Engine's effects give way to the project's. */
+  klu_game_stop(game);
+  CHECK(klu_game_state(game) == 0);
+  CHECK(klu_game_update(game, 31.0) == 0);
+
+  /* A script that does not compile ends the run with an error. */
+  klu_game_set_file(game, "main.py", (const uint8_t*)"def update(:\n", 13);
+  klu_game_run(game);
+  CHECK(klu_game_state(game) == 3);
+  klu_game_stop(game);
+
+  /* The package out, the same bytes twice, opens into a second session. */
+  klu_game_set_file(game, "main.py", (const uint8_t*)changed, (int)strlen(changed));
+  packed = klu_game_package(game, &packageLength);
+  CHECK(packed != NULL && packageLength > 0);
+  copy = klu_game_create();
+  CHECK(klu_game_open(copy, "", packed, packageLength) == 2);
+  again = klu_game_package(game, &againLength);
+  CHECK(againLength == packageLength && memcmp(again, klu_game_package(copy, &againLength), packageLength) == 0);
+  CHECK(klu_game_file(copy, "main.py", &length) != NULL && length == (int)strlen(changed));
+
+done:
+  klu_game_destroy(copy);
+  klu_game_destroy(game);
+  free(package);
+  return failure[0] ? failure : NULL;
+}

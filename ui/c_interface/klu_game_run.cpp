@@ -1,0 +1,112 @@
+// The game session's run side behind the klu_game_* run and preview
+// functions: null-checked forwards to the session.
+#include "ui/c_interface/klu_game_run.h"
+
+#include "engine/core/engine.h"
+#include "project/session/session.h"
+#include "project/settings/project_settings.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/view/view.h"
+
+using klu::capi::guarded;
+using klu::capi::session;
+using klu::game::Session;
+
+namespace {
+
+// One frame's slot of sound each 1/30 second.
+constexpr int kSampleRate = kAudioFramesPerUpdate * kEngineFps;
+
+template <typename Body>
+void onSession(KLUGame* game, Body&& body) {
+  guarded([&] {
+    if (Session* s = session(game)) body(*s);
+  });
+}
+
+template <typename Result, typename Body>
+Result onSession(KLUGame* game, Result fallback, Body&& body) {
+  return guarded(fallback, [&]() -> Result {
+    Session* s = session(game);
+    return s ? body(*s) : fallback;
+  });
+}
+
+// The running Engine's effects (a script may have changed them), else the
+// project's as its settings file gives them.
+klu::game::RenderSettings effectsOf(Session& s) {
+  if (s.engine() && s.runState() != 0) return s.engine()->effects;
+  klu::game::RenderSettings project;
+  if (const std::vector<uint8_t>* text = s.fileBytes(klu::kSettingsFileName))
+    klu::game::readRenderBlock(std::string(text->begin(), text->end()), project);
+  return project;
+}
+
+void fill(KLURenderSettings* out, const klu::game::RenderSettings& from) {
+  out->enabled = from.enabled ? 1 : 0;
+  int32_t* flags[] = {&out->bloom, &out->scanlines, &out->curvature, &out->vignette, &out->aberration};
+  float* intensities[] = {&out->bloomIntensity, &out->scanlinesIntensity, &out->curvatureIntensity,
+                          &out->vignetteIntensity, &out->aberrationIntensity};
+  for (int i = 0; i < kRenderEffectCount; ++i) {
+    *flags[i] = from.effects[i].on ? 1 : 0;
+    *intensities[i] = from.effects[i].intensity;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void klu_game_run(KLUGame* game) {
+  onSession(game, [](Session& s) { s.start(-1); });
+}
+
+void klu_game_stop(KLUGame* game) {
+  onSession(game, [](Session& s) { s.stop(); });
+}
+
+void klu_game_set_paused(KLUGame* game, int paused) {
+  onSession(game, [&](Session& s) { s.setPaused(paused != 0); });
+}
+
+void klu_game_reload(KLUGame* game) {
+  onSession(game, [](Session& s) { s.reload(); });
+}
+
+int klu_game_state(KLUGame* game) {
+  return onSession(game, 0, [](Session& s) { return int(s.runState()); });
+}
+
+int klu_game_run_flags(KLUGame* game) {
+  return onSession(game, 0, [](Session& s) { return s.runFlags(); });
+}
+
+void klu_game_clear_console(KLUGame* game) {
+  onSession(game, [](Session& s) { s.clearConsole(); });
+}
+
+unsigned klu_game_frame_count(KLUGame* game) {
+  return onSession(game, 0u, [](Session& s) { return unsigned(s.currentFrame()); });
+}
+
+int klu_game_update(KLUGame* game, double now) {
+  return onSession(game, 0, [&](Session& s) { return s.update(now); });
+}
+
+int klu_game_sample_rate(void) { return kSampleRate; }
+
+void klu_view_set_game(KLUView* view, KLUGame* game) {
+  guarded([&] {
+    if (klu::View* v = klu::capi::viewOf(view)) v->setProject(session(game));
+  });
+}
+
+void klu_game_render_settings(KLUGame* game, KLURenderSettings* out) {
+  if (!out) return;
+  guarded([&] {
+    Session* s = session(game);
+    fill(out, s ? effectsOf(*s) : klu::game::RenderSettings());
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,51 @@
+/* The game session's run side for a shell: running the open project as a
+ * game, stepping it each frame, travelling through its kept frames, feeding
+ * it input, pulling its sound, drawing its picture, answering its screenshot
+ * requests and reading its render effect settings. */
+#ifndef KELTO_KLU_GAME_RUN_H
+#define KELTO_KLU_GAME_RUN_H
+
+#include "ui/c_interface/klu_handles.h"
+
+KLU_EXTERN_C_BEGIN
+
+/* The preview's post effects. */
+typedef struct KLURenderSettings {
+  int32_t enabled;
+  int32_t bloom;
+  int32_t scanlines;
+  int32_t curvature;
+  int32_t vignette;
+  int32_t aberration;
+  float bloomIntensity;
+  float scanlinesIntensity;
+  float curvatureIntensity;
+  float vignetteIntensity;
+  float aberrationIntensity;
+} KLURenderSettings;
+
+/* Starts the game from the project, ending a run in progress. */
+void klu_game_run(KLUGame* game);
+void klu_game_stop(KLUGame* game);
+/* Running to paused or paused to running; other states stay. */
+void klu_game_set_paused(KLUGame* game, int paused);
+/* Swaps newly compiled code into a running or paused game. */
+void klu_game_reload(KLUGame* game);
+/* 0 not running, 1 running, 2 paused, 3 ended by an error. */
+int klu_game_state(KLUGame* game);
+/* Bit 0: the scripts changed since the run started; bit 1: a past frame is shown. */
+int klu_game_run_flags(KLUGame* game);
+void klu_game_clear_console(KLUGame* game);
+unsigned klu_game_frame_count(KLUGame* game);
+/* Advances the run to `now` (seconds) in fixed steps; the steps taken. */
+int klu_game_update(KLUGame* game, double now);
+/* 44100, the rate of klu_game_audio. */
+int klu_game_sample_rate(void);
+/* Hands the session to the view; a null game detaches it. */
+void klu_view_set_game(KLUView* view, KLUGame* game);
+/* Without a session: enabled 1, every effect 0, every intensity 0.5. */
+void klu_game_render_settings(KLUGame* game, KLURenderSettings* out);
+
+KLU_EXTERN_C_END
+
+#endif
