@@ -46,6 +46,38 @@ inline KLUGame* handle(game::Session* session) { return reinterpret_cast<KLUGame
 // The view of a KLUView, or of a KLUChrome passed where either is taken.
 inline View* viewOf(const void* handle) { return handle ? *static_cast<View* const*>(handle) : nullptr; }
 
+// Runs `body` on the session or view of a handle, guarded; a null handle
+// (or a handle without its object) gives `fallback` and runs nothing.
+template <typename Result, typename Body>
+Result onSession(KLUGame* game, Result fallback, Body&& body) noexcept {
+  return guarded(fallback, [&]() -> Result {
+    game::Session* s = session(game);
+    return s ? body(*s) : fallback;
+  });
+}
+
+template <typename Body>
+void onSession(KLUGame* game, Body&& body) noexcept {
+  guarded([&] {
+    if (game::Session* s = session(game)) body(*s);
+  });
+}
+
+template <typename Result, typename Body>
+Result onView(const void* handle, Result fallback, Body&& body) noexcept {
+  return guarded(fallback, [&]() -> Result {
+    View* v = viewOf(handle);
+    return v ? body(*v) : fallback;
+  });
+}
+
+template <typename Body>
+void onView(const void* handle, Body&& body) noexcept {
+  guarded([&] {
+    if (View* v = viewOf(handle)) body(*v);
+  });
+}
+
 // A null text is the empty text.
 inline std::string text(const char* utf8) { return utf8 ? utf8 : ""; }
 // A negative length counts as 0, as does any length with null bytes.

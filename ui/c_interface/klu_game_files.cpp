@@ -7,7 +7,7 @@
 #include "ui/c_interface/c_boundary.h"
 
 using klu::capi::guarded;
-using klu::capi::session;
+using klu::capi::onSession;
 using klu::capi::writeOut;
 using klu::game::Session;
 
@@ -17,9 +17,16 @@ const char* nthOrNull(const std::vector<std::string>& texts, unsigned index) {
   return index < texts.size() ? texts[index].c_str() : nullptr;
 }
 
-const klu::game::AssetChange* deletedEntry(Session* s, unsigned index) {
-  const auto& removed = s->assets()->removedFiles;
+const klu::game::AssetChange* deletedEntry(Session& s, unsigned index) {
+  const auto& removed = s.assets()->removedFiles;
   return index < removed.size() ? &removed[index] : nullptr;
+}
+
+// Bytes lent to the shell with their length; present bytes are never null.
+template <typename Count>
+const uint8_t* lent(const std::vector<uint8_t>& bytes, Count* length) {
+  writeOut(length, bytes.size());
+  return klu::capi::bytesOrEmpty(bytes.data());
 }
 
 // The registry renames to a stem and keeps the suffix; a shell may name the
@@ -42,79 +49,56 @@ KLUGame* klu_game_create(void) {
 }
 
 void klu_game_destroy(KLUGame* game) {
-  guarded([&] { delete session(game); });
+  guarded([&] { delete klu::capi::session(game); });
 }
 
 int klu_game_open(KLUGame* game, const char* prefix, const uint8_t* package, unsigned size) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    if (!s || !package) return 0;
-    return s->openArchive(prefix ? prefix : "", package, size);
-  });
+  return onSession(game, 0, [&](Session& s) { return package ? s.openArchive(prefix ? prefix : "", package, size) : 0; });
 }
 
 void klu_game_set_file(KLUGame* game, const char* path, const uint8_t* bytes, int length) {
-  guarded([&] {
-    Session* s = session(game);
-    if (!s || !path) return;
-    s->putFile(path, bytes, klu::capi::length(bytes, length));
+  onSession(game, [&](Session& s) {
+    if (path) s.putFile(path, bytes, klu::capi::length(bytes, length));
   });
 }
 
 int klu_game_file_count(KLUGame* game) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    return s ? int(s->files().size()) : 0;
-  });
+  return onSession(game, 0, [](Session& s) { return int(s.files().size()); });
 }
 
 const char* klu_game_file_path(KLUGame* game, unsigned index) {
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    return s ? nthOrNull(s->filePaths(), index) : nullptr;
-  });
+  return onSession<const char*>(game, nullptr, [&](Session& s) { return nthOrNull(s.filePaths(), index); });
 }
 
 const uint8_t* klu_game_file(KLUGame* game, const char* path, int* length) {
   writeOut(length, 0);
-  return guarded<const uint8_t*>(nullptr, [&]() -> const uint8_t* {
-    Session* s = session(game);
-    const std::vector<uint8_t>* bytes = s && path ? s->fileBytes(path) : nullptr;
-    if (!bytes) return nullptr;
-    writeOut(length, bytes->size());
-    return klu::capi::bytesOrEmpty(bytes->data());
+  return onSession<const uint8_t*>(game, nullptr, [&](Session& s) -> const uint8_t* {
+    const std::vector<uint8_t>* bytes = path ? s.fileBytes(path) : nullptr;
+    return bytes ? lent(*bytes, length) : nullptr;
   });
 }
 
 const uint8_t* klu_game_archive(KLUGame* game, int* length) {
   writeOut(length, 0);
-  return guarded<const uint8_t*>(nullptr, [&]() -> const uint8_t* {
-    Session* s = session(game);
-    if (!s || s->files().empty()) return nullptr;
-    const std::vector<uint8_t>& zip = s->archive();
-    if (zip.empty()) return nullptr;
-    writeOut(length, zip.size());
-    return zip.data();
+  return onSession<const uint8_t*>(game, nullptr, [&](Session& s) -> const uint8_t* {
+    if (s.files().empty()) return nullptr;
+    const std::vector<uint8_t>& zip = s.archive();
+    return zip.empty() ? nullptr : lent(zip, length);
   });
 }
 
 const uint8_t* klu_game_package(KLUGame* game, unsigned* length) {
   writeOut(length, 0);
-  return guarded<const uint8_t*>(nullptr, [&]() -> const uint8_t* {
-    Session* s = session(game);
-    if (!s) return nullptr;
-    const std::vector<uint8_t>& package = s->reproduciblePackage();
-    if (package.empty()) return nullptr;
-    writeOut(length, package.size());
-    return package.data();
+  return onSession<const uint8_t*>(game, nullptr, [&](Session& s) -> const uint8_t* {
+    const std::vector<uint8_t>& package = s.reproduciblePackage();
+    return package.empty() ? nullptr : lent(package, length);
   });
 }
 
 const char* klu_game_settings_text(KLUGame* game, int* length) {
   writeOut(length, 0);
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    const std::string* text = s ? s->stampedSettingsString() : nullptr;
+  return onSession<const char*>(game, nullptr, [&](Session& s) -> const char* {
+    const std::string* text = s.stampedSettingsString();
     if (!text) return nullptr;
     writeOut(length, text->size());
     return text->c_str();
@@ -122,103 +106,72 @@ const char* klu_game_settings_text(KLUGame* game, int* length) {
 }
 
 const char* klu_game_needed_version(KLUGame* game) {
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    if (!s) return nullptr;
-    const std::string& version = s->neededVersion();
+  return onSession<const char*>(game, nullptr, [](Session& s) -> const char* {
+    const std::string& version = s.neededVersion();
     return version.empty() ? nullptr : version.c_str();
   });
 }
 
 int klu_game_missing_pack_count(KLUGame* game) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    return s ? int(s->missingPacks().size()) : 0;
-  });
+  return onSession(game, 0, [](Session& s) { return int(s.missingPacks().size()); });
 }
 
 const char* klu_game_missing_pack_id(KLUGame* game, unsigned index) {
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    return s ? nthOrNull(s->missingPacks(), index) : nullptr;
-  });
+  return onSession<const char*>(game, nullptr, [&](Session& s) { return nthOrNull(s.missingPacks(), index); });
 }
 
 const char* klu_game_missing_pack_alias(KLUGame* game, unsigned index) {
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    return s ? nthOrNull(s->missingPackAliases(), index) : nullptr;
-  });
+  return onSession<const char*>(game, nullptr,
+                                [&](Session& s) { return nthOrNull(s.missingPackAliases(), index); });
 }
 
 int klu_game_install_packs(KLUGame* game) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    return s ? klu::packs::copyPackFiles(*s) : 0;
-  });
+  return onSession(game, 0, [](Session& s) { return klu::packs::copyPackFiles(s); });
 }
 
 void klu_game_set_file_reader(KLUGame* game, KLUFileReader reader, void* user) {
-  guarded([&] {
-    if (Session* s = session(game)) s->setFileReader(reader, reader ? user : nullptr);
-  });
+  onSession(game, [&](Session& s) { s.setFileReader(reader, reader ? user : nullptr); });
 }
 
 int klu_game_flush_storage(KLUGame* game) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    if (!s) return 0;
-    const int32_t before = s->sessionWrites();
-    s->flushStorage();
-    return s->sessionWrites() != before ? 1 : 0;
+  return onSession(game, 0, [](Session& s) {
+    const int32_t before = s.sessionWrites();
+    s.flushStorage();
+    return s.sessionWrites() != before ? 1 : 0;
   });
 }
 
 int klu_game_rename_asset(KLUGame* game, const char* oldName, const char* newName) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    if (!s || !oldName || !newName) return 0;
-    return s->assets()->rename(oldName, stemOf(oldName, newName)) ? 1 : 0;
+  return onSession(game, 0, [&](Session& s) {
+    return oldName && newName && s.assets()->rename(oldName, stemOf(oldName, newName)) ? 1 : 0;
   });
 }
 
 int klu_game_delete_asset(KLUGame* game, const char* path) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    return s && path && s->assets()->deleteFile(path) ? 1 : 0;
-  });
+  return onSession(game, 0, [&](Session& s) { return path && s.assets()->deleteFile(path) ? 1 : 0; });
 }
 
 int klu_game_deleted_count(KLUGame* game) {
-  return guarded(0, [&] {
-    Session* s = session(game);
-    return s ? int(s->assets()->removedFiles.size()) : 0;
-  });
+  return onSession(game, 0, [](Session& s) { return int(s.assets()->removedFiles.size()); });
 }
 
 const char* klu_game_deleted_path(KLUGame* game, unsigned index) {
-  return guarded<const char*>(nullptr, [&]() -> const char* {
-    Session* s = session(game);
-    const klu::game::AssetChange* entry = s ? deletedEntry(s, index) : nullptr;
+  return onSession<const char*>(game, nullptr, [&](Session& s) -> const char* {
+    const klu::game::AssetChange* entry = deletedEntry(s, index);
     return entry ? entry->name.c_str() : nullptr;
   });
 }
 
 const uint8_t* klu_game_deleted_bytes(KLUGame* game, unsigned index, unsigned* length) {
   writeOut(length, 0);
-  return guarded<const uint8_t*>(nullptr, [&]() -> const uint8_t* {
-    Session* s = session(game);
-    const klu::game::AssetChange* entry = s ? deletedEntry(s, index) : nullptr;
-    if (!entry) return nullptr;
-    writeOut(length, entry->bytes.size());
-    return klu::capi::bytesOrEmpty(entry->bytes.data());
+  return onSession<const uint8_t*>(game, nullptr, [&](Session& s) -> const uint8_t* {
+    const klu::game::AssetChange* entry = deletedEntry(s, index);
+    return entry ? lent(entry->bytes, length) : nullptr;
   });
 }
 
 void klu_game_clear_deleted(KLUGame* game) {
-  guarded([&] {
-    if (Session* s = session(game)) s->assets()->removedFiles.clear();
-  });
+  onSession(game, [](Session& s) { s.assets()->removedFiles.clear(); });
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "ui/view/view.h"
 
 using klu::capi::guarded;
+using klu::capi::onSession;
 using klu::capi::session;
 using klu::game::Session;
 
@@ -16,21 +17,6 @@ namespace {
 
 // One frame's slot of sound each 1/30 second.
 constexpr int kSampleRate = kAudioFramesPerUpdate * kEngineFps;
-
-template <typename Body>
-void onSession(KLUGame* game, Body&& body) {
-  guarded([&] {
-    if (Session* s = session(game)) body(*s);
-  });
-}
-
-template <typename Result, typename Body>
-Result onSession(KLUGame* game, Result fallback, Body&& body) {
-  return guarded(fallback, [&]() -> Result {
-    Session* s = session(game);
-    return s ? body(*s) : fallback;
-  });
-}
 
 // The running Engine's effects (a script may have changed them), else the
 // project's as its settings file gives them.
@@ -96,9 +82,7 @@ int klu_game_update(KLUGame* game, double now) {
 int klu_game_sample_rate(void) { return kSampleRate; }
 
 void klu_view_set_game(KLUView* view, KLUGame* game) {
-  guarded([&] {
-    if (klu::View* v = klu::capi::viewOf(view)) v->setProject(session(game));
-  });
+  klu::capi::onView(view, [&](klu::View& v) { v.setProject(session(game)); });
 }
 
 void klu_game_render_settings(KLUGame* game, KLURenderSettings* out) {

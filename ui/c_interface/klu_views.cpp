@@ -7,25 +7,10 @@
 
 using klu::View;
 using klu::capi::guarded;
+using klu::capi::onView;
 using klu::capi::viewOf;
 
 namespace {
-
-// Runs `body` on the view of a handle; nothing for a null handle or view.
-template <typename Result, typename Body>
-Result onView(const void* handle, Result fallback, Body&& body) {
-  return guarded(fallback, [&]() -> Result {
-    View* v = viewOf(handle);
-    return v ? body(*v) : fallback;
-  });
-}
-
-template <typename Body>
-void onView(const void* handle, Body&& body) {
-  guarded([&] {
-    if (View* v = viewOf(handle)) body(*v);
-  });
-}
 
 const char* textOrEmpty(const char* utf8, unsigned* length) {
   if (utf8) return utf8;
