@@ -59,6 +59,7 @@ const char* drive_fixture_game(const char* packagePath) {
   unsigned packageLength = 0, againLength = 0;
   const uint8_t* again;
   const uint8_t* packed;
+  unsigned char* first = NULL;
 
   failure[0] = 0;
   CHECK(package != NULL);
@@ -121,19 +122,26 @@ const char* drive_fixture_game(const char* packagePath) {
   CHECK(klu_game_state(game) == 3);
   klu_game_stop(game);
 
-  /* The package out, the same bytes twice, opens into a second session. */
+  /* The package out, the same bytes twice, opens into a second session
+   * whose own package is those bytes again. */
   klu_game_set_file(game, "main.py", (const uint8_t*)changed, (int)strlen(changed));
   packed = klu_game_package(game, &packageLength);
   CHECK(packed != NULL && packageLength > 0);
-  copy = klu_game_create();
-  CHECK(klu_game_open(copy, "", packed, packageLength) == 2);
+  first = (unsigned char*)malloc(packageLength);
+  CHECK(first != NULL);
+  memcpy(first, packed, packageLength);
   again = klu_game_package(game, &againLength);
-  CHECK(againLength == packageLength && memcmp(again, klu_game_package(copy, &againLength), packageLength) == 0);
+  CHECK(againLength == packageLength && memcmp(again, first, packageLength) == 0);
+  copy = klu_game_create();
+  CHECK(klu_game_open(copy, "", first, packageLength) == 2);
   CHECK(klu_game_file(copy, "main.py", &length) != NULL && length == (int)strlen(changed));
+  again = klu_game_package(copy, &againLength);
+  CHECK(againLength == packageLength && memcmp(again, first, packageLength) == 0);
 
 done:
   klu_game_destroy(copy);
   klu_game_destroy(game);
+  free(first);
   free(package);
   return failure[0] ? failure : NULL;
 }

@@ -20,9 +20,10 @@ struct Case {
 
 bool isEmptyText(const char* text) { return text && *text == 0; }
 
+// The length is read through its pointer, after the call has written it.
 template <typename Length>
-bool nullWithLength(const void* result, Length length) {
-  return result == nullptr && length == 0;
+bool nullWithLength(const void* result, const Length* length) {
+  return result == nullptr && *length == 0;
 }
 
 TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
@@ -40,12 +41,12 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_game_set_file", [&] { klu_game_set_file(nullptr, "a", bytes, 3); return true; }},
       {"klu_game_file_count", [] { return klu_game_file_count(nullptr) == 0; }},
       {"klu_game_file_path", [] { return klu_game_file_path(nullptr, 0) == nullptr; }},
-      {"klu_game_file", [&] { length = 7; return nullWithLength(klu_game_file(nullptr, "a", &length), length); }},
-      {"klu_game_archive", [&] { length = 7; return nullWithLength(klu_game_archive(nullptr, &length), length); }},
+      {"klu_game_file", [&] { length = 7; return nullWithLength(klu_game_file(nullptr, "a", &length), &length); }},
+      {"klu_game_archive", [&] { length = 7; return nullWithLength(klu_game_archive(nullptr, &length), &length); }},
       {"klu_game_package",
-       [&] { ulength = 7; return nullWithLength(klu_game_package(nullptr, &ulength), ulength); }},
+       [&] { ulength = 7; return nullWithLength(klu_game_package(nullptr, &ulength), &ulength); }},
       {"klu_game_settings_text",
-       [&] { length = 7; return nullWithLength(klu_game_settings_text(nullptr, &length), length); }},
+       [&] { length = 7; return nullWithLength(klu_game_settings_text(nullptr, &length), &length); }},
       {"klu_game_needed_version", [] { return klu_game_needed_version(nullptr) == nullptr; }},
       {"klu_game_missing_pack_count", [] { return klu_game_missing_pack_count(nullptr) == 0; }},
       {"klu_game_missing_pack_id", [] { return klu_game_missing_pack_id(nullptr, 0) == nullptr; }},
@@ -58,7 +59,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_game_deleted_count", [] { return klu_game_deleted_count(nullptr) == 0; }},
       {"klu_game_deleted_path", [] { return klu_game_deleted_path(nullptr, 0) == nullptr; }},
       {"klu_game_deleted_bytes",
-       [&] { ulength = 7; return nullWithLength(klu_game_deleted_bytes(nullptr, 0, &ulength), ulength); }},
+       [&] { ulength = 7; return nullWithLength(klu_game_deleted_bytes(nullptr, 0, &ulength), &ulength); }},
       {"klu_game_clear_deleted", [] { klu_game_clear_deleted(nullptr); return true; }},
 
       {"klu_game_run", [] { klu_game_run(nullptr); return true; }},
