@@ -79,6 +79,26 @@ int klu_game_update(KLUGame* game, double now) {
   return onSession(game, 0, [&](Session& s) { return s.update(now); });
 }
 
+void klu_game_seek(KLUGame* game, int frame) {
+  onSession(game, [&](Session& s) { s.seek(frame == -1 ? klu::game::kLiveFrame : uint32_t(frame)); });
+}
+
+unsigned klu_game_shown_frame(KLUGame* game) {
+  return onSession(game, 0u, [](Session& s) {
+    return unsigned(s.shownFrame() == klu::game::kLiveFrame ? s.currentFrame() : s.shownFrame());
+  });
+}
+
+void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last) {
+  klu::capi::writeOut(first, 0);
+  klu::capi::writeOut(last, 0);
+  onSession(game, [&](Session& s) { s.keptRange(first, last); });
+}
+
+const char* klu_game_followed_value(KLUGame* game) {
+  return onSession<const char*>(game, "", [](Session& s) { return s.followedValue().c_str(); });
+}
+
 int klu_game_sample_rate(void) { return kSampleRate; }
 
 void klu_view_set_game(KLUView* view, KLUGame* game) {

@@ -39,6 +39,14 @@ void klu_game_clear_console(KLUGame* game);
 unsigned klu_game_frame_count(KLUGame* game);
 /* Advances the run to `now` (seconds) in fixed steps; the steps taken. */
 int klu_game_update(KLUGame* game, double now);
+/* Shows a kept frame, pausing a running game; -1 returns to live. */
+void klu_game_seek(KLUGame* game, int frame);
+/* The kept frame shown, or the current frame while live. */
+unsigned klu_game_shown_frame(KLUGame* game);
+/* Oldest and newest kept frame; either pointer may be null. */
+void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last);
+/* The value followed from change to change; "" when none. */
+const char* klu_game_followed_value(KLUGame* game);
 /* 44100, the rate of klu_game_audio. */
 int klu_game_sample_rate(void);
 /* Hands the session to the view; a null game detaches it. */

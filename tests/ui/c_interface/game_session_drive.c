@@ -1,9 +1,9 @@
 /* A shell written in C drives a fixture project only through klu_*
- * functions: open its package, run, step, pause, reload, resume, stop, take
- * the package out again and destroy. The fixture is fixtures/bouncer.kelto,
- * made with python3's zipfile: settings.keltoproj (scene 160 x 120,
- * scanlines at 0.25), main.py (a ball moving one point a frame) and a
- * "__MACOSX/" entry that opening must skip. */
+ * functions: open its package, run, step, seek among the kept frames,
+ * pause, reload, resume, stop, take the package out again and destroy. The
+ * fixture is fixtures/bouncer.kelto, made with python3's zipfile:
+ * settings.keltoproj (scene 160 x 120, scanlines at 0.25), main.py (a ball
+ * moving one point a frame) and a "__MACOSX/" entry that opening must skip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,10 +56,10 @@ const char* drive_fixture_game(const char* packagePath) {
   KLUGame* copy = NULL;
   KLURenderSettings effects;
   int length = -1;
-  unsigned packageLength = 0, againLength = 0;
+  unsigned packageLength = 0, againLength = 0, first = 99, last = 99;
   const uint8_t* again;
   const uint8_t* packed;
-  unsigned char* first = NULL;
+  unsigned char* kept = NULL;
 
   failure[0] = 0;
   CHECK(package != NULL);
@@ -89,6 +89,21 @@ const char* drive_fixture_game(const char* packagePath) {
   CHECK(klu_game_frame_count(game) == 3);
   CHECK(klu_game_update(game, 20.0) == 4); /* a long backlog is dropped */
   CHECK(klu_game_frame_count(game) == 7);
+
+  /* Seek: a kept frame pauses the game and is shown; -1 is the live frame again. */
+  klu_game_kept_range(game, &first, &last);
+  CHECK(first <= 3 && last == 7);
+  CHECK(sameText(klu_game_followed_value(game), ""));
+  CHECK(klu_game_shown_frame(game) == 7);
+  klu_game_seek(game, 5);
+  CHECK(klu_game_state(game) == 2);
+  CHECK(klu_game_shown_frame(game) == 5);
+  CHECK((klu_game_run_flags(game) & 2) == 2);
+  klu_game_seek(game, 1000); /* never kept: nothing changes */
+  CHECK(klu_game_shown_frame(game) == 5);
+  klu_game_seek(game, -1);
+  CHECK(klu_game_shown_frame(game) == 7);
+  CHECK((klu_game_run_flags(game) & 2) == 0);
 
   /* Pause: time passes, no frame. */
   klu_game_set_paused(game, 1);
@@ -127,21 +142,21 @@ const char* drive_fixture_game(const char* packagePath) {
   klu_game_set_file(game, "main.py", (const uint8_t*)changed, (int)strlen(changed));
   packed = klu_game_package(game, &packageLength);
   CHECK(packed != NULL && packageLength > 0);
-  first = (unsigned char*)malloc(packageLength);
-  CHECK(first != NULL);
-  memcpy(first, packed, packageLength);
+  kept = (unsigned char*)malloc(packageLength);
+  CHECK(kept != NULL);
+  memcpy(kept, packed, packageLength);
   again = klu_game_package(game, &againLength);
-  CHECK(againLength == packageLength && memcmp(again, first, packageLength) == 0);
+  CHECK(againLength == packageLength && memcmp(again, kept, packageLength) == 0);
   copy = klu_game_create();
-  CHECK(klu_game_open(copy, "", first, packageLength) == 2);
+  CHECK(klu_game_open(copy, "", kept, packageLength) == 2);
   CHECK(klu_game_file(copy, "main.py", &length) != NULL && length == (int)strlen(changed));
   again = klu_game_package(copy, &againLength);
-  CHECK(againLength == packageLength && memcmp(again, first, packageLength) == 0);
+  CHECK(againLength == packageLength && memcmp(again, kept, packageLength) == 0);
 
 done:
   klu_game_destroy(copy);
   klu_game_destroy(game);
-  free(first);
+  free(kept);
   free(package);
   return failure[0] ? failure : NULL;
 }

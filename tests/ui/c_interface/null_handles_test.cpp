@@ -71,6 +71,16 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_game_clear_console", [] { klu_game_clear_console(nullptr); return true; }},
       {"klu_game_frame_count", [] { return klu_game_frame_count(nullptr) == 0; }},
       {"klu_game_update", [] { return klu_game_update(nullptr, 1.0) == 0; }},
+      {"klu_game_seek", [] { klu_game_seek(nullptr, 3); return true; }},
+      {"klu_game_shown_frame", [] { return klu_game_shown_frame(nullptr) == 0; }},
+      {"klu_game_kept_range",
+       [] {
+         unsigned first = 5, last = 5;
+         klu_game_kept_range(nullptr, &first, &last);
+         klu_game_kept_range(nullptr, nullptr, nullptr);
+         return first == 0 && last == 0;
+       }},
+      {"klu_game_followed_value", [] { return isEmptyText(klu_game_followed_value(nullptr)); }},
       {"klu_view_set_game", [] { klu_view_set_game(nullptr, nullptr); return true; }},
       {"klu_game_render_settings",
        [] {
