@@ -62,7 +62,7 @@ void klu_settings_reset(void) {
   guarded([] { settings::resetAll(); });
 }
 
-int klu_settings_revision(void) { return settings::revision(); }
+unsigned klu_settings_revision(void) { return unsigned(settings::revision()); }
 
 int klu_settings_wants_dark(int systemDark) { return settings::wantsDark(systemDark != 0) ? 1 : 0; }
 

@@ -27,7 +27,7 @@ const char* klu_settings_default(const char* key);
 /* 1 when the value changed. */
 int klu_settings_set(const char* key, const char* text);
 void klu_settings_reset(void);
-int klu_settings_revision(void);
+unsigned klu_settings_revision(void);
 int klu_settings_wants_dark(int systemDark);
 /* Megabytes of kept-frame history when the setting is automatic. */
 int klu_settings_auto_history(void);

@@ -69,8 +69,8 @@ void klu_view_set_focused(KLUView* view, int focused) {
   onView(view, [&](View& v) { v.setFocused(focused != 0); });
 }
 
-int klu_view_id(KLUView* view) {
-  return onView(view, 0, [](View& v) { return int(v.serial); });
+unsigned klu_view_id(KLUView* view) {
+  return onView(view, 0u, [](View& v) { return unsigned(v.serial); });
 }
 
 int klu_view_needs_frame(KLUView* view) {

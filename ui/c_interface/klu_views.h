@@ -22,7 +22,7 @@ void klu_view_set_platform(KLUView* view, unsigned platform);
 void klu_view_set_sheet(KLUView* view, int sheet);
 float klu_view_sheet_height(KLUView* view);
 void klu_view_set_focused(KLUView* view, int focused);
-int klu_view_id(KLUView* view);
+unsigned klu_view_id(KLUView* view);
 int klu_view_needs_frame(KLUView* view);
 /* The view's until its next frame. */
 const KLUFrame* klu_view_frame(KLUView* view, double now);

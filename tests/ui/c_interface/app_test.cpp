@@ -65,7 +65,7 @@ TEST_F(CInterfaceApp, SettingsAreReadWrittenAndResetByKey) {
     EXPECT_STREQ(fallback, c.defaultText);
   }
 
-  const int revision = klu_settings_revision();
+  const unsigned revision = klu_settings_revision();
   EXPECT_EQ(klu_settings_set("kelto.appearance", "dark"), 1);
   EXPECT_EQ(klu_settings_set("kelto.appearance", "dark"), 0);  // unchanged
   EXPECT_EQ(klu_settings_set("kelto.appearance", "purple"), 0);
@@ -97,7 +97,7 @@ TEST_F(CInterfaceApp, TheDeviceDecidesTheAutomaticHistoryMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.platform) + " " + std::to_string(c.memory));
-    const int revision = klu_settings_revision();
+    const unsigned revision = klu_settings_revision();
     klu_set_device(c.platform, c.memory);
     EXPECT_NE(klu_settings_revision(), revision);
     EXPECT_EQ(klu_settings_auto_history(), c.megabytes);
