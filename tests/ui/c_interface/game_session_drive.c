@@ -13,6 +13,11 @@
 
 #include "tests/ui/c_interface/game_session_drive.h"
 
+/* The records as C lays them out are the ones the core was built with. */
+_Static_assert(sizeof(KLUEvent) == 64, "KLUEvent");
+_Static_assert(sizeof(KLUTextMetrics) == 12, "KLUTextMetrics");
+_Static_assert(sizeof(KLURenderSettings) == 44, "KLURenderSettings");
+
 static char failure[256];
 
 #define CHECK(condition)                                                               \
