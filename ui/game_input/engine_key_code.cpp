@@ -1,6 +1,7 @@
 #include "ui/game_input/engine_key_code.h"
 
 #include <array>
+#include <cstddef>
 
 namespace klu::game {
 namespace {
@@ -25,7 +26,7 @@ constexpr Punctuation kPunctuation[] = {
 
 int engineKeyCode(const KLUEvent& event) {
   const int named = event.keyCode - kFirstNamedKey;
-  if (named >= 0 && named < int(kNamedKeys.size())) return kNamedKeys[size_t(named)];
+  if (named >= 0 && named < int(kNamedKeys.size())) return kNamedKeys[std::size_t(named)];
   // A top-row digit counts by its place, whatever character it types.
   if (event.digitKey >= '0' && event.digitKey <= '9') return kDigitZero + (event.digitKey - '0');
   int c = event.character;
