@@ -62,12 +62,8 @@ InputSnapshot* Session::takeInput(InputSnapshot* out) {
   const size_t taken = std::min<size_t>(input_.pendingTouches.size(), kMaxTouches);
   for (size_t t = 0; t < taken; ++t) {
     PendingTouch& pending = input_.pendingTouches[t];
-    TouchState& touch = out->touches[t];
-    touch.id = pending.id;
-    touch.x = pending.x;
-    touch.y = pending.y;
-    touch.began = pending.began;
-    touch.ended = pending.ended;
+    out->touches[t] =
+        TouchState{.id = pending.id, .x = pending.x, .y = pending.y, .began = pending.began, .ended = pending.ended};
     pending.began = 0;
   }
   out->touchCount = uint8_t(taken);
@@ -162,12 +158,7 @@ bool Session::gamepadReport(unsigned pad, GamepadReport* out) const {
   std::copy(std::begin(seen.sticks), std::end(seen.sticks), out->sticks);
   for (int b = 0; b < kGamepadButtons; ++b) {
     const ButtonState& from = seen.buttons[b];
-    GamepadButtonReport& to = out->buttons[b];
-    to.down = from.down;
-    to.pressed = from.pressed;
-    to.released = from.released;
-    to.value = from.value;
-    to.heldFrames = from.heldFrames;
+    out->buttons[b] = GamepadButtonReport{from.down, from.pressed, from.released, 0, from.value, from.heldFrames};
   }
   return true;
 }
