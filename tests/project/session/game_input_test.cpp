@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -34,6 +35,21 @@ GamepadState padWith(float buttonValue, int button = 0) {
 void setPad(Session& s, unsigned pad, float buttonValue, int button) {
   const GamepadState state = padWith(buttonValue, button);
   s.setGamepad(pad, &state);
+}
+
+// The frame holds finger 7 alone, with the session's fields as given and
+// the three the session never fills at zero.
+void expectOneTouch(const InputSnapshot& in, float x, float y, uint8_t began, uint8_t ended) {
+  ASSERT_EQ(in.touchCount, 1);
+  const TouchState& t = in.touches[0];
+  EXPECT_EQ(t.id, 7u);
+  EXPECT_EQ(t.x, x);
+  EXPECT_EQ(t.y, y);
+  EXPECT_EQ(t.began, began);
+  EXPECT_EQ(t.ended, ended);
+  EXPECT_EQ(t.dx, 0);
+  EXPECT_EQ(t.dy, 0);
+  EXPECT_EQ(t.pressure, 0);
 }
 
 TEST(GameInput, AKeyPressedAndReleasedBetweenFramesIsDownForOneFrame) {
@@ -152,27 +168,13 @@ TEST(GameInput, TouchesBeginMoveAndEndOnce) {
   s.setTouch(7, 1, 1, 2);
   EXPECT_TRUE(s.pendingInput().pendingTouches.empty());
   s.setTouch(7, 10, 20, 0);
-  InputSnapshot in = take(s);
-  ASSERT_EQ(in.touchCount, 1);
-  EXPECT_EQ(in.touches[0].id, 7u);
-  EXPECT_EQ(in.touches[0].x, 10);
-  EXPECT_EQ(in.touches[0].began, 1);
-  EXPECT_EQ(in.touches[0].ended, 0);
+  expectOneTouch(take(s), 10, 20, 1, 0);
   s.setTouch(7, 12, 22, 1);
-  in = take(s);
-  ASSERT_EQ(in.touchCount, 1);
-  EXPECT_EQ(in.touches[0].began, 0);
-  EXPECT_EQ(in.touches[0].x, 12);
-  EXPECT_EQ(in.touches[0].y, 22);
+  expectOneTouch(take(s), 12, 22, 0, 0);
   s.setTouch(7, 13, 23, 2);
   // Once ended, the finger can no longer be moved.
   s.setTouch(7, 99, 99, 1);
-  in = take(s);
-  ASSERT_EQ(in.touchCount, 1);
-  EXPECT_EQ(in.touches[0].ended, 1);
-  EXPECT_EQ(in.touches[0].x, 13);
-  EXPECT_EQ(in.touches[0].dx, 0);
-  EXPECT_EQ(in.touches[0].pressure, 0);
+  expectOneTouch(take(s), 13, 23, 0, 1);
   EXPECT_EQ(take(s).touchCount, 0);
 }
 
@@ -450,20 +452,19 @@ constexpr const char* kInputMirror =
     "    fingers = input.touches.count\n"
     "    trigger = input.gamepads[0].rt.pressed\n";
 
-double global(Session& s, const char* name) {
-  double v = -100;
-  EXPECT_TRUE(s.readGlobal(name, &v)) << name;
-  return v;
-}
+constexpr auto global = &project_test::globalNumber;
 
 TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
   Session s;
   putText(s, "main.py", kInputMirror);
   s.start(0);
   ASSERT_EQ(s.runState(), 1) << s.lastError().message;
+  static constexpr const char* watched[] = {"space_down", "space_pressed", "space_released", "space_frames",
+                                 "space_value", "click",        "mouse_x",        "delta_y",
+                                 "typed",      "typed_e",       "fingers",        "trigger"};
   struct Frame {
     void (*input)(Session&);
-    double down, pressed, released, frames, value, click, mouseX, deltaY, typed, typedE, fingers, trigger;
+    double seen[std::size(watched)];
   };
   const Frame frames[] = {
       {[](Session& s) {
@@ -473,7 +474,7 @@ TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
          s.typeText("\u00e9t\u00e9");
          s.setTouch(1, 3, 3, 0);
        },
-       1, 1, 0, 0, 1, 1, 50, 60, 3, 1, 1, 0},
+       {1, 1, 0, 0, 1, 1, 50, 60, 3, 1, 1, 0}},
       {[](Session& s) {
          s.setPointer(52, 50, 0, true);
          GamepadState pad{};
@@ -481,15 +482,15 @@ TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
          pad.buttons[12] = 0.6f;
          s.setGamepad(0, &pad);
        },
-       1, 0, 0, 1, 1, 0, 52, -10, 0, 0, 1, 1},
-      {[](Session& s) { s.setTouch(1, 3, 3, 2); }, 1, 0, 0, 2, 1, 0, 52, 0, 0, 0, 1, 0},
-      {[](Session& s) { s.setKey(kSpace, false); }, 0, 0, 1, 0, 0, 0, 52, 0, 0, 0, 0, 0},
+       {1, 0, 0, 1, 1, 0, 52, -10, 0, 0, 1, 1}},
+      {[](Session& s) { s.setTouch(1, 3, 3, 2); }, {1, 0, 0, 2, 1, 0, 52, 0, 0, 0, 1, 0}},
+      {[](Session& s) { s.setKey(kSpace, false); }, {0, 0, 1, 0, 0, 0, 52, 0, 0, 0, 0, 0}},
       {[](Session& s) {
          s.setKey(kSpace, true);
          s.setKey(kSpace, false);
        },
-       1, 1, 0, 0, 1, 0, 52, 0, 0, 0, 0, 0},
-      {[](Session&) {}, 0, 0, 1, 0, 0, 0, 52, 0, 0, 0, 0, 0},
+       {1, 1, 0, 0, 1, 0, 52, 0, 0, 0, 0, 0}},
+      {[](Session&) {}, {0, 0, 1, 0, 0, 0, 52, 0, 0, 0, 0, 0}},
   };
   int n = 0;
   for (const Frame& f : frames) {
@@ -497,18 +498,8 @@ TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
     f.input(s);
     s.step();
     ASSERT_EQ(s.runState(), 1) << s.lastError().message;
-    EXPECT_EQ(global(s, "main.space_down"), f.down);
-    EXPECT_EQ(global(s, "main.space_pressed"), f.pressed);
-    EXPECT_EQ(global(s, "main.space_released"), f.released);
-    EXPECT_EQ(global(s, "main.space_frames"), f.frames);
-    EXPECT_EQ(global(s, "main.space_value"), f.value);
-    EXPECT_EQ(global(s, "main.click"), f.click);
-    EXPECT_EQ(global(s, "main.mouse_x"), f.mouseX);
-    EXPECT_EQ(global(s, "main.delta_y"), f.deltaY);
-    EXPECT_EQ(global(s, "main.typed"), f.typed);
-    EXPECT_EQ(global(s, "main.typed_e"), f.typedE);
-    EXPECT_EQ(global(s, "main.fingers"), f.fingers);
-    EXPECT_EQ(global(s, "main.trigger"), f.trigger);
+    for (size_t g = 0; g < std::size(watched); ++g)
+      EXPECT_EQ(global(s, ("main." + std::string(watched[g])).c_str()), f.seen[g]) << watched[g];
   }
 }
 

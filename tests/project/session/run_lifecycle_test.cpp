@@ -24,11 +24,7 @@ constexpr const char* kCounter =
     "    global frames\n"
     "    frames += 1\n";
 
-double global(Session& s, const char* name) {
-  double v = -1;
-  EXPECT_TRUE(s.readGlobal(name, &v)) << name;
-  return v;
-}
+constexpr auto global = &project_test::globalNumber;
 
 TEST(RunLifecycle, UpdatesStepAtMostFourFramesAndDropTheBacklog) {
   Session s;

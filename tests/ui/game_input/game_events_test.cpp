@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/ui/test_support/test_view.h"
+
 namespace {
 
 using klu::game::handleEvent;
@@ -17,21 +19,15 @@ constexpr float kLeft = 100, kTop = 50, kWidth = 640, kHeight = 360;
 constexpr unsigned kKeyA = 1, kKeyR = 18, kKeySpace = 45, kLeftShift = 37, kLeftMeta = 43;
 
 KLUEvent pointer(int32_t type, float x, float y, int32_t kind = klu::kPointerMouse, int32_t id = 0) {
-  KLUEvent e{};
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  e.pointerKind = kind;
+  KLUEvent e = klu::test::pointerEvent(type, x, y, kind);
   e.pointerId = id;
   return e;
 }
 
 KLUEvent key(int32_t type, int32_t keyCode, int32_t character, uint32_t modifiers = 0) {
-  KLUEvent e{};
+  KLUEvent e = klu::test::keyEvent(keyCode, modifiers);
   e.type = type;
-  e.keyCode = keyCode;
   e.character = character;
-  e.modifiers = modifiers;
   return e;
 }
 
