@@ -6,6 +6,7 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/game_input/game_events.h"
 #include "ui/view/view.h"
 
 using klu::capi::guarded;
@@ -97,6 +98,29 @@ void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last) {
 
 const char* klu_game_followed_value(KLUGame* game) {
   return onSession<const char*>(game, "", [](Session& s) { return s.followedValue().c_str(); });
+}
+
+// A negative pad number is no pad; the session refuses it as out of range.
+void klu_game_set_gamepad(KLUGame* game, int pad, const GamepadState* state) {
+  onSession(game, [&](Session& s) { s.setGamepad(unsigned(pad), state); });
+}
+
+int klu_game_gamepad_report(KLUGame* game, int pad, GamepadReport* out) {
+  return onSession(game, 0, [&](Session& s) { return s.gamepadReport(unsigned(pad), out) ? 1 : 0; });
+}
+
+int klu_game_handle_event(KLUGame* game, const KLUEvent* event, float x, float y, float width, float height) {
+  return onSession(game, 0, [&](Session& s) {
+    return event && klu::game::handleEvent(s, event, x, y, width, height) ? 1 : 0;
+  });
+}
+
+void klu_game_set_window_open(KLUGame* game, int open) {
+  onSession(game, [&](Session& s) { s.setGameWindowOpen(open != 0); });
+}
+
+int klu_game_window_open(KLUGame* game) {
+  return onSession(game, 0, [](Session& s) { return s.gameWindowOpen() ? 1 : 0; });
 }
 
 int klu_game_sample_rate(void) { return kSampleRate; }

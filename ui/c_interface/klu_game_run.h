@@ -5,6 +5,7 @@
 #ifndef KELTO_KLU_GAME_RUN_H
 #define KELTO_KLU_GAME_RUN_H
 
+#include "project/session/gamepad_records.h"
 #include "ui/c_interface/klu_handles.h"
 
 KLU_EXTERN_C_BEGIN
@@ -47,6 +48,15 @@ unsigned klu_game_shown_frame(KLUGame* game);
 void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last);
 /* The value followed from change to change; "" when none. */
 const char* klu_game_followed_value(KLUGame* game);
+/* Pads 0 to 3; a null state disconnects the pad. */
+void klu_game_set_gamepad(KLUGame* game, int pad, const GamepadState* state);
+/* The pad as the game saw it in its last frame; 0 without a run. */
+int klu_game_gamepad_report(KLUGame* game, int pad, GamepadReport* out);
+/* Offers an event to the game; (x, y, width, height) is where the scene is
+ * shown, in the event's coordinates. 1 when the game took it. */
+int klu_game_handle_event(KLUGame* game, const KLUEvent* event, float x, float y, float width, float height);
+void klu_game_set_window_open(KLUGame* game, int open);
+int klu_game_window_open(KLUGame* game);
 /* 44100, the rate of klu_game_audio. */
 int klu_game_sample_rate(void);
 /* Hands the session to the view; a null game detaches it. */

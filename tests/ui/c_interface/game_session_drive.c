@@ -1,9 +1,10 @@
 /* A shell written in C drives a fixture project only through klu_*
- * functions: open its package, run, step, seek among the kept frames,
- * pause, reload, resume, stop, take the package out again and destroy. The
- * fixture is fixtures/bouncer.kelto, made with python3's zipfile:
- * settings.keltoproj (scene 160 x 120, scanlines at 0.25), main.py (a ball
- * moving one point a frame) and a "__MACOSX/" entry that opening must skip. */
+ * functions: open its package, run, step, feed it input, seek among the
+ * kept frames, pause, reload, resume, stop, take the package out again and
+ * destroy. The fixture is fixtures/bouncer.kelto, made with python3's
+ * zipfile: settings.keltoproj (scene 160 x 120, scanlines at 0.25), main.py
+ * (a ball moving one point a frame) and a "__MACOSX/" entry that opening
+ * must skip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -60,6 +61,9 @@ const char* drive_fixture_game(const char* packagePath) {
   KLUGame* game = klu_game_create();
   KLUGame* copy = NULL;
   KLURenderSettings effects;
+  GamepadState pad;
+  GamepadReport report;
+  KLUEvent event;
   int length = -1;
   unsigned packageLength = 0, againLength = 0, first = 99, last = 99;
   const uint8_t* again;
@@ -92,14 +96,37 @@ const char* drive_fixture_game(const char* packagePath) {
   CHECK(klu_game_update(game, 10.0) == 0);
   CHECK(klu_game_update(game, 10.11) == 3);
   CHECK(klu_game_frame_count(game) == 3);
+
+  /* Input: a gamepad reaches the next frame; a press over the scene is the game's. */
+  memset(&pad, 0, sizeof pad);
+  pad.connected = 1;
+  pad.buttons[0] = 1.0f;
+  klu_game_set_gamepad(game, 1, &pad);
+  CHECK(klu_game_update(game, 10.18) == 2);
+  CHECK(klu_game_gamepad_report(game, 1, &report) == 1);
+  CHECK(report.connected == 1 && report.buttons[0].down == 1 && report.buttons[1].down == 0);
+  CHECK(klu_game_gamepad_report(game, -1, &report) == 0);
+  klu_game_set_gamepad(game, 1, NULL);
+  memset(&event, 0, sizeof event);
+  event.type = 0; /* pointer down */
+  event.x = 50;
+  event.y = 40;
+  CHECK(klu_game_handle_event(game, &event, 0, 0, 160, 120) == 1);
+  CHECK(klu_game_handle_event(game, NULL, 0, 0, 160, 120) == 0);
+  event.type = 2; /* pointer up */
+  CHECK(klu_game_handle_event(game, &event, 0, 0, 160, 120) == 1);
   CHECK(klu_game_update(game, 20.0) == 4); /* a long backlog is dropped */
-  CHECK(klu_game_frame_count(game) == 7);
+  CHECK(klu_game_frame_count(game) == 9);
+  CHECK(klu_game_window_open(game) == 0);
+  klu_game_set_window_open(game, 1);
+  CHECK(klu_game_window_open(game) == 1);
+  klu_game_set_window_open(game, 0);
 
   /* Seek: a kept frame pauses the game and is shown; -1 is the live frame again. */
   klu_game_kept_range(game, &first, &last);
-  CHECK(first <= 3 && last == 7);
+  CHECK(first <= 3 && last == 9);
   CHECK(sameText(klu_game_followed_value(game), ""));
-  CHECK(klu_game_shown_frame(game) == 7);
+  CHECK(klu_game_shown_frame(game) == 9);
   klu_game_seek(game, 5);
   CHECK(klu_game_state(game) == 2);
   CHECK(klu_game_shown_frame(game) == 5);
@@ -107,14 +134,14 @@ const char* drive_fixture_game(const char* packagePath) {
   klu_game_seek(game, 1000); /* never kept: nothing changes */
   CHECK(klu_game_shown_frame(game) == 5);
   klu_game_seek(game, -1);
-  CHECK(klu_game_shown_frame(game) == 7);
+  CHECK(klu_game_shown_frame(game) == 9);
   CHECK((klu_game_run_flags(game) & 2) == 0);
 
   /* Pause: time passes, no frame. */
   klu_game_set_paused(game, 1);
   CHECK(klu_game_state(game) == 2);
   CHECK(klu_game_update(game, 21.0) == 0);
-  CHECK(klu_game_frame_count(game) == 7);
+  CHECK(klu_game_frame_count(game) == 9);
 
   /* Reload: the changed script is noted, then swapped in. */
   CHECK((klu_game_run_flags(game) & 1) == 0);
@@ -129,7 +156,7 @@ const char* drive_fixture_game(const char* packagePath) {
   CHECK(klu_game_state(game) == 1);
   CHECK(klu_game_update(game, 30.0) == 0);
   CHECK(klu_game_update(game, 30.05) == 1);
-  CHECK(klu_game_frame_count(game) == 8);
+  CHECK(klu_game_frame_count(game) == 10);
 
   /* Stop: the running Engine's effects give way to the project's. */
   klu_game_stop(game);

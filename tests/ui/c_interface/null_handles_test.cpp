@@ -81,6 +81,20 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
          return first == 0 && last == 0;
        }},
       {"klu_game_followed_value", [] { return isEmptyText(klu_game_followed_value(nullptr)); }},
+      {"klu_game_set_gamepad", [] { klu_game_set_gamepad(nullptr, 0, nullptr); return true; }},
+      {"klu_game_gamepad_report",
+       [] {
+         GamepadReport report;
+         std::memset(&report, 0x5A, sizeof report);
+         return klu_game_gamepad_report(nullptr, 0, &report) == 0 && report.connected == 0x5A5A5A5Au;
+       }},
+      {"klu_game_handle_event",
+       [] {
+         KLUEvent e{};
+         return klu_game_handle_event(nullptr, &e, 0, 0, 100, 100) == 0;
+       }},
+      {"klu_game_set_window_open", [] { klu_game_set_window_open(nullptr, 1); return true; }},
+      {"klu_game_window_open", [] { return klu_game_window_open(nullptr) == 0; }},
       {"klu_view_set_game", [] { klu_view_set_game(nullptr, nullptr); return true; }},
       {"klu_game_render_settings",
        [] {
