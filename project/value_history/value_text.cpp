@@ -3,9 +3,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "project/value_history/value_snapshot.h"
+#include "script/vm/str_quoting.h"
 
 namespace klu::game {
 
@@ -32,33 +32,6 @@ std::string shortestText(Float x) {
 void appendUnsigned(std::string& out, uint64_t n) {
   char buffer[24];
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
-}
-
-void appendQuoted(std::string& out, const std::string& text) {
-  const bool apostrophe = text.find('\'') != std::string::npos;
-  const char quote = apostrophe && text.find('"') == std::string::npos ? '"' : '\'';
-  out += quote;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == quote || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (b < 0x20 || b == 0x7F) {
-      const char* digits = "0123456789abcdef";
-      out += "\\x";
-      out += digits[b >> 4];
-      out += digits[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += quote;
 }
 
 void appendContainer(const ValueSnapshot& node, uint64_t maxItems, std::string& out, int depth) {
@@ -132,7 +105,7 @@ void appendValueText(const Value& value, uint64_t maxItems, std::string& out, in
   const ValueSnapshot* node = snapshotNode(value);
   if (!node) return;
   switch (node->kind) {
-    case kSnapStr: appendQuoted(out, node->text); return;
+    case kSnapStr: kelto_script::append_quoted(out, node->text.data(), node->text.size()); return;
     case kSnapEngine:
       out += '<';
       out += node->text;
