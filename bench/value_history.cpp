@@ -16,6 +16,11 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 }  // namespace
 
+// g++ takes the counting pair below for a mismatch once it inlines them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(size_t size) {
   ++allocations;
   void* p = std::malloc(size ? size : 1);
@@ -54,19 +59,28 @@ void record(benchmark::State& state, bool changing) {
     game.frame();
     history.record(vm, frame);
   }
-  if (history.tracks().size() < 1000) state.SkipWithError("the game has too few module values");
+  uint64_t items = 0;
+  for (const klu::game::ValueTrack& track : history.tracks())
+    if (const klu::game::ValueSnapshot* node = klu::game::snapshotNode(track.current)) items += node->children.size();
+  if (history.tracks().size() < 1000 || items < 10000) state.SkipWithError("the game has too few values");
   uint64_t counted = 0;
   uint64_t records = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    game.frame();
-    state.ResumeTiming();
+    // Without changes the game need not run between records: its values
+    // stay as they are.
+    if (changing) {
+      state.PauseTiming();
+      game.frame();
+      state.ResumeTiming();
+    }
     const uint64_t before = allocations.load();
     history.record(vm, frame++);
     counted += allocations.load() - before;
     ++records;
   }
   state.counters["allocations_per_record"] = static_cast<double>(counted) / static_cast<double>(records);
+  state.counters["values"] = static_cast<double>(history.tracks().size());
+  state.counters["items"] = static_cast<double>(items);
   state.counters["history_KiB"] = static_cast<double>(history.bytes()) / 1024.0;
 }
 

@@ -28,15 +28,17 @@ ValueSnapshot** SnapshotMemo::find(const void* object) {
   }
 }
 
-void SnapshotMemo::insert(const void* object, ValueSnapshot* node) {
+size_t SnapshotMemo::insert(const void* object, ValueSnapshot* node) {
   if ((size_ + 1) * 2 > slots_.size()) grow();
   size_t i = position(object);
   while (slots_[i].stamp == stamp_) i = (i + 1) & (slots_.size() - 1);
   slots_[i] = Slot{object, node, stamp_};
   ++size_;
+  return i;
 }
 
 void SnapshotMemo::grow() {
+  ++growths_;
   std::vector<Slot> old;
   old.swap(slots_);
   slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});

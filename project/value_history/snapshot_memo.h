@@ -18,8 +18,11 @@ class SnapshotMemo {
   void clear();
   // The entry of the object, or null when it has none.
   ValueSnapshot** find(const void* object);
-  // Enters the object (which has no entry yet) with the node.
-  void insert(const void* object, ValueSnapshot* node);
+  // Enters the object (which has no entry yet) with the node; the slot it
+  // took, valid until the table next grows.
+  size_t insert(const void* object, ValueSnapshot* node);
+  ValueSnapshot** nodeAt(size_t slot) { return &slots_[slot].node; }
+  uint64_t growths() const { return growths_; }
   size_t size() const { return size_; }
 
  private:
@@ -33,6 +36,7 @@ class SnapshotMemo {
 
   std::vector<Slot> slots_;
   size_t size_ = 0;
+  uint64_t growths_ = 0;
   uint32_t stamp_ = 1;
 };
 

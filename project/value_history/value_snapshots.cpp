@@ -188,7 +188,8 @@ ValueSnapshot* ValueHistory::snapshotContainer(const HeapObject* object, const V
     n = d->live;
     scanned = d->used;
   }
-  memo_.insert(object, nullptr);
+  const size_t slot = memo_.insert(object, nullptr);
+  const uint64_t grown = memo_.growths();
   const ValueSnapshot* prev = previous && previous->kind == kind ? previous : nullptr;
   const size_t perItem = kind == kSnapDict ? 2 : 1;
   bool unchanged = prev && prev->source == object && prev->count == n && prev->children.size() == n * perItem;
@@ -196,7 +197,8 @@ ValueSnapshot* ValueHistory::snapshotContainer(const HeapObject* object, const V
   size_t i = 0;
   auto take = [&](const Value& item) {
     const Value* before = prev && i < prev->children.size() ? &prev->children[i] : nullptr;
-    const Value child = snapshotValue(item, before, depth + 1);
+    // Numbers, vectors and entities are their own snapshots: no call.
+    const Value child = item.tag == ValueTag::ref ? snapshotValue(item, before, depth + 1) : item;
     if (!made && unchanged && sameValue(child, *before)) {
       ++i;
       return;
@@ -233,7 +235,8 @@ ValueSnapshot* ValueHistory::snapshotContainer(const HeapObject* object, const V
     result = newNode(kind, object, n);
     countNode(result);
   }
-  *memo_.find(object) = result;
+  // The children may have grown the memo, moving the entry.
+  *(memo_.growths() == grown ? memo_.nodeAt(slot) : memo_.find(object)) = result;
   return result;
 }
 

@@ -217,7 +217,9 @@ TEST(ValueJson, PathsLeadIntoRecordedValues) {
     Value v;
     const bool found = valueAtPath(g.history, c.path, 1, &v);
     EXPECT_EQ(found, c.value >= 0);
-    if (found && c.value >= 0) EXPECT_EQ(v.as_int(), c.value);
+    if (found && c.value >= 0) {
+      EXPECT_EQ(v.as_int(), c.value);
+    }
   }
   Value whole;
   ASSERT_TRUE(valueAtPath(g.history, "main.trail", 1, &whole));
