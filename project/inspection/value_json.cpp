@@ -7,6 +7,7 @@
 
 #include "engine/world/world.h"
 #include "project/inspection/world_json.h"
+#include "project/session/session.h"
 #include "project/value_history/value_text.h"
 #include "support/json_pieces.h"
 
@@ -232,6 +233,15 @@ std::string valuesJson(const klu::game::ValueHistory& history, const World* worl
   std::string result = "{";
   for (const auto& [module, object] : modules) appendMember(result, module, closeObject(object));
   return closeObject(result);
+}
+
+std::string valuesJson(const klu::game::Session& session, uint32_t frame, const ValuesOption& option,
+                       std::vector<std::string>* changed) {
+  return valuesJson(session.valueHistory(), session.keptWorld(frame), frame, option, changed);
+}
+
+bool valueAtPath(const klu::game::Session& session, const std::string& path, uint32_t frame, Value* out) {
+  return valueAtPath(session.valueHistory(), path, frame, out);
 }
 
 bool valueAtPath(const klu::game::ValueHistory& history, const std::string& path, uint32_t frame, Value* out) {

@@ -16,6 +16,10 @@
 
 class World;
 
+namespace klu::game {
+class Session;
+}  // namespace klu::game
+
 namespace klu::mcp {
 
 // Containers deeper than this are written as their text.
@@ -41,8 +45,13 @@ std::string valueJson(const World* world, const kelto_script::Value& value, cons
 // cover it; the names that changed at the frame go to `changed` as JSON strings.
 std::string valuesJson(const klu::game::ValueHistory& history, const World* world, uint32_t frame,
                        const ValuesOption& option, std::vector<std::string>* changed);
+// The same for the session's history, entities read in the frame's kept World.
+std::string valuesJson(const klu::game::Session& session, uint32_t frame, const ValuesOption& option,
+                       std::vector<std::string>* changed);
 // The value at a path ("main.trail[0]", "main.visited[\"falls\"]") at the frame.
 bool valueAtPath(const klu::game::ValueHistory& history, const std::string& path, uint32_t frame,
+                 kelto_script::Value* out);
+bool valueAtPath(const klu::game::Session& session, const std::string& path, uint32_t frame,
                  kelto_script::Value* out);
 
 }  // namespace klu::mcp
