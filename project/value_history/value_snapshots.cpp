@@ -107,8 +107,11 @@ Value ValueHistory::snapshotValue(const Value& value, const Value* previous, int
   if (value.tag != ValueTag::ref) return value;
   const HeapObject* object = value.object();
   if (!object) return Value{};
-  if (ValueSnapshot** known = memo_.find(object)) return *known ? snapshotRef(*known) : cycleMarker();
-  if (depth >= kSnapshotDepthLimit && isContainerKind(snapshotKindOf(object))) return cycleMarker();
+  // Only containers are in the memo; a str or a function is not looked for.
+  if (isContainerKind(snapshotKindOf(object))) {
+    if (ValueSnapshot** known = memo_.find(object)) return *known ? snapshotRef(*known) : cycleMarker();
+    if (depth >= kSnapshotDepthLimit) return cycleMarker();
+  }
   const ValueSnapshot* before = previous ? snapshotNode(*previous) : nullptr;
   return snapshotRef(snapshotObject(object, before, value, depth));
 }
