@@ -116,10 +116,7 @@ TEST(ValueJson, LongAndDeepContainersAreBounded) {
 
 TEST(ValueJson, SharedObjectsAndCyclesAreWrittenOnce) {
   HistoryGame g;
-  kelto_script::ListObject* shared = g.vm->new_list_object(0, true);
-  g.vm->list_store(shared, Value::from_int(1));
-  g.set("main.b", Value::from_object(shared));
-  g.set("main.a", Value::from_object(shared));
+  g.shareOneList({"main.b", "main.a"});
   g.set("main.x", g.list({g.get("main.a"), g.get("main.a")}));
   g.set("main.self", Value::from_object(g.vm->new_list_object(0, true)));
   kelto_script::ListObject* self = g.listAt("main.self");

@@ -30,6 +30,12 @@ struct HistoryGame {
     return kelto_script::Value::from_object(l);
   }
   void set(const std::string& name, const kelto_script::Value& v) { vm->set_global(name, v); }
+  // Sets every name to one kept list holding 1.
+  void shareOneList(std::initializer_list<const char*> names) {
+    kelto_script::ListObject* shared = vm->new_list_object(0, true);
+    vm->list_store(shared, kelto_script::Value::from_int(1));
+    for (const char* name : names) set(name, kelto_script::Value::from_object(shared));
+  }
   kelto_script::Value get(const std::string& name) { return vm->get_global(name); }
   kelto_script::ListObject* listAt(const std::string& name) { return kelto_script::as_list_object(get(name)); }
   // Records the next frame.

@@ -64,10 +64,7 @@ TEST(ValueSnapshots, ADictChangeAtOneKeySharesTheOthers) {
 
 TEST(ValueSnapshots, OneObjectHeldTwiceIsOneNodeAndCyclesEnd) {
   HistoryGame g;
-  kelto_script::ListObject* shared = g.vm->new_list_object(0, true);
-  g.vm->list_store(shared, Value::from_int(1));
-  g.set("main.a", Value::from_object(shared));
-  g.set("main.b", Value::from_object(shared));
+  g.shareOneList({"main.a", "main.b"});
   kelto_script::ListObject* self = g.vm->new_list_object(0, true);
   g.set("main.self", Value::from_object(self));
   // The list holds itself: stored by hand, as a script's append would.
