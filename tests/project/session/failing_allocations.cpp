@@ -54,6 +54,10 @@ int refused() { return refusedCount.load(); }
 
 }  // namespace failing_allocations
 
+// The replacements pair malloc with free; the compiler cannot see that the
+// two sides match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 using failing_allocations::allocate;
 using failing_allocations::allocateOrThrow;
 
