@@ -100,6 +100,10 @@ const char* klu_game_followed_value(KLUGame* game) {
   return onSession<const char*>(game, "", [](Session& s) { return s.followedValue().c_str(); });
 }
 
+int klu_game_jump_to_change(KLUGame* game, int direction) {
+  return onSession(game, 0, [&](Session& s) { return s.jumpToChange(direction) ? 1 : 0; });
+}
+
 // A negative pad number is no pad; the session refuses it as out of range.
 void klu_game_set_gamepad(KLUGame* game, int pad, const GamepadState* state) {
   onSession(game, [&](Session& s) { s.setGamepad(unsigned(pad), state); });

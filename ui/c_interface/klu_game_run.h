@@ -48,6 +48,8 @@ unsigned klu_game_shown_frame(KLUGame* game);
 void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last);
 /* The value followed from change to change; "" when none. */
 const char* klu_game_followed_value(KLUGame* game);
+/* Shows the previous (negative) or next change of the followed value; 1 when one was found. */
+int klu_game_jump_to_change(KLUGame* game, int direction);
 /* Pads 0 to 3; a null state disconnects the pad. */
 void klu_game_set_gamepad(KLUGame* game, int pad, const GamepadState* state);
 /* The pad as the game saw it in its last frame; 0 without a run. */

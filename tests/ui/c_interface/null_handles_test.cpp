@@ -81,6 +81,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
          return first == 0 && last == 0;
        }},
       {"klu_game_followed_value", [] { return isEmptyText(klu_game_followed_value(nullptr)); }},
+      {"klu_game_jump_to_change", [] { return klu_game_jump_to_change(nullptr, -1) == 0; }},
       {"klu_game_set_gamepad", [] { klu_game_set_gamepad(nullptr, 0, nullptr); return true; }},
       {"klu_game_gamepad_report",
        [] {
