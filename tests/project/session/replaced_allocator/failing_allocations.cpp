@@ -1,6 +1,6 @@
 // The replaced operator new and delete: plain malloc and free, with large
 // allocations refused while a test asks for it.
-#include "tests/project/session/failing_allocations.h"
+#include "tests/project/session/replaced_allocator/failing_allocations.h"
 
 #include <atomic>
 #include <cstdlib>
