@@ -11,24 +11,18 @@
 #include <map>
 #include <string>
 
-#include "project/session/session.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "tests/ui/c_interface/game_handle.h"
 
 namespace {
 
-struct Game {
-  KLUGame* handle = klu_game_create();
-  ~Game() { klu_game_destroy(handle); }
-  klu::game::Session& session() { return *reinterpret_cast<klu::game::Session*>(handle); }
-  void put(const char* path, const std::string& text) {
-    klu_game_set_file(handle, path, reinterpret_cast<const uint8_t*>(text.data()), int(text.size()));
-  }
-  std::string file(const char* path) {
-    int length = -1;
-    const uint8_t* bytes = klu_game_file(handle, path, &length);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), size_t(length)) : "<absent>";
-  }
-};
+using capi_test::Game;
+
+// The bytes of a file as text, "<absent>" for none.
+std::string fileOf(Game& g, const char* path) {
+  int length = -1;
+  const uint8_t* bytes = klu_game_file(g.handle, path, &length);
+  return bytes ? std::string(reinterpret_cast<const char*>(bytes), size_t(length)) : "<absent>";
+}
 
 TEST(CInterfaceGameFiles, FilesAreStoredRemovedAndReadBackByPath) {
   Game g;
@@ -46,7 +40,7 @@ TEST(CInterfaceGameFiles, FilesAreStoredRemovedAndReadBackByPath) {
   EXPECT_EQ(klu_game_file(g.handle, nullptr, &length), nullptr);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(klu_game_file(g.handle, "main.py", nullptr), g.session().fileBytes("main.py")->data());
-  EXPECT_EQ(g.file("negative.txt"), "");  // a negative length counts as 0
+  EXPECT_EQ(fileOf(g, "negative.txt"), "");  // a negative length counts as 0
 
   ASSERT_EQ(klu_game_file_count(g.handle), 3);
   const char* paths[] = {"empty.txt", "main.py", "negative.txt"};
@@ -59,7 +53,7 @@ TEST(CInterfaceGameFiles, FilesAreStoredRemovedAndReadBackByPath) {
   klu_game_set_file(g.handle, nullptr, reinterpret_cast<const uint8_t*>("a"), 1);
   EXPECT_EQ(g.session().revision(), revision);
   klu_game_set_file(g.handle, "negative.txt", nullptr, 3);
-  EXPECT_EQ(g.file("negative.txt"), "<absent>");
+  EXPECT_EQ(fileOf(g, "negative.txt"), "<absent>");
   EXPECT_EQ(klu_game_file_count(g.handle), 2);
 }
 
@@ -81,10 +75,10 @@ TEST(CInterfaceGameFiles, OpeningRefusesWhatIsNoPackageAndPutsEntriesUnderThePre
   EXPECT_EQ(klu_game_file_count(g.handle), 1);
 
   EXPECT_EQ(klu_game_open(g.handle, "copy/", reinterpret_cast<const uint8_t*>(bytes.data()), length), 2);
-  EXPECT_EQ(g.file("copy/main.py"), "def update():\n    pass\n");
-  EXPECT_EQ(g.file("copy/hero.png"), "not really a picture");
+  EXPECT_EQ(fileOf(g, "copy/main.py"), "def update():\n    pass\n");
+  EXPECT_EQ(fileOf(g, "copy/hero.png"), "not really a picture");
   EXPECT_EQ(klu_game_open(g.handle, nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), length), 2);
-  EXPECT_EQ(g.file("main.py"), "def update():\n    pass\n");
+  EXPECT_EQ(fileOf(g, "main.py"), "def update():\n    pass\n");
 }
 
 TEST(CInterfaceGameFiles, PackageIsReproducibleAndTheArchiveIsAZipPythonReads) {
@@ -192,7 +186,7 @@ TEST(CInterfaceGameFiles, StoredValuesAreFlushedOnlyWhenTheGameChangedThem) {
   EXPECT_EQ(klu_game_flush_storage(g.handle), 0);  // no run
   g.session().start(0);
   EXPECT_EQ(klu_game_flush_storage(g.handle), 1);
-  EXPECT_NE(g.file("storage.json"), "<absent>");
+  EXPECT_NE(fileOf(g, "storage.json"), "<absent>");
   EXPECT_EQ(klu_game_flush_storage(g.handle), 0);  // nothing new
 }
 
@@ -203,15 +197,15 @@ TEST(CInterfaceGameFiles, RenamesAndDeletionsGoThroughTheRegistryAndDeletedFiles
   EXPECT_EQ(klu_game_rename_asset(g.handle, "hero.png", nullptr), 0);
   EXPECT_EQ(klu_game_rename_asset(g.handle, nullptr, "x.png"), 0);
   EXPECT_EQ(klu_game_rename_asset(g.handle, "hero.png", "knight.png"), 1);  // the whole new name
-  EXPECT_EQ(g.file("knight.png"), "png bytes");
+  EXPECT_EQ(fileOf(g, "knight.png"), "png bytes");
   EXPECT_EQ(klu_game_rename_asset(g.handle, "knight.png", "paladin"), 1);  // the stem alone
-  EXPECT_EQ(g.file("paladin.png"), "png bytes");
+  EXPECT_EQ(fileOf(g, "paladin.png"), "png bytes");
   EXPECT_EQ(klu_game_rename_asset(g.handle, "absent.png", "y"), 0);
 
   EXPECT_EQ(klu_game_deleted_count(g.handle), 0);
   EXPECT_EQ(klu_game_delete_asset(g.handle, nullptr), 0);
   EXPECT_EQ(klu_game_delete_asset(g.handle, "villain.png"), 1);
-  EXPECT_EQ(g.file("villain.png"), "<absent>");
+  EXPECT_EQ(fileOf(g, "villain.png"), "<absent>");
   ASSERT_EQ(klu_game_deleted_count(g.handle), 1);
   EXPECT_STREQ(klu_game_deleted_path(g.handle, 0), "villain.png");
   unsigned length = 0;

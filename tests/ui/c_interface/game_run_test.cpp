@@ -6,25 +6,19 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "project/session/session.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "tests/ui/c_interface/game_handle.h"
 #include "ui/c_interface/klu_game_run.h"
 
 namespace {
 
-struct Game {
-  KLUGame* handle = klu_game_create();
-  ~Game() { klu_game_destroy(handle); }
-  klu::game::Session& session() { return *reinterpret_cast<klu::game::Session*>(handle); }
-  void put(const char* path, const std::string& text) {
-    klu_game_set_file(handle, path, reinterpret_cast<const uint8_t*>(text.data()), int(text.size()));
-  }
-  void stepTo(unsigned frame) {
-    double now = 100;
-    klu_game_update(handle, now);
-    while (klu_game_frame_count(handle) < frame) klu_game_update(handle, now += 1.0 / 30 + 1e-6);
-  }
-};
+using capi_test::Game;
+
+// Runs the game until it has stepped to the frame.
+void stepTo(Game& g, unsigned frame) {
+  double now = 100;
+  klu_game_update(g.handle, now);
+  while (klu_game_frame_count(g.handle) < frame) klu_game_update(g.handle, now += 1.0 / 30 + 1e-6);
+}
 
 TEST(CInterfaceGameRun, JumpsGoToTheFramesWhereTheFollowedValueChanged) {
   Game g;
@@ -38,7 +32,7 @@ TEST(CInterfaceGameRun, JumpsGoToTheFramesWhereTheFollowedValueChanged) {
         "    if frames % 4 == 0:\n"
         "        level += 1\n");
   klu_game_run(g.handle);
-  g.stepTo(10);
+  stepTo(g, 10);
   EXPECT_EQ(klu_game_jump_to_change(g.handle, -1), 0);  // nothing followed
   g.session().followValue("main.level");
   EXPECT_STREQ(klu_game_followed_value(g.handle), "main.level");
