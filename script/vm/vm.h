@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/vm/call_binding.h"
 #include "script/vm/engine_names.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_objects.h"
@@ -654,6 +655,8 @@ class VM {
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
+  // Per keyword-names constant, the binding its call sites made last.
+  std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
