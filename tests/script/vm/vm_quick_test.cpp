@@ -106,8 +106,9 @@ const char* const kValues =
     "VALS = [0, 1, -7, 3, 2 ** 62, -(2 ** 62) * 2, 0.0, 2.5, -1.5, 1e308, True, False, None, "
     "'ab', '', [1, 2], (1,), {1: 2}, 64, -1]\n";
 
-const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "&",  "|",  "^",  "<<", ">>",
-                                  "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in", "not in"};
+const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",  "|",  "^",  "<<",
+                                  ">>", "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in",
+                                  "not in"};
 
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
