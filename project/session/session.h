@@ -28,6 +28,7 @@
 #include "support/klu_image.h"
 
 class Engine;
+class World;
 
 namespace kelto_script {
 struct CompiledProject;
@@ -379,6 +380,8 @@ class Session : public EnginePlatform {
   const EnginePicture* drawFrame(uint32_t frame);
   void fillPicture(KLUGamePicture& out, const EnginePicture& drawn, uint32_t frame) const;
   uint32_t shownFrameNumber() const;
+  // The cell of the entity's grid map under the scene point, with the Engine current.
+  bool cellAt(const World& world, uint64_t entity, float x, float y, int32_t* row, int32_t* column);
 
   KLUGamePicture picture_{};
   std::vector<EngineDrawCommand> pictureCommands_;

@@ -41,6 +41,14 @@ void stepTo(Session& s, uint32_t frame) {
   while (s.currentFrame() < frame && s.runState() == 1) s.step();
 }
 
+// A game stepped to frame 90, where it asks for the cover: the request's id.
+int32_t runToTheCover(Session& s) {
+  putText(s, "main.py", kGame);
+  s.start(0);
+  stepTo(s, 90);
+  return s.screenshotRequest(nullptr);
+}
+
 // Width x height pixels of 4 bytes, each pixel's bytes from its place.
 std::vector<uint8_t> shellPixels(uint32_t width, uint32_t height, uint32_t stride) {
   std::vector<uint8_t> bytes(size_t(stride) * height);
@@ -102,10 +110,7 @@ TEST(Screenshots, AProjectWithACoverIsNotAskedForOne) {
 
 TEST(Screenshots, AScreenshotReplacesAPendingCoverWhichIsAskedAgainAfterIt) {
   Session s;
-  putText(s, "main.py", kGame);
-  s.start(0);
-  stepTo(s, 90);
-  const int32_t cover = s.screenshotRequest(nullptr);
+  const int32_t cover = runToTheCover(s);
   ASSERT_NE(cover, 0);
   s.requestScreenshot();
   int scale = 0;
@@ -143,10 +148,7 @@ TEST(Screenshots, AnEmptyDeliveryClearsTheRequestAndMakesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session s;
-    putText(s, "main.py", kGame);
-    s.start(0);
-    stepTo(s, 90);
-    const int32_t id = s.screenshotRequest(nullptr);
+    const int32_t id = runToTheCover(s);
     ASSERT_NE(id, 0);
     const std::vector<uint8_t> pixels(64 * 64 * 4, 9);
     s.deliverScreenshot(id, c.nullPixels ? nullptr : pixels.data(), c.width, c.height, 0);
