@@ -87,7 +87,7 @@ void Engine::startPicture() {
   currentImage = PlatformImage{-1, -1, 0xFFFFFFFFu};
 }
 
-void Engine::prepareDrawLists(World* from) {
+void Engine::prepareDrawLists(const World* from) {
   from->fillDrawBuckets(drawBuckets);
   from->computeWorldMatrices(drawBuckets, worldMatrices);
 }
@@ -105,19 +105,18 @@ EnginePicture* Engine::render(EnginePicture* out) {
   return out;
 }
 
-EnginePicture* Engine::renderTo(EnginePicture* out, World* kept, const KeptDrawList* list) {
+EnginePicture* Engine::renderTo(EnginePicture* out, const World* kept, const KeptDrawList* list) {
   prepareDrawLists(kept);
   startPicture();
   drawWorld(kept);
   if (list && !list->commands.empty()) {
     switchImage(0);
     for (const EngineDrawCommand& c : list->commands) appendCommand(c);
-  } else if (list && !list->flatQuads.empty()) {
+  } else if (list && !list->quads.empty()) {
     keptCommands.clear();
-    for (size_t q = 0; q + 12 <= list->flatQuads.size(); q += 12) {
-      const float* f = list->flatQuads.data() + q;
+    for (const KeptQuad& q : list->quads) {
       EngineDrawCommand c;
-      for (int i = 0; i < 4; ++i) c.vertices[i] = EngineVertex{f[i], f[4 + i], 0, 0, f[8], f[9], f[10], f[11]};
+      for (int i = 0; i < 4; ++i) c.vertices[i] = EngineVertex{q.x[i], q.y[i], 0, 0, q.r, q.g, q.b, q.a};
       keptCommands.push_back(c);
     }
     switchImage(0);
@@ -155,7 +154,7 @@ void Engine::finishPicture(EnginePicture* out, const float view[16], const float
   }
 }
 
-void Engine::drawWorld(World* from) {
+void Engine::drawWorld(const World* from) {
   const World& w = *from;
   auto matrixOf = [&](Entity e) { return e.index < worldMatrices.size() ? worldMatrices[e.index] : identityMatrix(); };
   // The copies of an entity whose parent is a wrapping tilemap.

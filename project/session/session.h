@@ -20,6 +20,7 @@
 #include "engine/sound/preview_player.h"
 #include "project/session/game_picture.h"
 #include "project/session/game_audio_ring.h"
+#include "project/session/kept_frame.h"
 #include "project/session/run_log.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
@@ -183,6 +184,39 @@ class Session : public EnginePlatform {
   // destroyed, every program destroyed, every lent buffer freed.
   void releaseRun();
 
+  // --- Kept frames (session_kept_frames.cpp) ------------------------------------------
+  // Keeps the current frame: a copy of the Engine's World and the frame's
+  // drawn quads, then trims the history to the memory budget. When memory
+  // runs short it drops the oldest frames and tries again, or keeps nothing.
+  void keepFrame();
+  // Forgets the oldest kept frame; `release` also frees its slot's storage.
+  void dropOldestFrame(bool release);
+  // Shows a kept frame, pausing a running game; kLiveFrame or the current
+  // frame returns to live. A frame that is not kept changes nothing.
+  void seek(uint32_t frame);
+  // The kept copy of the frame, null when it is not kept.
+  const World* keptWorld(uint32_t frame) const;
+  // The quads the scripts drew in a kept frame, null when it is not kept.
+  const KeptDrawList* keptDrawList(uint32_t frame) const;
+  // Writes the oldest and newest kept frame (0 and 0 with no history) and
+  // returns the newest.
+  uint32_t keptRange(uint32_t* first, uint32_t* last) const;
+  // The kept World of the shown frame; while live, of the current frame.
+  const World* shownWorld() const;
+  // The module value ("module.name") stepped from change to change; empty
+  // stops following.
+  void followValue(const std::string& name);
+  // Every slot released and the history off; the shown frame stays.
+  void clearFrames();
+  bool historyOn() const { return historyOn_; }
+  uint32_t oldestKept() const { return oldestKept_; }
+  uint32_t newestKept() const { return newestKept_; }
+  uint64_t keptBytes() const { return keptBytes_; }
+  uint64_t budgetInForce() const { return budgetInForce_; }
+  // The frame looked at; kLiveFrame while following the live game.
+  uint32_t shownFrame() const { return shownFrame_; }
+  const std::string& followedValue() const { return followedValue_; }
+
   // === Picture, sound, screenshots, cover, render settings and picking ==========
   // (session_picture.cpp, session_screenshots.cpp, session_picking.cpp)
   // The picture of the shown frame, rebuilt only when the change counter
@@ -299,6 +333,20 @@ class Session : public EnginePlatform {
   void netStopHosting() override {}
 
  private:
+  // Copies the Engine's World and draw list into the slot; false, the slot
+  // partly filled, when memory ran out.
+  bool copyFrameInto(KeptFrame& slot);
+  void releaseSlot(KeptFrame& slot);
+  // Drops oldest frames with release while the history is over the budget,
+  // always keeping the newest, then pulls the shown frame into the range.
+  void trimToBudget();
+  // Takes the application's history budget again when it changed.
+  void retakeBudget();
+  // The value history's part of keeping and dropping frames.
+  void forgetValuesBefore(uint32_t frame);
+  void forgetAllValues();
+  void recordValues();
+  uint64_t valueHistoryBytes() const;
   void makeBlankImage();
   // Back to the white image alone; serials keep counting.
   void releaseImages();
@@ -344,7 +392,15 @@ class Session : public EnginePlatform {
   float stepsPerSecond_ = 0;
   double rateWindowStart_ = -1;
   uint32_t rateWindowSteps_ = 0;
-  int32_t shownFrame_ = -1;  // -1: the live frame
+  // The time-travel history.
+  std::vector<KeptFrame> frames_ = std::vector<KeptFrame>(kKeptFrameSlots);
+  bool historyOn_ = false;
+  uint32_t oldestKept_ = 0;
+  uint32_t newestKept_ = 0;
+  uint64_t keptBytes_ = 0;
+  uint64_t budgetInForce_ = 0;
+  uint32_t shownFrame_ = kLiveFrame;
+  std::string followedValue_;
   InputSnapshot pendingInput_;
   InputSnapshot previousInput_;
   GameAudioRing audio_;

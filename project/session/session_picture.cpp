@@ -33,15 +33,20 @@ void pointAtArrays(KLUGamePicture& picture, const std::vector<EngineDrawCommand>
 
 }  // namespace
 
-uint32_t Session::shownFrameNumber() const { return shownFrame_ == -1 ? currentFrame_ : uint32_t(shownFrame_); }
+uint32_t Session::shownFrameNumber() const { return shownFrame_ == kLiveFrame ? currentFrame_ : shownFrame_; }
 
 const EnginePicture* Session::drawFrame(uint32_t frame) {
   if (!engine_) return nullptr;
   CurrentEngine current(engine_.get());
-  if (frame != shownFrameNumber() || frame != currentFrame_) return nullptr;
-  // Picking may have prepared another World's drawing data since the step.
-  engine_->prepareDrawLists(&engine_->world);
-  return engine_->render(&drawn_);
+  // The current frame draws live; any other must be kept.
+  if (frame == currentFrame_) {
+    // Picking or a kept frame may have prepared another World since the step.
+    engine_->prepareDrawLists(&engine_->world);
+    return engine_->render(&drawn_);
+  }
+  const World* kept = keptWorld(frame);
+  if (!kept) return nullptr;
+  return engine_->renderTo(&drawn_, kept, keptDrawList(frame));
 }
 
 void Session::fillPicture(KLUGamePicture& out, const EnginePicture& drawn, uint32_t frame) const {

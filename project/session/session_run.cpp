@@ -63,10 +63,11 @@ void Session::start(double now) {
     ++consoleCounter_;
   }
   releaseRun();
+  clearFrames();
   loadRunSettings();
   lastError_ = RunError();
   currentFrame_ = 0;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   clockRunning_ = false;
   stepsDone_ = 0;
   previousInput_ = InputSnapshot();
@@ -120,6 +121,7 @@ void Session::step() {
   previousInput_ = snapshot;
   currentFrame_ = engine_->frame;
   drainConsole();
+  keepFrame();
   ++changeCounter_;
   requestCoverWhenDue();
   if (engine_->runtimeFailed) reportRuntimeError();
@@ -127,6 +129,7 @@ void Session::step() {
 
 int Session::update(double now) {
   lastUpdateTime_ = now;
+  retakeBudget();
   if (runState_ != 1 || !engine_) return 0;
   if (settings::pauseNow()) {
     clockRunning_ = false;
@@ -185,7 +188,7 @@ void Session::stop() {
   flushStorage();
   audioRunning_.exchange(0);
   runState_ = 0;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   clearInput();
   ++changeCounter_;
 }
@@ -199,7 +202,7 @@ void Session::setPaused(bool paused) {
     ++changeCounter_;
   } else if (!paused && runState_ == 2) {
     runState_ = 1;
-    shownFrame_ = -1;
+    shownFrame_ = kLiveFrame;
     clockRunning_ = false;
     rateWindowStart_ = -1;
     audioRunning_.exchange(1);
@@ -209,7 +212,7 @@ void Session::setPaused(bool paused) {
 
 void Session::stepPaused() {
   if (runState_ != 2 || !engine_) return;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   step();
 }
 

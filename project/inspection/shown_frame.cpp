@@ -1,0 +1,21 @@
+// The session's side of an entity's description.
+#include "project/inspection/shown_frame.h"
+
+#include <string>
+
+namespace klu {
+
+DescribedFrame describeShownFrame(game::Session& session) {
+  DescribedFrame frame;
+  frame.imageName = [&session](uint32_t id) { return std::string(session.imageName(int(id))); };
+  frame.musicName = [&session](uint32_t id) { return session.nameAt(id); };
+  frame.live = (session.runFlags() & 2) == 0;
+  const int32_t state = session.runState();
+  frame.engine = state == 1 || state == 2 ? session.engine() : nullptr;
+  float x = 0, y = 0;
+  if (state != 1 && session.selected() != 0 && session.hoverPoint(&x, &y))
+    frame.hasPointerCell = session.tileAt(session.selected(), x, y, &frame.pointerRow, &frame.pointerColumn);
+  return frame;
+}
+
+}  // namespace klu
