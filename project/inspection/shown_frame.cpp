@@ -18,4 +18,16 @@ DescribedFrame describeShownFrame(game::Session& session) {
   return frame;
 }
 
+namespace mcp {
+
+std::vector<std::pair<std::string, std::string>> entityFields(game::Session& session, const World& world,
+                                                              uint64_t entity, std::set<std::string>* componentNames) {
+  return entityFields(describeShownFrame(session), world, entity, componentNames);
+}
+
+std::string worldJson(game::Session& session, const World& world, int frameNumber, const WorldFilter& filter) {
+  return worldJson(describeShownFrame(session), world, frameNumber, filter);
+}
+
+}  // namespace mcp
 }  // namespace klu

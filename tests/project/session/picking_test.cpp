@@ -311,4 +311,17 @@ TEST(ShownFrame, TheDescriptionKnowsThePointerCellWhenTheGameHolds) {
   EXPECT_EQ(klu::describeShownFrame(s).engine, nullptr);
 }
 
+TEST(ShownFrame, TheWorldInspectionNamesTheSessionsImages) {
+  Session s;
+  startGame(s, "    world.spawn(sprite=Sprite('box'), x=1, y=2, name='hero')\n");
+  const World* shown = s.shownWorld();
+  ASSERT_NE(shown, nullptr);
+  const std::string json = klu::mcp::worldJson(s, *shown, int(s.currentFrame()), {});
+  EXPECT_NE(json.find("\"image\":\"box\""), std::string::npos) << json;
+  const auto fields = klu::mcp::entityFields(s, *shown, named(s, "hero"), nullptr);
+  bool found = false;
+  for (const auto& [key, value] : fields) found |= key == "Sprite.image" && value == "box";
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
