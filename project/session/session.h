@@ -20,7 +20,9 @@
 #include "engine/sound/preview_player.h"
 #include "project/session/game_picture.h"
 #include "project/session/game_audio_ring.h"
+#include "project/session/gamepad_records.h"
 #include "project/session/kept_frame.h"
+#include "project/session/pending_input.h"
 #include "project/session/run_log.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
@@ -273,13 +275,33 @@ class Session : public EnginePlatform {
   uint32_t aliveEntityCount() const;
   // === End of picture, sound, screenshots, cover, render settings and picking ===
 
-  // --- Input the next frame takes ----------------------------------------------------
-  InputSnapshot& pendingInput() { return pendingInput_; }
-  // Empties the pending input: nothing held, nothing typed.
+  // --- Game input (session_input.cpp) -------------------------------------------------
+  // The next frame's snapshot from the pending input; its one-frame parts
+  // (presses, clicks, text, wheel, began and ended touches, pad edges) are
+  // consumed. Returns `out`. Only `step` calls it during a run.
+  InputSnapshot* takeInput(InputSnapshot* out);
+  // Releases every key, mouse button and finger, and the pads' edges.
   void clearInput();
-  // Adds typed text to the pending input; a character that does not fit
-  // whole is left out, never cut.
+  // Engine key codes 1 to 255; others are ignored.
+  void setKey(unsigned key, bool down);
+  // Refused while 24 bytes or more are pending.
   void typeText(const char* utf8);
+  // Scene units; `buttons` has bit n set for each mouse button now down.
+  void setPointer(float x, float y, uint32_t buttons, bool inside);
+  void addWheel(float amount);
+  // Phase 0 began, 1 moved, 2 ended.
+  void setTouch(uint32_t id, float x, float y, int phase);
+  // The four left modifier keys from an event's modifier bits.
+  void setModifierKeys(uint32_t modifiers);
+  // Pads 0 to 3; a null state or one not connected disconnects the pad.
+  void setGamepad(unsigned pad, const GamepadState* state);
+  // The pad as the Engine saw it in its last frame; false without an Engine.
+  bool gamepadReport(unsigned pad, GamepadReport* out) const;
+  void setGameWindowOpen(bool open);
+  bool gameWindowOpen() const { return gameWindowOpen_; }
+  const PendingInput& pendingInput() const { return input_; }
+  const InputSnapshot& previousInput() const { return previousInput_; }
+  GameEventPress& eventPress() { return eventPress_; }
 
   // --- The run log (session_console.cpp) ---------------------------------------------
   void log(int level, const std::string& text, const std::string& source, int line, int column,
@@ -401,15 +423,19 @@ class Session : public EnginePlatform {
   uint64_t budgetInForce_ = 0;
   uint32_t shownFrame_ = kLiveFrame;
   std::string followedValue_;
-  InputSnapshot pendingInput_;
-  InputSnapshot previousInput_;
   GameAudioRing audio_;
   std::atomic<uint8_t> audioRunning_{0};
   int sceneWidth_ = kDefaultSceneWidth;
   int sceneHeight_ = kDefaultSceneHeight;
   RenderSettings renderSettings_;
   int32_t scriptChanges_ = 1;
-  bool touchSeen_ = false;
+
+  // Game input.
+  PendingInput input_;
+  InputSnapshot previousInput_;  // the snapshot of the last step
+  GameEventPress eventPress_;
+  bool gameWindowOpen_ = false;
+  bool touchSeen_ = false;  // a finger was ever added; never cleared
 
   // The run log.
   std::vector<RunRecord> runRecords_;

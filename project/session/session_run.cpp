@@ -12,7 +12,6 @@
 #include "project/session/clock.h"
 #include "project/session/current_engine.h"
 #include "project/session/session.h"
-#include "project/session/typed_text.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 
@@ -111,14 +110,10 @@ void Session::start(double now) {
 void Session::step() {
   if (!engine_) return;
   CurrentEngine current(engine_.get());
-  const InputSnapshot snapshot = pendingInput_;
-  // Typed text and wheel turns belong to the frame that takes them.
-  pendingInput_.text[0] = 0;
-  pendingInput_.textLength = 0;
-  pendingInput_.wheel = 0;
-  engine_->update(snapshot, audio_.writeSlot());
+  InputSnapshot snapshot;
+  engine_->update(*takeInput(&snapshot), audio_.writeSlot());
   audio_.finishSlot();
-  previousInput_ = snapshot;
+  previousInput_ = engine_->input;
   currentFrame_ = engine_->frame;
   drainConsole();
   keepFrame();
@@ -295,16 +290,5 @@ void Session::releaseRun() {
   for (void* buffer : lentBuffers_) std::free(buffer);
   lentBuffers_.clear();
 }
-
-void Session::clearInput() {
-  InputSnapshot cleared;
-  cleared.pointerX = pendingInput_.pointerX;
-  cleared.pointerY = pendingInput_.pointerY;
-  cleared.pointerInside = pendingInput_.pointerInside;
-  for (int p = 0; p < kGamepads; ++p) cleared.pads[p] = pendingInput_.pads[p];
-  pendingInput_ = cleared;
-}
-
-void Session::typeText(const char* utf8) { appendTypedText(pendingInput_, utf8); }
 
 }  // namespace klu::game

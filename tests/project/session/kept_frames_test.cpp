@@ -48,7 +48,7 @@ void startMoving(Session& s, std::map<uint32_t, uint64_t>* hashes = nullptr) {
 
 void stepTo(Session& s, uint32_t frame, std::map<uint32_t, uint64_t>* hashes = nullptr) {
   while (s.currentFrame() < frame && s.engine()) {
-    s.pendingInput().keys[51].down = s.currentFrame() % 7 < 3;  // right
+    s.setKey(51, s.currentFrame() % 7 < 3);  // right
     s.step();
     if (hashes) (*hashes)[s.currentFrame()] = hashWorld(s.engine()->world);
   }
