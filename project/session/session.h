@@ -457,8 +457,8 @@ class Session : public EnginePlatform {
   void resetPictureState();
   // After a stepped frame: asks for the automatic cover once it is due.
   void requestCoverWhenDue();
-  // The Engine's picture of the shown frame or of the kept frame, with the
-  // Engine current; null when the frame cannot be drawn.
+  // The Engine's picture, with the Engine current: the live World for the
+  // current frame, else the frame's kept copy; null when it is not kept.
   const EnginePicture* drawFrame(uint32_t frame);
   void fillPicture(KLUGamePicture& out, const EnginePicture& drawn, uint32_t frame) const;
   uint32_t shownFrameNumber() const;

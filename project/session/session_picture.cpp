@@ -78,7 +78,9 @@ const KLUGamePicture* Session::render() {
   }
   if (pictureSerial_ != 0 && pictureSerial_ == uint32_t(changeCounter_)) return &picture_;
   const uint32_t frame = shownFrameNumber();
+  // A shown frame that is not kept shows the live World.
   const EnginePicture* drawn = drawFrame(frame);
+  if (!drawn) drawn = drawFrame(currentFrame_);
   if (!drawn) return nullptr;
   copyArray(pictureCommands_, drawn->commands, drawn->commandCount);
   copyArray(pictureBatches_, drawn->batches, drawn->batchCount);
@@ -97,7 +99,7 @@ bool Session::renderFrame(uint32_t frame, GamePictureCopy* out) {
     copyArray(out->commands, shown->commands, shown->commandCount);
     copyArray(out->batches, shown->batches, shown->batchCount);
   } else {
-    const EnginePicture* drawn = drawFrame(frame);
+    const EnginePicture* drawn = keptWorld(frame) ? drawFrame(frame) : nullptr;
     if (!drawn) return false;
     copyArray(out->commands, drawn->commands, drawn->commandCount);
     copyArray(out->batches, drawn->batches, drawn->batchCount);

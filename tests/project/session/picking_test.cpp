@@ -270,9 +270,6 @@ TEST(KeptPicture, AKeptFrameIsDrawnAsItWasLive) {
   EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof(EngineDrawCommand) * p->commandCount), live[5]);
   klu::game::GamePictureCopy copy;
   EXPECT_FALSE(s.renderFrame(now + 1, &copy));
-  uint32_t first = 0, last = 0;
-  s.keptRange(&first, &last);
-  if (first > 0) EXPECT_FALSE(s.renderFrame(first - 1, &copy));
 }
 
 TEST(KeptPicture, FramesThatFellOutOfTheHistoryAreNotDrawn) {
