@@ -5,6 +5,7 @@
 #ifndef KELTO_KLU_GAME_RUN_H
 #define KELTO_KLU_GAME_RUN_H
 
+#include "project/session/game_picture_record.h"
 #include "project/session/gamepad_records.h"
 #include "ui/c_interface/klu_handles.h"
 
@@ -50,6 +51,11 @@ void klu_game_kept_range(KLUGame* game, unsigned* first, unsigned* last);
 const char* klu_game_followed_value(KLUGame* game);
 /* Shows the previous (negative) or next change of the followed value; 1 when one was found. */
 int klu_game_jump_to_change(KLUGame* game, int direction);
+/* Selects an entity (0: none). */
+void klu_game_select(KLUGame* game, uint64_t entity);
+/* The entity under a scene point, which also becomes the selection; 0 for none. */
+uint64_t klu_game_pick(KLUGame* game, float x, float y);
+uint64_t klu_game_selected_entity(KLUGame* game);
 /* Pads 0 to 3; a null state disconnects the pad. */
 void klu_game_set_gamepad(KLUGame* game, int pad, const GamepadState* state);
 /* The pad as the game saw it in its last frame; 0 without a run. */
@@ -61,8 +67,31 @@ void klu_game_set_window_open(KLUGame* game, int open);
 int klu_game_window_open(KLUGame* game);
 /* 44100, the rate of klu_game_audio. */
 int klu_game_sample_rate(void);
+/* Audio thread: `frames` interleaved stereo frames of the game's sound into
+ * `out`; silence without a game, nothing without `out`. */
+void klu_game_audio(KLUGame* game, float* out, unsigned frames);
+/* The picture of the shown frame; null before the first run. */
+const KLUGamePicture* klu_game_picture(KLUGame* game);
+/* A loaded image the picture refers to; null for an unknown id. */
+const KLUImage* klu_game_image(KLUGame* game, int id);
 /* Hands the session to the view; a null game detaches it. */
 void klu_view_set_game(KLUView* view, KLUGame* game);
+/* The picture of the session the view shows, when its last frame shows the game. */
+const KLUGamePicture* klu_view_game_picture(KLUView* view);
+const KLUImage* klu_view_game_image(KLUView* view, int id);
+/* Asks for a screenshot of the running game. */
+void klu_game_request_screenshot(KLUGame* game);
+/* The pending screenshot request's id (0 for none) and the scale to render at. */
+int klu_game_screenshot_request(KLUGame* game, int* scale);
+/* The shell's answer: rows of 4-byte pixels `stride` bytes apart; a stale id is ignored. */
+void klu_game_deliver_screenshot(KLUGame* game, int requestId, const uint8_t* pixels, unsigned width,
+                                 unsigned height, unsigned stride);
+/* The last screenshot's PNG bytes (null when none) and its serial, which moves with each new one. */
+const uint8_t* klu_game_screenshot(KLUGame* game, unsigned* length, unsigned* serial);
+/* Stores PNG bytes as the project's cover; 1 when stored. */
+int klu_game_set_cover_png(KLUGame* game, const uint8_t* png, int size);
+/* The frame kept for a pending automatic cover; 0 when none. */
+int klu_game_cover_frame(KLUGame* game);
 /* Without a session: enabled 1, every effect 0, every intensity 0.5. */
 void klu_game_render_settings(KLUGame* game, KLURenderSettings* out);
 

@@ -1,10 +1,10 @@
 /* A shell written in C drives a fixture project only through klu_*
- * functions: open its package, run, step, feed it input, seek among the
- * kept frames, pause, reload, resume, stop, take the package out again and
- * destroy. The fixture is fixtures/bouncer.kelto, made with python3's
- * zipfile: settings.keltoproj (scene 160 x 120, scanlines at 0.25), main.py
- * (a ball moving one point a frame) and a "__MACOSX/" entry that opening
- * must skip. */
+ * functions: open its package, run, step, read the picture, feed it input,
+ * seek among the kept frames and see one drawn, pause, reload, resume,
+ * stop, take the package out again and destroy. The fixture is
+ * fixtures/bouncer.kelto, made with python3's zipfile: settings.keltoproj
+ * (scene 160 x 120, scanlines at 0.25), main.py (a ball moving one point a
+ * frame) and a "__MACOSX/" entry that opening must skip. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -64,6 +64,9 @@ const char* drive_fixture_game(const char* packagePath) {
   GamepadState pad;
   GamepadReport report;
   KLUEvent event;
+  const KLUGamePicture* picture;
+  const KLUImage* image;
+  uint32_t serial;
   int length = -1;
   unsigned packageLength = 0, againLength = 0, first = 99, last = 99;
   const uint8_t* again;
@@ -96,6 +99,19 @@ const char* drive_fixture_game(const char* packagePath) {
   CHECK(klu_game_update(game, 10.0) == 0);
   CHECK(klu_game_update(game, 10.11) == 3);
   CHECK(klu_game_frame_count(game) == 3);
+
+  /* The picture of the live frame: the scene's size, the frame shown, one
+   * drawn rectangle at least, and the scanlines the project asks for. */
+  picture = klu_game_picture(game);
+  CHECK(picture != NULL);
+  CHECK(picture->sceneWidth == 160 && picture->sceneHeight == 120);
+  CHECK(picture->frame == 3 && picture->commandCount >= 1 && picture->batchCount >= 1);
+  CHECK(picture->scanlines == 0.25f && picture->bloom == 0.0f);
+  CHECK(klu_game_picture(game) == picture && picture->serial == klu_game_picture(game)->serial);
+  image = klu_game_image(game, 0);
+  CHECK(image != NULL && image->width == 1 && image->height == 1 && image->pixels != NULL);
+  CHECK(klu_game_image(game, 999) == NULL);
+  serial = picture->serial;
 
   /* Input: a gamepad reaches the next frame; a press over the scene is the game's. */
   memset(&pad, 0, sizeof pad);
@@ -130,6 +146,8 @@ const char* drive_fixture_game(const char* packagePath) {
   klu_game_seek(game, 5);
   CHECK(klu_game_state(game) == 2);
   CHECK(klu_game_shown_frame(game) == 5);
+  picture = klu_game_picture(game);
+  CHECK(picture != NULL && picture->frame == 5 && picture->serial != serial);
   CHECK((klu_game_run_flags(game) & 2) == 2);
   klu_game_seek(game, 1000); /* never kept: nothing changes */
   CHECK(klu_game_shown_frame(game) == 5);

@@ -96,6 +96,36 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
        }},
       {"klu_game_set_window_open", [] { klu_game_set_window_open(nullptr, 1); return true; }},
       {"klu_game_window_open", [] { return klu_game_window_open(nullptr) == 0; }},
+      {"klu_game_select", [] { klu_game_select(nullptr, 5); return true; }},
+      {"klu_game_pick", [] { return klu_game_pick(nullptr, 1, 1) == 0; }},
+      {"klu_game_selected_entity", [] { return klu_game_selected_entity(nullptr) == 0; }},
+      {"klu_game_audio",
+       [] {
+         float samples[6] = {1, 2, 3, 4, 5, 6};
+         klu_game_audio(nullptr, samples, 2);
+         klu_game_audio(nullptr, nullptr, 1000);
+         return samples[0] == 0 && samples[3] == 0 && samples[4] == 5;  // two stereo frames, no more
+       }},
+      {"klu_game_picture", [] { return klu_game_picture(nullptr) == nullptr; }},
+      {"klu_game_image", [] { return klu_game_image(nullptr, 0) == nullptr; }},
+      {"klu_view_game_picture", [] { return klu_view_game_picture(nullptr) == nullptr; }},
+      {"klu_view_game_image", [] { return klu_view_game_image(nullptr, 0) == nullptr; }},
+      {"klu_game_request_screenshot", [] { klu_game_request_screenshot(nullptr); return true; }},
+      {"klu_game_screenshot_request",
+       [] {
+         int scale = 7;
+         return klu_game_screenshot_request(nullptr, &scale) == 0 && scale == 0 &&
+                klu_game_screenshot_request(nullptr, nullptr) == 0;
+       }},
+      {"klu_game_deliver_screenshot",
+       [&] { klu_game_deliver_screenshot(nullptr, 1, bytes, 1, 1, 4); return true; }},
+      {"klu_game_screenshot",
+       [] {
+         unsigned length = 7, serial = 7;
+         return klu_game_screenshot(nullptr, &length, &serial) == nullptr && length == 0 && serial == 0;
+       }},
+      {"klu_game_set_cover_png", [&] { return klu_game_set_cover_png(nullptr, bytes, 3) == 0; }},
+      {"klu_game_cover_frame", [] { return klu_game_cover_frame(nullptr) == 0; }},
       {"klu_view_set_game", [] { klu_view_set_game(nullptr, nullptr); return true; }},
       {"klu_game_render_settings",
        [] {
