@@ -216,25 +216,33 @@ void Engine::drawShape(const ShapeComponent& s, const Matrix4& m) {
 }
 
 void Engine::keepDrawList(KeptDrawList* out) const {
-  out->flatQuads.clear();
+  out->quads.clear();
   out->commands.clear();
-  bool flat = true;
+  bool compact = true;
   for (const EngineDrawCommand& c : immediateCommands) {
     const EngineVertex& first = c.vertices[0];
-    if (std::isnan(first.r) || std::isnan(first.g) || std::isnan(first.b) || std::isnan(first.a)) flat = false;
+    if (std::isnan(first.r) || std::isnan(first.g) || std::isnan(first.b) || std::isnan(first.a)) compact = false;
     for (const EngineVertex& v : c.vertices)
-      if (v.u != 0 || v.v != 0 || v.r != first.r || v.g != first.g || v.b != first.b || v.a != first.a) flat = false;
-    if (!flat) break;
+      if (v.u != 0 || v.v != 0 || v.r != first.r || v.g != first.g || v.b != first.b || v.a != first.a)
+        compact = false;
+    if (!compact) break;
   }
-  if (!flat) {
+  if (!compact) {
     out->commands = immediateCommands;
     return;
   }
-  out->flatQuads.reserve(immediateCommands.size() * 12);
+  out->quads.reserve(immediateCommands.size());
   for (const EngineDrawCommand& c : immediateCommands) {
-    for (const EngineVertex& v : c.vertices) out->flatQuads.push_back(v.x);
-    for (const EngineVertex& v : c.vertices) out->flatQuads.push_back(v.y);
+    KeptQuad q;
+    for (int i = 0; i < 4; ++i) {
+      q.x[i] = c.vertices[i].x;
+      q.y[i] = c.vertices[i].y;
+    }
     const EngineVertex& v = c.vertices[0];
-    out->flatQuads.insert(out->flatQuads.end(), {v.r, v.g, v.b, v.a});
+    q.r = v.r;
+    q.g = v.g;
+    q.b = v.b;
+    q.a = v.a;
+    out->quads.push_back(q);
   }
 }

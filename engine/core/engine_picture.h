@@ -21,9 +21,19 @@ struct EnginePicture {
   float flash[4] = {};
 };
 
-// A kept frame's immediate commands: flat quads (x0..x3, y0..y3, r, g, b, a)
-// when every one is untextured and of one colour, else the full commands.
+// One untextured quad of one colour in 48 bytes instead of 128: x of the
+// four vertices, their y, then the colour.
+struct KeptQuad {
+  float x[4];
+  float y[4];
+  float r, g, b, a;
+};
+static_assert(sizeof(KeptQuad) == 48);
+
+// A kept frame's immediate commands: compact quads when every one is
+// untextured and of one colour, else the full commands; at most one of the
+// two holds elements.
 struct KeptDrawList {
-  std::vector<float> flatQuads;
+  std::vector<KeptQuad> quads;
   std::vector<EngineDrawCommand> commands;
 };

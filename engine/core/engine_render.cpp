@@ -112,12 +112,11 @@ EnginePicture* Engine::renderTo(EnginePicture* out, World* kept, const KeptDrawL
   if (list && !list->commands.empty()) {
     switchImage(0);
     for (const EngineDrawCommand& c : list->commands) appendCommand(c);
-  } else if (list && !list->flatQuads.empty()) {
+  } else if (list && !list->quads.empty()) {
     keptCommands.clear();
-    for (size_t q = 0; q + 12 <= list->flatQuads.size(); q += 12) {
-      const float* f = list->flatQuads.data() + q;
+    for (const KeptQuad& q : list->quads) {
       EngineDrawCommand c;
-      for (int i = 0; i < 4; ++i) c.vertices[i] = EngineVertex{f[i], f[4 + i], 0, 0, f[8], f[9], f[10], f[11]};
+      for (int i = 0; i < 4; ++i) c.vertices[i] = EngineVertex{q.x[i], q.y[i], 0, 0, q.r, q.g, q.b, q.a};
       keptCommands.push_back(c);
     }
     switchImage(0);

@@ -1,6 +1,7 @@
 // A spatial index the World owns but never copies: the indexes are caches
 // rebuilt on demand, so a copied World starts from a fresh one and a World
-// assigned over another keeps the target's own, told to forget its contents.
+// assigned over another, by copy or by move, keeps the target's own, told to
+// forget its contents.
 #pragma once
 
 template <class T>
@@ -13,7 +14,10 @@ class RebuiltCache {
     return *this;
   }
   RebuiltCache(RebuiltCache&&) = default;
-  RebuiltCache& operator=(RebuiltCache&&) = default;
+  RebuiltCache& operator=(RebuiltCache&&) noexcept {
+    value_.forget();
+    return *this;
+  }
 
   T& get() { return value_; }
   const T& get() const { return value_; }

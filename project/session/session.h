@@ -17,6 +17,9 @@
 #include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
 #include "project/session/game_audio_ring.h"
+#include "project/session/gamepad_records.h"
+#include "project/session/kept_frame.h"
+#include "project/session/pending_input.h"
 #include "project/session/run_log.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
@@ -179,13 +182,66 @@ class Session : public EnginePlatform {
   // destroyed, every program destroyed, every lent buffer freed.
   void releaseRun();
 
-  // --- Input the next frame takes ----------------------------------------------------
-  InputSnapshot& pendingInput() { return pendingInput_; }
-  // Empties the pending input: nothing held, nothing typed.
+  // --- Kept frames (session_kept_frames.cpp) ------------------------------------------
+  // Keeps the current frame: a copy of the Engine's World and the frame's
+  // drawn quads, then trims the history to the memory budget. When memory
+  // runs short it drops the oldest frames and tries again, or keeps nothing.
+  void keepFrame();
+  // Forgets the oldest kept frame; `release` also frees its slot's storage.
+  void dropOldestFrame(bool release);
+  // Shows a kept frame, pausing a running game; kLiveFrame or the current
+  // frame returns to live. A frame that is not kept changes nothing.
+  void seek(uint32_t frame);
+  // The kept copy of the frame, null when it is not kept.
+  const World* keptWorld(uint32_t frame) const;
+  // The quads the scripts drew in a kept frame, null when it is not kept.
+  const KeptDrawList* keptDrawList(uint32_t frame) const;
+  // Writes the oldest and newest kept frame (0 and 0 with no history) and
+  // returns the newest.
+  uint32_t keptRange(uint32_t* first, uint32_t* last) const;
+  // The kept World of the shown frame; while live, of the current frame.
+  const World* shownWorld() const;
+  // The module value ("module.name") stepped from change to change; empty
+  // stops following.
+  void followValue(const std::string& name);
+  // Every slot released and the history off; the shown frame stays.
+  void clearFrames();
+  bool historyOn() const { return historyOn_; }
+  uint32_t oldestKept() const { return oldestKept_; }
+  uint32_t newestKept() const { return newestKept_; }
+  uint64_t keptBytes() const { return keptBytes_; }
+  uint64_t budgetInForce() const { return budgetInForce_; }
+  // The frame looked at; kLiveFrame while following the live game.
+  uint32_t shownFrame() const { return shownFrame_; }
+  const std::string& followedValue() const { return followedValue_; }
+
+  // --- Game input (session_input.cpp) -------------------------------------------------
+  // The next frame's snapshot from the pending input; its one-frame parts
+  // (presses, clicks, text, wheel, began and ended touches, pad edges) are
+  // consumed. Returns `out`. Only `step` calls it during a run.
+  InputSnapshot* takeInput(InputSnapshot* out);
+  // Releases every key, mouse button and finger, and the pads' edges.
   void clearInput();
-  // Adds typed text to the pending input; a character that does not fit
-  // whole is left out, never cut.
+  // Engine key codes 1 to 255; others are ignored.
+  void setKey(unsigned key, bool down);
+  // Refused while 24 bytes or more are pending.
   void typeText(const char* utf8);
+  // Scene units; `buttons` has bit n set for each mouse button now down.
+  void setPointer(float x, float y, uint32_t buttons, bool inside);
+  void addWheel(float amount);
+  // Phase 0 began, 1 moved, 2 ended.
+  void setTouch(uint32_t id, float x, float y, int phase);
+  // The four left modifier keys from an event's modifier bits.
+  void setModifierKeys(uint32_t modifiers);
+  // Pads 0 to 3; a null state or one not connected disconnects the pad.
+  void setGamepad(unsigned pad, const GamepadState* state);
+  // The pad as the Engine saw it in its last frame; false without an Engine.
+  bool gamepadReport(unsigned pad, GamepadReport* out) const;
+  void setGameWindowOpen(bool open);
+  bool gameWindowOpen() const { return gameWindowOpen_; }
+  const PendingInput& pendingInput() const { return input_; }
+  const InputSnapshot& previousInput() const { return previousInput_; }
+  GameEventPress& eventPress() { return eventPress_; }
 
   // --- The run log (session_console.cpp) ---------------------------------------------
   void log(int level, const std::string& text, const std::string& source, int line, int column,
@@ -239,6 +295,20 @@ class Session : public EnginePlatform {
   void netStopHosting() override {}
 
  private:
+  // Copies the Engine's World and draw list into the slot; false, the slot
+  // partly filled, when memory ran out.
+  bool copyFrameInto(KeptFrame& slot);
+  void releaseSlot(KeptFrame& slot);
+  // Drops oldest frames with release while the history is over the budget,
+  // always keeping the newest, then pulls the shown frame into the range.
+  void trimToBudget();
+  // Takes the application's history budget again when it changed.
+  void retakeBudget();
+  // The value history's part of keeping and dropping frames.
+  void forgetValuesBefore(uint32_t frame);
+  void forgetAllValues();
+  void recordValues();
+  uint64_t valueHistoryBytes() const;
   void makeBlankImage();
   // Back to the white image alone; serials keep counting.
   void releaseImages();
@@ -284,16 +354,28 @@ class Session : public EnginePlatform {
   float stepsPerSecond_ = 0;
   double rateWindowStart_ = -1;
   uint32_t rateWindowSteps_ = 0;
-  int32_t shownFrame_ = -1;  // -1: the live frame
-  InputSnapshot pendingInput_;
-  InputSnapshot previousInput_;
+  // The time-travel history.
+  std::vector<KeptFrame> frames_ = std::vector<KeptFrame>(kKeptFrameSlots);
+  bool historyOn_ = false;
+  uint32_t oldestKept_ = 0;
+  uint32_t newestKept_ = 0;
+  uint64_t keptBytes_ = 0;
+  uint64_t budgetInForce_ = 0;
+  uint32_t shownFrame_ = kLiveFrame;
+  std::string followedValue_;
   GameAudioRing audio_;
   std::atomic<uint8_t> audioRunning_{0};
   int sceneWidth_ = kDefaultSceneWidth;
   int sceneHeight_ = kDefaultSceneHeight;
   RenderSettings renderSettings_;
   int32_t scriptChanges_ = 1;
-  bool touchSeen_ = false;
+
+  // Game input.
+  PendingInput input_;
+  InputSnapshot previousInput_;  // the snapshot of the last step
+  GameEventPress eventPress_;
+  bool gameWindowOpen_ = false;
+  bool touchSeen_ = false;  // a finger was ever added; never cleared
 
   // The run log.
   std::vector<RunRecord> runRecords_;

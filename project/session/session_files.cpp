@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "project/app_settings/app_settings.h"
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
@@ -35,7 +36,10 @@ std::string moduleOfFile(std::string file) {
   return file;
 }
 
-Session::Session() : sessionNumber_(nextSessionNumber.fetch_add(1)) { makeBlankImage(); }
+Session::Session() : sessionNumber_(nextSessionNumber.fetch_add(1)) {
+  budgetInForce_ = settings::historyMemoryBytes();
+  makeBlankImage();
+}
 
 Session::~Session() {
   releaseRun();
@@ -151,7 +155,7 @@ uint64_t Session::scriptsHash() const {
 
 int Session::runFlags() const {
   int flags = (runState_ == 1 || runState_ == 2) && scriptsHash() != runScriptsHash_ ? 1 : 0;
-  if (shownFrame_ != -1) flags |= 2;
+  if (shownFrame_ != kLiveFrame) flags |= 2;
   return flags;
 }
 

@@ -11,7 +11,6 @@
 #include "project/app_settings/app_settings.h"
 #include "project/session/clock.h"
 #include "project/session/session.h"
-#include "project/session/typed_text.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 
@@ -75,10 +74,11 @@ void Session::start(double now) {
     ++consoleCounter_;
   }
   releaseRun();
+  clearFrames();
   loadRunSettings();
   lastError_ = RunError();
   currentFrame_ = 0;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   clockRunning_ = false;
   stepsDone_ = 0;
   previousInput_ = InputSnapshot();
@@ -121,22 +121,20 @@ void Session::start(double now) {
 void Session::step() {
   if (!engine_) return;
   CurrentEngine current(engine_.get());
-  const InputSnapshot snapshot = pendingInput_;
-  // Typed text and wheel turns belong to the frame that takes them.
-  pendingInput_.text[0] = 0;
-  pendingInput_.textLength = 0;
-  pendingInput_.wheel = 0;
-  engine_->update(snapshot, audio_.writeSlot());
+  InputSnapshot snapshot;
+  engine_->update(*takeInput(&snapshot), audio_.writeSlot());
   audio_.finishSlot();
-  previousInput_ = snapshot;
+  previousInput_ = engine_->input;
   currentFrame_ = engine_->frame;
   drainConsole();
+  keepFrame();
   ++changeCounter_;
   if (engine_->runtimeFailed) reportRuntimeError();
 }
 
 int Session::update(double now) {
   lastUpdateTime_ = now;
+  retakeBudget();
   if (runState_ != 1 || !engine_) return 0;
   if (settings::pauseNow()) {
     clockRunning_ = false;
@@ -195,7 +193,7 @@ void Session::stop() {
   flushStorage();
   audioRunning_.exchange(0);
   runState_ = 0;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   clearInput();
   ++changeCounter_;
 }
@@ -209,7 +207,7 @@ void Session::setPaused(bool paused) {
     ++changeCounter_;
   } else if (!paused && runState_ == 2) {
     runState_ = 1;
-    shownFrame_ = -1;
+    shownFrame_ = kLiveFrame;
     clockRunning_ = false;
     rateWindowStart_ = -1;
     audioRunning_.exchange(1);
@@ -219,7 +217,7 @@ void Session::setPaused(bool paused) {
 
 void Session::stepPaused() {
   if (runState_ != 2 || !engine_) return;
-  shownFrame_ = -1;
+  shownFrame_ = kLiveFrame;
   step();
 }
 
@@ -302,16 +300,5 @@ void Session::releaseRun() {
   for (void* buffer : lentBuffers_) std::free(buffer);
   lentBuffers_.clear();
 }
-
-void Session::clearInput() {
-  InputSnapshot cleared;
-  cleared.pointerX = pendingInput_.pointerX;
-  cleared.pointerY = pendingInput_.pointerY;
-  cleared.pointerInside = pendingInput_.pointerInside;
-  for (int p = 0; p < kGamepads; ++p) cleared.pads[p] = pendingInput_.pads[p];
-  pendingInput_ = cleared;
-}
-
-void Session::typeText(const char* utf8) { appendTypedText(pendingInput_, utf8); }
 
 }  // namespace klu::game

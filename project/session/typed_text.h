@@ -1,14 +1,19 @@
-// Text the person typed, gathered for the next frame's input: the snapshot
-// holds at most 31 bytes, and a character that does not fit whole is left
-// out rather than cut.
+// Text the person typed, gathered for the next frame: kept as well-formed
+// UTF-8, and cut for a frame only between two characters.
 #pragma once
 
-#include "engine/core/input_snapshot.h"
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace klu::game {
 
-// Appends the UTF-8 text's characters while each fits whole; an invalid
-// byte is skipped. A null text adds nothing.
-void appendTypedText(InputSnapshot& input, const char* utf8);
+// Appends the text's well-formed UTF-8 characters; an ill-formed byte is
+// left out. A null text adds nothing.
+void appendTypedText(std::string& pending, const char* utf8);
+
+// The length of the longest start of `text`, at most `most` bytes, that
+// ends between two characters. `text` must be well-formed UTF-8.
+size_t wholeCharactersPrefix(std::string_view text, size_t most);
 
 }  // namespace klu::game

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace project_test {
 
@@ -35,5 +36,10 @@ void putText(klu::game::Session& session, const std::string& path, std::string_v
 }
 
 std::vector<std::string> pathsOf(klu::game::Session& session) { return session.filePaths(); }
+
+double globalNumber(klu::game::Session& session, const char* name) {
+  double v = 0;
+  return session.readGlobal(name, &v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
 
 }  // namespace project_test

@@ -22,5 +22,8 @@ std::string textOf(const std::vector<uint8_t>* bytes);
 void putText(klu::game::Session& session, const std::string& path, std::string_view text);
 // Every path the session holds, in order.
 std::vector<std::string> pathsOf(klu::game::Session& session);
+// The number value of a global of the running program; NaN, which equals
+// nothing, when it cannot be read.
+double globalNumber(klu::game::Session& session, const char* name);
 
 }  // namespace project_test

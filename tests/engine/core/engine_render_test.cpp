@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "tests/engine/core/test_platform.h"
@@ -224,14 +225,14 @@ TEST(EngineRender, TheCameraGivesTheProjectionViewAndFlash) {
   EXPECT_FLOAT_EQ(p.flash[3], 0.4f);
 }
 
-TEST(EngineRender, AKeptFrameOfLinesIsStoredFlatAndDrawnBackIdentically) {
+TEST(EngineRender, AKeptFrameOfLinesIsStoredCompactAndDrawnBackIdentically) {
   Scene s;
   s.engine.drawLine(0, 0, 10, 0, 2, 0.25f, 0.5f, 0.75f, 1);
   s.engine.drawLine(3, 3, 3, 9, 1, 1, 1, 1, 1);
   KeptDrawList kept;
   s.engine.keepDrawList(&kept);
   EXPECT_TRUE(kept.commands.empty());
-  ASSERT_EQ(kept.flatQuads.size(), 24u);
+  ASSERT_EQ(kept.quads.size(), 2u);
   std::vector<EngineDrawCommand> live(s.engine.immediateCommands);
   World copy = s.engine.world;
   s.engine.immediateCommands.clear();
@@ -239,16 +240,61 @@ TEST(EngineRender, AKeptFrameOfLinesIsStoredFlatAndDrawnBackIdentically) {
   ASSERT_EQ(p.commandCount, 2u);
   for (int q = 0; q < 2; ++q)
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(p.commands[q].vertices[i].x, live[size_t(q)].vertices[i].x);
-      EXPECT_EQ(p.commands[q].vertices[i].y, live[size_t(q)].vertices[i].y);
-      EXPECT_EQ(p.commands[q].vertices[i].b, live[size_t(q)].vertices[i].b);
+      SCOPED_TRACE(q * 4 + i);
+      const EngineVertex& got = p.commands[q].vertices[i];
+      const EngineVertex& want = live[size_t(q)].vertices[i];
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
+      EXPECT_EQ(got.u, 0.0f);
+      EXPECT_EQ(got.v, 0.0f);
+      EXPECT_EQ(got.r, want.r);
+      EXPECT_EQ(got.g, want.g);
+      EXPECT_EQ(got.b, want.b);
+      EXPECT_EQ(got.a, want.a);
     }
-  EngineDrawCommand textured{};
-  textured.vertices[1].u = 0.5f;
-  s.engine.pushDrawCommand(textured);
-  s.engine.keepDrawList(&kept);
-  EXPECT_TRUE(kept.flatQuads.empty());
-  EXPECT_EQ(kept.commands.size(), 1u);
+}
+
+// One quad that is textured or of two colours among plain ones keeps the
+// whole frame in the full form; a NaN colour cannot be compared, so it too.
+TEST(EngineRender, OneQuadThatIsNotPlainKeepsTheWholeFrameFull) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int vertex;
+    int field;  // 2 u, 3 v, 4..7 colour
+    float value;
+    bool compact;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, 0, true},
+      {"u at vertex 2", 2, 2, 0.5f, false},
+      {"v at vertex 3", 3, 3, 1, false},
+      {"u at vertex 0", 0, 2, 0.25f, false},
+      {"second colour", 3, 7, 0.5f, false},
+      {"red of vertex 1", 1, 4, 0, false},
+      {"NaN colour at vertex 0", 0, 5, nan, false},
+      {"NaN colour at vertex 2", 2, 6, nan, false},
+      {"negative zero u", 1, 2, -0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    for (int q = 0; q < 50; ++q) s.engine.drawLine(float(q), 0, float(q), 10, 1, 1, 1, 1, 1);
+    float* fields = &s.engine.immediateCommands[20].vertices[c.vertex].x;
+    fields[c.field] = c.value;
+    KeptDrawList kept;
+    kept.commands.resize(3);  // what a slot held before is emptied
+    kept.quads.resize(7);
+    s.engine.keepDrawList(&kept);
+    EXPECT_EQ(kept.quads.size(), c.compact ? 50u : 0u);
+    EXPECT_EQ(kept.commands.size(), c.compact ? 0u : 50u);
+  }
+  Scene empty;
+  KeptDrawList kept;
+  kept.quads.resize(2);
+  empty.engine.keepDrawList(&kept);
+  EXPECT_TRUE(kept.quads.empty());
+  EXPECT_TRUE(kept.commands.empty());
 }
 
 TEST(EngineRender, QueriesFindSpritesOnScreen) {

@@ -322,3 +322,24 @@ TEST(WorldCopies, CopyAnswersNearLikeTheOriginalAfterTheOriginalIsGone) {
   EXPECT_EQ(after, before);
   EXPECT_FALSE(before.empty());
 }
+
+// Releasing a kept frame moves an empty World over it: the target's near
+// index stays its own and only goes stale, and answers for the new content.
+TEST(WorldCopies, AWorldMovedOverAnotherKeepsItsOwnIndexStale) {
+  World target;
+  for (int i = 0; i < 30; ++i) spawnAt(target, float(i), 0);
+  std::vector<Entity> found;
+  target.near(0, 0, 100, QuerySpec{}, found);
+  ASSERT_EQ(found.size(), 30u);
+  ASSERT_EQ(target.nearIndex().rebuildCount, 1u);
+  World source;
+  const Entity only = spawnAt(source, 5, 5);
+  source.near(5, 5, 1, QuerySpec{}, found);  // the source's own index, built once
+  target = std::move(source);
+  EXPECT_EQ(target.nearIndex().valid, 0);
+  EXPECT_EQ(target.nearIndex().rebuildCount, 1u);
+  target.near(0, 0, 100, QuerySpec{}, found);
+  EXPECT_EQ(found, std::vector<Entity>{only});
+  EXPECT_EQ(target.nearIndex().rebuildCount, 2u);
+  EXPECT_EQ(target.liveCount(), 1u);
+}

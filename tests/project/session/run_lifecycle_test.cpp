@@ -24,11 +24,7 @@ constexpr const char* kCounter =
     "    global frames\n"
     "    frames += 1\n";
 
-double global(Session& s, const char* name) {
-  double v = -1;
-  EXPECT_TRUE(s.readGlobal(name, &v)) << name;
-  return v;
-}
+constexpr auto global = &project_test::globalNumber;
 
 TEST(RunLifecycle, UpdatesStepAtMostFourFramesAndDropTheBacklog) {
   Session s;
@@ -233,8 +229,8 @@ std::vector<uint64_t> frameHashes() {
   std::vector<uint64_t> hashes{world_hash::hashWorld(s.engine()->world)};
   s.update(0);
   for (int i = 1; i <= 120; ++i) {
-    s.pendingInput().keys[51].down = i % 5 < 3;  // right
-    s.pendingInput().keys[45].down = i % 11 == 0;  // space
+    s.setKey(51, i % 5 < 3);    // right
+    s.setKey(45, i % 11 == 0);  // space
     if (s.update(i / 30.0 + 0.001) == 1) hashes.push_back(world_hash::hashWorld(s.engine()->world));
   }
   return hashes;
