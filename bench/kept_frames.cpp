@@ -117,6 +117,10 @@ BENCHMARK(BM_SeekKeptFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// The replacements pair malloc with free; the compiler cannot see that the
+// two sides match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Every allocation of the benchmark counts; memory comes from malloc.
 void* operator new(size_t size) {
   ++allocations;

@@ -37,6 +37,8 @@ endfunction()
 function(kelto_area_tests area)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  # Tests that replace the global allocator get a program of their own.
+  list(FILTER srcs EXCLUDE REGEX "/replaced_allocator/")
   kelto_filter(srcs ${srcs})
   if(NOT srcs)
     return()

@@ -25,6 +25,7 @@
 #include "project/session/sound_bank_files.h"
 #include "project/settings/version_stamp.h"
 #include "project/setup/new_project_stamp.h"
+#include "project/value_history/value_history.h"
 
 class Engine;
 
@@ -206,6 +207,14 @@ class Session : public EnginePlatform {
   void followValue(const std::string& name);
   // Every slot released and the history off; the shown frame stays.
   void clearFrames();
+  // The nearest frame before (direction < 0) or after the shown frame at
+  // which the followed value changed; -1 for none, or with nothing followed.
+  int64_t findChange(int direction) const;
+  // Shows that frame as seek does (live when it is the current frame);
+  // false when no change was found.
+  bool jumpToChange(int direction);
+  // The module values of the kept frames.
+  const ValueHistory& valueHistory() const { return valueHistory_; }
   bool historyOn() const { return historyOn_; }
   uint32_t oldestKept() const { return oldestKept_; }
   uint32_t newestKept() const { return newestKept_; }
@@ -363,6 +372,7 @@ class Session : public EnginePlatform {
   uint64_t budgetInForce_ = 0;
   uint32_t shownFrame_ = kLiveFrame;
   std::string followedValue_;
+  ValueHistory valueHistory_;
   GameAudioRing audio_;
   std::atomic<uint8_t> audioRunning_{0};
   int sceneWidth_ = kDefaultSceneWidth;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/runtime/project_build.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 
@@ -182,11 +183,35 @@ void Session::followValue(const std::string& name) {
   ++changeCounter_;
 }
 
-// The record of the scripts' module values over the same frames is not
-// kept yet; these are the points where it follows the kept range.
-void Session::forgetValuesBefore(uint32_t) {}
-void Session::forgetAllValues() {}
-void Session::recordValues() {}
-uint64_t Session::valueHistoryBytes() const { return 0; }
+// The value history covers no frame the ring no longer keeps.
+void Session::forgetValuesBefore(uint32_t frame) { valueHistory_.dropBefore(frame); }
+void Session::forgetAllValues() { valueHistory_.clear(); }
+uint64_t Session::valueHistoryBytes() const { return valueHistory_.bytes(); }
+
+void Session::recordValues() {
+  if (valueHistory_.on() && valueHistory_.oldest() < oldestKept_) valueHistory_.dropBefore(oldestKept_);
+  if (!program_ || !program_->runtime || !program_->runtime->vm()) return;
+  try {
+    valueHistory_.record(*program_->runtime->vm(), currentFrame_);
+  } catch (const std::bad_alloc&) {
+    // The values of this frame could not be kept: the history starts over
+    // with the next frame rather than holding a half-recorded one.
+    valueHistory_.clear();
+  }
+}
+
+int64_t Session::findChange(int direction) const {
+  if (followedValue_.empty() || !historyOn_) return -1;
+  return valueHistory_.findChange(followedValue_, shownFrame_ == kLiveFrame ? currentFrame_ : shownFrame_,
+                                  direction);
+}
+
+bool Session::jumpToChange(int direction) {
+  const int64_t found = findChange(direction);
+  if (found < 0) return false;
+  // seek returns to live for the current frame and ignores a frame no longer kept.
+  seek(static_cast<uint32_t>(found));
+  return true;
+}
 
 }  // namespace klu::game

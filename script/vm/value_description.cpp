@@ -6,6 +6,7 @@
 #include "script/builtins/builtin_names.h"
 #include "script/builtins/float_text.h"
 #include "script/builtins/methods.h"
+#include "script/vm/str_quoting.h"
 #include "script/vm/value_walk.h"
 #include "script/vm/vm.h"
 
@@ -18,39 +19,6 @@ constexpr const char* kKindWords[kObjectKindCount] = {
     "str",   "list",   "dict",    "tuple",  "function",     "range",        "iterator",
     "builtin", "slice", "component", "native", "method", "engine value", "bytes",
 };
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-void append_hex_escape(std::string& out, unsigned char c) {
-  out += "\\x";
-  out += kHexDigits[c >> 4];
-  out += kHexDigits[c & 15];
-}
-
-void append_quoted(std::string& out, const char* data, std::size_t length) {
-  const std::string_view text(data, length);
-  const bool has_apostrophe = text.find('\'') != text.npos;
-  const char quote = has_apostrophe && text.find('"') == text.npos ? '"' : '\'';
-  out += quote;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (ch == quote || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (ch == '\t') {
-      out += "\\t";
-    } else if (ch == '\r') {
-      out += "\\r";
-    } else if (ch == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c == 0x7F) {
-      append_hex_escape(out, c);
-    } else {
-      out += ch;
-    }
-  }
-  out += quote;
-}
-
 void append_bytes(std::string& out, const BytesObject* b) {
   out += "b'";
   for (std::uint32_t i = 0; i < b->length; ++i) {

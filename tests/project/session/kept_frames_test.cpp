@@ -1,6 +1,5 @@
 // The session's kept frames: the 300-frame window, the memory budget, seeking
-// and the shown frame, the kept draw lists, replaying a run, stop and start,
-// and keeping going when memory runs out while copying.
+// and the shown frame, the kept draw lists, replaying a run, stop and start.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include "project/session/session.h"
 #include "tests/engine/world/world_hash.h"
 #include "tests/project/project_fixture.h"
-#include "tests/project/session/failing_allocations.h"
 
 namespace {
 
@@ -65,7 +63,6 @@ std::pair<uint32_t, uint32_t> range(const Session& s) {
 class KeptFrames : public ::testing::Test {
  protected:
   void TearDown() override {
-    failing_allocations::stop();
     klu::settings::resetAll();
   }
 };
@@ -314,48 +311,6 @@ TEST_F(KeptFrames, FollowingAValueBumpsTheCounterOnlyWhenTheNameChanges) {
     EXPECT_EQ(s.followedValue(), step.name);
     EXPECT_EQ(s.changeCounter() != counter, step.bumps);
   }
-}
-
-// A World too large to copy never throws out of a step: older frames give
-// their memory back and the copy is tried again, or the frame is not kept.
-TEST_F(KeptFrames, RunningOutOfMemoryWhileCopyingDropsOldFramesOrKeepsNone) {
-  Session s;
-  putText(s, "main.py",
-          "def start():\n"
-          "    for i in range(5000):\n"
-          "        world.spawn(x=i, y=0)\n");
-  s.start(0);
-  ASSERT_EQ(s.runState(), 1) << s.lastError().message;
-  for (int i = 0; i < 10; ++i) s.step();
-  ASSERT_EQ(range(s), std::make_pair(0u, 10u));
-  // The copy into a fresh slot asks for blocks this large; a warmed-up
-  // frame of the Engine does not.
-  constexpr size_t kLarge = 64 << 10;
-
-  failing_allocations::failFrom(kLarge, 1);
-  s.step();
-  failing_allocations::stop();
-  EXPECT_EQ(failing_allocations::refused(), 1);
-  EXPECT_EQ(range(s), std::make_pair(1u, 11u));
-  EXPECT_EQ(s.keptWorld(0), nullptr);
-  ASSERT_NE(s.keptWorld(11), nullptr);
-  EXPECT_EQ(hashWorld(*s.keptWorld(11)), hashWorld(s.engine()->world));
-
-  failing_allocations::failFrom(kLarge, -1);
-  s.step();
-  failing_allocations::stop();
-  EXPECT_GT(failing_allocations::refused(), 1);
-  EXPECT_EQ(s.runState(), 1);
-  EXPECT_FALSE(s.historyOn());
-  EXPECT_EQ(s.keptBytes(), 0u);
-  EXPECT_EQ(range(s), std::make_pair(0u, 0u));
-  EXPECT_EQ(s.keptWorld(12), nullptr);
-  EXPECT_EQ(s.shownWorld(), nullptr);
-
-  // With memory back, the history starts again at the next frame.
-  s.step();
-  EXPECT_EQ(range(s), std::make_pair(13u, 13u));
-  EXPECT_EQ(hashWorld(*s.shownWorld()), hashWorld(s.engine()->world));
 }
 
 }  // namespace

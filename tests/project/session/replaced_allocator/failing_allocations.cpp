@@ -1,6 +1,6 @@
 // The replaced operator new and delete: plain malloc and free, with large
 // allocations refused while a test asks for it.
-#include "tests/project/session/failing_allocations.h"
+#include "tests/project/session/replaced_allocator/failing_allocations.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -53,6 +53,10 @@ void stop() { threshold = 0; }
 int refused() { return refusedCount.load(); }
 
 }  // namespace failing_allocations
+
+// The replacements pair malloc with free; the compiler cannot see that the
+// two sides match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 using failing_allocations::allocate;
 using failing_allocations::allocateOrThrow;
