@@ -157,13 +157,17 @@ inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persisten
   return s;
 }
 
-// A new frame str of x's text followed by y's; null when it would pass a
-// str's 32-bit length or memory runs out.
+// A str of x's text followed by y's: x or y itself when the other is
+// empty, else a new frame str; null when it would pass a str's 32-bit
+// length or memory runs out.
 // Long joins go through a text buffer, so that a str built up by
 // `s += piece` costs time and memory linear in its length: the frame's, or a
 // kept text when x is kept (or made from one), so that a str kept in a
 // global and grown in place is kept again without copying its bytes.
 inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject* y) {
+  // Joined to an empty str, a str is itself, as in Python: no str changes.
+  if (x->length == 0) return const_cast<StrObject*>(y);
+  if (y->length == 0) return const_cast<StrObject*>(x);
   const std::uint64_t length = std::uint64_t{x->length} + y->length;
   if (length > UINT32_MAX) return nullptr;
   if (length >= kBufferedJoinBytes) {

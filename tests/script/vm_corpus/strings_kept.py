@@ -26,3 +26,7 @@ for k in range(40):
     line += "xyz" * k
     pieces.append(line[-5:])
 print(len(line), pieces[-3:], line.endswith("xyz" * 39), line.upper()[-6:])
+empty = ""
+long_text = "z" * 80
+joined = [empty + w for w in ["a", "é", ""]] + [w + empty for w in ["b", long_text]]
+print(joined[:4], len(joined[4]), (empty + line) is line, (line + "") is line, (empty + empty) == "")
