@@ -74,8 +74,8 @@ class Engine {
   // The picture of the live World and this frame's immediate commands.
   EnginePicture* render(EnginePicture* out);
   // The picture of a kept World; the kept list may be null.
-  EnginePicture* renderTo(EnginePicture* out, World* kept, const KeptDrawList* keptList);
-  void drawWorld(World* from);
+  EnginePicture* renderTo(EnginePicture* out, const World* kept, const KeptDrawList* keptList);
+  void drawWorld(const World* from);
   // `from` gives the flash; null for the live World.
   void finishPicture(EnginePicture* out, const float view[16], const float projection[16],
                      const World* from = nullptr);
@@ -85,16 +85,16 @@ class Engine {
   void drawMesh(const MeshComponent& mesh, const Matrix4& m);
   void drawShape(const ShapeComponent& shape, const Matrix4& m);
   void drawSegment(float x1, float y1, float x2, float y2, float width, const float* color, const Matrix4& m);
-  void prepareDrawLists(World* from);
+  void prepareDrawLists(const World* from);
   void pushDrawCommand(const EngineDrawCommand& command);
   void drawLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a);
   void keepDrawList(KeptDrawList* out) const;
   // Maps the slot's local points to scene pixels; the identity for a slot
   // without a world matrix.
-  Matrix4 entityTransform(World* from, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight);
-  EngineDrawCommand* entityQuad(EngineDrawCommand* out, World* from, uint32_t slot);
+  Matrix4 entityTransform(const World* from, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight);
+  EngineDrawCommand* entityQuad(EngineDrawCommand* out, const World* from, uint32_t slot);
   // Sprite entities under a point in scene pixels, in drawing order (topmost last).
-  std::vector<uint64_t> entitiesAt(World* from, float x, float y, int32_t sceneWidth, int32_t sceneHeight);
+  std::vector<uint64_t> entitiesAt(const World* from, float x, float y, int32_t sceneWidth, int32_t sceneHeight);
   void pickEntities(std::vector<Entity>* out, const World* from, float x, float y, float width, float height,
                     int32_t sceneWidth, int32_t sceneHeight) const;
 

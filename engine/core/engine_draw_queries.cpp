@@ -48,13 +48,13 @@ Matrix4 Engine::sceneMatrix(const World& w, uint32_t slot, int32_t sceneWidth, i
                           w.screenMatrix(sceneWidth, sceneHeight));
 }
 
-Matrix4 Engine::entityTransform(World* from, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight) {
+Matrix4 Engine::entityTransform(const World* from, uint32_t slot, int32_t sceneWidth, int32_t sceneHeight) {
   prepareDrawLists(from);
   if (slot >= worldMatrices.size()) return identityMatrix();
   return sceneMatrix(*from, slot, sceneWidth, sceneHeight);
 }
 
-EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, World* from, uint32_t slot) {
+EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, const World* from, uint32_t slot) {
   prepareDrawLists(from);
   *out = EngineDrawCommand{};
   if (slot >= worldMatrices.size() || slot >= from->capacity()) return out;
@@ -84,7 +84,7 @@ EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, World* from, uint3
   return out;
 }
 
-std::vector<uint64_t> Engine::entitiesAt(World* from, float x, float y, int32_t sceneWidth, int32_t sceneHeight) {
+std::vector<uint64_t> Engine::entitiesAt(const World* from, float x, float y, int32_t sceneWidth, int32_t sceneHeight) {
   std::vector<uint64_t> hits;
   for (uint8_t layerId : drawBuckets.layersInUse) {
     const DrawLayer& layer = drawBuckets.layers[layerId];

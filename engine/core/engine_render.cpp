@@ -87,7 +87,7 @@ void Engine::startPicture() {
   currentImage = PlatformImage{-1, -1, 0xFFFFFFFFu};
 }
 
-void Engine::prepareDrawLists(World* from) {
+void Engine::prepareDrawLists(const World* from) {
   from->fillDrawBuckets(drawBuckets);
   from->computeWorldMatrices(drawBuckets, worldMatrices);
 }
@@ -105,7 +105,7 @@ EnginePicture* Engine::render(EnginePicture* out) {
   return out;
 }
 
-EnginePicture* Engine::renderTo(EnginePicture* out, World* kept, const KeptDrawList* list) {
+EnginePicture* Engine::renderTo(EnginePicture* out, const World* kept, const KeptDrawList* list) {
   prepareDrawLists(kept);
   startPicture();
   drawWorld(kept);
@@ -154,7 +154,7 @@ void Engine::finishPicture(EnginePicture* out, const float view[16], const float
   }
 }
 
-void Engine::drawWorld(World* from) {
+void Engine::drawWorld(const World* from) {
   const World& w = *from;
   auto matrixOf = [&](Entity e) { return e.index < worldMatrices.size() ? worldMatrices[e.index] : identityMatrix(); };
   // The copies of an entity whose parent is a wrapping tilemap.

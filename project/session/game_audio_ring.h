@@ -1,28 +1,38 @@
 // The ring the game's sound goes through on its way to the shell's audio
-// thread: each stepped frame writes its 1470 stereo frames into the current
-// slot and counts it with an atomic add, so the reader never sees a slot
-// that is still being written.
+// thread: each stepped frame mixes into the Engine's lock-free ring and
+// announces the slot; the audio thread pulls announced slots in order. When
+// every slot is announced and none heard yet, the frame's sound is dropped
+// rather than written over sound still to be played.
 #pragma once
 
-#include <array>
-#include <atomic>
+#include <climits>
 #include <cstdint>
 
-#include "engine/core/engine.h"
+#include "engine/sound/audio_ring.h"
 
 namespace klu::game {
 
-constexpr uint32_t kAudioRingSlots = 15;
-
 struct GameAudioRing {
-  std::array<std::array<float, kAudioFramesPerUpdate * 2>, kAudioRingSlots> slots{};
-  uint32_t writeIndex = 0;
-  std::atomic<uint64_t> written{0};
+  AudioRingReader ring;
+  float* pending = nullptr;
 
-  float* writeSlot() { return slots[writeIndex].data(); }
+  // Window thread: the slot the next frame mixes into, null when none is free.
+  float* writeSlot() {
+    pending = ring.slotToWrite();
+    return pending;
+  }
   void finishSlot() {
-    writeIndex = (writeIndex + 1) % kAudioRingSlots;
-    written.fetch_add(1);
+    if (pending) ring.announce(1.0);
+    pending = nullptr;
+  }
+  // Audio thread: writes all 2 x `frames` floats.
+  void pull(float* out, unsigned frames) {
+    while (frames > 0) {
+      const unsigned part = frames < unsigned(INT_MAX / 2) ? frames : unsigned(INT_MAX / 2);
+      ring.read(out, int(part));
+      out += 2 * size_t(part);
+      frames -= part;
+    }
   }
 };
 

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "engine/core/engine_platform.h"
+#include "engine/core/engine_picture.h"
 #include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
+#include "engine/sound/preview_player.h"
+#include "project/session/game_picture.h"
 #include "project/session/game_audio_ring.h"
 #include "project/session/gamepad_records.h"
 #include "project/session/kept_frame.h"
@@ -26,8 +29,10 @@
 #include "project/settings/version_stamp.h"
 #include "project/setup/new_project_stamp.h"
 #include "project/value_history/value_history.h"
+#include "support/klu_image.h"
 
 class Engine;
+class World;
 
 namespace kelto_script {
 struct CompiledProject;
@@ -108,7 +113,6 @@ class Session : public EnginePlatform {
   void loadRunSettings();
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
-  const RenderSettings& renderSettings() const { return renderSettings_; }
 
   // --- Packages (package_reader.cpp, package_writer.cpp) --------------------------
   // Reads a package into the file map (entries under the prefix); the number
@@ -223,6 +227,62 @@ class Session : public EnginePlatform {
   // The frame looked at; kLiveFrame while following the live game.
   uint32_t shownFrame() const { return shownFrame_; }
   const std::string& followedValue() const { return followedValue_; }
+
+  // === Picture, sound, screenshots, cover, render settings and picking ==========
+  // (session_picture.cpp, session_screenshots.cpp, session_picking.cpp)
+  // The picture of the shown frame, rebuilt only when the change counter
+  // moved; null without an Engine.
+  const KLUGamePicture* render();
+  // The picture of the shown frame or of any kept frame into `out`, with a
+  // serial of its own; false for a frame that is neither.
+  bool renderFrame(uint32_t frame, GamePictureCopy* out);
+  // A loaded image; null for an id the image list does not hold.
+  const KLUImage* image(int id);
+  // Audio thread: 2 x `frames` floats of 44100 Hz stereo, the game's sound
+  // then the sound previews.
+  void mixAudio(float* out, unsigned frames);
+  // A session copy that runs without a listener; never undone.
+  void markSilent() { silent_.exchange(1); }
+  bool silent() const { return silent_.load() != 0; }
+  klu::sound::PreviewPlayer& previewPlayer() { return previewPlayer_; }
+
+  // Screenshots and the cover: the shell polls the request each frame and
+  // answers with the pixels of the current picture rendered at the scale.
+  void requestScreenshot();
+  // The pending id (0 for none) and, when given, its scale (0 when none).
+  int32_t screenshotRequest(int* scale) const;
+  void deliverScreenshot(int32_t id, const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t stride);
+  // "cover.png" from 0xRRGGBBAA words, scaled to at most 512 on its longer side.
+  bool setCoverImage(const uint32_t* words, uint32_t width, uint32_t height);
+  bool setCoverPng(const uint8_t* png, int32_t size);
+  const std::vector<uint8_t>& screenshotPng() const { return screenshotPng_; }
+  const std::vector<uint32_t>& screenshotPixels() const { return screenshotPixels_; }
+  int32_t screenshotWidth() const { return screenshotWidth_; }
+  int32_t screenshotHeight() const { return screenshotHeight_; }
+  uint32_t screenshotSerial() const { return screenshotSerial_; }
+  int32_t coverFrame() const { return coverFrame_; }
+
+  // The Engine's live render settings when an Engine exists, else the session's.
+  RenderSettings renderSettings() const;
+  void setRenderSettings(const RenderSettings& settings);
+  // The project's, from settings.keltoproj over the defaults.
+  RenderSettings projectRenderSettings() const;
+  // Written into settings.keltoproj, intensities to hundredths; false,
+  // writing nothing, when the file holds text that is not settings.
+  bool saveRenderSettings(const RenderSettings& settings);
+
+  // Selection and picking, on the World of the shown frame.
+  void select(uint64_t entity);
+  uint64_t selected() const { return selected_; }
+  // The entity under the scene point, 0 for none; records the hover point.
+  uint64_t entityAt(float x, float y);
+  bool hoverPoint(float* x, float* y) const;
+  // The cell of the entity's grid map under the scene point.
+  bool tileAt(uint64_t entity, float x, float y, int32_t* row, int32_t* column);
+  // The corners (x, y pairs) of the quad the Engine draws for the entity.
+  bool entityQuad(uint64_t entity, float corners[8]);
+  uint32_t aliveEntityCount() const;
+  // === End of picture, sound, screenshots, cover, render settings and picking ===
 
   // --- Game input (session_input.cpp) -------------------------------------------------
   // The next frame's snapshot from the pending input; its one-frame parts
@@ -400,6 +460,47 @@ class Session : public EnginePlatform {
   std::vector<std::unique_ptr<SessionImage>> images_;  // by id; 0 is the white image
   std::unordered_map<std::string, int32_t> imageIds_;
   int32_t imageSerial_ = 0;
+
+  // === Picture, sound, screenshots, cover, render settings and picking ==========
+  // A run start: no request, the cover due at frame 90 without "cover.png",
+  // nothing selected, no hover point.
+  void resetPictureState();
+  // After a stepped frame: asks for the automatic cover once it is due.
+  void requestCoverWhenDue();
+  // The Engine's picture, with the Engine current: the live World for the
+  // current frame, else the frame's kept copy; null when it is not kept.
+  const EnginePicture* drawFrame(uint32_t frame);
+  void fillPicture(KLUGamePicture& out, const EnginePicture& drawn, uint32_t frame) const;
+  uint32_t shownFrameNumber() const;
+  // The cell of the entity's grid map under the scene point, with the Engine current.
+  bool cellAt(const World& world, uint64_t entity, float x, float y, int32_t* row, int32_t* column);
+
+  KLUGamePicture picture_{};
+  std::vector<EngineDrawCommand> pictureCommands_;
+  std::vector<GameDrawBatch> pictureBatches_;
+  EnginePicture drawn_;
+  uint32_t pictureSerial_ = 0;  // the change counter the picture was built for; 0 rebuilds
+  bool previewEffectsSeen_ = true;
+  KLUImage image_{};
+  std::atomic<uint8_t> silent_{0};
+  klu::sound::PreviewPlayer previewPlayer_;
+
+  int32_t screenshotRequest_ = 0;
+  int32_t screenshotScale_ = 1;
+  uint8_t screenshotPurpose_ = 0;  // 0 none, 1 screenshot, 2 automatic cover
+  uint32_t requestCounter_ = 0;
+  int32_t coverFrame_ = 0;
+  std::vector<uint8_t> screenshotPng_;
+  std::vector<uint32_t> screenshotPixels_;
+  int32_t screenshotWidth_ = 0;
+  int32_t screenshotHeight_ = 0;
+  uint32_t screenshotSerial_ = 0;
+
+  uint64_t selected_ = 0;
+  float hoverX_ = 0;
+  float hoverY_ = 0;
+  bool hoverValid_ = false;
+  // === End of picture, sound, screenshots, cover, render settings and picking ===
 
   // Sound banks and package folders.
   BankWavReader bankReader_ = readSoundBankWavs;

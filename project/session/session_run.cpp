@@ -10,6 +10,7 @@
 #include "engine/runtime/project_build.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/clock.h"
+#include "project/session/current_engine.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
@@ -19,19 +20,6 @@ namespace {
 
 constexpr double kStep = 1.0 / kEngineFps;
 constexpr uint64_t kMostStepsPerUpdate = 4;
-
-// Every call into the Engine runs with it current, and the previous one
-// comes back afterwards.
-class CurrentEngine {
- public:
-  explicit CurrentEngine(Engine* engine) : previous_(setCurrentEngine(engine)) {}
-  ~CurrentEngine() { setCurrentEngine(previous_); }
-  CurrentEngine(const CurrentEngine&) = delete;
-  CurrentEngine& operator=(const CurrentEngine&) = delete;
-
- private:
-  Engine* previous_;
-};
 
 void attachPrints(kelto_script::CompiledProject& program, Session* session) {
   if (program.runtime) program.runtime->set_output_sink(&Session::onScriptPrint, session);
@@ -88,6 +76,7 @@ void Session::start(double now) {
   rateWindowSteps_ = 0;
   storageFlushTime_ = -1;
   releaseImages();
+  resetPictureState();
 
   RunRecord record;
   record.number = ++runNumber_;
@@ -129,6 +118,7 @@ void Session::step() {
   drainConsole();
   keepFrame();
   ++changeCounter_;
+  requestCoverWhenDue();
   if (engine_->runtimeFailed) reportRuntimeError();
 }
 

@@ -30,8 +30,8 @@ namespace kelto_script {
 // The operators that make a value (a subscript among them) and those that
 // make a truth.
 #define KELTO_QUICK_ARITH_OPS(Y) \
-  Y(add) Y(subtract) Y(multiply) Y(divide) Y(floor_divide) Y(modulo) Y(bit_and) Y(bit_or) \
-  Y(bit_xor) Y(shift_left) Y(shift_right) Y(load_index)
+  Y(add) Y(subtract) Y(multiply) Y(divide) Y(floor_divide) Y(modulo) Y(power) Y(bit_and) \
+  Y(bit_or) Y(bit_xor) Y(shift_left) Y(shift_right) Y(load_index)
 #define KELTO_QUICK_COMPARE_OPS(Y) \
   Y(compare_eq) Y(compare_ne) Y(compare_lt) Y(compare_le) Y(compare_gt) Y(compare_ge) \
   Y(compare_is) Y(compare_is_not) Y(compare_in) Y(compare_not_in)
@@ -66,7 +66,7 @@ enum class QuickOp : std::uint16_t {
 inline constexpr int kQuickModes = 6;
 inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
-inline constexpr int kQuickArithOps = 12;
+inline constexpr int kQuickArithOps = 13;
 inline constexpr int kQuickCompareOps = 10;
 inline constexpr std::uint16_t kQuickFirstArith = static_cast<std::uint16_t>(QuickOp::add_ss_s);
 inline constexpr std::uint16_t kQuickFirstCompare =

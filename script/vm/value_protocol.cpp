@@ -420,7 +420,7 @@ bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count,
   if (object) {
     switch (object->kind) {
       case ObjectKind::function:
-        return call_key(callee, std::vector<Value>(args, args + count), out, failure);
+        return call_key(callee, args, count, out, failure);
       case ObjectKind::builtin: {
         CallArgs call;
         call.positional = args;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/vm/call_binding.h"
 #include "script/vm/engine_names.h"
 #include "script/vm/heap.h"
 #include "script/vm/heap_objects.h"
@@ -248,9 +249,17 @@ class VM {
 
   // ---- Calls ----
   RunResult call(std::uint32_t function, const std::vector<Value>& args, FunctionObject* closure);
+  RunResult call(std::uint32_t function, const Value* args, std::uint32_t count,
+                 FunctionObject* closure);
   RunResult call_by_name(std::string_view name, const std::vector<Value>& args);
   RunResult run_modules();
+  // A script function called back by a builtin (sort keys, map): its value
+  // into *out, or false with the failure.
   bool call_key(const Value& function, const std::vector<Value>& args, Value* out,
+                Failure* failure) {
+    return call_key(function, args.data(), static_cast<std::uint32_t>(args.size()), out, failure);
+  }
+  bool call_key(const Value& function, const Value* args, std::uint32_t count, Value* out,
                 Failure* failure);
   // The result of a call that the C++ library's allocation failure ended.
   RunResult allocation_failure();
@@ -656,6 +665,8 @@ class VM {
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
+  // Per keyword-names constant, the binding its call sites made last.
+  std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
@@ -681,5 +692,10 @@ struct RunResult {
 
   bool ok() const { return failure.kind == kFailNone && !interrupted; }
 };
+
+inline RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
+                          FunctionObject* closure) {
+  return call(function, args.data(), static_cast<std::uint32_t>(args.size()), closure);
+}
 
 }  // namespace kelto_script

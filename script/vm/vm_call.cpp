@@ -28,9 +28,23 @@ RunResult early_failure(std::uint8_t kind, std::string message) {
   return result;
 }
 
+// Runs the frames above `depth`. The C++ library's allocation failures (a
+// text, a vector past what the system gives) end the call as the script's
+// MemoryError; the program goes on. The result is made in the caller's
+// place, not moved there.
+RunResult guarded_dispatch(VM& vm, std::uint64_t depth) {
+  try {
+    return vm.dispatch(depth);
+  } catch (const std::bad_alloc&) {
+    return vm.allocation_failure();
+  } catch (const std::length_error&) {
+    return vm.allocation_failure();
+  }
+}
+
 }  // namespace
 
-RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
+RunResult VM::call(std::uint32_t function, const Value* args, std::uint32_t count,
                    FunctionObject* closure) {
   if (function >= program_->functions.size()) return early_failure(kFailName, "no such function");
   if (frames_.size() >= kMaxCallDepth)
@@ -40,7 +54,7 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
   // script code (builtins call back sort keys and map functions this way).
   const std::uint32_t defaults = closure ? closure->default_count : 0;
   const std::uint32_t first_default = code.param_count > defaults ? code.param_count - defaults : 0;
-  if (args.size() < first_default) return early_failure(kFailArguments, "missing arguments");
+  if (count < first_default) return early_failure(kFailArguments, "missing arguments");
 
   const std::size_t depth = frames_.size();
   const std::size_t stack_depth = stack_.size();
@@ -53,22 +67,12 @@ RunResult VM::call(std::uint32_t function, const std::vector<Value>& args,
     interrupted_ = false;
     keep_refusal_ = WalkEnd::done;
   }
-  push_frame(function, args.data(), static_cast<std::uint32_t>(args.size()));
+  push_frame(function, args, count);
   frames_.back().closure = closure;
   Value* params = locals_.data() + frames_.back().locals_base;
-  for (std::size_t i = std::max<std::size_t>(args.size(), first_default); i < code.param_count; ++i)
+  for (std::size_t i = std::max<std::size_t>(count, first_default); i < code.param_count; ++i)
     params[i] = closure->defaults()[i - first_default];
-  RunResult result;
-  // The C++ library's allocation failures (a text, a vector past what the
-  // system gives) end the call as the script's MemoryError; the program
-  // goes on.
-  try {
-    result = dispatch(depth);
-  } catch (const std::bad_alloc&) {
-    result = allocation_failure();
-  } catch (const std::length_error&) {
-    result = allocation_failure();
-  }
+  RunResult result = guarded_dispatch(*this, depth);
   if (outermost) flush_print();
   // A failed or stopped call leaves nothing behind, so a game that fails
   // every frame does not grow the VM.
@@ -102,14 +106,14 @@ RunResult VM::run_modules() {
   return result;
 }
 
-bool VM::call_key(const Value& function, const std::vector<Value>& args, Value* out,
+bool VM::call_key(const Value& function, const Value* args, std::uint32_t count, Value* out,
                   Failure* failure) {
   FunctionObject* f = as_function_object(function);
   if (!f) {
     fail(failure, kFailNotCallable, quoted_text(function) + " is not callable");
     return false;
   }
-  RunResult result = call(f->function, args, f);
+  RunResult result = call(f->function, args, count, f);
   if (result.interrupted) {
     // The loop that called here sees the flag and stops as well.
     interrupted_ = true;
@@ -128,9 +132,14 @@ void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t cou
   const FunctionCode& code = program_->functions[function];
   const std::size_t base = locals_.size();
   // A hand-made function may claim more parameters than local slots.
-  locals_.resize(base + std::max<std::uint32_t>(code.local_count, code.param_count));
+  const std::uint32_t slots = std::max<std::uint32_t>(code.local_count, code.param_count);
   const std::uint32_t n = std::min<std::uint32_t>(count, code.param_count);
-  std::copy(args, args + n, locals_.begin() + static_cast<std::ptrdiff_t>(base));
+  // The few slots of a call are written one by one, the rest None.
+  locals_.reserve_room(slots);
+  Value* const window = locals_.end();
+  for (std::uint32_t i = 0; i < n; ++i) window[i] = args[i];
+  for (std::uint32_t i = n; i < slots; ++i) window[i] = Value{};
+  locals_.end_at(window + slots);
   CallFrame frame;
   frame.function = &code;
   frame.locals_base = static_cast<std::uint32_t>(base);

@@ -11,6 +11,7 @@
 #include "script/builtins/methods.h"
 #include "script/builtins/methods_names.h"
 #include "script/builtins/str_objects.h"
+#include "script/vm/call_binding.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_fast_paths.h"
@@ -88,40 +89,6 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   } else {
     return fast::test<kOp>(a, b, out);
   }
-}
-
-// Binds a call's arguments into the callee's locals window: the
-// positional ones, then the keywords by name, then the defaults of the
-// parameters left. False, with the locals unchanged, when the general path
-// must bind it: too many arguments, a name that is no parameter or one
-// given twice, a parameter left without a value.
-bool bind_arguments(const FunctionCode& code, const FunctionObject& callee, const Value* args,
-                    std::uint32_t argc, std::uint32_t kwc, const std::uint32_t* names,
-                    Value* window) {
-  const std::uint32_t p = code.param_count;
-  if (argc > p || p > 64 || code.local_names.size() < p) return false;
-  std::uint64_t given = argc == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << argc) - 1;
-  for (std::uint32_t k = 0; k < kwc; ++k) {
-    std::uint32_t slot = 0;
-    while (slot < p && code.local_names[slot] != names[k]) ++slot;
-    if (slot == p || names[k] == kNoString) return false;
-    const std::uint64_t bit = std::uint64_t{1} << slot;
-    if ((given & bit) != 0) return false;
-    given |= bit;
-  }
-  const std::uint32_t first_default = p > callee.default_count ? p - callee.default_count : 0;
-  for (std::uint32_t slot = 0; slot < first_default; ++slot)
-    if ((given & (std::uint64_t{1} << slot)) == 0) return false;
-  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], args[i]);
-  for (std::uint32_t k = 0; k < kwc; ++k) {
-    std::uint32_t slot = 0;
-    while (code.local_names[slot] != names[k]) ++slot;
-    fast::copy_fields(window[slot], args[argc + k]);
-  }
-  for (std::uint32_t slot = first_default; slot < p; ++slot)
-    if ((given & (std::uint64_t{1} << slot)) == 0)
-      fast::copy_fields(window[slot], callee.defaults()[slot - first_default]);
-  return true;
 }
 
 }  // namespace
@@ -739,11 +706,16 @@ L_call: {
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
   Value* const window = locals_.end();
-  if (argc == called.plain_arity) {
-    for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
-  } else if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, 0, nullptr, window)) {
-    goto generic;
+  if (argc != called.plain_arity) {
+    // Fewer arguments than parameters: the defaults bind the rest, when
+    // there are enough of them; too many is the general path's to report.
+    const std::uint32_t p = called.plain_arity;
+    const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
+    if (argc > p || argc < first_default) goto generic;
+    for (std::uint32_t slot = argc; slot < p; ++slot)
+      fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
   }
+  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
   KELTO_TAKE_UP_CALL();
 }
 L_call_keyword: {
@@ -764,14 +736,24 @@ L_call_keyword: {
   if (!function || function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
   if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
-  const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
-  if (names.size() < kwc) goto generic;
+  // The site binds as it did last time when the callee and its defaults
+  // are the same; else the names are matched again and the plan kept.
+  if (ip->b >= call_plans_.size()) call_plans_.resize(std::size_t{ip->b} + 1);
+  CallPlan& plan = call_plans_[ip->b];
   const std::uint32_t slots = called.slots;
   const auto locals_base = static_cast<std::uint32_t>(locals_.size());
   locals_.reserve_room(slots);
   Value* const window = locals_.end();
-  if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, kwc, names.data(), window))
-    goto generic;
+  if (!plan.fits(called.function, *function, argc, kwc)) {
+    const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
+    if (names.size() < kwc) goto generic;
+    if (!make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan)) {
+      if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, kwc, names.data(), window))
+        goto generic;
+      KELTO_TAKE_UP_CALL();
+    }
+  }
+  bind_by_plan(plan, *function, callee_slot + 1, window);
   KELTO_TAKE_UP_CALL();
 }
 L_call_method: {

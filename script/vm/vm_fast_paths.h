@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "script/vm/heap_objects.h"
@@ -102,6 +103,9 @@ KELTO_FAST bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
     } else if constexpr (kOp == Opcode::modulo) {
       if (y == 0) return false;
       r = floor_modulo(x, y);
+    } else if constexpr (kOp == Opcode::power) {
+      // A negative exponent makes a float, overflow a failure: the handler's.
+      if (y < 0 || !power_exact(x, y, &r)) return false;
     } else if constexpr (kOp == Opcode::bit_and) {
       r = x & y;
     } else if constexpr (kOp == Opcode::bit_or) {
@@ -123,7 +127,7 @@ KELTO_FAST bool int_binary(std::int64_t x, std::int64_t y, Value* out) {
 
 constexpr bool has_float_form(Opcode op) {
   return op == Opcode::add || op == Opcode::subtract || op == Opcode::multiply ||
-         op == Opcode::divide || is_order(op);
+         op == Opcode::divide || op == Opcode::power || is_order(op);
 }
 
 // A float, or an int that converts to a double exactly (|i| <= 2^53), as
@@ -165,6 +169,11 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
     if constexpr (kOp == Opcode::divide) {
       if (y == 0.0) return false;
       set_float(out, x / y);
+    }
+    if constexpr (kOp == Opcode::power) {
+      // The same pow() as the handler; zero to a negative power fails there.
+      if (x == 0.0 && y < 0.0) return false;
+      set_float(out, std::pow(x, y));
     }
     return true;
   }

@@ -106,8 +106,9 @@ const char* const kValues =
     "VALS = [0, 1, -7, 3, 2 ** 62, -(2 ** 62) * 2, 0.0, 2.5, -1.5, 1e308, True, False, None, "
     "'ab', '', [1, 2], (1,), {1: 2}, 64, -1]\n";
 
-const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "&",  "|",  "^",  "<<", ">>",
-                                  "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in", "not in"};
+const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",  "|",  "^",  "<<",
+                                  ">>", "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in",
+                                  "not in"};
 
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
@@ -275,6 +276,29 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "    if i == 6:\n"
       "        r.append(kw(i, e=j))\n"
       "    return r\n"
+      "def kw2(d, c=1, b=2, a=3):\n"
+      "    return a, b, c, d\n"
+      "def many(p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15, p16=0, p17=1):\n"
+      "    return p0 + p16 * p17 + p15\n"
+      "def maker(n):\n"
+      "    return lambda a, b=n: a * b\n"
+      "SCALERS = [maker(2), maker(VALS[3]), maker('x')]\n"
+      "def plans(i, j):\n"
+      "    r = []\n"
+      "    for k in range(4):\n"
+      "        f = kw if (i + k) % 2 else kw2\n"
+      "        r.append(f(b=i, a=j, d=k))\n"
+      "        r.append(f(k, b=j))\n"
+      "        r.append(SCALERS[k % 3](a=i))\n"
+      "        r.append(SCALERS[(k + i) % 3](i, b=j))\n"
+      "        r.append(many(k, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, p15=i, p17=j))\n"
+      "    if i == 7:\n"
+      "        r.append(f(c=1))\n"
+      "    if i == 8:\n"
+      "        r.append(many(p16=1))\n"
+      "    if i == 9:\n"
+      "        r.append(f(k, d=j))\n"
+      "    return r\n"
       "def chars(i, j):\n"
       "    out = []\n"
       "    for ch in 'ab\xc3\xa9 c' * i:\n"
@@ -289,7 +313,7 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
                     {"main.walk", "main.pairs", "main.nested", "main.count_down", "main.depth",
                      "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
                      "main.globals_too", "main.grow", "main.recurse", "main.stores",
-                     "main.local_stores", "main.keywords", "main.chars"},
+                     "main.local_stores", "main.keywords", "main.plans", "main.chars"},
                     pairs);
 }
 

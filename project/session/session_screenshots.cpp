@@ -1,0 +1,119 @@
+// Screenshots and the project cover: the request the shell polls each frame,
+// its delivery turned into a PNG screenshot or into "cover.png", and the
+// automatic cover a run asks for at frame 90 while the project has none.
+#include <algorithm>
+#include <climits>
+
+#include "project/session/cover_scaling.h"
+#include "project/session/session.h"
+#include "support/png_image.h"
+
+namespace klu::game {
+namespace {
+
+constexpr const char* kCoverFile = "cover.png";
+constexpr int32_t kCoverDueFrame = 90;
+constexpr int32_t kScreenshotScale = 3;
+constexpr uint8_t kPurposeNone = 0;
+constexpr uint8_t kPurposeScreenshot = 1;
+constexpr uint8_t kPurposeCover = 2;
+
+// Ids 1, 2, 3 ... that stay positive: past the largest they start at 1 again.
+int32_t nextRequestId(uint32_t& counter) {
+  counter = counter >= uint32_t(INT32_MAX) ? 1 : counter + 1;
+  return int32_t(counter);
+}
+
+}  // namespace
+
+void Session::resetPictureState() {
+  screenshotRequest_ = 0;
+  screenshotScale_ = 1;
+  screenshotPurpose_ = kPurposeNone;
+  coverFrame_ = files_.count(kCoverFile) ? 0 : kCoverDueFrame;
+  selected_ = 0;
+  hoverValid_ = false;
+}
+
+void Session::requestCoverWhenDue() {
+  if (coverFrame_ == 0 || currentFrame_ < uint32_t(coverFrame_) || screenshotRequest_ != 0) return;
+  coverFrame_ = 0;
+  screenshotRequest_ = nextRequestId(requestCounter_);
+  screenshotScale_ = 1;
+  screenshotPurpose_ = kPurposeCover;
+}
+
+void Session::requestScreenshot() {
+  if (!engine_) return;
+  // The cover a screenshot replaces is asked for again once this is answered.
+  if (screenshotPurpose_ == kPurposeCover && coverFrame_ == 0)
+    coverFrame_ = currentFrame_ == 0 ? 1 : int32_t(std::min<uint32_t>(currentFrame_, INT32_MAX));
+  screenshotRequest_ = nextRequestId(requestCounter_);
+  screenshotScale_ = kScreenshotScale;
+  screenshotPurpose_ = kPurposeScreenshot;
+}
+
+int32_t Session::screenshotRequest(int* scale) const {
+  const int32_t pending = engine_ ? screenshotRequest_ : 0;
+  if (scale) *scale = pending != 0 ? screenshotScale_ : 0;
+  return pending;
+}
+
+void Session::deliverScreenshot(int32_t id, const uint8_t* pixels, uint32_t width, uint32_t height,
+                                uint32_t stride) {
+  if (id == 0 || id != screenshotRequest_) return;
+  const uint8_t purpose = screenshotPurpose_;
+  screenshotRequest_ = 0;
+  screenshotScale_ = 1;
+  screenshotPurpose_ = kPurposeNone;
+  // A side no PNG can hold is no picture either, and keeps the sizes below
+  // from overflowing.
+  if (width == 0 || height == 0 || !pixels || width > uint32_t(kPngMaxSide) || height > uint32_t(kPngMaxSide))
+    return;
+  const size_t rowBytes = std::max<size_t>(stride, size_t(width) * 4);
+  std::vector<uint32_t> words(size_t(width) * height);
+  for (size_t r = 0; r < height; ++r) {
+    const uint8_t* row = pixels + r * rowBytes;
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t* p = row + 4 * x;
+      words[r * width + x] = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | 0xFFu;
+    }
+  }
+  if (purpose == kPurposeScreenshot) {
+    screenshotPng_ = encodePng(words.data(), int(width), int(height));
+    screenshotPixels_ = std::move(words);
+    screenshotWidth_ = int32_t(width);
+    screenshotHeight_ = int32_t(height);
+    ++screenshotSerial_;
+    ++changeCounter_;
+  } else if (purpose == kPurposeCover && !files_.count(kCoverFile)) {
+    setCoverImage(words.data(), width, height);
+  }
+}
+
+bool Session::setCoverImage(const uint32_t* words, uint32_t width, uint32_t height) {
+  if (!words || width == 0 || height == 0) return false;
+  uint32_t coverWidth = 0, coverHeight = 0;
+  coverSize(width, height, &coverWidth, &coverHeight);
+  std::vector<uint32_t> scaled;
+  if (coverWidth != width || coverHeight != height) {
+    scaled = boxScale(words, width, height, coverWidth, coverHeight);
+    words = scaled.data();
+  }
+  const std::vector<uint8_t> png = encodePng(words, int(coverWidth), int(coverHeight));
+  if (png.empty()) return false;
+  putFile(kCoverFile, png);
+  coverFrame_ = 0;
+  ++sessionWrites_;
+  return true;
+}
+
+bool Session::setCoverPng(const uint8_t* png, int32_t size) {
+  if (!png || size <= 0) return false;
+  std::shared_ptr<std::vector<uint32_t>> words;
+  int width = 0, height = 0;
+  if (!decodePng(png, size, words, &width, &height) || width <= 0 || height <= 0 || !words) return false;
+  return setCoverImage(words->data(), uint32_t(width), uint32_t(height));
+}
+
+}  // namespace klu::game
