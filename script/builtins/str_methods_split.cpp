@@ -115,8 +115,10 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
   const bool byte_scan = sep.size() == 1 && text.size() <= kByteScanLimit;
   const auto find = [&](std::size_t from) {
     if (byte_scan) {
-      while (from < text.size() && text[from] != sep[0]) ++from;
-      return from < text.size() ? from : std::string_view::npos;
+      if (from >= text.size()) return std::string_view::npos;
+      const void* at = std::memchr(text.data() + from, sep[0], text.size() - from);
+      return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+                : std::string_view::npos;
     }
     return find_bytes(text, sep, from);
   };

@@ -157,19 +157,28 @@ inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persisten
   return s;
 }
 
-// A new frame str of x's text followed by y's; null when it would pass a
-// str's 32-bit length or memory runs out.
-// Long joins go through the frame's text buffer, so that a str built up by
-// `s += piece` costs time and memory linear in its length.
+// A str of x's text followed by y's: x or y itself when the other is
+// empty, else a new frame str; null when it would pass a str's 32-bit
+// length or memory runs out.
+// Long joins go through a text buffer, so that a str built up by
+// `s += piece` costs time and memory linear in its length: the frame's, or a
+// kept text when x is kept (or made from one), so that a str kept in a
+// global and grown in place is kept again without copying its bytes.
 inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject* y) {
+  // Joined to an empty str, a str is itself, as in Python: no str changes.
+  if (x->length == 0) return const_cast<StrObject*>(y);
+  if (y->length == 0) return const_cast<StrObject*>(x);
   const std::uint64_t length = std::uint64_t{x->length} + y->length;
   if (length > UINT32_MAX) return nullptr;
   if (length >= kBufferedJoinBytes) {
     void* storage = heap.allocate(sizeof(StrObject), false);
     if (!storage) return nullptr;
-    char* text = heap.join_in_buffer(x->data(), x->length, y->data(), y->length);
+    const bool kept = x->persistent() || (x->flags & kStrKeptText) != 0;
+    char* text = kept ? heap.join_kept(x, y->data(), y->length)
+                      : heap.join_in_buffer(x->data(), x->length, y->data(), y->length);
     if (!text) return nullptr;
     StrObject* s = ::new (storage) StrObject();
+    s->flags = kept ? kStrKeptText : 0;
     s->bytes = text;
     s->length = static_cast<std::uint32_t>(length);
     s->chars = x->chars + y->chars;
@@ -181,6 +190,23 @@ inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject
   copy_text(s->data() + x->length, y->data(), y->length);
   s->chars = x->chars + y->chars;
   return s;
+}
+
+// The kept copy of a str whose bytes are a kept text: a kept str that holds
+// the same text. Null when memory runs out.
+inline StrObject* new_kept_str_sharing(Heap& heap, const StrObject* s) {
+  void* storage = heap.allocate(sizeof(StrObject), true);
+  if (!storage) return nullptr;
+  StrObject* kept = ::new (storage) StrObject();
+  kept->flags = kObjectPersistent | kStrKeptText;
+  kept->refcount = 1;
+  kept->length = s->length;
+  kept->chars = s->chars;
+  kept->hash = s->hash;
+  kept->bytes = const_cast<char*>(s->data());
+  heap.hold_text(s);
+  heap.track(kept);
+  return kept;
 }
 
 // A new frame str of `length` bytes that write(char* dest) fills, answering

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "script/syntax/utf8_chars.h"
@@ -30,8 +31,23 @@ void Heap::free_storage(HeapObject* object) {
   } else if (object->kind == ObjectKind::dict) {
     free_block(static_cast<DictObject*>(object)->entries);
     free_block(static_cast<DictObject*>(object)->slots);
+  } else if (object->kind == ObjectKind::str && (object->flags & kStrKeptText) != 0) {
+    drop_text(kept_text_of(static_cast<StrObject*>(object)));
   }
   free_block(object);
+}
+
+void Heap::drop_text(KeptText* text) {
+  if (text->holders > 0) --text->holders;
+  if (text->holders == 0 && !text->fresh) free_block(text);
+}
+
+void Heap::free_unheld_fresh_texts() {
+  for (KeptText* text : fresh_texts_) {
+    text->fresh = false;
+    if (text->holders == 0) free_block(text);
+  }
+  fresh_texts_.clear();
 }
 
 Heap::~Heap() {
@@ -39,6 +55,7 @@ Heap::~Heap() {
   // What is left holds itself through a cycle; every piece of it is here.
   for (HeapObject* object : live_) free_storage(object);
   live_.clear();
+  free_unheld_fresh_texts();
   // Static tuples hold only other statics, which are freed on their own.
   for (HeapObject* object : statics_) std::free(object);
   statics_.clear();
@@ -150,6 +167,7 @@ void Heap::reset_frame() {
   text_end_ = nullptr;
   text_room_ = 0;
   frame_char_indexes_.clear();
+  free_unheld_fresh_texts();
 }
 
 char* Heap::join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
@@ -178,6 +196,33 @@ char* Heap::join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
   text_end_ = text + length;
   text_room_ = capacity - length;
   return text;
+}
+
+char* Heap::join_kept(const StrObject* x, const char* y, std::uint32_t y_length) {
+  if ((x->flags & kStrKeptText) != 0) {
+    KeptText* text = kept_text_of(x);
+    if (text->used == x->length && std::uint64_t{y_length} + 1 <= text->capacity - text->used) {
+      std::memcpy(text->bytes() + text->used, y, y_length);
+      text->used += y_length;
+      text->bytes()[text->used] = '\0';
+      return text->bytes();
+    }
+  }
+  const std::uint64_t length = std::uint64_t{x->length} + y_length;
+  // Room to grow when the budget allows it, else just the text.
+  std::uint64_t capacity = 2 * length + 1;
+  if (sizeof(KeptText) + capacity > room()) capacity = length + 1;
+  void* block = allocate_persistent(sizeof(KeptText) + capacity);
+  if (!block) return nullptr;
+  auto* text = ::new (block) KeptText();
+  text->capacity = capacity;
+  text->used = static_cast<std::uint32_t>(length);
+  text->fresh = true;
+  fresh_texts_.push_back(text);
+  std::memcpy(text->bytes(), x->data(), x->length);
+  std::memcpy(text->bytes() + x->length, y, y_length);
+  text->bytes()[length] = '\0';
+  return text->bytes();
 }
 
 std::uint32_t Heap::char_offset(const StrObject* s, std::uint32_t index) {

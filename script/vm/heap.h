@@ -26,6 +26,24 @@ inline constexpr std::uint32_t kCharIndexStride = 32;
 inline constexpr unsigned kPaidBytesShift = 16;
 inline constexpr std::uint64_t kStepsPerPaidPiece = 4096;
 
+// The bytes of strs built by joining onto a kept str, shared by every str
+// made from them: each kept str of the text holds it, and the newest may
+// grow it while room is left. A text made in the frame that no kept str
+// holds goes at the frame's end; the frame strs of a text never outlive it,
+// as no kept str that holds a text is freed before the frame ends.
+struct KeptText {
+  std::uint64_t capacity = 0;  // bytes after the header
+  std::uint32_t used = 0;      // bytes written, before their zero byte
+  std::uint32_t holders = 0;   // kept strs of this text
+  bool fresh = false;          // made in this frame
+  char* bytes() { return reinterpret_cast<char*>(this + 1); }
+};
+static_assert(sizeof(KeptText) % 8 == 0);
+
+inline KeptText* kept_text_of(const StrObject* s) {
+  return reinterpret_cast<KeptText*>(const_cast<char*>(s->data())) - 1;
+}
+
 class Heap {
  public:
   // The arena adds blocks of `block_size` bytes on demand; the arena's bytes
@@ -84,6 +102,14 @@ class Heap {
   char* join_in_buffer(const char* x, std::uint32_t x_length, const char* y,
                        std::uint32_t y_length);
 
+  // The bytes of a joined str, x then y, in a kept text: x's own when x
+  // ends where its text ends and room is left, else a new text with as much
+  // room again for later joins. A kept str that takes these bytes holds the
+  // text (hold_text). Null when memory runs out.
+  char* join_kept(const StrObject* x, const char* y, std::uint32_t y_length);
+  // One more kept str holds the kept text of `s`.
+  void hold_text(const StrObject* s) { ++kept_text_of(s)->holders; }
+
   // The byte offset of code point `index` (at most the str's count) of a
   // str whose bytes are not all ASCII, through an index of every
   // kCharIndexStride-th offset made on first use and kept while the str is.
@@ -115,6 +141,11 @@ class Heap {
   }
   void pay_pieces(std::uint64_t before);
   void free_storage(HeapObject* object);
+  // A kept str of the text is gone; the text goes with its last one, unless
+  // the frame that made it still runs.
+  void drop_text(KeptText* text);
+  // Frees the texts made in the frame that no kept str holds.
+  void free_unheld_fresh_texts();
 
   BlockArena arena_;
   std::vector<HeapObject*> release_queue_;
@@ -122,6 +153,7 @@ class Heap {
   std::unordered_set<HeapObject*> live_;
   char* text_end_ = nullptr;       // where the last join into the text buffer ended
   std::uint64_t text_room_ = 0;    // bytes free after it
+  std::vector<KeptText*> fresh_texts_;  // kept texts made in this frame
   // Code-point indexes of frame strs (gone with the frame) and of kept ones.
   std::unordered_map<const StrObject*, std::vector<std::uint32_t>> frame_char_indexes_;
   std::unordered_map<const StrObject*, std::vector<std::uint32_t>> kept_char_indexes_;

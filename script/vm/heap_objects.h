@@ -36,6 +36,7 @@ inline constexpr std::uint8_t kObjectPersistent = 1;  // on the system heap, cou
 inline constexpr std::uint8_t kObjectStatic = 2;      // a program constant, owned by the VM
 inline constexpr std::uint8_t kObjectSet = 4;         // a dict object that is a set
 inline constexpr std::uint8_t kObjectQueued = 8;      // waiting in the release queue
+inline constexpr std::uint8_t kStrKeptText = 16;      // a str whose bytes are a KeptText's
 
 struct alignas(8) HeapObject {
   ObjectKind kind = ObjectKind::str;
@@ -48,8 +49,9 @@ struct alignas(8) HeapObject {
 };
 static_assert(sizeof(HeapObject) == 8);
 
-// UTF-8 bytes, which follow the object, or for a frame str made by joining
-// lie in a text buffer that later joins extend (Heap::join_in_buffer): the
+// UTF-8 bytes, which follow the object, or for a str made by joining lie in
+// a text buffer that later joins extend: the frame's (Heap::join_in_buffer)
+// or, when the str joined to is kept, a kept text (Heap::join_kept). The
 // bytes of a str never change, but only the newest str of a buffer is
 // followed by a zero byte.
 struct StrObject : HeapObject {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "script/builtins/str_objects.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
@@ -130,7 +131,24 @@ bool VM::keep_refused(Failure* failure) {
   return false;
 }
 
+Value VM::keep_leaf(const Value& v) {
+  HeapObject* o = v.object();
+  if (!o || o->is_static()) return v;
+  if (o->persistent()) {
+    ++o->refcount;
+    return v;
+  }
+  if (o->kind == ObjectKind::builtin || !heap_.in_frame(o)) return v;
+  HeapObject* copy = copy_persistent(o);
+  return copy ? Value::from_object(copy) : Value{};
+}
+
 WalkEnd VM::persist_walk(const Value& v, Value* out) {
+  // Most stores keep a number or a str: no walk to set up.
+  if (!v.object() || !is_walked(v.object()->kind)) {
+    *out = keep_leaf(v);
+    return WalkEnd::done;
+  }
   std::vector<CopyFrame> stack;
   OpenKeys<const HeapObject*> open;
   // Functions are remembered before their captures, so a function that
@@ -144,15 +162,14 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     Value copied = part;
     bool opened = false;
     HeapObject* o = part.object();
-    if (o && o->persistent() && !o->is_static()) {
+    if (!o || !is_walked(o->kind)) {
+      copied = keep_leaf(part);
+    } else if (o->persistent() && !o->is_static()) {
       ++o->refcount;
-    } else if (o && !o->is_static() && heap_.in_frame(o) && o->kind != ObjectKind::builtin) {
+    } else if (!o->is_static() && heap_.in_frame(o)) {
       if (auto it = functions.find(o); it != functions.end()) {
         ++it->second->refcount;
         copied = Value::from_object(it->second);
-      } else if (!is_walked(o->kind)) {
-        HeapObject* copy = copy_persistent(o);
-        copied = copy ? Value::from_object(copy) : Value{};
       } else if (open.contains(o)) {
         end = WalkEnd::contains_itself;
         break;
@@ -201,6 +218,8 @@ HeapObject* VM::copy_persistent(const HeapObject* o) {
   switch (o->kind) {
     case ObjectKind::str: {
       const auto* s = static_cast<const StrObject*>(o);
+      // The bytes of a kept text never change: the kept copy shares them.
+      if ((s->flags & kStrKeptText) != 0) return new_kept_str_sharing(heap_, s);
       return new_str_object(s->data(), s->length, true);
     }
     case ObjectKind::bytes: {

@@ -624,6 +624,8 @@ class VM {
   bool finish_return(const Value& value, std::uint64_t entry_depth);
   void bind_builtins();
   WalkEnd persist_walk(const Value& v, Value* out);
+  // The kept form of a value whose object (if any) holds no other values.
+  Value keep_leaf(const Value& v);
   HeapObject* copy_persistent(const HeapObject* object);
   void describe_into(std::string& out, const Value& v, bool quoted);
   // The text of a value that is not a list, tuple, dict or set.

@@ -198,10 +198,11 @@ bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value
   args.positional = slot + 1;
   args.count = argc;
   Value out;
-  Failure inner;
-  if (!run_value_method(*this, row, method, receiver, args, &out, &inner)) {
+  if (!run_value_method(*this, row, method, receiver, args, &out, failure)) {
     stack_.end_at(slot);
-    fail(failure, inner.kind, std::move(inner.message));
+    // The trace is the caller's, not that of a function the method called.
+    std::string message = std::move(failure->message);
+    fail(failure, failure->kind, std::move(message));
     return false;
   }
   *slot = out;

@@ -1,10 +1,12 @@
 // Subscripts: reading, writing and deleting by index, key and slice, on
 // strs (counted in characters), lists, tuples, dicts, ranges, bytes,
 // Vector2 values, the engine's number buffers and native sequences.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "script/builtins/number_ops.h"
+#include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
@@ -76,8 +78,50 @@ std::size_t char_offset(VM& vm, const StrObject* str, std::int64_t i) {
   return vm.heap().char_offset(str, static_cast<std::uint32_t>(i));
 }
 
+// The positions [*start, *stop) a slice of step 1 (or none) picks from a
+// sequence of that length; false for any other step.
+bool unit_step_window(const SliceObject* slice, std::int64_t length, std::int64_t* start,
+                      std::int64_t* stop) {
+  if (slice->step.is_int() && slice->step.as_int() != 1) return false;
+  *start = slice_bound(length, 1, slice->start, 0);
+  *stop = std::max(*start, slice_bound(length, 1, slice->stop, length));
+  return true;
+}
+
+// A slice of step 1 of a str, a list or a tuple: one piece cut whole, with
+// no walk over its positions. False when the slice is another case.
+bool slice_window(VM& vm, const Value& object, const SliceObject* slice, Value* out,
+                  VM::Failure* failure, bool* done) {
+  std::int64_t start = 0;
+  std::int64_t stop = 0;
+  if (const StrObject* str = as_str_object(object)) {
+    if (!unit_step_window(slice, str->chars, &start, &stop)) return true;
+    *done = true;
+    const std::size_t from = char_offset(vm, str, start);
+    const std::size_t to = char_offset(vm, str, stop);
+    return make_piece_str(vm, str, std::string_view(str->data() + from, to - from), out, failure);
+  }
+  const Value* items = nullptr;
+  std::uint32_t count = 0;
+  if (object_of_kind(object, ObjectKind::bytes) || !Value::sequence_items(object, &items, &count) ||
+      !unit_step_window(slice, count, &start, &stop)) {
+    return true;
+  }
+  *done = true;
+  const auto chosen = static_cast<std::uint32_t>(stop - start);
+  ListObject* list = vm.new_list_object(chosen, false);
+  if (!list || list->capacity < chosen) return fail_memory(vm, failure);
+  std::copy(items + start, items + stop, list->items);
+  list->count = chosen;
+  *out = Value::from_object(list);
+  return true;
+}
+
 bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value* out,
                     VM::Failure* failure) {
+  bool done = false;
+  const bool ok = slice_window(vm, object, slice, out, failure, &done);
+  if (done) return ok;
   std::vector<std::int64_t> positions;
   if (const StrObject* str = as_str_object(object)) {
     const std::string_view text(str->data(), str->length);

@@ -52,6 +52,8 @@ const Hostile kHostile[] = {
      "    big = ['x' * 16000000] * 1000\n    while True:\n        getattr(big, 'y', 0)\n", kOutOfSteps},
     {"rebinding a global to a huge text",
      "    global G\n    s = 'x' * 16000000\n    while True:\n        G = s\n", kFrameBudgetExhausted},
+    {"growing a kept text forever",
+     "    global G\n    G = ''\n    while True:\n        G += 'x' * 100000\n", kFrameBudgetExhausted},
     {"appending a huge text to a global list",
      "    s = 'x' * 16000000\n    while True:\n        L.append(s)\n", kFrameBudgetExhausted},
     {"printing a huge text forever", "    s = 'x' * 16000000\n    while True:\n        print(s)\n",
