@@ -108,7 +108,7 @@ class AssetRegistry {
   Session* session_;
   std::vector<AssetEntry> entries_;  // sorted by name, byte order
   uint64_t uuidState_;
-  int32_t revisionSeen_ = 0;
+  uint32_t revisionSeen_ = 0;
   std::string settingsText_;
   std::string listedText_;
   bool listedRead_ = false;

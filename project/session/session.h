@@ -88,9 +88,9 @@ class Session : public EnginePlatform {
   // Every path in map order; rebuilt only when the revision moved.
   const std::vector<std::string>& filePaths();
   const FileMap& files() const { return files_; }
-  int32_t revision() const { return revision_; }
+  uint32_t revision() const { return revision_; }
   int32_t sessionNumber() const { return sessionNumber_; }
-  int32_t scriptChangeCounter() const { return scriptChanges_; }
+  uint32_t scriptChangeCounter() const { return scriptChanges_; }
   // FNV-1a over the path and bytes of every top-level, not hidden ".py" file.
   uint64_t scriptsHash() const;
   // A tune() value written into a script reaches the running game live, so
@@ -179,7 +179,7 @@ class Session : public EnginePlatform {
   // a past frame is shown.
   int runFlags() const;
   uint32_t currentFrame() const { return currentFrame_; }
-  int32_t changeCounter() const { return changeCounter_; }
+  uint32_t changeCounter() const { return changeCounter_; }
   float stepsPerSecond() const { return stepsPerSecond_; }
   double lastUpdateTime() const { return lastUpdateTime_; }
   Engine* engine() const { return engine_.get(); }
@@ -327,7 +327,7 @@ class Session : public EnginePlatform {
   void reportRuntimeError();
   void clearConsole();
   const std::vector<RunRecord>& runRecords() const { return runRecords_; }
-  int32_t consoleCounter() const { return consoleCounter_; }
+  uint32_t consoleCounter() const { return consoleCounter_; }
   const RunError& lastError() const { return lastError_; }
 
   // --- The Engine's platform (session_platform.cpp) ----------------------------------
@@ -338,7 +338,7 @@ class Session : public EnginePlatform {
   // Stored values the engine marked changed go to "storage.json".
   void flushStorage();
   // Project changes the session made by itself (stored values, the cover).
-  int32_t sessionWrites() const { return sessionWrites_; }
+  uint32_t sessionWrites() const { return sessionWrites_; }
   // "" when no image has the id.
   const char* imageName(int id) const;
   // The loaded image with that id, null when none; id 0 is the 1 x 1 white image.
@@ -393,15 +393,15 @@ class Session : public EnginePlatform {
 
   int32_t sessionNumber_;
   FileMap files_;
-  int32_t revision_ = 1;
+  uint32_t revision_ = 1;
   std::vector<std::string> paths_;
-  int32_t pathsRevision_ = 0;
+  uint32_t pathsRevision_ = 0;
   std::vector<uint8_t> output_;
   std::vector<uint8_t> stampedSettings_;
   std::string stampedSettingsString_;
   std::string neededVersion_;
   VersionNeeds versionNeeds_;
-  int32_t versionNeedsRevision_ = 0;
+  uint32_t versionNeedsRevision_ = 0;
   std::vector<std::string> missingPackIds_;
   std::vector<std::string> missingPackAliases_;
   std::string runSettingsText_;
@@ -417,7 +417,7 @@ class Session : public EnginePlatform {
   int32_t runState_ = 0;
   uint64_t runScriptsHash_ = 0;
   uint32_t currentFrame_ = 0;
-  int32_t changeCounter_ = 1;
+  uint32_t changeCounter_ = 1;
   int32_t runNumber_ = 0;
   bool clockRunning_ = false;
   double clockStart_ = 0;
@@ -442,7 +442,7 @@ class Session : public EnginePlatform {
   int sceneWidth_ = kDefaultSceneWidth;
   int sceneHeight_ = kDefaultSceneHeight;
   RenderSettings renderSettings_;
-  int32_t scriptChanges_ = 1;
+  uint32_t scriptChanges_ = 1;
 
   // Game input.
   PendingInput input_;
@@ -453,13 +453,13 @@ class Session : public EnginePlatform {
 
   // The run log.
   std::vector<RunRecord> runRecords_;
-  int32_t consoleCounter_ = 0;
+  uint32_t consoleCounter_ = 0;
   RunError lastError_;
 
   // What the session lends and loads for the Engine.
   HostFileReader fileReader_ = nullptr;
   void* fileReaderUser_ = nullptr;
-  int32_t sessionWrites_ = 0;
+  uint32_t sessionWrites_ = 0;
   std::vector<void*> lentBuffers_;  // in the order they were lent
   std::vector<std::unique_ptr<SessionImage>> images_;  // by id; 0 is the white image
   std::unordered_map<std::string, int32_t> imageIds_;

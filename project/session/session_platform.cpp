@@ -198,7 +198,7 @@ void Session::readStorage(std::string* out) {
 }
 
 void Session::writeStorage(const std::string& text) {
-  const int32_t before = revision_;
+  const uint32_t before = revision_;
   putText(kStorageFile, text);
   if (revision_ != before) ++sessionWrites_;
 }

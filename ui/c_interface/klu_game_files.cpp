@@ -135,7 +135,7 @@ void klu_game_set_file_reader(KLUGame* game, KLUFileReader reader, void* user) {
 
 int klu_game_flush_storage(KLUGame* game) {
   return onSession(game, 0, [](Session& s) {
-    const int32_t before = s.sessionWrites();
+    const uint32_t before = s.sessionWrites();
     s.flushStorage();
     return s.sessionWrites() != before ? 1 : 0;
   });

@@ -118,7 +118,7 @@ TEST(AssetRegistry, AddsAreCheckedAndAListIsAllOrNothing) {
   for (const char* bad : {"sub/a.png", ".hidden", "a:b"}) EXPECT_FALSE(r->applyChange(add("X", bad, "x"))) << bad;
   EXPECT_TRUE(r->applyChange(add("C", ".credits.json", "{}")));
   EXPECT_FALSE(r->applyChange(add("C", "other.png", "x")));  // id taken
-  const int32_t revision = s.revision();
+  const uint32_t revision = s.revision();
   EXPECT_FALSE(r->commit({add("A", "a.png", "1"), add("B", "a.png", "2")}, ""));
   EXPECT_EQ(s.fileBytes("a.png"), nullptr);
   EXPECT_EQ(r->findById("A"), nullptr);

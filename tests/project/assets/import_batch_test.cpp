@@ -313,7 +313,7 @@ TEST(Import, ADamagedFontAddsNothing) {
   if (ttf.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
   Session session;
   project_test::putText(session, "keep.md", "k");
-  const int32_t revision = session.revision();
+  const uint32_t revision = session.revision();
   ImportBatch batch(session.assets());
   std::vector<uint8_t> damaged(ttf.begin(), ttf.begin() + 300);
   EXPECT_EQ(importBytes(batch, "bad.otf", damaged), 3);

@@ -88,7 +88,7 @@ TEST(UnpackWithOrigin, UnknownOrBrokenOriginsChangeNothing) {
     SCOPED_TRACE(origin);
     Session s;
     putText(s, "main.py", "x = 1\n");
-    const int32_t revision = s.revision();
+    const uint32_t revision = s.revision();
     EXPECT_FALSE(s.unpackWithOrigin(nullptr, "PID", "2026-03-01T08:05:09Z", origin));
     EXPECT_EQ(s.revision(), revision);
   }

@@ -405,7 +405,7 @@ TEST(GameInput, OpeningTheGameWindowReleasesInputOnceAndBumpsTheCounter) {
   s.eventPress().eventButtons = 1;
   s.eventPress().eventPressInside = true;
   s.setKey(kA, true);
-  int32_t before = s.changeCounter();
+  uint32_t before = s.changeCounter();
   s.setGameWindowOpen(false);  // already closed: nothing
   EXPECT_EQ(s.changeCounter(), before);
   EXPECT_EQ(s.pendingInput().keyDown[kA], 1);

@@ -126,7 +126,7 @@ TEST_F(KeptFrames, TheBudgetBoundsTheBytesAndTheNewestFrameStays) {
   s.setPaused(true);
   s.seek(first);
   ASSERT_TRUE(klu::settings::set(klu::settings::kHistoryMemory, 32));
-  int32_t counter = s.changeCounter();
+  uint32_t counter = s.changeCounter();
   s.update(1.0);
   EXPECT_EQ(s.budgetInForce(), budget * 2);
   EXPECT_GT(s.changeCounter(), counter);
@@ -184,7 +184,7 @@ TEST_F(KeptFrames, SeekingShowsKeptFramesOnlyAndPausesARunningGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int32_t counter = s.changeCounter();
+    const uint32_t counter = s.changeCounter();
     s.seek(c.frame);
     EXPECT_EQ(s.runState(), c.stateAfter);
     EXPECT_EQ(s.shownFrame(), c.shownAfter);
@@ -306,7 +306,7 @@ TEST_F(KeptFrames, FollowingAValueBumpsTheCounterOnlyWhenTheNameChanges) {
   const Step steps[] = {{"main.score", true}, {"main.score", false}, {"main.lives", true}, {"", true}, {"", false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const int32_t counter = s.changeCounter();
+    const uint32_t counter = s.changeCounter();
     s.followValue(step.name);
     EXPECT_EQ(s.followedValue(), step.name);
     EXPECT_EQ(s.changeCounter() != counter, step.bumps);

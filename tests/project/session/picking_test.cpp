@@ -63,7 +63,7 @@ TEST(Picking, PointingTwiceAtOnePointCountsOnce) {
   startGame(s, "    pass\n");
   float x = 0, y = 0;
   EXPECT_FALSE(s.hoverPoint(&x, &y));
-  int32_t changes = s.changeCounter();
+  uint32_t changes = s.changeCounter();
   s.entityAt(3, 4);
   s.entityAt(3, 4);
   EXPECT_EQ(s.changeCounter(), changes + 1);
@@ -192,7 +192,7 @@ TEST(Picking, TheQuadIsTheOneThePictureDraws) {
 TEST(Picking, SelectingMovesTheCounterOnceAndARunStartClearsIt) {
   Session s;
   startGame(s, "    world.spawn(name='one')\n");
-  const int32_t changes = s.changeCounter();
+  const uint32_t changes = s.changeCounter();
   s.select(named(s, "one"));
   s.select(named(s, "one"));
   EXPECT_EQ(s.changeCounter(), changes + 1);

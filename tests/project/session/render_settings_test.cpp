@@ -38,7 +38,7 @@ TEST(RenderSettings, SettingThemReachesTheLiveEngine) {
   Session s;
   RenderSettings r;
   r.effects[kRenderEffectScanlines] = {true, 0.3f};
-  int32_t changes = s.changeCounter();
+  uint32_t changes = s.changeCounter();
   s.setRenderSettings(r);
   EXPECT_EQ(s.changeCounter(), changes + 1);
   EXPECT_TRUE(s.renderSettings().effects[kRenderEffectScanlines].on);
@@ -62,7 +62,7 @@ TEST(RenderSettings, SavedIntensitiesAreRoundedToHundredthsAndReadBack) {
   r.enabled = false;
   const float intensities[kRenderEffectCount] = {0.456f, 0.125f, 0.5f, 1.0f, 0.004f};
   for (int i = 0; i < kRenderEffectCount; ++i) r.effects[i] = {i % 2 == 0, intensities[i]};
-  const int32_t writes = s.sessionWrites();
+  const uint32_t writes = s.sessionWrites();
   ASSERT_TRUE(s.saveRenderSettings(r));
   EXPECT_EQ(s.sessionWrites(), writes + 1);
   const std::string text = textOf(s.fileBytes("settings.keltoproj"));

@@ -81,7 +81,7 @@ TEST(RunLog, EngineLinesComeThroughWithTheirModuleAndWording) {
 
 TEST(RunLog, ClearingKeepsARunningRecordAndDropsClosedOnes) {
   Session s;
-  const int32_t counter = s.consoleCounter();
+  const uint32_t counter = s.consoleCounter();
   s.clearConsole();
   EXPECT_EQ(s.consoleCounter(), counter + 1);
   putText(s, "main.py", "def update():\n    print(time.frame)\n");

@@ -82,7 +82,7 @@ TEST(Screenshots, TheCoverIsAskedAtFrameNinetyAndStoredAtMost512Long) {
   ASSERT_NE(id, 0);
   EXPECT_EQ(scale, 1);
   EXPECT_EQ(s.coverFrame(), 0);
-  const int32_t writes = s.sessionWrites();
+  const uint32_t writes = s.sessionWrites();
   const std::vector<uint8_t> pixels = shellPixels(1280, 720, 1280 * 4);
   s.deliverScreenshot(id + 1, pixels.data(), 1280, 720, 1280 * 4);  // not the pending one
   EXPECT_EQ(s.fileBytes("cover.png"), nullptr);
@@ -118,7 +118,7 @@ TEST(Screenshots, AScreenshotReplacesAPendingCoverWhichIsAskedAgainAfterIt) {
   EXPECT_GT(shot, cover);
   EXPECT_EQ(scale, 3);
   EXPECT_EQ(s.coverFrame(), 90);
-  const int32_t changes = s.changeCounter();
+  const uint32_t changes = s.changeCounter();
   const std::vector<uint8_t> pixels = shellPixels(960, 540, 960 * 4);
   s.deliverScreenshot(cover, pixels.data(), 960, 540, 960 * 4);  // replaced: dropped
   EXPECT_EQ(s.screenshotSerial(), 0u);

@@ -65,7 +65,7 @@ TEST(SessionFiles, ScriptsHashFollowsTopLevelScriptsOnly) {
   Session s;
   putText(s, "main.py", "x = 1\n");
   const uint64_t base = s.scriptsHash();
-  const int32_t scriptChanges = s.scriptChangeCounter();
+  const uint32_t scriptChanges = s.scriptChangeCounter();
   for (const char* other : {"lib/x.py", ".hidden.py", "notes.txt"}) {
     putText(s, other, "y = 2\n");
     EXPECT_EQ(s.scriptsHash(), base) << other;
@@ -80,7 +80,7 @@ TEST(SessionFiles, SoundBankUnpacksBesideItselfAndTakesOnlyItsOwnFilesAway) {
   Session s;
   s.setBankReader(fakeBank);
   putText(s, "sfx/coin.wav", "MINE");  // the project's own file of a sound's path
-  const int32_t before = s.revision();
+  const uint32_t before = s.revision();
   putText(s, "sfx.soundbank", "BANK:jump=J1;coin=C1;../up=U;a/b=X");
   EXPECT_EQ(s.revision(), before + 1);
   EXPECT_EQ(textOf(s.fileBytes("sfx/jump.wav")), "J1");

@@ -65,7 +65,7 @@ TEST(SessionSoundBank, ABankPutAgainReplacesOnlyItsOwnSounds) {
   ASSERT_FALSE(bank.empty());
   s.putFile("sfx.soundbank", bank);
   EXPECT_EQ(*s.bankFiles("sfx.soundbank"), (std::vector<std::string>{"sfx/jump.wav", "sfx/coin.wav"}));
-  const int32_t revision = s.revision();
+  const uint32_t revision = s.revision();
   // The person's own jump from now on: the bank's next version leaves it.
   project_test::putText(s, "sfx/jump.wav", "MINE");
   s.putFile("sfx.soundbank", bank.data(), uint32_t(bank.size() - 1));  // no longer an archive

@@ -96,7 +96,7 @@ TEST(StoredValues, TheSessionsFileIsJsonThatPythonReadsBack) {
   putText(s, "main.py", kStoringGame);
   s.start(0);
   ASSERT_EQ(s.runState(), 1) << s.lastError().message;
-  const int32_t revision = s.revision();
+  const uint32_t revision = s.revision();
   s.stop();
   const std::vector<uint8_t>* file = s.fileBytes("storage.json");
   ASSERT_NE(file, nullptr);
@@ -129,8 +129,8 @@ TEST(StoredValues, AnUnchangedTableWritesNothingAndARunReadsTheFileBack) {
   s.start(0);
   s.stop();
   EXPECT_EQ(textOf(s.fileBytes("storage.json")), R"({"coins":{"t":"i","v":1}})");
-  const int32_t writes = s.sessionWrites();
-  const int32_t revision = s.revision();
+  const uint32_t writes = s.sessionWrites();
+  const uint32_t revision = s.revision();
   s.flushStorage();
   EXPECT_EQ(s.sessionWrites(), writes);
   EXPECT_EQ(s.revision(), revision);

@@ -47,7 +47,7 @@ TEST(CInterfaceGameFiles, FilesAreStoredRemovedAndReadBackByPath) {
   for (unsigned i = 0; i < 3; ++i) EXPECT_STREQ(klu_game_file_path(g.handle, i), paths[i]);
   EXPECT_EQ(klu_game_file_path(g.handle, 3), nullptr);
 
-  const int32_t revision = g.session().revision();
+  const uint32_t revision = g.session().revision();
   g.put("main.py", "x = 1\n");
   EXPECT_EQ(g.session().revision(), revision);  // equal bytes change nothing
   klu_game_set_file(g.handle, nullptr, reinterpret_cast<const uint8_t*>("a"), 1);
@@ -68,7 +68,7 @@ TEST(CInterfaceGameFiles, OpeningRefusesWhatIsNoPackageAndPutsEntriesUnderThePre
 
   Game g;
   g.put("keep.txt", "kept");
-  const int32_t revision = g.session().revision();
+  const uint32_t revision = g.session().revision();
   EXPECT_EQ(klu_game_open(g.handle, "", nullptr, 100), 0);
   EXPECT_EQ(klu_game_open(g.handle, "", reinterpret_cast<const uint8_t*>("PK\3\4 no zip"), 11), 0);
   EXPECT_EQ(g.session().revision(), revision);
