@@ -2,12 +2,12 @@
 // pixels the core owns, with a generation that changes whenever they do.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
-struct KLUImage {
+typedef struct KLUImage {
   int32_t id;
   int32_t generation;
   int32_t width;
   int32_t height;
   const uint8_t* pixels;  // RGBA, 4 bytes a pixel; null when there are none
-};
+} KLUImage;

@@ -77,6 +77,7 @@ struct State {
   std::atomic<uint8_t> pause{0};
   std::atomic<uint8_t> active{1};
   std::atomic<uint8_t> reduceMotion{0};
+  std::atomic<uint8_t> colourPicker{0};
   unsigned deviceClass = 0;
   uint64_t memoryBytes = 0;
   std::string systemLanguage;
@@ -247,6 +248,10 @@ bool reduceMotion() { return state().reduceMotion.load() != 0; }
 void setActive(bool active) { state().active.exchange(uint8_t(active)); }
 
 void setReduceMotion(bool on) { state().reduceMotion.exchange(uint8_t(on)); }
+
+void setColourPickerAvailable(bool available) { state().colourPicker.exchange(uint8_t(available)); }
+
+bool colourPickerAvailable() { return state().colourPicker.load() != 0; }
 
 void setDevice(unsigned deviceClass, uint64_t memoryBytes) {
   State& s = state();

@@ -83,6 +83,9 @@ bool reduceMotion();
 
 void setActive(bool active);
 void setReduceMotion(bool on);
+// The shell can pick a colour for the code view; read from any thread.
+void setColourPickerAvailable(bool available);
+bool colourPickerAvailable();
 // Classes 0 mac, 1 windows, 2 ipad, 3 web (others count as 0); memory 0 is unknown.
 void setDevice(unsigned deviceClass, uint64_t memoryBytes);
 void setSystemLanguage(const char* tags);

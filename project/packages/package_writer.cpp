@@ -31,6 +31,13 @@ const std::vector<uint8_t>* Session::stampedSettings() {
   return &stampedSettings_;
 }
 
+const std::string* Session::stampedSettingsString() {
+  const std::vector<uint8_t>* stamped = stampedSettings();
+  if (!stamped) return nullptr;
+  stampedSettingsString_.assign(stamped->begin(), stamped->end());
+  return &stampedSettingsString_;
+}
+
 const VersionNeeds& Session::versionNeeds() {
   if (versionNeedsRevision_ != revision_) {
     versionNeeds_ = computeVersionNeeds(files_);

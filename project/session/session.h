@@ -49,7 +49,7 @@ using RenderSettings = RenderEffects;
 // The host's file source, asked for files the project does not hold (the
 // SoundFont beside the program): asked first with a null buffer for the
 // full size, then with a buffer of that size; 0 when it has no such file.
-using HostFileReader = uint32_t (*)(void* user, const char* path, uint8_t* buffer, uint32_t capacity);
+using HostFileReader = uint32_t (*)(void* user, const char* path, void* buffer, uint32_t capacity);
 
 // One image a run loaded, in the red, green, blue, alpha byte order, rows
 // top to bottom.
@@ -125,6 +125,9 @@ class Session : public EnginePlatform {
   // settings.keltoproj with the version stamp brought up to date; null
   // without a settings file. The next call replaces the buffer.
   const std::vector<uint8_t>* stampedSettings();
+  // The same as a NUL-terminated text for a C caller; null without a
+  // settings file. The next call replaces it.
+  const std::string* stampedSettingsString();
   const VersionNeeds& versionNeeds();
   const std::string& neededVersion();
 
@@ -395,6 +398,7 @@ class Session : public EnginePlatform {
   int32_t pathsRevision_ = 0;
   std::vector<uint8_t> output_;
   std::vector<uint8_t> stampedSettings_;
+  std::string stampedSettingsString_;
   std::string neededVersion_;
   VersionNeeds versionNeeds_;
   int32_t versionNeedsRevision_ = 0;

@@ -90,7 +90,7 @@ void* Session::readFile(const std::string& path, size_t* size) {
     if (full == 0) return nullptr;
     buffer = std::malloc(full);
     if (!buffer) return nullptr;
-    if (fileReader_(fileReaderUser_, path.c_str(), static_cast<uint8_t*>(buffer), full) != full) {
+    if (fileReader_(fileReaderUser_, path.c_str(), buffer, full) != full) {
       std::free(buffer);
       return nullptr;
     }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/theme/contrast_colours.h"
+
 namespace klu {
 
 enum ThemeRole : unsigned {
@@ -25,11 +27,7 @@ struct Theme {
   uint32_t colours[kThemeRoleCount];
 };
 
-// The system's high-contrast colours, in the order of its contrast themes.
-struct KLUContrastColours {
-  uint32_t background, text, selectedBackground, selectedText, hyperlink, inactiveText, buttonBackground,
-      buttonText;
-};
+using ::KLUContrastColours;
 
 struct ThemeRoleName {
   const char* name;

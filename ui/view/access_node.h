@@ -2,9 +2,9 @@
 // accessibility and text services read through the C interface.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
-struct KLUAccessNode {
+typedef struct KLUAccessNode {
   uint32_t id;      // the element id; the root has the id of "view"
   int32_t parent;   // node index of the parent; -1 for the root
   int32_t role;     // the element kind; the root is 14
@@ -16,8 +16,9 @@ struct KLUAccessNode {
   const char* value;
   const char* idText;
   float extent[4];
-};
+} KLUAccessNode;
 
+#ifdef __cplusplus
 namespace klu {
 
 enum AccessFlag : uint32_t {
@@ -30,3 +31,4 @@ enum AccessFlag : uint32_t {
 const char* accessRoleName(int role);
 
 }  // namespace klu
+#endif

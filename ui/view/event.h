@@ -1,11 +1,12 @@
 // The input record a shell passes to the core: pointer, scroll, zoom and key
 // events with their modifiers, time, position, scroll delta and phase,
-// pointer kind and id. Part of the C interface.
+// pointer kind and id. Part of the C interface:
+// the record is plain C, the names below it C++ only.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
-struct KLUEvent {
+typedef struct KLUEvent {
   int32_t type;
   uint32_t modifiers;  // 1 Shift, 2 Control (Mac, iPad) or Windows key, 4 Alt, 8 primary (Ctrl on Windows)
   double time;         // seconds
@@ -18,7 +19,8 @@ struct KLUEvent {
   int32_t pointerId;
   int32_t digitKey;     // 48-57 for the top-row digit keys by position, else 0
   int32_t scrollPhase;  // 0 step, 1 begin, 2 move, 3 end, 4 end with platform momentum, 5 momentum step
-};
+} KLUEvent;
+#ifdef __cplusplus
 static_assert(sizeof(KLUEvent) == 64);
 
 namespace klu {
@@ -73,3 +75,4 @@ inline bool isPointerEvent(int32_t type) {
 }
 
 }  // namespace klu
+#endif

@@ -1,40 +1,49 @@
 // The frame record a shell reads once a frame from a view: its layers' draw
 // lists, background, scroll, size, pointer shape and the requests it has
-// pending (menu, text input, shell services). Part of the C interface.
+// pending (menu, text input, shell services). Part of the C interface: a C
+// shell sees the draw commands only as an incomplete type, since the
+// renderer that reads them is C++.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
+#ifdef __cplusplus
 #include "ui/draw/command_buffer.h"
+typedef klu::DrawCommand KLUDrawCommand;
+#else
+typedef struct KLUDrawCommand KLUDrawCommand;
+#endif
 
 // One row of a native menu request.
-struct MenuRow {
+typedef struct MenuRow {
   int32_t value;   // handed back when chosen; 0 stands for a dismissed menu
   int16_t depth;   // n for rows inside the n-th nested submenu
   uint16_t flags;  // 1 enabled, 2 checked, 4 separator, 8 opens a submenu
   const char* label;
-};
+} MenuRow;
 
+#ifdef __cplusplus
 enum MenuRowFlag : uint16_t {
   kMenuRowEnabled = 1,
   kMenuRowChecked = 2,
   kMenuRowSeparator = 4,
   kMenuRowSubmenu = 8,
 };
+#endif
 
-struct KLULayerEntry {
+typedef struct KLULayerEntry {
   int32_t id;
   int32_t version;
   int32_t flags;  // 4: redrawn every frame
   uint32_t commandCount;
   float rect[4];  // left, top, right, bottom
-  const klu::DrawCommand* commands;
+  const KLUDrawCommand* commands;
   const char* textPool;
   uint32_t textSize;
   float offsetX, offsetY;
-};
+} KLULayerEntry;
 
-struct KLUFrame {
+typedef struct KLUFrame {
   const KLULayerEntry* layers;
   uint32_t layerCount;
   int32_t pointerShape;  // 0 arrow, 1 hand, 2 text beam, 3 resize left-right, 4 up-down, 5 hand, 6 move, 7 cross
@@ -63,8 +72,9 @@ struct KLUFrame {
   int32_t gameRequestValues[2];
   const char* gameRequestText;
   const char* shellRequestData;
-};
+} KLUFrame;
 
+#ifdef __cplusplus
 namespace klu {
 
 constexpr int kLayerEveryFrame = 4;
@@ -72,3 +82,4 @@ constexpr int kLayerEveryFrame = 4;
 constexpr int kLayerFollowsScroll = 2;
 
 }  // namespace klu
+#endif

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ui/draw/command_buffer.h"
+#include "ui/view/platform_record.h"
 
 namespace klu {
 
@@ -15,8 +16,10 @@ struct TextMetrics {
   float descent = 0;  // baseline to bottom
 };
 
-using MeasureFunction = void (*)(TextMetrics* out, void* user, uint64_t font, float size,
-                                 const char* text, uint32_t length);
+// The layout a C shell's measure function fills (its KLUTextMetrics).
+static_assert(sizeof(TextMetrics) == 3 * sizeof(float));
+
+using MeasureFunction = KLUMeasureFunction;
 
 // The hook: user data and function, 16 bytes.
 struct TextMeasure {
@@ -29,9 +32,3 @@ TextMetrics measureText(const TextMeasure& hook, FontSpec font, const char* text
 TextMetrics measureString(const TextMeasure& hook, FontSpec font, const char* text);
 
 }  // namespace klu
-
-// The platform record given to klu_view_create and klu_chrome_create.
-struct KLUPlatform {
-  void* measureUser;
-  klu::MeasureFunction measure;
-};

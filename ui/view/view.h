@@ -72,6 +72,8 @@ class View {
 
   bool needsFrame();
   const KLUFrame* frame(double time);
+  // The record of the last frame, as the shell read it.
+  const KLUFrame& lastFrame() const { return record_; }
 
   // The layer's draw list for this frame; `*changed` says it must be drawn again (it is then empty).
   CommandBuffer* layer(int id, uint64_t key, int flags, const Rect* rect, bool* changed);

@@ -28,7 +28,7 @@ struct HostFiles {
   std::map<std::string, std::string> files;
   bool shortRead = false;
   int calls = 0;
-  static uint32_t read(void* user, const char* path, uint8_t* buffer, uint32_t capacity) {
+  static uint32_t read(void* user, const char* path, void* buffer, uint32_t capacity) {
     auto* self = static_cast<HostFiles*>(user);
     ++self->calls;
     auto found = self->files.find(path);

@@ -1,0 +1,27 @@
+// The view factory: a new view of a view kind, for the shell's
+// klu_view_create and for the panes of the workspace. Only the kinds whose
+// views exist are made; every other number gives null.
+#pragma once
+
+#include <memory>
+
+#include "ui/view/view.h"
+
+namespace klu {
+
+enum ViewKind : int {
+  kViewKitBoard = 0,
+  kViewCodeEditor = 1,
+  kViewFontEditor = 9,
+  kViewFilesPane = 40,
+  kViewProjectSettings = 41,
+  kViewProjectPacks = 42,
+  kViewMechanics = 44,
+  kViewAppSettings = 80,
+  kViewChrome = 192,
+  kViewChromeOverlay = 193,
+};
+
+std::unique_ptr<View> makeView(int kind);
+
+}  // namespace klu
