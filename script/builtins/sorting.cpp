@@ -43,8 +43,9 @@ int compare_str_bytes(const StrObject* a, const StrObject* b) {
 }
 
 // The order of two numbers or two strs (-1, 0, 1, or 2 when unordered), as
-// the general ordering gives it; kUndecided for any other pair.
-int quick_order(const Value& a, const Value& b) {
+// the general ordering gives it; kUndecided for any other pair. Inline: the
+// merge asks it for every item of every tuple key it compares.
+[[gnu::always_inline]] inline int quick_order(const Value& a, const Value& b) {
   if (a.is_number() && b.is_number()) {
     if (a.is_int() && b.is_int()) {
       return a.as_int() < b.as_int() ? -1 : (a.as_int() > b.as_int() ? 1 : 0);
@@ -69,7 +70,13 @@ int key_order(VM& vm, const Value& a, const Value& b, VM::Failure* failure) {
     const std::uint32_t shorter = x->count < y->count ? x->count : y->count;
     std::uint32_t i = 0;
     for (; i < shorter; ++i) {
-      const int r = quick_order(x->items()[i], y->items()[i]);
+      const Value& p = x->items()[i];
+      const Value& q = y->items()[i];
+      if (p.is_int() && q.is_int()) {
+        if (p.as_int() != q.as_int()) return p.as_int() < q.as_int() ? -1 : 1;
+        continue;
+      }
+      const int r = quick_order(p, q);
       if (r == kUndecided) break;
       if (r != 0) return r;
     }

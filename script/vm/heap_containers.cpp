@@ -189,8 +189,7 @@ void VM::dict_clear(DictObject* dict) {
   dict->live = 0;
 }
 
-bool VM::dict_store(DictObject* dict, const Value& key, const Value& value) {
-  if (!dict->persistent()) return dict_set(dict, key, value);
+bool VM::dict_store_kept(DictObject* dict, const Value& key, const Value& value) {
   Value kept;
   if (!persist_whole(value, &kept)) return false;
   if (dict_get(dict, key, nullptr)) {

@@ -379,8 +379,12 @@ class VM {
   bool dict_resize(DictObject* dict, std::uint32_t capacity);
   // The store of a script into a dict or set (value None for a set): for a
   // persistent container the value is persisted and, only when the key is
-  // new, the key too; a replaced value is released.
-  bool dict_store(DictObject* dict, const Value& key, const Value& value);
+  // new, the key too; a replaced value is released. Inline: a
+  // comprehension stores every item through it.
+  bool dict_store(DictObject* dict, const Value& key, const Value& value) {
+    return dict->persistent() ? dict_store_kept(dict, key, value) : dict_set(dict, key, value);
+  }
+  bool dict_store_kept(DictObject* dict, const Value& key, const Value& value);
   // Appends to a list, persisting the value first when the list is persistent.
   bool list_store(ListObject* list, const Value& v);
   // The store of a comprehension or an argument spread into the list or set
