@@ -12,12 +12,14 @@
 #include "project/session/session.h"
 #include "tests/engine/world/world_hash.h"
 #include "tests/project/project_fixture.h"
+#include "tests/project/session/kept_range.h"
 
 namespace {
 
 using klu::game::kLiveFrame;
 using klu::game::Session;
 using project_test::putText;
+using project_test::keptRange;
 using world_hash::hashWorld;
 
 // Every frame moves every entity, and every fifth frame adds one and draws
@@ -52,12 +54,6 @@ void stepTo(Session& s, uint32_t frame, std::map<uint32_t, uint64_t>* hashes = n
   }
 }
 
-std::pair<uint32_t, uint32_t> range(const Session& s) {
-  uint32_t first = 99, last = 99;
-  EXPECT_EQ(s.keptRange(&first, &last), last);
-  return {first, last};
-}
-
 // The application's settings are the process's own; each test leaves them
 // as it found them.
 class KeptFrames : public ::testing::Test {
@@ -81,7 +77,7 @@ TEST_F(KeptFrames, TheLastThreeHundredFramesAreKeptAsCopiesOfTheirWorlds) {
     stepTo(s, p.frame, &hashes);
     ASSERT_EQ(s.currentFrame(), p.frame);
     EXPECT_TRUE(s.historyOn());
-    EXPECT_EQ(range(s), std::make_pair(p.oldest, p.frame));
+    EXPECT_EQ(keptRange(s), std::make_pair(p.oldest, p.frame));
     EXPECT_EQ(s.keptWorld(p.oldest - 1), nullptr);
     EXPECT_EQ(s.keptWorld(p.frame + 1), nullptr);
     EXPECT_EQ(s.shownWorld(), s.keptWorld(p.frame));
@@ -115,7 +111,7 @@ TEST_F(KeptFrames, TheBudgetBoundsTheBytesAndTheNewestFrameStays) {
     EXPECT_EQ(s.newestKept(), s.currentFrame());
     oneFrame = s.keptWorld(s.currentFrame())->memoryEstimate();
   }
-  const auto [first, last] = range(s);
+  const auto [first, last] = keptRange(s);
   EXPECT_GT(first, 0u);  // the budget, not the window, dropped frames
   EXPECT_GT(s.keptBytes() + oneFrame, budget);
   for (uint32_t f = first; f <= last; ++f) EXPECT_NE(s.keptWorld(f), nullptr) << f;
@@ -152,7 +148,7 @@ TEST_F(KeptFrames, AFrameLargerThanTheBudgetIsKeptAlone) {
   for (int i = 0; i < 200000; ++i) s.engine()->world.spawn(1);
   for (int i = 0; i < 3; ++i) {
     s.step();
-    EXPECT_EQ(range(s), std::make_pair(s.currentFrame(), s.currentFrame()));
+    EXPECT_EQ(keptRange(s), std::make_pair(s.currentFrame(), s.currentFrame()));
     EXPECT_GT(s.keptBytes(), s.budgetInForce());
     EXPECT_EQ(s.keptBytes(), s.keptWorld(s.currentFrame())->memoryEstimate());
   }
@@ -214,7 +210,7 @@ TEST_F(KeptFrames, ResumingSteppingStoppingAndStartingReturnToLive) {
   s.stop();
   EXPECT_EQ(s.shownFrame(), kLiveFrame);
   // Stopped: the old frames can still be looked at, without a state change.
-  EXPECT_EQ(range(s), std::make_pair(0u, 31u));
+  EXPECT_EQ(keptRange(s), std::make_pair(0u, 31u));
   s.seek(25);
   EXPECT_EQ(s.runState(), 0);
   EXPECT_EQ(s.shownFrame(), 25u);
@@ -222,10 +218,10 @@ TEST_F(KeptFrames, ResumingSteppingStoppingAndStartingReturnToLive) {
 
   s.start(0);
   EXPECT_EQ(s.shownFrame(), kLiveFrame);
-  EXPECT_EQ(range(s), std::make_pair(0u, 0u));
+  EXPECT_EQ(keptRange(s), std::make_pair(0u, 0u));
   EXPECT_EQ(s.keptWorld(25), nullptr);
   stepTo(s, 3);
-  EXPECT_EQ(range(s), std::make_pair(0u, 3u));
+  EXPECT_EQ(keptRange(s), std::make_pair(0u, 3u));
 }
 
 TEST_F(KeptFrames, TheShownFrameIsPulledForwardWhenItsFrameIsDropped) {
@@ -271,7 +267,7 @@ TEST_F(KeptFrames, KeptDrawListsHoldWhatTheFrameDrewCompactOrFull) {
   ASSERT_NE(draws, nullptr);
   EXPECT_TRUE(draws->quads.empty());
   EXPECT_EQ(draws->commands.size(), 405u / 5 % 40 + 1);
-  EXPECT_EQ(range(s), std::make_pair(106u, 405u));
+  EXPECT_EQ(keptRange(s), std::make_pair(106u, 405u));
   EXPECT_GT(s.keptBytes(), before);
 }
 

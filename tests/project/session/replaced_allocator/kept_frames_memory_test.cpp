@@ -10,19 +10,15 @@
 #include "project/session/session.h"
 #include "tests/engine/world/world_hash.h"
 #include "tests/project/project_fixture.h"
+#include "tests/project/session/kept_range.h"
 #include "tests/project/session/replaced_allocator/failing_allocations.h"
 
 namespace {
 
 using klu::game::Session;
 using project_test::putText;
+using project_test::keptRange;
 using world_hash::hashWorld;
-
-std::pair<uint32_t, uint32_t> range(const Session& s) {
-  uint32_t first = 99, last = 99;
-  EXPECT_EQ(s.keptRange(&first, &last), last);
-  return {first, last};
-}
 
 class KeptFrames : public ::testing::Test {
  protected:
@@ -40,7 +36,7 @@ TEST_F(KeptFrames, RunningOutOfMemoryWhileCopyingDropsOldFramesOrKeepsNone) {
   s.start(0);
   ASSERT_EQ(s.runState(), 1) << s.lastError().message;
   for (int i = 0; i < 10; ++i) s.step();
-  ASSERT_EQ(range(s), std::make_pair(0u, 10u));
+  ASSERT_EQ(keptRange(s), std::make_pair(0u, 10u));
   // The copy into a fresh slot asks for blocks this large; a warmed-up
   // frame of the Engine does not.
   constexpr size_t kLarge = 64 << 10;
@@ -49,7 +45,7 @@ TEST_F(KeptFrames, RunningOutOfMemoryWhileCopyingDropsOldFramesOrKeepsNone) {
   s.step();
   failing_allocations::stop();
   EXPECT_EQ(failing_allocations::refused(), 1);
-  EXPECT_EQ(range(s), std::make_pair(1u, 11u));
+  EXPECT_EQ(keptRange(s), std::make_pair(1u, 11u));
   EXPECT_EQ(s.keptWorld(0), nullptr);
   ASSERT_NE(s.keptWorld(11), nullptr);
   EXPECT_EQ(hashWorld(*s.keptWorld(11)), hashWorld(s.engine()->world));
@@ -61,13 +57,13 @@ TEST_F(KeptFrames, RunningOutOfMemoryWhileCopyingDropsOldFramesOrKeepsNone) {
   EXPECT_EQ(s.runState(), 1);
   EXPECT_FALSE(s.historyOn());
   EXPECT_EQ(s.keptBytes(), 0u);
-  EXPECT_EQ(range(s), std::make_pair(0u, 0u));
+  EXPECT_EQ(keptRange(s), std::make_pair(0u, 0u));
   EXPECT_EQ(s.keptWorld(12), nullptr);
   EXPECT_EQ(s.shownWorld(), nullptr);
 
   // With memory back, the history starts again at the next frame.
   s.step();
-  EXPECT_EQ(range(s), std::make_pair(13u, 13u));
+  EXPECT_EQ(keptRange(s), std::make_pair(13u, 13u));
   EXPECT_EQ(hashWorld(*s.shownWorld()), hashWorld(s.engine()->world));
 }
 
