@@ -27,6 +27,7 @@
 #include "engine/world/near_index.h"
 #include "engine/world/component_query.h"
 #include "engine/world/rebuilt_cache.h"
+#include "engine/world/reusing_map.h"
 #include "engine/world/sparse_records.h"
 #include "engine/world/tweens.h"
 
@@ -254,19 +255,19 @@ class World {
   std::vector<GridBody> bodies_;
   std::vector<uint8_t> layers_;
   std::vector<uint16_t> hierarchyFlags_;  // low byte depth; 0x100 own visible, 0x200 shown
-  std::map<uint64_t, ComponentPool> pools_;
+  ReusingMap<uint64_t, ComponentPool> pools_;
   NameHashHook nameHash_;
-  std::map<Entity, std::string> names_;
-  std::map<Entity, GridMapComponent> gridMaps_;
+  ReusingMap<Entity, std::string> names_;
+  ReusingMap<Entity, GridMapComponent> gridMaps_;
   RebuiltCache<CollisionScratch> collision_;  // holds the body grid
   RebuiltCache<NearIndex> near_;
   RebuiltCache<QueryScratch> queryScratch_;
-  std::map<Entity, CameraComponent> cameras_;
-  std::map<Entity, SoundComponent> sounds_;
-  std::map<Entity, MusicComponent> music_;
-  std::map<Entity, TextComponent> texts_;
-  std::map<Entity, MeshComponent> meshes_;
-  std::map<Entity, std::string> textContents_;
+  ReusingMap<Entity, CameraComponent> cameras_;
+  ReusingMap<Entity, SoundComponent> sounds_;
+  ReusingMap<Entity, MusicComponent> music_;
+  ReusingMap<Entity, TextComponent> texts_;
+  ReusingMap<Entity, MeshComponent> meshes_;
+  ReusingMap<Entity, std::string> textContents_;
   std::vector<Tween> tweens_;
   std::vector<Oscillation> oscillations_;
   std::vector<SpriteAnimation> spriteAnimations_;
