@@ -11,18 +11,20 @@
 namespace {
 
 using Map = ReusingMap<int, std::vector<int>>;
+using Plain = std::map<int, std::vector<int>>;
 
 TEST(ReusingMap, SameKeysKeepTheirValuesStorage) {
   Map source{{1, {1, 2, 3}}, {5, {4, 5}}};
   Map kept = source;
-  const int* first = kept.at(1).data();
-  const int* second = kept.at(5).data();
+  kept.at(1).reserve(100);
+  kept.at(5).reserve(100);
   source.at(1)[0] = 9;
   source.at(5).pop_back();
   kept = source;
-  EXPECT_EQ(kept, source);
-  EXPECT_EQ(kept.at(1).data(), first);
-  EXPECT_EQ(kept.at(5).data(), second);
+  EXPECT_EQ(static_cast<const Plain&>(kept), static_cast<const Plain&>(source));
+  // A value made anew would have only the room its three items need.
+  EXPECT_GE(kept.at(1).capacity(), 100u);
+  EXPECT_GE(kept.at(5).capacity(), 100u);
 }
 
 TEST(ReusingMap, AnyMixOfKeysCopiesToAnEqualMap) {
@@ -35,8 +37,7 @@ TEST(ReusingMap, AnyMixOfKeysCopiesToAnEqualMap) {
     for (int k : before) kept[k] = {k, -k};
     for (int k : after) source[k] = {k * 10};
     kept = source;
-    EXPECT_EQ(static_cast<const std::map<int, std::vector<int>>&>(kept),
-              static_cast<const std::map<int, std::vector<int>>&>(source));
+    EXPECT_EQ(static_cast<const Plain&>(kept), static_cast<const Plain&>(source));
   }
 }
 
