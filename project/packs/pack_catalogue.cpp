@@ -26,7 +26,8 @@ bool isNonEmptyString(const JsonValue* value) {
   return value && value->type == JsonValue::kString && !value->text.empty();
 }
 
-bool isPositiveNumber(const JsonValue* value) { return value && value->type == JsonValue::kNumber && value->number > 0; }
+// A size under one byte would be listed as 0, which no download can match.
+bool isByteCount(const JsonValue* value) { return value && value->type == JsonValue::kNumber && value->number >= 1; }
 
 bool isBundled(const JsonValue& entry) {
   const JsonValue* bundled = jsonMember(entry, "bundled");
@@ -45,7 +46,7 @@ bool validEntry(const JsonValue& entry) {
   }
   if (isBundled(entry)) return true;
   return isNonEmptyString(jsonMember(entry, "path")) && isNonEmptyString(jsonMember(entry, "manifest")) &&
-         isPositiveNumber(jsonMember(entry, "size")) && isPositiveNumber(jsonMember(entry, "manifestSize")) &&
+         isByteCount(jsonMember(entry, "size")) && isByteCount(jsonMember(entry, "manifestSize")) &&
          isDigest(jsonMember(entry, "sha256")) && isDigest(jsonMember(entry, "manifestSha256"));
 }
 

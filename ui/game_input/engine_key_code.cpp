@@ -1,5 +1,6 @@
 #include "ui/game_input/engine_key_code.h"
 
+#include <cstdint>
 #include <array>
 #include <cstddef>
 
@@ -25,8 +26,9 @@ constexpr Punctuation kPunctuation[] = {
 }  // namespace
 
 int engineKeyCode(const KLUEvent& event) {
-  const int named = event.keyCode - kFirstNamedKey;
-  if (named >= 0 && named < int(kNamedKeys.size())) return kNamedKeys[std::size_t(named)];
+  // Widened first: a key code from outside may be any 32-bit value.
+  const int64_t named = int64_t(event.keyCode) - kFirstNamedKey;
+  if (named >= 0 && named < int64_t(kNamedKeys.size())) return kNamedKeys[std::size_t(named)];
   // A top-row digit counts by its place, whatever character it types.
   if (event.digitKey >= '0' && event.digitKey <= '9') return kDigitZero + (event.digitKey - '0');
   int c = event.character;
