@@ -4,7 +4,7 @@
 // resting pointer on the selected entity.
 #pragma once
 
-#include "project/inspection/inspector_lines.h"
+#include "project/inspection/entity_readout.h"
 #include "project/inspection/world_json.h"
 #include "project/session/session.h"
 

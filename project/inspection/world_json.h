@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/world/world.h"
-#include "project/inspection/inspector_lines.h"
+#include "project/inspection/entity_readout.h"
 
 namespace klu::mcp {
 

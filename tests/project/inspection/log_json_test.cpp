@@ -1,7 +1,7 @@
 // Console lines and script errors as the AI app reads them: members present
 // only when they say something, in their order, and python3's json reading
 // them back.
-#include "project/inspection/console_answers.h"
+#include "project/inspection/log_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Component descriptions: which sections an entity gets, in what order, and
 // the exact value texts of every kind of field, at the live frame and at a
 // kept one.
-#include "project/inspection/inspector_lines.h"
+#include "project/inspection/entity_readout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "project/inspection/inspector_numbers.h"
+#include "project/inspection/readout_format.h"
 #include "tests/engine/core/test_platform.h"
 #include "tests/engine/sound/test_decoder.h"
 #include "tests/engine/world/world_test_support.h"

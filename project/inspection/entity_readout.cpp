@@ -1,12 +1,12 @@
 // Component descriptions of one entity of one World.
-#include "project/inspection/inspector_lines.h"
+#include "project/inspection/entity_readout.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/sound/music_decoder.h"
-#include "project/inspection/inspector_numbers.h"
+#include "project/inspection/readout_format.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 

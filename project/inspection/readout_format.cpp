@@ -1,5 +1,5 @@
 // Field value texts of the component descriptions.
-#include "project/inspection/inspector_numbers.h"
+#include "project/inspection/readout_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // JSON of console lines and script errors.
-#include "project/inspection/console_answers.h"
+#include "project/inspection/log_json.h"
 
 #include <vector>
 
