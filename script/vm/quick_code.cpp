@@ -1,6 +1,7 @@
-// Making the quick form of a function: its bytecode decoded, the jump
-// targets marked (no run may reach across one), then the runs matched from
-// the front, longest first.
+// Making the quick form of a function: its bytecode decoded, jumps that
+// land on jumps sent straight on to where those go, the targets left marked
+// (no run may reach across one), then the runs matched from the front,
+// longest first.
 #include "script/vm/quick_code.h"
 
 #include <algorithm>
@@ -15,10 +16,16 @@ namespace {
 
 struct Decoded {
   std::uint32_t offset = 0;
-  Opcode op = Opcode::nop;
+  Opcode op = Opcode::nop;  // a threaded jump's new kind
   std::uint32_t operand = 0;
-  std::uint32_t next = 0;  // offset after the instruction
+  std::uint32_t next = 0;    // offset after the instruction
+  std::uint32_t target = 0;  // a jump's destination, once threaded
 };
+
+bool is_conditional(Opcode op) {
+  return op == Opcode::jump_if_false || op == Opcode::jump_if_true ||
+         op == Opcode::jump_if_false_or_pop || op == Opcode::jump_if_true_or_pop;
+}
 
 int arith_index(Opcode op) {
   int i = 0;
@@ -36,7 +43,7 @@ int compare_index(Opcode op) {
   return -1;
 }
 
-enum Mode { ss, sl, sk, ll, lk, kl };
+enum Mode { ss, sl, sk, ll, lk, kl, sg, lg };
 enum Dst { to_stack, to_local, jump_false, jump_true };
 
 QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
@@ -53,6 +60,8 @@ class Translator {
 
   QuickCode run(std::uint32_t max_stack) {
     decode();
+    thread_jumps();
+    mark_targets();
     QuickCode q;
     q.max_stack = max_stack;
     q.weight = static_cast<std::uint32_t>(std::min<std::size_t>(inst_.size(), UINT32_MAX));
@@ -76,7 +85,7 @@ class Translator {
     jump_to.push_back(kNoTarget);
     q.start.push_back(code_size);
 
-    q.index_of.assign(std::size_t{code_size} + 1, 0);
+    q.index_of.assign(std::size_t{code_size} + 1, kNotStart);
     for (std::size_t i = 0; i + 1 < q.start.size(); ++i)
       q.index_of[q.start[i]] = static_cast<std::uint32_t>(i);
     for (std::size_t i = 0; i < q.code.size(); ++i) {
@@ -102,14 +111,13 @@ class Translator {
   // A load an operator form takes in place of a stack slot: a local, or a
   // constant of the pool (a literal and its negation counting as one).
   struct Load {
-    enum Kind : std::uint8_t { none, local, constant } kind = none;
+    enum Kind : std::uint8_t { none, local, constant, global } kind = none;
     std::uint16_t index = 0;
     std::size_t length = 0;  // bytecode instructions
   };
 
   void decode() {
     const std::vector<std::uint8_t>& code = function_.code;
-    target_.assign(code.size() + 1, false);
     std::uint32_t at = 0;
     while (at < code.size()) {
       const std::uint8_t byte = code[at];
@@ -119,13 +127,77 @@ class Translator {
       d.op = static_cast<Opcode>(byte);
       d.operand = assemble_operand(code.data() + at + 1, size);
       d.next = at + 1 + size;
-      if (opcode_is_jump(byte)) {
-        const std::int64_t to = std::int64_t{d.next} + jump_offset(d.operand);
-        if (to >= 0 && static_cast<std::size_t>(to) <= code.size()) target_[static_cast<std::size_t>(to)] = true;
-      }
+      // The code verified, so every jump lands on an instruction.
+      if (opcode_is_jump(byte)) d.target = static_cast<std::uint32_t>(std::int64_t{d.next} + jump_offset(d.operand));
       inst_.push_back(d);
       at = d.next;
     }
+  }
+
+  // The decoded instruction at a bytecode offset, or null.
+  const Decoded* at_offset(std::uint32_t offset) const {
+    const std::size_t k = position(offset);
+    return k < inst_.size() && inst_[k].offset == offset ? &inst_[k] : nullptr;
+  }
+
+  // One step of threading the jump j through the jump it lands on: true when
+  // j changed. A conditional jump never turns backwards (the handlers count
+  // those), a plain one may (it becomes a loop's turn).
+  bool thread_once(Decoded& j) const {
+    const Decoded* u = at_offset(j.target);
+    if (!u || u == &j || !opcode_is_jump(opcode_byte(u->op))) return false;
+    auto forward_to = [&j](std::uint32_t to) { return to > j.offset; };
+    if (j.op == Opcode::jump) {
+      if (u->op != Opcode::jump) return false;
+      j.target = u->target;
+      return true;
+    }
+    if (!is_conditional(j.op)) return false;
+    // What u does with the value j leaves behind: j's falsy values reach u
+    // when j jumps on false, its truthy ones when it jumps on true.
+    const bool falsy = j.op == Opcode::jump_if_false || j.op == Opcode::jump_if_false_or_pop;
+    const bool kept = j.op == Opcode::jump_if_false_or_pop || j.op == Opcode::jump_if_true_or_pop;
+    std::uint32_t to = 0;
+    bool still_kept = false;
+    if (u->op == Opcode::jump) {
+      to = u->target;
+      still_kept = kept;
+    } else if (!kept || !is_conditional(u->op)) {
+      // A popped value is gone before u, which then tests something else.
+      return false;
+    } else {
+      const bool u_on_false = u->op == Opcode::jump_if_false || u->op == Opcode::jump_if_false_or_pop;
+      const bool u_keeps = u->op == Opcode::jump_if_false_or_pop || u->op == Opcode::jump_if_true_or_pop;
+      if (u_on_false == falsy) {
+        // u jumps too, keeping the value when it is an _or_pop.
+        to = u->target;
+        still_kept = u_keeps;
+      } else {
+        // u goes on after itself, popping the value.
+        to = u->next;
+        still_kept = false;
+      }
+    }
+    if (!forward_to(to)) return false;
+    j.target = to;
+    j.op = still_kept ? j.op : (falsy ? Opcode::jump_if_false : Opcode::jump_if_true);
+    return true;
+  }
+
+  void thread_jumps() {
+    for (Decoded& d : inst_) {
+      if (!opcode_is_jump(opcode_byte(d.op))) continue;
+      // A chain of jumps is short; the bound stops a loop of plain jumps.
+      for (int hop = 0; hop < 16 && thread_once(d); ++hop) {
+      }
+    }
+  }
+
+  // The offsets jumps land on once threaded: only they must start a run.
+  void mark_targets() {
+    target_.assign(function_.code.size() + 1, false);
+    for (const Decoded& d : inst_)
+      if (opcode_is_jump(opcode_byte(d.op)) && d.target <= function_.code.size()) target_[d.target] = true;
   }
 
   // The number of bytecode instructions before an offset.
@@ -140,9 +212,7 @@ class Translator {
   bool joinable(std::size_t k) const { return k < inst_.size() && !target_[inst_[k].offset]; }
   bool joins(std::size_t k, Opcode op) const { return joinable(k) && inst_[k].op == op; }
 
-  std::uint32_t jump_target(const Decoded& d) const {
-    return static_cast<std::uint32_t>(std::int64_t{d.next} + jump_offset(d.operand));
-  }
+  std::uint32_t jump_target(const Decoded& d) const { return d.target; }
   bool backward(const Decoded& d) const { return jump_target(d) <= d.offset; }
 
   // The pool index of a value, added when it is not a small int; false when
@@ -175,6 +245,10 @@ class Translator {
       load = {Load::local, static_cast<std::uint16_t>(d.operand), 1};
       return load;
     }
+    if (d.op == Opcode::load_global) {
+      load = {Load::global, static_cast<std::uint16_t>(d.operand), 1};
+      return load;
+    }
     std::uint32_t index = 0;
     if (d.op == Opcode::load_const) {
       index = d.operand & 0xFFFFu;
@@ -205,23 +279,38 @@ class Translator {
   static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
   bool operator_at(std::size_t k) const { return joinable(k) && is_operator(inst_[k].op); }
 
+  // A forward jump on a truth at k, and the plain jump right after it when
+  // the first only skips that one: the pair is then the opposite test with
+  // the plain jump's target (an `if ...: continue` or `break`). Answers the
+  // instructions taken, 0 when k holds no such jump; `first` says k may
+  // start a run.
+  std::size_t conditional_at(std::size_t k, bool first, Dst* dst, std::uint32_t* target) const {
+    if (k >= inst_.size() || (!first && !joinable(k))) return 0;
+    const Decoded& j = inst_[k];
+    if ((j.op != Opcode::jump_if_false && j.op != Opcode::jump_if_true) || backward(j)) return 0;
+    bool on_false = j.op == Opcode::jump_if_false;
+    *target = j.target;
+    std::size_t taken = 1;
+    if (joins(k + 1, Opcode::jump) && k + 2 < inst_.size() && j.target == inst_[k + 2].offset &&
+        !backward(inst_[k + 1])) {
+      on_false = !on_false;
+      *target = inst_[k + 1].target;
+      taken = 2;
+    }
+    *dst = on_false ? jump_false : jump_true;
+    return taken;
+  }
+
   // Where the operator at k sends its result: a store or a forward jump that
   // follows it, else the stack. Answers the instructions it took.
   std::size_t destination(std::size_t k, QuickInstr* in, Dst* dst, std::uint32_t* target) const {
-    const bool compare = compare_index(inst_[k].op) >= 0;
     if (joins(k + 1, Opcode::store_local)) {
       *dst = to_local;
       in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
       return 2;
     }
-    if (compare && joinable(k + 1) &&
-        (inst_[k + 1].op == Opcode::jump_if_false || inst_[k + 1].op == Opcode::jump_if_true) &&
-        !backward(inst_[k + 1])) {
-      *dst = inst_[k + 1].op == Opcode::jump_if_false ? jump_false : jump_true;
-      *target = jump_target(inst_[k + 1]);
-      return 2;
-    }
-
+    if (compare_index(inst_[k].op) >= 0)
+      if (const std::size_t taken = conditional_at(k + 1, false, dst, target)) return 1 + taken;
     *dst = to_stack;
     return 1;
   }
@@ -231,17 +320,16 @@ class Translator {
   std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) {
     Mode mode = ss;
     std::size_t at = k;
+    // A global is only ever the right operand: the left one was read first.
     const Load left = load_at(k, true);
-    const Load right = left.kind != Load::none ? load_at(k + left.length, false) : Load{};
+    const Load right =
+        left.kind != Load::none && left.kind != Load::global ? load_at(k + left.length, false) : Load{};
     const bool two = right.kind != Load::none && operator_at(k + left.length + right.length) &&
-                     !(left.kind == Load::constant && right.kind == Load::constant);
+                     !(left.kind == Load::constant && right.kind == Load::constant) &&
+                     !(right.kind == Load::global && left.kind != Load::local);
     if (two) {
-      if (left.kind == Load::local && right.kind == Load::local) {
-        mode = ll;
-        in->a = static_cast<std::uint8_t>(left.index);
-        in->b = right.index;
-      } else if (left.kind == Load::local) {
-        mode = lk;
+      if (left.kind == Load::local) {
+        mode = right.kind == Load::local ? ll : right.kind == Load::global ? lg : lk;
         in->a = static_cast<std::uint8_t>(left.index);
         in->b = right.index;
       } else {
@@ -251,7 +339,7 @@ class Translator {
       }
       at = k + left.length + right.length;
     } else if (left.kind != Load::none && operator_at(k + left.length)) {
-      mode = left.kind == Load::local ? sl : sk;
+      mode = left.kind == Load::local ? sl : left.kind == Load::global ? sg : sk;
       in->b = left.index;
       at = k + left.length;
     } else if (!is_operator(inst_[k].op)) {
@@ -308,6 +396,14 @@ class Translator {
           return 2;
         }
         if (const std::size_t taken = match_store_index(k, in)) return taken;
+        {
+          Dst dst = to_stack;
+          if (const std::size_t taken = conditional_at(k + 1, false, &dst, target)) {
+            in->op = dst == jump_false ? QuickOp::test_local_jf : QuickOp::test_local_jt;
+            in->a = u8;
+            return 1 + taken;
+          }
+        }
         // x pushed and kept in a temporary, as a chained comparison does.
         if (joins(k + 1, Opcode::dup) && joins(k + 2, Opcode::store_local)) {
           in->op = QuickOp::load_local_copy;
@@ -327,7 +423,17 @@ class Translator {
       case Opcode::dict_insert: in->op = QuickOp::dict_insert; in->a = u8; return 1;
       case Opcode::not_: in->op = QuickOp::not_; return 1;
       case Opcode::negate: in->op = QuickOp::negate; return 1;
-      case Opcode::unpack_sequence: in->op = QuickOp::unpack; in->a = u8; return 1;
+      case Opcode::unpack_sequence:
+        // x, y = pair: the first item goes to the first name.
+        if (u8 == 2 && joins(k + 1, Opcode::store_local) && joins(k + 2, Opcode::store_local)) {
+          in->op = QuickOp::unpack_store2;
+          in->a = static_cast<std::uint8_t>(inst_[k + 1].operand);
+          in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
+          return 3;
+        }
+        in->op = QuickOp::unpack;
+        in->a = u8;
+        return 1;
       case Opcode::build_list: in->op = QuickOp::build_list; in->b = u16; return 1;
       case Opcode::build_tuple: in->op = QuickOp::build_tuple; in->b = u16; return 1;
       case Opcode::build_vec2: in->op = QuickOp::build_vec2; return 1;
@@ -354,10 +460,14 @@ class Translator {
           in->op = QuickOp::for_iter;
           return 1;
         }
-        in->op = d.op == Opcode::jump_if_false  ? QuickOp::jump_if_false
-                 : d.op == Opcode::jump_if_true ? QuickOp::jump_if_true
-                 : d.op == Opcode::jump_if_false_or_pop ? QuickOp::jump_if_false_or_pop
-                                                        : QuickOp::jump_if_true_or_pop;
+        if (d.op == Opcode::jump_if_false || d.op == Opcode::jump_if_true) {
+          Dst dst = to_stack;
+          const std::size_t taken = conditional_at(k, true, &dst, target);
+          in->op = dst == jump_false ? QuickOp::jump_if_false : QuickOp::jump_if_true;
+          return taken;
+        }
+        in->op = d.op == Opcode::jump_if_false_or_pop ? QuickOp::jump_if_false_or_pop
+                                                      : QuickOp::jump_if_true_or_pop;
         return 1;
       }
       case Opcode::call: in->op = QuickOp::call; in->a = u8; return 1;
@@ -368,10 +478,11 @@ class Translator {
         in->b = static_cast<std::uint16_t>(d.operand >> 16);
         return 1;
       case Opcode::call_method:
-        in->op = QuickOp::call_method;
+        // A call made for its effect (xs.append(x)) drops the result at once.
+        in->op = joins(k + 1, Opcode::pop) ? QuickOp::call_method_pop : QuickOp::call_method;
         in->b = u16;
         in->a = static_cast<std::uint8_t>(d.operand >> 16);
-        return 1;
+        return in->op == QuickOp::call_method_pop ? 2 : 1;
       case Opcode::return_: in->op = QuickOp::return_; return 1;
       case Opcode::return_nil: in->op = QuickOp::return_nil; return 1;
       default: break;

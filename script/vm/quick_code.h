@@ -17,9 +17,10 @@
 namespace kelto_script {
 
 // Operand forms of a fused operator: where its left and right operands come
-// from (s the operand stack, l a local, k a constant).
-#define KELTO_QUICK_MODES(X, op, dst) \
-  X(op, ss, dst) X(op, sl, dst) X(op, sk, dst) X(op, ll, dst) X(op, lk, dst) X(op, kl, dst)
+// from (s the operand stack, l a local, k a constant, g a global).
+#define KELTO_QUICK_MODES(X, op, dst)                                                      \
+  X(op, ss, dst) X(op, sl, dst) X(op, sk, dst) X(op, ll, dst) X(op, lk, dst) X(op, kl, dst) \
+  X(op, sg, dst) X(op, lg, dst)
 // Where an arithmetic result goes: pushed, or stored in a local.
 #define KELTO_QUICK_ARITH_DSTS(X, op) KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l)
 // A comparison may also jump on its result (when false, when true).
@@ -43,9 +44,10 @@ namespace kelto_script {
   X(load_const) X(load_local) X(load_local_copy) X(store_local) X(load_global) X(store_global) X(store_index) \
   X(store_index_ll) X(store_index_lk) \
   X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
-  X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(for_iter)              \
-  X(for_iter_store) X(get_iter) X(unpack) X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) \
-  X(call_method) \
+  X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(test_local_jf)        \
+  X(test_local_jt) X(for_iter) X(for_iter_store) X(get_iter) X(unpack) X(unpack_store2)   \
+  X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
+  X(call_method_pop)                                                                      \
   X(return_) X(return_nil) X(return_local)
 
 enum class QuickOp : std::uint16_t {
@@ -63,7 +65,7 @@ enum class QuickOp : std::uint16_t {
   count,
 };
 
-inline constexpr int kQuickModes = 6;
+inline constexpr int kQuickModes = 8;
 inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
 inline constexpr int kQuickArithOps = 13;
@@ -89,6 +91,7 @@ struct QuickInstr {
 static_assert(sizeof(QuickInstr) == 8);
 
 inline constexpr std::uint32_t kNoPlainArity = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kNotStart = 0xFFFFFFFFu;
 
 struct QuickCode {
   const FunctionCode* function = nullptr;
@@ -97,7 +100,8 @@ struct QuickCode {
   // code size, closes the last run.
   std::vector<std::uint32_t> start;
   // Instruction index by bytecode offset, at every instruction start and at
-  // the code size; other offsets are never asked.
+  // the code size; kNotStart elsewhere (where a threaded jump's handler may
+  // land, to be walked on from).
   std::vector<std::uint32_t> index_of;
   // The argument count a call must bring for the loop to bind it in place:
   // the parameter count of a fast function; none for any other.

@@ -62,8 +62,9 @@ class ValueStack {
   void reserve(std::size_t n) {
     if (n > capacity()) grow(n);
   }
-  // Makes room for n more values above the end.
-  void reserve_room(std::size_t n) {
+  // Makes room for n more values above the end; inlined into the loop's
+  // calls whatever the loop's size.
+  [[gnu::always_inline]] void reserve_room(std::size_t n) {
     if (n > room()) grow(size() + n);
   }
   void assign(const Value* first, const Value* last) {
@@ -78,7 +79,7 @@ class ValueStack {
   void end_at(Value* end) { end_ = end; }
 
  private:
-  void grow(std::size_t at_least) {
+  [[gnu::noinline]] void grow(std::size_t at_least) {
     std::size_t n = capacity() < 16 ? 16 : capacity() * 2;
     while (n < at_least) n *= 2;
     const std::size_t used = size();

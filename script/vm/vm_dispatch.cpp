@@ -170,6 +170,25 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LEFT_kl constants[ip->b]
 #define KELTO_RIGHT_kl locals[ip->a]
 #define KELTO_POPS_kl 0
+#define KELTO_LEFT_sg sp[-1]
+#define KELTO_RIGHT_sg (*global_)
+#define KELTO_POPS_sg 1
+#define KELTO_LEFT_lg locals[ip->a]
+#define KELTO_RIGHT_lg (*global_)
+#define KELTO_POPS_lg 0
+// A global operand is read from its slot; a name with no global (yet, or
+// an engine name) is the handler's.
+#define KELTO_GLOBAL_OPERAND                     \
+  const Value* const global_ = global_slots_[ip->b]; \
+  if (!global_) goto generic;
+#define KELTO_PREP_ss
+#define KELTO_PREP_sl
+#define KELTO_PREP_sk
+#define KELTO_PREP_ll
+#define KELTO_PREP_lk
+#define KELTO_PREP_kl
+#define KELTO_PREP_sg KELTO_GLOBAL_OPERAND
+#define KELTO_PREP_lg KELTO_GLOBAL_OPERAND
 
 // Where a result goes, by destination: the operands' first stack slot (or
 // the top when both came from elsewhere), or a local. The operators write
@@ -194,6 +213,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 
 #define KELTO_ARITH_CASE(op, mode, dst)                                                       \
   L_##op##_##mode##_##dst : {                                                                 \
+    KELTO_PREP_##mode                                                                         \
     if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, KELTO_OUT_##dst(mode))) \
       goto generic;                                                                           \
     KELTO_AFTER_##dst(mode)                                                                   \
@@ -201,6 +221,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   }
 #define KELTO_COMPARE_CASE(op, mode, dst)                                                 \
   L_##op##_##mode##_##dst : {                                                             \
+    KELTO_PREP_##mode                                                                     \
     bool t_ = false;                                                                      \
     if (!test<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &t_)) goto generic; \
     sp -= KELTO_POPS_##mode;                                                              \
@@ -312,9 +333,15 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
     const QuickInstr* first;
   } here{};
   asm volatile("" : : "r"(&here));
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KELTO_SANITIZED)
+  register const QuickInstr* ip asm("rbx") = nullptr;
+  register Value* sp asm("r12") = nullptr;
+  register Value* locals asm("r13") = nullptr;
+#else
   const QuickInstr* ip = nullptr;
   Value* sp = nullptr;
   Value* locals = nullptr;
+#endif
   Value returned;
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
@@ -324,15 +351,23 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   const QuickCode* const quick_table = quick_.data();
   const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
+  // Where a walk through the handlers may stop: once past this offset, at
+  // the first start of an instruction.
+  std::uint32_t walk_end = 0;
+
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
   here.frame = &frames_.back();
   here.quick = here.frame->quick;
   if (!here.quick || !here.quick->fast || KELTO_WATCHED()) goto exact;
   here.first = here.quick->code.data();
-  ip = here.first + here.quick->index_of[here.frame->ip];
   stack_.reserve_room(here.quick->max_stack);
   KELTO_RELOAD();
+  if (here.quick->index_of[here.frame->ip] == kNotStart) {
+    walk_end = 0;
+    goto walk;
+  }
+  ip = here.first + here.quick->index_of[here.frame->ip];
   KELTO_DISPATCH();
 #ifdef KELTO_SANITIZED
 dispatch_next:
@@ -340,22 +375,27 @@ dispatch_next:
 #endif
 
 // The instruction's bytecode through the handlers, each instruction charged
-// to the budget; a call or a jump among them ends the run there.
+// to the budget; a call ends the walk there, and so does a jump to the start
+// of an instruction. A jump elsewhere (into what a threaded jump passed
+// over) walks on to the next start.
 L_generic:
-generic: {
-  const std::uint32_t index = KELTO_INDEX();
+generic:
+  walk_end = here.quick->start[KELTO_INDEX() + 1];
+  here.frame->ip = here.quick->start[KELTO_INDEX()];
+walk: {
   const std::uint8_t* const bytes = here.frame->function->code.data();
-  std::uint32_t at = here.quick->start[index];
-  const std::uint32_t end = here.quick->start[index + 1];
+  const std::uint32_t* const index_of = here.quick->index_of.data();
   const std::size_t depth = frames_.size();
+  std::uint32_t at = here.frame->ip;
   stack_.end_at(sp);
-  // A call is the last bytecode of its run: its return goes on after it.
-  here.frame->resume = ip + 1;
-  while (at < end) {
+  while (true) {
     const std::uint8_t op = bytes[at];
     const std::uint8_t size = opcode_operand_size(op);
+    const std::uint32_t next = at + 1u + size;
     here.frame->pc = at;
-    here.frame->ip = at + 1u + size;
+    here.frame->ip = next;
+    // Where a call made here goes on when it returns.
+    here.frame->resume = index_of[next] != kNotStart ? here.first + index_of[next] : nullptr;
     if (steps_left_ == 0) {
       fail_budget(failure);
       return result;
@@ -364,13 +404,14 @@ generic: {
     if (!(this->*kHandlers[op])(static_cast<Opcode>(op), assemble_operand(bytes + at + 1, size),
                                 failure))
       KELTO_STOPPED();
-    // A call or a jump ends the run of bytecode.
-    if (frames_.size() != depth || here.frame->ip != at + 1u + size) break;
-    at += 1u + size;
+    if (frames_.size() != depth) break;
+    const bool jumped = here.frame->ip != next;
+    at = here.frame->ip;
+    if (index_of[at] != kNotStart && (jumped || at >= walk_end)) break;
   }
   if (frames_.size() != depth || KELTO_WATCHED()) goto enter;
-  // Still this frame: on at the run the bytecode reached.
-  ip = here.first + here.quick->index_of[here.frame->ip];
+  // Still this frame: on at the instruction the bytecode reached.
+  ip = here.first + index_of[here.frame->ip];
   KELTO_RELOAD();
   KELTO_DISPATCH();
 }
@@ -502,6 +543,22 @@ L_unpack: {
   }
   KELTO_NEXT();
 }
+L_unpack_store2: {
+  // A pair into two locals, the first item first.
+  const HeapObject* o = sp[-1].object();
+  const Value* items = nullptr;
+  if (o && o->kind == ObjectKind::tuple && static_cast<const TupleObject*>(o)->count == 2) {
+    items = static_cast<const TupleObject*>(o)->items();
+  } else if (o && o->kind == ObjectKind::list && static_cast<const ListObject*>(o)->count == 2) {
+    items = static_cast<const ListObject*>(o)->items;
+  } else {
+    goto generic;
+  }
+  --sp;
+  fast::copy_fields(locals[ip->a], items[0]);
+  fast::copy_fields(locals[ip->d], items[1]);
+  KELTO_NEXT();
+}
 L_get_iter: {
   // An iterator is its own; anything else gets one, which walks it.
   if (!object_of_kind(sp[-1], ObjectKind::iterator)) {
@@ -587,6 +644,18 @@ L_jump_if_true: {
   bool t = false;
   if (!fast::truth(sp[-1], &t)) goto generic;
   --sp;
+  ip += t ? ip->c + 1 : 1;
+  KELTO_DISPATCH();
+}
+L_test_local_jf: {
+  bool t = false;
+  if (!fast::truth(locals[ip->a], &t)) goto generic;
+  ip += t ? 1 : ip->c + 1;
+  KELTO_DISPATCH();
+}
+L_test_local_jt: {
+  bool t = false;
+  if (!fast::truth(locals[ip->a], &t)) goto generic;
   ip += t ? ip->c + 1 : 1;
   KELTO_DISPATCH();
 }
@@ -756,8 +825,11 @@ L_call_keyword: {
   bind_by_plan(plan, *function, callee_slot + 1, window);
   KELTO_TAKE_UP_CALL();
 }
-L_call_method: {
+L_call_method:
+L_call_method_pop: {
   const std::uint32_t argc = ip->a;
+  // The method's result is dropped at once when the call is a statement.
+  const bool drop = ip->op == QuickOp::call_method_pop;
   // Field by field: a whole-value read right behind the push's field writes
   // would wait for them to reach the cache.
   Value receiver;
@@ -768,6 +840,10 @@ L_call_method: {
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
     // A frame list keeps the item as it is; append answers None.
     if (!fast::append_in_place(list, sp[-1]) && !list_append(list, sp[-1])) goto out_of_memory;
+    if (drop) {
+      sp -= 2;
+      KELTO_NEXT();
+    }
     --sp;
     fast::set_fields(sp[-1], ValueTag::nil, 0);
     KELTO_NEXT();
@@ -783,22 +859,31 @@ L_call_method: {
         fast::set_fields(*slot, ValueTag::nil, 0);
       }
     }
-    sp = slot + 1;
+    sp = slot + (drop ? 0 : 1);
     KELTO_NEXT();
   }
   if (method == method_id::pop && argc == 0 && list && list->count > 0) {
     // The last item changes hands as it is, as the method's own body does.
     --list->count;
-    fast::copy_fields(sp[-1], list->items[list->count]);
+    if (drop) {
+      --sp;
+    } else {
+      fast::copy_fields(sp[-1], list->items[list->count]);
+    }
     fast::set_fields(list->items[list->count], ValueTag::nil, 0);
     KELTO_NEXT();
   }
   const MethodRow* const row = value_method_row(receiver.object(), method);
   KELTO_LEAVE();
+  // Until the result is dropped, the frame stands at the pop.
+  if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
   if (!(row ? call_row_method(*row, method, receiver, sp - 1 - argc, argc, failure)
             : call_copied(method, &receiver, argc, 0, nullptr, failure, nullptr)))
     KELTO_STOPPED();
-  KELTO_RESUME();
+  if (KELTO_WATCHED()) goto exact;
+  KELTO_RELOAD();
+  if (drop) --sp;
+  KELTO_NEXT();
 }
 
 L_return_:
@@ -828,6 +913,11 @@ finish: {
   here.first = here.quick->code.data();
   ip = here.frame->resume;
   locals = locals_.data() + here.frame->locals_base;
+  if (!ip) {
+    // The call was made inside a walk, short of an instruction's start.
+    walk_end = 0;
+    goto walk;
+  }
   KELTO_DISPATCH();
 }
 

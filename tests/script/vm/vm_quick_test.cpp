@@ -299,6 +299,68 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "    if i == 9:\n"
       "        r.append(f(k, d=j))\n"
       "    return r\n"
+      "ODD = [range(0), range(2), len, 0, 1, '', 'x', None, [], [0], 2.5, (1, 2, 3)]\n"
+      "W = 6\n"
+      "H = 'tall'\n"
+      "def chains(i, j):\n"
+      "    a = ODD[i % 12]\n"
+      "    b = ODD[j % 12]\n"
+      "    r = 0\n"
+      "    if a and b:\n"
+      "        r += 1\n"
+      "    if a or b:\n"
+      "        r += 2\n"
+      "    if not a and not b:\n"
+      "        r += 4\n"
+      "    if (a or b) and (b or a):\n"
+      "        r += 8\n"
+      "    if a and b or b and a:\n"
+      "        r += 16\n"
+      "    if 0 < i < j <= 13:\n"
+      "        r += 32\n"
+      "    while a and r < 100:\n"
+      "        r += 64\n"
+      "    for k in range(3):\n"
+      "        if k == 1 and a:\n"
+      "            continue\n"
+      "        if not b:\n"
+      "            continue\n"
+      "        if b or k > 1:\n"
+      "            break\n"
+      "        r += 128\n"
+      "    return r, a and b, a or b, not a or b\n"
+      "def bounds(i, j):\n"
+      "    stack = [(i, j), [j, i], (i - 5, 2), (ODD[i % 12], 1), (1, 2, 3) if j == 13 else (0, 0)]\n"
+      "    seen = 0\n"
+      "    while stack:\n"
+      "        x, y = stack.pop()\n"
+      "        if x < 0 or y < 0 or x >= W or y >= VALS[j]:\n"
+      "            continue\n"
+      "        if i == 19 and x * 2 > W * y:\n"
+      "            seen += x > H\n"
+      "        if i == 18 and y < MISSING:\n"
+      "            seen -= 1\n"
+      "        seen += x * W + y - W\n"
+      "    return seen\n"
+      "def statements(i, j):\n"
+      "    xs = [i]\n"
+      "    d = {'a': i}\n"
+      "    s = 'ab' * i\n"
+      "    xs.append(j)\n"
+      "    KEPT.append(j)\n"
+      "    d.get('a')\n"
+      "    d.get('b', j)\n"
+      "    s.upper()\n"
+      "    xs.pop()\n"
+      "    KEPT.pop()\n"
+      "    if i == 2:\n"
+      "        xs.pop(5)\n"
+      "    if i == 3:\n"
+      "        VALS[j].append(1)\n"
+      "    if i == 4:\n"
+      "        s.nothing()\n"
+      "    xs.sort(key=lambda v: -v)\n"
+      "    return xs, d, s, len(KEPT)\n"
       "def chars(i, j):\n"
       "    out = []\n"
       "    for ch in 'ab\xc3\xa9 c' * i:\n"
@@ -313,7 +375,8 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
                     {"main.walk", "main.pairs", "main.nested", "main.count_down", "main.depth",
                      "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
                      "main.globals_too", "main.grow", "main.recurse", "main.stores",
-                     "main.local_stores", "main.keywords", "main.plans", "main.chars"},
+                     "main.local_stores", "main.keywords", "main.plans", "main.chars",
+                     "main.chains", "main.bounds", "main.statements"},
                     pairs);
 }
 
@@ -399,36 +462,57 @@ TEST(VmQuickLoop, EngineCallsAgreeWithTheExactLoop) {
   EXPECT_NE(outcomes[0][15].find("fail TypeError: no negative angles here"), std::string::npos);
 }
 
-// The quick form keeps the bytecode's jump targets as run starts and
-// covers every byte of the code.
-TEST(VmQuickLoop, RunsTileTheCodeAndStartAtEveryJumpTarget) {
+// The quick form covers every byte of the code with runs, and every jump
+// of its own lands on the start of a run. Jumps that land on jumps (the
+// tests of `and`, `or` and chained comparisons, `continue`) go straight on
+// to where those lead, so some bytecode targets are no run's start: the
+// handlers walk on from there (the agreement tests above take those paths).
+TEST(VmQuickLoop, RunsTileTheCodeAndQuickJumpsLandOnRunStarts) {
   testing::Package package;
   const Program program = testing::compile_one(
       package, "main",
       "def f(n):\n    t = 0\n    for i in range(n):\n        if i % 3 == 0 and i > 2:\n"
       "            t += i * 2\n        elif i < 5:\n            t -= 1\n    while t > 10:\n"
-      "        t = t // 2\n    return t\n");
+      "        t = t // 2\n    return t\n"
+      "def g(xs, w):\n    n = 0\n    for x in xs:\n        if x < 0 or x >= w or 0 < x < 2:\n"
+      "            continue\n        if not x and n:\n            break\n        n += x\n    return n\n");
   VM vm(program, 0x100000);
   QuickPool pool = make_quick_pool(vm.constants());
+  std::size_t passed_over = 0;
   for (const FunctionCode& f : program.functions) {
     const QuickCode q = make_quick_code(program, f, pool);
     ASSERT_TRUE(q.fast);
     ASSERT_EQ(q.start.size(), q.code.size() + 1);
     EXPECT_EQ(q.start.front(), 0u);
     EXPECT_EQ(q.start.back(), f.code.size());
-    for (std::size_t i = 0; i + 1 < q.start.size(); ++i) {
-      EXPECT_LE(q.start[i], q.start[i + 1]);
+    std::size_t starts = 0;
+    for (std::size_t i = 0; i < q.code.size(); ++i) {
+      // ran_off alone covers nothing.
+      if (i + 1 < q.code.size()) EXPECT_LT(q.start[i], q.start[i + 1]);
       EXPECT_EQ(q.index_of[q.start[i]], i);
+    }
+    for (std::uint32_t at = 0; at < f.code.size(); ++at) starts += q.index_of[at] != kNotStart;
+    EXPECT_EQ(starts, q.code.size() - 1);  // all but ran_off, which stands at the end
+    for (std::size_t i = 0; i < q.code.size(); ++i) {
+      const std::string name = quick_op_name(q.code[i].op);
+      const bool jumps = name.find("jump") != std::string::npos || name.find("for_iter") == 0 ||
+                         name.find("test_local") == 0 || name.ends_with("_jf") || name.ends_with("_jt");
+      if (!jumps) continue;
+      const std::int64_t to = static_cast<std::int64_t>(i) + 1 + q.code[i].c;
+      EXPECT_GE(to, 0) << name << " at " << i;
+      EXPECT_LT(to, static_cast<std::int64_t>(q.code.size())) << name << " at " << i;
     }
     for (const testing::Instruction& in : testing::instructions(f)) {
       if (!opcode_is_jump(opcode_byte(in.op))) continue;
       const std::uint32_t next = in.offset + 1 + opcode_operand_size(in.op);
       const auto target = static_cast<std::uint32_t>(static_cast<std::int64_t>(next) + jump_offset(in.operand));
-      EXPECT_EQ(q.start[q.index_of[target]], target) << "jump at " << in.offset;
+      passed_over += q.index_of[target] == kNotStart;
     }
   }
-  EXPECT_LT(make_quick_code(program, program.functions[1], pool).code.size(),
-            testing::instructions(program.functions[1]).size());
+  EXPECT_GT(passed_over, 0u);
+  for (std::size_t k = 1; k < program.functions.size(); ++k)
+    EXPECT_LT(make_quick_code(program, program.functions[k], pool).code.size(),
+              testing::instructions(program.functions[k]).size() * 3 / 5);
 }
 
 }  // namespace
