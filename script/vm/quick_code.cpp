@@ -102,6 +102,12 @@ class Translator {
         q.code[i].b = static_cast<std::uint16_t>(
             std::min<std::size_t>(position(q.start[i + 1]) - position(jump_to[i]), 0xFFFFu));
     }
+    // The turn of a for loop goes straight on into its next step.
+    for (std::size_t i = 0; i < q.code.size(); ++i) {
+      if (q.code[i].op != QuickOp::jump_back) continue;
+      const QuickOp head = q.code[i + 1 + q.code[i].c].op;
+      if (head == QuickOp::for_iter || head == QuickOp::for_iter_store) q.code[i].op = QuickOp::for_iter_back;
+    }
     return q;
   }
 

@@ -50,10 +50,25 @@ KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, c
 template <Opcode kOp>
 KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
-    const DictObject* dict = as_dict_object(a);
-    // A slice is refused by the handler even where it was stored as a key.
-    if (dict && !dict->is_set()) return !object_of_kind(b, ObjectKind::slice) && dict_item(vm, dict, b, out);
-    return fast::item_at(a, b, out);
+    const HeapObject* o = a.object();
+    if (!o) return false;
+    std::uint64_t i = 0;
+    if (o->kind == ObjectKind::list) {
+      const auto* list = static_cast<const ListObject*>(o);
+      if (!fast::item_index(b, list->count, &i)) return false;
+      fast::copy_fields(*out, list->items[i]);
+      return true;
+    }
+    if (o->kind == ObjectKind::dict) {
+      // A slice is refused by the handler even where it was stored as a key.
+      return !o->is_set() && !object_of_kind(b, ObjectKind::slice) &&
+             dict_item(vm, static_cast<const DictObject*>(o), b, out);
+    }
+    if (o->kind != ObjectKind::tuple) return false;
+    const auto* tuple = static_cast<const TupleObject*>(o);
+    if (!fast::item_index(b, tuple->count, &i)) return false;
+    fast::copy_fields(*out, tuple->items()[i]);
+    return true;
   } else if constexpr (kOp == Opcode::add) {
     if (fast::arith<kOp>(a, b, out)) return true;
     // Two strs join; a str that cannot be made is the handler's to report.
@@ -624,6 +639,7 @@ L_jump:
   ip += ip->c + 1;
   KELTO_DISPATCH();
 L_jump_back:
+L_for_iter_back:
   // A loop's turn is where the budget is charged.
   if (steps_left_ < ip->b) {
     KELTO_LEAVE();
@@ -631,6 +647,10 @@ L_jump_back:
     return result;
   }
   steps_left_ -= ip->b;
+  if (ip->op == QuickOp::for_iter_back) {
+    ip += ip->c + 1;
+    goto for_iter_step;
+  }
   ip += ip->c + 1;
   KELTO_DISPATCH();
 L_jump_if_false: {
@@ -675,7 +695,8 @@ L_jump_if_true_or_pop: {
 }
 
 L_for_iter:
-L_for_iter_store: {
+L_for_iter_store:
+for_iter_step: {
   auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
   const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
   if (!walked) goto generic;

@@ -320,14 +320,22 @@ KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* o
   return false;
 }
 
-// One step of a walk over a range: the next int, false at its end.
+// One step of a walk over a range: the next int, false at its end. The
+// next value is worked out in 64 bits; only a walk past 2^62 steps or past
+// the int range at its end needs the wide arithmetic.
 KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
-  // Wide arithmetic: start + step * position may pass the int range near the end.
-  const __int128 value =
-      static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
-  const bool more = r->step < 1 ? value > r->stop : value < r->stop;
-  if (!more) return false;
-  set_int(out, static_cast<std::int64_t>(value));
+  std::int64_t offset = 0;
+  std::int64_t value = 0;
+  if (position > static_cast<std::uint64_t>(INT64_MAX) ||
+      __builtin_mul_overflow(r->step, static_cast<std::int64_t>(position), &offset) ||
+      __builtin_add_overflow(r->start, offset, &value)) {
+    const __int128 wide = static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
+    if (r->step < 1 ? wide <= r->stop : wide >= r->stop) return false;
+    value = static_cast<std::int64_t>(wide);
+  } else if (r->step < 1 ? value <= r->stop : value >= r->stop) {
+    return false;
+  }
+  set_int(out, value);
   ++position;
   return true;
 }
@@ -340,11 +348,25 @@ KELTO_FAST bool items_step(const Value* items, std::uint32_t count, std::uint64_
   return true;
 }
 
+// The index of an int among count items, negative from the end; false when
+// it is no int or out of range.
+KELTO_FAST bool item_index(const Value& index, std::uint32_t count, std::uint64_t* at) {
+  if (index.tag != ValueTag::integer) return false;
+  // One unsigned compare takes the common case, a non-negative index.
+  std::uint64_t i = index.bits;
+  if (i >= count) {
+    if (index.as_int() >= 0 || index.as_int() < -static_cast<std::int64_t>(count)) return false;
+    i += count;
+  }
+  *at = i;
+  return true;
+}
+
 // The item of a list or tuple at an int index (negative from the end);
 // false for any other container, index or an index out of range.
 KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) {
   const HeapObject* o = container.object();
-  if (!o || index.tag != ValueTag::integer) return false;
+  if (!o) return false;
   const Value* items = nullptr;
   std::uint32_t count = 0;
   if (o->kind == ObjectKind::list) {
@@ -356,9 +378,8 @@ KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) 
   } else {
     return false;
   }
-  std::int64_t i = index.as_int();
-  if (i < 0) i += count;
-  if (i < 0 || i >= static_cast<std::int64_t>(count)) return false;
+  std::uint64_t i = 0;
+  if (!item_index(index, count, &i)) return false;
   copy_fields(*out, items[i]);
   return true;
 }
@@ -432,11 +453,9 @@ KELTO_FAST bool store_item(const Value& container, const Value& key, const Value
   if (!o) return false;
   Value* slot = nullptr;
   if (o->kind == ObjectKind::list) {
-    if (key.tag != ValueTag::integer) return false;
     auto* list = static_cast<ListObject*>(o);
-    std::int64_t i = key.as_int();
-    if (i < 0) i += list->count;
-    if (i < 0 || i >= static_cast<std::int64_t>(list->count)) return false;
+    std::uint64_t i = 0;
+    if (!item_index(key, list->count, &i)) return false;
     slot = &list->items[i];
   } else if (o->kind == ObjectKind::dict && !o->is_set()) {
     DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
