@@ -335,7 +335,7 @@ FrameInfo VM::describe_frame(const CallFrame& frame) const {
   info.function = string_at(frame.function->name);
   // Functions carry their module's name as their source.
   info.source = string_at(frame.function->module);
-  info.line = static_cast<std::int32_t>(location_of(*frame.function, frame.pc).line);
+  info.line = static_cast<std::int32_t>(location_of(*frame.function, frame_pc(frame)).line);
   return info;
 }
 

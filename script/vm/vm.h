@@ -42,10 +42,14 @@ inline constexpr NativeIds kNoNativeIds = {-1, -1, -1, -1, -1};
 inline constexpr std::size_t kMaxCallDepthRoom = 129;
 
 // One active call.
+// A frame's pc when the quick loop called out of it and left its place to
+// be read off `resume` (the quick instruction after the call).
+inline constexpr std::uint32_t kPcAtResume = 0xFFFFFFFFu;
+
 struct CallFrame {
   const FunctionCode* function = nullptr;
   std::uint32_t ip = 0;           // next instruction
-  std::uint32_t pc = 0;           // the instruction being run
+  std::uint32_t pc = 0;           // the instruction being run, or kPcAtResume
   std::uint32_t locals_base = 0;  // first local slot in the VM's locals
   std::uint32_t stack_base = 0;   // operand stack depth when pushed
   FunctionObject* closure = nullptr;  // null for calls made by name
@@ -54,6 +58,20 @@ struct CallFrame {
   // returns; set by the quick loop before each call it makes.
   const QuickInstr* resume = nullptr;
 };
+
+// Where a frame stands: its pc, and its pc and next instruction written
+// back, for a frame the quick loop called out of (a call covers one
+// bytecode instruction, the one before `resume`).
+inline std::uint32_t frame_pc(const CallFrame& frame) {
+  if (frame.pc != kPcAtResume) return frame.pc;
+  return frame.quick->start[static_cast<std::size_t>(frame.resume - frame.quick->code.data()) - 1];
+}
+inline void settle_frame(CallFrame& frame) {
+  if (frame.pc != kPcAtResume) return;
+  const auto next = static_cast<std::size_t>(frame.resume - frame.quick->code.data());
+  frame.pc = frame.quick->start[next - 1];
+  frame.ip = frame.quick->start[next];
+}
 
 // The call stack: room for the deepest call made once, so frames never
 // move and a push or a pop is a pointer step.
@@ -626,6 +644,11 @@ class VM {
   // Pops the running frame, cutting the locals and the stack back, and
   // pushes the returned value to its caller; true when that ends the run.
   bool finish_return(const Value& value, std::uint64_t entry_depth);
+  [[gnu::noinline]] Value* push_quick_frame(const QuickCode& called, FunctionObject* function,
+                                            Value* callee_slot, std::uint32_t copied);
+  [[gnu::noinline]] Value* push_quick_frame_after_growing(const QuickCode& called,
+                                                          FunctionObject* function,
+                                                          Value* callee_slot, std::uint32_t copied);
   void bind_builtins();
   WalkEnd persist_walk(const Value& v, Value* out);
   // The kept form of a value whose object (if any) holds no other values.

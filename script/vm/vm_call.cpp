@@ -168,7 +168,7 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
     TraceEntry entry;
     entry.function = string_at(code.name);
     entry.module = string_at(code.module);
-    const SourceLocation at = location_of(code, frame.pc);
+    const SourceLocation at = location_of(code, frame_pc(frame));
     entry.line = static_cast<std::int32_t>(at.line);
     entry.column = static_cast<std::int32_t>(at.column);
     for (std::uint32_t slot = 0; slot < code.local_count; ++slot) {
@@ -216,7 +216,7 @@ void VM::print_traceback(std::string_view message) {
     text += "\n  in ";
     text += string_at(frame.function->name);
     text += ", line ";
-    text += decimal_text(location_of(*frame.function, frame.pc).line);
+    text += decimal_text(location_of(*frame.function, frame_pc(frame)).line);
   }
   host_->print(text);
 }

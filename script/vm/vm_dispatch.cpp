@@ -115,11 +115,13 @@ bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
   stack_.resize(done.stack_base);
   if (frames_.size() <= entry_depth) return true;
   stack_.push_back(value);
+  settle_frame(frames_.back());
   return false;
 }
 
 void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   Failure* const failure = &result.failure;
+  settle_frame(frames_.back());
   while (true) {
     CallFrame& frame = frames_.back();
     const std::vector<std::uint8_t>& code = frame.function->code;
@@ -290,43 +292,63 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
-// A script call whose arguments are bound in `window`, the callee's
-// locals: charged to the budget, its frame pushed, its first instruction
-// next.
-#define KELTO_TAKE_UP_CALL()                                                              \
-  if (steps_left_ < called.weight) {                                                      \
-    KELTO_LEAVE();                                                                        \
-    fail_budget(failure);                                                                 \
-    return result;                                                                        \
-  }                                                                                       \
-  steps_left_ -= called.weight;                                                           \
-  for (std::uint32_t i = called.plain_arity; i < slots; ++i)                              \
-    fast::set_fields(window[i], ValueTag::nil, 0);                                        \
-  locals_.end_at(window + slots);                                                         \
-  here.frame->pc = here.quick->start[KELTO_INDEX()];                                      \
-  here.frame->ip = here.quick->start[KELTO_INDEX() + 1];                                  \
-  here.frame->resume = ip + 1;                                                            \
-  sp = callee_slot;                                                                       \
-  stack_.end_at(sp);                                                                      \
-  CallFrame& pushed = frames_.push_uninitialised();                                       \
-  pushed.function = called.function;                                                      \
-  pushed.locals_base = locals_base;                                                       \
-  pushed.stack_base = static_cast<std::uint32_t>(sp - stack_.data());                     \
-  pushed.closure = function;                                                              \
-  pushed.quick = &called;                                                                 \
-  pushed.ip = 0;                                                                          \
-  pushed.pc = 0;                                                                          \
-  pushed.resume = nullptr;                                                                \
-  here.frame = &pushed;                                                                   \
-  here.quick = &called;                                                                   \
-  here.first = called.code.data();                                                        \
-  ip = here.first;                                                                        \
-  locals = window;                                                                        \
-  if (stack_.room() < called.max_stack) {                                                 \
-    stack_.reserve_room(called.max_stack);                                                \
-    sp = stack_.end();                                                                    \
-  }                                                                                       \
+// A script call of `called`: the first `copied` arguments taken from the
+// stack into the callee's locals (the loop has bound any others), charged
+// to the budget, its frame pushed, its first instruction next. The caller's
+// place is read off `resume` when asked for.
+#define KELTO_TAKE_UP_CALL(copied)                                                    \
+  here.frame->pc = kPcAtResume;                                                       \
+  here.frame->resume = ip + 1;                                                        \
+  locals = push_quick_frame(called, function, callee_slot, copied);                   \
+  if (!locals) {                                                                      \
+    KELTO_LEAVE();                                                                    \
+    fail_budget(failure);                                                             \
+    return result;                                                                    \
+  }                                                                                   \
+  here.frame = &frames_.back();                                                       \
+  here.quick = &called;                                                               \
+  here.first = called.code.data();                                                    \
+  ip = here.first;                                                                    \
+  sp = stack_.end();                                                                  \
   KELTO_DISPATCH()
+
+// Out of the loop, where it compiles to a few registers: the callee's frame
+// on the call stack with its arguments and its other locals None, room made
+// for its stack. Answers its locals, null when the budget is spent.
+Value* VM::push_quick_frame(const QuickCode& called, FunctionObject* function, Value* callee_slot,
+                            std::uint32_t copied) {
+  if (steps_left_ < called.weight) return nullptr;
+  stack_.end_at(callee_slot);
+  // Growing is rare and calls out: it comes back here once room is made, so
+  // this path calls nothing and keeps no registers.
+  if (locals_.room() < called.slots || stack_.room() < called.max_stack) [[unlikely]]
+    return push_quick_frame_after_growing(called, function, callee_slot, copied);
+  steps_left_ -= called.weight;
+  Value* const window = locals_.end();
+  for (std::uint32_t i = 0; i < copied; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
+  for (std::uint32_t i = called.plain_arity; i < called.slots; ++i)
+    fast::set_fields(window[i], ValueTag::nil, 0);
+  locals_.end_at(window + called.slots);
+  CallFrame& pushed = frames_.push_uninitialised();
+  pushed.function = called.function;
+  pushed.locals_base = static_cast<std::uint32_t>(window - locals_.data());
+  pushed.stack_base = static_cast<std::uint32_t>(callee_slot - stack_.data());
+  pushed.closure = function;
+  pushed.quick = &called;
+  pushed.ip = 0;
+  pushed.pc = 0;
+  pushed.resume = nullptr;
+  return window;
+}
+
+Value* VM::push_quick_frame_after_growing(const QuickCode& called, FunctionObject* function,
+                                          Value* callee_slot, std::uint32_t copied) {
+  // The arguments (and any bound locals) move with the arrays they are in.
+  const std::size_t at = static_cast<std::size_t>(callee_slot - stack_.data());
+  locals_.reserve_room(called.slots);
+  stack_.reserve_room(called.max_stack);
+  return push_quick_frame(called, function, stack_.data() + at, copied);
+}
 
 RunResult VM::dispatch(std::uint64_t entry_depth) {
   static const void* const kLabels[] = {
@@ -744,6 +766,15 @@ L_call: {
   Value* const callee_slot = sp - 1 - argc;
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
+  if (callee->kind == ObjectKind::function) {
+    auto* const function = static_cast<FunctionObject*>(callee);
+    if (function->function >= function_count) goto generic;
+    const QuickCode& called = quick_table[function->function];
+    // Code that does not verify has no plain arity, so no argument count
+    // matches it; it and too deep a call are the general path's.
+    if (argc != called.plain_arity || here.frame >= deepest) goto call_with_defaults;
+    KELTO_TAKE_UP_CALL(argc);
+  }
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
@@ -779,34 +810,27 @@ L_call: {
       KELTO_STOPPED();
     KELTO_RESUME();
   }
-  if (callee->kind != ObjectKind::function) {
-    if (callee->kind != ObjectKind::native) goto generic;
-    KELTO_LEAVE();
-    if (!call_stacked(argc, 0, nullptr, failure)) KELTO_STOPPED();
-    KELTO_RESUME();
-  }
-  auto* const function = static_cast<FunctionObject*>(callee);
-  if (function->function >= function_count) goto generic;
+  if (callee->kind != ObjectKind::native) goto generic;
+  KELTO_LEAVE();
+  if (!call_stacked(argc, 0, nullptr, failure)) KELTO_STOPPED();
+  KELTO_RESUME();
+}
+call_with_defaults: {
+  // Fewer arguments than parameters: the defaults bind the rest, when there
+  // are enough of them; too many is the general path's to report.
+  const std::uint32_t argc = ip->a;
+  Value* const callee_slot = sp - 1 - argc;
+  auto* const function = static_cast<FunctionObject*>(callee_slot->object());
   const QuickCode& called = quick_table[function->function];
-  // Code that does not verify and too deep a call are the general path's.
-  if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
-  // The arguments become the first locals of the callee's window; fewer
-  // than its parameters take its defaults.
-  const std::uint32_t slots = called.slots;
-  const auto locals_base = static_cast<std::uint32_t>(locals_.size());
-  locals_.reserve_room(slots);
+  const std::uint32_t p = called.plain_arity;
+  if (p == kNoPlainArity || here.frame >= deepest) goto generic;
+  const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
+  if (argc > p || argc < first_default) goto generic;
+  locals_.reserve_room(called.slots);
   Value* const window = locals_.end();
-  if (argc != called.plain_arity) {
-    // Fewer arguments than parameters: the defaults bind the rest, when
-    // there are enough of them; too many is the general path's to report.
-    const std::uint32_t p = called.plain_arity;
-    const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
-    if (argc > p || argc < first_default) goto generic;
-    for (std::uint32_t slot = argc; slot < p; ++slot)
-      fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
-  }
-  for (std::uint32_t i = 0; i < argc; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
-  KELTO_TAKE_UP_CALL();
+  for (std::uint32_t slot = argc; slot < p; ++slot)
+    fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
+  KELTO_TAKE_UP_CALL(argc);
 }
 L_call_keyword: {
   // A script function's parameters bound by name, with its defaults for
@@ -830,9 +854,7 @@ L_call_keyword: {
   // are the same; else the names are matched again and the plan kept.
   if (ip->b >= call_plans_.size()) call_plans_.resize(std::size_t{ip->b} + 1);
   CallPlan& plan = call_plans_[ip->b];
-  const std::uint32_t slots = called.slots;
-  const auto locals_base = static_cast<std::uint32_t>(locals_.size());
-  locals_.reserve_room(slots);
+  locals_.reserve_room(called.slots);
   Value* const window = locals_.end();
   if (!plan.fits(called.function, *function, argc, kwc)) {
     const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
@@ -840,11 +862,11 @@ L_call_keyword: {
     if (!make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan)) {
       if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, kwc, names.data(), window))
         goto generic;
-      KELTO_TAKE_UP_CALL();
+      KELTO_TAKE_UP_CALL(0);
     }
   }
   bind_by_plan(plan, *function, callee_slot + 1, window);
-  KELTO_TAKE_UP_CALL();
+  KELTO_TAKE_UP_CALL(0);
 }
 L_call_method:
 L_call_method_pop: {

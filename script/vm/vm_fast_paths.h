@@ -179,21 +179,17 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   }
 }
 
-// The two tags as one number, so that a pair is told by one compare.
-constexpr unsigned tag_pair(ValueTag a, ValueTag b) {
-  return static_cast<unsigned>(a) << 4 | static_cast<unsigned>(b);
+KELTO_FAST bool both_float(const Value& a, const Value& b) {
+  return a.tag == ValueTag::floating && b.tag == ValueTag::floating;
 }
-inline constexpr unsigned kIntInt = tag_pair(ValueTag::integer, ValueTag::integer);
-inline constexpr unsigned kFloatFloat = tag_pair(ValueTag::floating, ValueTag::floating);
 
 // a kOp b for the int and float cases; `out` may be either operand. Two
 // floats come second only to two ints; a mix goes the general float way.
 template <Opcode kOp>
 KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
-  const unsigned pair = tag_pair(a.tag, b.tag);
-  if (pair == kIntInt) return int_binary<kOp>(a.as_int(), b.as_int(), out);
+  if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
   if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
-    if (pair == kFloatFloat) {
+    if (both_float(a, b)) {
       const double x = a.as_float();
       const double y = b.as_float();
       if constexpr (kOp == Opcode::add) set_float(out, x + y);
@@ -246,12 +242,11 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
     *out = (maybe && str_equal(x, y)) == kEqual;
     return true;
   } else {
-    const unsigned pair = tag_pair(a.tag, b.tag);
-    if (pair == kIntInt) {
+    if (both_int(a, b)) {
       *out = order_of<kOp>(a.as_int(), b.as_int());
       return true;
     }
-    if (pair == kFloatFloat) {
+    if (both_float(a, b)) {
       *out = order_of<kOp>(a.as_float(), b.as_float());
       return true;
     }
@@ -404,7 +399,7 @@ KELTO_FAST bool number_builtin(bool is_abs, bool below, const Value* args, std::
   const Value& a = args[0];
   const Value& b = args[1];
   bool second = false;
-  if (tag_pair(a.tag, b.tag) == kIntInt) {
+  if (both_int(a, b)) {
     second = below ? b.as_int() < a.as_int() : b.as_int() > a.as_int();
   } else {
     double x = 0.0;
