@@ -2,7 +2,9 @@
 // VM's time for one call of it is measured here, python3's time for the same
 // call is taken once per program with timeit in a child process, and each
 // benchmark reports the ratio (python time / Kelto time, above 1 is faster
-// than CPython). The last benchmark prints the table and the geometric mean.
+// than CPython). Both sides give the best of 5 repeats, as timeit does, so
+// a busy machine slows neither more than the other. The last benchmark
+// prints the table and the geometric mean.
 // The two runs' results are compared too, so both sides do the same work.
 // `bench_script_vs_python --calls <file.py> <n>` only loads the program and
 // calls run() n times, untimed, for an instruction counter
@@ -154,14 +156,15 @@ void run_program(benchmark::State& state, const fs::path& file, std::size_t row)
   }
 }
 
-// Reads each program's mean time back from the benchmark's own timer.
+// Reads each program's best repeat back from the benchmark's own timer.
 class TimingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "best") continue;
       for (Row& r : table())
-        if (run.benchmark_name() == "script_vs_python/" + r.name)
+        if (run.run_name.function_name == "script_vs_python/" + r.name)
           r.kelto_seconds = run.GetAdjustedRealTime() /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
@@ -223,7 +226,12 @@ int main(int argc, char** argv) {
     const std::size_t row = table().size() - 1;
     benchmark::RegisterBenchmark(("script_vs_python/" + file.stem().string()).c_str(),
                                  [file, row](benchmark::State& state) { run_program(state, file, row); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("best", [](const std::vector<double>& v) {
+          return *std::min_element(v.begin(), v.end());
+        });
   }
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
