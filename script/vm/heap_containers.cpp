@@ -23,28 +23,32 @@ void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persi
 
 // The entry index of the key, or -1. Keys of one hash are compared one by
 // one (lists, dicts and sets all share one), so each comparison is paid
-// from the budget.
-std::int64_t find_entry(const VM& vm, const DictObject* dict, const Value& key,
-                        std::uint64_t hash) {
+// from the budget. Inline: every lookup of a dict, set or `in` runs it.
+[[gnu::always_inline]] inline std::int64_t find_entry(const VM& vm, const DictObject* dict,
+                                                      const Value& key, std::uint64_t hash) {
   if (dict->slot_count == 0) return -1;
+  const std::uint32_t* const slots = dict->slots;
+  const DictEntry* const entries = dict->entries;
   const std::uint32_t mask = dict->slot_count - 1;
   std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
   std::uint64_t compared = 0;
-  std::int64_t found = -1;
-  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
-    const std::uint32_t s = dict->slots[slot];
-    if (s == 0) break;
-    if (s == kDictTombstone) continue;
-    const DictEntry& e = dict->entries[s - 1];
-    if (e.state != 1 || e.hash != hash) continue;
+  for (std::uint32_t n = dict->slot_count; n != 0; --n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = slots[slot];
+    // One test for the two slot values that hold no entry: 0 ends the walk.
+    if (s - 1 >= kDictTombstone - 1) {
+      if (s == 0) break;
+      continue;
+    }
+    const DictEntry& e = entries[s - 1];
+    if (e.hash != hash || e.state != 1) continue;
     ++compared;
     if (keys_equal(e.key, key)) {
-      found = s - 1;
-      break;
+      if (compared > 1) vm.pay_steps(kStepsPerKeyComparison * compared);
+      return s - 1;
     }
   }
   if (compared > 1) vm.pay_steps(kStepsPerKeyComparison * compared);
-  return found;
+  return -1;
 }
 
 std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t hash) {
