@@ -67,8 +67,9 @@ bool VM::list_append(ListObject* list, const Value& v) {
     void* fresh = take_array(heap_, grown, sizeof(Value), list->persistent());
     if (!fresh) return false;
     Value* items = static_cast<Value*>(fresh);
+    // Only the first `count` items are ever read: the room after them is
+    // written by the appends that take it, so it is not cleared.
     if (list->count > 0) std::memcpy(static_cast<void*>(items), list->items, list->count * sizeof(Value));
-    for (std::uint64_t i = list->count; i < grown; ++i) items[i] = Value{};
     if (list->persistent()) heap_.free_block(list->items);
     list->items = items;
     list->capacity = static_cast<std::uint32_t>(grown);
