@@ -38,7 +38,7 @@ bool check_builtin_arg_count(std::uint32_t count, VM::Failure* failure, const ch
 }
 
 bool check_builtin_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,
-                            const std::vector<std::string_view>& allowed) {
+                            std::initializer_list<std::string_view> allowed) {
   for (std::uint32_t i = 0; i < args.keyword_count; ++i) {
     const std::string& keyword = args.keyword_names[i];
     if (std::find(allowed.begin(), allowed.end(), std::string_view(keyword)) != allowed.end())
