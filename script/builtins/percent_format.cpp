@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/builtins/float_text.h"
+#include "script/builtins/int_text.h"
 #include "script/builtins/value_format.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/vm.h"
@@ -63,17 +64,15 @@ std::string non_finite_conversion(const Conversion& c, double x, char letter) {
   return align_text("", sign + text, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
-// printf's padding of a number already appended at out[start, end) with a
-// sign of sign_length bytes first: the - flag pads spaces on the right, the
-// 0 flag zeros after the sign, and otherwise spaces go on the left.
-void pad_number(std::string& out, const Conversion& c, std::size_t start, std::size_t sign_length) {
-  if (c.has_flag('-')) {
-    pad_ascii_in_place(out, start, sign_length, c.width, '<', " ");
-  } else if (c.has_flag('0')) {
-    pad_ascii_in_place(out, start, sign_length, c.width, '=', "0");
-  } else {
-    pad_ascii_in_place(out, start, sign_length, c.width, '>', " ");
-  }
+// printf's padding of a number's sign and digits: the - flag pads spaces
+// on the right, the 0 flag zeros after the sign, and otherwise spaces go on
+// the left.
+void append_number(std::string& out, const Conversion& c, std::string_view sign,
+                   std::string_view digits) {
+  const char align = c.has_flag('-') ? '<' : c.has_flag('0') ? '=' : '>';
+  // Signs and digits are ASCII: one code point a byte.
+  append_aligned(out, sign, digits, sign.size() + digits.size(), c.width, align,
+                 align == '=' ? "0" : " ");
 }
 
 std::string_view sign_of(const Conversion& c, bool negative) {
@@ -90,31 +89,37 @@ bool is_plain_number(const Conversion& c, bool integer) {
 }
 
 void append_integer(std::string& out, const Conversion& c, char letter, std::int64_t n) {
-  const std::size_t start = out.size();
   const bool is_signed = letter == 'd' || letter == 'i' || letter == 'u';
   std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+  std::string_view sign;
   if (is_signed) {
-    out.append(sign_of(c, n < 0));
+    sign = sign_of(c, n < 0);
     if (n < 0) magnitude = std::uint64_t{0} - magnitude;
   }
-  const std::size_t sign_length = out.size() - start;
   char digits[64];
-  const int base = letter == 'o' ? 8 : (letter == 'x' || letter == 'X') ? 16 : 10;
-  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude, base);
-  if (letter == 'X')
-    for (char* d = digits; d != written.ptr; ++d)
-      if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
-  out.append(digits, written.ptr);
-  pad_number(out, c, start, sign_length);
+  char* end = nullptr;
+  if (is_signed) {
+    end = write_magnitude(digits, magnitude);
+  } else {
+    end = std::to_chars(digits, digits + sizeof digits, magnitude, letter == 'o' ? 8 : 16).ptr;
+    if (letter == 'X')
+      for (char* d = digits; d != end; ++d)
+        if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
+  }
+  append_number(out, c, sign, {digits, static_cast<std::size_t>(end - digits)});
 }
 
 void append_float(std::string& out, const Conversion& c, char letter, double x) {
-  const std::size_t start = out.size();
-  out.append(sign_of(c, std::signbit(x)));
-  const std::size_t sign_length = out.size() - start;
-  append_printf_float(out, std::fabs(x), c.precision >= 0 ? static_cast<int>(c.precision) : 6,
-                      letter);
-  pad_number(out, c, start, sign_length);
+  const int precision = c.precision >= 0 ? static_cast<int>(c.precision) : 6;
+  // Fixed digits of moderate numbers are written here, every other text in `made`.
+  char fixed[kFixedTextRoom];
+  const char* end = letter == 'f' || letter == 'F' ? write_fixed_text(fixed, std::fabs(x), precision)
+                                                   : nullptr;
+  std::string made;
+  if (!end) append_printf_float(made, std::fabs(x), precision, letter);
+  const std::string_view digits =
+      end ? std::string_view(fixed, static_cast<std::size_t>(end - fixed)) : std::string_view(made);
+  append_number(out, c, sign_of(c, std::signbit(x)), digits);
 }
 
 }  // namespace

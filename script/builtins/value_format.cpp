@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "script/builtins/float_text.h"
+#include "script/builtins/int_text.h"
 #include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/value_protocol.h"
@@ -97,11 +98,6 @@ std::size_t write_base_digits(char* dest, std::uint64_t magnitude, unsigned base
   return static_cast<std::size_t>(result.ptr - dest);
 }
 
-void append_digits(std::string& out, std::uint64_t magnitude, unsigned base, bool upper) {
-  char buffer[64];
-  out.append(buffer, write_base_digits(buffer, magnitude, base, upper));
-}
-
 // The digits with the separator after every third one from the right,
 // written at dest (room for length + length / 3); answers the bytes written.
 std::size_t group_into(const char* digits, std::size_t length, char separator, char* dest) {
@@ -111,43 +107,6 @@ std::size_t group_into(const char* digits, std::size_t length, char separator, c
     if (i + 1 < length && (length - 1 - i) % 3 == 0) *d++ = separator;
   }
   return static_cast<std::size_t>(d - dest);
-}
-
-// Appends the prefix and the text (`chars` code points together) padded to
-// `width` code points with copies of fill, in order, so no byte is moved:
-// '<' after, '>' before, '^' split with the odd copy after, '=' between
-// prefix and text.
-void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
-                    std::uint64_t chars, std::uint64_t width, char align,
-                    std::string_view fill) {
-  const std::uint64_t pad = width > chars ? width - chars : 0;
-  const auto fills = [&](std::uint64_t count) {
-    if (fill.size() == 1) {
-      out.append(static_cast<std::size_t>(count), fill[0]);
-      return;
-    }
-    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
-  };
-  switch (align) {
-    case '<':
-      out.append(prefix).append(text);
-      fills(pad);
-      break;
-    case '^':
-      fills(pad / 2);
-      out.append(prefix).append(text);
-      fills(pad - pad / 2);
-      break;
-    case '=':
-      out.append(prefix);
-      fills(pad);
-      out.append(text);
-      break;
-    default:
-      fills(pad);
-      out.append(prefix).append(text);
-      break;
-  }
 }
 
 std::string_view sign_prefix(const ParsedSpec& p, bool negative) {
@@ -206,7 +165,7 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
       digit_count = write_base_digits(digits, magnitude, 2, false);
       break;
     default:
-      digit_count = write_base_digits(digits, magnitude, 10, false);
+      digit_count = static_cast<std::size_t>(write_magnitude(digits, magnitude) - digits);
       break;
   }
   // Decimal digits only are grouped: at most 20 digits and 6 separators.
@@ -220,41 +179,66 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
   return true;
 }
 
+// The text of a float under a spec that asks for no fixed digits, or of a
+// number past the fixed route's reach, without its sign.
+void append_general_float(const ParsedSpec& p, double m, std::string& out) {
+  const bool upper = p.type == 'E' || p.type == 'F' || p.type == 'G';
+  if (std::isnan(m) || std::isinf(m)) {
+    out.append(std::isnan(m) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
+    return;
+  }
+  const int precision = p.precision >= 0 ? p.precision : 6;
+  if (!p.has_type && p.precision < 0) {
+    out += float_text(m);
+  } else if (p.type == '%') {
+    append_printf_float(out, m * 100.0, precision, 'f');
+    out += '%';
+  } else if (!p.has_type) {
+    append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  } else {
+    append_printf_float(out, m, precision, p.type);
+    if (p.alternate && (p.type == 'f' || p.type == 'F') && out.find('.') == std::string::npos)
+      out += '.';
+  }
+}
+
 void format_float(const ParsedSpec& p, double x, std::string& out) {
   const bool nan = std::isnan(x);
-  const std::size_t start = out.size();
-  out.append(sign_prefix(p, std::signbit(x) && !nan));
-  const std::size_t prefix_length = out.size() - start;
-  const std::size_t body = out.size();
-  const bool upper = p.type == 'E' || p.type == 'F' || p.type == 'G';
-  if (nan || std::isinf(x)) {
-    out.append(nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
+  const bool finite = std::isfinite(x);
+  const std::string_view sign = sign_prefix(p, std::signbit(x) && !nan);
+  const double m = std::fabs(x);
+  // Fixed digits of moderate numbers are written here, with room for a
+  // '%' or an alternate '.' after them; every other text is made in `made`.
+  char fixed[kFixedTextRoom + 1];
+  char* end = nullptr;
+  if (finite && (p.type == 'f' || p.type == 'F' || p.type == '%'))
+    end = write_fixed_text(fixed, p.type == '%' ? m * 100.0 : m, p.precision >= 0 ? p.precision : 6);
+  std::string made;
+  std::string_view body;
+  if (end) {
+    if (p.type == '%') {
+      *end++ = '%';
+    } else if (p.alternate && p.precision == 0) {
+      *end++ = '.';
+    }
+    body = {fixed, static_cast<std::size_t>(end - fixed)};
   } else {
-    const double m = std::fabs(x);
-    const int precision = p.precision >= 0 ? p.precision : 6;
-    if (!p.has_type && p.precision < 0) {
-      out += float_text(m);
-    } else if (p.type == '%') {
-      append_printf_float(out, m * 100.0, precision, 'f');
-      out += '%';
-    } else if (!p.has_type) {
-      append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
-      if (out.find_first_of(".e", body) == std::string::npos) out += ".0";
-    } else {
-      append_printf_float(out, m, precision, p.type);
-      if (p.alternate && (p.type == 'f' || p.type == 'F') &&
-          out.find('.', body) == std::string::npos)
-        out += '.';
-    }
-    if (p.grouping) {
-      // The integer part is the leading run of digits, whatever follows it
-      // (a point, an exponent of either case, a percent sign).
-      std::size_t end = body;
-      while (end < out.size() && is_digit(out[end])) ++end;
-      group_in_place(out, body, end - body, p.grouping);
-    }
+    append_general_float(p, m, made);
+    body = made;
   }
-  pad_ascii_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
+  if (p.grouping && finite) {
+    // The integer part is the leading run of digits, whatever follows it
+    // (a point, an exponent of either case, a percent sign).
+    if (end) made.assign(body);
+    std::size_t digits = 0;
+    while (digits < made.size() && is_digit(made[digits])) ++digits;
+    group_in_place(made, 0, digits, p.grouping);
+    body = made;
+  }
+  // Signs, digits, points and exponents are ASCII: one code point a byte.
+  append_aligned(out, sign, body, sign.size() + body.size(), p.width, p.align ? p.align : '>',
+                 p.fill);
 }
 
 void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
@@ -318,11 +302,8 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
     if (const StrObject* s = as_str_object(value)) {
       out.append(s->data(), s->length);
     } else if (value.is_int()) {
-      const std::int64_t n = value.as_int();
-      if (n < 0) out += '-';
-      append_digits(out, n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n)
-                               : static_cast<std::uint64_t>(n),
-                    10, false);
+      char digits[24];
+      out.append(digits, write_decimal(digits, value.as_int()));
     } else {
       out += vm.value_text(value);
     }
@@ -432,6 +413,43 @@ void pad_counted(std::string& out, std::size_t start, std::size_t prefix_length,
 }
 
 }  // namespace
+
+void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+                    std::uint64_t chars, std::uint64_t width, char align,
+                    std::string_view fill) {
+  const std::uint64_t pad = width > chars ? width - chars : 0;
+  // Copies of fill before the prefix, between prefix and text, after the text.
+  std::uint64_t before = 0;
+  std::uint64_t between = 0;
+  std::uint64_t after = 0;
+  switch (align) {
+    case '<': after = pad; break;
+    case '^':
+      before = pad / 2;
+      after = pad - pad / 2;
+      break;
+    case '=': between = pad; break;
+    default: before = pad; break;
+  }
+  if (fill.size() == 1) {
+    // One growth, filled with the fill byte, then the prefix and the text
+    // copied to their places.
+    const std::size_t at = out.size();
+    out.append(prefix.size() + text.size() + static_cast<std::size_t>(pad), fill[0]);
+    char* dest = out.data() + at + before;
+    copy_text(dest, prefix.data(), prefix.size());
+    copy_text(dest + prefix.size() + between, text.data(), text.size());
+    return;
+  }
+  const auto fills = [&](std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
+  };
+  fills(before);
+  out.append(prefix);
+  fills(between);
+  out.append(text);
+  fills(after);
+}
 
 void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
                   std::uint64_t width, char align, std::string_view fill) {

@@ -46,13 +46,16 @@ class BorrowedText {
 // when its value passes kMaxFormatWidth.
 inline bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
   std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
+  std::size_t at = pos;
+  for (; at < text.size(); ++at) {
+    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(text[at]) - '0');
+    if (digit > 9) break;
+    // Past the limit the count stays as it was, so it cannot wrap.
+    if (n <= kMaxFormatWidth) n = n * 10 + digit;
   }
+  pos = at;
   *out = n;
-  return fits;
+  return n <= kMaxFormatWidth;
 }
 
 // The value under the spec. True: `out` holds the text. False: `error` holds
@@ -84,8 +87,13 @@ std::string first_code_points(std::string_view text, std::uint64_t count);
 void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill);
 
-// Padding to `width` code points with copies of `fill`: '<' after, '>'
-// before, '^' split with the odd copy after, '=' between prefix and text.
+// Appends the prefix and the text (`chars` code points together) padded to
+// `width` code points with copies of fill, in order, so no byte is moved:
+// '<' after, '>' before, '^' split with the odd copy after, '=' between
+// prefix and text.
+void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+                    std::uint64_t chars, std::uint64_t width, char align, std::string_view fill);
+// The same padding as a new text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);
 // The same padding for the text already at out[start, end), whose first

@@ -23,12 +23,12 @@ std::vector<std::int64_t> edge_values() {
   std::vector<std::int64_t> values = {0, 1, -1, std::numeric_limits<std::int64_t>::max(),
                                       std::numeric_limits<std::int64_t>::min(),
                                       std::numeric_limits<std::int64_t>::min() + 1};
-  std::int64_t ten = 1;
-  for (int k = 0; k <= 18; ++k, ten *= 10) {
+  for (std::int64_t ten = 1;; ten *= 10) {
     for (const std::int64_t n : {ten - 1, ten, ten + 1}) {
       values.push_back(n);
       values.push_back(-n);
     }
+    if (ten > std::numeric_limits<std::int64_t>::max() / 10) break;
   }
   for (int k = 1; k < 63; ++k) {
     const std::int64_t two = std::int64_t{1} << k;
@@ -47,7 +47,7 @@ TEST(IntText, LengthAndDigitsAgreeWithTheLibrary) {
     EXPECT_EQ(decimal_length(n), expected.size());
     char buffer[24] = {};
     const char* end = write_decimal(buffer, n);
-    EXPECT_EQ(std::string(buffer, end), expected);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(end - buffer)), expected);
   }
 }
 
