@@ -7,6 +7,7 @@
 
 #include "script/builtins/float_text.h"
 #include "script/builtins/int_text.h"
+#include "script/builtins/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/vm.h"
@@ -50,24 +51,27 @@ struct Conversion {
 
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
-void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
+void append_string_conversion(TextOut& out, const Conversion& c, std::string_view text) {
   append_text_field(out, text, c.precision, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.
-std::string non_finite_conversion(const Conversion& c, double x, char letter) {
+void append_non_finite(TextOut& out, const Conversion& c, double x, char letter) {
   const bool upper = letter == 'E' || letter == 'F' || letter == 'G';
-  std::string text = std::isnan(x) ? "nan" : "inf";
-  if (upper) text = std::isnan(x) ? "NAN" : "INF";
+  const std::string_view text = std::isnan(x) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
   const bool negative = std::isinf(x) && x < 0;
-  const std::string sign = negative ? "-" : c.has_flag('+') ? "+" : c.has_flag(' ') ? " " : "";
-  return align_text("", sign + text, c.width, c.has_flag('-') ? '<' : '>', " ");
+  const std::string_view sign = negative            ? "-"
+                                : c.has_flag('+') ? "+"
+                                : c.has_flag(' ') ? " "
+                                                  : "";
+  append_aligned(out, sign, text, sign.size() + text.size(), c.width,
+                 c.has_flag('-') ? '<' : '>', " ");
 }
 
 // printf's padding of a number's sign and digits: the - flag pads spaces
 // on the right, the 0 flag zeros after the sign, and otherwise spaces go on
 // the left.
-void append_number(std::string& out, const Conversion& c, std::string_view sign,
+void append_number(TextOut& out, const Conversion& c, std::string_view sign,
                    std::string_view digits) {
   const char align = c.has_flag('-') ? '<' : c.has_flag('0') ? '=' : '>';
   // Signs and digits are ASCII: one code point a byte.
@@ -88,7 +92,7 @@ bool is_plain_number(const Conversion& c, bool integer) {
   return !c.has_flag('#') && (!integer || c.precision < 0);
 }
 
-void append_integer(std::string& out, const Conversion& c, char letter, std::int64_t n) {
+void append_integer(TextOut& out, const Conversion& c, char letter, std::int64_t n) {
   const bool is_signed = letter == 'd' || letter == 'i' || letter == 'u';
   std::uint64_t magnitude = static_cast<std::uint64_t>(n);
   std::string_view sign;
@@ -109,7 +113,7 @@ void append_integer(std::string& out, const Conversion& c, char letter, std::int
   append_number(out, c, sign, {digits, static_cast<std::size_t>(end - digits)});
 }
 
-void append_float(std::string& out, const Conversion& c, char letter, double x) {
+void append_float(TextOut& out, const Conversion& c, char letter, double x) {
   const int precision = c.precision >= 0 ? static_cast<int>(c.precision) : 6;
   // Fixed digits of moderate numbers are written here, every other text in `made`.
   char fixed[kFixedTextRoom];
@@ -152,8 +156,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     held[0] = operand;
   }
 
-  BorrowedText scratch(text_scratch_);
-  std::string& text = scratch.text();
+  TextOut text(text_scratch_);
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
@@ -165,7 +168,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       continue;
     }
     if (pos + 1 < format.size() && format[pos + 1] == '%') {
-      text += '%';
+      text.push('%');
       ++pos;
       continue;
     }
@@ -230,9 +233,9 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
         if (is_plain_number(c, true))
           append_integer(text, c, letter, n);
         else if (letter == 'd' || letter == 'i' || letter == 'u')
-          text += printf_signed(c.spec() + "lld", n);
+          text.append(printf_signed(c.spec() + "lld", n));
         else
-          text += printf_unsigned(c.spec() + "ll" + letter, static_cast<unsigned long long>(n));
+          text.append(printf_unsigned(c.spec() + "ll" + letter, static_cast<unsigned long long>(n)));
         break;
       }
       case 'e':
@@ -243,11 +246,11 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       case 'G': {
         const double x = Value::as_number(value);
         if (!std::isfinite(x))
-          text += non_finite_conversion(c, x, letter);
+          append_non_finite(text, c, x, letter);
         else if (is_plain_number(c, false))
           append_float(text, c, letter, x);
         else
-          text += printf_double(c.spec() + letter, x);
+          text.append(printf_double(c.spec() + letter, x));
         break;
       }
       case 's':
@@ -269,9 +272,11 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
             fail(failure, kFailOverflow, "%c arg not in range(0x110000)");
             return false;
           }
-          append_utf8(text, static_cast<std::uint64_t>(value.as_int()));
+          std::string character;
+          append_utf8(character, static_cast<std::uint64_t>(value.as_int()));
+          text.append(character);
         } else {
-          text += value_text(value);
+          text.append(value_text(value));
         }
         break;
       default:
@@ -285,7 +290,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
   }
   if (!mapping_used && next_argument < argument_count)
     return refuse("not all arguments converted during string formatting");
-  return make_str(text.data(), text.size(), out, failure);
+  return make_str(text.view().data(), text.size(), out, failure);
 }
 
 }  // namespace kelto_script

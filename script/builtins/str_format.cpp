@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "script/builtins/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/heap_objects.h"
 
@@ -177,7 +178,7 @@ bool convert(FieldNumbering& state, char conversion, Value* value) {
   return vm.make_str(text.data(), text.size(), value, state.failure);
 }
 
-bool format_field(FieldNumbering& state, std::string_view field, std::string& out) {
+bool format_field(FieldNumbering& state, std::string_view field, TextOut& out) {
   const std::size_t colon = field.find(':');
   std::string_view name = field.substr(0, colon);
   const std::string_view spec =
@@ -238,13 +239,12 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.vm = &vm;
   state.args = &args;
   state.failure = failure;
-  BorrowedText scratch(vm.text_scratch());
-  std::string& text = scratch.text();
+  TextOut text(vm.text_scratch());
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
       if (i + 1 < tmpl.size() && tmpl[i + 1] == '}') {
-        text += '}';
+        text.push('}');
         ++i;
         continue;
       }
@@ -259,7 +259,7 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       continue;
     }
     if (i + 1 < tmpl.size() && tmpl[i + 1] == '{') {
-      text += '{';
+      text.push('{');
       ++i;
       continue;
     }
@@ -272,7 +272,7 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       return fail_with(state, kFailMemory, kFrameBudgetExhausted);
     i = close;
   }
-  return vm.make_str(text.data(), text.size(), out, failure);
+  return vm.make_str(text.view().data(), text.size(), out, failure);
 }
 
 }  // namespace kelto_script

@@ -11,6 +11,7 @@
 #include "script/builtins/float_text.h"
 #include "script/builtins/int_text.h"
 #include "script/builtins/str_objects.h"
+#include "script/builtins/text_out.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
@@ -122,7 +123,7 @@ void group_in_place(std::string& out, std::size_t from, std::size_t length, char
   out.replace(from, length, grouped);
 }
 
-bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::string& error) {
+bool format_integer(const ParsedSpec& p, std::int64_t n, TextOut& out, std::string& error) {
   const bool negative = n < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
@@ -132,10 +133,10 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
       error = "%c arg not in range(0x110000)";
       return false;
     }
-    const std::size_t start = out.size();
-    append_utf8(out, static_cast<std::uint64_t>(n));
+    std::string character;
+    append_utf8(character, static_cast<std::uint64_t>(n));
     align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-    pad_in_place(out, start, 0, p.width, align, p.fill);
+    append_aligned(out, {}, character, 1, p.width, align, p.fill);
     return true;
   }
   // The prefix and the digits are made first, then written in order.
@@ -203,7 +204,7 @@ void append_general_float(const ParsedSpec& p, double m, std::string& out) {
   }
 }
 
-void format_float(const ParsedSpec& p, double x, std::string& out) {
+void format_float(const ParsedSpec& p, double x, TextOut& out) {
   const bool nan = std::isnan(x);
   const bool finite = std::isfinite(x);
   const std::string_view sign = sign_prefix(p, std::signbit(x) && !nan);
@@ -241,7 +242,7 @@ void format_float(const ParsedSpec& p, double x, std::string& out) {
                  p.fill);
 }
 
-void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
+void format_text(const ParsedSpec& p, std::string_view text, TextOut& out) {
   const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
   append_text_field(out, text, p.precision, p.width, align, p.fill);
 }
@@ -295,17 +296,17 @@ bool float_to_int64(double x, std::int64_t* out) {
   return true;
 }
 
-bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextOut& out,
                         std::string& error) {
   // The empty spec is the value's own text, whatever the value.
   if (spec.empty()) {
     if (const StrObject* s = as_str_object(value)) {
       out.append(s->data(), s->length);
     } else if (value.is_int()) {
-      char digits[24];
-      out.append(digits, write_decimal(digits, value.as_int()));
+      char* const digits = out.room(24);
+      out.commit(static_cast<std::size_t>(write_decimal(digits, value.as_int()) - digits));
     } else {
-      out += vm.value_text(value);
+      out.append(vm.value_text(value));
     }
     return true;
   }
@@ -322,7 +323,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
   } else if (integral && (type == 0 || is_integer_type(type))) {
     if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(), out,
                         error)) {
-      out.resize(start);
+      out.truncate(start);
       return false;
     }
   } else if (value.is_float() && (type == 'd' || type == 'n')) {
@@ -332,7 +333,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       return false;
     }
     if (!format_integer(p, n, out, error)) {
-      out.resize(start);
+      out.truncate(start);
       return false;
     }
   } else if (value.is_number() && (type == 0 || is_float_type(type))) {
@@ -347,16 +348,17 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
 
 bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
                        std::string& error) {
-  std::string text;
+  std::string home;
+  TextOut text(home);
   if (!append_format_spec(vm, value, spec, text, error)) return false;
-  out = std::move(text);
+  out.assign(text.view());
   return true;
 }
 
 std::string format_or_text(VM& vm, const Value& value, std::string_view spec) {
   std::string out;
   std::string error;
-  if (append_format_spec(vm, value, spec, out, error)) return out;
+  if (apply_format_spec(vm, value, spec, out, error)) return out;
   return vm.value_text(value);
 }
 
@@ -383,38 +385,7 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
-namespace {
-
-// Pads the text at out[start, end) of `chars` code points to `width`.
-void pad_counted(std::string& out, std::size_t start, std::size_t prefix_length,
-                 std::uint64_t chars, std::uint64_t width, char align, std::string_view fill) {
-  if (width <= chars) return;
-  const std::uint64_t pad = width - chars;
-  const auto fills = [&](std::size_t at, std::uint64_t count) {
-    if (count == 0) return;
-    if (fill.size() == 1) {
-      out.insert(at, static_cast<std::size_t>(count), fill[0]);
-      return;
-    }
-    std::string copies;
-    copies.reserve(static_cast<std::size_t>(count) * fill.size());
-    for (std::uint64_t i = 0; i < count; ++i) copies.append(fill);
-    out.insert(at, copies);
-  };
-  switch (align) {
-    case '<': fills(out.size(), pad); break;
-    case '^':
-      fills(out.size(), pad - pad / 2);
-      fills(start, pad / 2);
-      break;
-    case '=': fills(start + prefix_length, pad); break;
-    default: fills(start, pad); break;
-  }
-}
-
-}  // namespace
-
-void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
                     std::uint64_t chars, std::uint64_t width, char align,
                     std::string_view fill) {
   const std::uint64_t pad = width > chars ? width - chars : 0;
@@ -432,13 +403,20 @@ void append_aligned(std::string& out, std::string_view prefix, std::string_view 
     default: before = pad; break;
   }
   if (fill.size() == 1) {
-    // One growth, filled with the fill byte, then the prefix and the text
-    // copied to their places.
-    const std::size_t at = out.size();
-    out.append(prefix.size() + text.size() + static_cast<std::size_t>(pad), fill[0]);
-    char* dest = out.data() + at + before;
-    copy_text(dest, prefix.data(), prefix.size());
-    copy_text(dest + prefix.size() + between, text.data(), text.size());
+    // Room for the whole field at once, then every byte stored in place.
+    const std::size_t total = prefix.size() + text.size() + static_cast<std::size_t>(pad);
+    char* dest = out.room(total);
+    fill_text(dest, fill[0], static_cast<std::size_t>(before));
+    dest += before;
+    if (!prefix.empty()) {
+      copy_text(dest, prefix.data(), prefix.size());
+      dest += prefix.size();
+    }
+    fill_text(dest, fill[0], static_cast<std::size_t>(between));
+    dest += between;
+    copy_text(dest, text.data(), text.size());
+    fill_text(dest + text.size(), fill[0], static_cast<std::size_t>(after));
+    out.commit(total);
     return;
   }
   const auto fills = [&](std::uint64_t count) {
@@ -451,19 +429,7 @@ void append_aligned(std::string& out, std::string_view prefix, std::string_view 
   fills(after);
 }
 
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill) {
-  if (width == 0) return;
-  pad_counted(out, start, prefix_length, count_code_points(std::string_view(out).substr(start)),
-              width, align, fill);
-}
-
-void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                        std::uint64_t width, char align, std::string_view fill) {
-  pad_counted(out, start, prefix_length, out.size() - start, width, align, fill);
-}
-
-void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill) {
   std::string cut;
   if (precision >= 0) {
@@ -476,10 +442,11 @@ void append_text_field(std::string& out, std::string_view text, std::int64_t pre
 
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill) {
-  std::string out;
+  std::string home;
+  TextOut out(home);
   append_aligned(out, prefix, text, count_code_points(prefix) + count_code_points(text), width,
                  align, fill);
-  return out;
+  return std::string(out.view());
 }
 
 }  // namespace kelto_script

@@ -13,6 +13,7 @@
 
 namespace kelto_script {
 
+class TextOut;
 class VM;
 
 // Widths and precisions above this are refused before any padding or digit
@@ -64,7 +65,9 @@ bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::s
                        std::string& error);
 
 // apply_format_spec appending to `out`; a refusal leaves `out` as it was.
-bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+// Formatters that join several texts (f-strings, str.format) write them all
+// through one TextOut.
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextOut& out,
                         std::string& error);
 
 // apply_format_spec, or the value's display text when the spec is refused.
@@ -84,26 +87,18 @@ std::string first_code_points(std::string_view text, std::uint64_t count);
 // The text cut to its first `precision` code points (uncut when negative)
 // and padded to `width` code points with copies of `fill` as align_text
 // pads, appended to out.
-void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill);
 
 // Appends the prefix and the text (`chars` code points together) padded to
 // `width` code points with copies of fill, in order, so no byte is moved:
 // '<' after, '>' before, '^' split with the odd copy after, '=' between
 // prefix and text.
-void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
+void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
                     std::uint64_t chars, std::uint64_t width, char align, std::string_view fill);
 // The same padding as a new text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);
-// The same padding for the text already at out[start, end), whose first
-// prefix_length bytes are the prefix.
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill);
-// pad_in_place for an ASCII text (digits, signs, points): its code points
-// are its bytes, so none are counted.
-void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                        std::uint64_t width, char align, std::string_view fill);
 
 // A float truncated toward zero when the result fits a signed 64-bit int;
 // false for NaN, the infinities and everything outside [-2^63, 2^63).
