@@ -1,8 +1,8 @@
-// The text a formatting writes (a format spec's field, a % or str.format
-// result): bytes stored in place, in the writer's own bytes while the text
-// is short, so that a short piece costs a few stores rather than a library
-// call. A longer text moves to the VM's reused text buffer, borrowed as
-// BorrowedText borrows it.
+// The texts formatting writes into: the VM's reused text buffer, lent to
+// one formatting at a time, and the writer of a format spec's field, a % or
+// str.format result, which keeps a short text in its own bytes (a piece
+// costs a few stores rather than a library call) and borrows the buffer
+// for a longer one.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,29 @@
 #include <utility>
 
 #include "script/builtins/str_objects.h"
-#include "script/builtins/value_format.h"
 
 namespace kelto_script {
+
+// The VM's reused text buffer, emptied, for the life of one formatting; a
+// formatting that runs inside another finds the buffer lent out and works
+// in a fresh one, so neither sees the other's text.
+class BorrowedText {
+ public:
+  static constexpr std::size_t kKeptTextBytes = 1 << 16;
+
+  explicit BorrowedText(std::string& home) : home_(home), text_(std::move(home)) { text_.clear(); }
+  // A text grown past kKeptTextBytes is let go rather than kept for good.
+  ~BorrowedText() {
+    if (text_.capacity() <= kKeptTextBytes) home_ = std::move(text_);
+  }
+  BorrowedText(const BorrowedText&) = delete;
+  BorrowedText& operator=(const BorrowedText&) = delete;
+  std::string& text() { return text_; }
+
+ private:
+  std::string& home_;
+  std::string text_;
+};
 
 // n copies of c at dest, the short runs that padding mostly needs inline.
 inline void fill_text(char* dest, char c, std::size_t n) {

@@ -385,48 +385,16 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
-void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
-                    std::uint64_t chars, std::uint64_t width, char align,
-                    std::string_view fill) {
-  const std::uint64_t pad = width > chars ? width - chars : 0;
-  // Copies of fill before the prefix, between prefix and text, after the text.
-  std::uint64_t before = 0;
-  std::uint64_t between = 0;
-  std::uint64_t after = 0;
-  switch (align) {
-    case '<': after = pad; break;
-    case '^':
-      before = pad / 2;
-      after = pad - pad / 2;
-      break;
-    case '=': between = pad; break;
-    default: before = pad; break;
-  }
-  if (fill.size() == 1) {
-    // Room for the whole field at once, then every byte stored in place.
-    const std::size_t total = prefix.size() + text.size() + static_cast<std::size_t>(pad);
-    char* dest = out.room(total);
-    fill_text(dest, fill[0], static_cast<std::size_t>(before));
-    dest += before;
-    if (!prefix.empty()) {
-      copy_text(dest, prefix.data(), prefix.size());
-      dest += prefix.size();
-    }
-    fill_text(dest, fill[0], static_cast<std::size_t>(between));
-    dest += between;
-    copy_text(dest, text.data(), text.size());
-    fill_text(dest + text.size(), fill[0], static_cast<std::size_t>(after));
-    out.commit(total);
-    return;
-  }
+void append_copies_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           const Padding& padding, std::string_view fill) {
   const auto fills = [&](std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
   };
-  fills(before);
+  fills(padding.before);
   out.append(prefix);
-  fills(between);
+  fills(padding.between);
   out.append(text);
-  fills(after);
+  fills(padding.after);
 }
 
 void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "script/builtins/text_out.h"
 #include "script/vm/value.h"
 
 namespace kelto_script {
 
-class TextOut;
 class VM;
 
 // Widths and precisions above this are refused before any padding or digit
@@ -21,27 +21,6 @@ class VM;
 inline constexpr std::uint64_t kMaxFormatWidth = 4096;
 inline constexpr const char* kWidthTooBig = "width too big";
 inline constexpr const char* kPrecisionTooBig = "precision too big";
-
-// The VM's reused text buffer, emptied, for the life of one formatting; a
-// formatting that runs inside another finds the buffer lent out and works
-// in a fresh one, so neither sees the other's text.
-class BorrowedText {
- public:
-  static constexpr std::size_t kKeptTextBytes = 1 << 16;
-
-  explicit BorrowedText(std::string& home) : home_(home), text_(std::move(home)) { text_.clear(); }
-  // A text grown past kKeptTextBytes is let go rather than kept for good.
-  ~BorrowedText() {
-    if (text_.capacity() <= kKeptTextBytes) home_ = std::move(text_);
-  }
-  BorrowedText(const BorrowedText&) = delete;
-  BorrowedText& operator=(const BorrowedText&) = delete;
-  std::string& text() { return text_; }
-
- private:
-  std::string& home_;
-  std::string text_;
-};
 
 // Reads the run of decimal digits at pos (all of it is consumed); false
 // when its value passes kMaxFormatWidth.
@@ -90,12 +69,55 @@ std::string first_code_points(std::string_view text, std::uint64_t count);
 void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill);
 
+// Copies of the fill before the prefix, between prefix and text, and after
+// the text.
+struct Padding {
+  std::uint64_t before = 0;
+  std::uint64_t between = 0;
+  std::uint64_t after = 0;
+};
+
+// append_aligned for a fill of more than one byte.
+void append_copies_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           const Padding& padding, std::string_view fill);
+
 // Appends the prefix and the text (`chars` code points together) padded to
 // `width` code points with copies of fill, in order, so no byte is moved:
 // '<' after, '>' before, '^' split with the odd copy after, '=' between
-// prefix and text.
-void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
-                    std::uint64_t chars, std::uint64_t width, char align, std::string_view fill);
+// prefix and text. Inline: every number field ends here.
+inline void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           std::uint64_t chars, std::uint64_t width, char align,
+                           std::string_view fill) {
+  const std::uint64_t pad = width > chars ? width - chars : 0;
+  Padding padding;
+  switch (align) {
+    case '<': padding.after = pad; break;
+    case '^':
+      padding.before = pad / 2;
+      padding.after = pad - pad / 2;
+      break;
+    case '=': padding.between = pad; break;
+    default: padding.before = pad; break;
+  }
+  if (fill.size() != 1) {
+    append_copies_aligned(out, prefix, text, padding, fill);
+    return;
+  }
+  // Room for the whole field at once, then every byte stored in place.
+  const std::size_t total = prefix.size() + text.size() + static_cast<std::size_t>(pad);
+  char* dest = out.room(total);
+  fill_text(dest, fill[0], static_cast<std::size_t>(padding.before));
+  dest += padding.before;
+  if (!prefix.empty()) {
+    copy_text(dest, prefix.data(), prefix.size());
+    dest += prefix.size();
+  }
+  fill_text(dest, fill[0], static_cast<std::size_t>(padding.between));
+  dest += padding.between;
+  copy_text(dest, text.data(), text.size());
+  fill_text(dest + text.size(), fill[0], static_cast<std::size_t>(padding.after));
+  out.commit(total);
+}
 // The same padding as a new text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);
