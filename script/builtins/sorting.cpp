@@ -396,19 +396,21 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
   const std::uint64_t n = items.size();
   if (!charge(kStepsPerComparison * n * static_cast<std::uint64_t>(std::bit_width(n)), failure))
     return false;
-  std::vector<SortRecord> records(items.size());
+  std::vector<SortRecord> records;
+  records.reserve(items.size());
   const bool keyed = key && !key->is_none();
   // A script function is called through one argument list for every item.
   const bool script_key = keyed && as_function_object(*key) != nullptr;
   std::vector<Value> key_args(script_key ? 1 : 0);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    records[i].position = i;
+    SortRecord& record = records.emplace_back();
+    record.position = i;
     if (!keyed) {
-      records[i].key = items[i];
+      record.key = items[i];
     } else if (script_key) {
       key_args[0] = items[i];
-      if (!call_key(*key, key_args, &records[i].key, failure)) return false;
-    } else if (!call_value(*key, &items[i], 1, &records[i].key, failure)) {
+      if (!call_key(*key, key_args, &record.key, failure)) return false;
+    } else if (!call_value(*key, &items[i], 1, &record.key, failure)) {
       return false;
     }
   }
