@@ -157,6 +157,10 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
   }
 
   TextOut text(text_scratch_);
+  // The room as the formatting starts: what the conversions make in the
+  // frame (a key's str) only narrows it, and the str made at the end
+  // checks the text against the room it then has.
+  const std::size_t room = text_room();
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
@@ -283,7 +287,7 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
         return refuse(std::string("unsupported format character '") + letter + "'");
     }
     // Conversions may repeat a long argument: the text stays within the frame budget.
-    if (text.size() >= text_room()) {
+    if (text.size() >= room) {
       fail(failure, kFailMemory, kFrameBudgetExhausted);
       return false;
     }

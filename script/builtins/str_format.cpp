@@ -268,6 +268,10 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.args = &args;
   state.failure = failure;
   TextOut text(vm.text_scratch());
+  // The room as the expansion starts: what the fields make in the frame (a
+  // converted value's str) only narrows it, and the str made at the end
+  // checks the text against the room it then has.
+  const std::size_t room = vm.text_room();
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
@@ -297,7 +301,7 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       return fail_with(state, kFailValue, "Single '{' encountered in format string");
     if (!format_field(state, tmpl.substr(i + 1, close - i - 1), marks, text)) return false;
     // Fields may repeat a long argument: the text stays within the frame budget.
-    if (text.size() >= vm.text_room())
+    if (text.size() >= room)
       return fail_with(state, kFailMemory, kFrameBudgetExhausted);
     i = close;
   }
