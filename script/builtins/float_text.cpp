@@ -84,6 +84,17 @@ constexpr std::uint64_t kPowersOfFive[kMaxExactPrecision + 1] = {
     30517578125ull, 152587890625ull, 762939453125ull,
 };
 
+// scaled / 2^shift rounded to the nearest integer, ties to even, for a
+// shift from 1 to one less than the bits of Unsigned.
+template <typename Unsigned>
+Unsigned shift_rounding(Unsigned scaled, int shift) {
+  Unsigned digits = scaled >> shift;
+  const Unsigned rest = scaled - (digits << shift);
+  const Unsigned half = static_cast<Unsigned>(1) << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  return digits;
+}
+
 // round(m * 5^p / 2^shift), ties to even, when it and m * 5^p fit 64 bits;
 // false otherwise.
 bool narrow_scaled(std::uint64_t mantissa, int precision, int shift, std::uint64_t* out) {
@@ -95,11 +106,7 @@ bool narrow_scaled(std::uint64_t mantissa, int precision, int shift, std::uint64
     return true;
   }
   if (shift >= 64) return false;
-  std::uint64_t digits = scaled >> shift;
-  const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
-  *out = digits;
+  *out = shift_rounding(scaled, shift);
   return true;
 }
 
@@ -134,10 +141,7 @@ char* write_exact_fixed(char* dest, double x, int precision) {
     if (shift <= 0) {
       digits = scaled << -shift;
     } else if (shift < 128) {
-      digits = scaled >> shift;
-      const unsigned __int128 rest = scaled - (digits << shift);
-      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-      if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+      digits = shift_rounding(scaled, shift);
     }
   }
   if (std::signbit(x)) *dest++ = '-';
