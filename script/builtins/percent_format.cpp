@@ -130,8 +130,7 @@ void append_float(TextOut& out, const Conversion& c, char letter, double x) {
 
 bool VM::format_percent(const Value& format_value, const Value& operand, Value* out,
                         Failure* failure) {
-  const ByteView view = value_as_str(format_value);
-  const std::string_view format(view.data ? view.data : "", view.length);
+  const std::string_view format = str_bytes(format_value);
   const auto refuse = [&](std::string message) {
     fail(failure, kFailValue, std::move(message));
     return false;
@@ -165,8 +164,14 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
     if (format[pos] != '%') {
-      const std::size_t next = format.find('%', pos);
-      const std::size_t end = next == std::string_view::npos ? format.size() : next;
+      // Literal runs between conversions are mostly short: a few bytes are
+      // looked at here before the library search takes over.
+      std::size_t end = pos + 1;
+      while (end < format.size() && end - pos < 16 && format[end] != '%') ++end;
+      if (end < format.size() && format[end] != '%') {
+        const std::size_t next = format.find('%', end);
+        end = next == std::string_view::npos ? format.size() : next;
+      }
       text.append(format.substr(pos, end - pos));
       pos = end - 1;
       continue;

@@ -22,6 +22,12 @@ inline constexpr std::uint64_t kMaxFormatWidth = 4096;
 inline constexpr const char* kWidthTooBig = "width too big";
 inline constexpr const char* kPrecisionTooBig = "precision too big";
 
+// The bytes of a str value (a format or a spec); empty for any other value.
+inline std::string_view str_bytes(const Value& v) {
+  const StrObject* s = as_str_object(v);
+  return s ? std::string_view(s->data(), s->length) : std::string_view();
+}
+
 // Reads the run of decimal digits at pos (all of it is consumed); false
 // when its value passes kMaxFormatWidth.
 inline bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
@@ -89,35 +95,59 @@ inline void append_aligned(TextOut& out, std::string_view prefix, std::string_vi
                            std::uint64_t chars, std::uint64_t width, char align,
                            std::string_view fill) {
   const std::uint64_t pad = width > chars ? width - chars : 0;
-  Padding padding;
-  switch (align) {
-    case '<': padding.after = pad; break;
-    case '^':
-      padding.before = pad / 2;
-      padding.after = pad - pad / 2;
-      break;
-    case '=': padding.between = pad; break;
-    default: padding.before = pad; break;
-  }
   if (fill.size() != 1) {
+    Padding padding;
+    switch (align) {
+      case '<': padding.after = pad; break;
+      case '^':
+        padding.before = pad / 2;
+        padding.after = pad - pad / 2;
+        break;
+      case '=': padding.between = pad; break;
+      default: padding.before = pad; break;
+    }
     append_copies_aligned(out, prefix, text, padding, fill);
     return;
   }
   // Room for the whole field at once, then every byte stored in place.
-  const std::size_t total = prefix.size() + text.size() + static_cast<std::size_t>(pad);
+  const auto copies = static_cast<std::size_t>(pad);
+  const std::size_t total = prefix.size() + text.size() + copies;
   char* dest = out.room(total);
-  fill_text(dest, fill[0], static_cast<std::size_t>(padding.before));
-  dest += padding.before;
-  if (!prefix.empty()) {
-    copy_text(dest, prefix.data(), prefix.size());
-    dest += prefix.size();
+  const char c = fill[0];
+  const auto put = [&dest](std::string_view piece) {
+    copy_text(dest, piece.data(), piece.size());
+    dest += piece.size();
+  };
+  // Most numbers have no sign or base mark.
+  switch (align) {
+    case '<':
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      fill_text(dest, c, copies);
+      break;
+    case '^':
+      fill_text(dest, c, copies / 2);
+      dest += copies / 2;
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      fill_text(dest, c, copies - copies / 2);
+      break;
+    case '=':
+      put(prefix);
+      fill_text(dest, c, copies);
+      dest += copies;
+      put(text);
+      break;
+    default:
+      fill_text(dest, c, copies);
+      dest += copies;
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      break;
   }
-  fill_text(dest, fill[0], static_cast<std::size_t>(padding.between));
-  dest += padding.between;
-  copy_text(dest, text.data(), text.size());
-  fill_text(dest + text.size(), fill[0], static_cast<std::size_t>(padding.after));
   out.commit(total);
 }
+
 // The same padding as a new text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);

@@ -17,20 +17,17 @@ bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
     top() = str;
     return true;
   }
-  const auto spec_text = [](const ByteView& spec) {
-    return std::string_view(spec.data ? spec.data : "", spec.length);
-  };
   TextOut text(text_scratch_);
   std::string error;
   if (op == Opcode::format_value) {
     const std::uint32_t constant = operand & 0xFFFFu;
-    const ByteView spec =
-        constant < constants().size() ? value_as_str(constants()[constant]) : ByteView{};
-    if (!append_format_spec(*this, top(), spec_text(spec), text, error))
+    const std::string_view spec =
+        constant < constants().size() ? str_bytes(constants()[constant]) : std::string_view();
+    if (!append_format_spec(*this, top(), spec, text, error))
       text.append(value_text(top()));
   } else {
     const Value spec_value = pop();
-    if (!append_format_spec(*this, top(), spec_text(value_as_str(spec_value)), text, error)) {
+    if (!append_format_spec(*this, top(), str_bytes(spec_value), text, error)) {
       fail(failure, kFailValue, std::move(error));
       return false;
     }
