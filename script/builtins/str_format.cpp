@@ -95,38 +95,39 @@ bool index_step(FieldNumbering& state, std::string_view key, Value* current) {
   return true;
 }
 
+// The IndexError of a positional index past the arguments.
+bool fail_index(FieldNumbering& state, std::string_view index) {
+  return fail_with(state, kFailIndex,
+                   "Replacement index " + std::string(index) +
+                       " out of range for positional args tuple");
+}
+
+// The ValueError of a field numbered otherwise than the fields before it.
+bool fail_numbering_switch(FieldNumbering& state, bool to_automatic) {
+  return fail_with(state, kFailValue,
+                   to_automatic ? "cannot switch from manual field specification to automatic "
+                                  "field numbering"
+                                : "cannot switch from automatic field numbering to manual "
+                                  "field specification");
+}
+
 bool head_value(FieldNumbering& state, std::string_view head, Value* out) {
   const VM::CallArgs& args = *state.args;
   if (head.empty()) {
-    if (state.manual_used) {
-      return fail_with(state, kFailValue,
-                       "cannot switch from manual field specification to automatic field "
-                       "numbering");
-    }
+    if (state.manual_used) return fail_numbering_switch(state, true);
     state.automatic_used = true;
-    if (state.next_automatic >= args.count) {
-      return fail_with(state, kFailIndex,
-                       "Replacement index " + std::to_string(state.next_automatic) +
-                           " out of range for positional args tuple");
-    }
+    if (state.next_automatic >= args.count)
+      return fail_index(state, std::to_string(state.next_automatic));
     *out = args.positional[state.next_automatic++];
     return true;
   }
   bool all_digits = true;
   for (const char c : head) all_digits = all_digits && is_digit(c);
   if (all_digits) {
-    if (state.automatic_used) {
-      return fail_with(state, kFailValue,
-                       "cannot switch from automatic field numbering to manual field "
-                       "specification");
-    }
+    if (state.automatic_used) return fail_numbering_switch(state, false);
     state.manual_used = true;
     std::uint64_t index = 0;
-    if (!read_unsigned(head, &index) || index >= args.count) {
-      return fail_with(state, kFailIndex,
-                       "Replacement index " + std::string(head) +
-                           " out of range for positional args tuple");
-    }
+    if (!read_unsigned(head, &index) || index >= args.count) return fail_index(state, head);
     *out = args.positional[index];
     return true;
   }
