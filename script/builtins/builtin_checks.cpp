@@ -38,7 +38,7 @@ bool check_builtin_arg_count(std::uint32_t count, VM::Failure* failure, const ch
 }
 
 bool check_builtin_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,
-                            const std::vector<std::string_view>& allowed) {
+                            std::initializer_list<std::string_view> allowed) {
   for (std::uint32_t i = 0; i < args.keyword_count; ++i) {
     const std::string& keyword = args.keyword_names[i];
     if (std::find(allowed.begin(), allowed.end(), std::string_view(keyword)) != allowed.end())
@@ -78,8 +78,15 @@ bool make_list_from(VM& vm, VM::Failure* failure, Value* out, const std::vector<
   const auto count = static_cast<std::uint32_t>(items.size());
   ListObject* list = vm.new_list_object(count >= 5 ? count : 4, false);
   if (!list) return fail_out_of_memory(failure);
-  for (const Value& v : items)
-    if (!vm.list_append(list, v)) return fail_out_of_memory(failure);
+  // A frame list with the room takes the values in one copy, as appending
+  // them one by one would store them.
+  if (list->capacity >= count) {
+    std::copy(items.begin(), items.end(), list->items);
+    list->count = count;
+  } else {
+    for (const Value& v : items)
+      if (!vm.list_append(list, v)) return fail_out_of_memory(failure);
+  }
   *out = Value::from_object(list);
   return true;
 }

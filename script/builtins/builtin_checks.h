@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ bool check_builtin_arg_count(std::uint32_t count, VM::Failure* failure, const ch
 // Every keyword of the call is one of `allowed`, else the TypeError that
 // names the first keyword (in call order) that is not.
 bool check_builtin_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,
-                            const std::vector<std::string_view>& allowed);
+                            std::initializer_list<std::string_view> allowed);
 
 // The TypeError prefix + ", not '<type>'".
 bool fail_wrong_type(VM::Failure* failure, ValueTag tag, const HeapObject* object,

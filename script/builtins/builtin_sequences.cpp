@@ -1,9 +1,11 @@
 // The builtins that make or consume sequences. All are eager: every
-// iterable argument is collected into a vector first, and enumerate, zip,
+// iterable argument is collected into a vector first (min, max, sum, any and
+// all read a list's or tuple's items in place), and enumerate, zip,
 // reversed, map and filter return lists.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,33 @@ bool key_of(VM& vm, const Value* key, const Value& item, Value* out, VM::Failure
   return vm.call_value(*key, &item, 1, out, failure);
 }
 
+// The first least (wanted -1) or greatest (wanted 1) of the nonempty items,
+// compared as they are. Ints compare inline while the items are ints.
+bool extreme_item(VM& vm, std::span<const Value> items, int wanted, Value* out,
+                  VM::Failure* failure) {
+  std::size_t best = 0;
+  std::size_t i = 1;
+  if (items[0].is_int()) {
+    std::int64_t best_int = items[0].as_int();
+    for (; i < items.size() && items[i].is_int(); ++i) {
+      const std::int64_t n = items[i].as_int();
+      if (wanted < 0 ? n < best_int : n > best_int) {
+        best = i;
+        best_int = n;
+      }
+    }
+  }
+  VM::Failure order_failure;
+  for (; i < items.size(); ++i) {
+    const int order = vm.compare_order(items[i], items[best], &order_failure);
+    if (order_failure.kind != kFailNone)
+      return fail_with(failure, order_failure.kind, std::move(order_failure.message));
+    if (order == wanted) best = i;
+  }
+  *out = items[best];
+  return true;
+}
+
 // min() when below is true, max() otherwise.
 bool extreme(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
              const char* name, bool below) {
@@ -51,24 +80,31 @@ bool extreme(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
   if (!check_builtin_keywords(args, failure, name, {"key", "default"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 1, kNoArgumentMaximum)) return false;
   const Value* fallback = args.find_keyword("default");
-  std::vector<Value> candidates;
+  const Value* key = given(args.find_keyword("key"));
+  std::vector<Value> held;
+  std::span<const Value> candidates;
   if (args.count > 1) {
     if (fallback)
       return fail_with(failure, kFailType,
                        std::string("Cannot specify a default for ") + name +
                            "() with multiple positional arguments");
-    candidates.assign(args.positional, args.positional + args.count);
-  } else {
-    if (!vm.collect_items(args.positional[0], candidates, failure)) return false;
-    if (candidates.empty()) {
-      if (fallback) {
-        *out = *fallback;
-        return true;
-      }
-      return fail_with(failure, kFailValue, std::string(name) + "() iterable argument is empty");
-    }
+    held.assign(args.positional, args.positional + args.count);
+    candidates = held;
+  } else if (key) {
+    // The key function may change the iterable: its items are copied first.
+    if (!vm.collect_items(args.positional[0], held, failure)) return false;
+    candidates = held;
+  } else if (!vm.view_items(args.positional[0], held, &candidates, failure)) {
+    return false;
   }
-  const Value* key = given(args.find_keyword("key"));
+  if (candidates.empty()) {
+    if (fallback) {
+      *out = *fallback;
+      return true;
+    }
+    return fail_with(failure, kFailValue, std::string(name) + "() iterable argument is empty");
+  }
+  if (!key) return extreme_item(vm, candidates, wanted, out, failure);
   std::size_t best = 0;
   Value best_key;
   if (!key_of(vm, key, candidates[0], &best_key, failure)) return false;
@@ -88,7 +124,7 @@ bool extreme(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
   return true;
 }
 
-bool sum_lists(VM& vm, const Value& start, const std::vector<Value>& items, Value* out,
+bool sum_lists(VM& vm, const Value& start, std::span<const Value> items, Value* out,
                VM::Failure* failure) {
   std::vector<Value> joined;
   const ListObject* first = as_list_object(start);
@@ -111,7 +147,7 @@ bool fail_sum_operand(VM::Failure* failure, const char* mode, const Value& item)
 }
 
 // Float mode from item `from` on, with a compensated running total.
-bool sum_floats(double total, const std::vector<Value>& items, std::size_t from, Value* out,
+bool sum_floats(double total, std::span<const Value> items, std::size_t from, Value* out,
                 VM::Failure* failure) {
   double compensation = 0.0;
   for (std::size_t i = from; i < items.size(); ++i) {
@@ -149,11 +185,13 @@ bool collect_arguments(VM& vm, const VM::CallArgs& args, std::uint32_t first,
 bool any_or_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                 const char* name, bool wanted) {
   if (!one_argument(args, failure, name)) return false;
-  std::vector<Value> items;
-  if (!vm.collect_items(args.positional[0], items, failure)) return false;
+  std::vector<Value> held;
+  std::span<const Value> items;
+  if (!vm.view_items(args.positional[0], held, &items, failure)) return false;
   bool found = false;
   for (const Value& item : items) {
-    if (vm.truthy(item) == wanted) {
+    // Comparisons make bools, told here without the value protocol.
+    if ((item.is_bool() ? item.as_bool() : vm.truthy(item)) == wanted) {
       found = true;
       break;
     }
@@ -197,8 +235,9 @@ bool builtin_sum(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
                  const char* name) {
   if (!check_builtin_keywords(args, failure, name, {"start"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 1, 2)) return false;
-  std::vector<Value> items;
-  if (!vm.collect_items(args.positional[0], items, failure)) return false;
+  std::vector<Value> held;
+  std::span<const Value> items;
+  if (!vm.view_items(args.positional[0], held, &items, failure)) return false;
   const Value* start_keyword = args.find_keyword("start");
   const Value start = args.count == 2 ? args.positional[1]
                       : start_keyword ? *start_keyword

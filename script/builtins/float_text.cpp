@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "script/builtins/int_text.h"
+
 namespace kelto_script {
 namespace {
 
@@ -82,67 +84,96 @@ constexpr std::uint64_t kPowersOfFive[kMaxExactPrecision + 1] = {
     30517578125ull, 152587890625ull, 762939453125ull,
 };
 
+// scaled / 2^shift rounded to the nearest integer, ties to even, for a
+// shift from 1 to one less than the bits of Unsigned.
+template <typename Unsigned>
+Unsigned shift_rounding(Unsigned scaled, int shift) {
+  Unsigned digits = scaled >> shift;
+  const Unsigned rest = scaled - (digits << shift);
+  const Unsigned half = static_cast<Unsigned>(1) << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  return digits;
+}
+
+// round(m * 5^p / 2^shift), ties to even, when it and m * 5^p fit 64 bits;
+// false otherwise.
+bool narrow_scaled(std::uint64_t mantissa, int precision, int shift, std::uint64_t* out) {
+  std::uint64_t scaled = 0;
+  if (__builtin_mul_overflow(mantissa, kPowersOfFive[precision], &scaled)) return false;
+  if (shift <= 0) {
+    if (shift < 0 && (shift <= -64 || scaled >> (64 + shift) != 0)) return false;
+    *out = scaled << -shift;
+    return true;
+  }
+  if (shift >= 64) return false;
+  *out = shift_rounding(scaled, shift);
+  return true;
+}
+
 // The fixed text of a finite x with 0 <= |x| < 2^63 and a precision of at
 // most 17, from exact integer arithmetic: |x| = m * 2^e, so |x| * 10^p is
 // (m * 5^p) * 2^(p + e), rounded to the nearest integer with ties to even,
-// as printf rounds. The digits then take the point p places from the end.
-void append_exact_fixed(std::string& out, double x, int precision) {
+// as printf rounds. Its quotient and remainder by 10^p are the digits before
+// and after the point, each within 64 bits.
+char* write_exact_fixed(char* dest, double x, int precision) {
   // The mantissa and exponent straight from the bits: m < 2^53.
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-  const int exponent = (biased == 0 ? 1 : biased) - 1075;
-  // Below 2^53 * 5^17 < 2^93.
-  const unsigned __int128 scaled =
-      static_cast<unsigned __int128>(mantissa) * kPowersOfFive[precision];
+  std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  int exponent = (biased == 0 ? 1 : biased) - 1075;
+  // Without its trailing zero bits the mantissa of a number with few
+  // fraction bits (halves, eighths) is small, and its digits fit 64 bits.
+  if (mantissa != 0) {
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    exponent += zeros;
+  }
   const int shift = -(precision + exponent);
   unsigned __int128 digits = 0;
-  if (shift <= 0) {
-    digits = scaled << -shift;
-  } else if (shift < 128) {
-    digits = scaled >> shift;
-    const unsigned __int128 rest = scaled - (digits << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
-  }
-  // At most 2^63 * 10^17 < 10^37: two runs of up to 19 digits, and one when
-  // the digits fit 64 bits, as they mostly do.
-  constexpr std::uint64_t kTen18 = 1000000000000000000ull;
-  char text[48];
-  char* end = text;
-  if (digits >> 64 == 0) {
-    end = std::to_chars(text, text + 24, static_cast<std::uint64_t>(digits)).ptr;
+  std::uint64_t narrow = 0;
+  if (narrow_scaled(mantissa, precision, shift, &narrow)) {
+    digits = narrow;
   } else {
-    end = std::to_chars(text, text + 24, static_cast<std::uint64_t>(digits / kTen18)).ptr;
-    char low_digits[24];
-    const char* low_end =
-        std::to_chars(low_digits, low_digits + sizeof low_digits,
-                      static_cast<std::uint64_t>(digits % kTen18)).ptr;
-    const auto low_count = static_cast<std::size_t>(low_end - low_digits);
-    std::memset(end, '0', 18 - low_count);
-    std::memcpy(end + 18 - low_count, low_digits, low_count);
-    end += 18;
+    // Below 2^53 * 5^17 < 2^93.
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfFive[precision];
+    if (shift <= 0) {
+      digits = scaled << -shift;
+    } else if (shift < 128) {
+      digits = shift_rounding(scaled, shift);
+    }
   }
-  std::size_t count = static_cast<std::size_t>(end - text);
-  const auto places = static_cast<std::size_t>(precision);
-  // Zeros in front until there is a digit before the point.
-  if (count <= places) {
-    const std::size_t zeros = places + 1 - count;
-    std::memmove(text + zeros, text, count);
-    std::memset(text, '0', zeros);
-    count += zeros;
+  if (std::signbit(x)) *dest++ = '-';
+  if (precision == 0) return write_magnitude(dest, static_cast<std::uint64_t>(digits));
+  // Below 2^63 * 10^17: the digits mostly fit 64 bits, which divide
+  // without the 128-bit routine.
+  const std::uint64_t scale = kDigitThresholds[precision];
+  std::uint64_t whole = 0;
+  std::uint64_t part = 0;
+  if (digits >> 64 == 0) {
+    whole = static_cast<std::uint64_t>(digits) / scale;
+    part = static_cast<std::uint64_t>(digits) % scale;
+  } else {
+    whole = static_cast<std::uint64_t>(digits / scale);
+    part = static_cast<std::uint64_t>(digits % scale);
   }
-  if (std::signbit(x)) out += '-';
-  const std::size_t before_point = count - places;
-  out.append(text, before_point);
-  if (places > 0) {
-    out += '.';
-    out.append(text + before_point, places);
-  }
+  dest = write_magnitude(dest, whole);
+  *dest++ = '.';
+  // The part's digits end the places; zeros lead them.
+  char* const end = dest + precision;
+  write_digits_before(end, part);
+  for (char* const first = end - decimal_digits(part); dest < first; ++dest) *dest = '0';
+  return end;
 }
 
 }  // namespace
+
+char* write_fixed_text(char* dest, double x, int precision) {
+  if (precision < 0 || precision > kMaxExactPrecision || !(std::fabs(x) < kExactLimit))
+    return nullptr;
+  return write_exact_fixed(dest, x, precision);
+}
 
 std::string float_text(double x) {
   // Spelled out so the text is the same on every platform's printf.
@@ -185,10 +216,12 @@ bool append_printf_float(std::string& out, double x, int precision, char letter)
     case 'G': style = std::chars_format::general; break;
     default: return false;
   }
-  if (style == std::chars_format::fixed && precision >= 0 && precision <= kMaxExactPrecision &&
-      std::fabs(x) < kExactLimit) {
-    append_exact_fixed(out, x, precision);
-    return true;
+  if (style == std::chars_format::fixed) {
+    char text[kFixedTextRoom];
+    if (const char* end = write_fixed_text(text, x, precision)) {
+      out.append(text, static_cast<std::size_t>(end - text));
+      return true;
+    }
   }
   const std::size_t start = out.size();
   // Fixed digits of the largest double need 309 places before the point.

@@ -2,16 +2,47 @@
 // text made of ints and other pieces is written once, at its final size.
 #pragma once
 
-#include <charconv>
+#include <bit>
 #include <cstdint>
 
 namespace kelto_script {
 
-// The digits of the magnitude.
+// The least magnitude with k + 1 digits, for k from 1; 0 for k = 0, so
+// that 0 has one digit too.
+inline constexpr std::uint64_t kDigitThresholds[20] = {
+    0ull,
+    10ull,
+    100ull,
+    1000ull,
+    10000ull,
+    100000ull,
+    1000000ull,
+    10000000ull,
+    100000000ull,
+    1000000000ull,
+    10000000000ull,
+    100000000000ull,
+    1000000000000ull,
+    10000000000000ull,
+    100000000000000ull,
+    1000000000000000ull,
+    10000000000000000ull,
+    100000000000000000ull,
+    1000000000000000000ull,
+    10000000000000000000ull,
+};
+
+// "00" to "99": two digits a step.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of the magnitude: its bit width times log10(2) is their count
+// or one less, and one comparison tells which.
 inline std::uint32_t decimal_digits(std::uint64_t magnitude) {
-  std::uint32_t n = 1;
-  for (; magnitude >= 10000; magnitude /= 10000) n += 4;
-  return n + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
+  const std::uint32_t guess = (static_cast<std::uint32_t>(std::bit_width(magnitude)) * 1233) >> 12;
+  return guess + (magnitude >= kDigitThresholds[guess]);
 }
 
 // The bytes of n in decimal, "-" before a negative one.
@@ -20,10 +51,39 @@ inline std::uint32_t decimal_length(std::int64_t n) {
   return 1 + decimal_digits(std::uint64_t{0} - static_cast<std::uint64_t>(n));
 }
 
+// Writes the digits of the magnitude so that they end just before `end`.
+inline void write_digits_before(char* end, std::uint64_t magnitude) {
+  while (magnitude >= 100) {
+    const std::uint64_t rest = magnitude / 100;
+    const auto pair = static_cast<std::uint32_t>(magnitude - rest * 100) * 2;
+    end -= 2;
+    end[0] = kDigitPairs[pair];
+    end[1] = kDigitPairs[pair + 1];
+    magnitude = rest;
+  }
+  if (magnitude >= 10) {
+    const auto pair = static_cast<std::uint32_t>(magnitude) * 2;
+    end[-2] = kDigitPairs[pair];
+    end[-1] = kDigitPairs[pair + 1];
+  } else {
+    end[-1] = static_cast<char>('0' + magnitude);
+  }
+}
+
+// Writes the magnitude's digits at dest, which has room for
+// decimal_digits(magnitude) bytes, and answers the end of the text.
+inline char* write_magnitude(char* dest, std::uint64_t magnitude) {
+  char* end = dest + decimal_digits(magnitude);
+  write_digits_before(end, magnitude);
+  return end;
+}
+
 // Writes n in decimal at dest, which has room for decimal_length(n) bytes,
 // and answers the end of the text.
 inline char* write_decimal(char* dest, std::int64_t n) {
-  return std::to_chars(dest, dest + 20, n).ptr;
+  if (n >= 0) return write_magnitude(dest, static_cast<std::uint64_t>(n));
+  *dest = '-';
+  return write_magnitude(dest + 1, std::uint64_t{0} - static_cast<std::uint64_t>(n));
 }
 
 }  // namespace kelto_script

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "script/builtins/float_text.h"
+#include "script/builtins/int_text.h"
+#include "script/builtins/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/vm.h"
@@ -49,31 +51,32 @@ struct Conversion {
 
 // A value's text under a string conversion: precision and width count code
 // points, the padding is spaces, on the right with the - flag.
-void append_string_conversion(std::string& out, const Conversion& c, std::string_view text) {
+void append_string_conversion(TextOut& out, const Conversion& c, std::string_view text) {
   append_text_field(out, text, c.precision, c.width, c.has_flag('-') ? '<' : '>', " ");
 }
 
 // Python's texts of the infinities and NaN, the same on every platform.
-std::string non_finite_conversion(const Conversion& c, double x, char letter) {
+void append_non_finite(TextOut& out, const Conversion& c, double x, char letter) {
   const bool upper = letter == 'E' || letter == 'F' || letter == 'G';
-  std::string text = std::isnan(x) ? "nan" : "inf";
-  if (upper) text = std::isnan(x) ? "NAN" : "INF";
+  const std::string_view text = std::isnan(x) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
   const bool negative = std::isinf(x) && x < 0;
-  const std::string sign = negative ? "-" : c.has_flag('+') ? "+" : c.has_flag(' ') ? " " : "";
-  return align_text("", sign + text, c.width, c.has_flag('-') ? '<' : '>', " ");
+  const std::string_view sign = negative            ? "-"
+                                : c.has_flag('+') ? "+"
+                                : c.has_flag(' ') ? " "
+                                                  : "";
+  append_aligned(out, sign, text, sign.size() + text.size(), c.width,
+                 c.has_flag('-') ? '<' : '>', " ");
 }
 
-// printf's padding of a number already appended at out[start, end) with a
-// sign of sign_length bytes first: the - flag pads spaces on the right, the
-// 0 flag zeros after the sign, and otherwise spaces go on the left.
-void pad_number(std::string& out, const Conversion& c, std::size_t start, std::size_t sign_length) {
-  if (c.has_flag('-')) {
-    pad_ascii_in_place(out, start, sign_length, c.width, '<', " ");
-  } else if (c.has_flag('0')) {
-    pad_ascii_in_place(out, start, sign_length, c.width, '=', "0");
-  } else {
-    pad_ascii_in_place(out, start, sign_length, c.width, '>', " ");
-  }
+// printf's padding of a number's sign and digits: the - flag pads spaces
+// on the right, the 0 flag zeros after the sign, and otherwise spaces go on
+// the left.
+void append_number(TextOut& out, const Conversion& c, std::string_view sign,
+                   std::string_view digits) {
+  const char align = c.has_flag('-') ? '<' : c.has_flag('0') ? '=' : '>';
+  // Signs and digits are ASCII: one code point a byte.
+  append_aligned(out, sign, digits, sign.size() + digits.size(), c.width, align,
+                 align == '=' ? "0" : " ");
 }
 
 std::string_view sign_of(const Conversion& c, bool negative) {
@@ -89,40 +92,45 @@ bool is_plain_number(const Conversion& c, bool integer) {
   return !c.has_flag('#') && (!integer || c.precision < 0);
 }
 
-void append_integer(std::string& out, const Conversion& c, char letter, std::int64_t n) {
-  const std::size_t start = out.size();
+void append_integer(TextOut& out, const Conversion& c, char letter, std::int64_t n) {
   const bool is_signed = letter == 'd' || letter == 'i' || letter == 'u';
   std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+  std::string_view sign;
   if (is_signed) {
-    out.append(sign_of(c, n < 0));
+    sign = sign_of(c, n < 0);
     if (n < 0) magnitude = std::uint64_t{0} - magnitude;
   }
-  const std::size_t sign_length = out.size() - start;
   char digits[64];
-  const int base = letter == 'o' ? 8 : (letter == 'x' || letter == 'X') ? 16 : 10;
-  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude, base);
-  if (letter == 'X')
-    for (char* d = digits; d != written.ptr; ++d)
-      if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
-  out.append(digits, written.ptr);
-  pad_number(out, c, start, sign_length);
+  char* end = nullptr;
+  if (is_signed) {
+    end = write_magnitude(digits, magnitude);
+  } else {
+    end = std::to_chars(digits, digits + sizeof digits, magnitude, letter == 'o' ? 8 : 16).ptr;
+    if (letter == 'X')
+      for (char* d = digits; d != end; ++d)
+        if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
+  }
+  append_number(out, c, sign, {digits, static_cast<std::size_t>(end - digits)});
 }
 
-void append_float(std::string& out, const Conversion& c, char letter, double x) {
-  const std::size_t start = out.size();
-  out.append(sign_of(c, std::signbit(x)));
-  const std::size_t sign_length = out.size() - start;
-  append_printf_float(out, std::fabs(x), c.precision >= 0 ? static_cast<int>(c.precision) : 6,
-                      letter);
-  pad_number(out, c, start, sign_length);
+void append_float(TextOut& out, const Conversion& c, char letter, double x) {
+  const int precision = c.precision >= 0 ? static_cast<int>(c.precision) : 6;
+  // Fixed digits of moderate numbers are written here, every other text in `made`.
+  char fixed[kFixedTextRoom];
+  const char* end = letter == 'f' || letter == 'F' ? write_fixed_text(fixed, std::fabs(x), precision)
+                                                   : nullptr;
+  std::string made;
+  if (!end) append_printf_float(made, std::fabs(x), precision, letter);
+  const std::string_view digits =
+      end ? std::string_view(fixed, static_cast<std::size_t>(end - fixed)) : std::string_view(made);
+  append_number(out, c, sign_of(c, std::signbit(x)), digits);
 }
 
 }  // namespace
 
 bool VM::format_percent(const Value& format_value, const Value& operand, Value* out,
                         Failure* failure) {
-  const ByteView view = value_as_str(format_value);
-  const std::string_view format(view.data ? view.data : "", view.length);
+  const std::string_view format = str_bytes(format_value);
   const auto refuse = [&](std::string message) {
     fail(failure, kFailValue, std::move(message));
     return false;
@@ -147,20 +155,29 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     held[0] = operand;
   }
 
-  BorrowedText scratch(text_scratch_);
-  std::string& text = scratch.text();
+  TextOut text(text_scratch_);
+  // The room as the formatting starts: what the conversions make in the
+  // frame (a key's str) only narrows it, and the str made at the end
+  // checks the text against the room it then has.
+  const std::size_t room = text_room();
   std::size_t next_argument = 0;
   bool mapping_used = false;
   for (std::size_t pos = 0; pos < format.size(); ++pos) {
     if (format[pos] != '%') {
-      const std::size_t next = format.find('%', pos);
-      const std::size_t end = next == std::string_view::npos ? format.size() : next;
+      // Literal runs between conversions are mostly short: a few bytes are
+      // looked at here before the library search takes over.
+      std::size_t end = pos + 1;
+      while (end < format.size() && end - pos < 16 && format[end] != '%') ++end;
+      if (end < format.size() && format[end] != '%') {
+        const std::size_t next = format.find('%', end);
+        end = next == std::string_view::npos ? format.size() : next;
+      }
       text.append(format.substr(pos, end - pos));
       pos = end - 1;
       continue;
     }
     if (pos + 1 < format.size() && format[pos + 1] == '%') {
-      text += '%';
+      text.push('%');
       ++pos;
       continue;
     }
@@ -225,9 +242,9 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
         if (is_plain_number(c, true))
           append_integer(text, c, letter, n);
         else if (letter == 'd' || letter == 'i' || letter == 'u')
-          text += printf_signed(c.spec() + "lld", n);
+          text.append(printf_signed(c.spec() + "lld", n));
         else
-          text += printf_unsigned(c.spec() + "ll" + letter, static_cast<unsigned long long>(n));
+          text.append(printf_unsigned(c.spec() + "ll" + letter, static_cast<unsigned long long>(n)));
         break;
       }
       case 'e':
@@ -238,11 +255,11 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       case 'G': {
         const double x = Value::as_number(value);
         if (!std::isfinite(x))
-          text += non_finite_conversion(c, x, letter);
+          append_non_finite(text, c, x, letter);
         else if (is_plain_number(c, false))
           append_float(text, c, letter, x);
         else
-          text += printf_double(c.spec() + letter, x);
+          text.append(printf_double(c.spec() + letter, x));
         break;
       }
       case 's':
@@ -264,23 +281,25 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
             fail(failure, kFailOverflow, "%c arg not in range(0x110000)");
             return false;
           }
-          append_utf8(text, static_cast<std::uint64_t>(value.as_int()));
+          std::string character;
+          append_utf8(character, static_cast<std::uint64_t>(value.as_int()));
+          text.append(character);
         } else {
-          text += value_text(value);
+          text.append(value_text(value));
         }
         break;
       default:
         return refuse(std::string("unsupported format character '") + letter + "'");
     }
     // Conversions may repeat a long argument: the text stays within the frame budget.
-    if (text.size() >= text_room()) {
+    if (text.size() >= room) {
       fail(failure, kFailMemory, kFrameBudgetExhausted);
       return false;
     }
   }
   if (!mapping_used && next_argument < argument_count)
     return refuse("not all arguments converted during string formatting");
-  return make_str(text.data(), text.size(), out, failure);
+  return make_str(text.view().data(), text.size(), out, failure);
 }
 
 }  // namespace kelto_script

@@ -2,9 +2,9 @@
 // sort of small records; the first ordering failure stops all comparing and
 // leaves the items as they were. Many keys that are all ints or int tuples
 // of one length take radix passes; keys that are all ints, short tuples of
-// ints or strs sort as packed records; among mixed keys strs, numbers and
-// tuples of them compare without the general ordering, which stays the
-// judge of everything else.
+// ints, strs, or tuples of ints and strs with one kind in each place sort as
+// packed records; among mixed keys strs, numbers and tuples of them compare
+// without the general ordering, which stays the judge of everything else.
 #include "script/builtins/sorting.h"
 
 #include <algorithm>
@@ -164,6 +164,77 @@ struct StrOrder {
   }
 };
 
+// A tuple key of ints (or bools) and strs, each place holding one kind in
+// every key: the order of its first item as an unsigned number (an int's
+// with the sign bit flipped, a str's first eight bytes), then the tuple.
+struct TupleRecord {
+  std::uint64_t first;
+  const TupleObject* tuple;
+  std::uint64_t position;
+};
+
+// Which places of the tuple keys hold strs; the rest hold ints.
+constexpr std::uint32_t kTuplePlaces = 8;
+struct TuplePlaces {
+  bool str[kTuplePlaces] = {};
+};
+
+// The places' kinds when every key is a tuple of 1 to kTuplePlaces ints
+// and strs and each place holds one kind throughout; false otherwise.
+bool tuple_places(const std::vector<SortRecord>& keys, TuplePlaces* places) {
+  std::uint32_t known = 0;
+  for (const SortRecord& r : keys) {
+    const TupleObject* t = as_tuple_object(r.key);
+    if (!t || t->count == 0 || t->count > kTuplePlaces) return false;
+    for (std::uint32_t c = 0; c < t->count; ++c) {
+      const Value& v = t->items()[c];
+      const bool str = as_str_object(v) != nullptr;
+      if (!str && !is_integral(v)) return false;
+      if (c == known) {
+        places->str[c] = str;
+        ++known;
+      } else if (places->str[c] != str) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TupleRecord tuple_record(const Value& key, std::uint64_t position) {
+  const TupleObject* t = as_tuple_object(key);
+  const Value& first = t->items()[0];
+  const std::uint64_t order = as_str_object(first)
+                                  ? str_record(first, position).prefix
+                                  : static_cast<std::uint64_t>(integral_of(first)) ^
+                                        (std::uint64_t{1} << 63);
+  return {order, t, position};
+}
+
+// Equal first orders leave the items to decide, place by place; a shorter
+// tuple that matches a longer one's start comes first.
+struct TupleOrder {
+  const TuplePlaces* places;
+  int operator()(const TupleRecord& a, const TupleRecord& b) const {
+    if (a.first != b.first) return a.first < b.first ? -1 : 1;
+    const TupleObject* x = a.tuple;
+    const TupleObject* y = b.tuple;
+    const std::uint32_t shorter = x->count < y->count ? x->count : y->count;
+    for (std::uint32_t c = 0; c < shorter; ++c) {
+      const Value& p = x->items()[c];
+      const Value& q = y->items()[c];
+      if (places->str[c]) {
+        const int r = compare_str_bytes(as_str_object(p), as_str_object(q));
+        if (r != 0) return r;
+      } else if (integral_of(p) != integral_of(q)) {
+        return integral_of(p) < integral_of(q) ? -1 : 1;
+      }
+    }
+    if (x->count == y->count) return 0;
+    return x->count < y->count ? -1 : 1;
+  }
+};
+
 template <typename Record, typename Order>
 void sort_total(std::vector<Record>& records, bool reverse, Order order,
                 std::vector<std::uint64_t>& positions) {
@@ -304,6 +375,13 @@ bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
     sort_total(records, reverse, StrOrder{}, positions);
     return true;
   }
+  TuplePlaces places;
+  if (tuple_places(keys, &places)) {
+    std::vector<TupleRecord> records(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) records[i] = tuple_record(keys[i].key, i);
+    sort_total(records, reverse, TupleOrder{&places}, positions);
+    return true;
+  }
   return false;
 }
 
@@ -318,19 +396,21 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
   const std::uint64_t n = items.size();
   if (!charge(kStepsPerComparison * n * static_cast<std::uint64_t>(std::bit_width(n)), failure))
     return false;
-  std::vector<SortRecord> records(items.size());
+  std::vector<SortRecord> records;
+  records.reserve(items.size());
   const bool keyed = key && !key->is_none();
   // A script function is called through one argument list for every item.
   const bool script_key = keyed && as_function_object(*key) != nullptr;
   std::vector<Value> key_args(script_key ? 1 : 0);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    records[i].position = i;
+    SortRecord& record = records.emplace_back();
+    record.position = i;
     if (!keyed) {
-      records[i].key = items[i];
+      record.key = items[i];
     } else if (script_key) {
       key_args[0] = items[i];
-      if (!call_key(*key, key_args, &records[i].key, failure)) return false;
-    } else if (!call_value(*key, &items[i], 1, &records[i].key, failure)) {
+      if (!call_key(*key, key_args, &record.key, failure)) return false;
+    } else if (!call_value(*key, &items[i], 1, &record.key, failure)) {
       return false;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "script/builtins/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/heap_objects.h"
 
@@ -94,38 +95,39 @@ bool index_step(FieldNumbering& state, std::string_view key, Value* current) {
   return true;
 }
 
+// The IndexError of a positional index past the arguments.
+bool fail_index(FieldNumbering& state, std::string_view index) {
+  return fail_with(state, kFailIndex,
+                   "Replacement index " + std::string(index) +
+                       " out of range for positional args tuple");
+}
+
+// The ValueError of a field numbered otherwise than the fields before it.
+bool fail_numbering_switch(FieldNumbering& state, bool to_automatic) {
+  return fail_with(state, kFailValue,
+                   to_automatic ? "cannot switch from manual field specification to automatic "
+                                  "field numbering"
+                                : "cannot switch from automatic field numbering to manual "
+                                  "field specification");
+}
+
 bool head_value(FieldNumbering& state, std::string_view head, Value* out) {
   const VM::CallArgs& args = *state.args;
   if (head.empty()) {
-    if (state.manual_used) {
-      return fail_with(state, kFailValue,
-                       "cannot switch from manual field specification to automatic field "
-                       "numbering");
-    }
+    if (state.manual_used) return fail_numbering_switch(state, true);
     state.automatic_used = true;
-    if (state.next_automatic >= args.count) {
-      return fail_with(state, kFailIndex,
-                       "Replacement index " + std::to_string(state.next_automatic) +
-                           " out of range for positional args tuple");
-    }
+    if (state.next_automatic >= args.count)
+      return fail_index(state, std::to_string(state.next_automatic));
     *out = args.positional[state.next_automatic++];
     return true;
   }
   bool all_digits = true;
   for (const char c : head) all_digits = all_digits && is_digit(c);
   if (all_digits) {
-    if (state.automatic_used) {
-      return fail_with(state, kFailValue,
-                       "cannot switch from automatic field numbering to manual field "
-                       "specification");
-    }
+    if (state.automatic_used) return fail_numbering_switch(state, false);
     state.manual_used = true;
     std::uint64_t index = 0;
-    if (!read_unsigned(head, &index) || index >= args.count) {
-      return fail_with(state, kFailIndex,
-                       "Replacement index " + std::string(head) +
-                           " out of range for positional args tuple");
-    }
+    if (!read_unsigned(head, &index) || index >= args.count) return fail_index(state, head);
     *out = args.positional[index];
     return true;
   }
@@ -136,15 +138,40 @@ bool head_value(FieldNumbering& state, std::string_view head, Value* out) {
   return fail_with(state, kFailKey, quoted_key(head));
 }
 
-// Where the field ends: the } that closes the { at `open`; npos when the
-// template ends first.
-std::size_t field_end(std::string_view tmpl, std::size_t open) {
+// A replacement field as one walk over it finds it: the } that closes it,
+// its first ':' (the spec follows), the first '!' before that (a
+// conversion), and whether the spec holds a nested field.
+struct FieldMarks {
+  std::size_t close = std::string_view::npos;  // npos when the template ends first
+  std::size_t colon = std::string_view::npos;
+  std::size_t bang = std::string_view::npos;
+  bool nested = false;
+};
+
+// The marks of the field whose { is at `open`, as offsets into the field's
+// text (the bytes after the {).
+FieldMarks field_marks(std::string_view tmpl, std::size_t open) {
+  FieldMarks marks;
   int depth = 1;
   for (std::size_t i = open + 1; i < tmpl.size(); ++i) {
-    if (tmpl[i] == '{') ++depth;
-    if (tmpl[i] == '}' && --depth == 0) return i;
+    const char c = tmpl[i];
+    const std::size_t at = i - open - 1;
+    if (c == '{') {
+      ++depth;
+      if (marks.colon != std::string_view::npos) marks.nested = true;
+    } else if (c == '}') {
+      if (--depth == 0) {
+        marks.close = i;
+        return marks;
+      }
+    } else if (c == ':') {
+      if (marks.colon == std::string_view::npos) marks.colon = at;
+    } else if (c == '!' && marks.colon == std::string_view::npos &&
+               marks.bang == std::string_view::npos) {
+      marks.bang = at;
+    }
   }
-  return std::string_view::npos;
+  return marks;
 }
 
 bool expand_spec(FieldNumbering& state, std::string_view spec, std::string& out) {
@@ -177,13 +204,14 @@ bool convert(FieldNumbering& state, char conversion, Value* value) {
   return vm.make_str(text.data(), text.size(), value, state.failure);
 }
 
-bool format_field(FieldNumbering& state, std::string_view field, std::string& out) {
-  const std::size_t colon = field.find(':');
+bool format_field(FieldNumbering& state, std::string_view field, const FieldMarks& marks,
+                  TextOut& out) {
+  const std::size_t colon = marks.colon;
   std::string_view name = field.substr(0, colon);
   const std::string_view spec =
       colon == std::string_view::npos ? std::string_view{} : field.substr(colon + 1);
   char conversion = 0;
-  if (const std::size_t bang = name.find('!'); bang != std::string_view::npos) {
+  if (const std::size_t bang = marks.bang; bang != std::string_view::npos) {
     if (name.size() != bang + 2)
       return fail_with(state, kFailValue, "expected ':' after conversion specifier");
     conversion = name[bang + 1];
@@ -194,7 +222,7 @@ bool format_field(FieldNumbering& state, std::string_view field, std::string& ou
   // Only a spec with nested fields needs a copy to expand them into.
   std::string expanded;
   std::string_view final_spec = spec;
-  if (spec.find('{') != std::string_view::npos) {
+  if (marks.nested) {
     if (!expand_spec(state, spec, expanded)) return false;
     final_spec = expanded;
   }
@@ -208,6 +236,8 @@ bool format_field(FieldNumbering& state, std::string_view field, std::string& ou
 }  // namespace
 
 bool resolve_format_field(FieldNumbering& state, std::string_view name, Value* out) {
+  // The plain {} of automatic numbering has no steps to walk.
+  if (name.empty()) return head_value(state, name, out);
   std::size_t pos = next_step(name, 0);
   Value current;
   if (!head_value(state, name.substr(0, pos), &current)) return false;
@@ -238,13 +268,16 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
   state.vm = &vm;
   state.args = &args;
   state.failure = failure;
-  BorrowedText scratch(vm.text_scratch());
-  std::string& text = scratch.text();
+  TextOut text(vm.text_scratch());
+  // The room as the expansion starts: what the fields make in the frame (a
+  // converted value's str) only narrows it, and the str made at the end
+  // checks the text against the room it then has.
+  const std::size_t room = vm.text_room();
   for (std::size_t i = 0; i < tmpl.size(); ++i) {
     const char c = tmpl[i];
     if (c == '}') {
       if (i + 1 < tmpl.size() && tmpl[i + 1] == '}') {
-        text += '}';
+        text.push('}');
         ++i;
         continue;
       }
@@ -259,20 +292,21 @@ bool expand_format_template(VM& vm, std::string_view tmpl, const VM::CallArgs& a
       continue;
     }
     if (i + 1 < tmpl.size() && tmpl[i + 1] == '{') {
-      text += '{';
+      text.push('{');
       ++i;
       continue;
     }
-    const std::size_t close = field_end(tmpl, i);
+    const FieldMarks marks = field_marks(tmpl, i);
+    const std::size_t close = marks.close;
     if (close == std::string_view::npos)
       return fail_with(state, kFailValue, "Single '{' encountered in format string");
-    if (!format_field(state, tmpl.substr(i + 1, close - i - 1), text)) return false;
+    if (!format_field(state, tmpl.substr(i + 1, close - i - 1), marks, text)) return false;
     // Fields may repeat a long argument: the text stays within the frame budget.
-    if (text.size() >= vm.text_room())
+    if (text.size() >= room)
       return fail_with(state, kFailMemory, kFrameBudgetExhausted);
     i = close;
   }
-  return vm.make_str(text.data(), text.size(), out, failure);
+  return vm.make_str(text.view().data(), text.size(), out, failure);
 }
 
 }  // namespace kelto_script

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "script/builtins/float_text.h"
+#include "script/builtins/int_text.h"
 #include "script/builtins/str_objects.h"
+#include "script/builtins/text_out.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
@@ -97,11 +99,6 @@ std::size_t write_base_digits(char* dest, std::uint64_t magnitude, unsigned base
   return static_cast<std::size_t>(result.ptr - dest);
 }
 
-void append_digits(std::string& out, std::uint64_t magnitude, unsigned base, bool upper) {
-  char buffer[64];
-  out.append(buffer, write_base_digits(buffer, magnitude, base, upper));
-}
-
 // The digits with the separator after every third one from the right,
 // written at dest (room for length + length / 3); answers the bytes written.
 std::size_t group_into(const char* digits, std::size_t length, char separator, char* dest) {
@@ -111,43 +108,6 @@ std::size_t group_into(const char* digits, std::size_t length, char separator, c
     if (i + 1 < length && (length - 1 - i) % 3 == 0) *d++ = separator;
   }
   return static_cast<std::size_t>(d - dest);
-}
-
-// Appends the prefix and the text (`chars` code points together) padded to
-// `width` code points with copies of fill, in order, so no byte is moved:
-// '<' after, '>' before, '^' split with the odd copy after, '=' between
-// prefix and text.
-void append_aligned(std::string& out, std::string_view prefix, std::string_view text,
-                    std::uint64_t chars, std::uint64_t width, char align,
-                    std::string_view fill) {
-  const std::uint64_t pad = width > chars ? width - chars : 0;
-  const auto fills = [&](std::uint64_t count) {
-    if (fill.size() == 1) {
-      out.append(static_cast<std::size_t>(count), fill[0]);
-      return;
-    }
-    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
-  };
-  switch (align) {
-    case '<':
-      out.append(prefix).append(text);
-      fills(pad);
-      break;
-    case '^':
-      fills(pad / 2);
-      out.append(prefix).append(text);
-      fills(pad - pad / 2);
-      break;
-    case '=':
-      out.append(prefix);
-      fills(pad);
-      out.append(text);
-      break;
-    default:
-      fills(pad);
-      out.append(prefix).append(text);
-      break;
-  }
 }
 
 std::string_view sign_prefix(const ParsedSpec& p, bool negative) {
@@ -163,7 +123,7 @@ void group_in_place(std::string& out, std::size_t from, std::size_t length, char
   out.replace(from, length, grouped);
 }
 
-bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::string& error) {
+bool format_integer(const ParsedSpec& p, std::int64_t n, TextOut& out, std::string& error) {
   const bool negative = n < 0;
   const std::uint64_t magnitude =
       negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
@@ -173,10 +133,10 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
       error = "%c arg not in range(0x110000)";
       return false;
     }
-    const std::size_t start = out.size();
-    append_utf8(out, static_cast<std::uint64_t>(n));
+    std::string character;
+    append_utf8(character, static_cast<std::uint64_t>(n));
     align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
-    pad_in_place(out, start, 0, p.width, align, p.fill);
+    append_aligned(out, {}, character, 1, p.width, align, p.fill);
     return true;
   }
   // The prefix and the digits are made first, then written in order.
@@ -206,7 +166,7 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
       digit_count = write_base_digits(digits, magnitude, 2, false);
       break;
     default:
-      digit_count = write_base_digits(digits, magnitude, 10, false);
+      digit_count = static_cast<std::size_t>(write_magnitude(digits, magnitude) - digits);
       break;
   }
   // Decimal digits only are grouped: at most 20 digits and 6 separators.
@@ -220,44 +180,69 @@ bool format_integer(const ParsedSpec& p, std::int64_t n, std::string& out, std::
   return true;
 }
 
-void format_float(const ParsedSpec& p, double x, std::string& out) {
-  const bool nan = std::isnan(x);
-  const std::size_t start = out.size();
-  out.append(sign_prefix(p, std::signbit(x) && !nan));
-  const std::size_t prefix_length = out.size() - start;
-  const std::size_t body = out.size();
+// The text of a float under a spec that asks for no fixed digits, or of a
+// number past the fixed route's reach, without its sign.
+void append_general_float(const ParsedSpec& p, double m, std::string& out) {
   const bool upper = p.type == 'E' || p.type == 'F' || p.type == 'G';
-  if (nan || std::isinf(x)) {
-    out.append(nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
-  } else {
-    const double m = std::fabs(x);
-    const int precision = p.precision >= 0 ? p.precision : 6;
-    if (!p.has_type && p.precision < 0) {
-      out += float_text(m);
-    } else if (p.type == '%') {
-      append_printf_float(out, m * 100.0, precision, 'f');
-      out += '%';
-    } else if (!p.has_type) {
-      append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
-      if (out.find_first_of(".e", body) == std::string::npos) out += ".0";
-    } else {
-      append_printf_float(out, m, precision, p.type);
-      if (p.alternate && (p.type == 'f' || p.type == 'F') &&
-          out.find('.', body) == std::string::npos)
-        out += '.';
-    }
-    if (p.grouping) {
-      // The integer part is the leading run of digits, whatever follows it
-      // (a point, an exponent of either case, a percent sign).
-      std::size_t end = body;
-      while (end < out.size() && is_digit(out[end])) ++end;
-      group_in_place(out, body, end - body, p.grouping);
-    }
+  if (std::isnan(m) || std::isinf(m)) {
+    out.append(std::isnan(m) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
+    return;
   }
-  pad_ascii_in_place(out, start, prefix_length, p.width, p.align ? p.align : '>', p.fill);
+  const int precision = p.precision >= 0 ? p.precision : 6;
+  if (!p.has_type && p.precision < 0) {
+    out += float_text(m);
+  } else if (p.type == '%') {
+    append_printf_float(out, m * 100.0, precision, 'f');
+    out += '%';
+  } else if (!p.has_type) {
+    append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  } else {
+    append_printf_float(out, m, precision, p.type);
+    if (p.alternate && (p.type == 'f' || p.type == 'F') && out.find('.') == std::string::npos)
+      out += '.';
+  }
 }
 
-void format_text(const ParsedSpec& p, std::string_view text, std::string& out) {
+void format_float(const ParsedSpec& p, double x, TextOut& out) {
+  const bool nan = std::isnan(x);
+  const bool finite = std::isfinite(x);
+  const std::string_view sign = sign_prefix(p, std::signbit(x) && !nan);
+  const double m = std::fabs(x);
+  // Fixed digits of moderate numbers are written here, with room for a
+  // '%' or an alternate '.' after them; every other text is made in `made`.
+  char fixed[kFixedTextRoom + 1];
+  char* end = nullptr;
+  if (finite && (p.type == 'f' || p.type == 'F' || p.type == '%'))
+    end = write_fixed_text(fixed, p.type == '%' ? m * 100.0 : m, p.precision >= 0 ? p.precision : 6);
+  std::string made;
+  std::string_view body;
+  if (end) {
+    if (p.type == '%') {
+      *end++ = '%';
+    } else if (p.alternate && p.precision == 0) {
+      *end++ = '.';
+    }
+    body = {fixed, static_cast<std::size_t>(end - fixed)};
+  } else {
+    append_general_float(p, m, made);
+    body = made;
+  }
+  if (p.grouping && finite) {
+    // The integer part is the leading run of digits, whatever follows it
+    // (a point, an exponent of either case, a percent sign).
+    if (end) made.assign(body);
+    std::size_t digits = 0;
+    while (digits < made.size() && is_digit(made[digits])) ++digits;
+    group_in_place(made, 0, digits, p.grouping);
+    body = made;
+  }
+  // Signs, digits, points and exponents are ASCII: one code point a byte.
+  append_aligned(out, sign, body, sign.size() + body.size(), p.width, p.align ? p.align : '>',
+                 p.fill);
+}
+
+void format_text(const ParsedSpec& p, std::string_view text, TextOut& out) {
   const char align = p.align == 0 ? '<' : p.align == '=' ? '>' : p.align;
   append_text_field(out, text, p.precision, p.width, align, p.fill);
 }
@@ -311,20 +296,17 @@ bool float_to_int64(double x, std::int64_t* out) {
   return true;
 }
 
-bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextOut& out,
                         std::string& error) {
   // The empty spec is the value's own text, whatever the value.
   if (spec.empty()) {
     if (const StrObject* s = as_str_object(value)) {
       out.append(s->data(), s->length);
     } else if (value.is_int()) {
-      const std::int64_t n = value.as_int();
-      if (n < 0) out += '-';
-      append_digits(out, n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n)
-                               : static_cast<std::uint64_t>(n),
-                    10, false);
+      char* const digits = out.room(24);
+      out.commit(static_cast<std::size_t>(write_decimal(digits, value.as_int()) - digits));
     } else {
-      out += vm.value_text(value);
+      out.append(vm.value_text(value));
     }
     return true;
   }
@@ -341,7 +323,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
   } else if (integral && (type == 0 || is_integer_type(type))) {
     if (!format_integer(p, value.is_bool() ? (value.as_bool() ? 1 : 0) : value.as_int(), out,
                         error)) {
-      out.resize(start);
+      out.truncate(start);
       return false;
     }
   } else if (value.is_float() && (type == 'd' || type == 'n')) {
@@ -351,7 +333,7 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
       return false;
     }
     if (!format_integer(p, n, out, error)) {
-      out.resize(start);
+      out.truncate(start);
       return false;
     }
   } else if (value.is_number() && (type == 0 || is_float_type(type))) {
@@ -366,16 +348,17 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::
 
 bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
                        std::string& error) {
-  std::string text;
+  std::string home;
+  TextOut text(home);
   if (!append_format_spec(vm, value, spec, text, error)) return false;
-  out = std::move(text);
+  out.assign(text.view());
   return true;
 }
 
 std::string format_or_text(VM& vm, const Value& value, std::string_view spec) {
   std::string out;
   std::string error;
-  if (append_format_spec(vm, value, spec, out, error)) return out;
+  if (apply_format_spec(vm, value, spec, out, error)) return out;
   return vm.value_text(value);
 }
 
@@ -402,50 +385,19 @@ std::string first_code_points(std::string_view text, std::uint64_t count) {
   return out;
 }
 
-namespace {
-
-// Pads the text at out[start, end) of `chars` code points to `width`.
-void pad_counted(std::string& out, std::size_t start, std::size_t prefix_length,
-                 std::uint64_t chars, std::uint64_t width, char align, std::string_view fill) {
-  if (width <= chars) return;
-  const std::uint64_t pad = width - chars;
-  const auto fills = [&](std::size_t at, std::uint64_t count) {
-    if (count == 0) return;
-    if (fill.size() == 1) {
-      out.insert(at, static_cast<std::size_t>(count), fill[0]);
-      return;
-    }
-    std::string copies;
-    copies.reserve(static_cast<std::size_t>(count) * fill.size());
-    for (std::uint64_t i = 0; i < count; ++i) copies.append(fill);
-    out.insert(at, copies);
+void append_copies_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           const Padding& padding, std::string_view fill) {
+  const auto fills = [&](std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) out.append(fill);
   };
-  switch (align) {
-    case '<': fills(out.size(), pad); break;
-    case '^':
-      fills(out.size(), pad - pad / 2);
-      fills(start, pad / 2);
-      break;
-    case '=': fills(start + prefix_length, pad); break;
-    default: fills(start, pad); break;
-  }
+  fills(padding.before);
+  out.append(prefix);
+  fills(padding.between);
+  out.append(text);
+  fills(padding.after);
 }
 
-}  // namespace
-
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill) {
-  if (width == 0) return;
-  pad_counted(out, start, prefix_length, count_code_points(std::string_view(out).substr(start)),
-              width, align, fill);
-}
-
-void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                        std::uint64_t width, char align, std::string_view fill) {
-  pad_counted(out, start, prefix_length, out.size() - start, width, align, fill);
-}
-
-void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill) {
   std::string cut;
   if (precision >= 0) {
@@ -458,10 +410,11 @@ void append_text_field(std::string& out, std::string_view text, std::int64_t pre
 
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill) {
-  std::string out;
+  std::string home;
+  TextOut out(home);
   append_aligned(out, prefix, text, count_code_points(prefix) + count_code_points(text), width,
                  align, fill);
-  return out;
+  return std::string(out.view());
 }
 
 }  // namespace kelto_script

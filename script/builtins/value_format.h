@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/builtins/text_out.h"
 #include "script/vm/value.h"
 
 namespace kelto_script {
@@ -21,38 +22,26 @@ inline constexpr std::uint64_t kMaxFormatWidth = 4096;
 inline constexpr const char* kWidthTooBig = "width too big";
 inline constexpr const char* kPrecisionTooBig = "precision too big";
 
-// The VM's reused text buffer, emptied, for the life of one formatting; a
-// formatting that runs inside another finds the buffer lent out and works
-// in a fresh one, so neither sees the other's text.
-class BorrowedText {
- public:
-  static constexpr std::size_t kKeptTextBytes = 1 << 16;
-
-  explicit BorrowedText(std::string& home) : home_(home), text_(std::move(home)) { text_.clear(); }
-  // A text grown past kKeptTextBytes is let go rather than kept for good.
-  ~BorrowedText() {
-    if (text_.capacity() <= kKeptTextBytes) home_ = std::move(text_);
-  }
-  BorrowedText(const BorrowedText&) = delete;
-  BorrowedText& operator=(const BorrowedText&) = delete;
-  std::string& text() { return text_; }
-
- private:
-  std::string& home_;
-  std::string text_;
-};
+// The bytes of a str value (a format or a spec); empty for any other value.
+inline std::string_view str_bytes(const Value& v) {
+  const StrObject* s = as_str_object(v);
+  return s ? std::string_view(s->data(), s->length) : std::string_view();
+}
 
 // Reads the run of decimal digits at pos (all of it is consumed); false
 // when its value passes kMaxFormatWidth.
 inline bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
   std::uint64_t n = 0;
-  bool fits = true;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-    if (fits) n = n * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-    if (n > kMaxFormatWidth) fits = false;
+  std::size_t at = pos;
+  for (; at < text.size(); ++at) {
+    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(text[at]) - '0');
+    if (digit > 9) break;
+    // Past the limit the count stays as it was, so it cannot wrap.
+    if (n <= kMaxFormatWidth) n = n * 10 + digit;
   }
+  pos = at;
   *out = n;
-  return fits;
+  return n <= kMaxFormatWidth;
 }
 
 // The value under the spec. True: `out` holds the text. False: `error` holds
@@ -61,7 +50,9 @@ bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::s
                        std::string& error);
 
 // apply_format_spec appending to `out`; a refusal leaves `out` as it was.
-bool append_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,
+// Formatters that join several texts (f-strings, str.format) write them all
+// through one TextOut.
+bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextOut& out,
                         std::string& error);
 
 // apply_format_spec, or the value's display text when the spec is refused.
@@ -81,21 +72,85 @@ std::string first_code_points(std::string_view text, std::uint64_t count);
 // The text cut to its first `precision` code points (uncut when negative)
 // and padded to `width` code points with copies of `fill` as align_text
 // pads, appended to out.
-void append_text_field(std::string& out, std::string_view text, std::int64_t precision,
+void append_text_field(TextOut& out, std::string_view text, std::int64_t precision,
                        std::uint64_t width, char align, std::string_view fill);
 
-// Padding to `width` code points with copies of `fill`: '<' after, '>'
-// before, '^' split with the odd copy after, '=' between prefix and text.
+// Copies of the fill before the prefix, between prefix and text, and after
+// the text.
+struct Padding {
+  std::uint64_t before = 0;
+  std::uint64_t between = 0;
+  std::uint64_t after = 0;
+};
+
+// append_aligned for a fill of more than one byte.
+void append_copies_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           const Padding& padding, std::string_view fill);
+
+// Appends the prefix and the text (`chars` code points together) padded to
+// `width` code points with copies of fill, in order, so no byte is moved:
+// '<' after, '>' before, '^' split with the odd copy after, '=' between
+// prefix and text. Inline: every number field ends here.
+inline void append_aligned(TextOut& out, std::string_view prefix, std::string_view text,
+                           std::uint64_t chars, std::uint64_t width, char align,
+                           std::string_view fill) {
+  const std::uint64_t pad = width > chars ? width - chars : 0;
+  if (fill.size() != 1) {
+    Padding padding;
+    switch (align) {
+      case '<': padding.after = pad; break;
+      case '^':
+        padding.before = pad / 2;
+        padding.after = pad - pad / 2;
+        break;
+      case '=': padding.between = pad; break;
+      default: padding.before = pad; break;
+    }
+    append_copies_aligned(out, prefix, text, padding, fill);
+    return;
+  }
+  // Room for the whole field at once, then every byte stored in place.
+  const auto copies = static_cast<std::size_t>(pad);
+  const std::size_t total = prefix.size() + text.size() + copies;
+  char* dest = out.room(total);
+  const char c = fill[0];
+  const auto put = [&dest](std::string_view piece) {
+    copy_text(dest, piece.data(), piece.size());
+    dest += piece.size();
+  };
+  // Most numbers have no sign or base mark.
+  switch (align) {
+    case '<':
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      fill_text(dest, c, copies);
+      break;
+    case '^':
+      fill_text(dest, c, copies / 2);
+      dest += copies / 2;
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      fill_text(dest, c, copies - copies / 2);
+      break;
+    case '=':
+      put(prefix);
+      fill_text(dest, c, copies);
+      dest += copies;
+      put(text);
+      break;
+    default:
+      fill_text(dest, c, copies);
+      dest += copies;
+      if (!prefix.empty()) put(prefix);
+      put(text);
+      break;
+  }
+  out.commit(total);
+}
+
+// The same padding as a new text.
 std::string align_text(std::string_view prefix, std::string_view text, std::uint64_t width,
                        char align, std::string_view fill);
-// The same padding for the text already at out[start, end), whose first
-// prefix_length bytes are the prefix.
-void pad_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                  std::uint64_t width, char align, std::string_view fill);
-// pad_in_place for an ASCII text (digits, signs, points): its code points
-// are its bytes, so none are counted.
-void pad_ascii_in_place(std::string& out, std::size_t start, std::size_t prefix_length,
-                        std::uint64_t width, char align, std::string_view fill);
 
 // A float truncated toward zero when the result fits a signed 64-bit int;
 // false for NaN, the infinities and everything outside [-2^63, 2^63).

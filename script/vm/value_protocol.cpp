@@ -414,6 +414,24 @@ bool VM::collect_items(const Value& v, std::vector<Value>& items, Failure* failu
   return charge(items.size() - before, failure);
 }
 
+bool VM::view_items(const Value& v, std::vector<Value>& held, std::span<const Value>* items,
+                    Failure* failure) {
+  const Value* first = nullptr;
+  std::uint32_t count = 0;
+  if (Value::sequence_items(v, &first, &count)) {
+    if (count > item_cap(*this)) {
+      fail(failure, kFailMemory, kFrameBudgetExhausted);
+      return false;
+    }
+    if (!charge(count, failure)) return false;
+    *items = {first, count};
+    return true;
+  }
+  if (!collect_items(v, held, failure)) return false;
+  *items = held;
+  return true;
+}
+
 bool VM::call_value(const Value& callee, const Value* args, std::uint32_t count, Value* out,
                     Failure* failure) {
   HeapObject* object = callee.object();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -445,6 +446,12 @@ class VM {
   bool walk_ended(WalkEnd end, Failure* failure);
   // The items of an iterable, within the budget's room and paid per item.
   bool collect_items(const Value& v, std::vector<Value>& items, Failure* failure);
+  // collect_items without the copy for a list or tuple, whose own items are
+  // seen in place (capped and paid the same); any other iterable is
+  // collected into the empty `held` and seen there. The view lasts while
+  // no script code runs.
+  bool view_items(const Value& v, std::vector<Value>& held, std::span<const Value>* items,
+                  Failure* failure);
   // Items a builtin holds in collections while it collects more (zip, map):
   // they count against the room of the next collection.
   std::uint64_t& items_held() { return items_held_; }

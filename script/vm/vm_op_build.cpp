@@ -2,6 +2,7 @@
 // set, Vector2 and slice displays, f-string texts, and the filling of a
 // container under construction by comprehensions and argument spreading.
 #include <string>
+#include <string_view>
 
 #include "script/builtins/int_text.h"
 #include "script/builtins/number_ops.h"
@@ -25,55 +26,53 @@ bool fits_float32(const Value& v) {
   return v.is_float() && static_cast<double>(narrow_to_float32(v.as_float())) == v.as_float();
 }
 
-// The text of an f-string piece that needs no description: a str's own
-// bytes, an int's digits, or the words of a bool and of None.
-struct PlainPiece {
-  const char* bytes = nullptr;  // null for an int
-  std::uint32_t length = 0;
-  std::uint32_t chars = 0;
-};
-
-bool plain_piece(const Value& v, PlainPiece* piece) {
-  switch (v.tag) {
-    case ValueTag::nil: *piece = {"None", 4, 4}; return true;
-    case ValueTag::boolean:
-      *piece = v.as_bool() ? PlainPiece{"True", 4, 4} : PlainPiece{"False", 5, 5};
-      return true;
-    case ValueTag::integer: {
-      const std::uint32_t digits = decimal_length(v.as_int());
-      *piece = {nullptr, digits, digits};
-      return true;
-    }
-    default: break;
-  }
-  const StrObject* s = as_str_object(v);
-  if (!s) return false;
-  *piece = {s->data(), s->length, s->chars};
-  return true;
+// The words of None and the bools, as f-string pieces show them.
+std::string_view plain_word(const Value& v) {
+  if (v.is_none()) return "None";
+  return v.as_bool() ? "True" : "False";
 }
 
-// The length and code points of the pieces' texts when every piece is
-// plain; false for any other piece.
+// The length and code points of the pieces' texts when every piece needs
+// no description (a str, an int, a bool or None); false for any other.
 bool measure_plain(const Value* pieces, std::uint32_t n, std::uint64_t* length,
                    std::uint64_t* chars) {
+  // Only a str's bytes may hold more than one byte a code point.
+  std::uint64_t bytes = 0;
+  std::uint64_t continuations = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    PlainPiece piece;
-    if (!plain_piece(pieces[i], &piece)) return false;
-    *length += piece.length;
-    *chars += piece.chars;
+    const Value& v = pieces[i];
+    if (v.is_ref()) {
+      const StrObject* s = as_str_object(v);
+      if (!s) return false;
+      bytes += s->length;
+      continuations += s->length - s->chars;
+    } else if (v.is_int()) {
+      bytes += decimal_length(v.as_int());
+    } else if (v.is_none() || v.is_bool()) {
+      bytes += plain_word(v).size();
+    } else {
+      return false;
+    }
   }
+  *length = bytes;
+  *chars = bytes - continuations;
   return true;
 }
 
+// Writes the texts of pieces that measure_plain took.
 void write_plain(const Value* pieces, std::uint32_t n, char* dest) {
   for (std::uint32_t i = 0; i < n; ++i) {
-    PlainPiece piece;
-    plain_piece(pieces[i], &piece);
-    if (piece.bytes) {
-      copy_text(dest, piece.bytes, piece.length);
-      dest += piece.length;
+    const Value& v = pieces[i];
+    if (v.is_ref()) {
+      const auto* s = reinterpret_cast<const StrObject*>(static_cast<std::uintptr_t>(v.bits));
+      copy_text(dest, s->data(), s->length);
+      dest += s->length;
+    } else if (v.is_int()) {
+      dest = write_decimal(dest, v.as_int());
     } else {
-      dest = write_decimal(dest, pieces[i].as_int());
+      const std::string_view word = plain_word(v);
+      copy_text(dest, word.data(), word.size());
+      dest += word.size();
     }
   }
 }
@@ -157,7 +156,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
         };
         Value str;
         if (!make_written_str(*this, length, write, &str, failure)) return false;
-        stack().resize(stack().size() - n);
+        stack().end_at(stack().end() - n);
         push(str);
         return true;
       }

@@ -3,40 +3,37 @@
 #include <string>
 #include <string_view>
 
+#include "script/builtins/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
 
 bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
-  BorrowedText scratch(text_scratch_);
-  std::string& text = scratch.text();
-  const auto spec_text = [](const ByteView& spec) {
-    return std::string_view(spec.data ? spec.data : "", spec.length);
-  };
+  if (op != Opcode::format_value && op != Opcode::format_dynamic) {
+    const std::string text = (operand & 0xFFu) == 1 ? value_repr(top()) : value_text(top());
+    Value str;
+    if (!make_str(text.data(), text.size(), &str, failure)) return false;
+    top() = str;
+    return true;
+  }
+  TextOut text(text_scratch_);
   std::string error;
-  switch (op) {
-    case Opcode::format_value: {
-      const std::uint32_t constant = operand & 0xFFFFu;
-      const ByteView spec = constant < constants().size() ? value_as_str(constants()[constant])
-                                                          : ByteView{};
-      if (!append_format_spec(*this, top(), spec_text(spec), text, error)) text = value_text(top());
-      break;
+  if (op == Opcode::format_value) {
+    const std::uint32_t constant = operand & 0xFFFFu;
+    const std::string_view spec =
+        constant < constants().size() ? str_bytes(constants()[constant]) : std::string_view();
+    if (!append_format_spec(*this, top(), spec, text, error))
+      text.append(value_text(top()));
+  } else {
+    const Value spec_value = pop();
+    if (!append_format_spec(*this, top(), str_bytes(spec_value), text, error)) {
+      fail(failure, kFailValue, std::move(error));
+      return false;
     }
-    case Opcode::format_dynamic: {
-      const Value spec_value = pop();
-      if (!append_format_spec(*this, top(), spec_text(value_as_str(spec_value)), text, error)) {
-        fail(failure, kFailValue, std::move(error));
-        return false;
-      }
-      break;
-    }
-    default:
-      text = (operand & 0xFFu) == 1 ? value_repr(top()) : value_text(top());
-      break;
   }
   Value str;
-  if (!make_str(text.data(), text.size(), &str, failure)) return false;
+  if (!make_str(text.view().data(), text.size(), &str, failure)) return false;
   top() = str;
   return true;
 }

@@ -39,6 +39,31 @@ TEST(BuiltinSequences, AgreeWithPython) {
   });
 }
 
+// min, max, sum, any and all read a list's or tuple's items in place, with
+// ints compared and added inline: these reach the inline runs and every way
+// out of them (a float, a bool, a str, an unorderable pair, ties).
+TEST(BuiltinSequences, AggregatesOverListsAndTuplesAgreeWithPython) {
+  testing::expect_python_agrees({
+      "min([5, 3, 9, 3])", "max([5, 3, 9, 9])", "min((7,))", "max([-9223372036854775807 - 1, 9223372036854775807])",
+      "min([1, 1.0])", "max([1.0, 1])", "max([1, 2.5, 2])", "min([3, 2, 0.5, 1])",
+      "max([True, 1])", "min([0, False])", "max([False, 2, True])", "min([2, True, 0.5])",
+      "max([1, float('nan'), 3])", "min([float('nan'), 1, 0])", "max([float('inf'), 1])",
+      "min(['b', 'a', 'c'])", "max(['é', 'e', 'z'])", "max([[1], [2, 0], [2]])",
+      "min([(2, 'b'), (2, 'a')])", "min([3, 'a'])", "min([[1], 2])",
+      "min([], default='none')", "max((), default=0)",
+      "min([4, 2], default=9)", "max([1, 3], key=None)",
+      "sum([1, 2, 3])", "sum((4, 5))", "sum([1, 2.5, 3])", "sum([0.5, 1, 2])",
+      "sum([True, 2, False])", "sum([1, 2, 'a'])", "sum([1.5, 2, None])", "sum(())",
+      "sum([[1], [2]], [0])", "sum([[1], 2], [])", "sum([1, 2], 10)", "sum((1, 2.0), 0.5)",
+      "sum([-9223372036854775807, -1])",
+      "any([0, 0.0, '', [], ()])", "any((False, None, 3))", "any([False, False])",
+      "all([True, True, False])", "all((1, 'x', [0]))", "all([1 > 0, 2 > 1])",
+      "any([1 > 2, 'a' == 'b'])", "all(())", "any(())", "all([[]])",
+      "min(x * x for x in [3, -1, 2])", "max(abs(x - 4) for x in [1, 9, 5])",
+      "sum(1 for x in [5, 60, 70] if x > 50)", "all(h > 0 for h in [3, 1])",
+  });
+}
+
 TEST(BuiltinSequences, EagerBuiltinsGiveLists) {
   testing::expect_outcomes({
       {"enumerate('ab', 1)", "[(1, 'a'), (2, 'b')]"},
@@ -76,6 +101,9 @@ TEST(BuiltinSequences, KeltoTextsWherePythonDiffers) {
       {"max()", "TypeError: max() takes at least 1 arguments (0 given)"},
       {"range()", "TypeError: range() takes 1 to 3 arguments (0 given)"},
       {"max([1, 'a'])", "TypeError: '<' not supported between instances of 'str' and 'int'"},
+      {"max((3, 4, 'a'))", "TypeError: '<' not supported between instances of 'str' and 'int'"},
+      {"min([])", "ValueError: min() iterable argument is empty"},
+      {"max(())", "ValueError: max() iterable argument is empty"},
       {"max(float('nan'), 1)", "nan"},
       // Compensated float sums.
       {"sum([0.1] * 10)", "1.0"},

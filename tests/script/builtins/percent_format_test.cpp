@@ -184,6 +184,11 @@ TEST_F(PercentFormatTest, AgreesWithPythonPercent) {
        "(float('inf'), float('-inf'), float('nan'))"},
       {"%10f|%-8e|%+g", tuple({f(INFINITY), f(-INFINITY), f(NAN)}),
        "(float('inf'), float('-inf'), float('nan'))"},
+      // Texts past the formatter's own bytes, and fixed digits either side
+      // of 64 bits.
+      {"%-300s|%300d|%0290.3f", tuple({str("name"), i(-5), f(-2.5)}), "('name', -5, -2.5)"},
+      {"%.17f %.5f %.0f %f", tuple({f(0.1), f(1e15 + 0.5), f(9.5), f(1.0 / 3.0)}),
+       "(0.1, 1e15 + 0.5, 9.5, 1.0 / 3.0)"},
   };
   std::string input;
   for (const Case& c : cases) input += std::string(c.format) + "\t" + c.python_args + "\n";

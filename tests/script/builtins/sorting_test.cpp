@@ -47,6 +47,19 @@ TEST(Sorting, AgreesWithPython) {
       "sorted([-9223372036854775807 - 1, 9223372036854775807, 0, -1])",
       "sorted([9223372036854775807, -9223372036854775807 - 1, 5], key=lambda v: (v, v % 2))",
       "sorted([(1, None), (0, None)])", "sorted([(1, None), (1, None)])",
+      // Tuples of ints and strs with one kind in each place sort as packed
+      // records: first places that tie (equal ints, strs sharing eight
+      // bytes), bools among ints, lengths that differ, both directions; and
+      // keys that leave that shape (a place of two kinds, an empty tuple,
+      // more than eight places, a float) for the general ordering.
+      "sorted([('p12', 3), ('p1', 9), ('p12', 1), ('abcdefghij', 2), ('abcdefgh', 5), ('abcdefghi', 0)])",
+      "sorted([(-3, 'b'), (2, 'a'), (-3, 'a'), (True, 'z'), (1, 'y'), (-9223372036854775807 - 1, '')])",
+      "sorted([(1, 'a', 2), (1, 'a'), (1, 'a', 1), (0, 'b', 7)], reverse=True)",
+      "sorted(range(40), key=lambda v: (-(v % 4), 'k' + str(v % 3)))",
+      "sorted(range(40), key=lambda v: (v % 5, str(v % 2), v // 10), reverse=True)",
+      "sorted([('b', 1), ('a', 'x')])", "sorted([(1, 'a'), ('b', 2)])", "sorted([(1,), (), (0,)])",
+      "sorted([(1, 2, 3, 4, 5, 6, 7, 8, 9), (1, 2, 3, 4, 5, 6, 7, 8, 0)])",
+      "sorted([(1, 'a'), (1.5, 'b'), (1, 'c')])", "sorted([('\u00e9', 1), ('e', 2), ('\u00e9', 0)])",
   });
 }
 

@@ -177,6 +177,9 @@ TEST_F(StrFormatTest, AgreesWithPythonStrFormat) {
       {"{0:{1}.{2}f}", {f(3.14159), i(10), i(2)}, {}, "3.14159, 10, 2"},
       {"{d[hp]} {d[1]}", {}, {{"d", dict({{str("hp"), i(3)}, {i(1), str("one")}})}},
        "d={'hp': 3, 1: 'one'}"},
+      // A text past the formatter's own bytes, field by field.
+      {"{:<6}{:>10.4f}{}{:*^300}{:=+280d}", {i(7), f(0.875), str("!"), str("mid"), i(12)}, {},
+       "7, 0.875, '!', 'mid', 12"},
   };
   std::string input;
   for (const Case& c : cases) input += std::string(c.tmpl) + "\t" + c.python_call + "\n";

@@ -86,6 +86,9 @@ const Hostile kHostile[] = {
      "Python int too large to convert to C ssize_t"},
     {"growing a text forever", "    s = 'x'\n    while True:\n        s = s + s\n", kFrameBudgetExhausted},
     {"sum of a huge range", "    return sum(range(2**62))\n", kFrameBudgetExhausted},
+    {"aggregating a huge list forever",
+     "    L2 = [1] * 2000000\n    while True:\n        max(L2)\n        sum(L2)\n        all(L2)\n",
+     kOutOfSteps},
 };
 
 struct HostileTest : ::testing::Test {
