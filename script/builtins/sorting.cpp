@@ -14,12 +14,19 @@
 #include <vector>
 
 #include "script/vm/heap_objects.h"
+#include "script/vm/scratch_blocks.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
 
 namespace {
+
+// The sort's own arrays come from the VM's kept scratch blocks: a big sort
+// made every frame then reuses its pages.
+using Scratch = ScratchAllocator<std::byte>;
+using Records = ScratchVector<SortRecord>;
+using Positions = ScratchVector<std::uint64_t>;
 
 struct SortState {
   VM& vm;
@@ -181,7 +188,7 @@ struct TuplePlaces {
 
 // The places' kinds when every key is a tuple of 1 to kTuplePlaces ints
 // and strs and each place holds one kind throughout; false otherwise.
-bool tuple_places(const std::vector<SortRecord>& keys, TuplePlaces* places) {
+bool tuple_places(const Records& keys, TuplePlaces* places) {
   std::uint32_t known = 0;
   for (const SortRecord& r : keys) {
     const TupleObject* t = as_tuple_object(r.key);
@@ -236,8 +243,7 @@ struct TupleOrder {
 };
 
 template <typename Record, typename Order>
-void sort_total(std::vector<Record>& records, bool reverse, Order order,
-                std::vector<std::uint64_t>& positions) {
+void sort_total(ScratchVector<Record>& records, bool reverse, Order order, Positions& positions) {
   if (reverse) {
     std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
       const int r = order(a, b);
@@ -255,8 +261,7 @@ void sort_total(std::vector<Record>& records, bool reverse, Order order,
 // Int keys within a span no wider than their count sort by counting: each
 // key's slot is found, then the items go out in input order, which keeps
 // equal keys in input order in both directions.
-bool sort_by_counting(const std::vector<SortRecord>& keys, bool reverse,
-                      std::vector<std::uint64_t>& positions) {
+bool sort_by_counting(const Records& keys, bool reverse, Positions& positions) {
   if (keys.empty()) return false;
   std::int64_t low = integral_of(keys[0].key);
   std::int64_t high = low;
@@ -272,7 +277,7 @@ bool sort_by_counting(const std::vector<SortRecord>& keys, bool reverse,
         static_cast<std::uint64_t>(integral_of(r.key)) - static_cast<std::uint64_t>(low);
     return static_cast<std::size_t>(reverse ? span - offset : offset);
   };
-  std::vector<std::uint64_t> starts(static_cast<std::size_t>(span) + 2, 0);
+  Positions starts(static_cast<std::size_t>(span) + 2, 0, positions.get_allocator());
   for (const SortRecord& r : keys) ++starts[slot(r) + 1];
   for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
   for (std::size_t i = 0; i < keys.size(); ++i) positions[starts[slot(keys[i])]++] = i;
@@ -287,16 +292,18 @@ bool sort_by_counting(const std::vector<SortRecord>& keys, bool reverse,
 constexpr unsigned kRadixBits = 11;
 constexpr std::size_t kRadixBuckets = std::size_t{1} << kRadixBits;
 
-void radix_sort(const std::vector<std::vector<std::int64_t>>& columns, std::size_t n,
-                bool reverse, std::vector<std::uint64_t>& positions) {
-  std::vector<std::uint32_t> order(n);
-  std::vector<std::uint32_t> next(n);
+// The columns lie one after another, n ints each.
+void radix_sort(const ScratchVector<std::int64_t>& columns, std::size_t n, bool reverse,
+                Positions& positions) {
+  const Scratch scratch = positions.get_allocator();
+  ScratchVector<std::uint32_t> order(n, scratch);
+  ScratchVector<std::uint32_t> next(n, scratch);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::vector<std::uint64_t> offsets(n);
-  std::vector<std::size_t> starts(kRadixBuckets + 1);
-  for (std::size_t c = columns.size(); c-- > 0;) {
-    const std::vector<std::int64_t>& keys = columns[c];
-    const std::int64_t low = *std::min_element(keys.begin(), keys.end());
+  Positions offsets(n, scratch);
+  ScratchVector<std::size_t> starts(kRadixBuckets + 1, scratch);
+  for (std::size_t c = columns.size() / n; c-- > 0;) {
+    const std::int64_t* const keys = columns.data() + c * n;
+    const std::int64_t low = *std::min_element(keys, keys + n);
     std::uint64_t span = 0;
     // Offsets from the least key take the whole span of 64-bit ints.
     for (std::size_t i = 0; i < n; ++i) {
@@ -319,8 +326,7 @@ void radix_sort(const std::vector<std::vector<std::int64_t>>& columns, std::size
 }
 
 // Int keys, or int tuples all of one length, as columns of ints.
-bool int_columns(const std::vector<SortRecord>& keys,
-                 std::vector<std::vector<std::int64_t>>* columns) {
+bool int_columns(const Records& keys, ScratchVector<std::int64_t>* columns) {
   if (keys.empty()) return false;
   const bool tuples = as_tuple_object(keys[0].key) != nullptr;
   const std::uint32_t width = tuples ? as_tuple_object(keys[0].key)->count : 1;
@@ -335,49 +341,50 @@ bool int_columns(const std::vector<SortRecord>& keys,
   };
   for (const SortRecord& r : keys)
     if (!items_of(r.key)) return false;
-  columns->assign(width, std::vector<std::int64_t>(keys.size()));
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  const std::size_t n = keys.size();
+  columns->assign(std::size_t{width} * n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
     const Value* items = items_of(keys[i].key);
-    for (std::uint32_t c = 0; c < width; ++c) (*columns)[c][i] = integral_of(items[c]);
+    for (std::uint32_t c = 0; c < width; ++c) (*columns)[c * n + i] = integral_of(items[c]);
   }
   return true;
 }
 
 // Sorts keys of one totally ordered shape into positions; false when the
 // keys have no such shape.
-bool sort_by_shape(const std::vector<SortRecord>& keys, bool reverse,
-                   std::vector<std::uint64_t>& positions) {
+bool sort_by_shape(const Records& keys, bool reverse, Positions& positions) {
+  const Scratch scratch = positions.get_allocator();
   const auto all = [&](auto test) {
     return std::all_of(keys.begin(), keys.end(), [&](const SortRecord& r) { return test(r.key); });
   };
   if (all(is_integral) && sort_by_counting(keys, reverse, positions)) return true;
   // Ints and int tuples of one length in number enough to repay the passes.
-  std::vector<std::vector<std::int64_t>> columns;
+  ScratchVector<std::int64_t> columns(scratch);
   if (keys.size() >= kRadixBuckets && int_columns(keys, &columns)) {
     radix_sort(columns, keys.size(), reverse, positions);
     return true;
   }
   if (all(is_integral)) {
-    std::vector<IntRecord> records(keys.size());
+    ScratchVector<IntRecord> records(keys.size(), scratch);
     for (std::size_t i = 0; i < keys.size(); ++i) records[i] = {integral_of(keys[i].key), i};
     sort_total(records, reverse, IntOrder{}, positions);
     return true;
   }
   if (all(packs)) {
-    std::vector<PackedRecord> records(keys.size());
+    ScratchVector<PackedRecord> records(keys.size(), scratch);
     for (std::size_t i = 0; i < keys.size(); ++i) records[i] = packed(keys[i].key, i);
     sort_total(records, reverse, PackedOrder{}, positions);
     return true;
   }
   if (all([](const Value& v) { return as_str_object(v) != nullptr; })) {
-    std::vector<StrRecord> records(keys.size());
+    ScratchVector<StrRecord> records(keys.size(), scratch);
     for (std::size_t i = 0; i < keys.size(); ++i) records[i] = str_record(keys[i].key, i);
     sort_total(records, reverse, StrOrder{}, positions);
     return true;
   }
   TuplePlaces places;
   if (tuple_places(keys, &places)) {
-    std::vector<TupleRecord> records(keys.size());
+    ScratchVector<TupleRecord> records(keys.size(), scratch);
     for (std::size_t i = 0; i < keys.size(); ++i) records[i] = tuple_record(keys[i].key, i);
     sort_total(records, reverse, TupleOrder{&places}, positions);
     return true;
@@ -396,7 +403,8 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
   const std::uint64_t n = items.size();
   if (!charge(kStepsPerComparison * n * static_cast<std::uint64_t>(std::bit_width(n)), failure))
     return false;
-  std::vector<SortRecord> records;
+  const Scratch scratch(&scratch_blocks_);
+  Records records(scratch);
   records.reserve(items.size());
   const bool keyed = key && !key->is_none();
   // A script function is called through one argument list for every item.
@@ -414,7 +422,7 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
       return false;
     }
   }
-  std::vector<std::uint64_t> order(records.size());
+  Positions order(records.size(), scratch);
   if (!sort_by_shape(records, reverse, order)) {
     SortState state{*this, reverse, {}};
     // Asked as less(later, earlier) by the merge; equal and unordered keys
@@ -433,10 +441,8 @@ bool VM::sort_values(std::vector<Value>& items, const Value* key, bool reverse,
     }
     for (std::size_t i = 0; i < records.size(); ++i) order[i] = records[i].position;
   }
-  std::vector<Value> sorted;
-  sorted.reserve(items.size());
-  for (const std::uint64_t position : order) sorted.push_back(items[position]);
-  items = std::move(sorted);
+  const ScratchVector<Value> before(items.begin(), items.end(), scratch);
+  for (std::size_t i = 0; i < order.size(); ++i) items[i] = before[order[i]];
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "script/compiler/opcode.h"
 #include "script/compiler/program.h"
 #include "script/vm/quick_code.h"
+#include "script/vm/scratch_blocks.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/value.h"
 #include "script/vm/value_stack.h"
@@ -704,6 +705,7 @@ class VM {
   std::vector<std::uint16_t> method_ids_;
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
+  ScratchBlocks scratch_blocks_;                 // sorting's arrays, reused
   std::size_t text_limit_ = SIZE_MAX;            // where the running text walk stops
   std::uint64_t items_held_ = 0;                 // see items_held
   bool probing_ = false;                         // fail() leaves the trace out (probe_attribute)
