@@ -78,6 +78,7 @@ void BlockArena::reset(std::uint64_t spare_bytes) {
 }
 
 void BlockArena::release() {
+  note_peak();
   for (Block& block : blocks_) std::free(block.data);
   for (Block& block : spares_) std::free(block.data);
   blocks_.clear();

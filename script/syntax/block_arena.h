@@ -35,18 +35,7 @@ class BlockArena {
     // A bad alignment is a caller's mistake; refusing keeps the rounding sound.
     if ((alignment & (alignment - 1)) != 0) return nullptr;
     // The common case, a bump within the current block, stays inline.
-    if (!blocks_.empty()) {
-      Block& block = blocks_[current_];
-      const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
-      const std::uint64_t padding = padding_for(next, alignment);
-      const std::uint64_t room = block.size - block.used;
-      if (padding <= room && size <= room - padding) {
-        block.used += padding + size;
-        used_total_ += padding + size;
-        note_peak();
-        return block.data + (block.used - size);
-      }
-    }
+    if (void* p = bump(size, alignment)) return p;
     return allocate_in_new_block(size, alignment);
   }
 
@@ -61,7 +50,23 @@ class BlockArena {
   std::uint64_t bytes_used() const { return used_total_; }
   bool owner(const void* pointer) const;
 
-  std::uint64_t peak() const { return peak_; }
+  // The bump within the current block alone (size and alignment as
+  // allocate takes them, neither 0), or null where allocate would need a
+  // new block.
+  void* bump(std::uint64_t size, std::uint64_t alignment) {
+    if (blocks_.empty()) return nullptr;
+    Block& block = blocks_[current_];
+    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
+    const std::uint64_t padding = padding_for(next, alignment);
+    const std::uint64_t room = block.size - block.used;
+    if (padding > room || size > room - padding) return nullptr;
+    block.used += padding + size;
+    used_total_ += padding + size;
+    return block.data + (block.used - size);
+  }
+
+  // Bytes in use only grow between resets, so the peak is taken then.
+  std::uint64_t peak() const { return used_total_ > peak_ ? used_total_ : peak_; }
   std::uint64_t block_size() const { return block_size_; }
   bool grows() const { return grow_; }
   std::uint64_t current() const { return current_; }

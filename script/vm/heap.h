@@ -70,6 +70,19 @@ class Heap {
     }
     return p;
   }
+  // The inline part of a frame allocation of `size` (at least 1) bytes:
+  // null whenever the general path has more to do (the budget, a new block,
+  // a piece to pay for), where allocate(size, false) then answers.
+  void* bump_frame(std::uint64_t size) {
+    if (size > room() || ((handed_out_ ^ (handed_out_ + size)) >> kPaidBytesShift) != 0)
+      return nullptr;
+    void* p = arena_.bump(size, 8);
+    if (p) {
+      frame_bytes_ += size;
+      handed_out_ += size;
+    }
+    return p;
+  }
   // Who pays for the memory handed out from now on (nobody by default).
   void set_payer(WalkBudget payer) { payer_ = payer; }
   // Gives back a C-heap block of allocate(..., true); frame memory is left
