@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ namespace kelto_script {
 namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
+// 10^18 - 1 is below 2^63.
+constexpr std::size_t kPlainDecimalDigits = 18;
 
 
 // Leading and trailing white space off, byte by byte.
@@ -73,6 +76,21 @@ bool parse_int_text(VM& vm, const Value& text_value, std::int64_t base, Value* o
   }
   const auto ubase = static_cast<std::uint64_t>(base);
   std::uint64_t value = 0;
+  if (ubase == 10 && !s.empty() && s.size() <= kPlainDecimalDigits) {
+    // Plain decimal digits this few cannot pass 64 bits: no check per digit.
+    bool plain = true;
+    for (const char c : s) {
+      const auto d = static_cast<unsigned>(c - '0');
+      plain = plain && d <= 9;
+      value = value * 10 + d;
+    }
+    if (plain) {
+      const auto n = static_cast<std::int64_t>(value);
+      *out = Value::from_int(negative ? -n : n);
+      return true;
+    }
+    value = 0;
+  }
   bool previous_digit = false;
   bool any_digit = false;
   for (const char c : s) {
@@ -166,6 +184,13 @@ bool round_int_digits(std::int64_t x, std::int64_t n, Value* out, VM::Failure* f
   return true;
 }
 
+// The keywords are among `allowed`: a call without any, the usual one,
+// skips the check and the table it makes.
+bool check_number_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,
+                           std::initializer_list<std::string_view> allowed) {
+  return args.keyword_count == 0 || check_builtin_keywords(args, failure, name, allowed);
+}
+
 // The keyword's Value, or null when absent or bound to None.
 const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
 
@@ -173,7 +198,7 @@ const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
 
 bool builtin_int(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"base"})) return false;
+  if (!check_number_keywords(args, failure, name, {"base"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 0, 2)) return false;
   const Value* base = args.count == 2 ? &args.positional[1] : args.find_keyword("base");
   if (!base) {
@@ -219,7 +244,7 @@ bool builtin_float(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
 
 bool builtin_round(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                    const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"ndigits"})) return false;
+  if (!check_number_keywords(args, failure, name, {"ndigits"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 1, 2)) return false;
   const Value& x = args.positional[0];
   const Value* digits = given(args.count == 2 ? &args.positional[1] : args.find_keyword("ndigits"));
@@ -310,7 +335,7 @@ bool modular_power(std::int64_t base, std::int64_t exp, std::int64_t mod, Value*
 
 bool builtin_pow(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"base", "exp", "mod"})) return false;
+  if (!check_number_keywords(args, failure, name, {"base", "exp", "mod"})) return false;
   const Value* base = args.count >= 1 ? &args.positional[0] : args.find_keyword("base");
   const Value* exp = args.count >= 2 ? &args.positional[1] : args.find_keyword("exp");
   const Value* mod = given(args.count >= 3 ? &args.positional[2] : args.find_keyword("mod"));
