@@ -70,6 +70,19 @@ class Heap {
     }
     return p;
   }
+  // Frame storage for objects made together (the pieces of a split), laid
+  // out as their back-to-back allocations would be: `padded` bytes, each
+  // size but the last rounded up to 8, of which the sizes themselves,
+  // `bytes`, are counted and paid, as those allocations would be.
+  void* allocate_frame_run(std::uint64_t bytes, std::uint64_t padded) {
+    if (bytes > room()) return nullptr;
+    void* p = arena_.allocate(padded, 8);
+    if (p) {
+      frame_bytes_ += bytes;
+      hand_out(bytes);
+    }
+    return p;
+  }
   // Who pays for the memory handed out from now on (nobody by default).
   void set_payer(WalkBudget payer) { payer_ = payer; }
   // Gives back a C-heap block of allocate(..., true); frame memory is left

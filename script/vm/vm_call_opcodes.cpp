@@ -7,6 +7,7 @@
 
 #include "script/vm/host.h"
 #include "script/builtins/methods.h"
+#include "script/builtins/methods_call.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 
