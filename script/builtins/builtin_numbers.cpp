@@ -25,10 +25,17 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr std::size_t kPlainDecimalDigits = 18;
 
 
+// A byte read as a code point is white space; the printable ASCII bytes,
+// the usual ends of a number's text, are told at once.
+bool is_space_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte <= ' ' || byte >= 0x7F) && is_space_code_point(byte);
+}
+
 // Leading and trailing white space off, byte by byte.
 std::string_view trim_spaces(std::string_view s) {
-  while (!s.empty() && is_space_code_point(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && is_space_code_point(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && is_space_byte(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_space_byte(s.back())) s.remove_suffix(1);
   return s;
 }
 

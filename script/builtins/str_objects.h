@@ -131,12 +131,11 @@ inline std::uint64_t str_storage_bytes(std::uint64_t length) {
 // A str of `length` bytes with its closing zero byte placed at `storage`,
 // whose bytes and code-point count the caller writes.
 inline StrObject* place_blank_str(void* storage, std::uint32_t length, bool persistent) {
-  StrObject* s = ::new (storage) StrObject();
-  s->bytes = reinterpret_cast<char*>(s + 1);
-  s->kind = ObjectKind::str;
-  s->flags = persistent ? kObjectPersistent : 0;
-  s->refcount = persistent ? 1 : 0;
-  s->length = length;
+  // Each field written once: the bytes follow the header.
+  const HeapObject header{ObjectKind::str, persistent ? kObjectPersistent : std::uint8_t{0},
+                          persistent ? 1 : 0};
+  char* bytes = static_cast<char*>(storage) + sizeof(StrObject);
+  StrObject* s = ::new (storage) StrObject{header, length, 0, 0, bytes};
   s->data()[length] = '\0';
   return s;
 }
@@ -187,7 +186,9 @@ inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject
   StrObject* s = new_blank_str(heap, static_cast<std::uint32_t>(length), false);
   if (!s) return nullptr;
   copy_text(s->data(), x->data(), x->length);
-  copy_text(s->data() + x->length, y->data(), y->length);
+  // Most short joins add one character, often one byte (`word += ch`).
+  if (y->length == 1) s->data()[x->length] = y->data()[0];
+  else copy_text(s->data() + x->length, y->data(), y->length);
   s->chars = x->chars + y->chars;
   return s;
 }

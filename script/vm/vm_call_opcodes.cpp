@@ -58,6 +58,14 @@ class CopiedArgs {
   const Value* values_ = nullptr;
 };
 
+// The failure of a builtin or method, made again here: the trace is the
+// caller's, not that of a function the callee called. False.
+bool fail_at_caller(VM& vm, VM::Failure* failure) {
+  std::string message = std::move(failure->message);
+  vm.fail(failure, failure->kind, std::move(message));
+  return false;
+}
+
 }  // namespace
 
 bool VM::op_call(Opcode op, std::uint32_t operand, Failure* failure) {
@@ -180,15 +188,11 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   stack_.end_at(stack_.end() - n - 1);
   const CallArgs args = copy.view(argc, kwc, names);
   Value out;
-  Failure inner;
-  const bool ok = !receiver ? call_builtin(id, args, &out, &inner)
+  const bool ok = !receiver ? call_builtin(id, args, &out, failure)
                   : row && kwc == 0
-                      ? run_value_method(*this, *row, id, *receiver, args, &out, &inner)
-                      : call_method(id, *receiver, args, &out, &inner);
-  if (!ok) {
-    fail(failure, inner.kind, std::move(inner.message));
-    return false;
-  }
+                      ? run_value_method(*this, *row, id, *receiver, args, &out, failure)
+                      : call_method(id, *receiver, args, &out, failure);
+  if (!ok) return fail_at_caller(*this, failure);
   push(out);
   return true;
 }
@@ -201,10 +205,7 @@ bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value
   Value out;
   if (!run_value_method(*this, row, method, receiver, args, &out, failure)) {
     stack_.end_at(slot);
-    // The trace is the caller's, not that of a function the method called.
-    std::string message = std::move(failure->message);
-    fail(failure, failure->kind, std::move(message));
-    return false;
+    return fail_at_caller(*this, failure);
   }
   *slot = out;
   stack_.end_at(slot + 1);
