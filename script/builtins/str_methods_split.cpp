@@ -105,6 +105,33 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
   return pieces;
 }
 
+// A frame list of `count` pieces of the receiver's text, piece(i) giving
+// each: its items and the strs are made in one run of the frame arena, laid
+// out and paid as the list's items and each str would be on their own, and
+// failing as they would, the items first.
+template <typename Piece>
+bool make_piece_list(MethodCall& call, std::size_t count, Piece piece) {
+  Heap& heap = call.vm.heap();
+  const std::uint64_t capacity = std::max<std::uint64_t>(count, 4);
+  const std::uint64_t items_bytes = capacity * sizeof(Value);
+  const PieceRun strs = measure_piece_run(count, piece);
+  ListObject* list = call.vm.new_list_object(0, false);
+  char* run = list ? static_cast<char*>(heap.allocate_frame_run(items_bytes + strs.bytes,
+                                                                items_bytes + strs.padded))
+                   : nullptr;
+  if (!run) {
+    if (!list || items_bytes > heap.room()) return call.fail_memory();
+    return call.fail(kFailMemory, kFrameBudgetExhausted);
+  }
+  list->items = reinterpret_cast<Value*>(run);
+  list->capacity = static_cast<std::uint32_t>(capacity);
+  list->count = static_cast<std::uint32_t>(count);
+  for (std::uint64_t i = count; i < capacity; ++i) list->items[i] = Value{};
+  fill_piece_run(run + items_bytes, receiver_str(call), count, piece, list->items);
+  *call.out = Value::from_object(list);
+  return true;
+}
+
 // The places of `byte` in a short text, found a word at a time, the first
 // `most` of them at the most; answers how many.
 std::size_t byte_places(std::string_view text, char byte, std::uint64_t most,
@@ -138,18 +165,16 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
       ++cuts;
     }
   }
-  ListObject* list = new_piece_list(call.vm, cuts + 1);
-  if (!list) return call.fail_memory();
-  *call.out = Value::from_object(list);
   if (byte_scan) {
     const auto piece = [&](std::size_t i) {
       const std::size_t from = i == 0 ? 0 : places[i - 1] + 1u;
       return text.substr(from, (i == cuts ? text.size() : places[i]) - from);
     };
-    list->count = static_cast<std::uint32_t>(cuts + 1);
-    return make_piece_strs(call.vm, receiver_str(call), cuts + 1, piece, list->items,
-                           call.failure);
+    return make_piece_list(call, cuts + 1, piece);
   }
+  ListObject* list = new_piece_list(call.vm, cuts + 1);
+  if (!list) return call.fail_memory();
+  *call.out = Value::from_object(list);
   std::size_t from = 0;
   for (std::uint64_t i = 0; i <= cuts; ++i) {
     const std::size_t at = i == cuts ? text.size() : find_bytes(text, sep, from);

@@ -264,35 +264,40 @@ inline bool make_piece_str(VM& vm, const StrObject* whole, std::string_view piec
   return make_counted_str(vm, piece, piece_chars(whole, piece), out, failure);
 }
 
-// New frame strs of `count` (at least 1) pieces of `whole`'s text, piece(i)
-// giving each, into out[0 .. count): made in one run of the frame arena that is laid out
-// and paid as their own allocations would be. MemoryError when the run
-// cannot be had.
-template <typename Piece>
-bool make_piece_strs(VM& vm, const StrObject* whole, std::size_t count, Piece piece, Value* out,
-                     VM::Failure* failure) {
-  const auto rounded = [](std::uint64_t size) { return (size + 7) & ~std::uint64_t{7}; };
+// The frame bytes of strs of `count` pieces of a text, piece(i) giving
+// each, made together in one run: `bytes` as their own allocations would
+// count them, `padded` with each but the last rounded up to 8, as the arena
+// would lay them out.
+struct PieceRun {
   std::uint64_t bytes = 0;
   std::uint64_t padded = 0;
+};
+
+inline std::uint64_t rounded_to_words(std::uint64_t size) { return (size + 7) & ~std::uint64_t{7}; }
+
+template <typename Piece>
+PieceRun measure_piece_run(std::size_t count, Piece piece) {
+  PieceRun run;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t size = str_storage_bytes(piece(i).size());
-    bytes += size;
-    padded += i + 1 < count ? rounded(size) : size;
+    run.bytes += size;
+    run.padded += i + 1 < count ? rounded_to_words(size) : size;
   }
-  auto* at = static_cast<char*>(vm.heap().allocate_frame_run(bytes, padded));
-  if (!at) {
-    vm.fail(failure, kFailMemory, kFrameBudgetExhausted);
-    return false;
-  }
+  return run;
+}
+
+// Makes the strs of a measured run at `at`, pieces of `whole`'s text, into
+// out[0 .. count).
+template <typename Piece>
+void fill_piece_run(char* at, const StrObject* whole, std::size_t count, Piece piece, Value* out) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view text = piece(i);
     StrObject* s = place_blank_str(at, static_cast<std::uint32_t>(text.size()), false);
     copy_text(s->data(), text.data(), text.size());
     s->chars = piece_chars(whole, text);
     out[i] = Value::from_object(s);
-    at += rounded(str_storage_bytes(text.size()));
+    at += rounded_to_words(str_storage_bytes(text.size()));
   }
-  return true;
 }
 
 }  // namespace kelto_script

@@ -62,13 +62,7 @@ class Heap {
     if (size == 0) size = 1;
     if (persistent) return allocate_persistent(size);
     // Frame objects are the hot case: a budget test and a bump, inline.
-    if (size > room()) return nullptr;
-    void* p = arena_.allocate(size, 8);
-    if (p) {
-      frame_bytes_ += size;
-      hand_out(size);
-    }
-    return p;
+    return allocate_frame_run(size, size);
   }
   // Frame storage for objects made together (the pieces of a split), laid
   // out as their back-to-back allocations would be: `padded` bytes, each
