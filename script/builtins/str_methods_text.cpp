@@ -391,17 +391,22 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return out;
 }
 
-bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
-  // ASCII texts keep their length and count, mapped straight into the str.
-  if (is_ascii_text(text)) {
-    const auto write = [&](char* dest) {
-      map_ascii_case(text, rule, dest);
-      return static_cast<std::uint32_t>(text.size());
-    };
-    return make_written_str(vm, text.size(), write, out, failure);
-  }
+// A text with characters past ASCII, mapped through a buffer: its length
+// may change. Out of line, so the ASCII path keeps a small frame.
+[[gnu::noinline]] bool make_mapped_text(VM& vm, std::string_view text, CaseRule rule, Value* out,
+                                        VM::Failure* failure) {
   const std::string mapped = map_case(text, rule);
   return vm.make_str(mapped.data(), mapped.size(), out, failure);
+}
+
+bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
+  if (!is_ascii_text(text)) return make_mapped_text(vm, text, rule, out, failure);
+  // ASCII texts keep their length and count, mapped straight into the str.
+  const auto write = [&](char* dest) {
+    map_ascii_case(text, rule, dest);
+    return static_cast<std::uint32_t>(text.size());
+  };
+  return make_written_str(vm, text.size(), write, out, failure);
 }
 
 CaseRule case_rule(std::uint16_t method) {
