@@ -202,12 +202,12 @@ bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value
   CallArgs args;
   args.positional = slot + 1;
   args.count = argc;
-  Value out;
-  if (!run_value_method(*this, row, method, receiver, args, &out, failure)) {
+  // The result goes straight to the slot: the receiver is the caller's copy
+  // and the method reads only the arguments above it.
+  if (!run_value_method(*this, row, method, receiver, args, slot, failure)) {
     stack_.end_at(slot);
     return fail_at_caller(*this, failure);
   }
-  *slot = out;
   stack_.end_at(slot + 1);
   return true;
 }
