@@ -106,28 +106,30 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
 }
 
 // A frame list of `count` pieces of the receiver's text, piece(i) giving
-// each: its items and the strs are made in one run of the frame arena, laid
-// out and paid as the list's items and each str would be on their own, and
-// failing as they would, the items first.
+// each: the list, its items and the strs are made in one run of the frame
+// arena, laid out and paid as each would be on its own, and failing as they
+// would, the list first, then its items.
 template <typename Piece>
 bool make_piece_list(MethodCall& call, std::size_t count, Piece piece) {
   Heap& heap = call.vm.heap();
   const std::uint64_t capacity = std::max<std::uint64_t>(count, 4);
   const std::uint64_t items_bytes = capacity * sizeof(Value);
+  constexpr std::uint64_t kListBytes = sizeof(ListObject);
+  static_assert(kListBytes % 8 == 0);
   const PieceRun strs = measure_piece_run(count, piece);
-  ListObject* list = call.vm.new_list_object(0, false);
-  char* run = list ? static_cast<char*>(heap.allocate_frame_run(items_bytes + strs.bytes,
-                                                                items_bytes + strs.padded))
-                   : nullptr;
+  char* run = static_cast<char*>(heap.allocate_frame_run(kListBytes + items_bytes + strs.bytes,
+                                                         kListBytes + items_bytes + strs.padded));
   if (!run) {
-    if (!list || items_bytes > heap.room()) return call.fail_memory();
+    if (kListBytes + items_bytes > heap.room()) return call.fail_memory();
     return call.fail(kFailMemory, kFrameBudgetExhausted);
   }
-  list->items = reinterpret_cast<Value*>(run);
+  auto* list = ::new (run) ListObject();
+  list->kind = ObjectKind::list;
+  list->items = reinterpret_cast<Value*>(run + kListBytes);
   list->capacity = static_cast<std::uint32_t>(capacity);
   list->count = static_cast<std::uint32_t>(count);
   for (std::uint64_t i = count; i < capacity; ++i) list->items[i] = Value{};
-  fill_piece_run(run + items_bytes, receiver_str(call), count, piece, list->items);
+  fill_piece_run(run + kListBytes + items_bytes, receiver_str(call), count, piece, list->items);
   *call.out = Value::from_object(list);
   return true;
 }

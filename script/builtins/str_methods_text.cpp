@@ -399,8 +399,10 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return vm.make_str(mapped.data(), mapped.size(), out, failure);
 }
 
-bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
-  if (!is_ascii_text(text)) return make_mapped_text(vm, text, rule, out, failure);
+// `ascii`: every byte of the text is below 0x80, as the caller knows.
+bool make_mapped(VM& vm, std::string_view text, bool ascii, CaseRule rule, Value* out,
+                 VM::Failure* failure) {
+  if (!ascii) return make_mapped_text(vm, text, rule, out, failure);
   // ASCII texts keep their length and count, mapped straight into the str.
   const auto write = [&](char* dest) {
     map_ascii_case(text, rule, dest);
@@ -420,7 +422,10 @@ CaseRule case_rule(std::uint16_t method) {
 }
 
 bool str_case(MethodCall& call) {
-  return make_mapped(call.vm, receiver_text(call), case_rule(call.method), call.out, call.failure);
+  // A str of as many code points as bytes is ASCII: no scan is needed.
+  const StrObject* s = receiver_str(call);
+  return make_mapped(call.vm, receiver_text(call), s->chars == s->length, case_rule(call.method),
+                     call.out, call.failure);
 }
 
 constexpr MethodRow kTextRows[] = {
@@ -441,16 +446,16 @@ const MethodRow* str_text_row(std::uint16_t method) {
 }
 
 bool VM::upper_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::upper, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::upper, out, failure);
 }
 bool VM::lower_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::lower, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::lower, out, failure);
 }
 bool VM::swapcase_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::swap, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::swap, out, failure);
 }
 bool VM::title_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::title, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::title, out, failure);
 }
 
 }  // namespace kelto_script

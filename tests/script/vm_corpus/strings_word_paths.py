@@ -50,3 +50,16 @@ for ch in "short words grow one char at a time until they pass the buffered join
     word += ch
     lens.append(len(word))
 print(word, lens[::9], word[60:70], word[-3:])
+
+for t in ["a,b", "a,b,c,d,e", "", "x,é"]:
+    parts = t.split(",")
+    first = parts[0]
+    for k in range(9):
+        parts.append(str(k) + first)
+    parts[0] = parts[-1].upper()
+    parts.insert(1, parts.pop())
+    del parts[2]
+    print(parts, first, len(parts), ",".join(parts).title())
+
+for s in ["ab cd", "Crème BRÛLÉE", word, word[:20] + "x", "ÀÉÎ õü", "", "1st 2nd", "aé" * 9]:
+    print(s.upper(), s.lower(), s.title(), s.swapcase(), s.capitalize(), len(s.upper()))
