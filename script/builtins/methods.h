@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/builtins/methods_call.h"
 #include "script/builtins/methods_names.h"
 #include "script/vm/vm.h"
 
@@ -33,6 +34,28 @@ inline const MethodRow* value_method_row(const HeapObject* self, std::uint16_t m
   if (self && self->kind == ObjectKind::str)
     return method < kMethodNameCount ? kStrMethodRows[method] : nullptr;
   return container_method_row(self, method);
+}
+
+// The failure of a builtin or method, made again: the trace is the
+// caller's, not that of a function the callee called. False.
+[[gnu::cold]] bool fail_at_caller(VM& vm, VM::Failure* failure);
+
+// Inline, so that the call opcode reaches the method's body through no call
+// of its own.
+inline bool VM::call_row_method(const MethodRow& row, std::uint16_t method,
+                                const Value& receiver, Value* slot, std::uint32_t argc,
+                                Failure* failure) {
+  CallArgs args;
+  args.positional = slot + 1;
+  args.count = argc;
+  // The result goes straight to the slot: the receiver is the caller's copy
+  // and the method reads only the arguments above it.
+  if (!run_value_method(*this, row, method, receiver, args, slot, failure)) [[unlikely]] {
+    stack_.end_at(slot);
+    return fail_at_caller(*this, failure);
+  }
+  stack_.end_at(slot + 1);
+  return true;
 }
 
 // The AttributeError "'<type>' object has no attribute '<method>'"; false.

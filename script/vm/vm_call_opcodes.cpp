@@ -58,15 +58,13 @@ class CopiedArgs {
   const Value* values_ = nullptr;
 };
 
-// The failure of a builtin or method, made again here: the trace is the
-// caller's, not that of a function the callee called. False.
+}  // namespace
+
 bool fail_at_caller(VM& vm, VM::Failure* failure) {
   std::string message = std::move(failure->message);
   vm.fail(failure, failure->kind, std::move(message));
   return false;
 }
-
-}  // namespace
 
 bool VM::op_call(Opcode op, std::uint32_t operand, Failure* failure) {
   switch (op) {
@@ -194,21 +192,6 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
                       : call_method(id, *receiver, args, &out, failure);
   if (!ok) return fail_at_caller(*this, failure);
   push(out);
-  return true;
-}
-
-bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value& receiver,
-                         Value* slot, std::uint32_t argc, Failure* failure) {
-  CallArgs args;
-  args.positional = slot + 1;
-  args.count = argc;
-  // The result goes straight to the slot: the receiver is the caller's copy
-  // and the method reads only the arguments above it.
-  if (!run_value_method(*this, row, method, receiver, args, slot, failure)) {
-    stack_.end_at(slot);
-    return fail_at_caller(*this, failure);
-  }
-  stack_.end_at(slot + 1);
   return true;
 }
 
