@@ -50,6 +50,21 @@ bool float_to_int(double x, VM::Failure* failure, const char* range_message, Val
   return true;
 }
 
+// The value of 1 to 18 plain decimal digits, which cannot pass 64 bits, so
+// no digit is checked for overflow; false for any other text.
+bool plain_decimal(std::string_view s, std::int64_t* out) {
+  if (s.empty() || s.size() > kPlainDecimalDigits) return false;
+  bool plain = true;
+  std::uint64_t value = 0;
+  for (const char c : s) {
+    const auto d = static_cast<unsigned>(c - '0');
+    plain = plain && d <= 9;
+    value = value * 10 + d;
+  }
+  *out = static_cast<std::int64_t>(value);
+  return plain;
+}
+
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -82,22 +97,12 @@ bool parse_int_text(VM& vm, const Value& text_value, std::int64_t base, Value* o
       return fail_invalid_int_literal(failure, vm, base, text_value);
   }
   const auto ubase = static_cast<std::uint64_t>(base);
-  std::uint64_t value = 0;
-  if (ubase == 10 && !s.empty() && s.size() <= kPlainDecimalDigits) {
-    // Plain decimal digits this few cannot pass 64 bits: no check per digit.
-    bool plain = true;
-    for (const char c : s) {
-      const auto d = static_cast<unsigned>(c - '0');
-      plain = plain && d <= 9;
-      value = value * 10 + d;
-    }
-    if (plain) {
-      const auto n = static_cast<std::int64_t>(value);
-      *out = Value::from_int(negative ? -n : n);
-      return true;
-    }
-    value = 0;
+  std::int64_t plain = 0;
+  if (ubase == 10 && plain_decimal(s, &plain)) {
+    *out = Value::from_int(negative ? -plain : plain);
+    return true;
   }
+  std::uint64_t value = 0;
   bool previous_digit = false;
   bool any_digit = false;
   for (const char c : s) {
@@ -205,6 +210,15 @@ const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
 
 bool builtin_int(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
+  // int() of a str of a few plain digits, the usual call, before any check.
+  const StrObject* text = args.count == 1 && args.keyword_count == 0
+                              ? as_str_object(args.positional[0])
+                              : nullptr;
+  std::int64_t plain = 0;
+  if (text && plain_decimal({text->data(), text->length}, &plain)) {
+    *out = Value::from_int(plain);
+    return true;
+  }
   if (!check_number_keywords(args, failure, name, {"base"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 0, 2)) return false;
   const Value* base = args.count == 2 ? &args.positional[1] : args.find_keyword("base");

@@ -161,6 +161,9 @@ bool split_into_list(MethodCall& call, std::string_view text, std::string_view s
   std::uint64_t cuts = 0;
   if (byte_scan) {
     cuts = byte_places(text, sep[0], most, places);
+  } else if (sep.size() == 1) {
+    // One byte's places cannot overlap: counted a word at a time.
+    cuts = std::min<std::uint64_t>(count_byte(text, sep[0]), most);
   } else {
     for (std::size_t at = find_bytes(text, sep); at != std::string_view::npos && cuts < most;
          at = find_bytes(text, sep, at + sep.size())) {

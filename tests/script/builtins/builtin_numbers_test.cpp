@@ -24,6 +24,9 @@ TEST(BuiltinNumbers, ConversionsAgreeWithPython) {
       "int('123456789012345678')", "int('-999999999999999999')", "int('1234567890123456789')",
       "int('000000000000000042')", "int('12345678901234567a')", "int('1.5')", "int('-')",
       "int('+')", "int('0' * 40 + '7')", "int('5', base=16)", "int('5', bas=16)",
+      // A lone str of plain digits is read before any other check.
+      "int('7')", "int('0')", "int('09')", "int('99' * 9)", "int('1' * 19)", "int('7', 10)",
+      "int('7', 8)", "int('7e')", "int('/')", "int(':')", "int('7', bas=2)",
       "float()", "float(True)", "float(3)", "float(-2.5)", "float(' 1_000.5 ')", "float('-Infinity')",
       "float('inf')", "float('+INF')", "float('1e999')", "float('-1e999')", "float('1e-400')",
       "float('nan')", "float('0x10')", "float('')", "float('1.5e')", "float('.5')", "float('5.')",
