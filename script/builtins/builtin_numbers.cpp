@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -20,12 +21,21 @@ namespace kelto_script {
 namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
+// 10^18 - 1 is below 2^63.
+constexpr std::size_t kPlainDecimalDigits = 18;
 
+
+// A byte read as a code point is white space; the printable ASCII bytes,
+// the usual ends of a number's text, are told at once.
+bool is_space_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte <= ' ' || byte >= 0x7F) && is_space_code_point(byte);
+}
 
 // Leading and trailing white space off, byte by byte.
 std::string_view trim_spaces(std::string_view s) {
-  while (!s.empty() && is_space_code_point(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && is_space_code_point(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && is_space_byte(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_space_byte(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -38,6 +48,21 @@ bool float_to_int(double x, VM::Failure* failure, const char* range_message, Val
   if (!(x >= -kTwoTo63 && x < kTwoTo63)) return fail_with(failure, kFailOverflow, range_message);
   *out = Value::from_int(static_cast<std::int64_t>(x));
   return true;
+}
+
+// The value of 1 to 18 plain decimal digits, which cannot pass 64 bits, so
+// no digit is checked for overflow; false for any other text.
+bool plain_decimal(std::string_view s, std::int64_t* out) {
+  if (s.empty() || s.size() > kPlainDecimalDigits) return false;
+  bool plain = true;
+  std::uint64_t value = 0;
+  for (const char c : s) {
+    const auto d = static_cast<unsigned>(c - '0');
+    plain = plain && d <= 9;
+    value = value * 10 + d;
+  }
+  *out = static_cast<std::int64_t>(value);
+  return plain;
 }
 
 int digit_value(char c) {
@@ -72,6 +97,11 @@ bool parse_int_text(VM& vm, const Value& text_value, std::int64_t base, Value* o
       return fail_invalid_int_literal(failure, vm, base, text_value);
   }
   const auto ubase = static_cast<std::uint64_t>(base);
+  std::int64_t plain = 0;
+  if (ubase == 10 && plain_decimal(s, &plain)) {
+    *out = Value::from_int(negative ? -plain : plain);
+    return true;
+  }
   std::uint64_t value = 0;
   bool previous_digit = false;
   bool any_digit = false;
@@ -166,6 +196,13 @@ bool round_int_digits(std::int64_t x, std::int64_t n, Value* out, VM::Failure* f
   return true;
 }
 
+// The keywords are among `allowed`: a call without any, the usual one,
+// skips the check and the table it makes.
+bool check_number_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,
+                           std::initializer_list<std::string_view> allowed) {
+  return args.keyword_count == 0 || check_builtin_keywords(args, failure, name, allowed);
+}
+
 // The keyword's Value, or null when absent or bound to None.
 const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
 
@@ -173,7 +210,16 @@ const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
 
 bool builtin_int(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"base"})) return false;
+  // int() of a str of a few plain digits, the usual call, before any check.
+  const StrObject* text = args.count == 1 && args.keyword_count == 0
+                              ? as_str_object(args.positional[0])
+                              : nullptr;
+  std::int64_t plain = 0;
+  if (text && plain_decimal({text->data(), text->length}, &plain)) {
+    *out = Value::from_int(plain);
+    return true;
+  }
+  if (!check_number_keywords(args, failure, name, {"base"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 0, 2)) return false;
   const Value* base = args.count == 2 ? &args.positional[1] : args.find_keyword("base");
   if (!base) {
@@ -219,7 +265,7 @@ bool builtin_float(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fa
 
 bool builtin_round(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                    const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"ndigits"})) return false;
+  if (!check_number_keywords(args, failure, name, {"ndigits"})) return false;
   if (!check_builtin_arg_count(args.count, failure, name, 1, 2)) return false;
   const Value& x = args.positional[0];
   const Value* digits = given(args.count == 2 ? &args.positional[1] : args.find_keyword("ndigits"));
@@ -310,7 +356,7 @@ bool modular_power(std::int64_t base, std::int64_t exp, std::int64_t mod, Value*
 
 bool builtin_pow(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
-  if (!check_builtin_keywords(args, failure, name, {"base", "exp", "mod"})) return false;
+  if (!check_number_keywords(args, failure, name, {"base", "exp", "mod"})) return false;
   const Value* base = args.count >= 1 ? &args.positional[0] : args.find_keyword("base");
   const Value* exp = args.count >= 2 ? &args.positional[1] : args.find_keyword("exp");
   const Value* mod = given(args.count >= 3 ? &args.positional[2] : args.find_keyword("mod"));

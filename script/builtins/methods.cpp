@@ -143,9 +143,6 @@ bool make_set_of(MethodCall& call, const std::vector<Value>& items, Value* out) 
   return true;
 }
 
-namespace {
-
-// The row of a list, tuple, dict or set method; null when the kind lacks it.
 // The row tables hold exactly the methods each kind has.
 const MethodRow* container_method_row(const HeapObject* self, std::uint16_t method) {
   if (!self) return nullptr;
@@ -157,24 +154,9 @@ const MethodRow* container_method_row(const HeapObject* self, std::uint16_t meth
   }
 }
 
-}  // namespace
-
-const MethodRow* value_method_row(const HeapObject* self, std::uint16_t method) {
-  if (self && self->kind == ObjectKind::str) return str_method_row(method);
-  return container_method_row(self, method);
-}
-
-namespace {
-
-// The steps a method's walk over its receiver costs: a str's bytes, a
-// list's or tuple's items, a dict's or set's entries, for the methods that
-// go through them all (a sort pays its comparisons itself).
-std::uint64_t method_work(const HeapObject* self, std::uint16_t method) {
+std::uint64_t container_method_work(const HeapObject* self, std::uint16_t method) {
   using namespace method_id;
   switch (self->kind) {
-    case ObjectKind::str:
-      if (method == startswith || method == endswith) return 0;
-      return static_cast<const StrObject*>(self)->length / kSearchedBytesPerStep;
     case ObjectKind::list:
     case ObjectKind::tuple: {
       const std::uint64_t n = self->kind == ObjectKind::list
@@ -200,22 +182,6 @@ std::uint64_t method_work(const HeapObject* self, std::uint16_t method) {
     }
     default: return 0;
   }
-}
-
-}  // namespace
-
-bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method, const Value& receiver,
-                      const VM::CallArgs& args, Value* out, VM::Failure* failure) {
-  HeapObject* self = receiver.object();
-  *out = Value{};
-  if (!vm.charge(method_work(self, method), failure)) return false;
-  // Every object outside the frame arena is persistent or static, and says
-  // so in its flags: no walk over the arena's blocks is needed. A str stores
-  // nothing in itself.
-  const bool keep =
-      self->kind != ObjectKind::str && (self->flags & (kObjectPersistent | kObjectStatic)) != 0;
-  MethodCall call{vm, receiver, self, args, out, failure, method, keep};
-  return run_method(call, row);
 }
 
 bool VM::call_method(std::uint16_t method, const Value& receiver, const CallArgs& args, Value* out,

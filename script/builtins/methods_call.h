@@ -80,10 +80,34 @@ const MethodRow* indexed_row(const MethodRow (&rows)[N], const RowIndex& index,
 // receiver's type word; false.
 bool fail_method_count(MethodCall& call, const MethodRow& row);
 
-// Checks the positional count and runs the row's body.
-inline bool run_method(MethodCall& call, const MethodRow& row) {
-  const std::uint32_t count = call.args.count;
-  if (count < row.minimum || count > row.maximum) return fail_method_count(call, row);
+// The steps of a list's, tuple's, dict's or set's method that goes through
+// all its items or entries (a sort pays its comparisons itself); 0 for the
+// others.
+std::uint64_t container_method_work(const HeapObject* self, std::uint16_t method);
+
+// Runs a method whose row was found for the receiver, with its arguments
+// checked by count (keywords are the caller's to check first). Inline, so
+// that the call opcode's path to the body is one function.
+inline bool run_value_method(VM& vm, const MethodRow& row, std::uint16_t method,
+                             const Value& receiver, const VM::CallArgs& args, Value* out,
+                             VM::Failure* failure) {
+  HeapObject* self = receiver.object();
+  *out = Value{};
+  // A str method pays for the bytes it may go through; startswith and
+  // endswith look at the affix's bytes only. A str stores nothing in itself.
+  const bool is_str = self->kind == ObjectKind::str;
+  const std::uint64_t work =
+      !is_str ? container_method_work(self, method)
+      : method == method_id::startswith || method == method_id::endswith
+          ? 0
+          : static_cast<const StrObject*>(self)->length / kSearchedBytesPerStep;
+  // A budget that cannot pay is left empty, so the charge fails and says so.
+  if (!vm.pay_steps(work)) return vm.charge(work, failure);
+  // Every object outside the frame arena is persistent or static, and says
+  // so in its flags: no walk over the arena's blocks is needed.
+  const bool keep = !is_str && (self->flags & (kObjectPersistent | kObjectStatic)) != 0;
+  MethodCall call{vm, receiver, self, args, out, failure, method, keep};
+  if (args.count < row.minimum || args.count > row.maximum) return fail_method_count(call, row);
   return row.body(call);
 }
 

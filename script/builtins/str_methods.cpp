@@ -11,6 +11,7 @@
 #include "script/builtins/builtin_checks.h"
 #include "script/builtins/text_search.h"
 #include "script/syntax/char_classes.h"
+#include "script/syntax/char_classes_table.h"
 #include "script/builtins/methods.h"
 #include "script/builtins/methods_call.h"
 #include "script/builtins/methods_names.h"
@@ -111,7 +112,7 @@ bool str_count(MethodCall& call) {
   if (sub.empty()) {
     n = static_cast<std::int64_t>(count_code_points(window)) + 1;
   } else if (sub.size() == 1) {
-    n = std::count(window.begin(), window.end(), sub[0]);
+    n = static_cast<std::int64_t>(count_byte(window, sub[0]));
   } else {
     for (std::size_t at = find_bytes(window, sub); at != std::string_view::npos;
          at = find_bytes(window, sub, at + sub.size())) {
@@ -122,9 +123,25 @@ bool str_count(MethodCall& call) {
   return true;
 }
 
+// Whether the text starts (or ends) with the affix.
+bool has_affix(std::string_view text, std::string_view affix, bool at_start) {
+  if (affix.size() > text.size()) return false;
+  const char* from = at_start ? text.data() : text.data() + text.size() - affix.size();
+  return str_words::same_bytes(from, affix.data(), affix.size());
+}
+
 // startswith and endswith.
 bool str_affix(MethodCall& call) {
   const Value& first = call.arg(0);
+  const bool at_start = call.method == method_id::startswith;
+  if (call.args.count == 1) {
+    // One str over the whole text, the usual call.
+    if (const StrObject* affix = as_str_object(first)) {
+      *call.out = Value::from_bool(
+          has_affix(receiver_text(call), {affix->data(), affix->length}, at_start));
+      return true;
+    }
+  }
   const Value* candidates = &first;
   std::uint32_t count = 1;
   if (const TupleObject* tuple = as_tuple_object(first)) {
@@ -138,14 +155,11 @@ bool str_affix(MethodCall& call) {
   Window w;
   if (!read_text_window(call, &w)) return false;
   const std::string_view window = receiver_text(call).substr(w.start, w.end - w.start);
-  const bool at_start = call.method == method_id::startswith;
   bool found = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::string_view candidate;
     if (!expect_str_arg(call.vm, call.failure, candidates[i], &candidate)) return false;
-    if (found || candidate.size() > window.size()) continue;
-    found = at_start ? window.substr(0, candidate.size()) == candidate
-                     : window.substr(window.size() - candidate.size()) == candidate;
+    found = found || has_affix(window, candidate, at_start);
   }
   *call.out = Value::from_bool(found);
   return true;
@@ -172,9 +186,31 @@ bool in_class(std::uint16_t method, std::int32_t cp) {
   }
 }
 
+// The ASCII table's bits of the class a test asks for.
+std::uint8_t ascii_class_bits(std::uint16_t method) {
+  switch (method) {
+    case method_id::isalpha: return kLetterClass;
+    case method_id::isalnum: return kLetterClass | kDigitClass;
+    case method_id::isspace: return kSpaceClass;
+    default: return kDigitClass;  // isdigit, isnumeric, isdecimal
+  }
+}
+
 bool str_class_test(MethodCall& call) {
   const std::string_view text = receiver_text(call);
   bool all = !text.empty();
+  if (receiver_str(call)->chars == text.size()) {
+    // No byte continues a character: each ASCII byte is classed by the
+    // table, and any other is a character that cannot be decoded, in no
+    // class.
+    const std::uint8_t bits = ascii_class_bits(call.method);
+    for (std::size_t i = 0; all && i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      all = byte < 0x80u && (kAsciiClasses[byte] & bits) != 0;
+    }
+    *call.out = Value::from_bool(all);
+    return true;
+  }
   for_each_char(text, [&](std::int32_t cp) { all = all && in_class(call.method, cp); });
   *call.out = Value::from_bool(all);
   return true;
@@ -256,11 +292,9 @@ bool check_str_keywords(VM& vm, const VM::CallArgs& args, std::uint16_t method,
 }
 
 // The row of each method id from the three tables, which hold exactly the
-// methods a str has; made once, read-only after.
-using StrRows = std::array<const MethodRow*, kMethodNameCount>;
-
-StrRows gather_str_rows() {
-  StrRows rows{};
+// methods a str has.
+std::array<const MethodRow*, kMethodNameCount> gather_str_rows() {
+  std::array<const MethodRow*, kMethodNameCount> rows{};
   for (std::uint16_t id = 0; id < kMethodNameCount; ++id) {
     const MethodRow* row = str_search_row(id);
     if (!row) row = str_split_row(id);
@@ -270,14 +304,14 @@ StrRows gather_str_rows() {
   return rows;
 }
 
-// Made when the program starts (the three tables are constant), so a call
-// reads it without a first-use check.
-const StrRows kStrRows = gather_str_rows();
-
 }  // namespace
 
+// Made when the program starts (the three tables are constant), so a call
+// reads it without a first-use check.
+const std::array<const MethodRow*, kMethodNameCount> kStrMethodRows = gather_str_rows();
+
 const MethodRow* str_method_row(std::uint16_t method) {
-  return method < kMethodNameCount ? kStrRows[method] : nullptr;
+  return method < kMethodNameCount ? kStrMethodRows[method] : nullptr;
 }
 
 const MethodRow* str_search_row(std::uint16_t method) {

@@ -105,46 +105,90 @@ std::vector<std::string_view> rsplit_at(std::string_view text, std::string_view 
   return pieces;
 }
 
+// A frame list of `count` pieces of the receiver's text, piece(i) giving
+// each: the list, its items and the strs are made in one run of the frame
+// arena, laid out and paid as each would be on its own, and failing as they
+// would, the list first, then its items.
+template <typename Piece>
+bool make_piece_list(MethodCall& call, std::size_t count, Piece piece) {
+  Heap& heap = call.vm.heap();
+  const std::uint64_t capacity = std::max<std::uint64_t>(count, 4);
+  const std::uint64_t items_bytes = capacity * sizeof(Value);
+  constexpr std::uint64_t kListBytes = sizeof(ListObject);
+  static_assert(kListBytes % 8 == 0);
+  const PieceRun strs = measure_piece_run(count, piece);
+  char* run = static_cast<char*>(heap.allocate_frame_run(kListBytes + items_bytes + strs.bytes,
+                                                         kListBytes + items_bytes + strs.padded));
+  if (!run) {
+    if (kListBytes + items_bytes > heap.room()) return call.fail_memory();
+    return call.fail(kFailMemory, kFrameBudgetExhausted);
+  }
+  auto* list = ::new (run) ListObject();
+  list->kind = ObjectKind::list;
+  list->items = reinterpret_cast<Value*>(run + kListBytes);
+  list->capacity = static_cast<std::uint32_t>(capacity);
+  list->count = static_cast<std::uint32_t>(count);
+  for (std::uint64_t i = count; i < capacity; ++i) list->items[i] = Value{};
+  fill_piece_run(run + kListBytes + items_bytes, receiver_str(call), count, piece, list->items);
+  *call.out = Value::from_object(list);
+  return true;
+}
+
+// The places of `byte` in a short text, found a word at a time, the first
+// `most` of them at the most; answers how many.
+std::size_t byte_places(std::string_view text, char byte, std::uint64_t most,
+                        std::uint16_t* places) {
+  using namespace str_words;
+  const auto b = static_cast<unsigned char>(byte);
+  std::size_t n = 0;
+  const auto visit = [&](std::uint64_t w, std::size_t at, unsigned, std::uint64_t valid) {
+    for (std::uint64_t marks = byte_marks(w, b) & valid; marks != 0 && n < most; marks &= marks - 1)
+      places[n++] = static_cast<std::uint16_t>(at + first_marked(marks));
+  };
+  visit_words(text.data(), text.size(), visit);
+  return n;
+}
+
 // split with a separator from the left, made straight into a list: the
-// pieces are counted first, so no list of pieces is kept on the way.
+// pieces are counted first, so no list of pieces is kept on the way; in a
+// short text a one-byte separator's places are kept from the count.
 bool split_into_list(MethodCall& call, std::string_view text, std::string_view sep,
                      std::int64_t maxsplit) {
-  const auto cuts_wanted = [&](std::uint64_t cuts) {
-    return maxsplit != 0 && (maxsplit < 0 || cuts < static_cast<std::uint64_t>(maxsplit));
-  };
+  static_assert(kByteScanLimit <= UINT16_MAX);
+  const std::uint64_t most = maxsplit < 0 ? UINT64_MAX : static_cast<std::uint64_t>(maxsplit);
   const bool byte_scan = sep.size() == 1 && text.size() <= kByteScanLimit;
-  const auto find = [&](std::size_t from) {
-    if (byte_scan) {
-      if (from >= text.size()) return std::string_view::npos;
-      const void* at = std::memchr(text.data() + from, sep[0], text.size() - from);
-      return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
-                : std::string_view::npos;
-    }
-    return find_bytes(text, sep, from);
-  };
+  std::uint16_t places[kByteScanLimit];
   std::uint64_t cuts = 0;
   if (byte_scan) {
-    cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), sep[0]));
-    if (maxsplit >= 0 && cuts > static_cast<std::uint64_t>(maxsplit))
-      cuts = static_cast<std::uint64_t>(maxsplit);
+    cuts = byte_places(text, sep[0], most, places);
+  } else if (sep.size() == 1) {
+    // One byte's places cannot overlap: counted a word at a time.
+    cuts = std::min<std::uint64_t>(count_byte(text, sep[0]), most);
   } else {
-    for (std::size_t at = find(0); at != std::string_view::npos && cuts_wanted(cuts);
-         at = find(at + sep.size())) {
+    for (std::size_t at = find_bytes(text, sep); at != std::string_view::npos && cuts < most;
+         at = find_bytes(text, sep, at + sep.size())) {
       ++cuts;
     }
   }
+  if (byte_scan) {
+    const auto piece = [&](std::size_t i) {
+      const std::size_t from = i == 0 ? 0 : places[i - 1] + 1u;
+      return text.substr(from, (i == cuts ? text.size() : places[i]) - from);
+    };
+    return make_piece_list(call, cuts + 1, piece);
+  }
   ListObject* list = new_piece_list(call.vm, cuts + 1);
   if (!list) return call.fail_memory();
+  *call.out = Value::from_object(list);
   std::size_t from = 0;
   for (std::uint64_t i = 0; i <= cuts; ++i) {
-    const std::size_t at = i < cuts ? find(from) : text.size();
+    const std::size_t at = i == cuts ? text.size() : find_bytes(text, sep, from);
     if (!make_piece_str(call.vm, receiver_str(call), text.substr(from, at - from),
                         &list->items[list->count++], call.failure)) {
       return false;
     }
     from = at + sep.size();
   }
-  *call.out = Value::from_object(list);
   return true;
 }
 
@@ -157,17 +201,13 @@ bool str_split(MethodCall& call) {
   if (limit && limit->is_bool()) maxsplit = limit->as_bool() ? 1 : 0;
   const bool from_right = call.method == method_id::rsplit;
   const std::string_view text = receiver_text(call);
-  std::vector<std::string_view> pieces;
-  if (!sep || sep->is_none()) {
-    pieces = split_words(text, maxsplit, from_right);
-  } else {
-    std::string_view separator;
-    if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
-    if (separator.empty()) return call.fail(kFailValue, "empty separator");
-    if (!from_right) return split_into_list(call, text, separator, maxsplit);
-    pieces = rsplit_at(text, separator, maxsplit);
-  }
-  return call.vm.make_str_list(pieces, call.out, call.failure);
+  if (!sep || sep->is_none())
+    return call.vm.make_str_list(split_words(text, maxsplit, from_right), call.out, call.failure);
+  std::string_view separator;
+  if (!expect_str_arg(call.vm, call.failure, *sep, &separator)) return false;
+  if (separator.empty()) return call.fail(kFailValue, "empty separator");
+  if (!from_right) return split_into_list(call, text, separator, maxsplit);
+  return call.vm.make_str_list(rsplit_at(text, separator, maxsplit), call.out, call.failure);
 }
 
 bool str_splitlines(MethodCall& call) {

@@ -41,8 +41,37 @@ std::int32_t char_at(std::string_view text, std::size_t pos, std::size_t* length
 
 bool is_space_byte(unsigned char byte) { return (kAsciiClasses[byte] & kSpaceClass) != 0; }
 
+// strip, lstrip and rstrip of white space where the ends met are ASCII: the
+// bytes walked over are characters of their own. *done stays false, with
+// nothing made, when a walk stops at a byte of a longer character, which may
+// be a space.
+bool strip_ascii_spaces(MethodCall& call, bool left, bool right, bool* done) {
+  const std::string_view text = receiver_text(call);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  if (left) {
+    while (start < end && byte(start) < 0x80u && is_space_byte(byte(start))) ++start;
+    if (start < end && byte(start) >= 0x80u) return true;
+  }
+  if (right) {
+    while (end > start && byte(end - 1) < 0x80u && is_space_byte(byte(end - 1))) --end;
+    if (end > start && byte(end - 1) >= 0x80u) return true;
+  }
+  *done = true;
+  return make_piece_str(call.vm, receiver_str(call), text.substr(start, end - start), call.out,
+                        call.failure);
+}
+
 // strip, lstrip and rstrip.
 bool str_strip(MethodCall& call) {
+  const bool left = call.method != method_id::rstrip;
+  const bool right = call.method != method_id::lstrip;
+  if (call.args.count == 0 || call.arg(0).is_none()) {
+    bool done = false;
+    const bool ok = strip_ascii_spaces(call, left, right, &done);
+    if (done) return ok;
+  }
   std::vector<std::uint32_t> chars;
   bool custom = false;
   if (call.args.count == 1 && !call.arg(0).is_none()) {
@@ -58,8 +87,6 @@ bool str_strip(MethodCall& call) {
            std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(cp)) != chars.end();
   };
   const std::string_view text = receiver_text(call);
-  const bool left = call.method != method_id::rstrip;
-  const bool right = call.method != method_id::lstrip;
   std::size_t start = 0;
   if (left) {
     std::size_t length = 0;
@@ -132,6 +159,72 @@ void replace_byte(std::string_view text, char old_byte, std::string_view new_tex
   }
 }
 
+// The text with every `old_byte` made `new_byte`, a word at a time.
+void swap_byte_words(std::string_view text, char old_byte, char new_byte, char* dest) {
+  using namespace str_words;
+  const auto b = static_cast<unsigned char>(old_byte);
+  // Each marked byte's 0x01 times the bits that differ: no byte carries.
+  const std::uint64_t flip = static_cast<unsigned char>(old_byte ^ new_byte);
+  const auto swap = [&](std::size_t at) {
+    const std::uint64_t w = load(text.data() + at);
+    store(dest + at, w ^ (byte_marks(w, b) >> 7) * flip);
+  };
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) swap(i);
+  // The last word overlaps swapped ones, which it writes again the same.
+  if (i < n && n >= 8) {
+    swap(n - 8);
+    return;
+  }
+  for (; i < n; ++i) dest[i] = text[i] == old_byte ? new_byte : text[i];
+}
+
+// The text without any `byte`, a word at a time: the bytes of a word up to
+// each match are stored as a whole word where the kept text ends, the next
+// store writing over what lies past them. So dest needs room for 8 bytes
+// past the kept ones. Answers how many are kept.
+std::size_t remove_byte_words(std::string_view text, char byte, char* dest) {
+  using namespace str_words;
+  const auto b = static_cast<unsigned char>(byte);
+  char* out = dest;
+  const auto visit = [&](std::uint64_t w, std::size_t, unsigned fresh, std::uint64_t valid) {
+    unsigned passed = 0;  // bytes of w kept or dropped so far
+    for (std::uint64_t marks = byte_marks(w, b) & valid; marks != 0; marks &= marks - 1) {
+      const unsigned at = first_marked(marks);
+      store(out, w >> (8 * passed));
+      out += at - passed;
+      passed = at + 1;
+    }
+    if (passed < fresh) {
+      store(out, w >> (8 * passed));
+      out += fresh - passed;
+    }
+  };
+  visit_words(text.data(), text.size(), visit);
+  return static_cast<std::size_t>(out - dest);
+}
+
+// replace of every occurrence of one byte by one byte or none, in a short
+// text, with no count first: a swap keeps the length and the code points,
+// a removal is made on the stack and copied once. Both bytes are ASCII
+// characters, so each removal takes one code point.
+bool replace_every_byte(MethodCall& call, std::string_view text, char old_byte,
+                        std::string_view new_text) {
+  const std::uint32_t chars = receiver_str(call)->chars;
+  if (!new_text.empty()) {
+    const auto write = [&](char* dest) {
+      swap_byte_words(text, old_byte, new_text[0], dest);
+      return chars;
+    };
+    return make_written_str(call.vm, text.size(), write, call.out, call.failure);
+  }
+  char kept[kByteScanLimit + 8];
+  const std::size_t length = remove_byte_words(text, old_byte, kept);
+  const auto removed = static_cast<std::uint32_t>(text.size() - length);
+  return make_counted_str(call.vm, {kept, length}, chars - removed, call.out, call.failure);
+}
+
 bool str_replace(MethodCall& call) {
   const StrObject* old_str = nullptr;
   const StrObject* new_str = nullptr;
@@ -147,11 +240,16 @@ bool str_replace(MethodCall& call) {
   const std::string_view text = receiver_text(call);
   const Cuts cuts_of{text, old_text};
   const bool byte_scan = old_text.size() == 1 && text.size() <= kByteScanLimit;
+  const auto ascii = [](std::string_view t) {
+    return t.empty() || static_cast<unsigned char>(t[0]) < 0x80u;
+  };
+  if (byte_scan && limit < 0 && new_text.size() <= 1 && ascii(old_text) && ascii(new_text))
+    return replace_every_byte(call, text, old_text[0], new_text);
   // Counted first, so the result is written once at its final length.
   std::uint64_t cuts = 0;
   bool every = true;  // the limit leaves no occurrence in place
   if (byte_scan) {
-    cuts = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), old_text[0]));
+    cuts = count_byte(text, old_text[0]);
     every = limit < 0 || cuts <= static_cast<std::uint64_t>(limit);
     if (!every) cuts = static_cast<std::uint64_t>(limit);
   } else {
@@ -293,33 +391,41 @@ std::string map_case(std::string_view text, CaseRule rule) {
   return out;
 }
 
-bool make_mapped(VM& vm, std::string_view text, CaseRule rule, Value* out, VM::Failure* failure) {
-  // ASCII texts keep their length and count, mapped straight into the str.
-  if (is_ascii_text(text)) {
-    const auto write = [&](char* dest) {
-      map_ascii_case(text, rule, dest);
-      return static_cast<std::uint32_t>(text.size());
-    };
-    return make_written_str(vm, text.size(), write, out, failure);
-  }
+// A text with characters past ASCII, mapped through a buffer: its length
+// may change. Out of line, so the ASCII path keeps a small frame.
+[[gnu::noinline]] bool make_mapped_text(VM& vm, std::string_view text, CaseRule rule, Value* out,
+                                        VM::Failure* failure) {
   const std::string mapped = map_case(text, rule);
   return vm.make_str(mapped.data(), mapped.size(), out, failure);
 }
 
-bool str_case(MethodCall& call) {
-  const std::string_view text = receiver_text(call);
-  switch (call.method) {
-    case method_id::upper:
-      return call.vm.upper_text(text, call.out, call.failure);
-    case method_id::lower:
-      return call.vm.lower_text(text, call.out, call.failure);
-    case method_id::swapcase:
-      return call.vm.swapcase_text(text, call.out, call.failure);
-    case method_id::title:
-      return call.vm.title_text(text, call.out, call.failure);
-    default:
-      return make_mapped(call.vm, text, CaseRule::capitalize, call.out, call.failure);
+// `ascii`: every byte of the text is below 0x80, as the caller knows.
+bool make_mapped(VM& vm, std::string_view text, bool ascii, CaseRule rule, Value* out,
+                 VM::Failure* failure) {
+  if (!ascii) return make_mapped_text(vm, text, rule, out, failure);
+  // ASCII texts keep their length and count, mapped straight into the str.
+  const auto write = [&](char* dest) {
+    map_ascii_case(text, rule, dest);
+    return static_cast<std::uint32_t>(text.size());
+  };
+  return make_written_str(vm, text.size(), write, out, failure);
+}
+
+CaseRule case_rule(std::uint16_t method) {
+  switch (method) {
+    case method_id::upper: return CaseRule::upper;
+    case method_id::lower: return CaseRule::lower;
+    case method_id::swapcase: return CaseRule::swap;
+    case method_id::title: return CaseRule::title;
+    default: return CaseRule::capitalize;
   }
+}
+
+bool str_case(MethodCall& call) {
+  // A str of as many code points as bytes is ASCII: no scan is needed.
+  const StrObject* s = receiver_str(call);
+  return make_mapped(call.vm, receiver_text(call), s->chars == s->length, case_rule(call.method),
+                     call.out, call.failure);
 }
 
 constexpr MethodRow kTextRows[] = {
@@ -340,16 +446,16 @@ const MethodRow* str_text_row(std::uint16_t method) {
 }
 
 bool VM::upper_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::upper, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::upper, out, failure);
 }
 bool VM::lower_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::lower, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::lower, out, failure);
 }
 bool VM::swapcase_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::swap, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::swap, out, failure);
 }
 bool VM::title_text(std::string_view text, Value* out, Failure* failure) {
-  return make_mapped(*this, text, CaseRule::title, out, failure);
+  return make_mapped(*this, text, is_ascii_text(text), CaseRule::title, out, failure);
 }
 
 }  // namespace kelto_script

@@ -3,7 +3,6 @@
 // written once, straight into its object.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -12,30 +11,12 @@
 #include "script/vm/heap.h"
 #include "script/vm/heap_objects.h"
 #include "script/builtins/int_text.h"
+#include "script/builtins/text_words.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
 
-// A word's byte k is its k-th byte in memory.
-static_assert(std::endian::native == std::endian::little);
-
 namespace str_words {
-
-inline constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-inline std::uint64_t load(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// Bit 7 of each byte of the word that is a continuation byte (10xxxxxx).
-inline std::uint64_t continuation_marks(std::uint64_t w) { return w & kHighBits & ~(w << 1); }
-
-// The number of bytes marked by their bit 7.
-inline std::uint32_t marked(std::uint64_t marks) {
-  return static_cast<std::uint32_t>(((marks >> 7) * 0x0101010101010101ull) >> 56);
-}
 
 inline bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
@@ -141,53 +122,73 @@ inline std::uint32_t copy_counting(char* dest, const char* src, std::uint32_t le
   return length - continuations;
 }
 
+// The bytes a str of `length` bytes takes: its header, the bytes and their
+// closing zero byte.
+inline std::uint64_t str_storage_bytes(std::uint64_t length) {
+  return sizeof(StrObject) + length + 1;
+}
+
+// A str of `length` bytes with its closing zero byte placed at `storage`,
+// whose bytes and code-point count the caller writes.
+inline StrObject* place_blank_str(void* storage, std::uint32_t length, bool persistent) {
+  // Each field written once: the bytes follow the header.
+  const HeapObject header{ObjectKind::str, persistent ? kObjectPersistent : std::uint8_t{0},
+                          persistent ? 1 : 0};
+  char* bytes = static_cast<char*>(storage) + sizeof(StrObject);
+  StrObject* s = ::new (storage) StrObject{header, length, 0, 0, bytes};
+  s->data()[length] = '\0';
+  return s;
+}
+
 // A str of `length` bytes with its closing zero byte, whose bytes and
 // code-point count the caller writes; null when memory runs out.
 inline StrObject* new_blank_str(Heap& heap, std::uint32_t length, bool persistent) {
-  void* storage = heap.allocate(sizeof(StrObject) + std::uint64_t{length} + 1, persistent);
+  void* storage = heap.allocate(str_storage_bytes(length), persistent);
   if (!storage) return nullptr;
-  StrObject* s = ::new (storage) StrObject();
-  s->bytes = reinterpret_cast<char*>(s + 1);
-  s->kind = ObjectKind::str;
-  s->flags = persistent ? kObjectPersistent : 0;
-  s->refcount = persistent ? 1 : 0;
-  s->length = length;
-  s->data()[length] = '\0';
+  StrObject* s = place_blank_str(storage, length, persistent);
   if (persistent) heap.track(s);
+  return s;
+}
+
+// The join of new_joined_str of at least kBufferedJoinBytes, through a text
+// buffer, so that a str built up by `s += piece` costs time and memory
+// linear in its length: the frame's, or a kept text when x is kept (or made
+// from one), so that a str kept in a global and grown in place is kept again
+// without copying its bytes. Out of line: most joins are short.
+[[gnu::noinline]] inline StrObject* new_buffered_join(Heap& heap, const StrObject* x,
+                                                      const StrObject* y, std::uint32_t length) {
+  void* storage = heap.allocate(sizeof(StrObject), false);
+  if (!storage) return nullptr;
+  const bool kept = x->persistent() || (x->flags & kStrKeptText) != 0;
+  char* text = kept ? heap.join_kept(x, y->data(), y->length)
+                    : heap.join_in_buffer(x->data(), x->length, y->data(), y->length);
+  if (!text) return nullptr;
+  StrObject* s = ::new (storage) StrObject();
+  s->flags = kept ? kStrKeptText : 0;
+  s->bytes = text;
+  s->length = length;
+  s->chars = x->chars + y->chars;
   return s;
 }
 
 // A str of x's text followed by y's: x or y itself when the other is
 // empty, else a new frame str; null when it would pass a str's 32-bit
 // length or memory runs out.
-// Long joins go through a text buffer, so that a str built up by
-// `s += piece` costs time and memory linear in its length: the frame's, or a
-// kept text when x is kept (or made from one), so that a str kept in a
-// global and grown in place is kept again without copying its bytes.
 inline StrObject* new_joined_str(Heap& heap, const StrObject* x, const StrObject* y) {
   // Joined to an empty str, a str is itself, as in Python: no str changes.
   if (x->length == 0) return const_cast<StrObject*>(y);
   if (y->length == 0) return const_cast<StrObject*>(x);
   const std::uint64_t length = std::uint64_t{x->length} + y->length;
-  if (length > UINT32_MAX) return nullptr;
   if (length >= kBufferedJoinBytes) {
-    void* storage = heap.allocate(sizeof(StrObject), false);
-    if (!storage) return nullptr;
-    const bool kept = x->persistent() || (x->flags & kStrKeptText) != 0;
-    char* text = kept ? heap.join_kept(x, y->data(), y->length)
-                      : heap.join_in_buffer(x->data(), x->length, y->data(), y->length);
-    if (!text) return nullptr;
-    StrObject* s = ::new (storage) StrObject();
-    s->flags = kept ? kStrKeptText : 0;
-    s->bytes = text;
-    s->length = static_cast<std::uint32_t>(length);
-    s->chars = x->chars + y->chars;
-    return s;
+    if (length > UINT32_MAX) return nullptr;
+    return new_buffered_join(heap, x, y, static_cast<std::uint32_t>(length));
   }
   StrObject* s = new_blank_str(heap, static_cast<std::uint32_t>(length), false);
   if (!s) return nullptr;
   copy_text(s->data(), x->data(), x->length);
-  copy_text(s->data() + x->length, y->data(), y->length);
+  // Most short joins add one character, often one byte (`word += ch`).
+  if (y->length == 1) s->data()[x->length] = y->data()[0];
+  else copy_text(s->data() + x->length, y->data(), y->length);
   s->chars = x->chars + y->chars;
   return s;
 }
@@ -250,13 +251,53 @@ inline bool make_int_str(VM& vm, std::int64_t n, Value* out, VM::Failure* failur
       out, failure);
 }
 
-// A new frame str of a piece of `whole`'s text: when `whole` has no
+// The code points of a piece of `whole`'s text: when `whole` has no
 // continuation byte neither has the piece, which then needs no count.
+inline std::uint32_t piece_chars(const StrObject* whole, std::string_view piece) {
+  return static_cast<std::uint32_t>(whole->chars == whole->length ? piece.size()
+                                                                  : count_code_points(piece));
+}
+
+// A new frame str of a piece of `whole`'s text.
 inline bool make_piece_str(VM& vm, const StrObject* whole, std::string_view piece, Value* out,
                            VM::Failure* failure) {
-  const std::uint64_t chars =
-      whole->chars == whole->length ? piece.size() : count_code_points(piece);
-  return make_counted_str(vm, piece, static_cast<std::uint32_t>(chars), out, failure);
+  return make_counted_str(vm, piece, piece_chars(whole, piece), out, failure);
+}
+
+// The frame bytes of strs of `count` pieces of a text, piece(i) giving
+// each, made together in one run: `bytes` as their own allocations would
+// count them, `padded` with each but the last rounded up to 8, as the arena
+// would lay them out.
+struct PieceRun {
+  std::uint64_t bytes = 0;
+  std::uint64_t padded = 0;
+};
+
+inline std::uint64_t rounded_to_words(std::uint64_t size) { return (size + 7) & ~std::uint64_t{7}; }
+
+template <typename Piece>
+PieceRun measure_piece_run(std::size_t count, Piece piece) {
+  PieceRun run;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t size = str_storage_bytes(piece(i).size());
+    run.bytes += size;
+    run.padded += i + 1 < count ? rounded_to_words(size) : size;
+  }
+  return run;
+}
+
+// Makes the strs of a measured run at `at`, pieces of `whole`'s text, into
+// out[0 .. count).
+template <typename Piece>
+void fill_piece_run(char* at, const StrObject* whole, std::size_t count, Piece piece, Value* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view text = piece(i);
+    StrObject* s = place_blank_str(at, static_cast<std::uint32_t>(text.size()), false);
+    copy_text(s->data(), text.data(), text.size());
+    s->chars = piece_chars(whole, text);
+    out[i] = Value::from_object(s);
+    at += rounded_to_words(str_storage_bytes(text.size()));
+  }
 }
 
 }  // namespace kelto_script

@@ -62,11 +62,18 @@ class Heap {
     if (size == 0) size = 1;
     if (persistent) return allocate_persistent(size);
     // Frame objects are the hot case: a budget test and a bump, inline.
-    if (size > room()) return nullptr;
-    void* p = arena_.allocate(size, 8);
+    return allocate_frame_run(size, size);
+  }
+  // Frame storage for objects made together (the pieces of a split), laid
+  // out as their back-to-back allocations would be: `padded` bytes, each
+  // size but the last rounded up to 8, of which the sizes themselves,
+  // `bytes`, are counted and paid, as those allocations would be.
+  void* allocate_frame_run(std::uint64_t bytes, std::uint64_t padded) {
+    if (bytes > room()) return nullptr;
+    void* p = arena_.allocate(padded, 8);
     if (p) {
-      frame_bytes_ += size;
-      hand_out(size);
+      frame_bytes_ += bytes;
+      hand_out(bytes);
     }
     return p;
   }

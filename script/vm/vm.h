@@ -627,9 +627,11 @@ class VM {
   // A value method called by position with the row found for it, with its
   // receiver at `slot` and its arguments above it on the stack (whose end
   // is set): it runs on the arguments where they stand, as it calls no
-  // script code and pushes nothing, and its result takes the slot.
-  bool call_row_method(const MethodRow& row, std::uint16_t method, const Value& receiver,
-                       Value* slot, std::uint32_t argc, Failure* failure);
+  // script code and pushes nothing, and its result takes the slot. Inline
+  // in script/builtins/methods.h, for the interpreter loop.
+  inline bool call_row_method(const MethodRow& row, std::uint16_t method,
+                              const Value& receiver, Value* slot, std::uint32_t argc,
+                              Failure* failure);
   // The method id of a str, list, dict or tuple receiver's method named by a
   // program string once call_method has looked the name up; kNoMethod for
   // any other receiver, name or a name not looked up yet.

@@ -7,6 +7,7 @@
 
 #include "script/vm/host.h"
 #include "script/builtins/methods.h"
+#include "script/builtins/methods_call.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 
@@ -58,6 +59,12 @@ class CopiedArgs {
 };
 
 }  // namespace
+
+bool fail_at_caller(VM& vm, VM::Failure* failure) {
+  std::string message = std::move(failure->message);
+  vm.fail(failure, failure->kind, std::move(message));
+  return false;
+}
 
 bool VM::op_call(Opcode op, std::uint32_t operand, Failure* failure) {
   switch (op) {
@@ -179,34 +186,12 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   stack_.end_at(stack_.end() - n - 1);
   const CallArgs args = copy.view(argc, kwc, names);
   Value out;
-  Failure inner;
-  const bool ok = !receiver ? call_builtin(id, args, &out, &inner)
+  const bool ok = !receiver ? call_builtin(id, args, &out, failure)
                   : row && kwc == 0
-                      ? run_value_method(*this, *row, id, *receiver, args, &out, &inner)
-                      : call_method(id, *receiver, args, &out, &inner);
-  if (!ok) {
-    fail(failure, inner.kind, std::move(inner.message));
-    return false;
-  }
+                      ? run_value_method(*this, *row, id, *receiver, args, &out, failure)
+                      : call_method(id, *receiver, args, &out, failure);
+  if (!ok) return fail_at_caller(*this, failure);
   push(out);
-  return true;
-}
-
-bool VM::call_row_method(const MethodRow& row, std::uint16_t method, const Value& receiver,
-                         Value* slot, std::uint32_t argc, Failure* failure) {
-  CallArgs args;
-  args.positional = slot + 1;
-  args.count = argc;
-  Value out;
-  if (!run_value_method(*this, row, method, receiver, args, &out, failure)) {
-    stack_.end_at(slot);
-    // The trace is the caller's, not that of a function the method called.
-    std::string message = std::move(failure->message);
-    fail(failure, failure->kind, std::move(message));
-    return false;
-  }
-  *slot = out;
-  stack_.end_at(slot + 1);
   return true;
 }
 

@@ -19,6 +19,14 @@ TEST(BuiltinNumbers, ConversionsAgreeWithPython) {
       "int(float('nan'))", "int(float('inf'))", "int(float('-inf'))",
       "int(5, 10)", "int('5', base=1)", "int('5', 37)", "int('5', 2.0)", "int('5', None)",
       "int([])", "int(None)", "int('5', base=10)", "int('12', 0)",
+      // Up to 18 plain digits are read with no check per digit; more, and any
+      // other byte, go the checked way.
+      "int('123456789012345678')", "int('-999999999999999999')", "int('1234567890123456789')",
+      "int('000000000000000042')", "int('12345678901234567a')", "int('1.5')", "int('-')",
+      "int('+')", "int('0' * 40 + '7')", "int('5', base=16)", "int('5', bas=16)",
+      // A lone str of plain digits is read before any other check.
+      "int('7')", "int('0')", "int('09')", "int('99' * 9)", "int('1' * 19)", "int('7', 10)",
+      "int('7', 8)", "int('7e')", "int('/')", "int(':')", "int('7', bas=2)",
       "float()", "float(True)", "float(3)", "float(-2.5)", "float(' 1_000.5 ')", "float('-Infinity')",
       "float('inf')", "float('+INF')", "float('1e999')", "float('-1e999')", "float('1e-400')",
       "float('nan')", "float('0x10')", "float('')", "float('1.5e')", "float('.5')", "float('5.')",

@@ -406,5 +406,95 @@ TEST(StrMethods, UndecodableBytesAreDroppedByCaseMapsAndInNoClass) {
   EXPECT_FALSE(out.as_bool());
 }
 
+// Every str a method makes counts its code points as its bytes hold them,
+// whichever path made it: word-at-a-time ASCII paths and general ones, over
+// texts around a word's length and the short-text limit, with undecodable
+// bytes among them.
+TEST(StrMethods, MadeStrsCountTheirCodePoints) {
+  testing::MethodRunner runner({{"0", "count", "", ""}});
+  VM& vm = runner.vm();
+  const std::vector<std::string> texts = {
+      "", " ", "a,b", " ,a, b ,", "x\xC3 ,y", "\xC3 ", " \xC3", "\x80, a",
+      "h\xC3\xA9 llo, w\xC3\xB6rld ", std::string(7, ',') + "ab", std::string(8, ' ') + "a",
+      std::string(255, ',') + "\xC3", std::string(300, ' ') + "a,b"};
+  struct Call {
+    std::uint16_t method;
+    std::vector<std::string> args;
+  };
+  const std::vector<Call> calls = {
+      {method_id::strip, {}},          {method_id::lstrip, {}},
+      {method_id::rstrip, {}},         {method_id::replace, {" ", ""}},
+      {method_id::replace, {",", ";"}}, {method_id::replace, {",", ""}},
+      {method_id::split, {","}},       {method_id::split, {" "}},
+      {method_id::upper, {}},          {method_id::title, {}},
+      {method_id::join, {}},
+  };
+  const auto counted = [](const Value& v) {
+    const StrObject* s = as_str_object(v);
+    return !s || s->chars == count_code_points(s->data(), s->length);
+  };
+  for (const std::string& text : texts) {
+    for (const Call& call : calls) {
+      SCOPED_TRACE(text + " / " + method_name(call.method));
+      Value receiver;
+      VM::Failure failure;
+      ASSERT_TRUE(vm.make_str(text.data(), text.size(), &receiver, &failure));
+      std::vector<Value> args;
+      for (const std::string& a : call.args) {
+        ASSERT_TRUE(vm.make_str(a.data(), a.size(), &args.emplace_back(), &failure));
+      }
+      if (call.method == method_id::join) {
+        // The receiver joined by itself: a list of it, twice.
+        Value list;
+        ASSERT_TRUE(vm.make_str_list({std::string_view(text), std::string_view(text)}, &list,
+                                     &failure));
+        args.push_back(list);
+      }
+      VM::CallArgs given;
+      given.positional = args.data();
+      given.count = static_cast<std::uint32_t>(args.size());
+      Value out;
+      ASSERT_TRUE(vm.call_str_method(call.method, receiver, given, &out, &failure))
+          << failure.message;
+      EXPECT_TRUE(counted(out));
+      if (const ListObject* list = as_list_object(out)) {
+        for (std::uint32_t i = 0; i < list->count; ++i) EXPECT_TRUE(counted(list->items[i]));
+      }
+    }
+  }
+}
+
+// The ASCII paths of strip and the class tests stop at a byte of a longer
+// character, so undecodable bytes come out as the general paths make them.
+TEST(StrMethods, LoneLeadBytesTakeTheGeneralPaths) {
+  testing::MethodRunner runner({{"0", "count", "", ""}});
+  VM& vm = runner.vm();
+  struct Case {
+    std::string text;
+    std::uint16_t method;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {" \xC3 ", method_id::strip, "\xC3"},
+      {"\xC3  ", method_id::rstrip, "\xC3"},
+      {"  \xC3" "a", method_id::lstrip, "\xC3" "a"},
+      {"ab\xC3", method_id::isalpha, "False"},
+      {"12\xC3", method_id::isdigit, "False"},
+      {" \xC3", method_id::isspace, "False"},
+      {"\xC3", method_id::isalnum, "False"},
+      {"ab", method_id::isalpha, "True"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + method_name(c.method));
+    Value receiver;
+    VM::Failure failure;
+    ASSERT_TRUE(vm.make_str(c.text.data(), c.text.size(), &receiver, &failure));
+    Value out;
+    ASSERT_TRUE(vm.call_str_method(c.method, receiver, VM::CallArgs{}, &out, &failure));
+    EXPECT_EQ(out.is_bool() ? (out.as_bool() ? "True" : "False") : vm.value_text(out),
+              c.outcome);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_script

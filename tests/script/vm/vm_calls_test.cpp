@@ -231,14 +231,16 @@ TEST_F(CallsTest, AHookThatNeverEndsFailsAtTheBudgetAndTheGameGoesOn) {
 
 // Growing a text past the cap fails as the budget, whether the text is
 // concatenated or written straight into its str (f-strings, joins, case
-// maps, str() of an int), and so does walking a non-ASCII str, which makes
-// a str per character (in a loop and when collected), rather than ending
-// early as if the text were shorter; the next frame runs again.
+// maps, str() of an int), and so do short texts kept as they are cut up and
+// mapped, and walking a non-ASCII str, which makes a str per character (in
+// a loop and when collected), rather than ending early as if the text were
+// shorter; the next frame runs again.
 TEST_F(CallsTest, FrameMemoryPastTheCapFailsAsFrameBudgetExhausted) {
   VMLimits limits;
   limits.frame_bytes = 1 << 20;
   const std::string grow = "def attack():\n    s = 'x'\n    n = 12345\n    while True:\n";
   const std::string walk = "S = '\u00e9' * 50000\ndef attack():\n";
+  const std::string keep = "def attack():\n    kept = []\n    while True:\n        kept.append(";
   const std::string attacks[] = {
       grow + "        s = s + s\n",
       grow + "        s = f'{s}{s}{n}'\n",
@@ -247,6 +249,9 @@ TEST_F(CallsTest, FrameMemoryPastTheCapFailsAsFrameBudgetExhausted) {
       grow + "        s = str(n) + s.replace('x', 'xy')\n",
       walk + "    n = 0\n    for c in S:\n        n += 1\n    return n\n",
       walk + "    return len(list(S))\n",
+      // Short texts cut and mapped a word at a time, their pieces made together.
+      keep + "'a,b,c,d,e,f'.split(','))\n",
+      keep + "' a, b '.strip().replace(',', '').replace(' ', '-').title())\n",
   };
   for (const std::string& attack : attacks) {
     SCOPED_TRACE(attack);
