@@ -15,7 +15,9 @@ namespace {
 constexpr size_t kMebiFloats = 1048576;
 
 
-// The second packet of the first logical stream, reassembled from its pages.
+// The second packet of the first logical stream, reassembled from its pages;
+// one that the bytes cut short is what they hold of it, since stb_vorbis
+// reads such a packet as far as the bytes go.
 std::vector<uint8_t> secondPacket(const uint8_t* bytes, uint64_t size) {
   std::vector<uint8_t> packet;
   int packetIndex = 0;
@@ -26,7 +28,10 @@ std::vector<uint8_t> secondPacket(const uint8_t* bytes, uint64_t size) {
     uint64_t data = at + 27 + segments;
     for (uint64_t s = 0; s < segments; ++s) {
       const uint64_t length = bytes[at + 27 + s];
-      if (data + length > size) return packet;
+      if (data + length > size) {
+        if (packetIndex == 1) packet.insert(packet.end(), bytes + data, bytes + size);
+        return packet;
+      }
       if (packetIndex == 1) packet.insert(packet.end(), bytes + data, bytes + data + length);
       data += length;
       if (length < 255 && packetIndex++ == 1) return packet;

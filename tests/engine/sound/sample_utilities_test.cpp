@@ -56,6 +56,33 @@ TEST(SampleUtilities, Peaks) {
   EXPECT_TRUE(peaks(stereo, 2, 0, 1, true).empty());
 }
 
+// An Ogg page of the one stream: its header, lacing values and data; the
+// checksum is left 0, which stb_vorbis does not check on opening.
+static std::string oggPage(uint8_t flags, uint32_t sequence, const std::string& lacing, const std::string& data) {
+  std::string page = "OggS";
+  page += '\0';
+  page += char(flags);
+  page += std::string(8, '\0');
+  for (uint32_t v : {0x7205fa8eu, sequence})
+    for (int b = 0; b < 4; ++b) page += char((v >> (8 * b)) & 0xFF);
+  page += std::string(4, '\0');
+  page += char(lacing.size());
+  return page + lacing + data;
+}
+
+TEST(SampleUtilities, DecodeOggRefusesACommentHeaderCutShortThatClaimsMore) {
+  // Mono at 22050 Hz, blocks of 1024, then a comment packet of 68 bytes cut
+  // off after 14 whose vendor text claims about 2.5 GB.
+  const std::string ident = std::string("\x01vorbis\0\0\0\0\x01\x22\x56\0\0", 16) + std::string(12, '\0') + "\xaa\x01";
+  const std::string cut = std::string("\x03vorbis\xc9\xff\xff\x97" "abc", 14);
+  const std::string file = oggPage(2, 0, std::string(1, char(ident.size())), ident) +
+                           oggPage(0, 1, std::string(1, char(68)), cut);
+  klu::sound::SampleBuffer out;
+  out.samples = {3.0f};
+  EXPECT_FALSE(klu::sound::decodeOgg(file.data(), int32_t(file.size()), out));
+  EXPECT_EQ(out.samples, std::vector<float>{3.0f});
+}
+
 TEST(SampleUtilities, DecodeOggRefusesOtherBytesAndReadsAnEncodedFile) {
   klu::sound::SampleBuffer out;
   out.samples = {3.0f};
