@@ -60,9 +60,11 @@ class Heap {
   // (also past the byte budget).
   void* allocate(std::uint64_t size, bool persistent) {
     if (size == 0) size = 1;
-    if (persistent) return allocate_persistent(size);
-    // Frame objects are the hot case: a budget test and a bump, inline.
-    return allocate_frame_run(size, size);
+    // Frame objects are the hot case: a budget test and a bump, inline,
+    // with everything else out of line.
+    if (!persistent)
+      if (void* p = bump_frame(size)) return p;
+    return allocate_general(size, persistent);
   }
   // Frame storage for objects made together (the pieces of a split), laid
   // out as their back-to-back allocations would be: `padded` bytes, each
@@ -79,7 +81,7 @@ class Heap {
   }
   // The inline part of a frame allocation of `size` (at least 1) bytes:
   // null whenever the general path has more to do (the budget, a new block,
-  // a piece to pay for), where allocate(size, false) then answers.
+  // a piece to pay for).
   void* bump_frame(std::uint64_t size) {
     if (size > room() || ((handed_out_ ^ (handed_out_ + size)) >> kPaidBytesShift) != 0)
       return nullptr;
@@ -153,6 +155,9 @@ class Heap {
 
  private:
   void* allocate_persistent(std::uint64_t size);
+  [[gnu::noinline]] void* allocate_general(std::uint64_t size, bool persistent) {
+    return persistent ? allocate_persistent(size) : allocate_frame_run(size, size);
+  }
   // Counts bytes handed out; each whole piece passed is paid.
   void hand_out(std::uint64_t size) {
     const std::uint64_t before = handed_out_;

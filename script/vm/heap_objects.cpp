@@ -12,15 +12,10 @@ namespace kelto_script {
 
 namespace {
 
-// Trailing bytes past which the sum with a header could overflow: such
-// requests go the general way, which refuses them.
-constexpr std::uint64_t kMostBumpedExtra = UINT64_MAX / 2;
-
-// The general path of place(): a kept object, or a frame one that needs
-// more than a bump of the arena.
+// Places a T of `extra` trailing bytes in the heap's storage and fills the
+// header.
 template <typename T>
-[[gnu::noinline]] T* place_general(Heap& heap, std::uint64_t extra, ObjectKind kind,
-                                   bool persistent) {
+T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
   if (extra > UINT64_MAX - sizeof(T)) return nullptr;
   void* storage = heap.allocate(sizeof(T) + extra, persistent);
   if (!storage) return nullptr;
@@ -30,22 +25,6 @@ template <typename T>
   object->refcount = persistent ? 1 : 0;
   if (persistent) heap.track(object);
   return object;
-}
-
-// Places a T of `extra` trailing bytes in the heap's storage and fills the
-// header. A frame object, the hot case, is a bump of the arena and a few
-// stores, with no call.
-template <typename T>
-[[gnu::always_inline]] inline T* place(Heap& heap, std::uint64_t extra, ObjectKind kind,
-                                       bool persistent) {
-  if (!persistent && extra <= kMostBumpedExtra) {
-    if (void* storage = heap.bump_frame(sizeof(T) + extra)) {
-      T* object = ::new (storage) T();
-      object->kind = kind;
-      return object;
-    }
-  }
-  return place_general<T>(heap, extra, kind, persistent);
 }
 
 // A Value of all zero bytes is None.

@@ -52,7 +52,7 @@ void ScratchBlocks::give(void* block) {
   if (!block) return;
   const std::size_t room = room_of(block);
   if (room >= kLeastKept && room <= kMostKeptBytes) {
-    // Room is made by dropping the oldest kept blocks.
+    // Room is made by dropping kept blocks from the front.
     while (!kept_.empty() && (kept_.size() >= kMostKept || kept_bytes_ + room > kMostKeptBytes)) {
       kept_bytes_ -= kept_.front().room;
       std::free(static_cast<Header*>(kept_.front().block) - 1);
