@@ -140,7 +140,9 @@ class Session : public EnginePlatform {
   // settings stamp, the origin record with the tracked files' digests and
   // the ".origin/" copies, then the requested art and mechanics as one undo
   // group. False, changing nothing, for an origin that is not a JSON object
-  // of a known kind or an art section that is not valid. When the art or the
+  // of a known kind or an art section that is not valid, and for a request
+  // with art when no art steps are installed (`setupProblem` says art is not
+  // available). When the art or the
   // mechanics could not be made, the project is still set up and
   // `setupProblem` (when given; else emptied) says what failed, so it is
   // never opened as if all went well.
