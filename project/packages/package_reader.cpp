@@ -1,13 +1,12 @@
 // Reading a .kelto package (or a pack's archive, under a folder prefix) into
 // the session's file map. Entries whose names could leave the project's
-// folder once saved as files are refused, and the archive's sizes are
-// bounded before anything is extracted.
+// folder once saved as files are refused by the session's path rule, and
+// the archive's sizes are bounded before anything is extracted.
 #include <string>
 #include <vector>
 
 #include "project/packages/package_rules.h"
 #include "project/session/session.h"
-#include "support/archive_path.h"
 #include "support/zip_reader.h"
 
 namespace klu::game {
@@ -31,8 +30,7 @@ int Session::openArchive(const char* prefix, const uint8_t* zip, uint32_t size) 
     if (isDirectoryName(entry.name)) continue;
     const std::string path = folder + entry.name;
     if (path.find("__MACOSX/") != std::string::npos) continue;
-    if (!isSafeArchiveEntryName(path)) continue;
-    putFile(path, entry.bytes);
+    if (!putFile(path, entry.bytes)) continue;
     if (folder.empty() && path.find('/') != std::string::npos) packageFolderEntries_.insert(path);
     ++count;
   }

@@ -24,4 +24,14 @@ bool isCompressedPackageEntry(const std::string& path, bool fromPackageFolder);
 // "instruments/".
 bool isReproduciblePackageEntry(const std::string& path);
 
+// The path rule of every file that enters a session, the one packages are
+// read by: "" when the path may name a project file, else why not. A path
+// is relative, with "/" between folders, and holds no "..", ".", or empty
+// part, no "\\", ":", control byte or name Windows keeps for a device (see
+// isSafeArchiveEntryName).
+std::string unsafePathProblem(const std::string& path);
+// Two paths that differ only in the case of their letters are one file in
+// a Windows folder, so the second is refused.
+std::string caseClashProblem(const std::string& path, const std::string& existing);
+
 }  // namespace klu::game

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -79,9 +80,14 @@ class Session : public EnginePlatform {
   // --- Files (session_files.cpp) ------------------------------------------------
   // The one way project files change. Bytes equal to the stored ones change
   // nothing; null bytes remove the path; every other call moves the revision.
-  void putFile(const std::string& path, const uint8_t* bytes, uint32_t size);
+  // A new path must pass the project's path rule (unsafePathProblem, and no
+  // file already there whose path differs only in case): false, changing
+  // nothing, when it does not, with why in `refusal` when given.
+  bool putFile(const std::string& path, const uint8_t* bytes, uint32_t size, std::string* refusal = nullptr);
   // Stores the bytes, an empty vector as an empty file (never a removal).
-  void putFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  bool putFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* refusal = nullptr);
+  // "" when a file could be put at the path, else why not.
+  std::string pathProblem(const std::string& path) const;
   void putText(const std::string& path, const std::string& text);
   // Null when absent; valid until the next change of that path.
   const std::vector<uint8_t>* fileBytes(const std::string& path) const;
@@ -116,7 +122,7 @@ class Session : public EnginePlatform {
 
   // --- Packages (package_reader.cpp, package_writer.cpp) --------------------------
   // Reads a package into the file map (entries under the prefix); the number
-  // of files put. Entries with unsafe names are refused.
+  // of files put. Entries the path rule refuses are left out.
   int openArchive(const char* prefix, const uint8_t* zip, uint32_t size);
   // The project as a compressed package; empty when it could not be made.
   const std::vector<uint8_t>& archive();
@@ -395,6 +401,9 @@ class Session : public EnginePlatform {
 
   int32_t sessionNumber_;
   FileMap files_;
+  // Each path with its ASCII letters folded to lower case, to the path: two
+  // paths that fold alike are one file in a Windows folder.
+  std::map<std::string, std::string> foldedPaths_;
   uint32_t revision_ = 1;
   std::vector<std::string> paths_;
   uint32_t pathsRevision_ = 0;
