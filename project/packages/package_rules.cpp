@@ -41,6 +41,8 @@ std::string sayWith(const char* english, const std::string& path, const std::str
   return line;
 }
 
+constexpr uint64_t kMiB = uint64_t(1) << 20;
+
 }  // namespace
 
 std::string unsafePathProblem(const std::string& path) {
@@ -59,6 +61,56 @@ std::string caseClashProblem(const std::string& path, const std::string& existin
                  "\xE2\x80\x9C{other}\xE2\x80\x9D, and a Windows folder can't hold two names that differ "
                  "only in case.",
                  path, existing);
+}
+
+std::string packageRefusalText(UnzipFailure failure) {
+  switch (failure) {
+    case kUnzipRead:
+      return {};
+    case kUnzipNotZip:
+      return sayWith("This file isn't a Kelto package: it isn't a ZIP archive.", {});
+    case kUnzipDamaged:
+      return sayWith("The package is cut short or damaged, so none of its files could be read.", {});
+    case kUnzipTooLarge:
+      return sayWith("The package says it unpacks to more than {size} MiB, more than a project may hold, so it "
+                     "wasn't opened.",
+                     {}, {}, kPackageMaxTotalBytes / kMiB);
+    default:
+      return sayWith("The package couldn't be read.", {});
+  }
+}
+
+std::string skippedEntryText(const std::string& name, UnzipSkip why) {
+  switch (why) {
+    case kSkipTooLarge:
+      return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D was left out: it is larger than {size} MiB, the most one "
+                     "file of a package may hold.",
+                     name, {}, kPackageMaxEntryBytes / kMiB);
+    case kSkipDamaged:
+      return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D was left out: it is damaged, its content doesn't match "
+                     "the package's record of it.",
+                     name);
+    default:
+      return sayWith("An entry of the package was left out: its record couldn't be read.", {});
+  }
+}
+
+std::string packageSaveProblem(const std::vector<PackagedFile>& files) {
+  uint64_t total = 0;
+  for (const PackagedFile& file : files) {
+    const std::string path(file.path);
+    if (std::string problem = unsafePathProblem(path); !problem.empty()) return problem;
+    if (file.size > kPackageMaxEntryBytes)
+      return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D is larger than {size} MiB, the most one file of a package "
+                     "may hold, so the project can't be saved as a package. Make the file smaller or take it out "
+                     "of the project.",
+                     path, {}, kPackageMaxEntryBytes / kMiB);
+    total += file.size;
+  }
+  if (total <= kPackageMaxTotalBytes) return {};
+  return sayWith("The project's files come to more than {size} MiB, the most a package may hold, so it can't be "
+                 "saved as a package.",
+                 {}, {}, kPackageMaxTotalBytes / kMiB);
 }
 
 bool isCompressedPackageEntry(const std::string& path, bool fromPackageFolder) {

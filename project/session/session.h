@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "project/session/kept_frame.h"
 #include "project/session/pending_input.h"
 #include "project/session/run_log.h"
+#include "project/packages/package_rules.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
 #include "project/settings/version_stamp.h"
@@ -122,12 +124,20 @@ class Session : public EnginePlatform {
 
   // --- Packages (package_reader.cpp, package_writer.cpp) --------------------------
   // Reads a package into the file map (entries under the prefix); the number
-  // of files put. Entries the path rule refuses are left out.
+  // of files put. Entries the path rule refuses, entries above the size
+  // bound and damaged entries are left out; `lastOpening` says why, and why
+  // a package was not read at all.
   int openArchive(const char* prefix, const uint8_t* zip, uint32_t size);
+  const PackageOpening& lastOpening() const { return opening_; }
   // The project as a compressed package; empty when it could not be made.
+  // Both forms are refused (empty, with `packageProblem` saying why) when
+  // openArchive could not read every file back: a file above the size
+  // bound, files that add up past the total bound, a path the rule refuses.
   const std::vector<uint8_t>& archive();
   // The project as a stored package whose bytes follow from its content alone.
   const std::vector<uint8_t>& reproduciblePackage();
+  // Why the last archive or reproduciblePackage came back empty, or "".
+  const std::string& packageProblem() const { return packageProblem_; }
   // settings.keltoproj with the version stamp brought up to date; null
   // without a settings file. The next call replaces the buffer.
   const std::vector<uint8_t>* stampedSettings();
@@ -399,11 +409,17 @@ class Session : public EnginePlatform {
   void dropBankFiles(const std::string& bankPath);
   void disownBankFile(const std::string& path);
 
+  // The files `keep` takes into a package, settings stamped; false, with
+  // packageProblem_ saying why, when openArchive could not read them back.
+  bool packageViews(const std::function<bool(const std::string&)>& keep, std::vector<ZipEntryView>& views);
+
   int32_t sessionNumber_;
   FileMap files_;
   // Each path with its ASCII letters folded to lower case, to the path: two
   // paths that fold alike are one file in a Windows folder.
   std::map<std::string, std::string> foldedPaths_;
+  PackageOpening opening_;
+  std::string packageProblem_;
   uint32_t revision_ = 1;
   std::vector<std::string> paths_;
   uint32_t pathsRevision_ = 0;
