@@ -128,7 +128,11 @@ struct LayoutText {
   ~LayoutText();
   LayoutText(const LayoutText&) = delete;
   LayoutText& operator=(const LayoutText&) = delete;
-  const char* text() const { return writer.data ? writer.data : ""; }
+  // Closes the text with its NUL (not counted) and gives it.
+  const char* text() {
+    json_writer_finish(&writer);
+    return writer.data ? writer.data : "";
+  }
 };
 // Writes a number in the documents' form: whole numbers whole, others with six significant digits.
 void writeLayoutNumber(JsonWriter& writer, double value);
