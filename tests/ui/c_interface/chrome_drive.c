@@ -9,6 +9,7 @@
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
 
+#include "tests/ui/c_interface/c_check.h"
 #include "tests/ui/c_interface/chrome_drive.h"
 
 _Static_assert(sizeof(KLUPaneInfo) == 32, "KLUPaneInfo");
@@ -16,13 +17,6 @@ _Static_assert(sizeof(KLUPaneFrame) == 40, "KLUPaneFrame");
 
 static char failure[256];
 
-#define CHECK(condition)                                                      \
-  do {                                                                        \
-    if (!(condition)) {                                                       \
-      snprintf(failure, sizeof failure, "line %d: %s", __LINE__, #condition); \
-      goto done;                                                              \
-    }                                                                         \
-  } while (0)
 
 /* Drains the queue; the number of events of that kind seen. */
 static int drain(KLUChrome* chrome, int kind, char* lastText2, size_t size) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/commands/command_table.h"
 #include "ui/workspace/chrome.h"
@@ -13,19 +14,7 @@
 namespace klu {
 namespace {
 
-struct ChromeTest : ::testing::Test {
-  Chrome chrome;
-  void SetUp() override {
-    chrome.attach(nullptr);
-    chrome.resize(1200, 800);
-    drain();
-  }
-  int drain(int kind = -1) {
-    int seen = 0;
-    ChromeEventOut e;
-    while (chrome.nextEvent(&e)) seen += e.kind == kind;
-    return seen;
-  }
+struct ChromeTest : ChromeFixture {
   const char* refusal(const char* id) { return chrome.commandRefusal(commandIndex(id)); }
   std::string refusalText(const char* id) {
     const char* r = refusal(id);

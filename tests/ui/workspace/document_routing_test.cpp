@@ -7,6 +7,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
+#include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
@@ -80,23 +81,11 @@ TEST(DocumentRouting, TheKindTableNamesEveryKindOnceAndTitlesStopAtSixteen) {
   for (int v : sessionKinds) EXPECT_TRUE(takesSession(v)) << v;
 }
 
-struct ChromeFixture : ::testing::Test {
-  Chrome chrome;
-  void SetUp() override {
-    chrome.attach(nullptr);
-    chrome.resize(1200, 800);
-    drain();
-  }
-  int drain(int kind = -1) {
-    int seen = 0;
-    ChromeEventOut e;
-    while (chrome.nextEvent(&e)) seen += e.kind == kind;
-    return seen;
-  }
+struct Routing : ChromeFixture {
   LayoutPane* mainPane() { return chrome.layout.mainPane(); }
 };
 
-TEST_F(ChromeFixture, AScriptOpensInTheMainCodePaneUnderItsModuleName) {
+TEST_F(Routing, AScriptOpensInTheMainCodePaneUnderItsModuleName) {
   EXPECT_TRUE(chrome.openFile("player.py", nullptr));
   LayoutPane* m = mainPane();
   ASSERT_NE(m, nullptr);
@@ -114,7 +103,7 @@ TEST_F(ChromeFixture, AScriptOpensInTheMainCodePaneUnderItsModuleName) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(ChromeFixture, APictureInALayoutWithoutAMainPaneSplitsOffAMainSpritePane) {
+TEST_F(Routing, APictureInALayoutWithoutAMainPaneSplitsOffAMainSpritePane) {
   chrome.setWorkspace(3);  // desktop Debug: no editor pane
   ASSERT_EQ(mainPane(), nullptr);
   uint32_t focused = chrome.layout.focused;
@@ -130,7 +119,7 @@ TEST_F(ChromeFixture, APictureInALayoutWithoutAMainPaneSplitsOffAMainSpritePane)
   EXPECT_EQ(parent->b, node);
 }
 
-TEST_F(ChromeFixture, AFullMainPaneSplitsOffANewMainPaneForTheNextDocument) {
+TEST_F(Routing, AFullMainPaneSplitsOffANewMainPaneForTheNextDocument) {
   uint32_t first = mainPane()->id;
   for (int i = 1; i < 24; ++i) chrome.openFile(("s" + std::to_string(i) + ".py").c_str(), nullptr);
   ASSERT_EQ(mainPane()->tabCount, 24u);
@@ -140,7 +129,7 @@ TEST_F(ChromeFixture, AFullMainPaneSplitsOffANewMainPaneForTheNextDocument) {
   EXPECT_STREQ(mainPane()->tab(0), "more");
 }
 
-TEST_F(ChromeFixture, AnUnknownFileIsRefusedAndAFullLayoutShowsNothing) {
+TEST_F(Routing, AnUnknownFileIsRefusedAndAFullLayoutShowsNothing) {
   EXPECT_FALSE(chrome.openFile("notes.txt", nullptr));
   EXPECT_EQ(drain(KLU_CHROME_FILE_SHOWN), 0);
   chrome.setWorkspace(3);
@@ -153,7 +142,7 @@ TEST_F(ChromeFixture, AnUnknownFileIsRefusedAndAFullLayoutShowsNothing) {
   EXPECT_EQ(drain(KLU_CHROME_FILE_SHOWN), 0);
 }
 
-TEST_F(ChromeFixture, RenamingAScriptRenamesItsTabsAndRemovingItClosesThem) {
+TEST_F(Routing, RenamingAScriptRenamesItsTabsAndRemovingItClosesThem) {
   game::Session session;
   session.putText("main.py", "x = 1\n");
   session.putText("enemy.py", "y = 2\n");

@@ -147,7 +147,9 @@ TEST(LayoutJson, TheReaderRefusesWhatTheDocumentRulesRefuseAndKeepsTheLayout) {
     buildDefaultLayout(1, 0, l);
     std::string before = layoutText(l);
     EXPECT_EQ(readLayoutText(l, c.document), c.reads);
-    if (!c.reads) EXPECT_EQ(layoutText(l), before);
+    if (!c.reads) {
+      EXPECT_EQ(layoutText(l), before);
+    }
   }
 }
 

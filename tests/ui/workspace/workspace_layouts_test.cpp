@@ -95,7 +95,9 @@ TEST_F(Workspaces, AWorkspacesDocumentOfOneSlotLeavesTheOthersBuiltIn) {
     Layout built;
     built.allocator = defaultAllocator();
     buildDefaultLayout(s % 4, s / 4, built);
-    if (s != 3) EXPECT_EQ(layoutText(w.own[s]), layoutText(built));
+    if (s != 3) {
+      EXPECT_EQ(layoutText(w.own[s]), layoutText(built));
+    }
   }
   EXPECT_EQ(layoutText(w.own[3]), layoutText(l));
   ASSERT_TRUE(readWorkspaces("{\"version\":1,\"workspaces\":{}}"));
