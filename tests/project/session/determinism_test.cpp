@@ -1,5 +1,6 @@
-// A game runs the same whoever listens: the World of every frame is the same
-// whether its sound is pulled or left in the ring.
+// A game runs the same whoever watches: the World of every frame is the same
+// whether its sound is pulled or left in the ring, and whether its picture
+// is drawn, picked in and inspected or never looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using klu::game::GamePictureCopy;
 using klu::game::Session;
 using project_test::putText;
 
@@ -33,6 +35,17 @@ constexpr const char* kSoundGame =
     "        world.spawn(sound=Sound('tone'), x=time.frame)\n"
     "    if first.sound.finished and time.frame % 30 == 0:\n"
     "        world.spawn(x=time.frame, y=1)\n";
+
+// A text in the built-in font from the start, sprites loaded later.
+constexpr const char* kPictureGame =
+    "def start():\n"
+    "    world.spawn(text=Text('score 0'), x=4, y=4)\n"
+    "    world.spawn(sprite=Sprite('hero'), x=20, y=20)\n"
+    "def update():\n"
+    "    if time.frame == 10:\n"
+    "        world.spawn(sprite=Sprite('enemy'), x=60, y=40)\n"
+    "    if time.frame == 200:\n"
+    "        world.spawn(text=Text('late', font='_default'), x=8, y=90)\n";
 
 void putPng(Session& s, const char* path, int side, uint32_t rgba) {
   std::vector<uint32_t> words(size_t(side) * side, rgba);
@@ -80,6 +93,24 @@ TEST(Determinism, TheWorldIsTheSameWhetherTheSoundIsHeardOrNot) {
   EXPECT_EQ(firstDifference(heard, unheard), -1);
   // The sounds end and the game reacts: the hashes move.
   EXPECT_NE(heard[100], heard[500]);
+}
+
+TEST(Determinism, TheWorldIsTheSameWhetherThePictureIsDrawnOrNot) {
+  const std::vector<uint64_t> watched = frameHashes(kPictureGame, [](Session& s) {
+    ASSERT_NE(s.render(), nullptr);
+    const uint64_t under = s.entityAt(62, 42);
+    float corners[8];
+    if (under != 0) s.entityQuad(under, corners);
+    int32_t row = 0, column = 0;
+    s.tileAt(under, 62, 42, &row, &column);
+    GamePictureCopy copy;
+    uint32_t first = 0, last = 0;
+    s.keptRange(&first, &last);
+    s.renderFrame(first, &copy);
+  });
+  const std::vector<uint64_t> unwatched = frameHashes(kPictureGame, [](Session&) {});
+  ASSERT_EQ(watched.size(), size_t(kFrames + 1));
+  EXPECT_EQ(firstDifference(watched, unwatched), -1);
 }
 
 }  // namespace
