@@ -306,32 +306,37 @@ bool VM::is_function_prefix(std::string_view dotted) const {
   return false;
 }
 
-Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
-                        std::int32_t a3) {
-  const NativeKey key{{id, a0, a1, a2, a3}};
-  auto it = native_cache_.find(key);
-  if (it != native_cache_.end()) return Value::from_object(it->second);
-  NativeObject* n = new_native_object(0, true);
-  if (!n) return Value{};
+namespace {
+
+// A reference just placed, given its engine row and handle fields; null stays null.
+NativeObject* with_ids(NativeObject* n, std::int32_t id, std::int32_t a0, std::int32_t a1,
+                       std::int32_t a2, std::int32_t a3) {
+  if (!n) return nullptr;
   n->id = id;
   n->a0 = a0;
   n->a1 = a1;
   n->a2 = a2;
   n->a3 = a3;
+  return n;
+}
+
+}  // namespace
+
+Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                        std::int32_t a3) {
+  const NativeKey key{{id, a0, a1, a2, a3}};
+  auto it = native_cache_.find(key);
+  if (it != native_cache_.end()) return Value::from_object(it->second);
+  NativeObject* n = with_ids(new_native_object(0, true), id, a0, a1, a2, a3);
+  if (!n) return Value{};
   native_cache_.emplace(key, n);
   return Value::from_object(n);
 }
 
 Value VM::frame_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
                        std::int32_t a3) {
-  NativeObject* n = new_native_object(0, false);
-  if (!n) return Value{};
-  n->id = id;
-  n->a0 = a0;
-  n->a1 = a1;
-  n->a2 = a2;
-  n->a3 = a3;
-  return Value::from_object(n);
+  NativeObject* n = with_ids(new_native_object(0, false), id, a0, a1, a2, a3);
+  return n ? Value::from_object(n) : Value{};
 }
 
 Value VM::derived_native(const NativeObject* parent, std::int32_t id, std::int32_t a0,
