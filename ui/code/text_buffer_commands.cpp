@@ -59,7 +59,9 @@ void TextBuffer::removeRange(TextPos from, TextPos to, EditKind kind, bool merge
 
 void TextBuffer::insertText(std::string_view text) {
   if (composing) {
-    caret = anchor = applyReplacement(markedRange, text);
+    markedRange.start = lines.clampPosition(markedRange.start);
+    markedRange.end = applyReplacement(markedRange, text);
+    caret = anchor = markedRange.end;
     preferredX = -1;
     endMarkedText();
     return;
@@ -160,7 +162,9 @@ void TextBuffer::insertNewline() {
       d = std::max(base - w, 0);
     }
   }
-  replaceAndPlaceCaret({{r, c}, {r, c + k}}, "\n" + std::string(size_t(d), ' '), EditKind::Command, false);
+  TextRange swallowed{{r, c}, {r, c + k}};
+  caret = anchor = replaceRange(swallowed, "\n" + std::string(size_t(d), ' '));
+  endGroup();
   history.breakMerge = true;
 }
 
@@ -357,13 +361,16 @@ void TextBuffer::replaceRanges(std::vector<TextRange> ranges, std::string_view t
   commitComposition();
   if (ranges.empty()) return;
   preferredX = -1;
-  // Ranges from outside may come unordered or overlapping; each is replaced
-  // once, overlapping ones as one, so no replacement lands in another's text.
+  // Ranges from outside may come unordered or overlapping; overlapping ones,
+  // and ones starting at one place, are replaced as one, so no replacement
+  // lands in another's text.
   for (TextRange& range : ranges) lines.textInRange(range);
-  std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+  std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) {
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+  });
   std::vector<TextRange> merged;
   for (const TextRange& range : ranges) {
-    if (!merged.empty() && range.start < merged.back().end) {
+    if (!merged.empty() && (range.start < merged.back().end || range.start == merged.back().start)) {
       merged.back().end = std::max(merged.back().end, range.end);
     } else {
       merged.push_back(range);
