@@ -25,7 +25,9 @@ void TextBuffer::setText(std::string_view text) {
   replacedText.clear();
   markedRange = {};
   markedSelectionStart = markedSelectionLength = 0;
-  lines.setText(text);
+  // A stray byte that is not UTF-8 would let the caret's clamping and the
+  // undo history's offsets disagree, so the buffer holds characters only.
+  lines.setText(cleanInsertedText(text));
   highlightLines(highlights, lines);
   layout.rebuild(lines);
   history.clear();

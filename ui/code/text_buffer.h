@@ -49,6 +49,7 @@ class TextBuffer {
   TextBuffer();
 
   // Not undoable: the history is emptied and the caret goes to the start.
+  // Bytes that are not UTF-8 read as U+FFFD.
   void setText(std::string_view text);
 
   TextPos selectionStart() const { return anchor < caret ? anchor : caret; }

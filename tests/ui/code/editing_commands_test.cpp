@@ -119,6 +119,20 @@ TEST(EditingCommands, TextFromOutsideNeverLeavesIllFormedUtf8) {
   EXPECT_EQ(b.lines.text(), pasted);
 }
 
+TEST(EditingCommands, AFileWithBytesThatAreNotUtf8OpensWithReplacementsAndUndoesInPlace) {
+  TextBuffer b;
+  b.setText("\xA9x\xC3");
+  EXPECT_EQ(b.lines.text(), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+  b.moveCaret({0, 0}, false);
+  b.insertText("cep");
+  b.backspace();
+  b.deleteForward();
+  EXPECT_EQ(b.lines.text(), "cex\xEF\xBF\xBD");
+  while (b.undo()) {
+  }
+  EXPECT_EQ(b.lines.text(), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+}
+
 TEST(EditingCommands, APickerTryingValuesLeavesOneStepAndCancelLeavesNothingToRedo) {
   TextBuffer b;
   b.setText("c = 1");
