@@ -121,6 +121,8 @@ class TextBuffer {
   void shiftLines(int32_t amount);
   void lineSpan(int32_t& first, int32_t& last) const;
   void removeRange(TextPos from, TextPos to, EditKind kind, bool mergeable);
+  // Commits a composition, then deletes the selection when there is one.
+  bool removedSelection();
   void replaceAndPlaceCaret(TextRange range, std::string_view text, EditKind kind, bool mergeable);
 };
 

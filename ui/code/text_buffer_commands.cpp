@@ -263,19 +263,18 @@ void TextBuffer::toggleLineComment() {
   endGroup();
 }
 
-void TextBuffer::deleteSelection() {
+void TextBuffer::deleteSelection() { removedSelection(); }
+
+bool TextBuffer::removedSelection() {
   commitComposition();
-  if (!hasSelection()) return;
+  if (!hasSelection()) return false;
   removeRange(anchor, caret, EditKind::Command, false);
+  return true;
 }
 
 void TextBuffer::backspace() {
-  commitComposition();
   preferredX = -1;
-  if (hasSelection()) {
-    deleteSelection();
-    return;
-  }
+  if (removedSelection()) return;
   const int32_t r = caret.line, c = caret.column;
   if (r == 0 && c == 0) return;
   const std::string& s = lines.lines()[size_t(r)];
@@ -294,24 +293,16 @@ void TextBuffer::backspace() {
 }
 
 void TextBuffer::deleteForward() {
-  commitComposition();
   preferredX = -1;
-  if (hasSelection()) {
-    deleteSelection();
-    return;
-  }
+  if (removedSelection()) return;
   const TextPos next = lines.nextCharPosition(caret);
   if (next == caret) return;
   removeRange(caret, next, EditKind::Deleting, true);
 }
 
 void TextBuffer::deleteWordBackward() {
-  commitComposition();
   preferredX = -1;
-  if (hasSelection()) {
-    deleteSelection();
-    return;
-  }
+  if (removedSelection()) return;
   if (caret.column == 0) {
     backspace();
     return;
@@ -320,11 +311,7 @@ void TextBuffer::deleteWordBackward() {
 }
 
 void TextBuffer::deleteWordForward() {
-  commitComposition();
-  if (hasSelection()) {
-    deleteSelection();
-    return;
-  }
+  if (removedSelection()) return;
   preferredX = -1;
   const TextPos target = wordRightOf(caret);
   if (target == caret) return;
@@ -332,11 +319,7 @@ void TextBuffer::deleteWordForward() {
 }
 
 void TextBuffer::deleteToLineStart() {
-  commitComposition();
-  if (hasSelection()) {
-    deleteSelection();
-    return;
-  }
+  if (removedSelection()) return;
   if (caret.column == 0) {
     backspace();
     return;
