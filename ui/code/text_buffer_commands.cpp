@@ -377,7 +377,9 @@ bool TextBuffer::cancelPickerEdit() {
   commitComposition();
   if (history.undoStack.empty() || history.undoStack.back().kind != EditKind::Picker) return false;
   undo();
-  history.popRedo();
+  // Steps waiting to be redone were made on the text of the try just taken
+  // back, so they go with it.
+  history.clearRedo();
   return true;
 }
 

@@ -31,8 +31,7 @@ UndoGroup& UndoHistory::openGroup(EditKind kind, int32_t anchorOffset, int32_t c
       return newest;
     }
   }
-  for (const UndoGroup& group : redoStack) heldBytes_ -= groupBytes(group);
-  redoStack.clear();
+  clearRedo();
   UndoGroup group;
   group.kind = kind;
   group.anchorBefore = anchorOffset;
@@ -123,6 +122,11 @@ void UndoHistory::clear() {
   heldBytes_ = 0;
   groupOpen = false;
   breakMerge = true;
+}
+
+void UndoHistory::clearRedo() {
+  for (const UndoGroup& group : redoStack) heldBytes_ -= groupBytes(group);
+  redoStack.clear();
 }
 
 void UndoHistory::dropOldestWhileOver() {

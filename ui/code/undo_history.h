@@ -58,6 +58,7 @@ class UndoHistory {
   void pushRedo(UndoGroup group);
 
   void clear();
+  void clearRedo();
 
   // Bytes of edit text held by both stacks.
   size_t heldBytes() const { return heldBytes_; }

@@ -155,4 +155,17 @@ TEST(UndoHistory, APickerGroupDoesNotJoinWhileStepsWaitForRedo) {
   EXPECT_EQ(b.lines.text(), "v = 1");
 }
 
+TEST(UndoHistory, CancellingAPickerTryDropsTheStepsMadeOnIt) {
+  TextBuffer b;
+  b.setText("v = 1");
+  b.replaceWithPickerValue({{0, 4}, {0, 5}}, "22", true);
+  b.moveDocumentEnd(false);
+  b.replaceSelection("!");
+  EXPECT_TRUE(b.undo());
+  EXPECT_TRUE(b.cancelPickerEdit());
+  EXPECT_EQ(b.lines.text(), "v = 1");
+  EXPECT_FALSE(b.redo());
+  EXPECT_EQ(b.lines.text(), "v = 1");
+}
+
 }  // namespace
