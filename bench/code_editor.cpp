@@ -54,6 +54,20 @@ BENCHMARK(BM_TypeAtEnd)->Unit(benchmark::kMicrosecond);
 void BM_TypeInMiddle(benchmark::State& state) { typeAt(state, {kLines / 2, 0}); }
 BENCHMARK(BM_TypeInMiddle)->Unit(benchmark::kMicrosecond);
 
+// Enter alone: each new line shifts the lines after it.
+void BM_EnterInMiddle(benchmark::State& state) {
+  klu::code::TextBuffer buffer;
+  buffer.setText(script());
+  buffer.moveCaret({kLines / 2, 20}, false);
+  for (auto _ : state) {
+    buffer.insertNewline();
+    state.PauseTiming();
+    buffer.undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EnterInMiddle)->Unit(benchmark::kMicrosecond);
+
 void BM_UndoPaste(benchmark::State& state) {
   klu::code::TextBuffer buffer;
   buffer.setText(script());
