@@ -8,6 +8,7 @@
 #include "support/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/commands/command_table.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/pane_placeholder_view.h"
 #include "ui/workspace/view_factory.h"
@@ -254,6 +255,19 @@ void Chrome::update() {
     runState = now;
     codeChanged = changedCode;
     if (now != 0) hasRun = 1;
+    redraw = 1;
+  }
+  // One bit per header action of the laid-out panes, set while its command is refused.
+  uint64_t refused = 0;
+  unsigned bit = 0;
+  for (const PaneRecord& r : panes) {
+    if (!r.laidOut) continue;
+    const PaneKindInfo& info = paneKindInfo(r.kind);
+    for (unsigned a = 0; a < info.actionCount; ++a, ++bit)
+      if (bit < 64 && commandRefusal(commandIndex(info.actions[a].command))) refused |= uint64_t{1} << bit;
+  }
+  if (refused != headerActionRefusals) {
+    headerActionRefusals = refused;
     redraw = 1;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
@@ -60,6 +61,10 @@ const char* Chrome::commandRefusal(int index) {
       return refusal("Pick a value in the Inspector's Values tab");
     if (std::strcmp(id, "time.live") == 0 && !(session->runFlags() & 2)) return refusal("The game is live");
   }
+  if (std::strcmp(id, "view.text-bigger") == 0 && settings::codeFontSize(touch) >= 32)
+    return refusal("The code is as large as it gets");
+  if (std::strcmp(id, "view.text-smaller") == 0 && settings::codeFontSize(touch) <= 10)
+    return refusal("The code is as small as it gets");
   if (std::strcmp(id, "file.show-in-finder") == 0 && folderState == 0) return refusal("Not saved yet");
   if (std::strcmp(id, "app.check-updates") == 0 && !canCheckUpdates) return "";
   if (std::strcmp(id, "app.install") == 0 && !canInstall) return "";
@@ -153,6 +158,10 @@ bool Chrome::runCommand(int index) {
     afterShowCommand(before, ensurePaneBeside(kPaneFind, w > 180 ? w : 180));
   } else if (std::strcmp(id, "view.show-console") == 0) {
     afterShowCommand(before, ensurePane(kPaneConsole, 3, 0.3));
+  } else if (isOneOf(id, {"view.text-bigger", "view.text-smaller"})) {
+    int size = settings::codeFontSize(touch) + (id[10] == 'b' ? 1 : -1);
+    settings::set(settings::kCodeFontSize, size < 10 ? 10 : size > 32 ? 32 : size);
+    relayout = 1;
   } else if (std::strcmp(id, "help.kelto-help") == 0) {
     openHelp("", true);
   } else if (std::strcmp(id, "help.reference") == 0) {

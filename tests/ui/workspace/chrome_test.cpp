@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "project/app_settings/app_settings.h"
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/commands/command_table.h"
@@ -201,6 +202,20 @@ TEST_F(ChromeTest, OnlyTheTabletChangesDeviceClassWhenTurned) {
   landscape.allocator = defaultAllocator();
   buildDefaultLayout(0, 1, landscape);
   EXPECT_EQ(layoutText(chrome.layout), layoutText(landscape));
+}
+
+TEST_F(ChromeTest, TheCodeTextGrowsAndShrinksWithinItsBounds) {
+  settings::set(settings::kCodeFontSize, 31);
+  EXPECT_TRUE(chrome.runCommandById("view.text-bigger"));
+  EXPECT_EQ(settings::codeFontSize(false), 32);
+  EXPECT_EQ(refusalText("view.text-bigger"), "The code is as large as it gets");
+  settings::set(settings::kCodeFontSize, 0);  // automatic
+  int automatic = settings::codeFontSize(false);
+  EXPECT_TRUE(chrome.runCommandById("view.text-smaller"));
+  EXPECT_EQ(settings::codeFontSize(false), automatic - 1);
+  settings::set(settings::kCodeFontSize, 10);
+  EXPECT_EQ(refusalText("view.text-smaller"), "The code is as small as it gets");
+  settings::set(settings::kCodeFontSize, 0);
 }
 
 }  // namespace
