@@ -57,7 +57,9 @@ TEST(LayoutOperations, ClosingATabKeepsOrMovesTheSelection) {
     std::string shown = l.findPane(1)->tab(c.selected);
     ASSERT_TRUE(l.closeTab(1, c.closed));
     EXPECT_EQ(l.findPane(1)->selectedTab, c.expected);
-    if (c.closed != c.selected) EXPECT_EQ(std::string(l.findPane(1)->tab(c.expected)), shown);
+    if (c.closed != c.selected) {
+      EXPECT_EQ(std::string(l.findPane(1)->tab(c.expected)), shown);
+    }
   }
 }
 
