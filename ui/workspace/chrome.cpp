@@ -242,6 +242,7 @@ void Chrome::setSession(game::Session* s) {
 }
 
 void Chrome::update() {
+  for (unsigned i = 0; i < panes.count; ++i) servePaneRequest(i);
   if (!session) return;
   syncJournal();
   if (session->consoleCounter() != consoleCount) {

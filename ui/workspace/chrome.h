@@ -117,6 +117,8 @@ class Chrome : public View {
   uint32_t openHelp(const char* page, bool focus);
   bool setImageKind(uint32_t id, unsigned kind);
   void syncJournal();
+  // Carries out the pane view's pending request when it is one the chrome takes.
+  void servePaneRequest(unsigned index);
 
   // The saved documents: a document that does not read leaves the built-in
   // layouts in place and is kept as it was given, so the shell can set it

@@ -94,6 +94,56 @@ bool Chrome::setImageKind(uint32_t id, unsigned kind) {
   return true;
 }
 
+void Chrome::servePaneRequest(unsigned index) {
+  if (index >= panes.count) return;
+  View* view = panes[index].view;
+  int32_t id = int32_t(panes[index].paneId);
+  int kind = 0;
+  const char* text = nullptr;
+  const char* data = nullptr;
+  if (!view->pendingShellRequest(&kind, &text, &data)) return;
+  // Copies: serving may remake the pane views, and the view with them.
+  std::string first = text, second = data;
+  bool taken = true;
+  if (kind == 3 && first.compare(0, 10, "workspace:") == 0) {
+    int ws = workspaceFromId(first.c_str() + 10);
+    view->clearShellRequest();
+    if (ws >= 0) setWorkspace(unsigned(ws));
+    return;
+  }
+  if (kind == 3 && panes[index].viewKind != 70) {
+    view->clearShellRequest();
+    openHelp(first.c_str(), false);
+    return;
+  }
+  if (kind == 4 && !first.empty()) {
+    view->clearShellRequest();
+    openFile(first.c_str(), second.c_str());
+    return;
+  }
+  switch (kind) {
+    case 6: postEvent(KLU_CHROME_COMMAND, id, 0, "file.new-asset", first.c_str()); break;
+    case 11: postEvent(KLU_CHROME_COMMAND, id, 0, "run.open-game-window", nullptr); break;
+    case 13: postEvent(KLU_CHROME_COMMAND, id, 0, "file.mechanics", first.c_str()); break;
+    case 14:
+      // The Read Me requests stay for the shell until the help view that shows it lands.
+      if (first == "help.read-me" || first.compare(0, 13, "help.read-me:") == 0) {
+        taken = false;
+      } else if (first == "guide.close") {
+        view->clearShellRequest();
+        if (layout.close(uint32_t(id))) layoutChanged(true);
+        return;
+      } else if (!first.empty()) {
+        postEvent(KLU_CHROME_COMMAND, id, 0, first.c_str(), nullptr);
+      } else {
+        taken = false;
+      }
+      break;
+    default: taken = false; break;
+  }
+  if (taken) view->clearShellRequest();
+}
+
 void Chrome::followRename(const char* from, const char* to) {
   uint32_t fromKey = documentKey(from), toKey = documentKey(to);
   for (PaneRecord& r : panes)

@@ -164,5 +164,43 @@ TEST_F(Routing, RenamingAScriptRenamesItsTabsAndRemovingItClosesThem) {
   chrome.setSession(nullptr);
 }
 
+TEST_F(Routing, PaneRequestsTheChromeTakesAreServedBeforeTheShellSeesThem) {
+  View* files = chrome.paneView(4);
+  files->postRequest(3, "workspace:sound", "");
+  chrome.update();
+  EXPECT_EQ(chrome.workspaceLayouts.workspace, 2u);
+  files = chrome.paneView(chrome.layout.paneAt(0)->id);
+  files->postRequest(3, "workspace:art", "");
+  chrome.update();
+  EXPECT_EQ(chrome.workspaceLayouts.workspace, 2u);
+  EXPECT_FALSE(files->lastFrame().shellRequest);
+  int kind;
+  const char *text, *data;
+  EXPECT_FALSE(files->pendingShellRequest(&kind, &text, &data));
+  drain();
+
+  files->postRequest(6, "sprite", "");
+  chrome.update();
+  ChromeEventOut e;
+  ASSERT_TRUE(chrome.nextEvent(&e));
+  EXPECT_EQ(e.kind, KLU_CHROME_COMMAND);
+  EXPECT_STREQ(e.text, "file.new-asset");
+  EXPECT_STREQ(e.text2, "sprite");
+  EXPECT_EQ(uint32_t(e.value), chrome.layout.paneAt(0)->id);
+
+  files->postRequest(4, "level.tilemap", "");
+  chrome.update();
+  ASSERT_NE(mainPane(), nullptr);
+  EXPECT_EQ(mainPane()->kind, kPaneTilemap);
+  drain();
+
+  // A request the chrome does not take stays for the shell.
+  View* v = chrome.panes[0].view;
+  v->postRequest(99, "elsewhere", "");
+  chrome.update();
+  EXPECT_TRUE(v->pendingShellRequest(&kind, &text, &data));
+  EXPECT_STREQ(text, "elsewhere");
+}
+
 }  // namespace
 }  // namespace klu
