@@ -74,6 +74,20 @@ bool sendFully(int fd, const void* data, size_t size) {
   return true;
 }
 
+// Closing with bytes unread would cut the reply off, so the rest of a refused
+// request is dropped, a piece at a time and for a second at most, until the
+// sender has read the reply and closed.
+void discardUntilClosed(int fd) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  char scratch[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd f{fd, POLLIN, 0};
+    if (::poll(&f, 1, 100) <= 0) continue;
+    ssize_t n = ::recv(fd, scratch, sizeof scratch, 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) return;
+  }
+}
+
 void putUint(uint8_t* out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = uint8_t(value >> (8 * i));
 }
@@ -210,6 +224,7 @@ void ChannelServer::answerConnection(int fd) {
   uint8_t answer[8];
   putUint(answer, uint64_t(reply), 8);
   sendFully(fd, answer, sizeof answer);
+  if (!good) discardUntilClosed(fd);
 }
 
 void ChannelServer::serve(const Handler& handler) {

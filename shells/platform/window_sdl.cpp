@@ -25,6 +25,10 @@ SdlWindow::~SdlWindow() { close(); }
 
 bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
   close();
+  // The CPU renderer draws every pixel; SDL only shows them, which its software
+  // renderer does without starting a GPU driver (and so starts fastest).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -39,7 +43,6 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   window_ = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();
     close();

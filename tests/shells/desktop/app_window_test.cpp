@@ -1,0 +1,82 @@
+// The kelto window run as a person runs it, under an X server of its own and
+// with SDL's offscreen driver: it opens, draws the kit board, writes what it
+// showed at --quit-after and closes with exit code 0.
+#include <gtest/gtest.h>
+
+#include "shells/cpu_render/cpu_renderer.h"
+#include "shells/platform/file_posix.h"
+#include "support/png_image.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+struct Picture {
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+};
+
+Picture readPng(const std::string& path) {
+  Picture p;
+  std::vector<uint8_t> bytes;
+  if (readWholeFile(path, bytes)) klu::decodePng(bytes.data(), int(bytes.size()), p.pixels, &p.width, &p.height);
+  return p;
+}
+
+void expectWindowRun(const std::vector<std::string>& environment, const std::vector<std::string>& extra, int width,
+                     int height, bool dark) {
+  klu::testing::TempDir dir;
+  std::vector<std::string> argv = {test::keltoProgram(), "--kit", "--quit-after", "400", "--capture-dir",
+                                   dir.path() + "/shots", "--tag", "t", "--log", dir.path() + "/log"};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  test::ChildResult r = test::runChild(argv, {environment});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<uint8_t> log;
+  ASSERT_TRUE(readWholeFile(dir.path() + "/log", log));
+  std::string line(log.begin(), log.end());
+  EXPECT_EQ(line.rfind("window: kit, 0 panes, audio off (0 frames pulled), renderer CPU renderer into an SDL texture (",
+                       0),
+            0u)
+      << line;
+  Picture shown = readPng(dir.path() + "/shots/t-window.png");
+  Picture offscreen = readPng(dir.path() + "/shots/t-offscreen.png");
+  ASSERT_TRUE(shown.pixels && offscreen.pixels);
+  EXPECT_EQ(shown.width, width);
+  EXPECT_EQ(shown.height, height);
+  ASSERT_EQ(offscreen.width, width);
+  ASSERT_EQ(offscreen.height, height);
+  int differing = 0;
+  EXPECT_TRUE(picturesMatch(*shown.pixels, *offscreen.pixels, &differing)) << differing;
+  // The board's background: light or dark as asked.
+  uint32_t corner = (*shown.pixels)[2];
+  int luminance = int((corner >> 24) & 255) + int((corner >> 16) & 255) + int((corner >> 8) & 255);
+  EXPECT_EQ(luminance < 384, dark) << std::hex << corner;
+}
+
+TEST(AppWindow, OpensDrawsAndClosesOffscreen) {
+  expectWindowRun({"SDL_VIDEODRIVER=offscreen"}, {"--scale", "1"}, 1100, 860, false);
+  expectWindowRun({"SDL_VIDEODRIVER=offscreen"}, {"--scale", "150%", "--dark", "--size", "600,400"}, 900, 600, true);
+  expectWindowRun({"SDL_VIDEODRIVER=offscreen", "KELTO_SHELL_THEME=dark"}, {"--scale", "1", "--light"}, 1100, 860,
+                  false);
+}
+
+TEST(AppWindow, OpensAVisibleWindowUnderItsOwnXServer) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  expectWindowRun({x.displayVariable(), "SDL_VIDEODRIVER"}, {"--scale", "1", "--size", "900,700"}, 900, 700, false);
+}
+
+TEST(AppWindow, AWindowThatCannotOpenSaysSoAndExits2) {
+  klu::testing::TempDir dir;
+  test::ChildResult r = test::runChild(
+      {test::keltoProgram(), "--kit", "--quit-after", "100", "--log", dir.path() + "/log"},
+      {{"SDL_VIDEODRIVER=none-such", "DISPLAY"}});
+  EXPECT_EQ(r.exitCode, 2);
+  std::vector<uint8_t> log;
+  ASSERT_TRUE(readWholeFile(dir.path() + "/log", log));
+  EXPECT_EQ(std::string(log.begin(), log.end()), "FAIL  the window or its renderer could not be made\n");
+}
+
+}  // namespace
+}  // namespace klshell
