@@ -68,6 +68,28 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return got == out.size();
 }
 
+int64_t fileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return int64_t(st.st_size);
+}
+
+bool readFileInto(const std::string& path, void* buffer, size_t size) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  size_t got = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (got < size) {
+    ssize_t n = ::read(fd, p + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == size;
+}
+
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error) {
   std::string saving = path + ".saving";
   int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

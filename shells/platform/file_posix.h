@@ -12,6 +12,10 @@ namespace klshell {
 
 // The whole file (below 2 GiB) in `out`; false when it cannot be opened or read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// The size of a regular file; -1 when it is none or cannot be read.
+int64_t fileSize(const std::string& path);
+// Reads exactly `size` bytes from the file's start into the buffer; false when it holds fewer.
+bool readFileInto(const std::string& path, void* buffer, size_t size);
 // Replaces the file so that a reader sees the old bytes or the new ones, never a
 // mixture. On failure the ".saving" file is gone, the target untouched and
 // `error` (when not null) says which step failed.

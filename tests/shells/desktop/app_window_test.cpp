@@ -30,7 +30,9 @@ void expectWindowRun(const std::vector<std::string>& environment, const std::vec
   std::vector<std::string> argv = {test::keltoProgram(), "--kit", "--quit-after", "400", "--capture-dir",
                                    dir.path() + "/shots", "--tag", "t", "--log", dir.path() + "/log"};
   argv.insert(argv.end(), extra.begin(), extra.end());
-  test::ChildResult r = test::runChild(argv, {environment});
+  std::vector<std::string> env = environment;
+  env.push_back("DBUS_SESSION_BUS_ADDRESS");  // the desktop's own look must not choose the colours
+  test::ChildResult r = test::runChild(argv, {env});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<uint8_t> log;
   ASSERT_TRUE(readWholeFile(dir.path() + "/log", log));

@@ -147,36 +147,55 @@ std::string readText(const std::string& path) {
   return s.str();
 }
 
-XServer::XServer() {
+namespace {
+
+// Starts a server that writes one line (its display or address) to file descriptor 3.
+std::string startServer(const std::vector<std::string>& argv, int* pid) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_ = spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"}, {}, &actions);
+  *pid = spawn(argv, {}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
-  std::string number;
+  std::string line;
   pollfd p{fds[0], POLLIN, 0};
-  while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
+  while (*pid > 0 && poll(&p, 1, 10000) > 0) {
     char c;
     if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
+    line += c;
   }
   close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  return line;
 }
 
-XServer::~XServer() {
-  if (pid_ <= 0) return;
-  Child c{pid_};
+void stopServer(int pid) {
+  if (pid <= 0) return;
+  Child c{pid};
   c.kill(SIGTERM);
   if (c.wait(5000) == -1) {
     c.kill(SIGKILL);
     c.wait(5000);
   }
 }
+
+}  // namespace
+
+XServer::XServer() {
+  std::string number = startServer(
+      {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"}, &pid_);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+XServer::~XServer() { stopServer(pid_); }
+
+SessionBus::SessionBus() {
+  address_ = startServer({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, &pid_);
+}
+
+SessionBus::~SessionBus() { stopServer(pid_); }
 
 }  // namespace klshell::test

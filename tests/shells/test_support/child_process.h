@@ -50,4 +50,19 @@ class XServer {
   std::string display_;
 };
 
+// A D-Bus session bus of its own, stopped when destroyed.
+class SessionBus {
+ public:
+  SessionBus();
+  ~SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+  bool ok() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  int pid_ = -1;
+  std::string address_;
+};
+
 }  // namespace klshell::test
