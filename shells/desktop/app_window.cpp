@@ -1,5 +1,7 @@
 #include "shells/desktop/app_window.h"
 
+#include "shells/desktop/machine_facts.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
 #include "shells/platform/process_facts.h"
@@ -32,6 +34,11 @@ bool AppWindow::create(std::string* error) {
     }
   }
   startMs_ = monotonicMilliseconds();
+  // The app settings (the appearance among them) and the machine's facts come
+  // before the first layout.
+  settings_.path = settingsJsonPath(PrefsStore(options_.prefsFolder).folder());
+  settings_.load();
+  noteMachineMemory();
   kit_ = std::make_unique<klu::KitBoardView>();
   kit_->attach(0, nullptr);
   kit_->setTouch(options_.touch);

@@ -11,6 +11,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_options.h"
 #include "shells/platform/window_sdl.h"
 
@@ -72,6 +73,7 @@ class AppWindow {
   std::unique_ptr<klu::KitBoardView> kit_;
   CpuRenderer renderer_;
   Look look_;
+  SettingsFile settings_;
   bool dark_ = false;
   float scale_ = 1;
   bool damaged_ = true;

@@ -25,13 +25,18 @@ Picture readPng(const std::string& path) {
 }
 
 void expectWindowRun(const std::vector<std::string>& environment, const std::vector<std::string>& extra, int width,
-                     int height, bool dark) {
+                     int height, bool dark, const std::string& settings = "") {
   klu::testing::TempDir dir;
+  ASSERT_TRUE(ensureFolder(dir.path() + "/prefs"));
+  if (!settings.empty()) {
+    ASSERT_TRUE(writeFileSafely(dir.path() + "/prefs/settings.json", settings.data(), settings.size(), nullptr));
+  }
   std::vector<std::string> argv = {test::keltoProgram(), "--kit", "--quit-after", "400", "--capture-dir",
                                    dir.path() + "/shots", "--tag", "t", "--log", dir.path() + "/log"};
   argv.insert(argv.end(), extra.begin(), extra.end());
   std::vector<std::string> env = environment;
   env.push_back("DBUS_SESSION_BUS_ADDRESS");  // the desktop's own look must not choose the colours
+  env.push_back("KELTO_SHELL_PREFS=" + dir.path() + "/prefs");
   test::ChildResult r = test::runChild(argv, {env});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<uint8_t> log;
@@ -61,6 +66,9 @@ TEST(AppWindow, OpensDrawsAndClosesOffscreen) {
   expectWindowRun({"SDL_VIDEODRIVER=offscreen"}, {"--scale", "150%", "--dark", "--size", "600,400"}, 900, 600, true);
   expectWindowRun({"SDL_VIDEODRIVER=offscreen", "KELTO_SHELL_THEME=dark"}, {"--scale", "1", "--light"}, 1100, 860,
                   false);
+  // The app settings' appearance, read from the preferences folder at start.
+  expectWindowRun({"SDL_VIDEODRIVER=offscreen"}, {"--scale", "1"}, 1100, 860, true,
+                  "{\n  \"kelto.appearance\": \"dark\"\n}\n");
 }
 
 TEST(AppWindow, OpensAVisibleWindowUnderItsOwnXServer) {

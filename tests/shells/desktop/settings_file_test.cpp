@@ -2,8 +2,10 @@
 // when the UI core's settings changed; a damaged file is kept aside.
 #include <gtest/gtest.h>
 
+#include "shells/desktop/machine_facts.h"
 #include "shells/desktop/settings_file.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/env_table.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_app.h"
 
@@ -83,6 +85,29 @@ TEST(SettingsFile, DamagedFileIsKeptAsideAndTheDefaultsUsed) {
   EXPECT_EQ(fileText(file.path + ".damaged"), damaged);
   EXPECT_EQ(fileText(file.path), "{\n  \"kelto.codeFontSize\": 20\n}\n");
   klu_settings_reset();
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(MachineFacts, RegionFromTheLocale) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* region;
+  };
+  const Case cases[] = {
+      {{{"LANG", "fr_CA.UTF-8"}}, "CA"},
+      {{{"LC_ALL", "de_AT@euro"}, {"LANG", "fr_FR.UTF-8"}}, "AT"},
+      {{{"LC_MESSAGES", "ja_JP"}}, "JP"},
+      {{{"LANG", "C.UTF-8"}}, ""},
+      {{{"LANG", "en"}}, ""},
+      {{{"LANG", "en_us"}}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(userRegion(test::tableEnvironment(c.env)), c.region);
 }
 
 }  // namespace
