@@ -5,6 +5,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
+#include "ui/c_interface/klu_app.h"
 
 namespace klshell {
 namespace {
@@ -19,13 +20,13 @@ std::string underHome(const EnvLookup& env, const char* variable, const char* fa
   return normalPath(base);
 }
 
-// XDG_DOCUMENTS_DIR="$HOME/Documents" from the user-dirs file, with $HOME expanded.
-std::string userDirsDocuments(const EnvLookup& env) {
+// XDG_<KIND>_DIR="$HOME/Documents" from the user-dirs file, with $HOME expanded.
+std::string userDirsFolder(const EnvLookup& env, const char* kind) {
   std::string config = underHome(env, "XDG_CONFIG_HOME", "/.config");
   std::vector<uint8_t> bytes;
   if (config.empty() || !readWholeFile(config + "/user-dirs.dirs", bytes)) return std::string();
   std::string text(bytes.begin(), bytes.end());
-  const std::string key = "XDG_DOCUMENTS_DIR=\"";
+  const std::string key = std::string("XDG_") + kind + "_DIR=\"";
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -64,11 +65,32 @@ std::string dataFolder(const EnvLookup& env) {
   return base.empty() ? base : base + "/kelto";
 }
 
-std::string documentsFolder(const EnvLookup& env) {
-  std::string documents = userDirsDocuments(env);
-  if (!documents.empty()) return documents;
+std::string userFolder(const EnvLookup& env, const char* kind, const char* fallback) {
+  std::string chosen = userDirsFolder(env, kind);
+  if (!chosen.empty()) return chosen;
   std::string home = homeFolder(env);
-  return home.empty() ? home : home + "/Documents";
+  return home.empty() ? home : home + fallback;
+}
+
+std::string documentsFolder(const EnvLookup& env) { return userFolder(env, "DOCUMENTS", "/Documents"); }
+
+std::string placeLabel(const std::string& path, const std::string& library, const EnvLookup& env) {
+  if (isInsideFolder(path, library)) return klu_tr("On This PC");
+  struct Place {
+    const char* kind;
+    const char* fallback;
+    const char* words;
+  };
+  static constexpr Place kPlaces[] = {
+      {"DESKTOP", "/Desktop", "Desktop"},
+      {"DOWNLOAD", "/Downloads", "Downloads"},
+      {"DOCUMENTS", "/Documents", "Documents"},
+  };
+  for (const Place& p : kPlaces) {
+    if (isInsideFolder(path, userFolder(env, p.kind, p.fallback))) return klu_tr(p.words);
+  }
+  if (isInsideFolder(path, homeFolder(env))) return klu_tr("Home Folder");
+  return std::string();
 }
 
 std::string libraryFolder(const EnvLookup& env) {

@@ -51,6 +51,25 @@ TEST(Paths, FoldersFromTheEnvironment) {
   EXPECT_EQ(libraryFolder(test::tableEnvironment({})), "");
 }
 
+TEST(Paths, PlaceLabels) {
+  auto env = test::tableEnvironment({{"HOME", "/home/me"}, {"XDG_CONFIG_HOME", "/nonexistent"}});
+  const std::string library = "/home/me/Documents/Kelto";
+  struct Case {
+    const char* path;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"/home/me/Documents/Kelto/Game", "On This PC"}, {"/home/me/Documents/Game", "Documents"},
+      {"/home/me/Desktop/x.kelto", "Desktop"},         {"/home/me/Downloads/x.kelto", "Downloads"},
+      {"/home/me/games/x", "Home Folder"},             {"/srv/games/x", ""},
+      {"/home/me/Documents/Kelto", "Documents"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(placeLabel(c.path, library, env), c.label);
+  }
+}
+
 TEST(Paths, FolderProjectsAndTheirTimes) {
   klu::testing::TempDir dir;
   std::string project = dir.path() + "/Game";
