@@ -108,6 +108,13 @@ bool peerIsUs(int fd, int* pid) {
 
 }  // namespace
 
+bool readChannelHead(const uint8_t head[8], const char mark[3], uint32_t maxBytes, uint8_t* kind, uint32_t* length) {
+  if (std::memcmp(head, mark, 3) != 0) return false;
+  *kind = head[3];
+  *length = uint32_t(getUint(head + 4, 4));
+  return *length <= maxBytes;
+}
+
 std::string channelFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/' && privateFolder(runtime)) {
@@ -200,11 +207,12 @@ void ChannelServer::answerConnection(int fd) {
   uint8_t header[8];
   int64_t reply = 0;
   if (!readFully(fd, header, sizeof header, kReadTimeoutMs)) return;
-  uint32_t length = uint32_t(getUint(header + 4, 4));
-  bool good = std::memcmp(header, mark_, 3) == 0 && length <= maxBytes_;
+  uint8_t kind = 0;
+  uint32_t length = 0;
+  bool good = readChannelHead(header, mark_, maxBytes_, &kind, &length);
   if (good) {
     Waiting w;
-    w.request.kind = header[3];
+    w.request.kind = kind;
     w.request.text.resize(length);
     if (length > 0 && !readFully(fd, w.request.text.data(), length, kReadTimeoutMs)) return;
     std::unique_lock<std::mutex> lock(mutex_);
