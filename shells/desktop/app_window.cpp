@@ -43,6 +43,10 @@ bool AppWindow::create(std::string* error) {
   kit_->attach(0, nullptr);
   kit_->setTouch(options_.touch);
   applyLook();
+  appearance_.start([this] {
+    lookChanged_ = true;
+    SdlWindow::wake();
+  });
   layoutToWindow();
   return true;
 }
@@ -113,6 +117,7 @@ bool AppWindow::pumpEvent(int timeoutMs) {
       if (kit_) kit_->scrollTo(kit_->scrollY - e.deltaY * 48);
       break;
     case WindowEventKind::wake:
+      if (lookChanged_.exchange(false)) applyLook();
       if (channel_) channel_->serve();
       if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
       break;
@@ -136,6 +141,7 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  appearance_.stop();
   kit_.reset();
   window_.close();
 }

@@ -4,6 +4,7 @@
 // the window's input follow in later steps.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "shells/desktop/look.h"
 #include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_options.h"
+#include "shells/platform/appearance_dbus.h"
 #include "shells/platform/window_sdl.h"
 
 namespace klu {
@@ -74,6 +76,9 @@ class AppWindow {
   CpuRenderer renderer_;
   Look look_;
   SettingsFile settings_;
+  // The desktop's word that its look changed, taken in on the window thread.
+  std::atomic<bool> lookChanged_{false};
+  AppearanceWatcher appearance_;
   bool dark_ = false;
   float scale_ = 1;
   bool damaged_ = true;

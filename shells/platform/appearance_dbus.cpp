@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <cstdlib>
+#include <cstring>
 
 namespace klshell {
 namespace {
@@ -50,15 +51,13 @@ DBusMessage* readSetting(DBusConnection* bus, const char* key, int timeoutMs, DB
 
 uint8_t channel(double v) { return uint8_t(std::lround(v * 255)); }
 
-}  // namespace
-
-DesktopAppearance readDesktopAppearance(int timeoutMs) {
-  DesktopAppearance look;
+// A private connection to the session bus, closed after use, so nothing of
+// the bus stays in the process; null without one.
+DBusConnection* openSessionBus() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address == nullptr || *address == 0) return look;
+  if (address == nullptr || *address == 0) return nullptr;
   DBusError error;
   dbus_error_init(&error);
-  // A private connection, closed after use, so nothing of the bus stays in the process.
   DBusConnection* bus = dbus_connection_open_private(address, &error);
   if (bus == nullptr || !dbus_bus_register(bus, &error)) {
     dbus_error_free(&error);
@@ -66,8 +65,68 @@ DesktopAppearance readDesktopAppearance(int timeoutMs) {
       dbus_connection_close(bus);
       dbus_connection_unref(bus);
     }
-    return look;
+    return nullptr;
   }
+  return bus;
+}
+
+void closeBus(DBusConnection* bus) {
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
+}
+
+DBusHandlerResult onSignal(DBusConnection*, DBusMessage* m, void* user) {
+  if (!dbus_message_is_signal(m, kSettings, "SettingChanged")) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+  const char* space = nullptr;
+  if (dbus_message_get_args(m, nullptr, DBUS_TYPE_STRING, &space, DBUS_TYPE_INVALID) && space != nullptr &&
+      std::strcmp(space, kNamespace) == 0) {
+    (*static_cast<std::function<void()>*>(user))();
+  }
+  return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+}  // namespace
+
+bool AppearanceWatcher::start(std::function<void()> changed) {
+  stop();
+  bus_ = openSessionBus();
+  if (bus_ == nullptr) return false;
+  changed_ = std::move(changed);
+  DBusError error;
+  dbus_error_init(&error);
+  dbus_bus_add_match(bus_,
+                     "type='signal',interface='org.freedesktop.portal.Settings',member='SettingChanged',"
+                     "arg0='org.freedesktop.appearance'",
+                     &error);
+  if (dbus_error_is_set(&error)) {
+    dbus_error_free(&error);
+    closeBus(bus_);
+    bus_ = nullptr;
+    return false;
+  }
+  dbus_connection_add_filter(bus_, onSignal, &changed_, nullptr);
+  stopping_ = false;
+  thread_ = std::thread([this] {
+    while (!stopping_ && dbus_connection_read_write_dispatch(bus_, 100)) {
+    }
+  });
+  return true;
+}
+
+void AppearanceWatcher::stop() {
+  if (bus_ == nullptr) return;
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  dbus_connection_remove_filter(bus_, onSignal, &changed_);
+  closeBus(bus_);
+  bus_ = nullptr;
+}
+
+
+DesktopAppearance readDesktopAppearance(int timeoutMs) {
+  DesktopAppearance look;
+  DBusConnection* bus = openSessionBus();
+  if (bus == nullptr) return look;
   DBusMessageIter value;
   if (DBusMessage* reply = readSetting(bus, "color-scheme", timeoutMs, &value)) {
     if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_UINT32) {
@@ -101,8 +160,7 @@ DesktopAppearance readDesktopAppearance(int timeoutMs) {
       dbus_message_unref(reply);
     }
   }
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
+  closeBus(bus);
   return look;
 }
 

@@ -5,10 +5,15 @@
 #include <dbus/dbus.h>
 #include <stdlib.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "shells/desktop/look.h"
+#include "shells/desktop/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
 #include "tests/shells/test_support/child_process.h"
@@ -46,6 +51,25 @@ class FakePortal {
     }
   }
   bool ok() const { return ok_; }
+  // The desktop switches its colour scheme and says so.
+  void switchScheme(uint32_t scheme) {
+    scheme_ = scheme;
+    DBusMessage* signal =
+        dbus_message_new_signal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
+    const char* space = "org.freedesktop.appearance";
+    const char* key = "color-scheme";
+    DBusMessageIter it, variant;
+    dbus_message_iter_init_append(signal, &it);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &space);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &key);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_VARIANT, "u", &variant);
+    dbus_uint32_t value = scheme;
+    dbus_message_iter_append_basic(&variant, DBUS_TYPE_UINT32, &value);
+    dbus_message_iter_close_container(&it, &variant);
+    dbus_connection_send(bus_, signal, nullptr);
+    dbus_connection_flush(bus_);
+    dbus_message_unref(signal);
+  }
 
  private:
   static DBusHandlerResult filter(DBusConnection* bus, DBusMessage* m, void* user) {
@@ -63,7 +87,7 @@ class FakePortal {
       DBusMessageIter it, variant;
       dbus_message_iter_init_append(reply, &it);
       dbus_message_iter_open_container(&it, DBUS_TYPE_VARIANT, "u", &variant);
-      dbus_uint32_t scheme = self->scheme_;
+      dbus_uint32_t scheme = self->scheme_.load();
       dbus_message_iter_append_basic(&variant, DBUS_TYPE_UINT32, &scheme);
       dbus_message_iter_close_container(&it, &variant);
     } else if (k == "accent-color" && self->accent_) {
@@ -84,7 +108,7 @@ class FakePortal {
   }
 
   DBusConnection* bus_ = nullptr;
-  uint32_t scheme_;
+  std::atomic<uint32_t> scheme_;
   bool accent_;
   bool ok_ = false;
   std::atomic<bool> stop_{false};
@@ -177,6 +201,54 @@ TEST(LookSystem, TheWindowFollowsTheDesktopUnlessTheOptionsSayOtherwise) {
     int luminance = int((corner >> 24) & 255) + int((corner >> 16) & 255) + int((corner >> 8) & 255);
     EXPECT_EQ(luminance < 384, c.dark) << std::hex << corner;
   }
+}
+
+bool darkPicture(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), pixels, &w, &h)) {
+    ADD_FAILURE() << "no picture at " << path;
+    return false;
+  }
+  uint32_t corner = (*pixels)[2];
+  return int((corner >> 24) & 255) + int((corner >> 16) & 255) + int((corner >> 8) & 255) < 384;
+}
+
+TEST(LookSystem, ARunningWindowFollowsTheDesktopWhenItChanges) {
+  test::SessionBus bus;
+  ASSERT_TRUE(bus.ok());
+  FakePortal portal(bus.address(), 1, false);
+  ASSERT_TRUE(portal.ok());
+  klu::testing::TempDir runtime;
+  chmod(runtime.path().c_str(), 0700);
+  test::Child window = test::startChild(
+      {test::keltoProgram(), "--kit", "--qa-channel", "--scale", "1", "--size", "300,200"},
+      {"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + runtime.path(),
+       "DBUS_SESSION_BUS_ADDRESS=" + bus.address(), "KELTO_SHELL_PREFS=" + runtime.path() + "/prefs"});
+  ASSERT_GT(window.pid, 0);
+  std::string socket = runtime.path() + "/kelto/Tolvane.Kelto.QA." + std::to_string(window.pid);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!pathExists(socket) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  auto capture = [&](const std::string& name) {
+    int64_t reply = 0;
+    std::string path = runtime.path() + "/" + name;
+    EXPECT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + path, 5000, &reply));
+    EXPECT_EQ(reply, 1);
+    return path;
+  };
+  EXPECT_TRUE(darkPicture(capture("before.png")));
+  portal.switchScheme(2);
+  bool light = false;
+  for (int i = 0; i < 100 && !light; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    light = !darkPicture(capture("after.png"));
+  }
+  EXPECT_TRUE(light);
+  window.kill(SIGTERM);
+  EXPECT_EQ(window.wait(20000), 0);
 }
 
 }  // namespace
