@@ -54,7 +54,9 @@ int listener() {
     pending = true;
     woken.notify_one();
   });
-  std::ofstream(record + ".ready") << (ok ? (channel.primary() ? "primary" : "other") : "failed") << "\n";
+  // Written whole at once, so the test never reads it half made.
+  std::string ready = ok ? (channel.primary() ? "primary\n" : "other\n") : "failed\n";
+  writeFileSafely(record + ".ready", ready.data(), ready.size(), nullptr);
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex);
     woken.wait_for(lock, std::chrono::milliseconds(100), [&] { return pending; });
