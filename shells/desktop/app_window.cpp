@@ -22,6 +22,7 @@ bool AppWindow::create(std::string* error) {
   spec.x = options_.x;
   spec.y = options_.y;
   spec.show = options_.show;
+  spec.activate = options_.activate;
   scale_ = options_.scale > 0 ? options_.scale : 1;
   spec.width = toPixels(float(options_.width), scale_);
   spec.height = toPixels(float(options_.height), scale_);

@@ -38,6 +38,7 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
     uint32_t type = SDL_RegisterEvents(1);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, spec.activate ? "0" : "1");
   int x = spec.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.x;
   int y = spec.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.y;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);

@@ -18,6 +18,7 @@ struct WindowSpec {
   int x, y;           // pixels; INT32_MIN lets the desktop place the window
   int width, height;  // pixels
   bool show;
+  bool activate;  // take the keyboard focus when shown
 };
 
 enum class WindowEventKind : uint8_t {

@@ -3,7 +3,14 @@
 // showed at --quit-after and closes with exit code 0.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
 #include "shells/cpu_render/cpu_renderer.h"
+#include "shells/desktop/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
 #include "tests/shells/test_support/child_process.h"
@@ -86,6 +93,58 @@ TEST(AppWindow, AWindowThatCannotOpenSaysSoAndExits2) {
   std::vector<uint8_t> log;
   ASSERT_TRUE(readWholeFile(dir.path() + "/log", log));
   EXPECT_EQ(std::string(log.begin(), log.end()), "FAIL  the window or its renderer could not be made\n");
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+// The wheel over the window, sent by xdotool through the X server as a
+// person's mouse would, scrolls the kit board.
+TEST(AppWindow, TheWheelFromTheXServerScrollsTheBoard) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir runtime;
+  chmod(runtime.path().c_str(), 0700);
+  test::Child window = test::startChild(
+      {test::keltoProgram(), "--kit", "--qa-channel", "--scale", "1", "--size", "600,500", "--at", "0,0"},
+      {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime.path(), "DBUS_SESSION_BUS_ADDRESS",
+       "KELTO_SHELL_PREFS=" + runtime.path() + "/prefs"});
+  ASSERT_GT(window.pid, 0);
+  std::string socket = runtime.path() + "/kelto/Tolvane.Kelto.QA." + std::to_string(window.pid);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!pathExists(socket) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  auto capture = [&](const std::string& name) {
+    int64_t reply = 0;
+    std::string path = runtime.path() + "/" + name;
+    EXPECT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + path, 5000, &reply));
+    EXPECT_EQ(reply, 1);
+    return readPng(path);
+  };
+  Picture before = capture("before.png");
+  ASSERT_TRUE(before.pixels);
+  test::ChildResult found =
+      test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"},
+                     {{x.displayVariable()}});
+  ASSERT_EQ(found.exitCode, 0) << found.err;
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  test::ChildResult wheel = test::runChild(
+      {"/usr/bin/xdotool", "mousemove", "--window", id, "300", "250", "click", "--repeat", "4", "5"},
+      {{x.displayVariable()}});
+  ASSERT_EQ(wheel.exitCode, 0) << wheel.err;
+  bool scrolled = false;
+  for (int i = 0; i < 50 && !scrolled; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Picture after = capture("after.png");
+    scrolled = after.pixels && *after.pixels != *before.pixels;
+  }
+  EXPECT_TRUE(scrolled);
+  window.kill(SIGTERM);
+  EXPECT_EQ(window.wait(20000), 0);
 }
 
 }  // namespace
