@@ -1,5 +1,8 @@
 #include "shells/desktop/app_window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "shells/desktop/machine_facts.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
@@ -10,30 +13,33 @@
 
 namespace klshell {
 
+float automaticScale(float dpi) {
+  // X servers report the DPI from the screen's physical size, which is seldom
+  // exact: the scale is taken in the quarter steps desktops offer.
+  float steps = std::round(dpi / 96.0f * 4) / 4;
+  return std::clamp(steps, 1.0f, 4.0f);
+}
+
 AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
 
 AppWindow::~AppWindow() = default;
 
 bool AppWindow::create(std::string* error) {
-  // The scale is read before the window exists from the display the window
-  // will open on; SDL reads the display's DPI without a window.
   WindowSpec spec;
   spec.title = "Kelto";
   spec.x = options_.x;
   spec.y = options_.y;
-  spec.show = options_.show;
+  spec.show = false;  // shown once it has the size of its scale
   spec.activate = options_.activate;
   scale_ = options_.scale > 0 ? options_.scale : 1;
   spec.width = toPixels(float(options_.width), scale_);
   spec.height = toPixels(float(options_.height), scale_);
   if (!window_.open(spec, error)) return false;
   if (!(options_.scale > 0)) {
-    float automatic = window_.displayDpi() / 96.0f;
-    if (automatic > 0 && automatic != scale_) {
-      // Only a display other than 96 DPI sizes the window again.
-      scale_ = automatic;
-    }
+    scale_ = automaticScale(window_.displayDpi());
+    window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
+  if (options_.show) window_.show();
   startMs_ = monotonicMilliseconds();
   // The app settings (the appearance among them) and the machine's facts come
   // before the first layout.

@@ -23,6 +23,9 @@ class KitBoardView;
 
 namespace klshell {
 
+// Pixels per point for a display of that DPI when the options fix none.
+float automaticScale(float dpi);
+
 class AppWindow {
  public:
   explicit AppWindow(const WindowOptions& options);

@@ -97,10 +97,15 @@ bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height
   SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
   SDL_RenderPresent(renderer_);
-  shown_.assign(rgba.begin(), rgba.begin() + ptrdiff_t(width) * height);
-  shownWidth_ = width;
-  shownHeight_ = height;
   return true;
+}
+
+void SdlWindow::resize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlWindow::show() {
+  if (window_ != nullptr) SDL_ShowWindow(window_);
 }
 
 bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {

@@ -61,6 +61,9 @@ class SdlWindow {
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
 
+  // Sets the size in pixels.
+  void resize(int width, int height);
+  void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);
   // What the window shows now, as straight 0xRRGGBBAA pixels.
@@ -79,8 +82,6 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
-  std::vector<uint32_t> shown_;  // the last picture presented, straight RRGGBBAA
-  int shownWidth_ = 0, shownHeight_ = 0;
   std::vector<uint32_t> upload_;
 };
 

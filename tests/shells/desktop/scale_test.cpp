@@ -2,6 +2,7 @@
 // that touching rectangles touch.
 #include <gtest/gtest.h>
 
+#include "shells/desktop/app_window.h"
 #include "shells/desktop/scale.h"
 
 namespace klshell {
@@ -33,6 +34,14 @@ TEST(Scale, PixelsRoundHalvesAwayFromZeroAndEdgesNotSizes) {
   // Neighbours at 1.5: a rectangle ends where the next begins.
   PixelRect32 a = toPixelRect(0, 0, 3.3f, 1, 1.5f), b = toPixelRect(3.3f, 0, 3.3f, 1, 1.5f);
   EXPECT_EQ(a.x + a.width, b.x);
+}
+
+TEST(Scale, AutomaticScaleFollowsTheDisplayInQuarterSteps) {
+  struct Case {
+    float dpi, scale;
+  };
+  const Case cases[] = {{96, 1}, {90.3f, 1}, {120, 1.25f}, {144, 1.5f}, {192, 2}, {200, 2}, {72, 1}, {1000, 4}, {0, 1}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(automaticScale(c.dpi), c.scale) << c.dpi;
 }
 
 }  // namespace
