@@ -63,7 +63,9 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
     test::ChildResult r = runChild(argv, {{"SDL_VIDEODRIVER=offscreen"}});
     EXPECT_EQ(r.exitCode, c.code);
     EXPECT_EQ(r.out, c.out);
-    if (c.err != nullptr) EXPECT_EQ(r.err, c.err);
+    if (c.err != nullptr) {
+      EXPECT_EQ(r.err, c.err);
+    }
   }
 }
 

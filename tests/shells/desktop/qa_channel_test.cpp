@@ -67,8 +67,12 @@ TEST(QaChannel, AWindowAnswersCommandsFromAnotherProcess) {
     SCOPED_TRACE(c.text.substr(0, 40));
     int64_t reply = -1;
     bool sent = sendChannelRequest(socket, kQaMark, kQaKind, c.text, 5000, &reply);
-    if (c.reply != 0) ASSERT_TRUE(sent);
-    if (sent) EXPECT_EQ(reply, c.reply);
+    if (c.reply != 0) {
+      ASSERT_TRUE(sent);
+    }
+    if (sent) {
+      EXPECT_EQ(reply, c.reply);
+    }
   }
   int64_t reply = -1;
   EXPECT_TRUE(sendChannelRequest(socket, kQaMark, 'B', "focus", 5000, &reply));
