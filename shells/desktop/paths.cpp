@@ -20,12 +20,21 @@ std::string underHome(const EnvLookup& env, const char* variable, const char* fa
   return normalPath(base);
 }
 
-// XDG_<KIND>_DIR="$HOME/Documents" from the user-dirs file, with $HOME expanded.
+// The user-dirs file of the configuration folder, read into userDirsEntry.
 std::string userDirsFolder(const EnvLookup& env, const char* kind) {
   std::string config = underHome(env, "XDG_CONFIG_HOME", "/.config");
   std::vector<uint8_t> bytes;
   if (config.empty() || !readWholeFile(config + "/user-dirs.dirs", bytes)) return std::string();
-  std::string text(bytes.begin(), bytes.end());
+  return userDirsEntry(std::string(bytes.begin(), bytes.end()), kind, homeFolder(env));
+}
+
+uint64_t fromUnix(int64_t seconds, int64_t nanoseconds) {
+  return uint64_t(seconds + 11644473600LL) * 10000000ULL + uint64_t(nanoseconds / 100);
+}
+
+}  // namespace
+
+std::string userDirsEntry(const std::string& text, const char* kind, const std::string& home) {
   const std::string key = std::string("XDG_") + kind + "_DIR=\"";
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -36,19 +45,16 @@ std::string userDirsFolder(const EnvLookup& env, const char* kind) {
     size_t close = line.find('"', key.size());
     if (close == std::string::npos) return std::string();
     std::string value = line.substr(key.size(), close - key.size());
-    if (value.compare(0, 5, "$HOME") == 0) value = homeFolder(env) + value.substr(5);
-    // A documents folder set to the home folder itself means the user has none.
-    if (value.empty() || value[0] != '/' || normalPath(value) == normalPath(homeFolder(env))) return std::string();
+    if (value.compare(0, 5, "$HOME") == 0) {
+      if (home.empty()) return std::string();
+      value = home + value.substr(5);
+    }
+    // A folder set to the home folder itself means the user has none of that kind.
+    if (value.empty() || value[0] != '/' || normalPath(value) == normalPath(home)) return std::string();
     return normalPath(value);
   }
   return std::string();
 }
-
-uint64_t fromUnix(int64_t seconds, int64_t nanoseconds) {
-  return uint64_t(seconds + 11644473600LL) * 10000000ULL + uint64_t(nanoseconds / 100);
-}
-
-}  // namespace
 
 std::string homeFolder(const EnvLookup& env) {
   std::string home = envText(env, "HOME");

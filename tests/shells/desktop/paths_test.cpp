@@ -93,3 +93,29 @@ TEST(Paths, FolderProjectsAndTheirTimes) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(Paths, UserDirsEntries) {
+  const char* text =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME\"\nXDG_DOWNLOAD_DIR=\"relative\"\n"
+      "XDG_DOCUMENTS_DIR=\"$HOME/a/../Docs/\"\nXDG_MUSIC_DIR=\"/srv/music\nXDG_VIDEOS_DIR=\"/srv/videos\"\n";
+  struct Case {
+    const char* kind;
+    const char* home;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"DOCUMENTS", "/home/me", "/home/me/Docs"}, {"DESKTOP", "/home/me", ""}, {"DOWNLOAD", "/home/me", ""},
+      {"MUSIC", "/home/me", ""},                  {"VIDEOS", "", "/srv/videos"}, {"DOCUMENTS", "", ""},
+      {"PICTURES", "/home/me", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(userDirsEntry(text, c.kind, c.home), c.folder);
+  }
+}
+
+}  // namespace
+}  // namespace klshell
