@@ -25,16 +25,16 @@ AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
 AppWindow::~AppWindow() = default;
 
 bool AppWindow::create(std::string* error) {
-  WindowSpec spec;
-  spec.title = "Kelto";
-  spec.x = options_.x;
-  spec.y = options_.y;
-  spec.show = false;  // shown once it has the size of its scale
-  spec.activate = options_.activate;
+  WindowSetup setup;
+  setup.title = "Kelto";
+  setup.x = options_.x;
+  setup.y = options_.y;
+  setup.show = false;  // shown once it has the size of its scale
+  setup.activate = options_.activate;
   scale_ = options_.scale > 0 ? options_.scale : 1;
-  spec.width = toPixels(float(options_.width), scale_);
-  spec.height = toPixels(float(options_.height), scale_);
-  if (!window_.open(spec, error)) return false;
+  setup.width = toPixels(float(options_.width), scale_);
+  setup.height = toPixels(float(options_.height), scale_);
+  if (!window_.open(setup, error)) return false;
   if (!(options_.scale > 0)) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));

@@ -23,7 +23,7 @@ bool showErrorBox(const char* caption, const char* text) {
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
+bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   close();
   // The CPU renderer draws every pixel; SDL only shows them, which its software
   // renderer does without starting a GPU driver (and so starts fastest).
@@ -38,11 +38,11 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
     uint32_t type = SDL_RegisterEvents(1);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
-  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, spec.activate ? "0" : "1");
-  int x = spec.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.x;
-  int y = spec.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.y;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  window_ = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
+  int x = setup.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.x;
+  int y = setup.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.y;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(setup.title.c_str(), x, y, setup.width, setup.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();

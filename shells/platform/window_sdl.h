@@ -13,7 +13,7 @@ struct SDL_Texture;
 
 namespace klshell {
 
-struct WindowSpec {
+struct WindowSetup {
   std::string title;
   int x, y;           // pixels; INT32_MIN lets the desktop place the window
   int width, height;  // pixels
@@ -52,7 +52,7 @@ class SdlWindow {
   ~SdlWindow();
 
   // False with the error text when the video system, the window or its renderer cannot be made.
-  bool open(const WindowSpec& spec, std::string* error);
+  bool open(const WindowSetup& setup, std::string* error);
   void close();
   // Wakes the window thread's wait with a wake event; any thread may call it
   // once the first window opened.
