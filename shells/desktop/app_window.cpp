@@ -86,7 +86,6 @@ void AppWindow::renderFrame() {
   renderer_.drawList(frame, 0, 0, scale_);
   window_.present(renderer_.pixels(), w, h);
   damaged_ = false;
-  ++framesDrawn_;
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {

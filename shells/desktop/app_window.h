@@ -64,7 +64,6 @@ class AppWindow {
   std::string rendererName() const { return window_.rendererName(); }
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
-  uint64_t framesDrawn() const { return framesDrawn_; }
   void applyLook();
 
  private:
@@ -86,7 +85,6 @@ class AppWindow {
   float scale_ = 1;
   bool damaged_ = true;
   uint64_t startMs_ = 0;
-  uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace klshell

@@ -123,12 +123,12 @@ bool writeFileSafely(const std::string& path, const void* data, size_t size, std
   return true;
 }
 
-bool ensureFolder(const std::string& folder, bool privateFolder) {
+bool ensureFolder(const std::string& folder) {
   if (folder.empty()) return false;
   if (isDirectory(folder)) return true;
   std::string parent = parentFolder(folder);
-  if (parent != folder && !isDirectory(parent) && !ensureFolder(parent, privateFolder)) return false;
-  if (::mkdir(folder.c_str(), privateFolder ? 0700 : 0755) == 0) return true;
+  if (parent != folder && !isDirectory(parent) && !ensureFolder(parent)) return false;
+  if (::mkdir(folder.c_str(), 0755) == 0) return true;
   return errno == EEXIST && isDirectory(folder);
 }
 
@@ -140,11 +140,6 @@ bool pathExists(const std::string& path) {
 bool isDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool statPath(const std::string& path, FolderEntry* out) {

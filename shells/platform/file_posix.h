@@ -20,11 +20,10 @@ bool readFileInto(const std::string& path, void* buffer, size_t size);
 // mixture. On failure the ".saving" file is gone, the target untouched and
 // `error` (when not null) says which step failed.
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error);
-// True when the folder exists or could be made with its parents, each made 0700 when `privateFolder`.
-bool ensureFolder(const std::string& folder, bool privateFolder = false);
+// True when the folder exists or could be made with its parents.
+bool ensureFolder(const std::string& folder);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
-bool isRegularFile(const std::string& path);
 bool removeFile(const std::string& path);
 struct FolderEntry {
   std::string name;
