@@ -389,10 +389,11 @@ bool Chrome::loadLayouts(const char* text, int length) {
     return false;
   }
   refusedLayouts.clear();
+  bool queued = eventQueued(KLU_CHROME_LAYOUT_CHANGED);
   workspaceLayouts.layoutFor(workspaceLayouts.workspace, layout);
   layoutChanged(false);
-  // Reading is not a change the shell must save.
-  for (uint32_t i = 0; i < events.count; ++i)
+  // Reading is not a change the shell must save; one queued before stays.
+  for (uint32_t i = 0; i < events.count && !queued; ++i)
     if (events[i].kind == KLU_CHROME_LAYOUT_CHANGED) {
       std::memmove(&events[i], &events[i + 1], sizeof(ChromeEvent) * (events.count - i - 1));
       --events.count;
