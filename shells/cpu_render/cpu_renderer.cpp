@@ -88,13 +88,16 @@ void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, uns
     if (layer.flags & kLayerPerFrame) {
       scratch_.clear();
       scratchKeys_.clear();
-      convert(layer, &scratch_, &scratchKeys_);
+      convertList(layer, &scratch_, &scratchKeys_);
       buildRuns(scratch_, scratchKeys_, &scratchRuns_);
-      drawLayer(*frame, layer, scratch_, scratchRuns_, x, y, scale, owner);
+      drawLayer(*frame, layer, scratch_, scratchRuns_, glyphs_.atlas().get(), x, y, scale, owner);
       continue;
     }
     auto it = retained_.find(keyOf(owner, uint32_t(layer.id)));
-    if (it != retained_.end()) drawLayer(*frame, layer, it->second.instances, it->second.runs, x, y, scale, owner);
+    if (it == retained_.end()) continue;
+    // A layer built before the atlas started over draws from the atlas it was built against.
+    const GlyphAtlas* atlas = it->second.atlas ? it->second.atlas.get() : glyphs_.atlas().get();
+    drawLayer(*frame, layer, it->second.instances, it->second.runs, atlas, x, y, scale, owner);
   }
   if (custom) drawCustom();
 }
@@ -109,7 +112,7 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
     const KLULayerEntry& layer = frame.layers[i];
     for (uint32_t k = 0; k < layer.commandCount; ++k) {
       const klu::DrawCommand& d = layer.commands[k];
-      if (d.kind != klu::kDrawPicture) continue;
+      if (d.kind != klu::kDrawPicture && d.kind != klu::kDrawRendererPicture) continue;
       const CpuImage* image = lookup(user, d.textOffset);
       if (!image || !image->pixels || image->width <= 0 || image->height <= 0) continue;
       auto [it, made] = images_.try_emplace(keyOf(owner, d.textOffset));
@@ -141,9 +144,13 @@ void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float sc
     uint64_t key = keyOf(owner, uint32_t(layer.id));
     seen.push_back(key);
     auto it = retained_.find(key);
-    if (it != retained_.end() && it->second.version == layer.version && it->second.scale == scale) continue;
-    Retained r{layer.version, scale, {}, {}, {}};
-    convert(layer, &r.instances, &r.keys);
+    if (it != retained_.end() && it->second.version == layer.version && it->second.scale == scale &&
+        it->second.atlasGeneration == glyphs_.generation())
+      continue;
+    Retained r{layer.version, scale, 0, nullptr, {}, {}, {}};
+    convertList(layer, &r.instances, &r.keys);
+    r.atlasGeneration = glyphs_.generation();
+    r.atlas = glyphs_.atlas();
     buildRuns(r.instances, r.keys, &r.runs);
     retained_[key] = std::move(r);
     ++counters_.conversions;
@@ -154,9 +161,58 @@ void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float sc
   });
 }
 
-void CpuRenderer::convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys) {
+void CpuRenderer::convertList(const KLULayerEntry& layer, std::vector<CpuInstance>* out,
+                              std::vector<uint32_t>* keys) {
+  int32_t generation = glyphs_.generation();
+  size_t instances = out->size(), keyCount = keys->size();
+  appendInstances(layer, out, keys);
+  if (glyphs_.generation() == generation) return;
+  // The atlas started over meanwhile: glyphs placed before refer to the old
+  // one, so the layer is converted again against the new atlas.
+  out->resize(instances);
+  keys->resize(keyCount);
+  appendInstances(layer, out, keys);
+}
+
+void CpuRenderer::appendGlyphs(const klu::DrawCommand& d, const char* text, std::vector<CpuInstance>* out) {
+  const ShapedRun* run = text_->shape(d.style, d.radius, text, d.textLength);
+  if (!run) return;
+  float start = d.x0;
+  if (d.flags & klu::kDrawCentreX) start -= run->width / 2;
+  if (d.flags & klu::kDrawAlignRight) start -= run->width;
+  bool cut = (d.flags & klu::kDrawCutAtClip) != 0;
+  for (const GlyphPlacement& g : run->glyphs) {
+    const GlyphEntry* e = glyphs_.glyph(g);
+    if (!e || e->empty) continue;
+    CpuInstance in{};
+    in.kind = static_cast<uint8_t>(e->colour ? (cut ? 8 : 7) : (cut ? 3 : 2));
+    float pen = start + g.x;
+    in.x0 = pen + e->left;
+    in.x1 = pen + e->right;
+    in.y0 = in.y1 = d.y0 + g.y;
+    in.cutX = d.x1;
+    in.colour = d.colour;
+    in.topOffset = static_cast<int16_t>(e->topOffset);
+    in.cellX = e->cellX;
+    in.cellY = e->cellY;
+    in.cellW = e->cellW;
+    in.cellH = e->cellH;
+    out->push_back(in);
+  }
+}
+
+void CpuRenderer::appendInstances(const KLULayerEntry& layer, std::vector<CpuInstance>* out,
+                                  std::vector<uint32_t>* keys) {
   for (uint32_t k = 0; k < layer.commandCount; ++k) {
     const klu::DrawCommand& d = layer.commands[k];
+    if (d.kind == klu::kDrawText) {
+      if (!textOn_ || !layer.textPool || d.textLength == 0 || uint64_t{d.textOffset} + d.textLength > layer.textSize)
+        continue;
+      if (text_) {
+        appendGlyphs(d, layer.textPool + d.textOffset, out);
+        continue;
+      }
+    }
     CpuInstance in{};
     in.colour = d.colour;
     in.x0 = d.x0;
@@ -174,28 +230,35 @@ void CpuRenderer::convert(const KLULayerEntry& layer, std::vector<CpuInstance>* 
         in.kind = 1;
         break;
       case klu::kDrawText: {
-        if (!layer.textPool || d.textLength == 0 || uint64_t{d.textOffset} + d.textLength > layer.textSize) continue;
+        // Font-free layout: the run's box by the fixed measure.
         float runWidth = 7.0f * static_cast<float>(d.textLength);
         float start = d.x0;
         if (d.flags & klu::kDrawCentreX) start -= runWidth / 2;
         if (d.flags & klu::kDrawAlignRight) start -= runWidth;
-        in.kind = (d.flags & klu::kDrawCutAtClip) ? 3 : 2;
+        in.kind = (d.flags & klu::kDrawCutAtClip) ? 6 : 5;
         in.x0 = start;
         in.x1 = start + runWidth;
         in.cutX = d.x1;
         break;
       }
+      case klu::kDrawRendererPicture:
+        in.kind = 4;  // a picture with the command's corner radius
+        key = d.textOffset | kPictureKeyBit;
+        break;
       case klu::kDrawPicture:
         in.kind = 9;
         in.radius = 0;  // square corners
         key = d.textOffset | kPictureKeyBit;
         break;
       default:
-        continue;  // renderer pictures: this renderer holds none
+        continue;
     }
+    // Glyphs add no key: the key array is padded with 0 up to this instance.
+    keys->resize(out->size(), 0);
     out->push_back(in);
     keys->push_back(key);
   }
+  keys->resize(out->size(), 0);
 }
 
 void CpuRenderer::buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
@@ -216,8 +279,8 @@ void CpuRenderer::buildRuns(const std::vector<CpuInstance>& instances, const std
 }
 
 void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
-                            const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs, int x, int y,
-                            float scale, unsigned owner) {
+                            const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs,
+                            const GlyphAtlas* atlas, int x, int y, float scale, unsigned owner) {
   if (instances.empty()) return;
   int rightLimit = std::min(x + roundHalfAway(frame.width * scale), width_);
   int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), height_);
@@ -239,13 +302,14 @@ void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
       auto it = images_.find(keyOf(owner, run.imageKey & ~kPictureKeyBit));
       if (it != images_.end()) picture = &it->second;
     }
-    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture);
+    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture, atlas);
     ++counters_.runs;
     counters_.instances += run.count;
   }
 }
 
-void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture) {
+void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture,
+                               const GlyphAtlas* atlas) {
   switch (in.kind) {
     case 0:
       drawBox(in, at, clip, nullptr);
@@ -255,8 +319,15 @@ void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const Pix
       break;
     case 2:
     case 3:
+    case 7:
+    case 8:
+      if (atlas) drawGlyph(in, at, clip, *atlas);
+      break;
+    case 5:
+    case 6:
       drawText(in, at, clip);
       break;
+    case 4:
     case 9:
       // A picture without a texture draws as a transparent box.
       if (picture) drawBox(in, at, clip, picture);
@@ -331,7 +402,7 @@ void CpuRenderer::drawText(const CpuInstance& in, const Place& at, const PixelRe
   float right = left + (in.x1 - in.x0) * at.scale;
   float baseline = std::round(at.y + (in.y0 + at.panY) * at.scale);
   float top = baseline - 8 * at.scale, bottom = baseline + 2 * at.scale;
-  bool cut = in.kind == 3;
+  bool cut = in.kind == 6;
   float cutX = cut ? at.x + (in.cutX + at.panX) * at.scale : right;
   int x0 = std::max(clip.left, static_cast<int>(left));
   int x1 = std::min(clip.right, static_cast<int>(std::ceil(std::min(right, cutX))));
@@ -342,6 +413,34 @@ void CpuRenderer::drawText(const CpuInstance& in, const Place& at, const PixelRe
       // A cut run fades out over the last 8 points before its clip.
       float fade = cut ? clamp01((cutX - (px + 0.5f)) / (8 * at.scale)) : 1.0f;
       blend(px, py, in.colour, fade);
+    }
+  }
+}
+
+void CpuRenderer::drawGlyph(const CpuInstance& in, const Place& at, const PixelRect& clip, const GlyphAtlas& atlas) {
+  // The cell lands on whole pixels, one texel to one pixel.
+  int left = at.x + roundHalfAway((std::min(in.x0, in.x1) + at.panX) * at.scale);
+  int top = at.y + roundHalfAway((in.y0 + at.panY) * at.scale) + in.topOffset;
+  int x0 = std::max(clip.left, left), x1 = std::min(clip.right, left + in.cellW);
+  int y0 = std::max(clip.top, top), y1 = std::min(clip.bottom, top + in.cellH);
+  bool cut = in.kind == 3 || in.kind == 8, colour = in.kind == 7 || in.kind == 8;
+  float cutX = at.x + (in.cutX + at.panX) * at.scale;
+  float alpha = channel(in.colour, 0);
+  for (int py = y0; py < y1; ++py) {
+    const uint8_t* row = &atlas.rgba[(size_t(in.cellY + py - top) * size_t(atlas.size) + in.cellX) * 4];
+    for (int px = x0; px < x1; ++px) {
+      const uint8_t* t = row + size_t(px - left) * 4;
+      if (t[3] == 0) continue;
+      // A cut run fades out over the last 8 points before its clip.
+      float fade = cut ? clamp01((cutX - (px + 0.5f)) / (8 * at.scale)) : 1.0f;
+      if (colour) {
+        float k = alpha * fade / 255.0f;
+        blendPremultiplied(px, py, t[0] * k, t[1] * k, t[2] * k, t[3] * k);
+        continue;
+      }
+      // Grey coverage with extra contrast, as the system's own grey text has.
+      float c = t[3] / 255.0f;
+      blend(px, py, in.colour, c * 1.5f / (c * 0.5f + 1) * fade);
     }
   }
 }

@@ -4,15 +4,18 @@
 // picture, retained layers are converted once per version and scale and kept
 // per owner, pictures are kept per owner until their generation or size
 // changes, each layer is cut to its rectangle, blending is premultiplied and
-// pixels under 1/255 alpha are left untouched. Text runs are drawn as the
-// boxes of the fixed measure (7 points a byte, ascent 8, descent 2) until
-// glyphs come from a text system.
+// pixels under 1/255 alpha are left untouched. Text is shaped by the text
+// system and drawn from the glyph cache's atlas; a renderer given no text
+// system draws each run as the box of the fixed measure (7 points a byte,
+// ascent 8, descent 2), for font-free layout.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "shells/cpu_render/glyph_cache.h"
 #include "ui/view/frame_record.h"
 
 namespace klshell {
@@ -35,12 +38,16 @@ using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, 
 enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
 
 struct CpuInstance {
-  uint8_t kind;  // 0 box, 1 line, 2 text run, 3 cut text run, 9 picture
-  float x0, x1, y0, y1;
-  float radius;  // box and picture: corner radius; line: width
-  float stroke;  // box: 1 for a one-point outline
-  float cutX;    // cut text: where it ends
+  // 0 box, 1 line, 2 glyph, 3 cut glyph, 4 renderer picture, 5 fixed-measure run, 6 cut fixed-measure run,
+  // 7 colour glyph, 8 cut colour glyph, 9 picture
+  uint8_t kind;
+  float x0, x1, y0, y1;  // glyphs: left, right, baseline
+  float radius;          // box and picture: corner radius; line: width
+  float stroke;          // box: 1 for a one-point outline
+  float cutX;            // cut text: where it ends
   uint32_t colour;
+  int16_t topOffset;     // glyphs: pixels from the baseline to the cell's top
+  uint16_t cellX, cellY, cellW, cellH;  // glyphs: the cell in the atlas
 };
 
 struct CpuRun {
@@ -56,6 +63,11 @@ struct CpuRendererCounters {
 
 class CpuRenderer {
  public:
+  // Text is shaped by `text` from now on; null draws the fixed measure's boxes.
+  void setTextSystem(TextSystem* text) { text_ = text; }
+  // Text commands are drawn only while this is on (the parity renders turn it off).
+  void setTextEnabled(bool on) { textOn_ = on; }
+  GlyphCache& glyphCache() { return glyphs_; }
   // A target of that size cleared to the straight colour; false for a size of 0 or less.
   bool beginTarget(int width, int height, uint32_t clearColour);
   // Clears a rectangle of pixels to the colour, premultiplied.
@@ -78,6 +90,8 @@ class CpuRenderer {
   struct Retained {
     int32_t version;
     float scale;
+    int32_t atlasGeneration;
+    std::shared_ptr<const GlyphAtlas> atlas;
     std::vector<CpuInstance> instances;
     std::vector<uint32_t> keys;
     std::vector<CpuRun> runs;
@@ -94,18 +108,25 @@ class CpuRenderer {
 
   void uploadPictures(const KLUFrame& frame, unsigned owner, CpuImageLookup lookup, void* user);
   void updateRetained(const KLUFrame& frame, unsigned owner, float scale);
-  static void convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void convertList(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void appendInstances(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void appendGlyphs(const klu::DrawCommand& d, const char* text, std::vector<CpuInstance>* out);
   static void buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
                         std::vector<CpuRun>* runs);
   void drawLayer(const KLUFrame& frame, const KLULayerEntry& layer, const std::vector<CpuInstance>& instances,
-                 const std::vector<CpuRun>& runs, int x, int y, float scale, unsigned owner);
-  void drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
+                 const std::vector<CpuRun>& runs, const GlyphAtlas* atlas, int x, int y, float scale, unsigned owner);
+  void drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture,
+                    const GlyphAtlas* atlas);
+  void drawGlyph(const CpuInstance& in, const Place& at, const PixelRect& clip, const GlyphAtlas& atlas);
   void drawBox(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
   void drawLine(const CpuInstance& in, const Place& at, const PixelRect& clip);
   void drawText(const CpuInstance& in, const Place& at, const PixelRect& clip);
   void blend(int px, int py, uint32_t colour, float coverage);
   void blendPremultiplied(int px, int py, float r, float g, float b, float a);
 
+  TextSystem* text_ = nullptr;
+  bool textOn_ = true;
+  GlyphCache glyphs_;
   int width_ = 0, height_ = 0;
   std::vector<float> rgba_;  // premultiplied, 0..1
   std::unordered_map<uint64_t, Retained> retained_;
