@@ -27,6 +27,12 @@ struct CpuImage {
   int width, height;
 };
 
+// A target's pixels as the renderers write them: red, green, blue, alpha floats, premultiplied.
+struct PixelTarget {
+  float* rgba;
+  int width, height;
+};
+
 // (user data, picture id) -> the picture, or null.
 using CpuImageLookup = const CpuImage* (*)(void* user, uint32_t id);
 struct PixelRect {
@@ -78,6 +84,8 @@ class CpuRenderer {
   // Forgets the retained layers and pictures of an owner.
   void dropLayer(unsigned owner);
 
+  // The current target, for the game renderer to composite into.
+  PixelTarget target() { return {rgba_.data(), width_, height_}; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The target as straight 0xRRGGBBAA pixels (fully transparent ones 0), for the PNG writer.
