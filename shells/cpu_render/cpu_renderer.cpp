@@ -463,6 +463,17 @@ std::vector<uint32_t> CpuRenderer::pixels() const {
   return out;
 }
 
+std::vector<uint8_t> CpuRenderer::readPixels() const {
+  std::vector<uint8_t> out(rgba_.size());
+  for (size_t i = 0; i < rgba_.size(); i += 4) {
+    out[i] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 2]) * 255));
+    out[i + 1] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 1]) * 255));
+    out[i + 2] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i]) * 255));
+    out[i + 3] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 3]) * 255));
+  }
+  return out;
+}
+
 bool picturesMatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int* differing) {
   if (a.size() != b.size()) {
     if (differing) *differing = -1;

@@ -88,6 +88,8 @@ class CpuRenderer {
   PixelTarget target() { return {rgba_.data(), width_, height_}; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // The target as blue, green, red, alpha bytes with premultiplied colour, the shell's picture format.
+  std::vector<uint8_t> readPixels() const;
   // The target as straight 0xRRGGBBAA pixels (fully transparent ones 0), for the PNG writer.
   std::vector<uint32_t> pixels() const;
   const CpuRendererCounters& counters() const { return counters_; }
