@@ -31,22 +31,66 @@ void pixelSpan(float from, float to, int origin, float scale, int clipFrom, int 
 
 }  // namespace
 
+PixelRect layerScissor(const KLUFrame& frame, const KLULayerEntry& layer, int x, int y, float scale, int targetWidth,
+                       int targetHeight) {
+  int rightLimit = std::min(x + roundHalfAway(frame.width * scale), targetWidth);
+  int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), targetHeight);
+  auto edge = [](int origin, float v, float s, int limit) {
+    int r = roundHalfAway(v * s);
+    return std::min(r < 0 ? origin : origin + r, limit);
+  };
+  PixelRect clip;
+  clip.left = std::max(0, edge(x, layer.rect[0], scale, rightLimit));
+  clip.top = std::max(0, edge(y, layer.rect[1], scale, bottomLimit));
+  clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
+  clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
+  return clip;
+}
+
 bool CpuRenderer::beginTarget(int width, int height, uint32_t clearColour) {
   if (width <= 0 || height <= 0) return false;
   width_ = width;
   height_ = height;
+  damage_ = {0, 0, width, height};
   rgba_.assign(size_t(width) * size_t(height) * 4, 0.0f);
   fill(0, 0, width, height, clearColour);
   return true;
+}
+
+bool CpuRenderer::keepTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width != width_ || height != height_) return beginTarget(width, height, 0);
+  damage_ = {0, 0, width, height};
+  return true;
+}
+
+void CpuRenderer::setDamage(const PixelRect& rect) {
+  damage_ = {std::max(0, rect.left), std::max(0, rect.top), std::min(width_, rect.right),
+             std::min(height_, rect.bottom)};
+}
+
+void CpuRenderer::copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const {
+  for (int py = std::max(0, rect.top); py < std::min(height_, rect.bottom); ++py) {
+    uint8_t* row = out + static_cast<ptrdiff_t>(py - rect.top) * pitch;
+    for (int px = std::max(0, rect.left); px < std::min(width_, rect.right); ++px) {
+      const float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+      uint8_t* d = row + (px - rect.left) * 4;
+      d[0] = static_cast<uint8_t>(clamp01(p[2]) * 255 + 0.5f);
+      d[1] = static_cast<uint8_t>(clamp01(p[1]) * 255 + 0.5f);
+      d[2] = static_cast<uint8_t>(clamp01(p[0]) * 255 + 0.5f);
+      d[3] = static_cast<uint8_t>(clamp01(p[3]) * 255 + 0.5f);
+    }
+  }
 }
 
 void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
   if (width <= 0 || height <= 0) return;
   float a = channel(colour, 0);
   float r = channel(colour, 24) * a, g = channel(colour, 16) * a, b = channel(colour, 8) * a;
-  for (int py = std::max(0, y); py < std::min(height_, y + height); ++py) {
-    for (int px = std::max(0, x); px < std::min(width_, x + width); ++px) {
+  for (int py = std::max(damage_.top, y); py < std::min(damage_.bottom, y + height); ++py) {
+    for (int px = std::max(damage_.left, x); px < std::min(damage_.right, x + width); ++px) {
       float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+      ++counters_.pixelsWritten;
       p[0] = r;
       p[1] = g;
       p[2] = b;
@@ -57,6 +101,7 @@ void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
 
 void CpuRenderer::blendPremultiplied(int px, int py, float r, float g, float b, float a) {
   float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+  ++counters_.pixelsWritten;
   p[0] = r + p[0] * (1 - a);
   p[1] = g + p[1] * (1 - a);
   p[2] = b + p[2] * (1 - a);
@@ -137,7 +182,8 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
 }
 
 void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float scale) {
-  std::vector<uint64_t> seen;
+  std::vector<uint64_t>& seen = seen_;
+  seen.clear();
   for (uint32_t i = 0; i < frame.layerCount; ++i) {
     const KLULayerEntry& layer = frame.layers[i];
     if (layer.flags & kLayerPerFrame) continue;
@@ -282,17 +328,11 @@ void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
                             const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs,
                             const GlyphAtlas* atlas, int x, int y, float scale, unsigned owner) {
   if (instances.empty()) return;
-  int rightLimit = std::min(x + roundHalfAway(frame.width * scale), width_);
-  int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), height_);
-  auto edge = [](int origin, float v, float s, int limit) {
-    int r = roundHalfAway(v * s);
-    return std::min(r < 0 ? origin : origin + r, limit);
-  };
-  PixelRect clip;
-  clip.left = std::max(0, edge(x, layer.rect[0], scale, rightLimit));
-  clip.top = std::max(0, edge(y, layer.rect[1], scale, bottomLimit));
-  clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
-  clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
+  PixelRect clip = layerScissor(frame, layer, x, y, scale, width_, height_);
+  clip.left = std::max(clip.left, damage_.left);
+  clip.top = std::max(clip.top, damage_.top);
+  clip.right = std::min(clip.right, damage_.right);
+  clip.bottom = std::min(clip.bottom, damage_.bottom);
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   float shift = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
   Place at{x, y, scale, layer.offsetX, layer.offsetY - shift};

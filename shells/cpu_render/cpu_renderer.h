@@ -65,7 +65,12 @@ struct CpuRendererCounters {
   uint64_t uploads = 0;      // pictures taken in
   uint64_t runs = 0;         // runs drawn
   uint64_t instances = 0;    // instances drawn
+  uint64_t pixelsWritten = 0;  // pixels filled or blended
 };
+
+// A layer's clip rectangle in target pixels, for a frame drawn at (x, y) with `scale`.
+PixelRect layerScissor(const KLUFrame& frame, const KLULayerEntry& layer, int x, int y, float scale, int targetWidth,
+                       int targetHeight);
 
 class CpuRenderer {
  public:
@@ -76,6 +81,12 @@ class CpuRenderer {
   GlyphCache& glyphCache() { return glyphs_; }
   // A target of that size cleared to the straight colour; false for a size of 0 or less.
   bool beginTarget(int width, int height, uint32_t clearColour);
+  // Keeps the target's pixels when its size is unchanged (for redrawing damaged parts), else begins a new one.
+  bool keepTarget(int width, int height);
+  // Fills and layers draw only inside this rectangle until the next target begins.
+  void setDamage(const PixelRect& rect);
+  // The rectangle's pixels as blue, green, red, alpha bytes, rows `pitch` bytes apart.
+  void copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const;
   // Clears a rectangle of pixels to the colour, premultiplied.
   void fill(int x, int y, int width, int height, uint32_t colour);
   // Draws the frame with its top-left corner at pixel (x, y), `scale` pixels a point.
@@ -138,12 +149,14 @@ class CpuRenderer {
   bool textOn_ = true;
   GlyphCache glyphs_;
   int width_ = 0, height_ = 0;
+  PixelRect damage_{0, 0, 0, 0};
   std::vector<float> rgba_;  // premultiplied, 0..1
   std::unordered_map<uint64_t, Retained> retained_;
   std::unordered_map<uint64_t, Picture> images_;
   std::vector<CpuInstance> scratch_;
   std::vector<uint32_t> scratchKeys_;
   std::vector<CpuRun> scratchRuns_;
+  std::vector<uint64_t> seen_;
   CpuRendererCounters counters_;
 };
 
