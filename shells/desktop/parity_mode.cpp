@@ -230,3 +230,13 @@ bool runParityMode(int count, const char* const* args, FILE* out, int* exitCode)
 }
 
 }  // namespace klshell
+
+namespace klshell {
+
+int runParityEntry(const ModeCall& call) {
+  int code = 1;
+  if (!runParityMode(call.argc, call.argv, call.out, &code)) std::fprintf(call.out, "unknown mode %s\n", call.argv[1]);
+  return code;
+}
+
+}  // namespace klshell

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
+#include "shells/desktop/mode_table.h"
 #include "ui/view/platform_record.h"
 
 namespace klshell {
@@ -38,5 +39,7 @@ bool renderParityScene(CpuRenderer& renderer, const ParityScene& scene, std::vec
 // arguments (args[0] the program, args[1] the mode); false for any other mode
 // or fewer than 3 arguments. The report goes to `out`.
 bool runParityMode(int count, const char* const* args, FILE* out, int* exitCode);
+// The program's entry for the three modes: "unknown mode" for any other "--parity-" argument.
+int runParityEntry(const ModeCall& call);
 
 }  // namespace klshell

@@ -62,6 +62,14 @@ class SdlWindow {
 
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);
+  // Replaces one rectangle of the streaming texture (of the window's pixel size)
+  // with blue, green, red, alpha rows `pitch` bytes apart; show() puts it on screen.
+  bool updateRect(int width, int height, int left, int top, int rectWidth, int rectHeight, const uint8_t* bgra,
+                  int pitch);
+  // Shows the texture as it now stands.
+  bool show();
+  // The X11 window behind this one; 0 on other video drivers.
+  unsigned long x11Window() const;
   // What the window shows now, as straight 0xRRGGBBAA pixels.
   bool capture(std::vector<uint32_t>* rgba, int* width, int* height);
   // Waits up to timeoutMs (negative: until an event) for one event; false when none came.
@@ -76,6 +84,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool ensureTexture(int width, int height);
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint32_t> shown_;  // the last picture presented, straight RRGGBBAA
