@@ -84,6 +84,10 @@ void BM_KitBoardStillFrame(benchmark::State& state) {
   s.damage.all(s.w, s.h);
   s.damage.note(f, 0, 0, 1, 1, s.w, s.h);
   klshell::redrawDamaged(s.renderer, s.damage, [&] { s.paint(f); });
+  for (int warm = 0; warm < 2; ++warm) {  // the damage's two command lists reach their size
+    s.damage.clear();
+    s.damage.note(s.kit.frame(0), 0, 0, 1, 1, s.w, s.h);
+  }
   uint64_t written = s.renderer.counters().pixelsWritten, news = gNews;
   double t = 0;
   for (auto _ : state) {
@@ -188,7 +192,7 @@ void BM_GamePreview320x180AtFourEveryEffect(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePreview320x180AtFourEveryEffect)->Unit(benchmark::kMillisecond);
 
-// The same 20 lines hb-view is timed with: shaped without the cache and drawn
+// The same 20 lines hb-view is timed with: shaped with empty caches and drawn
 // with a fresh glyph atlas, as a first sight of the text would be.
 void BM_TextLinesShapedAndDrawn(benchmark::State& state) {
   static const char* kLines[] = {"The quick brown fox jumps over the lazy dog", "office fluffy affine waffle",
@@ -204,10 +208,9 @@ void BM_TextLinesShapedAndDrawn(benchmark::State& state) {
     frame.height = 640;
     frame.layers = &layer;
     frame.layerCount = 1;
-    TextSystem fresh;
-    fresh.init(klshell::makeSystemFontLookup());
+    text().clearCaches();
     CpuRenderer renderer;
-    renderer.setTextSystem(&fresh);
+    renderer.setTextSystem(&text());
     renderer.beginTarget(800, 640, 0xFFFFFFFF);
     renderer.drawList(&frame, 0, 0, 1);
     benchmark::DoNotOptimize(renderer.counters().instances);

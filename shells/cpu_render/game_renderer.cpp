@@ -10,8 +10,13 @@ namespace klshell {
 namespace {
 
 float saturate(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-uint8_t unorm(float v) { return static_cast<uint8_t>(std::lround(saturate(v) * 255)); }
-float unormF(float v) { return static_cast<float>(unorm(v)) / 255.0f; }
+// An 8-bit channel's value, rounded to nearest as a display target stores it.
+uint8_t unorm(float v) { return static_cast<uint8_t>(saturate(v) * 255 + 0.5f); }
+float unormF(float v) { return static_cast<float>(unorm(v)) * (1.0f / 255); }
+int floorToInt(float v) {
+  int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
 
 bool sized(const KLUGamePicture* p) {
   return p && p->sceneWidth > 0 && p->sceneHeight > 0 && p->sceneWidth <= kLargestGamePicture &&
@@ -30,8 +35,8 @@ void ensureTarget(GameTarget* t, int width, int height) {
 
 // Point sampling with clamped addressing: the texel under uv.
 const uint8_t* texel(const GameTarget& t, float u, float v) {
-  int x = std::clamp(static_cast<int>(std::floor(u * t.width)), 0, t.width - 1);
-  int y = std::clamp(static_cast<int>(std::floor(v * t.height)), 0, t.height - 1);
+  int x = std::clamp(floorToInt(u * static_cast<float>(t.width)), 0, t.width - 1);
+  int y = std::clamp(floorToInt(v * static_cast<float>(t.height)), 0, t.height - 1);
   return &t.rgba[(size_t(y) * t.width + x) * 4];
 }
 
@@ -217,51 +222,57 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   ++counters_.composites;
   const float rows = static_cast<float>(scene_.height) * 0.5f;
   const bool flash = flash_[3] > 0;
-  for (int py = top; py < bottom; ++py) {
-    for (int px = left; px < right; ++px) {
-      float u = (px + 0.5f - x) / width, v = (py + 0.5f - y) / height;
-      float rgb[3] = {0, 0, 0}, alpha = 1;
-      bool outside = false;
-      if (curvature_ > 0) {
-        float cx = u * 2 - 1, cy = v * 2 - 1, bend = (cx * cx + cy * cy) * (curvature_ * 0.15f);
-        cx += cx * bend;
-        cy += cy * bend;
-        u = cx * 0.5f + 0.5f;
-        v = cy * 0.5f + 0.5f;
-        outside = u < 0 || u > 1 || v < 0 || v > 1;
-      }
-      if (!outside) {
-        if (aberration_ > 0) {
-          float k = aberration_ * 0.01f, du = (u - 0.5f) * k, dv = (v - 0.5f) * k;
-          rgb[0] = texel(scene_, u + du, v + dv)[0] / 255.0f;
-          rgb[1] = texel(scene_, u, v)[1] / 255.0f;
-          rgb[2] = texel(scene_, u - du, v - dv)[2] / 255.0f;
-        } else {
-          const uint8_t* c = texel(scene_, u, v);
-          for (int k = 0; k < 3; ++k) rgb[k] = c[k] / 255.0f;
-          alpha = c[3] / 255.0f;
+  const float invW = 1.0f / static_cast<float>(width), invH = 1.0f / static_cast<float>(height);
+  float flashAdd[3] = {flash_[0] * flash_[3], flash_[1] * flash_[3], flash_[2] * flash_[3]};
+  const float keep = 1 - flash_[3], scan = 1 - 0.15f * scanlines_, bend = curvature_ * 0.15f;
+  auto band = [&](int fromRow, int toRow) {
+    for (int py = fromRow; py < toRow; ++py) {
+      float* row = &destination.rgba[(size_t(py) * destination.width) * 4];
+      const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
+      for (int px = left; px < right; ++px) {
+        float u = (static_cast<float>(px - x) + 0.5f) * invW, v = v0;
+        float rgb[3] = {0, 0, 0}, alpha = 1;
+        bool outside = false;
+        if (curvature_ > 0) {
+          float cx = u * 2 - 1, cy = v * 2 - 1, k = (cx * cx + cy * cy) * bend;
+          u = (cx + cx * k) * 0.5f + 0.5f;
+          v = (cy + cy * k) * 0.5f + 0.5f;
+          outside = u < 0 || u > 1 || v < 0 || v > 1;
         }
-        if (bloom_ > 0 && bloomReady_) {
-          const uint8_t* b = texel(bloomA_, u, v);
-          for (int k = 0; k < 3; ++k) rgb[k] += b[k] / 255.0f * bloom_;
+        if (!outside) {
+          if (aberration_ > 0) {
+            float k = aberration_ * 0.01f, du = (u - 0.5f) * k, dv = (v - 0.5f) * k;
+            rgb[0] = texel(scene_, u + du, v + dv)[0] * (1.0f / 255);
+            rgb[1] = texel(scene_, u, v)[1] * (1.0f / 255);
+            rgb[2] = texel(scene_, u - du, v - dv)[2] * (1.0f / 255);
+          } else {
+            const uint8_t* c = texel(scene_, u, v);
+            for (int k = 0; k < 3; ++k) rgb[k] = c[k] * (1.0f / 255);
+            alpha = c[3] * (1.0f / 255);
+          }
+          if (bloom_ > 0 && bloomReady_) {
+            const uint8_t* b = texel(bloomA_, u, v);
+            for (int k = 0; k < 3; ++k) rgb[k] += b[k] * (1.0f / 255) * bloom_;
+          }
+          if (scanlines_ > 0 && (floorToInt(v * rows) & 1) == 0) {
+            for (float& c : rgb) c *= scan;
+          }
+          if (vignette_ > 0) {
+            float du = u - 0.5f, dv = v - 0.5f, k = saturate(1 - 2 * vignette_ * (du * du + dv * dv));
+            for (float& c : rgb) c *= k;
+          }
         }
-        if (scanlines_ > 0 && static_cast<int>(std::floor(v * rows)) % 2 == 0) {
-          for (float& c : rgb) c *= 1 - 0.15f * scanlines_;
+        float* d = row + size_t(px) * 4;
+        for (int k = 0; k < 3; ++k) d[k] = unormF(rgb[k]);
+        d[3] = unormF(alpha);
+        // The flash lies over the scene and keeps the target's alpha.
+        if (flash) {
+          for (int k = 0; k < 3; ++k) d[k] = unormF(flashAdd[k] + d[k] * keep);
         }
-        if (vignette_ > 0) {
-          float du = u - 0.5f, dv = v - 0.5f, k = saturate(1 - 2 * vignette_ * (du * du + dv * dv));
-          for (float& c : rgb) c *= k;
-        }
-      }
-      float* d = &destination.rgba[(size_t(py) * destination.width + px) * 4];
-      for (int k = 0; k < 3; ++k) d[k] = unormF(rgb[k]);
-      d[3] = unormF(alpha);
-      // The flash lies over the scene and keeps the target's alpha.
-      if (flash) {
-        for (int k = 0; k < 3; ++k) d[k] = unormF(flash_[k] * flash_[3] + d[k] * (1 - flash_[3]));
       }
     }
-  }
+  };
+  band(top, bottom);
 }
 
 bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,
