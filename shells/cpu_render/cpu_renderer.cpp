@@ -165,14 +165,7 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
       if (!made && p.generation == image->generation && p.width == image->width && p.height == image->height) continue;
       size_t n = size_t(image->width) * size_t(image->height);
       p.premultiplied.resize(n * 4);
-      for (size_t t = 0; t < n; ++t) {
-        uint32_t c = image->pixels[t], a = c & 0xFF;
-        for (int ch = 0; ch < 3; ++ch) {
-          uint32_t v = (c >> (24 - 8 * ch)) & 0xFF;
-          p.premultiplied[t * 4 + ch] = static_cast<float>((v * a + 127) / 255) / 255.0f;
-        }
-        p.premultiplied[t * 4 + 3] = static_cast<float>(a) / 255.0f;
-      }
+      premultiplyToBgra(image->pixels, static_cast<unsigned>(n), p.premultiplied.data());
       p.generation = image->generation;
       p.width = image->width;
       p.height = image->height;
@@ -223,26 +216,12 @@ void CpuRenderer::convertList(const KLULayerEntry& layer, std::vector<CpuInstanc
 void CpuRenderer::appendGlyphs(const klu::DrawCommand& d, const char* text, std::vector<CpuInstance>* out) {
   const ShapedRun* run = text_->shape(d.style, d.radius, text, d.textLength);
   if (!run) return;
-  float start = d.x0;
-  if (d.flags & klu::kDrawCentreX) start -= run->width / 2;
-  if (d.flags & klu::kDrawAlignRight) start -= run->width;
-  bool cut = (d.flags & klu::kDrawCutAtClip) != 0;
+  float start = textOriginX(d, run->width);
   for (const GlyphPlacement& g : run->glyphs) {
     const GlyphEntry* e = glyphs_.glyph(g);
     if (!e || e->empty) continue;
-    CpuInstance in{};
-    in.kind = static_cast<uint8_t>(e->colour ? (cut ? 8 : 7) : (cut ? 3 : 2));
-    float pen = start + g.x;
-    in.x0 = pen + e->left;
-    in.x1 = pen + e->right;
-    in.y0 = in.y1 = d.y0 + g.y;
-    in.cutX = d.x1;
-    in.colour = d.colour;
-    in.topOffset = static_cast<int16_t>(e->topOffset);
-    in.cellX = e->cellX;
-    in.cellY = e->cellY;
-    in.cellW = e->cellW;
-    in.cellH = e->cellH;
+    CpuInstance in;
+    instanceForGlyph(in, d, *e, start + g.x, d.y0 + g.y);
     out->push_back(in);
   }
 }
@@ -260,44 +239,20 @@ void CpuRenderer::appendInstances(const KLULayerEntry& layer, std::vector<CpuIns
       }
     }
     CpuInstance in{};
-    in.colour = d.colour;
-    in.x0 = d.x0;
-    in.x1 = d.x1;
-    in.y0 = d.y0;
-    in.y1 = d.y1;
-    in.radius = d.radius;
     uint32_t key = 0;
-    switch (d.kind) {
-      case klu::kDrawRect:
-        in.kind = 0;
-        in.stroke = (d.flags & klu::kDrawOutline) ? 1.0f : 0.0f;
-        break;
-      case klu::kDrawLine:
-        in.kind = 1;
-        break;
-      case klu::kDrawText: {
-        // Font-free layout: the run's box by the fixed measure.
-        float runWidth = 7.0f * static_cast<float>(d.textLength);
-        float start = d.x0;
-        if (d.flags & klu::kDrawCentreX) start -= runWidth / 2;
-        if (d.flags & klu::kDrawAlignRight) start -= runWidth;
-        in.kind = (d.flags & klu::kDrawCutAtClip) ? 6 : 5;
-        in.x0 = start;
-        in.x1 = start + runWidth;
-        in.cutX = d.x1;
-        break;
-      }
-      case klu::kDrawRendererPicture:
-        in.kind = 4;  // a picture with the command's corner radius
-        key = d.textOffset | kPictureKeyBit;
-        break;
-      case klu::kDrawPicture:
-        in.kind = 9;
-        in.radius = 0;  // square corners
-        key = d.textOffset | kPictureKeyBit;
-        break;
-      default:
-        continue;
+    if (d.kind == klu::kDrawText) {
+      // Font-free layout: the run's box by the fixed measure.
+      float runWidth = 7.0f * static_cast<float>(d.textLength);
+      in.kind = (d.flags & klu::kDrawCutAtClip) ? 6 : 5;
+      in.colour = d.colour;
+      in.x0 = textOriginX(d, runWidth);
+      in.x1 = in.x0 + runWidth;
+      in.y0 = in.y1 = d.y0;
+      in.cutX = d.x1;
+    } else if (instanceForCommand(d, in, &key)) {
+      if (in.kind == 4 || in.kind == 9) key |= kPictureKeyBit;
+    } else {
+      continue;
     }
     // Glyphs add no key: the key array is padded with 0 up to this instance.
     keys->resize(out->size(), 0);
@@ -401,10 +356,10 @@ void CpuRenderer::drawBox(const CpuInstance& in, const Place& at, const PixelRec
       float u = (x - left) / std::max(right - left, 0.001f), v = (y - top) / std::max(bottom - top, 0.001f);
       int ix = std::clamp(static_cast<int>(u * picture->width), 0, picture->width - 1);
       int iy = std::clamp(static_cast<int>(v * picture->height), 0, picture->height - 1);
-      const float* t = &picture->premultiplied[(size_t(iy) * picture->width + ix) * 4];
-      float k = coverage * channel(in.colour, 0);
+      const uint8_t* t = &picture->premultiplied[(size_t(iy) * picture->width + ix) * 4];
+      float k = coverage * channel(in.colour, 0) / 255.0f;
       if (t[3] * k < 1.0f / 255) continue;
-      blendPremultiplied(px, py, t[0] * k, t[1] * k, t[2] * k, t[3] * k);
+      blendPremultiplied(px, py, t[2] * k, t[1] * k, t[0] * k, t[3] * k);
     }
   }
 }

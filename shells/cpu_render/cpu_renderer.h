@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shells/cpu_render/draw_instances.h"
 #include "shells/cpu_render/glyph_cache.h"
 #include "ui/view/frame_record.h"
 
@@ -43,18 +44,6 @@ using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, 
 
 enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
 
-struct CpuInstance {
-  // 0 box, 1 line, 2 glyph, 3 cut glyph, 4 renderer picture, 5 fixed-measure run, 6 cut fixed-measure run,
-  // 7 colour glyph, 8 cut colour glyph, 9 picture
-  uint8_t kind;
-  float x0, x1, y0, y1;  // glyphs: left, right, baseline
-  float radius;          // box and picture: corner radius; line: width
-  float stroke;          // box: 1 for a one-point outline
-  float cutX;            // cut text: where it ends
-  uint32_t colour;
-  int16_t topOffset;     // glyphs: pixels from the baseline to the cell's top
-  uint16_t cellX, cellY, cellW, cellH;  // glyphs: the cell in the atlas
-};
 
 struct CpuRun {
   uint32_t first, count, imageKey;
@@ -120,7 +109,7 @@ class CpuRenderer {
   struct Picture {
     uint32_t generation;
     int width, height;
-    std::vector<float> premultiplied;  // r, g, b, a per texel
+    std::vector<uint8_t> premultiplied;  // blue, green, red, alpha per texel
   };
   struct Place {
     int x, y;

@@ -204,3 +204,64 @@ TEST(CpuRendererText, EmojiAreDrawnInColourWhateverTheTextColour) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(DrawInstances, ColoursPixelsAndCommandsConvertAsTheRendererReadsThem) {
+  float c[4];
+  unpackColour(0x80402010u, c);
+  EXPECT_FLOAT_EQ(c[0], 128 / 255.0f);
+  EXPECT_FLOAT_EQ(c[1], 64 / 255.0f);
+  EXPECT_FLOAT_EQ(c[2], 32 / 255.0f);
+  EXPECT_FLOAT_EQ(c[3], 16 / 255.0f);
+  uint32_t red = 0xFF000080u;
+  uint8_t bgra[4];
+  premultiplyToBgra(&red, 1, bgra);
+  EXPECT_EQ(bgra[0], 0);
+  EXPECT_EQ(bgra[1], 0);
+  EXPECT_EQ(bgra[2], 128);
+  EXPECT_EQ(bgra[3], 128);
+  klu::DrawCommand d{};
+  CpuInstance in{};
+  uint32_t texture = 99;
+  d.kind = klu::kDrawText;
+  EXPECT_FALSE(instanceForCommand(d, in, &texture)) << "text is drawn by its glyphs";
+  EXPECT_EQ(texture, 99u);
+  d.kind = klu::kDrawRendererPicture;
+  d.textOffset = 7;
+  d.radius = 3;
+  ASSERT_TRUE(instanceForCommand(d, in, &texture));
+  EXPECT_EQ(in.kind, 4);
+  EXPECT_EQ(in.radius, 3);
+  EXPECT_EQ(texture, 7u);
+  d.kind = klu::kDrawRect;
+  d.flags = klu::kDrawOutline;
+  ASSERT_TRUE(instanceForCommand(d, in, &texture));
+  EXPECT_EQ(in.stroke, 1);
+  d.kind = 5;
+  EXPECT_FALSE(instanceForCommand(d, in, &texture));
+  d.x0 = 100;
+  d.flags = klu::kDrawCentreX;
+  EXPECT_EQ(textOriginX(d, 40), 80);
+  d.flags = klu::kDrawAlignRight;
+  EXPECT_EQ(textOriginX(d, 40), 60);
+}
+
+TEST(CpuRendererText, RendererPicturesAreDrawnWithTheirCorners) {
+  std::vector<uint32_t> blue(4 * 4, 0x0000FFFFu);
+  CpuImage image{1, blue.data(), 4, 4};
+  test::OneLayer l(20, 20);
+  klu::DrawCommand* c = l.list.image(2, 2, 18, 18, 5);
+  c->kind = klu::kDrawRendererPicture;
+  c->radius = 8;
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(20, 20, 0xFFFFFFFF));
+  r.drawList(l.done(), 0, 0, 1, 0, [](void* user, uint32_t) { return static_cast<const CpuImage*>(user); }, &image);
+  std::vector<uint32_t> px = r.pixels();
+  EXPECT_EQ(px[10 * 20 + 10], 0x0000FFFFu) << "drawn, not skipped";
+  EXPECT_EQ(px[2 * 20 + 2], 0xFFFFFFFFu) << "the rounded corner leaves its corner pixel";
+}
+
+}  // namespace
+}  // namespace klshell
