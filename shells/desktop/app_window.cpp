@@ -2,6 +2,7 @@
 
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
+#include "shells/desktop/shell_clock.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_capture_x11.h"
@@ -33,7 +34,7 @@ bool AppWindow::create(std::string* error) {
       scale_ = automatic;
     }
   }
-  startMs_ = monotonicMilliseconds();
+  startSeconds_ = nowSeconds();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
   text_ = std::make_unique<TextSystem>();
   if (!text_->init(makeSystemFontLookup())) text_.reset();
@@ -80,7 +81,7 @@ void AppWindow::renderFrame() {
   if (!hasHandle() || !kit_) return;
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(double(monotonicMilliseconds() - startMs_) / 1000.0);
+  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
   if (frame == nullptr) return;
   renderer_.glyphCache().setScale(scale_);
   bool whole = damaged_ || renderer_.width() != w || renderer_.height() != h;
@@ -109,7 +110,7 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   if (!kit_) return false;
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(double(monotonicMilliseconds() - startMs_) / 1000.0);
+  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
   CpuRenderer offscreen;
   offscreen.setTextSystem(text_.get());
   offscreen.glyphCache().setScale(scale_);

@@ -87,7 +87,7 @@ class AppWindow {
   bool dark_ = false;
   float scale_ = 1;
   bool damaged_ = true;  // the whole window is drawn again
-  uint64_t startMs_ = 0;
+  double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
 };
 

@@ -76,3 +76,21 @@ TEST(FrameProfiler, OneRecordIsItsOwnMedianAndLeavesP2pOut) {
 
 }  // namespace
 }  // namespace klshell
+
+#include "shells/desktop/shell_clock.h"
+
+namespace klshell {
+namespace {
+
+TEST(ShellClock, APinnedTimeHoldsUntilReleased) {
+  setClockOverride(12.5);
+  EXPECT_EQ(nowSeconds(), 12.5);
+  EXPECT_EQ(nowSeconds(), 12.5);
+  setClockOverride(0);
+  double a = nowSeconds();
+  EXPECT_NE(a, 12.5);
+  EXPECT_GE(nowSeconds(), a);
+}
+
+}  // namespace
+}  // namespace klshell
