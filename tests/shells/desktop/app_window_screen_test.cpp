@@ -28,11 +28,6 @@ std::vector<uint8_t> toBgra(const std::vector<uint32_t>& rgba) {
 TEST(AppWindowOnScreen, TheDisplayShowsExactlyTheRenderersCapture) {
   test::XvfbDisplay display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  // SDL's software renderer, as on a machine without a GPU: Xvfb's GL (Mesa)
-  // keeps allocations past its unloading, which the leak checker reports.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   WindowOptions options;
   options.scale = 1;
   options.theme = 2;

@@ -51,9 +51,6 @@ void put(KLUGame* g, const char* path, const std::string& text) {
 TEST(GameWindow, TheDisplayShowsTheGamesPictureWithItsEffects) {
   test::XvfbDisplay display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   KLUGame* game = klu_game_create();
   put(game, "settings.keltoproj",
       R"({"sceneSize": {"width": 320, "height": 180},

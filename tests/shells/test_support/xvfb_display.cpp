@@ -25,6 +25,11 @@ XvfbDisplay::XvfbDisplay() {
     }
     if (!std::filesystem::exists(socket)) continue;
     setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+    // SDL on X11 with its software renderer, as on a machine without a GPU:
+    // Xvfb's GL (Mesa) keeps allocations past its unloading, which the leak checker reports.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     ready_ = true;
   }
 }

@@ -1,5 +1,6 @@
 // A private X server (Xvfb) for tests that open windows: started on a free
-// display number, DISPLAY pointed at it, stopped when this goes away.
+// display number, DISPLAY pointed at it and SDL set to draw there with its
+// software renderer, stopped when this goes away.
 #pragma once
 
 #include <string>
