@@ -12,6 +12,7 @@
 #include "tests/shells/test_support/xvfb_display.h"
 #include "shells/platform/window_capture_x11.h"
 #include "shells/cpu_render/screenshot_requests.h"
+#include "support/png_image.h"
 #include "ui/c_interface/klu_game_files.h"
 
 namespace klshell {
@@ -106,6 +107,40 @@ TEST(GameWindow, TheDisplayShowsTheGamesPictureWithItsEffects) {
   EXPECT_FALSE(closed);
   window.close();
   SdlWindow::shutDown();
+  klu_game_destroy(game);
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(ScreenshotRequests, AreAnsweredWithThePictureAtTheirScale) {
+  KLUGame* game = klu_game_create();
+  put(game, "main.py", "def update():\n    draw.rect(0, 0, 20, 30, fill=(1, 0, 0))\n");
+  GameRenderer renderer;
+  EXPECT_FALSE(serveScreenshotRequest(&renderer, game)) << "no request yet";
+  klu_game_run(game);
+  klu_game_update(game, 10);
+  klu_game_update(game, 10.1);
+  klu_game_request_screenshot(game);
+  int scale = 0;
+  ASSERT_NE(klu_game_screenshot_request(game, &scale), 0);
+  EXPECT_TRUE(serveScreenshotRequest(&renderer, game));
+  int after = 0;
+  EXPECT_EQ(klu_game_screenshot_request(game, &after), 0) << "answered";
+  unsigned length = 0, serial = 0;
+  const uint8_t* png = klu_game_screenshot(game, &length, &serial);
+  ASSERT_NE(png, nullptr);
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(klu::decodePng(png, static_cast<int>(length), pixels, &w, &h));
+  const KLUGamePicture* picture = klu_game_picture(game);
+  EXPECT_EQ(w, picture->sceneWidth * scale);
+  EXPECT_EQ(h, picture->sceneHeight * scale);
+  EXPECT_EQ((*pixels)[0], 0xFF0000FFu) << "the red half, opaque";
+  EXPECT_EQ((*pixels)[size_t(w) - 1] & 0xFF, 0xFFu);
   klu_game_destroy(game);
 }
 
