@@ -123,3 +123,23 @@ TEST(FrameDamage, TheKitBoardStillDamagesNothingAndRedrawsWhatChangedExactly) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(CpuRendererTarget, ReadsBackBlueGreenRedAlphaPremultipliedAndFillsPremultiply) {
+  CpuRenderer r;
+  EXPECT_FALSE(r.beginTarget(0, 1, 0));
+  ASSERT_TRUE(r.beginTarget(2, 1, 0x336699FFu));
+  EXPECT_EQ(r.readPixels(), (std::vector<uint8_t>{0x99, 0x66, 0x33, 0xFF, 0x99, 0x66, 0x33, 0xFF}));
+  r.fill(1, 0, 1, 1, 0xFFFFFF00u);  // alpha 0 clears to transparent black, whatever the colour
+  r.fill(0, 0, 0, 1, 0x000000FFu);  // a width of 0 draws nothing
+  EXPECT_EQ(r.readPixels(), (std::vector<uint8_t>{0x99, 0x66, 0x33, 0xFF, 0, 0, 0, 0}));
+  r.fill(0, 0, 1, 1, 0xFF000080u);
+  std::vector<uint8_t> half = r.readPixels();
+  EXPECT_EQ(half[2], 0x80) << "red times alpha";
+  EXPECT_EQ(half[3], 0x80);
+}
+
+}  // namespace
+}  // namespace klshell
