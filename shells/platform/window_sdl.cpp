@@ -1,6 +1,7 @@
 #include "shells/platform/window_sdl.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <atomic>
 #include <climits>
@@ -75,15 +76,46 @@ void SdlWindow::wake() {
 
 void SdlWindow::shutDown() { SDL_Quit(); }
 
-bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height) {
-  if (renderer_ == nullptr || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height)) return false;
+bool SdlWindow::ensureTexture(int width, int height) {
   if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) return false;
-    textureWidth_ = width;
-    textureHeight_ = height;
+    textureWidth_ = texture_ ? width : 0;
+    textureHeight_ = texture_ ? height : 0;
   }
+  return texture_ != nullptr;
+}
+
+bool SdlWindow::updateRect(int width, int height, int left, int top, int rectWidth, int rectHeight,
+                           const uint8_t* bgra, int pitch) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0 || !bgra || rectWidth <= 0 || rectHeight <= 0) return false;
+  if (left < 0 || top < 0 || left + rectWidth > width || top + rectHeight > height) return false;
+  if (!ensureTexture(width, height)) return false;
+  // ARGB8888 words lie in memory as blue, green, red, alpha: the rows go in as they are.
+  SDL_Rect r{left, top, rectWidth, rectHeight};
+  return SDL_UpdateTexture(texture_, &r, bgra, pitch) == 0;
+}
+
+bool SdlWindow::presentTexture() {
+  if (renderer_ == nullptr || texture_ == nullptr) return false;
+  SDL_RenderClear(renderer_);
+  SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+unsigned long SdlWindow::x11Window() const {
+  if (window_ == nullptr) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<unsigned long>(info.info.x11.window);
+}
+
+bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height)) return false;
+  if (!ensureTexture(width, height)) return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;

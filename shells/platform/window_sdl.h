@@ -15,10 +15,10 @@ namespace klshell {
 
 struct WindowSetup {
   std::string title;
-  int x, y;           // pixels; INT32_MIN lets the desktop place the window
-  int width, height;  // pixels
-  bool show;
-  bool activate;  // take the keyboard focus when shown
+  int x = INT32_MIN, y = INT32_MIN;  // pixels; INT32_MIN lets the desktop place the window
+  int width = 0, height = 0;         // pixels
+  bool show = true;
+  bool activate = true;  // take the keyboard focus when shown
 };
 
 enum class WindowEventKind : uint8_t {
@@ -66,6 +66,14 @@ class SdlWindow {
   void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);
+  // Replaces one rectangle of the streaming texture (of the window's pixel size)
+  // with blue, green, red, alpha rows `pitch` bytes apart; presentTexture() puts it on screen.
+  bool updateRect(int width, int height, int left, int top, int rectWidth, int rectHeight, const uint8_t* bgra,
+                  int pitch);
+  // Shows the texture as it now stands.
+  bool presentTexture();
+  // The X11 window behind this one; 0 on other video drivers.
+  unsigned long x11Window() const;
   // What the window shows now, as straight 0xRRGGBBAA pixels.
   bool capture(std::vector<uint32_t>* rgba, int* width, int* height);
   // Waits up to timeoutMs (negative: until an event) for one event; false when none came.
@@ -80,6 +88,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool ensureTexture(int width, int height);
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint32_t> upload_;
