@@ -29,7 +29,10 @@ std::string lookedUp(L10nCachedText& cache, const char* english) {
 }
 
 std::string filled(const char* lookedUpTemplate, const Placeholder& value) {
-  L10nArg arg{value.name, value.isNumber, value.text.c_str(), value.isNumber ? int64_t(std::trunc(value.number)) : 0};
+  // A number past what a line can show is shown at the nearest end of the range.
+  const double whole = std::trunc(value.number);
+  const int64_t number = !(whole > -9.2e18) ? INT64_MIN + 1 : whole > 9.2e18 ? INT64_MAX : int64_t(whole);
+  L10nArg arg{value.name, value.isNumber, value.text.c_str(), value.isNumber ? number : 0};
   char buffer[kLineBytes];
   l10n_format(buffer, kLineBytes, lookedUpTemplate, &arg, 1);
   return buffer;
@@ -37,7 +40,8 @@ std::string filled(const char* lookedUpTemplate, const Placeholder& value) {
 
 std::string plural(const char* one, const char* other, double count) {
   const double whole = std::trunc(count);
-  const uint64_t n = whole < 0 ? uint64_t(-whole) : uint64_t(whole);
+  const double size = std::fabs(whole);
+  const uint64_t n = size < 1.8e19 ? uint64_t(size) : UINT64_MAX;
   return filled(l10n_lookup_plural(fnv1a64(one), one, other, n), {"count", {}, true, whole});
 }
 

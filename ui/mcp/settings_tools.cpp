@@ -99,12 +99,15 @@ void Server::setProjectSetting(ToolCall& call) {
   if (!settingChanges(call, settings, key, wanted)) return;
   std::string was;
   settingValueJson(&was, settings, key);
+  // Compared as the settings model writes them, so a file laid out by hand
+  // is not rewritten for a value it already has.
+  const std::string unchanged = settings.write();
   for (const SettingsChange& change : wanted) {
     if (!settings.apply(change)) return refuse(call, "that value can't be set");
   }
   std::string value;
   settingValueJson(&value, settings, key);
-  if (settings.write() == fileText(work, kSettingsFileName)) {
+  if (settings.write() == unchanged || settings.write() == fileText(work, kSettingsFileName)) {
     std::string object = "{";
     appendQuotedField(object, "key", key);
     appendBoolField(object, "changed", false);

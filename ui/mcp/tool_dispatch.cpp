@@ -221,7 +221,7 @@ void Server::check(ToolCall& call) {
     }
   }
   for (const std::string& name : names) {
-    if (!endsWith(name, ".py") || !hasFile(work, name))
+    if (!isTopLevel(name) || !endsWith(name, ".py") || !hasFile(work, name))
       return refuse(call, "not a script of the project: " + name, "read_project lists them");
   }
   int errors = 0;
@@ -250,7 +250,7 @@ void Server::interface(ToolCall& call) {
   game::Session& work = *call.work;
   const std::string module = stringArgument(call.args, "module");
   const std::string path = module + ".py";
-  if (!hasString(call.args, "module") || !hasFile(work, path))
+  if (!hasString(call.args, "module") || !isTopLevel(path) || !hasFile(work, path))
     return refuse(call, "no such module: " + module, "a script's name without .py, as read_project lists it");
   const std::string source = fileText(work, path);
   kelto_script::SymbolTable symbols(16384);
