@@ -70,7 +70,7 @@ std::string lineText(const std::string& tool, const JsonNode* arguments, const J
   };
   if (tool == "read_file") return with(read, "Read {file}", "file", file);
   if (isOneOf(tool, {"write_file", "edit_file"}) && !refused) return with(changed, "Changed {file}", "file", file);
-  if (isOneOf(tool, {"write_file", "edit_file", "create_file"}))
+  if (refused && isOneOf(tool, {"write_file", "edit_file", "create_file"}))
     return with(changedRefused, "Changed {file}: refused, nothing changed", "file", file);
   if (tool == "create_file") return with(made, "Made {file}", "file", file);
   if (tool == "read_project") return lookedUp(project, "Read the project");

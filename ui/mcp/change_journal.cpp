@@ -36,7 +36,7 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 
 std::string bytesText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-bool hasZero(const std::vector<uint8_t>& bytes) { return std::memchr(bytes.data(), 0, bytes.size()) != nullptr; }
+bool hasZero(const std::vector<uint8_t>& bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
 
 // A file's state: absent, or present with its bytes.
 using FileState = std::optional<std::vector<uint8_t>>;
