@@ -7,20 +7,10 @@
 
 #include "project/session/session.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/mcp/mcp_server.h"
+#include "ui/c_interface/klu_mcp_context.h"
 
 using klu::capi::guarded;
 using klu::capi::writeOut;
-
-struct KLUMcp {
-  std::unique_ptr<klu::mcp::Server> server;
-  std::string answer;
-  int32_t changeCount = 0;
-  KLUMcpSave save = nullptr;
-  KLUMcpRender render = nullptr;
-  void* renderUser = nullptr;
-  void* saveUser = nullptr;
-};
 
 namespace {
 
