@@ -20,6 +20,8 @@ namespace klu::mcp {
 namespace {
 
 constexpr size_t kLongestFileName = 128;
+// Each edit searches the whole text, so a call's edits are bounded.
+constexpr uint32_t kMostEdits = 1000;
 constexpr const char* kReadAgain = "read_file again and make your change on what it has now";
 
 // A name the app may write: top level, and one every system's folders can hold.
@@ -91,6 +93,7 @@ void Server::writeFile(ToolCall& call, bool edit) {
     if (!exists) return refuse(call, "no such file: " + name, "write_file makes one");
     const JsonNode* edits = argument(call.args, "edits");
     if (!edits || edits->type != JsonNode::kArray || !edits->child) return refuse(call, "edits: a list of {old, new}");
+    if (edits->count > kMostEdits) return refuse(call, "edits: at most 1000 in one call", "edit_file again for the rest");
     text = base;
     if (!applyEdits(call, edits, text)) return;
   }
@@ -108,20 +111,8 @@ void Server::writeFile(ToolCall& call, bool edit) {
     text = std::move(merged);
   }
   std::string check = "[]";
-  if (endsWith(name, ".py")) {
-    std::vector<code::ScriptProblem> problems;
-    checkScript(&problems, work, name, text);
-    int errors = 0;
-    diagnosticsJson(&check, name, problems, &errors);
-    if (errors > 0) {
-      std::string object = "{";
-      appendQuotedField(object, "refused", "the script doesn't check: nothing changed");
-      appendField(object, "check", check);
-      call.result = closeObject(object);
-      call.error = true;
-      return;
-    }
-  }
+  if (endsWith(name, ".py") && !scriptChecks(call, work, name, text, "the script doesn't check: nothing changed", &check))
+    return;
   game::AssetRegistry* registry = work.assets();
   registry->refresh();
   game::AssetChange change;

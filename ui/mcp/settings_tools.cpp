@@ -185,19 +185,10 @@ void Server::setMechanicSetting(ToolCall& call) {
   else if (value && value->type == JsonNode::kBool) valueText = value->boolean ? "True" : "False";
   else return refuse(call, "value: a number, or true/false for a switch");
   const std::string rewritten = text.substr(0, oldStart) + valueText + text.substr(oldEnd);
-  std::vector<code::ScriptProblem> problems;
-  checkScript(&problems, work, script, rewritten);
   std::string check;
-  int errors = 0;
-  diagnosticsJson(&check, script, problems, &errors);
-  if (errors > 0) {
-    std::string object = "{";
-    appendQuotedField(object, "refused", "that value is outside the setting's tune() limits, or not its kind");
-    appendField(object, "check", check);
-    call.result = closeObject(object);
-    call.error = true;
+  if (!scriptChecks(call, work, script, rewritten, "that value is outside the setting's tune() limits, or not its kind",
+                    &check))
     return;
-  }
   std::string object = "{";
   appendQuotedField(object, "id", id);
   appendQuotedField(object, "name", name);

@@ -89,6 +89,21 @@ void diagnosticsJson(std::string* out, const std::string& path, const std::vecto
   if (errors) *errors = count;
 }
 
+bool scriptChecks(ToolCall& call, game::Session& session, const std::string& path, const std::string& text,
+                  const char* refusal, std::string* check) {
+  std::vector<code::ScriptProblem> problems;
+  checkScript(&problems, session, path, text);
+  int errors = 0;
+  diagnosticsJson(check, path, problems, &errors);
+  if (errors == 0) return true;
+  std::string object = "{";
+  appendQuotedField(object, "refused", refusal);
+  appendField(object, "check", *check);
+  call.result = closeObject(object);
+  call.error = true;
+  return false;
+}
+
 const JsonNode* argument(const JsonNode* arguments, const char* name) {
   return arguments ? json_node_member(arguments, name) : nullptr;
 }

@@ -32,6 +32,11 @@ void checkScript(std::vector<code::ScriptProblem>* out, game::Session& session, 
 // those that are errors.
 void diagnosticsJson(std::string* out, const std::string& path, const std::vector<code::ScriptProblem>& problems,
                      int* errors = nullptr);
+// Checks the text as the script at `path`; its diagnostics go to `check`.
+// With an error the call is refused with `refusal` and the diagnostics as
+// "check", and the answer is false.
+bool scriptChecks(ToolCall& call, game::Session& session, const std::string& path, const std::string& text,
+                  const char* refusal, std::string* check);
 // The member's number cut toward zero (clamped to the int range); the
 // default when there are no arguments or the member is not a number.
 int intArgument(const JsonNode* arguments, const char* name, int fallback);

@@ -87,6 +87,26 @@ TEST(McpJournal, ChangesWithinTwoMinutesJoinOneEntryAndARevertStandsAlone) {
             R"({"refused":"no such change","fix":"list_changes says which there are"})");
 }
 
+TEST(McpJournal, ASettingsChangeIsTakenBackByItsInverse) {
+  McpHarness h;
+  putSampleProject(h);
+  h.call("set_project_setting", R"({"key":"title","value":"Other"})");
+  EXPECT_NE(h.text("settings.keltoproj").find("Other"), std::string::npos);
+  EXPECT_EQ(h.call("list_changes", "").result.find(R"("files":[{"file":"settings.keltoproj","what":"changed"}])") != std::string::npos, true);
+  EXPECT_EQ(h.call("revert_change", R"({"change":1})").result,
+            R"({"reverted":1,"files":["settings.keltoproj"],"whole":true,"change":2})");
+  EXPECT_NE(h.call("read_project", "").result.find(R"("title":"Sample")"), std::string::npos);
+}
+
+TEST(McpJournal, EditsAreBoundedPerCall) {
+  McpHarness h;
+  h.put("a.txt", "x");
+  std::string edits = "[";
+  for (int i = 0; i < 1001; ++i) edits += std::string(i ? "," : "") + R"({"old":"x","new":"x"})";
+  const ToolAnswer a = h.call("edit_file", R"({"file":"a.txt","edits":)" + edits + "]}", false);
+  EXPECT_EQ(a.result, R"({"refused":"edits: at most 1000 in one call","fix":"edit_file again for the rest"})");
+}
+
 TEST(McpJournal, FilesOfAnEntryFoldTheirChanges) {
   McpHarness h;
   putSampleProject(h);
