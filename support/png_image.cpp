@@ -66,4 +66,11 @@ std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
   return out;
 }
 
+std::vector<uint8_t> encodePngRgb(const uint8_t* rgb, int width, int height) {
+  if (!rgb || !sidesInBounds(width, height)) return {};
+  std::vector<uint8_t> out;
+  if (!stbi_write_png_to_func(appendEncoded, &out, width, height, 3, rgb, width * 3)) return {};
+  return out;
+}
+
 }  // namespace klu

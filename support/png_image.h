@@ -21,4 +21,7 @@ bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32
 // one above kPngMaxSide, and when the encoder fails.
 std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height);
 
+// An 8-bit RGB PNG (no alpha) of `rgb`, three bytes a pixel, rows without padding; empty as above.
+std::vector<uint8_t> encodePngRgb(const uint8_t* rgb, int width, int height);
+
 }  // namespace klu

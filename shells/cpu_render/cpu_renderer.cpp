@@ -31,22 +31,66 @@ void pixelSpan(float from, float to, int origin, float scale, int clipFrom, int 
 
 }  // namespace
 
+PixelRect layerScissor(const KLUFrame& frame, const KLULayerEntry& layer, int x, int y, float scale, int targetWidth,
+                       int targetHeight) {
+  int rightLimit = std::min(x + roundHalfAway(frame.width * scale), targetWidth);
+  int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), targetHeight);
+  auto edge = [](int origin, float v, float s, int limit) {
+    int r = roundHalfAway(v * s);
+    return std::min(r < 0 ? origin : origin + r, limit);
+  };
+  PixelRect clip;
+  clip.left = std::max(0, edge(x, layer.rect[0], scale, rightLimit));
+  clip.top = std::max(0, edge(y, layer.rect[1], scale, bottomLimit));
+  clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
+  clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
+  return clip;
+}
+
 bool CpuRenderer::beginTarget(int width, int height, uint32_t clearColour) {
   if (width <= 0 || height <= 0) return false;
   width_ = width;
   height_ = height;
+  damage_ = {0, 0, width, height};
   rgba_.assign(size_t(width) * size_t(height) * 4, 0.0f);
   fill(0, 0, width, height, clearColour);
   return true;
+}
+
+bool CpuRenderer::keepTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width != width_ || height != height_) return beginTarget(width, height, 0);
+  damage_ = {0, 0, width, height};
+  return true;
+}
+
+void CpuRenderer::setDamage(const PixelRect& rect) {
+  damage_ = {std::max(0, rect.left), std::max(0, rect.top), std::min(width_, rect.right),
+             std::min(height_, rect.bottom)};
+}
+
+void CpuRenderer::copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const {
+  for (int py = std::max(0, rect.top); py < std::min(height_, rect.bottom); ++py) {
+    uint8_t* row = out + static_cast<ptrdiff_t>(py - rect.top) * pitch;
+    for (int px = std::max(0, rect.left); px < std::min(width_, rect.right); ++px) {
+      const float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+      uint8_t* d = row + (px - rect.left) * 4;
+      d[0] = static_cast<uint8_t>(clamp01(p[2]) * 255 + 0.5f);
+      d[1] = static_cast<uint8_t>(clamp01(p[1]) * 255 + 0.5f);
+      d[2] = static_cast<uint8_t>(clamp01(p[0]) * 255 + 0.5f);
+      d[3] = static_cast<uint8_t>(clamp01(p[3]) * 255 + 0.5f);
+    }
+  }
 }
 
 void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
   if (width <= 0 || height <= 0) return;
   float a = channel(colour, 0);
   float r = channel(colour, 24) * a, g = channel(colour, 16) * a, b = channel(colour, 8) * a;
-  for (int py = std::max(0, y); py < std::min(height_, y + height); ++py) {
-    for (int px = std::max(0, x); px < std::min(width_, x + width); ++px) {
+  for (int py = std::max(damage_.top, y); py < std::min(damage_.bottom, y + height); ++py) {
+    for (int px = std::max(damage_.left, x); px < std::min(damage_.right, x + width); ++px) {
       float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+      ++counters_.pixelsWritten;
       p[0] = r;
       p[1] = g;
       p[2] = b;
@@ -57,6 +101,7 @@ void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
 
 void CpuRenderer::blendPremultiplied(int px, int py, float r, float g, float b, float a) {
   float* p = &rgba_[(size_t(py) * width_ + px) * 4];
+  ++counters_.pixelsWritten;
   p[0] = r + p[0] * (1 - a);
   p[1] = g + p[1] * (1 - a);
   p[2] = b + p[2] * (1 - a);
@@ -88,13 +133,16 @@ void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, uns
     if (layer.flags & kLayerPerFrame) {
       scratch_.clear();
       scratchKeys_.clear();
-      convert(layer, &scratch_, &scratchKeys_);
+      convertList(layer, &scratch_, &scratchKeys_);
       buildRuns(scratch_, scratchKeys_, &scratchRuns_);
-      drawLayer(*frame, layer, scratch_, scratchRuns_, x, y, scale, owner);
+      drawLayer(*frame, layer, scratch_, scratchRuns_, glyphs_.atlas().get(), x, y, scale, owner);
       continue;
     }
     auto it = retained_.find(keyOf(owner, uint32_t(layer.id)));
-    if (it != retained_.end()) drawLayer(*frame, layer, it->second.instances, it->second.runs, x, y, scale, owner);
+    if (it == retained_.end()) continue;
+    // A layer built before the atlas started over draws from the atlas it was built against.
+    const GlyphAtlas* atlas = it->second.atlas ? it->second.atlas.get() : glyphs_.atlas().get();
+    drawLayer(*frame, layer, it->second.instances, it->second.runs, atlas, x, y, scale, owner);
   }
   if (custom) drawCustom();
 }
@@ -109,7 +157,7 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
     const KLULayerEntry& layer = frame.layers[i];
     for (uint32_t k = 0; k < layer.commandCount; ++k) {
       const klu::DrawCommand& d = layer.commands[k];
-      if (d.kind != klu::kDrawPicture) continue;
+      if (d.kind != klu::kDrawPicture && d.kind != klu::kDrawRendererPicture) continue;
       const CpuImage* image = lookup(user, d.textOffset);
       if (!image || !image->pixels || image->width <= 0 || image->height <= 0) continue;
       auto [it, made] = images_.try_emplace(keyOf(owner, d.textOffset));
@@ -117,14 +165,7 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
       if (!made && p.generation == image->generation && p.width == image->width && p.height == image->height) continue;
       size_t n = size_t(image->width) * size_t(image->height);
       p.premultiplied.resize(n * 4);
-      for (size_t t = 0; t < n; ++t) {
-        uint32_t c = image->pixels[t], a = c & 0xFF;
-        for (int ch = 0; ch < 3; ++ch) {
-          uint32_t v = (c >> (24 - 8 * ch)) & 0xFF;
-          p.premultiplied[t * 4 + ch] = static_cast<float>((v * a + 127) / 255) / 255.0f;
-        }
-        p.premultiplied[t * 4 + 3] = static_cast<float>(a) / 255.0f;
-      }
+      premultiplyToBgra(image->pixels, static_cast<unsigned>(n), p.premultiplied.data());
       p.generation = image->generation;
       p.width = image->width;
       p.height = image->height;
@@ -134,16 +175,21 @@ void CpuRenderer::uploadPictures(const KLUFrame& frame, unsigned owner, CpuImage
 }
 
 void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float scale) {
-  std::vector<uint64_t> seen;
+  std::vector<uint64_t>& seen = seen_;
+  seen.clear();
   for (uint32_t i = 0; i < frame.layerCount; ++i) {
     const KLULayerEntry& layer = frame.layers[i];
     if (layer.flags & kLayerPerFrame) continue;
     uint64_t key = keyOf(owner, uint32_t(layer.id));
     seen.push_back(key);
     auto it = retained_.find(key);
-    if (it != retained_.end() && it->second.version == layer.version && it->second.scale == scale) continue;
-    Retained r{layer.version, scale, {}, {}, {}};
-    convert(layer, &r.instances, &r.keys);
+    if (it != retained_.end() && it->second.version == layer.version && it->second.scale == scale &&
+        it->second.atlasGeneration == glyphs_.generation())
+      continue;
+    Retained r{layer.version, scale, 0, nullptr, {}, {}, {}};
+    convertList(layer, &r.instances, &r.keys);
+    r.atlasGeneration = glyphs_.generation();
+    r.atlas = glyphs_.atlas();
     buildRuns(r.instances, r.keys, &r.runs);
     retained_[key] = std::move(r);
     ++counters_.conversions;
@@ -154,48 +200,66 @@ void CpuRenderer::updateRetained(const KLUFrame& frame, unsigned owner, float sc
   });
 }
 
-void CpuRenderer::convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys) {
+void CpuRenderer::convertList(const KLULayerEntry& layer, std::vector<CpuInstance>* out,
+                              std::vector<uint32_t>* keys) {
+  int32_t generation = glyphs_.generation();
+  size_t instances = out->size(), keyCount = keys->size();
+  appendInstances(layer, out, keys);
+  if (glyphs_.generation() == generation) return;
+  // The atlas started over meanwhile: glyphs placed before refer to the old
+  // one, so the layer is converted again against the new atlas.
+  out->resize(instances);
+  keys->resize(keyCount);
+  appendInstances(layer, out, keys);
+}
+
+void CpuRenderer::appendGlyphs(const klu::DrawCommand& d, const char* text, std::vector<CpuInstance>* out) {
+  const ShapedRun* run = text_->shape(d.style, d.radius, text, d.textLength);
+  if (!run) return;
+  float start = textOriginX(d, run->width);
+  for (const GlyphPlacement& g : run->glyphs) {
+    const GlyphEntry* e = glyphs_.glyph(g);
+    if (!e || e->empty) continue;
+    CpuInstance in;
+    instanceForGlyph(in, d, *e, start + g.x, d.y0 + g.y);
+    out->push_back(in);
+  }
+}
+
+void CpuRenderer::appendInstances(const KLULayerEntry& layer, std::vector<CpuInstance>* out,
+                                  std::vector<uint32_t>* keys) {
   for (uint32_t k = 0; k < layer.commandCount; ++k) {
     const klu::DrawCommand& d = layer.commands[k];
-    CpuInstance in{};
-    in.colour = d.colour;
-    in.x0 = d.x0;
-    in.x1 = d.x1;
-    in.y0 = d.y0;
-    in.y1 = d.y1;
-    in.radius = d.radius;
-    uint32_t key = 0;
-    switch (d.kind) {
-      case klu::kDrawRect:
-        in.kind = 0;
-        in.stroke = (d.flags & klu::kDrawOutline) ? 1.0f : 0.0f;
-        break;
-      case klu::kDrawLine:
-        in.kind = 1;
-        break;
-      case klu::kDrawText: {
-        if (!layer.textPool || d.textLength == 0 || uint64_t{d.textOffset} + d.textLength > layer.textSize) continue;
-        float runWidth = 7.0f * static_cast<float>(d.textLength);
-        float start = d.x0;
-        if (d.flags & klu::kDrawCentreX) start -= runWidth / 2;
-        if (d.flags & klu::kDrawAlignRight) start -= runWidth;
-        in.kind = (d.flags & klu::kDrawCutAtClip) ? 3 : 2;
-        in.x0 = start;
-        in.x1 = start + runWidth;
-        in.cutX = d.x1;
-        break;
+    if (d.kind == klu::kDrawText) {
+      if (!textOn_ || !layer.textPool || d.textLength == 0 || uint64_t{d.textOffset} + d.textLength > layer.textSize)
+        continue;
+      if (text_) {
+        appendGlyphs(d, layer.textPool + d.textOffset, out);
+        continue;
       }
-      case klu::kDrawPicture:
-        in.kind = 9;
-        in.radius = 0;  // square corners
-        key = d.textOffset | kPictureKeyBit;
-        break;
-      default:
-        continue;  // renderer pictures: this renderer holds none
     }
+    CpuInstance in{};
+    uint32_t key = 0;
+    if (d.kind == klu::kDrawText) {
+      // Font-free layout: the run's box by the fixed measure.
+      float runWidth = 7.0f * static_cast<float>(d.textLength);
+      in.kind = (d.flags & klu::kDrawCutAtClip) ? 6 : 5;
+      in.colour = d.colour;
+      in.x0 = textOriginX(d, runWidth);
+      in.x1 = in.x0 + runWidth;
+      in.y0 = in.y1 = d.y0;
+      in.cutX = d.x1;
+    } else if (instanceForCommand(d, in, &key)) {
+      if (in.kind == 4 || in.kind == 9) key |= kPictureKeyBit;
+    } else {
+      continue;
+    }
+    // Glyphs add no key: the key array is padded with 0 up to this instance.
+    keys->resize(out->size(), 0);
     out->push_back(in);
     keys->push_back(key);
   }
+  keys->resize(out->size(), 0);
 }
 
 void CpuRenderer::buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
@@ -216,20 +280,14 @@ void CpuRenderer::buildRuns(const std::vector<CpuInstance>& instances, const std
 }
 
 void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
-                            const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs, int x, int y,
-                            float scale, unsigned owner) {
+                            const std::vector<CpuInstance>& instances, const std::vector<CpuRun>& runs,
+                            const GlyphAtlas* atlas, int x, int y, float scale, unsigned owner) {
   if (instances.empty()) return;
-  int rightLimit = std::min(x + roundHalfAway(frame.width * scale), width_);
-  int bottomLimit = std::min(y + roundHalfAway(frame.height * scale), height_);
-  auto edge = [](int origin, float v, float s, int limit) {
-    int r = roundHalfAway(v * s);
-    return std::min(r < 0 ? origin : origin + r, limit);
-  };
-  PixelRect clip;
-  clip.left = std::max(0, edge(x, layer.rect[0], scale, rightLimit));
-  clip.top = std::max(0, edge(y, layer.rect[1], scale, bottomLimit));
-  clip.right = std::clamp(x + roundHalfAway(layer.rect[2] * scale), clip.left, rightLimit);
-  clip.bottom = std::clamp(y + roundHalfAway(layer.rect[3] * scale), clip.top, bottomLimit);
+  PixelRect clip = layerScissor(frame, layer, x, y, scale, width_, height_);
+  clip.left = std::max(clip.left, damage_.left);
+  clip.top = std::max(clip.top, damage_.top);
+  clip.right = std::min(clip.right, damage_.right);
+  clip.bottom = std::min(clip.bottom, damage_.bottom);
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   float shift = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
   Place at{x, y, scale, layer.offsetX, layer.offsetY - shift};
@@ -239,13 +297,14 @@ void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
       auto it = images_.find(keyOf(owner, run.imageKey & ~kPictureKeyBit));
       if (it != images_.end()) picture = &it->second;
     }
-    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture);
+    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture, atlas);
     ++counters_.runs;
     counters_.instances += run.count;
   }
 }
 
-void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture) {
+void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture,
+                               const GlyphAtlas* atlas) {
   switch (in.kind) {
     case 0:
       drawBox(in, at, clip, nullptr);
@@ -255,8 +314,15 @@ void CpuRenderer::drawInstance(const CpuInstance& in, const Place& at, const Pix
       break;
     case 2:
     case 3:
+    case 7:
+    case 8:
+      if (atlas) drawGlyph(in, at, clip, *atlas);
+      break;
+    case 5:
+    case 6:
       drawText(in, at, clip);
       break;
+    case 4:
     case 9:
       // A picture without a texture draws as a transparent box.
       if (picture) drawBox(in, at, clip, picture);
@@ -290,10 +356,10 @@ void CpuRenderer::drawBox(const CpuInstance& in, const Place& at, const PixelRec
       float u = (x - left) / std::max(right - left, 0.001f), v = (y - top) / std::max(bottom - top, 0.001f);
       int ix = std::clamp(static_cast<int>(u * picture->width), 0, picture->width - 1);
       int iy = std::clamp(static_cast<int>(v * picture->height), 0, picture->height - 1);
-      const float* t = &picture->premultiplied[(size_t(iy) * picture->width + ix) * 4];
-      float k = coverage * channel(in.colour, 0);
+      const uint8_t* t = &picture->premultiplied[(size_t(iy) * picture->width + ix) * 4];
+      float k = coverage * channel(in.colour, 0) / 255.0f;
       if (t[3] * k < 1.0f / 255) continue;
-      blendPremultiplied(px, py, t[0] * k, t[1] * k, t[2] * k, t[3] * k);
+      blendPremultiplied(px, py, t[2] * k, t[1] * k, t[0] * k, t[3] * k);
     }
   }
 }
@@ -331,7 +397,7 @@ void CpuRenderer::drawText(const CpuInstance& in, const Place& at, const PixelRe
   float right = left + (in.x1 - in.x0) * at.scale;
   float baseline = std::round(at.y + (in.y0 + at.panY) * at.scale);
   float top = baseline - 8 * at.scale, bottom = baseline + 2 * at.scale;
-  bool cut = in.kind == 3;
+  bool cut = in.kind == 6;
   float cutX = cut ? at.x + (in.cutX + at.panX) * at.scale : right;
   int x0 = std::max(clip.left, static_cast<int>(left));
   int x1 = std::min(clip.right, static_cast<int>(std::ceil(std::min(right, cutX))));
@@ -342,6 +408,34 @@ void CpuRenderer::drawText(const CpuInstance& in, const Place& at, const PixelRe
       // A cut run fades out over the last 8 points before its clip.
       float fade = cut ? clamp01((cutX - (px + 0.5f)) / (8 * at.scale)) : 1.0f;
       blend(px, py, in.colour, fade);
+    }
+  }
+}
+
+void CpuRenderer::drawGlyph(const CpuInstance& in, const Place& at, const PixelRect& clip, const GlyphAtlas& atlas) {
+  // The cell lands on whole pixels, one texel to one pixel.
+  int left = at.x + roundHalfAway((std::min(in.x0, in.x1) + at.panX) * at.scale);
+  int top = at.y + roundHalfAway((in.y0 + at.panY) * at.scale) + in.topOffset;
+  int x0 = std::max(clip.left, left), x1 = std::min(clip.right, left + in.cellW);
+  int y0 = std::max(clip.top, top), y1 = std::min(clip.bottom, top + in.cellH);
+  bool cut = in.kind == 3 || in.kind == 8, colour = in.kind == 7 || in.kind == 8;
+  float cutX = at.x + (in.cutX + at.panX) * at.scale;
+  float alpha = channel(in.colour, 0);
+  for (int py = y0; py < y1; ++py) {
+    const uint8_t* row = &atlas.rgba[(size_t(in.cellY + py - top) * size_t(atlas.size) + in.cellX) * 4];
+    for (int px = x0; px < x1; ++px) {
+      const uint8_t* t = row + size_t(px - left) * 4;
+      if (t[3] == 0) continue;
+      // A cut run fades out over the last 8 points before its clip.
+      float fade = cut ? clamp01((cutX - (px + 0.5f)) / (8 * at.scale)) : 1.0f;
+      if (colour) {
+        float k = alpha * fade / 255.0f;
+        blendPremultiplied(px, py, t[0] * k, t[1] * k, t[2] * k, t[3] * k);
+        continue;
+      }
+      // Grey coverage with extra contrast, as the system's own grey text has.
+      float c = t[3] / 255.0f;
+      blend(px, py, in.colour, c * 1.5f / (c * 0.5f + 1) * fade);
     }
   }
 }
@@ -360,6 +454,17 @@ std::vector<uint32_t> CpuRenderer::pixels() const {
     };
     uint32_t alpha = static_cast<uint32_t>(std::lround(clamp01(a) * 255));
     out[i] = (byte(p[0]) << 24) | (byte(p[1]) << 16) | (byte(p[2]) << 8) | alpha;
+  }
+  return out;
+}
+
+std::vector<uint8_t> CpuRenderer::readPixels() const {
+  std::vector<uint8_t> out(rgba_.size());
+  for (size_t i = 0; i < rgba_.size(); i += 4) {
+    out[i] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 2]) * 255));
+    out[i + 1] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 1]) * 255));
+    out[i + 2] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i]) * 255));
+    out[i + 3] = static_cast<uint8_t>(std::lround(clamp01(rgba_[i + 3]) * 255));
   }
   return out;
 }

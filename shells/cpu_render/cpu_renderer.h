@@ -4,15 +4,19 @@
 // picture, retained layers are converted once per version and scale and kept
 // per owner, pictures are kept per owner until their generation or size
 // changes, each layer is cut to its rectangle, blending is premultiplied and
-// pixels under 1/255 alpha are left untouched. Text runs are drawn as the
-// boxes of the fixed measure (7 points a byte, ascent 8, descent 2) until
-// glyphs come from a text system.
+// pixels under 1/255 alpha are left untouched. Text is shaped by the text
+// system and drawn from the glyph cache's atlas; a renderer given no text
+// system draws each run as the box of the fixed measure (7 points a byte,
+// ascent 8, descent 2), for font-free layout.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "shells/cpu_render/draw_instances.h"
+#include "shells/cpu_render/glyph_cache.h"
 #include "ui/view/frame_record.h"
 
 namespace klshell {
@@ -21,6 +25,12 @@ namespace klshell {
 struct CpuImage {
   uint32_t generation;
   const uint32_t* pixels;
+  int width, height;
+};
+
+// A target's pixels as the renderers write them: red, green, blue, alpha floats, premultiplied.
+struct PixelTarget {
+  float* rgba;
   int width, height;
 };
 
@@ -34,14 +44,6 @@ using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, 
 
 enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
 
-struct CpuInstance {
-  uint8_t kind;  // 0 box, 1 line, 2 text run, 3 cut text run, 9 picture
-  float x0, x1, y0, y1;
-  float radius;  // box and picture: corner radius; line: width
-  float stroke;  // box: 1 for a one-point outline
-  float cutX;    // cut text: where it ends
-  uint32_t colour;
-};
 
 struct CpuRun {
   uint32_t first, count, imageKey;
@@ -52,12 +54,28 @@ struct CpuRendererCounters {
   uint64_t uploads = 0;      // pictures taken in
   uint64_t runs = 0;         // runs drawn
   uint64_t instances = 0;    // instances drawn
+  uint64_t pixelsWritten = 0;  // pixels filled or blended
 };
+
+// A layer's clip rectangle in target pixels, for a frame drawn at (x, y) with `scale`.
+PixelRect layerScissor(const KLUFrame& frame, const KLULayerEntry& layer, int x, int y, float scale, int targetWidth,
+                       int targetHeight);
 
 class CpuRenderer {
  public:
+  // Text is shaped by `text` from now on; null draws the fixed measure's boxes.
+  void setTextSystem(TextSystem* text) { text_ = text; }
+  // Text commands are drawn only while this is on (the parity renders turn it off).
+  void setTextEnabled(bool on) { textOn_ = on; }
+  GlyphCache& glyphCache() { return glyphs_; }
   // A target of that size cleared to the straight colour; false for a size of 0 or less.
   bool beginTarget(int width, int height, uint32_t clearColour);
+  // Keeps the target's pixels when its size is unchanged (for redrawing damaged parts), else begins a new one.
+  bool keepTarget(int width, int height);
+  // Fills and layers draw only inside this rectangle until the next target begins.
+  void setDamage(const PixelRect& rect);
+  // The rectangle's pixels as blue, green, red, alpha bytes, rows `pitch` bytes apart.
+  void copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const;
   // Clears a rectangle of pixels to the colour, premultiplied.
   void fill(int x, int y, int width, int height, uint32_t colour);
   // Draws the frame with its top-left corner at pixel (x, y), `scale` pixels a point.
@@ -66,8 +84,12 @@ class CpuRenderer {
   // Forgets the retained layers and pictures of an owner.
   void dropLayer(unsigned owner);
 
+  // The current target, for the game renderer to composite into.
+  PixelTarget target() { return {rgba_.data(), width_, height_}; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // The target as blue, green, red, alpha bytes with premultiplied colour, the shell's picture format.
+  std::vector<uint8_t> readPixels() const;
   // The target as straight 0xRRGGBBAA pixels (fully transparent ones 0), for the PNG writer.
   std::vector<uint32_t> pixels() const;
   const CpuRendererCounters& counters() const { return counters_; }
@@ -78,6 +100,8 @@ class CpuRenderer {
   struct Retained {
     int32_t version;
     float scale;
+    int32_t atlasGeneration;
+    std::shared_ptr<const GlyphAtlas> atlas;
     std::vector<CpuInstance> instances;
     std::vector<uint32_t> keys;
     std::vector<CpuRun> runs;
@@ -85,7 +109,7 @@ class CpuRenderer {
   struct Picture {
     uint32_t generation;
     int width, height;
-    std::vector<float> premultiplied;  // r, g, b, a per texel
+    std::vector<uint8_t> premultiplied;  // blue, green, red, alpha per texel
   };
   struct Place {
     int x, y;
@@ -94,25 +118,34 @@ class CpuRenderer {
 
   void uploadPictures(const KLUFrame& frame, unsigned owner, CpuImageLookup lookup, void* user);
   void updateRetained(const KLUFrame& frame, unsigned owner, float scale);
-  static void convert(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void convertList(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void appendInstances(const KLULayerEntry& layer, std::vector<CpuInstance>* out, std::vector<uint32_t>* keys);
+  void appendGlyphs(const klu::DrawCommand& d, const char* text, std::vector<CpuInstance>* out);
   static void buildRuns(const std::vector<CpuInstance>& instances, const std::vector<uint32_t>& keys,
                         std::vector<CpuRun>* runs);
   void drawLayer(const KLUFrame& frame, const KLULayerEntry& layer, const std::vector<CpuInstance>& instances,
-                 const std::vector<CpuRun>& runs, int x, int y, float scale, unsigned owner);
-  void drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
+                 const std::vector<CpuRun>& runs, const GlyphAtlas* atlas, int x, int y, float scale, unsigned owner);
+  void drawInstance(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture,
+                    const GlyphAtlas* atlas);
+  void drawGlyph(const CpuInstance& in, const Place& at, const PixelRect& clip, const GlyphAtlas& atlas);
   void drawBox(const CpuInstance& in, const Place& at, const PixelRect& clip, const Picture* picture);
   void drawLine(const CpuInstance& in, const Place& at, const PixelRect& clip);
   void drawText(const CpuInstance& in, const Place& at, const PixelRect& clip);
   void blend(int px, int py, uint32_t colour, float coverage);
   void blendPremultiplied(int px, int py, float r, float g, float b, float a);
 
+  TextSystem* text_ = nullptr;
+  bool textOn_ = true;
+  GlyphCache glyphs_;
   int width_ = 0, height_ = 0;
+  PixelRect damage_{0, 0, 0, 0};
   std::vector<float> rgba_;  // premultiplied, 0..1
   std::unordered_map<uint64_t, Retained> retained_;
   std::unordered_map<uint64_t, Picture> images_;
   std::vector<CpuInstance> scratch_;
   std::vector<uint32_t> scratchKeys_;
   std::vector<CpuRun> scratchRuns_;
+  std::vector<uint64_t> seen_;
   CpuRendererCounters counters_;
 };
 

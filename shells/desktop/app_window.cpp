@@ -1,41 +1,72 @@
 #include "shells/desktop/app_window.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "shells/desktop/machine_facts.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
+#include "shells/desktop/shell_clock.h"
+#include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
+#include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace klshell {
+
+float automaticScale(float dpi) {
+  // X servers report the DPI from the screen's physical size, which is seldom
+  // exact: the scale is taken in the quarter steps desktops offer.
+  float steps = std::round(dpi / 96.0f * 4) / 4;
+  return std::clamp(steps, 1.0f, 4.0f);
+}
 
 AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
 
 AppWindow::~AppWindow() = default;
 
 bool AppWindow::create(std::string* error) {
-  // The scale is read before the window exists from the display the window
-  // will open on; SDL reads the display's DPI without a window.
-  WindowSpec spec;
-  spec.title = "Kelto";
-  spec.x = options_.x;
-  spec.y = options_.y;
-  spec.show = options_.show;
+  WindowSetup setup;
+  setup.title = "Kelto";
+  setup.x = options_.x;
+  setup.y = options_.y;
+  setup.show = false;  // shown once it has the size of its scale
+  setup.activate = options_.activate;
   scale_ = options_.scale > 0 ? options_.scale : 1;
-  spec.width = toPixels(float(options_.width), scale_);
-  spec.height = toPixels(float(options_.height), scale_);
-  if (!window_.open(spec, error)) return false;
+  setup.width = toPixels(float(options_.width), scale_);
+  setup.height = toPixels(float(options_.height), scale_);
+  if (!window_.open(setup, error)) return false;
   if (!(options_.scale > 0)) {
-    float automatic = window_.displayDpi() / 96.0f;
-    if (automatic > 0 && automatic != scale_) {
-      // Only a display other than 96 DPI sizes the window again.
-      scale_ = automatic;
-    }
+    scale_ = automaticScale(window_.displayDpi());
+    window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
-  startMs_ = monotonicMilliseconds();
+  if (options_.show) window_.show();
+  // The app settings (the appearance among them) and the machine's facts come
+  // before the first layout.
+  settings_.path = settingsJsonPath(PrefsStore(options_.prefsFolder).folder());
+  settings_.load();
+  noteMachineMemory();
+  startSeconds_ = nowSeconds();
+  // Text is shaped with the system's fonts; without any the fixed measure lays out.
+  text_ = std::make_unique<TextSystem>();
+  if (!text_->init(makeSystemFontLookup())) text_.reset();
+  renderer_.setTextSystem(text_.get());
+  damage_.setTextSystem(text_.get());
   kit_ = std::make_unique<klu::KitBoardView>();
-  kit_->attach(0, nullptr);
+  KLUPlatform platform{};
+  if (text_) {
+    klu::TextMeasure hook = text_->measureHook();
+    platform = {hook.user, hook.measure};
+  }
+  kit_->attach(0, &platform);
   kit_->setTouch(options_.touch);
   applyLook();
+  appearance_.start([this] {
+    lookChanged_ = true;
+    SdlWindow::wake();
+  });
   layoutToWindow();
   return true;
 }
@@ -59,30 +90,58 @@ void AppWindow::layoutToWindow() {
 
 bool AppWindow::wantsFrame() { return hasHandle() && (damaged_ || (kit_ && kit_->needsFrame())); }
 
+void AppWindow::paint(CpuRenderer& renderer, const KLUFrame* frame, int width, int height) {
+  renderer.fill(0, 0, width, height, frame->background | 0xFFu);
+  renderer.drawList(frame, 0, 0, scale_, 1);
+}
+
 void AppWindow::renderFrame() {
   if (!hasHandle() || !kit_) return;
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(double(monotonicMilliseconds() - startMs_) / 1000.0);
-  if (frame == nullptr || !renderer_.beginTarget(w, h, frame->background)) return;
-  renderer_.drawList(frame, 0, 0, scale_);
-  window_.present(renderer_.pixels(), w, h);
+  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
+  if (frame == nullptr) return;
+  renderer_.glyphCache().setScale(scale_);
+  bool whole = damaged_ || renderer_.width() != w || renderer_.height() != h;
+  if (!renderer_.keepTarget(w, h)) return;
+  // Only what changed is drawn again and handed to the window's texture.
+  damage_.clear();
+  if (whole) damage_.all(w, h);
+  damage_.note(frame, 0, 0, scale_, 1, w, h);
+  uint64_t written = renderer_.counters().pixelsWritten;
+  if (!damage_.empty()) {
+    redrawDamaged(renderer_, damage_, [&] { paint(renderer_, frame, w, h); });
+    for (const PixelRect& r : damage_.rects()) {
+      int rw = r.right - r.left, rh = r.bottom - r.top;
+      upload_.resize(size_t(rw) * size_t(rh) * 4);
+      renderer_.copyBgra(r, upload_.data(), rw * 4);
+      window_.updateRect(w, h, r.left, r.top, rw, rh, upload_.data(), rw * 4);
+    }
+    window_.presentTexture();
+    ++framesDrawn_;
+  }
+  lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = false;
-  ++framesDrawn_;
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
   if (!kit_) return false;
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(double(monotonicMilliseconds() - startMs_) / 1000.0);
+  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
   CpuRenderer offscreen;
+  offscreen.setTextSystem(text_.get());
+  offscreen.glyphCache().setScale(scale_);
   if (frame == nullptr || !offscreen.beginTarget(w, h, frame->background)) return false;
-  offscreen.drawList(frame, 0, 0, scale_);
+  paint(offscreen, frame, w, h);
   *rgba = offscreen.pixels();
   *width = w;
   *height = h;
   return true;
+}
+
+bool AppWindow::captureFromDisplay(std::vector<uint8_t>* bgra, int* width, int* height, bool fromScreen) {
+  return klshell::captureWindow(window_.x11Window(), bgra, width, height, fromScreen);
 }
 
 bool AppWindow::captureWindow(std::vector<uint32_t>* rgba, int* width, int* height) {
@@ -106,6 +165,7 @@ bool AppWindow::pumpEvent(int timeoutMs) {
       if (kit_) kit_->scrollTo(kit_->scrollY - e.deltaY * 48);
       break;
     case WindowEventKind::wake:
+      if (lookChanged_.exchange(false)) applyLook();
       if (channel_) channel_->serve();
       if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
       break;
@@ -129,6 +189,7 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  appearance_.stop();
   kit_.reset();
   window_.close();
 }

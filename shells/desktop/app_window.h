@@ -4,14 +4,19 @@
 // the window's input follow in later steps.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
+#include "shells/cpu_render/frame_damage.h"
+#include "shells/text/text_system.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_options.h"
+#include "shells/platform/appearance_dbus.h"
 #include "shells/platform/window_sdl.h"
 
 namespace klu {
@@ -19,6 +24,9 @@ class KitBoardView;
 }
 
 namespace klshell {
+
+// Pixels per point for a display of that DPI when the options fix none.
+float automaticScale(float dpi);
 
 class AppWindow {
  public:
@@ -36,6 +44,10 @@ class AppWindow {
   bool renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height);
   // What the window shows on the screen.
   bool captureWindow(std::vector<uint32_t>* rgba, int* width, int* height);
+  // The window's pixels as the display server holds them (blue, green, red, alpha); false off X11.
+  bool captureFromDisplay(std::vector<uint8_t>* bgra, int* width, int* height, bool fromScreen);
+  // Pixels written into the window's picture by the last frame (0 for a frame with nothing new).
+  uint64_t pixelsWrittenLastFrame() const { return lastWritten_; }
   // Waits up to timeoutMs (negative: until one comes) for an event and handles it; false when none came.
   bool pumpEvent(int timeoutMs);
   // The window closes and the loop that runs it ends.
@@ -58,11 +70,12 @@ class AppWindow {
   std::string rendererName() const { return window_.rendererName(); }
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
-  uint64_t framesDrawn() const { return framesDrawn_; }
   void applyLook();
 
  private:
   void layoutToWindow();
+  // Draws the frame over its background, inside whatever damage the renderer is set to.
+  void paint(CpuRenderer& renderer, const KLUFrame* frame, int width, int height);
 
   WindowOptions options_;
   InstanceChannel* channel_ = nullptr;
@@ -70,12 +83,20 @@ class AppWindow {
   bool focusOverride_ = false;
   SdlWindow window_;
   std::unique_ptr<klu::KitBoardView> kit_;
+  std::unique_ptr<TextSystem> text_;
   CpuRenderer renderer_;
+  FrameDamage damage_;
+  std::vector<uint8_t> upload_;
+  uint64_t lastWritten_ = 0;
   Look look_;
+  SettingsFile settings_;
+  // The desktop's word that its look changed, taken in on the window thread.
+  std::atomic<bool> lookChanged_{false};
+  AppearanceWatcher appearance_;
   bool dark_ = false;
   float scale_ = 1;
-  bool damaged_ = true;
-  uint64_t startMs_ = 0;
+  bool damaged_ = true;  // the whole window is drawn again
+  double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
 };
 

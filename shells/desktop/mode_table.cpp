@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/capture_mode.h"
+#include "shells/desktop/parity_mode.h"
 
 namespace klshell {
 namespace {
@@ -12,7 +13,7 @@ using A = ArgCount;
 using S = ModeStream;
 
 constexpr ModeRow kRows[] = {
-    {"--parity-", true, nullptr, A::any, S::report, nullptr},
+    {"--parity-", true, nullptr, A::any, S::report, runParityEntry},
     {"--register", false, nullptr, A::any, S::report, nullptr},
     {"--unregister", false, nullptr, A::any, S::report, nullptr},
     {"--mcp", false, nullptr, A::exactly2, S::none, nullptr},

@@ -1,6 +1,7 @@
 #include "shells/platform/window_sdl.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <atomic>
 #include <climits>
@@ -23,8 +24,12 @@ bool showErrorBox(const char* caption, const char* text) {
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
+bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   close();
+  // The CPU renderer draws every pixel; SDL only shows them, which its software
+  // renderer does without starting a GPU driver (and so starts fastest).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -34,12 +39,12 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
     uint32_t type = SDL_RegisterEvents(1);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
-  int x = spec.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.x;
-  int y = spec.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.y;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  window_ = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
+  int x = setup.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.x;
+  int y = setup.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.y;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(setup.title.c_str(), x, y, setup.width, setup.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();
     close();
@@ -71,15 +76,46 @@ void SdlWindow::wake() {
 
 void SdlWindow::shutDown() { SDL_Quit(); }
 
-bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height) {
-  if (renderer_ == nullptr || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height)) return false;
+bool SdlWindow::ensureTexture(int width, int height) {
   if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) return false;
-    textureWidth_ = width;
-    textureHeight_ = height;
+    textureWidth_ = texture_ ? width : 0;
+    textureHeight_ = texture_ ? height : 0;
   }
+  return texture_ != nullptr;
+}
+
+bool SdlWindow::updateRect(int width, int height, int left, int top, int rectWidth, int rectHeight,
+                           const uint8_t* bgra, int pitch) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0 || !bgra || rectWidth <= 0 || rectHeight <= 0) return false;
+  if (left < 0 || top < 0 || left + rectWidth > width || top + rectHeight > height) return false;
+  if (!ensureTexture(width, height)) return false;
+  // ARGB8888 words lie in memory as blue, green, red, alpha: the rows go in as they are.
+  SDL_Rect r{left, top, rectWidth, rectHeight};
+  return SDL_UpdateTexture(texture_, &r, bgra, pitch) == 0;
+}
+
+bool SdlWindow::presentTexture() {
+  if (renderer_ == nullptr || texture_ == nullptr) return false;
+  SDL_RenderClear(renderer_);
+  SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+unsigned long SdlWindow::x11Window() const {
+  if (window_ == nullptr) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<unsigned long>(info.info.x11.window);
+}
+
+bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height)) return false;
+  if (!ensureTexture(width, height)) return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
@@ -93,10 +129,15 @@ bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height
   SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
   SDL_RenderPresent(renderer_);
-  shown_.assign(rgba.begin(), rgba.begin() + ptrdiff_t(width) * height);
-  shownWidth_ = width;
-  shownHeight_ = height;
   return true;
+}
+
+void SdlWindow::resize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlWindow::show() {
+  if (window_ != nullptr) SDL_ShowWindow(window_);
 }
 
 bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {

@@ -13,11 +13,12 @@ struct SDL_Texture;
 
 namespace klshell {
 
-struct WindowSpec {
+struct WindowSetup {
   std::string title;
-  int x, y;           // pixels; INT32_MIN lets the desktop place the window
-  int width, height;  // pixels
-  bool show;
+  int x = INT32_MIN, y = INT32_MIN;  // pixels; INT32_MIN lets the desktop place the window
+  int width = 0, height = 0;         // pixels
+  bool show = true;
+  bool activate = true;  // take the keyboard focus when shown
 };
 
 enum class WindowEventKind : uint8_t {
@@ -51,7 +52,7 @@ class SdlWindow {
   ~SdlWindow();
 
   // False with the error text when the video system, the window or its renderer cannot be made.
-  bool open(const WindowSpec& spec, std::string* error);
+  bool open(const WindowSetup& setup, std::string* error);
   void close();
   // Wakes the window thread's wait with a wake event; any thread may call it
   // once the first window opened.
@@ -60,8 +61,19 @@ class SdlWindow {
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
 
+  // Sets the size in pixels.
+  void resize(int width, int height);
+  void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);
+  // Replaces one rectangle of the streaming texture (of the window's pixel size)
+  // with blue, green, red, alpha rows `pitch` bytes apart; presentTexture() puts it on screen.
+  bool updateRect(int width, int height, int left, int top, int rectWidth, int rectHeight, const uint8_t* bgra,
+                  int pitch);
+  // Shows the texture as it now stands.
+  bool presentTexture();
+  // The X11 window behind this one; 0 on other video drivers.
+  unsigned long x11Window() const;
   // What the window shows now, as straight 0xRRGGBBAA pixels.
   bool capture(std::vector<uint32_t>* rgba, int* width, int* height);
   // Waits up to timeoutMs (negative: until an event) for one event; false when none came.
@@ -76,10 +88,9 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool ensureTexture(int width, int height);
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
-  std::vector<uint32_t> shown_;  // the last picture presented, straight RRGGBBAA
-  int shownWidth_ = 0, shownHeight_ = 0;
   std::vector<uint32_t> upload_;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/shells/test_support/one_layer_frame.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/commands/command_table.h"
@@ -19,23 +20,7 @@ namespace {
 
 using klu::CommandBuffer;
 
-// A frame of one layer over the whole target, from a draw list.
-struct OneLayer {
-  CommandBuffer list;
-  KLULayerEntry entry{};
-  KLUFrame frame{};
-  OneLayer(float w, float h) {
-    list.init(nullptr);
-    frame.width = w;
-    frame.height = h;
-  }
-  const KLUFrame* done(float l = 0, float t = 0, float r = 1e9f, float b = 1e9f) {
-    entry = KLULayerEntry{1, 1, 0, list.count(), {l, t, r, b}, list.commands(), list.textPool(), list.textLength(), 0, 0};
-    frame.layers = &entry;
-    frame.layerCount = 1;
-    return &frame;
-  }
-};
+using test::OneLayer;
 
 uint32_t at(const CpuRenderer& r, int x, int y) { return r.pixels()[size_t(y) * r.width() + x]; }
 

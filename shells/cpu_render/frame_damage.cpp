@@ -1,0 +1,127 @@
+#include "shells/cpu_render/frame_damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "support/fnv1a.h"
+
+namespace klshell {
+
+void FrameDamage::add(const PixelRect& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (PixelRect& had : rects_) {
+    // Overlapping rectangles merge, so a frame keeps a few large ones.
+    if (r.left <= had.right && had.left <= r.right && r.top <= had.bottom && had.top <= r.bottom) {
+      had = {std::min(had.left, r.left), std::min(had.top, r.top), std::max(had.right, r.right),
+             std::max(had.bottom, r.bottom)};
+      return;
+    }
+  }
+  rects_.push_back(r);
+}
+
+void FrameDamage::all(int width, int height) { add({0, 0, width, height}); }
+
+PixelRect FrameDamage::bounds() const {
+  if (rects_.empty()) return {0, 0, 0, 0};
+  PixelRect u = rects_[0];
+  for (const PixelRect& r : rects_) {
+    u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right), std::max(u.bottom, r.bottom)};
+  }
+  return u;
+}
+
+void FrameDamage::collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale,
+                          float scroll, std::vector<Item>* out) {
+  out->clear();
+  const float px = 1 / scale, panX = layer.offsetX, panY = layer.offsetY - scroll;
+  for (uint32_t k = 0; k < layer.commandCount; ++k) {
+    const klu::DrawCommand& d = layer.commands[k];
+    uint64_t hash = klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(&d), sizeof d));
+    float l = std::min(d.x0, d.x1), r = std::max(d.x0, d.x1), t = std::min(d.y0, d.y1), b = std::max(d.y0, d.y1);
+    float grow = 2 * px;
+    if (d.kind == klu::kDrawLine) grow += d.radius / 2;
+    if (d.kind == klu::kDrawText) {
+      bool inPool = layer.textPool && uint64_t{d.textOffset} + d.textLength <= layer.textSize;
+      const char* text = inPool ? layer.textPool + d.textOffset : "";
+      unsigned length = inPool ? d.textLength : 0;
+      hash = klu::fnv1a64(std::string_view(text, length), hash);
+      float width = text_ ? text_->measure(d.style, d.radius, text, length).width : 7.0f * static_cast<float>(length);
+      float size = d.radius > 0 ? d.radius : 13;
+      l = d.x0 - ((d.flags & klu::kDrawCentreX) ? width / 2 : (d.flags & klu::kDrawAlignRight) ? width : 0);
+      r = l + width;
+      // Glyphs reach well above and below the baseline (accents, descenders, emoji).
+      t = d.y0 - size * 1.4f;
+      b = d.y0 + size * 0.6f;
+      grow += size * 0.3f;
+    }
+    auto toPx = [scale](int origin, float v) { return origin + static_cast<int>(std::floor(v * scale)); };
+    PixelRect box{std::max(clip.left, toPx(x, l + panX - grow)), std::max(clip.top, toPx(y, t + panY - grow)),
+                  std::min(clip.right, toPx(x, r + panX + grow) + 1), std::min(clip.bottom, toPx(y, b + panY + grow) + 1)};
+    out->push_back({hash, box});
+  }
+  std::sort(out->begin(), out->end());
+}
+
+void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth,
+                       int targetHeight) {
+  if (!frame) return;
+  ++round_;
+  auto [place, fresh] = places_.try_emplace(owner, Place{x, y, scale});
+  bool moved = !fresh && (place->second.x != x || place->second.y != y || place->second.scale != scale);
+  place->second = {x, y, scale};
+  if (fresh || moved) {
+    add({std::max(0, x), std::max(0, y), std::min(targetWidth, x + static_cast<int>(std::lround(frame->width * scale))),
+         std::min(targetHeight, y + static_cast<int>(std::lround(frame->height * scale)))});
+  }
+  for (uint32_t i = 0; i < frame->layerCount; ++i) {
+    const KLULayerEntry& layer = frame->layers[i];
+    PixelRect rect = layerScissor(*frame, layer, x, y, scale, targetWidth, targetHeight);
+    float scroll = (layer.flags & kLayerScrolls) ? frame->scrollY : 0;
+    uint64_t key = (uint64_t{owner} << 32) | uint32_t(layer.id);
+    auto [it, made] = layers_.try_emplace(key);
+    Seen& s = it->second;
+    bool perFrame = (layer.flags & kLayerPerFrame) != 0;
+    bool shifted = !made && (s.panX != layer.offsetX || s.panY != layer.offsetY || s.scroll != scroll ||
+                             s.rect.left != rect.left || s.rect.top != rect.top || s.rect.right != rect.right ||
+                             s.rect.bottom != rect.bottom);
+    if (made || shifted) {
+      if (!made) add(s.rect);
+      add(rect);
+      collect(layer, rect, x, y, scale, scroll, &s.items);
+    } else if (perFrame || s.version != layer.version) {
+      collect(layer, rect, x, y, scale, scroll, &scratch_);
+      // Commands in one list and not the other are damage: what went and what came.
+      size_t a = 0, b = 0;
+      while (a < s.items.size() || b < scratch_.size()) {
+        if (b == scratch_.size() || (a < s.items.size() && s.items[a].hash < scratch_[b].hash)) {
+          add(s.items[a++].box);
+        } else if (a == s.items.size() || scratch_[b].hash < s.items[a].hash) {
+          add(scratch_[b++].box);
+        } else {
+          ++a;
+          ++b;
+        }
+      }
+      s.items.swap(scratch_);
+    }
+    s.version = layer.version;
+    s.rect = rect;
+    s.panX = layer.offsetX;
+    s.panY = layer.offsetY;
+    s.scroll = scroll;
+    s.round = round_;
+  }
+  // Layers of this owner that went away leave their rectangle to be redrawn.
+  for (auto it = layers_.begin(); it != layers_.end();) {
+    if ((it->first >> 32) == owner && it->second.round != round_) {
+      add(it->second.rect);
+      it = layers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace klshell

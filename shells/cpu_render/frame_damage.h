@@ -1,0 +1,71 @@
+// Which pixels a new frame changes, so a window redraws and presents only
+// those: in a layer that changed version or is drawn every frame, the boxes
+// of the commands that are new or gone; the clip rectangles of layers that
+// appeared, went away or moved (pan or scroll); at a new origin or scale the
+// whole frame.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "shells/cpu_render/cpu_renderer.h"
+
+namespace klshell {
+
+class FrameDamage {
+ public:
+  // Text commands are measured by this text system; without one by the fixed measure.
+  void setTextSystem(TextSystem* text) { text_ = text; }
+  // Compares the frame with the last one noted for this owner and adds the changed rectangles.
+  void note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth, int targetHeight);
+  // Everything changed (a new target, a resize, an exposed window).
+  void all(int width, int height);
+  bool empty() const { return rects_.empty(); }
+  // The union of the changed rectangles.
+  PixelRect bounds() const;
+  const std::vector<PixelRect>& rects() const { return rects_; }
+  // Starts the next frame's damage; what was noted is remembered.
+  void clear() { rects_.clear(); }
+
+ private:
+  struct Item {
+    uint64_t hash;
+    PixelRect box;
+    bool operator<(const Item& o) const { return hash < o.hash; }
+  };
+  struct Seen {
+    int32_t version;
+    PixelRect rect;
+    float panX, panY, scroll;
+    uint32_t round;
+    std::vector<Item> items;  // sorted by hash
+  };
+  struct Place {
+    int x, y;
+    float scale;
+  };
+  void add(const PixelRect& r);
+  void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale, float scroll,
+               std::vector<Item>* out);
+
+  std::unordered_map<uint64_t, Seen> layers_;
+  std::unordered_map<unsigned, Place> places_;
+  std::vector<PixelRect> rects_;
+  std::vector<Item> scratch_;
+  TextSystem* text_ = nullptr;
+  uint32_t round_ = 0;
+};
+
+// Redraws each damaged rectangle: `paint` fills and draws as for the whole
+// frame, and the renderer keeps it inside the rectangle.
+template <typename Paint>
+void redrawDamaged(CpuRenderer& renderer, const FrameDamage& damage, Paint paint) {
+  for (const PixelRect& rect : damage.rects()) {
+    renderer.setDamage(rect);
+    paint();
+  }
+  renderer.setDamage({0, 0, renderer.width(), renderer.height()});
+}
+
+}  // namespace klshell

@@ -1,0 +1,64 @@
+// Draws the game's picture as the session describes it for one frame: the
+// picture's textured quads into a scene target of the game's resolution, a
+// half-size bloom image from it, and the scene composited into any
+// rectangle of a destination with the post effects (curvature, chromatic
+// aberration, bloom, scanlines, vignette) and the camera's flash. Targets
+// hold 8-bit channels, as the display's do, so every pass rounds like one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "project/session/game_picture_record.h"
+#include "shells/cpu_render/cpu_renderer.h"
+#include "support/klu_image.h"
+
+namespace klshell {
+
+// (user data, image id) -> the image, or null.
+using GameImageLookup = const KLUImage* (*)(void* user, int id);
+
+// Pictures larger than this on a side are refused before any buffer is sized.
+constexpr int kLargestGamePicture = 8192;
+
+// A target of 8-bit red, green, blue, alpha.
+struct GameTarget {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+struct GameRendererCounters {
+  uint32_t scenes = 0, composites = 0, readBacks = 0;
+};
+
+class GameRenderer {
+ public:
+  // Draws the scene target (and the bloom image) unless this picture was the last one drawn.
+  void renderScene(const KLUGamePicture* picture, GameImageLookup lookup, void* user);
+  // Draws the picture stretched over (x, y, width, height) of the destination, cut to the clip.
+  void composite(const KLUGamePicture* picture, GameImageLookup lookup, void* user, PixelTarget destination, int x,
+                 int y, int width, int height, PixelRect clip);
+  // The picture at a whole scale (0 counts as 1, above 8 as 8) as red, green, blue, alpha
+  // bytes with alpha 255; false for an empty or oversized picture.
+  bool readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,
+                  std::vector<uint8_t>* pixels, int* width, int* height);
+
+  const GameRendererCounters& counters() const { return counters_; }
+  const GameTarget& scene() const { return scene_; }
+  const GameTarget& bloom() const { return bloomA_; }
+  bool bloomReady() const { return bloomReady_; }
+
+ private:
+  void drawQuads(const KLUGamePicture& picture, GameImageLookup lookup, void* user);
+  void drawBloom();
+
+  GameRendererCounters counters_;
+  GameTarget scene_, bloomA_, bloomB_;
+  bool drawnOnce_ = false, bloomReady_ = false;
+  int32_t lastSession_ = 0;
+  uint32_t lastSerial_ = 0;
+  float bloom_ = 0, scanlines_ = 0, curvature_ = 0, vignette_ = 0, aberration_ = 0;
+  float flash_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace klshell

@@ -1,0 +1,70 @@
+// The running game in a window of its own beside the application window, at
+// a whole-number magnification of the game's resolution: each frame the
+// session is advanced and its picture composited by the game renderer into
+// the window's picture (letterboxed in black), and the window's pointer and
+// wheel reach the session in scene space.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shells/cpu_render/game_renderer.h"
+#include "shells/platform/window_sdl.h"
+#include "ui/c_interface/klu_game_run.h"
+
+namespace klshell {
+
+struct GameWindowOptions {
+  bool show = true;
+  bool activate = true;
+  int x = INT32_MIN, y = INT32_MIN;  // INT32_MIN: the desktop places the window
+};
+
+struct SceneRect {
+  float left, top, right, bottom;
+};
+
+// The client size for a game of w x h at the display scale: 3x under 334 wide, 2x under 501, else 1x.
+void gameWindowClientSize(int w, int h, float scale, int* width, int* height);
+// Where a w x h scene lies in a W x H client: whole magnifications from 1 up, shrunk smoothly below, centred.
+SceneRect placeScene(int clientWidth, int clientHeight, int w, int h);
+
+class GameWindow {
+ public:
+  std::function<void()> onClosed;  // the person closed the window
+  uint32_t presents = 0;
+
+  ~GameWindow() { close(); }
+  bool create(KLUGame* session, GameRenderer* renderer, const std::string& title, float scale,
+              const GameWindowOptions& options, std::string* error = nullptr);
+  bool needsRedraw() const;
+  // Advances the session to `now` and draws and shows a frame.
+  void frame(double now);
+  // Composites the picture into a picture of `width` x `height`, letterboxed in black.
+  void draw(std::vector<float>* target, int width, int height);
+  // Hands an event to the session in scene space; true when the game took it.
+  bool handleEvent(const KLUEvent& event);
+  // Answers the window's pending events; false when none came.
+  bool pumpEvent(int timeoutMs);
+  void detach();
+  void close();
+  bool open() const { return window_.isOpen(); }
+  const SceneRect& sceneRect() const { return scene_; }
+  unsigned long x11Window() const { return window_.x11Window(); }
+  // The last frame's picture as blue, green, red, alpha bytes.
+  const std::vector<uint8_t>& shown() const { return upload_; }
+
+ private:
+  KLUGame* session_ = nullptr;
+  GameRenderer* renderer_ = nullptr;
+  SdlWindow window_;
+  std::vector<float> target_;
+  std::vector<uint8_t> upload_;
+  SceneRect scene_{0, 0, 0, 0};
+  uint32_t lastSerial_ = 0;
+  bool closing_ = false, leftDown_ = false;
+};
+
+}  // namespace klshell
