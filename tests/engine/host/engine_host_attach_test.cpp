@@ -128,13 +128,16 @@ TEST_F(HostAttach, ValueObjectsAttachOnlyToTheirOwnName) {
 TEST_F(HostAttach, SpawnedDictComponentsReadAndWriteTheirFields) {
   load("def f():\n    e = world.spawn(Mover={'dx': 1.0, 'hp': 3}, Tag=True)\n"
        "    e.Mover.dx = e.Mover.dx + 1\n    e.Mover.hp = 7\n    return (e.Mover.dx, e.Mover.hp, e.Tag)\n"
-       "def g():\n    e = world.spawn(Mover={'dx': 1.0, 'hp': 3})\n    e.Mover.hp = 'x'\n");
+       "def g():\n    e = world.spawn(Walker={'dx': 1.0, 'hp': 3, 'n': 2})\n"
+       "    e.Walker.hp = 'x'\n    e.Walker.dx = True\n    e.Walker.n = None\n"
+       "    return (e.Walker.dx, e.Walker.hp, e.Walker.n)\n");
   const Value v = value_of("f");
   const auto* t = static_cast<const TupleObject*>(v.object());
   EXPECT_EQ(t->items()[0].as_float(), 2.0);
   EXPECT_EQ(t->items()[1].as_int(), 7);
   EXPECT_TRUE(t->items()[2].as_bool());
-  EXPECT_EQ(failure_of("g"), "cannot store a str value in 'hp' (int fields take a number)");
+  // Written by name, a value that is no number for its field stores as one.
+  EXPECT_EQ(vm->value_repr(value_of("g")), "(1.0, 0, 0)");
 }
 
 TEST_F(HostAttach, SoundsCheckTheirAssetAndKeywords) {
