@@ -172,7 +172,8 @@ TEST_F(HostAttach, SoundAttributesReadAndWrite) {
   load("def give(e):\n    e.sound = Sound('boom', pitch=0.5)\n"
        "def read(e):\n    s = e.sound\n    return (s.volume, s.pitch, s.duration, s.time, s.finished, s.loop)\n"
        "def write(e, v):\n    e.sound.time = v\n    e.sound.pitch = 10\n    e.sound.delay = 0.5\n"
-       "def bad(e):\n    e.sound.duration = 3\n");
+       "def bad(e):\n    e.sound.duration = 3\n"
+       "def finish(e):\n    e.sound.finished = True\n");
   const Entity e = world.spawn(128);
   ASSERT_TRUE(call("give", {ent(e)}).ok());
   const Value r = value_of("read", {ent(e)});
@@ -189,13 +190,13 @@ TEST_F(HostAttach, SoundAttributesReadAndWrite) {
   EXPECT_EQ(world.sounds().at(e).delay, 22050u);
   ASSERT_TRUE(call("write", {ent(e), Value::from_int(-3)}).ok());
   EXPECT_EQ(world.sounds().at(e).position, 0u);
-  // The names table marks duration read only, so a script's write stops in
-  // the VM; the host's own answer to such a write is a warning.
-  EXPECT_EQ(failure_of("bad", {ent(e)}), "sound.duration is read-only");
-  std::string message;
-  EXPECT_TRUE(host->write_component_attribute(e, kScopeSound, "duration", Value::from_int(3), &message));
+  // A write of the duration warns and goes on; the sound keeps its length.
+  ASSERT_TRUE(call("bad", {ent(e)}).ok());
   ASSERT_FALSE(console_texts(2).empty());
-  EXPECT_EQ(console_texts(2).back(), "sound.duration is read only");
+  EXPECT_TRUE(console_texts(2).back().starts_with("sound.duration is read only\n  in bad, line"))
+      << console_texts(2).back();
+  EXPECT_EQ(static_cast<const TupleObject*>(value_of("read", {ent(e)}).object())->items()[2].as_float(), 2.0);
+  EXPECT_EQ(failure_of("finish", {ent(e)}), "sound.finished is read-only");
 }
 
 TEST_F(HostAttach, MissingComponentsReadNoneAndWarnOncePerFrame) {
