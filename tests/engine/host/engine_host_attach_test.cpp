@@ -368,6 +368,22 @@ TEST_F(HostAttach, GridMapsComeFromTilemapFiles) {
   EXPECT_TRUE(console_texts(2).back().starts_with("tilemap 'nowhere' does not exist\n  in missing"));
 }
 
+TEST_F(HostAttach, TilemapTilesetsAreNamedWithOrWithoutTheirExtension) {
+  services.images["tiles"] = {64, 64};
+  services.images["other"] = {8, 8};
+  struct Case {
+    const char* image;
+    uint32_t id;
+  };
+  const Case cases[] = {{"tiles", 2}, {"tiles.png", 2}, {"other.png", 1}, {".png", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    add_file("level.tilemap", std::string(R"({"rows" : 1, "columns" : 1, "image" : ")") + c.image + "\"}");
+    load("def f():\n    return world.spawn(map=GridMap(tilemap='level'))\n");
+    EXPECT_EQ(world.gridMaps().at(entity_of(value_of("f"))).tilesetImageId, c.id);
+  }
+}
+
 TEST_F(HostAttach, DamagedTilemapsAreRefusedWithTheirReason) {
   add_file("broken.tilemap", R"({"rows" : 1, "columns" : 1, "cells" : [{}, {}], "image" : "gone"})");
   add_file("lost.tilemap", R"({"rows" : 1, "columns" : 1, "image" : "gone"})");
