@@ -10,6 +10,7 @@
 #include "engine/sound/soundfont.h"
 #include "engine/sound/tracker_decoder.h"
 #include "engine/sound/vorbis_decoder.h"
+#include "support/core_output.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
   }
   if (reason) {
     const std::string line = "Music '" + nameText(asset->nameId) + "' plays silence: " + reason;
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    klu::writeCoreOutput(line + "\n");
     world.log(kLogEngine, line, entity.bits());
   }
   return {};

@@ -3,10 +3,11 @@
 #include "engine/sound/wav.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/sound/byte_reader.h"
+#include "support/core_output.h"
 
 namespace klu::sound {
 
@@ -27,8 +28,7 @@ void putText(std::vector<uint8_t>& out, const char* text) {
 }
 
 bool fail(const char* reason) {
-  std::printf("%s\n", reason);
-  std::fflush(stdout);
+  klu::writeCoreOutput(std::string(reason) + "\n");
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "script/builtins/number_ops.h"
 #include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
+#include "script/vm/engine_names_table.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 
@@ -224,12 +225,15 @@ bool load_native(VM& vm, NativeObject* native, const Value& index, Value* out,
     i = index.as_int();
     if (i < INT32_MIN || i > INT32_MAX) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
   }
-  const bool channel_list = has_row && rows[static_cast<std::size_t>(native->id)].value_type == 4;
-  if (i < 0 && channel_list) i += length;
+  const std::uint8_t scope = has_row ? rows[static_cast<std::size_t>(native->id)].value_type : 0;
+  if (i < 0 && scope == kScopeMusicChannel) i += length;
   if (length == 0 && i < 0) {
     return fail_with(vm, failure, kFailIndex, "a negative index is never valid here");
   }
-  if (length > 0 && (i < 0 || i >= length)) {
+  // A touch past the fingers on the screen is still asked about: it answers
+  // that it is not present.
+  const bool open_ended = scope == kScopeTouches && i >= 0;
+  if (length > 0 && !open_ended && (i < 0 || i >= length)) {
     return fail_with(vm, failure, kFailIndex,
                      row_name + " has " + std::to_string(length) + " entries; asked for " +
                          std::to_string(i));
