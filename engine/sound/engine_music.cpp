@@ -30,7 +30,8 @@ SoundFont* loadPlatformFont(EnginePlatform* platform, const std::string& path, b
 }  // namespace
 
 SoundFont* Engine::generalMidiSoundFont() {
-  if (!generalMidi) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  if (!generalMidi && !generalMidiTried) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  generalMidiTried = true;
   return generalMidi;
 }
 

@@ -321,6 +321,20 @@ TEST(EngineMusic, TheGeneralMidiBankIsLoadedOnceWhenMidiIsFirstNamedAndUsedAlone
   EXPECT_GT(peak, 0.05f);
 }
 
+TEST(EngineMusic, ABankThatDoesNotLoadIsReadOnceForTheRun) {
+  CurrentRun run;
+  run.platform.files["song.mid"] = programsSong();
+  run.platform.files["other.mid"] = programsSong();
+  run.platform.files["GeneralUser_GS.sf2"] = "RIFF, but not a SoundFont";
+  for (const char* name : {"song", "other"}) {
+    MusicAsset* asset = run.engine.musicAsset(run.name(name));
+    captured([&] { run.engine.openMusic(Entity{1, 1}, asset); });
+  }
+  EXPECT_EQ(run.engine.generalMidiSoundFont(), nullptr);
+  EXPECT_EQ(run.platform.fileRequests["GeneralUser_GS.sf2"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["GeneralUser_GS.sf2"], 1);
+}
+
 TEST(EngineMusic, MidiWithoutAnySoundFontSaysSo) {
   CurrentRun run;
   run.platform.files["song.midi"] = programsSong();
