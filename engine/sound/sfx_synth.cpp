@@ -166,7 +166,7 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
       if (kWave == 0) value = fp < duty ? 0.5f : -0.5f;
       if (kWave == 1) value = 1.0f - fp * 2.0f;
       if (kWave == 2) value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f;
-      if (kWave == 3) value = noise[int32_t(fp * 32.0f) % 32];
+      if (kWave == 3) value = noise[uint32_t(fp * 32.0f) & 31];  // fp is never negative
       const float previousLp = lpOut;
       if (kLowPass) {
         lpVel = lpVel + (value - lpOut) * lpCoef;

@@ -86,11 +86,17 @@ std::vector<uint8_t> encodeWav(const float* samples, uint32_t sampleCount, int32
   put16(out, 16);
   putText(out, "data");
   put32(out, dataSize);
-  for (uint32_t i = 0; i < sampleCount; ++i) {
+  // The samples are written in place: a push per byte took longer than the
+  // synthesis of a short sound effect.
+  out.resize(out.size() + size_t(dataSize));
+  uint8_t* at = out.data() + 44;
+  for (uint32_t i = 0; i < sampleCount; ++i, at += 2) {
     float x = samples[i];
     x = std::isnan(x) || x > 1.0f ? 1.0f : x;
     x = x < -1.0f ? -1.0f : x;
-    put16(out, uint32_t(int32_t(x * 32767.0f)) & 0xFFFF);
+    const uint32_t v = uint32_t(int32_t(x * 32767.0f));
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
   }
   return out;
 }
