@@ -179,7 +179,9 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
       hpOut = hpOut + (lpOut - previousLp);
       hpOut = hpOut - hpCoef * hpOut;
       flangerBuffer[subIndex & 1023] = hpOut;
-      const float delayed = flangerBuffer[(subIndex - uint32_t(tap)) & 1023] + hpOut;
+      // With no delay the tap is the value just stored; reading it back would
+      // wait on the store.
+      const float delayed = (tap == 0 ? hpOut : flangerBuffer[(subIndex - uint32_t(tap)) & 1023]) + hpOut;
       subIndex += 1;
       sum += delayed * volume;
     }
