@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sound/midi_decoder.h"
+#include "engine/sound/resampled_decoder.h"
 #include "engine/sound/soundfont.h"
 #include "engine/sound/tracker_decoder.h"
 #include "engine/sound/vorbis_decoder.h"
@@ -31,7 +32,8 @@ SoundFont* loadPlatformFont(EnginePlatform* platform, const std::string& path, b
 }  // namespace
 
 SoundFont* Engine::generalMidiSoundFont() {
-  if (!generalMidi) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  if (!generalMidi && !generalMidiTried) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  generalMidiTried = true;
   return generalMidi;
 }
 
@@ -89,7 +91,7 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
     return {};
   }
   if (decoder) {
-    decoders[entity.bits()] = std::move(decoder);
+    decoders[entity.bits()] = atRate(std::move(decoder), kMixerRate);
     MusicOpenResult opened;
     opened.opened = true;
     opened.music = MusicComponent{uint32_t(asset->nameId), 0, 0, 0, 0, 1.0f, 0.0f};
