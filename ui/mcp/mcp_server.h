@@ -23,6 +23,8 @@ class Session;
 
 namespace klu::mcp {
 
+class DocPages;
+
 // The largest message the server parses (and so the largest argument).
 inline constexpr size_t kMaxMessageBytes = size_t(16) << 20;
 // The deepest JSON nesting a message may have.
@@ -130,6 +132,8 @@ class Server {
   std::string protocolVersion;
   // The grouping clock; a test may set its own.
   double (*groupingClock)() = monotonicSeconds;
+  // The help pages of the docs tools; null finds none.
+  DocPages* docs = nullptr;
   // The clock a headless run's wall time is read on; a test may set its own.
   int64_t (*wallClock)() = monotonicNanoseconds;
 
@@ -168,6 +172,8 @@ class Server {
   // Adds the picture as a PNG of this call; its description.
   std::string attachPicture(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, uint32_t frame,
                             const std::string& source);
+
+  void callDocsTool(std::string* out, const std::string& name, const JsonNode* arguments, bool* error);
 
   void recordActivity(const std::string& tool, const JsonNode* arguments, const std::string& result, bool refused);
   bool addSnippet(Snippet snippet, const uint8_t* package, size_t size);

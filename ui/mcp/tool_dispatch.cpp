@@ -21,9 +21,9 @@ namespace klu::mcp {
 
 namespace {
 
-// The tools of the pack and docs families, which this build does not carry.
-constexpr const char* kAbsentTools[] = {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits",
-                                        "rules",      "search",    "read_doc", "snippet"};
+// The tools of the pack family, which this build does not carry.
+constexpr const char* kAbsentTools[] = {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits"};
+constexpr const char* kDocsTools[] = {"rules", "search", "read_doc", "snippet"};
 constexpr const char* kDebuggerTools[] = {"game_state", "read_world", "capture_frame", "world_history",
                                           "compare",    "read_entity", "read_console"};
 
@@ -103,6 +103,9 @@ void Server::callTools(ToolCall& call, const std::string& name) {
   else if (name == "revert_change") revertChangeTool(call);
   else if (name == "run") runHeadless(&call.result, *call.work, call.args, &call.error);
   else {
+    for (const char* docsTool : kDocsTools) {
+      if (name == docsTool) return callDocsTool(&call.result, name, call.args, &call.error);
+    }
     for (const char* debugger : kDebuggerTools) {
       if (name == debugger) return readDebugger(&call.result, name, session, call.args, &call.error);
     }
