@@ -173,6 +173,8 @@ class Server {
   std::string attachPicture(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, uint32_t frame,
                             const std::string& source);
 
+  void callPackTool(std::string* out, const std::string& name, game::Session& work, const JsonNode* arguments,
+                    bool* error);
   void callDocsTool(std::string* out, const std::string& name, const JsonNode* arguments, bool* error);
 
   void recordActivity(const std::string& tool, const JsonNode* arguments, const std::string& result, bool refused);

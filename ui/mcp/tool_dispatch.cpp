@@ -21,8 +21,7 @@ namespace klu::mcp {
 
 namespace {
 
-// The tools of the pack family, which this build does not carry.
-constexpr const char* kAbsentTools[] = {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits"};
+constexpr const char* kPackTools[] = {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits"};
 constexpr const char* kDocsTools[] = {"rules", "search", "read_doc", "snippet"};
 constexpr const char* kDebuggerTools[] = {"game_state", "read_world", "capture_frame", "world_history",
                                           "compare",    "read_entity", "read_console"};
@@ -109,8 +108,8 @@ void Server::callTools(ToolCall& call, const std::string& name) {
     for (const char* debugger : kDebuggerTools) {
       if (name == debugger) return readDebugger(&call.result, name, session, call.args, &call.error);
     }
-    for (const char* absent : kAbsentTools) {
-      if (name == absent) return refuse(call, name + " is not available in this build");
+    for (const char* packTool : kPackTools) {
+      if (name == packTool) return callPackTool(&call.result, name, *call.work, call.args, &call.error);
     }
     refuse(call, "no such tool: " + name);
   }
