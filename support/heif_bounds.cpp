@@ -38,24 +38,14 @@ HeifBound checkSps(const uint8_t* nal, size_t size, const Limits& limits) {
   return hevcPictureBytes(format) > limits.maxPictureBytes ? HeifBound::BeyondMemory : HeifBound::Fits;
 }
 
-// hvcC: 22 bytes of profile and layout, then arrays of NAL units, each
-// with a 16-bit length.
 HeifBound checkConfiguration(const uint8_t* data, const HeifProperty& hvcC, const Limits& limits) {
-  HeifBytes b{data, hvcC.end, hvcC.body};
-  b.skip(22);
-  const uint64_t arrays = b.number(1);
-  for (uint64_t a = 0; a < arrays && !b.failed; ++a) {
-    b.number(1);
-    const uint64_t units = b.number(2);
-    for (uint64_t u = 0; u < units && !b.failed; ++u) {
-      const size_t length = size_t(b.number(2));
-      const size_t at = b.at;
-      if (!b.skip(length)) break;
-      const HeifBound bound = checkSps(data + at, length, limits);
-      if (bound != HeifBound::Fits) return bound;
-    }
+  std::vector<HevcConfigurationNal> nals;
+  if (!readHevcConfigurationNals(data + hvcC.body, hvcC.end - hvcC.body, nals)) return HeifBound::Unreadable;
+  for (const HevcConfigurationNal& nal : nals) {
+    const HeifBound bound = checkSps(data + hvcC.body + nal.at, nal.length, limits);
+    if (bound != HeifBound::Fits) return bound;
   }
-  return b.failed ? HeifBound::Unreadable : HeifBound::Fits;
+  return HeifBound::Fits;
 }
 
 // The item's data as libheif hands it to libde265: NAL units, each after a
@@ -103,10 +93,13 @@ HeifBound checkHeifBounds(const uint8_t* data, size_t size, uint32_t maxSide, ui
         return HeifBound::LargerThanDeclared;
       continue;
     }
-    const HeifProperty* hvcC = heifItemProperty(boxes, item, "hvcC");
-    if (!hvcC) return HeifBound::Unreadable;
-    HeifBound bound = checkConfiguration(data, *hvcC, limits);
-    if (bound == HeifBound::Fits) bound = checkCodedData(itemData, limits);
+    if (!heifItemProperty(boxes, item, "hvcC")) return HeifBound::Unreadable;
+    for (uint16_t place : item.properties) {
+      if (place < 1 || place > boxes.properties.size() || boxes.properties[place - 1].type != "hvcC") continue;
+      const HeifBound bound = checkConfiguration(data, boxes.properties[place - 1], limits);
+      if (bound != HeifBound::Fits) return bound;
+    }
+    const HeifBound bound = checkCodedData(itemData, limits);
     if (bound != HeifBound::Fits) return bound;
   }
   return HeifBound::Fits;

@@ -1,7 +1,7 @@
 // The start of seq_parameter_set_rbsp(), up to the bit depths.
 #include "support/hevc_sps.h"
 
-#include <vector>
+#include "support/heif_boxes.h"
 
 namespace klu {
 namespace {
@@ -62,6 +62,22 @@ void skipProfileTierLevel(Bits& b, uint32_t subLayers) {
 }
 
 }  // namespace
+
+bool readHevcConfigurationNals(const uint8_t* hvcC, size_t size, std::vector<HevcConfigurationNal>& out) {
+  out.clear();
+  HeifBytes b{hvcC, size};
+  b.skip(22);
+  const uint64_t arrays = b.number(1);
+  for (uint64_t a = 0; a < arrays && !b.failed; ++a) {
+    const int type = int(b.number(1) & 0x3F);
+    const uint64_t units = b.number(2);
+    for (uint64_t u = 0; u < units && !b.failed; ++u) {
+      const size_t length = size_t(b.number(2));
+      if (b.skip(length)) out.push_back({type, b.at - length, length});
+    }
+  }
+  return !b.failed;
+}
 
 int hevcNalType(const uint8_t* nal, size_t size) { return size < 2 ? -1 : (nal[0] >> 1) & 0x3F; }
 

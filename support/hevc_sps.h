@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace klu {
 
@@ -18,6 +19,19 @@ struct HevcPictureFormat {
 // The NAL unit's type (its header's bits 1-6); -1 when it has no header.
 int hevcNalType(const uint8_t* nal, size_t size);
 inline constexpr int kHevcSpsNal = 33;
+
+// One NAL unit of an hvcC box's arrays, its place counted from the box's
+// contents.
+struct HevcConfigurationNal {
+  int arrayType = 0;  // the NAL unit type its array names
+  size_t at = 0;
+  size_t length = 0;
+};
+
+// The NAL units of hvcC's contents (22 bytes of profile and layout, then
+// arrays of units, each after a 16-bit length); false when one runs past
+// the end.
+bool readHevcConfigurationNals(const uint8_t* hvcC, size_t size, std::vector<HevcConfigurationNal>& out);
 
 // Reads an SPS NAL unit (header included, emulation-prevention bytes still
 // in); false when it is cut short or a value lies outside what HEVC allows.

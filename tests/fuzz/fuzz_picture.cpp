@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/heif_bounds.h"
 #include "support/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const klu::PictureFormat format = klu::pictureFormatOf(data, size, "input.tga");
+  // The box and parameter-set reader that bounds libheif, on every HEIF
+  // input, also those libheif itself refuses.
+  if (format == klu::PictureFormat::Heif)
+    (void)klu::checkHeifBounds(data, size, uint32_t(klu::kPictureMaxSide), klu::kPictureMaxAllocation);
   int width = 0, height = 0;
   if (!klu::pictureSize(format, data, size, &width, &height)) return 0;
   if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 22)) return 0;

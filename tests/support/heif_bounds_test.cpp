@@ -207,17 +207,18 @@ Bytes text(const char* s) { return Bytes(s, s + std::strlen(s)); }
 
 // One HEVC image of the declared size, its hvcC box's contents and its data
 // (NAL units after 4-byte lengths) held in the item data box.
-Bytes heifOf(const Bytes& hvcC, const Bytes& data, uint32_t width, uint32_t height) {
+Bytes heifOf(const Bytes& hvcC, const Bytes& data, uint32_t width, uint32_t height, const char* type = "hvc1",
+             const Bytes* secondHvcC = nullptr) {
   Bytes ispe;
   put32(ispe, width), put32(ispe, height);
   Bytes iloc = {0x44, 0x00, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1};  // 32-bit offsets and lengths; one item, from idat
   put32(iloc, 0), put32(iloc, data.size());
-  const Bytes infe = box("infe", Bytes{0, 1, 0, 0} + text("hvc1") + Bytes{0}, 2);
-  const Bytes ipma = box("ipma", Bytes{0, 0, 0, 1, 0, 1, 2, 0x81, 2}, 0);
+  const Bytes infe = box("infe", Bytes{0, 1, 0, 0} + text(type) + Bytes{0}, 2);
+  const Bytes ipma = box("ipma", secondHvcC ? Bytes{0, 0, 0, 1, 0, 1, 3, 0x81, 2, 0x83} : Bytes{0, 0, 0, 1, 0, 1, 2, 0x81, 2}, 0);
   const Bytes meta = box("meta",
                          box("hdlr", Bytes(4, 0) + text("pict") + Bytes(13, 0), 0) + box("pitm", Bytes{0, 1}, 0) +
                              box("iloc", iloc, 1) + box("iinf", Bytes{0, 1} + infe, 0) +
-                             box("iprp", box("ipco", box("hvcC", hvcC) + box("ispe", ispe, 0)) + ipma) +
+                             box("iprp", box("ipco", box("hvcC", hvcC) + box("ispe", ispe, 0) + (secondHvcC ? box("hvcC", *secondHvcC) : Bytes())) + ipma) +
                              box("idat", data),
                          0);
   return box("ftyp", text("heic") + Bytes(4, 0) + text("mif1heic")) + meta;
@@ -226,22 +227,20 @@ Bytes heifOf(const Bytes& hvcC, const Bytes& data, uint32_t width, uint32_t heig
 // hvcC's contents with its SPS units replaced by `sps`, the other arrays
 // (VPS, PPS) kept.
 Bytes configurationWith(const Bytes& hvcC, const std::vector<Bytes>& sps) {
-  Bytes out(hvcC.begin(), hvcC.begin() + 23);
-  klu::HeifBytes b{hvcC.data(), hvcC.size(), 22};
-  const uint64_t arrays = b.number(1);
-  for (uint64_t a = 0; a < arrays && !b.failed; ++a) {
-    const uint8_t kind = uint8_t(b.number(1));
-    const uint64_t units = b.number(2);
-    std::vector<Bytes> nals;
-    for (uint64_t u = 0; u < units && !b.failed; ++u) {
-      const size_t length = size_t(b.number(2));
-      if (b.skip(length)) nals.emplace_back(hvcC.begin() + long(b.at - length), hvcC.begin() + long(b.at));
-    }
-    if ((kind & 0x3F) == klu::kHevcSpsNal) nals = sps;
-    out.push_back(kind), out.push_back(0), out.push_back(uint8_t(nals.size()));
+  std::vector<klu::HevcConfigurationNal> units;
+  EXPECT_TRUE(klu::readHevcConfigurationNals(hvcC.data(), hvcC.size(), units));
+  std::vector<std::pair<int, std::vector<Bytes>>> arrays;
+  for (const klu::HevcConfigurationNal& unit : units) {
+    if (arrays.empty() || arrays.back().first != unit.arrayType) arrays.push_back({unit.arrayType, {}});
+    arrays.back().second.emplace_back(hvcC.begin() + long(unit.at), hvcC.begin() + long(unit.at + unit.length));
+  }
+  Bytes out(hvcC.begin(), hvcC.begin() + 22);
+  out.push_back(uint8_t(arrays.size()));
+  for (auto& [type, nals] : arrays) {
+    if (type == klu::kHevcSpsNal) nals = sps;
+    out.push_back(uint8_t(0x80 | type)), out.push_back(0), out.push_back(uint8_t(nals.size()));
     for (const Bytes& nal : nals) out.push_back(uint8_t(nal.size() >> 8)), out.push_back(uint8_t(nal.size())), out = out + nal;
   }
-  EXPECT_FALSE(b.failed);
   return out;
 }
 
@@ -289,18 +288,11 @@ Primary primaryOf(const Bytes& file) {
     p.hvcC.assign(file.begin() + long(hvcC->body), file.begin() + long(hvcC->end));
     EXPECT_TRUE(klu::heifItemData(file.data(), file.size(), boxes, item, p.data));
   }
-  // The SPS: the NAL units of hvcC's arrays after its 23 bytes of header.
-  klu::HeifBytes b{p.hvcC.data(), p.hvcC.size(), 22};
-  const uint64_t arrays = b.number(1);
-  for (uint64_t a = 0; a < arrays && !b.failed; ++a) {
-    b.number(1);
-    const uint64_t units = b.number(2);
-    for (uint64_t u = 0; u < units && !b.failed; ++u) {
-      const size_t length = size_t(b.number(2));
-      if (klu::hevcNalType(p.hvcC.data() + b.at, length) == klu::kHevcSpsNal)
-        p.sps.assign(p.hvcC.begin() + long(b.at), p.hvcC.begin() + long(b.at + length));
-      b.skip(length);
-    }
+  std::vector<klu::HevcConfigurationNal> units;
+  EXPECT_TRUE(klu::readHevcConfigurationNals(p.hvcC.data(), p.hvcC.size(), units));
+  for (const klu::HevcConfigurationNal& unit : units) {
+    if (klu::hevcNalType(p.hvcC.data() + unit.at, unit.length) == klu::kHevcSpsNal)
+      p.sps.assign(p.hvcC.begin() + long(unit.at), p.hvcC.begin() + long(unit.at + unit.length));
   }
   EXPECT_FALSE(p.sps.empty()) << "no SPS in the primary image's hvcC";
   return p;
@@ -448,6 +440,15 @@ TEST(HeifBounds, PicturesBeyondTheMemoryLimitOrUnreadableAreRefused) {
   EXPECT_EQ(bounds(big), klu::HeifBound::BeyondMemory);
   const Bytes fits = heifOf(configurationWith(p.hvcC, {rewrittenSps(p.sps, 4096, 4096, 1, 8)}), p.data, 4096, 4096);
   EXPECT_EQ(bounds(fits), klu::HeifBound::Fits);
+  // Images whose sizes this check does not read: AV1, and overlays, which
+  // libheif composes on a canvas of their own size.
+  for (const char* type : {"av01", "iovl"})
+    EXPECT_EQ(bounds(heifOf(configurationWith(p.hvcC, {p.sps}), p.data, 64, 64, type)), klu::HeifBound::NotBounded);
+  // A second hvcC box given to the image is read too.
+  const Bytes second = configurationWith(p.hvcC, {rewrittenSps(p.sps, 16000, 64, 1, 8)});
+  EXPECT_EQ(bounds(heifOf(configurationWith(p.hvcC, {p.sps}), p.data, 64, 64, "hvc1", &second)),
+            klu::HeifBound::LargerThanDeclared);
+  EXPECT_EQ(bounds(heifOf(configurationWith(p.hvcC, {p.sps}), p.data, 64, 64, "hvc1", &p.hvcC)), klu::HeifBound::Fits);
   // A declared size past the side limit.
   EXPECT_EQ(bounds(heifOf(configurationWith(p.hvcC, {p.sps}), p.data, 16385, 64)), klu::HeifBound::LargerThanDeclared);
 
