@@ -86,7 +86,8 @@ bool integer_text(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
   const Value& v = args.positional[0];
   if (!v.is_int() && !v.is_bool()) return fail_not_integer(failure, v);
   std::string text, error;
-  if (!apply_format_spec(vm, v, spec, text, error)) return fail_with(failure, kFailValue, error);
+  if (!apply_format_spec(vm, v, spec, text, error))
+    return fail_with(failure, format_refusal_kind(error), error);
   return make_text(vm, text, out, failure);
 }
 
@@ -315,7 +316,7 @@ bool builtin_format(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* f
   std::string text, error;
   if (!apply_format_spec(vm, args.positional[0],
                          std::string_view(spec.data ? spec.data : "", spec.length), text, error))
-    return fail_with(failure, kFailValue, error);
+    return fail_with(failure, format_refusal_kind(error), error);
   return make_text(vm, text, out, failure);
 }
 
