@@ -12,6 +12,7 @@
 #include "script/vm/engine_names_table.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/heap_objects.h"
+#include "script/vm/number_buffer.h"
 #include "script/builtins/isinstance.h"
 #include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
@@ -72,7 +73,8 @@ bool value_length(VM& vm, const Value& v, std::int64_t* n) {
       const EngineTypeIds& types = vm.engine_types();
       if (e->type < 0 || (e->type != types.float_buffer && e->type != types.int_buffer))
         return false;
-      *n = e->length / 4;
+      BufferView view;
+      *n = buffer_view(e, &view) ? view.count : 0;
       return true;
     }
     default: return false;
