@@ -1,6 +1,7 @@
 // Deep copies of frame values to the counted system heap, made whenever a
 // value is stored into a place that outlives the frame. The copy walks the
-// value on an explicit stack, so any depth memory allows is kept whole.
+// value on an explicit stack, so any depth memory allows is kept whole, and
+// makes one copy per object, so sharing and cycles are kept as they were.
 #include <cstring>
 #include <unordered_map>
 
@@ -122,10 +123,9 @@ bool VM::keep_refused(Failure* failure) {
   const WalkEnd end = keep_refusal_;
   keep_refusal_ = WalkEnd::done;
   switch (end) {
-    case WalkEnd::done: return false;
-    case WalkEnd::contains_itself:
-      fail(failure, kFailValue, "the value contains itself and cannot be kept");
-      return true;
+    // A copy keeps the cycles it meets, so only the budget stops one.
+    case WalkEnd::done:
+    case WalkEnd::contains_itself: return false;
     case WalkEnd::budget_spent: fail_budget(failure); return true;
   }
   return false;
@@ -150,10 +150,11 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     return WalkEnd::done;
   }
   std::vector<CopyFrame> stack;
-  OpenKeys<const HeapObject*> open;
-  // Functions are remembered before their captures, so a function that
-  // captures itself captures its copy.
-  std::unordered_map<const HeapObject*, HeapObject*> functions;
+  // One copy per frame object, by identity, remembered before its parts are
+  // copied: a part seen again (shared, or the container it is inside) is
+  // that copy, so the kept value keeps the source's sharing and its cycles,
+  // and the walk costs one visit per object, not per path.
+  std::unordered_map<const HeapObject*, HeapObject*> copies;
   const WalkBudget budget = walk_budget();
   WalkEnd end = WalkEnd::done;
   Value part = v;
@@ -162,28 +163,25 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     Value copied = part;
     bool opened = false;
     HeapObject* o = part.object();
-    if (!o || !is_walked(o->kind)) {
+    const bool in_frame = o && !o->is_static() && !o->persistent() &&
+                          o->kind != ObjectKind::builtin && heap_.in_frame(o);
+    if (!in_frame) {
       copied = keep_leaf(part);
-    } else if (o->persistent() && !o->is_static()) {
-      ++o->refcount;
-    } else if (!o->is_static() && heap_.in_frame(o)) {
-      if (auto it = functions.find(o); it != functions.end()) {
-        ++it->second->refcount;
-        copied = Value::from_object(it->second);
-      } else if (open.contains(o)) {
-        end = WalkEnd::contains_itself;
-        break;
-      } else if (!budget.spend(1)) {
-        end = WalkEnd::budget_spent;
-        break;
-      } else if (HeapObject* copy = copy_persistent(o)) {
-        if (o->kind == ObjectKind::function) functions.emplace(o, copy);
-        stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
-        open.push(o);
-        opened = true;
-      } else {
-        copied = Value{};
-      }
+    } else if (auto it = copies.find(o); it != copies.end()) {
+      ++it->second->refcount;
+      copied = Value::from_object(it->second);
+    } else if (!is_walked(o->kind)) {
+      copied = keep_leaf(part);
+      if (HeapObject* copy = copied.object()) copies.emplace(o, copy);
+    } else if (!budget.spend(1)) {
+      end = WalkEnd::budget_spent;
+      break;
+    } else if (HeapObject* copy = copy_persistent(o)) {
+      copies.emplace(o, copy);
+      stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
+      opened = true;
+    } else {
+      copied = Value{};
     }
     if (!opened) {
       if (stack.empty()) {
@@ -196,7 +194,6 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     while (!next_part(stack.back(), &part)) {
       copied = Value::from_object(stack.back().copy);
       stack.pop_back();
-      open.pop();
       if (stack.empty()) {
         *out = copied;
         return WalkEnd::done;

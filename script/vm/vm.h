@@ -417,9 +417,10 @@ class VM {
   bool iterator_stalled(const IteratorObject* iterator) const;
 
   // ---- Lifetime ----
-  // The persistent copy of a value; None when it cannot be kept (it holds
-  // itself, or the copy ran past the budget), which the next memory failure
-  // reported, or keep_refused, then names instead.
+  // The persistent copy of a value, one copy per object it holds (so its
+  // sharing and cycles are kept); None when the copy ran past the budget,
+  // which the next memory failure reported, or keep_refused, then names
+  // instead.
   Value persist(const Value& v);
   bool kept_whole() const { return keep_refusal_ == WalkEnd::done; }
   // Reports why the last persist gave None; false when it did not.
