@@ -511,6 +511,7 @@ class VM {
   Value native_child(const NativeObject* native, std::int32_t i);
   bool native_length(const NativeObject* native, std::uint32_t* out);
   bool vector_view(const Value& v, VectorView* view) const;
+  // A full FloatBuffer or IntBuffer (by `type`) of `count` numbers.
   Value new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
                           const float* floats);
   Value new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "script/builtins/float_text.h"
+#include "script/vm/number_buffer.h"
 #include "tests/script/builtins/number_ops_python.h"
 #include "tests/script/vm/operators_test_vm.h"
 #include "tests/script/vm/test_host.h"
@@ -632,8 +633,16 @@ TEST_F(Subscripts, NumberBuffersHoldTheirElementTypes) {
   const EngineTypeIds& types = vm.engine_types();
   ASSERT_GE(types.int_buffer, 0);
   ASSERT_GE(types.float_buffer, 0);
-  const Value ints = Value::from_object(vm.new_engine_value_object(types.int_buffer, 12, false));
-  const Value floats = Value::from_object(vm.new_engine_value_object(types.float_buffer, 8, false));
+  // Filled buffers as their constructors lay them out: count and capacity,
+  // then the slots.
+  const auto filled = [&](std::int32_t type, std::uint32_t count) {
+    EngineValueObject* e = vm.new_engine_value_object(type, 8 + 4 * count, false);
+    const BufferHeader header{count, count};
+    std::memcpy(e->data(), &header, sizeof header);
+    return Value::from_object(e);
+  };
+  const Value ints = filled(types.int_buffer, 3);
+  const Value floats = filled(types.float_buffer, 2);
   const auto store = [&](Value container, Value index, Value v) {
     return describe(run(&VM::op_name, Opcode::store_index, 0, {v, container, index}));
   };
