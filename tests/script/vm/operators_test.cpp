@@ -73,8 +73,17 @@ TEST_F(Operators, IntegerArithmeticIsExactOrFails) {
       {Opcode::modulo, f(1.0), f(-0.0), "fail 7: division by zero"},
       {Opcode::add, b(true), b(true), "2"},
       {Opcode::multiply, b(true), f(2.5), "2.5"},
-      {Opcode::add, Value{}, i(1), "fail 1: unsupported operand types"},
-      {Opcode::add, str("a"), i(1), "fail 1: unsupported operand types"},
+      {Opcode::add, Value{}, i(1), "fail 1: unsupported operand type(s) for +: 'NoneType' and 'int'"},
+      {Opcode::subtract, i(1), Value{}, "fail 1: unsupported operand type(s) for -: 'int' and 'NoneType'"},
+      {Opcode::multiply, Value{}, Value{},
+       "fail 1: unsupported operand type(s) for *: 'NoneType' and 'NoneType'"},
+      {Opcode::divide, list({i(1)}), i(2), "fail 1: unsupported operand type(s) for /: 'list' and 'int'"},
+      {Opcode::power, i(2), Value{},
+       "fail 1: unsupported operand type(s) for ** or pow(): 'int' and 'NoneType'"},
+      {Opcode::floor_divide, str("a"), i(1), "fail 1: unsupported operand type(s) for //: 'str' and 'int'"},
+      {Opcode::modulo, f(1.5), tuple({i(1)}),
+       "fail 1: unsupported operand type(s) for %: 'float' and 'tuple'"},
+      {Opcode::add, str("a"), i(1), "fail 1: unsupported operand type(s) for +: 'str' and 'int'"},
       {Opcode::subtract, i(5), f(0.5), "4.5"},
   };
   for (const Case& c : cases) {
@@ -132,7 +141,7 @@ TEST_F(Operators, SequencesJoinAndRepeat) {
       {Opcode::multiply, list({i(1), i(2)}), i(kMax),
        "fail 5: repeating this sequence would make it too large"},
       {Opcode::multiply, list({}), i(kMax), "[]"},
-      {Opcode::multiply, str("a"), b(true), "fail 1: unsupported operand types"},
+      {Opcode::multiply, str("a"), b(true), "fail 1: unsupported operand type(s) for *: 'str' and 'bool'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(opcode_name(c.op));
@@ -158,11 +167,11 @@ TEST_F(Operators, Vector2ArithmeticIsComponentWise) {
   EXPECT_EQ(sum.stack[0].vec_x(), 9.0f);
   EXPECT_EQ(sum.stack[0].vec_y(), 8.0f);
   EXPECT_EQ(arithmetic(Opcode::add, Value::from_vector2(1, 2), b(true)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for +: 'Vector2' and 'bool'");
   EXPECT_EQ(arithmetic(Opcode::divide, Value::from_vector2(1, 2), Value::from_vector2(1, 0)),
             "fail 7: division by zero");
   EXPECT_EQ(arithmetic(Opcode::modulo, Value::from_vector2(1, 2), i(2)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for %: 'Vector2' and 'int'");
   const Outcome negated = run(&VM::op_arithmetic, Opcode::negate, 0, {Value::from_vector2(1, -2)});
   ASSERT_TRUE(negated.ok);
   EXPECT_EQ(negated.stack[0].vec_x(), -1.0f);
@@ -184,9 +193,9 @@ TEST_F(Operators, EngineVectorsWorkComponentWiseInTheirOwnType) {
   EXPECT_EQ(arithmetic(Opcode::modulo, vector(types.color, {1, 1, 1, 1}), i(0)),
             "fail 7: division by zero");
   EXPECT_EQ(arithmetic(Opcode::power, vector(types.color, {1, 1, 1, 1}), i(2)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for ** or pow(): 'Color' and 'int'");
   EXPECT_EQ(arithmetic(Opcode::add, vector(types.color, {1, 1, 1, 1}), str("a")),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for +: 'Color' and 'str'");
   // A Vector2 fills the first two components; the result takes the left type.
   const Outcome mixed = run(&VM::op_arithmetic, Opcode::add, 0,
                             {Value::from_vector2(1, 2), vector(types.vector3, {10, 20, 30})});
