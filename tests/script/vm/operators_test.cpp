@@ -671,13 +671,13 @@ TEST_F(Subscripts, NumberBuffersHoldTheirElementTypes) {
 
 TEST_F(Operators, NamesFailWhenNothingAnswers) {
   program.names = {"nowhere", "time.dt", "mygame.score", "world.spawn"};
-  EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 0, {})), "fail 2: 'nowhere' is not defined");
+  EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 0, {})), "fail 2: nowhere isn't defined here.");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 1, {})), "fail 14: time.dt is not available");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::store_global, 2, {i(3)})), "");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 2, {})), "3");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::delete_global, 2, {})), "");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 2, {})),
-            "fail 2: 'mygame.score' is not defined");
+            "fail 2: mygame.score isn't defined here.");
   const Outcome native = run(&VM::op_name, Opcode::load_global, 3, {});
   ASSERT_TRUE(native.ok);
   EXPECT_NE(object_of_kind(native.stack[0], ObjectKind::native), nullptr);

@@ -63,6 +63,20 @@ TEST_F(CallsTest, CallsByNameReturnTheirValue) {
   expect_clean();
 }
 
+// A name that nothing answers is named as the author wrote it, in the
+// editor's words, not as the module's global it would have been.
+TEST_F(CallsTest, AnUndefinedNameIsNamedAsWritten) {
+  load("def update():\n    move_player()\n"
+       "def lookup():\n    return score + 1\n");
+  for (const auto& [function, message] :
+       {std::pair{"main.update", "move_player isn't defined here."},
+        std::pair{"main.lookup", "score isn't defined here."}}) {
+    const RunResult r = call(function);
+    EXPECT_EQ(r.failure.kind, kFailName) << function;
+    EXPECT_EQ(r.failure.message, message);
+  }
+}
+
 TEST_F(CallsTest, ExtraArgumentsAreIgnoredAndMissingOnesFail) {
   load("def one(a):\n    return a\n");
   const RunResult extra = call("main.one", {Value::from_int(1), Value::from_int(2)});
