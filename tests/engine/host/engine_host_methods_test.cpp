@@ -159,6 +159,22 @@ TEST_F(HostMethods, CancelOfTheEntityAndOfItsLists) {
   EXPECT_TRUE(world.oscillations().empty());
 }
 
+// An entity call that no entity method answers names the method the way
+// the other names do.
+TEST_F(HostMethods, AnEntityCallNoMethodAnswersSaysEntitiesHaveNoSuchMethod) {
+  load("pass\n");
+  const Entity e = world.spawn(128);
+  for (const std::string name : {"log", "draw.rect", "math.sin"}) {
+    const std::int32_t row = host->names().find(name);
+    NativeCall call;
+    call.receiver = ent(e);
+    Value out;
+    std::string message;
+    EXPECT_FALSE(host->dispatch_builtin({row, -1, -1, -1, -1}, row, call, &out, &message)) << name;
+    EXPECT_EQ(message, "entities have no method '" + name + "'");
+  }
+}
+
 TEST_F(HostMethods, HasAndAllWalkTheSubtree) {
   const Entity root = spawn();
   const Entity a = spawn();
