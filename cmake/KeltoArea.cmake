@@ -17,6 +17,8 @@ endfunction()
 function(kelto_area target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A main.cpp is the entry of a program built from the area, not part of it.
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   kelto_filter(srcs ${srcs})
   if(srcs)
     add_library(${target} STATIC ${srcs})

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "support/heif_grid.h"
 #include "support/png_structure.h"
 
 namespace klu {
@@ -174,11 +175,29 @@ struct HeifPrimary {
 bool openHeif(const uint8_t* data, size_t size, HeifPrimary& out) {
   out.context.reset(heif_context_alloc());
   if (!out.context) return false;
+  // libheif's own bound on the images it reads, at the side limit of the
+  // other decoders.
+  heif_context_set_maximum_image_size_limit(out.context.get(), kPictureMaxSide + 1);
   if (heif_context_read_from_memory_without_copy(out.context.get(), data, size, nullptr).code != heif_error_Ok)
     return false;
   heif_image_handle* handle = nullptr;
   if (heif_context_get_primary_image_handle(out.context.get(), &handle).code != heif_error_Ok) return false;
   out.handle.reset(handle);
+  return true;
+}
+
+// libheif sizes a grid's output by the grid's own numbers, not by the
+// size the file declares for the image, so a grid that claims more than
+// the declared size could ask for any amount of memory.
+bool gridsWithinDeclaredSize(const uint8_t* data, size_t size, const HeifPrimary& primary) {
+  std::vector<HeifGridSize> grids;
+  if (!readHeifGridSizes(data, size, grids)) return false;
+  const int declaredWidth = heif_image_handle_get_ispe_width(primary.handle.get());
+  const int declaredHeight = heif_image_handle_get_ispe_height(primary.handle.get());
+  if (!sidesInBounds(declaredWidth, declaredHeight)) return false;
+  for (const HeifGridSize& grid : grids) {
+    if (grid.width > uint32_t(declaredWidth) || grid.height > uint32_t(declaredHeight)) return false;
+  }
   return true;
 }
 
@@ -195,7 +214,7 @@ bool heifDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
   if (!openHeif(data, size, primary)) return false;
   const int w = heif_image_handle_get_width(primary.handle.get());
   const int h = heif_image_handle_get_height(primary.handle.get());
-  if (!sidesInBounds(w, h)) return false;
+  if (!sidesInBounds(w, h) || !gridsWithinDeclaredSize(data, size, primary)) return false;
   heif_image* decoded = nullptr;
   if (heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
           .code != heif_error_Ok)

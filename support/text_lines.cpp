@@ -38,6 +38,7 @@ TextLines::TextLines() : lines_(1), utf16Lengths_(1, 0) {}
 
 void TextLines::setText(std::string_view text) {
   lines_ = splitLines(normalizeNewlines(text));
+  knownStarts_ = 0;
   utf16Lengths_.resize(lines_.size());
   for (size_t i = 0; i < lines_.size(); ++i) utf16Lengths_[i] = utf16Length(lines_[i]);
 }
@@ -114,28 +115,44 @@ TextPos TextLines::replace(TextRange& range, std::string_view text, LineChange* 
                   std::make_move_iterator(pieces.end()));
     utf16Lengths_.insert(utf16Lengths_.begin() + at, lengths.begin(), lengths.end());
   }
+  knownStarts_ = std::min(knownStarts_, first + 1);
   if (change) *change = {start.line, oldCount, newCount};
   return after;
 }
 
+void TextLines::knowStartsThrough(size_t line) const {
+  if (lineStarts_.size() != lines_.size()) lineStarts_.resize(lines_.size());
+  for (; knownStarts_ <= line && knownStarts_ < lines_.size(); ++knownStarts_) {
+    const size_t i = knownStarts_;
+    lineStarts_[i] = i == 0 ? 0 : lineStarts_[i - 1] + lines_[i - 1].size() + 1;
+  }
+}
+
 int32_t TextLines::byteOffset(TextPos pos) const {
   pos = clampPosition(pos);
-  uint64_t offset = uint64_t(pos.column);
-  for (int32_t line = 0; line < pos.line; ++line) offset += lines_[size_t(line)].size() + 1;
-  return saturate(offset);
+  knowStartsThrough(size_t(pos.line));
+  return saturate(lineStarts_[size_t(pos.line)] + uint64_t(pos.column));
 }
 
 TextPos TextLines::positionAtByteOffset(uint64_t offset) const {
+  // The first line that reaches the offset (the offset at most its end), or the last line.
   const size_t last = lines_.size() - 1;
-  uint64_t rest = offset;
-  for (size_t line = 0;; ++line) {
-    const std::string& text = lines_[line];
-    if (text.size() >= rest || line == last) {
-      const int32_t column = saturate(std::min<uint64_t>(rest, text.size()));
-      return {int32_t(line), characterStart(text, column)};
+  const auto endOf = [&](size_t line) { return lineStarts_[line] + lines_[line].size(); };
+  knowStartsThrough(0);
+  while (knownStarts_ <= last && endOf(knownStarts_ - 1) < offset) knowStartsThrough(knownStarts_);
+  size_t lo = 0, hi = knownStarts_ - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (endOf(mid) >= offset) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
     }
-    rest -= text.size() + 1;
   }
+  const std::string& text = lines_[lo];
+  const uint64_t rest = offset - std::min(offset, lineStarts_[lo]);
+  const int32_t column = saturate(std::min<uint64_t>(rest, text.size()));
+  return {int32_t(lo), characterStart(text, column)};
 }
 
 int32_t TextLines::utf16Offset(TextPos pos) const {

@@ -102,8 +102,16 @@ class TextLines {
  private:
   void orderAndClamp(TextRange& range) const;
 
+  // Makes the document byte offsets of lines 0..line known.
+  void knowStartsThrough(size_t line) const;
+
   std::vector<std::string> lines_;
   std::vector<int32_t> utf16Lengths_;
+  // Document byte offsets of the lines' starts, known for the first
+  // knownStarts_ lines: an edit forgets only those after its first line, so
+  // offsets near the caret stay cheap in a long text.
+  mutable std::vector<uint64_t> lineStarts_;
+  mutable size_t knownStarts_ = 0;
 };
 
 }  // namespace klu::code

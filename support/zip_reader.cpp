@@ -61,15 +61,32 @@ bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<
   return zip_fread(file.get(), &extra, 1) == 0;
 }
 
+// A ZIP archive opens with a local file header, or with the end record
+// when it holds nothing; bytes that do are a damaged archive, not another
+// kind of file.
+bool looksLikeZip(const uint8_t* data, size_t size) {
+  return size >= 4 && data[0] == 'P' && data[1] == 'K' &&
+         ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) || (data[2] == 7 && data[3] == 8));
+}
+
 }  // namespace
 
-bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, const UnzipLimits& limits) {
+bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, const UnzipLimits& limits,
+              UnzipReport* report) {
   out.clear();
-  if (!data || size == 0) return false;
+  UnzipReport local;
+  UnzipReport& r = report ? *report : local;
+  r = UnzipReport();
+  auto fail = [&](UnzipFailure why) {
+    r.failure = why;
+    return false;
+  };
+  if (!data || size == 0) return fail(kUnzipNotZip);
   Archive archive = openArchive(data, size);
-  if (!archive) return false;
+  if (!archive) return fail(looksLikeZip(data, size) ? kUnzipDamaged : kUnzipNotZip);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0 || uint64_t(count) > limits.maxEntries) return false;
+  if (count < 0) return fail(kUnzipDamaged);
+  if (uint64_t(count) > limits.maxEntries) return fail(kUnzipTooMany);
 
   // Names are taken as the raw bytes the archive holds, never re-encoded.
   constexpr zip_flags_t kRawNames = ZIP_FL_ENC_RAW;
@@ -78,29 +95,43 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
     return zip_stat_index(archive.get(), zip_uint64_t(i), kRawNames, &stat) == 0 &&
            (stat.valid & kNeeded) == kNeeded;
   };
+  // Under skipBadEntries an entry above the entry limit is left out, so
+  // the sizes are checked against the limits before anything is extracted.
+  std::vector<bool> tooLarge(size_t(count), false);
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     if (!statEntry(i, stat)) {
       if (limits.skipBadEntries) continue;
-      return false;
+      return fail(kUnzipBadEntry);
     }
-    if (stat.size > limits.maxEntryBytes || stat.size > limits.maxTotalBytes - total) return false;
+    if (stat.size > limits.maxEntryBytes) {
+      if (!limits.skipBadEntries) return fail(kUnzipTooLarge);
+      tooLarge[size_t(i)] = true;
+      continue;
+    }
+    if (stat.size > limits.maxTotalBytes - total) return fail(kUnzipTooLarge);
     total += stat.size;
   }
 
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     if (!statEntry(i, stat)) {
-      if (limits.skipBadEntries) continue;
-      return false;
+      if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
+      r.skipped.push_back({std::string(), kSkipUnreadable});
+      continue;
     }
     ZipEntry entry;
     entry.name.assign(stat.name, std::strlen(stat.name));
+    if (tooLarge[size_t(i)]) {
+      r.skipped.push_back({std::move(entry.name), kSkipTooLarge});
+      continue;
+    }
     if (!isDirectoryName(stat.name, entry.name.size()) && stat.size != 0 &&
         !readExactly(archive.get(), zip_uint64_t(i), stat.size, entry.bytes)) {
-      if (limits.skipBadEntries) continue;
-      return false;
+      if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
+      r.skipped.push_back({std::move(entry.name), kSkipDamaged});
+      continue;
     }
     out.push_back(std::move(entry));
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/zip_entry.h"
@@ -26,14 +27,43 @@ struct UnzipLimits {
   uint64_t maxEntries = UINT64_MAX;
 };
 
+// Why unzipAll failed.
+enum UnzipFailure : uint8_t {
+  kUnzipRead = 0,        // no failure
+  kUnzipNotZip = 1,      // the bytes are no ZIP archive at all
+  kUnzipDamaged = 2,     // they begin as one but are cut short or damaged
+  kUnzipTooLarge = 3,    // the recorded sizes add up past the limit (a zip bomb)
+  kUnzipTooMany = 4,     // more entries than allowed
+  kUnzipBadEntry = 5,    // an entry failed (only without skipBadEntries)
+};
+
+// Why an entry was left out under skipBadEntries.
+enum UnzipSkip : uint8_t {
+  kSkipUnreadable = 1,  // its record cannot be read
+  kSkipTooLarge = 2,    // it alone unpacks to more than the entry limit
+  kSkipDamaged = 3,     // it fails to extract, or differs from its size or CRC
+};
+
+struct UnzipSkipped {
+  std::string name;  // empty when the record could not be read
+  UnzipSkip why = kSkipUnreadable;
+};
+
+struct UnzipReport {
+  UnzipFailure failure = kUnzipRead;
+  std::vector<UnzipSkipped> skipped;  // in archive order
+};
+
 // Every entry in central-directory order; directories and empty files come
 // with no bytes. False for bytes that are not a readable ZIP archive, for an
 // entry that fails to extract or whose content differs from its recorded
 // size or CRC, and for an archive whose recorded sizes add up to more than
 // the limit, hold an entry above the entry limit or list more entries than
-// allowed (then nothing is extracted). Entries read before a failure stay in
-// the output.
+// allowed (then nothing is extracted). With skipBadEntries, an entry that
+// fails or passes the entry limit is left out instead (and its size counts
+// for nothing). Entries read before a failure stay in the output. The
+// report, when given, says why it failed and what was left out.
 bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out,
-              const UnzipLimits& limits = {});
+              const UnzipLimits& limits = {}, UnzipReport* report = nullptr);
 
 }  // namespace klu

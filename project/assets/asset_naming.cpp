@@ -73,27 +73,33 @@ std::string AssetRegistry::freeName(const std::string& stem, const std::string& 
   return {};
 }
 
+const char* AssetRegistry::nameProblem(const std::string& name, const std::string& except) {
+  static L10nCachedText invalid, windows, exists;
+  if (name.empty() || name[0] == '.' || name.find_first_of("/:\\") != std::string::npos)
+    return localised(invalid, "A name can't start with a dot or contain / \\ or :.");
+  if (!isValidFileName(name)) return localised(windows, "Windows can't hold a file of this name.");
+  if (name == except) return "";
+  if ((session_ && session_->fileBytes(name)) || findByName(name) || clashesByCase(name, except))
+    return localised(exists, "An asset with this name already exists.");
+  return "";
+}
+
 const char* AssetRegistry::checkRename(const std::string& oldName, const std::string& proposedStem) {
-  static L10nCachedText empty, invalid, windows, exists;
+  static L10nCachedText empty;
   refresh();
   const std::string name = trimmedStem(proposedStem);
   if (name.empty()) return localised(empty, "Name cannot be empty.");
   std::string oldStem, suffix;
   splitAssetName(oldName, oldStem, suffix);
   if (name == oldStem) return "";
-  const std::string full = name + suffix;
-  if (full.empty() || full[0] == '.' || full.find_first_of("/:\\") != std::string::npos)
-    return localised(invalid, "A name can't start with a dot or contain / \\ or :.");
-  if (!isValidFileName(full)) return localised(windows, "Windows can't hold a file of this name.");
-  std::vector<std::pair<std::string, std::string>> taken = {{full, oldName}};
+  std::vector<std::pair<std::string, std::string>> taken = {{name + suffix, oldName}};
   for (const std::string& companion : companionFiles(oldName)) {
     std::string companionStem, companionSuffix;
     splitAssetName(companion, companionStem, companionSuffix);
     taken.emplace_back(name + companionSuffix, companion);
   }
   for (const auto& [target, source] : taken) {
-    if ((session_ && session_->fileBytes(target)) || clashesByCase(target, source))
-      return localised(exists, "An asset with this name already exists.");
+    if (const char* problem = nameProblem(target, source); *problem) return problem;
   }
   return "";
 }

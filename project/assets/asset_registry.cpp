@@ -176,8 +176,10 @@ bool AssetRegistry::applyChange(const AssetChange& c) {
         return false;
       const std::vector<uint8_t>* old = session_->fileBytes(c.name);
       const std::vector<uint8_t> bytes = old ? *old : std::vector<uint8_t>();
-      session_->putFile(c.newName, bytes);
+      // The old path goes first: a rename that changes only the case of
+      // letters would otherwise clash with itself.
       session_->putFile(c.name, nullptr, 0);
+      session_->putFile(c.newName, bytes);
       eraseEntry(c.id);
       insertSorted({c.id, c.newName});
       applied = true;

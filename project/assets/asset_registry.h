@@ -48,6 +48,11 @@ class AssetRegistry {
   // "" when the asset may be renamed to the proposed stem (its suffix kept),
   // else the reason in the current language.
   const char* checkRename(const std::string& oldName, const std::string& proposedStem);
+  // "" when a top-level file may take the name (in place of `except`, which
+  // may be empty), else the naming rule's reason in the current language: a
+  // dot at the start, / \ or :, a name Windows can't hold (CON, COM1 ...),
+  // or a file of that name, or of it with its case folded, already there.
+  const char* nameProblem(const std::string& name, const std::string& except);
   // True when a top-level file other than `except` has the name with ASCII
   // case folded: two such names cannot live side by side in a Windows folder.
   bool clashesByCase(const std::string& name, const std::string& except) const;

@@ -82,16 +82,22 @@ std::string afterLastSlash(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string formatProblem(const char* english, const std::string& file, const std::string* extension) {
+// The template's {file} and, when given, its second argument (an extension
+// as {ext}, a reason as {reason}).
+std::string formatProblem(const char* english, const std::string& file, const std::string* second,
+                          const char* secondName = "ext") {
   const char* templateText = l10n_lookup(fnv1a64(english), english);
-  L10nArg args[2] = {{"file", false, file.c_str(), 0}, {"ext", false, extension ? extension->c_str() : "", 0}};
+  L10nArg args[2] = {{"file", false, file.c_str(), 0}, {secondName, false, second ? second->c_str() : "", 0}};
   char line[1024];
-  l10n_format(line, sizeof line, templateText, args, extension ? 2u : 1u);
+  l10n_format(line, sizeof line, templateText, args, second ? 2u : 1u);
   return line;
 }
 
 std::string problemLine(const ImportProblem& problem) {
   switch (problem.kind) {
+    case kNameRefused:
+      return formatProblem("\xE2\x80\x9C{file}\xE2\x80\x9D can't be imported: {reason}", problem.file,
+                           &problem.reason, "reason");
     case kMustConvert:
       return formatProblem(
           "\xE2\x80\x9C{file}\xE2\x80\x9D can't be imported: Kelto plays WAV, OGG, MOD, XM, IT, S3M and MIDI. "
@@ -139,6 +145,10 @@ bool ImportBatch::addFile(const std::string& name, const std::vector<uint8_t>& b
   splitAssetName(name, stem, suffix);
   const std::string free = registry_->freeName(stem, suffix, {});
   if (free.empty()) return false;
+  if (const char* problem = registry_->nameProblem(free, {}); *problem) {
+    nameRefusal_ = problem;
+    return false;
+  }
   AssetChange add;
   add.kind = kAddFile;
   add.id = makeUuid(registry_->uuidState());
@@ -150,7 +160,16 @@ bool ImportBatch::addFile(const std::string& name, const std::vector<uint8_t>& b
   return true;
 }
 
-void ImportBatch::addProblem(const std::string& displayName, uint8_t kind) { problems_.push_back({displayName, kind}); }
+void ImportBatch::addProblem(const std::string& displayName, uint8_t kind) { problems_.push_back({displayName, kind, {}}); }
+
+void ImportBatch::addFailure(const std::string& displayName) {
+  if (nameRefusal_.empty()) {
+    addProblem(displayName, kUnreadable);
+  } else {
+    problems_.push_back({displayName, kNameRefused, std::move(nameRefusal_)});
+  }
+  nameRefusal_.clear();
+}
 
 void ImportBatch::dropChangesAfter(size_t keep) {
   while (changes_.size() > keep) {
@@ -193,7 +212,7 @@ int ImportBatch::importFont(const std::string& name, const std::string& display,
   if (!whole) {
     dropChangesAfter(changesBefore);
     names_.resize(namesBefore);
-    addProblem(display, kUnreadable);
+    addFailure(display);
     return kRefused;
   }
   names_.resize(namesBefore + 1);
@@ -239,7 +258,7 @@ int ImportBatch::importFile(const char* path, const uint8_t* bytes, size_t size)
     return importFont(name, display, bytes, size);
   }
   if (!fits || !addFile(name, content)) {
-    addProblem(display, kUnreadable);
+    addFailure(display);
     return kRefused;
   }
   return kImported;
@@ -263,7 +282,7 @@ bool ImportBatch::importPixels(const char* path, const uint32_t* pixels, int wid
   packRgbaPixels(reinterpret_cast<const uint8_t*>(pixels), count, words.data());
   const std::vector<uint8_t> png = encodePng(words.data(), width, height);
   if (png.empty() || !addFile(name, png)) {
-    addProblem(display, kUnreadable);
+    addFailure(display);
     return false;
   }
   return true;

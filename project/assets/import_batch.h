@@ -31,11 +31,12 @@ enum ImportClass : int {
 enum ImportResult : int { kImported = 1, kDecodePicture = 2, kRefused = 3 };
 
 // Kinds of refusal.
-enum ImportRefusal : uint8_t { kUnknownKind = 1, kUnreadable = 2, kMustConvert = 3 };
+enum ImportRefusal : uint8_t { kUnknownKind = 1, kUnreadable = 2, kMustConvert = 3, kNameRefused = 4 };
 
 struct ImportProblem {
   std::string file;  // the display name
   uint8_t kind = 0;
+  std::string reason;  // kNameRefused: the naming rule's words
 };
 
 // The file picker's extensions and the title of the box that shows problems.
@@ -69,10 +70,15 @@ class ImportBatch {
   // One line per problem in the person's language; kept for the C interface.
   const std::string& messageText();
 
+  // False when the file could not be added; a name the naming rule refuses
+  // leaves its reason for addFailure.
   bool addFile(const std::string& name, const std::vector<uint8_t>& bytes);
   void addProblem(const std::string& displayName, uint8_t kind);
 
  private:
+  // The problem of a file whose addFile failed: the naming rule's reason
+  // when it refused the name, else that the file couldn't be read.
+  void addFailure(const std::string& displayName);
   int importFont(const std::string& name, const std::string& display, const uint8_t* bytes, size_t size);
   // Takes back every change after the first `keep` ones.
   void dropChangesAfter(size_t keep);
@@ -81,6 +87,7 @@ class ImportBatch {
   AssetChangeList changes_;
   std::vector<std::string> names_;
   std::vector<ImportProblem> problems_;
+  std::string nameRefusal_;
   bool finished_ = false;
   std::string message_;
 };

@@ -6,6 +6,7 @@
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
+#include "project/setup/new_project_art.h"
 #include "project/setup/new_project_setup.h"
 #include "support/fnv1a.h"
 #include "support/json_reader.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* kOriginFolder = ".origin/";
 constexpr const char* kArtNotMade = "The art for this project couldn't be made.";
+constexpr const char* kArtNotAvailable =
+    "Art for new projects isn't available yet, so this project can't be made with art. Choose no art.";
 
 bool addIncludedMechanics(Session* session, const std::vector<std::string>& ids, std::string* error) {
   return addStarterMechanics(*session, ids, error);
@@ -46,7 +49,12 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
                     originValue.type != JsonValue::kObject || !isOriginKind(jsonString(originValue, "kind", ""))))
     return false;
   bool artPresent = false;
-  if (setup_.readArt && !setup_.readArt(request, &artPresent)) return false;
+  if (!(setup_.readArt ? setup_.readArt : &readNewProjectArtSection)(request, &artPresent)) return false;
+  // Without the art steps a request's art would be dropped unseen.
+  if (artPresent && !setup_.applyArt) {
+    if (setupProblem) *setupProblem = l10n_lookup(fnv1a64(kArtNotAvailable), kArtNotAvailable);
+    return false;
+  }
 
   const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
   std::string text = home::stampProjectSettings(settings ? reinterpret_cast<const char*>(settings->data()) : nullptr,

@@ -2,6 +2,7 @@
 // shell saves and publishes, and the stored archive whose bytes follow from
 // the project's content alone. settings.keltoproj leaves with its version
 // stamp brought up to date; the session's own copy is never changed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,26 +54,40 @@ const std::string& Session::neededVersion() {
   return neededVersion_;
 }
 
+bool Session::packageViews(const std::function<bool(const std::string&)>& keep, std::vector<ZipEntryView>& views) {
+  views.clear();
+  std::vector<const FileMap::value_type*> kept;
+  std::vector<PackagedFile> sizes;
+  for (const auto& file : files_) {
+    if (!keep(file.first)) continue;
+    kept.push_back(&file);
+    sizes.push_back({file.first, file.second.size()});
+  }
+  // A package that openArchive would not read back in full loses the
+  // project, so it is never written.
+  packageProblem_ = packageSaveProblem(sizes);
+  if (!packageProblem_.empty()) return false;
+  const std::vector<uint8_t>* stamped = stampedSettings();
+  for (const FileMap::value_type* file : kept)
+    views.push_back(file->first == kSettingsFileName && stamped ? viewOf(file->first, *stamped)
+                                                                : viewOf(file->first, file->second));
+  return true;
+}
+
 const std::vector<uint8_t>& Session::archive() {
   output_.clear();
-  const std::vector<uint8_t>* stamped = stampedSettings();
   std::vector<ZipEntryView> entries;
-  for (const auto& [path, bytes] : files_) {
-    if (!isCompressedPackageEntry(path, packageFolderEntries_.count(path) != 0)) continue;
-    entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
-  }
-  if (!writeDeflatedZip(entries, kDeflateLevel, output_)) output_.clear();
+  const auto keep = [this](const std::string& path) {
+    return isCompressedPackageEntry(path, packageFolderEntries_.count(path) != 0);
+  };
+  if (packageViews(keep, entries) && !writeDeflatedZip(entries, kDeflateLevel, output_)) output_.clear();
   return output_;
 }
 
 const std::vector<uint8_t>& Session::reproduciblePackage() {
-  const std::vector<uint8_t>* stamped = stampedSettings();
+  output_.clear();
   std::vector<ZipEntryView> entries;
-  for (const auto& [path, bytes] : files_) {
-    if (!isReproduciblePackageEntry(path)) continue;
-    entries.push_back(path == kSettingsFileName && stamped ? viewOf(path, *stamped) : viewOf(path, bytes));
-  }
-  output_ = writeStoredZipViews(entries, kReproducibleTime);
+  if (packageViews(isReproduciblePackageEntry, entries)) output_ = writeStoredZipViews(entries, kReproducibleTime);
   return output_;
 }
 

@@ -1,6 +1,7 @@
 // Manifest objects into pack and mechanic records.
 #include <cstring>
 
+#include "project/mechanics/mechanic_files.h"
 #include "project/packs/manifests.h"
 #include "project/packs/pack_names.h"
 #include "project/settings/json_numbers.h"
@@ -163,12 +164,18 @@ bool readMechanicManifest(const JsonValue& object, mechanics::Mechanic& out) {
 }
 
 bool digestsMatch(const mechanics::Mechanic& mechanic) {
+  constexpr std::string_view kPrefix = "sha256:";
   for (const PackFile& file : mechanic.archiveFiles) {
-    if (file.name.size() >= 3 && file.name.compare(file.name.size() - 3, 3, ".py") == 0) continue;
-    const std::string expected = mechanic.sha256For(file.name);
-    if (expected.empty()) continue;
-    const std::string actual = sha256Hex(file.bytes.data(), file.bytes.size());
-    if (expected != actual && expected != "sha256:" + actual) return false;
+    const std::string listed = mechanic.sha256For(file.name);
+    if (listed.empty()) continue;
+    const std::string expected = listed.starts_with(kPrefix) ? listed : std::string(kPrefix) + listed;
+    if (expected == std::string(kPrefix) + sha256Hex(file.bytes.data(), file.bytes.size())) continue;
+    // A module's digest may be taken over its canonical text, which a
+    // translated or tuned copy shares with the one shipped.
+    const std::string_view name = file.name;
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    if (name.ends_with(".py") && expected == mechanics::moduleDigest(mechanic, text)) continue;
+    return false;
   }
   return true;
 }

@@ -24,9 +24,9 @@ ManifestKind readManifestObject(const uint8_t* data, size_t size, JsonValue& obj
 // Fill a fresh record from the object; false when the manifest is rejected.
 bool readPackManifest(const JsonValue& object, Pack& out);
 bool readMechanicManifest(const JsonValue& object, mechanics::Mechanic& out);
-// True when every archive file that the manifest gives a plain content
-// digest for has exactly that content. Scripts are passed over: their
-// digests are taken over the module's canonical text.
+// True when every archive file that the manifest gives a digest for has
+// exactly that content; a script may instead match by the digest of its
+// canonical text (moduleDigest).
 bool digestsMatch(const mechanics::Mechanic& mechanic);
 
 // Appends the archive's files, sorted by name; false, leaving `files`

@@ -2,6 +2,8 @@
 #include "project/packs/pack_catalogue.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "project/packs/pack_files.h"
 #include "project/packs/pack_names.h"
@@ -170,9 +172,15 @@ int applyCatalogue(const JsonValue& catalogue) {
     r.catalogueBase = std::move(base);
   }
   int count = 0;
+  // One catalogue says one thing of a pack: an id that an entry taken
+  // before gave already is dropped, so a later "bundled" entry cannot leave
+  // a pack listed for download without an address or digests. Entries the
+  // version gate skips do not count, so a catalogue may list a pack once
+  // per program version.
+  std::set<std::string> taken;
   if (const JsonValue* packs = jsonMember(catalogue, "packs"); packs && packs->type == JsonValue::kArray) {
     for (const JsonValue& entry : packs->items) {
-      if (tooNewForProgram(entry)) continue;
+      if (tooNewForProgram(entry) || !taken.insert(jsonString(entry, "id", "")).second) continue;
       mergeEntry(entry);
       ++count;
     }

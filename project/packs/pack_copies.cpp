@@ -173,12 +173,8 @@ std::string copyFromPack(game::Session& session, const CopyRequest& request, std
   std::string name = request.name.empty() ? copyName(session, request) : request.name;
   const std::string sourceSuffix = suffixOf(request.path);
   if (suffixOf(name) != sourceSuffix) name += sourceSuffix;
-  if (name.empty() || name.front() == '.' || name.find_first_of("/:\\") != std::string::npos) {
-    refuse(message, "A name can't start with a dot or contain / \\ or :.");
-    return {};
-  }
-  if (session.fileBytes(name) || registry.findByName(name)) {
-    refuse(message, "An asset with this name already exists.");
+  if (const char* problem = registry.nameProblem(name, {}); *problem) {
+    if (message) *message = problem;
     return {};
   }
   const std::vector<uint8_t>& packBytes = *session.fileBytes(request.path);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -24,6 +26,7 @@
 #include "project/session/kept_frame.h"
 #include "project/session/pending_input.h"
 #include "project/session/run_log.h"
+#include "project/packages/package_rules.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
 #include "project/settings/version_stamp.h"
@@ -79,9 +82,14 @@ class Session : public EnginePlatform {
   // --- Files (session_files.cpp) ------------------------------------------------
   // The one way project files change. Bytes equal to the stored ones change
   // nothing; null bytes remove the path; every other call moves the revision.
-  void putFile(const std::string& path, const uint8_t* bytes, uint32_t size);
+  // A new path must pass the project's path rule (unsafePathProblem, and no
+  // file already there whose path differs only in case): false, changing
+  // nothing, when it does not, with why in `refusal` when given.
+  bool putFile(const std::string& path, const uint8_t* bytes, uint32_t size, std::string* refusal = nullptr);
   // Stores the bytes, an empty vector as an empty file (never a removal).
-  void putFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  bool putFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* refusal = nullptr);
+  // "" when a file could be put at the path, else why not.
+  std::string pathProblem(const std::string& path) const;
   void putText(const std::string& path, const std::string& text);
   // Null when absent; valid until the next change of that path.
   const std::vector<uint8_t>* fileBytes(const std::string& path) const;
@@ -116,12 +124,20 @@ class Session : public EnginePlatform {
 
   // --- Packages (package_reader.cpp, package_writer.cpp) --------------------------
   // Reads a package into the file map (entries under the prefix); the number
-  // of files put. Entries with unsafe names are refused.
+  // of files put. Entries the path rule refuses, entries above the size
+  // bound and damaged entries are left out; `lastOpening` says why, and why
+  // a package was not read at all.
   int openArchive(const char* prefix, const uint8_t* zip, uint32_t size);
+  const PackageOpening& lastOpening() const { return opening_; }
   // The project as a compressed package; empty when it could not be made.
+  // Both forms are refused (empty, with `packageProblem` saying why) when
+  // openArchive could not read every file back: a file above the size
+  // bound, files that add up past the total bound, a path the rule refuses.
   const std::vector<uint8_t>& archive();
   // The project as a stored package whose bytes follow from its content alone.
   const std::vector<uint8_t>& reproduciblePackage();
+  // Why the last archive or reproduciblePackage came back empty, or "".
+  const std::string& packageProblem() const { return packageProblem_; }
   // settings.keltoproj with the version stamp brought up to date; null
   // without a settings file. The next call replaces the buffer.
   const std::vector<uint8_t>* stampedSettings();
@@ -140,7 +156,9 @@ class Session : public EnginePlatform {
   // settings stamp, the origin record with the tracked files' digests and
   // the ".origin/" copies, then the requested art and mechanics as one undo
   // group. False, changing nothing, for an origin that is not a JSON object
-  // of a known kind or an art section that is not valid. When the art or the
+  // of a known kind or an art section that is not valid, and for a request
+  // with art when no art steps are installed (`setupProblem` says art is not
+  // available). When the art or the
   // mechanics could not be made, the project is still set up and
   // `setupProblem` (when given; else emptied) says what failed, so it is
   // never opened as if all went well.
@@ -391,8 +409,17 @@ class Session : public EnginePlatform {
   void dropBankFiles(const std::string& bankPath);
   void disownBankFile(const std::string& path);
 
+  // The files `keep` takes into a package, settings stamped; false, with
+  // packageProblem_ saying why, when openArchive could not read them back.
+  bool packageViews(const std::function<bool(const std::string&)>& keep, std::vector<ZipEntryView>& views);
+
   int32_t sessionNumber_;
   FileMap files_;
+  // Each path with its ASCII letters folded to lower case, to the path: two
+  // paths that fold alike are one file in a Windows folder.
+  std::map<std::string, std::string> foldedPaths_;
+  PackageOpening opening_;
+  std::string packageProblem_;
   uint32_t revision_ = 1;
   std::vector<std::string> paths_;
   uint32_t pathsRevision_ = 0;

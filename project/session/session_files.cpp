@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "project/app_settings/app_settings.h"
+#include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
+#include "project/packages/package_rules.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "support/archive_path.h"
@@ -45,20 +47,35 @@ Session::~Session() {
   releaseRun();
 }
 
-void Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t size) {
+std::string Session::pathProblem(const std::string& path) const {
+  if (files_.count(path)) return {};
+  std::string problem = unsafePathProblem(path);
+  if (!problem.empty()) return problem;
+  auto folded = foldedPaths_.find(foldedName(path));
+  return folded == foldedPaths_.end() ? std::string() : caseClashProblem(path, folded->second);
+}
+
+bool Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t size, std::string* refusal) {
   auto it = files_.find(path);
   if (bytes) {
     if (it != files_.end() && it->second.size() == size &&
         (size == 0 || std::memcmp(it->second.data(), bytes, size) == 0))
-      return;
+      return true;
     if (it == files_.end()) {
+      std::string problem = pathProblem(path);
+      if (!problem.empty()) {
+        if (refusal) *refusal = std::move(problem);
+        return false;
+      }
       files_.emplace(path, std::vector<uint8_t>(bytes, bytes + size));
+      foldedPaths_.emplace(foldedName(path), path);
     } else {
       it->second.assign(bytes, bytes + size);
     }
   } else {
-    if (it == files_.end()) return;
+    if (it == files_.end()) return true;
     files_.erase(it);
+    foldedPaths_.erase(foldedName(path));
     packageFolderEntries_.erase(path);
   }
   ++revision_;
@@ -72,11 +89,12 @@ void Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t si
     dropBankFiles(path);
     if (bytes) unpackBank(path, bytes, size);
   }
+  return true;
 }
 
-void Session::putFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool Session::putFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* refusal) {
   static const uint8_t kNoBytes = 0;
-  putFile(path, bytes.empty() ? &kNoBytes : bytes.data(), uint32_t(bytes.size()));
+  return putFile(path, bytes.empty() ? &kNoBytes : bytes.data(), uint32_t(bytes.size()), refusal);
 }
 
 void Session::putText(const std::string& path, const std::string& text) {
@@ -88,6 +106,7 @@ void Session::dropBankFiles(const std::string& bankPath) {
   if (record == bankFiles_.end()) return;
   for (const std::string& unpacked : record->second) {
     files_.erase(unpacked);
+    foldedPaths_.erase(foldedName(unpacked));
     bankOwners_.erase(unpacked);
   }
   bankFiles_.erase(record);
@@ -117,8 +136,9 @@ void Session::unpackBank(const std::string& bankPath, const uint8_t* bytes, uint
     const std::string fileName = sound.name + ".wav";
     if (fileName.find('/') != std::string::npos || !isSafeArchiveEntryName(fileName)) continue;
     std::string path = prefix + fileName;
-    if (files_.count(path)) continue;
+    if (!pathProblem(path).empty() || files_.count(path)) continue;
     files_.emplace(path, std::move(sound.wav));
+    foldedPaths_.emplace(foldedName(path), path);
     bankOwners_.emplace(path, bankPath);
     unpacked.push_back(std::move(path));
   }

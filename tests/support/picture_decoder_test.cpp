@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/heif_grid.h"
 #include "support/png_image.h"
 #include "tests/support/outside_oracle.h"
 
@@ -149,6 +150,63 @@ TEST(PictureDecoder, HeadersBeyondTheSideLimitAreRefusedBeforeDecoding) {
   klu::DecodedPicture picture;
   EXPECT_FALSE(klu::decodePicture(klu::PictureFormat::Bmp, bmp.data(), bmp.size(), picture));
   EXPECT_TRUE(picture.pixels.empty());
+}
+
+// A HEIF picture of 2 x 2 pixels made as a grid of one 64 x 64 tile (the fuzz seed p.heic), in
+// hexadecimal.
+const char* const kGridHeif =
+    "0000001c6674797068656963000000006d696631686569636d696166000001aa6d657461000000000000002168646c72"
+    "000000000000000070696374000000000000000000000000000000000e7069746d000000000002000000106964617400"
+    "0000000002000200000038696c6f630100000044400002000100000000000001ce0001000000000000003e0002000100"
+    "0000000000000100000000000000080000003869696e6600000000000200000015696e66650200000100010000687663"
+    "310000000015696e666502000000000200006772696400000000d569707270000000b36970636f000000736876634301"
+    "03700000000000000000001ef000fcfdf8f800000f03200001001840010c01ffff03700000030090000003000003001e"
+    "ba0240210001002742010103700000030090000003000003001ea020810596eaae9ae6c0800000030080000003008422"
+    "000100064401c173c1890000001469737065000000000000004000000040000000146973706500000000000000020000"
+    "0002000000107069786900000000030808080000001a69706d610000000000000002000102810200020203840000001a"
+    "69726566000000000000000e64696d67000200010001000000466d6461740000003a2801af13217872c0e53dbd99b0ae"
+    "1d473f017ed93f959e1556391e4a2a85d3dafe4b5f7080f2e029fb03fba0a0e3ad0bdeddfd3edd1c2c2acabd";
+constexpr size_t kGridSizeAt = 99;  // the grid's output width and height in its idat
+
+std::vector<uint8_t> gridHeif(uint16_t width, uint16_t height) {
+  std::vector<uint8_t> bytes;
+  for (const char* at = kGridHeif; at[0] && at[1]; at += 2) bytes.push_back(uint8_t(std::stoi(std::string(at, 2), nullptr, 16)));
+  bytes[kGridSizeAt] = uint8_t(width >> 8), bytes[kGridSizeAt + 1] = uint8_t(width);
+  bytes[kGridSizeAt + 2] = uint8_t(height >> 8), bytes[kGridSizeAt + 3] = uint8_t(height);
+  return bytes;
+}
+
+TEST(PictureDecoder, AHeifGridLargerThanItsImageIsRefusedBeforeLibheifAllocatesIt) {
+  // Found by fuzzing: libheif sized the grid's output by the grid's own
+  // numbers (1.2 GB for 20000 x 20000) whatever size the image declared.
+  const std::vector<uint8_t> whole = gridHeif(2, 2);
+  std::vector<klu::HeifGridSize> grids;
+  ASSERT_TRUE(klu::readHeifGridSizes(whole.data(), whole.size(), grids));
+  ASSERT_EQ(grids.size(), 1u);
+  EXPECT_EQ(grids[0].width, 2u);
+  EXPECT_EQ(grids[0].height, 2u);
+  klu::DecodedPicture picture;
+  ASSERT_TRUE(klu::decodePicture(klu::PictureFormat::Heif, whole.data(), whole.size(), picture));
+  EXPECT_EQ(picture.width, 2);
+  EXPECT_EQ(picture.height, 2);
+
+  for (const auto& [width, height] : {std::pair<uint16_t, uint16_t>{20000, 20000}, {3, 2}, {2, 65535}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const std::vector<uint8_t> claims = gridHeif(width, height);
+    ASSERT_TRUE(klu::readHeifGridSizes(claims.data(), claims.size(), grids));
+    EXPECT_EQ(grids[0].width, width);
+    EXPECT_EQ(grids[0].height, height);
+    int w = 0, h = 0;
+    ASSERT_TRUE(klu::pictureSize(klu::PictureFormat::Heif, claims.data(), claims.size(), &w, &h));
+    EXPECT_EQ(w, 2);
+    klu::DecodedPicture refused;
+    EXPECT_FALSE(klu::decodePicture(klu::PictureFormat::Heif, claims.data(), claims.size(), refused));
+  }
+  // Cut anywhere, the boxes are refused or read without reading past the end.
+  for (size_t keep = 0; keep < whole.size(); keep += 7) {
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(keep));
+    (void)klu::readHeifGridSizes(cut.data(), cut.size(), grids);
+  }
 }
 
 TEST(PictureDecoder, FormatsAreToldBySignature) {

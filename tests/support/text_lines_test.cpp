@@ -158,6 +158,12 @@ TEST(TextLines, RandomReplacementsMatchEditingTheWholeText) {
     for (size_t i = 0; i < lines.lines().size(); ++i) {
       ASSERT_EQ(lines.utf16Lengths()[i], klu::code::utf16Length(lines.lines()[i]));
     }
+    // Offsets kept from before the edit agree with a fresh count.
+    const TextLines fresh = linesOf(model);
+    for (uint64_t offset = 0; offset <= model.size() + 1; offset += 1 + random() % 3) {
+      ASSERT_EQ(lines.positionAtByteOffset(offset), fresh.positionAtByteOffset(offset));
+    }
+    for (int32_t l = 0; l < lines.lineCount(); ++l) ASSERT_EQ(lines.byteOffset({l, 1}), fresh.byteOffset({l, 1}));
   }
 }
 

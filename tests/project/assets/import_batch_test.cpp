@@ -150,6 +150,24 @@ TEST(Import, RefusalsAndTheirTexts) {
   EXPECT_EQ(session.assets()->undoGroupCount(), 0u);
 }
 
+TEST(Import, NamesWindowsCannotHoldGiveTheNamingRule) {
+  Session session;
+  ImportBatch batch(session.assets());
+  const std::vector<uint8_t> png = klu::encodePng(std::vector<uint32_t>(4, 0xFF0000FFu).data(), 2, 2);
+  const uint32_t pixels[4] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+  EXPECT_EQ(importBytes(batch, "pics/CON.png", png), 3);
+  EXPECT_EQ(importBytes(batch, "COM1.py", bytesOf("x = 1\n")), 3);
+  EXPECT_EQ(importBytes(batch, "aux.md", bytesOf("# notes\n")), 3);
+  EXPECT_FALSE(batch.importPixels("lpt1.jpg", pixels, 2, 2));
+  EXPECT_EQ(importBytes(batch, "hero.png", png), 1);
+  EXPECT_EQ(batch.finish(), 1);
+  const std::string rule = " can't be imported: Windows can't hold a file of this name.";
+  EXPECT_EQ(batch.messageText(), "\xE2\x80\x9C" "CON.png\xE2\x80\x9D" + rule + "\n\xE2\x80\x9C" "COM1.py\xE2\x80\x9D" +
+                                     rule + "\n\xE2\x80\x9C" "aux.md\xE2\x80\x9D" + rule +
+                                     "\n\xE2\x80\x9Clpt1.jpg\xE2\x80\x9D" + rule);
+  EXPECT_EQ(pathsOf(session), std::vector<std::string>{"hero.png"});
+}
+
 TEST(Import, SameNameTwiceAndOneUndo) {
   Session session;
   Generated made;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,6 +83,135 @@ TEST(PackageReader, RefusesArchivesWhoseSizesPassTheBounds) {
   const std::vector<uint8_t> notZip = bytesOf("PK not really");
   EXPECT_EQ(openInto(s, nullptr, notZip), 0);
   EXPECT_EQ(s.revision(), 2);
+}
+
+// Makes the records of the stored archive's `index`-th entry claim `size`
+// unpacked bytes, in its local header and in the central directory, as an
+// archive holding a large (or bomb) entry would; the bytes behind stay few.
+void claimSize(std::vector<uint8_t>& zip, int index, uint32_t size) {
+  auto patch = [&](const char* signature, size_t field) {
+    int seen = 0;
+    for (size_t at = 0; at + 4 <= zip.size(); ++at) {
+      if (std::memcmp(zip.data() + at, signature, 4) != 0 || seen++ != index) continue;
+      for (int b = 0; b < 4; ++b) zip[at + field + size_t(b)] = uint8_t(size >> (8 * b));
+      return;
+    }
+    FAIL() << "no entry " << index;
+  };
+  patch("PK\x03\x04", 22);
+  patch("PK\x01\x02", 24);
+}
+
+constexpr uint32_t kMiB = 1u << 20;
+const std::string kBigLeftOut =
+    "\xE2\x80\x9C" "big.bin\xE2\x80\x9D was left out: it is larger than 512 MiB, the most one file of a package may hold.";
+
+TEST(PackageReader, AnEntryPastTheBoundIsLeftOutAndSaidAndTheRestIsRead) {
+  std::vector<uint8_t> zip = zipOf({{"big.bin", bytesOf("abcd")}, {"main.py", bytesOf("x = 1\n")}});
+  claimSize(zip, 0, 600 * kMiB);
+  Session s;
+  EXPECT_EQ(openInto(s, nullptr, zip), 1);
+  EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"main.py"});
+  EXPECT_EQ(s.lastOpening().refusal, "");
+  ASSERT_EQ(s.lastOpening().dropped.size(), 1u);
+  EXPECT_EQ(s.lastOpening().dropped[0].name, "big.bin");
+  EXPECT_EQ(s.lastOpening().dropped[0].reason, kBigLeftOut);
+  // The same entry at the bound itself is no problem of size.
+  std::vector<uint8_t> atBound = zipOf({{"big.bin", bytesOf("abcd")}});
+  claimSize(atBound, 0, 512 * kMiB);
+  Session other;
+  EXPECT_EQ(openInto(other, nullptr, atBound), 0);
+  ASSERT_EQ(other.lastOpening().dropped.size(), 1u);
+  EXPECT_NE(other.lastOpening().dropped[0].reason.find("damaged"), std::string::npos);
+}
+
+TEST(PackageReader, RefusalsSayWhyAndLeaveTheSessionAsItWas) {
+  const std::vector<uint8_t> whole = zipOf({{"main.py", bytesOf("x = 1\n")}, {"notes.md", bytesOf("# hi\n")}});
+  std::vector<uint8_t> bomb =
+      zipOf({{"a", bytesOf("1")}, {"b", bytesOf("2")}, {"c", bytesOf("3")}, {"d", bytesOf("4")}, {"e", bytesOf("5")}});
+  for (int i = 0; i < 5; ++i) claimSize(bomb, i, 500 * kMiB);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"text", bytesOf("print('not a package')\n"), "This file isn't a Kelto package: it isn't a ZIP archive."},
+      {"PK text", bytesOf("PK not really"), "This file isn't a Kelto package: it isn't a ZIP archive."},
+      {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)),
+       "The package is cut short or damaged, so none of its files could be read."},
+      {"zip bomb", bomb,
+       "The package says it unpacks to more than 2048 MiB, more than a project may hold, so it wasn't opened."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    putText(s, "keep.txt", "k");
+    EXPECT_EQ(openInto(s, nullptr, c.bytes), 0);
+    EXPECT_EQ(s.lastOpening().refusal, c.refusal);
+    EXPECT_TRUE(s.lastOpening().dropped.empty());
+    EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(s.revision(), 2u);
+  }
+  Session s;
+  EXPECT_EQ(s.openArchive(nullptr, nullptr, 10), 0);
+  EXPECT_EQ(s.lastOpening().refusal, "This file isn't a Kelto package: it isn't a ZIP archive.");
+  EXPECT_EQ(openInto(s, nullptr, whole), 2);
+  EXPECT_EQ(s.lastOpening().refusal, "");
+  EXPECT_TRUE(s.lastOpening().dropped.empty());
+}
+
+TEST(PackageReader, EveryDroppedEntryIsListedWithItsReason) {
+  std::vector<uint8_t> zip = zipOf({{"../up.txt", bytesOf("bad")},
+                                    {"Hero.png", bytesOf("H")},
+                                    {"damaged.txt", bytesOf("abcdef")},
+                                    {"hero.png", bytesOf("h")},
+                                    {"ok.txt", bytesOf("ok")}});
+  // One byte of the stored content changed: its CRC no longer matches.
+  const std::string marker = "abcdef";
+  auto at = std::search(zip.begin(), zip.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, zip.end());
+  *at = 'X';
+  Session s;
+  EXPECT_EQ(openInto(s, nullptr, zip), 2);
+  EXPECT_EQ(project_test::pathsOf(s), (std::vector<std::string>{"Hero.png", "ok.txt"}));
+  const auto& dropped = s.lastOpening().dropped;
+  ASSERT_EQ(dropped.size(), 3u);
+  EXPECT_EQ(dropped[0].name, "damaged.txt");
+  EXPECT_EQ(dropped[0].reason, "\xE2\x80\x9C" "damaged.txt\xE2\x80\x9D was left out: it is damaged, its content "
+                               "doesn't match the package's record of it.");
+  EXPECT_EQ(dropped[1].name, "../up.txt");
+  EXPECT_EQ(dropped[1].reason, s.pathProblem("../up.txt"));
+  EXPECT_NE(dropped[1].reason.find("can't be a project file: a project path is relative"), std::string::npos);
+  EXPECT_EQ(dropped[2].name, "hero.png");
+  EXPECT_EQ(dropped[2].reason, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
+                               "\xE2\x80\x9CHero.png\xE2\x80\x9D, and a Windows folder can't hold two names that "
+                               "differ only in case.");
+}
+
+TEST(PackageWriter, SavingRefusesWhatOpeningWouldNotReadBack) {
+  using klu::game::packageSaveProblem;
+  const uint64_t mib = kMiB;
+  EXPECT_EQ(packageSaveProblem({{"main.py", 10}, {"big.bin", 512 * mib}}), "");
+  EXPECT_EQ(packageSaveProblem({{"main.py", 10}, {"big.bin", 600 * mib}}),
+            "\xE2\x80\x9C" "big.bin\xE2\x80\x9D is larger than 512 MiB, the most one file of a package may hold, "
+            "so the project can't be saved as a package. Make the file smaller or take it out of the project.");
+  EXPECT_EQ(packageSaveProblem({{"a", 500 * mib}, {"b", 500 * mib}, {"c", 500 * mib}, {"d", 500 * mib}, {"e", 500 * mib}}),
+            "The project's files come to more than 2048 MiB, the most a package may hold, so it can't be saved as a "
+            "package.");
+  EXPECT_EQ(packageSaveProblem({{"a", 512 * mib}, {"b", 512 * mib}, {"c", 512 * mib}, {"d", 512 * mib}}), "");
+  for (const char* unsafe : {".origin/../../evil.txt", "..\\..\\evil.txt", "/evil.txt", "CON.png", "dir/"}) {
+    SCOPED_TRACE(unsafe);
+    EXPECT_EQ(packageSaveProblem({{unsafe, 1}}), klu::game::unsafePathProblem(unsafe));
+    EXPECT_NE(packageSaveProblem({{unsafe, 1}}), "");
+  }
+  // A saved project opens again with every file.
+  Session s;
+  for (const char* p : {"main.py", ".origin/main.py.txt", "notes.md"}) putText(s, p, p);
+  const std::vector<uint8_t> saved = s.archive();
+  EXPECT_EQ(s.packageProblem(), "");
+  Session back;
+  EXPECT_EQ(openInto(back, nullptr, saved), 3);
 }
 
 TEST(PackageWriter, ArchiveAndReproduciblePackageKeepTheirFiles) {

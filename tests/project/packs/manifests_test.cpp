@@ -221,12 +221,18 @@ TEST(MechanicManifest, CoverOnlyFromTheTopAndDigestsChecked) {
   EXPECT_EQ(klu::packs::findMechanic("jump")->coverId, 0);
   EXPECT_TRUE(klu::packs::findMechanic("jump")->filesRead);
 
-  const auto withCover = pythonZip({{"cover.png", pngOf(32, 18, 0xFFFFFFFF)},
-                                    {"jump.py", bytesOf("SPEED: tune(1, 6) = 2\n")},
-                                    {"level.json", data}});
-  // The script's digest is of its canonical text, so a raw mismatch there is no refusal.
-  const std::string good = R"({"kind":"mechanic","id":"jump","title":"Jump 2","sha256":{"jump.py":"sha256:00",
-    "level.json":"sha256:)" + digest + R"("}})";
+  const auto script = bytesOf("SPEED: tune(1, 6) = 2\n");
+  const std::string scriptDigest = klu::sha256Hex(script.data(), script.size());
+  const auto withCover = pythonZip({{"cover.png", pngOf(32, 18, 0xFFFFFFFF)}, {"jump.py", script}, {"level.json", data}});
+  const std::string good = R"({"kind":"mechanic","id":"jump","title":"Jump 2","sha256":{"jump.py":"sha256:)" +
+                           scriptDigest + R"(","level.json":"sha256:)" + digest + R"("}})";
+  // A script is code from outside: one that differs from its digest is refused like any other file.
+  const auto altered = pythonZip({{"cover.png", pngOf(32, 18, 0xFFFFFFFF)},
+                                  {"jump.py", bytesOf("SPEED: tune(1, 6) = 2\nstorage.save('k', 1)\n")},
+                                  {"level.json", data}});
+  EXPECT_FALSE(registerText(good, altered));
+  EXPECT_FALSE(registerText(R"({"kind":"mechanic","id":"jump","sha256":{"jump.py":"sha256:00"}})", withCover));
+  EXPECT_EQ(klu::packs::findMechanic("jump")->title, "jump");
   ASSERT_TRUE(registerText(good, withCover));
   ASSERT_EQ(klu::packs::registry().mechanics.size(), 1u);
   const int32_t cover = klu::packs::findMechanic("jump")->coverId;

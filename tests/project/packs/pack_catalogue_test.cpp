@@ -103,6 +103,25 @@ TEST_F(PackCatalogue, VersionGateSkipsNewerEntriesAndNewPacksEnterInTitleOrder) 
   EXPECT_EQ(packs.size(), 4u);
 }
 
+TEST_F(PackCatalogue, AnIdGivenTwiceKeepsTheFirstEntryTaken) {
+  // Found by fuzzing: the bundled second entry left the pack listed for
+  // download with no address or digests.
+  EXPECT_EQ(apply(R"({"packs":[)" + entry("p") + R"(,{"id":"p","bundled":true}]})"), 1);
+  ASSERT_EQ(klu::packs::registry().packs.size(), 1u);
+  const klu::packs::Pack& p = klu::packs::registry().packs[0];
+  EXPECT_EQ(p.downloadState, klu::packs::kStateDownloadable);
+  EXPECT_TRUE(p.catalogue.downloadable);
+  EXPECT_EQ(p.catalogue.sha256, kDigest);
+  EXPECT_EQ(p.catalogue.size, 2500u);
+  // An entry the version gate skips takes no id, so the next one for the
+  // program's version is read.
+  EXPECT_EQ(apply(R"({"packs":[)" + entry("q", R"(,"title":"New","requires":{"app":"99"})") + "," +
+                  entry("q", R"(,"title":"Old")") + "]}"),
+            1);
+  ASSERT_NE(klu::packs::findPack("q"), nullptr);
+  EXPECT_EQ(klu::packs::findPack("q")->title, "Old");
+}
+
 TEST_F(PackCatalogue, BaseOverrideGoesThroughTheSameCheck) {
   EXPECT_FALSE(klu::packs::setBaseOverride("http://example.org/"));
   EXPECT_FALSE(klu::packs::setBaseOverride("file:///etc/"));

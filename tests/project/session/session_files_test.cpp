@@ -47,6 +47,58 @@ TEST(SessionFiles, RevisionMovesOnlyWhenTheMapChanges) {
   EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"e.txt"});
 }
 
+TEST(SessionFiles, PathsThePackageReaderRefusesNeverEnter) {
+  const std::string unsafe[] = {".origin/../../evil.txt", "..\\..\\evil.txt", "/etc/evil", "a/./b.txt",
+                                "a//b.txt",              "dir/",              "",          "c:evil.txt",
+                                std::string("nul\0byte", 8), "COM1.py",        "art/aux.png"};
+  Session s;
+  putText(s, "Hero.png", "H");
+  const uint32_t revision = s.revision();
+  for (const std::string& path : unsafe) {
+    SCOPED_TRACE(path);
+    std::string refusal;
+    EXPECT_FALSE(s.putFile(path, project_test::bytesOf("x"), &refusal));
+    // A control byte is shown as "?", so the message stays plain text.
+    std::string shown = path;
+    for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    EXPECT_EQ(refusal, "\xE2\x80\x9C" + shown +
+                           "\xE2\x80\x9D can't be a project file: a project path is relative, with / between "
+                           "folders, and holds no .. part, no \\ or :, no control characters and no name Windows "
+                           "keeps for a device (CON, NUL, COM1 ...).");
+    EXPECT_EQ(refusal, s.pathProblem(path));
+  }
+  std::string refusal;
+  EXPECT_FALSE(s.putFile("hero.png", project_test::bytesOf("h"), &refusal));
+  EXPECT_EQ(refusal, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
+                     "\xE2\x80\x9CHero.png\xE2\x80\x9D, and a Windows folder can't hold two names that differ "
+                     "only in case.");
+  EXPECT_FALSE(s.putFile("HERO.PNG", project_test::bytesOf("h")));
+  EXPECT_EQ(s.revision(), revision);
+  EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"Hero.png"});
+  // The file itself may change, and once it is gone the other case may come.
+  EXPECT_TRUE(s.putFile("Hero.png", project_test::bytesOf("H2")));
+  EXPECT_TRUE(s.putFile("Hero.png", nullptr, 0));
+  EXPECT_TRUE(s.putFile("hero.png", project_test::bytesOf("h")));
+  EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"hero.png"});
+  // Nothing the rule refuses reaches a package.
+  const std::vector<uint8_t>& zip = s.archive();
+  EXPECT_FALSE(zip.empty());
+  Session back;
+  EXPECT_EQ(back.openArchive(nullptr, zip.data(), uint32_t(zip.size())), 1);
+}
+
+TEST(SessionFiles, ABanksSoundsNeverClashByCase) {
+  Session s;
+  s.setBankReader(fakeBank);
+  putText(s, "sfx/Jump.wav", "mine");
+  putText(s, "sfx.soundbank", "BANK:jump=J;coin=C");
+  EXPECT_EQ(project_test::pathsOf(s), (std::vector<std::string>{"sfx.soundbank", "sfx/Jump.wav", "sfx/coin.wav"}));
+  EXPECT_EQ(textOf(s.fileBytes("sfx/Jump.wav")), "mine");
+  EXPECT_FALSE(s.putFile("sfx/COIN.wav", project_test::bytesOf("x")));
+  putText(s, "sfx.soundbank", "BANK:jump=J");
+  EXPECT_TRUE(s.putFile("sfx/COIN.wav", project_test::bytesOf("x")));
+}
+
 TEST(SessionFiles, SessionsAreNumberedInCreationOrder) {
   Session a, b, c;
   EXPECT_EQ(b.sessionNumber(), a.sessionNumber() + 1);
@@ -55,8 +107,8 @@ TEST(SessionFiles, SessionsAreNumberedInCreationOrder) {
 
 TEST(SessionFiles, PathsAreInByteOrderAndRebuiltPerRevision) {
   Session s;
-  for (const char* p : {"b.png", "B.png", "a/z.txt", "a.png", ".credits.json"}) putText(s, p, "x");
-  EXPECT_EQ(s.filePaths(), (std::vector<std::string>{".credits.json", "B.png", "a.png", "a/z.txt", "b.png"}));
+  for (const char* p : {"b.png", "C.png", "a/z.txt", "a.png", ".credits.json"}) putText(s, p, "x");
+  EXPECT_EQ(s.filePaths(), (std::vector<std::string>{".credits.json", "C.png", "a.png", "a/z.txt", "b.png"}));
   const std::vector<std::string>* first = &s.filePaths();
   EXPECT_EQ(first, &s.filePaths());
 }

@@ -165,10 +165,46 @@ TEST(NewProjectSetup, ArtAskedForAndNotMadeIsReported) {
     *present = true;
     return true;
   };
+  setup.applyArt = [](Session*, const char*, const char*) { return false; };
   s.setNewProjectSetup(setup);
   std::string problem;
   ASSERT_TRUE(s.unpackWithOrigin(R"({"art": {}})", "P", nullptr, nullptr, &problem));
   EXPECT_EQ(problem, "The art for this project couldn't be made.");
+}
+
+TEST(NewProjectSetup, ArtIsRefusedAsNotAvailableAndABadSectionFails) {
+  const std::string notAvailable =
+      "Art for new projects isn't available yet, so this project can't be made with art. Choose no art.";
+  struct Case {
+    const char* request;
+    bool made;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"palette": "nes"})", true, ""},
+      {R"({"art": null})", true, ""},
+      {R"({"art": {"style": "pixel", "seed": 0, "roles": []}})", false, notAvailable.c_str()},
+      {R"({"art": {"style": "flat", "seed": 4294967295, "roles": {"roles": []}}})", false, notAvailable.c_str()},
+      {R"({"art": {"style": "pixel", "seed": 4.5, "roles": []}})", false, ""},
+      {R"({"art": {"style": "pixel", "seed": -1, "roles": []}})", false, ""},
+      {R"({"art": {"style": "pixel", "seed": 4294967296, "roles": []}})", false, ""},
+      {R"({"art": {"style": "oil", "roles": []}})", false, ""},
+      {R"({"art": {"style": "pixel"}})", false, ""},
+      {R"({"art": "pixel"})", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    Session s;
+    putText(s, "main.py", kMain);
+    const uint32_t revision = s.revision();
+    std::string problem = "stale";
+    EXPECT_EQ(s.unpackWithOrigin(c.request, "P", nullptr, nullptr, &problem), c.made);
+    EXPECT_EQ(problem, c.problem);
+    if (!c.made) {
+      EXPECT_EQ(s.revision(), revision);
+      EXPECT_EQ(s.fileBytes("settings.keltoproj"), nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "shells/desktop/mode_output.h"
+
+#include <cstring>
+
+#include "shells/platform/process_facts.h"
+
+namespace klshell {
+
+FILE* openModeOutput(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--log") != 0) continue;
+    if (FILE* f = std::fopen(argv[i + 1], "w")) return f;
+  }
+  if (standardOutputIsOpen()) return stdout;
+  return nullptr;
+}
+
+FILE* openModeOutputOrNull(int argc, char** argv) {
+  FILE* out = openModeOutput(argc, argv);
+  return out != nullptr ? out : std::fopen("/dev/null", "w");
+}
+
+void closeModeOutput(FILE* out) {
+  if (out == nullptr) return;
+  std::fflush(out);
+  if (out != stdout) std::fclose(out);
+}
+
+}  // namespace klshell

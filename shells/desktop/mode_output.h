@@ -1,0 +1,18 @@
+// The report stream of a command-line mode: the file "--log" names, else
+// standard output when it leads anywhere, else none (the caller then writes
+// to the null device).
+#pragma once
+
+#include <cstdio>
+
+namespace klshell {
+
+// The first "--log" among argv[1..argc-2] whose following argument opens for writing;
+// else standard output when it is open; else null.
+FILE* openModeOutput(int argc, char** argv);
+// openModeOutput, else the null device: a mode always has a stream.
+FILE* openModeOutputOrNull(int argc, char** argv);
+// Flushes the stream and closes it unless it is standard output.
+void closeModeOutput(FILE* out);
+
+}  // namespace klshell

@@ -1,0 +1,157 @@
+#include "shells/platform/file_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace klshell {
+namespace {
+
+std::string failure(const char* what, int code) {
+  return std::string(what) + " (error " + std::to_string(unsigned(code)) + ")";
+}
+
+// Writes the whole buffer, taking short writes and interruptions in its stride.
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+std::string parentFolder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A rename is kept across a crash only once the folder that holds it is flushed.
+bool syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= (int64_t(1) << 31)) {
+    ::close(fd);
+    return false;
+  }
+  out.resize(size_t(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == out.size();
+}
+
+bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error) {
+  std::string saving = path + ".saving";
+  int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = failure("cannot write beside the file", errno);
+    return false;
+  }
+  bool good = size == 0 || writeAll(fd, static_cast<const uint8_t*>(data), size);
+  int code = good ? 0 : errno;
+  // The flush is done even when the write failed, as the close is.
+  if (::fsync(fd) != 0 && good) {
+    good = false;
+    code = errno;
+  }
+  if (::close(fd) != 0 && good) {
+    good = false;
+    code = errno;
+  }
+  if (good && ::rename(saving.c_str(), path.c_str()) != 0) {
+    good = false;
+    code = errno;
+  }
+  if (!good) {
+    ::unlink(saving.c_str());
+    if (error) *error = failure("the file could not be written", code);
+    return false;
+  }
+  // The new bytes are in place; a folder that cannot be flushed only loses the
+  // guarantee across a power cut, so it does not undo the write.
+  syncFolder(parentFolder(path));
+  return true;
+}
+
+bool ensureFolder(const std::string& folder, bool privateFolder) {
+  if (folder.empty()) return false;
+  if (isDirectory(folder)) return true;
+  std::string parent = parentFolder(folder);
+  if (parent != folder && !isDirectory(parent) && !ensureFolder(parent, privateFolder)) return false;
+  if (::mkdir(folder.c_str(), privateFolder ? 0700 : 0755) == 0) return true;
+  return errno == EEXIST && isDirectory(folder);
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool statPath(const std::string& path, FolderEntry* out) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out->isFolder = S_ISDIR(st.st_mode);
+  out->modifiedSeconds = st.st_mtim.tv_sec;
+  out->modifiedNanoseconds = st.st_mtim.tv_nsec;
+  return true;
+}
+
+std::vector<FolderEntry> listFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return entries;
+  while (struct dirent* d = ::readdir(dir)) {
+    std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry e;
+    if (!statPath(folder + "/" + name, &e)) continue;
+    e.name = name;
+    entries.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+}  // namespace klshell

@@ -1,0 +1,38 @@
+// The shell's file primitives on POSIX: whole-file reads, safe replacement
+// (a ".saving" file beside the target, written, flushed to the disk and
+// renamed over it, then the folder flushed), folders and small checks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace klshell {
+
+// The whole file (below 2 GiB) in `out`; false when it cannot be opened or read in full.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Replaces the file so that a reader sees the old bytes or the new ones, never a
+// mixture. On failure the ".saving" file is gone, the target untouched and
+// `error` (when not null) says which step failed.
+bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error);
+// True when the folder exists or could be made with its parents, each made 0700 when `privateFolder`.
+bool ensureFolder(const std::string& folder, bool privateFolder = false);
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+bool removeFile(const std::string& path);
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+  int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+};
+
+// The folder's entries but "." and ".."; empty when it cannot be listed.
+std::vector<FolderEntry> listFolder(const std::string& folder);
+// The entry of the path itself (its name left empty); false when it does not exist.
+bool statPath(const std::string& path, FolderEntry* out);
+// Renames, replacing the target; false when the system refuses.
+bool renameFile(const std::string& from, const std::string& to);
+
+}  // namespace klshell

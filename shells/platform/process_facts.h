@@ -1,0 +1,21 @@
+// What the shell asks of its own process: whether standard output leads
+// anywhere, the program's path, the temporary folder and the clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace klshell {
+
+// True when file descriptor 1 is open (a terminal, a pipe or a file).
+bool standardOutputIsOpen();
+// The program's full path; empty when it cannot be read.
+std::string executablePath();
+// TMPDIR, else "/tmp", ending with '/'.
+std::string temporaryFolder();
+// Milliseconds of a monotonic clock.
+uint64_t monotonicMilliseconds();
+// The file's path made absolute against the working folder; as given when that fails.
+std::string absolutePath(const std::string& path);
+
+}  // namespace klshell

@@ -1,0 +1,187 @@
+#include "shells/platform/window_sdl.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <climits>
+
+namespace klshell {
+namespace {
+
+// The event type of wake-ups, registered with the first window.
+std::atomic<uint32_t> gWakeEvent{0};
+
+uint32_t straightToArgb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
+
+uint32_t argbToStraight(uint32_t argb) { return (argb << 8) | (argb >> 24); }
+
+}  // namespace
+
+bool showErrorBox(const char* caption, const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
+}
+
+SdlWindow::~SdlWindow() { close(); }
+
+bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  videoHeld_ = true;
+  if (gWakeEvent == 0) {
+    uint32_t type = SDL_RegisterEvents(1);
+    if (type != uint32_t(-1)) gWakeEvent = type;
+  }
+  int x = spec.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.x;
+  int y = spec.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.y;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    if (error) *error = SDL_GetError();
+    close();
+    return false;
+  }
+  return true;
+}
+
+void SdlWindow::close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+  // SDL counts the users of each subsystem, so this undoes only this window's start.
+  if (videoHeld_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoHeld_ = false;
+}
+
+void SdlWindow::wake() {
+  uint32_t type = gWakeEvent;
+  if (type == 0) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+void SdlWindow::shutDown() { SDL_Quit(); }
+
+bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height)) return false;
+  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) return false;
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+    const uint32_t* from = rgba.data() + size_t(y) * size_t(width);
+    for (int x = 0; x < width; ++x) row[x] = straightToArgb(from[x]);
+  }
+  SDL_UnlockTexture(texture_);
+  SDL_RenderClear(renderer_);
+  SDL_Rect whole{0, 0, width, height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+  SDL_RenderPresent(renderer_);
+  shown_.assign(rgba.begin(), rgba.begin() + ptrdiff_t(width) * height);
+  shownWidth_ = width;
+  shownHeight_ = height;
+  return true;
+}
+
+bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {
+  if (renderer_ == nullptr || texture_ == nullptr) return false;
+  // The texture is drawn again into the back buffer and read from there, so the
+  // capture is what the renderer puts on the screen, not the picture handed in.
+  SDL_RenderClear(renderer_);
+  SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  upload_.assign(size_t(w) * size_t(h), 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, upload_.data(), w * 4) != 0) return false;
+  rgba->resize(upload_.size());
+  for (size_t i = 0; i < upload_.size(); ++i) (*rgba)[i] = argbToStraight(upload_[i]) | 0xFF;
+  *width = w;
+  *height = h;
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
+  SDL_Event e;
+  int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  if (got == 0) return false;
+  *out = WindowEvent{};
+  switch (e.type) {
+    case SDL_QUIT:
+      out->kind = WindowEventKind::closeRequested;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        out->kind = WindowEventKind::closeRequested;
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out->kind = WindowEventKind::resized;
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        out->kind = WindowEventKind::exposed;
+      } else {
+        out->kind = WindowEventKind::other;
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      out->kind = WindowEventKind::wheel;
+      out->deltaX = e.wheel.preciseX;
+      out->deltaY = e.wheel.preciseY;
+      break;
+    case SDL_MOUSEMOTION:
+      out->kind = WindowEventKind::pointerMove;
+      out->x = e.motion.x;
+      out->y = e.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      out->kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::pointerDown : WindowEventKind::pointerUp;
+      out->x = e.button.x;
+      out->y = e.button.y;
+      out->button = e.button.button;
+      break;
+    default:
+      out->kind = gWakeEvent != 0 && e.type == gWakeEvent ? WindowEventKind::wake : WindowEventKind::other;
+      break;
+  }
+  return true;
+}
+
+void SdlWindow::pixelSize(int* width, int* height) const {
+  *width = *height = 0;
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, width, height);
+}
+
+float SdlWindow::displayDpi() const {
+  float h = 0;
+  int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, &h, nullptr) != 0 || !(h > 0)) return 96;
+  return h;
+}
+
+std::string SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  std::string name = "CPU renderer into an SDL texture";
+  if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    name += std::string(" (") + info.name + ", " + (driver ? driver : "no video") + ")";
+  }
+  return name;
+}
+
+}  // namespace klshell

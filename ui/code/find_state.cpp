@@ -1,0 +1,188 @@
+// The search over the lines and the find bar's moves and replacements.
+#include "ui/code/find_state.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace klu::code {
+namespace {
+
+unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool isWordAt(std::string_view line, size_t offset) {
+  size_t length = 0;
+  return charClass(decodeUtf8(line, offset, &length)) == 0;
+}
+
+// The next offset at or after `from` holding the first query byte, in either
+// case when the search ignores it.
+class FirstByteScan {
+ public:
+  FirstByteScan(std::string_view line, unsigned char lowered, bool anyCase) : line_(line) {
+    a_ = lowered;
+    b_ = anyCase && lowered >= 'a' && lowered <= 'z' ? lowered - ('a' - 'A') : lowered;
+  }
+
+  // Each byte's last hit is kept until the scan passes it.
+  size_t next(size_t from, size_t limit) {
+    if (!started_ || nextA_ < from) nextA_ = find(a_, from, limit);
+    if (b_ != a_ && (!started_ || nextB_ < from)) nextB_ = find(b_, from, limit);
+    started_ = true;
+    return b_ == a_ ? nextA_ : std::min(nextA_, nextB_);
+  }
+
+ private:
+  size_t find(unsigned char c, size_t from, size_t limit) const {
+    if (from >= limit) return SIZE_MAX;
+    const void* hit = std::memchr(line_.data() + from, c, limit - from);
+    return hit ? size_t(static_cast<const char*>(hit) - line_.data()) : SIZE_MAX;
+  }
+
+  std::string_view line_;
+  unsigned char a_, b_;
+  size_t nextA_ = 0, nextB_ = 0;
+  bool started_ = false;
+};
+
+bool sameBytes(std::string_view text, std::string_view lowered, bool matchCase) {
+  if (matchCase) return std::memcmp(text.data(), lowered.data(), lowered.size()) == 0;
+  for (size_t i = 0; i < lowered.size(); ++i) {
+    if (lowerAscii(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lowered[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TextRange> findMatches(const TextLines& lines, std::string_view query, bool matchCase, bool wholeWords) {
+  std::vector<TextRange> found;
+  if (query.empty() || query.find('\n') != std::string_view::npos) return found;
+  // A candidate must start a character; one starting inside a sequence never matches.
+  if (isContinuation(static_cast<unsigned char>(query[0]))) return found;
+  std::string lowered(query);
+  if (!matchCase) {
+    for (char& c : lowered) c = char(lowerAscii(static_cast<unsigned char>(c)));
+  }
+  const size_t q = lowered.size();
+  for (size_t l = 0; l < lines.lines().size(); ++l) {
+    const std::string_view line = lines.lines()[l];
+    if (line.size() < q) continue;
+    const size_t limit = line.size() - q + 1;  // candidates lie below it
+    FirstByteScan scan(line, static_cast<unsigned char>(lowered[0]), !matchCase);
+    size_t offset = 0;
+    while (true) {
+      offset = scan.next(offset, limit);
+      if (offset == SIZE_MAX) break;
+      bool hit = sameBytes(line.substr(offset, q), lowered, matchCase);
+      if (hit && wholeWords) {
+        if (offset > 0 && isWordAt(line, previousClusterBoundary(line, offset))) hit = false;
+        if (offset + q < line.size() && isWordAt(line, offset + q)) hit = false;
+      }
+      if (!hit) {
+        ++offset;
+        continue;
+      }
+      found.push_back({{int32_t(l), int32_t(offset)}, {int32_t(l), int32_t(offset + q)}});
+      offset += q;
+    }
+  }
+  return found;
+}
+
+void FindState::open(TextBuffer& buffer, bool withReplace) {
+  barOpen = true;
+  if (withReplace) replaceShown = true;
+  if (buffer.hasSelection() && buffer.anchor.line == buffer.caret.line) query = buffer.selectedText();
+  searchedRevision = 0;
+  refresh(buffer);
+}
+
+void FindState::refresh(TextBuffer& buffer) {
+  if (searchedRevision != 0 && searchedRevision == int64_t(buffer.revision)) return;
+  matches = findMatches(buffer.lines, query, matchCase, wholeWords);
+  searchedRevision = int64_t(buffer.revision);
+  const TextPos from = buffer.selectionStart();
+  current = matches.empty() ? -1 : 0;
+  for (size_t i = 0; i < matches.size(); ++i) {
+    if (matches[i].start >= from) {
+      current = int32_t(i);
+      break;
+    }
+  }
+}
+
+void FindState::selectCurrent(TextBuffer& buffer) {
+  if (current < 0 || size_t(current) >= matches.size()) return;
+  buffer.select(matches[size_t(current)].start, matches[size_t(current)].end);
+}
+
+void FindState::setQuery(TextBuffer& buffer, std::string_view text) {
+  query = text;
+  searchedRevision = 0;
+  refresh(buffer);
+  selectCurrent(buffer);
+}
+
+void FindState::toggleMatchCase(TextBuffer& buffer) {
+  matchCase = !matchCase;
+  setQuery(buffer, std::string(query));
+}
+
+void FindState::toggleWholeWords(TextBuffer& buffer) {
+  wholeWords = !wholeWords;
+  setQuery(buffer, std::string(query));
+}
+
+void FindState::next(TextBuffer& buffer) {
+  refresh(buffer);
+  if (matches.empty()) return;
+  const TextPos from = buffer.hasSelection() ? buffer.selectionEnd() : buffer.caret;
+  current = 0;
+  for (size_t i = 0; i < matches.size(); ++i) {
+    if (matches[i].start >= from) {
+      current = int32_t(i);
+      break;
+    }
+  }
+  selectCurrent(buffer);
+}
+
+void FindState::previous(TextBuffer& buffer) {
+  refresh(buffer);
+  if (matches.empty()) return;
+  const TextPos start = buffer.selectionStart();
+  current = int32_t(matches.size()) - 1;
+  for (size_t i = matches.size(); i-- > 0;) {
+    if (matches[i].end <= start && matches[i].start < start) {
+      current = int32_t(i);
+      break;
+    }
+  }
+  selectCurrent(buffer);
+}
+
+bool FindState::replaceCurrent(TextBuffer& buffer) {
+  // Matches computed for an older text would name the wrong bytes.
+  refresh(buffer);
+  if (current < 0 || size_t(current) >= matches.size()) return false;
+  buffer.replace(matches[size_t(current)], replacement);
+  searchedRevision = 0;
+  refresh(buffer);
+  selectCurrent(buffer);
+  return true;
+}
+
+int FindState::replaceAll(TextBuffer& buffer) {
+  refresh(buffer);
+  if (matches.empty()) return 0;
+  const int count = int(matches.size());
+  buffer.replaceRanges(matches, replacement);
+  searchedRevision = 0;
+  refresh(buffer);
+  return count;
+}
+
+}  // namespace klu::code
