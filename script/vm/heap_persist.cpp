@@ -3,7 +3,7 @@
 // value on an explicit stack, so any depth memory allows is kept whole, and
 // makes one copy per object, so sharing and cycles are kept as they were.
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "script/builtins/str_objects.h"
 #include "script/vm/vm.h"
@@ -20,6 +20,53 @@ struct CopyFrame {
   std::uint32_t next = 0;
   bool value_copied = false;
   Value value;
+};
+
+// The copy made of each source object during one walk, found by the
+// object's address: open addressing over a power-of-two table kept at most
+// half full, which costs a walk far less than a node per object.
+class CopyMemo {
+ public:
+  HeapObject* find(const HeapObject* source) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot_of(source);; i = (i + 1) & mask_) {
+      if (slots_[i].source == source) return slots_[i].copy;
+      if (!slots_[i].source) return nullptr;
+    }
+  }
+  void add(const HeapObject* source, HeapObject* copy) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    std::size_t i = slot_of(source);
+    while (slots_[i].source) i = (i + 1) & mask_;
+    slots_[i] = Slot{source, copy};
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    const HeapObject* source = nullptr;
+    HeapObject* copy = nullptr;
+  };
+  std::size_t slot_of(const HeapObject* source) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t size = old.empty() ? 64 : 2 * old.size();
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    shift_ = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.source) add(s.source, s.copy);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 64;
+  std::size_t count_ = 0;
 };
 
 bool is_walked(ObjectKind kind) {
@@ -154,7 +201,7 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
   // copied: a part seen again (shared, or the container it is inside) is
   // that copy, so the kept value keeps the source's sharing and its cycles,
   // and the walk costs one visit per object, not per path.
-  std::unordered_map<const HeapObject*, HeapObject*> copies;
+  CopyMemo copies;
   const WalkBudget budget = walk_budget();
   WalkEnd end = WalkEnd::done;
   Value part = v;
@@ -167,17 +214,17 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
                           o->kind != ObjectKind::builtin && heap_.in_frame(o);
     if (!in_frame) {
       copied = keep_leaf(part);
-    } else if (auto it = copies.find(o); it != copies.end()) {
-      ++it->second->refcount;
-      copied = Value::from_object(it->second);
+    } else if (HeapObject* seen = copies.find(o)) {
+      ++seen->refcount;
+      copied = Value::from_object(seen);
     } else if (!is_walked(o->kind)) {
       copied = keep_leaf(part);
-      if (HeapObject* copy = copied.object()) copies.emplace(o, copy);
+      if (HeapObject* copy = copied.object()) copies.add(o, copy);
     } else if (!budget.spend(1)) {
       end = WalkEnd::budget_spent;
       break;
     } else if (HeapObject* copy = copy_persistent(o)) {
-      copies.emplace(o, copy);
+      copies.add(o, copy);
       stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
       opened = true;
     } else {
