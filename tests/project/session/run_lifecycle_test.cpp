@@ -182,7 +182,9 @@ TEST(RunLifecycle, TheConsoleWordsProblemsAsTheEditorDoes) {
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.source, "main");
     EXPECT_EQ(line.line, c.line);
-    if (c.column != 0) EXPECT_EQ(line.column, c.column);
+    if (c.column != 0) {
+      EXPECT_EQ(line.column, c.column);
+    }
   }
 }
 
