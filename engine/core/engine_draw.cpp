@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/core/sprite_quad.h"
 
 namespace {
 
@@ -82,15 +83,17 @@ void Engine::drawSegment(float x1, float y1, float x2, float y2, float width, co
   appendCommand(quad);
 }
 
-void Engine::drawSprite(const Sprite& s, const Matrix4& m) {
-  const float w = float(currentImage.width), h = float(currentImage.height);
+EngineDrawCommand spriteQuad(const Sprite& s, const Matrix4& m, const PlatformImage& image) {
+  const float w = float(image.width), h = float(image.height);
   const float sx = s.source[0], sy = s.source[1], sw = s.source[2], sh = s.source[3];
   float u0 = sx / w, u1 = (sx + sw) / w, v0 = sy / h, v1 = (sy + sh) / h;
   if (s.flipX & 1) std::swap(u0, u1);
   if (s.flipY & 1) std::swap(v0, v1);
   const float x0 = -s.pivot[0], y0 = -s.pivot[1], x1 = sw - s.pivot[0], y1 = sh - s.pivot[1];
-  appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, s.color));
+  return rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, s.color);
 }
+
+void Engine::drawSprite(const Sprite& s, const Matrix4& m) { appendCommand(spriteQuad(s, m, currentImage)); }
 
 void Engine::drawTilemap(const GridMapComponent& map, const Matrix4& m) {
   const float W = float(currentImage.width), H = float(currentImage.height);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/sprite_quad.h"
 
 namespace {
 
@@ -63,15 +64,10 @@ EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, const World* from,
   const Matrix4 m = sceneMatrix(*from, slot, settings.sceneWidth, settings.sceneHeight);
   const Sprite& sprite = from->sprite(slot);
   if (sprite.imageId != 0) {
-    const PlatformImage saved = currentImage;
-    if (platform) platform->findImage(&currentImage, sprite.imageId);
-    const size_t before = pictureCommands.size();
-    const uint32_t savedCount = batchCount;
-    drawSprite(sprite, m);
-    *out = pictureCommands.back();
-    pictureCommands.resize(before);
-    batchCount = savedCount;
-    currentImage = saved;
+    // Computed aside: the picture drawn last still points at its commands.
+    PlatformImage image;
+    if (platform) platform->findImage(&image, sprite.imageId);
+    *out = spriteQuad(sprite, m, image);
     return out;
   }
   float x0, y0, x1, y1;

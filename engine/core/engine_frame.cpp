@@ -137,6 +137,10 @@ void Engine::update(const InputSnapshot& snapshot, float* audio) {
   if (runtime) runtime->end_frame(phaseTimes.hitDelivery);
 
   t = nowMicroseconds();
+  // A font's atlas takes the next image id when it loads, so it loads in
+  // the step that shows its text: drawing the picture loads nothing, and a
+  // run that is watched gives its images the same ids as one that is not.
+  for (const auto& [entity, text] : world.texts()) font(text.fontId);
   prepareDrawLists(&world);
   phaseTimes.drawLists = nowMicroseconds() - t;
 

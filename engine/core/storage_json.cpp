@@ -1,35 +1,17 @@
 // Writing the stored values as the text the Engine reads back at start.
 #include "engine/core/storage_json.h"
 
+#include "support/json_escape.h"
 #include "support/json_number.h"
 
 namespace klu::game {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
+// Quoted as every JSON writer of the project quotes: text that is not UTF-8
+// is written as U+FFFD, so the file is always JSON.
 void appendQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        // Every other control byte as \u00XX, so the file is always JSON.
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHexDigits[(c >> 4) & 0xF];
-          out += kHexDigits[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  klu::quoteJson(text, klu::JsonQuoteStyle::compact, [&](const char* bytes, size_t count) { out.append(bytes, count); });
 }
 
 constexpr char kKindLetters[] = {'i', 'f', 's', 'b'};

@@ -75,9 +75,10 @@ bool EngineHost::component_reference(Entity e, std::string_view name, Value* out
   const int row = names_.find_in(kScopeEntity, name);
   if (row < 0 || !vm_) return false;
   // The reference names the entity, not the component, so it outlives a
-  // removed or replaced component.
-  const Value ref = vm_->intern_native(row, static_cast<int32_t>(e.index), -1,
-                                       static_cast<int32_t>(e.generation), -1);
+  // removed or replaced component. It lives in the frame's memory: a game
+  // reads such references for many entities in every frame.
+  const Value ref = vm_->frame_native(row, static_cast<int32_t>(e.index), -1,
+                                      static_cast<int32_t>(e.generation), -1);
   if (ref.is_none()) return false;
   *out = ref;
   return true;

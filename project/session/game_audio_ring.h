@@ -1,8 +1,9 @@
 // The ring the game's sound goes through on its way to the shell's audio
 // thread: each stepped frame mixes into the Engine's lock-free ring and
 // announces the slot; the audio thread pulls announced slots in order. When
-// every slot is announced and none heard yet, the frame's sound is dropped
-// rather than written over sound still to be played.
+// every slot is announced and none heard yet, the frame mixes into scratch
+// that is dropped rather than written over sound still to be played: the
+// game's sounds advance the same whether anyone listens or not.
 #pragma once
 
 #include <climits>
@@ -15,11 +16,13 @@ namespace klu::game {
 struct GameAudioRing {
   AudioRingReader ring;
   float* pending = nullptr;
+  float scratch[kAudioSlotFrames * 2] = {};
 
-  // Window thread: the slot the next frame mixes into, null when none is free.
+  // Window thread: where the next frame mixes, never null; the scratch when
+  // no slot is free.
   float* writeSlot() {
     pending = ring.slotToWrite();
-    return pending;
+    return pending ? pending : scratch;
   }
   void finishSlot() {
     if (pending) ring.announce(1.0);

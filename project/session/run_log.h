@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace klu::game {
@@ -34,6 +35,57 @@ struct ConsoleLine {
   std::string detail;  // for errors: where the failing function was called from
 };
 
+// The lines of one run, oldest first, at most kMaxRunLines of them. A full
+// list takes each new line in the place of its oldest, so logging costs the
+// same however long the run's log has grown, and no kept line moves.
+class RunLines {
+ public:
+  class Iterator {
+   public:
+    Iterator(const RunLines* lines, size_t index) : lines_(lines), index_(index) {}
+    const ConsoleLine& operator*() const { return (*lines_)[index_]; }
+    const ConsoleLine* operator->() const { return &(*lines_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const RunLines* lines_;
+    size_t index_;
+  };
+
+  size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  // The line `i` places after the oldest.
+  const ConsoleLine& operator[](size_t i) const { return lines_[place(i)]; }
+  const ConsoleLine& front() const { return lines_[oldest_]; }
+  const ConsoleLine& back() const { return lines_[place(lines_.size() - 1)]; }
+  ConsoleLine& back() { return lines_[place(lines_.size() - 1)]; }
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, lines_.size()); }
+  // Appends the newest line; a full list drops its oldest for it.
+  void push(ConsoleLine line) {
+    if (lines_.size() < kMaxRunLines) {
+      lines_.push_back(std::move(line));
+      return;
+    }
+    lines_[oldest_] = std::move(line);
+    oldest_ = (oldest_ + 1) % lines_.size();
+  }
+
+ private:
+  size_t place(size_t i) const {
+    const size_t at = oldest_ + i;
+    return at < lines_.size() ? at : at - lines_.size();
+  }
+
+  std::vector<ConsoleLine> lines_;
+  size_t oldest_ = 0;  // the place of the oldest line once the list is full
+};
+
 struct RunRecord {
   int32_t number = 0;
   double wallClockStart = 0;
@@ -41,7 +93,7 @@ struct RunRecord {
   double endTime = 0;    // 0 while open
   uint8_t endKind = kRunOpen;
   uint32_t errorCount = 0;
-  std::vector<ConsoleLine> lines;  // oldest first
+  RunLines lines;
 };
 
 struct RunError {

@@ -46,7 +46,6 @@ void Session::log(int level, const std::string& text, const std::string& source,
       return;
     }
   }
-  if (record.lines.size() >= kMaxRunLines) record.lines.erase(record.lines.begin());
   ConsoleLine added;
   added.level = uint8_t(level);
   added.firstFrame = added.lastFrame = currentFrame_;
@@ -55,7 +54,7 @@ void Session::log(int level, const std::string& text, const std::string& source,
   added.line = line;
   added.column = column;
   added.detail = detail;
-  record.lines.push_back(std::move(added));
+  record.lines.push(std::move(added));
   ++consoleCounter_;
 }
 

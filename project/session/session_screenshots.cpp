@@ -3,6 +3,7 @@
 // automatic cover a run asks for at frame 90 while the project has none.
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "project/session/cover_scaling.h"
 #include "project/session/session.h"
@@ -63,15 +64,28 @@ void Session::deliverScreenshot(int32_t id, const uint8_t* pixels, uint32_t widt
                                 uint32_t stride) {
   if (id == 0 || id != screenshotRequest_) return;
   const uint8_t purpose = screenshotPurpose_;
-  screenshotRequest_ = 0;
-  screenshotScale_ = 1;
-  screenshotPurpose_ = kPurposeNone;
-  // A side no PNG can hold is no picture either, and keeps the sizes below
-  // from overflowing.
-  if (width == 0 || height == 0 || !pixels || width > uint32_t(kPngMaxSide) || height > uint32_t(kPngMaxSide))
+  const auto clearRequest = [this] {
+    screenshotRequest_ = 0;
+    screenshotScale_ = 1;
+    screenshotPurpose_ = kPurposeNone;
+  };
+  // The shell delivers nothing when it cannot render: the request is over.
+  if (width == 0 || height == 0 || !pixels) {
+    clearRequest();
     return;
+  }
+  // A side no PNG can hold is no picture either; the sizes are checked
+  // before anything is made of them, and the request stays for the shell
+  // to answer again.
+  if (width > uint32_t(kPngMaxSide) || height > uint32_t(kPngMaxSide)) return;
+  std::vector<uint32_t> words;
+  try {
+    words.resize(size_t(width) * height);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  clearRequest();
   const size_t rowBytes = std::max<size_t>(stride, size_t(width) * 4);
-  std::vector<uint32_t> words(size_t(width) * height);
   for (size_t r = 0; r < height; ++r) {
     const uint8_t* row = pixels + r * rowBytes;
     for (size_t x = 0; x < width; ++x) {

@@ -195,7 +195,7 @@ Read read_native(VM& vm, const NativeObject* native, const std::string& name, Va
     if (scope == kScopeMouse) button = mouse_button_index(name);
     if (scope == kScopeKeyboard) button = key_index(name);
     if (button < 0 || vm.engine_types().button < 0) return not_found();
-    const Value pressed = vm.intern_native(vm.engine_types().button, button, row, native->a0, -1);
+    const Value pressed = vm.derived_native(native, vm.engine_types().button, button, row, native->a0, -1);
     if (pressed.is_none()) return not_found();
     *out = pressed;
     return Read::done;
@@ -214,7 +214,7 @@ Read read_native(VM& vm, const NativeObject* native, const std::string& name, Va
   }
   // A method, or a member that is an engine object itself: a native that
   // remembers its parent row.
-  const Value child = vm.intern_native(member, native->a0, row, native->a2, native->a3);
+  const Value child = vm.derived_native(native, member, native->a0, row, native->a2, native->a3);
   if (child.is_none()) return not_found();
   *out = child;
   return Read::done;

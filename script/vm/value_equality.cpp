@@ -53,6 +53,13 @@ std::uint64_t leaf_hash(const Value& v) {
       const auto* b = static_cast<const BytesObject*>(o);
       return klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(b->data()), b->length));
     }
+    case ObjectKind::native: {
+      const auto* n = static_cast<const NativeObject*>(o);
+      std::uint64_t h = kObjectHash;
+      for (std::int32_t field : {n->id, n->a0, n->a1, n->a2, n->a3})
+        h = (h ^ split_mix(static_cast<std::uint32_t>(field))) * kFnvPrime;
+      return h;
+    }
     default: return kObjectHash;
   }
 }
@@ -183,6 +190,15 @@ Look look_at(const Value& a, const Value& b, EqualFrame* frame) {
       const auto* p = static_cast<const BytesObject*>(x);
       const auto* q = static_cast<const BytesObject*>(y);
       return p->length == q->length && std::memcmp(p->data(), q->data(), p->length) == 0
+                 ? Look::equal
+                 : Look::unequal;
+    }
+    case ObjectKind::native: {
+      // A reference is made afresh for each read: two that name the same
+      // engine thing are equal.
+      const auto* p = static_cast<const NativeObject*>(x);
+      const auto* q = static_cast<const NativeObject*>(y);
+      return p->id == q->id && p->a0 == q->a0 && p->a1 == q->a1 && p->a2 == q->a2 && p->a3 == q->a3
                  ? Look::equal
                  : Look::unequal;
     }

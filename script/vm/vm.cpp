@@ -307,25 +307,47 @@ bool VM::is_function_prefix(std::string_view dotted) const {
   return false;
 }
 
-Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
-                        std::int32_t a3) {
-  const NativeKey key{{id, a0, a1, a2, a3}};
-  auto it = native_cache_.find(key);
-  if (it != native_cache_.end()) return Value::from_object(it->second);
-  NativeObject* n = new_native_object(0, true);
-  if (!n) return Value{};
+namespace {
+
+// A reference just placed, given its engine row and handle fields; null stays null.
+NativeObject* with_ids(NativeObject* n, std::int32_t id, std::int32_t a0, std::int32_t a1,
+                       std::int32_t a2, std::int32_t a3) {
+  if (!n) return nullptr;
   n->id = id;
   n->a0 = a0;
   n->a1 = a1;
   n->a2 = a2;
   n->a3 = a3;
+  return n;
+}
+
+}  // namespace
+
+Value VM::intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                        std::int32_t a3) {
+  const NativeKey key{{id, a0, a1, a2, a3}};
+  auto it = native_cache_.find(key);
+  if (it != native_cache_.end()) return Value::from_object(it->second);
+  NativeObject* n = with_ids(new_native_object(0, true), id, a0, a1, a2, a3);
+  if (!n) return Value{};
   native_cache_.emplace(key, n);
   return Value::from_object(n);
 }
 
+Value VM::frame_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                       std::int32_t a3) {
+  NativeObject* n = with_ids(new_native_object(0, false), id, a0, a1, a2, a3);
+  return n ? Value::from_object(n) : Value{};
+}
+
+Value VM::derived_native(const NativeObject* parent, std::int32_t id, std::int32_t a0,
+                         std::int32_t a1, std::int32_t a2, std::int32_t a3) {
+  return parent->persistent() ? intern_native(id, a0, a1, a2, a3) : frame_native(id, a0, a1, a2, a3);
+}
+
 Value VM::native_child(const NativeObject* native, std::int32_t i) {
-  if (native->a0 < 0) return intern_native(native->id, i, native->a1, native->a2, -1);
-  return intern_native(native->id, native->a0, native->a1, native->a2, i);
+  if (native->a0 < 0) return derived_native(native, native->id, i, native->a1, native->a2, -1);
+  return derived_native(native, native->id, native->a0, native->a1, native->a2, i);
 }
 
 bool VM::native_length(const NativeObject* native, std::uint32_t* out) {
@@ -392,14 +414,7 @@ Value VM::new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
 
 Value VM::new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c) {
   if (engine_types_.tile_hit < 0) return Value{};
-  NativeObject* n = new_native_object(0, false);
-  if (!n) return Value{};
-  n->id = engine_types_.tile_hit;
-  n->a0 = a;
-  n->a1 = -1;
-  n->a2 = b;
-  n->a3 = c;
-  return Value::from_object(n);
+  return frame_native(engine_types_.tile_hit, a, -1, b, c);
 }
 
 // ---- Lifetime ----

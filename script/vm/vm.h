@@ -508,6 +508,15 @@ class VM {
   const std::string& string_at(std::uint32_t index) const;
   Value intern_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
                       std::int32_t a3);
+  // A reference in the frame's memory, None when that is exhausted: what
+  // names one entity's things is made afresh for each read, so a game that
+  // makes many entities does not pile references up.
+  Value frame_native(std::int32_t id, std::int32_t a0, std::int32_t a1, std::int32_t a2,
+                     std::int32_t a3);
+  // A reference reached from `parent`: in the frame's memory when `parent`
+  // is, else interned.
+  Value derived_native(const NativeObject* parent, std::int32_t id, std::int32_t a0,
+                       std::int32_t a1, std::int32_t a2, std::int32_t a3);
   Value native_child(const NativeObject* native, std::int32_t i);
   bool native_length(const NativeObject* native, std::uint32_t* out);
   bool vector_view(const Value& v, VectorView* view) const;

@@ -246,7 +246,7 @@ bool VM::resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure
     const auto* native = static_cast<NativeObject*>(o);
     const int member = engine_names_.member(native->id, text);
     if (member >= 0 && rows[static_cast<std::size_t>(member)].kind == kEngineFunction) {
-      const Value bound = intern_native(member, native->a0, native->a1, native->a2, native->a3);
+      const Value bound = derived_native(native, member, native->a0, native->a1, native->a2, native->a3);
       if (bound.is_none()) {
         fail(failure, kFailMemory, kFrameBudgetExhausted);
         return false;

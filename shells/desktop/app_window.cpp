@@ -1,5 +1,10 @@
 #include "shells/desktop/app_window.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "shells/desktop/machine_facts.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
 #include "shells/platform/process_facts.h"
@@ -8,34 +13,47 @@
 
 namespace klshell {
 
+float automaticScale(float dpi) {
+  // X servers report the DPI from the screen's physical size, which is seldom
+  // exact: the scale is taken in the quarter steps desktops offer.
+  float steps = std::round(dpi / 96.0f * 4) / 4;
+  return std::clamp(steps, 1.0f, 4.0f);
+}
+
 AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
 
 AppWindow::~AppWindow() = default;
 
 bool AppWindow::create(std::string* error) {
-  // The scale is read before the window exists from the display the window
-  // will open on; SDL reads the display's DPI without a window.
-  WindowSpec spec;
-  spec.title = "Kelto";
-  spec.x = options_.x;
-  spec.y = options_.y;
-  spec.show = options_.show;
+  WindowSetup setup;
+  setup.title = "Kelto";
+  setup.x = options_.x;
+  setup.y = options_.y;
+  setup.show = false;  // shown once it has the size of its scale
+  setup.activate = options_.activate;
   scale_ = options_.scale > 0 ? options_.scale : 1;
-  spec.width = toPixels(float(options_.width), scale_);
-  spec.height = toPixels(float(options_.height), scale_);
-  if (!window_.open(spec, error)) return false;
+  setup.width = toPixels(float(options_.width), scale_);
+  setup.height = toPixels(float(options_.height), scale_);
+  if (!window_.open(setup, error)) return false;
   if (!(options_.scale > 0)) {
-    float automatic = window_.displayDpi() / 96.0f;
-    if (automatic > 0 && automatic != scale_) {
-      // Only a display other than 96 DPI sizes the window again.
-      scale_ = automatic;
-    }
+    scale_ = automaticScale(window_.displayDpi());
+    window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
+  if (options_.show) window_.show();
   startMs_ = monotonicMilliseconds();
+  // The app settings (the appearance among them) and the machine's facts come
+  // before the first layout.
+  settings_.path = settingsJsonPath(PrefsStore(options_.prefsFolder).folder());
+  settings_.load();
+  noteMachineMemory();
   kit_ = std::make_unique<klu::KitBoardView>();
   kit_->attach(0, nullptr);
   kit_->setTouch(options_.touch);
   applyLook();
+  appearance_.start([this] {
+    lookChanged_ = true;
+    SdlWindow::wake();
+  });
   layoutToWindow();
   return true;
 }
@@ -68,7 +86,6 @@ void AppWindow::renderFrame() {
   renderer_.drawList(frame, 0, 0, scale_);
   window_.present(renderer_.pixels(), w, h);
   damaged_ = false;
-  ++framesDrawn_;
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
@@ -106,6 +123,7 @@ bool AppWindow::pumpEvent(int timeoutMs) {
       if (kit_) kit_->scrollTo(kit_->scrollY - e.deltaY * 48);
       break;
     case WindowEventKind::wake:
+      if (lookChanged_.exchange(false)) applyLook();
       if (channel_) channel_->serve();
       if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
       break;
@@ -129,6 +147,7 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  appearance_.stop();
   kit_.reset();
   window_.close();
 }

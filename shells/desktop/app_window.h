@@ -4,6 +4,7 @@
 // the window's input follow in later steps.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_options.h"
+#include "shells/platform/appearance_dbus.h"
 #include "shells/platform/window_sdl.h"
 
 namespace klu {
@@ -19,6 +22,9 @@ class KitBoardView;
 }
 
 namespace klshell {
+
+// Pixels per point for a display of that DPI when the options fix none.
+float automaticScale(float dpi);
 
 class AppWindow {
  public:
@@ -58,7 +64,6 @@ class AppWindow {
   std::string rendererName() const { return window_.rendererName(); }
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
-  uint64_t framesDrawn() const { return framesDrawn_; }
   void applyLook();
 
  private:
@@ -72,11 +77,14 @@ class AppWindow {
   std::unique_ptr<klu::KitBoardView> kit_;
   CpuRenderer renderer_;
   Look look_;
+  SettingsFile settings_;
+  // The desktop's word that its look changed, taken in on the window thread.
+  std::atomic<bool> lookChanged_{false};
+  AppearanceWatcher appearance_;
   bool dark_ = false;
   float scale_ = 1;
   bool damaged_ = true;
   uint64_t startMs_ = 0;
-  uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace klshell

@@ -49,9 +49,8 @@ int runModeRow(const ModeRow& row, int argc, char** argv, bool languageGiven) {
 int runEntry(int argc, char** argv) {
   EnvLookup env = processEnvironment();
   bool testMode = isTestMode(argc, argv);
-  std::string requested = requestedLanguage(argc, argv, env);
-  bool languageGiven = !requested.empty();
-  applyLanguage(languageGiven ? requested : testMode ? std::string("en") : systemLanguages(env));
+  bool languageGiven = !requestedLanguage(argc, argv, env).empty();
+  applyLanguage(startLanguage(argc, argv, testMode, env));
 
   if (const ModeRow* row = findMode(argc, argv)) return runModeRow(*row, argc, argv, languageGiven);
   if (argc < 2 || !testMode || std::strcmp(argv[1], "--selftest") == 0) {

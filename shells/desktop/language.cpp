@@ -84,6 +84,12 @@ std::string systemLanguages(const EnvLookup& env) {
   return joined.empty() ? "en-US" : joined;
 }
 
+std::string startLanguage(int argc, char** argv, bool testMode, const EnvLookup& env) {
+  std::string requested = requestedLanguage(argc, argv, env);
+  if (!requested.empty()) return requested;
+  return testMode ? std::string("en") : systemLanguages(env);
+}
+
 const char* applyLanguage(const std::string& requested) {
   requestedText() = requested;
   const char* code = klu_set_language(requested.c_str());

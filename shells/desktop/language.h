@@ -14,6 +14,9 @@ std::string requestedLanguage(int argc, char** argv, const EnvLookup& env);
 // The user's preferred languages, comma-separated ("fr-FR,en-US"), from
 // LANGUAGE, then LC_ALL, LC_MESSAGES or LANG; "en-US" when none names one.
 std::string systemLanguages(const EnvLookup& env);
+// What the program asks the UI core for at start: the requested language,
+// else "en" in test mode, else the user's languages.
+std::string startLanguage(int argc, char** argv, bool testMode, const EnvLookup& env);
 // Stores the request, hands it to the UI core and recomputes the UI locale;
 // returns the code the UI core chose.
 const char* applyLanguage(const std::string& requested);

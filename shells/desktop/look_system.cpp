@@ -1,7 +1,21 @@
 #include "shells/desktop/look.h"
 
-namespace klshell {
+#include "shells/platform/appearance_dbus.h"
 
-Look readSystemLook() { return Look{}; }
+namespace klshell {
+namespace {
+
+// The portal answers at once when it runs; a desktop without one costs no more than this at start.
+constexpr int kPortalTimeoutMs = 250;
+
+}  // namespace
+
+Look readSystemLook() {
+  Look look;
+  DesktopAppearance desktop = readDesktopAppearance(kPortalTimeoutMs);
+  look.dark = desktop.answered && desktop.dark;
+  if (desktop.hasAccent) look.accentOnLight = look.accentOnDark = desktop.accent;
+  return look;
+}
 
 }  // namespace klshell

@@ -5,6 +5,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
+#include "ui/c_interface/klu_app.h"
 
 namespace klshell {
 namespace {
@@ -19,13 +20,22 @@ std::string underHome(const EnvLookup& env, const char* variable, const char* fa
   return normalPath(base);
 }
 
-// XDG_DOCUMENTS_DIR="$HOME/Documents" from the user-dirs file, with $HOME expanded.
-std::string userDirsDocuments(const EnvLookup& env) {
+// The user-dirs file of the configuration folder, read into userDirsEntry.
+std::string userDirsFolder(const EnvLookup& env, const char* kind) {
   std::string config = underHome(env, "XDG_CONFIG_HOME", "/.config");
   std::vector<uint8_t> bytes;
   if (config.empty() || !readWholeFile(config + "/user-dirs.dirs", bytes)) return std::string();
-  std::string text(bytes.begin(), bytes.end());
-  const std::string key = "XDG_DOCUMENTS_DIR=\"";
+  return userDirsEntry(std::string(bytes.begin(), bytes.end()), kind, homeFolder(env));
+}
+
+uint64_t fromUnix(int64_t seconds, int64_t nanoseconds) {
+  return uint64_t(seconds + 11644473600LL) * 10000000ULL + uint64_t(nanoseconds / 100);
+}
+
+}  // namespace
+
+std::string userDirsEntry(const std::string& text, const char* kind, const std::string& home) {
+  const std::string key = std::string("XDG_") + kind + "_DIR=\"";
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -35,19 +45,16 @@ std::string userDirsDocuments(const EnvLookup& env) {
     size_t close = line.find('"', key.size());
     if (close == std::string::npos) return std::string();
     std::string value = line.substr(key.size(), close - key.size());
-    if (value.compare(0, 5, "$HOME") == 0) value = homeFolder(env) + value.substr(5);
-    // A documents folder set to the home folder itself means the user has none.
-    if (value.empty() || value[0] != '/' || normalPath(value) == normalPath(homeFolder(env))) return std::string();
+    if (value.compare(0, 5, "$HOME") == 0) {
+      if (home.empty()) return std::string();
+      value = home + value.substr(5);
+    }
+    // A folder set to the home folder itself means the user has none of that kind.
+    if (value.empty() || value[0] != '/' || normalPath(value) == normalPath(home)) return std::string();
     return normalPath(value);
   }
   return std::string();
 }
-
-uint64_t fromUnix(int64_t seconds, int64_t nanoseconds) {
-  return uint64_t(seconds + 11644473600LL) * 10000000ULL + uint64_t(nanoseconds / 100);
-}
-
-}  // namespace
 
 std::string homeFolder(const EnvLookup& env) {
   std::string home = envText(env, "HOME");
@@ -64,11 +71,32 @@ std::string dataFolder(const EnvLookup& env) {
   return base.empty() ? base : base + "/kelto";
 }
 
-std::string documentsFolder(const EnvLookup& env) {
-  std::string documents = userDirsDocuments(env);
-  if (!documents.empty()) return documents;
+std::string userFolder(const EnvLookup& env, const char* kind, const char* fallback) {
+  std::string chosen = userDirsFolder(env, kind);
+  if (!chosen.empty()) return chosen;
   std::string home = homeFolder(env);
-  return home.empty() ? home : home + "/Documents";
+  return home.empty() ? home : home + fallback;
+}
+
+std::string documentsFolder(const EnvLookup& env) { return userFolder(env, "DOCUMENTS", "/Documents"); }
+
+std::string placeLabel(const std::string& path, const std::string& library, const EnvLookup& env) {
+  if (isInsideFolder(path, library)) return klu_tr("On This PC");
+  struct Place {
+    const char* kind;
+    const char* fallback;
+    const char* words;
+  };
+  static constexpr Place kPlaces[] = {
+      {"DESKTOP", "/Desktop", "Desktop"},
+      {"DOWNLOAD", "/Downloads", "Downloads"},
+      {"DOCUMENTS", "/Documents", "Documents"},
+  };
+  for (const Place& p : kPlaces) {
+    if (isInsideFolder(path, userFolder(env, p.kind, p.fallback))) return klu_tr(p.words);
+  }
+  if (isInsideFolder(path, homeFolder(env))) return klu_tr("Home Folder");
+  return std::string();
 }
 
 std::string libraryFolder(const EnvLookup& env) {

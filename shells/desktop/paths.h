@@ -34,6 +34,16 @@ bool isFolderProject(const std::string& folder);
 uint64_t newestWriteTime(const std::string& folder, int depth);
 // The path's own time; for a folder the larger of that and newestWriteTime(path, 1).
 uint64_t modifiedTime(const std::string& path);
+// The user's folder of that kind from ~/.config/user-dirs.dirs ("DESKTOP",
+// "DOWNLOAD", "DOCUMENTS"), else the home folder + the fallback ("/Desktop").
+std::string userFolder(const EnvLookup& env, const char* kind, const char* fallback);
+// The folder of that kind in the text of a user-dirs.dirs file
+// (XDG_DOCUMENTS_DIR="$HOME/Docs" gives <home>/Docs); empty when it names none.
+std::string userDirsEntry(const std::string& text, const char* kind, const std::string& home);
+// Where a project lives, in words for the home screen: "On This PC" inside the
+// projects folder, else "Desktop", "Downloads", "Documents" or "Home Folder"
+// (translated); empty elsewhere.
+std::string placeLabel(const std::string& path, const std::string& libraryFolder, const EnvLookup& env);
 // The parent folder's name, " › " and the last component.
 std::string folderCaption(const std::string& path);
 

@@ -58,7 +58,10 @@ int qaKeyCode(const std::string& name) {
     for (size_t i = 2; i < name.size(); ++i) {
       if (!isHex(name[i])) return 0;
     }
-    return static_cast<int>(std::strtol(name.c_str() + 2, nullptr, 16));
+    // A number too large for a key code is none.
+    if (name.size() > 10) return 0;
+    unsigned long code = std::strtoul(name.c_str() + 2, nullptr, 16);
+    return code > 0x7FFFFFFFul ? 0 : static_cast<int>(code);
   }
   return 0;
 }
@@ -68,12 +71,25 @@ std::string qaSocketPath(int pid) {
   return folder.empty() ? folder : folder + "/Tolvane.Kelto.QA." + std::to_string(pid);
 }
 
-int64_t handleQaMessage(AppWindow& window, const ChannelRequest& request) {
-  if (request.kind != kQaKind || request.text.size() > kQaMaxBytes) return 0;
+namespace {
+
+std::string commandText(const ChannelRequest& request) {
   std::string text = request.text;
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == 0)) text.pop_back();
-  std::vector<std::string> w = words(text);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> qaCommandWords(const ChannelRequest& request) {
+  if (request.kind != kQaKind || request.text.size() > kQaMaxBytes) return {};
+  return words(commandText(request));
+}
+
+int64_t handleQaMessage(AppWindow& window, const ChannelRequest& request) {
+  std::vector<std::string> w = qaCommandWords(request);
   if (w.empty()) return 0;
+  std::string text = commandText(request);
   window.requestFrame();
   const std::string& command = w[0];
   if (command == "focus") {

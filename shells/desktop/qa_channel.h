@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shells/platform/local_socket.h"
 
@@ -19,6 +20,9 @@ inline constexpr uint8_t kQaKind = 'A';
 
 // The key code of a key name ("A", "F5", "TAB", "0x41"); 0 for none.
 int qaKeyCode(const std::string& name);
+// The command's words: line feeds, carriage returns and NULs at its end
+// dropped, split at runs of spaces; empty for a request that is refused.
+std::vector<std::string> qaCommandWords(const ChannelRequest& request);
 // Runs one command; returns the reply.
 int64_t handleQaMessage(AppWindow& window, const ChannelRequest& request);
 // The socket a window of that process listens on.

@@ -68,6 +68,28 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return got == out.size();
 }
 
+int64_t fileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return int64_t(st.st_size);
+}
+
+bool readFileInto(const std::string& path, void* buffer, size_t size) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  size_t got = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (got < size) {
+    ssize_t n = ::read(fd, p + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == size;
+}
+
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error) {
   std::string saving = path + ".saving";
   int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -101,12 +123,12 @@ bool writeFileSafely(const std::string& path, const void* data, size_t size, std
   return true;
 }
 
-bool ensureFolder(const std::string& folder, bool privateFolder) {
+bool ensureFolder(const std::string& folder) {
   if (folder.empty()) return false;
   if (isDirectory(folder)) return true;
   std::string parent = parentFolder(folder);
-  if (parent != folder && !isDirectory(parent) && !ensureFolder(parent, privateFolder)) return false;
-  if (::mkdir(folder.c_str(), privateFolder ? 0700 : 0755) == 0) return true;
+  if (parent != folder && !isDirectory(parent) && !ensureFolder(parent)) return false;
+  if (::mkdir(folder.c_str(), 0755) == 0) return true;
   return errno == EEXIST && isDirectory(folder);
 }
 
@@ -118,11 +140,6 @@ bool pathExists(const std::string& path) {
 bool isDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool statPath(const std::string& path, FolderEntry* out) {

@@ -12,15 +12,18 @@ namespace klshell {
 
 // The whole file (below 2 GiB) in `out`; false when it cannot be opened or read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// The size of a regular file; -1 when it is none or cannot be read.
+int64_t fileSize(const std::string& path);
+// Reads exactly `size` bytes from the file's start into the buffer; false when it holds fewer.
+bool readFileInto(const std::string& path, void* buffer, size_t size);
 // Replaces the file so that a reader sees the old bytes or the new ones, never a
 // mixture. On failure the ".saving" file is gone, the target untouched and
 // `error` (when not null) says which step failed.
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error);
-// True when the folder exists or could be made with its parents, each made 0700 when `privateFolder`.
-bool ensureFolder(const std::string& folder, bool privateFolder = false);
+// True when the folder exists or could be made with its parents.
+bool ensureFolder(const std::string& folder);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
-bool isRegularFile(const std::string& path);
 bool removeFile(const std::string& path);
 struct FolderEntry {
   std::string name;

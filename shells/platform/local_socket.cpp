@@ -74,6 +74,20 @@ bool sendFully(int fd, const void* data, size_t size) {
   return true;
 }
 
+// Closing with bytes unread would cut the reply off, so the rest of a refused
+// request is dropped, a piece at a time and for a second at most, until the
+// sender has read the reply and closed.
+void discardUntilClosed(int fd) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  char scratch[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd f{fd, POLLIN, 0};
+    if (::poll(&f, 1, 100) <= 0) continue;
+    ssize_t n = ::recv(fd, scratch, sizeof scratch, 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) return;
+  }
+}
+
 void putUint(uint8_t* out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = uint8_t(value >> (8 * i));
 }
@@ -93,6 +107,13 @@ bool peerIsUs(int fd, int* pid) {
 }
 
 }  // namespace
+
+bool readChannelHead(const uint8_t head[8], const char mark[3], uint32_t maxBytes, uint8_t* kind, uint32_t* length) {
+  if (std::memcmp(head, mark, 3) != 0) return false;
+  *kind = head[3];
+  *length = uint32_t(getUint(head + 4, 4));
+  return *length <= maxBytes;
+}
 
 std::string channelFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -186,11 +207,12 @@ void ChannelServer::answerConnection(int fd) {
   uint8_t header[8];
   int64_t reply = 0;
   if (!readFully(fd, header, sizeof header, kReadTimeoutMs)) return;
-  uint32_t length = uint32_t(getUint(header + 4, 4));
-  bool good = std::memcmp(header, mark_, 3) == 0 && length <= maxBytes_;
+  uint8_t kind = 0;
+  uint32_t length = 0;
+  bool good = readChannelHead(header, mark_, maxBytes_, &kind, &length);
   if (good) {
     Waiting w;
-    w.request.kind = header[3];
+    w.request.kind = kind;
     w.request.text.resize(length);
     if (length > 0 && !readFully(fd, w.request.text.data(), length, kReadTimeoutMs)) return;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -210,6 +232,7 @@ void ChannelServer::answerConnection(int fd) {
   uint8_t answer[8];
   putUint(answer, uint64_t(reply), 8);
   sendFully(fd, answer, sizeof answer);
+  if (!good) discardUntilClosed(fd);
 }
 
 void ChannelServer::serve(const Handler& handler) {

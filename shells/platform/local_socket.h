@@ -76,6 +76,11 @@ class ChannelServer {
   std::atomic<bool> stopping_{false};
 };
 
+// Reads a request's eight-byte head (three bytes of mark, the kind, the
+// text's length in little-endian order); false when the mark is another or
+// the length passes maxBytes, so that the text is never read.
+bool readChannelHead(const uint8_t head[8], const char mark[3], uint32_t maxBytes, uint8_t* kind, uint32_t* length);
+
 // Sends one request and waits up to timeoutMs for the reply. False when the
 // socket cannot be reached, belongs to another user, or gives no reply in
 // time, and when the socket is this process's own. `peerPid` receives the answering process's id.

@@ -30,6 +30,11 @@ uint64_t monotonicMilliseconds() {
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+uint64_t physicalMemoryBytes() {
+  long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
+}
+
 std::string absolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   char buffer[PATH_MAX];

@@ -15,6 +15,8 @@ std::string executablePath();
 std::string temporaryFolder();
 // Milliseconds of a monotonic clock.
 uint64_t monotonicMilliseconds();
+// The machine's physical memory in bytes; 0 when unknown.
+uint64_t physicalMemoryBytes();
 // The file's path made absolute against the working folder; as given when that fails.
 std::string absolutePath(const std::string& path);
 

@@ -23,8 +23,12 @@ bool showErrorBox(const char* caption, const char* text) {
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
+bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   close();
+  // The CPU renderer draws every pixel; SDL only shows them, which its software
+  // renderer does without starting a GPU driver (and so starts fastest).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -34,12 +38,12 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
     uint32_t type = SDL_RegisterEvents(1);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
-  int x = spec.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.x;
-  int y = spec.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : spec.y;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (spec.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  window_ = SDL_CreateWindow(spec.title.c_str(), x, y, spec.width, spec.height, flags);
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
+  int x = setup.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.x;
+  int y = setup.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.y;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(setup.title.c_str(), x, y, setup.width, setup.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();
     close();
@@ -93,10 +97,15 @@ bool SdlWindow::present(const std::vector<uint32_t>& rgba, int width, int height
   SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
   SDL_RenderPresent(renderer_);
-  shown_.assign(rgba.begin(), rgba.begin() + ptrdiff_t(width) * height);
-  shownWidth_ = width;
-  shownHeight_ = height;
   return true;
+}
+
+void SdlWindow::resize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlWindow::show() {
+  if (window_ != nullptr) SDL_ShowWindow(window_);
 }
 
 bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {

@@ -13,11 +13,12 @@ struct SDL_Texture;
 
 namespace klshell {
 
-struct WindowSpec {
+struct WindowSetup {
   std::string title;
   int x, y;           // pixels; INT32_MIN lets the desktop place the window
   int width, height;  // pixels
   bool show;
+  bool activate;  // take the keyboard focus when shown
 };
 
 enum class WindowEventKind : uint8_t {
@@ -51,7 +52,7 @@ class SdlWindow {
   ~SdlWindow();
 
   // False with the error text when the video system, the window or its renderer cannot be made.
-  bool open(const WindowSpec& spec, std::string* error);
+  bool open(const WindowSetup& setup, std::string* error);
   void close();
   // Wakes the window thread's wait with a wake event; any thread may call it
   // once the first window opened.
@@ -60,6 +61,9 @@ class SdlWindow {
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
 
+  // Sets the size in pixels.
+  void resize(int width, int height);
+  void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);
   // What the window shows now, as straight 0xRRGGBBAA pixels.
@@ -78,8 +82,6 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
-  std::vector<uint32_t> shown_;  // the last picture presented, straight RRGGBBAA
-  int shownWidth_ = 0, shownHeight_ = 0;
   std::vector<uint32_t> upload_;
 };
 

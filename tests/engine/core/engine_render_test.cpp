@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -314,4 +315,30 @@ TEST(EngineRender, QueriesFindSpritesOnScreen) {
   s.engine.entityQuad(&quad, &s.engine.world, 60);
   EXPECT_EQ(quad.vertices[2].x, 0.0f);
   EXPECT_EQ(s.engine.entityTransform(&s.engine.world, 9999, 320, 180), identityMatrix());
+}
+
+TEST(EngineRender, AnEntityQuadLeavesTheDrawnPictureAsItWas) {
+  Scene s;
+  const uint32_t a = s.image("a");
+  // Four quads fill the command list to its capacity, where one more would move it.
+  for (int i = 0; i < 3; ++i) s.sprite(a, float(10 * i), 5);
+  const Entity last = s.sprite(a, 50, 5);
+  s.engine.pictureCommands.clear();
+  s.engine.pictureCommands.shrink_to_fit();
+  const EnginePicture& drawn = s.render();
+  const std::vector<EngineDrawCommand> before(drawn.commands, drawn.commands + drawn.commandCount);
+  const size_t capacity = s.engine.pictureCommands.capacity();
+  ASSERT_EQ(capacity, s.engine.pictureCommands.size());
+  const uint32_t batchCount = s.engine.batchCount;
+  EngineDrawCommand quad;
+  s.engine.entityQuad(&quad, &s.engine.world, last.index);
+  EXPECT_FLOAT_EQ(quad.vertices[0].x, 50);
+  EXPECT_FLOAT_EQ(quad.vertices[0].u, 16.0f / 64);
+  // The picture still points at the Engine's list, unmoved and unchanged.
+  EXPECT_EQ(drawn.commands, s.engine.pictureCommands.data());
+  EXPECT_EQ(s.engine.pictureCommands.capacity(), capacity);
+  EXPECT_EQ(s.engine.batchCount, batchCount);
+  ASSERT_EQ(s.engine.pictureCommands.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(std::memcmp(&before[i], &s.engine.pictureCommands[i], sizeof before[i]), 0) << i;
 }

@@ -165,8 +165,7 @@ TEST(EngineStoredValues, WhatIsWrittenReadsBackTheSame) {
   written["name"] = make(StoredValue::String, 0, 0, "line\none \"quoted\" \\ tab\t");
   written["key with \"quotes\"\n"] = make(StoredValue::Bool, 0, 0, {}, true);
   written["off"] = make(StoredValue::Bool);
-  // Bytes that are not UTF-8 are kept as they are.
-  written["\xFF\xC3"] = make(StoredValue::String, 0, 0, std::string("\xC0\x80\0z", 4));
+  written["nul"] = make(StoredValue::String, 0, 0, std::string("a\0z", 3));
   Values read;
   Engine::readStoredValues(klu::game::writeStorageJson(written), read);
   ASSERT_EQ(read.size(), written.size());
@@ -203,6 +202,44 @@ TEST(EngineStoredValues, TheWrittenTextIsJsonThatPythonReads) {
   pclose(p);
   EXPECT_EQ(std::string(out, n), "i -7 0.3333333333333333 True True ['a', 'b\\t', 'c', 'd']\n");
   std::remove(path.c_str());
+}
+
+// Text that is not UTF-8 is written as U+FFFD, as every JSON writer of the
+// project does: python reads the file, and what the Engine reads back is
+// what python reads and writes out the same again.
+TEST(EngineStoredValues, BytesThatAreNotUtf8AreWrittenAsAReplacementCharacter) {
+  const std::string python = KELTO_PYTHON3;
+  ASSERT_FALSE(python.empty()) << "python3 is needed to check the JSON";
+  Values written;
+  written["e"] = make(StoredValue::String, 0, 0, "caf\xE9");
+  written["\xFF"] = make(StoredValue::String, 0, 0, std::string("\xC0\x80z\xC3", 4));
+  const std::string text = klu::game::writeStorageJson(written);
+  const std::string path = testing::TempDir() + "engine_storage_not_utf8.json";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  const std::string script =
+      "import json,sys; d=json.load(open(sys.argv[1],encoding='utf-8')); "
+      "print(ascii(d['e']['v']), ascii(sorted(d)), ascii(d[chr(0xFFFD)]['v']))";
+  FILE* p = popen((python + " -c \"" + script + "\" " + path).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char out[256] = {};
+  const size_t n = std::fread(out, 1, sizeof out - 1, p);
+  pclose(p);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(out, n), "'caf\\ufffd' ['e', '\\ufffd'] '\\ufffd\\ufffdz\\ufffd'\n");
+  Values read;
+  Engine::readStoredValues(text, read);
+  ASSERT_EQ(read.count("e"), 1u);
+  EXPECT_EQ(read.at("e").stringValue, "caf\xEF\xBF\xBD");
+  ASSERT_EQ(read.count("\xEF\xBF\xBD"), 1u);
+  EXPECT_EQ(read.at("\xEF\xBF\xBD").stringValue, "\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD");
+  // Written again, the text reads back to the same table.
+  Values again;
+  Engine::readStoredValues(klu::game::writeStorageJson(read), again);
+  ASSERT_EQ(again.size(), read.size());
+  for (const auto& [key, value] : read) expectSame(again.at(key), value);
 }
 
 TEST(EngineStoredValues, TheScannerReadsNumbersAndLeavesWhatIsNoNumber) {

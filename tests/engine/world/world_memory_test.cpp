@@ -30,12 +30,15 @@ namespace {
 using world_test::declare;
 using world_test::give;
 
-// Bytes handed out by the allocator and not yet given back.
+// Bytes handed out by the allocator and not yet given back. glibc serves a
+// large block (a World's arrays past 128 KiB) by a mapping of its own, which
+// it counts apart from the heap's blocks: both are what a copy takes.
 uint64_t allocatedBytes() {
 #if defined(KELTO_COUNTS_WITH_ASAN)
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 #endif
 }
 

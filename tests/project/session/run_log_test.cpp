@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "project/mechanics/mechanic_files.h"
 #include "project/packs/pack_registry.h"
@@ -15,7 +16,7 @@ using klu::game::ConsoleLine;
 using klu::game::Session;
 using project_test::putText;
 
-const std::vector<ConsoleLine>& lines(const Session& s) { return s.runRecords().back().lines; }
+const auto& lines(const Session& s) { return s.runRecords().back().lines; }
 
 // Runs the project to its end or for the given number of frames.
 void run(Session& s, int frames) {
@@ -56,6 +57,29 @@ TEST(RunLog, ErrorLinesAreNeverMergedAndTheNewest2000Stay) {
   EXPECT_EQ(lines(s).size(), 2000u);
   EXPECT_EQ(lines(s).front().text, "line 0");
   EXPECT_EQ(lines(s).back().text, "line 1999");
+}
+
+// A full record takes each new line in the place of its oldest: the lines
+// it keeps stay where they are, so a frame of prints costs the same however
+// long the log is.
+TEST(RunLog, AFullRecordDropsItsOldestLineWithoutMovingTheOthers) {
+  Session s;
+  for (int i = 0; i < 2000; ++i) s.log(0, "line " + std::to_string(i), "", 0, 0, "");
+  std::vector<const ConsoleLine*> places;
+  for (size_t i = 0; i < lines(s).size(); ++i) places.push_back(&lines(s)[i]);
+  for (int i = 2000; i < 2500; ++i) s.log(0, "line " + std::to_string(i), "", 0, 0, "");
+  ASSERT_EQ(lines(s).size(), 2000u);
+  EXPECT_EQ(lines(s).front().text, "line 500");
+  EXPECT_EQ(lines(s).back().text, "line 2499");
+  size_t i = 0;
+  for (const ConsoleLine& line : lines(s)) {
+    EXPECT_EQ(line.text, "line " + std::to_string(500 + i));
+    // Line 500 + i was logged into the place line 500 + i - 2000 left, or
+    // is one of the first 2000 lines, never moved.
+    EXPECT_EQ(&line, places[(500 + i) % 2000]) << i;
+    ++i;
+  }
+  EXPECT_EQ(i, 2000u);
 }
 
 TEST(RunLog, EngineLinesComeThroughWithTheirModuleAndWording) {

@@ -143,8 +143,7 @@ TEST(Screenshots, AnEmptyDeliveryClearsTheRequestAndMakesNothing) {
     bool nullPixels;
     uint32_t width, height;
   };
-  const Case cases[] = {{"null pixels", true, 64, 64}, {"no width", false, 0, 64}, {"no height", false, 64, 0},
-                        {"wider than any PNG", false, 16385, 1}};
+  const Case cases[] = {{"null pixels", true, 64, 64}, {"no width", false, 0, 64}, {"no height", false, 64, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session s;
@@ -156,6 +155,41 @@ TEST(Screenshots, AnEmptyDeliveryClearsTheRequestAndMakesNothing) {
     EXPECT_EQ(s.fileBytes("cover.png"), nullptr);
     stepTo(s, 150);
     EXPECT_EQ(s.screenshotRequest(nullptr), 0);  // not asked again this run
+  }
+}
+
+// A picture no PNG can hold is refused before anything is made of it, and
+// the request stays for the shell to answer again.
+TEST(Screenshots, ADeliveryPastThePictureLimitsKeepsTheRequest) {
+  struct Case {
+    const char* name;
+    uint32_t width, height, stride;
+  };
+  const Case cases[] = {{"wider than any PNG", 16385, 1, 0},
+                        {"taller than any PNG", 1, 16385, 0},
+                        {"both sides past the limit", 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    putText(s, "main.py", kGame);
+    s.start(0);
+    s.requestScreenshot();
+    const int32_t id = s.screenshotRequest(nullptr);
+    ASSERT_NE(id, 0);
+    const uint32_t changes = s.changeCounter();
+    // Far fewer bytes than the sizes claim: nothing may be read of them.
+    const std::vector<uint8_t> few(64, 9);
+    s.deliverScreenshot(id, few.data(), c.width, c.height, c.stride);
+    int scale = 0;
+    EXPECT_EQ(s.screenshotRequest(&scale), id);
+    EXPECT_EQ(scale, 3);
+    EXPECT_EQ(s.screenshotSerial(), 0u);
+    EXPECT_EQ(s.changeCounter(), changes);
+    const std::vector<uint8_t> pixels = shellPixels(4, 2, 16);
+    s.deliverScreenshot(id, pixels.data(), 4, 2, 16);
+    EXPECT_EQ(s.screenshotRequest(nullptr), 0);
+    EXPECT_EQ(s.screenshotSerial(), 1u);
+    EXPECT_EQ(s.screenshotWidth(), 4);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "project/session/session.h"
@@ -65,6 +66,27 @@ TEST_F(KeptFrames, RunningOutOfMemoryWhileCopyingDropsOldFramesOrKeepsNone) {
   s.step();
   EXPECT_EQ(keptRange(s), std::make_pair(13u, 13u));
   EXPECT_EQ(hashWorld(*s.shownWorld()), hashWorld(s.engine()->world));
+}
+
+// A screenshot whose pixels cannot be held throws nothing out of the
+// delivery and leaves the request pending for another answer.
+TEST_F(KeptFrames, AScreenshotThatCannotBeHeldKeepsItsRequest) {
+  Session s;
+  putText(s, "main.py", "def update():\n    pass\n");
+  s.start(0);
+  s.requestScreenshot();
+  const int32_t id = s.screenshotRequest(nullptr);
+  ASSERT_NE(id, 0);
+  const std::vector<uint8_t> pixels(960 * 540 * 4, 200);
+  failing_allocations::failFrom(1 << 20, -1);
+  s.deliverScreenshot(id, pixels.data(), 960, 540, 960 * 4);
+  failing_allocations::stop();
+  EXPECT_GE(failing_allocations::refused(), 1);
+  EXPECT_EQ(s.screenshotRequest(nullptr), id);
+  EXPECT_EQ(s.screenshotSerial(), 0u);
+  s.deliverScreenshot(id, pixels.data(), 960, 540, 960 * 4);
+  EXPECT_EQ(s.screenshotRequest(nullptr), 0);
+  EXPECT_EQ(s.screenshotSerial(), 1u);
 }
 
 }  // namespace

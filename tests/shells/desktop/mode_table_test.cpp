@@ -1,0 +1,100 @@
+// The command-line modes run as a child process: each mode's usage line or
+// refusal, its exit code and the stream its report goes to.
+#include <gtest/gtest.h>
+
+
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+using test::runChild;
+
+struct ModeCase {
+  std::vector<std::string> args;
+  int code;
+  const char* out;  // exactly what standard output receives
+  const char* err;  // what standard error receives, when not null
+};
+
+TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
+  const char* audit =
+      "usage: kelto --audit-walk DIR|--out DIR [CELL] [--scale S] [--check] [--hardware]\n"
+      "  CELL: [--platform windows|mac|ipad|web] [--width W] [--height H] [--touch|--no-touch] [--light|--dark]\n";
+  const ModeCase cases[] = {
+      {{"--selftest-app"}, 2, "FAIL --selftest-app: not a mode this kelto has, or its arguments are missing\n", ""},
+      {{"--selftest-app", "dir"}, 2, "--selftest-app is not available in this build\n", ""},
+      {{"--selftest-nothing", "dir"}, 2,
+       "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
+      {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
+      {{"--export", "dir", "out", "--windows"}, 2, "--export is not available in this build\n", ""},
+      {{"--selftest-export", "dir"}, 2, "--selftest-export is not available in this build\n", ""},
+      {{"--parity-text"}, 2, "--parity-text is not available in this build\n", ""},
+      {{"--register"}, 2, "--register is not available in this build\n", ""},
+      {{"--selftest-updates", "a"}, 2,
+       "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
+      {{"--selftest-updates", "a", "b"}, 2, "--selftest-updates is not available in this build\n", ""},
+      {{"--show-update-offer", "a", "b", "c"}, 2, "--show-update-offer is not available in this build\n", ""},
+      {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},
+      {{"--home-renders", "dir"}, 2, "--home-renders is not available in this build\n", ""},
+      {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
+      // The MCP modes keep standard output for their protocol.
+      {{"--mcp"}, 2, "", "--mcp is not available in this build\n"},
+      {{"--mcp", "--project", "p"}, 2, "", "--mcp is not available in this build\n"},
+      {{"--capture"}, 2,
+       "usage: kelto --capture SCENE.json DIR|--out DIR [--frames] [--check] [CELL] [--scale S] [--hardware]\n", ""},
+      {{"--capture", "scene.json", "dir"}, 1,
+       "FAIL capture is a development build's: this build has no repository to read scenes' files from\n", ""},
+      {{"--capture", "scene.json"}, 2, audit, ""},
+      {{"--audit-walk"}, 2, audit, ""},
+      {{"--audit-walk", "--scale", "0"}, 2, "--scale is a factor (1.5) or a percentage (150, 150%)\n", ""},
+      {{"--audit-walk", "dir", "--platform", "linux"}, 2, "--platform is mac, windows, ipad or web\n", ""},
+      {{"--audit-walk", "--out", "dir", "--scale", "150%"}, 1,
+       "FAIL capture is a development build's: this build has no repository to read scenes' files from\n", ""},
+      {{"--selftest"}, 2, "--selftest is not available in this build\n", ""},
+      {{"--perf", "bogus"}, 2, "FAIL unknown --perf scenario 'bogus' (code, sprite, game)\n", ""},
+      {{"--perf", "code"}, 2, "--perf is not available in this build\n", ""},
+  };
+  for (const ModeCase& c : cases) {
+    std::vector<std::string> argv = {test::keltoProgram()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    test::ChildResult r = runChild(argv, {{"SDL_VIDEODRIVER=offscreen"}});
+    EXPECT_EQ(r.exitCode, c.code);
+    EXPECT_EQ(r.out, c.out);
+    if (c.err != nullptr) {
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+}
+
+TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
+  klu::testing::TempDir dir;
+  std::string folder = dir.path();
+  std::string log = folder + "/report.txt";
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-app", "dir", "--log", log});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(test::readText(log), "--selftest-app is not available in this build\n");
+  // A log that cannot be opened falls back to standard output.
+  r = runChild({test::keltoProgram(), "--selftest-app", "dir", "--log", folder + "/missing/report.txt"});
+  EXPECT_EQ(r.out, "--selftest-app is not available in this build\n");
+  // The interactive run's report stream is the log too.
+  r = runChild({test::keltoProgram(), "--perf", "bogus", "--log", log});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(test::readText(log), "FAIL unknown --perf scenario 'bogus' (code, sprite, game)\n");
+}
+
+TEST(ModeTable, ReportGoesToTheNullDeviceWithoutStandardOutput) {
+  test::ChildOptions closed;
+  closed.closeStdout = true;
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-app", "dir"}, closed);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "");
+  r = runChild({test::keltoProgram(), "--capture", "scene.json", "dir"}, closed);
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+}  // namespace
+}  // namespace klshell

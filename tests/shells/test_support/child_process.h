@@ -1,0 +1,68 @@
+// Runs a program as a child process for the shell's tests: its exit code
+// and what it wrote to standard output and standard error, with variables
+// added to its environment and, when asked, standard output closed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace klshell::test {
+
+struct ChildResult {
+  int exitCode = -1;  // 128 + the signal when a signal ended it
+  std::string out, err;
+};
+
+struct ChildOptions {
+  std::vector<std::string> environment;  // "NAME=value" added or replacing; "NAME" alone removes it
+  bool closeStdout = false;
+  int timeoutMs = 60000;
+};
+
+ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+// A started child that runs on; its output is not read.
+struct Child {
+  int pid = -1;
+  // Waits up to timeoutMs; the exit code, or -1 when it still runs.
+  int wait(int timeoutMs);
+  void kill(int signal);
+};
+Child startChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+
+// The kelto program this build made.
+std::string keltoProgram();
+std::string readText(const std::string& path);
+
+// An X server of its own for tests that open visible windows, stopped when destroyed.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  bool ok() const { return !display_.empty(); }
+  // "DISPLAY=:N".
+  std::string displayVariable() const { return "DISPLAY=" + display_; }
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
+// A D-Bus session bus of its own, stopped when destroyed.
+class SessionBus {
+ public:
+  SessionBus();
+  ~SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+  bool ok() const { return !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  int pid_ = -1;
+  std::string address_;
+};
+
+}  // namespace klshell::test
