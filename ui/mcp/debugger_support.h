@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "support/json_node.h"
@@ -24,6 +25,8 @@ bool hasRun(const game::Session* session);
 uint32_t personShownFrame(const game::Session& session);
 // The member's number cut toward zero; false when it is absent or no number.
 bool numberArgument(const JsonNode* arguments, const char* name, double* out);
+// The strings of the member's array (other items skipped), lower-cased when asked.
+std::set<std::string> stringSet(const JsonNode* arguments, const char* name, bool lower);
 // "source", "frame", "kept", and "person_sees" when the source is the person's.
 void addSourceHeader(std::string& object, const std::string& resolved, uint32_t frame, const game::Session& source,
                      const game::Session* person);

@@ -74,6 +74,15 @@ bool numberArgument(const JsonNode* arguments, const char* name, double* out) {
   return true;
 }
 
+std::set<std::string> stringSet(const JsonNode* arguments, const char* name, bool lower) {
+  std::set<std::string> out;
+  const JsonNode* items = argument(arguments, name);
+  if (!items || items->type != JsonNode::kArray) return out;
+  for (const JsonNode* item = items->child; item; item = item->next)
+    if (item->type == JsonNode::kString) out.insert(lower ? lowerAscii(item->text) : std::string(item->text));
+  return out;
+}
+
 void addSourceHeader(std::string& object, const std::string& resolved, uint32_t frame, const game::Session& source,
                      const game::Session* person) {
   appendQuotedField(object, "source", resolved);
@@ -184,14 +193,8 @@ void Server::readWorld(ToolCall& call, bool pictureOnly) {
     return;
   }
   WorldFilter filter;
-  if (const JsonNode* names = argument(call.args, "entities"); names && names->type == JsonNode::kArray) {
-    for (const JsonNode* item = names->child; item; item = item->next)
-      if (item->type == JsonNode::kString) filter.entities.insert(item->text);
-  }
-  if (const JsonNode* names = argument(call.args, "components"); names && names->type == JsonNode::kArray) {
-    for (const JsonNode* item = names->child; item; item = item->next)
-      if (item->type == JsonNode::kString) filter.components.insert(lowerAscii(item->text));
-  }
+  filter.entities = stringSet(call.args, "entities", false);
+  filter.components = stringSet(call.args, "components", true);
   filter.limit = size_t(std::clamp(intArgument(call.args, "limit", kDefaultWorldLimit), 1, kMostWorldLimit));
   appendField(object, "world", worldJson(*source, *source->keptWorld(frame), int(frame), filter));
   const ValuesOption option = readValuesOption(call.args);

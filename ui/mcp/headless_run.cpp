@@ -111,10 +111,7 @@ bool readPlan(ToolCall& call, RunPlan& plan) {
       if (item->type == JsonNode::kNumber && item->number >= 0 && item->number <= kMostFrames)
         plan.worldFrames.insert(uint32_t(item->number));
   }
-  if (const JsonNode* names = argument(call.args, "entities"); names && names->type == JsonNode::kArray) {
-    for (const JsonNode* item = names->child; item; item = item->next)
-      if (item->type == JsonNode::kString) plan.filter.entities.insert(item->text);
-  }
+  plan.filter.entities = stringSet(call.args, "entities", false);
   plan.filter.limit = kRunWorldLimit;
   plan.values = readValuesOption(call.args);
   if (const JsonNode* capture = argument(call.args, "capture")) {

@@ -216,11 +216,7 @@ void Server::compareFrames(ToolCall& call) {
                               " are");
     }
   }
-  std::set<std::string> named;
-  if (const JsonNode* names = argument(call.args, "entities"); names && names->type == JsonNode::kArray) {
-    for (const JsonNode* item = names->child; item; item = item->next)
-      if (item->type == JsonNode::kString) named.insert(item->text);
-  }
+  const std::set<std::string> named = stringSet(call.args, "entities", false);
   const FieldMap a = sideFields(*sides[0].source, *sides[0].source->keptWorld(uint32_t(sides[0].frame)), named);
   const FieldMap b = sideFields(*sides[1].source, *sides[1].source->keptWorld(uint32_t(sides[1].frame)), named);
   const std::vector<std::string> onlyA = onlyIn(a, b);

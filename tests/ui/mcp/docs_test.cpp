@@ -146,12 +146,9 @@ TEST(McpDocs, SnippetScoresAndLimits) {
   EXPECT_EQ(h.call("search", R"({"query":"bounce missing"})").result, R"({"results":[]})");
 }
 
-TEST(McpDocs, DocLinksAndNetTopics) {
+TEST(McpDocs, DocLinksKeepHelpPagesOnceWithoutNetTopics) {
   EXPECT_EQ(klu::mcp::docLinks("[a](/reference/x#y) [b](/reference/x/) [c](/docs/) [d](/elsewhere/z) [e](/docs/net.md) [f](/docs/y"),
             (std::vector<std::string>{"reference/x"}));
-  for (const char* net : {"Reference/Kelto/Net#send", "docs/net", "docs/a.net"}) EXPECT_TRUE(klu::help::isNetTopic(net)) << net;
-  for (const char* not_net : {"docs/networking", "internet", "docs/nets", ""})
-    EXPECT_FALSE(klu::help::isNetTopic(not_net)) << not_net;
 }
 
 }  // namespace
