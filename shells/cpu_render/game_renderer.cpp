@@ -1,6 +1,7 @@
 #include "shells/cpu_render/game_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/engine_draw_command.h"
@@ -12,7 +13,6 @@ namespace {
 float saturate(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // An 8-bit channel's value, rounded to nearest as a display target stores it.
 uint8_t unorm(float v) { return static_cast<uint8_t>(saturate(v) * 255 + 0.5f); }
-float unormF(float v) { return static_cast<float>(unorm(v)) * (1.0f / 255); }
 int floorToInt(float v) {
   int i = static_cast<int>(v);
   return v < static_cast<float>(i) ? i - 1 : i;
@@ -31,13 +31,6 @@ void ensureTarget(GameTarget* t, int width, int height) {
   t->width = width;
   t->height = height;
   t->rgba.assign(size_t(width) * size_t(height) * 4, 0);
-}
-
-// Point sampling with clamped addressing: the texel under uv.
-const uint8_t* texel(const GameTarget& t, float u, float v) {
-  int x = std::clamp(floorToInt(u * static_cast<float>(t.width)), 0, t.width - 1);
-  int y = std::clamp(floorToInt(v * static_cast<float>(t.height)), 0, t.height - 1);
-  return &t.rgba[(size_t(y) * t.width + x) * 4];
 }
 
 struct Texture {
@@ -105,21 +98,6 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   }
 }
 
-// A full-screen pass: out(x, y) = shade(uv at the pixel's centre).
-template <typename Shade>
-void postPass(GameTarget& out, Shade shade) {
-  for (int y = 0; y < out.height; ++y) {
-    float v = (y + 0.5f) / out.height;
-    for (int x = 0; x < out.width; ++x) {
-      float rgb[3];
-      shade((x + 0.5f) / out.width, v, rgb);
-      uint8_t* d = &out.rgba[(size_t(y) * out.width + x) * 4];
-      for (int k = 0; k < 3; ++k) d[k] = unorm(rgb[k]);
-      d[3] = 255;
-    }
-  }
-}
-
 }  // namespace
 
 void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup lookup, void* user) {
@@ -158,30 +136,72 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
   }
 }
 
+namespace {
+
+// The texel columns (or rows) a pass of `size` pixels samples at `taps` steps of `step` around each centre.
+void tapTable(int size, int from, int taps, float step, std::vector<int32_t>* table) {
+  table->resize(size_t(size) * size_t(taps));
+  for (int i = 0; i < size; ++i) {
+    float centre = (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+    for (int k = 0; k < taps; ++k) {
+      float at = centre + static_cast<float>(k - taps / 2) * step;
+      (*table)[size_t(i) * taps + k] = std::clamp(floorToInt(at * static_cast<float>(from)), 0, from - 1);
+    }
+  }
+}
+
+constexpr float kBlurTaps[5] = {0.15f, 0.25f, 0.2f, 0.25f, 0.15f};
+
+// Five taps along one axis: columns when `across`, else rows.
+void blurPass(const GameTarget& from, GameTarget& out, bool across, const std::vector<int32_t>& xs,
+              const std::vector<int32_t>& ys) {
+  static const std::array<float, 256> channel = [] {
+    std::array<float, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = static_cast<float>(c) / 255.0f;
+    return t;
+  }();
+  for (int y = 0; y < out.height; ++y) {
+    uint8_t* d = &out.rgba[size_t(y) * out.width * 4];
+    for (int x = 0; x < out.width; ++x, d += 4) {
+      float rgb[3] = {0, 0, 0};
+      for (int k = 0; k < 5; ++k) {
+        int tx = across ? xs[size_t(x) * 5 + k] : xs[x], ty = across ? ys[y] : ys[size_t(y) * 5 + k];
+        const uint8_t* c = &from.rgba[(size_t(ty) * from.width + tx) * 4];
+        for (int ch = 0; ch < 3; ++ch) rgb[ch] += channel[c[ch]] * kBlurTaps[k];
+      }
+      for (int ch = 0; ch < 3; ++ch) d[ch] = unorm(rgb[ch]);
+      d[3] = 255;
+    }
+  }
+}
+
+}  // namespace
+
 void GameRenderer::drawBloom() {
   ensureTarget(&bloomA_, scene_.width / 2, scene_.height / 2);
   ensureTarget(&bloomB_, scene_.width / 2, scene_.height / 2);
-  postPass(bloomA_, [&](float u, float v, float* rgb) {
-    const uint8_t* c = texel(scene_, u, v);
-    float r = c[0] / 255.0f, g = c[1] / 255.0f, b = c[2] / 255.0f;
-    float t = saturate((0.4f * r + 0.35f * g + 0.25f * b - 0.45f) / (0.8f - 0.45f));
-    float weight = t * t * (3 - 2 * t);
-    rgb[0] = r * weight;
-    rgb[1] = g * weight;
-    rgb[2] = b * weight;
-  });
-  static constexpr float kTaps[5] = {0.15f, 0.25f, 0.2f, 0.25f, 0.15f};
-  auto blur = [](const GameTarget& from, float du, float dv) {
-    return [&from, du, dv](float u, float v, float* rgb) {
-      rgb[0] = rgb[1] = rgb[2] = 0;
-      for (int k = -2; k <= 2; ++k) {
-        const uint8_t* c = texel(from, u + k * du, v + k * dv);
-        for (int ch = 0; ch < 3; ++ch) rgb[ch] += c[ch] / 255.0f * kTaps[k + 2];
-      }
-    };
-  };
-  postPass(bloomB_, blur(bloomA_, 1.0f / bloomA_.width, 0));
-  postPass(bloomA_, blur(bloomB_, 0, 1.0f / bloomA_.height));
+  const int w = bloomA_.width, h = bloomA_.height;
+  tapTable(w, scene_.width, 1, 0, &taps_.xs);
+  tapTable(h, scene_.height, 1, 0, &taps_.ys);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = &bloomA_.rgba[size_t(y) * w * 4];
+    for (int x = 0; x < w; ++x, d += 4) {
+      const uint8_t* c = &scene_.rgba[(size_t(taps_.ys[y]) * scene_.width + taps_.xs[x]) * 4];
+      float r = c[0] / 255.0f, g = c[1] / 255.0f, b = c[2] / 255.0f;
+      float t = saturate((0.4f * r + 0.35f * g + 0.25f * b - 0.45f) / (0.8f - 0.45f));
+      float weight = t * t * (3 - 2 * t);
+      d[0] = unorm(r * weight);
+      d[1] = unorm(g * weight);
+      d[2] = unorm(b * weight);
+      d[3] = 255;
+    }
+  }
+  tapTable(w, w, 5, 1.0f / static_cast<float>(w), &taps_.across);
+  tapTable(h, h, 1, 0, &taps_.ys);
+  blurPass(bloomA_, bloomB_, true, taps_.across, taps_.ys);
+  tapTable(w, w, 1, 0, &taps_.xs);
+  tapTable(h, h, 5, 1.0f / static_cast<float>(h), &taps_.down);
+  blurPass(bloomB_, bloomA_, false, taps_.xs, taps_.down);
   bloomReady_ = true;
 }
 
@@ -208,6 +228,28 @@ void GameRenderer::renderScene(const KLUGamePicture* picture, GameImageLookup lo
   if (bloom_ > 0) drawBloom();
 }
 
+namespace {
+
+// A texel's index under uv with clamped point sampling. The clamping is done
+// on whole numbers after the cut (the floor's texel all the same), so the
+// loops below stay free of branches and run several pixels at a time.
+inline int32_t clampedInt(int32_t v, int32_t high) {
+  v = v < 0 ? 0 : v;
+  return v > high ? high : v;
+}
+
+inline int32_t texelIndex(float u, float v, float width, float height, int32_t columns, int32_t rows) {
+  return clampedInt(static_cast<int32_t>(v * height), rows - 1) * columns +
+         clampedInt(static_cast<int32_t>(u * width), columns - 1);
+}
+
+// An 8-bit channel's value, rounded to nearest as a display target stores it.
+inline float unormRound(float v) {
+  return static_cast<float>(clampedInt(static_cast<int32_t>(v * 255 + 0.5f), 255)) * (1.0f / 255);
+}
+
+}  // namespace
+
 void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup lookup, void* user,
                              PixelTarget destination, int x, int y, int width, int height, PixelRect clip) {
   if (width <= 0 || height <= 0 || !destination.rgba || !sized(picture)) return;
@@ -221,58 +263,124 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   if (right <= left || bottom <= top) return;
   ++counters_.composites;
   const float rows = static_cast<float>(scene_.height) * 0.5f;
-  const bool flash = flash_[3] > 0;
+  const bool flash = flash_[3] > 0, bloom = bloom_ > 0 && bloomReady_;
   const float invW = 1.0f / static_cast<float>(width), invH = 1.0f / static_cast<float>(height);
-  float flashAdd[3] = {flash_[0] * flash_[3], flash_[1] * flash_[3], flash_[2] * flash_[3]};
+  const float flashAdd[3] = {flash_[0] * flash_[3], flash_[1] * flash_[3], flash_[2] * flash_[3]};
   const float keep = 1 - flash_[3], scan = 1 - 0.15f * scanlines_, bend = curvature_ * 0.15f;
-  auto band = [&](int fromRow, int toRow) {
-    for (int py = fromRow; py < toRow; ++py) {
-      float* row = &destination.rgba[(size_t(py) * destination.width) * 4];
-      const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
-      for (int px = left; px < right; ++px) {
-        float u = (static_cast<float>(px - x) + 0.5f) * invW, v = v0;
-        float rgb[3] = {0, 0, 0}, alpha = 1;
-        bool outside = false;
-        if (curvature_ > 0) {
-          float cx = u * 2 - 1, cy = v * 2 - 1, k = (cx * cx + cy * cy) * bend;
-          u = (cx + cx * k) * 0.5f + 0.5f;
-          v = (cy + cy * k) * 0.5f + 0.5f;
-          outside = u < 0 || u > 1 || v < 0 || v > 1;
-        }
-        if (!outside) {
-          if (aberration_ > 0) {
-            float k = aberration_ * 0.01f, du = (u - 0.5f) * k, dv = (v - 0.5f) * k;
-            rgb[0] = texel(scene_, u + du, v + dv)[0] * (1.0f / 255);
-            rgb[1] = texel(scene_, u, v)[1] * (1.0f / 255);
-            rgb[2] = texel(scene_, u - du, v - dv)[2] * (1.0f / 255);
-          } else {
-            const uint8_t* c = texel(scene_, u, v);
-            for (int k = 0; k < 3; ++k) rgb[k] = c[k] * (1.0f / 255);
-            alpha = c[3] * (1.0f / 255);
-          }
-          if (bloom_ > 0 && bloomReady_) {
-            const uint8_t* b = texel(bloomA_, u, v);
-            for (int k = 0; k < 3; ++k) rgb[k] += b[k] * (1.0f / 255) * bloom_;
-          }
-          if (scanlines_ > 0 && (floorToInt(v * rows) & 1) == 0) {
-            for (float& c : rgb) c *= scan;
-          }
-          if (vignette_ > 0) {
-            float du = u - 0.5f, dv = v - 0.5f, k = saturate(1 - 2 * vignette_ * (du * du + dv * dv));
-            for (float& c : rgb) c *= k;
-          }
-        }
-        float* d = row + size_t(px) * 4;
-        for (int k = 0; k < 3; ++k) d[k] = unormF(rgb[k]);
-        d[3] = unormF(alpha);
-        // The flash lies over the scene and keeps the target's alpha.
-        if (flash) {
-          for (int k = 0; k < 3; ++k) d[k] = unormF(flashAdd[k] + d[k] * keep);
-        }
+  const float spread = aberration_ * 0.01f;
+  const float sw = static_cast<float>(scene_.width), sh = static_cast<float>(scene_.height);
+  const float bw = static_cast<float>(bloomA_.width), bh = static_cast<float>(bloomA_.height);
+  float channel[256], glow[256];
+  for (int c = 0; c < 256; ++c) {
+    channel[c] = static_cast<float>(c) * (1.0f / 255);
+    glow[c] = channel[c] * bloom_;
+  }
+  const size_t n = size_t(right - left);
+  CompositeRows& s = rows_;
+  for (auto* row : {&s.u, &s.v, &s.factor, &s.outside, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(n);
+  for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(n);
+  // Restricted pointers tell the compiler the rows never overlap, so each
+  // plain loop below runs several pixels at a time.
+  float* __restrict u = s.u.data();
+  float* __restrict v = s.v.data();
+  float* __restrict factor = s.factor.data();
+  float* __restrict outside = s.outside.data();
+  float* __restrict red = s.red.data();
+  float* __restrict green = s.green.data();
+  float* __restrict blue = s.blue.data();
+  float* __restrict alpha = s.alpha.data();
+  int32_t* __restrict g = s.g.data();
+  int32_t* __restrict r = s.r.data();
+  int32_t* __restrict b = s.b.data();
+  int32_t* __restrict bl = s.bloom.data();
+  const uint8_t* scene = scene_.rgba.data();
+  const uint8_t* glowPixels = bloomA_.rgba.data();
+  const float u0 = static_cast<float>(left - x);
+  const int32_t sceneStride = scene_.width, glowStride = bloomA_.width;
+  for (int py = top; py < bottom; ++py) {
+    const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
+    for (size_t i = 0; i < n; ++i) {
+      u[i] = (u0 + static_cast<float>(i) + 0.5f) * invW;
+      v[i] = v0;
+      outside[i] = 0;
+      factor[i] = 1;
+    }
+    if (curvature_ > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        float cx = u[i] * 2 - 1, cy = v[i] * 2 - 1, k = (cx * cx + cy * cy) * bend;
+        float cu = (cx + cx * k) * 0.5f + 0.5f, cv = (cy + cy * k) * 0.5f + 0.5f;
+        u[i] = cu;
+        v[i] = cv;
+        outside[i] = static_cast<float>((cu < 0) | (cu > 1) | (cv < 0) | (cv > 1));
       }
     }
-  };
-  band(top, bottom);
+    for (size_t i = 0; i < n; ++i) g[i] = texelIndex(u[i], v[i], sw, sh, sceneStride, scene_.height);
+    if (aberration_ > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        float du = (u[i] - 0.5f) * spread, dv = (v[i] - 0.5f) * spread;
+        r[i] = texelIndex(u[i] + du, v[i] + dv, sw, sh, sceneStride, scene_.height);
+        b[i] = texelIndex(u[i] - du, v[i] - dv, sw, sh, sceneStride, scene_.height);
+      }
+    }
+    if (bloom) {
+      for (size_t i = 0; i < n; ++i) bl[i] = texelIndex(u[i], v[i], bw, bh, glowStride, bloomA_.height);
+    }
+    if (scanlines_ > 0) {
+      // Even rows darken: scan, or scan + (1 - scan) = 1 on odd rows.
+      for (size_t i = 0; i < n; ++i) factor[i] = scan + (1 - scan) * static_cast<float>(static_cast<int32_t>(v[i] * rows) & 1);
+    }
+    if (vignette_ > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        float du = u[i] - 0.5f, dv = v[i] - 0.5f;
+        float k = 1 - 2 * vignette_ * (du * du + dv * dv);
+        factor[i] *= k * static_cast<float>(k > 0);  // never above 1
+      }
+    }
+    // Outside the bent picture is opaque black.
+    for (size_t i = 0; i < n; ++i) factor[i] *= 1 - outside[i];
+    // The texels, one pixel at a time.
+    if (aberration_ > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        red[i] = channel[scene[size_t(r[i]) * 4]];
+        green[i] = channel[scene[size_t(g[i]) * 4 + 1]];
+        blue[i] = channel[scene[size_t(b[i]) * 4 + 2]];
+        alpha[i] = 1;
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t* t = scene + size_t(g[i]) * 4;
+        red[i] = channel[t[0]];
+        green[i] = channel[t[1]];
+        blue[i] = channel[t[2]];
+        alpha[i] = outside[i] != 0 ? 1.0f : channel[t[3]];
+      }
+    }
+    if (bloom) {
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t* gl = glowPixels + size_t(bl[i]) * 4;
+        red[i] += glow[gl[0]];
+        green[i] += glow[gl[1]];
+        blue[i] += glow[gl[2]];
+      }
+    }
+    float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
+    if (flash) {
+      // The flash lies over the scene and keeps the target's alpha.
+      for (size_t i = 0; i < n; ++i) {
+        out[i * 4] = unormRound(flashAdd[0] + unormRound(red[i] * factor[i]) * keep);
+        out[i * 4 + 1] = unormRound(flashAdd[1] + unormRound(green[i] * factor[i]) * keep);
+        out[i * 4 + 2] = unormRound(flashAdd[2] + unormRound(blue[i] * factor[i]) * keep);
+        out[i * 4 + 3] = alpha[i];
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        out[i * 4] = unormRound(red[i] * factor[i]);
+        out[i * 4 + 1] = unormRound(green[i] * factor[i]);
+        out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
+        out[i * 4 + 3] = alpha[i];
+      }
+    }
+  }
 }
 
 bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,

@@ -31,6 +31,18 @@ struct GameRendererCounters {
   uint32_t scenes = 0, composites = 0, readBacks = 0;
 };
 
+// One destination row's sample positions, texel indices and colours, kept
+// between composites so that a warm renderer allocates nothing.
+struct CompositeRows {
+  std::vector<float> u, v, factor, outside, red, green, blue, alpha;
+  std::vector<int32_t> g, r, b, bloom;
+};
+
+// The bloom passes' sampled columns and rows, kept between scenes.
+struct BloomTaps {
+  std::vector<int32_t> xs, ys, across, down;
+};
+
 class GameRenderer {
  public:
   // Draws the scene target (and the bloom image) unless this picture was the last one drawn.
@@ -53,6 +65,8 @@ class GameRenderer {
   void drawBloom();
 
   GameRendererCounters counters_;
+  CompositeRows rows_;
+  BloomTaps taps_;
   GameTarget scene_, bloomA_, bloomB_;
   bool drawnOnce_ = false, bloomReady_ = false;
   int32_t lastSession_ = 0;
