@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 #include "engine/core/engine_draw_command.h"
 
@@ -44,7 +47,7 @@ constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
 float roundOpaque(float v) {
   if (v <= 0) return 0;
   if (v >= 1) return 1;
-  float n = std::floor(v * 255);
+  float n = static_cast<float>(static_cast<int>(v * 255));  // the floor: v * 255 is above 0
   if (v * 256 - (n + 0.5f) >= v) n += 1;
   return n / 255;
 }
@@ -72,9 +75,33 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     return dy < 0 || (dy == 0 && dx > 0);
   };
   bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+  static const std::array<float, 256> unit = [] {
+    std::array<float, 256> t{};
+    for (int k = 0; k < 256; ++k) t[size_t(k)] = static_cast<float>(k) / 255.0f;
+    return t;
+  }();
+  // A quad of one colour keeps it exactly, so an opaque one stays opaque.
+  const bool oneColour = std::equal(a.c, a.c + 4, b.c) && std::equal(a.c, a.c + 4, c.c);
+  // Each weight is linear along a row: w = start + slope * sx. The span where
+  // all three may be 0 or above is found first, with a pixel of margin, and
+  // each pixel in it is then tested exactly.
+  const double slopeA = -double(c.y - b.y) / area, slopeB = -double(a.y - c.y) / area;
+  const double slopes[3] = {slopeA, slopeB, -slopeA - slopeB};
   for (int py = y0; py <= y1; ++py) {
     float sy = py + 0.5f;
-    for (int px = x0; px <= x1; ++px) {
+    const double startA = (double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x) / area;
+    const double startB = (double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x) / area;
+    const double starts[3] = {startA, startB, 1 - startA - startB};
+    double lo = x0, hi = x1 + 1.0;
+    for (int e = 0; e < 3; ++e) {
+      if (slopes[e] > 0) lo = std::max(lo, -starts[e] / slopes[e]);
+      else if (slopes[e] < 0) hi = std::min(hi, -starts[e] / slopes[e]);
+      else if (starts[e] < -1e-6) hi = lo - 1;
+    }
+    if (hi < lo - 2) continue;
+    const int from = std::max(x0, static_cast<int>(std::max(lo - 2.0, double(x0))));
+    const int to = std::min(x1, static_cast<int>(std::min(hi + 2.0, double(x1))));
+    for (int px = from; px <= to; ++px) {
       float sx = px + 0.5f;
       float wa = ((c.x - b.x) * (sy - b.y) - (c.y - b.y) * (sx - b.x)) / area;
       float wb = ((a.x - c.x) * (sy - c.y) - (a.y - c.y) * (sx - c.x)) / area;
@@ -82,18 +109,20 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
       if (wa < 0 || wb < 0 || wc < 0) continue;
       if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
       float u = wa * a.u + wb * b.u + wc * c.u, v = wa * a.v + wb * b.v + wc * c.v;
-      int tx = std::clamp(static_cast<int>(std::floor(u * tex.width)), 0, tex.width - 1);
-      int ty = std::clamp(static_cast<int>(std::floor(v * tex.height)), 0, tex.height - 1);
+      int tx = std::clamp(floorToInt(u * static_cast<float>(tex.width)), 0, tex.width - 1);
+      int ty = std::clamp(floorToInt(v * static_cast<float>(tex.height)), 0, tex.height - 1);
       const uint8_t* t = &tex.pixels[(size_t(ty) * tex.width + tx) * 4];
       float col[4];
-      for (int k = 0; k < 4; ++k) col[k] = t[k] / 255.0f * (wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
+      for (int k = 0; k < 4; ++k) {
+        col[k] = unit[t[k]] * (oneColour ? a.c[k] : wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
+      }
       if (col[3] == 1.0f) {
         for (int k = 0; k < 3; ++k) col[k] = roundOpaque(col[k]);
       }
       uint8_t* d = &target.rgba[(size_t(py) * target.width + px) * 4];
       float sa = col[3];
-      for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + d[k] / 255.0f * (1 - sa));
-      d[3] = unorm(sa + d[3] / 255.0f * (1 - sa));
+      for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + unit[d[k]] * (1 - sa));
+      d[3] = unorm(sa + unit[d[3]] * (1 - sa));
     }
   }
 }
@@ -230,22 +259,23 @@ void GameRenderer::renderScene(const KLUGamePicture* picture, GameImageLookup lo
 
 namespace {
 
-// A texel's index under uv with clamped point sampling. The clamping is done
-// on whole numbers after the cut (the floor's texel all the same), so the
-// loops below stay free of branches and run several pixels at a time.
-inline int32_t clampedInt(int32_t v, int32_t high) {
-  v = v < 0 ? 0 : v;
-  return v > high ? high : v;
+// Plain comparisons, which become vector minimum and maximum.
+inline float clamped(float v, float high) {
+  v = v > 0.0f ? v : 0.0f;
+  return v < high ? v : high;
 }
 
-inline int32_t texelIndex(float u, float v, float width, float height, int32_t columns, int32_t rows) {
-  return clampedInt(static_cast<int32_t>(v * height), rows - 1) * columns +
-         clampedInt(static_cast<int32_t>(u * width), columns - 1);
+// A texel's index under uv with clamped point sampling: clamping before the
+// cut to a whole number gives the floor's texel and keeps the loops below free
+// of branches, so they run several pixels at a time.
+inline int32_t texelIndex(float u, float v, float width, float height, int32_t columns) {
+  return static_cast<int32_t>(clamped(v * height, height - 1)) * columns +
+         static_cast<int32_t>(clamped(u * width, width - 1));
 }
 
 // An 8-bit channel's value, rounded to nearest as a display target stores it.
 inline float unormRound(float v) {
-  return static_cast<float>(clampedInt(static_cast<int32_t>(v * 255 + 0.5f), 255)) * (1.0f / 255);
+  return static_cast<float>(static_cast<int32_t>(clamped(v, 1.0f) * 255 + 0.5f)) * (1.0f / 255);
 }
 
 }  // namespace
@@ -270,15 +300,11 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   const float spread = aberration_ * 0.01f;
   const float sw = static_cast<float>(scene_.width), sh = static_cast<float>(scene_.height);
   const float bw = static_cast<float>(bloomA_.width), bh = static_cast<float>(bloomA_.height);
-  float channel[256], glow[256];
-  for (int c = 0; c < 256; ++c) {
-    channel[c] = static_cast<float>(c) * (1.0f / 255);
-    glow[c] = channel[c] * bloom_;
-  }
   const size_t n = size_t(right - left);
-  CompositeRows& s = rows_;
+  auto band = [&](CompositeRows& s, int fromRow, int toRow) {
   for (auto* row : {&s.u, &s.v, &s.factor, &s.outside, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(n);
   for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(n);
+  for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(n);
   // Restricted pointers tell the compiler the rows never overlap, so each
   // plain loop below runs several pixels at a time.
   float* __restrict u = s.u.data();
@@ -293,11 +319,15 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   int32_t* __restrict r = s.r.data();
   int32_t* __restrict b = s.b.data();
   int32_t* __restrict bl = s.bloom.data();
+  uint32_t* __restrict texR = s.texR.data();
+  uint32_t* __restrict texG = s.texG.data();
+  uint32_t* __restrict texB = s.texB.data();
+  uint32_t* __restrict texL = s.texL.data();
   const uint8_t* scene = scene_.rgba.data();
   const uint8_t* glowPixels = bloomA_.rgba.data();
   const float u0 = static_cast<float>(left - x);
   const int32_t sceneStride = scene_.width, glowStride = bloomA_.width;
-  for (int py = top; py < bottom; ++py) {
+  for (int py = fromRow; py < toRow; ++py) {
     const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
     for (size_t i = 0; i < n; ++i) {
       u[i] = (u0 + static_cast<float>(i) + 0.5f) * invW;
@@ -314,16 +344,16 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
         outside[i] = static_cast<float>((cu < 0) | (cu > 1) | (cv < 0) | (cv > 1));
       }
     }
-    for (size_t i = 0; i < n; ++i) g[i] = texelIndex(u[i], v[i], sw, sh, sceneStride, scene_.height);
+    for (size_t i = 0; i < n; ++i) g[i] = texelIndex(u[i], v[i], sw, sh, sceneStride);
     if (aberration_ > 0) {
       for (size_t i = 0; i < n; ++i) {
         float du = (u[i] - 0.5f) * spread, dv = (v[i] - 0.5f) * spread;
-        r[i] = texelIndex(u[i] + du, v[i] + dv, sw, sh, sceneStride, scene_.height);
-        b[i] = texelIndex(u[i] - du, v[i] - dv, sw, sh, sceneStride, scene_.height);
+        r[i] = texelIndex(u[i] + du, v[i] + dv, sw, sh, sceneStride);
+        b[i] = texelIndex(u[i] - du, v[i] - dv, sw, sh, sceneStride);
       }
     }
     if (bloom) {
-      for (size_t i = 0; i < n; ++i) bl[i] = texelIndex(u[i], v[i], bw, bh, glowStride, bloomA_.height);
+      for (size_t i = 0; i < n; ++i) bl[i] = texelIndex(u[i], v[i], bw, bh, glowStride);
     }
     if (scanlines_ > 0) {
       // Even rows darken: scan, or scan + (1 - scan) = 1 on odd rows.
@@ -338,29 +368,34 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     }
     // Outside the bent picture is opaque black.
     for (size_t i = 0; i < n; ++i) factor[i] *= 1 - outside[i];
-    // The texels, one pixel at a time.
+    // The texels as whole 32-bit pixels, one pixel at a time; the channels are
+    // then taken apart several pixels at a time.
+    for (size_t i = 0; i < n; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
+    const uint32_t* __restrict fromR = texG;
+    const uint32_t* __restrict fromB = texG;
     if (aberration_ > 0) {
       for (size_t i = 0; i < n; ++i) {
-        red[i] = channel[scene[size_t(r[i]) * 4]];
-        green[i] = channel[scene[size_t(g[i]) * 4 + 1]];
-        blue[i] = channel[scene[size_t(b[i]) * 4 + 2]];
-        alpha[i] = 1;
+        std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
+        std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
       }
-    } else {
-      for (size_t i = 0; i < n; ++i) {
-        const uint8_t* t = scene + size_t(g[i]) * 4;
-        red[i] = channel[t[0]];
-        green[i] = channel[t[1]];
-        blue[i] = channel[t[2]];
-        alpha[i] = outside[i] != 0 ? 1.0f : channel[t[3]];
-      }
+      fromR = texR;
+      fromB = texB;
+    }
+    // With aberration the picture is opaque; outside the bent picture too.
+    const uint32_t opaque = aberration_ > 0 ? 0xFF000000u : 0;
+    for (size_t i = 0; i < n; ++i) {
+      red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
+      green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
+      blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
+      uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
+      alpha[i] = static_cast<float>(a) * (1.0f / 255);
     }
     if (bloom) {
+      for (size_t i = 0; i < n; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
       for (size_t i = 0; i < n; ++i) {
-        const uint8_t* gl = glowPixels + size_t(bl[i]) * 4;
-        red[i] += glow[gl[0]];
-        green[i] += glow[gl[1]];
-        blue[i] += glow[gl[2]];
+        red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * bloom_;
+        green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * bloom_;
+        blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * bloom_;
       }
     }
     float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
@@ -381,6 +416,19 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       }
     }
   }
+  };
+  // Bands of rows on worker threads, as a display's shader runs many pixels at once.
+  const int rowCount = bottom - top;
+  int workers = static_cast<int>(std::min<size_t>(rows_.size(), std::max(1u, std::thread::hardware_concurrency())));
+  if (size_t(rowCount) * n < kPixelsForThreads) workers = 1;
+  workers = std::min(workers, rowCount);
+  std::array<std::thread, kCompositeBands> threads;
+  for (int k = 1; k < workers; ++k) {
+    threads[size_t(k)] = std::thread(band, std::ref(rows_[size_t(k)]), top + rowCount * k / workers,
+                                     top + rowCount * (k + 1) / workers);
+  }
+  band(rows_[0], top, top + rowCount / workers);
+  for (int k = 1; k < workers; ++k) threads[size_t(k)].join();
 }
 
 bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,

@@ -6,6 +6,8 @@
 // hold 8-bit channels, as the display's do, so every pass rounds like one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,11 @@ namespace klshell {
 
 // (user data, image id) -> the image, or null.
 using GameImageLookup = const KLUImage* (*)(void* user, int id);
+
+// Composites are drawn in up to this many bands of rows at once, when they
+// hold at least kPixelsForThreads pixels.
+constexpr size_t kCompositeBands = 4;
+constexpr size_t kPixelsForThreads = 1 << 16;
 
 // Pictures larger than this on a side are refused before any buffer is sized.
 constexpr int kLargestGamePicture = 8192;
@@ -36,6 +43,7 @@ struct GameRendererCounters {
 struct CompositeRows {
   std::vector<float> u, v, factor, outside, red, green, blue, alpha;
   std::vector<int32_t> g, r, b, bloom;
+  std::vector<uint32_t> texR, texG, texB, texL;
 };
 
 // The bloom passes' sampled columns and rows, kept between scenes.
@@ -65,7 +73,7 @@ class GameRenderer {
   void drawBloom();
 
   GameRendererCounters counters_;
-  CompositeRows rows_;
+  std::array<CompositeRows, kCompositeBands> rows_;
   BloomTaps taps_;
   GameTarget scene_, bloomA_, bloomB_;
   bool drawnOnce_ = false, bloomReady_ = false;

@@ -161,6 +161,25 @@ TEST(GameRenderer, TheSceneIsDrawnOncePerSerialAndCompositedEveryTime) {
   EXPECT_EQ(r.counters().scenes, 2u);
 }
 
+TEST(GameRenderer, ALargeCompositeDrawnInBandsEqualsItsPiecesDrawnOneByOne) {
+  Scene s;
+  s.picture.bloom = s.picture.scanlines = s.picture.curvature = s.picture.vignette = s.picture.aberration = 0.6f;
+  s.picture.flash[0] = s.picture.flash[3] = 0.25f;
+  const int w = 400, h = 300;
+  ASSERT_GE(size_t(w) * h, kPixelsForThreads) << "drawn in bands";
+  std::vector<float> whole(size_t(w) * h * 4, 0.5f), pieces = whole;
+  GameRenderer r;
+  r.composite(s.done(), Scene::lookup, &s, {whole.data(), w, h}, 0, 0, w, h, {0, 0, w, h});
+  // Pieces of 100 rows by 200 columns hold too few pixels for bands of their own.
+  for (int top = 0; top < h; top += 100) {
+    for (int left = 0; left < w; left += 200) {
+      r.composite(s.done(), Scene::lookup, &s, {pieces.data(), w, h}, 0, 0, w, h, {left, top, left + 200, top + 100});
+    }
+  }
+  EXPECT_EQ(whole, pieces);
+  EXPECT_NE(whole[(size_t(150) * w + 200) * 4], 0.5f) << "the composite drew";
+}
+
 TEST(GameRenderer, ClipsTheRectangleButStretchesTheWholeScene) {
   Scene s;
   GameRenderer r;
