@@ -302,120 +302,143 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   const float bw = static_cast<float>(bloomA_.width), bh = static_cast<float>(bloomA_.height);
   const size_t n = size_t(right - left);
   auto band = [&](CompositeRows& s, int fromRow, int toRow) {
-  for (auto* row : {&s.u, &s.v, &s.factor, &s.outside, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(n);
-  for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(n);
-  for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(n);
-  // Restricted pointers tell the compiler the rows never overlap, so each
-  // plain loop below runs several pixels at a time.
-  float* __restrict u = s.u.data();
-  float* __restrict v = s.v.data();
-  float* __restrict factor = s.factor.data();
-  float* __restrict outside = s.outside.data();
-  float* __restrict red = s.red.data();
-  float* __restrict green = s.green.data();
-  float* __restrict blue = s.blue.data();
-  float* __restrict alpha = s.alpha.data();
-  int32_t* __restrict g = s.g.data();
-  int32_t* __restrict r = s.r.data();
-  int32_t* __restrict b = s.b.data();
-  int32_t* __restrict bl = s.bloom.data();
-  uint32_t* __restrict texR = s.texR.data();
-  uint32_t* __restrict texG = s.texG.data();
-  uint32_t* __restrict texB = s.texB.data();
-  uint32_t* __restrict texL = s.texL.data();
-  const uint8_t* scene = scene_.rgba.data();
-  const uint8_t* glowPixels = bloomA_.rgba.data();
-  const float u0 = static_cast<float>(left - x);
-  const int32_t sceneStride = scene_.width, glowStride = bloomA_.width;
-  for (int py = fromRow; py < toRow; ++py) {
-    const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
-    for (size_t i = 0; i < n; ++i) {
-      u[i] = (u0 + static_cast<float>(i) + 0.5f) * invW;
-      v[i] = v0;
-      outside[i] = 0;
-      factor[i] = 1;
-    }
-    if (curvature_ > 0) {
-      for (size_t i = 0; i < n; ++i) {
-        float cx = u[i] * 2 - 1, cy = v[i] * 2 - 1, k = (cx * cx + cy * cy) * bend;
-        float cu = (cx + cx * k) * 0.5f + 0.5f, cv = (cy + cy * k) * 0.5f + 0.5f;
-        u[i] = cu;
-        v[i] = cv;
-        outside[i] = static_cast<float>((cu < 0) | (cu > 1) | (cv < 0) | (cv > 1));
+    // Copies in registers: a value read through the capture could change under
+    // any store, as far as the compiler knows, and would keep the loops one pixel at a time.
+    const float curvature = curvature_, aberration = aberration_, scanlines = scanlines_, vignette = vignette_;
+    const float glowStrength = bloom_, bendBy = bend, spreadBy = spread, scanBy = scan, rowsBy = rows, keepBy = keep;
+    const float invWidth = invW, invHeight = invH, sceneW = sw, sceneH = sh, glowW = bw, glowH = bh;
+    const float add0 = flashAdd[0], add1 = flashAdd[1], add2 = flashAdd[2];
+    const bool withBloom = bloom, withFlash = flash;
+    const size_t count = n;
+    const CompositePlaces places{width,       height,       left - x,     fromRow - y,    int(count),
+                                 toRow - fromRow, scene_.width, scene_.height, bloomA_.width, bloomA_.height,
+                                 curvature,   aberration,   scanlines,    vignette,       withBloom};
+    // A band too large to keep computes its places row by row, in the first row of its arrays.
+    const bool keeps = size_t(toRow - fromRow) * count <= kPlacedPixelsPerBand;
+    const bool placed = keeps && s.placed && s.places == places;
+    const size_t kept = keeps ? size_t(toRow - fromRow) * count : count;
+    for (auto* row : {&s.u, &s.v, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(count);
+    for (auto* row : {&s.factor, &s.outside}) row->resize(kept);
+    for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(kept);
+    for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(count);
+    s.places = places;
+    s.placed = keeps;
+    // Restricted pointers tell the compiler the rows never overlap, so each
+    // plain loop below runs several pixels at a time.
+    float* __restrict u = s.u.data();
+    float* __restrict v = s.v.data();
+    float* __restrict red = s.red.data();
+    float* __restrict green = s.green.data();
+    float* __restrict blue = s.blue.data();
+    float* __restrict alpha = s.alpha.data();
+    uint32_t* __restrict texR = s.texR.data();
+    uint32_t* __restrict texG = s.texG.data();
+    uint32_t* __restrict texB = s.texB.data();
+    uint32_t* __restrict texL = s.texL.data();
+    const uint8_t* scene = scene_.rgba.data();
+    const uint8_t* glowPixels = bloomA_.rgba.data();
+    const float u0 = static_cast<float>(left - x);
+    const int32_t sceneStride = scene_.width, glowStride = bloomA_.width;
+    for (int py = fromRow; py < toRow; ++py) {
+      const size_t at = keeps ? size_t(py - fromRow) * count : 0;
+      float* __restrict factor = s.factor.data() + at;
+      float* __restrict outside = s.outside.data() + at;
+      int32_t* __restrict g = s.g.data() + at;
+      int32_t* __restrict r = s.r.data() + at;
+      int32_t* __restrict b = s.b.data() + at;
+      int32_t* __restrict bl = s.bloom.data() + at;
+      if (!placed) {
+        const float v0 = (static_cast<float>(py - y) + 0.5f) * invHeight;
+        for (size_t i = 0; i < count; ++i) {
+          u[i] = (u0 + static_cast<float>(i) + 0.5f) * invWidth;
+          v[i] = v0;
+          outside[i] = 0;
+          factor[i] = 1;
+        }
+        if (curvature > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float cx = u[i] * 2 - 1, cy = v[i] * 2 - 1, k = (cx * cx + cy * cy) * bendBy;
+            float cu = (cx + cx * k) * 0.5f + 0.5f, cv = (cy + cy * k) * 0.5f + 0.5f;
+            u[i] = cu;
+            v[i] = cv;
+            outside[i] = static_cast<float>((cu < 0) | (cu > 1) | (cv < 0) | (cv > 1));
+          }
+        }
+        for (size_t i = 0; i < count; ++i) g[i] = texelIndex(u[i], v[i], sceneW, sceneH, sceneStride);
+        if (aberration > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float du = (u[i] - 0.5f) * spreadBy, dv = (v[i] - 0.5f) * spreadBy;
+            r[i] = texelIndex(u[i] + du, v[i] + dv, sceneW, sceneH, sceneStride);
+            b[i] = texelIndex(u[i] - du, v[i] - dv, sceneW, sceneH, sceneStride);
+          }
+        }
+        if (withBloom) {
+          for (size_t i = 0; i < count; ++i) bl[i] = texelIndex(u[i], v[i], glowW, glowH, glowStride);
+        }
+        if (scanlines > 0) {
+          // Even rows darken: scan, or scan + (1 - scan) = 1 on odd rows.
+          for (size_t i = 0; i < count; ++i) {
+            factor[i] = scanBy + (1 - scanBy) * static_cast<float>(static_cast<int32_t>(v[i] * rowsBy) & 1);
+          }
+        }
+        if (vignette > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float du = u[i] - 0.5f, dv = v[i] - 0.5f;
+            float k = 1 - 2 * vignette * (du * du + dv * dv);
+            factor[i] *= k * static_cast<float>(k > 0);  // never above 1
+          }
+        }
+        // Outside the bent picture is opaque black.
+        for (size_t i = 0; i < count; ++i) factor[i] *= 1 - outside[i];
+      }
+      // The texels as whole 32-bit pixels, one pixel at a time; the channels are
+      // then taken apart several pixels at a time.
+      for (size_t i = 0; i < count; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
+      const uint32_t* __restrict fromR = texG;
+      const uint32_t* __restrict fromB = texG;
+      if (aberration > 0) {
+        for (size_t i = 0; i < count; ++i) {
+          std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
+          std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
+        }
+        fromR = texR;
+        fromB = texB;
+      }
+      // With aberration the picture is opaque; outside the bent picture too.
+      const uint32_t opaque = aberration > 0 ? 0xFF000000u : 0;
+      for (size_t i = 0; i < count; ++i) {
+        red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
+        green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
+        blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
+        uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
+        alpha[i] = static_cast<float>(a) * (1.0f / 255);
+      }
+      if (withBloom) {
+        for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
+        for (size_t i = 0; i < count; ++i) {
+          red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * glowStrength;
+          green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * glowStrength;
+          blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * glowStrength;
+        }
+      }
+      float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
+      if (withFlash) {
+        // The flash lies over the scene and keeps the target's alpha.
+        for (size_t i = 0; i < count; ++i) {
+          out[i * 4] = unormRound(add0 + unormRound(red[i] * factor[i]) * keepBy);
+          out[i * 4 + 1] = unormRound(add1 + unormRound(green[i] * factor[i]) * keepBy);
+          out[i * 4 + 2] = unormRound(add2 + unormRound(blue[i] * factor[i]) * keepBy);
+          out[i * 4 + 3] = alpha[i];
+        }
+      } else {
+        for (size_t i = 0; i < count; ++i) {
+          out[i * 4] = unormRound(red[i] * factor[i]);
+          out[i * 4 + 1] = unormRound(green[i] * factor[i]);
+          out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
+          out[i * 4 + 3] = alpha[i];
+        }
       }
     }
-    for (size_t i = 0; i < n; ++i) g[i] = texelIndex(u[i], v[i], sw, sh, sceneStride);
-    if (aberration_ > 0) {
-      for (size_t i = 0; i < n; ++i) {
-        float du = (u[i] - 0.5f) * spread, dv = (v[i] - 0.5f) * spread;
-        r[i] = texelIndex(u[i] + du, v[i] + dv, sw, sh, sceneStride);
-        b[i] = texelIndex(u[i] - du, v[i] - dv, sw, sh, sceneStride);
-      }
-    }
-    if (bloom) {
-      for (size_t i = 0; i < n; ++i) bl[i] = texelIndex(u[i], v[i], bw, bh, glowStride);
-    }
-    if (scanlines_ > 0) {
-      // Even rows darken: scan, or scan + (1 - scan) = 1 on odd rows.
-      for (size_t i = 0; i < n; ++i) factor[i] = scan + (1 - scan) * static_cast<float>(static_cast<int32_t>(v[i] * rows) & 1);
-    }
-    if (vignette_ > 0) {
-      for (size_t i = 0; i < n; ++i) {
-        float du = u[i] - 0.5f, dv = v[i] - 0.5f;
-        float k = 1 - 2 * vignette_ * (du * du + dv * dv);
-        factor[i] *= k * static_cast<float>(k > 0);  // never above 1
-      }
-    }
-    // Outside the bent picture is opaque black.
-    for (size_t i = 0; i < n; ++i) factor[i] *= 1 - outside[i];
-    // The texels as whole 32-bit pixels, one pixel at a time; the channels are
-    // then taken apart several pixels at a time.
-    for (size_t i = 0; i < n; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
-    const uint32_t* __restrict fromR = texG;
-    const uint32_t* __restrict fromB = texG;
-    if (aberration_ > 0) {
-      for (size_t i = 0; i < n; ++i) {
-        std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
-        std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
-      }
-      fromR = texR;
-      fromB = texB;
-    }
-    // With aberration the picture is opaque; outside the bent picture too.
-    const uint32_t opaque = aberration_ > 0 ? 0xFF000000u : 0;
-    for (size_t i = 0; i < n; ++i) {
-      red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
-      green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
-      blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
-      uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
-      alpha[i] = static_cast<float>(a) * (1.0f / 255);
-    }
-    if (bloom) {
-      for (size_t i = 0; i < n; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
-      for (size_t i = 0; i < n; ++i) {
-        red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * bloom_;
-        green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * bloom_;
-        blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * bloom_;
-      }
-    }
-    float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
-    if (flash) {
-      // The flash lies over the scene and keeps the target's alpha.
-      for (size_t i = 0; i < n; ++i) {
-        out[i * 4] = unormRound(flashAdd[0] + unormRound(red[i] * factor[i]) * keep);
-        out[i * 4 + 1] = unormRound(flashAdd[1] + unormRound(green[i] * factor[i]) * keep);
-        out[i * 4 + 2] = unormRound(flashAdd[2] + unormRound(blue[i] * factor[i]) * keep);
-        out[i * 4 + 3] = alpha[i];
-      }
-    } else {
-      for (size_t i = 0; i < n; ++i) {
-        out[i * 4] = unormRound(red[i] * factor[i]);
-        out[i * 4 + 1] = unormRound(green[i] * factor[i]);
-        out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
-        out[i * 4 + 3] = alpha[i];
-      }
-    }
-  }
   };
   // Bands of rows on worker threads, as a display's shader runs many pixels at once.
   const int rowCount = bottom - top;

@@ -24,6 +24,8 @@ using GameImageLookup = const KLUImage* (*)(void* user, int id);
 // hold at least kPixelsForThreads pixels.
 constexpr size_t kCompositeBands = 4;
 constexpr size_t kPixelsForThreads = 1 << 16;
+// A band keeps its pixels' places only up to this many pixels (20 bytes each).
+constexpr size_t kPlacedPixelsPerBand = size_t(1) << 19;
 
 // Pictures larger than this on a side are refused before any buffer is sized.
 constexpr int kLargestGamePicture = 8192;
@@ -38,11 +40,24 @@ struct GameRendererCounters {
   uint32_t scenes = 0, composites = 0, readBacks = 0;
 };
 
-// One destination row's sample positions, texel indices and colours, kept
-// between composites so that a warm renderer allocates nothing.
+// What a band's sample places depend on: while it stays the same, the texel
+// indices and darkening factors of the last composite are used again.
+struct CompositePlaces {
+  int width = 0, height = 0, column = 0, row = 0, columns = 0, rows = 0;
+  int sceneWidth = 0, sceneHeight = 0, glowWidth = 0, glowHeight = 0;
+  float curvature = 0, aberration = 0, scanlines = 0, vignette = 0;
+  bool glow = false;
+  bool operator==(const CompositePlaces&) const = default;
+};
+
+// A band of destination rows: the texel indices and factors of each of its
+// pixels (kept between composites), and one row's positions and colours.
 struct CompositeRows {
-  std::vector<float> u, v, factor, outside, red, green, blue, alpha;
+  CompositePlaces places;
+  bool placed = false;
+  std::vector<float> factor, outside;
   std::vector<int32_t> g, r, b, bloom;
+  std::vector<float> u, v, red, green, blue, alpha;
   std::vector<uint32_t> texR, texG, texB, texL;
 };
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "engine/core/engine_draw_command.h"
 #include "tests/support/outside_oracle.h"
@@ -178,6 +179,29 @@ TEST(GameRenderer, ALargeCompositeDrawnInBandsEqualsItsPiecesDrawnOneByOne) {
   }
   EXPECT_EQ(whole, pieces);
   EXPECT_NE(whole[(size_t(150) * w + 200) * 4], 0.5f) << "the composite drew";
+}
+
+TEST(GameRenderer, KeptSamplePlacesFollowChangedEffectsAndSizes) {
+  const int w = 400, h = 300;
+  auto draw = [&](GameRenderer& r, float curvature, float aberration, uint32_t serial, int width) {
+    Scene s;
+    s.picture.curvature = curvature;
+    s.picture.aberration = aberration;
+    s.picture.vignette = 0.5f;
+    s.picture.serial = serial;
+    std::vector<float> out(size_t(w) * h * 4, 0.0f);
+    r.composite(s.done(), Scene::lookup, &s, {out.data(), w, h}, 0, 0, width, h, {0, 0, w, h});
+    return out;
+  };
+  GameRenderer kept;
+  draw(kept, 0.2f, 0, 1, w);
+  uint32_t serial = 1;  // the strengths come with each new picture
+  for (auto [curvature, aberration, width] : {std::tuple{0.9f, 0.0f, w}, {0.9f, 1.0f, w}, {0.9f, 1.0f, 320}, {0.0f, 0.0f, 320}}) {
+    SCOPED_TRACE(testing::Message() << curvature << " " << aberration << " " << width);
+    GameRenderer fresh;
+    ++serial;
+    EXPECT_EQ(draw(kept, curvature, aberration, serial, width), draw(fresh, curvature, aberration, serial, width));
+  }
 }
 
 TEST(GameRenderer, ClipsTheRectangleButStretchesTheWholeScene) {
