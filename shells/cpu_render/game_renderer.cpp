@@ -36,11 +36,6 @@ void ensureTarget(GameTarget* t, int width, int height) {
   t->rgba.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
-struct Texture {
-  const uint8_t* pixels;
-  int width, height;
-};
-
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
 
 // An opaque pixel's channels are rounded half up to whole 255ths.
@@ -52,18 +47,18 @@ float roundOpaque(float v) {
   return n / 255;
 }
 
-struct Vertex {
-  float x, y, u, v, c[4];
-};
+using Vertex = GameVertex;
 
 // Fills one triangle of the scene by pixel centres, interpolating uv and colour.
-void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const Texture& tex) {
+// Only the rows from `firstRow` to `lastRow` are filled, so bands of rows can be filled at once.
+void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const GameQuad& tex,
+                  int firstRow, int lastRow) {
   float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (std::fabs(area) < 1e-12f) return;
   int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
   int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  int y1 = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+  int y0 = std::max(firstRow, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+  int y1 = std::min(lastRow, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
   // An edge owns the pixel centres on it only when it is a top or left edge, so
   // two triangles sharing an edge cover each pixel once.
   auto owns = [area](const Vertex& p, const Vertex& q) {
@@ -127,6 +122,25 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   }
 }
 
+// Runs band(k, first row, end row) over bands of the rows from `top` to
+// `bottom`, on worker threads when they hold at least `enough` pixels, as a
+// display's shader runs many pixels at once.
+template <typename Band>
+void inBands(int top, int bottom, size_t pixels, size_t enough, const Band& band) {
+  const int rows = bottom - top;
+  int workers = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
+  if (pixels < enough) workers = 1;
+  workers = std::max(1, std::min(workers, rows));
+  std::array<std::thread, kCompositeBands> threads;
+  for (int k = 1; k < workers; ++k) {
+    threads[size_t(k)] = std::thread([&band, top, rows, workers, k] {
+      band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
+    });
+  }
+  band(0, top, top + rows / workers);
+  for (int k = 1; k < workers; ++k) threads[size_t(k)].join();
+}
+
 }  // namespace
 
 void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup lookup, void* user) {
@@ -149,20 +163,32 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
     out->c[2] = in.b;
     out->c[3] = in.a;
   };
+  // The quads are placed and their images looked up first, on this thread
+  // only; then bands of rows are filled at once, each with every quad in order.
+  quads_.clear();
   for (uint32_t b = 0; b < picture.batchCount; ++b) {
     const EngineDrawBatch& batch = picture.batches[b];
     if (batch.commandCount == 0 || uint64_t{batch.firstCommand} + batch.commandCount > picture.commandCount) continue;
     // An unknown or empty image draws with opaque black.
-    Texture tex{kBlack, 1, 1};
+    GameQuad quad{{}, kBlack, 1, 1};
     const KLUImage* image = lookup ? lookup(user, static_cast<int>(batch.imageId)) : nullptr;
-    if (image && image->pixels && image->width > 0 && image->height > 0) tex = {image->pixels, image->width, image->height};
+    if (image && image->pixels && image->width > 0 && image->height > 0) {
+      quad.pixels = image->pixels;
+      quad.width = image->width;
+      quad.height = image->height;
+    }
     for (uint32_t q = batch.firstCommand; q < batch.firstCommand + batch.commandCount; ++q) {
-      Vertex v[4];
-      for (int k = 0; k < 4; ++k) transform(picture.commands[q].vertices[k], &v[k]);
-      fillTriangle(scene_, v[0], v[1], v[2], tex);
-      fillTriangle(scene_, v[0], v[2], v[3], tex);
+      for (int k = 0; k < 4; ++k) transform(picture.commands[q].vertices[k], &quad.corners[k]);
+      quads_.push_back(quad);
     }
   }
+  auto band = [this](int, int firstRow, int endRow) {
+    for (const GameQuad& q : quads_) {
+      fillTriangle(scene_, q.corners[0], q.corners[1], q.corners[2], q, firstRow, endRow - 1);
+      fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
+    }
+  };
+  inBands(0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
 }
 
 namespace {
@@ -440,18 +466,8 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       }
     }
   };
-  // Bands of rows on worker threads, as a display's shader runs many pixels at once.
-  const int rowCount = bottom - top;
-  int workers = static_cast<int>(std::min<size_t>(rows_.size(), std::max(1u, std::thread::hardware_concurrency())));
-  if (size_t(rowCount) * n < kPixelsForThreads) workers = 1;
-  workers = std::min(workers, rowCount);
-  std::array<std::thread, kCompositeBands> threads;
-  for (int k = 1; k < workers; ++k) {
-    threads[size_t(k)] = std::thread(band, std::ref(rows_[size_t(k)]), top + rowCount * k / workers,
-                                     top + rowCount * (k + 1) / workers);
-  }
-  band(rows_[0], top, top + rowCount / workers);
-  for (int k = 1; k < workers; ++k) threads[size_t(k)].join();
+  inBands(top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
+          [&](int k, int fromRow, int toRow) { band(rows_[size_t(k)], fromRow, toRow); });
 }
 
 bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,

@@ -61,6 +61,18 @@ struct CompositeRows {
   std::vector<uint32_t> texR, texG, texB, texL;
 };
 
+// A corner of a quad of the scene in scene pixels, with its texture place and colour.
+struct GameVertex {
+  float x, y, u, v, c[4];
+};
+
+// A quad ready to fill: its corners and its image's pixels.
+struct GameQuad {
+  GameVertex corners[4];
+  const uint8_t* pixels;
+  int width, height;
+};
+
 // The bloom passes' sampled columns and rows, kept between scenes.
 struct BloomTaps {
   std::vector<int32_t> xs, ys, across, down;
@@ -90,6 +102,7 @@ class GameRenderer {
   GameRendererCounters counters_;
   std::array<CompositeRows, kCompositeBands> rows_;
   BloomTaps taps_;
+  std::vector<GameQuad> quads_;
   GameTarget scene_, bloomA_, bloomB_;
   bool drawnOnce_ = false, bloomReady_ = false;
   int32_t lastSession_ = 0;

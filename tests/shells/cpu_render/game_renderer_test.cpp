@@ -181,6 +181,25 @@ TEST(GameRenderer, ALargeCompositeDrawnInBandsEqualsItsPiecesDrawnOneByOne) {
   EXPECT_NE(whole[(size_t(150) * w + 200) * 4], 0.5f) << "the composite drew";
 }
 
+TEST(GameRenderer, AWideSceneFilledInBandsOfRowsHoldsTheSameQuads) {
+  Scene small, wide;
+  wide.picture.sceneWidth = 1024;  // enough pixels for bands; the quads lie in its first 32 columns
+  wide.picture.projection[0] = 2.0f / 1024;  // a power of two keeps the corners exact
+  ASSERT_GE(size_t(1024) * 18, kPixelsForThreads / 4);
+  GameRenderer one, banded;
+  one.renderScene(small.done(), Scene::lookup, &small);
+  banded.renderScene(wide.done(), Scene::lookup, &wide);
+  ASSERT_EQ(banded.scene().width, 1024);
+  for (int y = 0; y < 18; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(banded.scene().rgba[(size_t(y) * 1024 + x) * 4 + k], one.scene().rgba[(size_t(y) * 32 + x) * 4 + k])
+            << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(GameRenderer, KeptSamplePlacesFollowChangedEffectsAndSizes) {
   const int w = 400, h = 300;
   auto draw = [&](GameRenderer& r, float curvature, float aberration, uint32_t serial, int width) {
