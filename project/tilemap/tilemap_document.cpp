@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "support/json_reader.h"
+#include "support/png_image.h"
 #include "support/json_scanner.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
@@ -107,6 +108,8 @@ Thing thingOf(const Members& members) {
       thing.column = integerOf(m.json);
     } else if (m.key == "name") {
       thing.kind = stringOf(m.json);
+    } else if (m.key == "props" && readProps(m.json, thing.props)) {
+      // read into the properties
     } else {
       keepRaw(thing.extra, m);
     }
@@ -184,18 +187,34 @@ std::string cellsText(const TilemapDocument& map) {
 
 }  // namespace
 
+TilemapDocument::TilemapDocument() {
+  reset(16, 16, 16);
+  revision = 1;
+  generation = 1;
+}
+
+void TilemapDocument::clearPaste() {
+  std::vector<Thing>().swap(pasteThings);
+  pasteRow = pasteColumn = pasteOriginRow = pasteOriginColumn = 0;
+  pasting = pasteFromCut = 0;
+}
+
 void TilemapDocument::reset(int newRows, int newColumns, int cellSize) {
   version = 1;
   image.clear();
   extra.clear();
   things.clear();
   kinds.clear();
+  selectedThings.clear();
+  clearPaste();
   rows = newRows;
   columns = newColumns;
   cellWidth = cellHeight = cellSize;
   const int64_t count = rows > 0 && columns > 0 ? int64_t(rows) * columns : 0;
   cells.assign(size_t(count), TilemapCell{});
+  clearJournal();
   ++revision;
+  ++generation;
 }
 
 bool TilemapDocument::load(const char* text, unsigned length) {
@@ -212,6 +231,8 @@ bool TilemapDocument::load(const char* text, unsigned length) {
   extra.clear();
   things.clear();
   kinds.clear();
+  selectedThings.clear();
+  clearPaste();
   JsonScanner s{text, text + length};
   forEachMember(s, [&] {
     RawMember member;
@@ -257,8 +278,138 @@ bool TilemapDocument::load(const char* text, unsigned length) {
     cell.tag = std::min<uint8_t>(in.tag, 15);
     cell.present = 1;
   }
+  clearJournal();
   ++revision;
+  ++generation;
   return true;
+}
+
+void TilemapDocument::clearJournal() {
+  selRow0 = selColumn0 = 0;
+  selRow1 = selColumn1 = -1;
+  std::vector<TilemapCell>().swap(floatingCells);
+  floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
+  floating = 0;
+  undoSteps.clear();
+  redoSteps.clear();
+  pendingCells.clear();
+  pendingThings.clear();
+  journalBytes_ = 0;
+  editOpen = 0;
+}
+
+bool TilemapDocument::setTilesetImage(const void* pngBytes, int length) {
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+  const bool decoded = pngBytes && length > 0 &&
+                       decodePng(static_cast<const uint8_t*>(pngBytes), length, pixels, &width, &height);
+  if (decoded) {
+    tilesetImage = std::move(pixels);
+    tilesetWidth = width;
+    tilesetHeight = height;
+  } else {
+    tilesetImage.reset();
+    tilesetWidth = tilesetHeight = 0;
+  }
+  ++tilesetVersion;
+  ++generation;
+  return decoded;
+}
+
+namespace {
+bool before(const Thing& t, int row, int column) { return t.row != row ? t.row < row : t.column < column; }
+}  // namespace
+
+const ThingBody* TilemapDocument::thingAt(int row, int column) const {
+  auto at = std::lower_bound(things.begin(), things.end(), 0,
+                             [&](const Thing& t, int) { return before(t, row, column); });
+  return at != things.end() && at->row == row && at->column == column ? &*at : nullptr;
+}
+
+void TilemapDocument::storeThing(int row, int column, const ThingBody& body) {
+  auto at = std::lower_bound(things.begin(), things.end(), 0,
+                             [&](const Thing& t, int) { return before(t, row, column); });
+  const bool found = at != things.end() && at->row == row && at->column == column;
+  if (body.kind.empty()) {
+    if (found) things.erase(at);
+  } else if (found) {
+    static_cast<ThingBody&>(*at) = body;
+  } else {
+    Thing thing;
+    static_cast<ThingBody&>(thing) = body;
+    thing.row = row;
+    thing.column = column;
+    things.insert(at, std::move(thing));
+  }
+  ++generation;
+}
+
+void TilemapDocument::pruneThingSelection() {
+  selectedThings.erase(std::remove_if(selectedThings.begin(), selectedThings.end(),
+                                      [&](const CellPosition& p) { return !thingAt(p.row, p.column); }),
+                       selectedThings.end());
+}
+
+void TilemapDocument::setSelection(const CellSelection& s) {
+  selRow0 = s.row0;
+  selColumn0 = s.column0;
+  selRow1 = s.row1;
+  selColumn1 = s.column1;
+}
+
+uint32_t tagColour(uint32_t index) {
+  static constexpr uint32_t kColours[16] = {
+      0,          0xc93d45ff, 0x2987e8ff, 0x87c945ff, 0xebb026ff, 0x8c4ab8ff, 0x42c4bdff, 0xf27838ff,
+      0x5c5c66ff, 0xf2ccd1ff, 0x8fb036ff, 0x335778ff, 0xd1d1d1ff, 0x7a3d26ff, 0x6194ebff, 0xfcfcadff};
+  return index < 16 ? kColours[index] : 0x808080ffu;
+}
+
+TileClipboard& tileClipboard() {
+  static TileClipboard clipboard;
+  return clipboard;
+}
+
+ThingClipboard& thingClipboard() {
+  static ThingClipboard clipboard;
+  return clipboard;
+}
+
+bool operator==(const TilemapCell& a, const TilemapCell& b) {
+  return a.tileColumn == b.tileColumn && a.tileRow == b.tileRow && a.tag == b.tag && a.present == b.present;
+}
+
+const Property* ThingBody::findProperty(const std::string& key) const {
+  for (const Property& p : props)
+    if (p.key == key) return &p;
+  return nullptr;
+}
+
+namespace {
+bool sameMembers(const std::vector<RawMember>& a, const std::vector<RawMember>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const RawMember& x, const RawMember& y) { return x.key == y.key && x.json == y.json; });
+}
+}  // namespace
+
+bool sameBody(const ThingBody& a, const ThingBody& b) {
+  return a.kind == b.kind && sameMembers(a.extra, b.extra) &&
+         std::equal(a.props.begin(), a.props.end(), b.props.begin(), b.props.end(),
+                    [](const Property& x, const Property& y) { return x.key == y.key && x.json == y.json; });
+}
+
+bool sameKind(const ThingKind& a, const ThingKind& b) {
+  return a.name == b.name && a.sprite == b.sprite && a.frame == b.frame && sameMembers(a.extra, b.extra);
+}
+
+bool sameSelection(const CellSelection& a, const CellSelection& b) {
+  if (a.empty() && b.empty()) return true;
+  return a.row0 == b.row0 && a.column0 == b.column0 && a.row1 == b.row1 && a.column1 == b.column1;
+}
+
+bool sameFloating(const FloatingSnapshot& a, const FloatingSnapshot& b) {
+  if (a.floating != b.floating) return false;
+  if (!a.floating) return true;
+  return a.row == b.row && a.column == b.column && a.rows == b.rows && a.columns == b.columns && a.cells == b.cells;
 }
 
 std::string TilemapDocument::toJson() const {
@@ -277,9 +428,10 @@ std::string TilemapDocument::toJson() const {
   top.push_back(Pair{"rows", std::to_string(rows)});
   if (!things.empty()) {
     top.push_back(Pair{"things", objectsText(things, [](const Thing& thing) {
-      return Pairs{{"column", std::to_string(thing.column)},
-                   {"name", sprite::jsonQuoted(thing.kind)},
-                   {"row", std::to_string(thing.row)}};
+      Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
+      if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
+      pairs.push_back({"row", std::to_string(thing.row)});
+      return pairs;
     })});
   }
   top.push_back(Pair{"version", std::to_string(version)});
@@ -287,23 +439,6 @@ std::string TilemapDocument::toJson() const {
   std::string out;
   writePairs(out, top, "");
   return out;
-}
-
-int TilemapDocument::countThingsNamed(const std::string& name) const {
-  return int(std::count_if(things.begin(), things.end(), [&](const Thing& t) { return t.kind == name; }));
-}
-
-bool TilemapDocument::renameSpriteReferences(const std::string& oldName, const std::string& newName) {
-  if (oldName.empty() || newName.empty() || oldName == newName) return false;
-  bool changed = false;
-  for (Thing& thing : things) {
-    if (thing.kind == oldName) thing.kind = newName, changed = true;
-  }
-  for (ThingKind& kind : kinds) {
-    if (kind.sprite == oldName) kind.sprite = newName, changed = true;
-  }
-  if (changed) ++revision;
-  return changed;
 }
 
 }  // namespace klu::tilemap

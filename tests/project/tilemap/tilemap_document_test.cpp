@@ -81,7 +81,8 @@ TEST(TilemapDocument, ThingsAndUnknownMembers) {
   const std::string text = map.toJson();
   EXPECT_NE(text.find("\"author\" : {\"x\" : [1, 2]}"), std::string::npos);
   EXPECT_EQ(text.find("\"kinds\""), std::string::npos);  // no list: dropped
-  EXPECT_NE(text.find("\"props\" : {\"hp\":5},\n      \"row\" : 2"), std::string::npos) << text;
+  // Properties are rewritten in the one layout, each value's own text kept.
+  EXPECT_NE(text.find("\"props\" : {\n        \"hp\" : 5\n      },\n      \"row\" : 2"), std::string::npos) << text;
   // Keys in byte order: "Zeta" before "cell", "comment" between "columns" and "image".
   EXPECT_LT(text.find("\"Zeta\""), text.find("\"cell\""));
   EXPECT_LT(text.find("\"columns\""), text.find("\"comment\""));
