@@ -68,6 +68,34 @@ bool readLink(std::string_view json, Property& p) {
   return true;
 }
 
+// A string or a bracketed value that ends where it closes. An unclosed one
+// written back would swallow the rest of the thing when the map is next read.
+bool closedValue(std::string_view raw) {
+  if (raw.empty()) return false;
+  if (raw[0] == '"') {
+    for (size_t i = 1; i < raw.size(); ++i) {
+      if (raw[i] == '\\') ++i;
+      else if (raw[i] == '"') return i + 1 == raw.size();
+    }
+    return false;
+  }
+  if (raw[0] != '{' && raw[0] != '[') return true;
+  int depth = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '"') {
+      for (++i; i < raw.size() && raw[i] != '"'; ++i)
+        if (raw[i] == '\\') ++i;
+      if (i >= raw.size()) return false;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (--depth == 0) return i + 1 == raw.size();
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Property makeTextProperty(std::string_view key, std::string_view text) {
@@ -177,6 +205,7 @@ bool readProps(std::string_view text, std::vector<Property>& out) {
     const char* value = s.pos;
     s.skipValue();
     if (s.pos == entry || s.pos == value) return false;
+    if (!closedValue(std::string_view(value, size_t(s.pos - value)))) return false;
     Property p;
     if (readPropertyValue(key, std::string_view(value, size_t(s.pos - value)), p)) read.push_back(std::move(p));
     s.skipBlanks();

@@ -61,25 +61,37 @@ void TilemapDocument::floodFill(int row, int column) {
   }
   // Tag mode fills present cells with the seed's tile; tile mode every cell of the seed's key.
   const auto joins = [&](const TilemapCell& c) {
-    return tagMode ? c.present && c.tileColumn == seed.tileColumn && c.tileRow == seed.tileRow : keyOf(c) == key;
+    if (tagMode) return c.present && c.tileColumn == seed.tileColumn && c.tileRow == seed.tileRow;
+    return c.present ? c.tileColumn == key.first && c.tileRow == key.second : key.first == -1 && key.second == -1;
   };
-  std::vector<uint8_t> seen(cells.size(), 0);
-  std::vector<int32_t> stack{row * columns + column};
-  seen[size_t(stack.back())] = 1;
+  // A cell is painted when it is pushed. In tile mode a painted cell no longer
+  // joins, so only tag mode needs to remember the cells it has seen.
+  std::vector<uint8_t> seen(tagMode ? cells.size() : 0, 0);
+  std::vector<int32_t> stack;
+  stack.reserve(cells.size() / 4 + 1);
+  const auto paint = [&](int32_t i) {
+    const int r = i / columns, c = i - r * columns;
+    if (tagMode) {
+      seen[size_t(i)] = 1;
+      paintTag(r, c, currentTag);
+    } else {
+      setCell(r, c, painted(cells[size_t(i)], stampColumn, stampRow));
+    }
+    stack.push_back(i);
+  };
+  const auto visit = [&](int32_t j) {
+    if ((tagMode && seen[size_t(j)]) || !joins(cells[size_t(j)])) return;
+    paint(j);
+  };
+  paint(row * columns + column);
   while (!stack.empty()) {
     const int32_t i = stack.back();
     stack.pop_back();
-    const int r = i / columns, c = i % columns;
-    if (tagMode) paintTag(r, c, currentTag);
-    else setCell(r, c, painted(cellAt(r, c), stampColumn, stampRow));
-    const int around[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
-    for (const auto& n : around) {
-      if (!inMap(n[0], n[1])) continue;
-      const int32_t j = n[0] * columns + n[1];
-      if (seen[size_t(j)] || !joins(cells[size_t(j)])) continue;
-      seen[size_t(j)] = 1;
-      stack.push_back(j);
-    }
+    const int r = i / columns, c = i - r * columns;
+    if (r > 0) visit(i - columns);
+    if (r + 1 < rows) visit(i + columns);
+    if (c > 0) visit(i - 1);
+    if (c + 1 < columns) visit(i + 1);
   }
 }
 

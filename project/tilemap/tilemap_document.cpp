@@ -4,10 +4,12 @@
 #include "project/tilemap/tilemap_document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "support/json_reader.h"
 #include "support/png_image.h"
@@ -124,10 +126,15 @@ bool isGridKey(const std::string& key) {
   return false;
 }
 
+// A value given as text, or written straight into the output (the long
+// lists, which are never copied).
 struct Pair {
+  Pair(std::string k, std::string v, bool e = false) : key(std::move(k)), value(std::move(v)), extra(e) {}
+  Pair(std::string k, std::function<void(std::string&)> w) : key(std::move(k)), write(std::move(w)) {}
   std::string key;
   std::string value;
   bool extra = false;
+  std::function<void(std::string&)> write;
 };
 using Pairs = std::vector<Pair>;
 
@@ -145,7 +152,12 @@ void mergeExtra(Pairs& pairs, const Members& extra) {
 void writePairs(std::string& out, const Pairs& pairs, const std::string& indent) {
   out += "{\n";
   for (size_t i = 0; i < pairs.size(); ++i) {
-    out += indent + "  " + sprite::jsonQuoted(pairs[i].key) + " : " + pairs[i].value;
+    out += indent;
+    out += "  ";
+    out += sprite::jsonQuoted(pairs[i].key);
+    out += " : ";
+    if (pairs[i].write) pairs[i].write(out);
+    else out += pairs[i].value;
     out += i + 1 < pairs.size() ? ",\n" : "\n";
   }
   out += indent + "}";
@@ -154,8 +166,8 @@ void writePairs(std::string& out, const Pairs& pairs, const std::string& indent)
 // The list's objects one level deep, each its own pairs with its extra
 // members merged in.
 template <class Item, class PairsOf>
-std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
-  std::string out = "[\n";
+void writeObjects(std::string& out, const std::vector<Item>& items, PairsOf&& pairsOf) {
+  out += "[\n";
   for (size_t i = 0; i < items.size(); ++i) {
     Pairs pairs = pairsOf(items[i]);
     mergeExtra(pairs, items[i].extra);
@@ -163,26 +175,87 @@ std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
     writePairs(out, pairs, "    ");
     if (i + 1 < items.size()) out += ",\n";
   }
-  return out + "\n  ]";
+  out += "\n  ]";
 }
 
-std::string cellsText(const TilemapDocument& map) {
-  std::string out = "[";
+size_t digitsOf(int64_t n) {
+  size_t d = n < 0 ? 2 : 1;
+  for (uint64_t v = n < 0 ? uint64_t(-n) : uint64_t(n); v >= 10; v /= 10) ++d;
+  return d;
+}
+
+// The pieces of one cell's text, between its numbers.
+constexpr char kCellNext[] = ",\n";
+constexpr char kCellFirst[] = "\n";
+constexpr char kCellColumn[] = "    {\n      \"c\" : ";
+constexpr char kCellRow[] = ",\n      \"r\" : ";
+constexpr char kLineEnd[] = ",\n";
+constexpr char kCellTag[] = "      \"tag\" : ";
+constexpr char kCellTile[] = "      \"tile\" : [\n        ";
+constexpr char kCellTileRow[] = ",\n        ";
+constexpr char kCellEnd[] = "\n      ]\n    }";
+constexpr size_t kCellFixed = sizeof kCellNext + sizeof kCellColumn + sizeof kCellRow + sizeof kLineEnd +
+                              sizeof kCellTile + sizeof kCellTileRow + sizeof kCellEnd - 7;
+constexpr size_t kTagFixed = sizeof kCellTag + sizeof kLineEnd - 2;
+
+// The length of the cells' text, at least.
+size_t cellsLength(const TilemapDocument& map) {
+  size_t n = 16;
+  for (int32_t r = 0; r < map.rows; ++r) {
+    for (int32_t c = 0; c < map.columns; ++c) {
+      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      if (!cell.present) continue;
+      n += kCellFixed + digitsOf(c) + digitsOf(r) + digitsOf(cell.tileColumn) + digitsOf(cell.tileRow);
+      if (cell.tag) n += kTagFixed + digitsOf(cell.tag);
+    }
+  }
+  return n;
+}
+
+// About what the things' text takes, somewhat more.
+size_t thingsLength(const TilemapDocument& map) {
+  size_t n = 0;
+  for (const Thing& t : map.things) {
+    n += 160 + 2 * t.kind.size();
+    for (const RawMember& m : t.extra) n += 16 + 2 * m.key.size() + m.json.size();
+    for (const Property& p : t.props) n += 16 + 2 * p.key.size() + p.json.size();
+  }
+  for (const ThingKind& k : map.kinds) n += 160 + 2 * (k.name.size() + k.sprite.size());
+  return n;
+}
+
+// Writes at p, which has room: the text without its end.
+template <size_t N>
+char* put(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+char* putNumber(char* p, int64_t n) { return std::to_chars(p, p + 24, n).ptr; }
+
+// Cells are most of a map's text: written into room made once (the exact
+// length, counted from the same pieces), without a growing string.
+void writeCells(std::string& out, const TilemapDocument& map) {
+  const size_t start = out.size();
+  out.resize(start + cellsLength(map));
+  char* p = out.data() + start;
+  *p++ = '[';
   bool any = false;
   for (int32_t r = 0; r < map.rows; ++r) {
     for (int32_t c = 0; c < map.columns; ++c) {
       const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
       if (!cell.present) continue;
-      out += any ? ",\n" : "\n";
+      p = any ? put(p, kCellNext) : put(p, kCellFirst);
       any = true;
-      out += "    {\n      \"c\" : " + std::to_string(c) + ",\n      \"r\" : " + std::to_string(r) + ",\n";
-      if (cell.tag) out += "      \"tag\" : " + std::to_string(unsigned(cell.tag)) + ",\n";
-      out += "      \"tile\" : [\n        " + std::to_string(cell.tileColumn) + ",\n        " +
-             std::to_string(cell.tileRow) + "\n      ]\n    }";
+      p = putNumber(put(p, kCellColumn), c);
+      p = put(putNumber(put(p, kCellRow), r), kLineEnd);
+      if (cell.tag) p = put(putNumber(put(p, kCellTag), cell.tag), kLineEnd);
+      p = putNumber(put(p, kCellTile), cell.tileColumn);
+      p = put(putNumber(put(p, kCellTileRow), cell.tileRow), kCellEnd);
     }
   }
-  out += any ? "\n  ]" : "\n\n  ]";
-  return out;
+  p = any ? put(p, "\n  ]") : put(p, "\n\n  ]");
+  out.resize(size_t(p - out.data()));
 }
 
 }  // namespace
@@ -294,6 +367,7 @@ void TilemapDocument::clearJournal() {
   redoSteps.clear();
   pendingCells.clear();
   pendingThings.clear();
+  pendingSlots.clear();
   journalBytes_ = 0;
   editOpen = 0;
 }
@@ -374,10 +448,6 @@ ThingClipboard& thingClipboard() {
   return clipboard;
 }
 
-bool operator==(const TilemapCell& a, const TilemapCell& b) {
-  return a.tileColumn == b.tileColumn && a.tileRow == b.tileRow && a.tag == b.tag && a.present == b.present;
-}
-
 const Property* ThingBody::findProperty(const std::string& key) const {
   for (const Property& p : props)
     if (p.key == key) return &p;
@@ -415,28 +485,34 @@ bool sameFloating(const FloatingSnapshot& a, const FloatingSnapshot& b) {
 std::string TilemapDocument::toJson() const {
   Pairs top;
   top.push_back(Pair{"cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]"});
-  top.push_back(Pair{"cells", cellsText(*this)});
+  top.push_back(Pair{"cells", [this](std::string& out) { writeCells(out, *this); }});
   top.push_back(Pair{"columns", std::to_string(columns)});
   top.push_back(Pair{"image", sprite::jsonQuoted(image)});
   if (!kinds.empty()) {
-    top.push_back(Pair{"kinds", objectsText(kinds, [](const ThingKind& kind) {
-      return Pairs{{"frame", std::to_string(kind.frame)},
-                   {"name", sprite::jsonQuoted(kind.name)},
-                   {"sprite", sprite::jsonQuoted(kind.sprite)}};
-    })});
+    top.push_back(Pair{"kinds", [this](std::string& out) {
+      writeObjects(out, kinds, [](const ThingKind& kind) {
+        return Pairs{{"frame", std::to_string(kind.frame)},
+                     {"name", sprite::jsonQuoted(kind.name)},
+                     {"sprite", sprite::jsonQuoted(kind.sprite)}};
+      });
+    }});
   }
   top.push_back(Pair{"rows", std::to_string(rows)});
   if (!things.empty()) {
-    top.push_back(Pair{"things", objectsText(things, [](const Thing& thing) {
-      Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
-      if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
-      pairs.push_back({"row", std::to_string(thing.row)});
-      return pairs;
-    })});
+    top.push_back(Pair{"things", [this](std::string& out) {
+      writeObjects(out, things, [](const Thing& thing) {
+        Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
+        if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
+        pairs.push_back({"row", std::to_string(thing.row)});
+        return pairs;
+      });
+    }});
   }
   top.push_back(Pair{"version", std::to_string(version)});
   mergeExtra(top, extra);
   std::string out;
+  // About what a painted cell and a thing take, so the text grows once.
+  out.reserve(cellsLength(*this) + thingsLength(*this) + 4096);
   writePairs(out, top, "");
   return out;
 }

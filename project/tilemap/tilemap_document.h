@@ -202,6 +202,7 @@ class TilemapDocument {
   void clearJournal();
   void keepStep(TilemapUndoStep&& step);
   bool applyProperty(const TilemapChange& change);
+  void takeBackCells(const TilemapChange& change);
   bool applyMapSize(const TilemapChange& change);
   void clearCellsOfSelection();
   void copyCellsOfSelection(TileClipboard& into) const;

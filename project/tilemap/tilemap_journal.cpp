@@ -96,7 +96,9 @@ void TilemapDocument::beginEdit() {
   openStep.selectedThingsBefore = selectedThings;
   pendingCells.clear();
   pendingThings.clear();
-  pendingSlots.assign(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)), -1);
+  // Between edits every slot is -1; only a new cell count needs a new array.
+  const size_t count = size_t(std::max(rows, 0)) * size_t(std::max(columns, 0));
+  if (pendingSlots.size() != count) pendingSlots.assign(count, -1);
   editOpen = 1;
 }
 
@@ -135,13 +137,18 @@ void TilemapDocument::flushPending() {
   TilemapChange cellsChange;
   cellsChange.type = TilemapChangeType::Cells;
   const uint32_t width = uint32_t(std::max(columns, 1));
+  cellsChange.cells.reserve(pendingCells.size());
+  // A whole map's fill divides once per cell: by multiplying with the
+  // rounded-up reciprocal, exact for indexes below 2^16 and widths to 2^8.
+  const bool small = cells.size() <= 65536 && width <= 256;
+  const uint64_t reciprocal = ((uint64_t(1) << 32) + width - 1) / width;
   for (const PendingCell& p : pendingCells) {
+    if (p.index < pendingSlots.size()) pendingSlots[p.index] = -1;
     if (p.oldCell == p.newCell) continue;
-    cellsChange.cells.push_back(CellChange{int32_t(p.index / width), int32_t(p.index % width), p.oldCell, p.newCell});
+    const uint32_t row = small ? uint32_t((uint64_t(p.index) * reciprocal) >> 32) : p.index / width;
+    cellsChange.cells.push_back(CellChange{int32_t(row), int32_t(p.index - row * width), p.oldCell, p.newCell});
   }
   pendingCells.clear();
-  if (editOpen || !pendingSlots.empty())
-    pendingSlots.assign(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)), -1);
   if (!cellsChange.cells.empty()) openStep.changes.push_back(std::move(cellsChange));
   std::stable_sort(pendingThings.begin(), pendingThings.end(), [](const ThingChange& a, const ThingChange& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -218,6 +225,16 @@ bool TilemapDocument::applyChange(const TilemapChange& c) {
   return true;
 }
 
+// The inverse of a Cells change applied without copying it: the old values
+// written from the last entry to the first.
+void TilemapDocument::takeBackCells(const TilemapChange& c) {
+  for (const CellChange& e : c.cells)
+    if (!inMap(e.row, e.column)) return;
+  for (auto e = c.cells.rbegin(); e != c.cells.rend(); ++e) cellAt(e->row, e->column) = e->oldCell;
+  ++revision;
+  ++generation;
+}
+
 bool TilemapDocument::applyProperty(const TilemapChange& c) {
   const ThingBody* thing = thingAt(c.thingRow, c.thingColumn);
   if (!thing || c.key.empty()) return false;
@@ -260,7 +277,6 @@ void TilemapDocument::commitStep() {
   if (!editOpen) return;
   flushPending();
   editOpen = 0;
-  pendingSlots.clear();
   TilemapUndoStep& s = openStep;
   s.selectionAfter = selection();
   s.floatingAfter = floatingSnapshot();
@@ -283,7 +299,6 @@ void TilemapDocument::cancelEdit() {
   if (!editOpen) return;
   flushPending();
   editOpen = 0;
-  pendingSlots.clear();
   applyStep(openStep, false);
   openStep = TilemapUndoStep{};
 }
@@ -309,7 +324,10 @@ void TilemapDocument::applyStep(const TilemapUndoStep& step, bool forward) {
   if (forward) {
     for (const TilemapChange& c : step.changes) applyChange(c);
   } else {
-    for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c) applyChange(c->inverted());
+    for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c) {
+      if (c->type == TilemapChangeType::Cells) takeBackCells(*c);
+      else applyChange(c->inverted());
+    }
   }
   setSelection(forward ? step.selectionAfter : step.selectionBefore);
   restoreFloating(forward ? step.floatingAfter : step.floatingBefore);

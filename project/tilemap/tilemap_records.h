@@ -24,7 +24,9 @@ struct TilemapCell {
   uint8_t tag = 0;
   uint8_t present = 0;
 };
-bool operator==(const TilemapCell& a, const TilemapCell& b);
+inline bool operator==(const TilemapCell& a, const TilemapCell& b) {
+  return a.tileColumn == b.tileColumn && a.tileRow == b.tileRow && a.tag == b.tag && a.present == b.present;
+}
 
 struct ThingKind {
   std::string name;    // never empty
