@@ -29,17 +29,10 @@ int32_t truncated(double v) {
 bool readLink(std::string_view json, Property& p) {
   JsonScanner s{json.data(), json.data() + json.size()};
   s.skipBlanks();
-  if (!s.expect('{')) return false;
+  if (s.atEnd() || *s.pos != '{') return false;
   bool row = false, column = false, foreign = false;
   int32_t r = 0, c = 0;
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd()) break;
-    if (*s.pos == '}') {
-      ++s.pos;
-      break;
-    }
-    const char* before = s.pos;
+  forEachMember(s, [&] {
     const std::string key = s.readString();
     s.skipBlanks();
     s.expect(':');
@@ -58,9 +51,7 @@ bool readLink(std::string_view json, Property& p) {
       foreign = true;
     }
     s.skipBlanks();
-    s.expect(',');
-    if (s.pos == before) break;
-  }
+  });
   if (!row || !column || foreign) return false;
   p.type = PropertyType::Link;
   p.linkRow = r;
@@ -188,15 +179,10 @@ bool readProps(std::string_view text, std::vector<Property>& out) {
   JsonScanner s{text.data(), text.data() + text.size()};
   s.skipBlanks();
   if (s.atEnd() || *s.pos != '{') return false;
-  ++s.pos;
   std::vector<Property> read;
-  while (true) {
-    s.skipBlanks();
-    if (s.atEnd()) break;
-    if (*s.pos == '}') {
-      ++s.pos;
-      break;
-    }
+  bool broken = false;
+  forEachMember(s, [&] {
+    if (broken) return;
     const char* entry = s.pos;
     const std::string key = s.readString();
     s.skipBlanks();
@@ -204,13 +190,16 @@ bool readProps(std::string_view text, std::vector<Property>& out) {
     s.skipBlanks();
     const char* value = s.pos;
     s.skipValue();
-    if (s.pos == entry || s.pos == value) return false;
-    if (!closedValue(std::string_view(value, size_t(s.pos - value)))) return false;
+    const std::string_view raw(value, size_t(s.pos - value));
+    if (s.pos == entry || s.pos == value || !closedValue(raw)) {
+      broken = true;
+      return;
+    }
     Property p;
-    if (readPropertyValue(key, std::string_view(value, size_t(s.pos - value)), p)) read.push_back(std::move(p));
+    if (readPropertyValue(key, raw, p)) read.push_back(std::move(p));
     s.skipBlanks();
-    s.expect(',');
-  }
+  });
+  if (broken) return false;
   out = std::move(read);
   return true;
 }

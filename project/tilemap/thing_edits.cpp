@@ -20,6 +20,13 @@ void insertSorted(std::vector<CellPosition>& list, CellPosition p) {
 
 ThingBody bodyOf(const ThingBody* b) { return b ? *b : ThingBody{}; }
 
+// A refused move or paste names the cell that blocked it.
+bool refusedAt(int row, int column, int* outRow, int* outColumn) {
+  if (outRow) *outRow = row;
+  if (outColumn) *outColumn = column;
+  return false;
+}
+
 }  // namespace
 
 bool underThingBound(const TilemapDocument& map, size_t more) {
@@ -139,31 +146,24 @@ bool TilemapDocument::moveSelectedThings(int dRow, int dColumn, bool allowSwap, 
       if (!allowSwap || isThingSelected(p.row - dRow, p.column - dColumn)) refused = true;
       else displaced.push_back({tr, tc});
     }
-    if (refused) {
-      if (outRow) *outRow = tr;
-      if (outColumn) *outColumn = tc;
-      return false;
-    }
+    if (refused) return refusedAt(tr, tc, outRow, outColumn);
   }
   const bool wasOpen = editOpen;
   beginEdit();
   openStep.kind = kStepMove;
   openStep.count += int32_t(selectedThings.size() + displaced.size());
-  std::vector<Thing> moving, swapped;
-  for (const CellPosition& p : selectedThings) {
-    Thing t;
-    static_cast<ThingBody&>(t) = bodyOf(thingAt(p.row, p.column));
-    t.row = p.row;
-    t.column = p.column;
-    moving.push_back(std::move(t));
-  }
-  for (const CellPosition& p : displaced) {
-    Thing t;
-    static_cast<ThingBody&>(t) = bodyOf(thingAt(p.row, p.column));
-    t.row = p.row;
-    t.column = p.column;
-    swapped.push_back(std::move(t));
-  }
+  const auto copies = [&](const std::vector<CellPosition>& positions) {
+    std::vector<Thing> list;
+    for (const CellPosition& p : positions) {
+      Thing t;
+      static_cast<ThingBody&>(t) = bodyOf(thingAt(p.row, p.column));
+      t.row = p.row;
+      t.column = p.column;
+      list.push_back(std::move(t));
+    }
+    return list;
+  };
+  const std::vector<Thing> moving = copies(selectedThings), swapped = copies(displaced);
   std::vector<MovedThing> moves;
   for (const Thing& t : moving) setThing(t.row, t.column, ThingBody{});
   for (const Thing& t : moving) {
@@ -255,17 +255,9 @@ bool TilemapDocument::commitPasteThings(int* outRow, int* outColumn) {
   if (!pasting) return false;
   for (const Thing& t : pasteThings) {
     const int tr = t.row + pasteRow, tc = t.column + pasteColumn;
-    if (!inMap(tr, tc) || thingAt(tr, tc)) {
-      if (outRow) *outRow = tr;
-      if (outColumn) *outColumn = tc;
-      return false;
-    }
+    if (!inMap(tr, tc) || thingAt(tr, tc)) return refusedAt(tr, tc, outRow, outColumn);
   }
-  if (!underThingBound(*this, pasteThings.size())) {
-    if (outRow) *outRow = pasteRow;
-    if (outColumn) *outColumn = pasteColumn;
-    return false;
-  }
+  if (!underThingBound(*this, pasteThings.size())) return refusedAt(pasteRow, pasteColumn, outRow, outColumn);
   const bool wasOpen = editOpen;
   beginEdit();
   openStep.kind = kStepPaste;

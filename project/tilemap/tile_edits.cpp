@@ -186,9 +186,7 @@ void TilemapDocument::moveFloating(int row, int column) {
 
 void TilemapDocument::discardFloating() {
   beginEdit();
-  std::vector<TilemapCell>().swap(floatingCells);
-  floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
-  floating = 0;
+  releaseFloating();
   setSelection({});
   ++generation;
   commitStep();
@@ -197,9 +195,7 @@ void TilemapDocument::discardFloating() {
 void TilemapDocument::deleteSelection() {
   beginEdit();
   if (floating) {
-    std::vector<TilemapCell>().swap(floatingCells);
-    floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
-    floating = 0;
+    releaseFloating();
   } else {
     clearCellsOfSelection();
   }
@@ -227,9 +223,7 @@ bool TilemapDocument::cutSelection() {
   if (!copySelection()) return false;
   beginEdit();
   if (floating) {
-    std::vector<TilemapCell>().swap(floatingCells);
-    floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
-    floating = 0;
+    releaseFloating();
   } else {
     clearCellsOfSelection();
   }

@@ -360,9 +360,7 @@ bool TilemapDocument::load(const char* text, unsigned length) {
 void TilemapDocument::clearJournal() {
   selRow0 = selColumn0 = 0;
   selRow1 = selColumn1 = -1;
-  std::vector<TilemapCell>().swap(floatingCells);
-  floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
-  floating = 0;
+  releaseFloating();
   undoSteps.clear();
   redoSteps.clear();
   pendingCells.clear();

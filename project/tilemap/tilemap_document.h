@@ -199,6 +199,7 @@ class TilemapDocument {
   FloatingSnapshot floatingSnapshot() const;
   void restoreFloating(const FloatingSnapshot& f);
   void clearPaste();
+  void releaseFloating();
   void clearJournal();
   void keepStep(TilemapUndoStep&& step);
   bool applyProperty(const TilemapChange& change);

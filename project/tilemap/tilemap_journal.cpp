@@ -88,6 +88,12 @@ void TilemapDocument::restoreFloating(const FloatingSnapshot& f) {
   floating = f.floating;
 }
 
+void TilemapDocument::releaseFloating() {
+  std::vector<TilemapCell>().swap(floatingCells);
+  floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
+  floating = 0;
+}
+
 void TilemapDocument::beginEdit() {
   if (editOpen) return;
   openStep = TilemapUndoStep{};
@@ -313,9 +319,7 @@ void TilemapDocument::dropFloating() {
       if (cell.present) setCell(floatingRow + i, floatingColumn + j, cell);
     }
   }
-  std::vector<TilemapCell>().swap(floatingCells);
-  floatingRow = floatingColumn = floatingRows = floatingColumns = 0;
-  floating = 0;
+  releaseFloating();
   ++generation;
   if (!wasOpen) commitStep();
 }
