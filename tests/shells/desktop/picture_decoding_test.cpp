@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "shells/platform/file_posix.h"
+#include "support/png_image.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -136,6 +137,30 @@ TEST(PictureDecoding, AnIconsMaskMakesItsPixelsTransparent) {
   EXPECT_EQ(rgba, expected);
   // Cut inside its pixels, it is refused.
   EXPECT_FALSE(decodeImageRgba(ico.data(), ico.size() - 20, rgba, &width, &height));
+}
+
+TEST(PictureDecoding, AnIconTakesItsLargestPictureAlsoWhenItIsAPng) {
+  const uint32_t pixels[6] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu, 0x000000FFu, 0x12345678u};
+  const std::vector<uint8_t> png = klu::encodePng(pixels, 3, 2);
+  std::vector<uint8_t> ico = maskedIcon();
+  // A second entry, 3 by 2, holding the PNG after the first entry's bytes.
+  const uint32_t at = uint32_t(ico.size() + 16);
+  const uint8_t entry[16] = {3, 2, 0, 0, 1, 0, 32, 0, uint8_t(png.size()), uint8_t(png.size() >> 8), 0, 0,
+                             uint8_t(at), uint8_t(at >> 8), 0, 0};
+  ico[4] = 2;
+  ico.insert(ico.begin() + 22, entry, entry + 16);
+  ico[18] += 16;  // the first entry's bytes moved along
+  ico.insert(ico.end(), png.begin(), png.end());
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  ASSERT_TRUE(decodeImageRgba(ico.data(), ico.size(), rgba, &width, &height));
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(rgba.end() - 4, rgba.end()), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78}));
+  // Its entry pointing past the end: refused.
+  ico[22 + 12] = 0xFF, ico[22 + 13] = 0xFF;
+  EXPECT_FALSE(decodeImageRgba(ico.data(), ico.size(), rgba, &width, &height));
 }
 
 }  // namespace
