@@ -81,7 +81,7 @@ bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::
   }
   if (call.receiver.is_entity()) {
     if (const bool* r = taken(run_entity_method(name, ids, call, out, message))) return *r;
-    *message = std::string(name) + " is not an entity method yet";
+    *message = "entities have no method '" + std::string(name) + "'";
     return false;
   }
   if (name == "log") return log_value(call, out);
