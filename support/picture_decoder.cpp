@@ -10,7 +10,8 @@
 #include <cstring>
 #include <memory>
 
-#include "support/heif_grid.h"
+#include "support/heif_bounds.h"
+#include "support/ico_container.h"
 #include "support/png_structure.h"
 
 namespace klu {
@@ -60,6 +61,27 @@ bool stbDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
   return ok;
 }
 
+// --- icons, through stb_image ------------------------------------------------
+
+bool icoSize(const uint8_t* data, size_t size, int* width, int* height) {
+  IcoPicture picture;
+  return largestIcoPicture(data, size, picture) && stbSize(picture.file.data(), picture.file.size(), width, height);
+}
+
+bool icoDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
+  IcoPicture picture;
+  if (!largestIcoPicture(data, size, picture) || !stbDecode(picture.file.data(), picture.file.size(), out))
+    return false;
+  if (picture.maskStride == 0) return true;
+  // The mask's rows run from the bottom up; a set bit is a transparent pixel.
+  for (int y = 0; y < out.height; ++y) {
+    const uint8_t* row = picture.mask.data() + size_t(out.height - 1 - y) * picture.maskStride;
+    for (int x = 0; x < out.width; ++x)
+      if (row[x / 8] & (0x80 >> (x % 8))) out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = 0;
+  }
+  return true;
+}
+
 // --- libtiff -----------------------------------------------------------------
 
 struct TiffSource {
@@ -99,7 +121,7 @@ std::unique_ptr<TIFF, TiffCloser> openTiff(TiffSource& source) {
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(256) << 20);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kPictureMaxAllocation));
   TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
                                  tiffMap, tiffUnmap, options);
   TIFFOpenOptionsFree(options);
@@ -186,21 +208,6 @@ bool openHeif(const uint8_t* data, size_t size, HeifPrimary& out) {
   return true;
 }
 
-// libheif sizes a grid's output by the grid's own numbers, not by the
-// size the file declares for the image, so a grid that claims more than
-// the declared size could ask for any amount of memory.
-bool gridsWithinDeclaredSize(const uint8_t* data, size_t size, const HeifPrimary& primary) {
-  std::vector<HeifGridSize> grids;
-  if (!readHeifGridSizes(data, size, grids)) return false;
-  const int declaredWidth = heif_image_handle_get_ispe_width(primary.handle.get());
-  const int declaredHeight = heif_image_handle_get_ispe_height(primary.handle.get());
-  if (!sidesInBounds(declaredWidth, declaredHeight)) return false;
-  for (const HeifGridSize& grid : grids) {
-    if (grid.width > uint32_t(declaredWidth) || grid.height > uint32_t(declaredHeight)) return false;
-  }
-  return true;
-}
-
 bool heifSize(const uint8_t* data, size_t size, int* width, int* height) {
   HeifPrimary primary;
   if (!openHeif(data, size, primary)) return false;
@@ -210,11 +217,12 @@ bool heifSize(const uint8_t* data, size_t size, int* width, int* height) {
 }
 
 bool heifDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
+  if (checkHeifBounds(data, size, uint32_t(kPictureMaxSide), kPictureMaxAllocation) != HeifBound::Fits) return false;
   HeifPrimary primary;
   if (!openHeif(data, size, primary)) return false;
   const int w = heif_image_handle_get_width(primary.handle.get());
   const int h = heif_image_handle_get_height(primary.handle.get());
-  if (!sidesInBounds(w, h) || !gridsWithinDeclaredSize(data, size, primary)) return false;
+  if (!sidesInBounds(w, h)) return false;
   heif_image* decoded = nullptr;
   if (heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
           .code != heif_error_Ok)
@@ -251,6 +259,7 @@ PictureFormat pictureFormatOf(const uint8_t* data, size_t size, const std::strin
   if (startsWith(data, size, "II*\0", 4) || startsWith(data, size, "MM\0*", 4)) return PictureFormat::Tiff;
   if (startsWith(data, size, "RIFF", 4) && startsWith(data, size, "WEBP", 4, 8)) return PictureFormat::WebP;
   if (isHeifBrand(data, size)) return PictureFormat::Heif;
+  if (looksLikeIco(data, size)) return PictureFormat::Ico;
   std::string end = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : std::string();
   for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return end == ".tga" ? PictureFormat::Tga : PictureFormat::Unknown;
@@ -268,6 +277,7 @@ bool pictureSize(PictureFormat format, const uint8_t* data, size_t size, int* wi
     case PictureFormat::Tiff: return tiffSize(data, size, width, height);
     case PictureFormat::WebP: return webpSize(data, size, width, height);
     case PictureFormat::Heif: return heifSize(data, size, width, height);
+    case PictureFormat::Ico: return icoSize(data, size, width, height);
     default: return false;
   }
 }
@@ -281,6 +291,7 @@ bool decodePicture(PictureFormat format, const uint8_t* data, size_t size, Decod
     case PictureFormat::Tiff: ok = tiffDecode(data, size, picture); break;
     case PictureFormat::WebP: ok = webpDecode(data, size, picture); break;
     case PictureFormat::Heif: ok = heifDecode(data, size, picture); break;
+    case PictureFormat::Ico: ok = icoDecode(data, size, picture); break;
     default: ok = stbDecode(data, size, picture); break;
   }
   if (!ok || picture.width != width || picture.height != height) return false;

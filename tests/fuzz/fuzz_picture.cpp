@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/heif_bounds.h"
 #include "support/picture_decoder.h"
 #include "tests/fuzz/png_crc_repair.h"
 
@@ -30,6 +31,10 @@ void checkDecode(klu::PictureFormat format, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const klu::PictureFormat format = klu::pictureFormatOf(data, size, "input.tga");
+  // The box and parameter-set reader that bounds libheif, on every HEIF
+  // input, also those libheif itself refuses.
+  if (format == klu::PictureFormat::Heif)
+    (void)klu::checkHeifBounds(data, size, uint32_t(klu::kPictureMaxSide), klu::kPictureMaxAllocation);
   checkDecode(format, data, size);
   if (format != klu::PictureFormat::Png) return 0;
   const std::vector<uint8_t> mended = kelto_fuzz::withRightPngCrcs(data, size);
