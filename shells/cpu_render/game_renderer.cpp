@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/engine_draw_command.h"
@@ -131,14 +132,25 @@ void inBands(int top, int bottom, size_t pixels, size_t enough, const Band& band
   int workers = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
   if (pixels < enough) workers = 1;
   workers = std::max(1, std::min(workers, rows));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  workers = 1;  // a web build without threads
+#endif
+  auto run = [&band, top, rows, &workers](int k) {
+    band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
+  };
   std::array<std::thread, kCompositeBands> threads;
   for (int k = 1; k < workers; ++k) {
-    threads[size_t(k)] = std::thread([&band, top, rows, workers, k] {
-      band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
-    });
+    try {
+      threads[size_t(k)] = std::thread(run, k);
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread draws the band after its own.
+    }
   }
-  band(0, top, top + rows / workers);
-  for (int k = 1; k < workers; ++k) threads[size_t(k)].join();
+  run(0);
+  for (int k = 1; k < workers; ++k) {
+    if (threads[size_t(k)].joinable()) threads[size_t(k)].join();
+    else run(k);
+  }
 }
 
 }  // namespace
