@@ -18,6 +18,11 @@ namespace {
 std::atomic<size_t> heapNow{0}, heapPeak{0};
 }  // namespace
 
+// g++ inlines these into their callers and then takes malloc's block freed
+// by the replaced delete for a mismatch; the pair is one allocator.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
   void* p = std::malloc(size ? size : 1);
   if (!p) throw std::bad_alloc();

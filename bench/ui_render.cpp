@@ -22,6 +22,11 @@ std::atomic<uint64_t> gNews{0};
 
 }  // namespace
 
+// g++ inlines these into their callers and then takes malloc's block freed
+// by the replaced delete for a mismatch; the pair is one allocator.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
   ++gNews;
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -110,6 +110,7 @@ TEST(PictureDecoding, SidesUpTo16384Decode) {
 std::vector<uint8_t> maskedIcon() {
   std::vector<uint8_t> ico = {0, 0, 1, 0, 1, 0,                         // directory, one entry
                               2, 2, 16, 0, 1, 0, 4, 0, 0, 0, 0, 0, 22, 0, 0, 0};  // 2x2, at 22
+  ico.reserve(256);
   const uint8_t header[40] = {40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 4, 0};  // height 2 x 2
   ico.insert(ico.end(), header, header + 40);
   for (int i = 0; i < 16; ++i) {  // palette: 0 black, 1 red, 2 green, rest white
