@@ -10,12 +10,6 @@ namespace {
 
 int wrap(int x, int n) { return ((x % n) + n) % n; }
 
-// A tile painted into a cell keeps the cell's tag when it had content.
-TilemapCell painted(const TilemapCell& old, int tileColumn, int tileRow) {
-  return TilemapCell{int16_t(tileColumn), int16_t(tileRow), old.present ? std::min<uint8_t>(old.tag, 15) : uint8_t(0),
-                     1};
-}
-
 TilemapCell tagged(const TilemapCell& old, int tag) {
   if (!old.present) return tag == 0 ? old : TilemapCell{-1, -1, uint8_t(tag), 1};
   if (tag != 0) return TilemapCell{old.tileColumn, old.tileRow, uint8_t(tag), 1};
@@ -64,23 +58,23 @@ void TilemapDocument::floodFill(int row, int column) {
     if (tagMode) return c.present && c.tileColumn == seed.tileColumn && c.tileRow == seed.tileRow;
     return c.present ? c.tileColumn == key.first && c.tileRow == key.second : key.first == -1 && key.second == -1;
   };
-  // A cell is painted when it is pushed. In tile mode a painted cell no longer
-  // joins, so only tag mode needs to remember the cells it has seen.
-  std::vector<uint8_t> seen(tagMode ? cells.size() : 0, 0);
+  if (!tagMode) {
+    fillSpans(row, column);
+    return;
+  }
+  // Tag mode keeps the cell's tile, so a painted cell still joins and the
+  // cells already seen are remembered.
+  std::vector<uint8_t> seen(cells.size(), 0);
   std::vector<int32_t> stack;
   stack.reserve(cells.size() / 4 + 1);
   const auto paint = [&](int32_t i) {
     const int r = i / columns, c = i - r * columns;
-    if (tagMode) {
-      seen[size_t(i)] = 1;
-      paintTag(r, c, currentTag);
-    } else {
-      setCell(r, c, painted(cells[size_t(i)], stampColumn, stampRow));
-    }
+    seen[size_t(i)] = 1;
+    paintTag(r, c, currentTag);
     stack.push_back(i);
   };
   const auto visit = [&](int32_t j) {
-    if ((tagMode && seen[size_t(j)]) || !joins(cells[size_t(j)])) return;
+    if (seen[size_t(j)] || !joins(cells[size_t(j)])) return;
     paint(j);
   };
   paint(row * columns + column);
@@ -92,6 +86,39 @@ void TilemapDocument::floodFill(int row, int column) {
     if (r + 1 < rows) visit(i + columns);
     if (c > 0) visit(i - 1);
     if (c + 1 < columns) visit(i + 1);
+  }
+}
+
+// Tile mode paints whole row spans: a painted cell no longer joins, so the
+// spans above and below are found again only while they are unpainted.
+void TilemapDocument::fillSpans(int row, int column) {
+  // An empty cell joins a seed of no tile, as does a cell with only a tag.
+  const TilemapCell seed = cellAt(row, column);
+  const int keyColumn = seed.present ? seed.tileColumn : -1, keyRow = seed.present ? seed.tileRow : -1;
+  const auto joins = [&](const TilemapCell& c) {
+    return c.present ? c.tileColumn == keyColumn && c.tileRow == keyRow : keyColumn == -1 && keyRow == -1;
+  };
+  std::vector<CellPosition> seeds;
+  seeds.push_back(CellPosition{row, column});
+  const auto seedRow = [&](int r, int c0, int c1) {
+    const TilemapCell* line = cells.data() + size_t(r) * size_t(columns);
+    for (int c = c0; c <= c1; ++c) {
+      if (!joins(line[c])) continue;
+      seeds.push_back(CellPosition{r, c});
+      while (c < c1 && joins(line[c + 1])) ++c;
+    }
+  };
+  while (!seeds.empty()) {
+    const CellPosition s = seeds.back();
+    seeds.pop_back();
+    TilemapCell* line = cells.data() + size_t(s.row) * size_t(columns);
+    if (!joins(line[s.column])) continue;
+    int c0 = s.column, c1 = s.column;
+    while (c0 > 0 && joins(line[c0 - 1])) --c0;
+    while (c1 + 1 < columns && joins(line[c1 + 1])) ++c1;
+    paintSpan(s.row, c0, c1, stampColumn, stampRow);
+    if (s.row > 0) seedRow(s.row - 1, c0, c1);
+    if (s.row + 1 < rows) seedRow(s.row + 1, c0, c1);
   }
 }
 

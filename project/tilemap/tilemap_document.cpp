@@ -163,25 +163,50 @@ void writePairs(std::string& out, const Pairs& pairs, const std::string& indent)
   out += indent + "}";
 }
 
-// The list's objects one level deep, each its own pairs with its extra
-// members merged in.
-template <class Item, class PairsOf>
-void writeObjects(std::string& out, const std::vector<Item>& items, PairsOf&& pairsOf) {
+// The list's objects one level deep, each written by writeItem.
+template <class Item, class WriteItem>
+void writeObjects(std::string& out, const std::vector<Item>& items, WriteItem&& writeItem) {
   out += "[\n";
   for (size_t i = 0; i < items.size(); ++i) {
-    Pairs pairs = pairsOf(items[i]);
-    mergeExtra(pairs, items[i].extra);
     out += "    ";
-    writePairs(out, pairs, "    ");
+    writeItem(out, items[i]);
     if (i + 1 < items.size()) out += ",\n";
   }
   out += "\n  ]";
 }
 
-size_t digitsOf(int64_t n) {
-  size_t d = n < 0 ? 2 : 1;
-  for (uint64_t v = n < 0 ? uint64_t(-n) : uint64_t(n); v >= 10; v /= 10) ++d;
-  return d;
+// An object of the list from its pairs with its extra members merged in.
+void writeObject(std::string& out, Pairs pairs, const Members& extra) {
+  mergeExtra(pairs, extra);
+  writePairs(out, pairs, "    ");
+}
+
+void appendNumber(std::string& out, int64_t n) {
+  char digits[24];
+  out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+}
+
+// Things are many: one without extra members is written straight, as
+// writeObject would write it.
+void writeThing(std::string& out, const Thing& thing) {
+  if (!thing.extra.empty()) {
+    Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
+    if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
+    pairs.push_back({"row", std::to_string(thing.row)});
+    writeObject(out, std::move(pairs), thing.extra);
+    return;
+  }
+  out += "{\n      \"column\" : ";
+  appendNumber(out, thing.column);
+  out += ",\n      \"name\" : ";
+  out += sprite::jsonQuoted(thing.kind);
+  if (!thing.props.empty()) {
+    out += ",\n      \"props\" : ";
+    out += propsJson(thing.props);
+  }
+  out += ",\n      \"row\" : ";
+  appendNumber(out, thing.row);
+  out += "\n    }";
 }
 
 // The pieces of one cell's text, between its numbers.
@@ -198,16 +223,32 @@ constexpr size_t kCellFixed = sizeof kCellNext + sizeof kCellColumn + sizeof kCe
                               sizeof kCellTile + sizeof kCellTileRow + sizeof kCellEnd - 7;
 constexpr size_t kTagFixed = sizeof kCellTag + sizeof kLineEnd - 2;
 
-// The length of the cells' text, at least.
+// The longest text one cell can take: its fixed pieces and the widest numbers.
+constexpr size_t kCellLongest = kCellFixed + kTagFixed + 2 * 11 + 3 + 2 * 6;
+
+// The characters of a number of at most five digits, its sign counted.
+size_t smallDigits(int32_t n) {
+  const int32_t v = n < 0 ? -n : n;
+  return 1 + size_t(n < 0) + size_t(v >= 10) + size_t(v >= 100) + size_t(v >= 1000) + size_t(v >= 10000);
+}
+
+// The length of the cells' text (exact while numbers stay under 100000), so
+// that the text is made once, under the size the allocator gives back.
 size_t cellsLength(const TilemapDocument& map) {
+  std::vector<uint8_t> columnDigits(size_t(std::max(map.columns, 0)));
+  for (int32_t c = 0; c < map.columns; ++c) columnDigits[size_t(c)] = uint8_t(smallDigits(c));
   size_t n = 16;
   for (int32_t r = 0; r < map.rows; ++r) {
+    const TilemapCell* row = map.cells.data() + size_t(r) * size_t(map.columns);
+    size_t present = 0;
     for (int32_t c = 0; c < map.columns; ++c) {
-      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      const TilemapCell& cell = row[c];
       if (!cell.present) continue;
-      n += kCellFixed + digitsOf(c) + digitsOf(r) + digitsOf(cell.tileColumn) + digitsOf(cell.tileRow);
-      if (cell.tag) n += kTagFixed + digitsOf(cell.tag);
+      ++present;
+      n += columnDigits[size_t(c)] + smallDigits(cell.tileColumn) + smallDigits(cell.tileRow);
+      if (cell.tag) n += kTagFixed + 1 + size_t(cell.tag >= 10) + size_t(cell.tag >= 100);
     }
+    n += present * (kCellFixed + smallDigits(r));
   }
   return n;
 }
@@ -233,17 +274,18 @@ char* put(char* p, const char (&text)[N]) {
 
 char* putNumber(char* p, int64_t n) { return std::to_chars(p, p + 24, n).ptr; }
 
-// Cells are most of a map's text: written into room made once (the exact
-// length, counted from the same pieces), without a growing string.
+// The cells are written into a small buffer that stays in cache and goes to
+// the text in blocks, so the text is written once and never cleared first.
 void writeCells(std::string& out, const TilemapDocument& map) {
-  const size_t start = out.size();
-  out.resize(start + cellsLength(map));
-  char* p = out.data() + start;
+  char buffer[32768];
+  char* const flushAt = buffer + sizeof buffer - kCellLongest;
+  char* p = buffer;
   *p++ = '[';
   bool any = false;
   for (int32_t r = 0; r < map.rows; ++r) {
+    const TilemapCell* row = map.cells.data() + size_t(r) * size_t(map.columns);
     for (int32_t c = 0; c < map.columns; ++c) {
-      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      const TilemapCell& cell = row[c];
       if (!cell.present) continue;
       p = any ? put(p, kCellNext) : put(p, kCellFirst);
       any = true;
@@ -252,10 +294,14 @@ void writeCells(std::string& out, const TilemapDocument& map) {
       if (cell.tag) p = put(putNumber(put(p, kCellTag), cell.tag), kLineEnd);
       p = putNumber(put(p, kCellTile), cell.tileColumn);
       p = put(putNumber(put(p, kCellTileRow), cell.tileRow), kCellEnd);
+      if (p >= flushAt) {
+        out.append(buffer, size_t(p - buffer));
+        p = buffer;
+      }
     }
   }
   p = any ? put(p, "\n  ]") : put(p, "\n\n  ]");
-  out.resize(size_t(p - out.data()));
+  out.append(buffer, size_t(p - buffer));
 }
 
 }  // namespace
@@ -488,23 +534,18 @@ std::string TilemapDocument::toJson() const {
   top.push_back(Pair{"image", sprite::jsonQuoted(image)});
   if (!kinds.empty()) {
     top.push_back(Pair{"kinds", [this](std::string& out) {
-      writeObjects(out, kinds, [](const ThingKind& kind) {
-        return Pairs{{"frame", std::to_string(kind.frame)},
-                     {"name", sprite::jsonQuoted(kind.name)},
-                     {"sprite", sprite::jsonQuoted(kind.sprite)}};
+      writeObjects(out, kinds, [](std::string& into, const ThingKind& kind) {
+        writeObject(into,
+                    Pairs{{"frame", std::to_string(kind.frame)},
+                          {"name", sprite::jsonQuoted(kind.name)},
+                          {"sprite", sprite::jsonQuoted(kind.sprite)}},
+                    kind.extra);
       });
     }});
   }
   top.push_back(Pair{"rows", std::to_string(rows)});
   if (!things.empty()) {
-    top.push_back(Pair{"things", [this](std::string& out) {
-      writeObjects(out, things, [](const Thing& thing) {
-        Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
-        if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
-        pairs.push_back({"row", std::to_string(thing.row)});
-        return pairs;
-      });
-    }});
+    top.push_back(Pair{"things", [this](std::string& out) { writeObjects(out, things, writeThing); }});
   }
   top.push_back(Pair{"version", std::to_string(version)});
   mergeExtra(top, extra);

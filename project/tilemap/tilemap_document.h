@@ -69,6 +69,8 @@ class TilemapDocument {
   // --- The journal ---
   void beginEdit();
   void setCell(int32_t row, int32_t column, TilemapCell cell);
+  // One tile painted over the columns column0..column1 of a row, journaled as setCell does.
+  void paintSpan(int32_t row, int32_t column0, int32_t column1, int tileColumn, int tileRow);
   void setThing(int32_t row, int32_t column, ThingBody body);
   void flushPending();
   bool applyChange(const TilemapChange& change);
@@ -204,6 +206,8 @@ class TilemapDocument {
   void keepStep(TilemapUndoStep&& step);
   bool applyProperty(const TilemapChange& change);
   void takeBackCells(const TilemapChange& change);
+  void recordCell(size_t index, const TilemapCell& now, const TilemapCell& cell);
+  void fillSpans(int row, int column);
   bool applyMapSize(const TilemapChange& change);
   void clearCellsOfSelection();
   void copyCellsOfSelection(TileClipboard& into) const;

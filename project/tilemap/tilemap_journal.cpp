@@ -108,20 +108,57 @@ void TilemapDocument::beginEdit() {
   editOpen = 1;
 }
 
+// The first old value of a cell is kept; later writes only move its new value.
+void TilemapDocument::recordCell(size_t i, const TilemapCell& now, const TilemapCell& cell) {
+  if (pendingSlots[i] < 0) {
+    pendingSlots[i] = int32_t(pendingCells.size());
+    pendingCells.push_back(PendingCell{uint32_t(i), now, cell});
+  } else {
+    pendingCells[size_t(pendingSlots[i])].newCell = cell;
+  }
+}
+
 void TilemapDocument::setCell(int32_t row, int32_t column, TilemapCell cell) {
   if (!inMap(row, column)) return;
   TilemapCell& now = cellAt(row, column);
   if (now == cell) return;
-  if (editOpen) {
-    const size_t i = size_t(row) * size_t(columns) + size_t(column);
-    if (pendingSlots[i] < 0) {
-      pendingSlots[i] = int32_t(pendingCells.size());
-      pendingCells.push_back(PendingCell{uint32_t(i), now, cell});
-    }
-    pendingCells[size_t(pendingSlots[i])].newCell = cell;
-  }
+  if (editOpen) recordCell(size_t(row) * size_t(columns) + size_t(column), now, cell);
   now = cell;
   ++generation;
+}
+
+void TilemapDocument::paintSpan(int32_t row, int32_t column0, int32_t column1, int tileColumn, int tileRow) {
+  if (row < 0 || row >= rows) return;
+  column0 = std::max(column0, 0);
+  column1 = std::min(column1, columns - 1);
+  if (column1 < column0) return;
+  const size_t begin = size_t(row) * size_t(columns) + size_t(column0);
+  const size_t end = begin + size_t(column1 - column0) + 1;
+  if (!editOpen) {
+    for (size_t i = begin; i < end; ++i) {
+      const TilemapCell cell = painted(cells[i], tileColumn, tileRow);
+      if (cells[i] == cell) continue;
+      cells[i] = cell;
+      ++generation;
+    }
+    return;
+  }
+  const size_t need = pendingCells.size() + (end - begin);
+  if (pendingCells.capacity() < need) pendingCells.reserve(std::max(need, 2 * pendingCells.capacity()));
+  int32_t* slots = pendingSlots.data();
+  for (size_t i = begin; i < end; ++i) {
+    TilemapCell& now = cells[i];
+    const TilemapCell cell = painted(now, tileColumn, tileRow);
+    if (now == cell) continue;
+    if (slots[i] < 0) {
+      slots[i] = int32_t(pendingCells.size());
+      pendingCells.push_back(PendingCell{uint32_t(i), now, cell});
+    } else {
+      pendingCells[size_t(slots[i])].newCell = cell;
+    }
+    now = cell;
+    ++generation;
+  }
 }
 
 void TilemapDocument::setThing(int32_t row, int32_t column, ThingBody body) {

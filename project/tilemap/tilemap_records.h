@@ -3,6 +3,7 @@
 // journal's change records that take a map from one state to the next.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct TilemapCell {
 };
 inline bool operator==(const TilemapCell& a, const TilemapCell& b) {
   return a.tileColumn == b.tileColumn && a.tileRow == b.tileRow && a.tag == b.tag && a.present == b.present;
+}
+
+// A tile painted into a cell keeps the cell's tag when it had content.
+inline TilemapCell painted(const TilemapCell& old, int tileColumn, int tileRow) {
+  return TilemapCell{int16_t(tileColumn), int16_t(tileRow), old.present ? std::min<uint8_t>(old.tag, 15) : uint8_t(0),
+                     1};
 }
 
 struct ThingKind {
