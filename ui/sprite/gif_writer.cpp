@@ -159,10 +159,8 @@ std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, 
   const int f = std::max(framesPerSecond, 1);
   const uint32_t delay = uint32_t(std::max((f + 200) / (2 * f), 2));
 
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
   out.reserve(pixels * frames.size() / 2 + 1024);
-  const char header[] = "GIF89a";
-  out.insert(out.end(), header, header + 6);
   putU16(out, uint32_t(width));
   putU16(out, uint32_t(height));
   out.push_back(uint8_t(0x80 | (k - 1) << 4 | (k - 1)));

@@ -38,12 +38,18 @@ uint32_t blendOver(uint32_t s, float a, uint32_t d) {
   const float k = 1.0f - a;
   const float oa = k * da + a;
   if (oa <= 0) return d;
-  uint32_t out = 0;
-  for (int shift = 24; shift >= 8; shift -= 8) {
-    const float dc = float((d >> shift) & 255), sc = float((s >> shift) & 255);
-    out |= channel((dc * da * k + sc * a) / oa) << shift;
-  }
-  return out | channel(255.0f * oa);
+  // The three colour channels side by side: each lane does exactly the
+  // scalar operations in the same order, so the results are the same.
+  using Lanes = float __attribute__((vector_size(16)));
+  using Ints = int32_t __attribute__((vector_size(16)));
+  const Lanes dc = {float(d >> 24), float((d >> 16) & 255), float((d >> 8) & 255), 0};
+  const Lanes sc = {float(s >> 24), float((s >> 16) & 255), float((s >> 8) & 255), 0};
+  Lanes v = (dc * da * k + sc * a) / oa;
+  // A value that is no number (an opacity that is none) counts as 0.
+  v = v > 0 ? v : Lanes{0, 0, 0, 0};
+  v = v >= 255.0f ? Lanes{255, 255, 255, 255} : v;
+  const Ints c = __builtin_convertvector(v, Ints);
+  return uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | channel(255.0f * oa);
 }
 
 void compositeLayers(const std::vector<SpriteLayer>& layers, int32_t width, const PixelRect& rect,
@@ -56,20 +62,29 @@ void compositeLayers(const std::vector<SpriteLayer>& layers, int32_t width, cons
     if (!layer.visible || !layer.pixels) continue;
     const float o = layer.opacity;
     const bool full = o >= 1.0f;
+    auto put = [o, full](uint32_t s, uint32_t& d) {
+      const uint32_t alpha = s & 255;
+      if (alpha == 0) return;
+      d = alpha == 255 && full ? s : blendOver(s, float(alpha) / 255.0f * o, d);
+    };
     for (int32_t y = rect.y0; y < rect.y1; ++y) {
       const size_t row = size_t(y) * size_t(width);
       const uint32_t* src = layer.pixels->data() + row;
       uint32_t* dst = out.data() + row;
-      for (int32_t x = rect.x0; x < rect.x1; ++x) {
-        const uint32_t s = src[x];
-        const uint32_t alpha = s & 255;
-        if (alpha == 0) continue;
-        if (alpha == 255 && full) {
-          dst[x] = s;
-        } else {
-          dst[x] = blendOver(s, float(alpha) / 255.0f * o, dst[x]);
+      int32_t x = rect.x0;
+      // Runs of four empty or four opaque pixels, common in drawn layers,
+      // are skipped or copied whole.
+      for (; x + 4 <= rect.x1; x += 4) {
+        const uint32_t any = src[x] | src[x + 1] | src[x + 2] | src[x + 3];
+        if ((any & 255) == 0) continue;
+        const uint32_t all = src[x] & src[x + 1] & src[x + 2] & src[x + 3];
+        if (full && (all & 255) == 255) {
+          std::copy(src + x, src + x + 4, dst + x);
+          continue;
         }
+        for (int32_t i = x; i < x + 4; ++i) put(src[i], dst[i]);
       }
+      for (; x < rect.x1; ++x) put(src[x], dst[x]);
     }
   }
 }
