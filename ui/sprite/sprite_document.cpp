@@ -17,6 +17,18 @@ namespace {
 
 bool containsKey(std::string_view text, std::string_view quotedKey) { return text.find(quotedKey) != text.npos; }
 
+// Unique ids for the layers or animations read, and the next free id.
+template <class T>
+std::vector<uint32_t> loadedIds(const std::vector<T>& items, uint32_t& nextId) {
+  std::vector<int32_t> ids;
+  for (const T& item : items) ids.push_back(item.id);
+  std::vector<uint32_t> assigned = assignUniqueIds(ids);
+  uint32_t largest = 0;
+  for (uint32_t id : assigned) largest = std::max(largest, id);
+  nextId = std::max<uint32_t>(1, largest + 1);
+  return assigned;
+}
+
 }  // namespace
 
 std::vector<uint32_t> assignUniqueIds(const std::vector<int32_t>& ids) {
@@ -53,7 +65,7 @@ PixelRect SpriteDocument::currentFrameRect() const {
   return cellRect(a.tiles[size_t(currentFrame)]);
 }
 
-void SpriteDocument::reset(int32_t w, int32_t h) {
+void SpriteDocument::startPicture(int32_t w, int32_t h, SharedPixels pixels) {
   width = height = 0;
   layers.clear();
   composite.clear();
@@ -61,7 +73,11 @@ void SpriteDocument::reset(int32_t w, int32_t h) {
   dirty = {};
   currentLayer = 0;
   nextLayerId = 1;
-  setSingleLayer(w, h, nullptr, nullptr);
+  setSingleLayer(w, h, std::move(pixels), nullptr);
+}
+
+void SpriteDocument::reset(int32_t w, int32_t h) {
+  startPicture(w, h, nullptr);
   referenceLayer = 0;
   referenceCellWidth = referenceCellHeight = 0;
   selection = {};
@@ -78,12 +94,7 @@ void SpriteDocument::reset(int32_t w, int32_t h) {
 }
 
 bool SpriteDocument::loadLayers(const SpriteMeta& meta) {
-  std::vector<int32_t> ids;
-  for (const SpriteMetaLayer& l : meta.layers) ids.push_back(l.id);
-  const std::vector<uint32_t> assigned = assignUniqueIds(ids);
-  uint32_t largest = 0;
-  for (uint32_t id : assigned) largest = std::max(largest, id);
-  nextLayerId = std::max<uint32_t>(1, largest + 1);
+  const std::vector<uint32_t> assigned = loadedIds(meta.layers, nextLayerId);
   layers.clear();
   for (size_t i = 0; i < meta.layers.size(); ++i) {
     const SpriteMetaLayer& m = meta.layers[i];
@@ -147,14 +158,7 @@ bool SpriteDocument::load(const uint8_t* png, size_t pngSize, const char* meta, 
   }
   int32_t inferenceGridSize = m.gridSize;
   if (inferenceGridSize == 0 && !m.animations.empty()) inferenceGridSize = 8;
-  width = height = 0;
-  layers.clear();
-  composite.clear();
-  compositeGeneration = 1;
-  dirty = {};
-  currentLayer = 0;
-  nextLayerId = 1;
-  setSingleLayer(w, h, decoded, nullptr);
+  startPicture(w, h, std::move(decoded));
   if (!m.layers.empty()) loadLayers(m);
   const uint16_t size16 = uint16_t(m.gridSize);
   gridSize = size16 == 0 ? 8 : size16;
@@ -169,12 +173,7 @@ bool SpriteDocument::load(const uint8_t* png, size_t pngSize, const char* meta, 
       inferenceGridSize != 0)
     gridEnabled = true;
   animations.clear();
-  std::vector<int32_t> ids;
-  for (const SpriteMetaAnimation& a : m.animations) ids.push_back(a.id);
-  const std::vector<uint32_t> assigned = assignUniqueIds(ids);
-  uint32_t largest = 0;
-  for (uint32_t id : assigned) largest = std::max(largest, id);
-  nextAnimationId = std::max<uint32_t>(1, largest + 1);
+  const std::vector<uint32_t> assigned = loadedIds(m.animations, nextAnimationId);
   for (size_t i = 0; i < m.animations.size(); ++i) {
     const SpriteMetaAnimation& a = m.animations[i];
     SpriteAnimation out;

@@ -175,8 +175,15 @@ class SpriteDocument {
   bool selectionAllows(int32_t x, int32_t y) const;
   bool applyAnimationEdit(const SpriteEdit& edit);
   void settleAnimationSelection();
+  // An empty document of that size with one "Background" layer.
+  void startPicture(int32_t w, int32_t h, SharedPixels pixels);
   bool loadLayers(const SpriteMeta& meta);
+  // Undo or redo with the document's bookkeeping.
+  bool step(bool forward);
   void loadReference();
+  // The current layer's pixels inside the selection's bounds (only the
+  // selected ones when asked), cleared in the layer when asked.
+  std::vector<uint32_t> boundsPixels(bool selectedOnly, bool clear);
   void transformSelection(int kind);
   void rotateSelection(bool clockwise);
   void transformAllLayers(int kind);

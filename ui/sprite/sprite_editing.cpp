@@ -150,15 +150,18 @@ void SpriteDocument::settleAnimationSelection() {
   if (frames < 2) playing = false;
 }
 
-bool SpriteDocument::undo() {
+bool SpriteDocument::step(bool forward) {
   if (history.open) return false;
   bool meta = false;
-  const bool undid = history.undo(*this, selection, floating);
-  if (undid) {
-    const SpriteHistoryStep& step = *history.lastUndone();
-    for (auto it = step.edits.rbegin(); it != step.edits.rend(); ++it) {
-      if (it->kind < kEditSetting) continue;
-      applyMetaEdit(it->inverse());
+  const bool moved = forward ? history.redo(*this, selection, floating) : history.undo(*this, selection, floating);
+  if (moved) {
+    // Setting and animation edits go back through their own path: undone
+    // last first, redone first to last.
+    const std::vector<SpriteEdit>& edits = forward ? history.lastRedone()->edits : history.lastUndone()->edits;
+    for (size_t n = 0; n < edits.size(); ++n) {
+      const SpriteEdit& e = edits[forward ? n : edits.size() - 1 - n];
+      if (e.kind < kEditSetting) continue;
+      applyMetaEdit(forward ? e : e.inverse());
       meta = true;
     }
     ++generation;
@@ -168,28 +171,11 @@ bool SpriteDocument::undo() {
     ++metaGeneration;
     settleAnimationSelection();
   }
-  return undid;
+  return moved;
 }
 
-bool SpriteDocument::redo() {
-  if (history.open) return false;
-  bool meta = false;
-  const bool redid = history.redo(*this, selection, floating);
-  if (redid) {
-    for (const SpriteEdit& e : history.lastRedone()->edits) {
-      if (e.kind < kEditSetting) continue;
-      applyMetaEdit(e);
-      meta = true;
-    }
-    ++generation;
-  }
-  recountCells();
-  if (meta) {
-    ++metaGeneration;
-    settleAnimationSelection();
-  }
-  return redid;
-}
+bool SpriteDocument::undo() { return step(false); }
+bool SpriteDocument::redo() { return step(true); }
 
 void SpriteDocument::writePixel(int32_t x, int32_t y, uint32_t c) {
   SpriteLayer& layer = layers[currentLayer];

@@ -10,17 +10,25 @@ enum Transform { kFlipH, kFlipV, kTurn180, kTurnRight, kTurnLeft };
 
 }  // namespace
 
+std::vector<uint32_t> SpriteDocument::boundsPixels(bool selectedOnly, bool clear) {
+  const PixelRect b = selection.bounds;
+  std::vector<uint32_t> copy(size_t(b.width()) * size_t(b.height()), 0);
+  for (int32_t y = b.y0; y < b.y1; ++y) {
+    for (int32_t x = b.x0; x < b.x1; ++x) {
+      if (selectedOnly && !selection.selected(x, y)) continue;
+      copy[size_t(y - b.y0) * size_t(b.width()) + size_t(x - b.x0)] = pixel(x, y);
+      if (clear) putPixel(x, y, 0);
+    }
+  }
+  return copy;
+}
+
 // Flips and the half turn of the selected pixels on the current layer.
 void SpriteDocument::transformSelection(int kind) {
   beginChange();
   const PixelRect b = selection.bounds;
   const int32_t bw = b.width(), bh = b.height();
-  std::vector<uint32_t> copy(size_t(bw) * size_t(bh), 0);
-  for (int32_t y = b.y0; y < b.y1; ++y) {
-    for (int32_t x = b.x0; x < b.x1; ++x) {
-      if (selection.selected(x, y)) copy[size_t(y - b.y0) * size_t(bw) + size_t(x - b.x0)] = pixel(x, y);
-    }
-  }
+  const std::vector<uint32_t> copy = boundsPixels(true, false);
   for (int32_t y = b.y0; y < b.y1; ++y) {
     for (int32_t x = b.x0; x < b.x1; ++x) {
       if (!selection.selected(x, y)) continue;
@@ -37,13 +45,7 @@ void SpriteDocument::rotateSelection(bool clockwise) {
   beginChange();
   const PixelRect b = selection.bounds;
   const int32_t bw = b.width(), bh = b.height();
-  std::vector<uint32_t> copy(size_t(bw) * size_t(bh), 0);
-  for (int32_t y = b.y0; y < b.y1; ++y) {
-    for (int32_t x = b.x0; x < b.x1; ++x) {
-      copy[size_t(y - b.y0) * size_t(bw) + size_t(x - b.x0)] = pixel(x, y);
-      putPixel(x, y, 0);
-    }
-  }
+  const std::vector<uint32_t> copy = boundsPixels(false, true);
   for (int32_t r = 0; r < bh; ++r) {
     for (int32_t c = 0; c < bw; ++c) {
       const uint32_t p = copy[size_t(r) * size_t(bw) + size_t(c)];
