@@ -35,7 +35,7 @@ std::string module_source(int i) {
   const std::string previous = i > 0 ? module_name(i - 1) : std::string();
   std::string s;
   add(s, {"SPEED", n, ": tune(1, 10) = 3\n"});
-  add(s, {"component Stats", n, ":\n    hp: int\n    pos: Vector2\n    tags: list[str]\n"});
+  add(s, {"component Stats", n, ":\n    hp: int\n    pos: float\n    tag: str\n"});
   add(s, {"table = {\"a\": 1, \"b\": 2}\n"});
   for (int d = 0; d < 12; ++d) {
     const std::string f = std::to_string(d);

@@ -37,7 +37,7 @@ std::string sibling_source(int i, int functions, int calls) {
   std::string s;
   add(s, {"\"\"\"Part ", n, " of the game.\"\"\"\n"});
   add(s, {"SPEED: tune(1, 10) = 4\nCOUNT: tune(1, 50) = 8\n"});
-  add(s, {"component Mover", n, ":\n    speed: float\n    target: Vector2\n"});
+  add(s, {"component Mover", n, ":\n    speed: float\n    target: Entity\n"});
   for (int f = 0; f < functions; ++f) {
     const std::string fn = std::to_string(f);
     add(s, {"def step", fn, "(e, dt=0.016):\n    total = 0\n"});

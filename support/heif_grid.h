@@ -19,5 +19,7 @@ struct HeifGridSize {
 // locate the items (meta, iinf, iloc, idat) cannot be read, or a grid's data
 // lies outside the file.
 bool readHeifGridSizes(const uint8_t* data, size_t size, std::vector<HeifGridSize>& out);
+// The output size in one grid item's data; false when it is cut short.
+bool readHeifGridHeader(const uint8_t* itemData, size_t size, HeifGridSize& out);
 
 }  // namespace klu

@@ -31,10 +31,14 @@ void appendQuotedField(std::string& object, const char* name, const std::string&
   appendJsonString(object, value);
 }
 
-void appendNumberField(std::string& object, const char* name, double value) {
+std::string numberText(double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
-  appendField(object, name, std::string(text, end));
+  return std::string(text, end);
+}
+
+void appendNumberField(std::string& object, const char* name, double value) {
+  appendField(object, name, numberText(value));
 }
 
 void appendBoolField(std::string& object, const char* name, bool value) {

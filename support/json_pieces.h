@@ -19,6 +19,7 @@ void appendField(std::string& object, const char* name, const std::string& value
 void appendQuotedField(std::string& object, const char* name, const std::string& value);
 // The number as C's "%.15g" writes it (5, 0.1, 1e+15), whatever the locale.
 void appendNumberField(std::string& object, const char* name, double value);
+std::string numberText(double value);
 void appendBoolField(std::string& object, const char* name, bool value);
 std::string closeObject(const std::string& object);
 

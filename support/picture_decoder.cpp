@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "support/heif_grid.h"
+#include "support/heif_bounds.h"
 #include "support/png_structure.h"
 
 namespace klu {
@@ -99,7 +99,7 @@ std::unique_ptr<TIFF, TiffCloser> openTiff(TiffSource& source) {
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(256) << 20);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kPictureMaxAllocation));
   TIFF* tiff = TIFFClientOpenExt("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
                                  tiffMap, tiffUnmap, options);
   TIFFOpenOptionsFree(options);
@@ -186,21 +186,6 @@ bool openHeif(const uint8_t* data, size_t size, HeifPrimary& out) {
   return true;
 }
 
-// libheif sizes a grid's output by the grid's own numbers, not by the
-// size the file declares for the image, so a grid that claims more than
-// the declared size could ask for any amount of memory.
-bool gridsWithinDeclaredSize(const uint8_t* data, size_t size, const HeifPrimary& primary) {
-  std::vector<HeifGridSize> grids;
-  if (!readHeifGridSizes(data, size, grids)) return false;
-  const int declaredWidth = heif_image_handle_get_ispe_width(primary.handle.get());
-  const int declaredHeight = heif_image_handle_get_ispe_height(primary.handle.get());
-  if (!sidesInBounds(declaredWidth, declaredHeight)) return false;
-  for (const HeifGridSize& grid : grids) {
-    if (grid.width > uint32_t(declaredWidth) || grid.height > uint32_t(declaredHeight)) return false;
-  }
-  return true;
-}
-
 bool heifSize(const uint8_t* data, size_t size, int* width, int* height) {
   HeifPrimary primary;
   if (!openHeif(data, size, primary)) return false;
@@ -210,11 +195,12 @@ bool heifSize(const uint8_t* data, size_t size, int* width, int* height) {
 }
 
 bool heifDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
+  if (checkHeifBounds(data, size, uint32_t(kPictureMaxSide), kPictureMaxAllocation) != HeifBound::Fits) return false;
   HeifPrimary primary;
   if (!openHeif(data, size, primary)) return false;
   const int w = heif_image_handle_get_width(primary.handle.get());
   const int h = heif_image_handle_get_height(primary.handle.get());
-  if (!sidesInBounds(w, h) || !gridsWithinDeclaredSize(data, size, primary)) return false;
+  if (!sidesInBounds(w, h)) return false;
   heif_image* decoded = nullptr;
   if (heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
           .code != heif_error_Ok)

@@ -3,7 +3,8 @@
 // PNG, JPEG, GIF, BMP, PSD and TGA go through stb_image, TIFF through
 // libtiff, WebP through libwebp, HEIC and HEIF through libheif; every
 // decoder only sees bytes whose signature names its format, and a header
-// of more than kPictureMaxSide on a side is refused before decoding.
+// of more than kPictureMaxSide on a side is refused before decoding, as is
+// a HEIF whose grids or coded pictures claim more than it declares.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,9 @@
 namespace klu {
 
 inline constexpr int kPictureMaxSide = 16384;
+// The most one block of a decoder's working memory may take (one TIFF
+// strip, one HEVC picture's samples).
+inline constexpr uint64_t kPictureMaxAllocation = uint64_t(256) << 20;
 
 enum class PictureFormat : uint8_t { Unknown, Png, Jpeg, Gif, Bmp, Psd, Tga, Tiff, WebP, Heif };
 

@@ -1,6 +1,8 @@
 // Chunks are a 4-byte big-endian length, a 4-byte type, the data and a CRC.
 #include "support/png_structure.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 namespace klu {
@@ -13,6 +15,15 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr size_t kHeaderLength = 13;
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// A critical chunk (its type's first letter upper case) whose CRC fails is
+// damage the picture cannot be trusted past; an ancillary one is only
+// commentary, so its CRC is left alone as PNG readers do.
+bool criticalChunkDamaged(const uint8_t* type, uint32_t length) {
+  if (type[0] & 0x20) return false;
+  const uLong crc = crc32_z(0, type, size_t(4) + length);
+  return uint32_t(crc) != be32(type + 4 + length);
+}
 
 // Samples per pixel of each colour type; 0 for the types PNG does not define.
 unsigned samplesPerPixel(uint8_t colourType) {
@@ -40,6 +51,7 @@ bool scanPngStructure(const uint8_t* data, size_t size, PngHeader* header) {
     const uint8_t* type = data + at + 4;
     if (length > kMaxChunkLength || length > size - at - kChunkOverhead) return false;
     const uint8_t* body = data + at + 8;
+    if (criticalChunkDamaged(type, length)) return false;
     if (!sawHeader) {
       if (std::memcmp(type, "IHDR", 4) != 0 || length != kHeaderLength) return false;
       found.width = be32(body);

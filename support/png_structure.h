@@ -16,9 +16,10 @@ struct PngHeader {
 };
 
 // True when the bytes open with the PNG signature and an IHDR chunk, every
-// chunk up to IEND lies inside them, and the compressed picture data could
-// hold the pixels the header claims (deflate shrinks at most 1032 to 1).
-// Fills the header on success. CRCs and pixel data are left to the decoder.
+// chunk up to IEND lies inside them, every critical chunk (IHDR, PLTE, IDAT,
+// IEND) has its right CRC, and the compressed picture data could hold the
+// pixels the header claims (deflate shrinks at most 1032 to 1). Fills the
+// header on success. Pixel data is left to the decoder.
 bool scanPngStructure(const uint8_t* data, size_t size, PngHeader* header);
 
 }  // namespace klu

@@ -58,12 +58,13 @@ class Reader {
   void thing(TilemapFileThing& thing);
   void props(TilemapFileThing& thing);
   bool property(TilemapFileProperty& p);
-  // The elements of a list (or the members of "props") after `open`: each
-  // read by `element` until `close` (passed), the end, an element that says
-  // stop, or a round that consumed nothing; "," between them is optional.
+  // The elements of a list (or the members of "props") after `open`, which
+  // may be missing as any expected punctuation may: each read by `element`
+  // until `close` (passed), the end, an element that says stop, or a round
+  // that consumed nothing; "," between them is optional.
   template <class Element>
   void elements(char open, char close, Element&& element) {
-    if (!s_.expect(open)) return;
+    s_.expect(open);
     while (true) {
       const char c = peek();
       if (c == '\0') return;

@@ -2,10 +2,10 @@
 // start with the stored values, the end of a run and the current engine.
 #include "engine/core/engine.h"
 
-#include <cstdio>
 
 #include "engine/core/storage_json.h"
 #include "engine/sound/soundfont.h"
+#include "support/core_output.h"
 
 namespace {
 
@@ -89,8 +89,7 @@ void Engine::shutdown() {
 }
 
 void Engine::start() {
-  std::fputs("Engine::start\n", stdout);
-  std::fflush(stdout);
+  klu::writeCoreOutput("Engine::start\n");
   setCurrentEngine(this);
   if (runtime && !runtime->start(this)) recordRuntimeFailure();
   if (platform) platform->whiteImage(&whiteImage);

@@ -110,8 +110,8 @@ class Engine {
   KlMusicDecoder* findMusic(Entity entity);
   // True when the entity had a decoder, which is deleted.
   bool closeMusic(Entity entity);
-  // "GeneralUser_GS.sf2" loaded once per Engine; null while the platform has
-  // none that loads (asked again on the next call).
+  // "GeneralUser_GS.sf2" loaded once per Engine; null when the platform has
+  // none that loads, which is remembered for the run.
   SoundFont* generalMidiSoundFont();
   // "instruments/%03d" with ".sf3", else ".sf2"; the caller owns the result.
   SoundFont* instrumentSoundFont(unsigned program);
@@ -149,6 +149,7 @@ class Engine {
   std::unordered_map<uint64_t, Font> fonts;
   std::unordered_map<uint64_t, std::unique_ptr<KlMusicDecoder>> decoders;  // by Entity::bits()
   SoundFont* generalMidi = nullptr;  // owned; closed with the Engine
+  bool generalMidiTried = false;     // a missing or broken bank is not read again
   NetSession network;
   DrawBuckets drawBuckets;
   std::vector<Matrix4> worldMatrices;

@@ -2,6 +2,7 @@
 // music files and fonts by name id. Each file is asked for at most once per
 // run; a missing one is cached as empty.
 #include "engine/core/engine.h"
+#include "engine/sound/sample_utilities.h"
 #include "engine/sound/wav.h"
 
 namespace {
@@ -52,6 +53,14 @@ const Sound* Engine::sound(uint64_t nameId) {
   // A file the reader rejects leaves the sound silent, as a missing one does.
   withFile(platform, nameText(nameId) + ".wav",
            [&](const char* bytes, size_t size) { klu::sound::readWav(made.data, bytes, size); });
+  // The mixer plays every sound at its own rate: one of another rate is
+  // resampled once here, so that it keeps its length and pitch.
+  SoundData& data = made.data;
+  if (data.sampleRate > 0 && data.sampleRate != kMixerRate && data.channels > 0) {
+    data.samples = klu::sound::resampleLinear(data.samples.data(), uint32_t(data.frames()), data.channels,
+                                              uint32_t(data.sampleRate), kMixerRate);
+    data.sampleRate = kMixerRate;
+  }
   return &sounds.emplace(nameId, std::move(made)).first->second;
 }
 

@@ -47,22 +47,6 @@ float clamped_pitch(double pitch) {
   return static_cast<float>(pitch < 0.25 ? 0.25 : pitch > 4.0 ? 4.0 : pitch);
 }
 
-// The filled slots of a number buffer value object.
-struct BufferView {
-  const unsigned char* slots = nullptr;
-  uint32_t count = 0;
-};
-
-bool buffer_view(const EngineValueObject* buffer, BufferView* view) {
-  if (!buffer || buffer->length < sizeof(BufferHeader)) return false;
-  BufferHeader header;
-  std::memcpy(&header, buffer->data(), sizeof header);
-  const uint64_t room = (buffer->length - sizeof header) / 4;
-  view->slots = buffer->data() + sizeof header;
-  view->count = static_cast<uint32_t>(std::min<uint64_t>({header.count, header.capacity, room}));
-  return true;
-}
-
 }  // namespace
 
 bool EngineHost::numbers_from_source(const Value& value, std::vector<float>& out) {

@@ -1,6 +1,5 @@
 // The methods of FloatBuffer and IntBuffer values: appending one number and
 // clearing the count (the slots keep their bytes).
-#include <algorithm>
 #include <cstring>
 
 #include "engine/host/call_reading.h"
@@ -15,7 +14,8 @@ CallOutcome EngineHost::run_buffer_method(std::string_view name, const NativeCal
   if (name != "append" && name != "clear") return CallOutcome::passed_on;
   const std::string_view type = value_type_name(call.receiver);
   auto* buffer = static_cast<EngineValueObject*>(call.receiver.object());
-  if (!buffer || buffer->kind != ObjectKind::engine_value || buffer->length < sizeof(BufferHeader))
+  BufferView view;
+  if (!buffer || buffer->kind != ObjectKind::engine_value || !buffer_view(buffer, &view))
     return CallOutcome::passed_on;
   BufferHeader header;
   std::memcpy(&header, buffer->data(), sizeof header);
@@ -23,14 +23,13 @@ CallOutcome EngineHost::run_buffer_method(std::string_view name, const NativeCal
   if (name == "clear") {
     header.count = 0;
   } else {
-    // The slots the object really holds bound the count, whatever the header says.
-    const uint64_t room = std::min<uint64_t>(header.capacity, (buffer->length - sizeof header) / 4);
-    if (header.count >= room) {
+    if (view.count >= view.room) {
       *message = std::string(type) + " is full";
       return CallOutcome::failed;
     }
+    header.count = view.count;
     const Value& v = call_positional(call, 0);
-    unsigned char* slot = buffer->data() + sizeof header + 4 * size_t{header.count};
+    unsigned char* slot = view.slots + 4 * size_t{header.count};
     if (type == "IntBuffer") {
       const uint32_t bits = v.is_int() ? static_cast<uint32_t>(static_cast<uint64_t>(v.as_int())) : 0;
       std::memcpy(slot, &bits, 4);

@@ -1,11 +1,11 @@
 // The entry of every builtin call a script makes: bound names go straight to
 // their module, everything else takes the general path, which routes by
 // name and receiver; and the script's log.
-#include <cstdio>
 
 #include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
+#include "support/core_output.h"
 
 namespace kelto_script {
 
@@ -81,7 +81,7 @@ bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::
   }
   if (call.receiver.is_entity()) {
     if (const bool* r = taken(run_entity_method(name, ids, call, out, message))) return *r;
-    *message = std::string(name) + " is not an entity method yet";
+    *message = "entities have no method '" + std::string(name) + "'";
     return false;
   }
   if (name == "log") return log_value(call, out);
@@ -107,10 +107,7 @@ bool EngineHost::log_value(const NativeCall& call, Value* out) {
   const Value value = call.args.count > 0 ? call.args.positional[0] : Value{};
   const std::string text = vm_ ? vm_->value_text(value) : std::string();
   world_.log(kLogScript, text, 0);
-  std::fputs("Python VM says: ", stdout);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputs("\n\n\n", stdout);
-  std::fflush(stdout);
+  klu::writeCoreOutput("Python VM says: " + text + "\n\n\n");
   *out = Value{};
   return true;
 }

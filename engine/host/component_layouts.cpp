@@ -268,14 +268,16 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
   if (!p) return false;
   switch (kind) {
     case kFieldInt: {
+      // Named access stores what is no int or float (a bool among them) as 0.
       int32_t n = 0;
-      if (!value.is_number()) return refuse_value(value, field, "int");
-      if (!to_int32(value, std::string("'").append(field) + "' (an int field)", &n)) return false;
+      if ((value.is_int() || value.is_float()) &&
+          !to_int32(value, std::string("'").append(field) + "' (an int field)", &n)) {
+        return false;
+      }
       write_i32(p, n);
       return true;
     }
     case kFieldFloat:
-      if (!value.is_number()) return refuse_value(value, field, "float");
       write_f32(p, static_cast<float>(Value::as_number(value)));
       return true;
     case kFieldStr:
@@ -354,8 +356,7 @@ bool EngineHost::component_from_dict(Entity e, std::string_view name, const Dict
     const DictEntry& entry = dict->entries[i];
     if (entry.state != 1) continue;
     if (set_field(e.bits(), name, str_text(entry.key), entry.value)) continue;
-    // A value of another kind than its field's leaves the field 0.
-    if (!entry.value.is_number()) pending_error_.clear();
+    // Only an int out of range explains itself; any other refusal leaves 0.
     if (!pending_error_.empty()) return false;
   }
   return true;

@@ -66,7 +66,11 @@ bool EngineHost::make_grid_map(std::string_view name, const VM::CallArgs& args, 
       header.cellWidth = file.cellWidth;
       header.cellHeight = file.cellHeight;
       if (!file.image.empty()) {
-        header.imageId = find_image(file.image, nullptr, nullptr);
+        // The tileset is named by its picture's stem; written with its
+        // ".png", it names the same picture.
+        std::string_view stem = file.image;
+        if (stem.size() > 4 && stem.ends_with(".png")) stem.remove_suffix(4);
+        header.imageId = find_image(stem, nullptr, nullptr);
         if (header.imageId == 0)
           warn(std::string("tilemap '").append(map_name) + "' references missing image '" + file.image + "'");
       }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/world/components.h"
+#include "script/vm/number_buffer.h"
 
 namespace kelto_script {
 
@@ -57,13 +58,6 @@ struct GridMapHeader {
   uint16_t padding = 0;
 };
 static_assert(sizeof(GridMapHeader) == 16 && sizeof(MapCell) == 4);
-
-// FloatBuffer and IntBuffer: followed by `capacity` 4-byte slots.
-struct BufferHeader {
-  uint32_t count = 0;
-  uint32_t capacity = 0;
-};
-static_assert(sizeof(BufferHeader) == 8);
 
 inline constexpr uint32_t kDefaultBufferCapacity = 64;
 

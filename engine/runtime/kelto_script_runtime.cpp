@@ -2,7 +2,6 @@
 // output and interned names.
 #include "engine/runtime/kelto_script_runtime.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/runtime/engine_services_for_engine.h"
 #include "engine/host/script_name_hash.h"
+#include "support/core_output.h"
 
 namespace kelto_script {
 
@@ -229,11 +229,9 @@ void KeltoScriptRuntime::flush_output() {
     if (sink_) {
       sink_(sink_user_, lines[i].c_str(), vm_->string_at(module_index).c_str(), line);
     } else {
-      std::fwrite(lines[i].data(), 1, lines[i].size(), stdout);
-      std::fputc('\n', stdout);
+      klu::writeCoreOutput(lines[i] + "\n");
     }
   }
-  if (!sink_) std::fflush(stdout);
   vm_->clear_printed_lines();
 }
 

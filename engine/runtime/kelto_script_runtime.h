@@ -51,7 +51,7 @@ class KeltoScriptRuntime final : public ScriptRuntime {
   const char* name_at(uint64_t id) const override;
   uint64_t hash_name(const char* name) const override;
 
-  // Without a sink, printed lines go to standard output.
+  // Without a sink, printed lines go to the core's output (support/core_output.h).
   void set_output_sink(OutputSink sink, void* user);
 
   // The project's mechanics and their wiring; the project build sets the list.

@@ -48,11 +48,8 @@ struct Report {
   void add(const Diagnostic& d, std::size_t module) {
     const bool named = module < names.size();
     const std::string file = named ? names[module] + ".py" : std::string();
-    std::string message(diagnostic_text(d.code));
-    if (!d.text.empty()) {
-      message += " - ";
-      message += d.text;
-    }
+    // The editor's words for the problem; the place goes before them.
+    const std::string message = diagnostic_message(d.code, d.text);
     text += file;
     text += " line ";
     append_decimal(text, d.span.line);

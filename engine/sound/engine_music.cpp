@@ -7,9 +7,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/sound/midi_decoder.h"
+#include "engine/sound/resampled_decoder.h"
 #include "engine/sound/soundfont.h"
 #include "engine/sound/tracker_decoder.h"
 #include "engine/sound/vorbis_decoder.h"
+#include "support/core_output.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ SoundFont* loadPlatformFont(EnginePlatform* platform, const std::string& path, b
 }  // namespace
 
 SoundFont* Engine::generalMidiSoundFont() {
-  if (!generalMidi) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  if (!generalMidi && !generalMidiTried) generalMidi = loadPlatformFont(platform, kGeneralMidiFile);
+  generalMidiTried = true;
   return generalMidi;
 }
 
@@ -88,7 +91,7 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
     return {};
   }
   if (decoder) {
-    decoders[entity.bits()] = std::move(decoder);
+    decoders[entity.bits()] = atRate(std::move(decoder), kMixerRate);
     MusicOpenResult opened;
     opened.opened = true;
     opened.music = MusicComponent{uint32_t(asset->nameId), 0, 0, 0, 0, 1.0f, 0.0f};
@@ -96,8 +99,7 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
   }
   if (reason) {
     const std::string line = "Music '" + nameText(asset->nameId) + "' plays silence: " + reason;
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    klu::writeCoreOutput(line + "\n");
     world.log(kLogEngine, line, entity.bits());
   }
   return {};

@@ -4,6 +4,9 @@
 // MIDI decoders implement it.
 #pragma once
 
+// Frames per second of the mixer, which every sound and music reaches at.
+constexpr int kMixerRate = 44100;
+
 class KlMusicDecoder {
  public:
   virtual ~KlMusicDecoder() = default;

@@ -15,33 +15,38 @@ bool decodeOgg(const void* bytes, int32_t size, SampleBuffer& out) {
   return decodeOggWhole(static_cast<const uint8_t*>(bytes), uint64_t(size), out);
 }
 
+std::vector<float> resampleLinear(const float* samples, uint32_t frames, uint32_t channels, uint32_t fromRate,
+                                  uint32_t toRate) {
+  std::vector<float> out;
+  if (!samples || frames == 0 || channels == 0 || fromRate == 0 || toRate == 0) return out;
+  if (fromRate == toRate) return std::vector<float>(samples, samples + size_t(frames) * channels);
+  const double ratio = double(fromRate) / double(toRate);
+  const uint64_t n = uint64_t(double(frames) / ratio);
+  out.resize(size_t(n) * channels);
+  for (uint64_t k = 0; k < n; ++k) {
+    const double position = double(k) * ratio;
+    const size_t i0 = size_t(position);
+    const float fraction = float(position - double(i0));
+    const size_t i1 = i0 + 1 < frames ? i0 + 1 : i0;
+    for (size_t c = 0; c < channels; ++c) {
+      const float s0 = samples[i0 * channels + c], s1 = samples[i1 * channels + c];
+      out[size_t(k) * channels + c] = (s1 - s0) * fraction + s0;
+    }
+  }
+  return out;
+}
+
 std::shared_ptr<std::vector<float>> toStereo44k(const float* samples, uint32_t frames, uint32_t stride,
                                                 uint32_t sampleRate) {
   auto out = std::make_shared<std::vector<float>>();
   if (!samples || frames == 0 || stride == 0 || sampleRate == 0) return out;
   const size_t right = stride == 1 ? 0 : 1;
-  if (sampleRate == 44100) {
-    out->resize(size_t(frames) * 2);
-    for (size_t i = 0; i < frames; ++i) {
-      (*out)[2 * i] = samples[i * stride];
-      (*out)[2 * i + 1] = samples[i * stride + right];
-    }
-    return out;
+  std::vector<float> stereo(size_t(frames) * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    stereo[2 * i] = samples[i * stride];
+    stereo[2 * i + 1] = samples[i * stride + right];
   }
-  const double ratio = double(sampleRate) / 44100.0;
-  const uint32_t n = uint32_t(uint64_t(double(frames) / ratio));
-  out->resize(size_t(n) * 2);
-  for (uint32_t k = 0; k < n; ++k) {
-    const double position = double(k) * ratio;
-    const size_t i0 = size_t(position);
-    const float fraction = float(position - double(i0));
-    const size_t i1 = i0 + 1 < frames ? i0 + 1 : i0;
-    for (size_t c = 0; c < 2; ++c) {
-      const size_t offset = c == 0 ? 0 : right;
-      const float s0 = samples[i0 * stride + offset], s1 = samples[i1 * stride + offset];
-      (*out)[2 * size_t(k) + c] = (s1 - s0) * fraction + s0;
-    }
-  }
+  *out = sampleRate == 44100 ? std::move(stereo) : resampleLinear(stereo.data(), frames, 2, sampleRate, 44100);
   return out;
 }
 

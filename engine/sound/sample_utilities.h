@@ -15,6 +15,11 @@ namespace klu::sound {
 // False for null bytes or what is not an Ogg Vorbis stream; `out` untouched then.
 bool decodeOgg(const void* bytes, int32_t size, SampleBuffer& out);
 
+// Interleaved frames at another rate, each sample linear between its two
+// neighbours; the count is frames x toRate / fromRate, rounded down.
+std::vector<float> resampleLinear(const float* samples, uint32_t frames, uint32_t channels, uint32_t fromRate,
+                                  uint32_t toRate);
+
 // `stride` is the number of interleaved channels; mono is doubled and
 // channels after the second are dropped. Never null.
 std::shared_ptr<std::vector<float>> toStereo44k(const float* samples, uint32_t frames, uint32_t stride,

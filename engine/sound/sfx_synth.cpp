@@ -166,7 +166,7 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
       if (kWave == 0) value = fp < duty ? 0.5f : -0.5f;
       if (kWave == 1) value = 1.0f - fp * 2.0f;
       if (kWave == 2) value = std::fabs(1.0f - fp * 2.0f) * 2.0f - 1.0f;
-      if (kWave == 3) value = noise[int32_t(fp * 32.0f) % 32];
+      if (kWave == 3) value = noise[uint32_t(fp * 32.0f) & 31];  // fp is never negative
       const float previousLp = lpOut;
       if (kLowPass) {
         lpVel = lpVel + (value - lpOut) * lpCoef;
@@ -179,7 +179,9 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
       hpOut = hpOut + (lpOut - previousLp);
       hpOut = hpOut - hpCoef * hpOut;
       flangerBuffer[subIndex & 1023] = hpOut;
-      const float delayed = flangerBuffer[(subIndex - uint32_t(tap)) & 1023] + hpOut;
+      // With no delay the tap is the value just stored; reading it back would
+      // wait on the store.
+      const float delayed = (tap == 0 ? hpOut : flangerBuffer[(subIndex - uint32_t(tap)) & 1023]) + hpOut;
       subIndex += 1;
       sum += delayed * volume;
     }

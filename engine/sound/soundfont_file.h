@@ -29,6 +29,11 @@ struct SoundFontTables {
   std::vector<SoundFontSampleHeader> sampleHeaders() const;
 };
 
+// The most samples a sample chunk of this size decodes to: all of its 16-bit
+// data, or what Ogg Vorbis streams of its size can honestly hold up to a
+// ceiling, so that a small file cannot ask for gigabytes.
+size_t soundFontSampleCap(size_t chunkBytes);
+
 // Fills `samples` from the "smpl" chunk (16-bit data and, in SoundFont 3
 // files, Ogg streams) or the "smpo" chunk (one Ogg stream), moving headers
 // to where their samples land. False when a stream can't be opened or

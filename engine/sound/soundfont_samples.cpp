@@ -13,8 +13,11 @@ namespace {
 constexpr const char* kTableNames[9] = {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"};
 constexpr uint32_t kRecordSizes[9] = {38, 4, 10, 4, 22, 4, 10, 4, 46};
 constexpr size_t kMebi = 1048576;
-// Decoded samples beyond twenty minutes at 44100 Hz are dropped.
-constexpr size_t kSampleCap = size_t(kDecodeCapFrames44k);
+// Ogg Vorbis at its lowest rates holds about 12 samples a byte; a chunk
+// that decodes to more is not honest, and past it decoding stops.
+constexpr uint64_t kOggSamplesPerByte = 32;
+// The most samples one bank may decode to, 1 GiB of floats.
+constexpr uint64_t kSampleCeiling = uint64_t(256) << 20;
 
 int tableIndex(const char* id) {
   for (int i = 0; i < 9; ++i)
@@ -27,6 +30,11 @@ void convert16(const std::vector<uint8_t>& chunk, uint64_t from, uint64_t to, fl
 }
 
 }  // namespace
+
+size_t soundFontSampleCap(size_t chunkBytes) {
+  const uint64_t ogg = std::min<uint64_t>(uint64_t(chunkBytes) * kOggSamplesPerByte, kSampleCeiling);
+  return size_t(std::max<uint64_t>(uint64_t(chunkBytes) / 2, ogg));
+}
 
 uint32_t recordSize(const char* id) {
   const int i = tableIndex(id);
@@ -66,9 +74,10 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
                              std::vector<SoundFontSampleHeader>& headers, std::vector<float>& samples) {
   samples.clear();
   size_t used = 0;
+  const size_t cap = soundFontSampleCap(chunk.size());
   VorbisMemory memory;
   if (oggWhole) {
-    if (!decodeOggMono(chunk.data(), chunk.size(), samples, used, 65536, kSampleCap, memory)) return false;
+    if (!decodeOggMono(chunk.data(), chunk.size(), samples, used, 65536, cap, memory)) return false;
     samples.resize(used);
     samples.shrink_to_fit();
     return true;
@@ -83,7 +92,7 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
       if (end > start && end - start >= 4 && end <= chunk.size() &&
           std::memcmp(chunk.data() + start, "OggS", 4) == 0) {
         const size_t before = used;
-        if (!decodeOggMono(chunk.data() + start, end - start, samples, used, firstStep, kSampleCap, memory)) return false;
+        if (!decodeOggMono(chunk.data() + start, end - start, samples, used, firstStep, cap, memory)) return false;
         header.start = uint32_t(before);
         header.end = uint32_t(used);
         header.loopStart += header.start;
@@ -98,7 +107,7 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
     if (h + 1 == headers.size() || spanEnd > chunkSamples) spanEnd = chunkSamples;
     const uint64_t spanStart = decoded ? header.start : used;
     if (spanEnd <= spanStart) continue;
-    const uint64_t count = std::min<uint64_t>(spanEnd - spanStart, kSampleCap - std::min(used, kSampleCap));
+    const uint64_t count = std::min<uint64_t>(spanEnd - spanStart, cap - std::min(used, cap));
     if (count == 0) continue;
     if (!growDecodeBuffer(samples, used + count, firstStep)) return false;
     convert16(chunk, spanStart, spanStart + count, samples.data() + used);

@@ -47,6 +47,7 @@ KlTrackerDecoder::KlTrackerDecoder(const void* bytes, int size) {
     if (info.mod) channelCount_ = std::min(info.mod->chn, kTrackerMaxChannels);
     if (xmp_start_player(context_, 44100, 0) == 0) {
       loaded = true;
+      loopsAtStart_ = currentLoopCount();
       buildRowTable();
       return;
     }
@@ -125,9 +126,16 @@ int KlTrackerDecoder::read(float* out, int frames) {
   int written = 0;
   while (written < frames) {
     if (readPosition_ >= bufferFrames_) {
-      if (xmp_play_frame(context_) != 0) return written;
+      if (ended_ || xmp_play_frame(context_) != 0) return written;
       xmp_frame_info fi;
       xmp_get_frame_info(context_, &fi);
+      // At the song's end libxmp goes on from its start and only counts the
+      // loop: the tick it just rendered belongs to the next pass.
+      if (fi.loop_count != loopsAtStart_) {
+        ended_ = true;
+        bufferFrames_ = readPosition_ = 0;
+        return written;
+      }
       bufferFrames_ = fi.buffer_size > 0 ? size_t(fi.buffer_size) / 4 : 0;
       buffer_.resize(bufferFrames_ * 2);
       if (bufferFrames_) std::memcpy(buffer_.data(), fi.buffer, bufferFrames_ * 4);
@@ -148,7 +156,15 @@ void KlTrackerDecoder::rewind() {
   if (!loaded) return;
   xmp_restart_module(context_);
   bufferFrames_ = readPosition_ = 0;
+  ended_ = false;
+  loopsAtStart_ = currentLoopCount();
   ticksPlayed_ = -1;
+}
+
+int KlTrackerDecoder::currentLoopCount() {
+  xmp_frame_info fi;
+  xmp_get_frame_info(context_, &fi);
+  return fi.loop_count;
 }
 
 double KlTrackerDecoder::tickPosition() const {
@@ -193,6 +209,8 @@ void KlTrackerDecoder::seekBeat(int beat) {
   xmp_set_position(context_, mark->order);
   if (mark->row > 0) xmp_set_row(context_, mark->row);
   bufferFrames_ = readPosition_ = 0;
+  ended_ = false;
+  loopsAtStart_ = currentLoopCount();
   ticksPlayed_ = (t - w) + mark->tick - 1;
 }
 

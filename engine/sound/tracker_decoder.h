@@ -57,6 +57,7 @@ class KlTrackerDecoder : public KlMusicDecoder {
  private:
   void buildRowTable();
   double tickPosition() const;
+  int currentLoopCount();
 
   char* context_ = nullptr;  // xmp_context
   float duration_ = 0;
@@ -67,6 +68,9 @@ class KlTrackerDecoder : public KlMusicDecoder {
   size_t bufferFrames_ = 0;
   size_t readPosition_ = 0;
   int64_t ticksPlayed_ = -1;
+  // libxmp's loop count when this pass began; a change is the song's end.
+  int loopsAtStart_ = 0;
+  bool ended_ = false;
   std::vector<RowMark> rows_;
   int64_t totalTicks_ = 0;
 };

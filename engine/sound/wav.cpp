@@ -3,10 +3,11 @@
 #include "engine/sound/wav.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/sound/byte_reader.h"
+#include "support/core_output.h"
 
 namespace klu::sound {
 
@@ -27,8 +28,7 @@ void putText(std::vector<uint8_t>& out, const char* text) {
 }
 
 bool fail(const char* reason) {
-  std::printf("%s\n", reason);
-  std::fflush(stdout);
+  klu::writeCoreOutput(std::string(reason) + "\n");
   return false;
 }
 
@@ -39,6 +39,19 @@ struct WavFormat {
   uint32_t bits = 0;
   bool tooShort = false;  // a "fmt " body that cannot hold its fields
 };
+
+constexpr uint32_t kExtensibleTag = 0xFFFE;
+// The fixed tail of the subformat GUID of every standard format code.
+constexpr uint8_t kSubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// An extensible format names its real one in its subformat; PCM and float
+// read as their plain forms, anything else keeps the extensible tag.
+uint32_t plainTag(uint32_t tag, const uint8_t* body, uint64_t length) {
+  if (tag != kExtensibleTag || length < 40 || std::memcmp(body + 26, kSubformatTail, 14) != 0) return tag;
+  const uint32_t sub = le16(body + 24);
+  return sub == 1 || sub == 3 ? sub : tag;
+}
 
 float sampleAt(const uint8_t* p, const WavFormat& f) {
   if (f.tag == 3) {
@@ -73,11 +86,17 @@ std::vector<uint8_t> encodeWav(const float* samples, uint32_t sampleCount, int32
   put16(out, 16);
   putText(out, "data");
   put32(out, dataSize);
-  for (uint32_t i = 0; i < sampleCount; ++i) {
+  // The samples are written in place: a push per byte took longer than the
+  // synthesis of a short sound effect.
+  out.resize(out.size() + size_t(dataSize));
+  uint8_t* at = out.data() + 44;
+  for (uint32_t i = 0; i < sampleCount; ++i, at += 2) {
     float x = samples[i];
     x = std::isnan(x) || x > 1.0f ? 1.0f : x;
     x = x < -1.0f ? -1.0f : x;
-    put16(out, uint32_t(int32_t(x * 32767.0f)) & 0xFFFF);
+    const uint32_t v = uint32_t(int32_t(x * 32767.0f));
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
   }
   return out;
 }
@@ -100,7 +119,7 @@ bool readWav(SampleBuffer& out, const void* data, size_t size) {
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       format = WavFormat{};
       if (length >= 16) {
-        format.tag = le16(body);
+        format.tag = plainTag(le16(body), body, length);
         format.channels = le16(body + 2);
         format.rate = le32(body + 4);
         format.bits = le16(body + 14);

@@ -13,6 +13,7 @@
 #include "support/fnv1a.h"
 #include "support/json_reader.h"
 #include "engine/core/engine.h"
+#include "engine/sound/music_asset.h"
 #include "engine/runtime/project_build.h"
 
 namespace klu::game {
@@ -31,6 +32,13 @@ bool endsWith(const std::string& text, const char* suffix, size_t length) {
 
 bool isTopLevelScript(const std::string& path) {
   return path.size() > 3 && path[0] != '.' && path.find('/') == std::string::npos && endsWith(path, ".py", 3);
+}
+
+bool hasMidiMusic(const FileMap& files) {
+  for (const auto& [path, bytes] : files)
+    for (const MusicSuffix& s : kMusicSuffixes)
+      if (s.kind == kMusicMidi && endsWith(path, s.suffix.data(), s.suffix.size()) && !bytes.empty()) return true;
+  return false;
 }
 
 std::string moduleOfFile(std::string file) {

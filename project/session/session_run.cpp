@@ -100,6 +100,9 @@ void Session::start(double now) {
     lastError_ = std::move(failure);
   }
   engine_->effects = renderSettings_;
+  // The bank takes long to load: it is read before the first frame, so that
+  // no frame of the run waits for it.
+  if (hasMidiMusic(files_)) engine_->generalMidiSoundFont();
   engine_->start();
   runState_ = 1;
   audioRunning_.exchange(1);

@@ -12,6 +12,7 @@
 #include "script/vm/engine_names_table.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/heap_objects.h"
+#include "script/vm/number_buffer.h"
 #include "script/builtins/isinstance.h"
 #include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
@@ -72,7 +73,8 @@ bool value_length(VM& vm, const Value& v, std::int64_t* n) {
       const EngineTypeIds& types = vm.engine_types();
       if (e->type < 0 || (e->type != types.float_buffer && e->type != types.int_buffer))
         return false;
-      *n = e->length / 4;
+      BufferView view;
+      *n = buffer_view(e, &view) ? view.count : 0;
       return true;
     }
     default: return false;
@@ -86,7 +88,8 @@ bool integer_text(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
   const Value& v = args.positional[0];
   if (!v.is_int() && !v.is_bool()) return fail_not_integer(failure, v);
   std::string text, error;
-  if (!apply_format_spec(vm, v, spec, text, error)) return fail_with(failure, kFailValue, error);
+  if (!apply_format_spec(vm, v, spec, text, error))
+    return fail_with(failure, format_refusal_kind(error), error);
   return make_text(vm, text, out, failure);
 }
 
@@ -315,7 +318,7 @@ bool builtin_format(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* f
   std::string text, error;
   if (!apply_format_spec(vm, args.positional[0],
                          std::string_view(spec.data ? spec.data : "", spec.length), text, error))
-    return fail_with(failure, kFailValue, error);
+    return fail_with(failure, format_refusal_kind(error), error);
   return make_text(vm, text, out, failure);
 }
 

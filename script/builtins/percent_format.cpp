@@ -205,7 +205,8 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
     if (pos < format.size() && format[pos] == '.') {
       ++pos;
       std::uint64_t precision = 0;
-      if (!read_format_count(format, pos, &precision)) return refuse(kPrecisionTooBig);
+      if (!read_format_count(format, pos, &precision) || precision > kMaxFormatPrecision)
+        return refuse(kPrecisionTooBig);
       c.precision = static_cast<std::int64_t>(precision);
     }
     c.plain = c.flags.empty() && c.width == 0 && c.precision < 0;
@@ -216,6 +217,14 @@ bool VM::format_percent(const Value& format_value, const Value& operand, Value* 
       value = arguments[next_argument++];
     }
     const char letter = format[pos];
+    // The padding, and a number's digits (a str's precision only cuts), are
+    // bounded by the frame budget before any of them is made.
+    const bool cuts = letter == 's' || letter == 'r' || letter == 'a' || letter == 'c';
+    const std::uint64_t digits = c.precision > 0 && !cuts ? static_cast<std::uint64_t>(c.precision) + 400 : 0;
+    if (!field_fits(*this, c.width, 1, digits)) {
+      fail(failure, kFailMemory, kFrameBudgetExhausted);
+      return false;
+    }
     switch (letter) {
       case 'd':
       case 'i':

@@ -228,8 +228,10 @@ bool format_field(FieldNumbering& state, std::string_view field, const FieldMark
   }
   if (conversion != 0 && !convert(state, conversion, &value)) return false;
   std::string error;
-  if (!append_format_spec(*state.vm, value, final_spec, out, error))
-    return fail_with(state, kFailValue, std::move(error));
+  if (!append_format_spec(*state.vm, value, final_spec, out, error)) {
+    const std::uint8_t kind = format_refusal_kind(error);
+    return fail_with(state, kind, std::move(error));
+  }
   return true;
 }
 

@@ -26,7 +26,7 @@ struct ParsedSpec {
   bool alternate = false;
   std::uint64_t width = 0;
   char grouping = 0;
-  std::int32_t precision = -1;
+  std::int64_t precision = -1;
   char type = 0;
   bool has_type = false;
 };
@@ -65,7 +65,7 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
     ++pos;
   }
   if (!read_format_count(spec, pos, &p->width)) {
-    error = kWidthTooBig;
+    error = kTooManyDigits;
     return false;
   }
   if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '_')) p->grouping = spec[pos++];
@@ -73,10 +73,10 @@ bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
     ++pos;
     std::uint64_t precision = 0;
     if (!read_format_count(spec, pos, &precision)) {
-      error = kPrecisionTooBig;
+      error = kTooManyDigits;
       return false;
     }
-    p->precision = static_cast<std::int32_t>(precision);
+    p->precision = static_cast<std::int64_t>(precision);
   }
   if (pos < spec.size()) {
     p->type = spec[pos++];
@@ -188,14 +188,15 @@ void append_general_float(const ParsedSpec& p, double m, std::string& out) {
     out.append(std::isnan(m) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
     return;
   }
-  const int precision = p.precision >= 0 ? p.precision : 6;
+  // The float path refused precisions past an int's before coming here.
+  const int precision = p.precision >= 0 ? static_cast<int>(p.precision) : 6;
   if (!p.has_type && p.precision < 0) {
     out += float_text(m);
   } else if (p.type == '%') {
     append_printf_float(out, m * 100.0, precision, 'f');
     out += '%';
   } else if (!p.has_type) {
-    append_printf_float(out, m, p.precision > 1 ? p.precision : 1, 'g');
+    append_printf_float(out, m, p.precision > 1 ? precision : 1, 'g');
     if (out.find_first_of(".e") == std::string::npos) out += ".0";
   } else {
     append_printf_float(out, m, precision, p.type);
@@ -214,7 +215,8 @@ void format_float(const ParsedSpec& p, double x, TextOut& out) {
   char fixed[kFixedTextRoom + 1];
   char* end = nullptr;
   if (finite && (p.type == 'f' || p.type == 'F' || p.type == '%'))
-    end = write_fixed_text(fixed, p.type == '%' ? m * 100.0 : m, p.precision >= 0 ? p.precision : 6);
+    end = write_fixed_text(fixed, p.type == '%' ? m * 100.0 : m,
+                           p.precision >= 0 ? static_cast<int>(p.precision) : 6);
   std::string made;
   std::string_view body;
   if (end) {
@@ -312,6 +314,10 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextO
   }
   ParsedSpec p;
   if (!parse_spec(spec, &p, error)) return false;
+  if (!field_fits(vm, p.width, p.fill.size(), 0)) {
+    error = kFrameBudgetExhausted;
+    return false;
+  }
   const char type = p.has_type ? p.type : 0;
   const bool integral = value.is_bool() || value.is_int();
   const std::size_t start = out.size();
@@ -337,6 +343,15 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextO
       return false;
     }
   } else if (value.is_number() && (type == 0 || is_float_type(type))) {
+    if (p.precision > static_cast<std::int64_t>(kMaxFormatPrecision)) {
+      error = kPrecisionTooBig;
+      return false;
+    }
+    // The fixed digits of the largest double take 309 places before the point.
+    if (p.precision > 0 && !field_fits(vm, 0, 1, static_cast<std::uint64_t>(p.precision) + 400)) {
+      error = kFrameBudgetExhausted;
+      return false;
+    }
     format_float(p, Value::as_number(value), out);
   } else {
     error = std::string("Unknown format code '") + type + "' for object of type '" +
@@ -344,6 +359,16 @@ bool append_format_spec(VM& vm, const Value& value, std::string_view spec, TextO
     return false;
   }
   return true;
+}
+
+bool field_fits(VM& vm, std::uint64_t width, std::size_t fill_bytes, std::uint64_t digits) {
+  // A text of the whole room is one byte too long to be a str.
+  const std::uint64_t room = vm.text_room() - 1;
+  return width <= room / (fill_bytes ? fill_bytes : 1) && digits <= room;
+}
+
+std::uint8_t format_refusal_kind(std::string_view error) {
+  return error == kFrameBudgetExhausted ? kFailMemory : kFailValue;
 }
 
 bool apply_format_spec(VM& vm, const Value& value, std::string_view spec, std::string& out,

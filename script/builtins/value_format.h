@@ -16,9 +16,13 @@ namespace kelto_script {
 
 class VM;
 
-// Widths and precisions above this are refused before any padding or digit
-// is made, so a huge or wrapped number never reaches an allocation.
-inline constexpr std::uint64_t kMaxFormatWidth = 4096;
+// A width or precision is read up to Python's size limit; whether the field
+// can be made is the frame budget's to say (field_fits), so a huge number
+// never reaches an allocation.
+inline constexpr std::uint64_t kMaxFormatCount = INT64_MAX;
+// The digits a float may be asked for, as Python allows them.
+inline constexpr std::uint64_t kMaxFormatPrecision = INT32_MAX;
+inline constexpr const char* kTooManyDigits = "Too many decimal digits in format string";
 inline constexpr const char* kWidthTooBig = "width too big";
 inline constexpr const char* kPrecisionTooBig = "precision too big";
 
@@ -29,20 +33,30 @@ inline std::string_view str_bytes(const Value& v) {
 }
 
 // Reads the run of decimal digits at pos (all of it is consumed); false
-// when its value passes kMaxFormatWidth.
+// when its value passes kMaxFormatCount.
 inline bool read_format_count(std::string_view text, std::size_t& pos, std::uint64_t* out) {
   std::uint64_t n = 0;
+  bool over = false;
   std::size_t at = pos;
   for (; at < text.size(); ++at) {
     const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(text[at]) - '0');
     if (digit > 9) break;
     // Past the limit the count stays as it was, so it cannot wrap.
-    if (n <= kMaxFormatWidth) n = n * 10 + digit;
+    if (n <= (kMaxFormatCount - digit) / 10) n = n * 10 + digit;
+    else over = true;
   }
   pos = at;
   *out = n;
-  return n <= kMaxFormatWidth;
+  return !over;
 }
+
+// Whether a field padded to `width` copies of a fill of `fill_bytes` bytes,
+// with `digits` digits of a number, can be a text of this frame.
+bool field_fits(VM& vm, std::uint64_t width, std::size_t fill_bytes, std::uint64_t digits);
+
+// The failure kind of a refused spec: a field past the frame budget is out
+// of memory, every other refusal a ValueError.
+std::uint8_t format_refusal_kind(std::string_view error);
 
 // The value under the spec. True: `out` holds the text. False: `error` holds
 // the refusal and `out` is unchanged. The VM gives the value's display text.

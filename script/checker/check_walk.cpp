@@ -239,24 +239,17 @@ void Checker::check_component(const ComponentNode& node) {
         break;
       }
     }
-    if (!is_field_type(field.annotation, false))
+    if (!is_field_type(field.annotation))
       report(diagnostic_code::bad_field_type, field.span, symbols_.text(field.name));
   }
 }
 
-bool Checker::is_field_type(const Node* annotation, bool nested) const {
-  if (!annotation) return false;
-  if (annotation->kind == NodeKind::name) return field_types_.count(name_of(annotation)) != 0;
-  if (nested || annotation->kind != NodeKind::subscript) return false;
-  const auto& subscript = *static_cast<const SubscriptNode*>(annotation);
-  if (!is_plain_name(subscript.object)) return false;
-  const std::uint32_t container = name_of(subscript.object);
-  if (container == list_id_) return is_plain_name(subscript.index) && is_field_type(subscript.index, true);
-  if (container != dict_id_ || !subscript.index || subscript.index->kind != NodeKind::tuple)
-    return false;
-  const NodeList& items = static_cast<const SequenceNode*>(subscript.index)->items;
-  return items.count == 2 && is_plain_name(items[0]) && is_plain_name(items[1]) &&
-         is_field_type(items[0], true) && is_field_type(items[1], true);
+// A field holds what the engine stores in a component's row: one of the
+// scalar types, never a vector, a list or a dict, which would pass here and
+// fail only when the game runs.
+bool Checker::is_field_type(const Node* annotation) const {
+  return annotation && annotation->kind == NodeKind::name &&
+         field_types_.count(name_of(annotation)) != 0;
 }
 
 void Checker::check_target(const Node* target, Scope& scope) {

@@ -51,10 +51,7 @@ Checker::Checker(SymbolTable& symbols) : symbols_(symbols) {
   intern_all(symbols_, kBuiltinNames, builtins_);
   intern_all(symbols_, kUnavailableModuleNames, unavailable_);
   intern_all(symbols_, kScalarFieldTypeNames, field_types_);
-  intern_all(symbols_, kVectorFieldTypeNames, field_types_);
   intern_all(symbols_, kEngineModuleNames, engine_modules_);
-  list_id_ = symbols_.intern("list");
-  dict_id_ = symbols_.intern("dict");
   kelto_id_ = symbols_.intern("kelto");
   math_id_ = symbols_.intern("math");
   tune_id_ = symbols_.intern("tune");

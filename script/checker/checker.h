@@ -101,7 +101,7 @@ class Checker {
   void check_block(const NodeList& body, Scope& scope);
   void check_expr(const Node* expr, Scope& scope);
   void check_target(const Node* target, Scope& scope);
-  bool is_field_type(const Node* annotation, bool nested) const;
+  bool is_field_type(const Node* annotation) const;
   void check_setting_assignment(const Node* target);
   bool may_be_none(const Node* expr, const Scope& scope) const;
   bool is_component_like(const Node* expr, const Scope& scope) const;
@@ -197,10 +197,8 @@ class Checker {
   NameSet engine_names_;
   NameSet builtins_;
   NameSet unavailable_;
-  NameSet field_types_;  // scalar and vector field types
+  NameSet field_types_;  // the scalar field types, the ones a row stores
   NameSet engine_modules_;
-  std::uint32_t list_id_ = kNoSymbol;
-  std::uint32_t dict_id_ = kNoSymbol;
   std::uint32_t kelto_id_ = kNoSymbol;
   std::uint32_t math_id_ = kNoSymbol;
   std::uint32_t tune_id_ = kNoSymbol;

@@ -45,12 +45,10 @@ inline constexpr std::array<std::string_view, 35> kUnavailableModuleNames = {
     "pickle", "gc",
 };
 
-// Component field types a field may be declared with, besides list and dict.
+// The types a component field may be declared with: those a component's
+// row stores.
 inline constexpr std::array<std::string_view, 5> kScalarFieldTypeNames = {
     "int", "float", "bool", "str", "Entity",
-};
-inline constexpr std::array<std::string_view, 7> kVectorFieldTypeNames = {
-    "Vector2", "Vector2i", "Vector3", "Vector3i", "Vector4", "Vector4i", "Color",
 };
 
 // Each a new vector of the static texts above, in table order.

@@ -38,6 +38,47 @@ ParseResult parse_tokens_within_memory(const std::vector<Token>& tokens, SymbolT
   return parser.parse_module();
 }
 
+// The place where the text's last line ends: a problem found at the end of
+// the text goes there rather than on a line the text does not have.
+SourceSpan end_of_last_line(std::string_view source) {
+  std::size_t end = source.size();
+  while (end > 0 && (source[end - 1] == '\n' || source[end - 1] == '\r')) --end;
+  SourceSpan span{static_cast<std::uint32_t>(end), 1, 1, 0};
+  for (std::size_t i = 0; i < end; ++i) {
+    if (source[i] == '\n') {
+      ++span.line;
+      span.column = 1;
+    } else if ((static_cast<unsigned char>(source[i]) & 0xC0) != 0x80) {
+      ++span.column;
+    }
+  }
+  return span;
+}
+
+// The parser's problems that are not only the echo of one the tokenizer
+// reported (at its invalid token, or anywhere after a bracket that is never
+// closed, which swallows the rest of the text), each on a line the text has.
+std::vector<Diagnostic> own_problems(std::string_view source, const std::vector<Diagnostic>& parsed,
+                                     const std::vector<Diagnostic>& tokenized) {
+  std::uint64_t unclosed_from = UINT64_MAX;
+  for (const Diagnostic& t : tokenized)
+    if (t.code == diagnostic_code::unclosed_bracket && t.span.offset < unclosed_from) unclosed_from = t.span.offset;
+  const SourceSpan last = end_of_last_line(source);
+  std::vector<Diagnostic> kept;
+  kept.reserve(parsed.size());
+  for (Diagnostic d : parsed) {
+    // Input nested past the bound is a problem of its own, bracket or not.
+    if (d.span.offset > unclosed_from && d.code != diagnostic_code::nesting_too_deep) continue;
+    const bool echo = std::any_of(tokenized.begin(), tokenized.end(), [&](const Diagnostic& t) {
+      return !is_warning(t.code) && t.span.offset == d.span.offset;
+    });
+    if (echo) continue;
+    if (d.span.line > last.line) d.span = last;
+    kept.push_back(d);
+  }
+  return kept;
+}
+
 }  // namespace
 
 // A module that runs out of memory has no tree, only diagnostic 66.
@@ -46,6 +87,7 @@ ParseResult parse(std::string_view source, SymbolTable& symbols, BlockArena& are
   const bool within = ran_within_memory([&] {
     TokenizeResult tokens = tokenize(source, symbols);
     result = parse_tokens(tokens.tokens, symbols, arena);
+    result.diagnostics = own_problems(source, result.diagnostics, tokens.diagnostics);
     result.diagnostics.insert(result.diagnostics.begin(), tokens.diagnostics.begin(),
                               tokens.diagnostics.end());
   });
@@ -187,6 +229,27 @@ void Parser::statement() {
     advance();
     return;
   }
+  const std::size_t reported = diagnostics_.size();
+  statement_line(first);
+  after_problem_ = diagnostics_.size() > reported;
+}
+
+void Parser::statement_line(const Token& first) {
+  if (first.kind == TokenKind::indent) {
+    // Lines indented under no header: reported once, unless the header
+    // before them was refused (that problem is theirs too); their
+    // statements then belong to the enclosing block.
+    if (!after_problem_) report(diagnostic_code::expected_expression, first.span, token_kind_name(first.kind));
+    recovering_ = false;
+    advance();
+    ++stray_indents_;
+    return;
+  }
+  if (first.kind == TokenKind::dedent && stray_indents_ > 0) {
+    advance();
+    --stray_indents_;
+    return;
+  }
   if (is_unsupported_keyword(first.kind) || first.kind == TokenKind::at) {
     report(diagnostic_code::unsupported_construct, first.span,
            first.kind == TokenKind::at ? "decorator" : token_kind_name(first.kind));
@@ -274,7 +337,9 @@ NodeList Parser::block() {
 }
 
 void Parser::block_statements() {
-  while (!at(TokenKind::dedent) && !at(TokenKind::end_of_file)) {
+  // A dedent closes the block only once the stray regions opened in it are closed.
+  const std::uint32_t stray = stray_indents_;
+  while (!(at(TokenKind::dedent) && stray_indents_ == stray) && !at(TokenKind::end_of_file)) {
     const std::uint64_t before = index_;
     statement();
     if (index_ == before) advance();

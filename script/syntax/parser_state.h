@@ -96,6 +96,8 @@ class Parser {
 
   // Statements (parse_statements.cpp and parser.cpp).
   void statement();
+  // statement() past its blank lines; `first` is the current token.
+  void statement_line(const Token& first);
   void simple_statements();
   Node* simple_statement();
   Node* expression_or_assignment();
@@ -176,6 +178,13 @@ class Parser {
   // Set once input nests past the bound; every routine then returns at once
   // until the statement skips to its line's end.
   bool too_deep_ = false;
+  // Indented regions that no header opened (the body of a refused block):
+  // their lines join the enclosing block, and each one's dedent closes it
+  // without ending that block.
+  std::uint32_t stray_indents_ = 0;
+  // Whether the last statement reported a problem: the indent of a body
+  // whose header was refused follows it, caused by it alone.
+  bool after_problem_ = false;
   std::uint32_t depth_ = 0;
 
   // Lists are gathered here, nested ones on top of outer ones, and copied

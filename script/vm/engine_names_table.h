@@ -336,7 +336,9 @@ inline constexpr std::array<EngineName, kEngineNameCount> kEngineNameRows = {{
         "Balance, -1 left to 1 right.", kScopeGlobal, kResultUnstated},
     /* 127 */ {"time", kScopeSound, kEngineValue, kReadable | kWritable, 0, 0, "",
         "Seconds played; set it to seek.", kScopeGlobal, kResultUnstated},
-    /* 128 */ {"duration", kScopeSound, kEngineValue, kReadable, 0, 0, "",
+    // A write reaches the engine, which warns that the length is read only
+    // and lets the game go on.
+    /* 128 */ {"duration", kScopeSound, kEngineValue, kReadable | kWritable, 0, 0, "",
         "Length in seconds.", kScopeGlobal, kResultUnstated},
     /* 129 */ {"loop", kScopeSound, kEngineValue, kReadable | kWritable, 0, 0, "",
         "Whether the sound starts again at its end.", kScopeGlobal, kResultUnstated},

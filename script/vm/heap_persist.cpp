@@ -1,8 +1,9 @@
 // Deep copies of frame values to the counted system heap, made whenever a
 // value is stored into a place that outlives the frame. The copy walks the
-// value on an explicit stack, so any depth memory allows is kept whole.
+// value on an explicit stack, so any depth memory allows is kept whole, and
+// makes one copy per object, so sharing and cycles are kept as they were.
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "script/builtins/str_objects.h"
 #include "script/vm/vm.h"
@@ -19,6 +20,53 @@ struct CopyFrame {
   std::uint32_t next = 0;
   bool value_copied = false;
   Value value;
+};
+
+// The copy made of each source object during one walk, found by the
+// object's address: open addressing over a power-of-two table kept at most
+// half full, which costs a walk far less than a node per object.
+class CopyMemo {
+ public:
+  HeapObject* find(const HeapObject* source) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot_of(source);; i = (i + 1) & mask_) {
+      if (slots_[i].source == source) return slots_[i].copy;
+      if (!slots_[i].source) return nullptr;
+    }
+  }
+  void add(const HeapObject* source, HeapObject* copy) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    std::size_t i = slot_of(source);
+    while (slots_[i].source) i = (i + 1) & mask_;
+    slots_[i] = Slot{source, copy};
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    const HeapObject* source = nullptr;
+    HeapObject* copy = nullptr;
+  };
+  std::size_t slot_of(const HeapObject* source) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t size = old.empty() ? 64 : 2 * old.size();
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    shift_ = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.source) add(s.source, s.copy);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 64;
+  std::size_t count_ = 0;
 };
 
 bool is_walked(ObjectKind kind) {
@@ -122,10 +170,9 @@ bool VM::keep_refused(Failure* failure) {
   const WalkEnd end = keep_refusal_;
   keep_refusal_ = WalkEnd::done;
   switch (end) {
-    case WalkEnd::done: return false;
-    case WalkEnd::contains_itself:
-      fail(failure, kFailValue, "the value contains itself and cannot be kept");
-      return true;
+    // A copy keeps the cycles it meets, so only the budget stops one.
+    case WalkEnd::done:
+    case WalkEnd::contains_itself: return false;
     case WalkEnd::budget_spent: fail_budget(failure); return true;
   }
   return false;
@@ -150,10 +197,11 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     return WalkEnd::done;
   }
   std::vector<CopyFrame> stack;
-  OpenKeys<const HeapObject*> open;
-  // Functions are remembered before their captures, so a function that
-  // captures itself captures its copy.
-  std::unordered_map<const HeapObject*, HeapObject*> functions;
+  // One copy per frame object, by identity, remembered before its parts are
+  // copied: a part seen again (shared, or the container it is inside) is
+  // that copy, so the kept value keeps the source's sharing and its cycles,
+  // and the walk costs one visit per object, not per path.
+  CopyMemo copies;
   const WalkBudget budget = walk_budget();
   WalkEnd end = WalkEnd::done;
   Value part = v;
@@ -162,28 +210,25 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     Value copied = part;
     bool opened = false;
     HeapObject* o = part.object();
-    if (!o || !is_walked(o->kind)) {
+    const bool in_frame = o && !o->is_static() && !o->persistent() &&
+                          o->kind != ObjectKind::builtin && heap_.in_frame(o);
+    if (!in_frame) {
       copied = keep_leaf(part);
-    } else if (o->persistent() && !o->is_static()) {
-      ++o->refcount;
-    } else if (!o->is_static() && heap_.in_frame(o)) {
-      if (auto it = functions.find(o); it != functions.end()) {
-        ++it->second->refcount;
-        copied = Value::from_object(it->second);
-      } else if (open.contains(o)) {
-        end = WalkEnd::contains_itself;
-        break;
-      } else if (!budget.spend(1)) {
-        end = WalkEnd::budget_spent;
-        break;
-      } else if (HeapObject* copy = copy_persistent(o)) {
-        if (o->kind == ObjectKind::function) functions.emplace(o, copy);
-        stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
-        open.push(o);
-        opened = true;
-      } else {
-        copied = Value{};
-      }
+    } else if (HeapObject* seen = copies.find(o)) {
+      ++seen->refcount;
+      copied = Value::from_object(seen);
+    } else if (!is_walked(o->kind)) {
+      copied = keep_leaf(part);
+      if (HeapObject* copy = copied.object()) copies.add(o, copy);
+    } else if (!budget.spend(1)) {
+      end = WalkEnd::budget_spent;
+      break;
+    } else if (HeapObject* copy = copy_persistent(o)) {
+      copies.add(o, copy);
+      stack.push_back(CopyFrame{o, copy, 0, false, Value{}});
+      opened = true;
+    } else {
+      copied = Value{};
     }
     if (!opened) {
       if (stack.empty()) {
@@ -196,7 +241,6 @@ WalkEnd VM::persist_walk(const Value& v, Value* out) {
     while (!next_part(stack.back(), &part)) {
       copied = Value::from_object(stack.back().copy);
       stack.pop_back();
-      open.pop();
       if (stack.empty()) {
         *out = copied;
         return WalkEnd::done;

@@ -8,6 +8,7 @@
 
 #include "script/builtins/builtin_names.h"
 #include "script/vm/host.h"
+#include "script/vm/number_buffer.h"
 #include "support/fnv1a.h"
 
 namespace kelto_script {
@@ -387,11 +388,15 @@ bool VM::vector_view(const Value& v, VectorView* view) const {
 
 Value VM::new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
                             const float* floats) {
-  if (count > UINT32_MAX / 4) return Value{};
-  EngineValueObject* e = new_engine_value_object(type, count * 4, false);
+  if (count > (UINT32_MAX - sizeof(BufferHeader)) / 4) return Value{};
+  EngineValueObject* e =
+      new_engine_value_object(type, static_cast<std::uint32_t>(sizeof(BufferHeader)) + count * 4, false);
   if (!e) return Value{};
+  // Full: as many filled slots as it has room for.
+  const BufferHeader header{count, count};
+  std::memcpy(e->data(), &header, sizeof header);
   for (std::uint32_t i = 0; i < count; ++i) {
-    unsigned char* at = e->data() + 4 * i;
+    unsigned char* at = e->data() + sizeof header + 4 * i;
     if (to_int) {
       const double t = std::trunc(static_cast<double>(floats[i]));
       // Out-of-range and NaN inputs are clamped rather than left undefined.

@@ -417,9 +417,10 @@ class VM {
   bool iterator_stalled(const IteratorObject* iterator) const;
 
   // ---- Lifetime ----
-  // The persistent copy of a value; None when it cannot be kept (it holds
-  // itself, or the copy ran past the budget), which the next memory failure
-  // reported, or keep_refused, then names instead.
+  // The persistent copy of a value, one copy per object it holds (so its
+  // sharing and cycles are kept); None when the copy ran past the budget,
+  // which the next memory failure reported, or keep_refused, then names
+  // instead.
   Value persist(const Value& v);
   bool kept_whole() const { return keep_refusal_ == WalkEnd::done; }
   // Reports why the last persist gave None; false when it did not.
@@ -519,6 +520,7 @@ class VM {
   Value native_child(const NativeObject* native, std::int32_t i);
   bool native_length(const NativeObject* native, std::uint32_t* out);
   bool vector_view(const Value& v, VectorView* view) const;
+  // A full FloatBuffer or IntBuffer (by `type`) of `count` numbers.
   Value new_number_buffer(std::int32_t type, std::uint32_t count, bool to_int,
                           const float* floats);
   Value new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c);

@@ -41,6 +41,32 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, const char* mess
   return false;
 }
 
+// Python's words for operands that no form of the operator takes: the
+// operator and the type of each side, as `None + 1` names them.
+bool fail_unsupported(VM& vm, Opcode op, const Value& a, const Value& b, VM::Failure* failure) {
+  // Vectors go by the names scripts make them with.
+  const auto named = [&vm](const Value& v) {
+    if (v.is_vec2()) return std::string("Vector2");
+    std::string name = vm.engine_type_name(v);
+    return name.empty() ? std::string(type_name(v)) : name;
+  };
+  const char* symbol = "?";
+  switch (op) {
+    case Opcode::add: symbol = "+"; break;
+    case Opcode::subtract: symbol = "-"; break;
+    case Opcode::multiply: symbol = "*"; break;
+    case Opcode::divide: symbol = "/"; break;
+    case Opcode::floor_divide: symbol = "//"; break;
+    case Opcode::modulo: symbol = "%"; break;
+    case Opcode::power: symbol = "** or pow()"; break;
+    default: break;
+  }
+  vm.fail(failure, kFailType,
+          std::string("unsupported operand type(s) for ") + symbol + ": '" + named(a) + "' and '" +
+              named(b) + "'");
+  return false;
+}
+
 bool fail_memory(VM& vm, VM::Failure* failure) {
   return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
 }
@@ -248,11 +274,11 @@ EngineValueObject* new_vector(VM& vm, const VectorView& shape, const float* comp
 
 bool engine_vector_arithmetic(VM& vm, Opcode op, const Value& a, const Value& b,
                               const VectorView& shape, Value* out, VM::Failure* failure) {
-  if (op == Opcode::power) return fail_with(vm, failure, kFailType, kUnsupported);
+  if (op == Opcode::power) return fail_unsupported(vm, op, a, b, failure);
   float x[4];
   float y[4];
   if (!vector_operand(vm, a, shape.components, x) || !vector_operand(vm, b, shape.components, y)) {
-    return fail_with(vm, failure, kFailType, kUnsupported);
+    return fail_unsupported(vm, op, a, b, failure);
   }
   float r[4];
   for (std::uint32_t i = 0; i < shape.components; ++i) {
@@ -285,7 +311,7 @@ bool vector2_arithmetic(VM& vm, Opcode op, const Value& a, const Value& b, Value
   const bool supported = op == Opcode::add || op == Opcode::subtract ||
                          op == Opcode::multiply || op == Opcode::divide;
   if (!supported || !vector2_operand(a, &ax, &ay) || !vector2_operand(b, &bx, &by)) {
-    return fail_with(vm, failure, kFailType, kUnsupported);
+    return fail_unsupported(vm, op, a, b, failure);
   }
   float x, y;
   if (!vector_step(op, ax, bx, &x) || !vector_step(op, ay, by, &y)) {
@@ -355,7 +381,7 @@ bool float_arithmetic(VM& vm, Opcode op, double x, double y, Value* out, VM::Fai
 
 bool number_arithmetic(VM& vm, Opcode op, const Value& a, const Value& b, Value* out,
                        VM::Failure* failure) {
-  if (!a.is_number() || !b.is_number()) return fail_with(vm, failure, kFailType, kUnsupported);
+  if (!a.is_number() || !b.is_number()) return fail_unsupported(vm, op, a, b, failure);
   if (is_integer_like(a) && is_integer_like(b) && op != Opcode::divide &&
       !(op == Opcode::power && integer_of(b) < 0)) {
     return integer_arithmetic(vm, op, integer_of(a), integer_of(b), out, failure);

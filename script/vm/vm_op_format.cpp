@@ -23,12 +23,20 @@ bool VM::op_format(Opcode op, std::uint32_t operand, Failure* failure) {
     const std::uint32_t constant = operand & 0xFFFFu;
     const std::string_view spec =
         constant < constants().size() ? str_bytes(constants()[constant]) : std::string_view();
-    if (!append_format_spec(*this, top(), spec, text, error))
+    // A refused spec shows the value's own text, but a field too large for
+    // the frame fails as any text past the budget does.
+    if (!append_format_spec(*this, top(), spec, text, error)) {
+      if (format_refusal_kind(error) == kFailMemory) {
+        fail(failure, kFailMemory, std::move(error));
+        return false;
+      }
       text.append(value_text(top()));
+    }
   } else {
     const Value spec_value = pop();
     if (!append_format_spec(*this, top(), str_bytes(spec_value), text, error)) {
-      fail(failure, kFailValue, std::move(error));
+      const std::uint8_t kind = format_refusal_kind(error);
+      fail(failure, kind, std::move(error));
       return false;
     }
   }

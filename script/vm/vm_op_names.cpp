@@ -2,7 +2,9 @@
 // script and engine globals, captured variables, attributes and the
 // components of entities. Subscripts are in vm_op_subscript.cpp.
 #include <string>
+#include <string_view>
 
+#include "script/syntax/diagnostic.h"
 #include "script/vm/host.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
@@ -18,6 +20,17 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
   return false;
 }
 
+// A name nothing answers, as its author wrote it (a global of the running
+// module without the module's name) and in the editor's words.
+std::string not_defined(const VM& vm, std::string_view name) {
+  if (!vm.frames().empty() && vm.frames().back().function) {
+    const std::string& module = vm.string_at(vm.frames().back().function->module);
+    if (name.size() > module.size() && name.starts_with(module) && name[module.size()] == '.')
+      name.remove_prefix(module.size() + 1);
+  }
+  return diagnostic_message(diagnostic_code::name_not_defined, name);
+}
+
 bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
   if (const Value* global = vm.global_slot(index)) {
     vm.push(*global);
@@ -25,7 +38,7 @@ bool load_global(VM& vm, std::uint32_t index, VM::Failure* failure) {
   }
   const std::string& name = vm.string_at(index);
   const int row = vm.engine_names().find(name);
-  if (row < 0) return fail_with(vm, failure, kFailName, "'" + name + "' is not defined");
+  if (row < 0) return fail_with(vm, failure, kFailName, not_defined(vm, name));
   const EngineName& entry = vm.engine_names().rows()[static_cast<std::size_t>(row)];
   if (entry.kind != kEngineValue || entry.value_type != kScopeGlobal) {
     const Value native = vm.intern_native(row, -1, -1, -1, -1);

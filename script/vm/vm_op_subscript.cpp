@@ -8,6 +8,8 @@
 #include "script/builtins/number_ops.h"
 #include "script/builtins/str_objects.h"
 #include "script/syntax/utf8_chars.h"
+#include "script/vm/engine_names_table.h"
+#include "script/vm/number_buffer.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 
@@ -199,14 +201,16 @@ std::uint64_t range_length(const RangeObject* r) {
   return (span - 1) / stride + 1;
 }
 
-// The element position of a number buffer: a non-int index counts as -1.
-bool buffer_position(VM& vm, const EngineValueObject* buffer, const Value& index,
-                     std::uint32_t* out, VM::Failure* failure) {
-  const std::uint32_t count = buffer->length / 4;
+// The slot of a number buffer's filled element: the header's count bounds
+// the index, and a non-int index counts as -1.
+bool buffer_slot(VM& vm, const EngineValueObject* buffer, const Value& index,
+                 unsigned char** out, VM::Failure* failure) {
+  BufferView view;
+  const std::uint32_t count = buffer_view(buffer, &view) ? view.count : 0;
   __int128 i = 0;
   if (!position_of(index, count, false, &i)) i = static_cast<__int128>(count) - 1;
   if (!in_bounds(i, count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
-  *out = static_cast<std::uint32_t>(i);
+  *out = view.slots + 4 * static_cast<std::size_t>(i);
   return true;
 }
 
@@ -224,12 +228,15 @@ bool load_native(VM& vm, NativeObject* native, const Value& index, Value* out,
     i = index.as_int();
     if (i < INT32_MIN || i > INT32_MAX) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
   }
-  const bool channel_list = has_row && rows[static_cast<std::size_t>(native->id)].value_type == 4;
-  if (i < 0 && channel_list) i += length;
+  const std::uint8_t scope = has_row ? rows[static_cast<std::size_t>(native->id)].value_type : 0;
+  if (i < 0 && scope == kScopeMusicChannel) i += length;
   if (length == 0 && i < 0) {
     return fail_with(vm, failure, kFailIndex, "a negative index is never valid here");
   }
-  if (length > 0 && (i < 0 || i >= length)) {
+  // A touch past the fingers on the screen is still asked about: it answers
+  // that it is not present.
+  const bool open_ended = scope == kScopeTouches && i >= 0;
+  if (length > 0 && !open_ended && (i < 0 || i >= length)) {
     return fail_with(vm, failure, kFailIndex,
                      row_name + " has " + std::to_string(length) + " entries; asked for " +
                          std::to_string(i));
@@ -303,15 +310,15 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
       const bool floats = buffer->type >= 0 && buffer->type == vm.engine_types().float_buffer;
       const bool ints = buffer->type >= 0 && buffer->type == vm.engine_types().int_buffer;
       if (!floats && !ints) break;
-      std::uint32_t at = 0;
-      if (!buffer_position(vm, buffer, index, &at, failure)) return false;
+      unsigned char* slot = nullptr;
+      if (!buffer_slot(vm, buffer, index, &slot, failure)) return false;
       if (floats) {
         float f = 0.0f;
-        std::memcpy(&f, buffer->data() + 4 * at, 4);
+        std::memcpy(&f, slot, 4);
         *out = Value::from_float32(f);
       } else {
         std::int32_t n = 0;
-        std::memcpy(&n, buffer->data() + 4 * at, 4);
+        std::memcpy(&n, slot, 4);
         *out = Value::from_int(n);
       }
       return true;
@@ -399,11 +406,11 @@ bool assign_slice(VM& vm, ListObject* list, const SliceObject* slice, const Valu
 
 bool store_buffer(VM& vm, EngineValueObject* buffer, bool floats, const Value& index,
                   const Value& v, VM::Failure* failure) {
-  std::uint32_t at = 0;
-  if (!buffer_position(vm, buffer, index, &at, failure)) return false;
+  unsigned char* slot = nullptr;
+  if (!buffer_slot(vm, buffer, index, &slot, failure)) return false;
   if (floats) {
     const auto f = narrow_to_float32(Value::as_number(v));
-    std::memcpy(buffer->data() + 4 * at, &f, 4);
+    std::memcpy(slot, &f, 4);
     return true;
   }
   const std::int64_t n = v.is_int() ? v.as_int() : 0;
@@ -412,7 +419,7 @@ bool store_buffer(VM& vm, EngineValueObject* buffer, bool floats, const Value& i
                      std::to_string(n) + " does not fit an IntBuffer, whose elements are 32-bit");
   }
   const auto element = static_cast<std::int32_t>(n);
-  std::memcpy(buffer->data() + 4 * at, &element, 4);
+  std::memcpy(slot, &element, 4);
   return true;
 }
 

@@ -14,6 +14,7 @@ namespace klshell {
 namespace {
 
 int runModeRow(const ModeRow& row, int argc, char** argv, bool languageGiven) {
+  keepCoreOutputOffStandardOutput();
   if (row.stream == ModeStream::none && !languageGiven) applyLanguage("en");
   FILE* out = nullptr;
   switch (row.stream) {

@@ -6,6 +6,7 @@
 
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/instance_channel.h"
+#include "shells/desktop/mode_output.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/window_options.h"
 #include "shells/platform/file_posix.h"
@@ -62,6 +63,9 @@ void closeStream(FILE*& stream) {
 }  // namespace
 
 int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& env) {
+  // A self-test's report may be standard output; a game's log() lines
+  // reach its console all the same.
+  keepCoreOutputOffStandardOutput();
   RunValues run;
   WindowOptions options = readWindowOptions(argc, argv, languageGiven, env, &run, temporaryFolder());
   FILE* stream = openRunStream(run);

@@ -1,8 +1,10 @@
 #include "shells/desktop/mode_output.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "shells/platform/process_facts.h"
+#include "support/core_output.h"
 
 namespace klshell {
 
@@ -24,6 +26,13 @@ void closeModeOutput(FILE* out) {
   if (out == nullptr) return;
   std::fflush(out);
   if (out != stdout) std::fclose(out);
+}
+
+void keepCoreOutputOffStandardOutput() {
+  klu::setCoreOutputSink([](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  });
 }
 
 }  // namespace klshell

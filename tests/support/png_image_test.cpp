@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/picture_decoder.h"
 #include "tests/support/png_builder.h"
 
 namespace {
@@ -138,6 +139,45 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, nullptr, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, &width, nullptr));
   EXPECT_TRUE(klu::decodePng(good.data(), int(good.size()), pixels, &width, &height));
+}
+
+// The shapes of PngSuite's xhdn0g08 and xcsn0g01: a grey picture whose
+// IHDR or IDAT chunk does not match its CRC is damaged and refused by both
+// readers; a wrong CRC on a text chunk loses nothing the picture needs.
+TEST(Png, ChunksThatFailTheirCrcAreRefusedWhenThePictureNeedsThem) {
+  std::vector<std::vector<uint8_t>> rows(32, std::vector<uint8_t>(32));
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) rows[y][x] = uint8_t(x * 8 + y);
+  const auto good = PngBuilder().header(32, 32, 8, 0).chunk("tEXt", {'a', 0, 'b'}).rows(rows).end();
+  const size_t ihdrCrc = 8 + 8 + 13;        // after the signature, IHDR's length, type and data
+  const size_t textCrc = ihdrCrc + 4 + 8 + 3;
+  const size_t idatCrc = good.size() - 12 - 4;  // before IEND's 12 bytes
+  struct Case {
+    const char* what;
+    size_t at;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"intact", 0, true},
+      {"IHDR CRC", ihdrCrc, false},
+      {"IDAT CRC", idatCrc, false},
+      {"IEND CRC", good.size() - 1, false},
+      {"tEXt CRC", textCrc, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = good;
+    if (c.at != 0) file[c.at] ^= 0x01;
+    const Decoded d = decode(file);
+    EXPECT_EQ(d.ok, c.decodes);
+    klu::DecodedPicture picture;
+    EXPECT_EQ(klu::decodePicture(klu::PictureFormat::Png, file.data(), file.size(), picture), c.decodes);
+    if (!c.decodes) continue;
+    ASSERT_EQ(d.width, 32);
+    ASSERT_EQ(picture.pixels.size(), 32u * 32u);
+    EXPECT_EQ((*d.pixels)[33], 0x090909FFu);  // x 1, y 1: grey 9, opaque
+    EXPECT_EQ(picture.pixels[33], 0x090909FFu);
+  }
 }
 
 TEST(Png, MutatedFilesDecodeWholeOrNotAtAll) {

@@ -128,6 +128,37 @@ TEST(TilemapFile, CellsThingsAndKindsFollowTheListRules) {
   EXPECT_EQ(f.things[1].props[1].integer, 0);
 }
 
+// A list's opening bracket is punctuation like any other: it may be missing.
+TEST(TilemapFile, ListsReadWithoutTheirOpeningBracket) {
+  struct Case {
+    const char* text;
+    size_t cells, kinds, things;
+  };
+  const Case cases[] = {
+      {R"({"kinds":{"name":"a"}})", 0, 1, 0},
+      {R"({"kinds" : {"name" : "a"}, {"name" : "b"}], "rows" : 2})", 0, 2, 0},
+      {R"({"rows":2,"columns":2,"cells":{"r":1,"c":1,"tile":[3,4]}})", 1, 0, 0},
+      {R"({"things":{"name":"k","row":1,"column":0}})", 0, 0, 1},
+      {R"({"things" {"name" "k" "row" 1 "column" 0} {"name" "j" "row" 2}})", 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TilemapFile f = parse(c.text);
+    EXPECT_EQ(f.cells.size(), c.cells);
+    EXPECT_EQ(f.kinds.size(), c.kinds);
+    EXPECT_EQ(f.things.size(), c.things);
+  }
+  const TilemapFile f = parse(R"({"kinds" : {"name" : "coin", "sprite" : "coin.png", "frame" : 2}],
+                                 "rows":2,"columns":2,"cells":{"r":1,"c":1,"tile":[3,4]}})");
+  ASSERT_EQ(f.cells.size(), 1u);
+  EXPECT_EQ(f.cells[0].row, 1);
+  EXPECT_EQ(f.cells[0].tileColumn, 3);
+  EXPECT_EQ(f.cells[0].tileRow, 4);
+  ASSERT_EQ(f.kinds.size(), 1u);
+  EXPECT_EQ(f.kinds[0].sprite, "coin.png");
+  EXPECT_EQ(f.kinds[0].frame, 2);
+}
+
 TEST(TilemapFile, BrokenEscapesGiveTheReplacementCharacter) {
   const TilemapFile f = parse(R"({"image" : "a\u12x\udc00\ud800b\q"})");
   EXPECT_EQ(f.image, "a\xEF\xBF\xBD" "12x\xEF\xBF\xBD\xEF\xBF\xBD" "bq");

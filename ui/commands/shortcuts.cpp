@@ -1,5 +1,6 @@
 #include "ui/commands/shortcuts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -39,7 +40,9 @@ constexpr unsigned kNamedKeyCount = sizeof kNamedKeys / sizeof kNamedKeys[0];
 constexpr uint32_t kNamedKeyBase = 256;
 constexpr uint32_t kFunctionKeyBase = 271;
 
-bool macStyle(unsigned platform) { return platform != 1 && platform != 3; }
+// Only the Mac and the iPad show glyphs; every other platform index shows
+// Windows' words (though those past the four read the Mac's tokens).
+bool macStyle(unsigned platform) { return platform == 0 || platform == 2; }
 
 void tokensFor(unsigned platform, const ModifierToken** tokens, unsigned* count) {
   if (platform == 1) {
@@ -89,12 +92,13 @@ bool parseAlternative(std::string_view alt, unsigned platform, Growable<KeyChord
       return true;
     }
   }
-  if (key.size() >= 2 && key[0] == 'F' && key.size() <= 4) {
+  if (key.size() >= 2 && key[0] == 'F') {
+    // The number's value counts, leading zeros and all; past 12 it stays 13.
     uint32_t n = 0;
     bool digits = true;
     for (char c : key.substr(1)) {
       if (c < '0' || c > '9') digits = false;
-      n = n * 10 + static_cast<uint32_t>(c - '0');
+      n = std::min<uint32_t>(n * 10 + static_cast<uint32_t>(c - '0'), 13);
     }
     if (digits && n >= 1 && n <= 12) {
       chords->push(makeChord(modifiers, kFunctionKeyBase + n));

@@ -148,9 +148,9 @@ constexpr float kGuideCheck[] = {6, 9.5f, 8, 11.5f, 12, 6.5f};
 constexpr IconOp kSymGuide[] = {outline(3, 3, 15, 15, 2), polyline(kGuideCheck, kS)};
 constexpr float kMountains[] = {3, 13.5f, 7, 9.5f, 10, 12.5f, 12, 10.5f, 15, 13.5f};
 constexpr IconOp kSymSprite[] = {outline(2.5f, 3.5f, 15.5f, 14.5f, 1.5f), ring(12, 7, 1.5f), polyline(kMountains, kS)};
-constexpr IconOp kSymTilemap[] = {outline(2.5f, 2.5f, 15.5f, 15.5f, 1),  line(6.83f, 2.5f, 6.83f, 15.5f, 1),
-                                  line(11.17f, 2.5f, 11.17f, 15.5f, 1),  line(2.5f, 6.83f, 15.5f, 6.83f, 1),
-                                  line(2.5f, 11.17f, 15.5f, 11.17f, 1)};
+constexpr IconOp kSymTilemap[] = {outline(2.5f, 2.5f, 15.5f, 15.5f, 1),  line(6.83f, 2.5f, 6.83f, 15.5f, kS),
+                                  line(11.17f, 2.5f, 11.17f, 15.5f, kS), line(2.5f, 6.83f, 15.5f, 6.83f, kS),
+                                  line(2.5f, 11.17f, 15.5f, 11.17f, kS)};
 constexpr float kLetterA[] = {3, 14, 7, 4, 11, 14};
 constexpr IconOp kSymFont[] = {polyline(kLetterA, kS), line(4.6f, 10, 9.4f, 10, kS), ring(14, 12, 2)};
 constexpr float kWave[] = {2, 9, 4, 9, 5.5f, 4, 7.5f, 14, 9.5f, 6, 11, 11, 12.5f, 8, 14, 9, 16, 9};

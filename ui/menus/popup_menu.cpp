@@ -242,10 +242,16 @@ MenuKeyResult menuKey(PopupMenu& menu, const KLUEvent* e, int barMenus) {
     case kKeyCharacter: {
       int32_t c = e->character;
       auto fold = [](int32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; };
-      // From the row after the keyboard row, wrapping round the level.
+      // From the row after the keyboard row, wrapping round the level;
+      // without one, after a submenu the pointer opened, else from the top.
       int after = -1;
       for (uint32_t k = 0; k < level.count; ++k) {
         if (level[k] == current) after = int(k);
+      }
+      if (after < 0 && subOpen && !inSub) {
+        for (uint32_t k = 0; k < level.count; ++k) {
+          if (level[k] <= menu.openSubmenu) after = int(k);
+        }
       }
       for (uint32_t k = 1; k <= level.count; ++k) {
         int i = level[(uint32_t(after + int(k)) % level.count)];

@@ -228,7 +228,10 @@ void Painter::waveform(float x0, float y0, float x1, float y1, const float* peak
     list->line(x0, m, x1, m, 1, theme[kSeparator]);
     return;
   }
-  unsigned n = std::max(1u, static_cast<unsigned>(std::floor((x1 - x0 + 1) / 3)));
+  // Taken as a float first: a strip of no width (x1 before x0) has a
+  // negative count, which still gives its one bar.
+  const float bars = std::floor((x1 - x0 + 1) / 3);
+  const unsigned n = bars >= 1 && bars < 4294967296.0f ? static_cast<unsigned>(bars) : 1u;
   for (unsigned i = 0; i < n; ++i) {
     unsigned from = static_cast<unsigned>(uint64_t{count} * i / n);
     unsigned to = std::max(static_cast<unsigned>(uint64_t{count} * (i + 1) / n), from + 1);

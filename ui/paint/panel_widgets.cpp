@@ -19,7 +19,7 @@ void Painter::panelFrame(float x0, float y0, float x1, float y1) {
 
 void Painter::toolButton(float x0, float y0, float x1, float y1, uint8_t icon, const ElementState& state) {
   if (state.selected) {
-    controlFill(x0, y0, x1, y1, 8, false, state);
+    controlFill(x0, y0, x1, y1, 8, true, state);
   } else if (!state.disabled && (state.pressed || state.hovered)) {
     list->rect(x0, y0, x1, y1, 8, theme[state.pressed ? kFillHover : kFill]);
   }

@@ -103,6 +103,14 @@ class View {
   void textInputDone(unsigned id, const char* text, int how);
   // The chrome marks a pane's shell request it answered itself.
   void clearShellRequest() { shellRequestId_ = 0; }
+  // The shell request still pending: its kind and texts; false when none.
+  bool pendingShellRequest(int* kind, const char** text, const char** data) const {
+    if (!shellRequestId_) return false;
+    *kind = shellKind_;
+    *text = shellText_.c_str();
+    *data = shellData_.c_str();
+    return true;
+  }
 
   // Accessibility.
   uint32_t buildAccessNodes();

@@ -4,13 +4,31 @@
 
 namespace klu {
 
-std::unique_ptr<View> makeView(int kind) {
-  switch (kind) {
-    case kViewKitBoard:
-      return std::make_unique<KitBoardView>();
-    default:
-      return nullptr;
-  }
+namespace {
+
+struct ViewMaker {
+  int kind;
+  std::unique_ptr<View> (*make)();
+};
+
+// The view kinds whose views exist; a pane of another kind shows its placeholder.
+const ViewMaker kViewMakers[] = {
+    {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
+};
+
+const ViewMaker* makerOf(int kind) {
+  for (const ViewMaker& m : kViewMakers)
+    if (m.kind == kind) return &m;
+  return nullptr;
 }
+
+}  // namespace
+
+std::unique_ptr<View> makeView(int kind) {
+  const ViewMaker* m = makerOf(kind);
+  return m ? m->make() : nullptr;
+}
+
+bool viewKindExists(int kind) { return makerOf(kind) != nullptr; }
 
 }  // namespace klu

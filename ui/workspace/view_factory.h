@@ -23,5 +23,7 @@ enum ViewKind : int {
 };
 
 std::unique_ptr<View> makeView(int kind);
+// Whether makeView has a view for the kind.
+bool viewKindExists(int kind);
 
 }  // namespace klu

@@ -1,13 +1,19 @@
 // The run's caches of project files: sprite information from ".meta.json"
 // beside a picture, fonts from ".font.json" with their atlas, and music
-// files by suffix; each file asked for once.
+// files by suffix; each file asked for once; sounds and music of any rate
+// played at the mixer's.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/sound/midi_decoder.h"
+#include "engine/sound/wav.h"
+#include "tests/engine/sound/outside_tool.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tests/engine/core/engine_fake_runtime.h"
 #include "tests/engine/core/test_platform.h"
@@ -321,6 +327,20 @@ TEST(EngineMusic, TheGeneralMidiBankIsLoadedOnceWhenMidiIsFirstNamedAndUsedAlone
   EXPECT_GT(peak, 0.05f);
 }
 
+TEST(EngineMusic, ABankThatDoesNotLoadIsReadOnceForTheRun) {
+  CurrentRun run;
+  run.platform.files["song.mid"] = programsSong();
+  run.platform.files["other.mid"] = programsSong();
+  run.platform.files["GeneralUser_GS.sf2"] = "RIFF, but not a SoundFont";
+  for (const char* name : {"song", "other"}) {
+    MusicAsset* asset = run.engine.musicAsset(run.name(name));
+    captured([&] { run.engine.openMusic(Entity{1, 1}, asset); });
+  }
+  EXPECT_EQ(run.engine.generalMidiSoundFont(), nullptr);
+  EXPECT_EQ(run.platform.fileRequests["GeneralUser_GS.sf2"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["GeneralUser_GS.sf2"], 1);
+}
+
 TEST(EngineMusic, MidiWithoutAnySoundFontSaysSo) {
   CurrentRun run;
   run.platform.files["song.midi"] = programsSong();
@@ -332,4 +352,63 @@ TEST(EngineMusic, MidiWithoutAnySoundFontSaysSo) {
   run.platform.files["bad.xm"] = "Extended Module: nothing";
   EXPECT_EQ(captured([&] { run.engine.openMusic(Entity{1, 1}, run.engine.musicAsset(run.name("bad"))); }),
             "Music 'bad' plays silence: it is not a tracker module Kelto can read\n");
+}
+
+namespace {
+
+// The left channel of what the mixer makes of a sound voice or a music
+// track until it finishes, trailing silence cut.
+std::vector<float> playedUntilFinished(CurrentRun& run, bool music) {
+  std::vector<float> left, block(size_t(kAudioFramesPerUpdate) * 2);
+  const Entity e{1, 1};
+  for (int i = 0; i < 200; ++i) {
+    const bool finished = music ? run.engine.world.music()[e].finished : run.engine.world.sounds()[e].finished;
+    if (finished) break;
+    run.engine.mixAudio(block.data(), kAudioFramesPerUpdate);
+    for (int f = 0; f < kAudioFramesPerUpdate; ++f) left.push_back(block[size_t(f) * 2]);
+  }
+  while (!left.empty() && left.back() == 0.0f) left.pop_back();
+  return left;
+}
+
+// The pitch python3 hears: upward zero crossings per second at 44100 Hz.
+double measuredFrequency(const std::vector<float>& samples) {
+  const std::string path = fixtures::writeTempFile(
+      "played.wav", klu::sound::encodeWav(samples.data(), uint32_t(samples.size()), 44100, 1));
+  const std::string script =
+      "import wave,struct,sys\n"
+      "w=wave.open(sys.argv[1]);n=w.getnframes();s=struct.unpack('<%dh'%n,w.readframes(n))\n"
+      "ups=[i for i in range(1,n) if s[i-1]<0<=s[i]]\n"
+      "print((len(ups)-1)*w.getframerate()/(ups[-1]-ups[0]))\n";
+  std::string text;
+  if (path.empty() || !fixtures::commandOutput("python3 -c \"" + script + "\" '" + path + "'", text)) return 0;
+  return std::atof(text.c_str());
+}
+
+}  // namespace
+
+TEST(EngineAudioRates, SoundsAndMusicOfEveryRatePlayForTheirLengthAtTheirPitch) {
+  for (int rate : {22050, 32000, 44100, 48000}) {
+    for (const char* suffix : {".wav", ".ogg"}) {
+      SCOPED_TRACE(std::to_string(rate) + suffix);
+      const std::string path = testing::TempDir() + "tone" + suffix;
+      std::string ignored;
+      ASSERT_TRUE(fixtures::commandOutput(
+          "sox -n -r " + std::to_string(rate) + " -c 1 -b 16 '" + path + "' synth 1 sine 440 vol 0.5", ignored));
+      CurrentRun run;
+      const bool music = std::string(suffix) == ".ogg";
+      run.platform.files[std::string("tone") + suffix] = fixtures::readFileBytes(path);
+      const uint64_t id = run.name("tone");
+      if (music) {
+        ASSERT_TRUE(run.engine.openMusic(Entity{1, 1}, run.engine.musicAsset(id)).opened);
+        run.engine.world.music()[Entity{1, 1}] = MusicComponent{uint32_t(id), 0, 0, 0, 0, 1.0f, 0.0f};
+      } else {
+        ASSERT_FALSE(run.engine.sound(id)->data.samples.empty());
+        run.engine.world.sounds()[Entity{1, 1}].soundId = uint32_t(id);
+      }
+      const std::vector<float> played = playedUntilFinished(run, music);
+      EXPECT_NEAR(double(played.size()) / 44100.0, 1.0, 0.005);
+      EXPECT_NEAR(measuredFrequency(played), 440.0, 1.0);
+    }
+  }
 }

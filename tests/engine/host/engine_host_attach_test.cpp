@@ -128,13 +128,16 @@ TEST_F(HostAttach, ValueObjectsAttachOnlyToTheirOwnName) {
 TEST_F(HostAttach, SpawnedDictComponentsReadAndWriteTheirFields) {
   load("def f():\n    e = world.spawn(Mover={'dx': 1.0, 'hp': 3}, Tag=True)\n"
        "    e.Mover.dx = e.Mover.dx + 1\n    e.Mover.hp = 7\n    return (e.Mover.dx, e.Mover.hp, e.Tag)\n"
-       "def g():\n    e = world.spawn(Mover={'dx': 1.0, 'hp': 3})\n    e.Mover.hp = 'x'\n");
+       "def g():\n    e = world.spawn(Walker={'dx': 1.0, 'hp': 3, 'n': 2})\n"
+       "    e.Walker.hp = 'x'\n    e.Walker.dx = True\n    e.Walker.n = None\n"
+       "    return (e.Walker.dx, e.Walker.hp, e.Walker.n)\n");
   const Value v = value_of("f");
   const auto* t = static_cast<const TupleObject*>(v.object());
   EXPECT_EQ(t->items()[0].as_float(), 2.0);
   EXPECT_EQ(t->items()[1].as_int(), 7);
   EXPECT_TRUE(t->items()[2].as_bool());
-  EXPECT_EQ(failure_of("g"), "cannot store a str value in 'hp' (int fields take a number)");
+  // Written by name, a value that is no number for its field stores as one.
+  EXPECT_EQ(vm->value_repr(value_of("g")), "(1.0, 0, 0)");
 }
 
 TEST_F(HostAttach, SoundsCheckTheirAssetAndKeywords) {
@@ -169,7 +172,8 @@ TEST_F(HostAttach, SoundAttributesReadAndWrite) {
   load("def give(e):\n    e.sound = Sound('boom', pitch=0.5)\n"
        "def read(e):\n    s = e.sound\n    return (s.volume, s.pitch, s.duration, s.time, s.finished, s.loop)\n"
        "def write(e, v):\n    e.sound.time = v\n    e.sound.pitch = 10\n    e.sound.delay = 0.5\n"
-       "def bad(e):\n    e.sound.duration = 3\n");
+       "def bad(e):\n    e.sound.duration = 3\n"
+       "def finish(e):\n    e.sound.finished = True\n");
   const Entity e = world.spawn(128);
   ASSERT_TRUE(call("give", {ent(e)}).ok());
   const Value r = value_of("read", {ent(e)});
@@ -186,13 +190,13 @@ TEST_F(HostAttach, SoundAttributesReadAndWrite) {
   EXPECT_EQ(world.sounds().at(e).delay, 22050u);
   ASSERT_TRUE(call("write", {ent(e), Value::from_int(-3)}).ok());
   EXPECT_EQ(world.sounds().at(e).position, 0u);
-  // The names table marks duration read only, so a script's write stops in
-  // the VM; the host's own answer to such a write is a warning.
-  EXPECT_EQ(failure_of("bad", {ent(e)}), "sound.duration is read-only");
-  std::string message;
-  EXPECT_TRUE(host->write_component_attribute(e, kScopeSound, "duration", Value::from_int(3), &message));
+  // A write of the duration warns and goes on; the sound keeps its length.
+  ASSERT_TRUE(call("bad", {ent(e)}).ok());
   ASSERT_FALSE(console_texts(2).empty());
-  EXPECT_EQ(console_texts(2).back(), "sound.duration is read only");
+  EXPECT_TRUE(console_texts(2).back().starts_with("sound.duration is read only\n  in bad, line"))
+      << console_texts(2).back();
+  EXPECT_EQ(static_cast<const TupleObject*>(value_of("read", {ent(e)}).object())->items()[2].as_float(), 2.0);
+  EXPECT_EQ(failure_of("finish", {ent(e)}), "sound.finished is read-only");
 }
 
 TEST_F(HostAttach, MissingComponentsReadNoneAndWarnOncePerFrame) {
@@ -362,6 +366,22 @@ TEST_F(HostAttach, GridMapsComeFromTilemapFiles) {
   EXPECT_EQ(world.gridMaps().at(n).cells.size(), 0u);
   EXPECT_EQ(world.gridMaps().at(n).tileWidth, 16);
   EXPECT_TRUE(console_texts(2).back().starts_with("tilemap 'nowhere' does not exist\n  in missing"));
+}
+
+TEST_F(HostAttach, TilemapTilesetsAreNamedWithOrWithoutTheirExtension) {
+  services.images["tiles"] = {64, 64};
+  services.images["other"] = {8, 8};
+  struct Case {
+    const char* image;
+    uint32_t id;
+  };
+  const Case cases[] = {{"tiles", 2}, {"tiles.png", 2}, {"other.png", 1}, {".png", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    add_file("level.tilemap", std::string(R"({"rows" : 1, "columns" : 1, "image" : ")") + c.image + "\"}");
+    load("def f():\n    return world.spawn(map=GridMap(tilemap='level'))\n");
+    EXPECT_EQ(world.gridMaps().at(entity_of(value_of("f"))).tilesetImageId, c.id);
+  }
 }
 
 TEST_F(HostAttach, DamagedTilemapsAreRefusedWithTheirReason) {

@@ -149,21 +149,39 @@ TEST_F(HostComponents, NamedAccessFollowsItsOwnConversions) {
   load(kStats);
   const Entity e = world.spawn(128);
   ASSERT_TRUE(call("set_hp", {ent(e), Value::from_int(9)}).ok());
-  // By name and by index alike, a bool writes 1 into an int field.
-  EXPECT_TRUE(host->set_field(e.bits(), "Stats", "hp", Value::from_bool(false)));
-  EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 0);
+  // By name, only an int or a float is a number for an int field (a bool
+  // writes 0 there, unlike by index); a float field takes any value as a
+  // number, non-numbers as 0. Neither refuses a value.
+  struct Case {
+    const char* field;
+    Value value;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"hp", Value::from_bool(true), "0"},       {"hp", str("many"), "0"},
+      {"hp", Value(), "0"},                {"hp", Value::from_float(-2.9), "-2"},
+      {"speed", Value::from_bool(true), "1.0"},  {"speed", str("fast"), "0.0"},
+      {"speed", Value(), "0.0"},           {"speed", Value::from_int(3), "3.0"},
+      {"alive", str("yes"), "True"},             {"alive", Value(), "False"},
+      {"label", Value::from_int(4), "''"},       {"label", str("hero"), "'hero'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + vm->value_repr(c.value));
+    ASSERT_TRUE(host->set_field(e.bits(), "Stats", c.field, Value::from_int(7)));
+    EXPECT_TRUE(host->set_field(e.bits(), "Stats", c.field, c.value));
+    std::string message;
+    EXPECT_FALSE(host->take_pending(&message)) << message;
+    Value out;
+    ASSERT_TRUE(host->get_field(e.bits(), "Stats", c.field, &out));
+    EXPECT_EQ(vm->value_repr(out), c.stored);
+  }
   EXPECT_TRUE(host->write_field(e.bits(), 0, 0, Value::from_bool(true)));
   EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 1);
   EXPECT_FALSE(host->set_field(e.bits(), "Stats", "hp", Value::from_int(1LL << 33)));
   std::string message;
   ASSERT_TRUE(host->take_pending(&message));
   EXPECT_EQ(message, std::string("8589934592 does not fit 'hp' (an int field)") + kRange);
-  // Only numbers go into number fields: a str is refused with its reason.
-  ASSERT_TRUE(call("set_speed", {ent(e), Value::from_float(2.5)}).ok());
-  EXPECT_FALSE(host->set_field(e.bits(), "Stats", "speed", str("fast")));
-  ASSERT_TRUE(host->take_pending(&message));
-  EXPECT_EQ(message, "cannot store a str value in 'speed' (float fields take a number)");
-  EXPECT_EQ(value_of("speed", {ent(e)}).as_float(), 2.5);
+  // By index a str is still refused with its reason.
   EXPECT_EQ(failure_of("set_hp", {ent(e), str("many")}),
             "cannot store a str value in 'hp' (int fields take a number)");
   EXPECT_EQ(value_of("hp", {ent(e)}).as_int(), 1);

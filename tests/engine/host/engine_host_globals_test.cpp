@@ -91,27 +91,23 @@ TEST_F(HostGlobals, TouchesAndGamepads) {
                                            "1", "False", "True", "(0.5, -0.5)", "3", "(0.0, 0.0)", "4", "False"}));
 }
 
-// Past the end of its sequence the VM refuses an index itself; the host
-// still answers for such objects, as an engine object reference names them.
+// A touch past those on the screen is there to ask, and absent; the
+// gamepads stay four.
 TEST_F(HostGlobals, TouchesAndGamepadsBeyondTheirCounts) {
-  load("");
   services.input.touchCount = 1;
-  const auto read = [&](const char* object, const char* attribute, int32_t index) {
-    const int owner_row = host->names().find(object);
-    const uint8_t family = host->names().rows()[static_cast<size_t>(owner_row)].value_type;
-    const int row = host->names().find_in(family, attribute);
-    EXPECT_GE(row, 0) << attribute;
-    Value out;
-    std::string message;
-    if (!host->read_global({owner_row, index, -1, -1, -1}, row, &out, &message)) return "fail: " + message;
-    return vm->value_repr(out);
-  };
-  EXPECT_EQ(read("input.touches", "pos", 12), "None");
-  EXPECT_EQ(read("input.touches", "present", 12), "False");
-  EXPECT_EQ(read("input.touches", "present", 1), "False");
-  EXPECT_EQ(read("input.touches", "present", 0), "True");
-  EXPECT_EQ(read("input.gamepads", "connected", 5), "False");
-  EXPECT_EQ(read("input.gamepads", "left_stick", 5), "False");
+  services.input.touches[0] = TouchState{7, 5, 6, 1, 1, 0.25f, 1, 0, 2, 3, 4};
+  const std::vector<std::string> got = results({
+      "input.touches[12].pos",
+      "input.touches[12].present",
+      "input.touches[1].present",
+      "input.touches[0].present",
+      "input.touches[2147483647].id",
+  });
+  EXPECT_EQ(got, (std::vector<std::string>{"None", "False", "False", "True", "None"}));
+  load("def f():\n    return input.gamepads[4].connected\n"
+       "def g():\n    return input.touches[-1].pos\n");
+  EXPECT_EQ(failure_of("f"), "input.gamepads has 4 entries; asked for 4");
+  EXPECT_EQ(failure_of("g"), "input.touches has 1 entries; asked for -1");
 }
 
 TEST_F(HostGlobals, RenderEffectsAndRefusedWrites) {

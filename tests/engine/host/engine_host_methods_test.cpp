@@ -159,6 +159,22 @@ TEST_F(HostMethods, CancelOfTheEntityAndOfItsLists) {
   EXPECT_TRUE(world.oscillations().empty());
 }
 
+// An entity call that no entity method answers names the method the way
+// the other names do.
+TEST_F(HostMethods, AnEntityCallNoMethodAnswersSaysEntitiesHaveNoSuchMethod) {
+  load("pass\n");
+  const Entity e = world.spawn(128);
+  for (const std::string name : {"log", "draw.rect", "math.sin"}) {
+    const std::int32_t row = host->names().find(name);
+    NativeCall call;
+    call.receiver = ent(e);
+    Value out;
+    std::string message;
+    EXPECT_FALSE(host->dispatch_builtin({row, -1, -1, -1, -1}, row, call, &out, &message)) << name;
+    EXPECT_EQ(message, "entities have no method '" + name + "'");
+  }
+}
+
 TEST_F(HostMethods, HasAndAllWalkTheSubtree) {
   const Entity root = spawn();
   const Entity a = spawn();
@@ -429,6 +445,51 @@ TEST_F(HostBuffers, ClearKeepsTheSlotsBytes) {
   EXPECT_EQ(words[1], 2);  // capacity
   EXPECT_EQ(words[2], 5);
   EXPECT_EQ(words[3], 6);
+}
+
+// len, reads, writes and negative indexes over both buffer types, made by
+// their constructors: only the filled elements count, never the header, and
+// the quick loop answers as the exact one does.
+TEST_F(HostBuffers, LenAndSubscriptsSeeOnlyTheFilledElements) {
+  static constexpr const char* kPrelude =
+      "def fb():\n    b = FloatBuffer(4)\n    b.append(1.5)\n    b.append(-2)\n    return b\n"
+      "def ib():\n    b = IntBuffer(4)\n    b.append(7)\n    b.append(9)\n    return b\n"
+      "def written(b, i, v):\n    b[i] = v\n    return (len(b), b[0], b[-1])\n"
+      "def then_append(b):\n    b.append(3)\n    b[0] = 5\n    b.append(4)\n    return (len(b), b[0], b[1])\n";
+  static constexpr ExpressionCase kCases[] = {
+      {"len(FloatBuffer(4))", "0"},
+      {"len(IntBuffer())", "0"},
+      {"len(fb())", "2"},
+      {"len(ib())", "2"},
+      {"(fb()[0], fb()[1])", "(1.5, -2.0)"},
+      {"(ib()[0], ib()[1])", "(7, 9)"},
+      {"(fb()[-1], fb()[-2])", "(-2.0, 1.5)"},
+      {"(ib()[-1], ib()[-2])", "(9, 7)"},
+      {"(fb()[True], ib()[None])", "(-2.0, 9)"},
+      {"fb()[2]", "fail: index out of range"},
+      {"ib()[2]", "fail: index out of range"},
+      {"fb()[-3]", "fail: index out of range"},
+      {"ib()[-3]", "fail: index out of range"},
+      {"FloatBuffer(4)[0]", "fail: index out of range"},
+      {"written(FloatBuffer(4), 0, 5.0)", "fail: index out of range"},
+      {"written(IntBuffer(4), 0, 5)", "fail: index out of range"},
+      {"written(fb(), 0, 0.25)", "(2, 0.25, -2.0)"},
+      {"written(fb(), -1, 8)", "(2, 1.5, 8.0)"},
+      {"written(ib(), -2, -4)", "(2, -4, 9)"},
+      {"written(ib(), 1, 1 << 40)", "fail: 1099511627776 does not fit an IntBuffer, whose elements are 32-bit"},
+      {"then_append(FloatBuffer(2))", "(2, 5.0, 4.0)"},
+      {"then_append(IntBuffer(2))", "(2, 5, 4)"},
+  };
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact loop" : "quick loop");
+    expect_cases(kCases, [&](const std::vector<std::string>& expressions) {
+      load_expressions(expressions, kPrelude);
+      if (exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
+      std::vector<std::string> out;
+      for (size_t i = 0; i < expressions.size(); ++i) out.push_back(result(i));
+      return out;
+    });
+  }
 }
 
 }  // namespace

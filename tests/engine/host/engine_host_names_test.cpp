@@ -36,7 +36,7 @@ std::string scope_path(uint8_t scope) {
 
 // The texts that say a name is listed but not served.
 bool unserved(const std::string& failure) {
-  for (const char* text : {"the engine has no", "not part of the engine", "is not an entity method yet",
+  for (const char* text : {"the engine has no", "not part of the engine", "entities have no method '",
                            "cannot set '", "is not available"})
     if (failure.find(text) != std::string::npos) return true;
   return false;

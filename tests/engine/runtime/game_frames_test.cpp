@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/core_output.h"
 #include "tests/engine/runtime/game_test_support.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST(GameFrames, LoggedLinesReachTheConsoleWithTheirScriptPosition) {
   EXPECT_STREQ(rt.name_at(line.location.fileNameId), "main.py");
   EXPECT_STREQ(rt.name_at(line.location.functionNameId), "update");
   EXPECT_EQ(line.location.line, 3u);
+}
+
+// The shell's sink takes the core's own lines, so a protocol on standard
+// output never sees them; without a sink they are standard output's.
+TEST(GameFrames, TheCoresLinesGoToTheSinkTheShellSets) {
+  GameRun run({{"main", "def update():\n    log('moved')\n"}});
+  ASSERT_TRUE(run.project) << run.compileError;
+  std::string got;
+  klu::setCoreOutputSink([&](std::string_view text) { got += text; });
+  testing::internal::CaptureStdout();
+  run.start();
+  run.frame();
+  run.frame();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  klu::setCoreOutputSink(nullptr);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(got, "Engine::start\nPython VM says: moved\n\n\n");
+  testing::internal::CaptureStdout();
+  run.frame();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Python VM says: moved\n\n\n");
 }
 
 // update() fails on its second call only; the frames after it go on.

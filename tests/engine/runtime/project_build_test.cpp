@@ -79,8 +79,8 @@ TEST(ProjectBuild, TheFirstErrorCarriesItsSourceLine) {
   EXPECT_EQ(b.failure.file, "enemy.py");
   EXPECT_EQ(b.failure.line, 3u);
   EXPECT_EQ(b.failure.source_line, "c = 3 +");
-  // The detail follows the code's text.
-  EXPECT_EQ(b.failure.message, "expected an expression - newline");
+  // The editor's message for the problem.
+  EXPECT_EQ(b.failure.message, "A value is missing here.");
 }
 
 TEST(ProjectBuild, CompileErrorsAreReportedUnderTheirOwnModule) {
@@ -88,9 +88,11 @@ TEST(ProjectBuild, CompileErrorsAreReportedUnderTheirOwnModule) {
                          {"actor", "def g():\n    pass\n\ndef h():\n    try:\n        pass\n"
                                    "    except:\n        pass\n"}});
   EXPECT_EQ(b.project, nullptr);
-  const std::string exceptions(diagnostic_text(diagnostic_code::no_exceptions));
-  EXPECT_EQ(b.error, "actor.py line 5, column 5: " + exceptions + " - try\n" +
-                         "main.py line 2, column 5: " + exceptions + " - raise\n");
+  const std::string exceptions =
+      "Kelto Script has no exceptions: use e.has(Component) to test for a component, and check a "
+      "value rather than catching a failure.";
+  EXPECT_EQ(b.error, "actor.py line 5, column 5: " + exceptions + "\n" +
+                         "main.py line 2, column 5: " + exceptions + "\n");
   EXPECT_EQ(b.failure.file, "actor.py");
   EXPECT_EQ(b.failure.line, 5u);
   EXPECT_EQ(b.failure.column, 5u);

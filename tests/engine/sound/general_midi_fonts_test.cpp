@@ -1,9 +1,13 @@
 // Debian's General MIDI SoundFonts (TimGM6mb's SF2 and MuseScore's SF3 with
-// Ogg samples) render a generated song with chords and drums audibly.
+// Ogg samples) render a generated song with chords and drums audibly, and
+// every one of their presets sounds its middle C.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/sound/midi_decoder.h"
 #include "tests/engine/sound/sound_fixtures.h"
@@ -29,17 +33,35 @@ struct Listening {
   double rms = 0;
 };
 
-Listening listen(const char* path) {
-  const std::string bytes = readFileBytes(path);
-  if (bytes.empty()) return {};
-  SoundFont* font = SoundFont::fromMemory(bytes.data(), int(bytes.size()));
-  EXPECT_NE(font, nullptr) << path;
+// Each font is loaded once for the suite: the SF3 decodes for seconds.
+class GeneralMidiFonts : public testing::Test {
+ protected:
+  static std::map<std::string, SoundFont*>& fonts() {
+    static std::map<std::string, SoundFont*> loaded;
+    return loaded;
+  }
+  static void TearDownTestSuite() {
+    for (auto& [path, font] : fonts()) SoundFont::close(font);
+    fonts().clear();
+  }
+  static SoundFont* font(const char* path) {
+    auto found = fonts().find(path);
+    if (found != fonts().end()) return found->second;
+    const std::string bytes = readFileBytes(path);
+    SoundFont* loaded = bytes.empty() ? nullptr : SoundFont::fromMemory(bytes.data(), int(bytes.size()));
+    return fonts()[path] = loaded;
+  }
+};
+
+Listening listen(SoundFont* font) {
+  EXPECT_NE(font, nullptr);
   if (!font) return {};
   EXPECT_GT(font->presetCount(), 100);
+  SoundFont* own = SoundFont::share(font);
   MidiSong song;
   const std::string file = shortSong();
   EXPECT_TRUE(readMidiFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), song));
-  KlMidiDecoder decoder(font, song);
+  KlMidiDecoder decoder(own, song);
   std::vector<float> block(1470 * 2);
   Listening l;
   double sum = 0;
@@ -55,20 +77,55 @@ Listening listen(const char* path) {
   return l;
 }
 
+// Middle C, or for a preset whose keys leave it out (marching kits, the
+// metronome) the key nearest it that the preset holds.
+int keyToPlay(const SoundFontPreset& preset) {
+  int best = -1;
+  for (const SoundFontRegion& r : preset.regions)
+    for (int key = r.loKey; key <= r.hiKey; ++key)
+      if (best < 0 || std::abs(key - 60) < std::abs(best - 60)) best = key;
+  return best;
+}
+
 }  // namespace
 
-TEST(GeneralMidiFonts, TheSoundFont2IsHeard) {
-  if (readFileBytes(kSf2).empty()) GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-  const Listening l = listen(kSf2);
+TEST_F(GeneralMidiFonts, TheSoundFont2IsHeard) {
+  const Listening l = listen(font(kSf2));
   EXPECT_GT(l.peak, 0.05f);
   EXPECT_GT(l.rms, 0.005);
   EXPECT_LT(l.peak, 4.0f);
 }
 
-TEST(GeneralMidiFonts, TheSoundFont3WithOggSamplesIsHeard) {
-  if (readFileBytes(kSf3).empty()) GTEST_SKIP() << "musescore-general-soundfont-small is not installed";
-  const Listening l = listen(kSf3);
+TEST_F(GeneralMidiFonts, TheSoundFont3WithOggSamplesIsHeard) {
+  const Listening l = listen(font(kSf3));
   EXPECT_GT(l.peak, 0.05f);
   EXPECT_GT(l.rms, 0.005);
   EXPECT_LT(l.peak, 4.0f);
+}
+
+
+// Middle C of each preset, a tenth of a second at full velocity.
+TEST_F(GeneralMidiFonts, EveryPresetOfBothFontsSoundsMiddleC) {
+  for (const char* path : {kSf2, kSf3}) {
+    SoundFont* bank = font(path);
+    ASSERT_NE(bank, nullptr) << path;
+    SoundFont* synth = SoundFont::share(bank);
+    std::vector<float> block(4410 * 2);
+    int silent = 0;
+    for (int p = 0; p < synth->presetCount(); ++p) {
+      const SoundFontPreset& preset = synth->presets()[size_t(p)];
+      const int key = keyToPlay(preset);
+      synth->reset();
+      synth->noteOn(p, key, 1.0f);
+      synth->render(block.data(), 4410, false);
+      float peak = 0;
+      for (float s : block) peak = std::max(peak, std::fabs(s));
+      if (!(peak > 0.001f)) {
+        ++silent;
+        ADD_FAILURE() << path << ": preset " << p << " '" << preset.name << "' is silent at key " << key;
+      }
+    }
+    EXPECT_EQ(silent, 0) << path;
+    SoundFont::close(synth);
+  }
 }

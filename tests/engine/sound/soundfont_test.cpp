@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/sound/soundfont.h"
+#include "engine/sound/soundfont_file.h"
 #include "tests/engine/sound/sound_fixtures.h"
 
 using namespace fixtures;
@@ -129,6 +130,18 @@ TEST(SoundFontLoad, ACompressedSampleThatIsNotOggPlaysNothing) {
   EXPECT_EQ(r.offset, 0u);
   EXPECT_EQ(r.end, 0u);
   EXPECT_EQ(r.loopEnd, 0u);
+}
+
+TEST(SoundFontLoad, TheDecodedSamplesAreBoundedByWhatTheFileCanHold) {
+  struct Case {
+    size_t chunkBytes, cap;
+  };
+  const Case cases[] = {
+      {1000, 32000},                  // a small file cannot ask for more than its streams can hold
+      {38'000'000, 268'435'456},      // MuseScore General's 108 million samples fit under the ceiling
+      {1'000'000'000, 500'000'000},   // 16-bit data is never cut
+  };
+  for (const Case& c : cases) EXPECT_EQ(soundFontSampleCap(c.chunkBytes), c.cap) << c.chunkBytes;
 }
 
 TEST(SoundFontLoad, ShareKeepsTheDataAliveAfterTheFirstCloses) {

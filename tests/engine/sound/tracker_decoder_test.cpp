@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <xmp.h>
+
 #include "engine/sound/tracker_decoder.h"
 #include "tests/engine/sound/sound_fixtures.h"
 
@@ -103,4 +105,51 @@ TEST(TrackerDecoder, OnlyTheFourFormatsAreAccepted) {
   std::vector<float> out(20);
   EXPECT_EQ(broken.read(out.data(), 10), 0);
   EXPECT_EQ(broken.beat(), -1);
+}
+
+namespace {
+
+// The song's length in frames at 44100 Hz as libxmp itself reports it.
+int64_t libxmpLengthFrames(const std::string& bytes) {
+  xmp_context c = xmp_create_context();
+  int64_t frames = -1;
+  if (xmp_load_module_from_memory(c, bytes.data(), long(bytes.size())) == 0) {
+    if (xmp_start_player(c, 44100, 0) == 0) {
+      xmp_frame_info fi;
+      xmp_play_frame(c);
+      xmp_get_frame_info(c, &fi);
+      frames = int64_t(fi.total_time) * 44100 / 1000;
+      xmp_end_player(c);
+    }
+    xmp_release_module(c);
+  }
+  xmp_free_context(c);
+  return frames;
+}
+
+int64_t framesUntilTheEnd(KlTrackerDecoder& d) {
+  std::vector<float> out(2 * 4096);
+  int64_t total = 0;
+  for (int n; (n = d.read(out.data(), 4096)) > 0 && total < 120 * 44100;) total += n;
+  return total;
+}
+
+}  // namespace
+
+TEST(TrackerDecoder, TheSongEndsAtItsRealEndWithinOneTick) {
+  // One that jumps back to its start, and one that simply runs out of orders.
+  std::vector<ModNote> p0 = {{0, 0, 428, 1, 0, 0}, {32, 1, 320, 1, 0, 0}};
+  const std::string plain = modFile({p0, p0}, {0, 1});
+  for (const std::string& bytes : {jumpingModule(), plain}) {
+    const int64_t expected = libxmpLengthFrames(bytes);
+    ASSERT_GT(expected, 44100);
+    KlTrackerDecoder d(bytes.data(), int(bytes.size()));
+    ASSERT_TRUE(d.loaded);
+    const int64_t played = framesUntilTheEnd(d);
+    EXPECT_NEAR(double(played), double(expected), 882.0);  // a tick at 125 BPM
+    // Rewound (as a looping owner does), it plays the same length again.
+    d.rewind();
+    EXPECT_EQ(d.beat(), 0);
+    EXPECT_EQ(framesUntilTheEnd(d), played);
+  }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sound/wav.h"
+#include "tests/engine/sound/outside_tool.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tests/engine/core/engine_fake_runtime.h"
 #include "tests/engine/core/test_platform.h"
@@ -202,4 +203,78 @@ TEST(Wav, PythonsWaveModuleReadsWhatTheWriterWrites) {
   pclose(p);
   std::remove(path.c_str());
   EXPECT_EQ(std::string(line), "1 8000 2 (0, 16383, -16383, 32767)\n");
+}
+
+namespace {
+
+// sox's own samples of a file, as 32-bit floats it writes raw.
+std::vector<float> soxSamples(const std::string& path) {
+  const std::string raw = path + ".f32";
+  std::string ignored;
+  if (!fixtures::commandOutput("sox '" + path + "' -t raw -e floating-point -b 32 '" + raw + "'", ignored)) return {};
+  const std::string bytes = readFileBytes(raw);
+  std::vector<float> samples(bytes.size() / 4);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+  return samples;
+}
+
+// A stereo sine of a twentieth of a second that sox writes with `encoding`.
+std::string soxWav(const std::string& name, const std::string& encoding) {
+  const std::string path = testing::TempDir() + name;
+  std::string ignored;
+  if (!fixtures::commandOutput("sox -n -r 44100 -c 2 " + encoding + " '" + path + "' synth 0.05 sine 440 vol 0.9",
+                               ignored))
+    return "";
+  return path;
+}
+
+}  // namespace
+
+TEST(Wav, FilesSoxWritesReadAsSoxReadsThem) {
+  struct Case {
+    const char* name;
+    const char* encoding;
+    uint16_t tag;  // the format tag sox writes
+  };
+  const Case cases[] = {{"s16.wav", "-b 16", 1},
+                        {"s24.wav", "-b 24", 0xFFFE},
+                        {"s32.wav", "-b 32", 0xFFFE},
+                        {"f32.wav", "-e floating-point -b 32", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = soxWav(c.name, c.encoding);
+    ASSERT_FALSE(path.empty()) << "sox did not write the file";
+    const std::string bytes = readFileBytes(path);
+    ASSERT_GT(bytes.size(), 22u);
+    EXPECT_EQ(uint16_t(uint8_t(bytes[20]) | uint8_t(bytes[21]) << 8), c.tag);
+    const Read r = readWav(bytes);
+    ASSERT_TRUE(r.result) << r.printed;
+    EXPECT_EQ(r.data.channels, 2);
+    EXPECT_EQ(r.data.sampleRate, 44100);
+    const std::vector<float> expected = soxSamples(path);
+    ASSERT_EQ(r.data.samples.size(), expected.size());
+    ASSERT_EQ(expected.size(), 2u * 2205u);
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(r.data.samples[i], expected[i], 1e-6) << i;
+  }
+}
+
+TEST(Wav, AnExtensibleFileReadsOnlyAsPcmOrFloat) {
+  // sox's stereo float file, its format rewritten in the extensible form.
+  const std::string path = soxWav("ext.wav", "-e floating-point -b 32");
+  ASSERT_FALSE(path.empty());
+  const std::vector<float> expected = soxSamples(path);
+  std::string samples(expected.size() * 4, '\0');
+  std::memcpy(samples.data(), expected.data(), samples.size());
+  const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  auto extensible = [&](uint16_t subformat) {
+    std::string body = fmt(0xFFFE, 2, 44100, 32).substr(8);
+    body += le16(22) + le16(32) + le32(3) + le16(subformat) + guidTail;
+    return wav(chunk("fmt ", body) + chunk("data", samples));
+  };
+  const Read asFloat = readWav(extensible(3));
+  ASSERT_TRUE(asFloat.result) << asFloat.printed;
+  EXPECT_EQ(asFloat.data.samples, expected);
+  // A-law behind the extensible tag, and an extensible format too short to name its subformat.
+  EXPECT_EQ(readWav(extensible(6)).printed, "Unsupported WAV format\n");
+  EXPECT_EQ(readWav(wav(fmt(0xFFFE, 2, 44100, 32) + chunk("data", samples))).printed, "Unsupported WAV format\n");
 }

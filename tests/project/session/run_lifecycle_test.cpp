@@ -149,6 +149,45 @@ TEST(RunLifecycle, AScriptThatDoesNotCompileNamesItsFileAndLine) {
   EXPECT_EQ(s.runRecords().back().errorCount, 1u);
 }
 
+// The console words a problem as the editor does, at its place: syntax
+// errors and refused constructs when the run starts, and the failures a
+// game author meets first while it runs.
+TEST(RunLifecycle, TheConsoleWordsProblemsAsTheEditorDoes) {
+  struct Case {
+    const char* source;
+    const char* text;
+    int32_t line;
+    int32_t column;  // 0: not checked
+  };
+  const Case cases[] = {
+      {"def update()\n    pass\n", "A colon is missing at the end of this line.", 1, 13},
+      {"class Player:\n    pass\n",
+       "Kelto Script has no classes: use a component and functions instead.", 1, 1},
+      {"def update():\n    x = (1 +)\n", "A value is missing here.", 2, 13},
+      {"def update():\n    move_player()\n", "move_player isn't defined here.", 2, 5},
+      {"hp = None\ndef update():\n    print(hp + 1)\n",
+       "unsupported operand type(s) for +: 'NoneType' and 'int'", 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Session s;
+    putText(s, "main.py", c.source);
+    s.start(0);
+    s.update(0);
+    s.update(0.125);
+    ASSERT_EQ(s.runState(), 3);
+    ASSERT_FALSE(s.runRecords().back().lines.empty());
+    const klu::game::ConsoleLine& line = s.runRecords().back().lines.back();
+    EXPECT_EQ(line.level, klu::game::kLineError);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.source, "main");
+    EXPECT_EQ(line.line, c.line);
+    if (c.column != 0) {
+      EXPECT_EQ(line.column, c.column);
+    }
+  }
+}
+
 TEST(RunLifecycle, AReloadKeepsTheWorldAndRunsTheNewCode) {
   Session s;
   putText(s, "main.py",

@@ -11,6 +11,7 @@
 #include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "support/png_image.h"
+#include "tests/engine/sound/sound_fixtures.h"
 #include "tests/project/project_fixture.h"
 
 namespace {
@@ -28,9 +29,11 @@ struct HostFiles {
   std::map<std::string, std::string> files;
   bool shortRead = false;
   int calls = 0;
+  std::map<std::string, int> callsFor;
   static uint32_t read(void* user, const char* path, void* buffer, uint32_t capacity) {
     auto* self = static_cast<HostFiles*>(user);
     ++self->calls;
+    ++self->callsFor[path];
     auto found = self->files.find(path);
     if (found == self->files.end()) return 0;
     const uint32_t size = uint32_t(found->second.size());
@@ -209,3 +212,32 @@ TEST(SessionPlatform, ARestartKeepsOnlyTheWhiteImageAndSerialsKeepGrowing) {
 }
 
 }  // namespace
+
+TEST(SessionPlatform, TheGeneralMidiBankIsLoadedBeforeTheFirstFrameOfARunWithMidiMusic) {
+  // The script names its MIDI music only on its third frame.
+  constexpr const char* kLateMusic =
+      "frames = 0\n"
+      "def update():\n"
+      "    global frames\n"
+      "    frames += 1\n"
+      "    if frames == 3:\n"
+      "        m = Music('song')\n";
+  const std::string song = fixtures::smf(0, 480, {fixtures::ev(0, {0x90, 60, 100}) + fixtures::endOfTrack(480)});
+  for (bool withMidi : {true, false}) {
+    SCOPED_TRACE(withMidi);
+    Session s;
+    HostFiles host;
+    host.files["GeneralUser_GS.sf2"] = fixtures::simpleFont().bytes();
+    s.setFileReader(&HostFiles::read, &host);
+    putText(s, "main.py", kLateMusic);
+    putText(s, withMidi ? "song.mid" : "song.ogg", song);
+    s.start(0);
+    ASSERT_EQ(s.runState(), 1) << s.lastError().message;
+    EXPECT_EQ(s.engine()->generalMidi != nullptr, withMidi);
+    const int callsAtStart = host.callsFor["GeneralUser_GS.sf2"];
+    EXPECT_EQ(callsAtStart > 0, withMidi);
+    for (int i = 0; i < 5; ++i) s.update(0.125 * i);
+    EXPECT_GE(s.currentFrame(), 3u);
+    EXPECT_EQ(host.callsFor["GeneralUser_GS.sf2"], callsAtStart);  // no frame reads the bank
+  }
+}

@@ -99,12 +99,24 @@ TEST_F(PercentFormatTest, EveryFailureIsAValueError) {
   }
 }
 
+// Widths and precisions as Python reads them; a conversion past the frame
+// budget fails before any padding or digit is made.
 TEST_F(PercentFormatTest, HugeWidthsAndPrecisionsFailBeforeAnyPadding) {
-  EXPECT_EQ(percent("%4096d", i(1)).size(), 4096u);
-  EXPECT_EQ(percent("%4097d", i(1)), "fail 5: width too big");
+  EXPECT_EQ(percent("%4097d", i(1)).size(), 4097u);
+  EXPECT_EQ(percent("%-1000000s|", str("a")).size(), 1000001u);
+  EXPECT_EQ(percent("%.100000f", f(1.0)).size(), 100002u);
+  EXPECT_EQ(percent("%#.5000g", f(1.0)).size(), 5001u);
+  EXPECT_EQ(percent("%.2147483647s", str("abc")), "abc");
+  EXPECT_EQ(percent("%1000000000d", i(1)), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%-1000000000s", str("a")), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%+01000000000.2f", f(1.0)), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%.1000000000f", f(1.0)), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%.1000000000d", i(1)), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%9223372036854775807d", i(1)), "fail 13: frame budget exhausted");
+  EXPECT_EQ(percent("%9223372036854775808d", i(1)), "fail 5: width too big");
   EXPECT_EQ(percent("%18446744073709551617s", str("a")), "fail 5: width too big");
   EXPECT_EQ(percent("%-99999999999999999999f", f(1.0)), "fail 5: width too big");
-  EXPECT_EQ(percent("%.4097f", f(1.0)), "fail 5: precision too big");
+  EXPECT_EQ(percent("%.2147483648f", f(1.0)), "fail 5: precision too big");
   EXPECT_EQ(percent("%.2147483648s", str("abc")), "fail 5: precision too big");
   // Long number texts are kept whole.
   EXPECT_EQ(percent("%.300f", f(1.0)).size(), 302u);

@@ -168,26 +168,53 @@ TEST_F(FormatSpecTest, RefusalsNameTheProblem) {
   }
 }
 
-TEST_F(FormatSpecTest, HugeWidthsAndPrecisionsAreRefusedBeforeAnyPadding) {
-  EXPECT_EQ(format(i(1), "4096").size(), 4096u);
-  EXPECT_EQ(format(i(1), "4097"), "refused: width too big");
-  EXPECT_EQ(format(str("a"), ">18446744073709551617"), "refused: width too big");
-  EXPECT_EQ(format(str("a"), "99999999999999999999999999"), "refused: width too big");
-  EXPECT_EQ(format(f(1.0), ".4294967297f"), "refused: precision too big");
-  EXPECT_EQ(format(f(1.0), ".4097"), "refused: precision too big");
-  // A wrapped precision must not turn into a cut or a negative count.
-  EXPECT_EQ(format(str("abc"), ".2147483648"), "refused: precision too big");
-  // The largest precision keeps every digit.
+// No constant bounds a field: it is made whole while the frame can hold it,
+// and refused before any padding or digit is made once it cannot; the
+// numbers themselves stop where Python's do.
+TEST_F(FormatSpecTest, WidthsAndPrecisionsAreBoundedByTheFrameBudget) {
+  EXPECT_EQ(format(i(1), "4097").size(), 4097u);
+  EXPECT_EQ(format(i(1), "1000000").size(), 1000000u);
+  EXPECT_EQ(format(f(1.5), ".100000f").size(), 100002u);
   EXPECT_EQ(format(f(0.1), ".4096f").size(), 4098u);
   EXPECT_EQ(format(f(1e300), ",.4096f").size(), 301u + 100u + 1u + 4096u);
+  EXPECT_EQ(format(str("a"), "\xc3\xa9>300000").size(), 2u * 299999u + 1u);
+  EXPECT_EQ(format(i(1), "1000000000"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(i(1), "9223372036854775807"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(str("a"), "\xc3\xa9>10000000"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(f(1.0), ".1000000000f"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(f(1.0), ".1000000000e"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(f(1.0), ".2147483647"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(str("a"), ">18446744073709551617"),
+            "refused: Too many decimal digits in format string");
+  EXPECT_EQ(format(str("a"), "9223372036854775808"),
+            "refused: Too many decimal digits in format string");
+  EXPECT_EQ(format(f(1.0), ".99999999999999999999f"),
+            "refused: Too many decimal digits in format string");
+  EXPECT_EQ(format(f(1.0), ".4294967297f"), "refused: precision too big");
+  EXPECT_EQ(format(f(1.0), ".2147483648"), "refused: precision too big");
+  // A text's precision only cuts, and an integer's is ignored: any that
+  // can be read is taken, and none wraps into a cut or a negative count.
+  EXPECT_EQ(format(str("abc"), ".2147483648"), "abc");
+  EXPECT_EQ(format(str("abc"), ".9223372036854775807"), "abc");
+  EXPECT_EQ(format(str("abcdef"), ".4294967298"), "abcdef");
+  EXPECT_EQ(format(i(7), ".9999999999"), "7");
   // A fill is one character: a run of continuation bytes is no fill.
   EXPECT_EQ(format(str("a"), "\xc3\xa9\xa9\xa9\xa9>9"),
             "refused: Invalid format specifier '\xc3\xa9\xa9\xa9\xa9>9'");
 }
 
+// The room is what the frame has left, not what it started with.
+TEST_F(FormatSpecTest, AFieldThatFitAnEmptyFrameIsRefusedInAFullOne) {
+  EXPECT_EQ(format(i(1), "5000000").size(), 5000000u);
+  const std::string big(48u << 20, 'x');
+  ASSERT_NE(vm.new_str_object(big.data(), static_cast<std::uint32_t>(big.size()), false), nullptr);
+  EXPECT_EQ(format(i(1), "5000000"), "refused: frame budget exhausted");
+  EXPECT_EQ(format(i(1), "4097").size(), 4097u);
+}
+
 TEST_F(FormatSpecTest, FormatOrTextFallsBackToTheDisplayText) {
   EXPECT_EQ(format_or_text(vm, str("name"), "d"), "name");
-  EXPECT_EQ(format_or_text(vm, i(5), "9999999"), "5");
+  EXPECT_EQ(format_or_text(vm, i(5), "9d9"), "5");
   EXPECT_EQ(format_or_text(vm, i(5), "03"), "005");
 }
 
@@ -199,8 +226,10 @@ TEST_F(FormatSpecTest, DynamicFieldOpcodeUsesTheSpec) {
   EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {f(0.5), i(3)})), "'0.5'");
   EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {str("a"), str("d")})),
             "fail 5: Unknown format code 'd' for object of type 'str'");
-  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {i(1), str("5000")})),
-            "fail 5: width too big");
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {i(1), str("5000")})).size(),
+            5002u);
+  EXPECT_EQ(describe(run(&VM::op_format, Opcode::format_dynamic, 0, {i(1), str("1000000000")})),
+            "fail 13: frame budget exhausted");
 }
 
 // A formatting that runs while another holds the buffer works in a fresh

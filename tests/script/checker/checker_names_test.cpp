@@ -51,8 +51,6 @@ TEST(CheckerNames, EngineModulesCloseTheEngineNames) {
 TEST(CheckerNames, FieldTypeWords) {
   EXPECT_EQ(kScalarFieldTypeNames.size(), 5u);
   EXPECT_EQ(kScalarFieldTypeNames.back(), "Entity");
-  EXPECT_EQ(kVectorFieldTypeNames.size(), 7u);
-  EXPECT_EQ(kVectorFieldTypeNames.back(), "Color");
 }
 
 }  // namespace

@@ -116,11 +116,17 @@ TEST(CheckerStatements, ReturnBreakContinueAndExceptions) {
 TEST(CheckerStatements, ComponentDeclarations) {
   run_cases({
       {"component Stats:\n    hp: int\n    hp: float\n", {"30 3:5 hp"}},
-      {"component Stats:\n    tags: list[str]\n", {}},
+      // Only what a component's row stores: a vector, a list or a dict is
+      // refused where it is declared, not when the game runs.
+      {"component Stats:\n    hp: int\n    speed: float\n    on: bool\n    name: str\n"
+       "    target: Entity\n",
+       {}},
+      {"component Mover:\n    vel: Vector2\n    at: Vector3i\n    tint: Color\n",
+       {"31 2:5 vel", "31 3:5 at", "31 4:5 tint"}},
+      {"component Stats:\n    tags: list[str]\n", {"31 2:5 tags"}},
       {"component Stats:\n    tags: list[list[str]]\n", {"31 2:5 tags"}},
-      {"component A:\n    d: dict[str, int]\n    e: dict[str, list[int]]\n    v: Vector2[3]\n"
-       "    c: Color\n    t: tuple\n",
-       {"31 3:5 e", "31 4:5 v", "31 6:5 t"}},
+      {"component A:\n    d: dict[str, int]\n    v: Vector2[3]\n    t: tuple\n",
+       {"31 2:5 d", "31 3:5 v", "31 4:5 t"}},
       {"component A:\n    x: int\ncomponent A:\n    y: int\n", {"29 3:1 A"}},
   });
 }

@@ -69,8 +69,12 @@ const std::vector<Case>& cases() {
        "x = \"abc\n$ = 1\nfoo()\n",
        {},
        {},
-       {"1 0:4-0:8 E This text is missing its closing quote.", "13 0:4-0:8 E A value is missing here.",
-        "4 1:0-1:1 E Invalid character.", "13 1:0-1:1 E A value is missing here."}},
+       {"1 0:4-0:8 E This text is missing its closing quote.", "4 1:0-1:1 E Invalid character."}},
+      {"a refused header reports once, not again on the lines of its body",
+       "def move()\n    pass\n",
+       {},
+       {},
+       {"15 0:10-1:0 E A colon is missing at the end of this line."}},
       {"an undefined name is an error over the name", "x = 1\nfoo()\n", {},
        {}, {"25 1:0-1:3 E foo isn't defined here."}},
       {"a sibling's syntax error keeps the checker from running and says so",
@@ -114,10 +118,10 @@ const std::vector<Case>& cases() {
       {"a script that is not a listed mechanic may print", "print(1)\n", {}, {"player"}, {}},
       {"a diagnostic at the very end of the text takes the character before it",
        "def f(", {}, {},
-       {"10 0:5-0:6 E This bracket is never closed.", "12 0:5-0:6 E Kelto didn't expect this here."}},
+       {"10 0:5-0:6 E This bracket is never closed."}},
       {"a diagnostic on an empty last line stays empty",
        "x = [\n", {}, {},
-       {"10 0:4-0:5 E This bracket is never closed.", "13 1:0-1:0 E A value is missing here."}},
+       {"10 0:4-0:5 E This bracket is never closed."}},
       {"columns count bytes past a multi-byte character",
        "s = \"é\\q\"\n", {}, {}, {"3 0:7-0:9 W Unrecognised escape sequence."}},
       {"a sibling with CR LF line ends parses and is checked",
@@ -127,7 +131,7 @@ const std::vector<Case>& cases() {
        {"36 2:4-2:15 E stop isn't in that module."}},
       {"CR LF line ends count as one line break",
        "x = 1\r\ny = \"é\r\nfoo()\r\n", {}, {},
-       {"1 1:4-1:7 E This text is missing its closing quote.", "13 1:4-1:7 E A value is missing here."}},
+       {"1 1:4-1:7 E This text is missing its closing quote."}},
   };
   return all;
 }
@@ -156,8 +160,7 @@ TEST(ScriptProblems, AnUncheckedScriptNeverLooksClean) {
                                       "3 0:1-0:3 W Unrecognised escape sequence."}));
   // The script's own syntax errors already keep it from passing.
   EXPECT_EQ(describe(problems_of(")\n", {{"broken", ")\n"}})),
-            (std::vector<std::string>{"9 0:0-0:1 E This bracket closes nothing.",
-                                      "13 0:0-0:1 E A value is missing here."}));
+            (std::vector<std::string>{"9 0:0-0:1 E This bracket closes nothing."}));
 }
 
 struct SpanCase {

@@ -55,7 +55,7 @@ const MessageCase kEnglishCases[] = {
     {28, "", "continue only works inside a loop."},
     {29, "", "A component with this name is already declared."},
     {30, "", "Duplicate field in this component."},
-    {31, "", "This type cannot be a component field."},
+    {31, "", "This type cannot be a component field: a field is an int, float, bool, str or Entity."},
     {32, "", "Module is not available in Kelto Script."},
     {33, "", "'global' has no effect at module level."},
     {34, "", "Name is assigned before its 'global' declaration."},

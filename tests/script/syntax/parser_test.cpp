@@ -172,10 +172,47 @@ TEST(Parser, RefusedAndMalformedLinesReportTheirCode) {
 
 TEST(Parser, RefusedClassBodyBecomesStatementsOfTheEnclosingBlock) {
   auto p = parse_text("class Foo:\n    x = 1\n");
-  EXPECT_EQ(p->codes(), (std::vector<int>{22, 13, 13}));
-  EXPECT_EQ(p->result.diagnostics[1].text, "indent");
-  EXPECT_EQ(p->result.diagnostics[2].text, "dedent");
-  EXPECT_EQ(print_module(*p), "(expression statement) (assignment x 1) (expression statement)");
+  EXPECT_EQ(p->codes(), (std::vector<int>{22}));
+  EXPECT_EQ(print_module(*p), "(assignment x 1)");
+  // Inside a block, the refused body's dedent does not end the block.
+  auto q = parse_text("def f():\n    class A:\n        x = 1\n    y = 2\nz = 3\n");
+  EXPECT_EQ(q->codes(), (std::vector<int>{22}));
+  EXPECT_EQ(print_module(*q), "(function f [] (assignment x 1) (assignment y 2)) (assignment z 3)");
+}
+
+// After one problem, recovery reports no other that the first alone caused
+// (the body of a refused header, the tokenizer's own invalid token, the rest
+// of a text that a bracket never closes) and none on a line that the text
+// does not have.
+TEST(Parser, RecoveryReportsNoEchoOfTheFirstProblemAndNoLineThatIsNotThere) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> problems;  // "code line:column"
+  };
+  const Case cases[] = {
+      {"def f()\n    pass\n", {"15 1:8"}},
+      {"def f()\n    if x:\n        pass\ny = 1 +\n", {"15 1:8", "13 4:8"}},
+      {"if x\n    y = 1\nz = (1 +)\n", {"15 1:5", "13 3:9"}},
+      {"class A:\n    def f(self):\n        pass\n", {"22 1:1"}},
+      {"x = (\n", {"10 1:5"}},
+      {"def f():\n    x = (\n", {"10 2:9"}},
+      {"x = [1,\n2\n", {"10 1:5"}},
+      {"print(1\nprint(2)\n", {"10 1:6"}},
+      {"y = 1 +\nx = (\n", {"10 2:5", "13 1:8"}},
+      {"x = 'abc\ny = $\n", {"1 1:5", "4 2:5"}},
+      {"def f():\n", {"16 1:9"}},
+      {"def f():\n    return 1 +", {"13 2:15"}},
+      {"x = 1\n    y = 2\nz = 3\n", {"13 2:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto p = parse_text(c.source);
+    std::vector<std::string> got;
+    for (const Diagnostic& d : p->result.diagnostics)
+      got.push_back(std::to_string(d.code) + " " + std::to_string(d.span.line) + ":" +
+                    std::to_string(d.span.column));
+    EXPECT_EQ(got, c.problems);
+  }
 }
 
 TEST(Parser, EveryLineReportsOnceAndLaterStatementsStillParse) {
@@ -228,13 +265,8 @@ TEST(Parser, MissingPartsLeaveNullChildrenInAWholeTree) {
 }
 
 TEST(Parser, TokenizerDiagnosticsComeFirst) {
-  auto p = parse_text("x = 'abc\ny = $\n");
-  ASSERT_GE(p->result.diagnostics.size(), 3u);
-  EXPECT_EQ(p->result.diagnostics[0].code, 1);
-  EXPECT_EQ(p->result.diagnostics[1].code, 4);
-  for (std::size_t i = 2; i < p->result.diagnostics.size(); ++i) {
-    EXPECT_GE(p->result.diagnostics[i].code, 12);
-  }
+  auto p = parse_text("x = 'abc\ny = $\nz = = 1\n");
+  EXPECT_EQ(p->codes(), (std::vector<int>{1, 4, 13}));
 }
 
 TEST(Parser, ModuleAndFunctionDocstrings) {

@@ -76,7 +76,7 @@ TEST(EngineNames, RowsMatchTheCatalogue) {
       {122, "all", 1, 0, 4, 0, 255, "without,include_self", 0, 9},
       {123, "tween", 1, 0, 12, 0, 255, "to,by,start,duration,ease,delay", 0, 1},
       {124, "animate", 1, 0, 4, 0, 255, "by,center,speed", 0, 1},
-      {128, "duration", 2, 3, 1, 0, 0, "", 0, 0},
+      {128, "duration", 2, 3, 3, 0, 0, "", 0, 0},
       {131, "pitch", 2, 3, 3, 0, 0, "", 0, 0},
       {135, "time", 3, 3, 1, 0, 0, "", 0, 0},
       {146, "channels", 3, 3, 1, 0, 0, "", 4, 0},

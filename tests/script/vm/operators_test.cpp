@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "script/builtins/float_text.h"
+#include "script/vm/number_buffer.h"
 #include "tests/script/builtins/number_ops_python.h"
 #include "tests/script/vm/operators_test_vm.h"
 #include "tests/script/vm/test_host.h"
@@ -72,8 +73,17 @@ TEST_F(Operators, IntegerArithmeticIsExactOrFails) {
       {Opcode::modulo, f(1.0), f(-0.0), "fail 7: division by zero"},
       {Opcode::add, b(true), b(true), "2"},
       {Opcode::multiply, b(true), f(2.5), "2.5"},
-      {Opcode::add, Value{}, i(1), "fail 1: unsupported operand types"},
-      {Opcode::add, str("a"), i(1), "fail 1: unsupported operand types"},
+      {Opcode::add, Value{}, i(1), "fail 1: unsupported operand type(s) for +: 'NoneType' and 'int'"},
+      {Opcode::subtract, i(1), Value{}, "fail 1: unsupported operand type(s) for -: 'int' and 'NoneType'"},
+      {Opcode::multiply, Value{}, Value{},
+       "fail 1: unsupported operand type(s) for *: 'NoneType' and 'NoneType'"},
+      {Opcode::divide, list({i(1)}), i(2), "fail 1: unsupported operand type(s) for /: 'list' and 'int'"},
+      {Opcode::power, i(2), Value{},
+       "fail 1: unsupported operand type(s) for ** or pow(): 'int' and 'NoneType'"},
+      {Opcode::floor_divide, str("a"), i(1), "fail 1: unsupported operand type(s) for //: 'str' and 'int'"},
+      {Opcode::modulo, f(1.5), tuple({i(1)}),
+       "fail 1: unsupported operand type(s) for %: 'float' and 'tuple'"},
+      {Opcode::add, str("a"), i(1), "fail 1: unsupported operand type(s) for +: 'str' and 'int'"},
       {Opcode::subtract, i(5), f(0.5), "4.5"},
   };
   for (const Case& c : cases) {
@@ -131,7 +141,7 @@ TEST_F(Operators, SequencesJoinAndRepeat) {
       {Opcode::multiply, list({i(1), i(2)}), i(kMax),
        "fail 5: repeating this sequence would make it too large"},
       {Opcode::multiply, list({}), i(kMax), "[]"},
-      {Opcode::multiply, str("a"), b(true), "fail 1: unsupported operand types"},
+      {Opcode::multiply, str("a"), b(true), "fail 1: unsupported operand type(s) for *: 'str' and 'bool'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(opcode_name(c.op));
@@ -157,11 +167,11 @@ TEST_F(Operators, Vector2ArithmeticIsComponentWise) {
   EXPECT_EQ(sum.stack[0].vec_x(), 9.0f);
   EXPECT_EQ(sum.stack[0].vec_y(), 8.0f);
   EXPECT_EQ(arithmetic(Opcode::add, Value::from_vector2(1, 2), b(true)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for +: 'Vector2' and 'bool'");
   EXPECT_EQ(arithmetic(Opcode::divide, Value::from_vector2(1, 2), Value::from_vector2(1, 0)),
             "fail 7: division by zero");
   EXPECT_EQ(arithmetic(Opcode::modulo, Value::from_vector2(1, 2), i(2)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for %: 'Vector2' and 'int'");
   const Outcome negated = run(&VM::op_arithmetic, Opcode::negate, 0, {Value::from_vector2(1, -2)});
   ASSERT_TRUE(negated.ok);
   EXPECT_EQ(negated.stack[0].vec_x(), -1.0f);
@@ -183,9 +193,9 @@ TEST_F(Operators, EngineVectorsWorkComponentWiseInTheirOwnType) {
   EXPECT_EQ(arithmetic(Opcode::modulo, vector(types.color, {1, 1, 1, 1}), i(0)),
             "fail 7: division by zero");
   EXPECT_EQ(arithmetic(Opcode::power, vector(types.color, {1, 1, 1, 1}), i(2)),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for ** or pow(): 'Color' and 'int'");
   EXPECT_EQ(arithmetic(Opcode::add, vector(types.color, {1, 1, 1, 1}), str("a")),
-            "fail 1: unsupported operand types");
+            "fail 1: unsupported operand type(s) for +: 'Color' and 'str'");
   // A Vector2 fills the first two components; the result takes the left type.
   const Outcome mixed = run(&VM::op_arithmetic, Opcode::add, 0,
                             {Value::from_vector2(1, 2), vector(types.vector3, {10, 20, 30})});
@@ -632,8 +642,16 @@ TEST_F(Subscripts, NumberBuffersHoldTheirElementTypes) {
   const EngineTypeIds& types = vm.engine_types();
   ASSERT_GE(types.int_buffer, 0);
   ASSERT_GE(types.float_buffer, 0);
-  const Value ints = Value::from_object(vm.new_engine_value_object(types.int_buffer, 12, false));
-  const Value floats = Value::from_object(vm.new_engine_value_object(types.float_buffer, 8, false));
+  // Filled buffers as their constructors lay them out: count and capacity,
+  // then the slots.
+  const auto filled = [&](std::int32_t type, std::uint32_t count) {
+    EngineValueObject* e = vm.new_engine_value_object(type, 8 + 4 * count, false);
+    const BufferHeader header{count, count};
+    std::memcpy(e->data(), &header, sizeof header);
+    return Value::from_object(e);
+  };
+  const Value ints = filled(types.int_buffer, 3);
+  const Value floats = filled(types.float_buffer, 2);
   const auto store = [&](Value container, Value index, Value v) {
     return describe(run(&VM::op_name, Opcode::store_index, 0, {v, container, index}));
   };
@@ -653,13 +671,13 @@ TEST_F(Subscripts, NumberBuffersHoldTheirElementTypes) {
 
 TEST_F(Operators, NamesFailWhenNothingAnswers) {
   program.names = {"nowhere", "time.dt", "mygame.score", "world.spawn"};
-  EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 0, {})), "fail 2: 'nowhere' is not defined");
+  EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 0, {})), "fail 2: nowhere isn't defined here.");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 1, {})), "fail 14: time.dt is not available");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::store_global, 2, {i(3)})), "");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 2, {})), "3");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::delete_global, 2, {})), "");
   EXPECT_EQ(describe(run(&VM::op_name, Opcode::load_global, 2, {})),
-            "fail 2: 'mygame.score' is not defined");
+            "fail 2: mygame.score isn't defined here.");
   const Outcome native = run(&VM::op_name, Opcode::load_global, 3, {});
   ASSERT_TRUE(native.ok);
   EXPECT_NE(object_of_kind(native.stack[0], ObjectKind::native), nullptr);

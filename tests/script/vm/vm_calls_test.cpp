@@ -63,6 +63,20 @@ TEST_F(CallsTest, CallsByNameReturnTheirValue) {
   expect_clean();
 }
 
+// A name that nothing answers is named as the author wrote it, in the
+// editor's words, not as the module's global it would have been.
+TEST_F(CallsTest, AnUndefinedNameIsNamedAsWritten) {
+  load("def update():\n    move_player()\n"
+       "def lookup():\n    return score + 1\n");
+  for (const auto& [function, message] :
+       {std::pair{"main.update", "move_player isn't defined here."},
+        std::pair{"main.lookup", "score isn't defined here."}}) {
+    const RunResult r = call(function);
+    EXPECT_EQ(r.failure.kind, kFailName) << function;
+    EXPECT_EQ(r.failure.message, message);
+  }
+}
+
 TEST_F(CallsTest, ExtraArgumentsAreIgnoredAndMissingOnesFail) {
   load("def one(a):\n    return a\n");
   const RunResult extra = call("main.one", {Value::from_int(1), Value::from_int(2)});
@@ -296,7 +310,7 @@ TEST_F(CallsTest, StoredGlobalsOutliveTheFrame) {
 }
 
 // Values that hold themselves: equality, ordering and membership that could
-// never end fail clearly, and keeping one fails without losing the global.
+// never end fail clearly, and keeping one keeps its cycle, as Python does.
 TEST_F(CallsTest, ValuesThatHoldThemselvesFailClearly) {
   load("kept = [0]\n"
        "def pair():\n    a = [1]\n    a.append(a)\n    b = [1]\n    b.append(b)\n"
@@ -317,14 +331,25 @@ TEST_F(CallsTest, ValuesThatHoldThemselvesFailClearly) {
     expect_clean();
   }
   expect_repr("main.same", "(True, True, False, '[1, [...]]')");
-  for (const char* name : {"main.keep", "main.keep_in", "main.keep_at"}) {
-    SCOPED_TRACE(name);
-    const RunResult r = call(name);
-    EXPECT_EQ(r.failure.kind, kFailValue);
-    EXPECT_EQ(r.failure.message, "the value contains itself and cannot be kept");
+  const struct {
+    const char* name;
+    const char* kept;
+  } keeps[] = {
+      {"main.keep_in", "[0, {'k': [[1, [...]]]}]"},
+      {"main.keep_at", "[[1, [...]], {'k': [[1, [...]]]}]"},
+      {"main.keep", "[1, [...]]"},
+  };
+  for (const auto& keep : keeps) {
+    SCOPED_TRACE(keep.name);
+    const RunResult r = call(keep.name);
+    EXPECT_TRUE(r.ok()) << r.failure.message;
     vm->end_frame();
-    EXPECT_EQ(vm->value_text(vm->get_global("main.kept")), "[0]");
+    EXPECT_EQ(vm->value_text(vm->get_global("main.kept")), keep.kept);
   }
+  // The kept list is its own second item, not a copy of it.
+  const ListObject* kept = as_list_object(vm->get_global("main.kept"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->items[1].object(), kept);
 }
 
 // Parts shared many times over (each level holds the one below twice) are

@@ -212,7 +212,7 @@ TEST_F(HeapTest, RangeNearTheIntLimitStopsWithoutWrapping) {
   EXPECT_FALSE(vm.iterator_next(it, &v, &not_iterable));
 }
 
-TEST_F(HeapTest, PersistingCopiesSharedInnerListsApart) {
+TEST_F(HeapTest, PersistingKeepsASharedInnerListShared) {
   const Value inner = list({Value::from_int(1)});
   const Value outer = list({inner, inner});
   const Value kept = vm.persist(outer);
@@ -221,7 +221,8 @@ TEST_F(HeapTest, PersistingCopiesSharedInnerListsApart) {
   EXPECT_TRUE(copy->persistent());
   EXPECT_FALSE(vm.heap().in_frame(copy));
   ASSERT_EQ(copy->count, 2u);
-  EXPECT_NE(copy->items[0].object(), copy->items[1].object());
+  EXPECT_EQ(copy->items[0].object(), copy->items[1].object());
+  EXPECT_EQ(copy->items[0].object()->refcount, 2);
   EXPECT_TRUE(Value::equals(kept, outer));
   vm.release(kept);
   vm.drain_releases();
@@ -307,26 +308,48 @@ TEST_F(HeapTest, DeepNestingIsWalkedWhole) {
   vm.drain_releases();
 }
 
-TEST_F(HeapTest, AValueThatHoldsItselfIsNotKept) {
-  const Value inner = list({Value::from_int(1)});
+// A kept copy has one copy of each object, by identity: what the value
+// shares, and the containers it holds itself through, are shared so in the
+// copy, and the walk visits each object once, not once per path.
+TEST_F(HeapTest, AKeptCopyKeepsSharingAndCycles) {
+  const Value text = str("x");
+  const Value inner = list({Value::from_int(1), text});
   as_list_object(inner)->items[0] = inner;
-  const Value outer = list({str("x"), inner});
-  EXPECT_TRUE(vm.persist(outer).is_none());
-  EXPECT_FALSE(vm.kept_whole());
-  VM::Failure failure;
-  EXPECT_TRUE(vm.keep_refused(&failure));
-  EXPECT_EQ(failure.message, "the value contains itself and cannot be kept");
-  // The copies begun are given back at the drain.
-  vm.drain_releases();
-  EXPECT_EQ(vm.heap().queued(), 0u);
-  // A list that holds one inner list twice is no loop.
-  const Value shared = list({Value::from_int(2)});
-  const Value twice = list({shared, shared});
-  const Value kept = vm.persist(twice);
+  const Value outer = list({text, inner, tuple({inner, text})});
+  const Value kept = vm.persist(outer);
   ASSERT_TRUE(vm.kept_whole());
-  EXPECT_TRUE(Value::equals(kept, twice));
+  const ListObject* k = as_list_object(kept);
+  ASSERT_TRUE(k && k->persistent() && k->count == 3);
+  const ListObject* kept_inner = as_list_object(k->items[1]);
+  ASSERT_TRUE(kept_inner && kept_inner->persistent());
+  EXPECT_NE(kept_inner, as_list_object(inner));
+  EXPECT_EQ(kept_inner->items[0].object(), kept_inner);
+  EXPECT_EQ(as_tuple_object(k->items[2])->items()[0].object(), kept_inner);
+  EXPECT_EQ(k->items[0].object(), kept_inner->items[1].object());
+  EXPECT_EQ(as_tuple_object(k->items[2])->items()[1].object(), k->items[0].object());
+  EXPECT_EQ(vm.value_text(kept), "['x', [[...], 'x'], ([[...], 'x'], 'x')]");
+  // Held by the outer list, the tuple and itself.
+  EXPECT_EQ(kept_inner->refcount, 3);
   vm.release(kept);
   vm.drain_releases();
+
+  // Each level holds the one below twice: 2^60 paths, 61 objects.
+  Value shared = list({Value::from_int(2)});
+  for (int i = 0; i < 60; ++i) shared = list({shared, shared});
+  const std::uint64_t before = vm.heap().kept_bytes();
+  const Value levels = vm.persist(shared);
+  ASSERT_TRUE(vm.kept_whole());
+  EXPECT_LT(vm.heap().kept_bytes() - before, 61u * 256u);
+  const ListObject* level = as_list_object(levels);
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(level && level->count == 2);
+    EXPECT_EQ(level->items[0].object(), level->items[1].object());
+    level = as_list_object(level->items[0]);
+  }
+  ASSERT_TRUE(level && level->count == 1);
+  vm.release(levels);
+  vm.drain_releases();
+  EXPECT_EQ(vm.heap().kept_bytes(), before);
 }
 
 TEST_F(HeapTest, FrameObjectsStopAtTheFrameByteCap) {

@@ -89,6 +89,21 @@ const Hostile kHostile[] = {
     {"aggregating a huge list forever",
      "    L2 = [1] * 2000000\n    while True:\n        max(L2)\n        sum(L2)\n        all(L2)\n",
      kOutOfSteps},
+    {"keeping a structure shared forty levels deep",
+     "    global G\n    x = [1]\n    for i in range(40):\n        x = [x, x]\n    G = x\n    return 0\n", ""},
+    {"keeping a dict that holds itself", "    global G\n    d = {}\n    d['self'] = d\n    G = d\n", ""},
+    {"format of a huge width", "    return len(format(1, '999999999999'))\n", kFrameBudgetExhausted},
+    {"str.format of a huge width", "    return len('{:{}}'.format(1, 10 ** 15))\n", kFrameBudgetExhausted},
+    {"percent of a huge width", "    return len('%999999999999d' % 1)\n", kFrameBudgetExhausted},
+    {"percent of a huge precision", "    return len('%.2000000000f' % 1.5)\n", kFrameBudgetExhausted},
+    {"f-string of a huge width", "    return len(f'{1:999999999999}')\n", kFrameBudgetExhausted},
+    {"f-string of a huge precision", "    return len(f'{1.5:.2000000000f}')\n", kFrameBudgetExhausted},
+    {"f-string of a computed huge width", "    n = 10 ** 12\n    return len(f'{1:{n}}')\n",
+     kFrameBudgetExhausted},
+    {"wide fields forever", "    while True:\n        f'{1:10000000}'\n", kFrameBudgetExhausted},
+    {"a wide field beside a huge text",
+     "    big = ['x' * 15000000, 'y' * 15000000, 'z' * 15000000]\n    return len(f'{1:8000000}')\n",
+     kFrameBudgetExhausted},
 };
 
 struct HostileTest : ::testing::Test {

@@ -366,7 +366,18 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "    for ch in 'ab\xc3\xa9 c' * i:\n"
       "        out.append(ch)\n"
       "        out.append(ch is 'a')\n"
-      "    return out, VALS[j] in TABLE, VALS[j] not in {'ab': 1, 64: 2, 1: 3}\n";
+      "    return out, VALS[j] in TABLE, VALS[j] not in {'ab': 1, 64: 2, 1: 3}\n"
+      "def kept(i, j):\n"
+      "    global LOOPED\n"
+      "    d = {'v': VALS[i], 'w': VALS[j]}\n"
+      "    d['self'] = d\n"
+      "    shared = [d, VALS[j]]\n"
+      "    LOOPED = [shared, shared, d]\n"
+      "    return LOOPED[0] is LOOPED[1], LOOPED[2]['self'] is LOOPED[0][0], LOOPED[2]['w'] + i\n"
+      "def wide(i, j):\n"
+      "    w = 4090 + i * 3\n"
+      "    return (len(format(VALS[i], str(w))), len('{:>{}}'.format(VALS[j], w)),\n"
+      "            len('%*s' % (w, VALS[i]) if i > 17 else '%4097s' % (VALS[i],)), len(f'{VALS[j]:{w}.{j}}'))\n";
   std::vector<std::vector<Value>> pairs;
   for (int i = 0; i < 20; ++i)
     for (int j : {0, 1, 3, 13, 14, 15})
@@ -376,7 +387,7 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
                      "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
                      "main.globals_too", "main.grow", "main.recurse", "main.stores",
                      "main.local_stores", "main.keywords", "main.plans", "main.chars",
-                     "main.chains", "main.bounds", "main.statements"},
+                     "main.chains", "main.bounds", "main.statements", "main.kept", "main.wide"},
                     pairs);
 }
 

@@ -292,8 +292,9 @@ TEST_F(TextTest, NativesAreInternedOncePerKey) {
   EXPECT_FALSE(vm->vector_view(ints, &view));
   const auto* e = static_cast<const EngineValueObject*>(ints.object());
   std::int32_t first = 0, second = 0;
-  std::memcpy(&first, e->data(), 4);
-  std::memcpy(&second, e->data() + 4, 4);
+  // After the count and the capacity.
+  std::memcpy(&first, e->data() + 8, 4);
+  std::memcpy(&second, e->data() + 12, 4);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, -2);
   EngineValueObject* v3 = vm->new_engine_value_object(vm->engine_types().vector3, 12, false);

@@ -12,6 +12,7 @@
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 
+#include "tests/ui/c_interface/c_check.h"
 #include "tests/ui/c_interface/game_session_drive.h"
 
 /* The records as C lays them out are the ones the core was built with. */
@@ -21,13 +22,6 @@ _Static_assert(sizeof(KLURenderSettings) == 44, "KLURenderSettings");
 
 static char failure[256];
 
-#define CHECK(condition)                                                               \
-  do {                                                                                 \
-    if (!(condition)) {                                                                \
-      snprintf(failure, sizeof failure, "line %d: %s", __LINE__, #condition);          \
-      goto done;                                                                       \
-    }                                                                                  \
-  } while (0)
 
 static unsigned char* readWhole(const char* path, unsigned* size) {
   FILE* f = fopen(path, "rb");

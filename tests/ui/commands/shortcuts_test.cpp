@@ -48,6 +48,16 @@ TEST(FormatShortcut, Table) {
       {"ctrl+s", 1, false, ""},
       {"cmd+S", 1, false, ""},
       {"", 1, false, ""},
+      // Platforms past the four read the Mac's tokens but show Windows' forms.
+      {"shift+cmd+Z", 4, false, "Ctrl+Shift+Z"},
+      {"ctrl+opt+Return", 7, false, "Alt+Enter"},
+      // A function key's number may carry leading zeros.
+      {"F0001", 1, false, "F1"},
+      {"ctrl+F012", 1, false, "Ctrl+F12"},
+      {"F000000000000000000012", 0, false, "F12"},
+      {"F0013", 1, false, ""},
+      {"F0", 1, false, ""},
+      {"F18446744073709551617", 1, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -18,6 +18,19 @@ TEST(Icons, CloseAtSizeSixteenIsTwoLinesOneAndAHalfWide) {
             "line 12 4 4 12 w1.5 #000000FF\n");
 }
 
+// The tilemap symbol's grid lines are strokes of the symbols' own width.
+TEST(Icons, TheTilemapSymbolIsAFramedGridOfOnePointSixStrokes) {
+  CommandBuffer list;
+  list.init(nullptr);
+  drawSymbol(&list, 7, 9, 9, 18, 0x000000FF);
+  EXPECT_EQ(drawListText(list),
+            "rect 2.5 2.5 15.5 15.5 r1 #000000FF outline\n"
+            "line 6.83 2.5 6.83 15.5 w1.6 #000000FF\n"
+            "line 11.17 2.5 11.17 15.5 w1.6 #000000FF\n"
+            "line 2.5 6.83 15.5 6.83 w1.6 #000000FF\n"
+            "line 2.5 11.17 15.5 11.17 w1.6 #000000FF\n");
+}
+
 TEST(Icons, UnknownKindsAppendNothingAndHaveNoName) {
   CommandBuffer list;
   list.init(nullptr);

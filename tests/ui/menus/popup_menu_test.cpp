@@ -182,6 +182,28 @@ TEST_F(PopupFixture, SubmenuLevelAndClosing) {
   EXPECT_EQ(menuKey(view.menu, &right, 5).openBarMenu, 2);  // the next bar menu
 }
 
+// With no keyboard row, a letter looks from the row after a submenu the
+// pointer opened, else from the first row.
+TEST_F(PopupFixture, LettersStartAfterASubmenuOpenedByThePointer) {
+  struct Case {
+    int openSubmenu;
+    int character;
+    int keyboardRow;
+  };
+  const Case cases[] = {{4, 'c', 7}, {-1, 'c', 3}, {4, 'u', 0}, {4, 'e', 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.openSubmenu) + " " + char(c.character));
+    view.menu.openSubmenu = c.openSubmenu;
+    view.menu.keyboardRow = -1;
+    view.menu.subKeyboardRow = -1;
+    KLUEvent e = keyEvent(kKeyCharacter);
+    e.character = c.character;
+    EXPECT_TRUE(menuKey(view.menu, &e, 5).handled);
+    EXPECT_EQ(view.menu.keyboardRow, c.keyboardRow);
+    EXPECT_EQ(view.menu.subKeyboardRow, -1);
+  }
+}
+
 TEST(PopupMenu, AllDisabledRowsSelectNothingAndAButtonMenuIgnoresLeft) {
   PopupMenu m;
   openPopupMenu(m, 0, 0, -1, 1);

@@ -70,6 +70,10 @@ TEST_F(ControlFixture, WaveformsAlwaysDrawABar) {
   p.waveform(0, 0, 2, 20, peaks, 3, 1, false);
   EXPECT_EQ(list.count(), 1u);
   EXPECT_EQ(drawListText(list), "rect 0 1 2 19 r1 #5A7000FF\n");
+  // A strip whose right edge lies before its left still draws its one bar.
+  list.clear();
+  p.waveform(10, 0, 0, 20, peaks, 3, 0, false);
+  EXPECT_EQ(drawListText(list), "rect 10 1 12 19 r1 #656F5CFF\n");
   list.clear();
   p.waveform(0, 0, 100, 20, nullptr, 0, 0, false);
   EXPECT_EQ(drawListText(list), "line 0 10 100 10 w1 #DCE1D2FF\n");

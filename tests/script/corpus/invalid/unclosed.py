@@ -1,2 +1,2 @@
-# expect: 10 12
+# expect: 10
 x = (1, 2

@@ -1,3 +1,3 @@
-# expect: 22 13 13
+# expect: 22
 class Player:
     hp = 3

@@ -1,3 +1,3 @@
-# expect: 12 13 13
+# expect: 12
 if (n := 10) > 5:
     pass

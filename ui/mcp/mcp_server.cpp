@@ -1,0 +1,219 @@
+// The JSON-RPC layer of the MCP server: initialize, notifications, ping,
+// tools/list and tools/call with their errors, the tool result envelope,
+// and the memory of file versions that the file tools merge against.
+#include "ui/mcp/mcp_server.h"
+
+#include <chrono>
+
+#include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
+#include "project/versions/file_versions.h"
+#include "support/arena.h"
+#include "support/base64.h"
+#include "support/json_pieces.h"
+#include "ui/mcp/tool_support.h"
+#include "ui/mcp/tool_table.h"
+
+namespace klu::mcp {
+
+namespace {
+
+constexpr const char* kParseError = "parse error: one JSON-RPC message, a JSON object";
+constexpr const char* kWaitingNote =
+    "Nothing changed in the project yet: the person has Ask Before Changing the Project on, so this waits as a "
+    "proposal, with what you write next, until they accept or reject it in Kelto. Your reads, check and run see "
+    "it; list_changes says when they answer.";
+
+// The deepest nesting of arrays and objects in the text, strings skipped;
+// stops counting once past the limit.
+int nestingDepth(const std::string& text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > kMaxMessageDepth) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string idText(const JsonNode* id) {
+  if (id && id->type == JsonNode::kNumber) return numberText(id->number);
+  if (id && id->type == JsonNode::kString) {
+    std::string out;
+    appendJsonString(out, id->text);
+    return out;
+  }
+  return "null";
+}
+
+std::string memberString(const JsonNode* object, const char* key) {
+  if (!object || object->type != JsonNode::kObject) return {};
+  const char* text = json_node_string(object, key, nullptr);
+  return text ? std::string(text) : std::string();
+}
+
+// Ends the result object with the members that say a write waits as a proposal.
+void addWaitingMembers(std::string& result, const std::vector<Proposal>& proposals) {
+  if (result.size() < 2 || result.back() != '}') return;
+  result.pop_back();
+  if (result.size() >= 2) result += ',';
+  const uint32_t open = !proposals.empty() && proposals.back().state == 0 ? proposals.back().number : 0;
+  result += "\"waiting\":true,\"proposal\":" + std::to_string(open) + ",\"note\":";
+  appendJsonString(result, kWaitingNote);
+  result += '}';
+}
+
+}  // namespace
+
+double monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Server::Server(game::Session* session, std::string projectName)
+    : session(session), projectName(std::move(projectName)) {}
+
+Server::~Server() = default;
+
+bool Server::askSetting() const { return askMode == 1 || (askMode == -1 && settings::isOn(settings::kAiAskFirst)); }
+
+bool Server::askingInForce() const { return askSetting() || (!proposals.empty() && proposals.back().state == 0); }
+
+void errorAnswer(std::string* out, const std::string& id, int code, const std::string& message) {
+  std::string error = "{";
+  appendNumberField(error, "code", code);
+  appendQuotedField(error, "message", message);
+  std::string object = "{\"jsonrpc\":\"2.0\"";
+  appendField(object, "id", id);
+  appendField(object, "error", closeObject(error));
+  *out = closeObject(object);
+}
+
+void resultAnswer(std::string* out, const std::string& id, const std::string& result) {
+  std::string object = "{\"jsonrpc\":\"2.0\"";
+  appendField(object, "id", id);
+  appendField(object, "result", result);
+  *out = closeObject(object);
+}
+
+void toolResult(std::string* out, const std::string& result, bool error, const std::vector<std::vector<uint8_t>>& pictures) {
+  std::vector<std::string> content;
+  std::string text = "{\"type\":\"text\"";
+  appendQuotedField(text, "text", result);
+  content.push_back(closeObject(text));
+  for (const std::vector<uint8_t>& picture : pictures) {
+    std::string image = "{\"type\":\"image\"";
+    appendQuotedField(image, "data", base64Encode(picture.data(), picture.size()));
+    appendQuotedField(image, "mimeType", "image/png");
+    content.push_back(closeObject(image));
+  }
+  std::string object = "{";
+  appendField(object, "content", jsonArray(content));
+  appendField(object, "structuredContent", result);
+  appendBoolField(object, "isError", error);
+  *out = closeObject(object);
+}
+
+void Server::rememberVersion(const std::string& bytes) {
+  if (bytes.size() > kMaxVersionBytes) return;
+  const std::string version = fileVersion(bytes);
+  if (versions.count(version) == 0 && versions.size() >= kMaxVersions) versions.erase(versions.begin());
+  versions[version] = bytes;
+}
+
+void Server::handle(const std::string& request, std::string* answer) {
+  answer->clear();
+  if (request.size() > kMaxMessageBytes) {
+    errorAnswer(answer, "null", -32600, "message too large: one JSON-RPC message of at most 16 MiB");
+    return;
+  }
+  Arena arena(65536);
+  const JsonNode* root = nestingDepth(request) > kMaxMessageDepth
+                             ? nullptr
+                             : json_node_parse(request.data(), int(request.size()), &arena);
+  if (!root || root->type != JsonNode::kObject) {
+    errorAnswer(answer, "null", -32700, kParseError);
+    return;
+  }
+  const JsonNode* idNode = json_node_member(root, "id");
+  const std::string id = idText(idNode);
+  const std::string method = memberString(root, "method");
+  const JsonNode* params = json_node_member(root, "params");
+
+  if (method == "initialize") {
+    const std::string asked = memberString(params, "protocolVersion");
+    protocolVersion = protocolVersions[0];
+    for (const char* version : protocolVersions) {
+      if (asked == version) protocolVersion = version;
+    }
+    const JsonNode* client = params && params->type == JsonNode::kObject ? json_node_member(params, "clientInfo") : nullptr;
+    clientName = memberString(client, "name");
+    std::string result = "{";
+    appendQuotedField(result, "protocolVersion", protocolVersion);
+    appendField(result, "capabilities", "{\"tools\":{\"listChanged\":false}}");
+    appendField(result, "serverInfo", "{\"name\":\"kelto\",\"version\":\"26.7\"}");
+    appendQuotedField(result, "instructions", instructions);
+    resultAnswer(answer, id, closeObject(result));
+  } else if (method.rfind("notifications/", 0) == 0) {
+    answer->clear();
+  } else if (method == "ping") {
+    resultAnswer(answer, id, "{}");
+  } else if (method == "tools/list") {
+    std::vector<std::string> tools;
+    for (const ToolRow& row : toolTable) {
+      if (!save && std::string(row.name) == "save") continue;
+      std::string tool = "{";
+      appendQuotedField(tool, "name", row.name);
+      appendQuotedField(tool, "description", row.description);
+      appendField(tool, "inputSchema", row.schema);
+      tools.push_back(closeObject(tool));
+    }
+    std::string result = "{";
+    appendField(result, "tools", jsonArray(tools));
+    resultAnswer(answer, id, closeObject(result));
+  } else if (method == "tools/call") {
+    const std::string name = memberString(params, "name");
+    const JsonNode* arguments = params && params->type == JsonNode::kObject ? json_node_member(params, "arguments") : nullptr;
+    if (toolIndex(name) < 0 || (name == "save" && !save)) {
+      errorAnswer(answer, id, -32602, "no such tool: " + name + " (tools/list says which there are)");
+    } else if (arguments && arguments->type != JsonNode::kObject) {
+      errorAnswer(answer, id, -32602, "arguments: an object");
+    } else {
+      pictures.clear();
+      journalChanged = false;
+      proposalChanged = false;
+      std::string result;
+      bool error = false;
+      callTool(&result, name, arguments, &error);
+      if (proposalChanged && !error) addWaitingMembers(result, proposals);
+      recordActivity(name, arguments, result, error);
+      std::string envelope;
+      toolResult(&envelope, result, error, pictures);
+      resultAnswer(answer, id, envelope);
+      pictures.clear();
+    }
+  } else {
+    errorAnswer(answer, id, -32601, "no such method: " + method);
+  }
+
+  std::string line;
+  line.reserve(answer->size());
+  for (char c : *answer) {
+    if (c != '\n' && c != '\r') line += c;
+  }
+  *answer = std::move(line);
+  if (!idNode) answer->clear();
+}
+
+}  // namespace klu::mcp

@@ -1,0 +1,122 @@
+// The tools an AI app is offered, in the order tools/list sends them, and the
+// instructions text initialize gives: constant data, sent byte for byte.
+#include "ui/mcp/tool_table.h"
+
+namespace klu::mcp {
+const char* const protocolVersions[kProtocolVersionCount] = {"2025-06-18", "2025-03-26", "2024-11-05"};
+const char* const instructions =
+    R"KT(Kelto makes games in Kelto Script: Python without classes, exceptions, generators, `with`, `*args` or `nonlocal`. A game is entities with components (state) and functions over world.all(...) (behaviour). The engine calls main.py's start() and update() each frame, and the mechanics' hooks; another script's functions run only when main.py calls them (import it, then call it from start() or update()), and scripts share state through component names on entities. Never guess the engine's API: `rules` says how it works, `search` finds the reference's pages and the snippets (small working examples), read_doc and snippet read them. Read before you write: read_project first, then read_file. Every script you write is checked first; a refusal says the line and the fix, and nothing changes. Pass the version a read gave you to write_file and edit_file, so you never overwrite the person's newer edit. Look at what you change: after anything people see (a sprite, a position, a colour, text, the camera, an effect), run with `capture` and check the picture before you say it works; capture_frame shows the person's game as they see it. The time-travel debugger is yours to read, never to move: read_world at a frame, `step` back and forward, world_history for one field over the frames, compare for a run before and after your change. Your changes go into the project as you make them; the person sees them and can undo them. When the person has Ask Before Changing the Project on, a write answers `waiting`: it is a proposal, the project unchanged until they accept it in Kelto; your reads see it, and what you write next joins it. Works best with capable models.)KT";
+const ToolRow toolTable[kToolCount] = {
+    {"read_project",
+     R"KT(The open project: its name (its file's), scene size, entry script, every setting set_project_setting changes (`settings`: title, creator, scene_size, palette, entry, render, effects), every file by kind with its version, the mechanics it lists. Call it first. Example: read_project {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+    {"read_file",
+     R"KT(A file's text with line numbers, and its version (pass it to write_file and edit_file); a script also gets its check. Example: read_file {"file":"main.py"} or {"file":"main.py","lines":"20-48"}. Binary files (sprites, sounds) give their size and version only.)KT",
+     R"KT({"type":"object","properties":{"file":{"type":"string"},"lines":{"type":"string"}},"required":["file"],"additionalProperties":false})KT"},
+    {"write_file",
+     R"KT(Replaces a text file's content (a new script needs no version). A script is checked first: when it doesn't check, nothing changes and the errors say the line and the fix. Example: write_file {"file":"enemy.py","text":"..."}. Usual mistake: a stale version (read the file again).)KT",
+     R"KT({"type":"object","properties":{"file":{"type":"string"},"text":{"type":"string"},"version":{"type":"string"}},"required":["file","text"],"additionalProperties":false})KT"},
+    {"edit_file",
+     R"KT(Edits a text file in place: each {old, new} replaces one exact, unique occurrence of old; every edit applies or none does, and a script is checked first. Example: edit_file {"file":"main.py","version":"…","edits":[{"old":"SPEED = 2","new":"SPEED = 3"}]}. Usual mistake: old not unique (give more context).)KT",
+     R"KT({"type":"object","properties":{"file":{"type":"string"},"version":{"type":"string"},"edits":{"type":"array","items":{"type":"object","properties":{"old":{"type":"string"},"new":{"type":"string"}},"required":["old","new"],"additionalProperties":false}}},"required":["file","version","edits"],"additionalProperties":false})KT"},
+    {"check",
+     R"KT(Checks the project's scripts (or the ones named) as the code pane does: errors and warnings with line, column and the sentence. Example: check {} or check {"files":["main.py"]}.)KT",
+     R"KT({"type":"object","properties":{"files":{"type":"array","items":{"type":"string"}}},"additionalProperties":false})KT"},
+    {"interface",
+     R"KT(A module's interface: its docstring, functions with signatures and docs, the components it declares, its tune() settings, storage keys and the engine names it uses (a mechanic's manifest block). Example: interface {"module":"platformer"}.)KT",
+     R"KT({"type":"object","properties":{"module":{"type":"string"}},"required":["module"],"additionalProperties":false})KT"},
+    {"create_file",
+     R"KT(Makes a new file as the New Asset sheet does: kind script, page, sprite (an image), tilemap, sound_bank or font, with its starting content (an image: width, height, background transparent/black/white; a tilemap: tileset, cell, rows, columns; a sprite, tilemap or font also gets its <name>.meta.json, as the app keeps). Example: create_file {"kind":"sprite","name":"coin","width":16,"height":16}. Usual mistake: a name the project has (any case).)KT",
+     R"KT({"type":"object","properties":{"kind":{"type":"string","enum":["script","page","sprite","tilemap","sound_bank","font"]},"name":{"type":"string"},"width":{"type":"integer"},"height":{"type":"integer"},"background":{"type":"string"},"tileset":{"type":"string"},"cell":{"type":"integer"},"rows":{"type":"integer"},"columns":{"type":"integer"}},"required":["kind","name"],"additionalProperties":false})KT"},
+    {"set_project_setting",
+     R"KT(Sets one of Project Settings' rows as the person would: title, creator, scene_size ([w, h]), palette, entry (the script the game starts in), render (true/false), or an effect: bloom, scanlines, curvature, vignette, aberration ({"on":true,"amount":0.4}). Example: set_project_setting {"key":"scene_size","value":[320,180]}.)KT",
+     R"KT({"type":"object","properties":{"key":{"type":"string"},"value":{}},"required":["key","value"],"additionalProperties":false})KT"},
+    {"read_storage",
+     R"KT(The game's saved storage keys and values (storage.json, what storage.save wrote in earlier runs). Example: read_storage {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+    {"set_mechanic_setting",
+     R"KT(Sets a mechanic's tune() setting (the number or switch on its `NAME: tune(...) = value` line), checked against its limits, as Project Settings > Mechanics' slider does. Example: set_mechanic_setting {"id":"platformer","name":"JUMP","value":12}. read_project lists the mechanics; interface lists a module's settings.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"},"name":{"type":"string"},"value":{}},"required":["id","name","value"],"additionalProperties":false})KT"},
+    {"list_packs",
+     R"KT(The asset packs Kelto has: id, title, author, licence, the credit a game must show (when it must), what it holds, whether the project links it. Example: list_packs {"query":"platformer"}.)KT",
+     R"KT({"type":"object","properties":{"query":{"type":"string"}},"additionalProperties":false})KT"},
+    {"read_pack",
+     R"KT(A pack's files (name, kind, size, an image's width and height) and its credit. Code names a linked pack's file as "<alias or id>/<name without extension>" ("pixel_platformer/tiles"). Example: read_pack {"id":"pixel_platformer"}.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})KT"},
+    {"add_pack",
+     R"KT(Links a pack to the project, as Files > Asset Packs > Add: its files appear under its folder for code to use; nothing is copied. Example: add_pack {"id":"pixel_platformer"}.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})KT"},
+    {"copy_from_pack",
+     R"KT(Copies one of a pack's files into the project (to edit it), with its record in .credits.json so the game credits its author. Example: copy_from_pack {"pack":"pixel_platformer","file":"tiles.png","name":"tiles.png"}.)KT",
+     R"KT({"type":"object","properties":{"pack":{"type":"string"},"file":{"type":"string"},"name":{"type":"string"}},"required":["pack","file"],"additionalProperties":false})KT"},
+    {"read_credits",
+     R"KT(Who the game must credit: each linked pack, and each file copied from one (its author, licence, credit, and whether it was changed since). Example: read_credits {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+    {"list_changes",
+     R"KT(Your changes to the project this session, in entries (a stretch of calls with less than two minutes between them is one): number, the files, lines added and removed, whether one was reverted. Example: list_changes {}.)KT",
+     R"KT({"type":"object","properties":{"since":{"type":"integer"}},"additionalProperties":false})KT"},
+    {"revert_change",
+     R"KT(Takes one of your entries back, as a new entry. Only when the person asks you to in this conversation. `files`: only those files of the entry, each as it was before it (the rest stays); without it, every file of the entry not taken back yet. Refused when a file it would take back changed since (read and edit it instead). Example: revert_change {"change":2, "files":["gem.png"]}.)KT",
+     R"KT({"type":"object","properties":{"change":{"type":"integer"},"files":{"type":"array","items":{"type":"string"}}},"required":["change"],"additionalProperties":false})KT"},
+    {"run",
+     R"KT(Runs the game headless in its own session (the person's game is untouched), on the real engine, for `frames` frames (1-1800; default: past the inputs' last frame, at least 60), with `inputs` scripted as the headless runner reads them (sticky: [{"frame":5,"keys":{"right":true}},{"frame":25,"keys":{"right":false}},{"frame":30,"mouse":{"x":200,"y":120,"left":true}}], script frames from 1). Gives the console by frame, the error if one stopped it (sentence, file, line, frame, call chain), the world at each frame in `world_at` as the Inspector shows it (entities, their components and fields; `entities` keeps only those named, by name or "index:generation" id; with `values` true, or the modules named, each frame carries the module values as read_world gives them), and a picture of each frame in `capture` (as the Preview draws it, at `scale` pixels a game pixel; a frame past the end gives the last). The run is kept: read_world, capture_frame and world_history with source "run" travel in its last 300 frames, and compare sets it beside the run before. Look at what you changed: after any change people see (a sprite, a position, a colour, text, the camera, an effect), capture a frame where it shows and check the picture before you say it works. Example: run {"frames":120,"world_at":[60,120],"entities":["enemy"],"capture":[30,120]}. Usual mistakes: reading a component's field that isn't set yet at frame 1; saying a visual change works without capturing a frame.)KT",
+     R"KT({"type":"object","properties":{"frames":{"type":"integer","minimum":1,"maximum":1800},"inputs":{"type":"array","items":{"type":"object"}},"world_at":{"type":"array","items":{"type":"integer"}},"entities":{"type":"array","items":{"type":"string"}},"capture":{"type":"array","items":{"type":"integer"},"maxItems":6},"scale":{"type":"integer","minimum":1,"maximum":4},"values":{"type":["boolean","array"],"items":{"type":"string"}}},"additionalProperties":false})KT"},
+    {"game_state",
+     R"KT(Where the time-travel debugger stands: the person's game (stopped, running, paused, error; the live frame; the frames kept, the last 300; the frame the person is looking at, and whether they rewound; the entity they picked) and your headless runs (the last and the one before, with their frames kept). Reading never moves the person's game. Example: game_state {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+    {"read_world",
+     R"KT(The time-travel debugger: the world at a kept frame, as the Inspector shows it (entities, their components and fields), and with `image` its picture. `source`: "game" (the person's game in Kelto, by default when it has run), "run" (your last headless run) or "previous_run" (the one before it). `frame` goes to a frame; `step` moves from the frame you read last (-1 back one frame, 10 forward ten); neither: the frame the person sees (a run's last). Your frame is yours: the person's view, pause and scrubbing never move. `entities` keeps those named (a name or an "index:generation" id), `components` those with every component named, `limit` at most so many (default 50). `values` true (or `modules` named, ["main"]) adds the module values at that frame, as the Inspector's Values tab shows them: each module's top-level names ("main": {"score": 5}), a mechanic's under its module, a list's first 200 items then the count, an entity as its name and id, a list two names hold as "same_as", and `changed`, the names that changed since the frame before. Example: read_world {"source":"run","frame":40,"entities":["hero"],"image":true}, then read_world {"source":"run","step":-1}, or read_world {"values":true,"entities":[]}. Usual mistake: a frame no longer kept (the answer says which are).)KT",
+     R"KT({"type":"object","properties":{"source":{"type":"string","enum":["game","run","previous_run"]},"frame":{"type":"integer","minimum":0},"step":{"type":"integer"},"entities":{"type":"array","items":{"type":"string"}},"components":{"type":"array","items":{"type":"string"}},"limit":{"type":"integer","minimum":1,"maximum":200},"image":{"type":"boolean"},"scale":{"type":"integer","minimum":1,"maximum":4},"values":{"type":"boolean"},"modules":{"type":"array","items":{"type":"string"}}},"additionalProperties":false})KT"},
+    {"capture_frame",
+     R"KT(A picture of a frame, as the Preview draws it (the render effects, the camera flash): by default the frame the person sees in Kelto now (a running game's current one); `source`, `frame` and `step` as read_world's. Look after every change people see. Example: capture_frame {} or capture_frame {"source":"run","frame":90,"scale":2}.)KT",
+     R"KT({"type":"object","properties":{"source":{"type":"string","enum":["game","run","previous_run"]},"frame":{"type":"integer","minimum":0},"step":{"type":"integer"},"scale":{"type":"integer","minimum":1,"maximum":4}},"additionalProperties":false})KT"},
+    {"world_history",
+     R"KT(One entity's field at every kept frame (or `from`-`to`), runs of the same value folded: when the hero's y stopped falling, the frame a counter went wrong. `entity` a name or an "index:generation" id; `field` as read_world names it, its component first ("Entity.x", "Body.pos", "health.value"). `source` as read_world's. Or a module value instead of an entity's field: `value` "main.score", or a path inside one ("main.visited[\"falls\"]", "main.trail[0]"); a change inside a list or dict is a change of it. Example: world_history {"source":"run","entity":"hero","field":"Entity.y"}, or world_history {"value":"main.score"}.)KT",
+     R"KT({"type":"object","properties":{"entity":{"type":"string"},"field":{"type":"string"},"value":{"type":"string"},"source":{"type":"string","enum":["game","run","previous_run"]},"from":{"type":"integer"},"to":{"type":"integer"}},"additionalProperties":false})KT"},
+    {"compare",
+     R"KT(Sets two kept frames side by side: by default the same frame of your run before a change ("previous_run") and after it ("run"), so you see what the change did and that it holds when you travel back to it. Gives the entities only in one, each field that differs (a and b), how many pixels differ and where, and with `image` both pictures. `a` and `b` are {source, frame}. Runs are deterministic: the same inputs give the same frames, so a difference is your change's. Example: run, edit, run again with the same inputs, then compare {"frame":60}; or compare {"a":{"source":"game","frame":200},"b":{"source":"run","frame":200}}.)KT",
+     R"KT({"type":"object","properties":{"frame":{"type":"integer","minimum":0},"a":{"type":"object","properties":{"source":{"type":"string"},"frame":{"type":"integer"}},"additionalProperties":false},"b":{"type":"object","properties":{"source":{"type":"string"},"frame":{"type":"integer"}},"additionalProperties":false},"entities":{"type":"array","items":{"type":"string"}},"image":{"type":"boolean"},"scale":{"type":"integer","minimum":1,"maximum":4}},"additionalProperties":false})KT"},
+    {"read_entity",
+     R"KT(One entity in full at a kept frame, as the Inspector shows it (its components and every field), and what changed since the frame before: each field that moved (was, now), or that it appeared at this frame. `entity` a name or an "index:generation" id; `source`, `frame` and `step` as read_world's (by default the frame the person sees). Example: read_entity {"entity":"hero"} or read_entity {"source":"run","entity":"hero","frame":40}. Usual mistake: an entity not alive at that frame (read_world lists those that are).)KT",
+     R"KT({"type":"object","properties":{"entity":{"type":"string"},"source":{"type":"string","enum":["game","run","previous_run"]},"frame":{"type":"integer","minimum":0},"step":{"type":"integer"}},"required":["entity"],"additionalProperties":false})KT"},
+    {"read_console",
+     R"KT(The console of a run, as Kelto's Console shows it: each line with its kind (print, warning, problem), frame and where it came from, repeats folded (repeat, last_frame), a problem's call chain, and the error that stopped the run. `source`: "game" (the person's runs in Kelto, by default when it has run), "run" or "previous_run" (your headless runs). `run`: the person's run by its number (default the last; `runs` says which are kept). `since_frame` keeps the lines from that frame on; `level` "warning" keeps warnings and problems, "problem" problems only. Example: read_console {} or read_console {"level":"problem"}.)KT",
+     R"KT({"type":"object","properties":{"source":{"type":"string","enum":["game","run","previous_run"]},"run":{"type":"integer","minimum":1},"since_frame":{"type":"integer","minimum":0},"level":{"type":"string","enum":["print","warning","problem"]}},"additionalProperties":false})KT"},
+    {"list_mechanics",
+     R"KT(The mechanics Kelto ships (ready-made game parts: platformer movement, health, score, screens...): id, title, version, what it does, its category, whether the project has it. `query` keeps those whose words match. Example: list_mechanics {"query":"jump"}.)KT",
+     R"KT({"type":"object","properties":{"query":{"type":"string"}},"additionalProperties":false})KT"},
+    {"read_mechanic",
+     R"KT(A mechanic's interface (its functions with signatures and docs, its components, its settings), what it needs, and the lines that wire it into a game (`wire`, `example`); never its source. Its `hooks` are what the engine calls by itself: update "early" runs before main.py's update() each frame, "late" after it; `pauses`: skipped while the game's gate (Screens' playing()) says no. Example: read_mechanic {"id":"platformer"}.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})KT"},
+    {"add_mechanic",
+     R"KT(Adds a mechanic to the project as the person's Add to Project does: its files, its entry in the project's mechanics, the mechanics it needs first; one step the person can undo. Refused with the reason when it can't be (a file of that name, a component with other fields, two gates...). Then write its wiring lines yourself (the result's `wire`). Example: add_mechanic {"id":"health"}.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"}},"required":["id"],"additionalProperties":false})KT"},
+    {"rules",
+     R"KT(How Kelto Script and the engine work, in short: what the language leaves out, the frame's order, entities and components, how files share code, the callbacks the engine calls. Read it before your first edit. Example: rules {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+    {"search",
+     R"KT(Searches the reference (the engine's API: world, Entity, GridBody, input, draw…), the manual and the 74 snippets (small working examples). Gives each hit's kind, slug or id, title and one line; read one with read_doc or snippet. Example: search {"query":"keyboard pressed"}. Usual mistake: guessing an API name instead of searching for it.)KT",
+     R"KT({"type":"object","properties":{"query":{"type":"string"},"kind":{"type":"string","enum":["reference","manual","snippet"]},"subject":{"type":"string"}},"required":["query"],"additionalProperties":false})KT"},
+    {"read_doc",
+     R"KT(One page of the reference or the manual, by its slug as search gives it, with the snippets that show it. Example: read_doc {"slug":"reference/kelto/input/keyboard"}.)KT",
+     R"KT({"type":"object","properties":{"slug":{"type":"string"}},"required":["slug"],"additionalProperties":false})KT"},
+    {"snippet",
+     R"KT(One snippet: its source, its explanation, its subject, its assets and the reference pages it shows. Without an id: the list, by subject (`subject` keeps one). Example: snippet {"id":"hello"}.)KT",
+     R"KT({"type":"object","properties":{"id":{"type":"string"},"subject":{"type":"string"}},"additionalProperties":false})KT"},
+    {"save",
+     R"KT(Writes the project to its .kelto (file mode). A folder project is written as edits land and needs no save. Example: save {}.)KT",
+     R"KT({"type":"object","properties":{},"additionalProperties":false})KT"},
+};
+
+}  // namespace klu::mcp
+
+namespace klu::mcp {
+
+int toolIndex(const std::string& name) {
+  for (size_t i = 0; i < kToolCount; ++i) {
+    if (name == toolTable[i].name) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace klu::mcp
