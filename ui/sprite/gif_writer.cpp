@@ -28,7 +28,6 @@ Palette buildPalette(const std::vector<std::vector<uint32_t>>& frames, size_t pi
   std::unordered_map<uint32_t, uint64_t> counts;
   for (const std::vector<uint32_t>& f : frames) {
     const size_t n = std::min(f.size(), pixelsPerFrame);
-    if (n < pixelsPerFrame) p.transparency = true;
     for (size_t i = 0; i < n; ++i) {
       if (!opaque(f[i])) {
         p.transparency = true;
