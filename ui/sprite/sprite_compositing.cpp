@@ -38,6 +38,10 @@ uint32_t blendOver(uint32_t s, float a, uint32_t d) {
   const float k = 1.0f - a;
   const float oa = k * da + a;
   if (oa <= 0) return d;
+  // Over a transparent pixel the colour is the source's own: the division
+  // below would round some channels down by one, and a translucent pixel of
+  // a saved sprite would darken at every save.
+  if (da == 0) return (s & 0xFFFFFF00u) | channel(255.0f * oa);
   // The three colour channels side by side: each lane does exactly the
   // scalar operations in the same order, so the results are the same.
   using Lanes = float __attribute__((vector_size(16)));

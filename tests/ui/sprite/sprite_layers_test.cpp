@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "tests/ui/sprite/sprite_test_support.h"
 #include "ui/sprite/sprite_document.h"
@@ -33,6 +34,8 @@ for line in open(sys.argv[1]):
     da = f(d & 255) / f(255); k = f(1) - a; oa = k * da + a
     if oa <= 0:
         print('%08x' % d); continue
+    if da == 0:
+        print('%08x' % ((s & 0xFFFFFF00) | ch(f(255) * oa))); continue
     out = 0
     for shift in (24, 16, 8):
         dc = f((d >> shift) & 255); sc = f((s >> shift) & 255)
@@ -66,6 +69,18 @@ TEST(SpriteLayers, BlendingMatchesThePythonReference) {
     std::snprintf(got, sizeof got, "%08x", results[i]);
     ASSERT_EQ(got, expected) << "case " << i;
   }
+}
+
+TEST(SpriteLayers, TranslucentPixelsOfOneLayerSaveAsTheyAre) {
+  std::vector<uint32_t> pixels;
+  for (uint32_t c = 0; c < 256; ++c) pixels.push_back(c * 0x01010100u | (c % 254 + 1));
+  SpriteDocument d;
+  loadPicture(d, 16, 16, pixels);
+  const std::vector<uint8_t> png = d.png();
+  SharedPixels back;
+  int w = 0, h = 0;
+  ASSERT_TRUE(decodePng(png.data(), int(png.size()), back, &w, &h));
+  EXPECT_EQ(*back, pixels);
 }
 
 TEST(SpriteLayers, CompositingBlendsOnlyWhatIsNotOpaque) {
