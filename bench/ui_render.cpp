@@ -96,8 +96,10 @@ void BM_KitBoardStillFrame(benchmark::State& state) {
     s.damage.note(f, 0, 0, 1, 1, s.w, s.h);
     klshell::redrawDamaged(s.renderer, s.damage, [&] { s.paint(f); });
   }
+  // Counted before the counters' own map takes its entries.
+  const uint64_t allocations = gNews - news;
   state.counters["pixels_written"] = double(s.renderer.counters().pixelsWritten - written);
-  state.counters["allocations"] = double(gNews - news);
+  state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_KitBoardStillFrame);
 

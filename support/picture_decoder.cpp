@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "support/heif_bounds.h"
+#include "support/ico_container.h"
 #include "support/png_structure.h"
 
 namespace klu {
@@ -58,6 +59,27 @@ bool stbDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
   if (ok) takeRgba(rgba, w, h, out);
   stbi_image_free(rgba);
   return ok;
+}
+
+// --- icons, through stb_image ------------------------------------------------
+
+bool icoSize(const uint8_t* data, size_t size, int* width, int* height) {
+  IcoPicture picture;
+  return largestIcoPicture(data, size, picture) && stbSize(picture.file.data(), picture.file.size(), width, height);
+}
+
+bool icoDecode(const uint8_t* data, size_t size, DecodedPicture& out) {
+  IcoPicture picture;
+  if (!largestIcoPicture(data, size, picture) || !stbDecode(picture.file.data(), picture.file.size(), out))
+    return false;
+  if (picture.maskStride == 0) return true;
+  // The mask's rows run from the bottom up; a set bit is a transparent pixel.
+  for (int y = 0; y < out.height; ++y) {
+    const uint8_t* row = picture.mask.data() + size_t(out.height - 1 - y) * picture.maskStride;
+    for (int x = 0; x < out.width; ++x)
+      if (row[x / 8] & (0x80 >> (x % 8))) out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = 0;
+  }
+  return true;
 }
 
 // --- libtiff -----------------------------------------------------------------
@@ -237,6 +259,7 @@ PictureFormat pictureFormatOf(const uint8_t* data, size_t size, const std::strin
   if (startsWith(data, size, "II*\0", 4) || startsWith(data, size, "MM\0*", 4)) return PictureFormat::Tiff;
   if (startsWith(data, size, "RIFF", 4) && startsWith(data, size, "WEBP", 4, 8)) return PictureFormat::WebP;
   if (isHeifBrand(data, size)) return PictureFormat::Heif;
+  if (looksLikeIco(data, size)) return PictureFormat::Ico;
   std::string end = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : std::string();
   for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return end == ".tga" ? PictureFormat::Tga : PictureFormat::Unknown;
@@ -254,6 +277,7 @@ bool pictureSize(PictureFormat format, const uint8_t* data, size_t size, int* wi
     case PictureFormat::Tiff: return tiffSize(data, size, width, height);
     case PictureFormat::WebP: return webpSize(data, size, width, height);
     case PictureFormat::Heif: return heifSize(data, size, width, height);
+    case PictureFormat::Ico: return icoSize(data, size, width, height);
     default: return false;
   }
 }
@@ -267,6 +291,7 @@ bool decodePicture(PictureFormat format, const uint8_t* data, size_t size, Decod
     case PictureFormat::Tiff: ok = tiffDecode(data, size, picture); break;
     case PictureFormat::WebP: ok = webpDecode(data, size, picture); break;
     case PictureFormat::Heif: ok = heifDecode(data, size, picture); break;
+    case PictureFormat::Ico: ok = icoDecode(data, size, picture); break;
     default: ok = stbDecode(data, size, picture); break;
   }
   if (!ok || picture.width != width || picture.height != height) return false;

@@ -1,6 +1,7 @@
 // Pictures from outside files (imports) in the core's layout: 0xRRGGBBAA
 // values row by row from the top-left, a fully transparent pixel always 0.
-// PNG, JPEG, GIF, BMP, PSD and TGA go through stb_image, TIFF through
+// PNG, JPEG, GIF, BMP, PSD, TGA and the pictures of icons (ICO) go
+// through stb_image, TIFF through
 // libtiff, WebP through libwebp, HEIC and HEIF through libheif; every
 // decoder only sees bytes whose signature names its format, and a header
 // of more than kPictureMaxSide on a side is refused before decoding, as is
@@ -19,7 +20,7 @@ inline constexpr int kPictureMaxSide = 16384;
 // strip, one HEVC picture's samples).
 inline constexpr uint64_t kPictureMaxAllocation = uint64_t(256) << 20;
 
-enum class PictureFormat : uint8_t { Unknown, Png, Jpeg, Gif, Bmp, Psd, Tga, Tiff, WebP, Heif };
+enum class PictureFormat : uint8_t { Unknown, Png, Jpeg, Gif, Bmp, Psd, Tga, Tiff, WebP, Heif, Ico };
 
 struct DecodedPicture {
   int width = 0;

@@ -118,4 +118,11 @@ std::string sha256Hex(const void* data, size_t length) {
   return text;
 }
 
+bool isSha256Hex(const std::string& text) {
+  if (text.size() != 64) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
 }  // namespace klu

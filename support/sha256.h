@@ -24,5 +24,7 @@ void sha256Final(Sha256& state, uint8_t out[32]);
 
 // Lower-case hexadecimal digest of the range, exactly 64 characters.
 std::string sha256Hex(const void* data, size_t length);
+// True for a digest in that form: 64 characters of 0-9 and a-f.
+bool isSha256Hex(const std::string& text);
 
 }  // namespace klu

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/world/console_lines.h"
@@ -114,6 +115,7 @@ class Engine {
   // none that loads, which is remembered for the run.
   SoundFont* generalMidiSoundFont();
   // "instruments/%03d" with ".sf3", else ".sf2"; the caller owns the result.
+  // A program whose file is missing or does not load is not looked for again.
   SoundFont* instrumentSoundFont(unsigned program);
 
   // --- Audio ------------------------------------------------------------------------
@@ -150,6 +152,7 @@ class Engine {
   std::unordered_map<uint64_t, std::unique_ptr<KlMusicDecoder>> decoders;  // by Entity::bits()
   SoundFont* generalMidi = nullptr;  // owned; closed with the Engine
   bool generalMidiTried = false;     // a missing or broken bank is not read again
+  std::unordered_set<unsigned> instrumentsFailed;  // programs without a font that loads, for the run
   NetSession network;
   DrawBuckets drawBuckets;
   std::vector<Matrix4> worldMatrices;

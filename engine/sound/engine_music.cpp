@@ -38,13 +38,17 @@ SoundFont* Engine::generalMidiSoundFont() {
 }
 
 SoundFont* Engine::instrumentSoundFont(unsigned program) {
+  if (instrumentsFailed.count(program)) return nullptr;
   char name[32];
   std::snprintf(name, sizeof name, "instruments/%03u%s", program, ".sf3");
   bool found = false;
   SoundFont* font = loadPlatformFont(platform, name, &found);
-  if (found) return font;
-  std::snprintf(name, sizeof name, "instruments/%03u%s", program, ".sf2");
-  return loadPlatformFont(platform, name);
+  if (!found) {
+    std::snprintf(name, sizeof name, "instruments/%03u%s", program, ".sf2");
+    font = loadPlatformFont(platform, name);
+  }
+  if (!font) instrumentsFailed.insert(program);
+  return font;
 }
 
 MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {

@@ -102,6 +102,13 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
   int32_t arpTime = 0, repeatTime = 0, stage = 0, envTime = 0, phase = 0;
   uint32_t subIndex = 0;
   float vibPhase = 0, lpOut = 0, lpVel = 0, hpOut = 0;
+  // The vibrato's sine is taken one sample ahead: the filters of this sample
+  // then never wait on its latency.
+  float nextSine = 0;
+  if (c.vibAmp > 0) {
+    vibPhase += c.vibStep;
+    nextSine = std::sin(vibPhase);
+  }
   while (out.size() < kSfxMaxSamples) {
     repeatTime += 1;
     if (c.repeatLimit != 0 && repeatTime >= c.repeatLimit) {
@@ -118,8 +125,10 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
     if (v.period > 5512.5f) break;
     float samplePeriod = v.period;
     if (c.vibAmp > 0) {
+      const float sine = nextSine;
       vibPhase += c.vibStep;
-      samplePeriod = (std::sin(vibPhase) * c.vibAmp + 1.0f) * v.period;
+      nextSine = std::sin(vibPhase);
+      samplePeriod = (sine * c.vibAmp + 1.0f) * v.period;
     }
     const int32_t period = integerPeriod(samplePeriod);
     v.duty = v.duty + v.dutyStep;

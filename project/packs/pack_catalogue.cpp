@@ -12,16 +12,14 @@
 #include "project/settings/version_stamp.h"
 #include "script/checker/check_versions.h"
 #include "support/json_reader.h"
+#include "support/sha256.h"
 
 namespace klu::packs {
 
 namespace {
 
 bool isDigest(const JsonValue* value) {
-  if (!value || value->type != JsonValue::kString || value->text.size() != 64) return false;
-  for (const char c : value->text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
+  return value && value->type == JsonValue::kString && isSha256Hex(value->text);
 }
 
 bool isNonEmptyString(const JsonValue* value) {

@@ -21,6 +21,7 @@ struct Registry {
   std::string catalogueText;                 // the catalogue last applied
   std::string archiveUrl;                    // last composed archive address
   std::string manifestUrl;                   // last composed manifest address
+  std::string downloadFolder;                // where the shell keeps downloaded packs
   std::vector<Picture> pictures;             // in the order they were added
   int32_t nextPictureId = 1;                 // never reset
   int32_t changeCount = 1;
@@ -42,7 +43,8 @@ void insertPack(Pack&& pack);
 void insertMechanic(mechanics::Mechanic&& mechanic);
 
 // Empties packs, mechanics, pictures and the catalogue text; keeps the
-// picture id count, the base addresses and the composed addresses.
+// picture id count, the base addresses, the composed addresses and the
+// download folder.
 void clear();
 
 int32_t addPicture(int32_t width, int32_t height, std::vector<uint8_t>&& rgba);

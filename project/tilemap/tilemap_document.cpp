@@ -4,12 +4,15 @@
 #include "project/tilemap/tilemap_document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "support/json_reader.h"
+#include "support/png_image.h"
 #include "support/json_scanner.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
@@ -107,6 +110,8 @@ Thing thingOf(const Members& members) {
       thing.column = integerOf(m.json);
     } else if (m.key == "name") {
       thing.kind = stringOf(m.json);
+    } else if (m.key == "props" && readProps(m.json, thing.props)) {
+      // read into the properties
     } else {
       keepRaw(thing.extra, m);
     }
@@ -121,10 +126,15 @@ bool isGridKey(const std::string& key) {
   return false;
 }
 
+// A value given as text, or written straight into the output (the long
+// lists, which are never copied).
 struct Pair {
+  Pair(std::string k, std::string v, bool e = false) : key(std::move(k)), value(std::move(v)), extra(e) {}
+  Pair(std::string k, std::function<void(std::string&)> w) : key(std::move(k)), write(std::move(w)) {}
   std::string key;
   std::string value;
   bool extra = false;
+  std::function<void(std::string&)> write;
 };
 using Pairs = std::vector<Pair>;
 
@@ -142,7 +152,12 @@ void mergeExtra(Pairs& pairs, const Members& extra) {
 void writePairs(std::string& out, const Pairs& pairs, const std::string& indent) {
   out += "{\n";
   for (size_t i = 0; i < pairs.size(); ++i) {
-    out += indent + "  " + sprite::jsonQuoted(pairs[i].key) + " : " + pairs[i].value;
+    out += indent;
+    out += "  ";
+    out += sprite::jsonQuoted(pairs[i].key);
+    out += " : ";
+    if (pairs[i].write) pairs[i].write(out);
+    else out += pairs[i].value;
     out += i + 1 < pairs.size() ? ",\n" : "\n";
   }
   out += indent + "}";
@@ -151,8 +166,8 @@ void writePairs(std::string& out, const Pairs& pairs, const std::string& indent)
 // The list's objects one level deep, each its own pairs with its extra
 // members merged in.
 template <class Item, class PairsOf>
-std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
-  std::string out = "[\n";
+void writeObjects(std::string& out, const std::vector<Item>& items, PairsOf&& pairsOf) {
+  out += "[\n";
   for (size_t i = 0; i < items.size(); ++i) {
     Pairs pairs = pairsOf(items[i]);
     mergeExtra(pairs, items[i].extra);
@@ -160,29 +175,102 @@ std::string objectsText(const std::vector<Item>& items, PairsOf&& pairsOf) {
     writePairs(out, pairs, "    ");
     if (i + 1 < items.size()) out += ",\n";
   }
-  return out + "\n  ]";
+  out += "\n  ]";
 }
 
-std::string cellsText(const TilemapDocument& map) {
-  std::string out = "[";
+size_t digitsOf(int64_t n) {
+  size_t d = n < 0 ? 2 : 1;
+  for (uint64_t v = n < 0 ? uint64_t(-n) : uint64_t(n); v >= 10; v /= 10) ++d;
+  return d;
+}
+
+// The pieces of one cell's text, between its numbers.
+constexpr char kCellNext[] = ",\n";
+constexpr char kCellFirst[] = "\n";
+constexpr char kCellColumn[] = "    {\n      \"c\" : ";
+constexpr char kCellRow[] = ",\n      \"r\" : ";
+constexpr char kLineEnd[] = ",\n";
+constexpr char kCellTag[] = "      \"tag\" : ";
+constexpr char kCellTile[] = "      \"tile\" : [\n        ";
+constexpr char kCellTileRow[] = ",\n        ";
+constexpr char kCellEnd[] = "\n      ]\n    }";
+constexpr size_t kCellFixed = sizeof kCellNext + sizeof kCellColumn + sizeof kCellRow + sizeof kLineEnd +
+                              sizeof kCellTile + sizeof kCellTileRow + sizeof kCellEnd - 7;
+constexpr size_t kTagFixed = sizeof kCellTag + sizeof kLineEnd - 2;
+
+// The length of the cells' text, at least.
+size_t cellsLength(const TilemapDocument& map) {
+  size_t n = 16;
+  for (int32_t r = 0; r < map.rows; ++r) {
+    for (int32_t c = 0; c < map.columns; ++c) {
+      const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
+      if (!cell.present) continue;
+      n += kCellFixed + digitsOf(c) + digitsOf(r) + digitsOf(cell.tileColumn) + digitsOf(cell.tileRow);
+      if (cell.tag) n += kTagFixed + digitsOf(cell.tag);
+    }
+  }
+  return n;
+}
+
+// About what the things' text takes, somewhat more.
+size_t thingsLength(const TilemapDocument& map) {
+  size_t n = 0;
+  for (const Thing& t : map.things) {
+    n += 160 + 2 * t.kind.size();
+    for (const RawMember& m : t.extra) n += 16 + 2 * m.key.size() + m.json.size();
+    for (const Property& p : t.props) n += 16 + 2 * p.key.size() + p.json.size();
+  }
+  for (const ThingKind& k : map.kinds) n += 160 + 2 * (k.name.size() + k.sprite.size());
+  return n;
+}
+
+// Writes at p, which has room: the text without its end.
+template <size_t N>
+char* put(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+char* putNumber(char* p, int64_t n) { return std::to_chars(p, p + 24, n).ptr; }
+
+// Cells are most of a map's text: written into room made once (the exact
+// length, counted from the same pieces), without a growing string.
+void writeCells(std::string& out, const TilemapDocument& map) {
+  const size_t start = out.size();
+  out.resize(start + cellsLength(map));
+  char* p = out.data() + start;
+  *p++ = '[';
   bool any = false;
   for (int32_t r = 0; r < map.rows; ++r) {
     for (int32_t c = 0; c < map.columns; ++c) {
       const TilemapCell& cell = map.cells[size_t(r) * size_t(map.columns) + size_t(c)];
       if (!cell.present) continue;
-      out += any ? ",\n" : "\n";
+      p = any ? put(p, kCellNext) : put(p, kCellFirst);
       any = true;
-      out += "    {\n      \"c\" : " + std::to_string(c) + ",\n      \"r\" : " + std::to_string(r) + ",\n";
-      if (cell.tag) out += "      \"tag\" : " + std::to_string(unsigned(cell.tag)) + ",\n";
-      out += "      \"tile\" : [\n        " + std::to_string(cell.tileColumn) + ",\n        " +
-             std::to_string(cell.tileRow) + "\n      ]\n    }";
+      p = putNumber(put(p, kCellColumn), c);
+      p = put(putNumber(put(p, kCellRow), r), kLineEnd);
+      if (cell.tag) p = put(putNumber(put(p, kCellTag), cell.tag), kLineEnd);
+      p = putNumber(put(p, kCellTile), cell.tileColumn);
+      p = put(putNumber(put(p, kCellTileRow), cell.tileRow), kCellEnd);
     }
   }
-  out += any ? "\n  ]" : "\n\n  ]";
-  return out;
+  p = any ? put(p, "\n  ]") : put(p, "\n\n  ]");
+  out.resize(size_t(p - out.data()));
 }
 
 }  // namespace
+
+TilemapDocument::TilemapDocument() {
+  reset(16, 16, 16);
+  revision = 1;
+  generation = 1;
+}
+
+void TilemapDocument::clearPaste() {
+  std::vector<Thing>().swap(pasteThings);
+  pasteRow = pasteColumn = pasteOriginRow = pasteOriginColumn = 0;
+  pasting = pasteFromCut = 0;
+}
 
 void TilemapDocument::reset(int newRows, int newColumns, int cellSize) {
   version = 1;
@@ -190,12 +278,16 @@ void TilemapDocument::reset(int newRows, int newColumns, int cellSize) {
   extra.clear();
   things.clear();
   kinds.clear();
+  selectedThings.clear();
+  clearPaste();
   rows = newRows;
   columns = newColumns;
   cellWidth = cellHeight = cellSize;
   const int64_t count = rows > 0 && columns > 0 ? int64_t(rows) * columns : 0;
   cells.assign(size_t(count), TilemapCell{});
+  clearJournal();
   ++revision;
+  ++generation;
 }
 
 bool TilemapDocument::load(const char* text, unsigned length) {
@@ -212,6 +304,8 @@ bool TilemapDocument::load(const char* text, unsigned length) {
   extra.clear();
   things.clear();
   kinds.clear();
+  selectedThings.clear();
+  clearPaste();
   JsonScanner s{text, text + length};
   forEachMember(s, [&] {
     RawMember member;
@@ -257,53 +351,168 @@ bool TilemapDocument::load(const char* text, unsigned length) {
     cell.tag = std::min<uint8_t>(in.tag, 15);
     cell.present = 1;
   }
+  clearJournal();
   ++revision;
+  ++generation;
   return true;
+}
+
+void TilemapDocument::clearJournal() {
+  selRow0 = selColumn0 = 0;
+  selRow1 = selColumn1 = -1;
+  releaseFloating();
+  undoSteps.clear();
+  redoSteps.clear();
+  pendingCells.clear();
+  pendingThings.clear();
+  pendingSlots.clear();
+  journalBytes_ = 0;
+  editOpen = 0;
+}
+
+bool TilemapDocument::setTilesetImage(const void* pngBytes, int length) {
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+  const bool decoded = pngBytes && length > 0 &&
+                       decodePng(static_cast<const uint8_t*>(pngBytes), length, pixels, &width, &height);
+  if (decoded) {
+    tilesetImage = std::move(pixels);
+    tilesetWidth = width;
+    tilesetHeight = height;
+  } else {
+    tilesetImage.reset();
+    tilesetWidth = tilesetHeight = 0;
+  }
+  ++tilesetVersion;
+  ++generation;
+  return decoded;
+}
+
+namespace {
+bool before(const Thing& t, int row, int column) { return t.row != row ? t.row < row : t.column < column; }
+}  // namespace
+
+const ThingBody* TilemapDocument::thingAt(int row, int column) const {
+  auto at = std::lower_bound(things.begin(), things.end(), 0,
+                             [&](const Thing& t, int) { return before(t, row, column); });
+  return at != things.end() && at->row == row && at->column == column ? &*at : nullptr;
+}
+
+void TilemapDocument::storeThing(int row, int column, const ThingBody& body) {
+  auto at = std::lower_bound(things.begin(), things.end(), 0,
+                             [&](const Thing& t, int) { return before(t, row, column); });
+  const bool found = at != things.end() && at->row == row && at->column == column;
+  if (body.kind.empty()) {
+    if (found) things.erase(at);
+  } else if (found) {
+    static_cast<ThingBody&>(*at) = body;
+  } else {
+    Thing thing;
+    static_cast<ThingBody&>(thing) = body;
+    thing.row = row;
+    thing.column = column;
+    things.insert(at, std::move(thing));
+  }
+  ++generation;
+}
+
+void TilemapDocument::pruneThingSelection() {
+  selectedThings.erase(std::remove_if(selectedThings.begin(), selectedThings.end(),
+                                      [&](const CellPosition& p) { return !thingAt(p.row, p.column); }),
+                       selectedThings.end());
+}
+
+void TilemapDocument::setSelection(const CellSelection& s) {
+  selRow0 = s.row0;
+  selColumn0 = s.column0;
+  selRow1 = s.row1;
+  selColumn1 = s.column1;
+}
+
+uint32_t tagColour(uint32_t index) {
+  static constexpr uint32_t kColours[16] = {
+      0,          0xc93d45ff, 0x2987e8ff, 0x87c945ff, 0xebb026ff, 0x8c4ab8ff, 0x42c4bdff, 0xf27838ff,
+      0x5c5c66ff, 0xf2ccd1ff, 0x8fb036ff, 0x335778ff, 0xd1d1d1ff, 0x7a3d26ff, 0x6194ebff, 0xfcfcadff};
+  return index < 16 ? kColours[index] : 0x808080ffu;
+}
+
+TileClipboard& tileClipboard() {
+  static TileClipboard clipboard;
+  return clipboard;
+}
+
+ThingClipboard& thingClipboard() {
+  static ThingClipboard clipboard;
+  return clipboard;
+}
+
+const Property* ThingBody::findProperty(const std::string& key) const {
+  for (const Property& p : props)
+    if (p.key == key) return &p;
+  return nullptr;
+}
+
+namespace {
+bool sameMembers(const std::vector<RawMember>& a, const std::vector<RawMember>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const RawMember& x, const RawMember& y) { return x.key == y.key && x.json == y.json; });
+}
+}  // namespace
+
+bool sameBody(const ThingBody& a, const ThingBody& b) {
+  return a.kind == b.kind && sameMembers(a.extra, b.extra) &&
+         std::equal(a.props.begin(), a.props.end(), b.props.begin(), b.props.end(),
+                    [](const Property& x, const Property& y) { return x.key == y.key && x.json == y.json; });
+}
+
+bool sameKind(const ThingKind& a, const ThingKind& b) {
+  return a.name == b.name && a.sprite == b.sprite && a.frame == b.frame && sameMembers(a.extra, b.extra);
+}
+
+bool sameSelection(const CellSelection& a, const CellSelection& b) {
+  if (a.empty() && b.empty()) return true;
+  return a.row0 == b.row0 && a.column0 == b.column0 && a.row1 == b.row1 && a.column1 == b.column1;
+}
+
+bool sameFloating(const FloatingSnapshot& a, const FloatingSnapshot& b) {
+  if (a.floating != b.floating) return false;
+  if (!a.floating) return true;
+  return a.row == b.row && a.column == b.column && a.rows == b.rows && a.columns == b.columns && a.cells == b.cells;
 }
 
 std::string TilemapDocument::toJson() const {
   Pairs top;
   top.push_back(Pair{"cell", "[\n    " + std::to_string(cellWidth) + ",\n    " + std::to_string(cellHeight) + "\n  ]"});
-  top.push_back(Pair{"cells", cellsText(*this)});
+  top.push_back(Pair{"cells", [this](std::string& out) { writeCells(out, *this); }});
   top.push_back(Pair{"columns", std::to_string(columns)});
   top.push_back(Pair{"image", sprite::jsonQuoted(image)});
   if (!kinds.empty()) {
-    top.push_back(Pair{"kinds", objectsText(kinds, [](const ThingKind& kind) {
-      return Pairs{{"frame", std::to_string(kind.frame)},
-                   {"name", sprite::jsonQuoted(kind.name)},
-                   {"sprite", sprite::jsonQuoted(kind.sprite)}};
-    })});
+    top.push_back(Pair{"kinds", [this](std::string& out) {
+      writeObjects(out, kinds, [](const ThingKind& kind) {
+        return Pairs{{"frame", std::to_string(kind.frame)},
+                     {"name", sprite::jsonQuoted(kind.name)},
+                     {"sprite", sprite::jsonQuoted(kind.sprite)}};
+      });
+    }});
   }
   top.push_back(Pair{"rows", std::to_string(rows)});
   if (!things.empty()) {
-    top.push_back(Pair{"things", objectsText(things, [](const Thing& thing) {
-      return Pairs{{"column", std::to_string(thing.column)},
-                   {"name", sprite::jsonQuoted(thing.kind)},
-                   {"row", std::to_string(thing.row)}};
-    })});
+    top.push_back(Pair{"things", [this](std::string& out) {
+      writeObjects(out, things, [](const Thing& thing) {
+        Pairs pairs{{"column", std::to_string(thing.column)}, {"name", sprite::jsonQuoted(thing.kind)}};
+        if (!thing.props.empty()) pairs.push_back({"props", propsJson(thing.props)});
+        pairs.push_back({"row", std::to_string(thing.row)});
+        return pairs;
+      });
+    }});
   }
   top.push_back(Pair{"version", std::to_string(version)});
   mergeExtra(top, extra);
   std::string out;
+  // About what a painted cell and a thing take, so the text grows once.
+  out.reserve(cellsLength(*this) + thingsLength(*this) + 4096);
   writePairs(out, top, "");
   return out;
-}
-
-int TilemapDocument::countThingsNamed(const std::string& name) const {
-  return int(std::count_if(things.begin(), things.end(), [&](const Thing& t) { return t.kind == name; }));
-}
-
-bool TilemapDocument::renameSpriteReferences(const std::string& oldName, const std::string& newName) {
-  if (oldName.empty() || newName.empty() || oldName == newName) return false;
-  bool changed = false;
-  for (Thing& thing : things) {
-    if (thing.kind == oldName) thing.kind = newName, changed = true;
-  }
-  for (ThingKind& kind : kinds) {
-    if (kind.sprite == oldName) kind.sprite = newName, changed = true;
-  }
-  if (changed) ++revision;
-  return changed;
 }
 
 }  // namespace klu::tilemap

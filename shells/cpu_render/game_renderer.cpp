@@ -1,7 +1,12 @@
 #include "shells/cpu_render/game_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/engine_draw_command.h"
 
@@ -12,7 +17,6 @@ namespace {
 float saturate(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // An 8-bit channel's value, rounded to nearest as a display target stores it.
 uint8_t unorm(float v) { return static_cast<uint8_t>(saturate(v) * 255 + 0.5f); }
-float unormF(float v) { return static_cast<float>(unorm(v)) * (1.0f / 255); }
 int floorToInt(float v) {
   int i = static_cast<int>(v);
   return v < static_cast<float>(i) ? i - 1 : i;
@@ -33,41 +37,29 @@ void ensureTarget(GameTarget* t, int width, int height) {
   t->rgba.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
-// Point sampling with clamped addressing: the texel under uv.
-const uint8_t* texel(const GameTarget& t, float u, float v) {
-  int x = std::clamp(floorToInt(u * static_cast<float>(t.width)), 0, t.width - 1);
-  int y = std::clamp(floorToInt(v * static_cast<float>(t.height)), 0, t.height - 1);
-  return &t.rgba[(size_t(y) * t.width + x) * 4];
-}
-
-struct Texture {
-  const uint8_t* pixels;
-  int width, height;
-};
-
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
 
 // An opaque pixel's channels are rounded half up to whole 255ths.
 float roundOpaque(float v) {
   if (v <= 0) return 0;
   if (v >= 1) return 1;
-  float n = std::floor(v * 255);
+  float n = static_cast<float>(static_cast<int>(v * 255));  // the floor: v * 255 is above 0
   if (v * 256 - (n + 0.5f) >= v) n += 1;
   return n / 255;
 }
 
-struct Vertex {
-  float x, y, u, v, c[4];
-};
+using Vertex = GameVertex;
 
 // Fills one triangle of the scene by pixel centres, interpolating uv and colour.
-void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const Texture& tex) {
+// Only the rows from `firstRow` to `lastRow` are filled, so bands of rows can be filled at once.
+void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const GameQuad& tex,
+                  int firstRow, int lastRow) {
   float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (std::fabs(area) < 1e-12f) return;
   int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
   int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  int y1 = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+  int y0 = std::max(firstRow, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+  int y1 = std::min(lastRow, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
   // An edge owns the pixel centres on it only when it is a top or left edge, so
   // two triangles sharing an edge cover each pixel once.
   auto owns = [area](const Vertex& p, const Vertex& q) {
@@ -79,9 +71,33 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     return dy < 0 || (dy == 0 && dx > 0);
   };
   bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+  static const std::array<float, 256> unit = [] {
+    std::array<float, 256> t{};
+    for (int k = 0; k < 256; ++k) t[size_t(k)] = static_cast<float>(k) / 255.0f;
+    return t;
+  }();
+  // A quad of one colour keeps it exactly, so an opaque one stays opaque.
+  const bool oneColour = std::equal(a.c, a.c + 4, b.c) && std::equal(a.c, a.c + 4, c.c);
+  // Each weight is linear along a row: w = start + slope * sx. The span where
+  // all three may be 0 or above is found first, with a pixel of margin, and
+  // each pixel in it is then tested exactly.
+  const double slopeA = -double(c.y - b.y) / area, slopeB = -double(a.y - c.y) / area;
+  const double slopes[3] = {slopeA, slopeB, -slopeA - slopeB};
   for (int py = y0; py <= y1; ++py) {
     float sy = py + 0.5f;
-    for (int px = x0; px <= x1; ++px) {
+    const double startA = (double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x) / area;
+    const double startB = (double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x) / area;
+    const double starts[3] = {startA, startB, 1 - startA - startB};
+    double lo = x0, hi = x1 + 1.0;
+    for (int e = 0; e < 3; ++e) {
+      if (slopes[e] > 0) lo = std::max(lo, -starts[e] / slopes[e]);
+      else if (slopes[e] < 0) hi = std::min(hi, -starts[e] / slopes[e]);
+      else if (starts[e] < -1e-6) hi = lo - 1;
+    }
+    if (hi < lo - 2) continue;
+    const int from = std::max(x0, static_cast<int>(std::max(lo - 2.0, double(x0))));
+    const int to = std::min(x1, static_cast<int>(std::min(hi + 2.0, double(x1))));
+    for (int px = from; px <= to; ++px) {
       float sx = px + 0.5f;
       float wa = ((c.x - b.x) * (sy - b.y) - (c.y - b.y) * (sx - b.x)) / area;
       float wb = ((a.x - c.x) * (sy - c.y) - (a.y - c.y) * (sx - c.x)) / area;
@@ -89,34 +105,51 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
       if (wa < 0 || wb < 0 || wc < 0) continue;
       if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
       float u = wa * a.u + wb * b.u + wc * c.u, v = wa * a.v + wb * b.v + wc * c.v;
-      int tx = std::clamp(static_cast<int>(std::floor(u * tex.width)), 0, tex.width - 1);
-      int ty = std::clamp(static_cast<int>(std::floor(v * tex.height)), 0, tex.height - 1);
+      int tx = std::clamp(floorToInt(u * static_cast<float>(tex.width)), 0, tex.width - 1);
+      int ty = std::clamp(floorToInt(v * static_cast<float>(tex.height)), 0, tex.height - 1);
       const uint8_t* t = &tex.pixels[(size_t(ty) * tex.width + tx) * 4];
       float col[4];
-      for (int k = 0; k < 4; ++k) col[k] = t[k] / 255.0f * (wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
+      for (int k = 0; k < 4; ++k) {
+        col[k] = unit[t[k]] * (oneColour ? a.c[k] : wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
+      }
       if (col[3] == 1.0f) {
         for (int k = 0; k < 3; ++k) col[k] = roundOpaque(col[k]);
       }
       uint8_t* d = &target.rgba[(size_t(py) * target.width + px) * 4];
       float sa = col[3];
-      for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + d[k] / 255.0f * (1 - sa));
-      d[3] = unorm(sa + d[3] / 255.0f * (1 - sa));
+      for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + unit[d[k]] * (1 - sa));
+      d[3] = unorm(sa + unit[d[3]] * (1 - sa));
     }
   }
 }
 
-// A full-screen pass: out(x, y) = shade(uv at the pixel's centre).
-template <typename Shade>
-void postPass(GameTarget& out, Shade shade) {
-  for (int y = 0; y < out.height; ++y) {
-    float v = (y + 0.5f) / out.height;
-    for (int x = 0; x < out.width; ++x) {
-      float rgb[3];
-      shade((x + 0.5f) / out.width, v, rgb);
-      uint8_t* d = &out.rgba[(size_t(y) * out.width + x) * 4];
-      for (int k = 0; k < 3; ++k) d[k] = unorm(rgb[k]);
-      d[3] = 255;
+// Runs band(k, first row, end row) over bands of the rows from `top` to
+// `bottom`, on worker threads when they hold at least `enough` pixels, as a
+// display's shader runs many pixels at once.
+template <typename Band>
+void inBands(int top, int bottom, size_t pixels, size_t enough, const Band& band) {
+  const int rows = bottom - top;
+  int workers = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
+  if (pixels < enough) workers = 1;
+  workers = std::max(1, std::min(workers, rows));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  workers = 1;  // a web build without threads
+#endif
+  auto run = [&band, top, rows, &workers](int k) {
+    band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
+  };
+  std::array<std::thread, kCompositeBands> threads;
+  for (int k = 1; k < workers; ++k) {
+    try {
+      threads[size_t(k)] = std::thread(run, k);
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread draws the band after its own.
     }
+  }
+  run(0);
+  for (int k = 1; k < workers; ++k) {
+    if (threads[size_t(k)].joinable()) threads[size_t(k)].join();
+    else run(k);
   }
 }
 
@@ -142,46 +175,100 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
     out->c[2] = in.b;
     out->c[3] = in.a;
   };
+  // The quads are placed and their images looked up first, on this thread
+  // only; then bands of rows are filled at once, each with every quad in order.
+  quads_.clear();
   for (uint32_t b = 0; b < picture.batchCount; ++b) {
     const EngineDrawBatch& batch = picture.batches[b];
     if (batch.commandCount == 0 || uint64_t{batch.firstCommand} + batch.commandCount > picture.commandCount) continue;
     // An unknown or empty image draws with opaque black.
-    Texture tex{kBlack, 1, 1};
+    GameQuad quad{{}, kBlack, 1, 1};
     const KLUImage* image = lookup ? lookup(user, static_cast<int>(batch.imageId)) : nullptr;
-    if (image && image->pixels && image->width > 0 && image->height > 0) tex = {image->pixels, image->width, image->height};
+    if (image && image->pixels && image->width > 0 && image->height > 0) {
+      quad.pixels = image->pixels;
+      quad.width = image->width;
+      quad.height = image->height;
+    }
     for (uint32_t q = batch.firstCommand; q < batch.firstCommand + batch.commandCount; ++q) {
-      Vertex v[4];
-      for (int k = 0; k < 4; ++k) transform(picture.commands[q].vertices[k], &v[k]);
-      fillTriangle(scene_, v[0], v[1], v[2], tex);
-      fillTriangle(scene_, v[0], v[2], v[3], tex);
+      for (int k = 0; k < 4; ++k) transform(picture.commands[q].vertices[k], &quad.corners[k]);
+      quads_.push_back(quad);
+    }
+  }
+  auto band = [this](int, int firstRow, int endRow) {
+    for (const GameQuad& q : quads_) {
+      fillTriangle(scene_, q.corners[0], q.corners[1], q.corners[2], q, firstRow, endRow - 1);
+      fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
+    }
+  };
+  inBands(0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
+}
+
+namespace {
+
+// The texel columns (or rows) a pass of `size` pixels samples at `taps` steps of `step` around each centre.
+void tapTable(int size, int from, int taps, float step, std::vector<int32_t>* table) {
+  table->resize(size_t(size) * size_t(taps));
+  for (int i = 0; i < size; ++i) {
+    float centre = (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+    for (int k = 0; k < taps; ++k) {
+      float at = centre + static_cast<float>(k - taps / 2) * step;
+      (*table)[size_t(i) * taps + k] = std::clamp(floorToInt(at * static_cast<float>(from)), 0, from - 1);
     }
   }
 }
 
+constexpr float kBlurTaps[5] = {0.15f, 0.25f, 0.2f, 0.25f, 0.15f};
+
+// Five taps along one axis: columns when `across`, else rows.
+void blurPass(const GameTarget& from, GameTarget& out, bool across, const std::vector<int32_t>& xs,
+              const std::vector<int32_t>& ys) {
+  static const std::array<float, 256> channel = [] {
+    std::array<float, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = static_cast<float>(c) / 255.0f;
+    return t;
+  }();
+  for (int y = 0; y < out.height; ++y) {
+    uint8_t* d = &out.rgba[size_t(y) * out.width * 4];
+    for (int x = 0; x < out.width; ++x, d += 4) {
+      float rgb[3] = {0, 0, 0};
+      for (int k = 0; k < 5; ++k) {
+        int tx = across ? xs[size_t(x) * 5 + k] : xs[x], ty = across ? ys[y] : ys[size_t(y) * 5 + k];
+        const uint8_t* c = &from.rgba[(size_t(ty) * from.width + tx) * 4];
+        for (int ch = 0; ch < 3; ++ch) rgb[ch] += channel[c[ch]] * kBlurTaps[k];
+      }
+      for (int ch = 0; ch < 3; ++ch) d[ch] = unorm(rgb[ch]);
+      d[3] = 255;
+    }
+  }
+}
+
+}  // namespace
+
 void GameRenderer::drawBloom() {
   ensureTarget(&bloomA_, scene_.width / 2, scene_.height / 2);
   ensureTarget(&bloomB_, scene_.width / 2, scene_.height / 2);
-  postPass(bloomA_, [&](float u, float v, float* rgb) {
-    const uint8_t* c = texel(scene_, u, v);
-    float r = c[0] / 255.0f, g = c[1] / 255.0f, b = c[2] / 255.0f;
-    float t = saturate((0.4f * r + 0.35f * g + 0.25f * b - 0.45f) / (0.8f - 0.45f));
-    float weight = t * t * (3 - 2 * t);
-    rgb[0] = r * weight;
-    rgb[1] = g * weight;
-    rgb[2] = b * weight;
-  });
-  static constexpr float kTaps[5] = {0.15f, 0.25f, 0.2f, 0.25f, 0.15f};
-  auto blur = [](const GameTarget& from, float du, float dv) {
-    return [&from, du, dv](float u, float v, float* rgb) {
-      rgb[0] = rgb[1] = rgb[2] = 0;
-      for (int k = -2; k <= 2; ++k) {
-        const uint8_t* c = texel(from, u + k * du, v + k * dv);
-        for (int ch = 0; ch < 3; ++ch) rgb[ch] += c[ch] / 255.0f * kTaps[k + 2];
-      }
-    };
-  };
-  postPass(bloomB_, blur(bloomA_, 1.0f / bloomA_.width, 0));
-  postPass(bloomA_, blur(bloomB_, 0, 1.0f / bloomA_.height));
+  const int w = bloomA_.width, h = bloomA_.height;
+  tapTable(w, scene_.width, 1, 0, &taps_.xs);
+  tapTable(h, scene_.height, 1, 0, &taps_.ys);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = &bloomA_.rgba[size_t(y) * w * 4];
+    for (int x = 0; x < w; ++x, d += 4) {
+      const uint8_t* c = &scene_.rgba[(size_t(taps_.ys[y]) * scene_.width + taps_.xs[x]) * 4];
+      float r = c[0] / 255.0f, g = c[1] / 255.0f, b = c[2] / 255.0f;
+      float t = saturate((0.4f * r + 0.35f * g + 0.25f * b - 0.45f) / (0.8f - 0.45f));
+      float weight = t * t * (3 - 2 * t);
+      d[0] = unorm(r * weight);
+      d[1] = unorm(g * weight);
+      d[2] = unorm(b * weight);
+      d[3] = 255;
+    }
+  }
+  tapTable(w, w, 5, 1.0f / static_cast<float>(w), &taps_.across);
+  tapTable(h, h, 1, 0, &taps_.ys);
+  blurPass(bloomA_, bloomB_, true, taps_.across, taps_.ys);
+  tapTable(w, w, 1, 0, &taps_.xs);
+  tapTable(h, h, 5, 1.0f / static_cast<float>(h), &taps_.down);
+  blurPass(bloomB_, bloomA_, false, taps_.xs, taps_.down);
   bloomReady_ = true;
 }
 
@@ -208,6 +295,29 @@ void GameRenderer::renderScene(const KLUGamePicture* picture, GameImageLookup lo
   if (bloom_ > 0) drawBloom();
 }
 
+namespace {
+
+// Plain comparisons, which become vector minimum and maximum.
+inline float clamped(float v, float high) {
+  v = v > 0.0f ? v : 0.0f;
+  return v < high ? v : high;
+}
+
+// A texel's index under uv with clamped point sampling: clamping before the
+// cut to a whole number gives the floor's texel and keeps the loops below free
+// of branches, so they run several pixels at a time.
+inline int32_t texelIndex(float u, float v, float width, float height, int32_t columns) {
+  return static_cast<int32_t>(clamped(v * height, height - 1)) * columns +
+         static_cast<int32_t>(clamped(u * width, width - 1));
+}
+
+// An 8-bit channel's value, rounded to nearest as a display target stores it.
+inline float unormRound(float v) {
+  return static_cast<float>(static_cast<int32_t>(clamped(v, 1.0f) * 255 + 0.5f)) * (1.0f / 255);
+}
+
+}  // namespace
+
 void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup lookup, void* user,
                              PixelTarget destination, int x, int y, int width, int height, PixelRect clip) {
   if (width <= 0 || height <= 0 || !destination.rgba || !sized(picture)) return;
@@ -221,58 +331,155 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
   if (right <= left || bottom <= top) return;
   ++counters_.composites;
   const float rows = static_cast<float>(scene_.height) * 0.5f;
-  const bool flash = flash_[3] > 0;
+  const bool flash = flash_[3] > 0, bloom = bloom_ > 0 && bloomReady_;
   const float invW = 1.0f / static_cast<float>(width), invH = 1.0f / static_cast<float>(height);
-  float flashAdd[3] = {flash_[0] * flash_[3], flash_[1] * flash_[3], flash_[2] * flash_[3]};
+  const float flashAdd[3] = {flash_[0] * flash_[3], flash_[1] * flash_[3], flash_[2] * flash_[3]};
   const float keep = 1 - flash_[3], scan = 1 - 0.15f * scanlines_, bend = curvature_ * 0.15f;
-  auto band = [&](int fromRow, int toRow) {
+  const float spread = aberration_ * 0.01f;
+  const float sw = static_cast<float>(scene_.width), sh = static_cast<float>(scene_.height);
+  const float bw = static_cast<float>(bloomA_.width), bh = static_cast<float>(bloomA_.height);
+  const size_t n = size_t(right - left);
+  auto band = [&](CompositeRows& s, int fromRow, int toRow) {
+    // Copies in registers: a value read through the capture could change under
+    // any store, as far as the compiler knows, and would keep the loops one pixel at a time.
+    const float curvature = curvature_, aberration = aberration_, scanlines = scanlines_, vignette = vignette_;
+    const float glowStrength = bloom_, bendBy = bend, spreadBy = spread, scanBy = scan, rowsBy = rows, keepBy = keep;
+    const float invWidth = invW, invHeight = invH, sceneW = sw, sceneH = sh, glowW = bw, glowH = bh;
+    const float add0 = flashAdd[0], add1 = flashAdd[1], add2 = flashAdd[2];
+    const bool withBloom = bloom, withFlash = flash;
+    const size_t count = n;
+    const CompositePlaces places{width,       height,       left - x,     fromRow - y,    int(count),
+                                 toRow - fromRow, scene_.width, scene_.height, bloomA_.width, bloomA_.height,
+                                 curvature,   aberration,   scanlines,    vignette,       withBloom};
+    // A band too large to keep computes its places row by row, in the first row of its arrays.
+    const bool keeps = size_t(toRow - fromRow) * count <= kPlacedPixelsPerBand;
+    const bool placed = keeps && s.placed && s.places == places;
+    const size_t kept = keeps ? size_t(toRow - fromRow) * count : count;
+    for (auto* row : {&s.u, &s.v, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(count);
+    for (auto* row : {&s.factor, &s.outside}) row->resize(kept);
+    for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(kept);
+    for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(count);
+    s.places = places;
+    s.placed = keeps;
+    // Restricted pointers tell the compiler the rows never overlap, so each
+    // plain loop below runs several pixels at a time.
+    float* __restrict u = s.u.data();
+    float* __restrict v = s.v.data();
+    float* __restrict red = s.red.data();
+    float* __restrict green = s.green.data();
+    float* __restrict blue = s.blue.data();
+    float* __restrict alpha = s.alpha.data();
+    uint32_t* __restrict texR = s.texR.data();
+    uint32_t* __restrict texG = s.texG.data();
+    uint32_t* __restrict texB = s.texB.data();
+    uint32_t* __restrict texL = s.texL.data();
+    const uint8_t* scene = scene_.rgba.data();
+    const uint8_t* glowPixels = bloomA_.rgba.data();
+    const float u0 = static_cast<float>(left - x);
+    const int32_t sceneStride = scene_.width, glowStride = bloomA_.width;
     for (int py = fromRow; py < toRow; ++py) {
-      float* row = &destination.rgba[(size_t(py) * destination.width) * 4];
-      const float v0 = (static_cast<float>(py - y) + 0.5f) * invH;
-      for (int px = left; px < right; ++px) {
-        float u = (static_cast<float>(px - x) + 0.5f) * invW, v = v0;
-        float rgb[3] = {0, 0, 0}, alpha = 1;
-        bool outside = false;
-        if (curvature_ > 0) {
-          float cx = u * 2 - 1, cy = v * 2 - 1, k = (cx * cx + cy * cy) * bend;
-          u = (cx + cx * k) * 0.5f + 0.5f;
-          v = (cy + cy * k) * 0.5f + 0.5f;
-          outside = u < 0 || u > 1 || v < 0 || v > 1;
+      const size_t at = keeps ? size_t(py - fromRow) * count : 0;
+      float* __restrict factor = s.factor.data() + at;
+      float* __restrict outside = s.outside.data() + at;
+      int32_t* __restrict g = s.g.data() + at;
+      int32_t* __restrict r = s.r.data() + at;
+      int32_t* __restrict b = s.b.data() + at;
+      int32_t* __restrict bl = s.bloom.data() + at;
+      if (!placed) {
+        const float v0 = (static_cast<float>(py - y) + 0.5f) * invHeight;
+        for (size_t i = 0; i < count; ++i) {
+          u[i] = (u0 + static_cast<float>(i) + 0.5f) * invWidth;
+          v[i] = v0;
+          outside[i] = 0;
+          factor[i] = 1;
         }
-        if (!outside) {
-          if (aberration_ > 0) {
-            float k = aberration_ * 0.01f, du = (u - 0.5f) * k, dv = (v - 0.5f) * k;
-            rgb[0] = texel(scene_, u + du, v + dv)[0] * (1.0f / 255);
-            rgb[1] = texel(scene_, u, v)[1] * (1.0f / 255);
-            rgb[2] = texel(scene_, u - du, v - dv)[2] * (1.0f / 255);
-          } else {
-            const uint8_t* c = texel(scene_, u, v);
-            for (int k = 0; k < 3; ++k) rgb[k] = c[k] * (1.0f / 255);
-            alpha = c[3] * (1.0f / 255);
-          }
-          if (bloom_ > 0 && bloomReady_) {
-            const uint8_t* b = texel(bloomA_, u, v);
-            for (int k = 0; k < 3; ++k) rgb[k] += b[k] * (1.0f / 255) * bloom_;
-          }
-          if (scanlines_ > 0 && (floorToInt(v * rows) & 1) == 0) {
-            for (float& c : rgb) c *= scan;
-          }
-          if (vignette_ > 0) {
-            float du = u - 0.5f, dv = v - 0.5f, k = saturate(1 - 2 * vignette_ * (du * du + dv * dv));
-            for (float& c : rgb) c *= k;
+        if (curvature > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float cx = u[i] * 2 - 1, cy = v[i] * 2 - 1, k = (cx * cx + cy * cy) * bendBy;
+            float cu = (cx + cx * k) * 0.5f + 0.5f, cv = (cy + cy * k) * 0.5f + 0.5f;
+            u[i] = cu;
+            v[i] = cv;
+            outside[i] = static_cast<float>((cu < 0) | (cu > 1) | (cv < 0) | (cv > 1));
           }
         }
-        float* d = row + size_t(px) * 4;
-        for (int k = 0; k < 3; ++k) d[k] = unormF(rgb[k]);
-        d[3] = unormF(alpha);
+        for (size_t i = 0; i < count; ++i) g[i] = texelIndex(u[i], v[i], sceneW, sceneH, sceneStride);
+        if (aberration > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float du = (u[i] - 0.5f) * spreadBy, dv = (v[i] - 0.5f) * spreadBy;
+            r[i] = texelIndex(u[i] + du, v[i] + dv, sceneW, sceneH, sceneStride);
+            b[i] = texelIndex(u[i] - du, v[i] - dv, sceneW, sceneH, sceneStride);
+          }
+        }
+        if (withBloom) {
+          for (size_t i = 0; i < count; ++i) bl[i] = texelIndex(u[i], v[i], glowW, glowH, glowStride);
+        }
+        if (scanlines > 0) {
+          // Even rows darken: scan, or scan + (1 - scan) = 1 on odd rows.
+          for (size_t i = 0; i < count; ++i) {
+            factor[i] = scanBy + (1 - scanBy) * static_cast<float>(static_cast<int32_t>(v[i] * rowsBy) & 1);
+          }
+        }
+        if (vignette > 0) {
+          for (size_t i = 0; i < count; ++i) {
+            float du = u[i] - 0.5f, dv = v[i] - 0.5f;
+            float k = 1 - 2 * vignette * (du * du + dv * dv);
+            factor[i] *= k * static_cast<float>(k > 0);  // never above 1
+          }
+        }
+        // Outside the bent picture is opaque black.
+        for (size_t i = 0; i < count; ++i) factor[i] *= 1 - outside[i];
+      }
+      // The texels as whole 32-bit pixels, one pixel at a time; the channels are
+      // then taken apart several pixels at a time.
+      for (size_t i = 0; i < count; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
+      const uint32_t* __restrict fromR = texG;
+      const uint32_t* __restrict fromB = texG;
+      if (aberration > 0) {
+        for (size_t i = 0; i < count; ++i) {
+          std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
+          std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
+        }
+        fromR = texR;
+        fromB = texB;
+      }
+      // With aberration the picture is opaque; outside the bent picture too.
+      const uint32_t opaque = aberration > 0 ? 0xFF000000u : 0;
+      for (size_t i = 0; i < count; ++i) {
+        red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
+        green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
+        blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
+        uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
+        alpha[i] = static_cast<float>(a) * (1.0f / 255);
+      }
+      if (withBloom) {
+        for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
+        for (size_t i = 0; i < count; ++i) {
+          red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * glowStrength;
+          green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * glowStrength;
+          blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * glowStrength;
+        }
+      }
+      float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
+      if (withFlash) {
         // The flash lies over the scene and keeps the target's alpha.
-        if (flash) {
-          for (int k = 0; k < 3; ++k) d[k] = unormF(flashAdd[k] + d[k] * keep);
+        for (size_t i = 0; i < count; ++i) {
+          out[i * 4] = unormRound(add0 + unormRound(red[i] * factor[i]) * keepBy);
+          out[i * 4 + 1] = unormRound(add1 + unormRound(green[i] * factor[i]) * keepBy);
+          out[i * 4 + 2] = unormRound(add2 + unormRound(blue[i] * factor[i]) * keepBy);
+          out[i * 4 + 3] = alpha[i];
+        }
+      } else {
+        for (size_t i = 0; i < count; ++i) {
+          out[i * 4] = unormRound(red[i] * factor[i]);
+          out[i * 4 + 1] = unormRound(green[i] * factor[i]);
+          out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
+          out[i * 4 + 3] = alpha[i];
         }
       }
     }
   };
-  band(top, bottom);
+  inBands(top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
+          [&](int k, int fromRow, int toRow) { band(rows_[size_t(k)], fromRow, toRow); });
 }
 
 bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup lookup, void* user, int scale,

@@ -6,6 +6,8 @@
 // hold 8-bit channels, as the display's do, so every pass rounds like one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,13 @@ namespace klshell {
 // (user data, image id) -> the image, or null.
 using GameImageLookup = const KLUImage* (*)(void* user, int id);
 
+// Composites are drawn in up to this many bands of rows at once, when they
+// hold at least kPixelsForThreads pixels.
+constexpr size_t kCompositeBands = 4;
+constexpr size_t kPixelsForThreads = 1 << 16;
+// A band keeps its pixels' places only up to this many pixels (20 bytes each).
+constexpr size_t kPlacedPixelsPerBand = size_t(1) << 19;
+
 // Pictures larger than this on a side are refused before any buffer is sized.
 constexpr int kLargestGamePicture = 8192;
 
@@ -29,6 +38,44 @@ struct GameTarget {
 
 struct GameRendererCounters {
   uint32_t scenes = 0, composites = 0, readBacks = 0;
+};
+
+// What a band's sample places depend on: while it stays the same, the texel
+// indices and darkening factors of the last composite are used again.
+struct CompositePlaces {
+  int width = 0, height = 0, column = 0, row = 0, columns = 0, rows = 0;
+  int sceneWidth = 0, sceneHeight = 0, glowWidth = 0, glowHeight = 0;
+  float curvature = 0, aberration = 0, scanlines = 0, vignette = 0;
+  bool glow = false;
+  bool operator==(const CompositePlaces&) const = default;
+};
+
+// A band of destination rows: the texel indices and factors of each of its
+// pixels (kept between composites), and one row's positions and colours.
+struct CompositeRows {
+  CompositePlaces places;
+  bool placed = false;
+  std::vector<float> factor, outside;
+  std::vector<int32_t> g, r, b, bloom;
+  std::vector<float> u, v, red, green, blue, alpha;
+  std::vector<uint32_t> texR, texG, texB, texL;
+};
+
+// A corner of a quad of the scene in scene pixels, with its texture place and colour.
+struct GameVertex {
+  float x, y, u, v, c[4];
+};
+
+// A quad ready to fill: its corners and its image's pixels.
+struct GameQuad {
+  GameVertex corners[4];
+  const uint8_t* pixels;
+  int width, height;
+};
+
+// The bloom passes' sampled columns and rows, kept between scenes.
+struct BloomTaps {
+  std::vector<int32_t> xs, ys, across, down;
 };
 
 class GameRenderer {
@@ -53,6 +100,9 @@ class GameRenderer {
   void drawBloom();
 
   GameRendererCounters counters_;
+  std::array<CompositeRows, kCompositeBands> rows_;
+  BloomTaps taps_;
+  std::vector<GameQuad> quads_;
   GameTarget scene_, bloomA_, bloomB_;
   bool drawnOnce_ = false, bloomReady_ = false;
   int32_t lastSession_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shells/cpu_render/screenshot_requests.h"
+#include "shells/desktop/key_codes.h"
 
 namespace klshell {
 
@@ -104,6 +105,29 @@ bool GameWindow::handleEvent(const KLUEvent& event) {
                                scene_.bottom - scene_.top) != 0;
 }
 
+bool GameWindow::onKey(const WindowEvent& key) {
+  if (isModifierKey(key.virtualKey)) return false;
+  KLUEvent ev{};
+  ev.type = key.kind == WindowEventKind::keyUp ? klu::kEventKeyUp : klu::kEventKeyDown;
+  ev.modifiers = static_cast<int32_t>(key.modifiers);
+  ev.keyCode = keyCodeFor(key.virtualKey);
+  if (ev.keyCode == 0) {
+    ev.keyCode = klu::kKeyCharacter;
+    int c = key.character;
+    if (c == 0 && key.virtualKey >= 'A' && key.virtualKey <= 'Z') c = static_cast<int>(key.virtualKey) - 'A' + 'a';
+    if (c < 32) return false;
+    ev.character = c;
+  }
+  ev.digitKey = key.digit;
+  if (ev.type == klu::kEventKeyDown && (ev.character == 'w' || ev.character == 'W') &&
+      (ev.modifiers & klu::kModPrimary)) {
+    detach();
+    if (onClosed) onClosed();
+    return true;
+  }
+  return handleEvent(ev);
+}
+
 bool GameWindow::pumpEvent(int timeoutMs) {
   WindowEvent e;
   if (!window_.isOpen() || !window_.waitEvent(timeoutMs, &e)) return false;
@@ -131,6 +155,10 @@ bool GameWindow::pumpEvent(int timeoutMs) {
     case WindowEventKind::pointerMove:
       ev.type = leftDown_ ? klu::kEventPointerDrag : klu::kEventHover;
       break;
+    case WindowEventKind::keyDown:
+    case WindowEventKind::keyUp:
+      onKey(e);
+      return true;
     case WindowEventKind::wheel:
       ev.type = klu::kEventScroll;
       ev.clickCount = 0;

@@ -2,7 +2,7 @@
 // a whole-number magnification of the game's resolution: each frame the
 // session is advanced and its picture composited by the game renderer into
 // the window's picture (letterboxed in black), and the window's pointer and
-// wheel reach the session in scene space.
+// wheel reach the session in scene space, and its keys as the engine's keys.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,9 @@ class GameWindow {
   void draw(std::vector<float>* target, int width, int height);
   // Hands an event to the session in scene space; true when the game took it.
   bool handleEvent(const KLUEvent& event);
+  // A key pressed or released in the window: Ctrl+W closes it, modifier keys
+  // alone are not sent, every other key goes to the session; true when handled.
+  bool onKey(const WindowEvent& key);
   // Answers the window's pending events; false when none came.
   bool pumpEvent(int timeoutMs);
   void detach();

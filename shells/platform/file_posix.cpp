@@ -169,6 +169,10 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool makeNewFolder(const std::string& folder) { return ::mkdir(folder.c_str(), 0700) == 0; }
+
+bool removeEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }
+
 bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 }  // namespace klshell

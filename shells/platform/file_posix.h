@@ -22,6 +22,10 @@ bool readFileInto(const std::string& path, void* buffer, size_t size);
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error);
 // True when the folder exists or could be made with its parents.
 bool ensureFolder(const std::string& folder);
+// Makes the folder, open to its owner only; false when it exists already.
+bool makeNewFolder(const std::string& folder);
+// Removes the folder when it is empty.
+bool removeEmptyFolder(const std::string& folder);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);

@@ -1,9 +1,11 @@
 #include "shells/platform/process_facts.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -42,6 +44,18 @@ std::string absolutePath(const std::string& path) {
   std::string folder = buffer;
   if (folder.back() != '/') folder += '/';
   return folder + path;
+}
+
+bool randomBytes(void* buffer, size_t size) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    const ssize_t n = ::getrandom(out, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out += n;
+    size -= size_t(n);
+  }
+  return true;
 }
 
 }  // namespace klshell

@@ -1,7 +1,9 @@
 // What the shell asks of its own process: whether standard output leads
-// anywhere, the program's path, the temporary folder and the clock.
+// anywhere, the program's path, the temporary folder, the clock and
+// random bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,8 @@ std::string temporaryFolder();
 uint64_t monotonicMilliseconds();
 // The machine's physical memory in bytes; 0 when unknown.
 uint64_t physicalMemoryBytes();
+// Fills the buffer from the system's random source; false when it cannot.
+bool randomBytes(void* buffer, size_t size);
 // The file's path made absolute against the working folder; as given when that fails.
 std::string absolutePath(const std::string& path);
 

@@ -159,6 +159,57 @@ bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {
   return true;
 }
 
+unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr) {
+  unsigned bits = (shift ? 1u : 0u) | (windows ? 2u : 0u);
+  if (!altGr) bits |= (alt ? 4u : 0u) | (ctrl ? 8u : 0u);
+  return bits;
+}
+
+namespace {
+
+struct VirtualKey {
+  SDL_Keycode sym;
+  unsigned vk;
+};
+// The keys the shell names, by the Windows virtual-key numbers its tables use.
+constexpr VirtualKey kVirtualKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},     {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+    {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},   {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23},       {SDLK_HOME, 0x24},    {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},
+    {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},    {SDLK_DELETE, 0x2E},   {SDLK_CAPSLOCK, 0x14},
+    {SDLK_LGUI, 0x5B},      {SDLK_RGUI, 0x5C},    {SDLK_LSHIFT, 0xA0},   {SDLK_RSHIFT, 0xA1},
+    {SDLK_LCTRL, 0xA2},     {SDLK_RCTRL, 0xA3},   {SDLK_LALT, 0xA4},     {SDLK_RALT, 0xA5},
+    {SDLK_MODE, 0xA5},
+};
+
+void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
+  const SDL_Keycode sym = key.keysym.sym;
+  for (const VirtualKey& k : kVirtualKeys) {
+    if (k.sym == sym) out->virtualKey = k.vk;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) out->virtualKey = 0x70 + unsigned(sym - SDLK_F1);
+  const Uint16 mod = key.keysym.mod;
+  if (out->virtualKey == 0 && sym >= 32 && sym < 127) {
+    int c = sym;
+    const bool upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+    if (c >= 'a' && c <= 'z') {
+      out->virtualKey = 0x41 + unsigned(c - 'a');
+      if (upper) c -= 'a' - 'A';
+    } else if (c >= '0' && c <= '9') {
+      out->virtualKey = 0x30 + unsigned(c - '0');
+    }
+    out->character = c;
+  }
+  const SDL_Scancode sc = key.keysym.scancode;
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) out->digit = '1' + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) out->digit = '0';
+  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
+  out->modifiers = modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
+                                (mod & KMOD_GUI) != 0, altGr);
+}
+
+}  // namespace
+
 bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   SDL_Event e;
   int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
@@ -195,6 +246,11 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->x = e.button.x;
       out->y = e.button.y;
       out->button = e.button.button;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::keyDown : WindowEventKind::keyUp;
+      translateKey(e.key, out);
       break;
     default:
       out->kind = gWakeEvent != 0 && e.type == gWakeEvent ? WindowEventKind::wake : WindowEventKind::other;

@@ -30,6 +30,8 @@ enum class WindowEventKind : uint8_t {
   pointerMove,
   pointerDown,
   pointerUp,
+  keyDown,
+  keyUp,
   wake,  // another thread asked the window thread to look at its work
   other,
 };
@@ -39,7 +41,18 @@ struct WindowEvent {
   int x = 0, y = 0;          // pointer position in pixels
   float deltaX = 0, deltaY = 0;  // wheel steps
   int button = 0;
+  // Keys: the Windows virtual-key number the key stands for (0 for none), the
+  // character it types in the layout with Shift and Caps Lock applied (0 for
+  // none), the top-row digit its place gives ('0' to '9', else 0) and the
+  // modifiers held (Shift 1, Windows 2, Alt 4, Ctrl 8; AltGr leaves only Shift and Windows).
+  unsigned virtualKey = 0;
+  int character = 0;
+  int digit = 0;
+  unsigned modifiers = 0;
 };
+
+// The modifier bits of a key or pointer event (AltGr counts as neither Ctrl nor Alt).
+unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr);
 
 // A message box with the caption and an error icon, owned by no window; false when none could be shown.
 bool showErrorBox(const char* caption, const char* text);

@@ -132,4 +132,14 @@ TEST(Sha256, TextFormIsSixtyFourLowerCaseHexDigits) {
   }
 }
 
+TEST(Sha256, DigestTextCheckTakesOnlyTheLowerCaseForm) {
+  const std::string digest = hexOf("abc");
+  EXPECT_TRUE(klu::isSha256Hex(digest));
+  std::string upper = digest;
+  upper[upper.find_first_of("abcdef")] -= 'a' - 'A';
+  for (const std::string& refused : {digest.substr(1), digest + "0", upper, std::string(63, 'a') + "g",
+                                     std::string(63, '0') + " ", std::string()})
+    EXPECT_FALSE(klu::isSha256Hex(refused)) << refused;
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ class Session;
 
 namespace klu::mcp {
 
+class DocPages;
+
 // The largest message the server parses (and so the largest argument).
 inline constexpr size_t kMaxMessageBytes = size_t(16) << 20;
 // The deepest JSON nesting a message may have.
@@ -95,6 +97,11 @@ struct ToolCall {
 
 // Seconds on a clock that never goes back; the journal groups calls by it.
 double monotonicSeconds();
+// Nanoseconds on the same clock; a headless run's wall time is read on it.
+int64_t monotonicNanoseconds();
+
+// The most wall time a headless run takes before it is stopped.
+inline constexpr int64_t kRunWallNanoseconds = 10'000'000'000;
 
 class Server {
  public:
@@ -125,6 +132,10 @@ class Server {
   std::string protocolVersion;
   // The grouping clock; a test may set its own.
   double (*groupingClock)() = monotonicSeconds;
+  // The help pages of the docs tools; null finds none.
+  DocPages* docs = nullptr;
+  // The clock a headless run's wall time is read on; a test may set its own.
+  int64_t (*wallClock)() = monotonicNanoseconds;
 
   // One JSON-RPC message in, one answer line out; empty when there is
   // nothing to send.
@@ -143,6 +154,28 @@ class Server {
   bool askingInForce() const;
   game::Session* proposalSession();
   std::string staleFile(const Proposal& proposal) const;
+
+  // The headless run and the debugger tools that read kept frames of the
+  // person's game and of the last two runs.
+  void runHeadless(std::string* out, game::Session& work, const JsonNode* arguments, bool* error);
+  void readDebugger(std::string* out, const std::string& name, game::Session* person, const JsonNode* arguments,
+                    bool* error);
+  // "game", "run" or "previous_run" ("" picks one); null with the reason.
+  game::Session* sourceSession(const std::string& name, std::string* resolved, std::string* error);
+  // The frame the arguments name in that source; false with the reason.
+  bool sourceFrame(game::Session& source, const std::string& resolved, const JsonNode* arguments, uint32_t* frame,
+                   std::string* error);
+  // The kept frame drawn by the renderer as 0xRRGGBBAA pixels, opaque; the
+  // scale 0 is automatic. False with the reason.
+  bool picture(game::Session& source, uint32_t frame, int scale, std::vector<uint32_t>* pixels, uint32_t* width,
+               uint32_t* height, std::string* error);
+  // Adds the picture as a PNG of this call; its description.
+  std::string attachPicture(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, uint32_t frame,
+                            const std::string& source);
+
+  void callPackTool(std::string* out, const std::string& name, game::Session& work, const JsonNode* arguments,
+                    bool* error);
+  void callDocsTool(std::string* out, const std::string& name, const JsonNode* arguments, bool* error);
 
   void recordActivity(const std::string& tool, const JsonNode* arguments, const std::string& result, bool refused);
   bool addSnippet(Snippet snippet, const uint8_t* package, size_t size);
@@ -163,6 +196,12 @@ class Server {
   void saveProject(ToolCall& call);
   void listChanges(ToolCall& call);
   void revertChangeTool(ToolCall& call);
+  void gameState(ToolCall& call);
+  void readWorld(ToolCall& call, bool pictureOnly);
+  void readEntity(ToolCall& call);
+  void readConsole(ToolCall& call);
+  void worldHistory(ToolCall& call);
+  void compareFrames(ToolCall& call);
   void noteBefore(const game::AssetChangeList& changes, std::map<std::string, FileBefore>& noted);
   void recordProposal(game::AssetChangeList& changes, std::map<std::string, FileBefore>& noted);
 };

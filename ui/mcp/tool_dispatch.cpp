@@ -21,13 +21,10 @@ namespace klu::mcp {
 
 namespace {
 
-// The tools of the run, debugger, pack and docs families, which this build
-// does not carry.
-constexpr const char* kAbsentTools[] = {"list_packs",   "read_pack",   "add_pack",      "copy_from_pack",
-                                        "read_credits", "run",         "game_state",    "read_world",
-                                        "capture_frame", "world_history", "compare",     "read_entity",
-                                        "read_console", "rules",       "search",        "read_doc",
-                                        "snippet"};
+constexpr const char* kPackTools[] = {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits"};
+constexpr const char* kDocsTools[] = {"rules", "search", "read_doc", "snippet"};
+constexpr const char* kDebuggerTools[] = {"game_state", "read_world", "capture_frame", "world_history",
+                                          "compare",    "read_entity", "read_console"};
 
 std::string effectJson(const RenderEffect& effect) {
   std::string object = "{";
@@ -103,9 +100,16 @@ void Server::callTools(ToolCall& call, const std::string& name) {
   else if (name == "save") saveProject(call);
   else if (name == "list_changes") listChanges(call);
   else if (name == "revert_change") revertChangeTool(call);
+  else if (name == "run") runHeadless(&call.result, *call.work, call.args, &call.error);
   else {
-    for (const char* absent : kAbsentTools) {
-      if (name == absent) return refuse(call, name + " is not available in this build");
+    for (const char* docsTool : kDocsTools) {
+      if (name == docsTool) return callDocsTool(&call.result, name, call.args, &call.error);
+    }
+    for (const char* debugger : kDebuggerTools) {
+      if (name == debugger) return readDebugger(&call.result, name, session, call.args, &call.error);
+    }
+    for (const char* packTool : kPackTools) {
+      if (name == packTool) return callPackTool(&call.result, name, *call.work, call.args, &call.error);
     }
     refuse(call, "no such tool: " + name);
   }

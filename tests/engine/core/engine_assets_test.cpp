@@ -341,6 +341,32 @@ TEST(EngineMusic, ABankThatDoesNotLoadIsReadOnceForTheRun) {
   EXPECT_EQ(run.platform.hasFileRequests["GeneralUser_GS.sf2"], 1);
 }
 
+TEST(EngineMusic, AnInstrumentFontThatIsMissingOrDoesNotLoadIsLookedForOnceForTheRun) {
+  CurrentRun run;
+  run.platform.files["song.mid"] = programsSong();
+  run.platform.files["other.mid"] = programsSong();
+  run.platform.files["instruments/000.sf2"] = fixtures::simpleFont().bytes();
+  run.platform.files["instruments/033.sf3"] = "RIFF, but not a SoundFont";
+  uint32_t slot = 1;
+  for (const char* name : {"song", "other", "song"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(run.engine.openMusic(Entity{slot++, 1}, run.engine.musicAsset(run.name(name))).opened);
+    auto* decoder = dynamic_cast<KlMidiDecoder*>(run.engine.findMusic(Entity{slot - 1, 1}));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_NE(decoder->channelSynth(0), nullptr);
+    EXPECT_EQ(decoder->channelSynth(1), nullptr);
+    EXPECT_EQ(decoder->channelSynth(9), nullptr);
+  }
+  // The font that loads belongs to each decoder, so it is read for each one.
+  EXPECT_EQ(run.platform.fileRequests["instruments/000.sf2"], 3);
+  EXPECT_EQ(run.platform.fileRequests["instruments/033.sf3"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/033.sf3"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/033.sf2"], 0);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/128.sf3"], 1);
+  EXPECT_EQ(run.platform.hasFileRequests["instruments/128.sf2"], 1);
+  EXPECT_TRUE(run.platform.outstanding.empty());
+}
+
 TEST(EngineMusic, MidiWithoutAnySoundFontSaysSo) {
   CurrentRun run;
   run.platform.files["song.midi"] = programsSong();

@@ -144,6 +144,20 @@ TEST(SfxSynth, EachPresetRendersItsKnownSamples) {
   }
 }
 
+// The hundred sounds the synthesis benchmark makes, as one digest of their
+// WAV bytes: a faster renderer must still write these very files.
+TEST(SfxSynth, TheHundredBenchmarkSoundsKeepTheirBytes) {
+  std::vector<uint8_t> all;
+  for (uint32_t i = 0; i < 100; i++) {
+    uint64_t seed = 1000 + i;
+    std::vector<uint8_t> wav = renderSfxWav(presetParams(i % kPresetCount, seed), 77 + i);
+    all.insert(all.end(), wav.begin(), wav.end());
+  }
+  EXPECT_EQ(all.size(), 3022288u);
+  EXPECT_EQ(klu::sha256Hex(all.data(), all.size()),
+            "c5294c304206d07fcb64143af9b7fd75dbcb444e0af83027b6e013809891ee61");
+}
+
 TEST(SfxSynth, TheWavHoldsTheSamplesAndSoxReadsIt) {
   uint64_t state = 5;
   SfxParams p = presetParams(1, state);

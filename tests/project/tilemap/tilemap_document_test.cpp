@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/png_image.h"
 #include "tests/support/tilemap_written.h"
 
 namespace {
@@ -81,7 +82,8 @@ TEST(TilemapDocument, ThingsAndUnknownMembers) {
   const std::string text = map.toJson();
   EXPECT_NE(text.find("\"author\" : {\"x\" : [1, 2]}"), std::string::npos);
   EXPECT_EQ(text.find("\"kinds\""), std::string::npos);  // no list: dropped
-  EXPECT_NE(text.find("\"props\" : {\"hp\":5},\n      \"row\" : 2"), std::string::npos) << text;
+  // Properties are rewritten in the one layout, each value's own text kept.
+  EXPECT_NE(text.find("\"props\" : {\n        \"hp\" : 5\n      },\n      \"row\" : 2"), std::string::npos) << text;
   // Keys in byte order: "Zeta" before "cell", "comment" between "columns" and "image".
   EXPECT_LT(text.find("\"Zeta\""), text.find("\"cell\""));
   EXPECT_LT(text.find("\"columns\""), text.find("\"comment\""));
@@ -134,6 +136,41 @@ TEST(TilemapDocument, SpriteReferences) {
   EXPECT_EQ(map.countThingsNamed("player"), 2);
   EXPECT_EQ(map.kinds[0].sprite, "player");
   EXPECT_EQ(map.kinds[0].name, "ogre");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TilemapDocument, TheTilesetPictureIsDecodedBesideTheContent) {
+  TilemapDocument map;
+  const int version = map.tilesetVersion, generation = map.generation;
+  EXPECT_FALSE(map.setTilesetImage(nullptr, 0));
+  EXPECT_EQ(map.tilesetWidth, 0);
+  EXPECT_EQ(map.tilesetVersion, version + 1);
+  EXPECT_EQ(map.generation, generation + 1);
+  const uint32_t pixels[2] = {0x11223344u, 0xff0000ffu};
+  const std::vector<uint8_t> png = klu::encodePng(pixels, 2, 1);
+  ASSERT_TRUE(map.setTilesetImage(png.data(), int(png.size())));
+  EXPECT_EQ(map.tilesetWidth, 2);
+  EXPECT_EQ(map.tilesetHeight, 1);
+  ASSERT_NE(map.tilesetImage, nullptr);
+  EXPECT_EQ((*map.tilesetImage)[1], 0xff0000ffu);
+  // Loading another map keeps the picture and the tools until the pane decodes a new one.
+  map.tool = 3;
+  const std::string other = "{\"rows\":2,\"columns\":2,\"image\":\"other\"}";
+  ASSERT_TRUE(map.load(other.data(), unsigned(other.size())));
+  EXPECT_EQ(map.tilesetWidth, 2);
+  EXPECT_EQ(map.tool, 3);
+  EXPECT_FALSE(map.undo());
+  EXPECT_TRUE(map.selection().empty());
+}
+
+TEST(TilemapDocument, TagColours) {
+  EXPECT_EQ(klu::tilemap::tagColour(0), 0u);
+  EXPECT_EQ(klu::tilemap::tagColour(1), 0xc93d45ffu);
+  EXPECT_EQ(klu::tilemap::tagColour(15), 0xfcfcadffu);
+  EXPECT_EQ(klu::tilemap::tagColour(16), 0x808080ffu);
 }
 
 }  // namespace

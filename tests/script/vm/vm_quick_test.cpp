@@ -499,7 +499,9 @@ TEST(VmQuickLoop, RunsTileTheCodeAndQuickJumpsLandOnRunStarts) {
     std::size_t starts = 0;
     for (std::size_t i = 0; i < q.code.size(); ++i) {
       // ran_off alone covers nothing.
-      if (i + 1 < q.code.size()) EXPECT_LT(q.start[i], q.start[i + 1]);
+      if (i + 1 < q.code.size()) {
+        EXPECT_LT(q.start[i], q.start[i + 1]);
+      }
       EXPECT_EQ(q.index_of[q.start[i]], i);
     }
     for (std::uint32_t at = 0; at < f.code.size(); ++at) starts += q.index_of[at] != kNotStart;

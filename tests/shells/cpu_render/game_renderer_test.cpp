@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "engine/core/engine_draw_command.h"
 #include "tests/support/outside_oracle.h"
@@ -159,6 +160,67 @@ TEST(GameRenderer, TheSceneIsDrawnOncePerSerialAndCompositedEveryTime) {
   s.picture.serial = 2;
   r.composite(s.done(), Scene::lookup, &s, dest, 0, 0, 40, 30, {0, 0, 40, 30});
   EXPECT_EQ(r.counters().scenes, 2u);
+}
+
+TEST(GameRenderer, ALargeCompositeDrawnInBandsEqualsItsPiecesDrawnOneByOne) {
+  Scene s;
+  s.picture.bloom = s.picture.scanlines = s.picture.curvature = s.picture.vignette = s.picture.aberration = 0.6f;
+  s.picture.flash[0] = s.picture.flash[3] = 0.25f;
+  const int w = 400, h = 300;
+  ASSERT_GE(size_t(w) * h, kPixelsForThreads) << "drawn in bands";
+  std::vector<float> whole(size_t(w) * h * 4, 0.5f), pieces = whole;
+  GameRenderer r;
+  r.composite(s.done(), Scene::lookup, &s, {whole.data(), w, h}, 0, 0, w, h, {0, 0, w, h});
+  // Pieces of 100 rows by 200 columns hold too few pixels for bands of their own.
+  for (int top = 0; top < h; top += 100) {
+    for (int left = 0; left < w; left += 200) {
+      r.composite(s.done(), Scene::lookup, &s, {pieces.data(), w, h}, 0, 0, w, h, {left, top, left + 200, top + 100});
+    }
+  }
+  EXPECT_EQ(whole, pieces);
+  EXPECT_NE(whole[(size_t(150) * w + 200) * 4], 0.5f) << "the composite drew";
+}
+
+TEST(GameRenderer, AWideSceneFilledInBandsOfRowsHoldsTheSameQuads) {
+  Scene small, wide;
+  wide.picture.sceneWidth = 1024;  // enough pixels for bands; the quads lie in its first 32 columns
+  wide.picture.projection[0] = 2.0f / 1024;  // a power of two keeps the corners exact
+  ASSERT_GE(size_t(1024) * 18, kPixelsForThreads / 4);
+  GameRenderer one, banded;
+  one.renderScene(small.done(), Scene::lookup, &small);
+  banded.renderScene(wide.done(), Scene::lookup, &wide);
+  ASSERT_EQ(banded.scene().width, 1024);
+  for (int y = 0; y < 18; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(banded.scene().rgba[(size_t(y) * 1024 + x) * 4 + k], one.scene().rgba[(size_t(y) * 32 + x) * 4 + k])
+            << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(GameRenderer, KeptSamplePlacesFollowChangedEffectsAndSizes) {
+  const int w = 400, h = 300;
+  auto draw = [&](GameRenderer& r, float curvature, float aberration, uint32_t serial, int width) {
+    Scene s;
+    s.picture.curvature = curvature;
+    s.picture.aberration = aberration;
+    s.picture.vignette = 0.5f;
+    s.picture.serial = serial;
+    std::vector<float> out(size_t(w) * h * 4, 0.0f);
+    r.composite(s.done(), Scene::lookup, &s, {out.data(), w, h}, 0, 0, width, h, {0, 0, w, h});
+    return out;
+  };
+  GameRenderer kept;
+  draw(kept, 0.2f, 0, 1, w);
+  uint32_t serial = 1;  // the strengths come with each new picture
+  for (auto [curvature, aberration, width] : {std::tuple{0.9f, 0.0f, w}, {0.9f, 1.0f, w}, {0.9f, 1.0f, 320}, {0.0f, 0.0f, 320}}) {
+    SCOPED_TRACE(testing::Message() << curvature << " " << aberration << " " << width);
+    GameRenderer fresh;
+    ++serial;
+    EXPECT_EQ(draw(kept, curvature, aberration, serial, width), draw(fresh, curvature, aberration, serial, width));
+  }
 }
 
 TEST(GameRenderer, ClipsTheRectangleButStretchesTheWholeScene) {

@@ -13,6 +13,9 @@
 #include "shells/platform/window_capture_x11.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "support/png_image.h"
+#include "shells/desktop/key_codes.h"
+#include "project/session/session.h"
+#include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_files.h"
 
 namespace klshell {
@@ -142,6 +145,95 @@ TEST(ScreenshotRequests, AreAnsweredWithThePictureAtTheirScale) {
   EXPECT_EQ((*pixels)[0], 0xFF0000FFu) << "the red half, opaque";
   EXPECT_EQ((*pixels)[size_t(w) - 1] & 0xFF, 0xFFu);
   klu_game_destroy(game);
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+WindowEvent key(WindowEventKind kind, unsigned virtualKey, int character, unsigned modifiers = 0, int digit = 0) {
+  WindowEvent e;
+  e.kind = kind;
+  e.virtualKey = virtualKey;
+  e.character = character;
+  e.modifiers = modifiers;
+  e.digit = digit;
+  return e;
+}
+
+TEST(GameWindow, KeysReachTheGameAsEngineKeysAndCtrlWClosesTheWindow) {
+  test::XvfbDisplay display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  KLUGame* game = klu_game_create();
+  put(game, "main.py", "def update():\n    draw.rect(0, 0, 10, 10, fill=(1, 1, 1))\n");
+  klu_game_run(game);
+  ASSERT_EQ(klu_game_state(game), 1);
+  klu_game_update(game, 100);
+  GameRenderer renderer;
+  GameWindow window;
+  int closed = 0;
+  window.onClosed = [&] { ++closed; };
+  std::string error;
+  ASSERT_TRUE(window.create(game, &renderer, "Keys - Kelto", 1, {false, false}, &error)) << error;
+  window.frame(100.05);
+  const auto& keys = klu::capi::session(game)->pendingInput().keyDown;
+  constexpr unsigned kA = 1, kW = 23, kThree = 30, kLeft = 50, kLeftShift = 37;
+  constexpr unsigned kShift = 1, kCtrl = 8;
+  const WindowEventKind down = WindowEventKind::keyDown, up = WindowEventKind::keyUp;
+
+  EXPECT_FALSE(window.onKey(key(down, 0xA0, 0, kShift))) << "Shift alone sends nothing";
+  EXPECT_EQ(keys[kLeftShift], 0);
+  EXPECT_FALSE(window.onKey(key(down, 0x14, 0))) << "nor does Caps Lock";
+  EXPECT_TRUE(window.onKey(key(down, 0x41, 'A', kShift)));
+  EXPECT_EQ(keys[kA], 1);
+  EXPECT_EQ(keys[kLeftShift], 1) << "Shift comes with the key it modifies";
+  EXPECT_TRUE(window.onKey(key(up, 0x41, 'a')));
+  EXPECT_EQ(keys[kA], 0);
+  EXPECT_TRUE(window.onKey(key(down, 0x25, 0)));
+  EXPECT_EQ(keys[kLeft], 1) << "the Left arrow";
+  // A top-row digit counts by its place, whatever the layout types there.
+  EXPECT_TRUE(window.onKey(key(down, 0, '"', kShift, '3')));
+  EXPECT_EQ(keys[kThree], 1);
+  // A letter key the layout gives no character for still counts as its letter.
+  EXPECT_TRUE(window.onKey(key(down, 0x57, 0)));
+  EXPECT_EQ(keys[kW], 1);
+  EXPECT_TRUE(window.onKey(key(up, 0x57, 0)));
+  EXPECT_FALSE(window.onKey(key(down, 0, 7))) << "a control character is not a key of the game";
+
+  // AltGr reports neither Ctrl nor Alt, so AltGr+W is a plain W.
+  EXPECT_TRUE(window.onKey(key(down, 0x57, 'w', modifierBits(false, true, true, false, true))));
+  EXPECT_EQ(keys[kW], 1);
+  EXPECT_TRUE(window.open());
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(window.onKey(key(down, 0x57, 'W', kShift | kCtrl))) << "Ctrl+Shift+W";
+  EXPECT_FALSE(window.open());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(klu_game_window_open(game), 0);
+  window.close();
+
+  GameWindow second;
+  second.onClosed = [&] { ++closed; };
+  ASSERT_TRUE(second.create(game, &renderer, "Keys - Kelto", 1, {false, false}, &error)) << error;
+  EXPECT_TRUE(second.onKey(key(down, 0x57, 'w', kCtrl)));
+  EXPECT_FALSE(second.open());
+  EXPECT_EQ(closed, 2);
+  second.close();
+  SdlWindow::shutDown();
+  klu_game_destroy(game);
+}
+
+TEST(KeyCodes, NameTheShellsKeysAndTheModifiers) {
+  const std::pair<unsigned, int> named[] = {{0x08, 6},  {0x09, 9},  {0x0D, 8},  {0x1B, 7},  {0x20, 10},
+                                            {0x21, 14}, {0x22, 15}, {0x23, 12}, {0x24, 11}, {0x25, 2},
+                                            {0x26, 4},  {0x27, 3},  {0x28, 5},  {0x2E, 13}, {0x70, 16},
+                                            {0x7B, 27}, {0x41, 0},  {0x7C, 0},  {0x30, 0}};
+  for (auto [vk, code] : named) EXPECT_EQ(keyCodeFor(vk), code) << vk;
+  for (unsigned vk : {0x10u, 0x11u, 0x12u, 0xA0u, 0xA5u, 0x14u, 0x5Bu, 0x5Cu}) EXPECT_TRUE(isModifierKey(vk)) << vk;
+  for (unsigned vk : {0x41u, 0x20u, 0x0Du}) EXPECT_FALSE(isModifierKey(vk)) << vk;
+  EXPECT_EQ(modifierBits(true, true, true, true, false), 15u);
+  EXPECT_EQ(modifierBits(true, true, true, true, true), 3u) << "AltGr keeps only Shift and Windows";
 }
 
 }  // namespace

@@ -97,6 +97,58 @@ TEST(CInterfaceMcp, TheRendererIsInstalledAndRemoved) {
   klu_mcp_destroy(mcp);
 }
 
+// Notes the scale and the picture's size it was asked for, and that the
+// lookup finds the session's white image.
+struct Asked {
+  int scale = 0;
+  int width = 0;
+  bool lookupWorks = false;
+};
+
+int noteScale(void* user, const KLUGamePicture* picture, KLUMcpImageLookup lookup, void* context, int scale, uint8_t*) {
+  Asked* asked = static_cast<Asked*>(user);
+  asked->scale = scale;
+  asked->width = picture->sceneWidth;
+  asked->lookupWorks = lookup(context, 0) != nullptr && lookup(context, 999) == nullptr;
+  return 1;
+}
+
+int refuseToDraw(void*, const KLUGamePicture*, KLUMcpImageLookup, void*, int, uint8_t*) { return 0; }
+
+TEST(CInterfaceMcp, TheRendererIsCalledAtTheChosenScale) {
+  struct Case {
+    const char* size;
+    const char* arguments;
+    int scale;
+  };
+  for (const Case& c : {Case{R"({"width":320,"height":180})", "", 2}, Case{R"({"width":1920,"height":1080})", "", 1},
+                        Case{R"({"width":320,"height":180})", R"(,"scale":9)", 4},
+                        Case{R"({"width":640,"height":360})", R"(,"scale":4)", 2}}) {
+    SCOPED_TRACE(c.size + std::string(c.arguments));
+    capi_test::Game game;
+    game.put("settings.keltoproj", std::string(R"({"sceneSize":)") + c.size + "}");
+    game.put("main.py", "def update():\n    pass\n");
+    KLUMcp* mcp = klu_mcp_create(game.handle, "t");
+    Asked asked;
+    klu_mcp_set_renderer(mcp, noteScale, &asked);
+    handle(mcp, R"({"id":1,"method":"tools/call","params":{"name":"run","arguments":{"frames":2}}})");
+    const std::string shot = handle(mcp, std::string(R"({"id":2,"method":"tools/call","params":{"name":"capture_frame","arguments":{"source":"run")") +
+                                             c.arguments + "}}}");
+    EXPECT_NE(shot.find(R"("type":"image","data":")"), std::string::npos) << shot.substr(0, 300);
+    EXPECT_EQ(asked.scale, c.scale);
+    EXPECT_TRUE(asked.lookupWorks);
+    klu_mcp_set_renderer(mcp, refuseToDraw, nullptr);
+    EXPECT_NE(handle(mcp, R"({"id":3,"method":"tools/call","params":{"name":"capture_frame","arguments":{"source":"run"}}})")
+                  .find("the picture couldn't be drawn"),
+              std::string::npos);
+    klu_mcp_set_renderer(mcp, nullptr, nullptr);
+    EXPECT_NE(handle(mcp, R"({"id":4,"method":"tools/call","params":{"name":"capture_frame","arguments":{"source":"run"}}})")
+                  .find("this Kelto draws no pictures here: read the world instead"),
+              std::string::npos);
+    klu_mcp_destroy(mcp);
+  }
+}
+
 TEST(CInterfaceMcp, SnippetPackagesAreKeptByIdInTheOrderFirstLoaded) {
   capi_test::Game game;
   KLUMcp* mcp = klu_mcp_create(game.handle, "g");

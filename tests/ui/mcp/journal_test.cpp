@@ -241,7 +241,7 @@ TEST(McpActivity, EachCallLeavesOneLineInThePersonsWords) {
       {"list_changes", "", "Read its changes", false, false},
       {"revert_change", R"({"change":2.9})", "Took back its change 2", true, false},
       {"read_console", "", "Used read_console", true, false},
-      {"search", R"({"query":"x"})", "Read the help", true, false},
+      {"search", R"({"query":"x"})", "Read the help", false, false},
       {"capture_frame", "", "Looked at the game", true, false},
       {"add_pack", R"({"id":"p"})", "Added the pack p", true, false},
   };

@@ -366,14 +366,5 @@ TEST(McpTools, JournalTools) {
   });
 }
 
-TEST(McpTools, ToolsOfLaterFamiliesSayTheyAreNotHere) {
-  std::vector<Case> cases;
-  for (const char* tool : {"list_packs", "read_pack", "add_pack", "copy_from_pack", "read_credits", "run", "game_state",
-                           "read_world", "capture_frame", "world_history", "compare", "read_entity", "read_console",
-                           "rules", "search", "read_doc", "snippet"})
-    cases.push_back({tool, "{}", false, true, std::string(R"({"refused":")") + tool + " is not available in this build\"}"});
-  runTable(cases);
-}
-
 }  // namespace
 }  // namespace mcp_test
