@@ -113,11 +113,7 @@ TEST(AppWindow, TheWheelFromTheXServerScrollsTheBoard) {
       {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime.path(), "DBUS_SESSION_BUS_ADDRESS",
        "KELTO_SHELL_PREFS=" + runtime.path() + "/prefs"});
   ASSERT_GT(window.pid, 0);
-  std::string socket = runtime.path() + "/kelto/Tolvane.Kelto.QA." + std::to_string(window.pid);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pathExists(socket) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
   auto capture = [&](const std::string& name) {
     int64_t reply = 0;
     std::string path = runtime.path() + "/" + name;

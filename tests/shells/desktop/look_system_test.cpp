@@ -227,11 +227,7 @@ TEST(LookSystem, ARunningWindowFollowsTheDesktopWhenItChanges) {
       {"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + runtime.path(),
        "DBUS_SESSION_BUS_ADDRESS=" + bus.address(), "KELTO_SHELL_PREFS=" + runtime.path() + "/prefs"});
   ASSERT_GT(window.pid, 0);
-  std::string socket = runtime.path() + "/kelto/Tolvane.Kelto.QA." + std::to_string(window.pid);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pathExists(socket) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
   auto capture = [&](const std::string& name) {
     int64_t reply = 0;
     std::string path = runtime.path() + "/" + name;

@@ -41,11 +41,7 @@ TEST(QaChannel, AWindowAnswersCommandsFromAnotherProcess) {
       {test::keltoProgram(), "--kit", "--qa-channel", "--scale", "1", "--size", "500,400"},
       {"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + runtime.path(), "DBUS_SESSION_BUS_ADDRESS"});
   ASSERT_GT(window.pid, 0);
-  std::string socket = runtime.path() + "/kelto/Tolvane.Kelto.QA." + std::to_string(window.pid);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pathExists(socket) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
   ASSERT_TRUE(pathExists(socket));
   std::string shot = runtime.path() + "/a shot with spaces.png";
   struct Case {

@@ -1,5 +1,7 @@
 #include "tests/shells/test_support/child_process.h"
 
+#include "shells/platform/file_posix.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -197,5 +199,15 @@ SessionBus::SessionBus() {
 }
 
 SessionBus::~SessionBus() { stopServer(pid_); }
+
+std::string waitForQaSocket(const std::string& runtimeFolder, int pid) {
+  std::string socket = runtimeFolder + "/kelto/Tolvane.Kelto.QA." + std::to_string(pid);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!pathExists(socket)) {
+    if (std::chrono::steady_clock::now() >= deadline) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return socket;
+}
 
 }  // namespace klshell::test

@@ -32,6 +32,9 @@ Child startChild(const std::vector<std::string>& argv, const std::vector<std::st
 
 // The kelto program this build made.
 std::string keltoProgram();
+// The QA channel socket of a window started with --qa-channel under the runtime folder,
+// once it exists (waits up to 20 s); empty when it never came.
+std::string waitForQaSocket(const std::string& runtimeFolder, int pid);
 std::string readText(const std::string& path);
 
 // An X server of its own for tests that open visible windows, stopped when destroyed.

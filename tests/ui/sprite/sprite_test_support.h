@@ -1,0 +1,21 @@
+// Helpers of the sprite document tests: pictures as PNG bytes, and the whole
+// state of a document as one text, to compare documents byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/sprite/sprite_document.h"
+
+namespace klu::sprite::testing {
+
+std::vector<uint8_t> pngOf(const std::vector<uint32_t>& pixels, int width, int height);
+// Loads a w x h picture of the given pixels (transparent when empty) with metadata text.
+void loadPicture(SpriteDocument& d, int width, int height, const std::vector<uint32_t>& pixels = {},
+                 const std::string& meta = {});
+// Size, layers with properties and pixels, selection, floating pixels,
+// reference, animations, settings and both files.
+std::string documentState(SpriteDocument& d);
+
+}  // namespace klu::sprite::testing
