@@ -1,7 +1,5 @@
 #include "tests/shells/test_support/child_process.h"
 
-#include "shells/platform/file_posix.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -203,7 +201,7 @@ SessionBus::~SessionBus() { stopServer(pid_); }
 std::string waitForQaSocket(const std::string& runtimeFolder, int pid) {
   std::string socket = runtimeFolder + "/kelto/Tolvane.Kelto.QA." + std::to_string(pid);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pathExists(socket)) {
+  while (access(socket.c_str(), F_OK) != 0) {
     if (std::chrono::steady_clock::now() >= deadline) return {};
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
