@@ -49,7 +49,13 @@ stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, VorbisMemory& memory
   if (!memory) return nullptr;
   const stb_vorbis_alloc alloc{memory.get(), int(kVorbisMemoryBytes)};
   int error = 0;
-  return stb_vorbis_open_memory(bytes, int(size), &error, &alloc);
+  stb_vorbis* stream = stb_vorbis_open_memory(bytes, int(size), &error, &alloc);
+  // A rate past what an int holds would read as negative to every caller.
+  if (stream && stb_vorbis_get_info(stream).sample_rate > unsigned(INT_MAX)) {
+    stb_vorbis_close(stream);
+    return nullptr;
+  }
+  return stream;
 }
 
 bool oggCommentsFit(const uint8_t* bytes, uint64_t size) {

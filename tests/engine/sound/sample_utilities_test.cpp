@@ -101,3 +101,17 @@ TEST(SampleUtilities, DecodeOggRefusesOtherBytesAndReadsAnEncodedFile) {
   for (float s : out.samples) peak = std::max(peak, std::fabs(s));
   EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
+
+TEST(SampleUtilities, DecodeOggRefusesARatePastWhatAnIntHolds) {
+  std::string ogg = oggFixture(1, 22050, 0.1);
+  ASSERT_FALSE(ogg.empty());
+  // The rate stands after the packet type, "vorbis", the version and the channel count.
+  const size_t at = ogg.find(std::string("\x01vorbis", 7));
+  ASSERT_NE(at, std::string::npos);
+  const char rate[4] = {'\x22', '\x56', '\x00', '\xb0'};  // 2952812066 Hz
+  ogg.replace(at + 12, 4, rate, 4);
+  klu::sound::SampleBuffer out;
+  out.samples = {3.0f};
+  EXPECT_FALSE(klu::sound::decodeOgg(ogg.data(), int32_t(ogg.size()), out));
+  EXPECT_EQ(out.samples, std::vector<float>{3.0f});
+}
