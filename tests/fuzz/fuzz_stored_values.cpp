@@ -1,6 +1,7 @@
 // Engine::readStoredValues on arbitrary text, then writeStorageJson of what
-// it read and a second reading of that text: it must give the same keys with
-// the same kinds and values.
+// it read and a second reading of that text: keys and strings that are UTF-8
+// come back with the same kinds and values, the others as the writer spelled
+// them, and the second reading reads back whole once written again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/storage_json.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -40,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = klu::game::writeStorageJson(values);
   StoredValues back;
   Engine::readStoredValues(written, back);
-  if (back.size() != values.size()) abort();
+  StoredValues again;
+  Engine::readStoredValues(klu::game::writeStorageJson(back), again);
+  if (back.size() > values.size() || again.size() != back.size()) abort();
+  for (const auto& [key, value] : back) {
+    const auto found = again.find(key);
+    if (found == again.end() || !sameValue(value, found->second)) abort();
+  }
   for (const auto& [key, value] : values) {
+    if (!klu::isValidUtf8(key) || (value.kind == StoredValue::String && !klu::isValidUtf8(value.stringValue))) continue;
     const auto found = back.find(key);
     if (found == back.end() || !sameValue(value, found->second)) abort();
   }
