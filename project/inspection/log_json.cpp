@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "support/json_pieces.h"
+#include "support/json_fragments.h"
 
 namespace klu::mcp {
 

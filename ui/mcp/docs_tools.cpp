@@ -3,7 +3,7 @@
 // that show it) and snippet (one snippet in full, or the list).
 #include <algorithm>
 
-#include "support/json_pieces.h"
+#include "support/json_fragments.h"
 #include "support/net_topic.h"
 #include "support/search_fold.h"
 #include "ui/mcp/doc_pages.h"

@@ -6,7 +6,7 @@
 
 #include "project/session/game_picture.h"
 #include "project/session/session.h"
-#include "support/json_pieces.h"
+#include "support/json_fragments.h"
 #include "support/png_image.h"
 #include "ui/mcp/mcp_server.h"
 

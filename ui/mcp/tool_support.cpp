@@ -6,7 +6,7 @@
 #include "engine/runtime/mechanics_list.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
-#include "support/json_pieces.h"
+#include "support/json_fragments.h"
 #include "support/text_lines.h"
 
 namespace klu::mcp {

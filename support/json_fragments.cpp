@@ -1,5 +1,5 @@
-// MCP JSON text pieces.
-#include "support/json_pieces.h"
+// MCP JSON text fragments.
+#include "support/json_fragments.h"
 
 #include <charconv>
 

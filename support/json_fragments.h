@@ -1,4 +1,4 @@
-// The pieces the MCP server builds its compact JSON answers from, piece by
+// The fragments the MCP server builds its compact JSON answers from, piece by
 // piece rather than through a document: a JSON string, an object's members
 // added in order to a text that begins with "{", and an array of ready texts.
 #pragma once

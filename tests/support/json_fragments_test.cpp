@@ -1,6 +1,6 @@
 // The MCP JSON pieces: escapes byte by byte, member order and commas, number
 // texts under any locale, and python3's json reading what they make.
-#include "support/json_pieces.h"
+#include "support/json_fragments.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
-TEST(JsonPieces, EscapesOnlyWhatJsonNeeds) {
+TEST(JsonFragments, EscapesOnlyWhatJsonNeeds) {
   struct Case {
     std::string text, json;
   };
@@ -42,7 +42,7 @@ TEST(JsonPieces, EscapesOnlyWhatJsonNeeds) {
   EXPECT_EQ(out, "x\"y\"");
 }
 
-TEST(JsonPieces, ObjectsTakeMembersInOrderWithCommasBetween) {
+TEST(JsonFragments, ObjectsTakeMembersInOrderWithCommasBetween) {
   EXPECT_EQ(klu::mcp::closeObject("{"), "{}");
   std::string object = "{";
   klu::mcp::appendNumberField(object, "frame", 240);
@@ -56,7 +56,7 @@ TEST(JsonPieces, ObjectsTakeMembersInOrderWithCommasBetween) {
   EXPECT_EQ(klu::mcp::jsonArray({"1"}), "[1]");
 }
 
-TEST(JsonPieces, NumbersAreWrittenAsPercentFifteenG) {
+TEST(JsonFragments, NumbersAreWrittenAsPercentFifteenG) {
   // a decimal-comma locale must not reach the JSON
   const char* wasLocale = std::setlocale(LC_ALL, nullptr);
   const std::string restore = wasLocale ? wasLocale : "C";
@@ -79,7 +79,7 @@ TEST(JsonPieces, NumbersAreWrittenAsPercentFifteenG) {
   std::setlocale(LC_ALL, restore.c_str());
 }
 
-TEST(JsonPieces, Python3ReadsTheTextsBack) {
+TEST(JsonFragments, Python3ReadsTheTextsBack) {
   if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 was not found";
   const std::vector<std::string> texts = {"plain", "quote \" back \\ slash", "lines\n\r\t", std::string("\0\x01\x1f", 3),
                                           "\xc3\xa9\xf0\x9f\x98\x80", "/"};
