@@ -27,6 +27,7 @@ class ProbeView : public klu::View {
   std::vector<int> menuValues;
   int nextKind = 0;
   std::string nextText;
+  int* counter = nullptr;  // counts events past the view's life
 
   void draw(double) override {
     bool changed = false;
@@ -36,6 +37,7 @@ class ProbeView : public klu::View {
   }
   bool onInput(const KLUEvent* e) override {
     events.push_back(*e);
+    if (counter) ++*counter;
     if (e->type == klu::kEventLongPress) {
       const MenuRow rows[] = {{11, 0, kMenuRowEnabled, "Rename"}, {12, 0, kMenuRowEnabled, "Delete"}};
       openMenu(rows, 2, e->x, e->y);
