@@ -70,8 +70,7 @@ InlineEditBox::KeyResult InlineEditBox::key(int keyCode, int character, unsigned
   return buffer_.revision != before ? KeyResult::changed : KeyResult::handled;
 }
 
-void InlineEditBox::draw(klu::CommandBuffer& list, bool dark, uint32_t font,
-                         float (*measure)(const std::string&, float)) const {
+void InlineEditBox::draw(klu::CommandBuffer& list, bool dark, uint32_t style, const klu::TextMeasure& measure) const {
   // The colours of the system's edit control in the window's look.
   const uint32_t background = dark ? 0x0A0E0AFFu : 0xFFFFFFFFu;
   const uint32_t ink = dark ? 0xE2E8D6FFu : 0x1C2418FFu;
@@ -83,10 +82,11 @@ void InlineEditBox::draw(klu::CommandBuffer& list, bool dark, uint32_t font,
   auto offsetOf = [&](klu::code::TextPos p) { return size_t(p.column) <= whole.size() ? size_t(p.column) : whole.size(); };
   const size_t from = offsetOf(buffer_.selectionStart()), to = offsetOf(buffer_.selectionEnd());
   const size_t caret = offsetOf(buffer_.caret);
-  auto xAt = [&](size_t offset) { return x_ + (measure ? measure(whole.substr(0, offset), metrics_.fontSize) : 0); };
+  const klu::FontSpec font = klu::makeFont(metrics_.fontSize, style);
+  auto xAt = [&](size_t offset) { return x_ + klu::measureText(measure, font, whole.c_str(), uint32_t(offset)).width; };
   if (from != to) list.rect(xAt(from), top + 1, xAt(to), top + boxHeight - 1, 0, selection);
   const float baseline = top + boxHeight / 2 + metrics_.fontSize * 0.35f;
-  if (!whole.empty()) list.text(x_, baseline, font, metrics_.fontSize, 0, whole.c_str(), ink);
+  if (!whole.empty()) list.text(x_, baseline, font, 0, whole.c_str(), ink);
   const float cx = xAt(caret);
   list.line(cx, top + 2, cx, top + boxHeight - 2, 1, ink);
 }

@@ -9,6 +9,7 @@
 
 #include "ui/code/text_buffer.h"
 #include "ui/draw/command_buffer.h"
+#include "ui/view/text_measure.h"
 
 namespace klshell {
 
@@ -44,8 +45,8 @@ class InlineEditBox {
   float inset() const { return metrics_.inset; }
   // Follows the view's scrolling; true when the box moved.
   bool moveTo(float x, float y, float width, float height);
-  // Background, selection, text and caret; `measure` gives a text's width in points.
-  void draw(klu::CommandBuffer& list, bool dark, uint32_t font, float (*measure)(const std::string&, float)) const;
+  // Background, selection, text and caret, with text measured by `measure`.
+  void draw(klu::CommandBuffer& list, bool dark, uint32_t style, const klu::TextMeasure& measure) const;
   uint64_t revision() const { return buffer_.revision; }
 
  private:
