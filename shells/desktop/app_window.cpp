@@ -250,8 +250,6 @@ bool AppWindow::wantsFrame() {
   return view_ && klu_view_needs_frame(view_);
 }
 
-double AppWindow::now() const { return nowSeconds(); }
-
 std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   // Each frame is taken once per drawing, and its requests read right after.
   const double time = nowSeconds() - startSeconds_;

@@ -250,7 +250,6 @@ class AppWindow {
   void message(const std::string& caption, const std::string& text, bool warning);
   void installProjectCallbacks();
   void readSystemTouch();
-  double now() const;
   HitArea hitTest(int x, int y) const;
   void runPostedFunctions();
   void takeSettingsAndAge();
@@ -303,7 +302,6 @@ class AppWindow {
   double lastClickTime_ = -1;
   float lastClickX_ = 0, lastClickY_ = 0;
   int32_t clickCount_ = 0;
-  bool keyHandledDown_ = false;  // the text of this key is not sent again
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;
@@ -315,12 +313,8 @@ class AppWindow {
   std::map<void*, AnsweredRequests> answered_;
   std::vector<QueuedCommand> queued_;
   bool deferredPosted_ = false;
-  std::string sourceModule_;
-  int sourceLine_ = 0, sourceColumn_ = 0;
-  bool sourceLocationPending_ = false;
   bool screenshotToFile_ = false;
   bool screenshotToClipboard_ = false;
-  uint64_t clipboardImageHash_ = 0;
   uint32_t clipboardSequence_ = 0;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;

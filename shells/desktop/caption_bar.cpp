@@ -27,7 +27,9 @@ void TitleBar::draw(klu::CommandBuffer& list, const char* title, bool dark, bool
   list.line(0, h - 0.5f, w, h - 0.5f, 1, c[3]);
   const uint32_t textColour = active ? c[1] : c[2];
   if (title != nullptr && title[0] != '\0') {
-    list.text(12, h / 2 + 4.5f, font, 12, 8, title, textColour);
+    // Cut where the buttons begin.
+    klu::DrawCommand* text = list.text(12, h / 2 + 4.5f, font, 12, klu::kDrawCutAtClip, title, textColour);
+    if (text != nullptr) text->x1 = w - 3 * b - 8;
   }
   const float f = glyphSize / 2;
   for (int button = kMinimise; button <= kClose; ++button) {

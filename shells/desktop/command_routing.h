@@ -24,11 +24,10 @@ struct EditCommand {
 // The nine editing commands; null for another id.
 const EditCommand* findEditCommand(const std::string& id);
 
-// The last request ids answered for one view: text input, menu, source location, shell.
+// The last request ids answered for one view: text input, menu, shell.
 struct AnsweredRequests {
   uint32_t textInput = 0;
   uint32_t menu = 0;
-  uint32_t sourceLocation = 0;
   uint32_t shell = 0;
 };
 

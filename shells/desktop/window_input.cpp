@@ -463,12 +463,9 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
     }
     const bool handled = dispatchEvent(e);
     if (field) project_->markTextChanged();
-    keyHandledDown_ = down && handled;
     return handled;
   }
-  const bool handled = dispatchEvent(e);
-  keyHandledDown_ = down && handled;
-  return handled;
+  return dispatchEvent(e);
 }
 
 void AppWindow::deliverText(const std::string& utf8) {

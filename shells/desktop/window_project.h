@@ -47,7 +47,6 @@ class WindowProject {
   virtual int paneCount() = 0;
   virtual bool paneAt(int index, PaneSpot* out) = 0;
   virtual bool focusedPane(PaneSpot* out) = 0;
-  virtual bool findPane(int id, PaneSpot* out) = 0;
   // The argument of the workspace command being issued ("" when none).
   virtual std::string commandArgument() = 0;
   // Copies the editors' text into the project's files when it changed.
@@ -58,7 +57,6 @@ class WindowProject {
   virtual ImportReport importFiles(const std::vector<FileBytes>& files) = 0;
   // Opens a project file in a pane of the kind its name calls for.
   virtual bool openFile(const std::string& path) = 0;
-  virtual void showSourceLocation(const std::string& module, int line, int column) = 0;
   virtual bool runWorkspaceCommand(const std::string& id) = 0;
   virtual void saveNow() = 0;
   virtual void autosaveTick(double now) = 0;

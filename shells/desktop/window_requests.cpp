@@ -297,13 +297,6 @@ void AppWindow::runDeferredWork() {
     if (settingsWindow_ && !settingsWindow_->hasHandle()) settingsWindow_.reset();
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
-  if (sourceLocationPending_) {
-    sourceLocationPending_ = false;
-    if (project_) {
-      project_->showSourceLocation(sourceModule_, sourceLine_, sourceColumn_);
-      refresh();
-    }
-  }
   importDroppedFiles();
   if (screenshotToFile_) {
     screenshotToFile_ = false;

@@ -113,15 +113,6 @@ class ProbeProject : public WindowProject {
     return true;
   }
   bool focusedPane(PaneSpot* out) override { return paneAt(focused, out); }
-  bool findPane(int id, PaneSpot* out) override {
-    for (Pane& p : panes) {
-      if (p.spot.id == id) {
-        *out = p.spot;
-        return true;
-      }
-    }
-    return false;
-  }
   std::string commandArgument() override { return ""; }
   void flushEditors() override { ++flushes; }
   void markTextChanged() override { ++textChanges; }
@@ -131,7 +122,6 @@ class ProbeProject : public WindowProject {
     opened.push_back(path);
     return true;
   }
-  void showSourceLocation(const std::string&, int, int) override {}
   bool runWorkspaceCommand(const std::string& id) override {
     workspaceCommands.push_back(id);
     return true;
