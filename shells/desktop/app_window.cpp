@@ -283,6 +283,7 @@ const KLUFrame* AppWindow::overlayFrame() {
   overlayList_.clear();
   if (ownCaption_ && homeShowing()) titleBar_.draw(overlayList_, "Kelto", dark_, false, 0);
   if (editBox_) editBox_->draw(overlayList_, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+  if (drawnMenu_) drawnMenu_->draw(overlayList_, dark_);
   // The layer's version is its content's hash, so an unchanged overlay damages nothing.
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t size) {

@@ -21,6 +21,7 @@
 #include "shells/desktop/age_file.h"
 #include "shells/desktop/caption_bar.h"
 #include "shells/desktop/command_routing.h"
+#include "shells/desktop/drawn_menu.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/inline_edit_box.h"
 #include "shells/desktop/input_helpers.h"
@@ -148,6 +149,8 @@ class AppWindow {
   // Popup menus and commands.
   void showPendingMenu();
   bool menuPending() const { return menuRequest_ != 0; }
+  // The popup the window draws itself is open.
+  bool drawnMenuOpen() const { return drawnMenu_ != nullptr; }
   void queueCommand(const std::string& id, int paneId, const std::string& argument);
   const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
   void runCommand(const std::string& id, int paneId, const std::string& argument);
@@ -241,7 +244,11 @@ class AppWindow {
   void deliverText(const std::string& utf8);
   bool accessibilityActivation(const KLUEvent& e);
   KLUView* keyTarget();
-  void afterMenuCommand();
+  // Hands the chosen row (index + 1, 0 for none) of a menu to the view that asked.
+  void deliverMenuAnswer(uint32_t id, const PendingMenu& menu, int answer);
+  // Pointer and keys while the drawn popup is open; true when the popup took them.
+  bool drawnMenuPointer(PointerMessage message, float x, float y);
+  bool drawnMenuKey(int keyCode);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
   void answerShellRequest(const KLUFrame* frame, const PaneSpot* pane);
@@ -310,6 +317,9 @@ class AppWindow {
   bool editForChrome_ = false;
   uint32_t menuRequest_ = 0;
   PendingMenu menu_;
+  std::unique_ptr<DrawnMenu> drawnMenu_;
+  uint32_t drawnMenuId_ = 0;
+  PendingMenu drawnMenuRequest_;
   std::map<void*, AnsweredRequests> answered_;
   std::vector<QueuedCommand> queued_;
   bool deferredPosted_ = false;

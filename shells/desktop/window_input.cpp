@@ -159,6 +159,7 @@ bool AppWindow::captionPointer(PointerMessage message, float x, float y) {
 bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   const float x = float(p.x) / scale_, y = float(p.y) / scale_;
   const int coreKind = corePointerKind(p.kind);
+  if (drawnMenuPointer(message, x, y)) return true;
   auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), p.id);
   // 1. A pointer that is ignored until it lifts.
   if (ignored != ignoredPointers_.end()) {
@@ -385,6 +386,7 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
 
 bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned reported, bool repeat) {
   unsigned modifiers = currentModifiers(reported);
+  if (drawnMenu_) return down ? drawnMenuKey(keyCodeFor(vk)) : true;
   const bool typedText = character != 0 && (modifiers & (klu::kModPrimary | klu::kModAlt)) == 0;
   // The edit box has the keyboard while it is open.
   if (editBox_ && down) {

@@ -89,8 +89,52 @@ void AppWindow::showPendingMenu() {
     answer = menuOverrideRow;
   } else if (system.popupMenu) {
     answer = system.popupMenu(menu.rows, toPixels(menu.x, scale_), toPixels(menu.y, scale_));
+  } else {
+    // Drawn in the window; the answer comes with the person's choice.
+    int w = 0, h = 0;
+    window_.pixelSize(&w, &h);
+    drawnMenu_ = std::make_unique<DrawnMenu>(menu.rows, menu.x, menu.y, toPoints(w, scale_), toPoints(h, scale_),
+                                             touch_.touchMode, klu::TextMeasure{platform_.measureUser, platform_.measure});
+    drawnMenuId_ = id;
+    drawnMenuRequest_ = std::move(menu);
+    damaged_ = true;
+    return;
   }
   menuOverrideRow = 0;
+  deliverMenuAnswer(id, menu, answer);
+}
+
+bool AppWindow::drawnMenuPointer(PointerMessage message, float x, float y) {
+  if (!drawnMenu_) return false;
+  if (message == PointerMessage::update) {
+    drawnMenu_->hover(x, y);
+    damaged_ = true;
+  } else if (message == PointerMessage::up) {
+    // A release on a row chooses it; a press outside dismisses the menu.
+    const int row = drawnMenu_->hit(x, y);
+    if (drawnMenu_->choosable(row)) {
+      drawnMenu_.reset();
+      deliverMenuAnswer(drawnMenuId_, drawnMenuRequest_, row);
+    }
+  } else if (message == PointerMessage::down && drawnMenu_->hit(x, y) < 0) {
+    drawnMenu_.reset();
+    deliverMenuAnswer(drawnMenuId_, drawnMenuRequest_, 0);
+  }
+  return true;
+}
+
+bool AppWindow::drawnMenuKey(int keyCode) {
+  if (!drawnMenu_) return false;
+  const int r = drawnMenu_->key(keyCode);
+  if (r != 0) {
+    drawnMenu_.reset();
+    deliverMenuAnswer(drawnMenuId_, drawnMenuRequest_, r > 0 ? r : 0);
+  }
+  damaged_ = true;
+  return true;
+}
+
+void AppWindow::deliverMenuAnswer(uint32_t id, const PendingMenu& menu, int answer) {
   int value = 0;
   if (answer > 0 && size_t(answer) <= menu.rows.size()) value = menu.rows[size_t(answer) - 1].value;
   lastMenuRow = answer > 0 ? value : 0;

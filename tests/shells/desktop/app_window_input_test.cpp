@@ -140,6 +140,33 @@ TEST_F(WindowTest, AClickOnTheMenuButtonShowsItsMenuAndTheChosenRowRuns) {
   EXPECT_EQ(window->menusShown, 1);
 }
 
+TEST_F(WindowTest, WithoutASystemMenuTheWindowDrawsItAndTheKeysChooseARow) {
+  test::frameAndPump(*window);
+  const uint8_t grid = kitOf(*window).grid;
+  int x = 0, y = 0;
+  centreOf(*window, 5, &x, &y);
+  click(*window, x, y);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->drawnMenuOpen());
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->renderOffscreen(&shown, &w, &h));
+  // Down goes to "Show Grid", the first row; the separator is skipped by the next Down.
+  window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x0D, 0, 0, 0, false);
+  EXPECT_FALSE(window->drawnMenuOpen());
+  EXPECT_NE(kitOf(*window).grid, grid);
+  EXPECT_EQ(window->lastMenuRow, 1);
+  // A press outside dismisses it: the view hears of no row.
+  click(*window, x, y);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->drawnMenuOpen());
+  window->onPointer(PointerMessage::down, mouse(w - 2, h - 2, true));
+  EXPECT_FALSE(window->drawnMenuOpen());
+  EXPECT_EQ(window->lastMenuRow, 0);
+  EXPECT_NE(kitOf(*window).grid, grid);
+}
+
 TEST_F(WindowTest, WheelStepsScrollAndZoomAsTheModifiersSay) {
   ProbeView* probe = nullptr;
   window->setView(test::probeHandle(&probe));
