@@ -104,6 +104,21 @@ TEST(AppWindow, AWindowThatCannotOpenSaysSoAndExits2) {
 namespace klshell {
 namespace {
 
+// What the window shows, written by the QA channel to `path` and read back.
+Picture captureThrough(const std::string& socket, const std::string& path) {
+  int64_t reply = 0;
+  EXPECT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + path, 5000, &reply));
+  EXPECT_EQ(reply, 1);
+  return readPng(path);
+}
+
+// The X window id of the shown window titled "Kelto"; empty when none shows.
+std::string keltoWindowId(const test::XServer& x) {
+  test::ChildResult found = test::runChild(
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"}, {{x.displayVariable()}});
+  return found.exitCode == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
+}
+
 // The wheel over the window, sent by xdotool through the X server as a
 // person's mouse would, scrolls the kit board.
 TEST(AppWindow, TheWheelFromTheXServerScrollsTheBoard) {
@@ -117,20 +132,11 @@ TEST(AppWindow, TheWheelFromTheXServerScrollsTheBoard) {
        "KELTO_SHELL_PREFS=" + runtime.path() + "/prefs"});
   ASSERT_GT(window.pid, 0);
   std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
-  auto capture = [&](const std::string& name) {
-    int64_t reply = 0;
-    std::string path = runtime.path() + "/" + name;
-    EXPECT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + path, 5000, &reply));
-    EXPECT_EQ(reply, 1);
-    return readPng(path);
-  };
+  auto capture = [&](const std::string& name) { return captureThrough(socket, runtime.path() + "/" + name); };
   Picture before = capture("before.png");
   ASSERT_TRUE(before.pixels);
-  test::ChildResult found =
-      test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"},
-                     {{x.displayVariable()}});
-  ASSERT_EQ(found.exitCode, 0) << found.err;
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  std::string id = keltoWindowId(x);
+  ASSERT_FALSE(id.empty());
   test::ChildResult wheel = test::runChild(
       {"/usr/bin/xdotool", "mousemove", "--window", id, "300", "250", "click", "--repeat", "4", "5"},
       {{x.displayVariable()}});
@@ -185,13 +191,7 @@ TEST(AppWindow, APersonTypesANameIntoTheFieldThroughTheXServer) {
     if (window.pid > 0) window.kill(SIGTERM);
   });
   std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
-  auto capture = [&](const std::string& name) {
-    int64_t reply = 0;
-    std::string path = runtime.path() + "/" + name;
-    EXPECT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + path, 5000, &reply));
-    EXPECT_EQ(reply, 1);
-    return readPng(path);
-  };
+  auto capture = [&](const std::string& name) { return captureThrough(socket, runtime.path() + "/" + name); };
   auto fieldDiffers = [&](const Picture& a, const Picture& b) {
     int changed = 0;
     if (a.width != b.width || a.height != b.height || field.bottom > float(a.height)) return -1;
@@ -205,11 +205,8 @@ TEST(AppWindow, APersonTypesANameIntoTheFieldThroughTheXServer) {
   };
   Picture before = capture("before.png");
   ASSERT_TRUE(before.pixels);
-  test::ChildResult found =
-      test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"},
-                     {{x.displayVariable()}});
-  ASSERT_EQ(found.exitCode, 0) << found.err;
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  std::string id = keltoWindowId(x);
+  ASSERT_FALSE(id.empty());
   const std::string cx = std::to_string(int((field.left + field.right) / 2));
   const std::string cy = std::to_string(int((field.top + field.bottom) / 2));
   test::ChildResult clicked = test::runChild(
