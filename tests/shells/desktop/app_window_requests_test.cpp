@@ -188,6 +188,30 @@ TEST_F(ProjectWindowTest, WorkspaceCommandsRunAfterTheFrameInTheOrderTheyCame) {
   EXPECT_EQ(window->beeps, beeps + 2);
 }
 
+TEST_F(ProjectWindowTest, AGameWindowRequestOpensOneGameWindowBesideTheProject) {
+  request(left, 10, kRequestGameWindow, "");
+  test::frameAndPump(*window);
+  EXPECT_TRUE(window->openGameWindow()) << "a second call only brings it forward";
+  const uint32_t beeps = window->beeps;
+  EXPECT_TRUE(window->openGameWindow());
+  EXPECT_EQ(window->beeps, beeps);
+}
+
+TEST_F(ProjectWindowTest, SettingsThatCannotBeShownBeepAndOpenNothing) {
+  // This build has no app settings view, so its window cannot be made.
+  const uint32_t beeps = window->beeps;
+  window->runCommand("app.settings", 0, "");
+  EXPECT_EQ(window->settingsWindow(), nullptr);
+  EXPECT_EQ(window->beeps, beeps + 1);
+}
+
+TEST_F(ProjectWindowTest, AHelpSearchWithTheProjectOpenGoesToItsWorkspace) {
+  project->callbacks.onCommand("help.search:sprite", 0);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(project->workspaceCommands, (std::vector<std::string>{"help.search:sprite"}));
+}
+
 TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
   window->showHome();
   EXPECT_STREQ(window->showing(), "home");
