@@ -320,6 +320,17 @@ void AppWindow::renderFrame() {
   drawing_ = true;
   uint64_t written = renderer_.counters().pixelsWritten;
   std::vector<FrameSource> sources = gatherFrames();
+  // The pointer takes the shape the content under it asks for; the own caption keeps the arrow.
+  int shape = 0;
+  const bool overCaption = ownCaption_ && homeShowing() && hoverY_ < titleBar_.height;
+  for (const FrameSource& s : sources) {
+    const float fx = float(s.x) / scale_, fy = float(s.y) / scale_;
+    if (s.owner < 90 && s.frame->pointerShape != 0 && hoverX_ >= fx && hoverY_ >= fy &&
+        hoverX_ < fx + s.frame->width && hoverY_ < fy + s.frame->height) {
+      shape = s.frame->pointerShape;
+    }
+  }
+  window_.setCursor(overCaption || drawnMenu_ ? 0 : shape);
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);

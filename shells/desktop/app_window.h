@@ -304,6 +304,7 @@ class AppWindow {
   std::vector<int32_t> ignoredPointers_;
   TouchState touch_;
   bool hoverTracking_ = false;
+  float hoverX_ = -1, hoverY_ = -1;  // the pointer's last place, points
   bool captionPress_ = false;
   bool longPressArmed_ = false;
   double lastClickTime_ = -1;

@@ -159,6 +159,8 @@ bool AppWindow::captionPointer(PointerMessage message, float x, float y) {
 bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   const float x = float(p.x) / scale_, y = float(p.y) / scale_;
   const int coreKind = corePointerKind(p.kind);
+  hoverX_ = x;
+  hoverY_ = y;
   if (drawnMenuPointer(message, x, y)) return true;
   auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), p.id);
   // 1. A pointer that is ignored until it lifts.

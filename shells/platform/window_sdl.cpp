@@ -486,6 +486,20 @@ void SdlWindow::startTextInput(int x, int y, int width, int height) {
 
 void SdlWindow::stopTextInput() { SDL_StopTextInput(); }
 
+void SdlWindow::setCursor(int shape) {
+  if (window_ == nullptr || shape == cursorShape_) return;
+  cursorShape_ = shape;
+  static const SDL_SystemCursor kCursors[] = {SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_HAND,
+                                              SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_SIZEWE,
+                                              SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_HAND,
+                                              SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_CROSSHAIR};
+  // The system's cursors are made once and kept for the process.
+  static SDL_Cursor* made[8] = {};
+  const int i = shape >= 0 && shape < 8 ? shape : 0;
+  if (made[i] == nullptr) made[i] = SDL_CreateSystemCursor(kCursors[i]);
+  if (made[i] != nullptr) SDL_SetCursor(made[i]);
+}
+
 void SdlWindow::showMessage(const std::string& caption, const std::string& text, bool warning) {
   SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
                            text.c_str(), window_);

@@ -144,6 +144,9 @@ class SdlWindow {
   // Text input (and the input method) on, with the caret's rectangle in pixels.
   void startTextInput(int x, int y, int width, int height);
   void stopTextInput();
+  // The pointer's shape over the window: 1 and 5 the hand, 2 the text beam,
+  // 3 left-right, 4 up-down, 6 four ways, 7 the cross, anything else the arrow.
+  void setCursor(int shape);
   // A message box owned by the window with the caption "Kelto"; warning or information icon.
   void showMessage(const std::string& caption, const std::string& text, bool warning);
   void pixelSize(int* width, int* height) const;
@@ -161,6 +164,7 @@ class SdlWindow {
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint32_t> upload_;
   std::function<HitArea(int, int)> hitTest_;
+  int cursorShape_ = 0;
   struct Timer {
     int id;
     int sdlId;
