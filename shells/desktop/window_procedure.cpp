@@ -5,6 +5,7 @@
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/shell_clock.h"
+#include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 
@@ -129,6 +130,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (view_) klu_view_set_focused(view_, focused ? 1 : 0);
       titleBar_.active = focused ? 1 : 0;
       if (e.kind == WindowEventKind::focusGained && activatedHook) activatedHook();
+      if (options_.mainWindow) klu_set_app_active(e.kind == WindowEventKind::focusGained ? 1 : 0);
       if (e.kind == WindowEventKind::focusLost && project_) project_->saveNow();
       damaged_ = true;
       break;

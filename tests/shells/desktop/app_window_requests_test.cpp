@@ -212,6 +212,26 @@ TEST_F(ProjectWindowTest, AHelpSearchWithTheProjectOpenGoesToItsWorkspace) {
   EXPECT_EQ(project->workspaceCommands, (std::vector<std::string>{"help.search:sprite"}));
 }
 
+TEST_F(ProjectWindowTest, FilesAPackageProjectRemovedGoToTheRecycleHookUnderFlatNames) {
+  std::vector<std::string> recycled;
+  std::vector<std::string> contents;
+  window->recycleHook = [&](const std::string& path) {
+    recycled.push_back(path.substr(path.find_last_of('/') + 1));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(readWholeFile(path, bytes));
+    contents.emplace_back(bytes.begin(), bytes.end());
+    return true;
+  };
+  project->callbacks.onFilesDeleted({{"sprites/hero.png", {'h', 'i'}}});
+  EXPECT_TRUE(recycled.empty()) << "a folder project takes its files out itself";
+  project->folder = false;
+  project->callbacks.onFilesDeleted({{"sprites/hero.png", {'h', 'i'}}, {"main.py", {'p'}}});
+  EXPECT_EQ(recycled, (std::vector<std::string>{"sprites_hero.png", "main.py"}));
+  EXPECT_EQ(contents, (std::vector<std::string>{"hi", "p"}));
+  EXPECT_TRUE(project->callbacks.recycleFile(files.write("old.txt", "old")));
+  EXPECT_EQ(recycled.back(), "old.txt");
+}
+
 TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
   window->showHome();
   EXPECT_STREQ(window->showing(), "home");

@@ -86,6 +86,7 @@ class ProbeProject : public WindowProject {
   std::vector<std::string> workspaceCommands;
   int saves = 0, polls = 0, flushes = 0, textChanges = 0;
   std::string placeText;
+  bool folder = true;
 
   ~ProbeProject() override {
     for (Pane& p : panes) p.handle->view = nullptr;
@@ -105,7 +106,7 @@ class ProbeProject : public WindowProject {
   KLUChrome* workspace() override { return nullptr; }
   std::string name() override { return "Game"; }
   std::string place() override { return placeText; }
-  bool isFolderProject() override { return true; }
+  bool isFolderProject() override { return folder; }
   int paneCount() override { return int(panes.size()); }
   bool paneAt(int index, PaneSpot* out) override {
     if (index < 0 || size_t(index) >= panes.size()) return false;
