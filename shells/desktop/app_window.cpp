@@ -239,6 +239,10 @@ void AppWindow::refresh() {
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
   if (damaged_) return true;
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
+  for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
+    if (child && child->wantsFrame()) return true;
+  }
   if (project_ && !homeShowing_) {
     if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
     PaneSpot pane;
@@ -312,6 +316,11 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
 
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
+  // The windows beside this one are drawn on its turn.
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
+  for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
+    if (child && child->wantsFrame()) child->renderFrame();
+  }
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);

@@ -179,6 +179,7 @@ class AppWindow {
   bool openGameWindow();
   void openAppSettings(const std::string& section);
   AppWindow* settingsWindow() const { return settingsWindow_.get(); }
+  GameWindow* gameWindow() const { return gameWindow_.get(); }
   AppWindow* helpWindow() const { return helpWindow_.get(); }
   void searchHelp(const std::string& query);
   bool applyPreferences();

@@ -3,6 +3,7 @@
 // window's own messages, wake-ups from other threads), and the hit test of
 // the window's own caption.
 #include "shells/desktop/app_window.h"
+#include "shells/desktop/game_window.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/shell_clock.h"
 #include "ui/c_interface/klu_app.h"
@@ -62,6 +63,17 @@ bool AppWindow::pumpEvent(int timeoutMs) {
 }
 
 void AppWindow::handleEvent(const WindowEvent& e) {
+  // The windows of one thread share its queue: each event goes to the window it is for.
+  if (e.windowId != 0 && e.windowId != window_.id()) {
+    if (gameWindow_ && gameWindow_->open() && e.windowId == gameWindow_->windowId()) {
+      gameWindow_->handleWindowEvent(e);
+    } else if (settingsWindow_ && settingsWindow_->hasHandle() && e.windowId == settingsWindow_->window_.id()) {
+      settingsWindow_->handleEvent(e);
+    } else if (helpWindow_ && helpWindow_->hasHandle() && e.windowId == helpWindow_->window_.id()) {
+      helpWindow_->handleEvent(e);
+    }
+    return;
+  }
   switch (e.kind) {
     case WindowEventKind::closeRequested:
       requestClose();

@@ -257,6 +257,22 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   if (got == 0) return false;
   *out = WindowEvent{};
   switch (e.type) {
+    case SDL_WINDOWEVENT: out->windowId = e.window.windowID; break;
+    case SDL_MOUSEWHEEL: out->windowId = e.wheel.windowID; break;
+    case SDL_MOUSEMOTION: out->windowId = e.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: out->windowId = e.button.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: out->windowId = e.key.windowID; break;
+    case SDL_TEXTINPUT: out->windowId = e.text.windowID; break;
+    case SDL_TEXTEDITING: out->windowId = e.edit.windowID; break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: out->windowId = e.tfinger.windowID; break;
+    case SDL_DROPFILE: out->windowId = e.drop.windowID; break;
+    default: break;
+  }
+  switch (e.type) {
     case SDL_QUIT:
       out->kind = WindowEventKind::closeRequested;
       break;
@@ -415,6 +431,8 @@ std::string clipboardText() {
 bool setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+
+uint32_t SdlWindow::id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
 bool SdlWindow::postMessage(int message, int64_t wParam) {
   if (gWakeEvent == 0 || message < 1 || message > kLastAppMessage) return false;

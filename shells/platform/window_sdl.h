@@ -70,6 +70,7 @@ struct WindowEvent {
   int timerId = 0;
   int message = 0;
   int64_t wParam = 0;
+  uint32_t windowId = 0;  // the window the event is for; 0 for the thread's own events
 };
 
 // What a point of the window is to the desktop: the window's own caption bar
@@ -106,6 +107,8 @@ class SdlWindow {
   // Shuts SDL down at the end of the process, once every window is closed.
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
+  // The desktop's number for the window, which its events carry; 0 when closed.
+  uint32_t id() const;
 
   // Sets the size in pixels.
   void resize(int width, int height);

@@ -4,6 +4,7 @@
 // dropped and picked files imported into the game.
 #include <gtest/gtest.h>
 
+#include "shells/desktop/game_window.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
 #include "tests/shells/desktop/window_test_support.h"
@@ -195,6 +196,15 @@ TEST_F(ProjectWindowTest, AGameWindowRequestOpensOneGameWindowBesideTheProject) 
   const uint32_t beeps = window->beeps;
   EXPECT_TRUE(window->openGameWindow());
   EXPECT_EQ(window->beeps, beeps);
+  // Closing the game window closes it alone: the event is for that window.
+  ASSERT_NE(window->gameWindow(), nullptr);
+  WindowEvent close;
+  close.kind = WindowEventKind::closeRequested;
+  close.windowId = window->gameWindow()->windowId();
+  ASSERT_NE(close.windowId, 0u);
+  window->handleEvent(close);
+  EXPECT_FALSE(window->gameWindow()->open());
+  EXPECT_TRUE(window->hasHandle());
 }
 
 TEST_F(ProjectWindowTest, SettingsThatCannotBeShownBeepAndOpenNothing) {
