@@ -167,6 +167,21 @@ TEST_F(WindowTest, WithoutASystemMenuTheWindowDrawsItAndTheKeysChooseARow) {
   EXPECT_NE(kitOf(*window).grid, grid);
 }
 
+TEST_F(WindowTest, ALetterTypedOnAFocusedFieldOpensTheBoxWithThatLetterInIt) {
+  test::frameAndPump(*window);
+  klu::KitBoardView& kit = kitOf(*window);
+  for (const klu::Element& e : kit.elements) {
+    if (e.command == 13) kit.focusId = e.id;
+  }
+  ASSERT_NE(kit.focusId, 0u);
+  window->onText("K");
+  EXPECT_EQ(window->typedBeforeEdit, "K");
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->inlineEditOpen());
+  EXPECT_EQ(window->editBox()->text(), "K") << "the letter replaced the selected name";
+  EXPECT_TRUE(window->typedBeforeEdit.empty());
+}
+
 TEST_F(WindowTest, WheelStepsScrollAndZoomAsTheModifiersSay) {
   ProbeView* probe = nullptr;
   window->setView(test::probeHandle(&probe));
