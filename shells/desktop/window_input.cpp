@@ -474,10 +474,11 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
 
 void AppWindow::deliverText(const std::string& utf8) {
   for (int32_t cp : codePoints(utf8)) {
-    if (cp < 32) continue;
+    // The space bar went to the view as its key already.
+    if (cp <= 32) continue;
     KLUEvent e{};
     e.type = klu::kEventKeyDown;
-    e.keyCode = cp == ' ' ? klu::kKeySpace : klu::kKeyCharacter;
+    e.keyCode = klu::kKeyCharacter;
     e.character = cp;
     // Text typed with AltGr carries neither Ctrl nor Alt.
     e.modifiers = currentModifiers(0) & ~unsigned(klu::kModPrimary | klu::kModAlt);

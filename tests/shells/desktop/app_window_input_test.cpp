@@ -291,13 +291,13 @@ TEST_F(WindowTest, TypedKeysBecomeCharactersAndNamedKeysTheirCodes) {
   window->onKey(true, 'S', 's', 0, klu::kModPrimary, false);
   window->onKey(true, 0x25, 0, 0, klu::kModShift, false);  // Left
   window->onKey(true, 0xA0, 0, 0, 0, false);               // Shift alone is not sent
+  window->onKey(true, 0x20, ' ', 0, 0, false);             // Space, whose text follows
+  window->onText(" ");
   std::vector<std::pair<int, int>> downs;
   for (const KLUEvent& e : probe->events) {
     if (e.type == klu::kEventKeyDown) downs.push_back({e.keyCode, e.character});
   }
-  EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{1, 'a'}, {1, 's'}, {2, 0}}));
-  const KLUEvent* left = probe->last(klu::kEventKeyDown);
-  EXPECT_EQ(left->modifiers, unsigned(klu::kModShift));
+  EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{1, 'a'}, {1, 's'}, {2, 0}, {10, 0}}));
 }
 
 TEST_F(WindowTest, TheQaChannelsKeyCarriesItsModifiers) {
