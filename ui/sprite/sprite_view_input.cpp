@@ -74,7 +74,6 @@ bool SpriteView::onInput(const KLUEvent* e) {
   const float slop = touchNow() || touch ? 6 : 0;
   switch (e->type) {
     case kEventPointerDown: {
-      pointerKind = uint8_t(e->pointerKind == kPointerTouch ? kPointerTouch : kPointerMouse);
       const int hit = elements.hitTest(e->x, e->y, scrollY, slop);
       if (hit >= 0 && elements[hit].command != 38) {
         if (e->clickCount == 2 && elements[hit].command == 22) {
