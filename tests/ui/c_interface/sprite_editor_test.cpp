@@ -82,7 +82,14 @@ TEST(CInterfaceSprite, AnEditMovesTheGenerationAndTheSavedPicture) {
 }
 
 TEST(CInterfaceSprite, ClipboardCarriesPixelsBetweenPanes) {
+  klu::sprite::pixelClipboard() = {};
+  EXPECT_EQ(klu_image_clipboard_png(nullptr, 0), 0u);
   SpritePane a, b;
+  b.view.openCanvasMenu(10, 10);
+  const KLUFrame* menu = b.view.frame(1);
+  ASSERT_GT(menu->menuRowCount, 6u);
+  EXPECT_EQ(menu->menuRows[6].value, 305);
+  EXPECT_FALSE(menu->menuRows[6].flags & 1);  // Paste, with nothing to paste
   const std::vector<uint32_t> source = {0x123456FFu, 0xABCDEFFFu, 0, 0x00FF00FFu};
   const std::vector<uint8_t> picture = png(source, 2, 2);
   klu_view_image_load(&a.handle, picture.data(), unsigned(picture.size()), nullptr, 0);
