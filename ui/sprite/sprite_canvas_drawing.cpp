@@ -15,7 +15,7 @@
 #include "ui/sprite/sprite_view.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
-#include "ui/view/hash_bytes.h"
+#include "ui/sprite/redraw_key.h"
 
 namespace klu::sprite {
 
@@ -59,23 +59,9 @@ void SpriteView::drawCanvas() {
   const int32_t frames = anim ? int32_t(anim->tiles.size()) : 0;
 
   // The picture, onion skin, floating pixels and frame dimming.
-  uint64_t k = hashValue(kFnv1aOffsetBasis, ox);
-  k = hashValue(k, oy);
-  k = hashValue(k, z);
-  k = hashValue(k, W);
-  k = hashValue(k, H);
-  k = hashValue(k, f);
-  k = hashValue(k, d.onionSkin);
-  k = hashValue(k, d.currentAnimation);
-  k = hashValue(k, d.currentFrame);
-  k = hashValue(k, bool(d.floating.pixels));
-  k = hashValue(k, d.floating.x);
-  k = hashValue(k, d.floating.y);
-  k = hashValue(k, d.floating.width);
-  k = hashValue(k, d.floating.height);
-  k = hashValue(k, d.onionOpacity);
-  k = hashValue(k, isolateFrame);
-  k = hashValue(k, frames);
+  uint64_t k = redrawKey(kFnv1aOffsetBasis, ox, oy, z, W, H, f, d.onionSkin, d.currentAnimation, d.currentFrame,
+                         bool(d.floating.pixels), d.floating.x, d.floating.y, d.floating.width, d.floating.height,
+                         d.onionOpacity, isolateFrame, frames);
   bool fresh = false;
   CommandBuffer* list = layer(2, k, 0, &canvasArea, &fresh);
   if (fresh) {
@@ -109,12 +95,7 @@ void SpriteView::drawCanvas() {
   }
 
   // The grid and the outline, in image space.
-  k = hashValue(kFnv1aOffsetBasis, z);
-  k = hashValue(k, W);
-  k = hashValue(k, H);
-  k = hashValue(k, d.gridEnabled);
-  k = hashValue(k, d.gridSize);
-  k = hashValue(k, d.gridSubdivisions);
+  k = redrawKey(kFnv1aOffsetBasis, z, W, H, d.gridEnabled, d.gridSize, d.gridSubdivisions);
   k = fnv1a64(d.gridColor, k);
   k = hashValue(k, f);
   list = layer(3, k, 0, &canvasArea, &fresh);
@@ -143,11 +124,7 @@ void SpriteView::drawCanvas() {
   setLayerOffset(3, ox, oy);
 
   // The selection outline and the picked tiles, in image space.
-  k = hashValue(kFnv1aOffsetBasis, d.selection.mask.get());
-  k = hashValue(k, d.selection.bounds);
-  k = hashValue(k, d.gridSize);
-  k = hashValue(k, W);
-  k = hashValue(k, z);
+  k = redrawKey(kFnv1aOffsetBasis, d.selection.mask.get(), d.selection.bounds, d.gridSize, W, z);
   for (uint32_t cell : selectedTiles) k = hashValue(k, cell);
   list = layer(4, k, 0, &canvasArea, &fresh);
   if (fresh) {
@@ -202,9 +179,7 @@ void SpriteView::drawSelectionOutline(CommandBuffer* list) {
 }
 
 void SpriteView::drawHeader() {
-  uint64_t k = hashValue(stateKey(20), lastLayoutKey);
-  k = hashValue(k, zoom);
-  k = hashValue(k, noFile);
+  uint64_t k = redrawKey(stateKey(20), lastLayoutKey, zoom, noFile);
   k = fnv1a64(badge.c_str(), k);
   const Rect r{0, 0, width, headerHeight};
   bool fresh = false;
@@ -235,15 +210,8 @@ void SpriteView::drawHeader() {
 
 void SpriteView::drawStatus() {
   const SpriteDocument& d = document;
-  uint64_t k = hashValue(kFnv1aOffsetBasis, hovering);
-  k = hashValue(k, hoverColumn);
-  k = hashValue(k, hoverRow);
-  k = hashValue(k, d.selection.bounds);
-  k = hashValue(k, d.currentAnimation);
-  k = hashValue(k, d.currentFrame);
-  k = hashValue(k, bool(d.floating.pixels));
-  k = hashValue(k, lastLayoutKey);
-  k = hashValue(k, canvasArea.bottom);
+  uint64_t k = redrawKey(kFnv1aOffsetBasis, hovering, hoverColumn, hoverRow, d.selection.bounds, d.currentAnimation,
+                         d.currentFrame, bool(d.floating.pixels), lastLayoutKey, canvasArea.bottom);
   for (uint32_t cell : selectedTiles) k = hashValue(k, cell);
   bool fresh = false;
   CommandBuffer* list = layer(24, k, 0, &canvasArea, &fresh);

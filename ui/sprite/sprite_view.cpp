@@ -7,6 +7,7 @@
 
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "support/picture_decoder.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
@@ -349,14 +350,7 @@ const KLUImage* SpriteView::answer(uint32_t id, int32_t version, const void* sou
   if (a.version != version || a.source != source || a.image.width != w || a.image.height != h ||
       a.bytes.size() != count * 4) {
     a.bytes.resize(count * 4);
-    uint8_t* out = a.bytes.data();
-    for (size_t i = 0; i < count; ++i) {
-      const uint32_t p = pixels[i];
-      out[4 * i] = uint8_t(p >> 24);
-      out[4 * i + 1] = uint8_t(p >> 16);
-      out[4 * i + 2] = uint8_t(p >> 8);
-      out[4 * i + 3] = uint8_t(p);
-    }
+    unpackRgbaPixels(pixels, count, a.bytes.data());
     a.version = version;
     a.source = source;
   }

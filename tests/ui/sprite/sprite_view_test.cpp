@@ -421,6 +421,7 @@ TEST(SpritePane, LayerRowIdsKeepTheLayerId) {
 // The whole pane's draw lists, in both looks, with a picture, a selection,
 // an animation and the pointer over the canvas.
 std::string paneFrame(bool touch, bool dark) {
+  pixelClipboard() = {};  // Paste is shown disabled
   PaneDriver pane(touch ? 700 : 800, 600, touch);
   pane.view.setSystemDark(dark);
   std::vector<uint32_t> pixels(32 * 16, 0);
