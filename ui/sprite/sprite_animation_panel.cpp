@@ -62,7 +62,7 @@ void SpriteView::layoutAnimationPanel() {
   float x = animationTitleShown ? a + 24 : 12;
   const float t = panel.top + 4, tb = t + m0;
   addElement(section, 11, "sprite.clip.sheet", spriteText("Whole Sheet"), {x, t, x + s + q, tb}, 23, 25, 0,
-             d.currentAnimation < 0 ? kElementSelected : 0);
+             d.currentAnimation < 0 ? uint32_t(kElementSelected) : 0u);
   x += s + q + 4;
   for (size_t i = 0; i < d.animations.size(); ++i) {
     const float w = names[i] + q;
@@ -71,7 +71,7 @@ void SpriteView::layoutAnimationPanel() {
     char id[32];
     std::snprintf(id, sizeof id, "sprite.clip.%u", unsigned(i));
     addElement(section, 11, id, d.animations[i].name.c_str(), {x, t, x + w, tb}, 23, 26, int(i),
-               isCurrent ? kElementSelected : 0);
+               isCurrent ? uint32_t(kElementSelected) : 0u);
     x += w + 4;
   }
   addElement(section, kRoleButton, "sprite.clip.add", spriteText("New Animation"), {x, t, x + m0, tb}, 23, 27, 0, 0);
@@ -90,10 +90,10 @@ void SpriteView::layoutAnimationPanel() {
   const float top = animationTwoRows ? std::round((c - m0) / 2 + F) : t, bottom = top + m0;
   const bool noFrame = !current || d.currentFrameRect().empty();
   addElement(section, 8, "sprite.isolate", spriteText("Isolate Frame"), {right - m0, top, right, bottom}, 23, 49, 0,
-             kElementToggle | (isolateFrame ? kElementChecked : 0) | (noFrame ? kElementDisabled : 0));
+             kElementToggle | (isolateFrame ? uint32_t(kElementChecked) : 0u) | (noFrame ? uint32_t(kElementDisabled) : 0u));
   const float onionRight = right - m0 - 4;
   addElement(section, 8, "sprite.onion", spriteText("Onion Skin"), {onionRight - m0, top, onionRight, bottom}, 23, 30,
-             0, kElementToggle | (d.onionSkin ? kElementChecked : 0) | (current ? 0 : kElementDisabled));
+             0, kElementToggle | (d.onionSkin ? uint32_t(kElementChecked) : 0u) | (current ? 0u : uint32_t(kElementDisabled)));
   const float fpsRight = onionRight - m0 - 6;
   int e = addElement(section, kRoleButton, "sprite.fps", spriteText("Frames per Second"),
                      {fpsRight - f, top, fpsRight, bottom}, 23, 29, 0, current ? 8 : 8 | kElementDisabled);
@@ -101,7 +101,7 @@ void SpriteView::layoutAnimationPanel() {
   const float playRight = fpsRight - f - 6;
   addElement(section, kRoleButton, "sprite.play", spriteText(d.playing ? "Pause" : "Play"),
              {playRight - m0, top, playRight, bottom}, 23, 28, 0,
-             current && current->tiles.size() >= 2 ? 0 : kElementDisabled);
+             current && current->tiles.size() >= 2 ? 0u : uint32_t(kElementDisabled));
   frameStripEnd = animationTwoRows ? playRight - m0 - 12 : right;
   if (!current) return;
   x = 12;
@@ -112,7 +112,7 @@ void SpriteView::layoutAnimationPanel() {
     const L10nArg arg{"frame", true, "", int64_t(i) + 1};
     l10n_format(label, sizeof label, spriteText("Frame {frame}"), &arg, 1);
     addElement(section, 9, id, label, {x, F, x + c, F + c}, 23, 31, int(i),
-               int32_t(i) == d.currentFrame ? kElementSelected : 0);
+               int32_t(i) == d.currentFrame ? uint32_t(kElementSelected) : 0u);
     x += c + 6;
   }
   addElement(section, kRoleButton, "sprite.frame.add", spriteText("Add Frame"), {x, F, x + c, F + c}, 23, 32, 0, 0);

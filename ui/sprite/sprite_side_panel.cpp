@@ -92,7 +92,7 @@ void SpriteView::layoutSidePanel(bool colours, bool layers) {
       r.right = r.left + z;
       r.bottom = r.top + z;
       if (r.bottom > B) return false;
-      const int el = addElement(section, 9, id, label, r, 22, action, argument, colour == d.colour ? kElementSelected : 0);
+      const int el = addElement(section, 9, id, label, r, 22, action, argument, colour == d.colour ? uint32_t(kElementSelected) : 0u);
       if (withValue) elements.setText(el, colourLabel(colour).c_str());
       lastBottom = std::max(lastBottom, r.bottom);
       return true;
@@ -145,13 +145,13 @@ void SpriteView::layoutSidePanel(bool colours, bool layers) {
     char id[48];
     std::snprintf(id, sizeof id, "sprite.layer.%u", l.id);
     const int rowElement = addElement(list, 13, id, l.name.c_str(), {sidePanel.left + 6, row, sidePanel.right - 6, row + r},
-                                      22, 22, i, uint32_t(i) == d.currentLayer ? kElementSelected : 0);
+                                      22, 22, i, uint32_t(i) == d.currentLayer ? uint32_t(kElementSelected) : 0u);
     std::snprintf(id, sizeof id, "sprite.layer.%u.visible", l.id);
     addElement(rowElement, 8, id, spriteText("Visible"), {sidePanel.left + 6, row, sidePanel.left + 6 + r, row + r}, 22,
-               23, i, kElementToggle | (l.visible ? kElementChecked : 0));
+               23, i, kElementToggle | (l.visible ? uint32_t(kElementChecked) : 0u));
     std::snprintf(id, sizeof id, "sprite.layer.%u.locked", l.id);
     addElement(rowElement, 8, id, spriteText("Locked"), {sidePanel.right - 6 - r, row, sidePanel.right - 6, row + r},
-               22, 24, i, kElementToggle | (l.locked ? kElementChecked : 0));
+               22, 24, i, kElementToggle | (l.locked ? uint32_t(kElementChecked) : 0u));
     row += r + 2;
   }
   elements[list].rect.bottom = row;

@@ -21,7 +21,7 @@ void addToolButton(SpriteView& v, int section, uint8_t t, const Rect& r) {
   char id[48], label[96];
   std::snprintf(id, sizeof id, "sprite.tool.%s", toolName(t));
   std::snprintf(label, sizeof label, "%s (%c)", spriteText(toolName(t)), toolKey(t));
-  v.addElement(section, 9, id, label, r, 21, 10, t, t == v.tool ? kElementSelected | kElementChecked : 0);
+  v.addElement(section, 9, id, label, r, 21, 10, t, t == v.tool ? uint32_t(kElementSelected | kElementChecked) : 0u);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ uint8_t toolForKey(int character, bool* found) {
   const int index = character - 'B';
   const uint8_t tool = index >= 0 && index < 22 ? kByLetter[index] : 255;
   *found = tool != 255;
-  return *found ? tool : kToolPencil;
+  return *found ? tool : uint8_t(kToolPencil);
 }
 
 }  // namespace klu::sprite

@@ -193,7 +193,7 @@ void SpriteView::layoutEditBar() {
   float x = editBar.left + 2;
   auto button = [&](const char* id, const char* label, int action, bool disabled) {
     addElement(group, kRoleButton, id, spriteText(label), {x, editBar.top, x + 44, editBar.bottom}, 25, action, 0,
-               disabled ? kElementDisabled : 0);
+               disabled ? uint32_t(kElementDisabled) : 0u);
     x += 44;
   };
   button("sprite.undo", "Undo", 33, document.history.undoStack.empty());
