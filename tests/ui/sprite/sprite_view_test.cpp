@@ -446,3 +446,43 @@ TEST(SpritePane, DrawListGoldens) {
 
 }  // namespace
 }  // namespace klu::sprite
+
+namespace klu::sprite {
+namespace {
+
+KLUEvent pressAt(int32_t type, const Rect& r) {
+  KLUEvent e{};
+  e.type = type;
+  e.x = (r.left + r.right) / 2;
+  e.y = (r.top + r.bottom) / 2;
+  e.clickCount = 1;
+  return e;
+}
+
+TEST(SpritePane, ClickingAToolButtonPicksTheTool) {
+  testing::PaneDriver pane;
+  pane.load(16, 16);
+  const Element* eraser = elementNamed(pane.view, "sprite.tool.Eraser");
+  ASSERT_NE(eraser, nullptr);
+  const Rect r = eraser->rect;
+  KLUEvent e = pressAt(kEventPointerDown, r);
+  pane.view.handleEvent(&e);
+  e.type = kEventPointerUp;
+  pane.view.handleEvent(&e);
+  EXPECT_EQ(pane.view.tool, kToolEraser);
+  pane.frame();
+  EXPECT_TRUE(elementNamed(pane.view, "sprite.tool.Eraser")->flags & kElementSelected);
+  EXPECT_FALSE(elementNamed(pane.view, "sprite.tool.Pencil")->flags & kElementSelected);
+  // The swap button under the colour wells.
+  pane.view.document.colour = kRed;
+  pane.view.document.backgroundColour = kBlue;
+  const Rect swap = elementNamed(pane.view, "sprite.backgroundColor")->rect;
+  e = pressAt(kEventPointerDown, swap);
+  pane.view.handleEvent(&e);
+  e.type = kEventPointerUp;
+  pane.view.handleEvent(&e);
+  EXPECT_EQ(pane.view.document.colour, kBlue);
+}
+
+}  // namespace
+}  // namespace klu::sprite
