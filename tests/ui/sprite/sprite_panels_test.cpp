@@ -36,11 +36,7 @@ std::vector<std::string> texts(const KLUFrame* f, int id) {
   return out;
 }
 
-const Element* elementNamed(const View& v, const char* id) {
-  for (const Element& e : v.elements)
-    if (!std::strcmp(v.elements.text(e.idText), id)) return &e;
-  return nullptr;
-}
+using testing::elementNamed;
 
 struct Grid {
   std::vector<float> vertical;
@@ -90,12 +86,22 @@ TEST(SpriteCanvas, MajorLinesAndGridColours) {
   EXPECT_EQ(g.colours[1], 0xFFFFFF66u);
 }
 
+// A value of every command of the picture's layer that `pick` takes.
+template <typename Pick>
+std::vector<uint32_t> pictureLayerValues(const KLUFrame* f, Pick pick) {
+  std::vector<uint32_t> out;
+  uint32_t value = 0;
+  for (const DrawCommand& c : layerCommands(f, 2))
+    if (pick(c, &value)) out.push_back(value);
+  return out;
+}
+
 // The alpha of the rectangles that cover the picture outside the frame.
 std::vector<uint32_t> dimming(const KLUFrame* f) {
-  std::vector<uint32_t> out;
-  for (const DrawCommand& c : layerCommands(f, 2))
-    if (c.kind == kDrawRect) out.push_back(c.colour & 0xFF);
-  return out;
+  return pictureLayerValues(f, [](const DrawCommand& c, uint32_t* alpha) {
+    *alpha = c.colour & 0xFF;
+    return c.kind == kDrawRect;
+  });
 }
 
 TEST(SpriteCanvas, IsolateFrameCoversWhatDimmingShows) {
@@ -113,11 +119,12 @@ TEST(SpriteCanvas, IsolateFrameCoversWhatDimmingShows) {
   EXPECT_EQ(dimming(pane.frame()), (std::vector<uint32_t>{255}));
 }
 
+// The cells the onion skin draws.
 std::vector<uint32_t> onionPictures(const KLUFrame* f) {
-  std::vector<uint32_t> out;
-  for (const DrawCommand& c : layerCommands(f, 2))
-    if (c.kind == kDrawPicture && c.textOffset >= kTextureCellBase) out.push_back(c.textOffset - kTextureCellBase);
-  return out;
+  return pictureLayerValues(f, [](const DrawCommand& c, uint32_t* cell) {
+    *cell = c.textOffset - kTextureCellBase;
+    return c.kind == kDrawPicture && c.textOffset >= kTextureCellBase;
+  });
 }
 
 TEST(SpriteCanvas, OnionSkinShowsTheNeighbouringFrames) {

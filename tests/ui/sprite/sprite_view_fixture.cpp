@@ -1,9 +1,17 @@
 #include "tests/ui/sprite/sprite_view_fixture.h"
 
+#include <cstring>
+
 #include "project/app_settings/app_settings.h"
 #include "tests/ui/sprite/sprite_test_support.h"
 
 namespace klu::sprite::testing {
+
+const Element* elementNamed(const View& v, const char* id) {
+  for (const Element& e : v.elements)
+    if (!std::strcmp(v.elements.text(e.idText), id)) return &e;
+  return nullptr;
+}
 
 PaneDriver::PaneDriver(float width, float height, bool touch) {
   settings::set(settings::kPencilOnly, 0);

@@ -10,6 +10,9 @@
 
 namespace klu::sprite::testing {
 
+// The element of the view with that id text, or null.
+const Element* elementNamed(const View& v, const char* id);
+
 class PaneDriver {
  public:
   explicit PaneDriver(float width = 900, float height = 700, bool touch = false);

@@ -19,11 +19,7 @@ using testing::PaneDriver;
 
 constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0x0000FFFFu;
 
-const Element* elementNamed(const View& v, const char* id) {
-  for (const Element& e : v.elements)
-    if (!std::strcmp(v.elements.text(e.idText), id)) return &e;
-  return nullptr;
-}
+using testing::elementNamed;
 
 std::vector<std::string> menuLabels(const KLUFrame* f) {
   std::vector<std::string> out;
