@@ -203,6 +203,12 @@ TEST(SpritePane, CellTexturesFollowTheGrid) {
   pane.view.document.gridSize = 1;
   EXPECT_NE(pane.view.texture(kTextureCellBase + 255), nullptr);
   EXPECT_EQ(pane.view.texture(kTextureCellBase + 256), nullptr);
+  pane.view.document.gridSize = 16;
+  EXPECT_NE(pane.view.texture(kTextureCellBase), nullptr);
+  pane.view.document.gridSize = 17;  // a grid larger than the picture, as a file may name it
+  EXPECT_EQ(pane.view.texture(kTextureCellBase), nullptr);
+  pane.view.document.gridSize = 65535;
+  EXPECT_EQ(pane.view.texture(kTextureCellBase), nullptr);
   pane.view.document.gridSize = 8;
   pane.view.document.setPixel(9, 1, kRed);
   pane.view.document.recountCells();
