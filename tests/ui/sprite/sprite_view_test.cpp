@@ -444,6 +444,8 @@ std::string paneFrame(bool touch, bool dark) {
 TEST(SpritePane, DrawListGoldens) {
   klu::test::expectGolden("sprite_pane_desktop_light.txt", paneFrame(false, false));
   klu::test::expectGolden("sprite_pane_touch_dark.txt", paneFrame(true, true));
+  klu::test::expectGolden("sprite_pane_desktop_dark.txt", paneFrame(false, true));
+  klu::test::expectGolden("sprite_pane_touch_light.txt", paneFrame(true, false));
 }
 
 }  // namespace
