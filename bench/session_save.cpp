@@ -9,25 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_project.h"
 #include "shells/desktop/session_package_disk.h"
 #include "shells/desktop/session_project.h"
 
 namespace {
 
-constexpr size_t kFiles = 2000;
-constexpr size_t kTotal = 100'000'000;
-
-std::string fileName(size_t i) { return "asset" + std::to_string(i) + ".png"; }
-
-std::vector<uint8_t> fileBytes(size_t i) {
-  std::vector<uint8_t> bytes(kTotal / kFiles);
-  uint64_t x = 0x9e3779b97f4a7c15ull * (i + 1);
-  for (uint8_t& b : bytes) {
-    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-    b = uint8_t(x);
-  }
-  return bytes;
-}
+using kelto_bench::fileBytes;
+using kelto_bench::fileName;
+using kelto_bench::kFiles;
+using kelto_bench::kTotal;
 
 // The project folder, made once per run of the program.
 const std::string& bigFolder() {

@@ -49,15 +49,25 @@ void record(ProjectKeeping& keeping, Recorded& r) {
   keeping.hooks.beep = [&] { ++r.beeps; };
 }
 
+// A session of the place kept by a ProjectKeeping whose hooks record what the window would show.
+struct Kept {
+  std::unique_ptr<ProjectSession> session;
+  ProjectKeeping keeping;
+  Recorded r;
+  explicit Kept(const std::string& place) : session(ProjectSession::openPlace(place, nullptr, nullptr, nullptr)) {
+    record(keeping, r);
+    keeping.attach(session.get());
+  }
+};
+
 TEST(SessionKeeping, QuittingAsksOnlyWhenTheProjectCannotBeSaved) {
   TempDir dir;
   const std::string game = makeGame(dir);
-  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(game, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(session);
-  ProjectKeeping keeping;
-  Recorded r;
-  record(keeping, r);
-  keeping.attach(session.get());
+  Kept kept(game);
+  ASSERT_TRUE(kept.session);
+  std::unique_ptr<ProjectSession>& session = kept.session;
+  ProjectKeeping& keeping = kept.keeping;
+  Recorded& r = kept.r;
   session->setFile("main.py", std::string("x = 2\n"));
   EXPECT_TRUE(keeping.confirmClose(true));
   EXPECT_TRUE(r.prompts.empty());
@@ -113,12 +123,11 @@ TEST(SessionKeeping, AProjectWithoutAPlaceGoesToTheUnsavedStoreAndOutOfItOnSaveA
 TEST(SessionKeeping, ConvertsAFolderToAPackageAndBackListingWhatWasLeftOut) {
   TempDir dir;
   const std::string game = makeGame(dir);
-  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(game, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(session);
-  ProjectKeeping keeping;
-  Recorded r;
-  record(keeping, r);
-  keeping.attach(session.get());
+  Kept kept(game);
+  ASSERT_TRUE(kept.session);
+  std::unique_ptr<ProjectSession>& session = kept.session;
+  ProjectKeeping& keeping = kept.keeping;
+  Recorded& r = kept.r;
   keeping.convert();
   EXPECT_EQ(session->place, dir.path() + "/Game.kelto");
   EXPECT_EQ(r.conversions, std::vector<std::string>{"1 Game.kelto Game"});
@@ -157,12 +166,10 @@ TEST(SessionKeeping, ACopyOfASavedPackageIsItsOwnBytes) {
   const std::string game = makeGame(dir);
   PackageResult packed;
   ASSERT_TRUE(packageBeside(game, packed));
-  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(packed.path, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(session);
-  ProjectKeeping keeping;
-  Recorded r;
-  record(keeping, r);
-  keeping.attach(session.get());
+  Kept kept(packed.path);
+  ASSERT_TRUE(kept.session);
+  std::unique_ptr<ProjectSession>& session = kept.session;
+  ProjectKeeping& keeping = kept.keeping;
   keeping.saveProjectCopy(dir.path() + "/Copy.kelto");
   std::vector<uint8_t> original, copy;
   ASSERT_TRUE(readWholeFile(packed.path, original));

@@ -7,6 +7,7 @@
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/session_package_disk.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/session_test_files.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -16,10 +17,7 @@ using klu::testing::TempDir;
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-std::string textOf(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : "<missing>";
-}
+using test::textOf;
 
 // A folder project "Game" with a file of every sort.
 std::string makeGameFolder(const TempDir& dir) {

@@ -9,6 +9,7 @@
 #include "shells/desktop/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/session_fake_views.h"
+#include "tests/shells/desktop/session_test_files.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_game_files.h"
 
@@ -18,10 +19,7 @@ namespace {
 using klu::testing::TempDir;
 using test::FakeViews;
 
-std::string textOf(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : "<missing>";
-}
+using test::textOf;
 
 std::map<std::string, std::string> folderFiles(const std::string& folder) {
   std::map<std::string, std::string> files;

@@ -7,6 +7,7 @@
 
 #include "shells/desktop/session_unsaved_store.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/session_test_files.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -14,10 +15,7 @@ namespace {
 
 using klu::testing::TempDir;
 
-std::string textOf(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : "<missing>";
-}
+using test::textOf;
 
 void setModified(const std::string& path, time_t seconds) {
   struct utimbuf times = {seconds, seconds};
