@@ -155,7 +155,14 @@ bool ProjectSession::writeFolderFile(const std::string& folder, const std::strin
 
 bool ProjectSession::writeFolder(const std::string& folder, std::string* error) {
   flushEditors();
-  if (baselineFolder.empty() || !samePath(baselineFolder, folder)) readBaseline(folder);
+  // A folder the session never read or wrote holds nothing that is the
+  // project's: a file already there is kept (beside the session's own when
+  // they differ), never written over or taken out.
+  if (baselineFolder.empty() || !samePath(baselineFolder, folder)) {
+    baselineFolder = folder;
+    baseline.clear();
+    baselineStamps_.clear();
+  }
   std::vector<std::string> noted;       // every project path of the folder
   std::vector<std::string> writtenNow;  // paths whose bytes this pass wrote
   for (const std::string& path : fileNames()) {

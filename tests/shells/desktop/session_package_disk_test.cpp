@@ -168,3 +168,31 @@ TEST(SessionPackageDisk, FreeNamesAndPackingRefusals) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+// Sets the uncompressed size every header of the archive gives its entries.
+void claimSize(std::vector<uint8_t>& zip, uint32_t size) {
+  auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) zip[at + i] = uint8_t(size >> (8 * i));
+  };
+  for (size_t i = 0; i + 30 < zip.size(); ++i) {
+    if (zip[i] == 'P' && zip[i + 1] == 'K' && zip[i + 2] == 3 && zip[i + 3] == 4) put(i + 22);
+    if (zip[i] == 'P' && zip[i + 1] == 'K' && zip[i + 2] == 1 && zip[i + 3] == 2) put(i + 24);
+  }
+}
+
+TEST(SessionPackageDisk, ArchivesPastTheSizeBoundsAreRefusedWithNothingWritten) {
+  TempDir dir;
+  std::vector<klu::game::PackageFile> files = {{"settings.keltoproj", bytesOf("{}")}, {"big.bin", bytesOf("x")}};
+  std::vector<uint8_t> zip = klu::game::packageOf(files);
+  claimSize(zip, 0xF0000000u);
+  PackageResult result;
+  EXPECT_FALSE(unpackPackage(zip, dir.path() + "/Big", result));
+  EXPECT_NE(result.error.find("MiB"), std::string::npos) << result.error;
+  EXPECT_TRUE(listFolder(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace klshell

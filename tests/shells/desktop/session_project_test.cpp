@@ -309,3 +309,28 @@ TEST(SessionProject, PathsAndFileServices) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(SessionProject, WritingIntoAnotherFolderTakesOutNothingThatWasThere) {
+  TempDir dir;
+  const std::string folder = makeFixture(dir);
+  std::unique_ptr<ProjectSession> session = openFolder(folder, nullptr);
+  ASSERT_TRUE(session);
+  const std::string other = dir.path() + "/Other";
+  ensureFolder(other);
+  dir.write("Other/keep.txt", "someone's file\n");
+  dir.write("Other/helper.py", "their helper\n");
+  int recycled = 0;
+  session->recycleFile = [&](const std::string&) { return ++recycled, false; };
+  ASSERT_TRUE(session->writeFolder(other, nullptr));
+  EXPECT_EQ(recycled, 0);
+  EXPECT_EQ(textOf(other + "/keep.txt"), "someone's file\n");
+  EXPECT_EQ(textOf(other + "/helper.py"), "their helper\n");
+  EXPECT_EQ(textOf(other + "/helper 2.py"), "x = 1\n");
+  EXPECT_EQ(textOf(other + "/game.py"), "import helper\nprint(helper.x)\n");
+}
+
+}  // namespace
+}  // namespace klshell
