@@ -12,6 +12,7 @@
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
 #include "shells/desktop/shell_clock.h"
+#include "shells/desktop/window_session.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_capture_x11.h"
@@ -28,7 +29,7 @@ float automaticScale(float dpi) {
   return std::clamp(steps, 1.0f, 4.0f);
 }
 
-AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
+AppWindow::AppWindow(const WindowOptions& options) : options_(options), prefs_(options.prefsFolder) {}
 
 AppWindow::~AppWindow() { close(); }
 
@@ -101,6 +102,31 @@ bool AppWindow::create(std::string* error) {
     SdlWindow::wake();
   });
   layoutToWindow();
+  if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error)) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool AppWindow::openProject(const std::string& path, std::string* error) {
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(path, &prefs_, &platform_, error);
+  if (!session) return false;
+  KeepingHooks hooks;
+  hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
+  hooks.beep = [this] { beep(); };
+  hooks.redraw = [this] { damaged_ = true; };
+  hooks.pickSavePath = [this](const std::string& suggested) {
+    std::string chosen;
+    if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;
+    return std::string();
+  };
+  hooks.askToDiscard = [this](const QuitPrompt& prompt) {
+    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
+    return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
+  };
+  const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
+  adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
   return true;
 }
 
@@ -179,6 +205,9 @@ void AppWindow::installProjectCallbacks() {
       recycle = [this](const std::string& path) { return system.trash && system.trash(path, nullptr); };
     }
     recycleDeletedFiles(files, recycle);
+  };
+  c.onOpenLink = [this](const std::string& url) {
+    if (!(system.openLink && system.openLink(url))) beep();
   };
   c.recycleFile = [this](const std::string& path) {
     if (recycleHook) return recycleHook(path);
@@ -404,7 +433,9 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
     return project_ != nullptr && !path.empty() && project_->place() == path;
   };
   h.openHere = [this](const std::string& path) {
-    if (!project_ || project_->place() != path) return false;
+    // Another project replaces none that is open here.
+    if (!project_ && !openProject(path, nullptr)) return false;
+    if (project_->place() != path) return false;
     showProject();
     window_.raise();
     return true;

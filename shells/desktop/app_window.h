@@ -27,6 +27,7 @@
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_hooks.h"
 #include "shells/desktop/window_options.h"
@@ -112,6 +113,8 @@ class AppWindow {
   KLUView* view() const { return view_; }
   // Replaces the window's own view, which the window then owns.
   void setView(KLUView* view);
+  // Opens a project folder or .kelto file through the project session and shows it.
+  bool openProject(const std::string& path, std::string* error);
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
@@ -198,6 +201,8 @@ class AppWindow {
   std::function<void(const std::string& text)> textSinkHook;
   std::function<bool(const std::string& path, bool select)> revealHook;
   std::function<void()> destroyedHook;
+  // Answers "This project couldn't be saved" (true: close without saving).
+  std::function<bool(bool quitting)> quitPromptHook;
   std::function<void()> activatedHook;
   std::function<bool(std::string* path)> pickFontFileHook;
   std::function<bool(std::string* path)> pickPictureFileHook;
@@ -264,6 +269,7 @@ class AppWindow {
   std::unique_ptr<AppWindow> makeChildWindow(int viewKind);
 
   WindowOptions options_;
+  PrefsStore prefs_;  // outlives the project, whose layouts it keeps
   InstanceChannel* channel_ = nullptr;
   ChannelServer* qa_ = nullptr;
   bool focusOverride_ = false;

@@ -158,7 +158,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
 }
 
 void AppWindow::requestClose() {
-  if (project_) project_->saveNow();
+  // A project that could not be saved stays open unless the person drops its changes.
+  if (project_ && !project_->mayClose(true)) return;
   close();
 }
 

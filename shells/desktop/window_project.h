@@ -33,6 +33,7 @@ struct ProjectCallbacks {
   std::function<void()> onEditedChanged;
   std::function<void(const std::vector<DeletedFile>& files)> onFilesDeleted;
   std::function<bool(const std::string& path)> recycleFile;
+  std::function<void(const std::string& url)> onOpenLink;
 };
 
 class WindowProject {
@@ -61,6 +62,18 @@ class WindowProject {
   virtual void saveNow() = 0;
   virtual void autosaveTick(double now) = 0;
   virtual void setCallbacks(const ProjectCallbacks& callbacks) = 0;
+  // True when the project may close: it saved, or the person chose to drop its changes.
+  virtual bool mayClose(bool forQuit) {
+    (void)forQuit;
+    saveNow();
+    return true;
+  }
+  // Save (or Save As), and turning a folder project into a package or back; false without a way to.
+  virtual bool save(bool saveAs) {
+    (void)saveAs;
+    return false;
+  }
+  virtual void convert() {}
 };
 
 }  // namespace klshell

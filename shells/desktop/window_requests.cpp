@@ -281,6 +281,10 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
       }
       project_->markTextChanged();
     }
+  } else if (id == "file.save" || id == "file.save-as") {
+    if (project_) project_->save(id == "file.save-as");
+  } else if (id == "file.convert") {
+    if (project_) project_->convert();
   } else if (id == "file.show-in-finder") {
     if (project_ && !project_->place().empty()) {
       revealPath(project_->place(), true);

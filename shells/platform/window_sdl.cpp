@@ -518,6 +518,18 @@ void SdlWindow::setCursor(int shape) {
   if (made[i] != nullptr) SDL_SetCursor(made[i]);
 }
 
+int SdlWindow::ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons) {
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Uint32 flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+    data.push_back({flags, int(i), buttons[i].c_str()});
+  }
+  SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, caption.c_str(), text.c_str(), int(data.size()),
+                         data.data(), nullptr};
+  int chosen = -1;
+  return SDL_ShowMessageBox(&box, &chosen) == 0 ? chosen : -1;
+}
+
 void SdlWindow::showMessage(const std::string& caption, const std::string& text, bool warning) {
   SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
                            text.c_str(), window_);

@@ -150,6 +150,8 @@ class SdlWindow {
   // The pointer's shape over the window: 1 and 5 the hand, 2 the text beam,
   // 3 left-right, 4 up-down, 6 four ways, 7 the cross, anything else the arrow.
   void setCursor(int shape);
+  // A question with buttons (the first the default); the chosen button's index, -1 when none could be shown.
+  int ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons);
   // A message box owned by the window with the caption "Kelto"; warning or information icon.
   void showMessage(const std::string& caption, const std::string& text, bool warning);
   void pixelSize(int* width, int* height) const;

@@ -306,3 +306,34 @@ TEST(AppWindowCaption, TheOwnCaptionDragsMovesAndItsCloseButtonClosesTheWindow) 
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(AppWindowProjects, AFolderProjectOpensIntoTheWindowsWorkspace) {
+  klu::testing::TempDir prefs, folder;
+  folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"w1\"}}");
+  folder.write("main.py", "def update():\n    pass\n");
+  auto window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  std::string error;
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  EXPECT_STREQ(window->showing(), "app");
+  EXPECT_EQ(window->project()->place(), folder.path());
+  ASSERT_NE(window->project()->workspace(), nullptr);
+  EXPECT_GT(window->paneCount(), 0u);
+  test::frameAndPump(*window);
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->renderOffscreen(&pixels, &w, &h));
+  // The single-instance channel brings this project forward and opens no other.
+  InstanceChannel::Handler handler = window->instanceHandler();
+  EXPECT_TRUE(handler.isOpenHere(folder.path()));
+  EXPECT_TRUE(handler.openHere(folder.path()));
+  EXPECT_FALSE(handler.openHere(prefs.path() + "/other"));
+  EXPECT_FALSE(window->openProject(prefs.path() + "/none", &error));
+  window->close();
+}
+
+}  // namespace
+}  // namespace klshell
