@@ -16,7 +16,16 @@ namespace klu {
 
 namespace {
 
-enum : int { kTabAction = 34, kSliderAction = 35, kSwitchAction = 36 };
+enum : int {
+  kFilterAction = 15,
+  kTabAction = 34,
+  kSliderAction = 35,
+  kSwitchAction = 36,
+  kValueAction = 37,
+  kOpenAction = 38,
+  kEntityAction = 39,
+  kMechanicsAction = 40,
+};
 
 constexpr int kIncrease = 32;
 constexpr int kDecrease = 64;
@@ -48,6 +57,7 @@ const char* InspectorView::tabLabel(InspectorTab t) {
 
 void InspectorView::setProject(game::Session* session) {
   entityCount = 0;
+  valuesCount = 0;
   if (session != session_) DebuggerPane::setProject(session);
 }
 
@@ -101,10 +111,12 @@ void InspectorView::layoutPane() {
   layoutHeader(&right);
   contentTop = headerHeight();
   if (!session_ || session_->changeCounter() != entityCount) refreshEntityRows();
+  if (!session_ || session_->changeCounter() != valuesCount) describeValues();
   tuneGroups = session_ ? tunes::collect(*session_, true) : std::vector<tunes::Group>();
   controls.clear();
   groupTops.clear();
   offeredTabs = {kTabEntity};
+  if (valuesPresent) offeredTabs.push_back(kTabValues);
   if (!tuneGroups.empty()) offeredTabs.push_back(kTabMechanics);
   if (std::find(offeredTabs.begin(), offeredTabs.end(), tab) == offeredTabs.end()) tab = kTabEntity;
   Painter p = painter(nullptr);
@@ -130,6 +142,10 @@ void InspectorView::layoutPane() {
     contentTop = bottom + 8;
     if (tab == kTabMechanics) {
       contentHeight = layoutMechanics(contentTop + 8, height) + 14;
+      return;
+    }
+    if (tab == kTabValues) {
+      layoutValues();
       return;
     }
   }
@@ -250,8 +266,15 @@ uint64_t InspectorView::layoutKey() {
     h = hashValue(h, shownFrameOf(*session_));
     h = hashValue(h, pastFrameShown(*session_));
   }
+  if (session_ && session_->changeCounter() != valuesCount) describeValues();
   h = hashValue(h, entityHash);
   h = hashValue(h, tab);
+  h = hashValue(h, valuesHash);
+  h = hashValue(h, valuesPresent);
+  if (tab == kTabValues) {
+    h = hashValue(h, scrollY);
+    h = fnv1a64(valueFilter, h);
+  }
   if (session_) h = hashValue(h, session_->revision());
   if (!tuneControl.tuneName.empty()) {
     h = hashValue(h, dragged);
@@ -263,6 +286,7 @@ uint64_t InspectorView::layoutKey() {
 void InspectorView::draw(double time) {
   if (session_) session_->update(time);
   if (!session_ || session_->changeCounter() != entityCount) refreshEntityRows();
+  if (!session_ || session_->changeCounter() != valuesCount) describeValues();
   paneFrame(time);
   bool changed = false;
   Rect header{0, 0, width, headerHeight()};
@@ -273,6 +297,12 @@ void InspectorView::draw(double time) {
     key = hashValue(key, height);
     key = hashValue(key, tab);
     for (uint8_t t : offeredTabs) key = hashValue(key, t);
+    if (tab == kTabValues) {
+      key = fnv1a64(valueFilter, key);
+      key = fnv1a64(caption, key);
+      key = hashValue(key, captionBaseline);
+      key = hashValue(key, stateKey(5));
+    }
     list = layer(5, key, 0, nullptr, &changed);
     if (changed) {
       Painter p = painter(list);
@@ -293,15 +323,23 @@ void InspectorView::draw(double time) {
       }
       p.segmented(12, headerHeight() + 6, fitted, unsigned(offeredTabs.size()), selected, hovered, pressed, false,
                   focusedTab, width - 24);
+      if (tab == kTabValues) drawValuesHeader(p);
     }
   }
   uint64_t key = hashValue(laidKey_, stateKey(2));
   key = hashValue(key, stateKey(1));
+  key = hashValue(key, valuesHash);
   Rect body{0, contentTop, width, height};
   list = layer(2, key, kLayerFollowsScroll, &body, &changed);
   if (!changed) return;
-  if (tab == kTabMechanics) drawMechanics(list);
-  else drawEntity(list);
+  if (tab == kTabMechanics) {
+    drawMechanics(list);
+  } else if (tab == kTabValues) {
+    Painter p = painter(list);
+    drawValues(p, list);
+  } else {
+    drawEntity(list);
+  }
 }
 
 void InspectorView::drawEntity(CommandBuffer* list) {
@@ -381,6 +419,18 @@ double InspectorView::valueUnder(const Element& slider, float x) const {
 
 bool InspectorView::onInput(const KLUEvent* e) {
   float slop = e->pointerKind == kPointerTouch ? 6 : 0;
+  if ((e->type == kEventSecondaryPress || e->type == kEventLongPress) && tab == kTabValues) {
+    int i = elements.hitTest(e->x, e->y, scrollY, slop);
+    if (i >= 0) {
+      const Element& hit = elements[uint32_t(i)];
+      bool valueRow = hit.command == kValueAction || hit.command == kEntityAction;
+      if (valueRow && hit.tag >= 0 && size_t(hit.tag) < valueRows.size() && valueRows[size_t(hit.tag)].kind == kValueRow) {
+        pressedId = 0;
+        openValueMenu(hit.tag, e->x, e->y);
+        return true;
+      }
+    }
+  }
   switch (e->type) {
     case kEventPointerDown: {
       int i = elements.hitTest(e->x, e->y, scrollY, slop);
@@ -429,6 +479,36 @@ void InspectorView::applyTune(size_t c, double value) {
 }
 
 bool InspectorView::onAction(const Element& e, int how) {
+  bool rowTag = e.command >= kValueAction && e.command <= kMechanicsAction;
+  if (rowTag && session_ && e.tag >= 0 && size_t(e.tag) < valueRows.size()) {
+    const ValueRow& row = valueRows[size_t(e.tag)];
+    switch (e.command) {
+      case kValueAction:
+        if (!row.topLevel) return DebuggerPane::onAction(e, how);
+        session_->followValue(row.key == session_->followedValue() ? std::string() : row.key);
+        valuesCount = 0;
+        break;
+      case kOpenAction:
+        toggleOpen(row.key, row.kind == kValueModule);
+        break;
+      case kEntityAction:
+        session_->select(row.entity);
+        valuesCount = 0;
+        break;
+      default:
+        tab = kTabMechanics;
+        scrollTo(0);
+        break;
+    }
+    relayout = redraw = 1;
+    return true;
+  }
+  if (rowTag) return DebuggerPane::onAction(e, how);
+  if (e.command == kFilterAction && tab == kTabValues) {
+    Rect r = elements.screenRect(e, scrollY);
+    beginTextInput(&r, valueFilter.c_str(), paneText("Filter values"), 0, false);
+    return true;
+  }
   if (e.command == kTabAction) {
     if (e.tag != tab) scrollTo(0);
     tab = uint8_t(e.tag);

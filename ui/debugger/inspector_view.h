@@ -6,17 +6,23 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "project/inspection/entity_readout.h"
 #include "project/tunes/tune_control.h"
 #include "project/tunes/tunes.h"
+#include "project/value_history/value_history.h"
 #include "ui/debugger/debugger_pane.h"
 
 namespace klu {
 
 enum InspectorTab : uint8_t { kTabEntity = 0, kTabMechanics = 1, kTabValues = 2 };
+enum ValueRowKind : uint8_t { kValueModule = 0, kValueRow = 1, kValueFold = 2, kValueNote = 3 };
+
+// The text, or its first `limit` bytes cut back to a character's first byte and "…".
+std::string cutToBytes(const std::string& text, size_t limit);
 
 class InspectorView : public DebuggerPane {
  public:
@@ -25,6 +31,8 @@ class InspectorView : public DebuggerPane {
   void draw(double time) override;
   bool onInput(const KLUEvent* event) override;
   bool onAction(const Element& e, int how) override;
+  void onMenuCommand(int row) override;
+  void onTextInput(const char* text, int how) override;
   const char* title() override { return paneText("Inspector"); }
   const char* chipLabel() override { return paneText("Inspector"); }
   uint8_t iconKind() override { return 37; }
@@ -43,6 +51,47 @@ class InspectorView : public DebuggerPane {
   bool validControl(int index) const;
   const tunes::Tune& tuneOf(size_t control) const;
 
+  struct ValueRow {
+    uint8_t kind = kValueRow;
+    uint8_t depth = 0;
+    bool open = false;
+    bool expandable = false;
+    bool changed = false;
+    bool mechanicOrDim = false;
+    bool notKept = false;
+    bool tune = false;
+    bool topLevel = false;
+    std::string key, label, valueText, change, note, summary, module;
+    uint64_t entity = 0;
+    bool entityAlive = false;
+    float y = 0;
+  };
+
+  // The values list.
+  void describeValues();
+  void describeModuleValue(const game::ShownValue& value, int depth);
+  void describeValue(const std::string& label, const std::string& key, const kelto_script::Value& value,
+                     const kelto_script::Value* previous, bool changed, int depth, bool tooLarge, bool tune,
+                     const std::string& module);
+  void addFold(const char* name, const std::vector<const game::ShownValue*>& values, bool functions);
+  bool isOpen(const std::string& key) const;
+  void toggleOpen(const std::string& key, bool moduleRow);
+  // The values tab.
+  void layoutValues();
+  void drawValuesHeader(Painter& painter);
+  void drawValues(Painter& painter, CommandBuffer* list);
+  void openValueMenu(int row, float x, float y);
+
+  std::vector<ValueRow> valueRows;
+  uint32_t valuesCount = 0;
+  uint64_t valuesHash = 0;
+  bool valuesPresent = false;
+  std::vector<std::string> openedKeys, closedGroups;
+  std::string valueFilter, caption;
+  std::vector<std::string> valueCaptionLines;
+  float valueRowsTop = 0, captionBaseline = 0;
+  int menuRow = -1;
+
   uint8_t tab = kTabEntity;
   std::vector<uint8_t> offeredTabs;
   float contentTop = 0;
@@ -59,6 +108,13 @@ class InspectorView : public DebuggerPane {
   int dragged = -1;
 
  private:
+  // What describeValues hands its value describer.
+  uint32_t describedFrame_ = 0;
+  bool hasPrevious_ = false;
+  std::vector<std::pair<const void*, std::string>> sameAs_;
+  std::map<std::string, kelto_script::Value> previousByName_;
+  std::vector<tunes::Group> mechanicGroups_;
+  std::string entityName(uint64_t handle) const;
   void drawEntity(CommandBuffer* list);
   void drawMechanics(CommandBuffer* list);
   void applyTune(size_t control, double value);
