@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/world/world.h"
 #include "project/session/session.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/view/view.h"
@@ -43,6 +44,15 @@ struct WalkSession {
     for (int i = 1; i < frames; ++i) session.step();
   }
 };
+
+// The fixture game paused at a kept frame with the hero picked and its
+// score followed: what the pane pictures show.
+inline void pauseOnHero(game::Session& s, uint32_t frame) {
+  s.seek(frame);
+  const World* w = s.shownWorld();
+  if (w) s.select(w->findByName("hero").bits());
+  s.followValue("main.score");
+}
 
 // Sized, attached and drawn once on the session.
 inline void readyPane(View& v, game::Session* session, float width, float height, bool touch = false) {
