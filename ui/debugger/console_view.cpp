@@ -264,12 +264,7 @@ void ConsoleView::layout() {
       std::string where = sourceText(line);
       float w = std::max(painter(nullptr).measureString(uiFont(5, touch), where.c_str()).width + 8,
                          touch ? 44.0f : 24.0f);
-      std::string text = line.text;
-      if (text.size() > 48) {
-        size_t cut = 48;
-        while (cut && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
-        text = text.substr(0, cut) + "\xE2\x80\xA6";
-      }
+      std::string text = cutToBytes(line.text, 48);
       L10nArg args[3] = {{"module", false, line.source.c_str(), 0},
                          {"line", true, "", line.line},
                          {"text", false, text.c_str(), 0}};
@@ -316,7 +311,7 @@ void ConsoleView::draw(double time) {
     if (end > 0 && end != scrollY && !scroll.busy()) scrollY = end;
   }
   paneFrame(time);
-  uint64_t key = hashValue(stateKey(1), filter);
+  uint64_t key = hashValue(kFnv1aOffsetBasis, filter);
   for (const Element& e : elements)
     if (e.group == 1) {
       key = hashValue(key, e.rect);
@@ -324,8 +319,7 @@ void ConsoleView::draw(double time) {
       key = fnv1a64(elements.text(e.valueText), key);
     }
   bool changed = false;
-  Rect header{0, 0, width, headerHeight()};
-  CommandBuffer* list = layer(1, key, 0, &header, &changed);
+  CommandBuffer* list = headerLayer(key, &changed);
   if (changed) {
     drawHeader(list);
     Painter p = painter(list);

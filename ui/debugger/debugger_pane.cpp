@@ -44,6 +44,19 @@ std::string fillText(const char* templateText, const char* name1, const std::str
   return buffer;
 }
 
+std::string asciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
+std::string cutToBytes(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t cut = limit;
+  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "\xE2\x80\xA6";
+}
+
 uint32_t shownFrameOf(const game::Session& s) {
   return s.shownFrame() == game::kLiveFrame ? s.currentFrame() : s.shownFrame();
 }
@@ -152,6 +165,13 @@ void DebuggerPane::drawHeader(CommandBuffer* list) {
     const Rect& r = more->rect;
     p.button(r.left, r.top, r.right, r.bottom, 4, "", 17, elementState(*more), false);
   }
+}
+
+CommandBuffer* DebuggerPane::headerLayer(uint64_t key, bool* changed) {
+  key = hashValue(key, stateKey(1));
+  key = hashValue(key, width);
+  Rect header{0, 0, width, headerHeight()};
+  return layer(1, key, 0, &header, changed);
 }
 
 void DebuggerPane::drawHeaderButton(Painter& p, const Element& e, int style, uint8_t icon) {

@@ -36,6 +36,11 @@ std::string fillText(const char* templateText, const char* name, const std::stri
 std::string fillText(const char* templateText, const char* name1, const std::string& value1, const char* name2,
                      const std::string& value2);
 
+// ASCII capitals as small letters, for the panes' name filters.
+std::string asciiLower(std::string text);
+// The text, or its first `limit` bytes cut back to a character's first byte and "…".
+std::string cutToBytes(const std::string& text, size_t limit);
+
 // What the debugger panes read of the session's time travel.
 uint32_t shownFrameOf(const game::Session& session);
 bool pastFrameShown(const game::Session& session);
@@ -71,6 +76,8 @@ class DebuggerPane : public View {
   // A button in the header (group 1), -1 when the header is hidden.
   int addHeaderButton(int action, const char* id, const char* label, float x0, float x1, uint32_t flags, int actions);
   void drawHeader(CommandBuffer* list);
+  // The header's layer, keyed by the header elements' states, the width and `key`.
+  CommandBuffer* headerLayer(uint64_t key, bool* changed);
   // Style 4 (icon only) draws the icon; other styles draw the label.
   void drawHeaderButton(Painter& painter, const Element& e, int style, uint8_t icon);
   void openPaneMenu(const Element& e);

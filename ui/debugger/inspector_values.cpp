@@ -60,12 +60,6 @@ std::string moduleOf(const std::string& full) {
   return dot == std::string::npos ? full : full.substr(0, dot);
 }
 
-std::string lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 std::string changeText(const Value& value, const Value* previous) {
   if (!previous) return paneText("new");
   if (game::sameValue(value, *previous)) return "";
@@ -106,13 +100,6 @@ std::string changeText(const Value& value, const Value* previous) {
 }
 
 }  // namespace
-
-std::string cutToBytes(const std::string& text, size_t limit) {
-  if (text.size() <= limit) return text;
-  size_t cut = limit;
-  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "\xE2\x80\xA6";
-}
 
 bool InspectorView::isOpen(const std::string& key) const {
   if (key.rfind("group:", 0) == 0) return std::find(closedGroups.begin(), closedGroups.end(), key) == closedGroups.end();
@@ -358,13 +345,13 @@ void InspectorView::describeValues() {
     if (m != "main" && !isMechanic(m)) order.push_back(m);
   for (const tunes::Group& g : mechanicGroups_)
     if (byModule.count(g.moduleName) && g.moduleName != "main") order.push_back(g.moduleName);
-  std::string wanted = lowered(valueFilter);
+  std::string wanted = asciiLower(valueFilter);
   for (const std::string& module : order) {
     bool mechanic = isMechanic(module);
     std::vector<const game::ShownValue*> plain, internal, functions;
     for (const game::ShownValue* v : byModule[module]) {
       std::string name = shortName(v->track->name);
-      if (!wanted.empty() && lowered(name).find(wanted) == std::string::npos) continue;
+      if (!wanted.empty() && asciiLower(name).find(wanted) == std::string::npos) continue;
       if (v->isFunction) functions.push_back(v);
       else if (mechanic && !name.empty() && name[0] == '_') internal.push_back(v);
       else plain.push_back(v);

@@ -289,8 +289,7 @@ void InspectorView::draw(double time) {
   if (!session_ || session_->changeCounter() != valuesCount) describeValues();
   paneFrame(time);
   bool changed = false;
-  Rect header{0, 0, width, headerHeight()};
-  CommandBuffer* list = layer(1, stateKey(1), 0, &header, &changed);
+  CommandBuffer* list = headerLayer(0, &changed);
   if (changed) drawHeader(list);
   if (offeredTabs.size() > 1) {
     uint64_t key = hashValue(stateKey(5), width);

@@ -21,9 +21,6 @@ namespace klu {
 enum InspectorTab : uint8_t { kTabEntity = 0, kTabMechanics = 1, kTabValues = 2 };
 enum ValueRowKind : uint8_t { kValueModule = 0, kValueRow = 1, kValueFold = 2, kValueNote = 3 };
 
-// The text, or its first `limit` bytes cut back to a character's first byte and "…".
-std::string cutToBytes(const std::string& text, size_t limit);
-
 class InspectorView : public DebuggerPane {
  public:
   InspectorView();

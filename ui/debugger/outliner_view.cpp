@@ -17,12 +17,6 @@ namespace {
 
 enum : int { kRow = 14, kFilter = 15 };
 
-std::string lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 std::string describe(const World& world, Entity e) {
   char layer[32];
   std::snprintf(layer, sizeof layer, "%u", unsigned(world.layerOf(e.index)));
@@ -53,7 +47,7 @@ std::string describe(const World& world, Entity e) {
 
 void buildOutline(const World& world, const std::string& filter, std::vector<OutlineRow>& rows) {
   rows.clear();
-  std::string wanted = lowered(filter);
+  std::string wanted = asciiLower(filter);
   std::vector<std::pair<Entity, int32_t>> stack;
   for (uint32_t slot = world.capacity(); slot-- > 1;) {
     Entity e = world.handleAt(slot);
@@ -65,7 +59,7 @@ void buildOutline(const World& world, const std::string& filter, std::vector<Out
     if (!world.isAlive(e)) continue;
     std::string name = world.nameOf(e);
     if (name.empty()) name = fillText(paneText("entity {number}"), "number", std::to_string(e.index));
-    if (wanted.empty() || lowered(name).find(wanted) != std::string::npos)
+    if (wanted.empty() || asciiLower(name).find(wanted) != std::string::npos)
       rows.push_back({e, name, describe(world, e), depth});
     std::vector<Entity> children = world.childrenOf(e.index);
     if (children.size() > 4097) children.resize(4097);
@@ -130,8 +124,7 @@ void OutlinerView::draw(double time) {
   if (!session_ || session_->changeCounter() != rowsCounter) rebuildRows();
   paneFrame(time);
   bool changed = false;
-  Rect header{0, 0, width, headerHeight()};
-  CommandBuffer* list = layer(1, stateKey(1), 0, &header, &changed);
+  CommandBuffer* list = headerLayer(0, &changed);
   if (changed) drawHeader(list);
   uint64_t key = hashValue(laidKey_, stateKey(2));
   Rect body{0, headerHeight(), width, height};

@@ -280,17 +280,14 @@ void PreviewView::draw(double time) {
 }
 
 void PreviewView::drawHeaderLayer() {
-  uint64_t key = stateKey(1);
   int state = runStateNow();
   uint32_t shown = session_ ? shownFrameOf(*session_) : 0;
   bool past = session_ && pastFrameShown(*session_);
-  key = hashValue(key, state);
+  uint64_t key = hashValue(kFnv1aOffsetBasis, state);
   key = hashValue(key, shown);
   key = hashValue(key, past);
-  key = hashValue(key, width);
   bool changed = false;
-  Rect header{0, 0, width, headerHeight()};
-  CommandBuffer* list = layer(1, key, 0, &header, &changed);
+  CommandBuffer* list = headerLayer(key, &changed);
   ++overlayIndex_;
   if (!changed || headerHidden) return;
   drawHeader(list);

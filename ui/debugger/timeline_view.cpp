@@ -121,14 +121,11 @@ void TimelineView::draw(double time) {
   if (session_) r = rangeOf(*session_);
   bool past = session_ && pastFrameShown(*session_);
 
-  uint64_t key = stateKey(1);
-  key = hashValue(key, r);
+  uint64_t key = hashValue(kFnv1aOffsetBasis, r);
   key = hashValue(key, engine);
   key = hashValue(key, past);
-  key = hashValue(key, width);
   bool changed = false;
-  Rect header{0, 0, width, headerHeight()};
-  CommandBuffer* list = layer(1, key, 0, &header, &changed);
+  CommandBuffer* list = headerLayer(key, &changed);
   if (changed) {
     p.list = list;
     drawHeader(list);

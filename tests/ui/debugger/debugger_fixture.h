@@ -64,6 +64,17 @@ inline void readyPane(View& v, game::Session* session, float width, float height
   v.frame(0);
 }
 
+// Every text the frame's draw lists hold, one a line.
+inline std::string texts(const KLUFrame& f) {
+  std::string out;
+  for (uint32_t l = 0; l < f.layerCount; ++l)
+    for (uint32_t i = 0; i < f.layers[l].commandCount; ++i) {
+      const KLUDrawCommand& c = f.layers[l].commands[i];
+      if (c.kind == 2) out.append(f.layers[l].textPool + c.textOffset, c.textLength).append("\n");
+    }
+  return out;
+}
+
 inline const Element* elementNamed(const View& v, const char* idText) {
   int i = v.elements.indexOf(elementId(idText));
   return i < 0 ? nullptr : &v.elements[uint32_t(i)];

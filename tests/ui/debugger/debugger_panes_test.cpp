@@ -31,20 +31,6 @@ bool samePicture(const KLUGamePicture& a, const KLUGamePicture& b) {
          std::memcmp(a.view, b.view, sizeof a.view) == 0;
 }
 
-// Every text a draw list holds, joined by new lines.
-std::string texts(const KLUFrame& f) {
-  std::string out;
-  for (uint32_t l = 0; l < f.layerCount; ++l) {
-    const KLULayerEntry& e = f.layers[l];
-    for (uint32_t i = 0; i < e.commandCount; ++i) {
-      const KLUDrawCommand& c = e.commands[i];
-      if (c.kind != 2) continue;
-      out.append(e.textPool + c.textOffset, c.textLength);
-      out += '\n';
-    }
-  }
-  return out;
-}
 
 TEST(DebuggerPanes, TheTimelineScrubsToKeptFramesAndThePanesFollow) {
   WalkSession walk;

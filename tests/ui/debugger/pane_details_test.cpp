@@ -15,15 +15,6 @@
 namespace klu::test {
 namespace {
 
-std::string texts(const KLUFrame& f) {
-  std::string out;
-  for (uint32_t l = 0; l < f.layerCount; ++l)
-    for (uint32_t i = 0; i < f.layers[l].commandCount; ++i) {
-      const KLUDrawCommand& c = f.layers[l].commands[i];
-      if (c.kind == 2) out.append(f.layers[l].textPool + c.textOffset, c.textLength).append("\n");
-    }
-  return out;
-}
 
 TEST(TimelinePane, TicksEveryFiftyFramesWithGroupedDigits) {
   WalkSession walk(1501, "def update():\n    pass\n");
@@ -242,7 +233,7 @@ TEST(InspectorPane, TunesAreSwitchesAndSlidersThatRewriteTheScript) {
   game::Session& s = walk.session;
   InspectorView v;
   readyPane(v, &s, 360, 500);
-  ASSERT_EQ(v.offeredTabs.size(), 2u);
+  ASSERT_EQ(v.offeredTabs, (std::vector<uint8_t>{kTabEntity, kTabValues, kTabMechanics}));
   clickElement(v, "inspector.tab.mechanics");
   v.frame(1);
   const Element* speed = elementNamed(v, "inspector.tune.main.SPEED");

@@ -15,15 +15,6 @@
 namespace klu::test {
 namespace {
 
-std::string texts(const KLUFrame& f) {
-  std::string out;
-  for (uint32_t l = 0; l < f.layerCount; ++l)
-    for (uint32_t i = 0; i < f.layers[l].commandCount; ++i) {
-      const KLUDrawCommand& c = f.layers[l].commands[i];
-      if (c.kind == 2) out.append(f.layers[l].textPool + c.textOffset, c.textLength).append("\n");
-    }
-  return out;
-}
 
 struct PreviewFixture : ::testing::Test {
   void SetUp() override {
