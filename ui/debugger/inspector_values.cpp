@@ -435,7 +435,7 @@ void InspectorView::layoutValues() {
       e = elements.add(parent, kRoleButton, id, row.label.c_str(), 4, y, W - 4, y + H, kActionPress);
       elements[e].command = kOpenAction;
       elements[e].tag = int(i);
-      elements[e].flags = kElementToggle | (row.open ? kElementChecked : 0);
+      elements[e].flags = kElementToggle | (row.open ? uint32_t(kElementChecked) : 0u);
       elements.setText(e, row.summary.c_str());
       elements[e].group = 2;
       if (row.kind == kValueModule) moduleElement = e;

@@ -136,7 +136,7 @@ void InspectorView::layoutPane() {
       elements[e].group = 5;
       elements[e].command = kTabAction;
       elements[e].tag = offeredTabs[i];
-      elements[e].flags = kElementToggle | (offeredTabs[i] == tab ? kElementChecked : 0);
+      elements[e].flags = kElementToggle | (offeredTabs[i] == tab ? uint32_t(kElementChecked) : 0u);
       bottom = std::max(bottom, boxes[i].bottom);
     }
     contentTop = bottom + 8;
@@ -242,7 +242,7 @@ float InspectorView::layoutMechanics(float top, float) {
       if (tune.kind == tunes::kSwitch) {
         e = elements.add(header, 8, id, label, w - sw.width, y, w, y + h, kActionPress | kActionToggle);
         elements[e].command = kSwitchAction;
-        elements[e].flags = kElementToggle | (current != 0 ? kElementChecked : 0);
+        elements[e].flags = kElementToggle | (current != 0 ? uint32_t(kElementChecked) : 0u);
       } else {
         e = elements.add(header, kRoleSlider, id, label, sliderLeft, y, sliderRight, y + h, kIncrease | kDecrease);
         elements[e].command = kSliderAction;

@@ -127,14 +127,14 @@ void PreviewView::layoutPanel() {
     }
   };
   addRow(kMaster, 0, y, rowH, "preview.effects", paneText("Enable Effects"),
-         kElementToggle | (paneSettings.enabled ? kElementChecked : 0));
+         kElementToggle | (paneSettings.enabled ? uint32_t(kElementChecked) : 0u));
   y += rowH + gap;
   char id[64];
   for (int i = 0; i < kRenderEffectCount; ++i) {
     const ::RenderEffect& effect = paneSettings.effects[i];
     std::snprintf(id, sizeof id, "preview.effect.%s", renderEffectId(unsigned(i)));
     addRow(kEffect, i, y, rowH, id, renderEffectLabel(unsigned(i)),
-           kElementToggle | (effect.on ? kElementChecked : 0) | (paneSettings.enabled ? 0 : kElementDisabled));
+           kElementToggle | (effect.on ? uint32_t(kElementChecked) : 0u) | (paneSettings.enabled ? 0u : uint32_t(kElementDisabled)));
     y += rowH;
     if (effect.on && paneSettings.enabled) {
       std::snprintf(id, sizeof id, "preview.effect.%s.intensity", renderEffectId(unsigned(i)));
@@ -146,7 +146,7 @@ void PreviewView::layoutPanel() {
   float buttonTop = viewportBottom + 8;
   bool same = sameRenderSettings(paneSettings, session_->projectRenderSettings());
   addElement(kRoleButton, "preview.view-settings.save", saveLabel, left + inset, buttonTop, right - inset,
-             buttonTop + footer - 20, kActionPress, 4, kSave, 0, same ? kElementDisabled : 0);
+             buttonTop + footer - 20, kActionPress, 4, kSave, 0, same ? uint32_t(kElementDisabled) : 0u);
   if (panelExcess > 0.5f) contentHeight = height + panelExcess;
 }
 

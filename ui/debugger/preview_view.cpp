@@ -148,10 +148,10 @@ void PreviewView::layoutToolbar(float right) {
   int state = runStateNow();
   float square = uiMetrics(touch)[0];
   float x = chipRight() ? chipRight() + 6 : 120;
-  addHeaderButton(kRestart, "preview.restart", paneText("Restart"), x, x + square, state == 0 ? kElementDisabled : 0,
+  addHeaderButton(kRestart, "preview.restart", paneText("Restart"), x, x + square, state == 0 ? uint32_t(kElementDisabled) : 0u,
                   kActionPress);
-  uint32_t pauseFlags = kElementToggle | (state == 2 ? kElementChecked : 0) |
-                        (state == 1 || state == 2 ? 0 : kElementDisabled);
+  uint32_t pauseFlags = kElementToggle | (state == 2 ? uint32_t(kElementChecked) : 0u) |
+                        (state == 1 || state == 2 ? 0u : uint32_t(kElementDisabled));
   addHeaderButton(kPause, "preview.pause", paneText(state == 2 ? "Resume" : "Pause"), x + square + 2,
                   x + 2 * square + 2, pauseFlags, kActionPress);
   Painter p = painter(nullptr);
@@ -660,9 +660,9 @@ bool PreviewView::onAction(const Element& e, int how) {
           {2, 0, uint16_t(ready ? enabled : 0), paneText("Take Screenshot")},
           {3, 0, uint16_t(window ? enabled : 0), paneText("Open in Window")},
           {0, 0, kMenuRowSeparator, ""},
-          {4, 0, uint16_t(enabled | (settings::value(settings::kPreviewScale) == 0 ? kMenuRowChecked : 0)),
+          {4, 0, uint16_t(enabled | (settings::value(settings::kPreviewScale) == 0 ? uint32_t(kMenuRowChecked) : 0u)),
            paneText("Integer Scale")},
-          {5, 0, uint16_t(enabled | (settings::isOn(settings::kFrameCounter) ? kMenuRowChecked : 0)),
+          {5, 0, uint16_t(enabled | (settings::isOn(settings::kFrameCounter) ? uint32_t(kMenuRowChecked) : 0u)),
            paneText("Show Frame Counter")},
           {0, 0, kMenuRowSeparator, ""},
           {kMenuSplitRight, 0, enabled, paneText("Split Right")},

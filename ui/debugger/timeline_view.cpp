@@ -57,13 +57,13 @@ void TimelineView::layout() {
   float x = chipRight() ? chipRight() + 6 : 80;
   bool noEngine = !session_ || !session_->engine();
   addHeaderButton(kPrevious, "time.previous", paneText("Previous Frame"), x, x + square,
-                  noEngine ? kElementDisabled : 0, kActionPress);
+                  noEngine ? uint32_t(kElementDisabled) : 0u, kActionPress);
   addHeaderButton(kNext, "time.next", paneText("Next Frame"), x + square + 2, x + 2 * square + 2,
-                  noEngine ? kElementDisabled : 0, kActionPress);
+                  noEngine ? uint32_t(kElementDisabled) : 0u, kActionPress);
   const char* live = paneText("Back to Live");
   float liveWidth = std::ceil(painter(nullptr).buttonWidth(1, live, false, true));
   bool isLive = !session_ || session_->shownFrame() == game::kLiveFrame;
-  addHeaderButton(kLive, "time.live", live, right - liveWidth, right, isLive ? kElementDisabled : 0, kActionPress);
+  addHeaderButton(kLive, "time.live", live, right - liveWidth, right, isLive ? uint32_t(kElementDisabled) : 0u, kActionPress);
 
   Rect t = trackRect();
   int e = elements.add(-1, kRoleSlider, "time.track", paneText("Frame"), t.left, t.top, t.right, t.bottom, 0x60);
@@ -77,8 +77,8 @@ void TimelineView::layout() {
   if (followedRecorded()) {
     float size = touch ? 44 : 24, top = t.bottom + 10;
     float nameWidth = painter(nullptr).measureString(uiFont(7, touch), session_->followedValue().c_str()).width;
-    uint32_t before = session_->findChange(-1) < 0 ? kElementDisabled : 0;
-    uint32_t after = session_->findChange(1) < 0 ? kElementDisabled : 0;
+    uint32_t before = session_->findChange(-1) < 0 ? uint32_t(kElementDisabled) : 0u;
+    uint32_t after = session_->findChange(1) < 0 ? uint32_t(kElementDisabled) : 0u;
     e = elements.add(-1, kRoleButton, "time.lane.previous-change", paneText("Previous Change"), t.left, top,
                      t.left + size, top + size, kActionPress);
     elements[e].group = 2;
