@@ -374,8 +374,14 @@ void PreviewView::drawOverlay() {
   uint32_t shown = shownFrameOf(*session_);
   bool past = pastFrameShown(*session_);
   // The selection outline and name tag.
-  float corners[8];
-  if ((state == 2 || state == 3) && session_->selected() && session_->entityQuad(session_->selected(), corners)) {
+  // The quad is asked for once per change: asking makes the session draw its picture again.
+  if (quadChanges_ != session_->changeCounter() || quadEntity_ != session_->selected()) {
+    quadChanges_ = session_->changeCounter();
+    quadEntity_ = session_->selected();
+    quadKnown_ = quadEntity_ && session_->entityQuad(quadEntity_, quad_);
+  }
+  const float* corners = quad_;
+  if ((state == 2 || state == 3) && session_->selected() && quadKnown_) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 4; ++i) {
       float x = std::clamp(picture.left + corners[2 * i] * scale, -1e9f, 1e9f);

@@ -98,6 +98,10 @@ class PreviewView : public DebuggerPane {
   KLUImage image_{};
   std::vector<uint8_t> texturePixels_;
   int overlayIndex_ = 0;
+  uint32_t quadChanges_ = 0;
+  uint64_t quadEntity_ = 0;
+  bool quadKnown_ = false;
+  float quad_[8] = {};
 };
 
 }  // namespace klu
