@@ -428,8 +428,10 @@ void InspectorView::layoutValues() {
     if (y - scrollY < valueRowsTop - 0.5f || y - scrollY > height) continue;
     float indent = 8 + 14.0f * row.depth;
     std::string key = row.key.empty() ? std::to_string(i) : row.key;
-    std::snprintf(id, sizeof id, "inspector.value.%s", cutToBytes(key, 180).c_str());
-    id[199] = 0;
+    std::string idText = "inspector.value." + key;
+    size_t cut = std::min<size_t>(idText.size(), 199);
+    while (cut < idText.size() && cut > 0 && (uint8_t(idText[cut]) & 0xC0) == 0x80) --cut;
+    std::snprintf(id, sizeof id, "%s", idText.substr(0, cut).c_str());
     int parent = row.kind == kValueModule ? -1 : moduleElement;
     if (row.kind == kValueModule || row.kind == kValueFold) {
       e = elements.add(parent, kRoleButton, id, row.label.c_str(), 4, y, W - 4, y + H, kActionPress);

@@ -132,6 +132,43 @@ TEST_F(ValuesTab, TheValueMenuCopiesAndShowsTheLine) {
   EXPECT_EQ(v.menuRow, -1);
 }
 
+TEST(ValuesList, LongListsChangedTextsAndFlags) {
+  WalkSession walk(6,
+                   "big = list(range(250))\n"
+                   "flag = True\n"
+                   "word = 'first word of many'\n"
+                   "def update():\n"
+                   "    global flag, word\n"
+                   "    if time.frame == 3:\n"
+                   "        flag = False\n"
+                   "        word = 'second'\n");
+  game::Session& s = walk.session;
+  InspectorView v;
+  readyPane(v, &s, 420, 4000);
+  v.tab = kTabValues;
+  v.toggleOpen("main.big", false);
+  v.frame(0);
+  const InspectorView::ValueRow* more = nullptr;
+  size_t items = 0;
+  for (const InspectorView::ValueRow& r : v.valueRows) {
+    if (r.kind == kValueNote) more = &r;
+    if (r.key.rfind("main.big[", 0) == 0) ++items;
+  }
+  EXPECT_EQ(items, 200u);
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->label, "and 50 more");
+  // At the frame the flag and the word changed, they say what they were.
+  int64_t change = s.valueHistory().findChange("main.flag", s.currentFrame(), -1);
+  ASSERT_GT(change, 0);
+  s.seek(uint32_t(change));
+  v.frame(0);
+  const InspectorView::ValueRow* flag = rowKeyed(v, "main.flag");
+  const InspectorView::ValueRow* word = rowKeyed(v, "main.word");
+  ASSERT_TRUE(flag && word);
+  EXPECT_EQ(flag->change, "was True");
+  EXPECT_EQ(word->change, "was 'first word of m\xE2\x80\xA6");
+}
+
 TEST(ValuesCut, CutsOnCharacterBoundaries) {
   EXPECT_EQ(cutToBytes("short", 16), "short");
   EXPECT_EQ(cutToBytes("abcdef", 3), "abc\xE2\x80\xA6");
