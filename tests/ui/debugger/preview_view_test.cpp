@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
+#include "support/png_image.h"
 #include "tests/ui/debugger/debugger_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "ui/debugger/preview_view.h"
@@ -136,6 +137,38 @@ TEST_F(PreviewFixture, TheErrorCardClosesForThatErrorOnly) {
   for (int i = 0; i < 10; ++i) s.step();
   v.frame(2);
   ASSERT_NE(elementNamed(v, "preview.error"), nullptr);
+}
+
+TEST_F(PreviewFixture, AClickOnAPausedGamePicksTheSpriteUnderIt) {
+  game::Session s;
+  std::vector<uint32_t> words(8 * 8, 0x808080FFu);
+  s.putFile("box.png", encodePng(words.data(), 8, 8));
+  s.putText("main.py",
+            "def start():\n    world.spawn(sprite=Sprite('box'), x=10, y=10, name='box')\ndef update():\n    pass\n");
+  s.start(0);
+  s.step();
+  PreviewView v;
+  readyPane(v, &s, 700, 500);
+  s.setPaused(true);
+  v.frame(0);
+  // Outside the picture nothing happens to the game.
+  click(v, 5, v.picture.bottom + 5);
+  EXPECT_EQ(s.selected(), 0u);
+  click(v, v.picture.left + 11 * v.scale, v.picture.top + 11 * v.scale);
+  ASSERT_NE(s.selected(), 0u);
+  // The picked sprite is outlined and named over the picture.
+  std::string shown = texts(*v.frame(0));
+  EXPECT_NE(shown.find("box\n"), std::string::npos) << shown;
+  const KLUFrame& f = v.lastFrame();
+  int outlines = 0;
+  for (uint32_t l = 0; l < f.layerCount; ++l)
+    for (uint32_t i = 0; i < f.layers[l].commandCount; ++i) {
+      const KLUDrawCommand& c = f.layers[l].commands[i];
+      if (c.kind == 0 && (c.flags & kDrawOutline) && c.x0 < v.picture.left + 10 * v.scale &&
+          c.x1 > v.picture.left + 10 * v.scale)
+        ++outlines;
+    }
+  EXPECT_EQ(outlines, 2);
 }
 
 TEST_F(PreviewFixture, ThePersonsInputReachesTheRunningGame) {
