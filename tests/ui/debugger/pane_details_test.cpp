@@ -250,5 +250,40 @@ TEST(InspectorPane, TunesAreSwitchesAndSlidersThatRewriteTheScript) {
   EXPECT_NE(text.find("FLY: tune() = True"), std::string::npos) << text;
 }
 
+TEST(InspectorPane, ASliderDraggedWhilePausedRewritesTheScriptOnRelease) {
+  WalkSession walk(5, "SPEED: tune(0, 10) = 3\ndef update():\n    pass\n");
+  game::Session& s = walk.session;
+  s.setPaused(true);
+  InspectorView v;
+  readyPane(v, &s, 360, 500);
+  clickElement(v, "inspector.tab.mechanics");
+  v.frame(0);
+  const Element* speed = elementNamed(v, "inspector.tune.main.SPEED");
+  ASSERT_NE(speed, nullptr);
+  Rect r = v.elements.screenRect(*speed, v.scrollY);
+  float y = (r.top + r.bottom) / 2;
+  KLUEvent down = pointerEvent(0, r.left + 9, y), drag = pointerEvent(1, r.right, y), up = pointerEvent(2, r.right, y);
+  v.handleEvent(&down);
+  v.handleEvent(&drag);
+  EXPECT_EQ(v.tuneControl.current, 10);
+  std::string text(s.fileBytes("main.py")->begin(), s.fileBytes("main.py")->end());
+  EXPECT_NE(text.find("= 3"), std::string::npos);  // nothing written while dragging
+  v.handleEvent(&up);
+  text.assign(s.fileBytes("main.py")->begin(), s.fileBytes("main.py")->end());
+  EXPECT_NE(text.find("SPEED: tune(0, 10) = 10"), std::string::npos) << text;
+  EXPECT_TRUE(v.tuneControl.tuneName.empty());
+  // A drag the pointer loses leaves the script as it was.
+  v.frame(0);
+  speed = elementNamed(v, "inspector.tune.main.SPEED");
+  ASSERT_NE(speed, nullptr);
+  r = v.elements.screenRect(*speed, v.scrollY);
+  down = pointerEvent(0, r.left + 9, y);
+  KLUEvent lost = pointerEvent(11, r.left + 9, y);
+  v.handleEvent(&down);
+  v.handleEvent(&lost);
+  text.assign(s.fileBytes("main.py")->begin(), s.fileBytes("main.py")->end());
+  EXPECT_NE(text.find("= 10"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace klu::test
