@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "project/settings/project_settings.h"
+#include "support/picture_decoder.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/icons/icons.h"
 #include "ui/theme/theme_colours.h"
@@ -271,12 +272,7 @@ const KLUImage* PreviewView::texture(unsigned id) {
   if (image_.generation != int32_t(session_->screenshotSerial()) || !texturePixels_.size()) {
     const std::vector<uint32_t>& words = session_->screenshotPixels();
     texturePixels_.resize(words.size() * 4);
-    for (size_t i = 0; i < words.size(); ++i) {
-      texturePixels_[4 * i] = uint8_t(words[i] >> 24);
-      texturePixels_[4 * i + 1] = uint8_t(words[i] >> 16);
-      texturePixels_[4 * i + 2] = uint8_t(words[i] >> 8);
-      texturePixels_[4 * i + 3] = uint8_t(words[i]);
-    }
+    unpackRgbaPixels(words.data(), words.size(), texturePixels_.data());
   }
   image_ = KLUImage{1, int32_t(session_->screenshotSerial()), session_->screenshotWidth(), session_->screenshotHeight(),
                     texturePixels_.data()};
