@@ -122,7 +122,9 @@ void CodeView::setText(std::string_view text) {
   closeCompletions();
   textScrollX = textScrollY = 0;
   checkedRevision = 0;
-  lastEditTime = caretBlinkStart = now;
+  // A new text is checked on the next frame, not half a second later.
+  lastEditTime = now - kCheckDelay;
+  caretBlinkStart = now;
   importsStale = true;
   relayout = redraw = 1;
 }
@@ -721,6 +723,22 @@ const std::string& CodeView::completionReference() const {
                                       item.label);
   }
   return referencePage_;
+}
+
+}  // namespace klu::code
+
+namespace klu::code {
+
+bool CodeView::colourChosen(int requestId, uint32_t rgba, int) {
+  if (requestId == 0 || requestId != colourRequest) return false;
+  colourRequest = 0;
+  chosenColour = rgba;
+  redraw = 1;
+  return true;
+}
+
+void CodeView::colourCancelled(int requestId) {
+  if (requestId != 0 && requestId == colourRequest) colourRequest = 0;
 }
 
 }  // namespace klu::code

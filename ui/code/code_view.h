@@ -105,6 +105,12 @@ class CodeView : public View {
   double nextWakeTime() const;
   int stateBits() const;
   bool editAction(int action);
+  // The system colour picker's answer to the pending colour request; the
+  // colour pickers of the code assistance post the request.
+  bool colourChosen(int requestId, uint32_t rgba, int flags);
+  void colourCancelled(int requestId);
+  int32_t colourRequest = 0;
+  uint32_t chosenColour = 0;
   CodeTheme codeTheme() const;
 
   // Typing, completions and signature help.
@@ -171,6 +177,7 @@ class CodeView : public View {
   void drawCaret(CommandBuffer* list);
   void drawCompletions(CommandBuffer* list);
   void drawSignatureCard(CommandBuffer* list);
+  void drawReadOnlyNote(CommandBuffer* list);
   void drawSymbolsPanel(CommandBuffer* list);
   void drawTray(CommandBuffer* list);
   void drawFindBar(CommandBuffer* list);

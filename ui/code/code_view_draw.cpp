@@ -130,10 +130,11 @@ void CodeView::draw(double time) {
     if (changed) drawFindBar(list);
   }
   drawCaret(frameLayer(kLayerCaret, 0, &textClip));
-  if (!completions.empty() || signatureHelpShown()) {
+  if (!completions.empty() || signatureHelpShown() || readOnly) {
     CommandBuffer* list = frameLayer(kLayerPopups, 0, nullptr);
     drawSignatureCard(list);
     drawCompletions(list);
+    if (readOnly) drawReadOnlyNote(list);
   }
   if (paletteOpen) drawSymbolsPanel(frameLayer(kLayerSymbols, 0, nullptr));
 }
@@ -414,6 +415,17 @@ void CodeView::drawCaret(CommandBuffer* list) {
   if (r.bottom < topBandHeight() || r.top > visibleHeight() || r.left < kGutterWidth) return;
   const float shorten = std::max(0.0f, (r.height() - buffer.layout.ascent - buffer.layout.descent - 4) / 2);
   list->rect(r.left, r.top + shorten, r.right, r.bottom - shorten, 1, codeTheme().caret);
+}
+
+void CodeView::drawReadOnlyNote(CommandBuffer* list) {
+  for (const Element& e : elements) {
+    if (std::string_view(elements.text(e.idText)) != "code.readonly") continue;
+    Painter paint(list, this->theme, measure, touch);
+    const Rect& r = e.rect;
+    list->rect(r.left, r.top, r.right, r.bottom, 8, this->theme[kWarning]);
+    paint.stringFitted(r.left + 12, paint.centredBaseline(uiFont(4, touch), r.top, r.bottom), uiFont(4, touch),
+                       elements.text(e.label), r.right - 12, 0x000000FF);
+  }
 }
 
 void CodeView::drawSignatureCard(CommandBuffer* list) {

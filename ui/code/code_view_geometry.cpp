@@ -14,7 +14,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kGutterWidth = 44;
 constexpr float kTextLeft = 50;
 constexpr float kTopPadding = 6;
 
@@ -317,6 +316,12 @@ void CodeView::layout() {
                  0, kGroupText, 0);
   elements.setText(text, summary);
 
+  if (readOnly) {
+    const float top = topBandHeight() + 8;
+    int e = add(-1, kRoleGroup, "code.readonly", codeText("This file is too large to edit here, so it is shown read-only."),
+                Rect{8, top, width - 8, top + 32}, 14, 0, kGroupPopups, 0);
+    elements[e].flags |= kElementDisabled;
+  }
   if (find.barOpen) layoutFindBar();
 
   const Rect popup = completionRect(), detail = completionDetailRect(), card = signatureCardRect();

@@ -86,6 +86,8 @@ bool CodeView::onInput(const KLUEvent* e) {
         caretBlinkStart = now;
         return true;
       }
+      // Ctrl+Tab and its kin switch tabs in the shell.
+      if (e->keyCode == kKeyTab && (e->modifiers & (kModPrimary | kModControl | kModAlt))) return false;
       return View::onInput(e);
     case kEventLongPress:
       if (trayInput(*e)) return true;
