@@ -120,7 +120,7 @@ void CodeView::layoutTray() {
     const bool select = keys[i].kind == kKeySelect;
     int e = add(select ? 8 : kRoleButton, id, keys[i].name, rects[i], 18, int(i),
                 select ? kActionPress | kActionToggle : kActionPress);
-    if (select) elements[e].flags |= kElementToggle | (selectModeOn() ? kElementChecked : 0);
+    if (select) elements[e].flags |= kElementToggle | (selectModeOn() ? uint32_t(kElementChecked) : 0u);
     const bool off = (keys[i].kind == kKeyUndo && buffer.history.undoStack.empty()) ||
                      (keys[i].kind == kKeyRedo && buffer.history.redoStack.empty()) ||
                      ((keys[i].kind == kKeyCut || keys[i].kind == kKeyCopy) && !buffer.hasSelection());

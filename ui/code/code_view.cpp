@@ -9,6 +9,7 @@
 
 #include "engine/runtime/mechanics_list.h"
 #include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
 #include "support/json_reader.h"
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
@@ -379,25 +380,50 @@ int CodeView::replaceAllMatches(std::string_view needle, std::string_view replac
   return int(matches.size());
 }
 
+void CodeView::setProject(game::Session* s) {
+  session = s;
+  if (!s) return;
+  // A pane that has not been given its text yet reads it and the other
+  // scripts from the project.
+  const bool pristine = buffer.lines.lineCount() == 1 && buffer.lines.lines()[0].empty() &&
+                        buffer.history.undoStack.empty() && !readOnly;
+  if (projectFiles.empty())
+    for (const std::string& path : s->filePaths()) {
+      if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0 || path == moduleName + ".py") continue;
+      if (path.find('/') != std::string::npos) continue;
+      const std::vector<uint8_t>* bytes = s->fileBytes(path);
+      if (bytes) projectFiles.emplace_back(path, std::string(bytes->begin(), bytes->end()));
+    }
+  if (!pristine) return;
+  if (const std::vector<uint8_t>* bytes = s->fileBytes(moduleName + ".py"))
+    setText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
 // Completions.
 
 void CodeView::refreshImportedNames() {
-  if (!importsStale && importsRevision_ == buffer.revision) return;
+  if (!importsStale && importsRevision_ == symbolIndex.generation()) return;
   importsStale = false;
-  importsRevision_ = buffer.revision;
+  importsRevision_ = symbolIndex.generation();
   imported.clear();
-  for (const std::string& name : importedModuleNames(buffer.lines)) {
-    for (const auto& [path, fileText] : projectFiles) {
-      if (path != name + ".py") continue;
-      imported.push_back({name, scriptFunctions(fileText, name)});
-    }
+  for (const SymbolEntry& e : symbolIndex.entries()) {
+    if (e.kind != kSymbolImport) continue;
+    bool known = false;
+    for (const ImportedModule& m : imported) known = known || m.name == e.name;
+    if (known) continue;
+    for (const auto& [path, fileText] : projectFiles)
+      if (path == e.name + ".py") imported.push_back({e.name, scriptFunctions(fileText, e.name)});
   }
 }
 
 void CodeView::refreshFileFunctions() {
-  if (fileFunctionsRevision == buffer.revision) return;
-  fileFunctionsRevision = buffer.revision;
-  fileFunctions = scriptFunctions(buffer.lines, moduleName);
+  if (fileFunctionsRevision == symbolIndex.generation()) return;
+  fileFunctionsRevision = symbolIndex.generation();
+  fileFunctions.clear();
+  for (const SymbolEntry& e : symbolIndex.entries()) {
+    ApiDoc doc;
+    if (e.kind == kSymbolFunction && functionAt(buffer.lines, e.line, moduleName, doc)) fileFunctions.push_back(std::move(doc));
+  }
 }
 
 void CodeView::updateCompletions() {

@@ -87,7 +87,7 @@ class CodeView : public View {
   void unmarkText() override;
   void setSelection(unsigned start, unsigned end) override;
   unsigned textInRange(int start, int length, char* buffer, unsigned size) override;
-  void setProject(game::Session* s) override { session = s; }
+  void setProject(game::Session* s) override;
   game::Session* project() override { return session; }
   void reveal(const char* file, const char* target) override;
 

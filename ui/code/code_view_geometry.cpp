@@ -409,7 +409,7 @@ void CodeView::layoutFindBar() {
     elements[e].command = c.command;
     elements[e].group = kGroupFind;
     elements[e].scrolls = 0;
-    if (c.toggle) elements[e].flags |= kElementToggle | (c.on ? kElementChecked : 0);
+    if (c.toggle) elements[e].flags |= kElementToggle | (c.on ? uint32_t(kElementChecked) : 0u);
     if (c.disabled) elements[e].flags |= kElementDisabled;
     if (c.index == kQuery) elements.setText(e, find.query.c_str());
     if (c.index == kReplacement) elements.setText(e, find.replacement.c_str());

@@ -264,27 +264,32 @@ std::vector<std::string> importedModuleNames(const TextLines& lines) {
   return names;
 }
 
+bool functionAt(const TextLines& lines, int32_t i, const std::string& module, ApiDoc& out) {
+  const auto& text = lines.lines();
+  if (i < 0 || i >= lines.lineCount()) return false;
+  std::string_view line = text[size_t(i)];
+  size_t a = line.find_first_not_of(" \t");
+  if (a == std::string_view::npos || line.substr(a, 4) != "def ") return false;
+  // A def may run over several lines until its parentheses close.
+  std::string joined(line.substr(a));
+  int depth = 0;
+  for (int32_t j = i;; ++j) {
+    std::string_view part = j == i ? std::string_view(joined) : std::string_view(text[size_t(j)]);
+    for (char c : part) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (j > i) joined += " " + std::string(part);
+    if (depth <= 0 || j + 1 >= lines.lineCount() || j - i >= kCallLookBack) break;
+  }
+  if (!parseSignature(joined, out)) return false;
+  out.module = module;
+  out.line = i;
+  return true;
+}
+
 std::vector<ApiDoc> scriptFunctions(const TextLines& lines, const std::string& module) {
   std::vector<ApiDoc> out;
-  const auto& text = lines.lines();
   for (int32_t i = 0; i < lines.lineCount(); ++i) {
-    std::string_view line = text[size_t(i)];
-    size_t a = line.find_first_not_of(" \t");
-    if (a == std::string_view::npos || line.substr(a, 4) != "def ") continue;
-    // A def may run over several lines until its parentheses close.
-    std::string joined(line.substr(a));
-    int depth = 0;
-    for (int32_t j = i;; ++j) {
-      std::string_view part = j == i ? std::string_view(joined) : std::string_view(text[size_t(j)]);
-      for (char c : part) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-      if (j > i) joined += " " + std::string(part);
-      if (depth <= 0 || j + 1 >= lines.lineCount() || j - i >= kCallLookBack) break;
-    }
     ApiDoc doc;
-    if (!parseSignature(joined, doc)) continue;
-    doc.module = module;
-    doc.line = i;
-    out.push_back(std::move(doc));
+    if (functionAt(lines, i, module, doc)) out.push_back(std::move(doc));
   }
   return out;
 }

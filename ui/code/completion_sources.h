@@ -78,6 +78,8 @@ std::vector<CompletionItem> nameCompletions(const CompletionContext& context, co
 
 // The modules a script imports ("import x", "from x import a"), by the names it uses.
 std::vector<std::string> importedModuleNames(const TextLines& lines);
+// The signature of the function whose def starts on the line; false when none.
+bool functionAt(const TextLines& lines, int32_t line, const std::string& module, ApiDoc& out);
 // The signature of each function a script defines, with its module and line.
 std::vector<ApiDoc> scriptFunctions(const TextLines& lines, const std::string& module);
 std::vector<ApiDoc> scriptFunctions(std::string_view text, const std::string& module);

@@ -47,7 +47,10 @@ std::vector<SymbolEntry> lineSymbols(std::string_view line, int32_t lineIndex) {
   if (line.substr(i, 4) == "def " ) {
     size_t from = skipSpaces(line, i + 4);
     size_t end = nameEnd(line, from);
-    if (end > from && isNameStart(static_cast<unsigned char>(line[from]))) add(line.substr(from, end - from), kSymbolFunction);
+    if (end > from && isNameStart(static_cast<unsigned char>(line[from]))) {
+      add(line.substr(from, end - from), kSymbolFunction);
+      out.back().detail = std::string(line.substr(end));
+    }
     return out;
   }
   if (!topLevel) return out;
@@ -83,7 +86,19 @@ void SymbolIndex::rebuild(const TextLines& lines) {
   perLine_.reserve(size_t(lines.lineCount()));
   for (int32_t i = 0; i < lines.lineCount(); ++i) perLine_.push_back(lineSymbols(lines.lines()[size_t(i)], i));
   stale_ = true;
+  ++generation_;
 }
+
+namespace {
+
+bool sameEntries(const std::vector<SymbolEntry>& a, const std::vector<SymbolEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].name != b[i].name || a[i].kind != b[i].kind || a[i].detail != b[i].detail) return false;
+  return true;
+}
+
+}  // namespace
 
 void SymbolIndex::update(const TextLines& lines, const LineChange& change) {
   if (perLine_.size() != size_t(lines.lineCount() - change.newCount + change.oldCount)) {
@@ -95,10 +110,16 @@ void SymbolIndex::update(const TextLines& lines, const LineChange& change) {
   std::vector<std::vector<SymbolEntry>> fresh;
   for (int32_t i = 0; i < change.newCount; ++i)
     fresh.push_back(lineSymbols(lines.lines()[first + size_t(i)], int32_t(first) + i));
+  if (change.oldCount == change.newCount) {
+    bool same = true;
+    for (size_t i = 0; i < fresh.size() && same; ++i) same = sameEntries(fresh[i], perLine_[first + i]);
+    if (same) return;
+  }
   perLine_.erase(perLine_.begin() + long(first), perLine_.begin() + long(oldEnd));
   perLine_.insert(perLine_.begin() + long(first), std::make_move_iterator(fresh.begin()),
                   std::make_move_iterator(fresh.end()));
   stale_ = true;
+  ++generation_;
 }
 
 const std::vector<SymbolEntry>& SymbolIndex::entries() {

@@ -28,6 +28,7 @@ struct SymbolEntry {
   std::string file;  // module name of the defining script
   int32_t line = 0;
   std::string reference;  // an API symbol's help page
+  std::string detail;     // a function's def line after its name
 
   std::string displayName() const { return qualifier.empty() ? name : qualifier + "." + name; }
 };
@@ -46,8 +47,11 @@ class SymbolIndex {
   void update(const TextLines& lines, const LineChange& change);
   // In text order; rebuilt lazily after a change.
   const std::vector<SymbolEntry>& entries();
+  // Moves whenever the entries change (an edit inside a body moves nothing).
+  uint64_t generation() const { return generation_; }
 
  private:
+  uint64_t generation_ = 1;
   std::vector<std::vector<SymbolEntry>> perLine_;
   std::vector<SymbolEntry> flat_;
   bool stale_ = true;
