@@ -18,19 +18,28 @@ bool isNameByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
 }
 
+// Steps over string text: true when s[i] belongs to a string (opened,
+// inside or closed), moving i past an escaped byte.
+bool stringByte(std::string_view s, size_t& i, char& quote) {
+  const char c = s[i];
+  if (quote) {
+    if (c == '\\') ++i;
+    else if (c == quote) quote = 0;
+    return true;
+  }
+  if (c != '\'' && c != '"') return false;
+  quote = c;
+  return true;
+}
+
 // Index of the ")" closing the "(" at `open`, strings skipped; npos when none.
 size_t closingParen(std::string_view s, size_t open) {
   int depth = 0;
   char quote = 0;
   for (size_t i = open; i < s.size(); ++i) {
-    char c = s[i];
-    if (quote) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '\'' || c == '"') quote = c;
-    else if (c == '(') ++depth;
+    if (stringByte(s, i, quote)) continue;
+    const char c = s[i];
+    if (c == '(') ++depth;
     else if (c == ')' && --depth == 0) return i;
   }
   return std::string_view::npos;
@@ -43,14 +52,9 @@ std::vector<std::string_view> splitTopLevel(std::string_view s) {
   char quote = 0;
   size_t from = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (quote) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '\'' || c == '"') quote = c;
-    else if (c == '(' || c == '[' || c == '{') ++depth;
+    if (stringByte(s, i, quote)) continue;
+    const char c = s[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
     else if (c == ')' || c == ']' || c == '}') --depth;
     else if (c == ',' && depth == 0) {
       pieces.push_back(s.substr(from, i - from));

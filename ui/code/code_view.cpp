@@ -352,7 +352,11 @@ void CodeView::applyPendingReveal() {
 
 void CodeView::paste(std::string_view pasted) {
   if (paletteOpen) {
-    setSymbolQuery(paletteQuery + std::string(pasted));
+    // The palette's field is one line.
+    std::string line;
+    for (char c : pasted)
+      if (c != '\t' && c != '\n' && c != '\r') line += c;
+    setSymbolQuery(paletteQuery + line);
     return;
   }
   if (readOnly) return;

@@ -230,11 +230,9 @@ bool CodeView::onKey(const KLUEvent& e) {
     afterCaretMove();
     return true;
   };
+  // An open list takes the keys that choose from it; the others move and edit as ever.
   if (!completions.empty() && !primary) {
     switch (e.keyCode) {
-      case kKeyCharacter: return false;
-      case kKeyLeft: return moved(alt ? &TextBuffer::moveWordLeft : &TextBuffer::moveLeft);
-      case kKeyRight: return moved(alt ? &TextBuffer::moveWordRight : &TextBuffer::moveRight);
       case kKeyUp:
         if (selectedCompletion > 0) --selectedCompletion;
         relayout = redraw = 1;
@@ -253,16 +251,6 @@ bool CodeView::onKey(const KLUEvent& e) {
         if (alt) return editAction(15), true;
         return acceptCompletion(selectedCompletion), true;
       case kKeyTab: return acceptCompletion(selectedCompletion), true;
-      case kKeySpace: break;
-      case kKeyHome: return moved(primary ? &TextBuffer::moveDocumentStart : &TextBuffer::moveLineStart);
-      case kKeyEnd: return moved(primary ? &TextBuffer::moveDocumentEnd : &TextBuffer::moveLineEnd);
-      case kKeyDelete:
-        if (!editable) return true;
-        if (alt) buffer.deleteWordForward();
-        else buffer.deleteForward();
-        return edited(false);
-      case kKeyPageUp: return paging(true);
-      case kKeyPageDown: return paging(false);
       default: break;
     }
   }
