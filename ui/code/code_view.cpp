@@ -733,8 +733,9 @@ std::string CodeView::caretStatusText(bool longForm) const {
 namespace klu::code {
 
 float CodeView::measureSpan(FontSpec font, std::string_view span) const {
+  // Measured in the font it is drawn in, so what follows it lines up.
   if (!measure.measure) return 7.0f * float(span.size());
-  return measureText(measure, makeFont(0, fontStyle(font)), span.data(), uint32_t(span.size())).width;
+  return measureText(measure, font, span.data(), uint32_t(span.size())).width;
 }
 
 const std::string& CodeView::completionReference() const {

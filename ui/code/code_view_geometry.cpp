@@ -190,7 +190,7 @@ void CodeView::onResize(float, float oldHeight) {
 Rect CodeView::signatureCardRect() const {
   if (!signatureHelpShown()) return Rect{};
   const std::string sig = signatureText(signature, ~0u);
-  float w = std::clamp(measureSpan(makeFont(0, LineLayout::kCodeStyle), sig) + 24, 200.0f, std::max(200.0f, width - 8));
+  float w = std::clamp(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), sig) + 24, 200.0f, std::max(200.0f, width - 8));
   if (!paramDescription.empty()) w = std::max(w, std::min(width - 8, measureSpan(uiFont(5, touch), paramDescription) + 24));
   const float h = paramDescription.empty() ? 36 : 58;
   const TextPos open = buffer.lines.clampPosition(callContext.open);
@@ -250,7 +250,7 @@ Rect CodeView::completionDetailRect() const {
   const CompletionItem& item = completions[selectedCompletion];
   const bool page = !completionReference().empty();
   if (item.signature.empty() && item.summary.empty() && !page) return Rect{};
-  const float cw = std::clamp(std::max(measureSpan(makeFont(0, LineLayout::kCodeStyle), item.signature), measureSpan(uiFont(5, touch), item.summary)) + 24,
+  const float cw = std::clamp(std::max(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.signature), measureSpan(uiFont(5, touch), item.summary)) + 24,
                               220.0f, 440.0f);
   float ch = !item.signature.empty() && !item.summary.empty() ? 62 : (!item.signature.empty() || !item.summary.empty()) ? 40 : 8;
   if (page) ch += touch ? 40 : 24;
