@@ -267,6 +267,7 @@ int CodeView::stateBits() const {
 void CodeView::setModuleName(std::string_view name) {
   moduleName = std::string(name);
   checkedRevision = 0;
+  fileFunctionsRevision = 0;
   if (pendingRevealLine >= 0 && pendingRevealModule != moduleName) pendingRevealLine = -1;
 }
 

@@ -43,7 +43,11 @@ bool CodeView::onInput(const KLUEvent* e) {
     case kEventPointerDown: {
       if (!paletteOpen && trayInput(*e)) return true;
       const float slop = e->pointerKind == kPointerTouch ? 6 : 0;
-      if (elements.hitTest(e->x, e->y, 0, slop) > 0) return View::onInput(e);
+      const int hit = elements.hitTest(e->x, e->y, 0, slop);
+      // Only a press outside the palette's panel dismisses it.
+      if (paletteOpen && symbolPanelRect().contains(e->x, e->y) && (hit < 0 || elements[uint32_t(hit)].command == 13))
+        return true;
+      if (hit >= 0) return View::onInput(e);
       if (paletteOpen) return true;
       if (e->pointerKind != kPointerTouch && e->clickCount <= 1 && (e->modifiers & kModPrimary) &&
           e->x >= kGutterWidth && e->y >= topBandHeight()) {

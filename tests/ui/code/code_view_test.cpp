@@ -307,3 +307,59 @@ TEST(Trackpad, AHugeMoveIsCapped) {
 
 }  // namespace
 }  // namespace klu::code
+
+namespace klu::code {
+namespace {
+
+KLUEvent press(int type, float x, float y) {
+  KLUEvent e{};
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.clickCount = 1;
+  return e;
+}
+
+TEST(JumpToSymbol, AClickOutsideThePanelClosesIt) {
+  testing::ViewFixture f(false, 640, 480);
+  f.view.setText("def update():\n    pass\n");
+  f.view.openSymbols("");
+  f.view.frame(0);
+  const Rect panel = f.view.symbolPanelRect();
+  KLUEvent down = press(kEventPointerDown, panel.left + 20, panel.top + 2), up = press(kEventPointerUp, panel.left + 20, panel.top + 2);
+  f.view.handleEvent(&down);
+  f.view.handleEvent(&up);
+  EXPECT_TRUE(f.view.paletteOpen) << "a press on the panel's edge keeps it";
+  down = press(kEventPointerDown, 4, 470);
+  up = press(kEventPointerUp, 4, 470);
+  f.view.handleEvent(&down);
+  f.view.handleEvent(&up);
+  EXPECT_FALSE(f.view.paletteOpen);
+}
+
+TEST(JumpToSymbol, EnterJumpsToTheSymbolsLine) {
+  testing::ViewFixture f;
+  f.view.setText("x = 1\n\ndef update():\n    pass\n");
+  f.view.openSymbols("upd");
+  f.view.insertText("\n", 1);
+  EXPECT_FALSE(f.view.paletteOpen);
+  EXPECT_EQ(f.view.buffer.caret.line, 2);
+}
+
+TEST(JumpToSymbol, AnotherScriptsSymbolAsksTheShellToOpenIt) {
+  testing::ViewFixture f;
+  f.view.setProjectFile("enemy.py", "def chase(e):\n    pass\n");
+  f.view.setText("x = 1\n");
+  f.view.openSymbols("chase");
+  ASSERT_FALSE(f.view.results.empty());
+  const SymbolEntry& s = f.view.symbols[f.view.results[0].index];
+  EXPECT_EQ(s.file, "enemy");
+  EXPECT_TRUE(f.view.chooseSymbol(0));
+  const KLUFrame* fr = f.view.frame(0);
+  EXPECT_EQ(fr->shellRequestKind, kRequestOpenFile);
+  EXPECT_STREQ(fr->shellRequestText, "enemy.py");
+  EXPECT_STREQ(fr->shellRequestData, "line:0");
+}
+
+}  // namespace
+}  // namespace klu::code
