@@ -41,6 +41,11 @@ void BM_TypeCharacterToFrame(benchmark::State& state) {
   for (auto _ : state) {
     f.view.insertText("x", 1);
     benchmark::DoNotOptimize(f.view.frame(f.time += 0.0001));
+    // The same line each time: the typed character goes again, untimed.
+    state.PauseTiming();
+    f.view.editAction(0);
+    f.view.frame(f.time += 0.0001);
+    state.ResumeTiming();
   }
   state.counters["problems"] = double(f.view.problems.size());
 }
