@@ -15,22 +15,16 @@ int parseHttpReply(const std::string& bytes, BridgeReply& reply) {
   int status = 0;
   auto [end, error] = std::from_chars(bytes.data() + 9, bytes.data() + 12, status);
   if (error != std::errc() || end != bytes.data() + 12) return 2;
-  // The head is read as a request's would be, with the status line in the request line's place.
-  std::string head = "X / HTTP/1.1" + bytes.substr(bytes.find("\r\n"), headEnd + 4 - bytes.find("\r\n"));
+  // The answer is read as a request would be, with the status line in the request line's place, so the
+  // same bounds hold and Content-Length decides where the body ends.
+  std::string asRequest = "X / HTTP/1.1" + bytes.substr(bytes.find("\r\n"));
   HttpRequest parsed;
   HttpResponse refusal;
-  if (parseHttpRequest(head, parsed, refusal) != 1) return 2;
-  size_t length = 0;
-  if (const std::string* value = findHeader(parsed, "content-length")) {
-    unsigned long long n = 0;
-    auto [e, fault] = std::from_chars(value->data(), value->data() + value->size(), n);
-    if (fault != std::errc() || e != value->data() + value->size() || n > kHttpBodyLimit) return 2;
-    length = size_t(n);
-  }
-  if (bytes.size() - headEnd - 4 < length) return 0;
+  int result = parseHttpRequest(asRequest, parsed, refusal);
+  if (result != 1) return result == 0 ? 0 : 2;
   reply.status = status;
   if (const std::string* id = findHeader(parsed, "mcp-session-id")) reply.sessionId = *id;
-  reply.body = bytes.substr(headEnd + 4, length);
+  reply.body = std::move(parsed.body);
   return 1;
 }
 

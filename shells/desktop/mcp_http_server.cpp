@@ -107,12 +107,11 @@ void McpHttpServer::acceptLoop(int listenFd) {
   }
 }
 
-bool McpHttpServer::receiveMore(int socket, std::string& buffer, bool requestStarted) {
-  using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(requestStarted ? requestTimeoutMs_ : idleTimeoutMs_);
+bool McpHttpServer::receiveMore(int socket, std::string& buffer, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     if (stopping_) return false;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) return false;
     int ready = tcpWaitReadable(socket, int(left < 250 ? left : 250));
     if (ready < 0) return false;
@@ -126,19 +125,25 @@ bool McpHttpServer::receiveMore(int socket, std::string& buffer, bool requestSta
 }
 
 void McpHttpServer::serveConnection(int socket) {
-  std::string buffer;
+  serveRequests(socket);
+  // The peer learns at once that the connection is over; the socket is closed when its record is reaped.
+  tcpShutdown(socket, true);
+}
+
+void McpHttpServer::serveRequests(int socket) {
   using Clock = std::chrono::steady_clock;
-  // The time a request's first byte arrived bounds how long the request may take to arrive whole.
-  Clock::time_point requestStart{};
+  std::string buffer;
+  // A request must arrive whole within its time of its first byte; between requests the connection may idle.
+  Clock::time_point idleSince = Clock::now(), requestStart{};
   for (;;) {
     HttpRequest request;
     HttpResponse refusal;
     int result = parseHttpRequest(buffer, request, refusal);
     if (result == 0) {
-      bool started = !buffer.empty();
-      if (started && requestStart == Clock::time_point{}) requestStart = Clock::now();
-      if (started && Clock::now() - requestStart > std::chrono::milliseconds(requestTimeoutMs_)) return;
-      if (!receiveMore(socket, buffer, started)) return;
+      if (!buffer.empty() && requestStart == Clock::time_point{}) requestStart = Clock::now();
+      Clock::time_point deadline = buffer.empty() ? idleSince + std::chrono::milliseconds(idleTimeoutMs_)
+                                                  : requestStart + std::chrono::milliseconds(requestTimeoutMs_);
+      if (!receiveMore(socket, buffer, deadline)) return;
       continue;
     }
     requestStart = Clock::time_point{};
@@ -157,6 +162,7 @@ void McpHttpServer::serveConnection(int socket) {
       tcpShutdown(socket, false);
       return;
     }
+    idleSince = Clock::now();
   }
 }
 

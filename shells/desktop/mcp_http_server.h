@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,8 +64,9 @@ class McpHttpServer {
 
   void acceptLoop(int listenFd);
   void serveConnection(int socket);
-  // Waits for the next bytes within the connection's deadline; false to end it.
-  bool receiveMore(int socket, std::string& buffer, bool requestStarted);
+  void serveRequests(int socket);
+  // Waits for the next bytes until the deadline; false to end the connection.
+  bool receiveMore(int socket, std::string& buffer, std::chrono::steady_clock::time_point deadline);
   void reapLocked();
   HttpResponse handlePost(const HttpRequest& request, const std::string* sessionId);
 
