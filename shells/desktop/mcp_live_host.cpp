@@ -14,6 +14,8 @@ namespace klshell {
 namespace {
 
 constexpr int kPortTries = 20;
+// The longest the window thread runs queued jobs before it draws a frame again.
+constexpr int kJobSliceMs = 8;
 
 }  // namespace
 
@@ -169,13 +171,21 @@ std::string McpLiveHost::runOnWindowThread(std::function<std::string()> run) {
 }
 
 void McpLiveHost::runQueuedJobs() {
+  auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::shared_ptr<Job> job;
     {
       std::lock_guard<std::mutex> lock(jobMutex_);
       if (jobs_.empty()) return;
-      job = jobs_.front();
-      jobs_.pop_front();
+      // Busy clients keep the queue full; the window goes back to its frame and is woken for the rest.
+      if (std::chrono::steady_clock::now() - start <= std::chrono::milliseconds(kJobSliceMs)) {
+        job = jobs_.front();
+        jobs_.pop_front();
+      }
+    }
+    if (!job) {
+      if (wake) wake();
+      return;
     }
     std::string result = job->run();
     {

@@ -162,7 +162,7 @@ TEST(McpHttpServer, AnswersPipelinedRequestsInOrderAndClosesWhenAsked) {
   test::RawReply last = c.read();
   EXPECT_EQ(last.status, 200);
   EXPECT_NE(last.head.find("Connection: close\r\n"), std::string::npos);
-  EXPECT_TRUE(last.closed);
+  EXPECT_TRUE(last.closed || c.closedSilently(2000));
 }
 
 TEST(McpHttpServer, TakesLoopbackPeersUpToItsConnectionLimit) {

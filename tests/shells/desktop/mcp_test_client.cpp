@@ -24,7 +24,7 @@ RawReply RawConnection::read(int timeoutMs) {
       reply.head = pending_.substr(0, headEnd + 4);
       reply.body = parsed.body;
       pending_.erase(0, headEnd + 4 + parsed.body.size());
-      if (pending_.empty() && !ended_ && tcpWaitReadable(fd_, 50) == 1) {
+      if (pending_.empty() && !ended_ && tcpWaitReadable(fd_, 0) == 1) {
         char c;
         ended_ = tcpReceive(fd_, &c, 1) <= 0;
         if (!ended_) pending_ += c;

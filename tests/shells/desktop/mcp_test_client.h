@@ -10,7 +10,7 @@ namespace klshell::test {
 struct RawReply {
   int status = 0;
   std::string head, body;
-  bool closed = false;  // the server ended the connection after it
+  bool closed = false;  // the server had already ended the connection after it
 };
 
 class RawConnection {
