@@ -10,7 +10,7 @@
 #include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/shell_json.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "tests/shells/desktop/mcp_test_project.h"
 
 namespace klshell {
 namespace {
@@ -21,19 +21,6 @@ const std::string kInitialize =
 const std::string kNotReachable =
     "Kelto isn't reachable: open Kelto on this PC and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer use "
     "Kelto), then try again.";
-
-class EmptyProject : public McpLiveProject {
- public:
-  EmptyProject() : game_(klu_game_create()) {}
-  ~EmptyProject() override { klu_game_destroy(game_); }
-  KLUGame* game() override { return game_; }
-  std::string path() const override { return std::string(); }
-  std::string name() const override { return "Jumper"; }
-  std::string id() const override { return "J-1"; }
-
- private:
-  KLUGame* game_;
-};
 
 // Runs the bridge on a thread of its own over pipes, feeding it lines one at
 // a time while this thread serves the host's jobs as the window would.
@@ -119,7 +106,7 @@ TEST(McpBridge, AnswersByItselfWhileKeltoIsNotRunning) {
 
 TEST(McpBridge, RelaysToTheLiveHostAndOpensTheSessionAgainAfterARestart) {
   klu::testing::TempDir prefs;
-  EmptyProject project;
+  test::SampleProject project("Jumper", "J-1");
   McpLiveHost host(prefs.path());
   host.mayListen = true;
   host.openProjects = [&] { return std::vector<McpLiveProject*>{&project}; };

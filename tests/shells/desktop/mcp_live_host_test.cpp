@@ -12,72 +12,17 @@
 #include "shells/desktop/mcp_live_session.h"
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
-#include "support/zip_writer.h"
 #include "tests/shells/desktop/mcp_test_client.h"
+#include "tests/shells/desktop/mcp_test_project.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_game_files.h"
 
 namespace klshell {
 namespace {
 
-class FakeProject : public McpLiveProject {
- public:
-  FakeProject(std::string name, std::string id) : name_(std::move(name)), id_(std::move(id)) {
-    game_ = klu_game_create();
-    std::vector<klu::ZipEntry> files = {
-        {"settings.keltoproj", bytes(R"({"title":")" + name_ + R"(","sceneSize":{"width":320,"height":180}})")},
-        {"main.py", bytes("def start():\n    pass\n\ndef update():\n    pass\n")}};
-    std::vector<uint8_t> zip = klu::writeStoredZip(files, 0);
-    klu_game_open(game_, "", zip.data(), unsigned(zip.size()));
-  }
-  ~FakeProject() override { klu_game_destroy(game_); }
-  KLUGame* game() override { return game_; }
-  std::string path() const override { return std::string(); }
-  std::string name() const override { return name_; }
-  std::string id() const override { return id_; }
-  void flushEditors() override { ++flushes; }
-  void takeChangedFiles(const std::vector<std::string>& paths) override { changed = paths; }
+using FakeProject = test::SampleProject;
 
-  int flushes = 0;
-  std::vector<std::string> changed;
-
- private:
-  static std::vector<uint8_t> bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
-  KLUGame* game_ = nullptr;
-  std::string name_, id_;
-};
-
-// The test's thread is the window thread: it runs the host's jobs as the
-// window would when woken, and measures how long each batch holds it.
-struct WindowThread {
-  std::mutex mutex;
-  std::condition_variable woken;
-  bool pending = false;
-  double longestBatchMs = 0;
-
-  void attach(McpLiveHost& host) {
-    host.wake = [this] {
-      std::lock_guard<std::mutex> lock(mutex);
-      pending = true;
-      woken.notify_one();
-    };
-  }
-  // Runs jobs until `done` holds.
-  template <class Done>
-  void pumpUntil(McpLiveHost& host, Done done) {
-    while (!done()) {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        woken.wait_for(lock, std::chrono::milliseconds(5), [this] { return pending; });
-        pending = false;
-      }
-      auto start = std::chrono::steady_clock::now();
-      host.runQueuedJobs();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      longestBatchMs = std::max(longestBatchMs, ms);
-    }
-  }
-};
+using test::WindowThread;
 
 const std::string kInitialize =
     R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
