@@ -16,7 +16,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char* kInitialized = "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
 constexpr const char* kNotReachable =
     "Kelto isn't reachable: open Kelto on this PC and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer "
     "use Kelto), then try again.";
@@ -52,7 +51,7 @@ struct Bridge {
       }
       sessionId = reply.sessionId;
       BridgeReply ignored;
-      postToLiveHost(endpoint, kInitialized, sessionId, ignored);
+      postToLiveHost(endpoint, kMcpInitializedNotification, sessionId, ignored);
     }
     reply = BridgeReply();
     if (!postToLiveHost(endpoint, line, initialize ? "" : sessionId, reply)) {
@@ -110,9 +109,7 @@ int runMcpBridge(const std::string& prefsFolder, int input, int output) {
       if (!relayed) relayed = bridge.attempt(line, initialize, true, answer);
       if (!relayed) {
         if (method == "tools/call") {
-          JsonValue error = JsonValue::makeObject();
-          error["error"] = JsonValue(kNotReachable);
-          answer = mcpToolResult(parsed ? jsonMember(message, "id") : nullptr, error, true);
+          answer = mcpToolErrorText(parsed ? jsonMember(message, "id") : nullptr, kNotReachable);
         } else {
           answer = local->handle(line);
         }

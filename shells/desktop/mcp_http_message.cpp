@@ -13,12 +13,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 int refuse(HttpResponse& refusal, int status, const char* message) {
   refusal = errorResponse(status, message);
   return 2;
@@ -65,6 +59,12 @@ const char* reasonPhrase(int status) {
 }
 
 }  // namespace
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
 
 std::string trimBlanks(const std::string& text) {
   size_t begin = 0, end = text.size();

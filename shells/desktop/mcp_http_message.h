@@ -38,6 +38,8 @@ int parseHttpRequest(std::string& buffer, HttpRequest& request, HttpResponse& re
 // The first header of that lower-case name, or null.
 const std::string* findHeader(const HttpRequest& request, const char* name);
 std::string trimBlanks(const std::string& text);
+// A-Z made a-z; every other byte kept.
+std::string lowerAscii(std::string text);
 // `status` with the -32600 JSON-RPC error body for a null id.
 HttpResponse errorResponse(int status, const char* message);
 // True when refused (the refusal filled); false when the request may go on.

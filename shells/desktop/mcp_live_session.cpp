@@ -9,6 +9,7 @@
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/mcp/app_names.h"
 
 namespace klshell {
 namespace {
@@ -24,24 +25,10 @@ constexpr const char* kLiveModeText =
     "person can undo them. There is no save tool: Kelto writes the project as the person works. A project that isn't "
     "open can't be read: ask the person to open it in Kelto.";
 
-constexpr const char* kInitialized = "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
-
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 JsonValue makeArray() {
   JsonValue array;
   array.type = JsonValue::kArray;
   return array;
-}
-
-JsonValue errorObject(const std::string& text) {
-  JsonValue value = JsonValue::makeObject();
-  value["error"] = JsonValue(text);
-  return value;
 }
 
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
@@ -112,6 +99,12 @@ std::string mcpToolResult(const JsonValue* id, const JsonValue& value, bool isEr
   return toJsonText(answer);
 }
 
+std::string mcpToolErrorText(const JsonValue* id, const std::string& text) {
+  JsonValue value = JsonValue::makeObject();
+  value["error"] = JsonValue(text);
+  return mcpToolResult(id, value, true);
+}
+
 std::string callMcp(KLUMcp* mcp, const std::string& message) {
   int length = 0;
   const char* answer = klu_mcp_handle(mcp, message.data(), int(message.size()), &length);
@@ -119,7 +112,7 @@ std::string callMcp(KLUMcp* mcp, const std::string& message) {
 }
 
 std::string mcpClientDisplayName(const std::string& client) {
-  return lowerAscii(client).rfind("claude", 0) == 0 ? "Claude" : client;
+  return klu::mcp::isClaudeClient(client) ? "Claude" : client;
 }
 
 McpLiveSession::McpLiveSession(McpLiveHost* host) : host_(host) {
@@ -239,10 +232,10 @@ std::string McpLiveSession::callTool(const JsonValue* id, JsonValue& message) {
                             ? "No project open in Kelto is called " + requested + ": list_projects says which are open."
                         : open.empty() ? "No project is open in Kelto: ask the person to open one (or make one with New Project)."
                                        : "Name the project: list_projects says which are open.";
-    return mcpToolResult(id, errorObject(error), true);
+    return mcpToolErrorText(id, error);
   }
   KLUMcp* context = contextFor(project);
-  if (context == nullptr) return mcpToolResult(id, errorObject("Kelto couldn't work in " + project->name() + "."), true);
+  if (context == nullptr) return mcpToolErrorText(id, "Kelto couldn't work in " + project->name() + ".");
 
   project->flushEditors();
   Snapshot before = fileSnapshot(project->game());
@@ -295,7 +288,7 @@ KLUMcp* McpLiveSession::contextFor(McpLiveProject* project) {
   install(mcp);
   if (!initializeMessage_.empty()) {
     callMcp(mcp, initializeMessage_);
-    callMcp(mcp, kInitialized);
+    callMcp(mcp, kMcpInitializedNotification);
   }
   contexts_[project] = mcp;
   return mcp;

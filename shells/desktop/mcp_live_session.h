@@ -50,11 +50,17 @@ class McpLiveSession {
   bool closed_ = false;
 };
 
+// The notification a client sends after the answer to its initialize.
+inline constexpr const char* kMcpInitializedNotification =
+    "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
+
 bool isProjectFreeTool(const std::string& name);
 bool isPackTool(const std::string& name);
 JsonValue listProjectsTool();
 // The answer of a tools/call: the value as text content and as structured content.
 std::string mcpToolResult(const JsonValue* id, const JsonValue& value, bool isError);
+// A tool result with isError set whose structured content is {"error": text}.
+std::string mcpToolErrorText(const JsonValue* id, const std::string& text);
 // The context's answer to the message; empty when it gives none.
 std::string callMcp(KLUMcp* mcp, const std::string& message);
 // "Claude" for any client whose name begins with "claude" in any letter case.
