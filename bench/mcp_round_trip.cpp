@@ -197,7 +197,7 @@ void BM_HttpToolCall(benchmark::State& state) {
   std::vector<double> latencies;
   for (auto _ : state) {
     constexpr int kCalls = 200;
-    std::vector<std::vector<double>> perClient{size_t(clients)};
+    std::vector<std::vector<double>> perClient(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
       threads.emplace_back([&, c] {

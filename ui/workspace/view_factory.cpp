@@ -1,6 +1,7 @@
 #include "ui/workspace/view_factory.h"
 
 #include "ui/kit/kit_board_view.h"
+#include "ui/mcp/mcp_ask_sheet.h"
 
 namespace klu {
 
@@ -14,6 +15,7 @@ struct ViewMaker {
 // The view kinds whose views exist; a pane of another kind shows its placeholder.
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
+    {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {
