@@ -1,6 +1,7 @@
 #include "ui/workspace/view_factory.h"
 
 #include "ui/kit/kit_board_view.h"
+#include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
 
 namespace klu {
@@ -16,6 +17,7 @@ struct ViewMaker {
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
+    {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

@@ -19,6 +19,7 @@ enum ViewKind : int {
   kViewMechanics = 44,
   kViewAppSettings = 80,
   kViewMcpAsk = 81,
+  kViewAssistant = 82,
   kViewChrome = 192,
   kViewChromeOverlay = 193,
 };
