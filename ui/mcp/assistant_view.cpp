@@ -9,6 +9,7 @@
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 #include "ui/mcp/app_names.h"
+#include "ui/mcp/sheet_texts.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
@@ -21,13 +22,8 @@ namespace {
 // Only the latest activity lines are laid out.
 constexpr size_t kShownSteps = 40;
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-std::string formatted(const char* english, unsigned size, const std::vector<L10nArg>& args) {
-  std::vector<char> buffer(size);
-  l10n_format(buffer.data(), size, tr(english), args.data(), unsigned(args.size()));
-  return buffer.data();
-}
+using mcp::formatted;
+const auto tr = mcp::localised;
 
 L10nArg textArg(const char* name, const std::string& text) { return {name, false, text.c_str(), 0}; }
 L10nArg numberArg(const char* name, uint32_t n) { return {name, true, "", int64_t(n)}; }
@@ -57,19 +53,34 @@ const char* AssistantView::title() { return tr("Assistant"); }
 static FontSpec fontOf(int role, bool touch) { return role == AssistantView::kStrong ? uiStrongFont(touch) : uiFont(unsigned(role), touch); }
 
 float AssistantView::lineLine(int role) const {
-  Painter p(nullptr, theme, measure, touch);
-  TextMetrics m = p.measureString(fontOf(role, touch), "Ag");
-  return std::ceil(m.ascent + m.descent + 4);
+  return mcp::lineBox(Painter(nullptr, theme, measure, touch), fontOf(role, touch)).height;
 }
 
 float AssistantView::ascentOf(int role) const {
-  Painter p(nullptr, theme, measure, touch);
-  return p.measureString(fontOf(role, touch), "Ag").ascent;
+  return mcp::lineBox(Painter(nullptr, theme, measure, touch), fontOf(role, touch)).ascent;
 }
 
 uint32_t AssistantView::colourOf(int kind) const {
   if (kind == 3) return dark ? kAssistantDark : kAssistantLight;
   return theme[kText + unsigned(kind)];
+}
+
+size_t AssistantView::addCard(float top, float right, int colour) {
+  Item card;
+  card.kind = Item::kCard;
+  card.colour = colour;
+  card.x0 = 12, card.y0 = top, card.x1 = right;
+  items.push_back(card);
+  return items.size() - 1;
+}
+
+// The time at the card's right edge inside and the room it leaves for the header.
+float AssistantView::addCardTime(float inner, float top, double seconds, std::string* text) {
+  Painter p(nullptr, theme, measure, touch);
+  *text = assistantClock(seconds);
+  float width = std::ceil(p.measureString(uiFont(5, touch), text->c_str()).width);
+  addText(5, 1, inner - width, top + ascentOf(kStrong), 0, *text);
+  return inner - width - 8;
 }
 
 void AssistantView::addText(int role, int colour, float x, float baseline, float right, const std::string& text) {
@@ -252,18 +263,11 @@ float AssistantView::layoutProposal(const AssistantApp& app, size_t index, const
                                     int parent, float y, std::vector<Card>& cards) {
   Painter p(nullptr, theme, measure, touch);
   const float R = std::max(width - 12, 132.0f), I = R - 10, B = uiMetrics(touch)[0];
-  size_t cardItem = items.size();
-  Item card;
-  card.kind = Item::kCard;
-  card.colour = 3;
-  card.x0 = 12, card.y0 = y, card.x1 = R;
-  items.push_back(card);
+  size_t cardItem = addCard(y, R, 3);
   float t = y + 8;
-  std::string time = assistantClock(proposal.time);
-  float timeWidth = std::ceil(p.measureString(uiFont(5, touch), time.c_str()).width);
-  addText(5, 1, I - timeWidth, t + ascentOf(kStrong), 0, time);
+  std::string time;
+  float L = addCardTime(I, t, proposal.time, &time);
   const char* heading = tr("A change waiting for you");
-  float L = I - timeWidth - 8;
   std::vector<std::string> lines = wrapAndFit(p, uiStrongFont(touch), heading, std::max(L - 22, 40.0f), 4);
   for (size_t k = 0; k < lines.size(); ++k)
     addText(kStrong, 0, 22, t + float(k) * lineLine(kStrong) + ascentOf(kStrong), L, lines[k]);
@@ -299,20 +303,13 @@ float AssistantView::layoutProposal(const AssistantApp& app, size_t index, const
 float AssistantView::layoutChange(size_t index, const AssistantChange& change, int parent, float y) {
   Painter p(nullptr, theme, measure, touch);
   const float R = std::max(width - 12, 132.0f), I = R - 10, B = uiMetrics(touch)[0];
-  size_t cardItem = items.size();
-  Item card;
-  card.kind = Item::kCard;
-  card.colour = 0;
-  card.x0 = 12, card.y0 = y, card.x1 = R;
-  items.push_back(card);
+  size_t cardItem = addCard(y, R, 0);
   float t = y + 8;
   std::string header = change.takenBack != 0
                            ? formatted("Took back change {number}", 120, {numberArg("number", change.takenBack)})
                            : formatted("Change {number}", 120, {numberArg("number", change.number)});
-  std::string time = assistantClock(change.time);
-  float timeWidth = std::ceil(p.measureString(uiFont(5, touch), time.c_str()).width);
-  addText(5, 1, I - timeWidth, t + ascentOf(kStrong), 0, time);
-  float L = I - timeWidth - 8;
+  std::string time;
+  float L = addCardTime(I, t, change.time, &time);
   addText(kStrong, change.reverted ? 1 : 0, 22, t + ascentOf(kStrong), L, header);
   if (change.reverted) {
     Item rule;

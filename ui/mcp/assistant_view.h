@@ -79,6 +79,8 @@ class AssistantView : public View {
   float addWrappedText(float x0, float x1, float y, int role, int colour, const std::string& text, unsigned maxLines = 32);
   float addButton(float right, float y, int style, const char* visible, const std::string& label, int parent,
                   const std::string& id, int action, int tag);
+  size_t addCard(float top, float right, int colour);
+  float addCardTime(float inner, float top, double seconds, std::string* text);
   void addText(int role, int colour, float x, float baseline, float right, const std::string& text);
   int addElement(int parent, int kind, const std::string& id, const std::string& label, Rect r, int action, int tag);
   void layoutApp(size_t index, float& y, std::vector<Card>& cards);

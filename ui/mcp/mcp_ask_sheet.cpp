@@ -7,6 +7,7 @@
 #include "support/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/mcp/app_names.h"
+#include "ui/mcp/sheet_texts.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
@@ -17,13 +18,9 @@ namespace {
 
 constexpr unsigned kMaxLines = 24;
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-std::string formatted(const char* english, unsigned size, const std::vector<L10nArg>& args) {
-  std::vector<char> buffer(size);
-  l10n_format(buffer.data(), size, tr(english), args.data(), unsigned(args.size()));
-  return buffer.data();
-}
+using mcp::formatted;
+using mcp::lineBox;
+const auto tr = mcp::localised;
 
 struct Row {
   uint8_t icon;
@@ -36,15 +33,6 @@ const Row kRows[] = {
     {3, "mcp-ask.change", "Change code, art, sounds and settings. You see each change, and you can undo it."},
     {20, "mcp-ask.asks", "It asks you first before it deletes or renames a file. It can\xE2\x80\x99t reach files outside your projects."},
 };
-
-// A line's height and the baseline offset of "Ag" in the font.
-struct LineBox {
-  float height, ascent;
-};
-LineBox lineBox(const Painter& p, FontSpec font) {
-  TextMetrics m = p.measureString(font, "Ag");
-  return {std::ceil(m.ascent + m.descent + 4), m.ascent};
-}
 
 }  // namespace
 
@@ -69,7 +57,7 @@ int McpAskSheet::addElement(int parent, int kind, const char* id, const std::str
 float McpAskSheet::addWrappedText(float x0, float x1, float y, unsigned role, unsigned colour, const std::string& text) {
   Painter p(nullptr, theme, measure, touch);
   FontSpec font = uiFont(role, touch);
-  LineBox box = lineBox(p, font);
+  mcp::LineBox box = lineBox(p, font);
   uint32_t starts[kMaxLines], lengths[kMaxLines];
   unsigned lines = wrapLines(p, font, text.c_str(), x1 - x0, starts, lengths, kMaxLines);
   for (unsigned k = 0; k < lines; ++k) {

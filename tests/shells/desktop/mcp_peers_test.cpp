@@ -48,8 +48,22 @@ std::string runBesideHost(McpLiveHost& host, test::WindowThread& window, const s
 }
 
 struct McpPeersTest : ::testing::Test {
+  klu::testing::TempDir prefs;
+  McpLiveHost host{prefs.path()};
+  test::WindowThread window;
+  test::SampleProject project{"Sample", "S-1"};
+
   void SetUp() override {
     if (!peersInstalled()) GTEST_SKIP() << "node or the MCP peers in tests/mcp are missing (tools/install-deps)";
+    window.attach(host);
+    host.openProjects = [this] { return std::vector<McpLiveProject*>{&project}; };
+    ASSERT_TRUE(host.start());
+  }
+  // Runs the peer script on the endpoint with the token; its report and exit code.
+  std::string runPeer(const char* script, std::vector<std::string> arguments, const char* reportVariable, int* code) {
+    std::vector<std::string> argv = {node(), kPeers + "/" + script};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runBesideHost(host, window, argv, reportVariable, prefs.path() + "/report.txt", code);
   }
 };
 
@@ -64,33 +78,17 @@ TEST_F(McpPeersTest, TheSdkClientWorksOverStandardInputAndOutput) {
 }
 
 TEST_F(McpPeersTest, TheSdkClientWorksOverTheLiveEndpoint) {
-  klu::testing::TempDir prefs;
-  McpLiveHost host(prefs.path());
-  test::WindowThread window;
-  window.attach(host);
-  test::SampleProject project("Sample", "S-1");
-  host.openProjects = [&] { return std::vector<McpLiveProject*>{&project}; };
-  ASSERT_TRUE(host.start());
   int code = -1;
-  std::string report = runBesideHost(
-      host, window, {node(), kPeers + "/sdk_client.mjs", "http", host.addressText(), host.endpoint().token},
-      "KELTO_SDK_REPORT", prefs.path() + "/sdk.txt", &code);
+  std::string report =
+      runPeer("sdk_client.mjs", {"http", host.addressText(), host.endpoint().token}, "KELTO_SDK_REPORT", &code);
   EXPECT_EQ(code, 0) << report;
   EXPECT_NE(report.find("ok 33 tools\n"), std::string::npos) << report;
 }
 
 TEST_F(McpPeersTest, ConformanceScenariosOverTheLiveEndpoint) {
-  klu::testing::TempDir prefs;
-  McpLiveHost host(prefs.path());
-  test::WindowThread window;
-  window.attach(host);
-  test::SampleProject project("Sample", "S-1");
-  host.openProjects = [&] { return std::vector<McpLiveProject*>{&project}; };
-  ASSERT_TRUE(host.start());
   int code = -1;
-  std::string report = runBesideHost(
-      host, window, {node(), kPeers + "/conformance_run.mjs", host.addressText(), host.endpoint().token},
-      "KELTO_CONFORMANCE_REPORT", prefs.path() + "/conformance.txt", &code);
+  std::string report = runPeer("conformance_run.mjs", {host.addressText(), host.endpoint().token},
+                               "KELTO_CONFORMANCE_REPORT", &code);
   std::string summary = report.substr(std::min(report.size(), report.find("=== SUMMARY ===")));
   std::printf("%s\n", summary.c_str());
   ASSERT_FALSE(summary.empty()) << report;
