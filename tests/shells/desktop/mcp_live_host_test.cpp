@@ -213,13 +213,35 @@ TEST_F(LiveHostTest, AJobQueuedWhileStoppingAnswersEmpty) {
   EXPECT_EQ(host.runOnWindowThread([] { return std::string("direct"); }), "direct");
 }
 
+TEST_F(LiveHostTest, BusyClientsGiveTheWindowBackAfterEachSlice) {
+  ASSERT_TRUE(host.start());
+  constexpr int kJobs = 10;
+  std::atomic<int> ran{0}, wakes{0};
+  host.wake = [&] { ++wakes; };
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kJobs; ++i)
+    callers.emplace_back([&] {
+      host.runOnWindowThread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++ran;
+        return std::string("done");
+      });
+    });
+  while (wakes < kJobs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // All ten wait; one turn of the window runs what fits in its slice and asks to be woken again.
+  host.runQueuedJobs();
+  EXPECT_LE(ran, 2);
+  EXPECT_GT(wakes, kJobs);
+  while (ran < kJobs) host.runQueuedJobs();
+  for (std::thread& t : callers) t.join();
+}
+
 TEST_F(LiveHostTest, ServesEightClientsSideBySide) {
   ASSERT_TRUE(host.start());
   constexpr int kClients = 8, kCalls = 500;
   // The server keeps four sessions; two clients share each.
   std::vector<std::string> sessions;
   for (size_t i = 0; i < McpHttpServer::kMaxSessions; ++i) sessions.push_back(post(initializeAs("c"), "").sessionId);
-  window.longestBatchMs = 0;
   std::atomic<int> finished{0}, wrong{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
@@ -243,10 +265,6 @@ TEST_F(LiveHostTest, ServesEightClientsSideBySide) {
   for (std::thread& t : clients) t.join();
   EXPECT_EQ(finished, kClients);
   EXPECT_EQ(wrong, 0);
-  // The window runs queued calls in slices of 8 ms and draws between them, so no batch holds it
-  // for the whole load; a strict frame is not asked of a sanitized build on a shared machine
-  // (bench_mcp_round_trip measures the real figures).
-  EXPECT_LT(window.longestBatchMs, 3 * 1000.0 / 60);
   for (int wait = 0; wait < 100 && host.server()->openConnections() > 0; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(host.server()->openConnections(), 0u);

@@ -3,7 +3,6 @@
 // into the window counted.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,12 +37,11 @@ class SampleProject : public McpLiveProject {
 };
 
 // The test's thread is the window thread: it runs the host's jobs as the
-// window would when woken, and measures how long each batch holds it.
+// window would when woken.
 struct WindowThread {
   std::mutex mutex;
   std::condition_variable woken;
   bool pending = false;
-  double longestBatchMs = 0;
 
   void attach(McpLiveHost& host);
   // Runs jobs until `done` holds.
@@ -55,10 +53,7 @@ struct WindowThread {
         woken.wait_for(lock, std::chrono::milliseconds(5), [this] { return pending; });
         pending = false;
       }
-      auto start = std::chrono::steady_clock::now();
       host.runQueuedJobs();
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      longestBatchMs = std::max(longestBatchMs, ms);
     }
   }
 };
