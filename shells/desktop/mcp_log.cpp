@@ -67,7 +67,7 @@ int loadMcpSnippets(KLUMcp* mcp) {
   return accepted;
 }
 
-std::string projectNameFromPath(const std::string& path) {
+std::string mcpNameFromPath(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
   std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   size_t dot = last.find('.');

@@ -17,6 +17,6 @@ std::string describeMcpMessage(const std::string& message);
 // Offers resources/Snippets.json's projects to the context; how many it took.
 int loadMcpSnippets(KLUMcp* mcp);
 // The last path component, cut before its first dot unless the dot opens it.
-std::string projectNameFromPath(const std::string& path);
+std::string mcpNameFromPath(const std::string& path);
 
 }  // namespace klshell

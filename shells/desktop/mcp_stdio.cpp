@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "shells/desktop/folder_package.h"
 #include "shells/desktop/mcp_log.h"
 #include "shells/desktop/mcp_picture_renderer.h"
 #include "shells/desktop/pack_registration.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/resources.h"
+#include "shells/desktop/session_package_disk.h"
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/stdio_channel.h"
@@ -26,7 +26,8 @@ constexpr int kPackPasses = 8;
 bool openProject(KLUGame* game, const std::string& path) {
   std::vector<uint8_t> bytes;
   if (isDirectory(path)) {
-    if (!isFolderProject(path) || !loadFolderAsPackage(path, bytes)) return false;
+    PackageResult result;
+    if (!isFolderProject(path) || !makePackage(path, bytes, result)) return false;
   } else if (!readWholeFile(path, bytes)) {
     return false;
   }
@@ -124,7 +125,7 @@ int runMcpStdio(const std::string& path) {
     return 1;
   }
   installMissingPacks(game);
-  KLUMcp* mcp = klu_mcp_create(game, projectNameFromPath(path).c_str());
+  KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
   loadMcpSnippets(mcp);
   McpPictureRenderer pictures;
   if (pictures.init())

@@ -62,10 +62,10 @@ TEST(McpStdio, DescribesMessagesAndNamesProjects) {
       {R"({"method": 7})", "?"},
   };
   for (const Case& c : cases) EXPECT_EQ(describeMcpMessage(c.message), c.description) << c.message;
-  EXPECT_EQ(projectNameFromPath("/home/me/Jumper.beta.kelto"), "Jumper");
-  EXPECT_EQ(projectNameFromPath("/home/me/games/Jumper"), "Jumper");
-  EXPECT_EQ(projectNameFromPath("C:\\games\\Jumper.kelto"), "Jumper");
-  EXPECT_EQ(projectNameFromPath("/home/me/.hidden"), ".hidden");
+  EXPECT_EQ(mcpNameFromPath("/home/me/Jumper.beta.kelto"), "Jumper");
+  EXPECT_EQ(mcpNameFromPath("/home/me/games/Jumper"), "Jumper");
+  EXPECT_EQ(mcpNameFromPath("C:\\games\\Jumper.kelto"), "Jumper");
+  EXPECT_EQ(mcpNameFromPath("/home/me/.hidden"), ".hidden");
 }
 
 TEST(McpStdio, AnswersEachLineAndWritesChangesBackToTheFolder) {
