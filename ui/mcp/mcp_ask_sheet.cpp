@@ -113,7 +113,7 @@ void McpAskSheet::layout() {
     y += h + 12;
     float row = std::max(toggleSize(touch).height, lineBox(p, uiFont(3, touch)).height);
     int toggle = addElement(root, kRoleButton, "mcp-ask.session", tr("Allow for this session"), {cx0, y, cx1, y + row}, 3);
-    elements[toggle].flags = kElementToggle | (sessionOnly ? kElementChecked : 0);
+    elements[toggle].flags = uint32_t(kElementToggle) | (sessionOnly ? uint32_t(kElementChecked) : 0u);
     elements[toggle].actions = kActionPress | kActionToggle;
     y += row + 18;
   } else {

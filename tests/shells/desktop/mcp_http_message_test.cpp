@@ -142,9 +142,12 @@ TEST(McpHttpMessage, AdmitsOnlyLoopbackRequestsWithTheToken) {
     HttpResponse refusal;
     bool refused = checkMcpRequest(requestWith(c.target, c.headers), 4000, token, refusal);
     EXPECT_EQ(refused, c.status != 0);
-    if (refused) EXPECT_EQ(refusal.status, c.status);
-    if (c.status == 403 && std::string(c.name).find("origin") != std::string::npos)
+    if (refused) {
+      EXPECT_EQ(refusal.status, c.status);
+    }
+    if (c.status == 403 && std::string(c.name).find("origin") != std::string::npos) {
       EXPECT_EQ(refusal.body, bodyFor("Requests from a web page are refused."));
+    }
   }
   HttpResponse refusal;
   EXPECT_TRUE(checkMcpRequest(requestWith("/mcp", {{"host", "127.0.0.1:4000"}, {"authorization", "Bearer "}}), 4000,

@@ -71,8 +71,10 @@ TEST_F(McpPeersTest, TheSdkClientWorksOverStandardInputAndOutput) {
   klu::testing::TempDir project;
   project.write("settings.keltoproj", R"({"title":"Sample","sceneSize":{"width":320,"height":180}})");
   project.write("main.py", "def start():\n    pass\n\ndef update():\n    pass\n");
-  test::ChildResult r = test::runChild({node(), kPeers + "/sdk_client.mjs", "stdio", test::keltoProgram(), project.path()},
-                                       {.timeoutMs = 240000});
+  test::ChildOptions options;
+  options.timeoutMs = 240000;
+  test::ChildResult r =
+      test::runChild({node(), kPeers + "/sdk_client.mjs", "stdio", test::keltoProgram(), project.path()}, options);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\nok 32 tools\n"), std::string::npos) << r.out;
 }
