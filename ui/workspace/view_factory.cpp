@@ -1,5 +1,6 @@
 #include "ui/workspace/view_factory.h"
 
+#include "ui/code/code_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -16,6 +17,7 @@ struct ViewMaker {
 // The view kinds whose views exist; a pane of another kind shows its placeholder.
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
+    {kViewCodeEditor, [] { return std::unique_ptr<View>(std::make_unique<code::CodeView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
