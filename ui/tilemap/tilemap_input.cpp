@@ -56,7 +56,9 @@ void TilemapView::cellAtPoint(float x, float y, int32_t* row, int32_t* column) c
 void TilemapView::applyToolAt(int32_t row, int32_t column) {
   TilemapDocument& d = document;
   if (!d.inMap(row, column)) return;
-  switch (d.tool) {
+  // A stroke keeps the tool it began with: the Eyedropper's pick chooses the
+  // Pencil for the next press, not for the rest of its own drag.
+  switch (dragMode == TilemapDrag::Stroke ? strokeTool : d.tool) {
     case kPencil:
       d.paintStamp(row, column, pressCell.row, pressCell.column);
       break;
@@ -188,6 +190,7 @@ bool TilemapView::onTilesPointer(const KLUEvent* e) {
         rectPreview = {c.row, c.column, c.row, c.column};
       } else {
         dragMode = TilemapDrag::Stroke;
+        strokeTool = d.tool;
         lastPaintedCell = {row, column};
         applyToolAt(row, column);
       }
@@ -199,7 +202,7 @@ bool TilemapView::onTilesPointer(const KLUEvent* e) {
       switch (dragMode) {
         case TilemapDrag::Stroke: {
           if (row == lastPaintedCell.row && column == lastPaintedCell.column) return true;
-          if (d.tool == kPencil || d.tool == kEraser) {
+          if (strokeTool == kPencil || strokeTool == kEraser) {
             const int dr = row - lastPaintedCell.row, dc = column - lastPaintedCell.column;
             const int n = std::max(std::abs(dr), std::abs(dc));
             for (int i = 1; i <= n; ++i) {
@@ -318,7 +321,7 @@ bool TilemapView::onKey(const KLUEvent* e) {
   if (e->modifiers & kModControl) return false;
   if (e->keyCode == kKeyCharacter) {
     static const char kKeys[] = "begium";
-    static const uint8_t kTools[] = {kPencil, kEraser, kFill, kEyedropper, kSelect, kRectangle};
+    static const uint8_t kTools[] = {kPencil, kEraser, kFill, kEyedropper, kRectangle, kSelect};
     for (int i = 0; i < 6; ++i) {
       if (c == kKeys[i]) {
         setTool(kTools[i]);

@@ -110,6 +110,8 @@ bool TilemapView::loadText(const char* text, unsigned length) {
   dragMode = TilemapDrag::None;
   rectPreview = CellSelection{};
   const bool ok = document.load(text ? text : "", text ? length : 0);
+  // The picture belongs to the map it was given for.
+  document.setTilesetImage(nullptr, 0);
   loadedTileset.assign(1, '\x01');
   tileTextures.clear();
   resizeSheetOpen = false;

@@ -124,6 +124,7 @@ class TilemapView : public CanvasView {
   bool noFile = false;
   bool penSeen = false;
   uint32_t textRequest = 0;
+  uint8_t strokeTool = 0;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);
