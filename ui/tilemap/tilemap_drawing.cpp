@@ -134,15 +134,23 @@ void TilemapView::drawMap() {
     auto counts = [&](const TilemapCell& c) {
       return c.present && c.tileColumn >= 0 && c.tileColumn < tc && c.tileRow >= 0 && c.tileRow < tr;
     };
-    std::vector<TileDraw> draws;
-    if (d.cells.size() >= 2) draws.reserve(d.cells.size() / 2);
+    // Grouped by tile, row-major within a tile: a counting sort, which keeps
+    // order as a stable sort does, in two passes over the cells.
+    const size_t tileCount = size_t(tc) * size_t(tr);
+    std::vector<uint32_t> starts(tileCount + 1, 0);
+    for (const TilemapCell& cell : d.cells) {
+      if (counts(cell)) ++starts[size_t(cell.tileColumn + tc * cell.tileRow) + 1];
+    }
+    for (size_t t = 1; t <= tileCount; ++t) starts[t] += starts[t - 1];
+    std::vector<TileDraw> draws(starts[tileCount]);
     for (int32_t r = 0; r < d.rows; ++r) {
       for (int32_t c = 0; c < d.columns; ++c) {
         const TilemapCell& cell = d.cellAt(r, c);
-        if (counts(cell)) draws.push_back({uint32_t(cell.tileColumn + tc * cell.tileRow), r, c});
+        if (!counts(cell)) continue;
+        const uint32_t tile = uint32_t(cell.tileColumn + tc * cell.tileRow);
+        draws[starts[tile]++] = {tile, r, c};
       }
     }
-    std::stable_sort(draws.begin(), draws.end(), [](const TileDraw& a, const TileDraw& b) { return a.tile < b.tile; });
     for (const TileDraw& t : draws) {
       list->image(float(t.column) * cw, float(t.row) * ch, float(t.column + 1) * cw, float(t.row + 1) * ch,
                   kTextureTileBase + t.tile);
@@ -333,7 +341,7 @@ void TilemapView::drawTilesPanel() {
     if (v == 0) {
       p.text((b.left + b.right) / 2, baseline, small, kDrawCentreX, "–", theme[kTextSecondary]);
     } else {
-      char number[8];
+      char number[12];
       std::snprintf(number, sizeof number, "%u", v);
       const uint32_t ink = contrastRatio(darkTheme[kGround], fill) >= contrastRatio(0xffffffffu, fill)
                                ? darkTheme[kGround]
