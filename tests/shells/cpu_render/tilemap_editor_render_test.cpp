@@ -15,6 +15,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_tilemap.h"
+#include "ui/c_interface/klu_views.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace klshell {
@@ -93,7 +94,7 @@ struct Pane {
   }
   std::vector<uint32_t> render(int w, int h) {
     clock += 1.0 / 60;
-    const KLUFrame* f = view.frame(clock);
+    const KLUFrame* f = klu_view_frame(&handle, clock);
     ViewImages images(&handle);
     CpuRenderer r;
     EXPECT_TRUE(r.beginTarget(w, h, f->background));
@@ -198,7 +199,9 @@ TEST(TilemapEditorRender, ARowOfTilesPaintedWithThePointerIsSavedThroughTheCInte
   for (int c = 0; c < 10; ++c) {
     const bool painted = c >= 1 && c <= 8;
     EXPECT_EQ(saved.cellAt(2, c).present, painted ? 1 : 0) << c;
-    if (painted) EXPECT_EQ(saved.cellAt(2, c).tileColumn, 3) << c;
+    if (painted) {
+      EXPECT_EQ(saved.cellAt(2, c).tileColumn, 3) << c;
+    }
   }
 }
 
