@@ -59,6 +59,7 @@ void marchingDashes(CommandBuffer* list, float x0, float y0, float x1, float y1,
 
 void TilemapView::draw(double) {
   syncTileset();
+  if (!noFile) refreshPalette();
   imageWidth = document.cellWidth * document.columns;
   imageHeight = document.cellHeight * document.rows;
   if (relayout || layoutKey() != lastLayoutKey) {
@@ -80,7 +81,7 @@ void TilemapView::draw(double) {
   drawToolPanel();
   drawTilesPanel();
   drawStatusLine();
-  const bool stamp = document.tool == 0 && !document.tagMode;
+  const bool stamp = document.tool == 0 && !document.tagMode && !document.thingsLayer;
   drawCellCursor(document.cellWidth * (stamp ? document.stampWidth : 1),
                  document.cellHeight * (stamp ? document.stampHeight : 1));
   if (resizeSheetOpen) drawResizeSheet();
@@ -121,6 +122,19 @@ void TilemapView::drawHeader() {
     p.button(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 4, "", e.command == 13 ? 15 : 12, elementState(e),
              false);
   }
+  if (const Element* tiles = findElement(24, 0)) {
+    const char* labels[2] = {tilemapText("Tiles"), tilemapText("Things")};
+    int hovered = -1, pressed = -1, focused = -1;
+    for (const Element& e : elements) {
+      if (e.command != 24) continue;
+      const ElementState s = elementState(e);
+      if (s.hovered) hovered = e.tag;
+      if (s.pressed) pressed = e.tag;
+      if (s.focused) focused = e.tag;
+    }
+    p.segmented(tiles->rect.left - 2, std::floor((headerHeight - uiMetrics(touch)[4]) / 2), labels, 2,
+                document.thingsLayer ? 1 : 0, hovered, pressed, false, focused, 0);
+  }
 }
 
 void TilemapView::drawMap() {
@@ -128,7 +142,8 @@ void TilemapView::drawMap() {
   const float cw = zoom * float(d.cellWidth), ch = zoom * float(d.cellHeight);
   const int32_t tc = tilesetColumns(), tr = tilesetRows();
   bool fresh = false;
-  uint64_t k = keyOf(kFnv1aOffsetBasis, d.generation, zoom, d.tilesetVersion, d.cellWidth, d.cellHeight, dark);
+  uint64_t k = keyOf(kFnv1aOffsetBasis, d.generation, zoom, d.tilesetVersion, d.cellWidth, d.cellHeight, dark,
+                     d.thingsLayer, moveOffset.row, moveOffset.column, uint8_t(dragMode == TilemapDrag::ThingMove));
   CommandBuffer* list = layer(2, k, 0, &canvasArea, &fresh);
   if (fresh && tc >= 1 && d.tilesetImage) {
     auto counts = [&](const TilemapCell& c) {
@@ -170,12 +185,15 @@ void TilemapView::drawMap() {
       }
     }
   }
+  if (fresh) drawThings(list, cw, ch);
   setLayerOffset(2, originX, originY);
 
   const CellSelection sel = d.selection();
   k = keyOf(kFnv1aOffsetBasis, d.generation, zoom, d.tagMode, d.showTags, showGrid, sel.row0, sel.column0, sel.row1,
             sel.column1, rectPreview.row0, rectPreview.column0, rectPreview.row1, rectPreview.column1, dark, d.rows,
-            d.columns);
+            d.columns, d.thingsLayer, d.showNames, moveOffset.row, moveOffset.column, uint8_t(dragMode),
+            selectionBox.row0, selectionBox.column0, selectionBox.row1, selectionBox.column1, blockedCell.row,
+            blockedCell.column);
   list = layer(3, k, 0, &canvasArea, &fresh);
   if (fresh) {
     if ((d.tagMode || d.showTags) && d.rows > 0 && d.columns > 0) {
@@ -211,6 +229,7 @@ void TilemapView::drawMap() {
       list->rect(x0, y0, x1, y1, 0, withAlpha(theme[kAccent], 0x38));
       list->rectMarked(x0, y0, x1, y1, 0, theme[kAccent]);
     }
+    drawThingsOverlay(list, cw, ch);
   }
   setLayerOffset(3, originX, originY);
 }
@@ -276,6 +295,10 @@ void TilemapView::drawTilesPanel() {
   const Rect& P = sidePanelRect;
   list->rect(P.left, P.top, P.right, P.bottom, 0, theme[kGround]);
   if (!insets.hasTray) list->rect(P.left, P.top, P.left + 1, P.bottom, 0, theme[kSeparator]);
+  if (d.thingsLayer) {
+    drawThingsPanel(list);
+    return;
+  }
   Painter p(list, theme, measure, touch);
   const float pad = touch ? 14 : 12, hh = touch ? 32 : 22;
   const float left = P.left + pad, right = tilesSplit > 0 ? tilesSplit : P.right - pad, top = P.top + pad;
@@ -366,7 +389,7 @@ void TilemapView::drawStatusLine() {
   const TilemapDocument& d = document;
   bool fresh = false;
   CommandBuffer* list = layer(24, keyOf(kFnv1aOffsetBasis, hovering, hoverColumn, hoverRow, d.generation,
-                                        lastLayoutKey, zoom),
+                                        lastLayoutKey, zoom, d.thingsLayer),
                               0, &canvasArea, &fresh);
   if (!fresh) return;
   Painter p(list, theme, measure, touch);
@@ -380,7 +403,18 @@ void TilemapView::drawStatusLine() {
   if (hovering && d.cellWidth > 0 && d.cellHeight > 0) {
     const int32_t column = hoverColumn / d.cellWidth, row = hoverRow / d.cellHeight;
     char text[400];
-    if (d.inMap(row, column) && d.cellAt(row, column).present) {
+    const ThingBody* thing = d.thingsLayer ? d.thingAt(row, column) : nullptr;
+    if (d.thingsLayer) {
+      const bool place = !thing && d.tool == 0 && !d.currentKind.empty();
+      const L10nArg args[3] = {{"column", true, "", column},
+                               {"row", true, "", row},
+                               {"name", false, thing ? thing->kind.c_str() : d.currentKind.c_str(), 0}};
+      l10n_format(text, sizeof text,
+                  thing   ? tilemapText("column {column} · row {row} · {name}")
+                  : place ? tilemapText("column {column} · row {row} · empty · click to place {name}")
+                          : tilemapText("column {column} · row {row} · empty"),
+                  args, 3);
+    } else if (d.inMap(row, column) && d.cellAt(row, column).present) {
       const TilemapCell& c = d.cellAt(row, column);
       const L10nArg args[5] = {{"column", true, "", column},
                                {"row", true, "", row},

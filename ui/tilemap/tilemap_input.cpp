@@ -115,13 +115,16 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       if (!inside(canvasArea, e->x, e->y)) return View::onInput(e);
       focusId = 0;
-      return onTilesPointer(e);
+      return document.thingsLayer ? onThingsPointer(e) : onTilesPointer(e);
     }
     case kEventPointerDrag:
     case kEventPointerUp:
     case kEventPointerCancel:
       if (dragMode == TilemapDrag::PickStamp) return onTilesetPointer(e);
-      if (dragMode != TilemapDrag::None || panDragging) return onTilesPointer(e);
+      if (dragMode >= TilemapDrag::ThingStroke) return onThingsPointer(e);
+      if (dragMode != TilemapDrag::None || panDragging) {
+        return document.thingsLayer ? onThingsPointer(e) : onTilesPointer(e);
+      }
       return View::onInput(e);
     case kEventHover: {
       trackHover(e->x, e->y);
@@ -282,7 +285,7 @@ bool TilemapView::onTilesetPointer(const KLUEvent* e) {
 }
 
 void TilemapView::setTool(unsigned t) {
-  if (t > kSelect) return;
+  if (t > kSelect || (document.thingsLayer && (t & 2))) return;
   if (t != kSelect) document.dropFloating();
   document.tool = uint8_t(t);
   refresh();
@@ -319,6 +322,7 @@ bool TilemapView::onKey(const KLUEvent* e) {
     }
   }
   if (e->modifiers & kModControl) return false;
+  if (d.thingsLayer) return onThingsKey(e);
   if (e->keyCode == kKeyCharacter) {
     static const char kKeys[] = "begium";
     static const uint8_t kTools[] = {kPencil, kEraser, kFill, kEyedropper, kRectangle, kSelect};
@@ -331,6 +335,10 @@ bool TilemapView::onKey(const KLUEvent* e) {
     if (c == 't') {
       d.tagMode = !d.tagMode;
       refresh();
+      return true;
+    }
+    if (c == 'l') {
+      setThingsLayer(true);
       return true;
     }
     return false;
@@ -375,15 +383,22 @@ bool TilemapView::onKey(const KLUEvent* e) {
 bool TilemapView::canvasCommand(unsigned code) {
   TilemapDocument& d = document;
   const float cx = (canvasArea.left + canvasArea.right) / 2, cy = (canvasArea.top + canvasArea.bottom) / 2;
+  if (d.thingsLayer && thingsCommand(code)) return true;
   switch (code) {
     case 0:
-      if (dragMode != TilemapDrag::None) {
+      // Undo in the middle of a drag takes back the drag, not the step before it.
+      if (dragMode >= TilemapDrag::ThingBox) {
+        dragMode = TilemapDrag::None;
+        moveOffset = {};
+      } else if (dragMode != TilemapDrag::None) {
         if (dragMode != TilemapDrag::PickStamp) d.cancelEdit();
         dragMode = TilemapDrag::None;
+        moveOffset = {};
         rectPreview = CellSelection{};
       } else {
         d.undo();
       }
+      blockedCell = {-1, -1};
       break;
     case 1:
       d.redo();
@@ -473,6 +488,20 @@ bool TilemapView::onAction(const Element& el, int) {
       break;
     case 22:
       resizeSheetOpen = false;
+      break;
+    case 24:
+      setThingsLayer(el.tag == 1);
+      return true;
+    case 25:
+      d.showNames = !d.showNames;
+      ++d.generation;
+      break;
+    case 26:
+      if (size_t(el.tag) < palette.size()) d.currentKind = palette[size_t(el.tag)].name;
+      d.tool = 0;
+      break;
+    case 28:
+      canvasCommand(5);
       break;
     case 23:
       resizeSheetOpen = false;

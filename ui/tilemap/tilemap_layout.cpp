@@ -13,8 +13,16 @@ namespace klu::tilemap {
 
 namespace {
 
-void toolLabel(const ToolRow& row, char* out, size_t size) {
-  const char* label = tilemapText(row.label);
+// The label the things layer gives a tool row, null when it keeps its own.
+const char* thingsLabel(const ToolRow& row) {
+  if (row.action != 10) return nullptr;
+  static const char* const kLabels[6] = {"Place", "Remove", nullptr, nullptr, "Pick", nullptr};
+  return kLabels[row.value];
+}
+
+void toolLabel(const ToolRow& row, bool things, char* out, size_t size) {
+  const char* own = things ? thingsLabel(row) : nullptr;
+  const char* label = tilemapText(own ? own : row.label);
   if (row.shortcut) {
     std::snprintf(out, size, "%s (%c)", label, row.shortcut);
   } else {
@@ -33,15 +41,25 @@ void TilemapView::layoutTools(float m) {
   auto add = [&](int i, const Rect& r) {
     const ToolRow& row = toolTable[i];
     char label[96];
-    toolLabel(row, label, sizeof label);
+    const bool things = d.thingsLayer;
+    toolLabel(row, things, label, sizeof label);
     bool selected = false, disabled = false;
-    if (row.action == 10) selected = d.tool == row.value;
-    if (row.action == 11) selected = d.tagMode;
+    if (row.action == 10) {
+      selected = d.tool == row.value;
+      disabled = things && (row.value == 2 || row.value == 3 || (palette.empty() && row.value != 4));
+    }
+    if (row.action == 11) {
+      selected = d.tagMode && !things;
+      disabled = things;
+    }
     if (row.action == 12) {
       selected = d.showTags || d.tagMode;
-      disabled = d.tagMode;
+      disabled = d.tagMode && !things;
     }
-    if (row.action == 25) disabled = true;  // names belong to the things layer
+    if (row.action == 25) {
+      selected = d.showNames && things;
+      disabled = !things;
+    }
     uint32_t flags = (disabled ? kElementDisabled : 0u) | (selected ? uint32_t(kElementSelected | kElementChecked) : 0u);
     if (row.action != 10) flags |= kElementToggle;
     addElement(group, row.action == 10 ? 9 : 8, row.id, label, r, 21, row.action, row.value, flags,
@@ -177,6 +195,27 @@ void TilemapView::layout() {
   addToolElement(14, 0, "tilemap.settings", tilemapText("Map Settings"), right - s, right, 0, 9);
   addToolElement(13, 0, "tilemap.grid", tilemapText("Grid"), right - 2 * s - 2, right - s - 2,
                  kElementToggle | (showGrid ? kElementChecked : 0u), 2);
+  {
+    CommandBuffer scratch;
+    scratch.init(allocator);
+    Painter p(&scratch, theme, measure, touch);
+    const char* labels[2] = {tilemapText("Tiles"), tilemapText("Things")};
+    Rect segments[2];
+    const float end = right - 2 * s - 10;
+    const float w = p.segmentsWidth(0, 0, labels, 2, segments, 0);
+    const float x = end - w, top = std::floor((headerHeight - M[4]) / 2);
+    if (x > leftLimit + 8) {
+      const int group = addElement(-1, kRoleGroup, "tilemap.layer", tilemapText("Layer"), {x, top, end, top + M[4]},
+                                   20, 0, 0, 0, 0);
+      static const char* const kIds[2] = {"tilemap.layer.tiles", "tilemap.layer.things"};
+      for (int i = 0; i < 2; ++i) {
+        const bool on = document.thingsLayer == i;
+        addElement(group, 9, kIds[i], labels[i],
+                   {x + segments[i].left, top, x + segments[i].right, top + M[4]}, 20, 24, i,
+                   on ? uint32_t(kElementToggle | kElementChecked | kElementSelected) : uint32_t(kElementToggle), 1);
+      }
+    }
+  }
   // Tools and the map.
   const float m = touch ? 8 : 6;
   layoutTools(m);
@@ -193,7 +232,16 @@ void TilemapView::layout() {
   char value[160];
   l10n_format(value, sizeof value, tilemapText("{columns} × {rows} cells of {size} px"), args, 3);
   elements.setText(canvas, value);
-  if (sidePanelRect.left < sidePanelRect.right) layoutTilesPanel();
+  if (sidePanelRect.left < sidePanelRect.right) {
+    if (document.thingsLayer) {
+      const float px = touch ? 14 : 12, py = touch ? 32 : 22;
+      tilesetRect = Rect{};
+      tilesSplit = 0;
+      layoutThingsPanel(sidePanelRect.left + px, sidePanelRect.right - px, sidePanelRect.top + px + py + 4);
+    } else {
+      layoutTilesPanel();
+    }
+  }
   if (resizeSheetOpen) layoutResizeSheet();
   lastLayoutKey = layoutKey();
 }

@@ -63,6 +63,7 @@ void TilemapView::setProject(game::Session* s) {
   if (s == session) return;
   session = s;
   loadedTileset.assign(1, '\x01');
+  paletteKey = 0;
   redraw = 1;
 }
 
@@ -96,6 +97,18 @@ uint64_t TilemapView::layoutKey() const {
   k.flag(!d.selection().empty());
   k.flag(tileClipboard().has);
   k.text(std::string(badge.c_str()));
+  k.flag(d.thingsLayer);
+  k.flag(d.showNames);
+  k.text(d.currentKind);
+  k.add(paletteKey);
+  k.add(d.thingsLayer ? d.generation : 0);
+  k.flag(d.pasting);
+  k.add(uint32_t(d.selectedThings.size()));
+  k.flag(thingClipboard().has);
+  for (const CellPosition& c : d.selectedThings) {
+    k.add(c.row);
+    k.add(c.column);
+  }
   return k.h;
 }
 

@@ -16,7 +16,18 @@
 namespace klu::tilemap {
 
 // The pointer gesture in progress on the tiles layer.
-enum class TilemapDrag : uint8_t { None = 0, Stroke = 1, RectangleDrag = 2, SelectBox = 3, MoveBlock = 4, PickStamp = 5 };
+enum class TilemapDrag : uint8_t {
+  None = 0, Stroke = 1, RectangleDrag = 2, SelectBox = 3, MoveBlock = 4, PickStamp = 5,
+  ThingStroke = 6, ThingBox = 7, ThingMove = 8, TouchPending = 9,
+};
+
+// What the Things panel offers to place: the map's kinds and the project's images.
+struct PaletteEntry {
+  std::string name;
+  std::string sprite;
+  int32_t frame = -1;
+  bool isKind = false;
+};
 
 struct ToolRow {
   int action;
@@ -78,6 +89,19 @@ class TilemapView : public CanvasView {
   void chooseTileset(const std::string& image);
   void openResizeSheet();
 
+  // The things layer.
+  void setThingsLayer(bool on);
+  void refreshPalette();
+  bool onThingsPointer(const KLUEvent* event);
+  void beginThingsGesture(int32_t row, int32_t column);
+  void endThingsGesture(bool allowSwap);
+  bool onThingsKey(const KLUEvent* event);
+  bool thingsCommand(unsigned code);
+  void layoutThingsPanel(float x0, float x1, float top);
+  void drawThings(CommandBuffer* list, float cw, float ch);
+  void drawThingsOverlay(CommandBuffer* list, float cw, float ch);
+  void drawThingsPanel(CommandBuffer* list);
+
   // Layout pieces.
   int addElement(int parent, int kind, const char* idText, const char* label, const Rect& r, int group, int action,
                  int value, uint32_t flags, int actions);
@@ -125,6 +149,16 @@ class TilemapView : public CanvasView {
   bool penSeen = false;
   uint32_t textRequest = 0;
   uint8_t strokeTool = 0;
+
+  // Things layer state.
+  std::vector<PaletteEntry> palette;
+  uint64_t paletteKey = 0;
+  CellPoint blockedCell{-1, -1};
+  CellPoint moveOffset;
+  CellSelection selectionBox;
+  float pressX = 0, pressY = 0;
+  bool keepSelectionOnRelease = false, addToSelection = false;
+  int32_t clickCount = 1;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);

@@ -170,6 +170,34 @@ TEST(TilemapEditorRender, TheResizeSheetTheMissingTilesetAndTheEmptyPane) {
   }
 }
 
+TEST(TilemapEditorRender, TheThingsLayer) {
+  for (bool dark : {false, true}) {
+    const std::string name = dark ? "tilemap_editor_things_dark.png" : "tilemap_editor_things_light.png";
+    SCOPED_TRACE(name);
+    Pane pane(820, 560, dark, false);
+    dress(pane);
+    klu::tilemap::TilemapDocument& d = pane.view.document;
+    d.setSelection({});
+    d.addKind("coin", "coin", 0);
+    d.addKind("player", "hero", 0);
+    pane.view.setThingsLayer(true);
+    pane.view.document.currentKind = "player";
+    pane.view.setTool(0);
+    pane.send(klu::kEventPointerDown, 6, 1);
+    pane.send(klu::kEventPointerUp, 6, 1);
+    d.currentKind = "coin";
+    pane.send(klu::kEventPointerDown, 2, 9);
+    pane.send(klu::kEventPointerDrag, 2, 12);
+    pane.send(klu::kEventPointerUp, 2, 12);
+    ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{2, 10}}, klu::tilemap::makeNumberProperty("value", "5"),
+                              klu::tilemap::kStepSet));
+    pane.view.setTool(5);
+    pane.send(klu::kEventPointerDown, 6, 1);
+    pane.send(klu::kEventPointerUp, 6, 1);
+    test::expectPictureGolden(name, pane.render(820, 560), 820, 560);
+  }
+}
+
 TEST(TilemapEditorRender, ARowOfTilesPaintedWithThePointerIsSavedThroughTheCInterface) {
   Pane pane(820, 560, false, false);
   pane.load(6, 10);
