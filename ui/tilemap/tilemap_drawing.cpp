@@ -117,6 +117,14 @@ void TilemapView::drawHeader() {
   }
   drawPaneHeader(list, title(), 15, summary);
   Painter p(list, theme, measure, touch);
+  // A long summary gives way to the header's own controls.
+  float controlsLeft = width, controlsRight = 0;
+  for (const Element& e : elements) {
+    if (e.group != 20 || e.command <= 9) continue;
+    controlsLeft = std::min(controlsLeft, e.rect.left);
+    controlsRight = std::max(controlsRight, e.rect.right);
+  }
+  if (controlsLeft < controlsRight) list->rect(controlsLeft - 6, 0, controlsRight, headerHeight - 1, 0, theme[kSurface]);
   for (const Element& e : elements) {
     if (e.group != 20 || e.kind == kRoleGroup || e.command <= 9 || e.command == 24) continue;
     p.button(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 4, "", e.command == 13 ? 15 : 12, elementState(e),
