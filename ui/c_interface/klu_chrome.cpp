@@ -132,8 +132,11 @@ const KLUFrame* klu_chrome_frame(KLUChrome* chrome, double now) {
 }
 
 const KLUFrame* klu_chrome_overlay_frame(KLUChrome* chrome) {
-  // The overlay shows menus, sheets, hints and the peek; none is open yet.
-  return onChrome(chrome, static_cast<const KLUFrame*>(nullptr), [](Chrome&) -> const KLUFrame* { return nullptr; });
+  // The overlay shows the menus, the view picker and the pane drag over the panes.
+  return onChrome(chrome, static_cast<const KLUFrame*>(nullptr), [](Chrome& c) {
+    c.refresh();
+    return c.overlay.frame(0);
+  });
 }
 
 int klu_chrome_event(KLUChrome* chrome, const KLUEvent* event) {

@@ -204,6 +204,7 @@ void Chrome::updateDeviceClass() {
 
 void Chrome::setPlatformAll(unsigned p) {
   if (p > 3 || int32_t(p) == platform) return;
+  closeChromeMenu();
   setPlatform(p);
   overlay.setPlatform(p);
   for (PaneRecord& r : panes) r.view->setPlatform(p);
@@ -280,6 +281,7 @@ bool Chrome::eventQueued(int32_t kind) const {
 }
 
 void Chrome::layoutChanged(bool remember) {
+  closePicker();
   if (remember) workspaceLayouts.remember(layout);
   syncPanes();
   relayout = redraw = 1;

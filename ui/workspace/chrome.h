@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/memory/growable.h"
+#include "ui/menus/popup_menu.h"
 #include "ui/view/view.h"
 #include "ui/workspace/layout.h"
 #include "ui/workspace/workspace_layouts.h"
@@ -19,6 +20,7 @@ struct KLUView;
 namespace klu {
 
 class Chrome;
+class Painter;
 
 enum ChromeEventKind : int32_t {
   KLU_CHROME_COMMAND = 1,
@@ -65,17 +67,108 @@ struct ChromeEventOut {
   const char* text2;
 };
 
+enum ChromeEventKindMore : int32_t {
+  KLU_CHROME_MINIMIZE = 6,
+  KLU_CHROME_MAXIMIZE = 7,
+  KLU_CHROME_CLOSE = 8,
+};
+
+// The chrome's retained layers; the same numbers are its elements' layers.
+enum ChromeLayer : int32_t {
+  kLayerPanes = 1,
+  kLayerToolbar = 2,
+  kLayerDividers = 3,
+  kLayerCompactTabs = 4,
+  kLayerPaneHeader = 100,  // + the record index
+  kLayerMenu = 1000,
+  kLayerPicker = 1001,
+  kLayerPaneDrag = 1002,
+};
+
+// One split as laid out: its 1-point line, the area that takes the pointer
+// (empty when folded) and the area it divides, all x0, y0, x1, y1.
+struct Divider {
+  LayoutNode* node;
+  float line[4];
+  float hit[4];
+  float bounds[4];
+  uint32_t firstPane;
+  uint8_t folded;
+};
+
+// Where a dragged pane would land: edge -1 none, 0 left, 1 right, 2 top,
+// 3 bottom, 4 swap; targetPane 0 for an edge of the whole panes area.
+struct DropTarget {
+  uint32_t targetPane = 0;
+  int32_t edge = -1;
+  float preview[4] = {};
+};
+
+struct PaneDrag {
+  uint8_t dragging = 0;
+  int32_t index = -1;  // the picked-up record; set by a press as a candidate
+  float start[2] = {}, current[2] = {};
+  DropTarget target;
+};
+
+// The "Find a View" card.
+struct PickerState {
+  uint8_t open = 0, splitMode = 0, wide = 0;
+  uint32_t pane = 0;
+  float cardRect[4] = {};  // x, y, width, height
+  char search[32] = {};
+  int32_t highlighted = -1;
+  float headerHeight = 24;
+};
+
+struct ToolbarFit {
+  uint8_t tabsShown, chipShown, settingsShown, shareShown, homeLabelShown, subtitleShown, menusInMore,
+      workspacesInMore;
+};
+
+// What the panes follow: the run state and shown frame, the selected item and
+// the shown file, each with a counter that moves when it changes.
+struct FocusContext {
+  int32_t runState = 0;
+  int32_t shownFrame = 0;
+  uint32_t stateCounter = 1;
+  int32_t item = 0;
+  char itemText[64] = {};
+  uint32_t itemCounter = 1;
+  char file[128] = {};
+  uint32_t fileCounter = 1;
+  uint8_t codeChanged = 0;
+  uint32_t pauseCount = 0;
+  Chrome* owner = nullptr;
+  uint32_t runsStarted = 0;
+  uint32_t runPauses = 0;
+
+  // The key of what a pane with these follows flags draws from.
+  int32_t changeKey(unsigned follows) const;
+  void setRunState(int32_t state, int32_t frame);
+  void setItem(int32_t item, const char* text);
+  void setFile(const char* path);
+};
+
 // The overlay: menus, the view picker, hints and the game peek are drawn on
 // its layers over the panes.
 class ChromeTop : public View {
  public:
-  void draw(double) override {}
+  void draw(double) override;
   Chrome* chrome = nullptr;
 };
 
 inline constexpr unsigned kViewCacheLimit = 24;
 
-class Chrome : public View {
+// The chrome's layout operation under another name, since the chrome's
+// layout tree is its member `layout`.
+class LayingOutView : public View {
+ public:
+  void layout() final { layoutPass(); }
+  virtual void layoutPass() = 0;
+};
+
+class Chrome : public LayingOutView {
  public:
   Chrome();
   ~Chrome() override;
@@ -99,8 +192,73 @@ class Chrome : public View {
   void postEvent(int32_t kind, int32_t value, int32_t value2, const char* text, const char* text2);
   bool nextEvent(ChromeEventOut* out);
   bool wantsFrame() override;
-  void draw(double) override {}
   const char* title() override;
+
+  // Layout pass, drawing and split geometry.
+  void layoutPass() override;
+  void draw(double time) override;
+  void drawOverlay(ChromeTop& overlay);
+  float minExtent(const LayoutNode* node, int axis) const;
+  float splitPosition(const LayoutNode* split, float extent) const;
+  void layoutTree(LayoutNode* node, float x0, float y0, float x1, float y1);
+  void addDivider(LayoutNode* split, float position, float x0, float y0, float x1, float y1, bool folded);
+  int addElement(int parent, int layer, int kind, int action, int index, const char* id, const char* label,
+                 const float rect[4], int flags, int activation);
+  float headerHeight() const { return touch ? 44.0f : 32.0f; }
+
+  // Toolbar.
+  void layoutToolbar(Painter& painter);
+  uint64_t toolbarKey() const;
+  void drawToolbar(CommandBuffer* list);
+
+  // Pane headers.
+  void layoutPaneHeader(unsigned index, int paneElement);
+  uint64_t paneHeaderKey(unsigned index) const;
+  unsigned drawPaneHeader(CommandBuffer* list, unsigned index);
+
+  // Dividers.
+  void addDividerElements(int parent);
+  void drawDividers(CommandBuffer* list);
+  bool dividerInput(const KLUEvent* event);
+  void dragDividerTo(unsigned index, float position);
+  bool moveDivider(unsigned index, double step);
+
+  // Pane drag and dock.
+  bool paneDragInput(const KLUEvent* event);
+  void updateDropTarget(float x, float y);
+  void drawPaneDrag(CommandBuffer* list);
+  void cancelPaneDrag();
+
+  // Input routing and actions.
+  bool onInput(const KLUEvent* event) override;
+  bool handleKey(const KLUEvent* event);
+  bool forwardToPane(unsigned index, const KLUEvent* event);
+  bool onAction(const Element& element, int mode) override;
+  void focusRegion(int direction);
+  void endKeyboardNavigation();
+
+  // Menus.
+  bool openMenu(int menuBarIndex, bool byKeyboard);
+  bool openContextMenu(int kind, uint32_t pane, float x, float y, bool byKeyboard = false);
+  bool openTitleMenu(float x, float y, bool byKeyboard);
+  uint32_t openMoveToMenu(uint32_t pane, float x, float y);
+  void showMenu(float x, float y, bool byKeyboard, int barIndex, int source);
+  void chooseMenuRow(int row);
+  void onMenuCommand(int code) override;
+  bool closeChromeMenu();
+  bool menuKeyInput(const KLUEvent* event);
+  void addMenuRow(uint8_t kind, uint8_t depth, int command, int action, int tag, const char* text,
+                  const char* shortcut, bool enabled, bool checked);
+  void addCommandRow(int depth, int command, const char* label);
+
+  // The view picker.
+  void openPicker(uint32_t pane, bool split);
+  void closePicker();
+  void pickView(unsigned kind, bool split);
+  void layoutPicker(Painter& painter);
+  void drawPicker(CommandBuffer* list);
+  bool pickerKey(const KLUEvent* event);
+  unsigned pickerKinds(int group, int out[17]) const;
 
   // Commands.
   const char* commandRefusal(int index);
@@ -160,7 +318,26 @@ class Chrome : public View {
   uint8_t keyboardShown = 0;
   float windowWidth = 0, windowHeight = 0;
   int32_t hoverDivider = -1, dragDivider = -1, hoverHeader = -1, dragPane = -1;
-  uint8_t popupActive = 0;
+  float grabOffset = 0;
+  uint8_t popupActive = 0;  // keyboard navigation over the chrome's own elements
+  Growable<Divider> dividers;
+  float panesArea[4] = {};
+  PaneDrag paneDrag;
+  PickerState picker;
+  ToolbarFit toolbarFit{};
+  float tabsX = 0;
+  Growable<float> menuAnchors;
+  char projectSubtitle[48] = {};
+  uint8_t hasLocation = 0;
+  char aiAppName[65] = {};
+  int32_t aiState = 0;
+  int32_t captured = -1, hovered = -1;
+  uint8_t altDown = 0, altUsed = 0, menuBarFocus = 0;
+  FocusContext focus;
+  PopupMenu menu;
+  int32_t menuKind = 0;
+  uint32_t menuPane = 0;
+  uint8_t menuNative = 0;
   Growable<ChromeEvent> events;
   Growable<char> eventText;
   char eventHolder[64] = {};
@@ -180,6 +357,11 @@ class Chrome : public View {
   void afterShowCommand(int panesBefore, uint32_t id);
   uint32_t paneDocumentKey(const LayoutPane& pane, int32_t viewKind) const;
   void followRename(const char* from, const char* to);
+  const char* convertLabel() const;
+  void addSeparatorRow(int depth);
+  void dropTrailingSeparators();
+  int firstChoosableRow() const;
+  void addWorkspaceRows();
 };
 
 // Renames (or, with an empty `to`, closes) every tab equal to `from`; whether any changed.

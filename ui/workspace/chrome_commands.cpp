@@ -12,6 +12,7 @@
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"
 #include "ui/workspace/chrome.h"
+#include "ui/workspace/chrome_text.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
@@ -33,7 +34,7 @@ bool consoleHasLines(const game::Session* session) {
   return false;
 }
 
-const char* refusal(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* refusal(const char* english) { return chromeText(english); }
 
 }  // namespace
 
@@ -151,6 +152,12 @@ bool Chrome::runCommand(int index) {
   } else if (std::strcmp(id, "pane.close-tab") == 0) {
     const LayoutPane* p = layout.findPane(f);
     if (p && p->tabCount && layout.closeTab(f, p->selectedTab)) layoutChanged(true);
+  } else if (std::strcmp(id, "pane.change-view") == 0 || std::strcmp(id, "pane.split-right-with") == 0) {
+    openPicker(f, id[5] == 's');
+  } else if (std::strcmp(id, "pane.move-to") == 0) {
+    int i = paneIndex(f);
+    const PaneRecord* r = i >= 0 ? &panes[uint32_t(i)] : nullptr;
+    openMoveToMenu(f, r ? r->headerRect[0] : 0, r ? r->headerRect[3] : 0);
   } else if (std::strcmp(id, "view.show-files") == 0) {
     afterShowCommand(before, ensurePane(kPaneFiles, 0, 0.17));
   } else if (std::strcmp(id, "edit.find-in-project") == 0) {

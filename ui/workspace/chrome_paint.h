@@ -1,0 +1,19 @@
+// Drawing pieces the chrome's toolbar, pane headers and tray share.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/paint/painter.h"
+
+namespace klu {
+
+// A square button of one symbol: a rounded fill while hovered or pressed, the
+// symbol centred (dimmed when disabled) and the focus ring when focused.
+void symbolButton(Painter& painter, const Rect& r, uint8_t symbol, uint32_t colour, float size, float radius,
+                  const ElementState& state);
+// A 1-point vertical separator at x across the centre line.
+void separatorAt(Painter& painter, float x, float centreY);
+// The colour with its alpha byte replaced.
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xffffff00u) | (alpha & 0xffu); }
+
+}  // namespace klu
