@@ -64,8 +64,12 @@ void Chrome::focusRegion(int direction) {
     for (unsigned k = 0; k < n; ++k)
       if (regions[k] == regionOf(elements[uint32_t(at)])) current = int(k);
   int next = current < 0 ? (direction < 0 ? int(n) - 1 : 0) : current + (direction < 0 ? -1 : 1);
+  Growable<uint32_t> order;
+  order.allocator = allocator;
+  focusOrder(&order);
   for (; next >= 0 && next < int(n); next += direction < 0 ? -1 : 1) {
-    for (const Element& e : elements) {
+    for (uint32_t k : order) {
+      const Element& e = elements[k];
       if (e.group != regions[next] || !e.actions || (e.flags & kElementDisabled)) continue;
       focusId = e.id;
       popupActive = 1;

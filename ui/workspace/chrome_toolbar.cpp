@@ -158,6 +158,8 @@ void Chrome::layoutToolbar(Painter& p) {
     float span[4] = {L, 0, L + M, H};
     int menuBarElement =
         addElement(group, kLayerToolbar, 5, 0, 0, "chrome.menubar", chromeText("Menu Bar"), span, 0, 0);
+    // The keyboard reaches the menu bar first, as Alt does.
+    elements[uint32_t(menuBarElement)].focusFirst = 1;
     char id[48];
     for (unsigned i = 0; i < menuCount; ++i) {
       const char* title = chromeText(titles[i]);
