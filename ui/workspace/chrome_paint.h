@@ -11,6 +11,9 @@ namespace klu {
 // symbol centred (dimmed when disabled) and the focus ring when focused.
 void symbolButton(Painter& painter, const Rect& r, uint8_t symbol, uint32_t colour, float size, float radius,
                   const ElementState& state);
+// A filled rounded rectangle with a 1-point outline.
+void outlinedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, float radius, uint32_t fill,
+                  uint32_t outline);
 // A 1-point vertical separator at x across the centre line.
 void separatorAt(Painter& painter, float x, float centreY);
 // The colour with its alpha byte replaced.

@@ -168,9 +168,9 @@ void Chrome::drawPaneDrag(CommandBuffer* list) {
                            {std::round(cx - g / 2), std::round(cy - g / 2)}};
     for (int k = 0; k < 5; ++k) {
       float sx = squares[k][0], sy = squares[k][1];
-      list->rect(sx, sy, sx + g, sy + g, 6, theme[kAccentOutline]);
       bool current = target.targetPane == r.paneId && target.edge == k;
-      list->rect(sx + 1, sy + 1, sx + g - 1, sy + g - 1, 5, current ? theme[kAccent] : withAlpha(theme[kOverlay], 230));
+      outlinedRect(list, sx, sy, sx + g, sy + g, 6, current ? theme[kAccent] : withAlpha(theme[kOverlay], 230),
+                   theme[kAccentOutline]);
     }
   }
   const float* P = panesArea;
@@ -182,8 +182,7 @@ void Chrome::drawPaneDrag(CommandBuffer* list) {
   bool hasTarget = target.edge >= 0;
   if (hasTarget) {
     const float* v = target.preview;
-    list->rect(v[0], v[1], v[2], v[3], 6, theme[kAccent]);
-    list->rect(v[0] + 1, v[1] + 1, v[2] - 1, v[3] - 1, 5, theme[kAccentTint]);
+    outlinedRect(list, v[0], v[1], v[2], v[3], 6, theme[kAccentTint], theme[kAccent]);
     char label[160];
     if (target.targetPane) {
       const char* forms[5] = {"Dock Left of {pane}", "Dock Right of {pane}", "Dock Above {pane}", "Dock Below {pane}",
@@ -203,8 +202,7 @@ void Chrome::drawPaneDrag(CommandBuffer* list) {
   }
   float left = std::round(x - 24), top = std::round(y - chipH / 2), cw = hasTarget ? 150.0f : 220.0f;
   p.shadow(left, top, left + cw, top + chipH, 8);
-  list->rect(left, top, left + cw, top + chipH, 8, theme[kHairline]);
-  list->rect(left + 1, top + 1, left + cw - 1, top + chipH - 1, 7, theme[kRaised]);
+  outlinedRect(list, left, top, left + cw, top + chipH, 8, theme[kOverlay], theme[kHairline]);
   float icon = uiMetrics(t)[2];
   drawSymbol(list, paneKindInfo(dragged.kind).icon, left + 10 + icon / 2, top + chipH / 2, icon, theme[kAccentInk]);
   FontSpec f = uiStrongFont(t);

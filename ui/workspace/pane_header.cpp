@@ -311,8 +311,7 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
       case 14: {
         bool selected = (e.flags & kElementSelected) != 0;
         if (selected) {
-          list->rect(b.left, b.top, b.right, b.bottom, 6, theme[kSeparator]);
-          list->rect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, 5, theme[kRaised]);
+          outlinedRect(list, b.left, b.top, b.right, b.bottom, 6, theme[kRaised], theme[kSeparator]);
         } else if (s.hovered || s.pressed) {
           list->rect(b.left, b.top, b.right, b.bottom, 6, theme[kFill]);
         }
@@ -366,8 +365,7 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
       case 35: {
         bool selected = (e.flags & kElementSelected) != 0;
         if (selected) {
-          list->rect(b.left, b.top, b.right, b.bottom, 6, theme[kSeparator]);
-          list->rect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, 5, theme[kRaised]);
+          outlinedRect(list, b.left, b.top, b.right, b.bottom, 6, theme[kRaised], theme[kSeparator]);
         } else if (s.hovered || s.pressed) {
           list->rect(b.left, b.top, b.right, b.bottom, 6, theme[s.pressed ? kFillPressed : kFill]);
         }
@@ -381,8 +379,7 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
       }
       case 40: {
         bool d = isDarkColour(theme);
-        list->rect(b.left, b.top, b.right, b.bottom, 6, d ? 0x7fa8ff66u : 0x2f62d659u);
-        list->rect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, 5, d ? 0x7fa8ff24u : 0x2f62d61fu);
+        outlinedRect(list, b.left, b.top, b.right, b.bottom, 6, d ? 0x7fa8ff24u : 0x2f62d61fu, d ? 0x7fa8ff66u : 0x2f62d659u);
         FontSpec f = uiFont(5, t);
         p.text(b.left + 6, p.centredBaseline(f, b.top, b.bottom), f, 0, label, d ? 0xa9c3ffffu : 0x1f4fb8ffu);
         break;

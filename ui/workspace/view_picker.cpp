@@ -13,6 +13,7 @@
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/workspace/chrome.h"
+#include "ui/workspace/chrome_paint.h"
 #include "ui/workspace/chrome_text.h"
 #include "ui/workspace/pane_kinds.h"
 
@@ -184,8 +185,7 @@ void Chrome::drawPicker(CommandBuffer* list) {
   bool t = touch != 0;
   float x = picker.cardRect[0], y = picker.cardRect[1], w = picker.cardRect[2], h = picker.cardRect[3];
   p.shadow(x, y, x + w, y + h, 12);
-  list->rect(x, y, x + w, y + h, 12, theme[kHairline]);
-  list->rect(x + 1, y + 1, x + w - 1, y + h - 1, 11, theme[kOverlay]);
+  outlinedRect(list, x, y, x + w, y + h, 12, theme[kOverlay], theme[kHairline]);
   const LayoutPane* own = layout.findPane(picker.pane);
   float R = t ? 44.0f : 30.0f;
   ElementState fieldState{};
