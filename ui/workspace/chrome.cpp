@@ -36,10 +36,10 @@ Chrome::~Chrome() {
 
 const char* Chrome::title() { return l10n_cached_lookup(gTitle, fnv1a64("Project Window"), "Project Window"); }
 
-void Chrome::attach(const KLUPlatform* platform) {
+void Chrome::attach(const KLUPlatform* platform, const Allocator* with) {
   if (platform) platformRecord = *platform;
-  View::attach(kViewChrome, platform);
-  overlay.attach(kViewChromeOverlay, platform);
+  View::attach(kViewChrome, platform, with);
+  overlay.attach(kViewChromeOverlay, platform, with);
   overlay.chrome = this;
   copyText(projectName, sizeof projectName, l10n_cached_lookup(gUntitled, fnv1a64("Untitled"), "Untitled"));
   for (unsigned k = 0; k < kPaneKindCount; ++k) viewKinds[k] = kStartViewKinds[k];

@@ -173,7 +173,8 @@ class Chrome : public LayingOutView {
   Chrome();
   ~Chrome() override;
 
-  void attach(const KLUPlatform* platform);
+  // `allocator` serves the chrome, its overlay and the pane views it makes; null takes the default one.
+  void attach(const KLUPlatform* platform, const Allocator* allocator = nullptr);
   void syncPanes();
   void resize(float width, float height);
   void setPlatformAll(unsigned platform);
