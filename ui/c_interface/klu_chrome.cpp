@@ -304,7 +304,19 @@ int klu_chrome_popup_active(KLUChrome* chrome) {
 }
 
 int klu_chrome_access_build(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return int(c.buildAccessNodes()); });
+  return onChrome(chrome, 0, [](Chrome& c) {
+    // While the chrome's menu is open its keyboard row is the focused node.
+    uint32_t kept = c.focusId;
+    int row = c.menu.open ? (c.menu.subKeyboardRow >= 0 ? c.menu.subKeyboardRow : c.menu.keyboardRow) : -1;
+    if (row >= 0) {
+      char id[32];
+      std::snprintf(id, sizeof id, "menu.row.%u", unsigned(row));
+      c.focusId = klu::elementId(id);
+    }
+    int count = int(c.buildAccessNodes());
+    c.focusId = kept;
+    return count;
+  });
 }
 
 int klu_chrome_access_find(KLUChrome* chrome, int nodeId) {
@@ -312,7 +324,13 @@ int klu_chrome_access_find(KLUChrome* chrome, int nodeId) {
 }
 
 int klu_chrome_access_focus(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return int(c.accessFocusId()); });
+  return onChrome(chrome, 0, [](Chrome& c) {
+    int row = c.menu.open ? (c.menu.subKeyboardRow >= 0 ? c.menu.subKeyboardRow : c.menu.keyboardRow) : -1;
+    if (row < 0) return int(c.accessFocusId());
+    char id[32];
+    std::snprintf(id, sizeof id, "menu.row.%u", unsigned(row));
+    return int(klu::elementId(id));
+  });
 }
 
 int klu_layout_pane_count(KLULayout* layout) {

@@ -71,6 +71,7 @@ enum ChromeEventKindMore : int32_t {
   KLU_CHROME_MINIMIZE = 6,
   KLU_CHROME_MAXIMIZE = 7,
   KLU_CHROME_CLOSE = 8,
+  KLU_CHROME_FOCUS_RESET = 9,
 };
 
 // The chrome's retained layers; the same numbers are its elements' layers.
@@ -235,7 +236,9 @@ class Chrome : public LayingOutView {
   bool handleKey(const KLUEvent* event);
   bool forwardToPane(unsigned index, const KLUEvent* event);
   bool onAction(const Element& element, int mode) override;
-  void focusRegion(int direction);
+  // Moves the keyboard to the next (+1) or previous (-1) region of the chrome, or the first (0).
+  bool cycleFocus(int step);
+  void resetFocus();
   void endKeyboardNavigation();
 
   // Menus.
@@ -334,6 +337,7 @@ class Chrome : public LayingOutView {
   int32_t aiState = 0;
   int32_t captured = -1, hovered = -1;
   uint8_t altDown = 0, altUsed = 0, menuBarFocus = 0;
+  int32_t focusRegionIndex = -1;
   FocusContext focus;
   PopupMenu menu;
   int32_t menuKind = 0;

@@ -3,6 +3,7 @@
 // elements or the pane under the point; the chrome's keys (Alt and the menu
 // bar, F6, dividers by keyboard, shortcuts); and what each chrome element
 // does when activated.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -22,8 +23,6 @@ uint32_t gLastModifiers = 0;
 
 bool isKeyClass(int32_t type) { return type == kEventKeyDown || type == kEventKeyUp || type > kEventPointerCancel; }
 
-int regionOf(const Element& e) { return e.group; }
-
 }  // namespace
 
 uint32_t chromeLastModifiers() { return gLastModifiers; }
@@ -42,43 +41,52 @@ bool Chrome::forwardToPane(unsigned index, const KLUEvent* e) {
 
 void Chrome::endKeyboardNavigation() {
   if (!popupActive && !focusId && !menuBarFocus) return;
-  popupActive = 0;
-  menuBarFocus = 0;
-  focusId = 0;
-  for (PaneRecord& r : panes) r.view->setFocused(r.paneId == layout.focused);
-  redraw = 1;
+  resetFocus();
 }
 
-void Chrome::focusRegion(int direction) {
+bool Chrome::cycleFocus(int step) {
   refresh();
-  // The regions in order: the toolbar, each laid-out pane header, the dividers.
-  int regions[kLayoutMaxPanes + 3];
-  unsigned n = 0;
-  regions[n++] = kLayerToolbar;
-  for (uint32_t i = 0; i < panes.count; ++i)
-    if (panes[i].laidOut) regions[n++] = kLayerPaneHeader + int(i);
-  regions[n++] = compact ? kLayerCompactTabs : kLayerDividers;
-  int current = -1;
-  int at = focusId ? elements.indexOf(focusId) : -1;
-  if (at >= 0 && popupActive)
-    for (unsigned k = 0; k < n; ++k)
-      if (regions[k] == regionOf(elements[uint32_t(at)])) current = int(k);
-  int next = current < 0 ? (direction < 0 ? int(n) - 1 : 0) : current + (direction < 0 ? -1 : 1);
+  // Regions: 0 the toolbar, 1 to n the panes' headers, n + 1 the dividers, n + 2 the compact tabs.
+  int n = int(panes.count);
+  auto groupOf = [&](int region) {
+    return region == 0 ? kLayerToolbar : region <= n ? kLayerPaneHeader + region - 1 : region == n + 1 ? kLayerDividers : kLayerCompactTabs;
+  };
+  int last = n + 2;
+  int target = step == 0 ? 0 : (popupActive || step > 0) ? focusRegionIndex + step : last;
+  if (!popupActive && step > 0) target = 0;
   Growable<uint32_t> order;
   order.allocator = allocator;
   focusOrder(&order);
-  for (; next >= 0 && next < int(n); next += direction < 0 ? -1 : 1) {
+  int attempts = std::max(1, n + 3);
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (target < 0 || target > last) {
+      if (step != 0) return false;
+      target = 0;
+    }
     for (uint32_t k : order) {
       const Element& e = elements[k];
-      if (e.group != regions[next] || !e.actions || (e.flags & kElementDisabled)) continue;
+      if (e.group != groupOf(target) || e.command == 26 || !e.actions || (e.flags & kElementDisabled)) continue;
       focusId = e.id;
+      focusRegionIndex = target;
       popupActive = 1;
       for (PaneRecord& r : panes) r.view->setFocused(false);
       redraw = 1;
-      return;
+      return true;
     }
+    target += step < 0 ? -1 : 1;
   }
-  endKeyboardNavigation();
+  return false;
+}
+
+void Chrome::resetFocus() {
+  bool had = popupActive || focusId;
+  popupActive = 0;
+  menuBarFocus = 0;
+  focusRegionIndex = -1;
+  focusId = 0;
+  for (PaneRecord& r : panes) r.view->setFocused(r.paneId == layout.focused);
+  relayout = redraw = 1;
+  if (had) postEvent(KLU_CHROME_FOCUS_RESET, int32_t(layout.focused), 0, nullptr, nullptr);
 }
 
 bool Chrome::onInput(const KLUEvent* e) {
@@ -229,9 +237,7 @@ bool Chrome::handleKey(const KLUEvent* e) {
       if (!altUsed && menuPlatform) {
         menuBarFocus = !menuBarFocus;
         if (menuBarFocus) {
-          popupActive = 0;
-          focusId = 0;
-          focusRegion(1);
+          cycleFocus(0);
           menuBarFocus = 1;
         } else {
           endKeyboardNavigation();
@@ -274,7 +280,7 @@ bool Chrome::handleKey(const KLUEvent* e) {
     }
   }
   if (e->keyCode == kKeyF1 + 5) {
-    focusRegion((mods & kModShift) ? -1 : 1);
+    if (!cycleFocus((mods & kModShift) ? -1 : 1)) endKeyboardNavigation();
     return true;
   }
   if (popupActive || menuBarFocus) {
