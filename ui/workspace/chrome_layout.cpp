@@ -156,7 +156,7 @@ void Chrome::layoutPass() {
     if (r.folded) continue;
     std::snprintf(id, sizeof id, "pane.%u.content", r.paneId);
     int content = addElement(paneElement, kLayerPaneHeader + int(i), kRoleDocument, 26, int(i), id, title,
-                             r.contentRect, r.paneId == layout.focused ? kElementSelected : 0, 0);
+                             r.contentRect, r.paneId == layout.focused ? int(kElementSelected) : 0, 0);
     elements.setText(content, r.status);
   }
   if (!compact && !maximizedNode) addDividerElements(group);

@@ -87,16 +87,16 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
   };
   std::snprintf(id, sizeof id, "pane.%u.close", r.paneId);
   addElement(paneElement, layer, kRoleButton, 21, int(index), id, chromeFormat(label, sizeof label, "Close {name}", "name", title),
-             set(rr - S, top, rr, top + S), count < 2 ? kElementDisabled : 0, 1);
+             set(rr - S, top, rr, top + S), count < 2 ? int(kElementDisabled) : 0, 1);
   rr -= S + 10;
   if (x1 - x0 >= (t ? 420.0f : 280.0f) && ((A == 0 && E == 0) || x0 + 4 + Cf + 8 <= rr - 3 * S - A - E)) {
     std::snprintf(id, sizeof id, "pane.%u.maximize", r.paneId);
     addElement(paneElement, layer, kRoleButton, 20, int(index), id,
                chromeText(layout.maximized == r.paneId ? "Restore Panes" : "Maximize Pane"), set(rr - S, top, rr, top + S),
-               count < 2 ? kElementDisabled : 0, 1);
+               count < 2 ? int(kElementDisabled) : 0, 1);
     std::snprintf(id, sizeof id, "pane.%u.split", r.paneId);
     addElement(paneElement, layer, kRoleButton, 19, int(index), id, chromeText("Split Right"),
-               set(rr - 2 * S, top, rr - S, top + S), count >= int(kLayoutMaxPanes) ? kElementDisabled : 0, 1);
+               set(rr - 2 * S, top, rr - S, top + S), count >= int(kLayoutMaxPanes) ? int(kElementDisabled) : 0, 1);
     rr -= 2 * S;
   }
   if (x0 + 4 + Cb + 4 <= rr - S) {
@@ -125,7 +125,7 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
       std::snprintf(id, sizeof id, "pane.%u.%s", r.paneId, act.command);
       int e = addElement(paneElement, layer, kRoleButton, 17, indexWord(index, a), id,
                          chromeText(resume ? "Resume" : act.label), set(right - S, top, right, top + S),
-                         reason ? kElementDisabled : 0, 1);
+                         reason ? int(kElementDisabled) : 0, 1);
       if (reason && *reason) elements.setText(e, reason);
       right -= S;
     }
@@ -142,7 +142,7 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
       if (k == 1 && x + w > rr) break;
       std::snprintf(id, sizeof id, "pane.%u.kind.%s", r.paneId, k ? "tilemap" : "sprite");
       addElement(paneElement, layer, 11, 35, indexWord(index, k), id, paneTitle(kind), set(x, topT, x + w, topT + tabH),
-                 r.kind == kind ? kElementSelected : 0, 1);
+                 r.kind == kind ? int(kElementSelected) : 0, 1);
       x += w + 2;
     }
   }
@@ -162,7 +162,7 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
         }
         std::snprintf(id, sizeof id, "pane.%u.tab.%u", r.paneId, k);
         addElement(paneElement, layer, 11, 14, indexWord(index, k), id, text, set(x, topT, x + w, topT + tabH),
-                   k == lp->selectedTab ? kElementSelected : 0, 1);
+                   k == lp->selectedTab ? int(kElementSelected) : 0, 1);
         char closeLabel[96];
         std::snprintf(id, sizeof id, "pane.%u.tab.%u.close", r.paneId, k);
         float cx = x + w - 4 - X, cyTop = std::round(cy - X / 2);

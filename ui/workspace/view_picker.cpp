@@ -173,7 +173,7 @@ void Chrome::layoutPicker(Painter& p) {
       float row[4] = {rx, ry, rx + C, ry + R - 2};
       std::snprintf(id, sizeof id, "picker.%s", paneKindInfo(unsigned(kind)).id);
       int e = addElement(group, kLayerPicker, 13, 32, kind, id, paneTitle(unsigned(kind)), row,
-                         own->kind == unsigned(kind) ? kElementSelected : 0, 1);
+                         own->kind == unsigned(kind) ? int(kElementSelected) : 0, 1);
       if (elsewhere & (1u << kind)) elements.setText(e, chromeText("Open Elsewhere"));
     }
     if (!picker.wide) y0 += std::ceil(float(counts[g]) / 2) * R + picker.headerHeight;
