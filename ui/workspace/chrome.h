@@ -21,6 +21,7 @@ namespace klu {
 
 class Chrome;
 class Painter;
+struct PaneKindInfo;
 
 enum ChromeEventKind : int32_t {
   KLU_CHROME_COMMAND = 1,
@@ -81,6 +82,7 @@ enum ChromeLayer : int32_t {
   kLayerDividers = 3,
   kLayerCompactTabs = 4,
   kLayerPaneHeader = 100,  // + the record index
+  kLayerTray = 998,
   kLayerMenu = 1000,
   kLayerPicker = 1001,
   kLayerPaneDrag = 1002,
@@ -241,6 +243,16 @@ class Chrome : public LayingOutView {
   void resetFocus();
   void endKeyboardNavigation();
 
+  // Compact presentation.
+  void layoutCompact(Painter& painter, int parent);
+  const PaneKindInfo* trayKind() const;
+  bool trayPopoverOpen() const;
+  bool trayDrag(const KLUEvent* event);
+  void drawCompactTabs(CommandBuffer* list);
+  void drawTray(CommandBuffer* list);
+  uint64_t compactTabsKey() const;
+  uint64_t trayKey() const;
+
   // Menus.
   bool openMenu(int menuBarIndex, bool byKeyboard);
   bool openContextMenu(int kind, uint32_t pane, float x, float y, bool byKeyboard = false);
@@ -338,6 +350,13 @@ class Chrome : public LayingOutView {
   int32_t captured = -1, hovered = -1;
   uint8_t altDown = 0, altUsed = 0, menuBarFocus = 0;
   int32_t focusRegionIndex = -1;
+  float compactStrip[4] = {};
+  float trayRect[4] = {};
+  int32_t trayState = 1;
+  uint32_t traySection = 0;
+  uint32_t trayKinds = 0x164;
+  float trayDragStartY = -1, trayDragStartHeight = 0, trayWantedHeight = 0;
+  uint8_t trayDragging = 0, trayPopover = 0;
   FocusContext focus;
   PopupMenu menu;
   int32_t menuKind = 0;
@@ -369,6 +388,8 @@ class Chrome : public LayingOutView {
   void addWorkspaceRows();
 };
 
+// The compact tabs' labels of the first 16 records: "Code", "Code 2" ...; the count labelled.
+unsigned compactTabLabels(char labels[][80], const PaneRecord* records, unsigned count);
 // Renames (or, with an empty `to`, closes) every tab equal to `from`; whether any changed.
 bool renameTabs(Layout& layout, const char* from, const char* to);
 // The document text of a project path: scripts lose their ".py".

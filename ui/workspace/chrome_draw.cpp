@@ -18,6 +18,8 @@ void Chrome::draw(double) {
       r.view->redraw = 1;
     }
   }
+  if (compact && (bool(trayKind()) != (trayRect[3] > trayRect[1]) || trayPopoverOpen() != bool(trayPopover)))
+    relayout = redraw = 1;
   bool changed = false;
   Rect bar{0, 0, width, topBarHeight};
   CommandBuffer* list = layer(kLayerToolbar, toolbarKey(), 0, &bar, &changed);
@@ -38,6 +40,9 @@ void Chrome::draw(double) {
     h = hashValue(h, stateKey(kLayerDividers));
     list = layer(kLayerDividers, h, 0, nullptr, &changed);
     if (changed) drawDividers(list);
+  } else {
+    list = layer(kLayerCompactTabs, compactTabsKey(), 0, nullptr, &changed);
+    if (changed) drawCompactTabs(list);
   }
 }
 
@@ -47,6 +52,10 @@ void ChromeTop::draw(double) {
 
 void Chrome::drawOverlay(ChromeTop& top) {
   bool changed = false;
+  if (trayKind()) {
+    CommandBuffer* list = top.layer(kLayerTray, trayKey(), 0, nullptr, &changed);
+    if (changed) drawTray(list);
+  }
   if (paneDrag.dragging) drawPaneDrag(top.frameLayer(kLayerPaneDrag, 0, nullptr));
   if (menu.open && !menuNative) {
     uint64_t h = hashValue(kFnv1aOffsetBasis, menu.main);

@@ -158,6 +158,7 @@ bool Chrome::onInput(const KLUEvent* e) {
   // 4. The pane drag and a divider being dragged.
   if (paneDragInput(e)) return true;
   if (dragDivider >= 0 && dividerInput(e)) return true;
+  if (trayDrag(e)) return true;
   // 5. The dividers take hover and presses over them.
   if (!compact && !layout.maximized && (e->type == kEventHover || e->type == kEventPointerDown) && dividerInput(e)) {
     if (hovered >= 0) {
@@ -413,6 +414,25 @@ bool Chrome::onAction(const Element& el, int mode) {
       return moveDivider(unsigned(el.tag), mode == 0x20 ? 0.02 : -0.02);
     case 26:
       return false;
+    case 27:
+      if (record >= panes.count) return false;
+      compactPane = panes[record].paneId;
+      focusPane(compactPane);
+      relayout = redraw = 1;
+      return true;
+    case 28:
+      trayState = trayState == 1 ? 2 : 1;
+      relayout = redraw = 1;
+      return true;
+    case 29:
+      traySection = unsigned(el.tag);
+      if (trayState == 0) trayState = 1;
+      relayout = redraw = 1;
+      return true;
+    case 30:
+      trayState = 0;
+      relayout = redraw = 1;
+      return true;
     case 31:
       chooseMenuRow(el.tag);
       return true;

@@ -130,11 +130,9 @@ void Chrome::layoutPass() {
 
   LayoutNode* maximizedNode = layout.maximized ? layout.findNode(layout.maximized) : nullptr;
   if (maximizedNode && paneIndex(layout.maximized) < 0) maximizedNode = nullptr;
+  for (PaneRecord& r : panes) r.view->setInsets(nullptr);
   if (compact) {
-    // One pane at a time, under the compact tabs.
-    LayoutNode* shown = layout.findNode(compactPane);
-    if (!shown) shown = layout.findNode(layout.focused);
-    if (shown) layoutTree(shown, panesArea[0], panesArea[1] + (touch ? 44.0f : 36.0f), W, H);
+    layoutCompact(painter, group);
   } else if (maximizedNode) {
     layoutTree(maximizedNode, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
   } else if (layout.root) {
@@ -144,7 +142,6 @@ void Chrome::layoutPass() {
   char id[40];
   for (uint32_t i = 0; i < panes.count; ++i) {
     PaneRecord& r = panes[i];
-    r.view->setInsets(nullptr);
     r.view->setFocused(r.paneId == layout.focused && !popupActive);
     if (!r.laidOut) continue;
     if (!r.folded) r.view->setSize(r.contentRect[2] - r.contentRect[0], r.contentRect[3] - r.contentRect[1]);

@@ -80,5 +80,20 @@ TEST(ChromeRender, ThePickerAndAPaneDragOverThePanes) {
   test::expectPictureGolden("chrome_pane_drag_light.png", r.pixels(), 1000, 640);
 }
 
+TEST(ChromeRender, CompactOnANarrowIpadWithItsTray) {
+  klu::Chrome chrome;
+  chrome.attach(nullptr);
+  chrome.setSystemDarkAll(false);
+  chrome.setTouchAll(true);
+  chrome.setPlatformAll(2);
+  chrome.resize(600, 800);
+  chrome.setWorkspace(1);
+  ASSERT_TRUE(chrome.frame(0) && chrome.compact);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(600, 800, chrome.frame(1)->background));
+  drawChrome(chrome, r, 1);
+  test::expectPictureGolden("chrome_compact_pixel_art_touch_light.png", r.pixels(), 600, 800);
+}
+
 }  // namespace
 }  // namespace klshell
