@@ -210,6 +210,14 @@ class Chrome : public LayingOutView {
                  const float rect[4], int flags, int activation);
   float headerHeight() const { return touch ? 44.0f : 32.0f; }
 
+  // Folding for the on-screen keyboard.
+  bool foldsForKeyboard() const;
+  int keyboardLayoutChoice() const;
+  bool subtreeHasPane(const LayoutNode* node, uint32_t id) const;
+  float foldedHeight(const LayoutNode* node) const;
+  void layoutFolded(LayoutNode* node, float x0, float y0, float x1, float y1);
+  void layoutFocusPath(LayoutNode* node, float x0, float y0, float x1, float y1);
+
   // Toolbar.
   void layoutToolbar(Painter& painter);
   uint64_t toolbarKey() const;

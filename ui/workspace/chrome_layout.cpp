@@ -135,6 +135,11 @@ void Chrome::layoutPass() {
     layoutCompact(painter, group);
   } else if (maximizedNode) {
     layoutTree(maximizedNode, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+  } else if (foldsForKeyboard()) {
+    if (keyboardLayoutChoice() == 1)
+      layoutTree(layout.findNode(layout.focused), panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
+    else
+      layoutFocusPath(layout.root, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
   } else if (layout.root) {
     layoutTree(layout.root, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
   }
