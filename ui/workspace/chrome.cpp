@@ -253,6 +253,14 @@ void Chrome::update() {
   int state = klu_game_state(capi::handle(session));
   int32_t now = state == 1 ? 1 : state == 2 ? 2 : 0;
   uint8_t changedCode = uint8_t(session->runFlags() & 1);
+  KLUGame* game = capi::handle(session);
+  if (now != focus.runState || changedCode != focus.codeChanged) {
+    focus.setRunState(unsigned(now));
+    focus.codeChanged = changedCode;
+  }
+  unsigned shown = klu_game_shown_frame(game);
+  focus.setShownFrame(int32_t(shown));
+  focus.setItem(int32_t(uint32_t(klu_game_selected_entity(game))), "");
   if (now != runState || changedCode != codeChanged) {
     runState = now;
     codeChanged = changedCode;

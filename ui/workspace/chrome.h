@@ -148,7 +148,9 @@ struct FocusContext {
 
   // The key of what a pane with these follows flags draws from.
   int32_t changeKey(unsigned follows) const;
-  void setRunState(int32_t state, int32_t frame);
+  // States above 2 are ignored.
+  void setRunState(unsigned state);
+  void setShownFrame(int32_t frame);
   void setItem(int32_t item, const char* text);
   void setFile(const char* path);
 };

@@ -6,35 +6,44 @@
 namespace klu {
 
 int32_t FocusContext::changeKey(unsigned follows) const {
-  uint32_t key = 0;
-  if (follows & 1) key = key * 31 + itemCounter;
-  if (follows & 2) key = key * 31 + stateCounter;
-  return int32_t(key);
+  uint32_t a = (follows & 2) ? stateCounter : 0;
+  return int32_t((follows & 1) ? a * 31 + itemCounter : a);
 }
 
-void FocusContext::setRunState(int32_t state, int32_t frame) {
-  if (state == 3) state = 0;
-  if (state == runState && frame == shownFrame) return;
-  if (state == 2 && runState != 2) ++pauseCount;
-  if (state == 1 && runState == 0) ++runsStarted;
-  if (state == 2 && runState == 1) ++runPauses;
-  runState = state;
+void FocusContext::setRunState(unsigned state) {
+  if (state > 2 || int32_t(state) == runState) return;
+  int32_t old = runState;
+  if (state == 2) {
+    ++pauseCount;
+    if (old == 1) ++runPauses;
+  }
+  if (old == 0 && state == 1) ++runsStarted;
+  if (old == 0 || state == 0) codeChanged = 0;
+  runState = int32_t(state);
+  ++stateCounter;
+}
+
+void FocusContext::setShownFrame(int32_t frame) {
+  if (frame == shownFrame) return;
   shownFrame = frame;
   ++stateCounter;
 }
 
 void FocusContext::setItem(int32_t value, const char* text) {
   const char* t = value && text ? text : "";
-  if (value == item && std::strncmp(itemText, t, sizeof itemText - 1) == 0) return;
+  char cut[64];
+  std::snprintf(cut, sizeof cut, "%s", t);
+  if (value == item && std::strcmp(itemText, cut) == 0) return;
   item = value;
-  std::snprintf(itemText, sizeof itemText, "%s", t);
+  std::memcpy(itemText, cut, sizeof itemText);
   ++itemCounter;
 }
 
 void FocusContext::setFile(const char* path) {
-  const char* p = path ? path : "";
-  if (std::strncmp(file, p, sizeof file - 1) == 0) return;
-  std::snprintf(file, sizeof file, "%s", p);
+  char cut[128];
+  std::snprintf(cut, sizeof cut, "%s", path ? path : "");
+  if (std::strcmp(file, cut) == 0) return;
+  std::memcpy(file, cut, sizeof file);
   ++fileCounter;
 }
 

@@ -52,12 +52,12 @@ TEST_F(ChromeDraw, PanesThatFollowTheRunAreRedrawnWhenItMoves) {
   chrome.frame(0);
   for (PaneRecord& r : chrome.panes) r.view->frame(0);
   for (PaneRecord& r : chrome.panes) EXPECT_FALSE(r.view->redraw);
-  chrome.focus.setRunState(1, 10);
+  chrome.focus.setRunState(1);
   chrome.frame(1);
   for (const PaneRecord& r : chrome.panes)
     EXPECT_EQ(bool(r.view->redraw), r.kind == kPanePreview || r.kind == kPaneConsole) << int(r.kind);
   EXPECT_EQ(chrome.focus.runsStarted, 1u);
-  chrome.focus.setRunState(2, 10);
+  chrome.focus.setRunState(2);
   EXPECT_EQ(chrome.focus.pauseCount, 1u);
   EXPECT_EQ(chrome.focus.runPauses, 1u);
 }

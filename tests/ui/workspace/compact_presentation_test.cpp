@@ -61,7 +61,7 @@ TEST_F(Compact, OnlyTheShownPaneIsLaidOutUnderTheTabs) {
 
 TEST_F(Compact, DuringARunThePreviewTakesFortyPercentAbove) {
   narrow();
-  chrome.focus.setRunState(1, 0);
+  chrome.focus.setRunState(1);
   layOut();
   const PaneRecord& preview = record(2);
   const PaneRecord& shown = record(1);
