@@ -73,6 +73,8 @@ enum ChromeEventKindMore : int32_t {
   KLU_CHROME_MAXIMIZE = 7,
   KLU_CHROME_CLOSE = 8,
   KLU_CHROME_FOCUS_RESET = 9,
+  KLU_CHROME_HINT_CLOSED = 10,
+  KLU_CHROME_HINT_UPDATE = 12,
 };
 
 // The chrome's retained layers; the same numbers are its elements' layers.
@@ -86,6 +88,7 @@ enum ChromeLayer : int32_t {
   kLayerMenu = 1000,
   kLayerPicker = 1001,
   kLayerPaneDrag = 1002,
+  kLayerHint = 1003,
 };
 
 // One split as laid out: its 1-point line, the area that takes the pointer
@@ -211,6 +214,25 @@ class Chrome : public LayingOutView {
   int addElement(int parent, int layer, int kind, int action, int index, const char* id, const char* label,
                  const float rect[4], int flags, int activation);
   float headerHeight() const { return touch ? 44.0f : 32.0f; }
+
+  // Hints and the Guide pane.
+  void setHintStage(unsigned stage);
+  void noteConversion(int kind, const char* made, const char* from);
+  void checkHintOnRun();
+  void closeHint(int reason);
+  uint64_t scriptsHash() const;
+  void openGuide(unsigned step);
+  void rememberGuideSwap(int32_t paneId, int32_t previousKind);
+  void restoreAfterGuide(int32_t paneId);
+  std::string hintTitle() const;
+  std::string hintMessage() const;
+  const char* hintActionLabel(const char** id) const;
+  uint64_t paneContentHash() const;
+  unsigned coveredCount(const float* card) const;
+  void placeHintInPane(Painter& painter);
+  void layoutHint(Painter& painter);
+  void drawHint(CommandBuffer* list);
+  uint64_t hintKey() const;
 
   // Folding for the on-screen keyboard.
   bool foldsForKeyboard() const;
@@ -367,6 +389,16 @@ class Chrome : public LayingOutView {
   uint32_t trayKinds = 0x164;
   float trayDragStartY = -1, trayDragStartHeight = 0, trayWantedHeight = 0;
   uint8_t trayDragging = 0, trayPopover = 0;
+  struct GuideSwap {
+    int32_t paneId, previousKind;  // -1: the pane was made for the Guide
+  };
+  int32_t hintStage = 0;
+  uint8_t hintArmed = 0, hintInPane = 0;
+  uint64_t hintBaseline = 0, hintPaneHash = 0;
+  Growable<GuideSwap> guideSwaps;
+  float hintRect[4] = {};
+  int32_t convertedKind = 0;
+  char convertedName[128] = {}, convertedFrom[128] = {};
   FocusContext focus;
   PopupMenu menu;
   int32_t menuKind = 0;

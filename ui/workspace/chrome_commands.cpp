@@ -193,6 +193,7 @@ bool Chrome::runCommandById(const char* id) {
 }
 
 void Chrome::run() {
+  checkHintOnRun();
   bool hasPreview = false;
   for (int i = 0; i < layout.paneCount(); ++i) hasPreview |= layout.paneAt(i)->kind == kPanePreview;
   if (!hasPreview && layout.paneCount() <= 15) {

@@ -18,6 +18,7 @@ void Chrome::draw(double) {
       r.view->redraw = 1;
     }
   }
+  if (hintStage && paneContentHash() != hintPaneHash) relayout = 1;
   if (compact && (bool(trayKind()) != (trayRect[3] > trayRect[1]) || trayPopoverOpen() != bool(trayPopover)))
     relayout = redraw = 1;
   bool changed = false;
@@ -68,6 +69,10 @@ void Chrome::drawOverlay(ChromeTop& top) {
     h = hashValue(h, stateKey(kLayerMenu));
     CommandBuffer* list = top.layer(kLayerMenu, h, 0, nullptr, &changed);
     if (changed) drawMenus(*this, menu, list);
+  }
+  if (hintStage) {
+    CommandBuffer* list = top.layer(kLayerHint, hintKey(), 0, nullptr, &changed);
+    if (changed) drawHint(list);
   }
   if (picker.open) {
     uint64_t h = hashValue(kFnv1aOffsetBasis, picker.cardRect);

@@ -191,7 +191,9 @@ bool Chrome::onInput(const KLUEvent* e) {
         if (popupActive) endKeyboardNavigation();
         captured = record;
         return forwardToPane(unsigned(record), e);
-      } else if (r && !popupActive) {
+      } else if (r && !popupActive && !(element && (element->command == 33 || element->command == 34 ||
+                                                      element->command == 37))) {
+        // The hint card lies over a pane; pressing it leaves the focus where it was.
         focusPane(r->paneId);
       }
       break;
@@ -439,6 +441,24 @@ bool Chrome::onAction(const Element& el, int mode) {
     case 32:
       pickView(unsigned(el.tag), (gLastModifiers & kModAlt) != 0);
       return true;
+    case 33:
+      closeHint(KLU_CHROME_HINT_CLOSED);
+      return true;
+    case 34:
+      return true;
+    case 37: {
+      int32_t stage = hintStage;
+      if (stage == 4) {
+        closeHint(KLU_CHROME_HINT_CLOSED);
+        runCommandById("file.show-in-finder");
+      } else if (stage == 3) {
+        closeHint(KLU_CHROME_HINT_CLOSED);
+        openGuide(2);
+      } else {
+        closeHint(KLU_CHROME_HINT_UPDATE);
+      }
+      return true;
+    }
     case 35:
       return r && setImageKind(r->paneId, high ? kPaneTilemap : kPaneSprite);
     case 38:

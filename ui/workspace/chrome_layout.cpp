@@ -131,8 +131,10 @@ void Chrome::layoutPass() {
   LayoutNode* maximizedNode = layout.maximized ? layout.findNode(layout.maximized) : nullptr;
   if (maximizedNode && paneIndex(layout.maximized) < 0) maximizedNode = nullptr;
   for (PaneRecord& r : panes) r.view->setInsets(nullptr);
+  hintInPane = 0;
   if (compact) {
     layoutCompact(painter, group);
+    placeHintInPane(painter);
   } else if (maximizedNode) {
     layoutTree(maximizedNode, panesArea[0], panesArea[1], panesArea[2], panesArea[3]);
   } else if (foldsForKeyboard()) {
@@ -162,6 +164,7 @@ void Chrome::layoutPass() {
     elements.setText(content, r.status);
   }
   if (!compact && !maximizedNode) addDividerElements(group);
+  if (hintStage) layoutHint(painter);
   if (menu.open && !menuNative) layoutMenus(*this, menu);
   if (picker.open) layoutPicker(painter);
   scratch.release();

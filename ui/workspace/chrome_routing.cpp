@@ -131,7 +131,7 @@ void Chrome::servePaneRequest(unsigned index) {
         taken = false;
       } else if (first == "guide.close") {
         view->clearShellRequest();
-        if (layout.close(uint32_t(id))) layoutChanged(true);
+        restoreAfterGuide(id);
         return;
       } else if (!first.empty()) {
         postEvent(KLU_CHROME_COMMAND, id, 0, first.c_str(), nullptr);

@@ -90,12 +90,15 @@ void Chrome::pickView(unsigned kind, bool split) {
   if (kind >= kPaneKindCount) return;
   const LayoutPane* lp = layout.findPane(pane);
   if (!lp) return;
+  unsigned previousKind = lp->kind;
   uint32_t target = 0;
   if (!splitting)
     target = layout.setKind(pane, kind) ? pane : 0;
   else
     target = layout.split(pane, 0, kind);
   if (!target) return;
+  if (kind == kPaneGuide && previousKind != kPaneGuide)
+    rememberGuideSwap(int32_t(target), splitting ? -1 : int32_t(previousKind));
   layoutChanged(true);
 }
 
