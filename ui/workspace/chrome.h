@@ -340,11 +340,6 @@ class Chrome : public LayingOutView {
   char projectBadge[48] = {};
   uint32_t folderState = 0;
   char folderText[256] = {};
-  uint32_t notice = 0;
-  uint32_t noticeState = 2;  // the notice card's own state
-  uint64_t noticeScriptsHash = 0;
-  char noticeName[128] = {}, noticeDetail[128] = {};
-  uint8_t noticeConvertedToPackage = 0;
   uint32_t viewKinds[17] = {};
   game::Session* session = nullptr;
   uint64_t headerActionRefusals = 0;
