@@ -7,18 +7,12 @@
 #include "ui/paint/painter.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
+#include "ui/workspace/chrome_paint.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
 
 namespace {
-
-void setRect(float* r, float x0, float y0, float x1, float y1) {
-  r[0] = x0;
-  r[1] = y0;
-  r[2] = x1;
-  r[3] = y1;
-}
 
 const LayoutNode* firstLeaf(const LayoutNode* n) {
   while (n && !n->isPane()) n = n->a;

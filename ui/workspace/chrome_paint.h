@@ -16,6 +16,13 @@ void outlinedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, f
                   uint32_t outline);
 // A 1-point vertical separator at x across the centre line.
 void separatorAt(Painter& painter, float x, float centreY);
+// Stores a rectangle's four edges (x0, y0, x1, y1) in r.
+inline void setRect(float* r, float x0, float y0, float x1, float y1) {
+  r[0] = x0;
+  r[1] = y0;
+  r[2] = x1;
+  r[3] = y1;
+}
 // The colour with its alpha byte replaced.
 inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xffffff00u) | (alpha & 0xffu); }
 

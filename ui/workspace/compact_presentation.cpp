@@ -24,13 +24,6 @@ constexpr float kHandle = 50;
 
 float trayHeightOf(int32_t state) { return state == 0 ? 50.0f : state == 1 ? 360.0f : 560.0f; }
 
-void setRect(float* r, float x0, float y0, float x1, float y1) {
-  r[0] = x0;
-  r[1] = y0;
-  r[2] = x1;
-  r[3] = y1;
-}
-
 }  // namespace
 
 unsigned compactTabLabels(char labels[][80], const PaneRecord* records, unsigned count) {

@@ -17,13 +17,6 @@ namespace klu {
 
 namespace {
 
-void setRect(float* r, float x0, float y0, float x1, float y1) {
-  r[0] = x0;
-  r[1] = y0;
-  r[2] = x1;
-  r[3] = y1;
-}
-
 }  // namespace
 
 void Chrome::cancelPaneDrag() {
