@@ -288,6 +288,9 @@ class Chrome : public LayingOutView {
   // Menus.
   bool openMenu(int menuBarIndex, bool byKeyboard);
   bool openContextMenu(int kind, uint32_t pane, float x, float y, bool byKeyboard = false);
+  // Element flag 16 when the chrome draws the menu of that kind (0 More, 1 a pane's, 3 the title's, 4 a
+  // menu bar menu) for that pane or menu bar index; else 0.
+  int menuOpenFlag(int kind, uint32_t paneOrIndex = 0) const;
   bool openTitleMenu(float x, float y, bool byKeyboard);
   uint32_t openMoveToMenu(uint32_t pane, float x, float y);
   void showMenu(float x, float y, bool byKeyboard, int barIndex, int source);

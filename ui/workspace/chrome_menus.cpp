@@ -115,6 +115,13 @@ void Chrome::addWorkspaceRows() {
                 chromeFormat(label, sizeof label, "Reset \"{workspace}\"", "workspace", name));
 }
 
+int Chrome::menuOpenFlag(int kind, uint32_t paneOrIndex) const {
+  if (!menu.open || menuNative || menuKind != kind) return 0;
+  if (kind == 1 && menuPane != paneOrIndex) return 0;
+  if (kind == 4 && menu.menuBarIndex != int32_t(paneOrIndex)) return 0;
+  return 16;
+}
+
 bool Chrome::openContextMenu(int kind, uint32_t pane, float x, float y, bool byKeyboard) {
   closeChromeMenu();
   closePicker();

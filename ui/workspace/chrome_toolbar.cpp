@@ -134,7 +134,7 @@ void Chrome::layoutToolbar(Painter& p) {
   float run[4] = {W - R0 - runW, runTop, W - R0, runTop + C};
   addElement(group, kLayerToolbar, kRoleButton, 8, 0, running ? "run.stop" : "run.run", runLabel, run, 0, 1);
   float more[4] = {run[0] - 4 - S, sTop, run[0] - 4, sTop + S};
-  addElement(group, kLayerToolbar, kRoleButton, 7, 0, "chrome.more", chromeText("More"), more, 0, 9);
+  addElement(group, kLayerToolbar, kRoleButton, 7, 0, "chrome.more", chromeText("More"), more, menuOpenFlag(0), 9);
   float leftmost = more[0];
   if (f.shareShown) {
     const char* share = shareCommandId();
@@ -166,7 +166,7 @@ void Chrome::layoutToolbar(Painter& p) {
       float w = textWidth(p, uiFont(3, t), title) + 18;
       float r[4] = {x, std::round(H / 2 - 14), x + w, std::round(H / 2 - 14) + 28};
       std::snprintf(id, sizeof id, "menu.%s", titles[i]);
-      addElement(menuBarElement, kLayerToolbar, kRoleMenuItem, 12, int(i), id, title, r, 8, 9);
+      addElement(menuBarElement, kLayerToolbar, kRoleMenuItem, 12, int(i), id, title, r, 8 | menuOpenFlag(4, i), 9);
       if (menuAnchors.count == menuAnchors.capacity) menuAnchors.reserve(menuAnchors.capacity ? menuAnchors.capacity * 2 : 8);
       menuAnchors.push(r[0]);
       menuAnchors.push(r[2]);
@@ -196,7 +196,8 @@ void Chrome::layoutToolbar(Painter& p) {
   if (titleButton && titleW < least) titleW = 0;
   float title[4] = {x, runTop, x + titleW, runTop + C};
   int titleElement = addElement(group, kLayerToolbar, titleButton ? kRoleButton : 16, titleButton ? 41 : 0, 0,
-                                "chrome.title", projectName, title, titleButton ? 8 : 0, titleButton ? 9 : 0);
+                                "chrome.title", projectName, title, titleButton ? 8 | menuOpenFlag(3) : 0,
+                                titleButton ? 9 : 0);
   elements.setText(titleElement, f.subtitleShown ? projectSubtitle : "");
   if (f.chipShown) {
     float cx = title[2] + 8;

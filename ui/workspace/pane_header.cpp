@@ -102,7 +102,8 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
   if (x0 + 4 + Cb + 4 <= rr - S) {
     std::snprintf(id, sizeof id, "pane.%u.more", r.paneId);
     addElement(paneElement, layer, kRoleButton, 18, int(index), id,
-               chromeFormat(label, sizeof label, "Menu for {pane}", "pane", title), set(rr - S, top, rr, top + S), 8, 9);
+               chromeFormat(label, sizeof label, "Menu for {pane}", "pane", title), set(rr - S, top, rr, top + S),
+               8 | menuOpenFlag(1, r.paneId), 9);
     rr -= S;
   }
   if (C > 0 && A > 0 && rr - A < x0 + 4 + Cf + 8 && x0 + 4 + Cb + 8 <= rr - A) Cf = Cb;

@@ -173,5 +173,31 @@ TEST_F(ChromeMenus, HoveringAnotherMenuTitleSwitchesMenus) {
   EXPECT_FALSE(chrome.menu.open);
 }
 
+TEST_F(ChromeMenus, TheElementWhoseMenuIsOpenIsMarked) {
+  auto marked = [&](const char* id) {
+    const Element* e = element(id);
+    return e && (e->flags & 16u) != 0;
+  };
+  layOut();
+  ASSERT_TRUE(click("chrome.more"));
+  layOut();
+  EXPECT_TRUE(marked("chrome.more"));
+  EXPECT_FALSE(marked("pane.1.more"));
+  chrome.closeChromeMenu();
+  ASSERT_TRUE(click("pane.2.more"));
+  layOut();
+  EXPECT_TRUE(marked("pane.2.more"));
+  EXPECT_FALSE(marked("pane.1.more"));
+  EXPECT_FALSE(marked("chrome.more"));
+  chrome.closeChromeMenu();
+  ASSERT_TRUE(click("menu.Edit"));
+  layOut();
+  EXPECT_TRUE(marked("menu.Edit"));
+  EXPECT_FALSE(marked("menu.File"));
+  chrome.closeChromeMenu();
+  layOut();
+  EXPECT_FALSE(marked("menu.Edit"));
+}
+
 }  // namespace
 }  // namespace klu
