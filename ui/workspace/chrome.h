@@ -324,6 +324,10 @@ class Chrome : public LayingOutView {
   uint32_t openDocument(const char* text, unsigned kind);
   bool openFile(const char* path, const char* reveal);
   uint32_t openHelp(const char* page, bool focus);
+  // The project's Read Me path ("README.md" when the session holds it), else "".
+  const char* readMePath() const;
+  // Shows the Read Me (the given path, else readMePath) in the Help pane; false when there is none.
+  bool openReadMe(bool focus, const char* path);
   bool setImageKind(uint32_t id, unsigned kind);
   void syncJournal();
   // Carries out the pane view's pending request when it is one the chrome takes.

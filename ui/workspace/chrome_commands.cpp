@@ -69,6 +69,16 @@ const char* Chrome::commandRefusal(int index) {
   if (std::strcmp(id, "file.show-in-finder") == 0 && folderState == 0) return refusal("Not saved yet");
   if (std::strcmp(id, "app.check-updates") == 0 && !canCheckUpdates) return "";
   if (std::strcmp(id, "app.install") == 0 && !canInstall) return "";
+  if (std::strcmp(id, "help.read-me") == 0 && !readMePath()[0]) return refusal("This project has no Read Me");
+  if (std::strcmp(id, "file.export-sprite") == 0) {
+    // Only a Sprite view (view kind 7) of the focused pane exports.
+    for (const PaneRecord& r : panes) {
+      if (!r.laidOut || r.paneId != layout.focused || r.viewKind != 7) continue;
+      const char* reason = refusal("Not here");
+      return r.view->commandState(id, &reason) == 0 ? reason : nullptr;
+    }
+    return refusal("Open an image to export it");
+  }
   if (c.target == kTargetPaneFirst) {
     // The view that would run it answers through its command state.
     View* view = nullptr;
@@ -171,6 +181,8 @@ bool Chrome::runCommand(int index) {
     relayout = 1;
   } else if (std::strcmp(id, "help.kelto-help") == 0) {
     openHelp("", true);
+  } else if (std::strcmp(id, "help.read-me") == 0) {
+    openReadMe(true, nullptr);
   } else if (std::strcmp(id, "help.reference") == 0) {
     openHelp("reference/kelto", true);
   } else if (startsWith(id, "time.")) {
