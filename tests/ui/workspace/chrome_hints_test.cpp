@@ -116,8 +116,11 @@ TEST_F(ChromeHints, TheCardHasItsButtonsAndTheyAct) {
   card = element("chrome.hint");
   const Element* run = element("run.run");
   bool underRun = card->rect.top == run->rect.bottom + 10;
-  for (const PaneRecord& r : chrome.panes)
-    if (underRun) EXPECT_FALSE(card->rect.top < r.headerRect[3] && r.headerRect[1] < card->rect.bottom);
+  for (const PaneRecord& r : chrome.panes) {
+    if (underRun) {
+      EXPECT_FALSE(card->rect.top < r.headerRect[3] && r.headerRect[1] < card->rect.bottom);
+    }
+  }
 }
 
 TEST_F(ChromeHints, TheCodeChangeHintOpensTheGuideBesideTheMainPane) {

@@ -55,8 +55,11 @@ TEST_F(PaneDragTest, DropTargetsOnEachSideTheMiddleAndTheAreaEdges) {
     ASSERT_TRUE(chrome.paneDrag.dragging);
     EXPECT_EQ(chrome.paneDrag.target.targetPane, c.target);
     EXPECT_EQ(chrome.paneDrag.target.edge, c.edge);
-    if (c.edge >= 0)
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(chrome.paneDrag.target.preview[k], c.preview[k]) << k;
+    if (c.edge >= 0) {
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(chrome.paneDrag.target.preview[k], c.preview[k]) << k;
+      }
+    }
     send(kEventPointerCancel, c.x, c.y);
     EXPECT_FALSE(chrome.paneDrag.dragging);
   }
