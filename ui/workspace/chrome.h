@@ -245,6 +245,10 @@ class Chrome : public LayingOutView {
   // Toolbar.
   void layoutToolbar(Painter& painter);
   uint64_t toolbarKey() const;
+  // The AI chip's text into a 160-byte buffer: "{name} · working" (state 2), "{name} · stopped by you"
+  // (state 3), else the bare name. The chip is present when aiState is not 0 and aiAppName not empty.
+  const char* aiStatusText(char* buffer) const;
+  bool aiChipPresent() const { return aiState != 0 && aiAppName[0] != 0; }
   void drawToolbar(CommandBuffer* list);
 
   // Pane headers.

@@ -46,6 +46,14 @@ const char* workspaceTabTitle(unsigned ws, bool changed, bool current, char* buf
 
 }  // namespace
 
+const char* Chrome::aiStatusText(char* buffer) const {
+  const unsigned size = 160;
+  if (aiState == 2) return chromeFormat(buffer, size, "{name} \xc2\xb7 working", "name", aiAppName);
+  if (aiState == 3) return chromeFormat(buffer, size, "{name} \xc2\xb7 stopped by you", "name", aiAppName);
+  std::snprintf(buffer, size, "%s", aiAppName);
+  return buffer;
+}
+
 void Chrome::layoutToolbar(Painter& p) {
   float W = width, H = topBarHeight;
   bool t = touch != 0;
@@ -77,7 +85,13 @@ void Chrome::layoutToolbar(Painter& p) {
   for (unsigned i = 0; i < 4; ++i) tabTitles[i] = workspaceTabTitle(i, changed, i == ws, tabBuffer, sizeof tabBuffer);
   Rect tabRects[4];
   float B = p.segmentsWidth(0, 0, tabTitles, 4, tabRects, 0);
-  float Q = R0 + runW + 4 + S + G;
+  char aiText[160];
+  aiStatusText(aiText);
+  bool ai = aiChipPresent(), aiWorking = ai && aiState == 2;
+  float aiChipW = ai ? textWidth(p, uiFont(4, t), aiText) + 24 : 0;
+  float aiStopW = aiWorking ? p.buttonWidth(2, chromeText("Stop"), false, false) : 0;
+  float A = ai ? aiChipW + (aiWorking ? aiStopW + 2 : 0) + G : 0;
+  float Q = R0 + runW + 4 + S + G + A;
 
   ToolbarFit& f = toolbarFit;
   f = ToolbarFit{};
@@ -146,6 +160,20 @@ void Chrome::layoutToolbar(Painter& p) {
     float r[4] = {leftmost - P, sTop, leftmost - P + S, sTop + S};
     addElement(group, kLayerToolbar, kRoleButton, 5, 0, "file.project-settings", chromeText("Project Settings"), r, 0,
                1);
+    leftmost = r[0];
+  }
+  if (ai) {
+    float x = leftmost - G;
+    if (aiWorking) {
+      char stopLabel[160];
+      float r[4] = {x - aiStopW, runTop, x, runTop + C};
+      addElement(group, kLayerToolbar, kRoleButton, 39, 0, "ai.stop",
+                 chromeFormat(stopLabel, sizeof stopLabel, "Stop {name}\xe2\x80\x99s Work", "name", aiAppName), r, 0, 1);
+      x = r[0] - 2;
+    }
+    float r[4] = {x - aiChipW, runTop, x, runTop + C};
+    int chip = addElement(group, kLayerToolbar, kRoleButton, 38, 0, "ai.show-activity", aiText, r, 0, 1);
+    elements.setText(chip, chromeText("Show Activity"));
     leftmost = r[0];
   }
   float rightLimit = leftmost - G;
@@ -235,6 +263,7 @@ uint64_t Chrome::toolbarKey() const {
   h = hashValue(h, windowMaximized);
   h = hashValue(h, fullScreen);
   h = hashValue(h, aiState);
+  h = fnv1a64(std::string_view(aiAppName, std::strlen(aiAppName) + 1), h);
   h = hashValue(h, tabsX);
   if (platform != 3) {
     h = fnv1a64(std::string_view(projectSubtitle, std::strlen(projectSubtitle) + 1), h);
@@ -350,6 +379,26 @@ void Chrome::drawToolbar(CommandBuffer* list) {
         if (s.focused) p.focusRing(r.left - 6, r.top, r.right, r.bottom, 8);
         break;
       }
+      case 38: {
+        bool working = aiState == 2, stopped = aiState == 3;
+        float radius = (r.bottom - r.top) / 2;
+        uint32_t ink = dark ? 0xa9c3ffffu : 0x1f4fb8ffu;
+        if (working) {
+          list->rect(r.left, r.top, r.right, r.bottom, radius, dark ? 0x7fa8ff24u : 0x2f62d61fu);
+          if (s.hovered || s.pressed)
+            list->rect(r.left, r.top, r.right, r.bottom, radius, theme[s.pressed ? kFillPressed : kFillHover]);
+        } else {
+          list->rect(r.left, r.top, r.right, r.bottom, radius, theme[s.hovered || s.pressed ? kFillHover : kFill]);
+        }
+        list->rect(r.left + 9, cy - 3, r.left + 15, cy + 3, 3, working ? ink : theme[kTextSecondary]);
+        p.stringFitted(r.left + 19, p.centredBaseline(uiFont(4, t), r.top, r.bottom), uiFont(4, t), label, r.right,
+                       working ? ink : theme[stopped ? kTextSecondary : kText]);
+        if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, radius);
+        break;
+      }
+      case 39:
+        p.button(r.left, r.top, r.right, r.bottom, 2, chromeText("Stop"), 0, s, false);
+        break;
       default:
         break;
     }

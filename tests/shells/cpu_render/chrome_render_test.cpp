@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "shells/cpu_render/cpu_renderer.h"
@@ -93,6 +94,22 @@ TEST(ChromeRender, CompactOnANarrowIpadWithItsTray) {
   ASSERT_TRUE(r.beginTarget(600, 800, chrome.frame(1)->background));
   drawChrome(chrome, r, 1);
   test::expectPictureGolden("chrome_compact_pixel_art_touch_light.png", r.pixels(), 600, 800);
+}
+
+TEST(ChromeRender, TheAiChipWhileTheAppWorks) {
+  for (int dark = 0; dark < 2; ++dark) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setSystemDarkAll(dark);
+    chrome.resize(1000, 640);
+    std::snprintf(chrome.aiAppName, sizeof chrome.aiAppName, "%s", "Claude");
+    chrome.aiState = 2;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(dark ? "chrome_ai_working_dark.png" : "chrome_ai_working_light.png", r.pixels(), 1000,
+                              640);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // element itself, and the keyboard's walk over the chrome's regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -13,7 +15,40 @@ namespace {
 
 struct ChromeActions : ChromeLayoutFixture {
   int eventsOf(int kind) { return drain(kind); }
+  void useAi(int32_t state, const char* name = "Claude") {
+    std::snprintf(chrome.aiAppName, sizeof chrome.aiAppName, "%s", name);
+    chrome.aiState = state;
+    chrome.relayout = 1;
+    layOut();
+  }
 };
+
+TEST_F(ChromeActions, TheAiChipShowsTheAppsStateAndAStopButtonWhileItWorks) {
+  useAi(2);
+  const Element* chip = element("ai.show-activity");
+  const Element* stop = element("ai.stop");
+  ASSERT_NE(chip, nullptr);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_STREQ(chrome.elements.text(chip->label), "Claude \xc2\xb7 working");
+  EXPECT_STREQ(chrome.elements.text(chip->valueText), "Show Activity");
+  EXPECT_STREQ(chrome.elements.text(stop->label), "Stop Claude\xe2\x80\x99s Work");
+  EXPECT_EQ(stop->rect.left, chip->rect.right + 2);
+  // The group sits G (6) left of the leftmost icon button kept.
+  float leftmost = element("chrome.more")->rect.left;
+  for (const char* id : {shareCommandId(), "file.project-settings"})
+    if (const Element* e = element(id)) leftmost = std::min(leftmost, e->rect.left);
+  EXPECT_EQ(leftmost - stop->rect.right, 6);
+  useAi(3);
+  EXPECT_EQ(element("ai.stop"), nullptr);
+  ASSERT_NE(element("ai.show-activity"), nullptr);
+  EXPECT_STREQ(chrome.elements.text(element("ai.show-activity")->label), "Claude \xc2\xb7 stopped by you");
+  useAi(1);
+  EXPECT_STREQ(chrome.elements.text(element("ai.show-activity")->label), "Claude");
+  useAi(2, "");
+  EXPECT_EQ(element("ai.show-activity"), nullptr);
+  useAi(0);
+  EXPECT_EQ(element("ai.show-activity"), nullptr);
+}
 
 TEST_F(ChromeActions, EachElementDoesWhatItSays) {
   struct Case {
@@ -38,6 +73,8 @@ TEST_F(ChromeActions, EachElementDoesWhatItSays) {
        [](ChromeActions& t) { EXPECT_EQ(t.chrome.menuKind, 2); EXPECT_TRUE(t.chrome.menu.open); }},
       {"project settings (5)", none, "file.project-settings", 0, posts("file.project-settings")},
       {"share (6)", none, shareCommandId(), 0, posts(shareCommandId())},
+      {"AI chip (38)", [](ChromeActions& t) { t.useAi(2); }, "ai.show-activity", 0, posts("ai.show-activity")},
+      {"AI stop (39)", [](ChromeActions& t) { t.useAi(2); }, "ai.stop", 0, posts("ai.stop")},
       {"more (7)", none, "chrome.more", 0,
        [](ChromeActions& t) { EXPECT_TRUE(t.chrome.menu.open); EXPECT_EQ(t.chrome.menuKind, 0); }},
       {"run (8)", none, "run.run", 0, posts("run.run")},
