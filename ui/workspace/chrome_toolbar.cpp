@@ -77,8 +77,8 @@ void Chrome::layoutToolbar(Painter& p) {
   float U = projectSubtitle[0] ? textWidth(p, uiFont(5, t), projectSubtitle) + 8 : 0;
   unsigned ws = workspaceLayouts.workspace;
   bool changed = workspaceLayouts.differsFromOwn(layout);
-  char chipTitle[64];
-  workspaceTabTitle(ws, changed, true, chipTitle, sizeof chipTitle);
+  char chipBuffer[64];
+  const char* chipTitle = workspaceTabTitle(ws, changed, true, chipBuffer, sizeof chipBuffer);
   float K = textWidth(p, uiFont(4, t), chipTitle) + 28;
   char tabBuffer[64];
   const char* tabTitles[4];
