@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kPlainLanguages = {"en", "fr", "de", "es", "ja", "ko"};
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // The slug up to its first "#", without trailing "/".
 std::string_view pageKey(std::string_view slug) {
   std::string_view key = slug.substr(0, slug.find('#'));
@@ -41,7 +37,7 @@ std::string helpLanguage(const char* code) {
   std::string tag = lowerAscii(code, std::string_view(code).size());
   for (char& c : tag)
     if (c == '_') c = '-';
-  if (startsWith(tag, "zh")) return "zh-Hans";
+  if (tag.starts_with("zh")) return "zh-Hans";
   const std::string_view primary = std::string_view(tag).substr(0, tag.find('-'));
   for (std::string_view known : kPlainLanguages)
     if (primary == known) return std::string(known);
@@ -56,7 +52,7 @@ void DocStore::changed() {
 void DocStore::addFile(std::string_view path, const uint8_t* bytes, uint32_t size) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) return;
-  if (path.size() >= 5 && startsWith(path, "Help/")) {
+  if (path.size() >= 5 && path.starts_with("Help/")) {
     path.remove_prefix(5);
     if (path.empty()) return;
   }
@@ -92,7 +88,7 @@ const HelpBytes* DocStore::localizedFile(const std::string& path) const {
 }
 
 const HelpBytes* DocStore::pageFile(std::string_view slug, std::string_view source) const {
-  if (source.empty() || (source.size() >= 4 && startsWith(source, "http"))) return nullptr;
+  if (source.empty() || (source.size() >= 4 && source.starts_with("http"))) return nullptr;
   if (source.front() == '/') {
     const std::string rest(source.substr(1));
     if (const HelpBytes* bytes = fileBytes(rest)) return bytes;

@@ -119,6 +119,8 @@ std::string helpLanguage(const char* code);
 std::string lowerAscii(const char* text, size_t length);
 // A built-in section title in the language, any other title unchanged.
 std::string categoryTitle(const std::string& language, const std::string& title);
+// "http://", "https://" and "mailto:" links leave the help.
+bool isOutsideAddress(std::string_view link);
 // Runs of ASCII letters, digits and "_".
 std::vector<std::string> identifierWords(std::string_view text);
 

@@ -2,25 +2,18 @@
 #include "ui/help/help_history.h"
 
 #include "support/net_topic.h"
+#include "ui/help/doc_store.h"
 
 namespace klu::help {
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-}  // namespace
 
 LinkOutcome openLink(HelpHistory& history, std::string_view link, float scrollY, std::string_view readMeSlug) {
-  if (startsWith(link, "http://") || startsWith(link, "https://") || startsWith(link, "mailto:"))
-    return LinkOutcome::Outside;
+  if (isOutsideAddress(link)) return LinkOutcome::Outside;
   Location next;
   if (link == "readme:") {
     if (readMeSlug.empty()) return LinkOutcome::Ignored;
     next.kind = ShowReadMe;
     next.slug = readMeSlug;
-  } else if (startsWith(link, "search:")) {
+  } else if (link.starts_with("search:")) {
     next.query = link.substr(7);
     next.kind = next.query.empty() ? ShowContents : ShowSearch;
   } else if (!link.empty() && link != "contents") {

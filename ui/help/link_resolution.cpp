@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kLanguageFolders = {"en", "fr", "de", "es", "ja", "ko", "zh-Hans"};
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The text up to its last "/", empty when it has none.
 std::string_view parentOf(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -25,18 +17,18 @@ std::string_view parentOf(std::string_view path) {
 }
 
 std::vector<std::string> linkCandidates(std::string_view base, std::string_view target) {
-  if (startsWith(target, "/")) {
+  if (target.starts_with("/")) {
     target.remove_prefix(1);
     for (std::string_view code : kLanguageFolders)
-      if (target.size() > code.size() && startsWith(target, code) && target[code.size()] == '/')
+      if (target.size() > code.size() && target.starts_with(code) && target[code.size()] == '/')
         target.remove_prefix(code.size() + 1);
     if (target == "reference") return {"reference/kelto"};
     return {std::string(target)};
   }
-  if (startsWith(target, "./")) target.remove_prefix(2);
+  if (target.starts_with("./")) target.remove_prefix(2);
   std::vector<std::string> candidates{std::string(base) + "/" + std::string(target)};
   std::string_view parent = parentOf(base);
-  while (startsWith(target, "../")) {
+  while (target.starts_with("../")) {
     target.remove_prefix(3);
     parent = parentOf(parent);
   }
@@ -46,12 +38,16 @@ std::vector<std::string> linkCandidates(std::string_view base, std::string_view 
 
 }  // namespace
 
+bool isOutsideAddress(std::string_view link) {
+  return link.starts_with("http://") || link.starts_with("https://") || link.starts_with("mailto:");
+}
+
 int DocStore::resolveLink(std::string_view current, std::string_view target, std::string& slug,
                           std::string& anchor) {
   slug.clear();
   anchor.clear();
   if (target.empty()) return LinkNowhere;
-  if (startsWith(target, "http://") || startsWith(target, "https://") || startsWith(target, "mailto:")) {
+  if (isOutsideAddress(target)) {
     slug = target;
     return LinkOutside;
   }
@@ -64,9 +60,8 @@ int DocStore::resolveLink(std::string_view current, std::string_view target, std
     slug = base;
     return !base.empty() && !isNetTopic(base) ? LinkPage : LinkNowhere;
   }
-  if (endsWith(target, ".mdx"))
-    target.remove_suffix(4);
-  if (endsWith(target, ".md")) target.remove_suffix(3);
+  if (target.ends_with(".mdx")) target.remove_suffix(4);
+  if (target.ends_with(".md")) target.remove_suffix(3);
   while (target.size() > 1 && target.back() == '/') target.remove_suffix(1);
 
   const std::vector<std::string> candidates = linkCandidates(base, target);
