@@ -1,5 +1,7 @@
 #include "shells/platform/appearance_dbus.h"
 
+#include "shells/platform/session_bus.h"
+
 #include <dbus/dbus.h>
 
 #include <cmath>
@@ -50,30 +52,6 @@ DBusMessage* readSetting(DBusConnection* bus, const char* key, int timeoutMs, DB
 }
 
 uint8_t channel(double v) { return uint8_t(std::lround(v * 255)); }
-
-// A private connection to the session bus, closed after use, so nothing of
-// the bus stays in the process; null without one.
-DBusConnection* openSessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address == nullptr || *address == 0) return nullptr;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(address, &error);
-  if (bus == nullptr || !dbus_bus_register(bus, &error)) {
-    dbus_error_free(&error);
-    if (bus != nullptr) {
-      dbus_connection_close(bus);
-      dbus_connection_unref(bus);
-    }
-    return nullptr;
-  }
-  return bus;
-}
-
-void closeBus(DBusConnection* bus) {
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
-}
 
 DBusHandlerResult onSignal(DBusConnection*, DBusMessage* m, void* user) {
   if (!dbus_message_is_signal(m, kSettings, "SettingChanged")) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
