@@ -133,7 +133,7 @@ std::string pathOfFileUri(const std::string& uri) {
   size_t at = prefix.size();
   // Only local files: an empty host or "localhost".
   if (uri.compare(at, 9, "localhost") == 0) at += 9;
-  if (at >= uri.size() || uri[at] != '/') return {};
+  if (at >= uri.size() || uri[at] != '/' || uri.find('\0') != std::string::npos) return {};
   std::string path;
   for (size_t i = at; i < uri.size(); ++i) {
     if (uri[i] == '%' && i + 2 < uri.size() && hexValue(uri[i + 1]) >= 0 && hexValue(uri[i + 2]) >= 0) {

@@ -261,6 +261,7 @@ TEST(FileUris, OnlyLocalFilesGiveAPath) {
       {"file://", ""},
   };
   for (const auto& [uri, path] : cases) EXPECT_EQ(pathOfFileUri(uri), path) << uri;
+  EXPECT_EQ(pathOfFileUri(std::string("file:///a\0b", 11)), "") << "no NUL inside a path";
 }
 
 TEST(ZenityDialogs, ArgumentsFollowTheQuestion) {
