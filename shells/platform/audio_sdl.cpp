@@ -8,18 +8,23 @@
 
 namespace klshell {
 
+void AudioDevice::pullBlock(KLUGame* source, uint8_t* stream, int bytes) {
+  if (bytes <= 0) return;
+  const unsigned frames = unsigned(bytes) / 8;
+  if (frames > 0) klu_game_audio(source, reinterpret_cast<float*>(stream), frames);
+  const size_t written = size_t(frames) * 8;
+  if (written < size_t(bytes)) std::memset(stream + written, 0, size_t(bytes) - written);
+}
+
 void AudioDevice::fill(void* device, uint8_t* stream, int bytes) {
   auto* self = static_cast<AudioDevice*>(device);
-  const unsigned frames = bytes > 0 ? unsigned(bytes) / 8 : 0;
   // Once stopping, the device only hears silence; it never reads old samples.
-  if (!self->running_.load(std::memory_order_acquire) || frames == 0) {
+  if (!self->running_.load(std::memory_order_acquire)) {
     if (bytes > 0) std::memset(stream, 0, size_t(bytes));
     return;
   }
-  klu_game_audio(self->source_, reinterpret_cast<float*>(stream), frames);
-  const size_t written = size_t(frames) * 8;
-  if (written < size_t(bytes)) std::memset(stream + written, 0, size_t(bytes) - written);
-  self->framesPulled_.fetch_add(frames, std::memory_order_relaxed);
+  pullBlock(self->source_, stream, bytes);
+  if (bytes > 0) self->framesPulled_.fetch_add(unsigned(bytes) / 8, std::memory_order_relaxed);
 }
 
 bool AudioDevice::start(KLUGame* source) {

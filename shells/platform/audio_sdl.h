@@ -31,9 +31,10 @@ class AudioDevice {
   // Frames handed to the device since this was made; never reset.
   uint64_t framesPulled() const { return framesPulled_.load(); }
 
-  // The audio thread's whole work for one block of `bytes` bytes; public so
-  // the benchmark can time it.
+  // SDL's callback: one block of `bytes` bytes for the device.
   static void fill(void* device, uint8_t* stream, int bytes);
+  // The block's work while playing: the core's frames, any odd tail zeroed.
+  static void pullBlock(KLUGame* source, uint8_t* stream, int bytes);
 
  private:
   KLUGame* source_ = nullptr;
