@@ -73,6 +73,13 @@ void SdlCaptureSource::close() {
   audioHeld_ = false;
 }
 
+bool microphonePresent() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const bool present = SDL_GetNumAudioDevices(1) > 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return present;
+}
+
 std::unique_ptr<CaptureSource> makeSdlCaptureSource(void*, klu::sound::Recorder*) {
   return std::make_unique<SdlCaptureSource>();
 }

@@ -29,6 +29,8 @@ class SdlCaptureSource : public CaptureSource {
   CaptureFormat format_;
 };
 
+// Whether SDL knows a capture device: the sound bank offers recording only then.
+bool microphonePresent();
 // The factory the window passes to answerRecordingRequest.
 std::unique_ptr<CaptureSource> makeSdlCaptureSource(void* context, klu::sound::Recorder* recording);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/sound/recorder.h"
+#include "shells/desktop/undo_key.h"
 
 namespace klshell {
 namespace {
@@ -277,6 +278,17 @@ TEST(RecordingRequests, EachIdIsAnsweredOnceAndStopStops) {
     EXPECT_FALSE(answerRecordingRequest(&frame, &last, &take, recorder, FactoryLog::make, &log));
   }
   EXPECT_EQ(log.made, 2);
+}
+
+TEST(SoundEditorUndo, UndoIsCtrlZAndRedoAddsShift) {
+  const KLUEvent undo = undoKeyEvent(false), redo = undoKeyEvent(true);
+  EXPECT_EQ(undo.type, 6);
+  EXPECT_EQ(undo.keyCode, 1);
+  EXPECT_EQ(undo.character, 122);
+  EXPECT_EQ(undo.modifiers, 8u);
+  EXPECT_EQ(redo.modifiers, 9u);
+  EXPECT_EQ(redo.character, 122);
+  EXPECT_EQ(sendUndoKey(nullptr, false), 0);
 }
 
 }  // namespace
