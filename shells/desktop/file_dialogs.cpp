@@ -69,6 +69,32 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
   return path + (name.back() == '.' ? "" : ".") + extension;
 }
 
+bool askOpenFile(const std::string& title, const std::string& filterName, const std::string& patterns,
+                 std::string& path, FileDialogShow show) {
+  const Question q = {FileDialogKind::open, filterName.c_str(), patterns.c_str(), nullptr, title.c_str()};
+  return askOne(q, "", "", path, show);
+}
+
+bool askSavePath(const std::string& title, const std::string& name, const std::string& patterns, std::string& path,
+                 FileDialogShow show) {
+  for (const Question* q : {&kProjectSave, &kZip, &kScreenshot, &kJson, &kSpriteGif}) {
+    if (patterns != q->pattern) continue;
+    Question asked = *q;
+    if (!title.empty()) asked.title = title.c_str();
+    std::string folder;
+    if (q == &kScreenshot) folder = knownFolder("PICTURES", "/Pictures");
+    if (q == &kJson) folder = knownFolder("DOWNLOAD", "/Downloads");
+    return askOne(asked, name, folder, path, show);
+  }
+  const std::vector<std::string> list = splitPatterns(patterns);
+  std::string extension;
+  if (!list.empty() && list[0].rfind("*.", 0) == 0 && list[0].find_first_of("*?[", 2) == std::string::npos)
+    extension = list[0].substr(2);
+  const Question q = {FileDialogKind::save, patterns.c_str(), patterns.c_str(),
+                      extension.empty() ? nullptr : extension.c_str(), title.empty() ? nullptr : title.c_str()};
+  return askOne(q, name, "", path, show);
+}
+
 bool pickProjectFile(std::string& path, FileDialogShow show) { return askOne(kProject, "", "", path, show); }
 
 bool pickProjectSavePath(const std::string& name, std::string& path, FileDialogShow show) {

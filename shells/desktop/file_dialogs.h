@@ -25,6 +25,16 @@ bool pickOpenFile(const std::string& title, const std::string& pattern, std::str
 bool pickOpenFiles(const std::string& title, const std::string& pattern, std::vector<std::string>& paths,
                    FileDialogShow show = showSystemFileDialog);
 
+// The same questions by their parts, for the window's dialog hooks: an open
+// dialog with a title, a file type's name and patterns; a save dialog whose
+// file type, default extension and folder are those of the fixed question
+// with these patterns ("*.kelto", "*.zip", "*.png", "*.json", "*.gif"),
+// else the first pattern's.
+bool askOpenFile(const std::string& title, const std::string& filterName, const std::string& patterns,
+                 std::string& path, FileDialogShow show = showSystemFileDialog);
+bool askSavePath(const std::string& title, const std::string& name, const std::string& patterns, std::string& path,
+                 FileDialogShow show = showSystemFileDialog);
+
 // A saved name without an extension gets the default one.
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
 

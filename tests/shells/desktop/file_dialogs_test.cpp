@@ -86,6 +86,25 @@ TEST(FileQuestions, ASavedNameWithoutExtensionGetsTheDefaultOne) {
   EXPECT_EQ(path, "/p/Game") << "an opened file is taken as it is named";
 }
 
+TEST(FileQuestions, TheWindowsGenericQuestionsFindTheirFixedTypes) {
+  Asked::answer = {"/p/shot"};
+  std::string path;
+  EXPECT_TRUE(askSavePath("Save Screenshot", "shot", "*.png", path, Asked::show));
+  EXPECT_EQ(path, "/p/shot.png");
+  EXPECT_EQ(Asked::last.filterName, "PNG image (*.png)");
+  EXPECT_FALSE(Asked::last.startFolder.empty()) << "screenshots start in the pictures folder";
+  Asked::answer = {"/p/level"};
+  EXPECT_TRUE(askSavePath("Save Level", "level", "*.tilemap;*.txt", path, Asked::show));
+  EXPECT_EQ(path, "/p/level.tilemap");
+  EXPECT_EQ(Asked::last.patterns, std::vector<std::string>({"*.tilemap", "*.txt"}));
+  EXPECT_EQ(Asked::last.title, "Save Level");
+  Asked::answer = {"/p/a.ttf"};
+  EXPECT_TRUE(askOpenFile("Import Font", "Font (*.ttf; *.otf)", "*.ttf;*.otf", path, Asked::show));
+  EXPECT_EQ(Asked::last.title, "Import Font");
+  EXPECT_EQ(Asked::last.filterName, "Font (*.ttf; *.otf)");
+  EXPECT_EQ(path, "/p/a.ttf");
+}
+
 TEST(FileQuestions, ImportTakesEveryChosenFileInOrder) {
   Asked::answer = {"/a/1.png", "/b/2.wav", "/c/3.ogg"};
   std::vector<std::string> paths = {"old"};
