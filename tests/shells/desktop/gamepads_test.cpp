@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shells/desktop/pad_check.h"
+#include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 
@@ -189,6 +190,17 @@ TEST(PadCheck, NoTimeGivesOnlyTheFirstAndLastLines) {
   const std::string out = padCheck(0, nullptr);
   EXPECT_EQ(out, "pad-check: 0 s, XInput slots 0-3, logging once a second\n"
                  "pad-check: 0 pad(s) seen by the engine, 0 XInput reads\n");
+}
+
+TEST(PadCheck, TheProgramsModeLogsEverySecondAndExitsWithZero) {
+  const test::ChildResult r = test::runChild({test::keltoProgram(), "--pad-check", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("pad-check: 3 s, XInput slots 0-3, logging once a second\n", 0), 0u) << r.out;
+  int lines = 0;
+  for (size_t at = r.out.find("\nt="); at != std::string::npos; at = r.out.find("\nt=", at + 1)) ++lines;
+  EXPECT_GE(lines, 2) << r.out;
+  EXPECT_LE(lines, 4) << r.out;
+  EXPECT_NE(r.out.find(" pad(s) seen by the engine, "), std::string::npos) << r.out;
 }
 
 }  // namespace
