@@ -12,8 +12,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 
@@ -21,7 +19,7 @@ constexpr const char* kNamespace = "org.freedesktop.appearance";
 // variant), opened down to the value itself; null when the call failed.
 DBusMessage* readSetting(DBusConnection* bus, const char* key, int timeoutMs, DBusMessageIter* value) {
   for (const char* method : {"ReadOne", "Read"}) {
-    DBusMessage* call = dbus_message_new_method_call(kPortal, kPath, kSettings, method);
+    DBusMessage* call = dbus_message_new_method_call(kPortalName, kPortalPath, kSettings, method);
     if (call == nullptr) return nullptr;
     const char* space = kNamespace;
     dbus_message_append_args(call, DBUS_TYPE_STRING, &space, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID);

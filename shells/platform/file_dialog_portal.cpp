@@ -9,21 +9,13 @@
 
 #include "shells/platform/file_dialog.h"
 #include "shells/platform/session_bus.h"
+#include "support/hex_digit.h"
 
 namespace klshell {
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kChooser = "org.freedesktop.portal.FileChooser";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Options are a{sv}: each entry a key and a variant of the given signature.
 template <typename Fill>
@@ -92,7 +84,7 @@ std::string requestPath(DBusConnection* bus, const std::string& token) {
   if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
   for (char& c : sender)
     if (c == '.') c = '_';
-  return std::string(kPath) + "/request/" + sender + "/" + token;
+  return std::string(kPortalPath) + "/request/" + sender + "/" + token;
 }
 
 void watchRequest(DBusConnection* bus, const std::string& path) {
@@ -136,8 +128,8 @@ std::string pathOfFileUri(const std::string& uri) {
   if (at >= uri.size() || uri[at] != '/' || uri.find('\0') != std::string::npos) return {};
   std::string path;
   for (size_t i = at; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && hexValue(uri[i + 1]) >= 0 && hexValue(uri[i + 2]) >= 0) {
-      const char c = char(hexValue(uri[i + 1]) * 16 + hexValue(uri[i + 2]));
+    if (uri[i] == '%' && i + 2 < uri.size() && klu::hexDigitValue(uri[i + 1]) >= 0 && klu::hexDigitValue(uri[i + 2]) >= 0) {
+      const char c = char(klu::hexDigitValue(uri[i + 1]) * 16 + klu::hexDigitValue(uri[i + 2]));
       if (c == 0) return {};  // no NUL inside a path
       path.push_back(c);
       i += 2;
@@ -158,7 +150,7 @@ PortalAnswer askFileChooserPortal(const FileDialogRequest& request, std::vector<
   watchRequest(bus, path);
 
   const bool save = request.kind == FileDialogKind::save;
-  DBusMessage* call = dbus_message_new_method_call(kPortal, kPath, kChooser, save ? "SaveFile" : "OpenFile");
+  DBusMessage* call = dbus_message_new_method_call(kPortalName, kPortalPath, kChooser, save ? "SaveFile" : "OpenFile");
   DBusMessageIter args, dict;
   dbus_message_iter_init_append(call, &args);
   const char* parent = "";

@@ -7,6 +7,10 @@ struct DBusConnection;
 
 namespace klshell {
 
+// Where the desktop portals answer.
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
 // Null without a session bus.
 DBusConnection* openSessionBus();
 void closeBus(DBusConnection* bus);

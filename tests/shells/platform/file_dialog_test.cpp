@@ -178,6 +178,15 @@ class FakeChooser {
   std::string asked_;
 };
 
+// A private bus, the process pointed at it, and a chooser answering there.
+struct ChooserOnBus {
+  test::SessionBus bus;
+  BusAddress use{bus.address()};
+  FakeChooser portal;
+  ChooserOnBus(uint32_t code, std::vector<std::string> uris) : portal(bus.address(), code, std::move(uris)) {}
+  bool ok() const { return bus.ok() && portal.ok(); }
+};
+
 FileDialogRequest saveRequest() {
   FileDialogRequest r;
   r.kind = FileDialogKind::save;
@@ -199,39 +208,30 @@ FileDialogRequest importRequest() {
 }
 
 TEST(FileChooserPortal, TheSaveQuestionCarriesItsTypeNameAndFolder) {
-  test::SessionBus bus;
-  ASSERT_TRUE(bus.ok());
-  BusAddress use(bus.address());
-  FakeChooser portal(bus.address(), 0, {"file:///home/ana/Pictures/my%20shot.png"});
-  ASSERT_TRUE(portal.ok());
+  ChooserOnBus chooser(0, {"file:///home/ana/Pictures/my%20shot.png"});
+  ASSERT_TRUE(chooser.ok());
   std::vector<std::string> paths = {"kept"};
   EXPECT_EQ(askFileChooserPortal(saveRequest(), paths), PortalAnswer::chosen);
   EXPECT_EQ(paths, std::vector<std::string>({"/home/ana/Pictures/my shot.png"}));
-  EXPECT_EQ(portal.asked(),
+  EXPECT_EQ(chooser.portal.asked(),
             "SaveFile Save Screenshot | modal=1 filters=((PNG image (*.png),((0,*.png)))) current_name=shot.png "
             "current_folder=/home/ana/Pictures\\0");
 }
 
 TEST(FileChooserPortal, SeveralFilesComeInTheirOrderAndRemoteOnesAreLeftOut) {
-  test::SessionBus bus;
-  ASSERT_TRUE(bus.ok());
-  BusAddress use(bus.address());
-  FakeChooser portal(bus.address(), 0, {"file:///a/1.png", "sftp://host/2.png", "file:///b/3.wav", "file:///c/4.png"});
-  ASSERT_TRUE(portal.ok());
+  ChooserOnBus chooser(0, {"file:///a/1.png", "sftp://host/2.png", "file:///b/3.wav", "file:///c/4.png"});
+  ASSERT_TRUE(chooser.ok());
   std::vector<std::string> paths;
   EXPECT_EQ(askFileChooserPortal(importRequest(), paths), PortalAnswer::chosen);
   EXPECT_EQ(paths, std::vector<std::string>({"/a/1.png", "/b/3.wav", "/c/4.png"}));
-  EXPECT_EQ(portal.asked(),
+  EXPECT_EQ(chooser.portal.asked(),
             "OpenFile Import Images or Sounds… | modal=1 multiple=1 "
             "filters=((Import Images or Sounds…,((0,*.png),(0,*.wav))))");
 }
 
 TEST(FileChooserPortal, CancellingLeavesThePathsAlone) {
-  test::SessionBus bus;
-  ASSERT_TRUE(bus.ok());
-  BusAddress use(bus.address());
-  FakeChooser portal(bus.address(), 1, {});
-  ASSERT_TRUE(portal.ok());
+  ChooserOnBus chooser(1, {});
+  ASSERT_TRUE(chooser.ok());
   std::vector<std::string> paths = {"kept"};
   EXPECT_EQ(askFileChooserPortal(saveRequest(), paths), PortalAnswer::cancelled);
   EXPECT_EQ(paths, std::vector<std::string>({"kept"}));
