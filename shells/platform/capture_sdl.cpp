@@ -19,14 +19,20 @@ WaveFormat waveFormatOfSdl(uint16_t sdlFormat, unsigned channels, unsigned rate)
   return w;
 }
 
+SdlCaptureSource::SdlCaptureSource() : audioHeld_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+
+SdlCaptureSource::~SdlCaptureSource() {
+  close();
+  if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 bool SdlCaptureSource::open(CaptureFormat& format, int& error) {
   close();
   error = 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!audioHeld_) {
     error = 2;
     return false;
   }
-  audioHeld_ = true;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_F32SYS;
@@ -69,8 +75,6 @@ bool SdlCaptureSource::read(std::vector<uint8_t>& bytes, unsigned& frames) {
 void SdlCaptureSource::close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
-  if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioHeld_ = false;
 }
 
 bool microphonePresent() {

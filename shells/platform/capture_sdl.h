@@ -18,7 +18,10 @@ WaveFormat waveFormatOfSdl(uint16_t sdlFormat, unsigned channels, unsigned rate)
 
 class SdlCaptureSource : public CaptureSource {
  public:
-  ~SdlCaptureSource() override { close(); }
+  // SDL's audio is started here, on the window thread that makes the source,
+  // since SDL counts its subsystems' users without a lock.
+  SdlCaptureSource();
+  ~SdlCaptureSource() override;
   bool open(CaptureFormat& format, int& error) override;
   bool read(std::vector<uint8_t>& bytes, unsigned& frames) override;
   void close() override;
