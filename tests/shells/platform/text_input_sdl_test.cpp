@@ -106,6 +106,15 @@ TEST(InputMethodText, AJapaneseCompositionIsCommittedWhereItStood) {
              });
 }
 
+TEST(InputMethodText, ACommitAfterThePreeditWasClearedLandsTheSame) {
+  // Some input methods clear their preedit before they commit.
+  play("ab", {
+                 {editing("かんじ", 3, 0), "abかんじ", true, 2, 3, 5},
+                 {editing("", 0, 0), "ab", false, 0, 0, 2},
+                 {input("漢字"), "ab漢字", false, 0, 0, 4},
+             });
+}
+
 TEST(InputMethodText, ACancelledCompositionLeavesTheFieldAsItWas) {
   play("ab", {
                  {editing("あ", 1, 0), "abあ", true, 2, 1, 3},
