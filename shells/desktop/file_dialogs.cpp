@@ -2,6 +2,7 @@
 
 #include "shells/desktop/environment.h"
 #include "shells/desktop/paths.h"
+#include "support/split_text.h"
 
 namespace klshell {
 namespace {
@@ -23,17 +24,7 @@ constexpr Question kJson = {FileDialogKind::save, "JSON (*.json)", "*.json", "js
 constexpr Question kSpriteGif = {FileDialogKind::save, "GIF image (*.gif)", "*.gif", "gif", "Export Sprite"};
 constexpr Question kSpritePng = {FileDialogKind::save, "PNG image (*.png)", "*.png", "png", "Export Sprite"};
 
-std::vector<std::string> splitPatterns(const std::string& pattern) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at <= pattern.size()) {
-    size_t end = pattern.find(';', at);
-    if (end == std::string::npos) end = pattern.size();
-    if (end > at) out.push_back(pattern.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
+std::vector<std::string> splitPatterns(const std::string& pattern) { return klu::splitNonEmpty(pattern, ';'); }
 
 FileDialogRequest requestFor(const Question& q, const std::string& name, const std::string& folder) {
   FileDialogRequest r;

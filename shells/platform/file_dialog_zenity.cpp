@@ -1,6 +1,7 @@
 // The file dialog through zenity, for desktops without a file chooser portal.
 #include "shells/platform/file_dialog.h"
 #include "shells/platform/program_run.h"
+#include "support/split_text.h"
 
 namespace klshell {
 
@@ -27,13 +28,8 @@ bool askZenity(const FileDialogRequest& request, std::vector<std::string>& paths
   const ProgramRun run = runProgram(zenityArguments(request), o);
   if (!run.started || run.exitCode != 0) return false;
   std::vector<std::string> chosen;
-  size_t at = 0;
-  while (at < run.out.size()) {
-    size_t end = run.out.find('\n', at);
-    if (end == std::string::npos) end = run.out.size();
-    if (end > at && run.out[at] == '/') chosen.push_back(run.out.substr(at, end - at));
-    at = end + 1;
-  }
+  for (std::string& line : klu::splitNonEmpty(run.out, '\n'))
+    if (line[0] == '/') chosen.push_back(std::move(line));
   if (chosen.empty()) return false;
   if (request.kind != FileDialogKind::openMany) chosen.resize(1);
   paths = std::move(chosen);
