@@ -11,26 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_project.h"
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 
 namespace {
 
-constexpr size_t kFiles = 2000;
-constexpr size_t kTotal = 100'000'000;
+using kelto_bench::fileBytes;
+using kelto_bench::fileName;
+using kelto_bench::kFiles;
+using kelto_bench::kTotal;
 const char* kTmpfs = "/dev/shm";
-
-std::string fileName(size_t i) { return "asset" + std::to_string(i) + ".png"; }
-
-std::vector<uint8_t> fileBytes(size_t i) {
-  std::vector<uint8_t> bytes(kTotal / kFiles);
-  uint64_t x = 0x9e3779b97f4a7c15ull * (i + 1);
-  for (uint8_t& b : bytes) {
-    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-    b = uint8_t(x);
-  }
-  return bytes;
-}
 
 klu::game::Session& bigProject() {
   static klu::game::Session* session = [] {

@@ -249,6 +249,16 @@ void packRgbaPixels(const uint8_t* rgba, size_t count, uint32_t* out) {
   }
 }
 
+void unpackRgbaPixels(const uint32_t* pixels, size_t count, uint8_t* rgba) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t v = pixels[i];
+    rgba[4 * i] = uint8_t(v >> 24);
+    rgba[4 * i + 1] = uint8_t(v >> 16);
+    rgba[4 * i + 2] = uint8_t(v >> 8);
+    rgba[4 * i + 3] = uint8_t(v);
+  }
+}
+
 PictureFormat pictureFormatOf(const uint8_t* data, size_t size, const std::string& fileName) {
   if (!data || size == 0) return PictureFormat::Unknown;
   if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;

@@ -38,5 +38,7 @@ bool pictureSize(PictureFormat format, const uint8_t* data, size_t size, int* wi
 bool decodePicture(PictureFormat format, const uint8_t* data, size_t size, DecodedPicture& out);
 // Packs RGBA bytes into pixels, a zero alpha giving the pixel 0.
 void packRgbaPixels(const uint8_t* rgba, size_t count, uint32_t* out);
+// The other way: each pixel as its red, green, blue and alpha bytes.
+void unpackRgbaPixels(const uint32_t* pixels, size_t count, uint8_t* rgba);
 
 }  // namespace klu

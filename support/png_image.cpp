@@ -54,13 +54,7 @@ std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
   if (!pixels || !sidesInBounds(width, height)) return {};
   const size_t count = size_t(width) * size_t(height);
   std::vector<uint8_t> rgba(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t v = pixels[i];
-    rgba[4 * i] = uint8_t(v >> 24);
-    rgba[4 * i + 1] = uint8_t(v >> 16);
-    rgba[4 * i + 2] = uint8_t(v >> 8);
-    rgba[4 * i + 3] = uint8_t(v);
-  }
+  unpackRgbaPixels(pixels, count, rgba.data());
   std::vector<uint8_t> out;
   if (!stbi_write_png_to_func(appendEncoded, &out, width, height, 4, rgba.data(), width * 4)) return {};
   return out;

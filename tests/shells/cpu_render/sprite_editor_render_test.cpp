@@ -1,0 +1,147 @@
+// The sprite editor pane drawn by the CPU renderer with the pane's own
+// pictures, in each look and with each panel in the touch tray, kept as PNG
+// goldens; and a line drawn with the pointer read back through the C
+// interface as the shell saves it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/app_settings/app_settings.h"
+#include "shells/cpu_render/cpu_renderer.h"
+#include "shells/desktop/view_images.h"
+#include "support/png_image.h"
+#include "tests/shells/test_support/picture_golden.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_sprite.h"
+#include "ui/sprite/sprite_view.h"
+
+namespace klshell {
+namespace {
+
+using klu::sprite::SpriteView;
+
+constexpr uint32_t kRed = 0xE04040FFu, kGreen = 0x40C060FFu;
+
+struct Pane {
+  SpriteView view;
+  KLUView handle{&view, 0};
+  double clock = 0;
+
+  Pane(float w, float h, bool dark, bool touch) {
+    klu::settings::set(klu::settings::kPixelGrid, 0);
+    view.attach(7, nullptr);
+    view.setSystemDark(dark);
+    view.setTouch(touch);
+    view.setSize(w, h);
+    view.frame(clock);
+  }
+  void load(int w, int h, const std::vector<uint32_t>& pixels) {
+    const std::vector<uint8_t> png = klu::encodePng(pixels.data(), w, h);
+    ASSERT_EQ(klu_view_image_load(&handle, png.data(), unsigned(png.size()), nullptr, 0), 1);
+  }
+  KLUEvent at(int32_t type, int x, int y) const {
+    KLUEvent e{};
+    e.type = type;
+    e.x = view.originX + (float(x) + 0.5f) * view.zoom;
+    e.y = view.originY + (float(y) + 0.5f) * view.zoom;
+    e.clickCount = 1;
+    return e;
+  }
+  std::vector<uint32_t> render(int w, int h) {
+    clock += 1.0 / 60;
+    const KLUFrame* f = view.frame(clock);
+    ViewImages images(&handle);
+    CpuRenderer r;
+    EXPECT_TRUE(r.beginTarget(w, h, f->background));
+    r.drawList(f, 0, 0, 1, 0, &ViewImages::lookup, &images);
+    return r.pixels();
+  }
+};
+
+// A 32 x 16 sheet of two 16 x 16 cells with a walk animation of both.
+std::vector<uint32_t> sheet() {
+  std::vector<uint32_t> p(32 * 16, 0);
+  for (int y = 3; y < 13; ++y)
+    for (int x = 4; x < 12; ++x) p[size_t(y * 32 + x)] = (x + y) % 5 ? kRed : kGreen;
+  for (int y = 5; y < 15; ++y)
+    for (int x = 19; x < 29; ++x) p[size_t(y * 32 + x)] = kGreen;
+  return p;
+}
+
+void dress(Pane& pane) {
+  pane.load(32, 16, sheet());
+  klu::sprite::SpriteDocument& d = pane.view.document;
+  d.setGridSize(16);
+  d.addAnimation("walk");
+  d.appendFrames({0, 1});
+  d.selectAnimation(-1);
+  d.gridEnabled = true;
+  d.recentColours = {kRed, kGreen};
+  d.setSelection(klu::sprite::makeRectSelection({2, 2, 14, 10}, 32, 16));
+  pane.view.changed();
+}
+
+TEST(SpriteEditorRender, EveryLook) {
+  struct Look {
+    const char* name;
+    bool dark, touch;
+  };
+  for (const Look& look : {Look{"sprite_editor_light.png", false, false}, Look{"sprite_editor_dark.png", true, false},
+                           Look{"sprite_editor_touch_light.png", false, true},
+                           Look{"sprite_editor_touch_dark.png", true, true}}) {
+    SCOPED_TRACE(look.name);
+    Pane pane(760, 560, look.dark, look.touch);
+    dress(pane);
+    test::expectPictureGolden(look.name, pane.render(760, 560), 760, 560);
+  }
+}
+
+TEST(SpriteEditorRender, EachPanelInTheTouchTray) {
+  for (int panel = 0; panel < 4; ++panel) {
+    const std::string name = "sprite_editor_tray_" + std::to_string(panel) + ".png";
+    SCOPED_TRACE(name);
+    Pane pane(420, 720, false, true);
+    dress(pane);
+    klu::Insets tray{1, 420, 420, panel, 0};
+    pane.view.setInsets(&tray);
+    test::expectPictureGolden(name, pane.render(420, 720), 420, 720);
+  }
+}
+
+TEST(SpriteEditorRender, ALineDrawnWithThePointerIsSavedThroughTheCInterface) {
+  Pane pane(760, 560, false, false);
+  pane.load(32, 16, std::vector<uint32_t>(32 * 16, 0));
+  pane.render(760, 560);
+  const int generation = klu_view_generation(&pane.handle);
+  pane.view.selectTool(klu::sprite::kToolLine);
+  KLUEvent e = pane.at(klu::kEventPointerDown, 1, 2);
+  pane.view.handleEvent(&e);
+  e = pane.at(klu::kEventPointerDrag, 20, 9);
+  pane.view.handleEvent(&e);
+  EXPECT_EQ(klu_view_editing(&pane.handle), 1);  // not yet the time to save
+  e = pane.at(klu::kEventPointerUp, 20, 9);
+  pane.view.handleEvent(&e);
+  EXPECT_EQ(klu_view_editing(&pane.handle), 0);
+  EXPECT_NE(klu_view_generation(&pane.handle), generation);
+  pane.render(760, 560);
+
+  const unsigned size = klu_view_image_png(&pane.handle, nullptr, 0);
+  ASSERT_GT(size, 0u);
+  std::vector<uint8_t> png(size);
+  ASSERT_EQ(klu_view_image_png(&pane.handle, reinterpret_cast<char*>(png.data()), size), size);
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(klu::decodePng(png.data(), int(png.size()), pixels, &w, &h));
+  ASSERT_EQ(w, 32);
+  int painted = 0;
+  for (uint32_t p : *pixels) painted += p != 0;
+  EXPECT_EQ(painted, 20);  // Bresenham from (1, 2) to (20, 9): one pixel a column
+  EXPECT_NE((*pixels)[2 * 32 + 1], 0u);
+  EXPECT_NE((*pixels)[9 * 32 + 20], 0u);
+}
+
+}  // namespace
+}  // namespace klshell

@@ -1,0 +1,75 @@
+#include "tests/ui/sprite/sprite_view_fixture.h"
+
+#include <cstring>
+
+#include "project/app_settings/app_settings.h"
+#include "tests/ui/sprite/sprite_test_support.h"
+
+namespace klu::sprite::testing {
+
+const Element* elementNamed(const View& v, const char* id) {
+  for (const Element& e : v.elements)
+    if (!std::strcmp(v.elements.text(e.idText), id)) return &e;
+  return nullptr;
+}
+
+PaneDriver::PaneDriver(float width, float height, bool touch) {
+  settings::set(settings::kPencilOnly, 0);
+  settings::set(settings::kPixelGrid, 0);
+  view.attach(7, nullptr);
+  view.setSystemDark(0);
+  view.setTouch(touch);
+  view.setSize(width, height);
+  frame();
+}
+
+void PaneDriver::load(int w, int h, const std::vector<uint32_t>& pixels, const std::string& meta) {
+  std::vector<uint32_t> p = pixels.empty() ? std::vector<uint32_t>(size_t(w) * size_t(h), 0) : pixels;
+  const std::vector<uint8_t> png = pngOf(p, w, h);
+  view.loadImage(png.data(), png.size(), meta.data(), meta.size());
+  frame();
+}
+
+KLUEvent PaneDriver::at(int32_t type, int32_t x, int32_t y, uint32_t modifiers) const {
+  KLUEvent e{};
+  e.type = type;
+  e.modifiers = modifiers;
+  e.time = clock;
+  e.x = view.originX + (float(x) + 0.5f) * view.zoom;
+  e.y = view.originY + (float(y) + 0.5f) * view.zoom;
+  e.clickCount = 1;
+  return e;
+}
+
+bool PaneDriver::send(int32_t type, int32_t x, int32_t y, uint32_t modifiers) {
+  clock += 0.01;
+  const KLUEvent e = at(type, x, y, modifiers);
+  return view.handleEvent(&e);
+}
+
+void PaneDriver::drag(const std::vector<std::pair<int, int>>& points, uint32_t modifiers) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    send(i == 0 ? kEventPointerDown : kEventPointerDrag, points[i].first, points[i].second, modifiers);
+  }
+  send(kEventPointerUp, points.back().first, points.back().second, modifiers);
+}
+
+bool PaneDriver::key(int32_t keyCode, int character, uint32_t modifiers) {
+  KLUEvent e{};
+  e.type = kEventKeyDown;
+  e.keyCode = keyCode;
+  e.character = character;
+  e.modifiers = modifiers;
+  return view.handleEvent(&e);
+}
+
+const KLUFrame* PaneDriver::frame() {
+  clock += 1.0 / 60;
+  return view.frame(clock);
+}
+
+const std::vector<uint32_t>& PaneDriver::pixels() const {
+  return *view.document.layers[view.document.currentLayer].pixels;
+}
+
+}  // namespace klu::sprite::testing

@@ -1,0 +1,115 @@
+// The sprite editor's C functions: forwards to the SpriteView behind a
+// handle, with the last encoded PNG kept so that a size query and the copy
+// that follows encode once.
+#include "ui/c_interface/klu_sprite.h"
+
+#include <vector>
+
+#include "support/png_image.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/sprite/sprite_view.h"
+
+using klu::capi::copyWhole;
+using klu::capi::guarded;
+using klu::sprite::SpriteView;
+
+namespace {
+
+constexpr int kSpriteEditorKind = 7;
+
+SpriteView* spriteOf(KLUView* handle) {
+  klu::View* v = klu::capi::viewOf(handle);
+  return v && v->kind == kSpriteEditorKind ? dynamic_cast<SpriteView*>(v) : nullptr;
+}
+
+struct PngCache {
+  const klu::sprite::SpriteDocument* document = nullptr;
+  int32_t generation = 0;
+  std::vector<uint8_t> bytes;
+};
+
+PngCache& pngCache() {
+  static PngCache cache;
+  return cache;
+}
+
+}  // namespace
+
+extern "C" {
+
+int klu_view_image_load(KLUView* view, const uint8_t* png, unsigned pngSize, const char* meta, unsigned metaSize) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    PngCache& cache = pngCache();
+    if (cache.document == &v->document) cache.document = nullptr;
+    return v->loadImage(png, png ? pngSize : 0, meta, meta ? metaSize : 0) ? 1 : 0;
+  });
+}
+
+unsigned klu_view_image_png(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    PngCache& cache = pngCache();
+    if (cache.document != &v->document || cache.generation != v->document.generation) {
+      cache.bytes = v->document.png();
+      cache.document = &v->document;
+      cache.generation = v->document.generation;
+    }
+    return copyWhole(cache.bytes.data(), cache.bytes.size(), buffer, size);
+  });
+}
+
+unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    const std::string meta = v->document.metaJson();
+    return copyWhole(meta.data(), meta.size(), buffer, size);
+  });
+}
+
+int klu_view_generation(KLUView* view) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    return v ? int(v->document.generation) : 0;
+  });
+}
+
+int klu_view_editing(KLUView* view) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    return v && v->editing() ? 1 : 0;
+  });
+}
+
+int klu_view_canvas_command(KLUView* view, unsigned action) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    v->canvasCommand(action);
+    return 1;
+  });
+}
+
+unsigned klu_image_clipboard_png(char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    const klu::sprite::PixelClipboard& clip = klu::sprite::pixelClipboard();
+    if (!clip.pixels || clip.width <= 0 || clip.height <= 0) return 0;
+    const std::vector<uint8_t> png = klu::encodePng(clip.pixels->data(), clip.width, clip.height);
+    return copyWhole(png.data(), png.size(), buffer, size);
+  });
+}
+
+void klu_image_clipboard_set_png(const uint8_t* png, int size) {
+  guarded([&] {
+    if (!png || size <= 0) return;
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    int w = 0, h = 0;
+    if (!klu::decodePng(png, size, pixels, &w, &h) || !pixels || w <= 0 || h <= 0) return;
+    klu::sprite::pixelClipboard() = {std::move(pixels), w, h};
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,171 @@
+// The sprite editor pane: one picture of the project on a zoomable canvas,
+// with the pane header, the Tools panel, the Colours section and Layers
+// list, the Animation strip, the status line and, on touch screens, an edit
+// bar. It holds the picture as a SpriteDocument and turns pointer, key,
+// element, menu and text answers into tool strokes and document commands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/klu_image.h"
+#include "ui/canvas/canvas_view.h"
+#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/sprite_stroke.h"
+
+namespace klu::sprite {
+
+// What a pending text field is for.
+enum TextPurpose : uint8_t {
+  kTextNone = 0,
+  kTextColour = 1,
+  kTextLayerName = 2,
+  kTextAnimationName = 3,
+  kTextNewAnimation = 4,
+};
+
+// A texture as the renderer reads it: RGBA bytes made from the document's
+// pixels when their version moves.
+struct TextureAnswer {
+  uint32_t id = 0;
+  int32_t version = -1;
+  const void* source = nullptr;
+  std::vector<uint8_t> bytes;
+  KLUImage image{};
+};
+
+class SpriteView : public CanvasView {
+ public:
+  SpriteView();
+  ~SpriteView() override;
+
+  void layout() override;
+  void draw(double time) override;
+  bool wantsFrame() override;
+  bool onInput(const KLUEvent* event) override;
+  bool onAction(const Element& element, int how) override;
+  void onMenuCommand(int id) override;
+  void onTextInput(const char* text, int status) override;
+  const char* title() override;
+  int commandState(const char* command, const char** reason) override;
+  const KLUImage* texture(unsigned id) override;
+  void setProject(game::Session* s) override;
+  game::Session* project() override { return session; }
+
+  // After anything that changes the document or the pane: returns the layout key.
+  uint64_t changed();
+  void syncCanvas();
+  uint64_t layoutKey() const;
+  // The cell's pixels of the composite picture; null outside the grid.
+  const std::vector<uint32_t>* cellPixels(int cell, int* version);
+  void askText(uint8_t purpose, int32_t index, const Rect& rect, const char* text, const char* label);
+  // An interactive element (actions = press) of the group with its action code and argument.
+  int addElement(int parent, int kind, const char* idText, const char* label, const Rect& r, int group, int action,
+                 int argument, uint32_t flags, bool interactive = true);
+
+  // The picture's files as the shell hands them over: ends a stroke without
+  // committing and refits the zoom. True when the PNG decoded.
+  bool loadImage(const uint8_t* png, size_t pngSize, const char* meta, size_t metaSize);
+  // True while a stroke, a pan or a Tile Select drag is under way.
+  bool editing() const { return stroke.active || panDragging || tileDragging; }
+
+  // Input and commands.
+  void canvasCommand(unsigned number);
+  void selectTool(uint8_t tool);
+  bool onKey(const KLUEvent* event);
+  bool onCanvasPointer(const KLUEvent* event);
+  bool tileSelectPointer(const KLUEvent* event);
+
+  // Menus.
+  void openCanvasMenu(float x, float y);
+  void openLayerMenu(int32_t index, float x, float y);
+  void openFrameMenu(int32_t index, float x, float y);
+  void openAnimationMenu(int32_t index, float x, float y);
+  void openViewMenu(const Element& element);
+  void openPaletteMenu(const Element& element);
+  void openFpsMenu(const Element& element);
+
+  // Panels.
+  void layoutToolPanel(float x0, float y0);
+  void layoutToolGrid(const Rect& r);
+  void drawToolPanel();
+  void layoutSidePanel(bool colours, bool layers);
+  void drawSidePanel();
+  bool scrollLayerList(const KLUEvent* event);
+  void layoutAnimationPanel();
+  void drawAnimationPanel();
+
+  // Drawing.
+  using CanvasView::drawCanvas;
+  void drawCanvas();
+  void drawHeader();
+  void drawStatus();
+  void drawEditBar(CommandBuffer* list);
+  void drawSelectionOutline(CommandBuffer* list);
+
+  game::Session* session = nullptr;
+  std::string file;
+  std::vector<uint8_t> loadedPng;
+  std::string loadedMeta;
+  bool settingsOnly = false;
+  SpriteDocument document;
+  uint64_t serialNumber = 0;
+  uint8_t tool = kToolPencil;
+  SpriteStroke stroke;
+  double time = 0;
+  uint8_t textInputPurpose = kTextNone;
+  int32_t textInputIndex = 0;
+  uint32_t menuTarget = 0;
+  uint64_t lastLayoutKey = 0;
+  int32_t floatingVersion = 0;
+  const void* floatingSeen = nullptr;
+  Rect sidePanel, bottomPanel, toolPanel, editBar;
+  bool animationTitleShown = true, animationTwoRows = false;
+  float clipRowEnd = 0, frameStripEnd = 0;
+  int32_t layerScroll = 0, layerRowsShown = 0;
+  Rect layerListRect;
+  float layerWheelRemainder = 0;
+  int32_t layerScrollAnchorId = 0, layerScrollAnchorCount = 0;
+  std::vector<std::vector<uint32_t>> tileCache;
+  std::vector<int32_t> tileCacheVersions;
+  std::vector<std::pair<int32_t, int32_t>> layerVersions;
+  std::vector<uint32_t> selectedTiles;
+  int32_t tileAnchorColumn = 0, tileAnchorRow = 0;
+  bool tileDragging = false;
+  bool isolateFrame = false;
+  bool toolGrid = false;
+  bool penSeen = false;
+  bool noFile = false;
+
+ private:
+  const KLUImage* answer(uint32_t id, int32_t version, const void* source, const uint32_t* pixels, int32_t w,
+                         int32_t h);
+  bool onElementPress(const KLUEvent* event);
+  bool onSecondaryPress(const KLUEvent* event);
+  void layoutNoFile();
+  void layoutEditBar();
+  void drawNoFile();
+  void canvasPixel(const KLUEvent* event, int32_t* x, int32_t* y) const;
+
+  std::vector<TextureAnswer> textures_;
+  std::vector<std::string> menuTexts_;
+  std::vector<uint32_t> stripPixels_;
+};
+
+// The view's texts in the person's language.
+const char* spriteText(const char* english);
+// "#abc", "AABBCC", "89ABCDEF" with optional spaces and one "#"; false
+// leaves *colour as it was.
+bool parseHexColour(const char* text, uint32_t* colour);
+// Fills the rectangle with the canvas backdrop's two colours in cells.
+void drawChecker(CommandBuffer* list, const uint32_t* theme, float x0, float y0, float x1, float y1, float cell);
+
+// Texture ids.
+inline constexpr unsigned kTextureComposite = 1;
+inline constexpr unsigned kTextureBackdrop = 2;
+inline constexpr unsigned kTextureFloating = 3;
+inline constexpr unsigned kTextureLayerBase = 256;
+inline constexpr unsigned kTextureCellBase = 65536;
+
+}  // namespace klu::sprite
