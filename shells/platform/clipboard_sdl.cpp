@@ -46,9 +46,16 @@ bool setClipboardData(const std::vector<uint8_t>& png) {
   ProgramOptions o = xclipOptions();
   o.input = std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
   o.readOutput = false;
-  // xclip reads the picture, then stays in the background to serve it.
+  // xclip reads the picture and leaves a child in the background to serve
+  // it, which takes the selection a moment after xclip itself has ended.
   const ProgramRun run = runProgram({"xclip", "-selection", "clipboard", "-t", "image/png", "-i"}, o);
-  return run.started && run.exitCode == 0;
+  if (!run.started || run.exitCode != 0) return false;
+  for (int tries = 0; tries < 100; ++tries) {
+    const ProgramRun targets = runProgram({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, xclipOptions());
+    if (targets.exitCode == 0 && targets.out.find("image/png") != std::string::npos) return true;
+    SDL_Delay(10);
+  }
+  return false;
 }
 
 bool getClipboardData(std::vector<uint8_t>& png) {

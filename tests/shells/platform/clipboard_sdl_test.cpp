@@ -29,14 +29,22 @@ class Clipboard : public ::testing::Test {
   // Another program's reading, while this window answers for its selection.
   static ProgramRun xclipOut(const char* target) {
     ProgramOptions o;
+    o.timeoutMs = 20000;  // a loaded machine can be slow to start it
     o.whileWaiting = [](void*) { SDL_PumpEvents(); };
     return runProgram({"xclip", "-selection", "clipboard", "-t", target, "-o"}, o);
   }
+  // Another program placing text; true once it serves it (xclip's server
+  // takes the selection a moment after xclip itself ends).
   static bool xclipIn(const char* target, std::string_view bytes) {
     ProgramOptions o;
     o.input = bytes;
     o.readOutput = false;
-    return runProgram({"xclip", "-selection", "clipboard", "-t", target, "-i"}, o).exitCode == 0;
+    if (runProgram({"xclip", "-selection", "clipboard", "-t", target, "-i"}, o).exitCode != 0) return false;
+    for (int tries = 0; tries < 200; ++tries) {
+      if (xclipOut(target).out == bytes) return true;
+      SDL_Delay(10);
+    }
+    return false;
   }
   test::XvfbDisplay display_;
   SDL_Window* window_ = nullptr;
@@ -70,7 +78,7 @@ TEST_F(Clipboard, PngPicturesRoundTripThroughXclip) {
   ASSERT_TRUE(getClipboardData(back));
   EXPECT_EQ(back, png);
   const ProgramRun seen = xclipOut("image/png");
-  EXPECT_EQ(seen.out.size(), png.size());
+  EXPECT_EQ(seen.out.size(), png.size()) << "exit " << seen.exitCode << (seen.timedOut ? ", timed out" : "");
 
   // An empty picture is refused and the picture stays.
   EXPECT_FALSE(setClipboardData({}));
