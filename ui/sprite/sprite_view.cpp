@@ -140,14 +140,18 @@ uint64_t SpriteView::layoutKey() const {
   k.add(insets.handleBottom);
   k.add(insets.selectedSection);
   k.add(insets.trayState);
+  k.add(resizeSheet.open);
+  k.add(exportSheet.open);
   return k.h;
 }
 
-bool SpriteView::wantsFrame() { return document.playing; }
+bool SpriteView::wantsFrame() { return document.playing || (exportSheet.open && exportSheet.options.kind == kExportGif); }
 
 bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta, size_t metaSize) {
   stroke.active = false;
   tileDragging = false;
+  closeResizeSheet();
+  closeExportSheet();
   loadedPng.assign(png, png + (png ? pngSize : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaSize : 0);
   const bool ok = document.load(loadedPng.data(), loadedPng.size(), loadedMeta.data(), loadedMeta.size());
@@ -263,6 +267,11 @@ void SpriteView::layout() {
     layoutAnimationPanel();
   }
   layoutEditBar();
+  if (resizeSheet.open) {
+    layoutResizeSheet();
+  } else if (exportSheet.open) {
+    layoutExportSheet();
+  }
   lastLayoutKey = layoutKey();
 }
 
@@ -312,6 +321,11 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
+  if (resizeSheet.open) {
+    drawResizeSheet();
+  } else if (exportSheet.open) {
+    drawExportSheet();
+  }
 }
 
 int SpriteView::commandState(const char* command, const char** reason) {
@@ -399,6 +413,7 @@ const KLUImage* SpriteView::texture(unsigned id) {
     }
     return answer(id, seen->second, l->pixels.get(), l->pixels->data(), d.width, d.height);
   }
+  if (id == kTextureExportStrip) return exportStripTexture();
   if (id >= kTextureCellBase) {
     int version = 0;
     const std::vector<uint32_t>* cell = cellPixels(int(id - kTextureCellBase), &version);
