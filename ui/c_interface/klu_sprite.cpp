@@ -93,6 +93,33 @@ int klu_view_canvas_command(KLUView* view, unsigned action) {
   });
 }
 
+void klu_view_set_document_name(KLUView* view, const char* name) {
+  guarded([&] {
+    SpriteView* v = spriteOf(view);
+    if (!v) return;
+    v->badge.set(name ? name : "");
+    v->relayout = v->redraw = 1;
+  });
+}
+
+unsigned klu_view_image_export_bytes(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    const std::vector<uint8_t>& bytes = v->exportSheet.payload;
+    return copyWhole(bytes.data(), bytes.size(), buffer, size);
+  });
+}
+
+unsigned klu_view_image_export_name(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    const std::string& name = v->exportSheet.fileName;
+    return copyWhole(name.data(), name.size(), buffer, size);
+  });
+}
+
 unsigned klu_image_clipboard_png(char* buffer, unsigned size) {
   return guarded(0u, [&]() -> unsigned {
     const klu::sprite::PixelClipboard& clip = klu::sprite::pixelClipboard();

@@ -12,6 +12,9 @@ namespace klu::sprite::testing {
 
 // The element of the view with that id text, or null.
 const Element* elementNamed(const View& v, const char* id);
+// The draw commands and the texts of the frame's layer with that id.
+std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id);
+std::vector<std::string> texts(const KLUFrame* f, int id);
 
 class PaneDriver {
  public:
