@@ -83,6 +83,21 @@ bool PaneDriver::key(int32_t keyCode, int character, uint32_t modifiers) {
   return view.handleEvent(&e);
 }
 
+bool PaneDriver::click(const char* id) {
+  const Element* el = elementNamed(view, id);
+  if (!el) return false;
+  KLUEvent e{};
+  e.type = kEventPointerDown;
+  e.x = (el->rect.left + el->rect.right) / 2;
+  e.y = (el->rect.top + el->rect.bottom) / 2;
+  e.clickCount = 1;
+  view.handleEvent(&e);
+  e.type = kEventPointerUp;
+  view.handleEvent(&e);
+  frame();
+  return true;
+}
+
 const KLUFrame* PaneDriver::frame() {
   clock += 1.0 / 60;
   return view.frame(clock);
