@@ -22,29 +22,19 @@ void loadLayers(klu::sprite::SpriteDocument& d) {
   for (int i = 0; i < 3; ++i) d.addLayer();
 }
 
-void BM_ResizeScale(benchmark::State& state) {
+// Arguments: mode (1 Scale to 1024 x 1024, 0 Canvas to 700 x 300 about the centre).
+void BM_Resize(benchmark::State& state) {
   klu::sprite::SpriteDocument d;
   loadLayers(d);
+  const bool scale = state.range(0) == 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(d.resize(1024, 1024, 1, 0));
+    benchmark::DoNotOptimize(scale ? d.resize(1024, 1024, 1, 0) : d.resize(700, 300, 0, 4));
     state.PauseTiming();
     d.undo();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ResizeScale)->Unit(benchmark::kMillisecond);
-
-void BM_ResizeCanvas(benchmark::State& state) {
-  klu::sprite::SpriteDocument d;
-  loadLayers(d);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(d.resize(700, 300, 0, 4));
-    state.PauseTiming();
-    d.undo();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_ResizeCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resize)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // One frame of the pane with the Export sheet open after a hover moved:
 // layout and drawing, the export bytes served from the cache.

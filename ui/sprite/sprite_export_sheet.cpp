@@ -159,15 +159,8 @@ bool SpriteView::onExportAction(const Element& el) {
 }
 
 bool SpriteView::onExportInput(const KLUEvent* e) {
+  if (sheetSwallows(e)) return true;
   switch (e->type) {
-    case kEventScroll:
-    case kEventZoom:
-    case kEventSecondaryPress:
-    case kEventLongPress:
-      return true;
-    case kEventPointerDown:
-      if (elements.hitTest(e->x, e->y, scrollY, touchNow() || touch ? 6 : 0) < 0) return true;
-      return View::onInput(e);
     case kEventKeyDown: {
       if (e->keyCode == kKeyReturn) {
         const int f = focusId ? elements.indexOf(focusId) : -1;

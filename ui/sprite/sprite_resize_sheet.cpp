@@ -155,7 +155,7 @@ bool SpriteView::onResizeSheetAction(const Element& el) {
   return true;
 }
 
-bool SpriteView::onResizeSheetInput(const KLUEvent* e) {
+bool SpriteView::sheetSwallows(const KLUEvent* e) {
   switch (e->type) {
     case kEventScroll:
     case kEventZoom:
@@ -163,8 +163,15 @@ bool SpriteView::onResizeSheetInput(const KLUEvent* e) {
     case kEventLongPress:
       return true;
     case kEventPointerDown:
-      if (elements.hitTest(e->x, e->y, scrollY, touchNow() || touch ? 6 : 0) < 0) return true;
-      return View::onInput(e);
+      return elements.hitTest(e->x, e->y, scrollY, touchNow() || touch ? 6 : 0) < 0;
+    default:
+      return false;
+  }
+}
+
+bool SpriteView::onResizeSheetInput(const KLUEvent* e) {
+  if (sheetSwallows(e)) return true;
+  switch (e->type) {
     case kEventKeyDown: {
       if (e->keyCode == kKeyReturn) {
         const int f = focusId ? elements.indexOf(focusId) : -1;

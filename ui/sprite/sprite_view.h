@@ -175,6 +175,9 @@ class SpriteView : public CanvasView {
   int32_t exportPreviewFrame() const;
   // Texture 5: the chosen animation's frames in a row.
   const KLUImage* exportStripTexture();
+  // What every modal sheet of the pane does with an event first: wheel,
+  // gestures, context presses and presses beside its controls are swallowed.
+  bool sheetSwallows(const KLUEvent* event);
   // Makes every element laid out so far deaf to the pointer, Tab and assistive tools.
   void muteElementsBehindSheet();
   // The scrim, shadow, fill and border every sheet of the pane starts with.
