@@ -6,21 +6,15 @@
 #include <vector>
 
 #include "support/png_image.h"
-#include "ui/c_interface/c_boundary.h"
-#include "ui/sprite/sprite_view.h"
+#include "ui/c_interface/editor_views.h"
 
 using klu::capi::copyWhole;
+using klu::capi::fontOf;
+using klu::capi::spriteOf;
 using klu::capi::guarded;
 using klu::sprite::SpriteView;
 
 namespace {
-
-constexpr int kSpriteEditorKind = 7;
-
-SpriteView* spriteOf(KLUView* handle) {
-  klu::View* v = klu::capi::viewOf(handle);
-  return v && v->kind == kSpriteEditorKind ? dynamic_cast<SpriteView*>(v) : nullptr;
-}
 
 struct PngCache {
   const klu::sprite::SpriteDocument* document = nullptr;
@@ -72,6 +66,7 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
 
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return int(f->document.revision);
     SpriteView* v = spriteOf(view);
     return v ? int(v->document.generation) : 0;
   });
@@ -79,6 +74,7 @@ int klu_view_generation(KLUView* view) {
 
 int klu_view_editing(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return f->editing() ? 1 : 0;
     SpriteView* v = spriteOf(view);
     return v && v->editing() ? 1 : 0;
   });
@@ -86,6 +82,7 @@ int klu_view_editing(KLUView* view) {
 
 int klu_view_canvas_command(KLUView* view, unsigned action) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return f->canvasCommand(action);
     SpriteView* v = spriteOf(view);
     if (!v) return 0;
     v->canvasCommand(action);
@@ -95,7 +92,8 @@ int klu_view_canvas_command(KLUView* view, unsigned action) {
 
 void klu_view_set_document_name(KLUView* view, const char* name) {
   guarded([&] {
-    SpriteView* v = spriteOf(view);
+    klu::CanvasView* v = spriteOf(view);
+    if (!v) v = fontOf(view);
     if (!v) return;
     v->badge.set(name ? name : "");
     v->relayout = v->redraw = 1;

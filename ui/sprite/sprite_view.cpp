@@ -352,24 +352,7 @@ int SpriteView::commandState(const char* command, const char** reason) {
 
 const KLUImage* SpriteView::answer(uint32_t id, int32_t version, const void* source, const uint32_t* pixels,
                                    int32_t w, int32_t h) {
-  if (w <= 0 || h <= 0 || !pixels) return nullptr;
-  auto it = std::find_if(textures_.begin(), textures_.end(), [&](const TextureAnswer& a) { return a.id == id; });
-  if (it == textures_.end()) {
-    textures_.emplace_back();
-    it = textures_.end() - 1;
-    it->id = id;
-  }
-  TextureAnswer& a = *it;
-  const size_t count = size_t(w) * size_t(h);
-  if (a.version != version || a.source != source || a.image.width != w || a.image.height != h ||
-      a.bytes.size() != count * 4) {
-    a.bytes.resize(count * 4);
-    unpackRgbaPixels(pixels, count, a.bytes.data());
-    a.version = version;
-    a.source = source;
-  }
-  a.image = KLUImage{int32_t(id), version, w, h, a.bytes.data()};
-  return &a.image;
+  return textures_.answer(id, version, source, pixels, w, h);
 }
 
 const KLUImage* SpriteView::texture(unsigned id) {
@@ -405,9 +388,7 @@ const KLUImage* SpriteView::texture(unsigned id) {
       seen->second = l->version;
     }
     // During a stroke or a pan the last bytes stand; the composite shows the strokes.
-    TextureAnswer* kept = nullptr;
-    for (TextureAnswer& a : textures_)
-      if (a.id == id) kept = &a;
+    TextureAnswer* kept = textures_.find(id);
     if (kept && kept->version == seen->second && kept->image.width == d.width && kept->image.height == d.height) {
       return &kept->image;
     }

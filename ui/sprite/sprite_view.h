@@ -14,6 +14,7 @@
 #include "ui/sprite/sprite_document.h"
 #include "ui/sprite/sprite_export.h"
 #include "ui/sprite/sprite_stroke.h"
+#include "ui/sprite/texture_cache.h"
 
 namespace klu::sprite {
 
@@ -65,16 +66,6 @@ struct ExportSheet {
   std::vector<std::string> hint;
   // Each laid-out row's top and bottom, by the action of the element that draws it.
   float animationRow[2] = {0, 0}, frameRow[2] = {0, 0}, scaleRow[2] = {0, 0};
-};
-
-// A texture as the renderer reads it: RGBA bytes made from the document's
-// pixels when their version moves.
-struct TextureAnswer {
-  uint32_t id = 0;
-  int32_t version = -1;
-  const void* source = nullptr;
-  std::vector<uint8_t> bytes;
-  KLUImage image{};
 };
 
 class SpriteView : public CanvasView {
@@ -230,7 +221,7 @@ class SpriteView : public CanvasView {
   void drawNoFile();
   void canvasPixel(const KLUEvent* event, int32_t* x, int32_t* y) const;
 
-  std::vector<TextureAnswer> textures_;
+  TextureCache textures_;
   std::vector<std::string> menuTexts_;
 };
 
