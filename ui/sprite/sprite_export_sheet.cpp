@@ -46,7 +46,8 @@ void SpriteView::openExportSheet(uint8_t kind, int32_t animation) {
   SpriteExportOptions o;
   o.animation = a;
   o.frame = a == d.currentAnimation ? d.currentFrame : 0;
-  o.kind = kind < 4 ? kind : s.lastKind < 4 ? s.lastKind : hasFrames(d, a) ? kExportGif : kExportSheet;
+  const uint8_t fallback = hasFrames(d, a) ? uint8_t(kExportGif) : uint8_t(kExportSheet);
+  o.kind = kind < 4 ? kind : s.lastKind < 4 ? s.lastKind : fallback;
   o.scale = scaleFor(settings::value(settings::kSpriteExportScale));
   s.openedAt = time;
   setExportOptions(o);
@@ -58,7 +59,7 @@ void SpriteView::setExportOptions(SpriteExportOptions o) {
   ExportSheet& s = exportSheet;
   const SpriteDocument& d = document;
   SpriteExportOptions n;
-  n.kind = o.kind < 4 ? o.kind : kExportSheet;
+  n.kind = o.kind < 4 ? o.kind : uint8_t(kExportSheet);
   if (hasFrames(d, o.animation)) {
     n.animation = o.animation;
   } else {
