@@ -3,6 +3,7 @@
 #include "ui/c_interface/klu_views.h"
 
 #include "ui/c_interface/c_boundary.h"
+#include "ui/code/code_view.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -157,13 +158,19 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 }
 
 // Edit actions belong to the files pane, the font editor, the project
-// settings views and the code editor; the views made so far have none.
-int klu_view_edit_action(KLUView* view, int) {
-  return onView(view, 0, [](View&) { return 0; });
+// settings views and the code editor; of them the code editor exists so far.
+int klu_view_edit_action(KLUView* view, int action) {
+  return onView(view, 0, [&](View& v) {
+    auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
+    return code && code->editAction(action) ? 1 : 0;
+  });
 }
 
 int klu_view_edit_state(KLUView* view) {
-  return onView(view, 0, [](View&) { return 0; });
+  return onView(view, 0, [](View& v) {
+    auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
+    return code ? code->stateBits() : 0;
+  });
 }
 
 void klu_view_paste_text(KLUView* view, const char* text, unsigned length) {

@@ -237,6 +237,11 @@ const KLUFrame* View::frame(double time) {
   f.shellRequestKind = shellKind_;
   f.shellRequestText = shellText_.c_str();
   f.shellRequestData = shellData_.c_str();
+  f.showsGame = gameArea.mode;
+  f.gameValue = gameArea.session;
+  f.gameRequest = gameArea.changes;
+  for (int i = 0; i < 4; ++i) f.gameRect[i] = gameArea.rect[i];
+  f.gameLayerIndex = gameArea.layerIndex;
   redraw = 0;
   return &record_;
 }

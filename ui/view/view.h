@@ -188,6 +188,15 @@ class View {
   uint32_t layerRedraws = 0;  // running count of retained-layer redraws
   int32_t pointerShape = 0;
   uint32_t background = 0;    // 0: the theme's first colour
+  // Where the shell draws the game picture: copied into each frame record
+  // (mode 0 shows no game).
+  struct GameArea {
+    int32_t mode = 0;
+    int32_t session = 0;
+    uint32_t changes = 0;
+    float rect[4] = {};
+    int32_t layerIndex = 0;
+  } gameArea;
 
   ElementList elements;
 

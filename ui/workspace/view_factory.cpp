@@ -1,5 +1,6 @@
 #include "ui/workspace/view_factory.h"
 
+#include "ui/code/code_view.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace klu {
@@ -14,6 +15,7 @@ struct ViewMaker {
 // The view kinds whose views exist; a pane of another kind shows its placeholder.
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
+    {kViewCodeEditor, [] { return std::unique_ptr<View>(std::make_unique<code::CodeView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

@@ -13,6 +13,7 @@ TEST(CInterfaceHeaders, EachHeaderCompilesAloneAsC11) {
       "ui/c_interface/klu_handles.h", "project/session/gamepad_records.h", "ui/c_interface/klu_game_files.h", "ui/c_interface/klu_game_run.h",
       "ui/c_interface/klu_views.h",   "ui/c_interface/klu_app.h", "ui/c_interface/klu_chrome.h",
       "ui/c_interface/klu_mcp.h",     "ui/c_interface/klu_packs.h", "ui/c_interface/klu_age.h",
+      "ui/c_interface/klu_code_view.h",
       "ui/c_interface/klu_sprite.h",
   };
   for (const char* compiler : {KELTO_C_COMPILER, "cc"})

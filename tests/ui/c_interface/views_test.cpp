@@ -24,10 +24,14 @@ void measureTenPerByte(KLUTextMetrics* out, void* user, uint64_t, float, const c
 }
 
 TEST(CInterfaceViews, OnlyKindsWithAViewAreMade) {
-  for (int kind : {1, 2, 10, 80, 192, 193, -1, 1000}) {
+  for (int kind : {2, 10, 80, 192, 193, -1, 1000}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(klu_view_create(kind, nullptr), nullptr);
   }
+  KLUView* code = klu_view_create(1, nullptr);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(klu::capi::viewOf(code)->kind, 1);
+  klu_view_destroy(code);
   KLUView* a = klu_view_create(0, nullptr);
   KLUView* b = klu_view_create(0, nullptr);
   ASSERT_NE(a, nullptr);

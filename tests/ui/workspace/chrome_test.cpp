@@ -29,8 +29,10 @@ TEST_F(ChromeTest, StartsInTheDesktopCodeLayoutWithAPlaceholderPerPane) {
   for (uint32_t i = 0; i < 4; ++i) {
     const PaneRecord& r = chrome.panes[i];
     EXPECT_EQ(r.kind, kinds[i]);
-    EXPECT_EQ(r.viewKind, -1);
-    EXPECT_EQ(r.view->kind, 208 + int(kinds[i]));
+    // The code editor exists; the other panes still show their placeholders.
+    const bool code = kinds[i] == kPaneCode;
+    EXPECT_EQ(r.viewKind, code ? 1 : -1);
+    EXPECT_EQ(r.view->kind, code ? 1 : 208 + int(kinds[i]));
     EXPECT_STREQ(r.view->title(), paneKindInfo(kinds[i]).title);
     EXPECT_EQ(r.view->focused, r.paneId == 1);
   }

@@ -1,0 +1,73 @@
+// Code views for the editor's tests: a view with a fixed size and a text
+// written with markers ("|" the caret, "^" the anchor), and the text read
+// back the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/code/code_view.h"
+
+namespace klu::code::testing {
+
+inline TextPos positionIn(std::string_view text, size_t offset) {
+  TextPos p;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++p.line;
+      p.column = 0;
+    } else {
+      ++p.column;
+    }
+  }
+  return p;
+}
+
+// Sets the text and selection from the marked text.
+inline void setMarked(CodeView& v, std::string_view marked) {
+  std::string plain;
+  size_t caret = std::string::npos, anchor = std::string::npos;
+  for (char c : marked) {
+    if (c == '|') caret = plain.size();
+    else if (c == '^') anchor = plain.size();
+    else plain += c;
+  }
+  v.setText(plain);
+  if (caret == std::string::npos) caret = 0;
+  if (anchor == std::string::npos) anchor = caret;
+  v.buffer.select(positionIn(plain, anchor), positionIn(plain, caret));
+}
+
+inline std::string marked(const CodeView& v) {
+  const std::string text = v.buffer.lines.text();
+  const int32_t caret = v.buffer.lines.byteOffset(v.buffer.caret);
+  const int32_t anchor = v.buffer.lines.byteOffset(v.buffer.anchor);
+  std::string out;
+  for (int32_t i = 0; i <= int32_t(text.size()); ++i) {
+    if (i == anchor && anchor != caret) out += '^';
+    if (i == caret) out += '|';
+    if (i < int32_t(text.size())) out += text[size_t(i)];
+  }
+  return out;
+}
+
+inline KLUEvent key(int code, uint32_t modifiers = 0, int character = 0) {
+  KLUEvent e{};
+  e.type = kEventKeyDown;
+  e.keyCode = code;
+  e.modifiers = modifiers;
+  e.character = character;
+  return e;
+}
+
+struct ViewFixture {
+  CodeView view;
+  explicit ViewFixture(bool touch = false, float width = 640, float height = 480) {
+    view.attach(1, nullptr);
+    view.setTouch(touch);
+    view.setSize(width, height);
+    view.setFocused(true);
+  }
+};
+
+}  // namespace klu::code::testing

@@ -1,0 +1,11 @@
+// The code editor's person-facing texts in the current language.
+#pragma once
+
+#include "support/fnv1a.h"
+#include "support/l10n.h"
+
+namespace klu::code {
+
+inline const char* codeText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+
+}  // namespace klu::code

@@ -1,0 +1,776 @@
+// The code view's state and lifecycle: text in and out, what follows every
+// edit and caret move, the debounced check of the script, waking for the
+// caret blink, reveals, settings, completions, signature help and the jumps
+// of Jump to Symbol.
+#include "ui/code/code_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/mechanics_list.h"
+#include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
+#include "support/json_reader.h"
+#include "support/view_generation.h"
+#include "ui/code/api_catalogue.h"
+#include "ui/code/code_texts.h"
+#include "ui/code/help_pages.h"
+#include "ui/code/name_matching.h"
+#include "ui/code/parameter_help.h"
+#include "ui/theme/theme_colours.h"
+
+namespace klu::code {
+
+namespace {
+
+constexpr double kCheckDelay = 0.5;
+constexpr size_t kSymbolResults = 50;
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool tooLargeToEdit(std::string_view text) {
+  if (text.size() > kMaxEditableBytes) return true;
+  size_t lineStart = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+      if (i - lineStart > kMaxEditableLineBytes) return true;
+      lineStart = i + 1;
+    }
+  }
+  return false;
+}
+
+// What a read-only view shows of a text too large to edit: each line cut to
+// the line bound, the whole cut to the text bound, at character boundaries.
+std::string shownPart(std::string_view text) {
+  std::string out;
+  size_t lineStart = 0;
+  for (size_t i = 0; i <= text.size() && out.size() < kMaxEditableBytes; ++i) {
+    if (i < text.size() && text[i] != '\n') continue;
+    size_t n = std::min(i - lineStart, kMaxEditableLineBytes);
+    while (n > 0 && n < i - lineStart && isContinuation(static_cast<unsigned char>(text[lineStart + n]))) --n;
+    out.append(text.substr(lineStart, n));
+    if (i < text.size()) out += '\n';
+    lineStart = i + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+CodeView::CodeView() = default;
+CodeView::~CodeView() = default;
+
+const char* CodeView::title() { return codeText("Code"); }
+
+CodeTheme CodeView::codeTheme() const { return codeThemeFor(settings::value(settings::kCodeTheme), dark); }
+
+void CodeView::readSettings() {
+  if (settingsRevision == settings::revision()) return;
+  settingsRevision = settings::revision();
+  buffer.closeBrackets = settings::isOn(settings::kCloseBrackets);
+  buffer.indentWidth = std::string_view(settings::choiceName(settings::kIndentWidth)) == "2" ? 2 : 4;
+  if (!settings::isOn(settings::kAutocomplete)) closeCompletions();
+}
+
+void CodeView::onSettingsChanged() {
+  metricsValid = false;
+  settingsRevision = 0;
+  readSettings();
+}
+
+float CodeView::lineHeight() const { return buffer.layout.lineHeight; }
+
+void CodeView::refreshMetrics() {
+  if (metricsValid && metricsTouch == bool(touch) && metricsGeneration == viewGeneration()) return;
+  metricsValid = true;
+  metricsTouch = touch;
+  metricsGeneration = viewGeneration();
+  const int size = settings::value(settings::kCodeFontSize);
+  const float height = size > 0 ? std::round(float(size) * 1.54f) : (touch ? 22.0f : 20.0f);
+  buffer.layout.measureHook = &measure;
+  buffer.layout.setMetrics(size > 0 ? float(size) : 0.0f, height);
+  buffer.layout.rebuild(buffer.lines);
+  updateMessageGaps();
+}
+
+void CodeView::updateMessageGaps() {
+  std::vector<LineBlock> gaps;
+  const int32_t lineCount = buffer.lines.lineCount();
+  for (const Problem& p : problems) {
+    if (!p.isError || p.start.line >= lineCount) continue;
+    uint64_t key = uint64_t(uint32_t(p.start.line)) << 16 | uint16_t(p.code);
+    if (std::find(dismissedMessages.begin(), dismissedMessages.end(), key) != dismissedMessages.end()) continue;
+    if (!gaps.empty() && gaps.back().line >= p.start.line) continue;
+    gaps.push_back({p.start.line, lineHeight() + 4});
+  }
+  buffer.layout.setBlocks(std::move(gaps));
+}
+
+void CodeView::setText(std::string_view text) {
+  refreshMetrics();
+  closeSymbols();
+  readOnly = tooLargeToEdit(text);
+  // A text too large to lay out is kept whole but shown as a message.
+  buffer.setText(readOnly ? std::string_view(shownPart(text)) : text);
+  heldText_ = readOnly ? std::string(text) : std::string();
+  buffer.lineChanges.clear();
+  symbolIndex.rebuild(buffer.lines);
+  signatureOpen = signatureDismissed = false;
+  problems.clear();
+  dismissedMessages.clear();
+  updateMessageGaps();
+  closeCompletions();
+  textScrollX = textScrollY = 0;
+  checkedRevision = 0;
+  // A new text is checked on the next frame, not half a second later.
+  lastEditTime = now - kCheckDelay;
+  caretBlinkStart = now;
+  importsStale = true;
+  relayout = redraw = 1;
+}
+
+std::string CodeView::text() const { return readOnly ? heldText_ : buffer.lines.text(); }
+
+void CodeView::replaceText(std::string_view incoming) {
+  refreshMetrics();
+  if (readOnly || tooLargeToEdit(incoming)) {
+    setText(incoming);
+    return;
+  }
+  const std::string next = cleanInsertedText(incoming);
+  const std::string old = buffer.lines.text();
+  if (next == old) return;
+  closeSymbols();
+  buffer.endMarkedText();
+  size_t prefix = 0;
+  const size_t shorter = std::min(old.size(), next.size());
+  while (prefix < shorter && old[prefix] == next[prefix]) ++prefix;
+  while (prefix > 0 && prefix < old.size() && isContinuation(static_cast<unsigned char>(old[prefix]))) --prefix;
+  size_t suffix = 0;
+  const size_t most = std::min(old.size() - prefix, next.size() - prefix);
+  while (suffix < most && old[old.size() - 1 - suffix] == next[next.size() - 1 - suffix]) ++suffix;
+  while (suffix > 0 && isContinuation(static_cast<unsigned char>(old[old.size() - suffix]))) --suffix;
+  const size_t caretOffset = size_t(buffer.lines.byteOffset(buffer.caret));
+  TextRange range{buffer.lines.positionAtByteOffset(prefix), buffer.lines.positionAtByteOffset(old.size() - suffix)};
+  buffer.beginGroup(EditKind::Command, false);
+  const TextPos end = buffer.replaceRange(range, std::string_view(next).substr(prefix, next.size() - suffix - prefix));
+  TextPos caret = end;
+  if (caretOffset <= prefix) caret = buffer.lines.positionAtByteOffset(caretOffset);
+  else if (caretOffset >= old.size() - suffix)
+    caret = buffer.lines.positionAtByteOffset(caretOffset + next.size() - old.size());
+  buffer.caret = buffer.anchor = caret;
+  buffer.endGroup();
+  afterEdit(false);
+}
+
+void CodeView::afterEdit(bool typed) {
+  const int32_t lineCount = buffer.lines.lineCount();
+  if (buffer.lineChanges.size() >= kMaxLineChanges) {
+    symbolIndex.rebuild(buffer.lines);
+    problems.clear();  // the record of moves is incomplete; the next check brings them back
+  } else {
+    for (const LineChange& c : buffer.lineChanges) {
+      symbolIndex.update(buffer.lines, c);
+      if (c.newCount == c.oldCount) continue;
+      const int32_t kept = c.firstLine + std::min(c.oldCount, c.newCount);
+      const int32_t shift = c.newCount - c.oldCount;
+      std::vector<Problem> moved;
+      for (Problem& p : problems) {
+        if (p.start.line < kept) {
+          moved.push_back(std::move(p));
+        } else if (p.start.line >= c.firstLine + c.oldCount) {
+          p.start.line += shift;
+          p.end.line += shift;
+          moved.push_back(std::move(p));
+        }
+      }
+      problems = std::move(moved);
+    }
+  }
+  buffer.lineChanges.clear();
+  // Spans of problems that outlived an edit never point past the text.
+  for (Problem& p : problems) {
+    p.start = buffer.lines.clampPosition(p.start);
+    p.end = buffer.lines.clampPosition(p.end);
+  }
+  (void)lineCount;
+  updateMessageGaps();
+  lastEditTime = now;
+  if (find.barOpen) find.refresh(buffer);
+  const std::string typedNow = std::move(typedText);
+  typedText.clear();
+  const bool force = typedNow == "(" || typedNow == ",";
+  refreshSignatureHelp(force);
+  if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
+  else closeCompletions();
+  scrollCaretIntoView();
+  caretBlinkStart = now;
+  relayout = redraw = 1;
+}
+
+void CodeView::caretMoved() {
+  caretBlinkStart = now;
+  relayout = 1;
+  if (signatureOpen) refreshSignatureHelp(false);
+}
+
+void CodeView::checkScript() {
+  buffer.lineChanges.clear();
+  ScriptCheckContext context;
+  context.moduleName = moduleName;
+  for (const auto& [path, fileText] : projectFiles) {
+    std::string module = path;
+    if (module.size() > 3 && module.compare(module.size() - 3, 3, ".py") == 0) module.resize(module.size() - 3);
+    context.siblings.push_back({module, fileText});
+  }
+  context.mechanicModules = mechanicModules;
+  problems = kelto_script::collect_script_problems(context, buffer.lines);
+  ++checks;
+  checkedRevision = buffer.revision;
+  hiddenAtCaret = false;
+  if (!completions.empty()) {
+    const TextPos c = buffer.caret;
+    auto atCaret = [&](const Problem& p) {
+      return p.start.line == c.line && p.end.line == c.line && p.start.column <= c.column && p.end.column >= c.column;
+    };
+    size_t before = problems.size();
+    problems.erase(std::remove_if(problems.begin(), problems.end(), atCaret), problems.end());
+    hiddenAtCaret = problems.size() != before;
+  }
+  updateMessageGaps();
+  clampScroll();
+  relayout = redraw = 1;
+}
+
+double CodeView::nextWakeTime() const {
+  double wake = 0;
+  if (buffer.revision != checkedRevision) wake = lastEditTime + kCheckDelay;
+  if (focused && !buffer.hasSelection()) {
+    double blink = caretBlinkStart + 0.5 * (std::floor(2 * std::max(now - caretBlinkStart, 0.0)) + 1);
+    wake = wake == 0 ? blink : std::min(wake, blink);
+  }
+  return wake;
+}
+
+int CodeView::stateBits() const {
+  int bits = 0;
+  if (!buffer.history.undoStack.empty()) bits |= kCanUndo;
+  if (!buffer.history.redoStack.empty()) bits |= kCanRedo;
+  if (buffer.hasSelection()) bits |= kHasSelection;
+  if (find.barOpen) bits |= kFindOpen;
+  if (selectModeOn()) bits |= kSelectModeOn;
+  if (contextAt(buffer.lines, buffer.caret).inCall) bits |= kInCall;
+  return bits;
+}
+
+void CodeView::setModuleName(std::string_view name) {
+  moduleName = std::string(name);
+  checkedRevision = 0;
+  fileFunctionsRevision = 0;
+  if (pendingRevealLine >= 0 && pendingRevealModule != moduleName) pendingRevealLine = -1;
+}
+
+void CodeView::setProjectFile(std::string_view path, const char* fileText) {
+  projectFiles.erase(std::remove_if(projectFiles.begin(), projectFiles.end(),
+                                    [&](const auto& f) { return f.first == path; }),
+                     projectFiles.end());
+  if (fileText) projectFiles.emplace_back(std::string(path), fileText);
+  checkedRevision = 0;
+  importsStale = true;
+}
+
+bool CodeView::setSettingsText(std::string_view settingsText) {
+  bool valid = true;
+  std::vector<std::string> modules;
+  if (!settingsText.empty()) {
+    JsonReader reader;
+    reader.cursor = settingsText.data();
+    reader.end = settingsText.data() + settingsText.size();
+    JsonValue value;
+    valid = reader.valueAt(value, 0);
+    if (valid)
+      for (const char* p = reader.cursor; p < reader.end; ++p)
+        if (std::string_view(" \t\r\n").find(*p) == std::string_view::npos) valid = false;
+    modules = mechanics::moduleNames(mechanics::readProjectMechanics(settingsText.data(), settingsText.size(), nullptr));
+  }
+  if (modules != mechanicModules) {
+    mechanicModules = std::move(modules);
+    checkedRevision = 0;
+  }
+  return valid;
+}
+
+void CodeView::goToLine(int line, int column) {
+  refreshMetrics();
+  line = std::clamp(line, 0, buffer.lines.lineCount() - 1);
+  const std::string& text = buffer.lines.lines()[size_t(line)];
+  const int32_t byteColumn = int32_t(byteOffsetOfCharacters(text, std::max(column, 0)));
+  buffer.moveCaret({line, byteColumn}, false);
+  closeCompletions();
+  textScrollY = std::max(0.0f, buffer.layout.lineTop(line) - textAreaHeight() / 3);
+  clampScroll();
+  scrollCaretIntoView();
+  caretBlinkStart = now;
+  relayout = redraw = 1;
+  if (signatureOpen) refreshSignatureHelp(false);
+}
+
+void CodeView::setHintLine(int line) {
+  line = line < 0 ? -1 : line;
+  if (line != hintLine) relayout = 1;
+  hintLine = line;
+}
+
+void CodeView::reveal(const char* file, const char* target) {
+  pendingRevealLine = -1;
+  if (!file || !target || std::string_view(target).substr(0, 5) != "line:") return;
+  std::string module = file;
+  if (module.size() > 3 && module.compare(module.size() - 3, 3, ".py") == 0) module.resize(module.size() - 3);
+  long line = std::strtol(target + 5, nullptr, 10);
+  line = std::max(0L, line);
+  const bool hasText = buffer.lines.lineCount() > 1 || !buffer.lines.lines()[0].empty();
+  if (module == moduleName && hasText) {
+    goToLine(int(line), 0);
+    return;
+  }
+  pendingRevealModule = module;
+  pendingRevealLine = int32_t(line);
+  relayout = 1;
+}
+
+void CodeView::applyPendingReveal() {
+  if (pendingRevealLine < 0) return;
+  const bool hasText = buffer.lines.lineCount() > 1 || !buffer.lines.lines()[0].empty();
+  if (pendingRevealModule == moduleName && hasText) {
+    int line = pendingRevealLine;
+    pendingRevealLine = -1;
+    goToLine(line, 0);
+  } else if (!moduleName.empty() && pendingRevealModule != moduleName) {
+    pendingRevealLine = -1;
+  }
+}
+
+void CodeView::paste(std::string_view pasted) {
+  if (paletteOpen) {
+    // The palette's field is one line.
+    std::string line;
+    for (char c : pasted)
+      if (c != '\t' && c != '\n' && c != '\r') line += c;
+    setSymbolQuery(paletteQuery + line);
+    return;
+  }
+  if (readOnly) return;
+  buffer.beginGroup(EditKind::Command, false);
+  buffer.replaceSelection(pasted);
+  buffer.endGroup();
+  afterEdit(false);
+}
+
+void CodeView::pasteText(const char* pasted, unsigned length) {
+  // The generic paste of other views fills the find bar's query here.
+  find.open(buffer, find.replaceShown);
+  find.setQuery(buffer, std::string_view(pasted, length));
+  relayout = redraw = 1;
+}
+
+int CodeView::replaceAllMatches(std::string_view needle, std::string_view replacement, int flags) {
+  if (needle.empty() || readOnly) return 0;
+  std::vector<TextRange> matches = findMatches(buffer.lines, needle, flags & 1, flags & 0x100);
+  if (matches.empty()) return 0;
+  buffer.replaceRanges(matches, replacement);
+  afterEdit(false);
+  if (find.barOpen) find.refresh(buffer);
+  redraw = 1;
+  return int(matches.size());
+}
+
+void CodeView::setProject(game::Session* s) {
+  session = s;
+  if (!s) return;
+  // A pane that has not been given its text yet reads it and the other
+  // scripts from the project.
+  const bool pristine = buffer.lines.lineCount() == 1 && buffer.lines.lines()[0].empty() &&
+                        buffer.history.undoStack.empty() && !readOnly;
+  if (projectFiles.empty())
+    for (const std::string& path : s->filePaths()) {
+      if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0 || path == moduleName + ".py") continue;
+      if (path.find('/') != std::string::npos) continue;
+      const std::vector<uint8_t>* bytes = s->fileBytes(path);
+      if (bytes) projectFiles.emplace_back(path, std::string(bytes->begin(), bytes->end()));
+    }
+  if (!pristine) return;
+  if (const std::vector<uint8_t>* bytes = s->fileBytes(moduleName + ".py"))
+    setText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+// Completions.
+
+void CodeView::refreshImportedNames() {
+  if (!importsStale && importsRevision_ == symbolIndex.generation()) return;
+  importsStale = false;
+  importsRevision_ = symbolIndex.generation();
+  imported.clear();
+  for (const SymbolEntry& e : symbolIndex.entries()) {
+    if (e.kind != kSymbolImport) continue;
+    bool known = false;
+    for (const ImportedModule& m : imported) known = known || m.name == e.name;
+    if (known) continue;
+    for (const auto& [path, fileText] : projectFiles)
+      if (path == e.name + ".py") imported.push_back({e.name, scriptFunctions(fileText, e.name)});
+  }
+}
+
+void CodeView::refreshFileFunctions() {
+  if (fileFunctionsRevision == symbolIndex.generation()) return;
+  fileFunctionsRevision = symbolIndex.generation();
+  fileFunctions.clear();
+  for (const SymbolEntry& e : symbolIndex.entries()) {
+    ApiDoc doc;
+    if (e.kind == kSymbolFunction && functionAt(buffer.lines, e.line, moduleName, doc)) fileFunctions.push_back(std::move(doc));
+  }
+}
+
+void CodeView::updateCompletions() {
+  if (buffer.composing || buffer.hasSelection()) {
+    closeCompletions();
+    return;
+  }
+  completionContext = completionContextAt(buffer.lines, buffer.caret);
+  if (completionContext.kind == CompletionKind::None) {
+    closeCompletions();
+    return;
+  }
+  refreshImportedNames();
+  refreshFileFunctions();
+  std::vector<CompletionItem> list;
+  const CodeContext call = contextAt(buffer.lines, buffer.caret);
+  if (call.inCall && completionContext.kind == CompletionKind::Word) {
+    // Keyword arguments of the call come first.
+    ApiDoc doc;
+    if (signatureFor(call.callee, imported, fileFunctions, doc)) {
+      for (const ApiParam& p : doc.params) {
+        if (p.kind == kParamStarArgs || p.kind == kParamStarKeywords) continue;
+        if (matchScore(completionContext.word, p.name) <= 0) continue;
+        CompletionItem item;
+        item.label = p.name + "=";
+        item.insertText = p.name + "=";
+        item.kind = kItemKeywordArgument;
+        item.detail = p.defaultText;
+        list.push_back(std::move(item));
+      }
+    }
+  }
+  if (completionContext.kind == CompletionKind::Member) {
+    for (CompletionItem& item : memberCompletions(completionContext, imported)) list.push_back(std::move(item));
+  } else {
+    for (CompletionItem& item : nameCompletions(completionContext, symbolIndex.entries(), imported, fileFunctions))
+      list.push_back(std::move(item));
+  }
+  completions = std::move(list);
+  selectedCompletion = 0;
+  relayout = redraw = 1;
+}
+
+void CodeView::closeCompletions() {
+  if (completions.empty()) return;
+  completions.clear();
+  selectedCompletion = 0;
+  relayout = redraw = 1;
+}
+
+bool CodeView::acceptCompletion(size_t index) {
+  if (index >= completions.size() || readOnly) return false;
+  const CompletionItem item = completions[index];
+  TextRange range{completionContext.start, {completionContext.start.line, completionContext.endColumn}};
+  std::string insert = item.insertText;
+  const bool call = !insert.empty() && insert.back() == '(';
+  if (call) insert += ")";
+  buffer.beginGroup(EditKind::Command, false);
+  TextPos end = buffer.replaceRange(range, insert);
+  if (call) end.column -= 1;
+  buffer.caret = buffer.anchor = end;
+  buffer.endGroup();
+  typedText = call ? "(" : "";
+  completions.clear();
+  afterEdit(item.kind == kItemKeywordArgument);
+  return true;
+}
+
+void CodeView::commitText(std::string_view typed) {
+  readSettings();
+  if (paletteOpen) {
+    if (typed == "\n" || typed == "\r") {
+      if (!chooseSymbol(paletteSelected)) closeSymbols();
+      return;
+    }
+    setSymbolQuery(paletteQuery + std::string(typed));
+    return;
+  }
+  if (readOnly) return;
+  const bool newline = typed == "\n" || typed == "\r";
+  if (!buffer.composing && newline && !completions.empty()) {
+    acceptCompletion(selectedCompletion);
+    return;
+  }
+  const bool composed = buffer.composing;
+  typedText = composed ? std::string() : std::string(typed);
+  if (newline) buffer.insertNewline();
+  else buffer.insertText(typed);
+  afterEdit(!composed && typed != "\t" && !newline);
+}
+
+// Signature help.
+
+void CodeView::refreshSignatureHelp(bool force) {
+  callContext = contextAt(buffer.lines, buffer.caret);
+  if (!callContext.inCall) {
+    signatureOpen = false;
+    signatureDismissed = false;
+    signatureKnown = false;
+    return;
+  }
+  if (signatureDismissed && signatureDismissedAt != callContext.open) signatureDismissed = false;
+  if (force) {
+    signatureOpen = true;
+    signatureOpenedAt = callContext.open;
+  }
+  if (!signatureOpen) return;
+  refreshImportedNames();
+  refreshFileFunctions();
+  signatureKnown = signatureFor(callContext.callee, imported, fileFunctions, signature);
+  if (!signatureKnown) {
+    activeParam = -1;
+    return;
+  }
+  activeParam = paramIndexForArgument(signature, callContext.argument, callContext.keyword);
+  paramDescription.clear();
+  paramDetail.clear();
+  if (activeParam >= 0)
+    paramHelp(signature.doc, signature.params[size_t(activeParam)].name, paramDescription, paramDetail);
+}
+
+bool CodeView::signatureHelpShown() const {
+  return focused && signatureOpen && signatureKnown && !buffer.composing && !paletteOpen && !signatureDismissed;
+}
+
+// Jump to Symbol.
+
+void CodeView::openSymbols(std::string_view query) {
+  textInputTarget = -1;
+  symbols.clear();
+  for (const SymbolEntry& e : symbolIndex.entries()) {
+    if (e.kind == kSymbolImport) continue;
+    SymbolEntry s = e;
+    s.file = moduleName;
+    symbols.push_back(std::move(s));
+  }
+  for (const auto& [path, fileText] : projectFiles) {
+    if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0) continue;
+    const std::string module = path.substr(0, path.size() - 3);
+    if (module == moduleName) continue;
+    SymbolEntry m;
+    m.name = module;
+    m.kind = kSymbolImport;
+    m.file = module;
+    symbols.push_back(m);
+    TextLines lines;
+    lines.setText(fileText);
+    for (SymbolEntry& e : scriptSymbols(lines, module))
+      if (e.kind != kSymbolImport) symbols.push_back(std::move(e));
+  }
+  for (const SymbolEntry& e : apiSymbols()) symbols.push_back(e);
+  paletteOpen = true;
+  paletteQuery = std::string(query);
+  paletteComposition.clear();
+  refreshSymbolResults();
+}
+
+void CodeView::refreshSymbolResults() {
+  results = searchSymbols(symbols, paletteQuery, kSymbolResults);
+  paletteSelected = paletteScrollTop = 0;
+  relayout = redraw = 1;
+}
+
+void CodeView::closeSymbols() {
+  if (!paletteOpen) return;
+  paletteOpen = false;
+  paletteQuery.clear();
+  paletteComposition.clear();
+  symbols.clear();
+  results.clear();
+  paletteSelected = paletteScrollTop = 0;
+  relayout = redraw = 1;
+}
+
+void CodeView::setSymbolQuery(std::string_view query) {
+  paletteQuery = std::string(query);
+  refreshSymbolResults();
+}
+
+bool CodeView::chooseSymbol(size_t resultIndex) {
+  if (resultIndex >= results.size()) return false;
+  const SymbolEntry symbol = symbols[results[resultIndex].index];
+  closeSymbols();
+  jumpToSymbol(symbol);
+  redraw = 1;
+  return true;
+}
+
+void CodeView::jumpToSymbol(const SymbolEntry& symbol) {
+  if (symbol.isApi) {
+    std::string reference = symbol.reference;
+    if (reference.empty())
+      if (const HelpPages* pages = helpPages()) reference = pages->symbolDoc(symbol.qualifier, symbol.name);
+    if (!reference.empty()) postRequest(kRequestHelpPage, reference.c_str(), "");
+    return;
+  }
+  if (symbol.file.empty() || symbol.file == moduleName) {
+    goToLine(symbol.line, 0);
+    return;
+  }
+  const std::string path = symbol.file + ".py";
+  const std::string line = "line:" + std::to_string(symbol.line);
+  postRequest(kRequestOpenFile, path.c_str(), line.c_str());
+}
+
+bool CodeView::jumpToDefinition(TextPos pos) {
+  pos = buffer.lines.clampPosition(pos);
+  const std::string name = nameAt(buffer.lines.lines()[size_t(pos.line)], pos.column);
+  if (name.empty()) return false;
+  closeCompletions();
+  openSymbols(name);
+  std::vector<size_t> exact;
+  for (size_t i = 0; i < symbols.size(); ++i)
+    if (symbols[i].name == name && symbols[i].kind != kSymbolImport) exact.push_back(i);
+  if (exact.size() == 1) {
+    const SymbolEntry symbol = symbols[exact[0]];
+    closeSymbols();
+    jumpToSymbol(symbol);
+  }
+  redraw = 1;
+  caretMoved();
+  return true;
+}
+
+// The tray's touch keys.
+
+bool CodeView::pressTouchKey(const TouchKey& key) {
+  if (readOnly && key.kind <= kKeyRedo) return false;
+  if (key.kind != kKeyInsert && buffer.composing) buffer.unmarkText();
+  const bool extend = selectModeOn();
+  switch (key.kind) {
+    case kKeyInsert:
+      if (!*key.text) return false;
+      commitText(key.text);
+      selectMode = false;
+      return true;
+    case kKeyPair: {
+      if (!*key.text) return false;
+      const TextPos start = buffer.selectionStart(), end = buffer.selectionEnd();
+      const std::string selected = buffer.selectedText();
+      buffer.beginGroup(EditKind::Command, false);
+      buffer.replace({start, end}, std::string(key.text) + selected + key.closeText);
+      const TextPos inner = advancePosition(start, key.text);
+      buffer.select(inner, advancePosition(inner, selected));
+      buffer.endGroup();
+      typedText = key.closeText;
+      break;
+    }
+    case kKeyIndent: buffer.insertTab(); break;
+    case kKeyOutdent: buffer.outdent(); break;
+    case kKeyUndo:
+      if (!buffer.undo()) return false;
+      break;
+    case kKeyRedo:
+      if (!buffer.redo()) return false;
+      break;
+    case kKeyCharBack: moveCaretBy(&TextBuffer::moveLeft, extend); return true;
+    case kKeyCharForward: moveCaretBy(&TextBuffer::moveRight, extend); return true;
+    case kKeyWordBack: moveCaretBy(&TextBuffer::moveWordLeft, extend); return true;
+    case kKeyWordForward: moveCaretBy(&TextBuffer::moveWordRight, extend); return true;
+    case kKeyLineStart: moveCaretBy(&TextBuffer::moveLineStart, extend); return true;
+    case kKeyLineEnd: moveCaretBy(&TextBuffer::moveLineEnd, extend); return true;
+    case kKeySelect:
+      selectMode = !extend;
+      selectModeRevision = buffer.revision;
+      relayout = redraw = 1;
+      return true;
+    default:
+      return false;
+  }
+  selectMode = false;
+  afterEdit(false);
+  return true;
+}
+
+void CodeView::moveCaretBy(void (TextBuffer::*move)(bool), bool extend) {
+  (buffer.*move)(extend);
+  afterCaretMove();
+}
+
+void CodeView::afterCaretMove() {
+  closeCompletions();
+  scrollCaretIntoView();
+  clampScroll();
+  redraw = 1;
+  caretMoved();
+}
+
+std::string CodeView::caretStatusText(bool longForm) const {
+  const std::string& line = buffer.lines.lines()[size_t(buffer.caret.line)];
+  int64_t column = 1;
+  for (int32_t i = 0; i < buffer.caret.column && size_t(i) < line.size(); ++i)
+    if (!isContinuation(static_cast<unsigned char>(line[size_t(i)]))) ++column;
+  const L10nArg args[] = {{"line", true, "", buffer.caret.line + 1}, {"column", true, "", column}};
+  char out[160];
+  l10n_format(out, sizeof out, codeText(longForm ? "Line {line}, column {column}" : "Ln {line} \xC2\xB7 Col {column}"),
+              args, 2);
+  return out;
+}
+
+}  // namespace klu::code
+
+namespace klu::code {
+
+float CodeView::measureSpan(FontSpec font, std::string_view span) const {
+  // Measured in the font it is drawn in, so what follows it lines up.
+  if (!measure.measure) return 7.0f * float(span.size());
+  return measureText(measure, font, span.data(), uint32_t(span.size())).width;
+}
+
+const std::string& CodeView::completionReference() const {
+  static const std::string kNone;
+  if (completions.empty() || selectedCompletion >= completions.size()) return kNone;
+  const CompletionItem& item = completions[selectedCompletion];
+  if (item.kind >= kItemKeyword) return kNone;
+  const HelpPages* pages = helpPages();
+  if (!pages) return kNone;
+  const bool member = completionContext.kind == CompletionKind::Member;
+  const std::string key = (member ? completionContext.modulePrefix + "." : std::string(".")) + item.label;
+  if (key != referenceKey_ || referenceGeneration_ != pages->generation()) {
+    referenceKey_ = key;
+    referenceGeneration_ = pages->generation();
+    referencePage_ = pages->symbolDoc(member ? std::string_view(completionContext.modulePrefix) : std::string_view(),
+                                      item.label);
+  }
+  return referencePage_;
+}
+
+}  // namespace klu::code
+
+namespace klu::code {
+
+bool CodeView::colourChosen(int requestId, uint32_t rgba, int) {
+  if (requestId == 0 || requestId != colourRequest) return false;
+  colourRequest = 0;
+  chosenColour = rgba;
+  redraw = 1;
+  return true;
+}
+
+void CodeView::colourCancelled(int requestId) {
+  if (requestId != 0 && requestId == colourRequest) colourRequest = 0;
+}
+
+}  // namespace klu::code

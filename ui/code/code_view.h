@@ -1,0 +1,295 @@
+// The code editor of one script: a view that holds the editable text with
+// its highlighting, checks the script half a second after the last edit and
+// shows the problems, and hosts completions, signature help, the find bar,
+// Jump to Symbol and, on touch, the tray with its trackpad and keys. Its
+// layout, input and draw pass live in the code_view_*.cpp files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "script/checker/script_problems.h"
+#include "ui/code/api_signature.h"
+#include "ui/code/code_theme.h"
+#include "ui/code/completion_sources.h"
+#include "ui/code/find_state.h"
+#include "ui/code/symbol_index.h"
+#include "ui/code/text_buffer.h"
+#include "ui/code/touch_keys.h"
+#include "ui/code/trackpad_gesture.h"
+#include "ui/view/text_state.h"
+#include "ui/view/view.h"
+
+namespace klu::code {
+
+using Problem = ScriptProblem;
+
+// A text the view opens read-only rather than lay out: past this many bytes
+// in all, or this many in one line.
+inline constexpr size_t kMaxEditableBytes = size_t(16) << 20;
+inline constexpr size_t kMaxEditableLineBytes = size_t(64) << 10;
+
+// Element groups.
+inline constexpr int kGroupText = 0;
+inline constexpr int kGroupMessages = 2;
+inline constexpr int kGroupFind = 3;
+inline constexpr int kGroupPopups = 5;
+inline constexpr int kGroupSymbols = 6;
+inline constexpr int kGroupTray = 9;
+
+// Shell request kinds the view posts.
+inline constexpr int kRequestHelpPage = 3;
+inline constexpr int kRequestOpenFile = 4;
+inline constexpr int kRequestCommand = 14;
+
+// The state bits of klu_view_code_state.
+enum CodeStateBit : int {
+  kCanUndo = 1,
+  kCanRedo = 2,
+  kHasSelection = 4,
+  kFindOpen = 8,
+  kSelectModeOn = 16,
+  kInCall = 32,
+  kPickerOpen = 64,
+};
+
+class CodeView : public View {
+ public:
+  CodeView();
+  ~CodeView() override;
+
+  // View operations.
+  void layout() override;
+  void draw(double time) override;
+  bool wantsFrame() override { return false; }
+  bool isScrolling() override;
+  void stopScrolling() override;
+  bool stepScroll(double time) override;
+  void onResize(float oldWidth, float oldHeight) override;
+  bool onInput(const KLUEvent* event) override;
+  bool onAction(const Element& e, int how) override;
+  void onMenuCommand(int value) override;
+  void onTextInput(const char* text, int how) override;
+  // The live text of the shell's field for a find field.
+  void onTextInputChanged(const char* text, unsigned length);
+  void pasteText(const char* text, unsigned length) override;
+  const char* title() override;
+  void onSettingsChanged() override;
+  void onInsetsChanged(const Insets* insets, int state) override;
+  int commandState(const char* command, const char** reason) override;
+  void setKeyboardShown(bool shown) override;
+  const KLUTextState* textInputState() override;
+  void insertText(const char* text, unsigned length) override;
+  void setMarkedText(const char* text, unsigned length, int start, int end) override;
+  void unmarkText() override;
+  void setSelection(unsigned start, unsigned end) override;
+  unsigned textInRange(int start, int length, char* buffer, unsigned size) override;
+  void setProject(game::Session* s) override;
+  game::Session* project() override { return session; }
+  void reveal(const char* file, const char* target) override;
+
+  // Text in and out.
+  void setText(std::string_view text);
+  void replaceText(std::string_view text);
+  std::string text() const;
+  void setModuleName(std::string_view name);
+  void setProjectFile(std::string_view path, const char* text);
+  bool setSettingsText(std::string_view text);
+  void goToLine(int line, int column);
+  void setHintLine(int line);
+  void paste(std::string_view text);
+  int replaceAllMatches(std::string_view needle, std::string_view replacement, int flags);
+  double nextWakeTime() const;
+  int stateBits() const;
+  bool editAction(int action);
+  // The system colour picker's answer to the pending colour request; the
+  // colour pickers of the code assistance post the request.
+  bool colourChosen(int requestId, uint32_t rgba, int flags);
+  void colourCancelled(int requestId);
+  int32_t colourRequest = 0;
+  uint32_t chosenColour = 0;
+  CodeTheme codeTheme() const;
+
+  // Typing, completions and signature help.
+  void commitText(std::string_view text);
+  void updateCompletions();
+  bool acceptCompletion(size_t index);
+  void closeCompletions();
+  void refreshSignatureHelp(bool force);
+  bool signatureHelpShown() const;
+
+  // Jump to Symbol.
+  void openSymbols(std::string_view query);
+  void closeSymbols();
+  void refreshSymbolResults();
+  void setSymbolQuery(std::string_view text);
+  bool chooseSymbol(size_t resultIndex);
+  void jumpToSymbol(const SymbolEntry& symbol);
+  bool jumpToDefinition(TextPos pos);
+  bool symbolsKey(const KLUEvent& e);
+
+  // Tray and touch keys.
+  bool trayShown() const;
+  bool trackpad(int phase, float dx, float dy, double time);
+  bool pressTouchKey(const TouchKey& key);
+  std::string caretStatusText(bool longForm) const;
+  bool selectModeOn() const { return selectMode && selectModeRevision == buffer.revision; }
+
+  // Geometry (view points).
+  float lineHeight() const;
+  float topBandHeight() const;
+  float visibleHeight() const;
+  float textAreaHeight() const { return visibleHeight() - topBandHeight(); }
+  float lineY(int line) const;
+  float columnX(TextPos pos) const;
+  TextPos positionAt(float x, float y) const;
+  Rect caretRect() const;
+  bool findBarIsNarrow() const;
+  float findBarHeight() const;
+  bool findBarDocked() const;
+  float findBarDockedY() const;
+  Rect completionRect() const;
+  int completionVisibleRows() const;
+  size_t completionFirstRow() const;
+  Rect completionDetailRect() const;
+  Rect completionReferenceRect() const;
+  Rect messageCloseRect(int line) const;
+  Rect signatureCardRect() const;
+  Rect symbolPanelRect() const;
+  Rect symbolQueryRect() const;
+  int symbolVisibleRows() const;
+  float trayContentTop() const { return insets.handleBottom; }
+  void scrollCaretIntoView();
+  void clampScroll();
+  bool scrollBy(const KLUEvent& e);
+  void scrollLimits(float* maxX, float* maxY) const;
+
+  // Drawing.
+  uint64_t textChunkKey(int chunk) const;
+  uint64_t gutterChunkKey(int chunk) const;
+  void drawTextChunk(int chunk, CommandBuffer* list);
+  void drawGutterChunk(int chunk, CommandBuffer* list);
+  void drawBackground(CommandBuffer* list, int first, int last);
+  void drawOverlays(CommandBuffer* list, int first, int last);
+  void drawCaret(CommandBuffer* list);
+  void drawCompletions(CommandBuffer* list);
+  void drawSignatureCard(CommandBuffer* list);
+  void drawReadOnlyNote(CommandBuffer* list);
+  void drawSymbolsPanel(CommandBuffer* list);
+  void drawTray(CommandBuffer* list);
+  void drawFindBar(CommandBuffer* list);
+  float measureSpan(FontSpec font, std::string_view text) const;
+  // The help page of the selected completion; empty when none.
+  const std::string& completionReference() const;
+
+  // Text and identity.
+  TextBuffer buffer;
+  std::string moduleName = "main";
+  game::Session* session = nullptr;
+  std::vector<std::pair<std::string, std::string>> projectFiles;
+  std::vector<std::string> mechanicModules;
+  SymbolIndex symbolIndex;
+  bool readOnly = false;  // a text too large to edit
+
+  // Problems.
+  std::vector<Problem> problems;
+  uint64_t checkedRevision = 0;
+  double lastEditTime = 0, now = 0, caretBlinkStart = 0;
+  std::vector<uint64_t> dismissedMessages;
+  bool hiddenAtCaret = false;
+  int32_t hintLine = -1;
+  uint32_t checks = 0;  // scripts checked, for tests and benchmarks
+
+  // Completion and signature help.
+  std::vector<CompletionItem> completions;
+  size_t selectedCompletion = 0;
+  CompletionContext completionContext;
+  std::string typedText;
+  CodeContext callContext;
+  ApiDoc signature;
+  bool signatureKnown = false;
+  int32_t activeParam = -1;
+  bool signatureOpen = false;
+  TextPos signatureOpenedAt;
+  bool signatureDismissed = false;
+  TextPos signatureDismissedAt;
+  std::string paramDescription, paramDetail;
+
+  // Find, Jump to Symbol.
+  FindState find;
+  int32_t textInputTarget = -1;
+  bool findFromTray = false;
+  bool paletteOpen = false;
+  std::string paletteQuery, paletteComposition;
+  std::vector<SymbolEntry> symbols;
+  std::vector<SymbolHit> results;
+  size_t paletteSelected = 0, paletteScrollTop = 0;
+  float paletteWheel = 0;
+
+  // Tray and touch keys.
+  bool trackpadDragging = false;
+  float trackpadLastX = 0, trackpadLastY = 0;
+  TrackpadGesture trackpadGesture;
+  float outlineScroll = 0, outlineTop = 0, outlineHeight = 0;
+  bool selectMode = false;
+  uint64_t selectModeRevision = 0;
+  uint32_t pendingKeyMenu = 0;
+  bool keyboardVisible = false;
+
+  // Scrolling and pointer.
+  float textScrollX = 0, textScrollY = 0;
+  ScrollState textScroll;
+  uint8_t gesture = 0;
+  TextRange gestureUnit;
+  TextPos dragAnchor;
+  float pressX = 0, pressY = 0, gestureLastX = 0, gestureLastY = 0;
+  int32_t clickCount = 0;
+  std::string pendingRevealModule;
+  int32_t pendingRevealLine = -1;
+
+  // Caches and bookkeeping.
+  bool metricsValid = false;
+  bool metricsTouch = false;
+  int32_t metricsGeneration = 0;
+  int32_t settingsRevision = 0;
+  bool wasFocused = false;
+  KLUTextState textState{};
+  uint32_t chunksRedrawn = 0;  // in the last frame
+  bool importsStale = true;
+  std::vector<ImportedModule> imported;
+  std::vector<ApiDoc> fileFunctions;
+  uint64_t fileFunctionsRevision = 0;
+
+  void refreshMetrics();
+  void readSettings();
+  void afterEdit(bool typed);
+  void caretMoved();
+  void checkScript();
+  void updateMessageGaps();
+  void applyPendingReveal();
+  void refreshImportedNames();
+  void refreshFileFunctions();
+  void moveCaretBy(void (TextBuffer::*move)(bool), bool extend);
+  void afterCaretMove();
+  void beginFindInput(bool replacement);
+  bool onKey(const KLUEvent& e);
+  bool onTextPointer(const KLUEvent& e);
+  bool trayInput(const KLUEvent& e);
+  void layoutTray();
+  void layoutSymbolsPanel();
+  void layoutFindBar();
+  std::string heldText_;  // the whole text of a read-only view
+  uint64_t importsRevision_ = 0;
+  mutable std::string referenceKey_, referencePage_;
+  mutable int referenceGeneration_ = -1;
+};
+
+// The curve of an easing base ("quad", "cubic", "expo", "back", "elastic"; others linear).
+float easeCurve(std::string_view base, float t);
+// The eased value of a full easing name at t.
+float easeValue(std::string_view name, float t);
+
+}  // namespace klu::code
