@@ -44,6 +44,8 @@ int addCell(FontView& v, int parent, int kind, const char* id, const char* label
   v.elements[uint32_t(e)].command = action;
   v.elements[uint32_t(e)].tag = arg;
   v.elements[uint32_t(e)].flags = flags;
+  // The right panel scrolls; the left column and the canvas stay.
+  v.elements[uint32_t(e)].scrolls = group == kGroupPanel ? 1 : 0;
   return e;
 }
 
@@ -302,6 +304,8 @@ void FontView::layout() {
     float right = 0, left = 0;
     layoutPaneHeader(title(), &right, &left);
   }
+  elements.scrollTop = top;
+  elements.scrollBottom = height;
   layoutLeftColumn(top, L, R);
   layoutPanel(top, L);
   syncCanvas();

@@ -231,7 +231,7 @@ bool FontView::onAction(const Element& el, int how) {
       for (int i = 0; i < 14; ++i) {
         rows.push_back({i + 1, 0, uint16_t(kSizeChoices[i] == document.size ? 3 : 1), labels[size_t(i)].c_str()});
       }
-      openMenu(rows.data(), unsigned(rows.size()), el.rect.left, el.rect.bottom);
+      openMenu(rows.data(), unsigned(rows.size()), el.rect.left, el.rect.bottom - (el.scrolls ? scrollY : 0));
       return true;
     }
     case 15: {

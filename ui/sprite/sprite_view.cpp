@@ -159,6 +159,7 @@ bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta,
   zoom = 0;
   changed();
   relayout = 1;
+  applyPendingReveal();
   return ok;
 }
 

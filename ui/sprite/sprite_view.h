@@ -85,6 +85,8 @@ class SpriteView : public CanvasView {
   const KLUImage* texture(unsigned id) override;
   void setProject(game::Session* s) override;
   game::Session* project() override { return session; }
+  // Shows a place of a picture once it is there: "clip:<animation>" or "rect:x,y,w,h".
+  void reveal(const char* file, const char* target) override;
 
   // After anything that changes the document or the pane: returns the layout key.
   uint64_t changed();
@@ -173,6 +175,12 @@ class SpriteView : public CanvasView {
   void muteElementsBehindSheet();
   // The scrim, shadow, fill and border every sheet of the pane starts with.
   void drawSheetCard(CommandBuffer* list, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
+
+  // The file the workspace shows in the pane (sprite_reveal.cpp); the
+  // document stays until the file's picture arrives.
+  void setFile(const std::string& path);
+  void applyPendingReveal();
+  std::string revealFile, revealTarget;
 
   ResizeSheet resizeSheet;
   ExportSheet exportSheet;

@@ -189,6 +189,33 @@ TEST(FontView, StepperButtonsEditTheMetrics) {
   EXPECT_EQ(p.view.document.lineHeight, 1);
 }
 
+TEST(FontView, ThePanelsButtonsAreHitWhereTheScrolledPanelShowsThem) {
+  Pane p;
+  p.view.setSize(900, 300);  // the panel is taller than the view
+  p.frame();
+  ASSERT_GT(p.view.contentHeight, p.view.height);
+  const Element* up = elementNamed(p.view, "font.advance.up");
+  ASSERT_NE(up, nullptr);
+  ASSERT_GT(up->rect.bottom, p.view.height);  // below the view until scrolled
+  p.view.scrollTo(up->rect.top - 150);
+  p.frame();
+  const float scroll = p.view.scrollY;
+  ASSERT_GT(scroll, 0);
+  up = elementNamed(p.view, "font.advance.up");
+  KLUEvent e{};
+  e.type = kEventPointerDown;
+  e.x = (up->rect.left + up->rect.right) / 2;
+  e.y = (up->rect.top + up->rect.bottom) / 2 - scroll;
+  e.clickCount = 1;
+  p.view.handleEvent(&e);
+  e.type = kEventPointerUp;
+  p.view.handleEvent(&e);
+  EXPECT_EQ(p.view.document.glyphs.at(65).advance, 7);
+  // The glyph grid on the left does not move with the panel.
+  ASSERT_TRUE(p.click("font.glyph.66"));
+  EXPECT_EQ(p.view.selectedCodePoint, 66u);
+}
+
 TEST(FontView, CharacterChipsWithoutASourceAreDisabledAndTheLastSetStays) {
   Pane p;
   EXPECT_TRUE(elementNamed(p.view, "font.characters.ascii")->flags & kElementDisabled);
