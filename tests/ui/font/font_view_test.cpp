@@ -136,6 +136,7 @@ TEST(FontView, PencilThenEraserOnOnePixelKeepsTheOldColour) {
   EXPECT_EQ(p.view.stroke.changes[0].newColour, 0u);
   p.send(kEventPointerUp, 3, 3);
   EXPECT_TRUE(p.painted().empty());
+  EXPECT_EQ(p.view.document.undoStack.size(), 1u);  // still one step, as the stroke was made
 }
 
 TEST(FontView, ToolKeysAndUndoDuringAStroke) {
@@ -187,6 +188,10 @@ TEST(FontView, StepperButtonsEditTheMetrics) {
   EXPECT_EQ(p.view.document.glyphs.at(65).yoff, 0);
   for (int i = 0; i < 10; ++i) p.click("font.line-height.down");
   EXPECT_EQ(p.view.document.lineHeight, 1);
+  // A step that keeps the value records nothing.
+  const size_t steps = p.view.document.undoStack.size();
+  p.click("font.line-height.down");
+  EXPECT_EQ(p.view.document.undoStack.size(), steps);
 }
 
 TEST(FontView, ThePanelsButtonsAreHitWhereTheScrolledPanelShowsThem) {
