@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/view_images.h"
+#include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_font.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -45,11 +45,7 @@ struct FontPane {
     view.frame(clock);
   }
   void send(int32_t type, int x, int y) {
-    KLUEvent e{};
-    e.type = type;
-    e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-    e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-    e.clickCount = 1;
+    const KLUEvent e = klu::test::canvasEvent(view, type, x, y);
     view.handleEvent(&e);
   }
   void stroke(Cell from, Cell to) {
@@ -57,15 +53,7 @@ struct FontPane {
     send(klu::kEventPointerDrag, to.first, to.second);
     send(klu::kEventPointerUp, to.first, to.second);
   }
-  std::vector<uint32_t> render(int w, int h) {
-    clock += 1.0 / 60;
-    const KLUFrame* f = view.frame(clock);
-    ViewImages images(&handle);
-    CpuRenderer r;
-    EXPECT_TRUE(r.beginTarget(w, h, f->background));
-    r.drawList(f, 0, 0, 1, 0, &ViewImages::lookup, &images);
-    return r.pixels();
-  }
+  std::vector<uint32_t> render(int w, int h) { return test::renderViewFrame(view, &handle, &clock, w, h); }
 };
 
 // An X across the 'A' box: its pixels relative to the box.

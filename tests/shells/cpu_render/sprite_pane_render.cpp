@@ -6,6 +6,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/view_images.h"
 #include "support/png_image.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/klu_sprite.h"
 
 namespace klshell::test {
@@ -39,24 +40,19 @@ void SpritePane::load(int w, int h, const std::vector<uint32_t>& pixels) {
   ASSERT_EQ(klu_view_image_load(&handle, png.data(), unsigned(png.size()), nullptr, 0), 1);
 }
 
-KLUEvent SpritePane::at(int32_t type, int x, int y) const {
-  KLUEvent e{};
-  e.type = type;
-  e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-  e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-  e.clickCount = 1;
-  return e;
-}
+KLUEvent SpritePane::at(int32_t type, int x, int y) const { return klu::test::canvasEvent(view, type, x, y); }
 
-std::vector<uint32_t> SpritePane::render(int w, int h) {
-  clock += 1.0 / 60;
-  const KLUFrame* f = view.frame(clock);
-  ViewImages images(&handle);
+std::vector<uint32_t> renderViewFrame(klu::View& view, KLUView* handle, double* clock, int w, int h) {
+  *clock += 1.0 / 60;
+  const KLUFrame* f = view.frame(*clock);
+  ViewImages images(handle);
   CpuRenderer r;
   EXPECT_TRUE(r.beginTarget(w, h, f->background));
   r.drawList(f, 0, 0, 1, 0, &ViewImages::lookup, &images);
   return r.pixels();
 }
+
+std::vector<uint32_t> SpritePane::render(int w, int h) { return renderViewFrame(view, &handle, &clock, w, h); }
 
 void dressSpritePane(SpritePane& pane) {
   pane.load(32, 16, sheet());

@@ -23,6 +23,10 @@ struct SpritePane {
   std::vector<uint32_t> render(int w, int h);
 };
 
+// The view's next frame (the clock one 60th further) drawn by the CPU
+// renderer with the view's own pictures.
+std::vector<uint32_t> renderViewFrame(klu::View& view, KLUView* handle, double* clock, int w, int h);
+
 // A 32 x 16 sheet of two 16 x 16 cells, a walk animation of both, the grid
 // on, two recent colours and a selection.
 void dressSpritePane(SpritePane& pane);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/ui/sprite/sprite_view_fixture.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_font.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -44,16 +45,8 @@ struct Pane {
     clock += 1.0 / 60;
     return view.frame(clock);
   }
-  KLUEvent at(int32_t type, int x, int y) const {
-    KLUEvent e{};
-    e.type = type;
-    e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-    e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-    e.clickCount = 1;
-    return e;
-  }
   void send(int32_t type, int x, int y) {
-    const KLUEvent e = at(type, x, y);
+    const KLUEvent e = test::canvasEvent(view, type, x, y);
     view.handleEvent(&e);
   }
   void drag(const std::vector<std::pair<int, int>>& points, bool release = true) {
@@ -70,16 +63,7 @@ struct Pane {
     return view.handleEvent(&e);
   }
   bool click(const char* id) {
-    const Element* el = elementNamed(view, id);
-    if (!el) return false;
-    KLUEvent e{};
-    e.type = kEventPointerDown;
-    e.x = (el->rect.left + el->rect.right) / 2;
-    e.y = (el->rect.top + el->rect.bottom) / 2;
-    e.clickCount = 1;
-    view.handleEvent(&e);
-    e.type = kEventPointerUp;
-    view.handleEvent(&e);
+    if (!test::clickElement(view, id)) return false;
     frame();
     return true;
   }

@@ -11,6 +11,7 @@
 #include "project/app_settings/app_settings.h"
 #include "support/l10n.h"
 #include "tests/support/outside_oracle.h"
+#include "tests/ui/sprite/sprite_test_support.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -243,28 +244,7 @@ TEST(SpriteExportSheet, TheSummaryWritesTheDecimalMarkOfTheLanguage) {
   l10n_set_language(unsigned(english));
 }
 
-// What PIL reads of a file: format, size, frame count and RGBA hex per frame.
-constexpr const char* kRead = R"(
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1])
-n = getattr(im, 'n_frames', 1)
-print(im.format, im.size[0], im.size[1], n)
-for i in range(n):
-    im.seek(i)
-    px = im.convert('RGBA').tobytes()
-    print(''.join('00000000' if px[j + 3] == 0 else px[j:j + 4].hex() for j in range(0, len(px), 4)))
-)";
-
-std::string hexOf(const std::vector<uint32_t>& pixels) {
-  std::string out;
-  char hex[9];
-  for (uint32_t v : pixels) {
-    std::snprintf(hex, sizeof hex, "%08x", v);
-    out += hex;
-  }
-  return out;
-}
+using sprite::testing::hexOf;
 
 // The expected picture: cells of the flattened picture side by side, each pixel scale x scale.
 std::vector<uint32_t> laidOut(SpriteDocument& d, const std::vector<int32_t>& cells, int scale) {
@@ -315,9 +295,7 @@ TEST(SpriteExportSheet, SavedFilesReadByPilAreTheFramesLaidOut) {
     char name[64] = {};
     ASSERT_EQ(klu_view_image_export_name(&handle, name, sizeof name), std::string(c.name).size());
     EXPECT_STREQ(name, c.name);
-    klu::testing::TempDir dir;
-    const std::string path = dir.write("export.bin", bytes.data(), bytes.size());
-    const std::string read = klu::testing::runPython(dir, kRead, {path}).value_or("no answer");
+    const std::string read = testing::pilReadBack(bytes);
     const int g = 16 * c.scale;
     std::string expected;
     if (c.kind == kExportGif) {

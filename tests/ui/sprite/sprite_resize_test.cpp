@@ -25,15 +25,7 @@ im = Image.frombytes('RGBA', (w, h), bytes.fromhex(open(sys.argv[1]).read()))
 print(im.resize((nw, nh), Image.NEAREST).tobytes().hex())
 )";
 
-std::string hexOf(const std::vector<uint32_t>& pixels) {
-  std::string out;
-  char hex[9];
-  for (uint32_t p : pixels) {
-    std::snprintf(hex, sizeof hex, "%08x", p);
-    out += hex;
-  }
-  return out;
-}
+using testing::hexOf;
 
 std::vector<uint32_t> noise(int w, int h) {
   std::vector<uint32_t> p(size_t(w) * size_t(h));

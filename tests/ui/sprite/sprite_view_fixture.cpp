@@ -4,6 +4,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "tests/ui/sprite/sprite_test_support.h"
+#include "tests/ui/test_support/canvas_event.h"
 
 namespace klu::sprite::testing {
 
@@ -51,13 +52,9 @@ void PaneDriver::load(int w, int h, const std::vector<uint32_t>& pixels, const s
 }
 
 KLUEvent PaneDriver::at(int32_t type, int32_t x, int32_t y, uint32_t modifiers) const {
-  KLUEvent e{};
-  e.type = type;
+  KLUEvent e = test::canvasEvent(view, type, x, y);
   e.modifiers = modifiers;
   e.time = clock;
-  e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-  e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-  e.clickCount = 1;
   return e;
 }
 
@@ -84,16 +81,7 @@ bool PaneDriver::key(int32_t keyCode, int character, uint32_t modifiers) {
 }
 
 bool PaneDriver::click(const char* id) {
-  const Element* el = elementNamed(view, id);
-  if (!el) return false;
-  KLUEvent e{};
-  e.type = kEventPointerDown;
-  e.x = (el->rect.left + el->rect.right) / 2;
-  e.y = (el->rect.top + el->rect.bottom) / 2;
-  e.clickCount = 1;
-  view.handleEvent(&e);
-  e.type = kEventPointerUp;
-  view.handleEvent(&e);
+  if (!test::clickElement(view, id)) return false;
   frame();
   return true;
 }
