@@ -7,15 +7,13 @@
 #include <cstdint>
 
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/font/font_view.h"
 
 namespace {
 
 void pointer(klu::font::FontView& v, int32_t type, int x, int y) {
-  KLUEvent e{};
-  e.type = type;
-  e.x = v.originX + (float(x) + 0.5f) * v.zoom;
-  e.y = v.originY + (float(y) + 0.5f) * v.zoom;
+  const KLUEvent e = klu::test::canvasEvent(v, type, x, y);
   v.handleEvent(&e);
 }
 

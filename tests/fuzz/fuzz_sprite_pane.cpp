@@ -8,15 +8,14 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace {
 
 KLUEvent pointer(const klu::sprite::SpriteView& v, int32_t type, int x, int y) {
-  KLUEvent e{};
-  e.type = type;
-  e.x = v.originX + (float(x) + 0.5f) * v.zoom;
-  e.y = v.originY + (float(y) + 0.5f) * v.zoom;
+  KLUEvent e = klu::test::canvasEvent(v, type, x, y);
+  e.clickCount = 0;
   return e;
 }
 

@@ -431,16 +431,8 @@ void FontView::drawPanel() {
 }
 
 void FontView::draw(double) {
-  if (relayout || layoutKey() != lastLayoutKey) {
-    elements.clear();
-    contentHeight = 0;
-    layout();
-    relayout = 0;
-    scrollTo(scrollY);
-    for (uint32_t* id : {&hoverId, &pressedId, &focusId}) {
-      if (*id && elements.indexOf(*id) < 0) *id = 0;
-    }
-  }
+  if (layoutKey() != lastLayoutKey) relayout = 1;
+  refresh();  // lays out again when asked to
   syncCanvas();
   background = theme[kSurface];
   drawAtlasLayers();

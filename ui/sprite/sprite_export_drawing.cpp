@@ -312,11 +312,8 @@ void SpriteView::drawExportSheet() {
   const int32_t previewFrame = exportPreviewFrame();
   const uint64_t key = redrawKey(stateKey(kSheetGroup), lastLayoutKey, width, height, dark, themeGeneration(), o.kind,
                                  o.animation, o.frame, o.scale, d.generation, previewFrame, uint64_t(out.size()));
-  bool fresh = false;
-  const Rect all{0, 0, width, height};
-  CommandBuffer* list = layer(kSheetGroup, key, 0, &all, &fresh);
-  if (!fresh) return;
-  drawSheetCard(list, s.rect, 0x1E281440u, 0x0000006Bu);
+  CommandBuffer* list = sheetLayer(key, s.rect, 0x1E281440u, 0x0000006Bu);
+  if (!list) return;
   Painter p(list, theme, measure, touch);
   const FontSpec role1 = uiFont(1, touch), role4 = uiFont(4, touch), role5 = uiFont(5, touch);
   const float L = s.rect.left + (touch ? 20 : 16), R = s.rect.right - (touch ? 20 : 16);

@@ -323,12 +323,17 @@ void SpriteView::layoutResizeSheet() {
   pass(top, true);
 }
 
-void SpriteView::drawSheetCard(CommandBuffer* list, const Rect& card, uint32_t scrimLight, uint32_t scrimDark) {
+CommandBuffer* SpriteView::sheetLayer(uint64_t key, const Rect& card, uint32_t scrimLight, uint32_t scrimDark) {
+  bool fresh = false;
+  const Rect all{0, 0, width, height};
+  CommandBuffer* list = layer(kSheetGroup, key, 0, &all, &fresh);
+  if (!fresh) return nullptr;
   list->rect(0, 0, width, height, 0, dark ? scrimDark : scrimLight);
   Painter p(list, theme, measure, touch);
   p.shadow(card.left, card.top, card.right, card.bottom, 16);
   list->rect(card.left, card.top, card.right, card.bottom, 16, theme[kOverlay]);
   list->rectMarked(card.left, card.top, card.right, card.bottom, 16, theme[kHairline]);
+  return list;
 }
 
 void SpriteView::drawResizeSheet() {
@@ -336,11 +341,8 @@ void SpriteView::drawResizeSheet() {
   const uint64_t key = redrawKey(stateKey(kSheetGroup), lastLayoutKey, width, height, dark, textInputPurpose,
                                  s.width, s.height, s.scaleMode, s.anchor, s.lockAspect, document.width,
                                  document.height);
-  bool fresh = false;
-  const Rect all{0, 0, width, height};
-  CommandBuffer* list = layer(kSheetGroup, key, 0, &all, &fresh);
-  if (!fresh) return;
-  drawSheetCard(list, s.rect, 0x00000059u, 0x00000080u);
+  CommandBuffer* list = sheetLayer(key, s.rect, 0x00000059u, 0x00000080u);
+  if (!list) return;
   Painter p(list, theme, measure, touch);
   const FontSpec role1 = uiFont(1, touch), role4 = uiFont(4, touch), role5 = uiFont(5, touch);
   const float L = s.rect.left + 20, R = s.rect.right - 20;

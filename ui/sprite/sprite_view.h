@@ -173,8 +173,10 @@ class SpriteView : public CanvasView {
   bool sheetSwallows(const KLUEvent* event);
   // Makes every element laid out so far deaf to the pointer, Tab and assistive tools.
   void muteElementsBehindSheet();
-  // The scrim, shadow, fill and border every sheet of the pane starts with.
-  void drawSheetCard(CommandBuffer* list, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
+  // The retained layer of the open sheet over the whole pane, with the scrim,
+  // shadow, fill and border every sheet starts with; null when the key
+  // shows nothing changed.
+  CommandBuffer* sheetLayer(uint64_t key, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
 
   // The file the workspace shows in the pane (sprite_reveal.cpp); the
   // document stays until the file's picture arrives.
