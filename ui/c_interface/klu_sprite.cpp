@@ -7,6 +7,8 @@
 
 #include "support/png_image.h"
 #include "ui/c_interface/editor_views.h"
+#include "ui/c_interface/tilemap_handle.h"
+#include "ui/tilemap/tilemap_view.h"
 
 using klu::capi::copyWhole;
 using klu::capi::fontOf;
@@ -67,6 +69,7 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return int(f->document.revision);
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return int(t->document.revision);
     SpriteView* v = spriteOf(view);
     return v ? int(v->document.generation) : 0;
   });
@@ -75,6 +78,7 @@ int klu_view_generation(KLUView* view) {
 int klu_view_editing(KLUView* view) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return f->editing() ? 1 : 0;
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->editing() ? 1 : 0;
     SpriteView* v = spriteOf(view);
     return v && v->editing() ? 1 : 0;
   });
@@ -83,6 +87,7 @@ int klu_view_editing(KLUView* view) {
 int klu_view_canvas_command(KLUView* view, unsigned action) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return f->canvasCommand(action);
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->canvasCommand(action) ? 1 : 0;
     SpriteView* v = spriteOf(view);
     if (!v) return 0;
     v->canvasCommand(action);
@@ -94,6 +99,7 @@ void klu_view_set_document_name(KLUView* view, const char* name) {
   guarded([&] {
     klu::CanvasView* v = spriteOf(view);
     if (!v) v = fontOf(view);
+    if (!v) v = klu::capi::tilemapOf(view);
     if (!v) return;
     v->badge.set(name ? name : "");
     v->relayout = v->redraw = 1;

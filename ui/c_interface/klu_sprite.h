@@ -25,7 +25,7 @@ int klu_view_editing(KLUView* view);
  * 19 zoom in, 20 zoom out, 21 zoom to fit, and the editor's other numbers;
  * the font editor knows 0, 1 and 19 to 21 only and gives 0 for the rest. */
 int klu_view_canvas_command(KLUView* view, unsigned action);
-/* Sprite and font editors: the name of the asset being edited (null counts as ""): the export
+/* Sprite, tilemap and font editors: the name of the asset being edited (null counts as ""): the export
  * sheet's title and the exported file's name start from it. */
 void klu_view_set_document_name(KLUView* view, const char* name);
 /* What the editor last handed over to be saved or copied (its Export
