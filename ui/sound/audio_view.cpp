@@ -197,14 +197,16 @@ void AudioView::drawContent(Painter& p) {
   float h = headerHeight();
   if (decodeRequest == 0) {
     ElementState none{};
+    Rect unused;
     p.messageCard(0, h, width, height, 33, soundText("No sound open"), soundText("Open a WAV, OGG, MOD or MIDI file."),
-                  nullptr, none, nullptr, 0);
+                  nullptr, none, &unused, 0);
     return;
   }
   if (decodeDone == decodeRequest && !opened) {
     ElementState none{};
+    Rect unused;
     const char* message = source->error.empty() ? soundText("Decode failed") : source->error.c_str();
-    p.messageCard(0, h, width, height, 19, soundText("Kelto can't play this file"), message, nullptr, none, nullptr, 0);
+    p.messageCard(0, h, width, height, 19, soundText("Kelto can't play this file"), message, nullptr, none, &unused, 0);
     return;
   }
   float t = waveTop();

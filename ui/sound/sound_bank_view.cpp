@@ -273,11 +273,10 @@ void SoundBankView::drawList(Painter& p) {
       p.button(r.left, r.top, r.right, r.bottom, 2, elements.text(e.label), e.command == kActionAddRecord ? 42 : 43, s,
                false);
     } else if (e.command == kActionBankMake) {
-      ElementState none{};
+      Rect unused;
       p.messageCard(0, headerHeight(), width, height, 14, soundText("No sounds yet"),
-                    soundText("Start from a coin, a jump or a laser."), soundText("Make a Sound Effect"), s, nullptr,
+                    soundText("Start from a coin, a jump or a laser."), soundText("Make a Sound Effect"), s, &unused,
                     emptyButtonsHeight);
-      (void)none;
     } else if (e.command == kActionBankRow) {
       const BankSound* sound = bank->findSound(uint32_t(e.tag));
       if (!sound) continue;
