@@ -10,14 +10,9 @@
 #include "engine/sound/sound_bank.h"
 #include "engine/sound/wav.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_soundbank_object.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sound_view.h"
-
-struct KLUSoundBank {
-  klu::sound::SoundBank bank;
-  std::vector<uint8_t> savedBytes;
-  uint32_t savedGeneration = 0;  // 0: nothing kept
-};
 
 using klu::capi::guarded;
 

@@ -20,7 +20,7 @@ using sound::AudioView;
 struct AudioPane {
   game::Session session;
   AudioView view;
-  AudioPane() { readyPane(view, &session, 600, 420); }
+  AudioPane() { readySoundPane(view, &session, 600, 420); }
   void open(const char* name, const std::string& bytes) {
     view.open(name, bytes.data(), unsigned(bytes.size()));
     for (int i = 0; i < 40 && !(view.decodeDone == view.decodeRequest); ++i) view.frame(0);

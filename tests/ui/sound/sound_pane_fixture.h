@@ -24,6 +24,16 @@ inline void mixFrames(game::Session& s, uint32_t frames) {
   s.previewPlayer().mixInto(block.data(), frames);
 }
 
+// Sized and drawn once on the session, keeping the pane's own view kind.
+inline void readySoundPane(View& v, game::Session* session, float width, float height, bool touch = false) {
+  v.attach(v.kind, nullptr);
+  v.setSystemDark(0);
+  v.setTouch(touch);
+  v.setSize(width, height);
+  v.setProject(session);
+  v.frame(0);
+}
+
 inline void frames(View& v, int count) {
   for (int i = 0; i < count; ++i) v.frame(0);
 }
