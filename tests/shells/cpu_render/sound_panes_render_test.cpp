@@ -17,7 +17,7 @@ TEST(SoundPanesRender, EachScene) {
     for (const char* scene : klu::test::kSoundScenes) {
       std::string name = std::string("sound_") + scene + (touch ? "_touch_dark.png" : "_desktop.png");
       SCOPED_TRACE(name);
-      int w = touch ? 480 : 440, h = touch ? 640 : 520;
+      int w = touch ? 480 : 440, h = std::string(scene) == "sfx" ? 1100 : touch ? 640 : 520;
       auto s = klu::test::makeSoundScene(scene, float(w), float(h), touch, touch);
       const KLUFrame* f = s->view->frame(0);
       CpuRenderer r;

@@ -15,7 +15,8 @@ TEST(SoundGoldens, EachSceneAtDesktopAndTouch) {
     for (const char* scene : kSoundScenes) {
       std::string name = std::string("sound_") + scene + (touch ? "_touch.txt" : "_desktop.txt");
       SCOPED_TRACE(name);
-      auto s = makeSoundScene(scene, touch ? 480 : 440, touch ? 640 : 520, touch, false);
+      bool tall = std::string(scene) == "sfx";
+      auto s = makeSoundScene(scene, touch ? 480 : 440, tall ? 1100 : touch ? 640 : 520, touch, false);
       expectGolden(name, frameText(*s->view->frame(0)));
     }
 }

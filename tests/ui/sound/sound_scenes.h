@@ -15,6 +15,7 @@
 #include "ui/c_interface/klu_soundbank_object.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sound_bank_view.h"
+#include "ui/sound/sfx_view.h"
 
 namespace klu::test {
 
@@ -37,7 +38,7 @@ struct SoundScene {
   }
 };
 
-inline const char* const kSoundScenes[] = {"audio", "bank", "bank_fx", "bank_record", "bank_empty"};
+inline const char* const kSoundScenes[] = {"audio", "bank", "bank_fx", "bank_record", "bank_empty", "sfx", "sfx_recording"};
 
 // The scene named, laid out at that size and drawn once.
 inline std::unique_ptr<SoundScene> makeSoundScene(const std::string& name, float width, float height, bool touch,
@@ -48,6 +49,21 @@ inline std::unique_ptr<SoundScene> makeSoundScene(const std::string& name, float
   bank.title = "sfx";
   if (name == "audio") {
     scene->view = std::make_unique<sound::AudioView>();
+  } else if (name == "sfx" || name == "sfx_recording") {
+    auto sfx = std::make_unique<sound::SfxView>();
+    // A fixed recipe: the pane's own seeds come from the clock.
+    sfx->recipe.presetSeed = 7;
+    sfx->recipe.noiseSeed = 9;
+    uint64_t state = 7;
+    sfx->recipe.params = sound::presetParams(1, state);
+    sfx->recipe.preset = 1;
+    sfx->advancedOpen = name == "sfx";
+    sfx->render();
+    scene->view = std::move(sfx);
+    if (name == "sfx_recording") {
+      bank.addSound("voice", sceneWav(20000, 0.04f, 2), nullptr, 1);
+      bank.select(bank.sounds[0].id);
+    }
   } else {
     scene->view = std::make_unique<sound::SoundBankView>();
     if (name != "bank_empty") {
@@ -64,7 +80,7 @@ inline std::unique_ptr<SoundScene> makeSoundScene(const std::string& name, float
   v.setTouch(touch);
   v.setSize(width, height);
   v.setProject(&scene->session);
-  klu_view_set_soundbank(&scene->handle, scene->bank);
+  if (name != "sfx") klu_view_set_soundbank(&scene->handle, scene->bank);
   if (name == "audio") {
     std::vector<uint8_t> wav = sceneWav(44100 * 3, 0.05f, 2);
     klu_view_audio_open(&scene->handle, "music/theme.wav", wav.data(), int(wav.size()));
