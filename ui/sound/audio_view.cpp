@@ -305,15 +305,9 @@ void AudioView::draw(double time) {
     std::string subtitle = formatLine();
     drawChip(p, fileName.c_str(), subtitle.c_str());
   }
-  key = layoutKey();
-  key = hashValue(key, stateKey(kGroupContent));
-  key = hashValue(key, width);
-  key = hashValue(key, height);
-  key = hashValue(key, position);
+  key = hashValue(kFnv1aOffsetBasis, position);
   if (!ready()) key = hashValue(key, int(source->progress() * 1000));
-  Rect body{0, headerHeight(), width, height};
-  list = layer(2, key, 0, &body, &changed);
-  setLayerOffset(2, 0, -scrollY);
+  list = contentLayer(key, height, &changed);
   if (changed) {
     Painter p = painter(list);
     drawContent(p);

@@ -414,15 +414,10 @@ void SfxView::draw(double time) {
     std::string name = soundName();
     drawChip(p, name.c_str(), subtitle.c_str());
   }
-  key = layoutKey();
-  key = hashValue(key, stateKey(kGroupContent));
-  key = hashValue(key, width);
-  key = hashValue(key, height);
-  key = hashValue(key, contentHeight);
+  key = hashValue(kFnv1aOffsetBasis, contentHeight);
   for (float v : waveformPeaks) key = hashValue(key, v);
+  list = contentLayer(key, height, &changed);
   Rect body{0, headerHeight(), width, height};
-  list = layer(2, key, 0, &body, &changed);
-  setLayerOffset(2, 0, -scrollY);
   if (changed) {
     Painter p = painter(list);
     drawPanel(p);

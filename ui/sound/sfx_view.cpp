@@ -19,18 +19,6 @@ namespace {
 float& paramRef(SfxParams& p, int index) { return p.*(sfxParamInfo(uint32_t(index)).field); }
 float paramOf(const SfxParams& p, int index) { return p.*(sfxParamInfo(uint32_t(index)).field); }
 
-// A recipe of that preset with the next two seeds of the generator.
-Recipe presetRecipe(int preset, uint64_t& rng) {
-  Recipe r;
-  r.valid = true;
-  r.preset = preset;
-  r.presetSeed = uint32_t(splitMix64(rng));
-  r.noiseSeed = uint32_t(splitMix64(rng));
-  uint64_t state = r.presetSeed;
-  r.params = presetParams(uint32_t(preset), state);
-  return r;
-}
-
 }  // namespace
 
 SfxView::SfxView() {
@@ -225,13 +213,7 @@ void SfxView::makeSound() {
     startFromPreset(0);
     return;
   }
-  std::string name;
-  for (int n = 1;; ++n) {
-    name = "sound " + std::to_string(n);
-    bool taken = false;
-    for (const BankSound& s : bank->sounds) taken = taken || s.name == name;
-    if (!taken) break;
-  }
+  std::string name = firstFreeSoundName(*bank);
   Recipe made = presetRecipe(0, rng);
   std::vector<uint8_t> wav = renderSfxWav(made.params, made.noiseSeed);
   bank->addSound(name, std::move(wav), &made, 0);
@@ -302,15 +284,11 @@ bool SfxView::onAction(const Element& e, int how) {
       std::snprintf(undo, sizeof undo, "%s\t\xE2\x8C\x98Z", soundText("Undo"));
       std::snprintf(redo, sizeof redo, "%s\t\xE2\x87\xA7\xE2\x8C\x98Z", soundText("Redo"));
       auto on = [](bool b) { return b ? uint16_t(kMenuRowEnabled) : uint16_t(0); };
-      MenuRow rows[] = {{1, 0, on(canUndo()), undo},
-                        {2, 0, on(canRedo()), redo},
-                        {3, 0, on(recipe.preset != -1 && hasRecipe), soundText("Reset to Preset")},
-                        {0, 0, kMenuRowSeparator, ""},
-                        {kMenuSplitRight, 0, kMenuRowEnabled, soundText("Split Right")},
-                        {kMenuSplitBelow, 0, kMenuRowEnabled, soundText("Split Below")},
-                        {kMenuChangeView, 0, kMenuRowEnabled, soundText("Change View")},
-                        {0, 0, kMenuRowSeparator, ""},
-                        {kMenuClosePane, 0, kMenuRowEnabled, soundText("Close Pane")}};
+      MenuRow rows[9] = {{1, 0, on(canUndo()), undo},
+                         {2, 0, on(canRedo()), redo},
+                         {3, 0, on(recipe.preset != -1 && hasRecipe), soundText("Reset to Preset")},
+                         {0, 0, kMenuRowSeparator, ""}};
+      paneRows(rows + 4);
       openMenu(rows, 9, e.rect.left, e.rect.bottom);
       return true;
     }

@@ -400,14 +400,8 @@ void SoundBankView::draw(double time) {
   }
 
   float bottom = listShows() ? height - statusHeight() : height;
-  key = layoutKey();
-  key = hashValue(key, stateKey(kGroupContent));
-  key = hashValue(key, width);
-  key = hashValue(key, height);
-  if (panel == kPanelRecord && bank) key = hashValue(key, bank->recorder.changeCount);
-  Rect body{0, headerHeight(), width, bottom};
-  list = layer(2, key, 0, &body, &changed);
-  setLayerOffset(2, 0, -scrollY);
+  key = panel == kPanelRecord && bank ? hashValue(kFnv1aOffsetBasis, bank->recorder.changeCount) : 0;
+  list = contentLayer(key, bottom, &changed);
   if (changed) {
     Painter p = painter(list);
     if (bank && panel != kPanelList) drawPanel(p);
@@ -432,22 +426,10 @@ void SoundBankView::togglePreview(uint32_t soundId) {
 
 void SoundBankView::makeSound() {
   if (!bank) return;
-  std::string name;
-  for (int n = 1;; ++n) {
-    name = "sound " + std::to_string(n);
-    bool taken = false;
-    for (const BankSound& s : bank->sounds) taken = taken || s.name == name;
-    if (!taken) break;
-  }
+  std::string name = firstFreeSoundName(*bank);
   uint64_t seed = uint64_t(std::time(nullptr)) ^ (uint64_t(uint32_t(previewOwner)) << 32);
   seed = deterministicSeed(seed) ^ bank->revision;
-  Recipe recipe;
-  recipe.valid = true;
-  recipe.preset = 0;
-  recipe.presetSeed = uint32_t(splitMix64(seed));
-  recipe.noiseSeed = uint32_t(splitMix64(seed));
-  uint64_t presetState = recipe.presetSeed;
-  recipe.params = presetParams(0, presetState);
+  Recipe recipe = presetRecipe(0, seed);
   std::vector<uint8_t> wav = renderSfxWav(recipe.params, recipe.noiseSeed);
   uint32_t id = bank->addSound(name, std::move(wav), &recipe, 0);
   relayout = redraw = 1;
@@ -487,16 +469,12 @@ void SoundBankView::openItemMenu(uint32_t soundId, float x, float y) {
 void SoundBankView::openBankMenu(const Element& e) {
   menuSound = bank && bank->findSound(bank->selectedId) ? bank->selectedId : 0;
   uint16_t on = menuSound ? uint16_t(kMenuRowEnabled) : uint16_t(0);
-  MenuRow rows[] = {{kMenuRename, 0, on, soundText("Rename\xE2\x80\xA6")},
-                    {kMenuDuplicate, 0, on, soundText("Duplicate")},
-                    {kMenuAudioFx, 0, on, soundText("Audio FX\xE2\x80\xA6")},
-                    {kMenuDelete, 0, on, soundText("Delete")},
-                    {0, 0, kMenuRowSeparator, ""},
-                    {kMenuSplitRight, 0, kMenuRowEnabled, soundText("Split Right")},
-                    {kMenuSplitBelow, 0, kMenuRowEnabled, soundText("Split Below")},
-                    {kMenuChangeView, 0, kMenuRowEnabled, soundText("Change View")},
-                    {0, 0, kMenuRowSeparator, ""},
-                    {kMenuClosePane, 0, kMenuRowEnabled, soundText("Close Pane")}};
+  MenuRow rows[10] = {{kMenuRename, 0, on, soundText("Rename\xE2\x80\xA6")},
+                      {kMenuDuplicate, 0, on, soundText("Duplicate")},
+                      {kMenuAudioFx, 0, on, soundText("Audio FX\xE2\x80\xA6")},
+                      {kMenuDelete, 0, on, soundText("Delete")},
+                      {0, 0, kMenuRowSeparator, ""}};
+  paneRows(rows + 5);
   openMenu(rows, 10, e.rect.left, e.rect.bottom);
 }
 

@@ -7,6 +7,7 @@
 #include "project/session/session.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
+#include "ui/view/hash_bytes.h"
 
 namespace klu::sound {
 
@@ -25,6 +26,34 @@ constexpr char kBankExtension[] = ".soundbank";
 const char* soundText(const char* english) { return paneText(english); }
 
 const std::string& bankDisplayName(const SoundBank& b) { return b.title.empty() ? b.name : b.title; }
+
+std::string firstFreeSoundName(const SoundBank& b) {
+  for (int n = 1;; ++n) {
+    std::string name = "sound " + std::to_string(n);
+    bool taken = false;
+    for (const BankSound& s : b.sounds) taken = taken || s.name == name;
+    if (!taken) return name;
+  }
+}
+
+Recipe presetRecipe(int preset, uint64_t& rng) {
+  Recipe r;
+  r.valid = true;
+  r.preset = preset;
+  r.presetSeed = uint32_t(splitMix64(rng));
+  r.noiseSeed = uint32_t(splitMix64(rng));
+  uint64_t state = r.presetSeed;
+  r.params = presetParams(uint32_t(preset), state);
+  return r;
+}
+
+void paneRows(MenuRow out[kPaneRowCount]) {
+  out[0] = {kMenuSplitRight, 0, kMenuRowEnabled, soundText("Split Right")};
+  out[1] = {kMenuSplitBelow, 0, kMenuRowEnabled, soundText("Split Below")};
+  out[2] = {kMenuChangeView, 0, kMenuRowEnabled, soundText("Change View")};
+  out[3] = {0, 0, kMenuRowSeparator, ""};
+  out[4] = {kMenuClosePane, 0, kMenuRowEnabled, soundText("Close Pane")};
+}
 
 SoundView::SoundView() : previewOwner(nextOwner()) {}
 
@@ -153,6 +182,17 @@ void SoundView::drawChip(Painter& p, const char* label, const char* subtitle) {
   float limit = (more ? more->rect.left : width) - 8;
   FontSpec f5 = uiFont(5, touch);
   p.stringFitted(r.right + 6, p.centredBaseline(f5, 0, headerHeight()), f5, subtitle, limit, theme[kTextSecondary]);
+}
+
+CommandBuffer* SoundView::contentLayer(uint64_t key, float bottom, bool* changed) {
+  key = hashValue(key, layoutKey());
+  key = hashValue(key, stateKey(kGroupContent));
+  key = hashValue(key, width);
+  key = hashValue(key, height);
+  Rect body{0, headerHeight(), width, bottom};
+  CommandBuffer* list = layer(2, key, 0, &body, changed);
+  setLayerOffset(2, 0, -scrollY);
+  return list;
 }
 
 }  // namespace klu::sound

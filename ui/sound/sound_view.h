@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/sfx_recipe.h"
 #include "ui/debugger/debugger_pane.h"
 
 namespace klu::sound {
@@ -47,6 +48,10 @@ class SoundView : public DebuggerPane {
   void pinHeaderElements();
   float layoutChip(float x, const char* label, bool clickable, float rightLimit);
   void drawChip(Painter& painter, const char* label, const char* subtitle);
+  // The content layer (2) from the header down to `bottom`, keyed by the
+  // layout key, the content elements' states, the size and `key`; it
+  // scrolls with the content.
+  CommandBuffer* contentLayer(uint64_t key, float bottom, bool* changed);
 
   SoundBank* bank = nullptr;
   uint32_t seenBankRevision = 0;
@@ -62,5 +67,12 @@ class SoundView : public DebuggerPane {
 const std::string& bankDisplayName(const SoundBank& bank);
 // The English text in the person's language.
 const char* soundText(const char* english);
+// "sound N" with the smallest N from 1 that no sound of the bank is named.
+std::string firstFreeSoundName(const SoundBank& bank);
+// A recipe of that preset with the next two seeds of the generator.
+Recipe presetRecipe(int preset, uint64_t& rng);
+// The pane base's own commands that end the panes' More menus.
+inline constexpr unsigned kPaneRowCount = 5;
+void paneRows(MenuRow out[kPaneRowCount]);
 
 }  // namespace klu::sound
