@@ -75,12 +75,6 @@ std::vector<LibraryEntry> listLibrary(const std::string& libraryFolder) {
   return out;
 }
 
-std::string projectNameFromPath(const std::string& path) {
-  std::string name = lastComponent(path.empty() ? path : normalPath(path));
-  if (isPackageName(name)) name.resize(name.size() - kSuffixLength);
-  return name;
-}
-
 std::string fileSafeName(const std::string& name) {
   size_t first = 0, last = name.size();
   while (first < last && std::isspace(static_cast<unsigned char>(name[first]))) ++first;

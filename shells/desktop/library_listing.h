@@ -1,7 +1,8 @@
 // The projects of the home library: the folder projects and .kelto packages
 // directly in the projects folder, newest first, with their display names;
 // safe file names for typed names, a free name for a new project and the
-// rename of a project into the folder, which never replaces another.
+// rename of a project into the folder, which never replaces another. A
+// project's display name from its path is projectNameFromPath (session_package_disk.h).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,6 @@ struct LibraryEntry {
 // Newest first; equal times by name, the later in byte order first. Empty
 // for an empty path or a folder that cannot be listed.
 std::vector<LibraryEntry> listLibrary(const std::string& libraryFolder);
-// The last component, without ".kelto" (any case) when it is longer than that.
-std::string projectNameFromPath(const std::string& path);
 // Trimmed; control bytes and \ / : * ? " < > | made '-'; leading ' ', '-',
 // '.' and trailing '.', ' ' removed; " Game" after a reserved device name. May be empty.
 std::string fileSafeName(const std::string& name);
