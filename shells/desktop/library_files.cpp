@@ -37,6 +37,25 @@ bool takeArchive(KLUGame* game, std::vector<uint8_t>& out) {
   return true;
 }
 
+bool takeReproduciblePackage(KLUGame* game, std::vector<uint8_t>& out) {
+  unsigned length = 0;
+  const uint8_t* zip = klu_game_package(game, &length);
+  if (!zip || length == 0) return false;
+  out.assign(zip, zip + length);
+  return true;
+}
+
+bool folderPackage(const std::string& folder, std::vector<uint8_t>& out,
+                   bool (*take)(KLUGame*, std::vector<uint8_t>&)) {
+  out.clear();
+  if (!isFolderProject(folder)) return false;
+  GameHandle session;
+  if (!session.game) return false;
+  putFolderFiles(session.game, folder, "", false);
+  putFolderFiles(session.game, folder + "/.origin", ".origin/", true);
+  return take(session.game, out);
+}
+
 }  // namespace
 
 bool moveToRecycleBin(const std::string& path, std::string* error) {
@@ -51,13 +70,11 @@ bool moveToRecycleBin(const std::string& path, std::string* error) {
 }
 
 bool loadFolderAsPackage(const std::string& folder, std::vector<uint8_t>& out) {
-  out.clear();
-  if (!isFolderProject(folder)) return false;
-  GameHandle session;
-  if (!session.game) return false;
-  putFolderFiles(session.game, folder, "", false);
-  putFolderFiles(session.game, folder + "/.origin", ".origin/", true);
-  return takeArchive(session.game, out);
+  return folderPackage(folder, out, takeArchive);
+}
+
+bool loadFolderAsReproduciblePackage(const std::string& folder, std::vector<uint8_t>& out) {
+  return folderPackage(folder, out, takeReproduciblePackage);
 }
 
 std::vector<uint8_t> newProjectPackage(const std::vector<uint8_t>& package, const std::string& request,

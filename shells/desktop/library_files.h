@@ -15,6 +15,9 @@ bool moveToRecycleBin(const std::string& path, std::string* error);
 // ".credits.json") and its ".origin" files. False, `out` empty, for a folder
 // that is no project or gives no package.
 bool loadFolderAsPackage(const std::string& folder, std::vector<uint8_t>& out);
+// The same files as the reproducible package: equal files give equal bytes,
+// as the packages shipped with the program are built.
+bool loadFolderAsReproduciblePackage(const std::string& folder, std::vector<uint8_t>& out);
 // The package stamped as a new project with a new id and the current time;
 // empty when the package cannot be opened. `newId` (may be null) gets the id.
 std::vector<uint8_t> newProjectPackage(const std::vector<uint8_t>& package, const std::string& request,
