@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input_codes.h"
 #include "project/session/session.h"
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/shell_json.h"
@@ -83,8 +84,16 @@ TEST(StarterContent, EveryProjectOpensChecksCleanAndPlays300Frames) {
       for (const auto& p : problems) ADD_FAILURE() << path << ":" << p.start.line + 1 << ": " << p.englishMessage;
     }
     EXPECT_GE(scripts, 1);
+    // Played as a person would: running right and jumping, then back left.
     session.start(0);
-    for (int frame = 0; frame < 300 && session.runState() == 1; ++frame) session.step();
+    const unsigned right = kelto_script::input_code("right"), left = kelto_script::input_code("left"),
+                   space = kelto_script::input_code("space");
+    for (int frame = 0; frame < 300 && session.runState() == 1; ++frame) {
+      session.setKey(right, frame < 150);
+      session.setKey(left, frame >= 200);
+      session.setKey(space, frame % 40 < 3);
+      session.step();
+    }
     EXPECT_EQ(session.runState(), 1) << session.lastError().message << " at line " << session.lastError().line;
     EXPECT_FALSE(session.lastError().set) << session.lastError().message;
     EXPECT_GE(session.currentFrame(), 300u);
