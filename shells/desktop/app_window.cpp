@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "shells/cpu_render/game_renderer.h"
+#include "shells/desktop/game_window.h"
+#include "shells/desktop/language.h"
 #include "shells/desktop/machine_facts.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
 #include "shells/desktop/shell_clock.h"
+#include "shells/desktop/window_session.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/kit/kit_board_view.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 
@@ -23,11 +29,30 @@ float automaticScale(float dpi) {
   return std::clamp(steps, 1.0f, 4.0f);
 }
 
-AppWindow::AppWindow(const WindowOptions& options) : options_(options) {}
+AppWindow::AppWindow(const WindowOptions& options) : options_(options), prefs_(options.prefsFolder) {}
 
-AppWindow::~AppWindow() = default;
+AppWindow::~AppWindow() { close(); }
+
+void AppWindow::takeSettingsAndAge() {
+  // The app settings (the appearance and the language among them) and the
+  // age signals' state come before the first layout. A child window shares
+  // the process's settings, which its main window read.
+  if (options_.viewKind != 0) return;
+  const std::string folder = PrefsStore(options_.prefsFolder).folder();
+  settings_.path = settingsJsonPath(folder);
+  settingsLoaded_ = settings_.load();
+  const char* choice = klu_settings_get("kelto.language");
+  if (choice != nullptr && *choice != '\0' && std::strcmp(choice, "system") != 0) klu_set_language(choice);
+  refreshUiLocale();
+  if (!options_.mainWindow) return;
+  age_.path = ageTxtPath(folder);
+  age_.load(userRegion(processEnvironment()));
+}
 
 bool AppWindow::create(std::string* error) {
+  noteMachineMemory();
+  klu_set_color_picker_available(system.pickColour ? 1 : 0);
+  takeSettingsAndAge();
   WindowSetup setup;
   setup.title = "Kelto";
   setup.x = options_.x;
@@ -42,33 +67,72 @@ bool AppWindow::create(std::string* error) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
-  if (options_.show) window_.show();
-  // The app settings (the appearance among them) and the machine's facts come
-  // before the first layout.
-  settings_.path = settingsJsonPath(PrefsStore(options_.prefsFolder).folder());
-  settings_.load();
-  noteMachineMemory();
   startSeconds_ = nowSeconds();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
   text_ = std::make_unique<TextSystem>();
   if (!text_->init(makeSystemFontLookup())) text_.reset();
   renderer_.setTextSystem(text_.get());
   damage_.setTextSystem(text_.get());
-  kit_ = std::make_unique<klu::KitBoardView>();
-  KLUPlatform platform{};
   if (text_) {
     klu::TextMeasure hook = text_->measureHook();
-    platform = {hook.user, hook.measure};
+    platform_ = {hook.user, hook.measure};
   }
-  kit_->attach(0, &platform);
-  kit_->setTouch(options_.touch);
+  touch_.requested = options_.touch;
+  readSystemTouch();
+  touch_.touchMode = wantedTouchMode(touch_);
+  // The main window shows the kit board until the home view is built; a
+  // child window shows the view it was made for.
+  KLUView* own = klu_view_create(options_.viewKind, &platform_);
+  if (own == nullptr) {
+    if (error) *error = "the window's view could not be made";
+    window_.close();
+    return false;
+  }
+  view_ = own;
+  klu_view_set_touch(view_, touch_.touchMode ? 1 : 0);
+  ownCaption_ = options_.mainWindow || options_.viewKind != 0;
+  if (ownCaption_) {
+    window_.setOwnCaption([this](int x, int y) { return hitTest(x, y); });
+  }
+  if (options_.show) window_.show();
+  if (options_.mainWindow) window_.startTimer(kTimerTick, kTickMs, true);
   applyLook();
   appearance_.start([this] {
     lookChanged_ = true;
     SdlWindow::wake();
   });
   layoutToWindow();
+  if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error)) {
+    close();
+    return false;
+  }
   return true;
+}
+
+bool AppWindow::openProject(const std::string& path, std::string* error) {
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(path, &prefs_, &platform_, error);
+  if (!session) return false;
+  KeepingHooks hooks;
+  hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
+  hooks.beep = [this] { beep(); };
+  hooks.redraw = [this] { damaged_ = true; };
+  hooks.pickSavePath = [this](const std::string& suggested) {
+    std::string chosen;
+    if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;
+    return std::string();
+  };
+  hooks.askToDiscard = [this](const QuitPrompt& prompt) {
+    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
+    return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
+  };
+  const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
+  adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
+  return true;
+}
+
+void AppWindow::readSystemTouch() {
+  // Linux desktops report no tablet posture; a touch screen shows itself by its first touch.
+  touch_.slateMode = false;
 }
 
 void AppWindow::applyLook() {
@@ -77,40 +141,241 @@ void AppWindow::applyLook() {
   look_ = mergeLook(readSystemLook(), overrides);
   bool useAccent = overrides.systemAccent || overrides.accent != 0;
   dark_ = klu_settings_wants_dark(applyLookToCore(look_, useAccent) ? 1 : 0) != 0;
-  if (kit_) kit_->setSystemDark(dark_);
+  if (view_) klu_view_set_system_dark(view_, dark_ ? 1 : 0);
+  if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   damaged_ = true;
+}
+
+const char* AppWindow::showing() const {
+  if (project_ && !homeShowing_) return "app";
+  return options_.mainWindow ? "home" : "kit";
+}
+
+unsigned AppWindow::paneCount() const {
+  return project_ && !homeShowing_ ? unsigned(std::max(project_->paneCount(), 0)) : 0;
 }
 
 void AppWindow::layoutToWindow() {
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  if (kit_) kit_->setSize(toPoints(w, scale_), toPoints(h, scale_));
+  const float width = toPoints(w, scale_), height = toPoints(h, scale_);
+  titleBar_.width = width;
+  titleBar_.maximized = window_.isMaximized() ? 1 : 0;
+  const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
+  if (view_) klu_view_resize(view_, width, height - top);
+  if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
   damaged_ = true;
 }
 
-bool AppWindow::wantsFrame() { return hasHandle() && (damaged_ || (kit_ && kit_->needsFrame())); }
+void AppWindow::layout() { layoutToWindow(); }
 
-void AppWindow::paint(CpuRenderer& renderer, const KLUFrame* frame, int width, int height) {
-  renderer.fill(0, 0, width, height, frame->background | 0xFFu);
-  renderer.drawList(frame, 0, 0, scale_, 1);
+void AppWindow::setView(KLUView* view) {
+  closeEditBox(kEditCancel);
+  if (view_ != nullptr) {
+    answered_.erase(view_);
+    klu_view_destroy(view_);
+  }
+  view_ = view;
+  if (view_) {
+    klu_view_set_system_dark(view_, dark_ ? 1 : 0);
+    klu_view_set_touch(view_, touch_.touchMode ? 1 : 0);
+  }
+  layoutToWindow();
+}
+
+void AppWindow::installProjectCallbacks() {
+  ProjectCallbacks c;
+  c.onCommand = [this](const std::string& id, int paneId) {
+    queueCommand(id, paneId, project_ ? project_->commandArgument() : std::string());
+  };
+  c.onWindowButton = [this](int kind) {
+    if (!hasHandle()) return;
+    if (kind == 6) window_.minimize();
+    if (kind == 7) window_.isMaximized() ? window_.restore() : window_.maximize();
+    if (kind == 8) requestClose();
+  };
+  c.onFocusWindow = [this](int) {
+    if (hasHandle() && !inlineEditOpen()) window_.raise();
+  };
+  c.onEditedChanged = [this] { damaged_ = true; };
+  c.onFilesDeleted = [this](const std::vector<DeletedFile>& files) {
+    if (!project_ || project_->isFolderProject()) return;
+    std::function<bool(const std::string&)> recycle = recycleHook;
+    if (!recycle) {
+      recycle = [this](const std::string& path) { return system.trash && system.trash(path, nullptr); };
+    }
+    recycleDeletedFiles(files, recycle);
+  };
+  c.onOpenLink = [this](const std::string& url) {
+    if (!(system.openLink && system.openLink(url))) beep();
+  };
+  c.recycleFile = [this](const std::string& path) {
+    if (recycleHook) return recycleHook(path);
+    return system.trash && system.trash(path, nullptr);
+  };
+  project_->setCallbacks(c);
+}
+
+void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
+  if (!project) return;
+  closeEditBox(kEditCancel);
+  project_ = std::move(project);
+  answered_.clear();
+  homeShowing_ = false;
+  installProjectCallbacks();
+  if (KLUChrome* chrome = project_->workspace()) {
+    klu_chrome_set_system_dark(chrome, dark_ ? 1 : 0);
+    klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
+  }
+  layoutToWindow();
+  refresh();
+}
+
+void AppWindow::closeProject() {
+  if (!project_) return;
+  closeEditBox(kEditCancel);
+  project_->saveNow();
+  project_.reset();
+  answered_.clear();
+  queued_.clear();
+  homeShowing_ = true;
+  layoutToWindow();
+}
+
+void AppWindow::showHome() {
+  if (homeShowing()) {
+    damaged_ = true;
+    return;
+  }
+  closeEditBox(kEditCancel);
+  project_->saveNow();
+  homeShowing_ = true;
+  layoutToWindow();
+}
+
+void AppWindow::showProject() {
+  if (!project_ || !homeShowing_) return;
+  closeEditBox(kEditCancel);
+  homeShowing_ = false;
+  layoutToWindow();
+}
+
+void AppWindow::refresh() {
+  if (project_) project_->pollEvents();
+  damaged_ = true;
+}
+
+bool AppWindow::wantsFrame() {
+  if (!hasHandle()) return false;
+  if (damaged_) return true;
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
+  for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
+    if (child && child->wantsFrame()) return true;
+  }
+  if (project_ && !homeShowing_) {
+    if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
+    PaneSpot pane;
+    for (int i = 0; project_->paneAt(i, &pane); ++i) {
+      if (pane.view && klu_view_needs_frame(pane.view)) return true;
+    }
+    return false;
+  }
+  return view_ && klu_view_needs_frame(view_);
+}
+
+std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
+  // Each frame is taken once per drawing, and its requests read right after.
+  const double time = nowSeconds() - startSeconds_;
+  std::vector<FrameSource> sources;
+  if (project_ && !homeShowing_) {
+    KLUChrome* chrome = project_->workspace();
+    if (const KLUFrame* frame = chrome ? klu_chrome_frame(chrome, time) : nullptr) {
+      sources.push_back({frame, 0, 0, 1});
+      answerViewRequests(chrome, nullptr, frame, 0, 0, nullptr);
+    }
+    PaneSpot pane;
+    for (int i = 0; project_->paneAt(i, &pane); ++i) {
+      const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
+      if (!frame) continue;
+      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i)});
+      answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
+    }
+    if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
+  } else if (const KLUFrame* frame = view_ ? klu_view_frame(view_, time) : nullptr) {
+    const float top = ownCaption_ ? titleBar_.height : 0;
+    sources.push_back({frame, 0, toPixels(top, scale_), 1});
+    answerViewRequests(view_, view_, frame, 0, top, nullptr);
+  }
+  if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
+  return sources;
+}
+
+const KLUFrame* AppWindow::overlayFrame() {
+  if (!overlayReady_) overlayList_.init(nullptr);
+  overlayReady_ = true;
+  overlayList_.clear();
+  if (ownCaption_ && homeShowing()) titleBar_.draw(overlayList_, "Kelto", dark_, false, 0);
+  if (editBox_) editBox_->draw(overlayList_, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+  if (drawnMenu_) drawnMenu_->draw(overlayList_, dark_);
+  // The layer's version is its content's hash, so an unchanged overlay damages nothing.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      h ^= static_cast<const uint8_t*>(data)[i];
+      h *= 1099511628211ull;
+    }
+  };
+  mix(overlayList_.commands(), size_t(overlayList_.count()) * sizeof(klu::DrawCommand));
+  mix(overlayList_.textPool(), overlayList_.textLength());
+  overlayEntry_ = KLULayerEntry{1, int32_t(h & 0x7FFFFFFF), 0, overlayList_.count(), {0, 0, 1e9f, 1e9f},
+                                overlayList_.commands(), overlayList_.textPool(), overlayList_.textLength(), 0, 0};
+  overlayRecord_ = KLUFrame{};
+  overlayRecord_.layers = &overlayEntry_;
+  overlayRecord_.layerCount = overlayList_.count() ? 1 : 0;
+  overlayRecord_.width = titleBar_.width;
+  overlayRecord_.height = 1e6f;
+  return &overlayRecord_;
+}
+
+void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height) {
+  const uint32_t background = sources.empty() ? 0 : sources[0].frame->background;
+  renderer.fill(0, 0, width, height, background | 0xFFu);
+  for (const FrameSource& s : sources) renderer.drawList(s.frame, s.x, s.y, scale_, s.owner);
 }
 
 void AppWindow::renderFrame() {
-  if (!hasHandle() || !kit_) return;
+  if (!hasHandle()) return;
+  // The windows beside this one are drawn on its turn.
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
+  for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
+    if (child && child->wantsFrame()) child->renderFrame();
+  }
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
-  if (frame == nullptr) return;
   renderer_.glyphCache().setScale(scale_);
   bool whole = damaged_ || renderer_.width() != w || renderer_.height() != h;
   if (!renderer_.keepTarget(w, h)) return;
+  drawing_ = true;
+  uint64_t written = renderer_.counters().pixelsWritten;
+  std::vector<FrameSource> sources = gatherFrames();
+  // The pointer takes the shape the content under it asks for; the own caption keeps the arrow.
+  int shape = 0;
+  const bool overCaption = ownCaption_ && homeShowing() && hoverY_ < titleBar_.height;
+  for (const FrameSource& s : sources) {
+    const float fx = float(s.x) / scale_, fy = float(s.y) / scale_;
+    if (s.owner < 90 && s.frame->pointerShape != 0 && hoverX_ >= fx && hoverY_ >= fy &&
+        hoverX_ < fx + s.frame->width && hoverY_ < fy + s.frame->height) {
+      shape = s.frame->pointerShape;
+    }
+  }
+  window_.setCursor(overCaption || drawnMenu_ ? 0 : shape);
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
-  damage_.note(frame, 0, 0, scale_, 1, w, h);
-  uint64_t written = renderer_.counters().pixelsWritten;
+  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h);
+  if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });
+  drawing_ = false;
   if (!damage_.empty()) {
-    redrawDamaged(renderer_, damage_, [&] { paint(renderer_, frame, w, h); });
     for (const PixelRect& r : damage_.rects()) {
       int rw = r.right - r.left, rh = r.bottom - r.top;
       upload_.resize(size_t(rw) * size_t(rh) * 4);
@@ -125,15 +390,17 @@ void AppWindow::renderFrame() {
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
-  if (!kit_) return false;
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const KLUFrame* frame = kit_->frame(nowSeconds() - startSeconds_);
   CpuRenderer offscreen;
   offscreen.setTextSystem(text_.get());
   offscreen.glyphCache().setScale(scale_);
-  if (frame == nullptr || !offscreen.beginTarget(w, h, frame->background)) return false;
-  paint(offscreen, frame, w, h);
+  if (!offscreen.beginTarget(w, h, 0xFFFFFFFFu)) return false;
+  const bool wasDrawing = drawing_;
+  drawing_ = true;
+  std::vector<FrameSource> sources = gatherFrames();
+  paint(offscreen, sources, w, h);
+  drawing_ = wasDrawing;
   *rgba = offscreen.pixels();
   *width = w;
   *height = h;
@@ -148,50 +415,49 @@ bool AppWindow::captureWindow(std::vector<uint32_t>* rgba, int* width, int* heig
   return window_.capture(rgba, width, height);
 }
 
-bool AppWindow::pumpEvent(int timeoutMs) {
-  WindowEvent e;
-  if (!window_.isOpen() || !window_.waitEvent(timeoutMs, &e)) return false;
-  switch (e.kind) {
-    case WindowEventKind::closeRequested:
-      close();
-      break;
-    case WindowEventKind::resized:
-      layoutToWindow();
-      break;
-    case WindowEventKind::exposed:
-      damaged_ = true;
-      break;
-    case WindowEventKind::wheel:
-      if (kit_) kit_->scrollTo(kit_->scrollY - e.deltaY * 48);
-      break;
-    case WindowEventKind::wake:
-      if (lookChanged_.exchange(false)) applyLook();
-      if (channel_) channel_->serve();
-      if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
-      break;
-    default:
-      break;
-  }
-  return true;
-}
-
 void AppWindow::setFocusOverride(bool on) {
   focusOverride_ = on;
-  if (kit_) kit_->setFocused(on);
+  if (view_) klu_view_set_focused(view_, on ? 1 : 0);
   damaged_ = true;
+}
+
+void AppWindow::setModifierOverride(bool on, unsigned modifiers) {
+  modifierOverride_ = on;
+  overrideModifiers_ = on ? modifiers : 0;
 }
 
 InstanceChannel::Handler AppWindow::instanceHandler() {
   InstanceChannel::Handler h;
-  h.isOpenHere = [](const std::string&) { return false; };
-  h.openHere = [](const std::string&) { return false; };
+  // A project open here is the one the person asked for; bring the window forward.
+  h.isOpenHere = [this](const std::string& path) {
+    return project_ != nullptr && !path.empty() && project_->place() == path;
+  };
+  h.openHere = [this](const std::string& path) {
+    // Another project replaces none that is open here.
+    if (!project_ && !openProject(path, nullptr)) return false;
+    if (project_->place() != path) return false;
+    showProject();
+    window_.raise();
+    return true;
+  };
   return h;
 }
 
 void AppWindow::close() {
+  closeEditBox(kEditCancel);
   appearance_.stop();
-  kit_.reset();
+  gameWindow_.reset();
+  helpWindow_.reset();
+  settingsWindow_.reset();
+  if (age_.path.size()) age_.save();
+  project_.reset();
+  if (view_ != nullptr) {
+    klu_view_destroy(view_);
+    view_ = nullptr;
+  }
+  const bool wasOpen = window_.isOpen();
   window_.close();
+  if (wasOpen && destroyedHook) destroyedHook();
 }
 
 }  // namespace klshell

@@ -1,32 +1,61 @@
-// The application window as far as it is built: an SDL window sized from the
-// options in points, the look applied, and the UI kit board drawn by the CPU
-// renderer frame by frame on demand. The home view, the project session and
-// the window's input follow in later steps.
+// The application window: an SDL window sized from the options in points,
+// with the look applied and its content drawn by the CPU renderer frame by
+// frame on demand. The content is the window's own view (the kit board, or
+// a child window's view with its overlay) or an open project's workspace and
+// panes. The window feeds them the person's pointer, touch, wheel and keys,
+// draws the inline edit box and the pending popup menu they ask for, runs
+// the commands they issue after the frame that issued them, and answers the
+// requests they leave in their frames (dialogs, clipboard, reveal, imports).
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/frame_damage.h"
-#include "shells/text/text_system.h"
+#include "shells/desktop/age_file.h"
+#include "shells/desktop/caption_bar.h"
+#include "shells/desktop/command_routing.h"
+#include "shells/desktop/drawn_menu.h"
+#include "shells/desktop/file_imports.h"
+#include "shells/desktop/inline_edit_box.h"
+#include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/settings_file.h"
+#include "shells/desktop/window_hooks.h"
 #include "shells/desktop/window_options.h"
+#include "shells/desktop/window_project.h"
 #include "shells/platform/appearance_dbus.h"
 #include "shells/platform/window_sdl.h"
-
-namespace klu {
-class KitBoardView;
-}
+#include "ui/c_interface/klu_handles.h"
+#include "ui/view/frame_record.h"
 
 namespace klshell {
 
+class GameWindow;
+class GameRenderer;
+
 // Pixels per point for a display of that DPI when the options fix none.
 float automaticScale(float dpi);
+
+// The window's own application messages and timers.
+inline constexpr int kMessageShowMenu = 1;
+inline constexpr int kMessageDeferredWork = 2;
+inline constexpr int kMessageRunFunction = 6;
+inline constexpr int kTimerLongPress = 1;
+inline constexpr int kTimerTick = 2;
+inline constexpr int kLongPressMs = 450;
+inline constexpr int kTickMs = 250;
+
+// What a pointer record means to the window, as the platform reports it.
+enum class PointerMessage : uint8_t { update, down, up, leave, captureChanged };
 
 class AppWindow {
  public:
@@ -50,10 +79,14 @@ class AppWindow {
   uint64_t pixelsWrittenLastFrame() const { return lastWritten_; }
   // Waits up to timeoutMs (negative: until one comes) for an event and handles it; false when none came.
   bool pumpEvent(int timeoutMs);
+  // Handles one event as if it came from the desktop.
+  void handleEvent(const WindowEvent& e);
   // The window closes and the loop that runs it ends.
   void close();
-  // What the window answers the single-instance channel. Until the window opens
-  // projects it shows none and has no library to open one with, so it takes none.
+  // The person asked to close the window: the project is saved first.
+  void requestClose();
+  // What the window answers the single-instance channel: a project open here
+  // is brought forward; without a project session the window opens none.
   InstanceChannel::Handler instanceHandler();
   // The channel whose requests the window answers when it is woken.
   void setInstanceChannel(InstanceChannel* channel) { channel_ = channel; }
@@ -63,41 +96,254 @@ class AppWindow {
   // The window counts as focused whatever the desktop says.
   void setFocusOverride(bool on);
   bool focusOverride() const { return focusOverride_; }
+  // Modifier keys asserted by the QA channel while it sends a key.
+  void setModifierOverride(bool on, unsigned modifiers);
 
   // "home", "app" or "kit": what the window shows.
-  const char* showing() const { return "kit"; }
-  unsigned paneCount() const { return 0; }
+  const char* showing() const;
+  unsigned paneCount() const;
   std::string rendererName() const { return window_.rendererName(); }
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
   void applyLook();
+  bool dark() const { return dark_; }
+
+  // Content.
+  // The window's own view (home, the kit board or a child window's view); null in the project.
+  KLUView* view() const { return view_; }
+  // Replaces the window's own view, which the window then owns.
+  void setView(KLUView* view);
+  // Opens a project folder or .kelto file through the project session and shows it.
+  bool openProject(const std::string& path, std::string* error);
+  // The open project becomes the window's content.
+  void adoptProject(std::unique_ptr<WindowProject> project);
+  WindowProject* project() const { return project_.get(); }
+  void closeProject();
+  void showHome();
+  void showProject();
+  bool homeShowing() const { return project_ == nullptr || homeShowing_; }
+  void refresh();
+  void layout();
+
+  // Input entry points, in window pixels; each returns whether it was handled.
+  bool dispatchEvent(KLUEvent e);
+  bool onPointer(PointerMessage message, const PointerRecord& pointer);
+  void onWheel(float notches, bool horizontal, int x, int y, unsigned modifiers);
+  // A key of Windows virtual-key number `virtualKey` and the character it types (0 for none).
+  bool onKey(bool down, unsigned virtualKey, int character, int digit, unsigned modifiers, bool repeat);
+  // Text typed or committed by the input method.
+  void onText(const std::string& utf8);
+  void fireLongPress();
+  void setTabletState(bool slate, bool touchScreen);
+  void updateTouchMode();
+  void setTouchMode(bool on);
+  bool touchMode() const { return touch_.touchMode; }
+  bool longPressArmed() const { return longPressArmed_; }
+
+  // The inline edit box.
+  void openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
+                   const char* label);
+  void closeEditBox(int how);
+  bool inlineEditOpen() const { return editBox_ != nullptr; }
+  const InlineEditBox* editBox() const { return editBox_.get(); }
+  // A key sent straight to the edit box (the QA channel's "fieldkey"); false without a box.
+  bool sendKeyToEditBox(unsigned virtualKey);
+
+  // Popup menus and commands.
+  void showPendingMenu();
+  bool menuPending() const { return menuRequest_ != 0; }
+  // The popup the window draws itself is open.
+  bool drawnMenuOpen() const { return drawnMenu_ != nullptr; }
+  void queueCommand(const std::string& id, int paneId, const std::string& argument);
+  const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
+  void runCommand(const std::string& id, int paneId, const std::string& argument);
+  // Reads a view's frame for its requests and answers each once; `pane` is
+  // the pane the view shows (id 0 for the window's own view and the chrome).
+  void answerViewRequests(void* key, KLUView* view, const KLUFrame* frame, float originX, float originY,
+                          const PaneSpot* pane);
+  ImportReport importFiles(const std::vector<FileBytes>& files);
+  void revealPath(const std::string& path, bool select);
+  // The deferred pass: dialogs, file writes and queued commands, run outside drawing.
+  void runDeferredWork();
+  // Runs `job` on the window thread; any thread may call it. False (and the job lost) without a window.
+  bool postFunction(std::function<void()> job);
+  // The files dropped on the window so far, imported by the deferred pass.
+  void importDroppedFiles();
+  // A key pressed and released with these modifiers held (the QA channel's "key").
+  bool sendQaKey(unsigned virtualKey, unsigned modifiers);
+  // True while a frame is being drawn: no dialog, write or view change runs then.
+  bool drawing() const { return drawing_; }
+
+  // Imports, pickers and captures (run from the deferred pass).
+  void saveScreenshot();
+  void copyScreenshot();
+
+  // Child windows and preferences.
+  bool openGameWindow();
+  void openAppSettings(const std::string& section);
+  AppWindow* settingsWindow() const { return settingsWindow_.get(); }
+  GameWindow* gameWindow() const { return gameWindow_.get(); }
+  AppWindow* helpWindow() const { return helpWindow_.get(); }
+  void searchHelp(const std::string& query);
+  bool applyPreferences();
+
+  // Test seams: each hook, when set, replaces a system dialog or effect.
+  KLUEvent lastEvent{};
+  uint32_t eventsDispatched = 0;
+  uint32_t touchModeChanges = 0;
+  bool menuOverride = false;
+  int32_t menuOverrideRow = 0;
+  bool quietImports = false;
+  ImportReport lastImport;
+  std::function<bool(std::vector<std::string>* paths)> pickImportFilesHook;
+  std::function<bool(const std::string& path)> recycleHook;
+  std::string lastCopiedText;
+  std::function<void(const std::string& text)> textSinkHook;
+  std::function<bool(const std::string& path, bool select)> revealHook;
+  std::function<void()> destroyedHook;
+  // Answers "This project couldn't be saved" (true: close without saving).
+  std::function<bool(bool quitting)> quitPromptHook;
+  std::function<void()> activatedHook;
+  std::function<bool(std::string* path)> pickFontFileHook;
+  std::function<bool(std::string* path)> pickPictureFileHook;
+  int32_t menusShown = 0;
+  int32_t lastMenuRow = 0;
+  void (*beforeMenuCallback)(void* userData) = nullptr;
+  void* beforeMenuUserData = nullptr;
+  std::string typedBeforeEdit;
+  uint32_t beeps = 0;
+  uint32_t messagesShown = 0;
+  std::string lastMessage;
+  // The system's dialogs and effects; the platform's fuller ones are wired in here.
+  WindowSystem system = defaultWindowSystem();
 
  private:
+  struct PendingMenu {
+    std::vector<MenuRow> rows;
+    std::vector<std::string> labels;
+    float x = 0, y = 0;
+    KLUView* owner = nullptr;
+    bool chrome = false;
+  };
+  struct Capture {
+    bool active = false;
+    int32_t id = 0;
+    int kind = kRecordMouse;
+    float x = 0, y = 0;        // last position, points
+    float startX = 0, startY = 0;
+    bool onCaption = false;
+  };
+
+  struct FrameSource {
+    const KLUFrame* frame;
+    int x, y;  // pixels
+    unsigned owner;
+  };
   void layoutToWindow();
-  // Draws the frame over its background, inside whatever damage the renderer is set to.
-  void paint(CpuRenderer& renderer, const KLUFrame* frame, int width, int height);
+  std::vector<FrameSource> gatherFrames();
+  // The caption bar and the edit box, drawn over the content.
+  const KLUFrame* overlayFrame();
+  void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height);
+  KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
+  unsigned currentModifiers(unsigned reported) const;
+  bool captionPointer(PointerMessage message, float x, float y);
+  void deliverText(const std::string& utf8);
+  bool accessibilityActivation(const KLUEvent& e);
+  KLUView* keyTarget();
+  // Hands the chosen row (index + 1, 0 for none) of a menu to the view that asked.
+  void deliverMenuAnswer(uint32_t id, const PendingMenu& menu, int answer);
+  // Pointer and keys while the drawn popup is open; true when the popup took them.
+  bool drawnMenuPointer(PointerMessage message, float x, float y);
+  bool drawnMenuKey(int keyCode);
+  void copyCanvasToClipboard();
+  void pasteClipboardImage();
+  void answerShellRequest(const KLUFrame* frame, const PaneSpot* pane);
+  void copyText(const std::string& text);
+  void beep();
+  void message(const std::string& caption, const std::string& text, bool warning);
+  void installProjectCallbacks();
+  void readSystemTouch();
+  HitArea hitTest(int x, int y) const;
+  void runPostedFunctions();
+  void takeSettingsAndAge();
+  std::unique_ptr<AppWindow> makeChildWindow(int viewKind);
 
   WindowOptions options_;
+  PrefsStore prefs_;  // outlives the project, whose layouts it keeps
   InstanceChannel* channel_ = nullptr;
   ChannelServer* qa_ = nullptr;
   bool focusOverride_ = false;
+  bool modifierOverride_ = false;
+  unsigned overrideModifiers_ = 0;
   SdlWindow window_;
-  std::unique_ptr<klu::KitBoardView> kit_;
+  KLUView* view_ = nullptr;  // owned
+  std::unique_ptr<WindowProject> project_;
+  bool homeShowing_ = true;
   std::unique_ptr<TextSystem> text_;
+  KLUPlatform platform_{};
   CpuRenderer renderer_;
   FrameDamage damage_;
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;
   SettingsFile settings_;
+  bool settingsLoaded_ = false;
+  AgeFile age_;
   // The desktop's word that its look changed, taken in on the window thread.
   std::atomic<bool> lookChanged_{false};
   AppearanceWatcher appearance_;
   bool dark_ = false;
   float scale_ = 1;
   bool damaged_ = true;  // the whole window is drawn again
+  bool drawing_ = false;
   double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
+  TitleBar titleBar_;
+  klu::CommandBuffer overlayList_;
+  bool overlayReady_ = false;
+  KLULayerEntry overlayEntry_{};
+  KLUFrame overlayRecord_{};
+  bool ownCaption_ = false;
+
+  // Pointer, touch and keys.
+  Capture capture_;
+  Gesture gesture_;
+  std::vector<int32_t> ignoredPointers_;
+  TouchState touch_;
+  bool hoverTracking_ = false;
+  float hoverX_ = -1, hoverY_ = -1;  // the pointer's last place, points
+  bool captionPress_ = false;
+  bool longPressArmed_ = false;
+  double lastClickTime_ = -1;
+  float lastClickX_ = 0, lastClickY_ = 0;
+  int32_t clickCount_ = 0;
+
+  // Edit box, menus, requests and deferred work.
+  std::unique_ptr<InlineEditBox> editBox_;
+  uint32_t editRequest_ = 0;
+  KLUView* editOwner_ = nullptr;
+  bool editForChrome_ = false;
+  uint32_t menuRequest_ = 0;
+  PendingMenu menu_;
+  std::unique_ptr<DrawnMenu> drawnMenu_;
+  uint32_t drawnMenuId_ = 0;
+  PendingMenu drawnMenuRequest_;
+  std::map<void*, AnsweredRequests> answered_;
+  std::vector<QueuedCommand> queued_;
+  bool deferredPosted_ = false;
+  bool screenshotToFile_ = false;
+  bool screenshotToClipboard_ = false;
+  uint32_t clipboardSequence_ = 0;
+  std::vector<std::string> droppedPaths_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+
+  // Child windows.
+  std::unique_ptr<AppWindow> settingsWindow_;
+  std::unique_ptr<AppWindow> helpWindow_;
+  std::unique_ptr<GameRenderer> gameRenderer_;
+  std::unique_ptr<GameWindow> gameWindow_;
+  bool childClosed_ = false;
 };
 
 }  // namespace klshell

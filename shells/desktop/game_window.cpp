@@ -131,6 +131,11 @@ bool GameWindow::onKey(const WindowEvent& key) {
 bool GameWindow::pumpEvent(int timeoutMs) {
   WindowEvent e;
   if (!window_.isOpen() || !window_.waitEvent(timeoutMs, &e)) return false;
+  handleWindowEvent(e);
+  return true;
+}
+
+void GameWindow::handleWindowEvent(const WindowEvent& e) {
   KLUEvent ev{};
   ev.x = static_cast<float>(e.x);
   ev.y = static_cast<float>(e.y);
@@ -139,11 +144,11 @@ bool GameWindow::pumpEvent(int timeoutMs) {
     case WindowEventKind::closeRequested:
       detach();
       if (onClosed) onClosed();
-      return true;
+      return;
     case WindowEventKind::exposed:
     case WindowEventKind::resized:
       lastSerial_ = 0;  // the next turn draws again
-      return true;
+      return;
     case WindowEventKind::pointerDown:
       leftDown_ = true;
       ev.type = klu::kEventPointerDown;
@@ -158,17 +163,17 @@ bool GameWindow::pumpEvent(int timeoutMs) {
     case WindowEventKind::keyDown:
     case WindowEventKind::keyUp:
       onKey(e);
-      return true;
+      return;
     case WindowEventKind::wheel:
       ev.type = klu::kEventScroll;
       ev.clickCount = 0;
       ev.dy = e.deltaY * 36;
       break;
     default:
-      return true;
+      return;
   }
   handleEvent(ev);
-  return true;
+
 }
 
 void GameWindow::detach() {

@@ -51,6 +51,9 @@ class GameWindow {
   bool onKey(const WindowEvent& key);
   // Answers the window's pending events; false when none came.
   bool pumpEvent(int timeoutMs);
+  // One event of this window, taken from the queue by whichever window read it.
+  void handleWindowEvent(const WindowEvent& e);
+  uint32_t windowId() const { return window_.id(); }
   void detach();
   void close();
   bool open() const { return window_.isOpen(); }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "shells/desktop/capture_mode.h"
+#include "shells/desktop/mcp_bridge.h"
+#include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/parity_mode.h"
 
 namespace klshell {
@@ -16,7 +18,7 @@ constexpr ModeRow kRows[] = {
     {"--parity-", true, nullptr, A::any, S::report, runParityEntry},
     {"--register", false, nullptr, A::any, S::report, nullptr},
     {"--unregister", false, nullptr, A::any, S::report, nullptr},
-    {"--mcp", false, nullptr, A::exactly2, S::none, nullptr},
+    {"--mcp", false, nullptr, A::exactly2, S::none, runMcpBridgeEntry},
     {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
     {"--pad-check", false, nullptr, A::atLeast3, S::report, nullptr},
@@ -48,7 +50,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--mcp", false, "--project", A::atLeast4, S::none, nullptr},
+    {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},

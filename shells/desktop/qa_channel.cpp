@@ -6,6 +6,7 @@
 #include "shells/desktop/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
+#include "ui/c_interface/klu_chrome.h"
 
 namespace klshell {
 namespace {
@@ -105,7 +106,59 @@ int64_t handleQaMessage(AppWindow& window, const ChannelRequest& request) {
     std::vector<uint8_t> png = klu::encodePng(rgba.data(), width, height);
     return !png.empty() && writeFileSafely(path, png.data(), png.size(), nullptr) ? 1 : 0;
   }
-  // The project commands need an open project; this window shows none.
+  if (command == "key") {
+    if (w.size() < 2) return 0;
+    const int code = qaKeyCode(w[1]);
+    if (code == 0) return 0;
+    unsigned modifiers = 0;
+    for (size_t i = 2; i < w.size(); ++i) {
+      if (w[i] == "shift") {
+        modifiers |= 1;
+      } else if (w[i] == "ctrl") {
+        modifiers |= 8;
+      } else if (w[i] == "alt") {
+        modifiers |= 4;
+      } else {
+        return 0;
+      }
+    }
+    return window.sendQaKey(unsigned(code), modifiers) ? 1 : 0;
+  }
+  if (command == "fieldkey") {
+    if (w.size() < 2) return 0;
+    const int code = qaKeyCode(w[1]);
+    return code != 0 && window.sendKeyToEditBox(unsigned(code)) ? 1 : 0;
+  }
+  if (command == "home") {
+    window.showHome();
+    return 1;
+  }
+  if (command == "project") {
+    window.showProject();
+    return 1;
+  }
+  // The other commands need an open project.
+  WindowProject* project = window.project();
+  KLUChrome* chrome = project ? project->workspace() : nullptr;
+  if (chrome == nullptr) return 0;
+  if (command == "perform" && w.size() >= 2) {
+    window.showProject();
+    const int ran = klu_chrome_run_command(chrome, w[1].c_str());
+    window.refresh();
+    SdlWindow::postMessage(kMessageDeferredWork, 0);
+    return ran ? 1 : 0;
+  }
+  if (command == "open" && w.size() >= 3) {
+    klu_chrome_open_file(chrome, w[1].c_str(), int(std::atol(w[2].c_str())));
+    window.refresh();
+    return 1;
+  }
+  if (command == "workspace" && w.size() >= 2) {
+    klu_chrome_set_workspace(chrome, unsigned(std::atol(w[1].c_str())));
+    window.refresh();
+    return 1;
+  }
+  // Saving and the project's sheets come with the project session.
   return 0;
 }
 

@@ -90,9 +90,14 @@ bool readFileInto(const std::string& path, void* buffer, size_t size) {
   return got == size;
 }
 
-bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error) {
+bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode) {
   std::string saving = path + ".saving";
-  int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
+  // A ".saving" file left from before keeps its own mode unless set again.
+  if (fd >= 0 && ::fchmod(fd, mode_t(mode)) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
   if (fd < 0) {
     if (error) *error = failure("cannot write beside the file", errno);
     return false;

@@ -18,8 +18,9 @@ int64_t fileSize(const std::string& path);
 bool readFileInto(const std::string& path, void* buffer, size_t size);
 // Replaces the file so that a reader sees the old bytes or the new ones, never a
 // mixture. On failure the ".saving" file is gone, the target untouched and
-// `error` (when not null) says which step failed.
-bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error);
+// `error` (when not null) says which step failed. The file gets `mode` (0600: the user's own).
+bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error,
+                     unsigned mode = 0644);
 // True when the folder exists or could be made with its parents.
 bool ensureFolder(const std::string& folder);
 // Makes the folder, open to its owner only; false when it exists already.

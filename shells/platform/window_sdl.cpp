@@ -5,12 +5,36 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 
 namespace klshell {
 namespace {
 
-// The event type of wake-ups, registered with the first window.
+// The event types of the window thread's own queue, registered with the
+// first window as one block: wake-ups, then timers, then one type for each
+// application message 1..kLastAppMessage.
 std::atomic<uint32_t> gWakeEvent{0};
+uint32_t timerEventType() { return gWakeEvent + 1; }
+uint32_t messageEventType(int message) { return gWakeEvent + 1 + uint32_t(message); }
+bool isOurEvent(uint32_t type) { return gWakeEvent != 0 && type >= gWakeEvent && type <= messageEventType(kLastAppMessage); }
+
+Uint32 timerFired(Uint32 interval, void* param) {
+  SDL_Event e{};
+  e.type = timerEventType();
+  const intptr_t packed = reinterpret_cast<intptr_t>(param);
+  e.user.code = int(packed & 0xFFFF);
+  SDL_PushEvent(&e);
+  return (packed >> 16) != 0 ? interval : 0;
+}
+
+SDL_HitTestResult hitTestCallback(SDL_Window*, const SDL_Point* point, void* data) {
+  auto* window = static_cast<const SdlWindow*>(data);
+  switch (window->hitTest(point->x, point->y)) {
+    case HitArea::caption: return SDL_HITTEST_DRAGGABLE;
+    case HitArea::resizeTop: return SDL_HITTEST_RESIZE_TOP;
+    default: return SDL_HITTEST_NORMAL;
+  }
+}
 
 uint32_t straightToArgb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
 
@@ -30,21 +54,26 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   // renderer does without starting a GPU driver (and so starts fastest).
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
   videoHeld_ = true;
   if (gWakeEvent == 0) {
-    uint32_t type = SDL_RegisterEvents(1);
+    uint32_t type = SDL_RegisterEvents(2 + kLastAppMessage);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
+  // A drop reaches the window as files, never as text.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
   SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
   int x = setup.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.x;
   int y = setup.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.y;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   window_ = SDL_CreateWindow(setup.title.c_str(), x, y, setup.width, setup.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Typed text arrives as text, whatever the layout and the input method make of the keys.
+  if (window_ != nullptr) SDL_StartTextInput();
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();
     close();
@@ -54,6 +83,8 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
 }
 
 void SdlWindow::close() {
+  for (const Timer& t : timers_) SDL_RemoveTimer(t.sdlId);
+  timers_.clear();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -159,6 +190,16 @@ bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {
   return true;
 }
 
+namespace {
+
+unsigned modifierState() {
+  const SDL_Keymod mod = SDL_GetModState();
+  return modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0,
+                      (mod & KMOD_MODE) != 0);
+}
+
+}  // namespace
+
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr) {
   unsigned bits = (shift ? 1u : 0u) | (windows ? 2u : 0u);
   if (!altGr) bits |= (alt ? 4u : 0u) | (ctrl ? 8u : 0u);
@@ -216,6 +257,22 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   if (got == 0) return false;
   *out = WindowEvent{};
   switch (e.type) {
+    case SDL_WINDOWEVENT: out->windowId = e.window.windowID; break;
+    case SDL_MOUSEWHEEL: out->windowId = e.wheel.windowID; break;
+    case SDL_MOUSEMOTION: out->windowId = e.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: out->windowId = e.button.windowID; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: out->windowId = e.key.windowID; break;
+    case SDL_TEXTINPUT: out->windowId = e.text.windowID; break;
+    case SDL_TEXTEDITING: out->windowId = e.edit.windowID; break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: out->windowId = e.tfinger.windowID; break;
+    case SDL_DROPFILE: out->windowId = e.drop.windowID; break;
+    default: break;
+  }
+  switch (e.type) {
     case SDL_QUIT:
       out->kind = WindowEventKind::closeRequested;
       break;
@@ -226,6 +283,12 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
         out->kind = WindowEventKind::resized;
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         out->kind = WindowEventKind::exposed;
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        out->kind = WindowEventKind::pointerLeft;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        out->kind = WindowEventKind::focusGained;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out->kind = WindowEventKind::focusLost;
       } else {
         out->kind = WindowEventKind::other;
       }
@@ -234,15 +297,29 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->kind = WindowEventKind::wheel;
       out->deltaX = e.wheel.preciseX;
       out->deltaY = e.wheel.preciseY;
+      out->x = e.wheel.mouseX;
+      out->y = e.wheel.mouseY;
+      out->modifiers = modifierState();
       break;
     case SDL_MOUSEMOTION:
+      // Touch arrives as fingers; SDL's mouse copies of them are dropped.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) {
+        out->kind = WindowEventKind::other;
+        break;
+      }
       out->kind = WindowEventKind::pointerMove;
+      out->modifiers = modifierState();
       out->x = e.motion.x;
       out->y = e.motion.y;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) {
+        out->kind = WindowEventKind::other;
+        break;
+      }
       out->kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::pointerDown : WindowEventKind::pointerUp;
+      out->modifiers = modifierState();
       out->x = e.button.x;
       out->y = e.button.y;
       out->button = e.button.button;
@@ -251,9 +328,61 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
     case SDL_KEYUP:
       out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::keyDown : WindowEventKind::keyUp;
       translateKey(e.key, out);
+      out->repeat = e.key.repeat != 0;
+      break;
+    case SDL_TEXTINPUT:
+      out->kind = WindowEventKind::textInput;
+      out->text = e.text.text;
+      break;
+    case SDL_TEXTEDITING:
+      out->kind = WindowEventKind::textEditing;
+      out->text = e.edit.text;
+      out->x = e.edit.start;
+      out->y = e.edit.length;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      out->kind = e.type == SDL_FINGERDOWN   ? WindowEventKind::fingerDown
+                  : e.type == SDL_FINGERUP ? WindowEventKind::fingerUp
+                                           : WindowEventKind::fingerMove;
+      int w = 0, h = 0;
+      pixelSize(&w, &h);
+      out->x = int(e.tfinger.x * float(w));
+      out->y = int(e.tfinger.y * float(h));
+      out->fingerId = int64_t(e.tfinger.fingerId);
+      out->pressure = e.tfinger.pressure;
+      out->modifiers = modifierState();
+      break;
+    }
+    case SDL_DROPFILE:
+      out->kind = WindowEventKind::dropFile;
+      if (e.drop.file != nullptr) {
+        out->text = e.drop.file;
+        SDL_free(e.drop.file);
+      }
       break;
     default:
-      out->kind = gWakeEvent != 0 && e.type == gWakeEvent ? WindowEventKind::wake : WindowEventKind::other;
+      if (!isOurEvent(e.type)) {
+        out->kind = WindowEventKind::other;
+      } else if (e.type == gWakeEvent) {
+        out->kind = WindowEventKind::wake;
+      } else if (e.type == timerEventType()) {
+        out->kind = WindowEventKind::timer;
+        out->timerId = e.user.code;
+        // A one-shot timer is gone once it fired.
+        for (size_t i = 0; i < timers_.size(); ++i) {
+          if (timers_[i].id == e.user.code && !timers_[i].repeat) {
+            SDL_RemoveTimer(timers_[i].sdlId);
+            timers_.erase(timers_.begin() + long(i));
+            break;
+          }
+        }
+      } else {
+        out->kind = WindowEventKind::appMessage;
+        out->message = int(e.type - messageEventType(0));
+        std::memcpy(&out->wParam, &e.user.data1, sizeof(void*) < sizeof(int64_t) ? sizeof(void*) : sizeof(int64_t));
+      }
       break;
   }
   return true;
@@ -279,6 +408,131 @@ std::string SdlWindow::rendererName() const {
     name += std::string(" (") + info.name + ", " + (driver ? driver : "no video") + ")";
   }
   return name;
+}
+
+}  // namespace klshell
+
+namespace klshell {
+
+std::string clipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  // The clipboard may hold CR LF from other programs; inside, lines end in LF.
+  std::string lf;
+  lf.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
+    lf += out[i];
+  }
+  return lf;
+}
+
+bool setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+
+uint32_t SdlWindow::id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
+bool SdlWindow::postMessage(int message, int64_t wParam) {
+  if (gWakeEvent == 0 || message < 1 || message > kLastAppMessage) return false;
+  SDL_Event e{};
+  e.type = messageEventType(message);
+  std::memcpy(&e.user.data1, &wParam, sizeof(void*) < sizeof(int64_t) ? sizeof(void*) : sizeof(int64_t));
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlWindow::startTimer(int id, int ms, bool repeat) {
+  stopTimer(id);
+  if (id < 0 || id > 0xFFFF || ms <= 0) return false;
+  intptr_t param = intptr_t(id) | (repeat ? intptr_t(1) << 16 : 0);
+  SDL_TimerID sdlId = SDL_AddTimer(Uint32(ms), timerFired, reinterpret_cast<void*>(param));
+  if (sdlId == 0) return false;
+  timers_.push_back(Timer{id, sdlId, ms, repeat});
+  return true;
+}
+
+void SdlWindow::stopTimer(int id) {
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    if (timers_[i].id == id) {
+      SDL_RemoveTimer(timers_[i].sdlId);
+      timers_.erase(timers_.begin() + long(i));
+      return;
+    }
+  }
+}
+
+bool SdlWindow::timerRunning(int id) const {
+  for (const Timer& t : timers_) {
+    if (t.id == id) return true;
+  }
+  return false;
+}
+
+void SdlWindow::setOwnCaption(std::function<HitArea(int, int)> test) {
+  hitTest_ = std::move(test);
+  if (window_ == nullptr) return;
+  SDL_SetWindowBordered(window_, hitTest_ ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowHitTest(window_, hitTest_ ? hitTestCallback : nullptr, this);
+}
+
+void SdlWindow::minimize() {
+  if (window_ != nullptr) SDL_MinimizeWindow(window_);
+}
+
+void SdlWindow::maximize() {
+  if (window_ != nullptr) SDL_MaximizeWindow(window_);
+}
+
+void SdlWindow::restore() {
+  if (window_ != nullptr) SDL_RestoreWindow(window_);
+}
+
+bool SdlWindow::isMaximized() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void SdlWindow::raise() {
+  if (window_ != nullptr) SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::startTextInput(int x, int y, int width, int height) {
+  SDL_Rect r{x, y, width, height};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+void SdlWindow::stopTextInput() { SDL_StopTextInput(); }
+
+void SdlWindow::setCursor(int shape) {
+  if (window_ == nullptr || shape == cursorShape_) return;
+  cursorShape_ = shape;
+  static const SDL_SystemCursor kCursors[] = {SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_HAND,
+                                              SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_SIZEWE,
+                                              SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_HAND,
+                                              SDL_SYSTEM_CURSOR_SIZEALL,  SDL_SYSTEM_CURSOR_CROSSHAIR};
+  // The system's cursors are made once and kept for the process.
+  static SDL_Cursor* made[8] = {};
+  const int i = shape >= 0 && shape < 8 ? shape : 0;
+  if (made[i] == nullptr) made[i] = SDL_CreateSystemCursor(kCursors[i]);
+  if (made[i] != nullptr) SDL_SetCursor(made[i]);
+}
+
+int SdlWindow::ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons) {
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Uint32 flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+    data.push_back({flags, int(i), buttons[i].c_str()});
+  }
+  SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, caption.c_str(), text.c_str(), int(data.size()),
+                         data.data(), nullptr};
+  int chosen = -1;
+  return SDL_ShowMessageBox(&box, &chosen) == 0 ? chosen : -1;
+}
+
+void SdlWindow::showMessage(const std::string& caption, const std::string& text, bool warning) {
+  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                           text.c_str(), window_);
 }
 
 }  // namespace klshell

@@ -1,9 +1,12 @@
 // The desktop window on SDL2: opening and closing it, showing a picture the
 // CPU renderer drew (through a streaming texture), reading back what it
-// shows, and waiting for its events without spinning.
+// shows, waiting for its events without spinning, its own caption through
+// the hit test, timers, posted application messages, dropped files, text
+// input, the text clipboard and links.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,17 @@ enum class WindowEventKind : uint8_t {
   keyUp,
   wake,  // another thread asked the window thread to look at its work
   other,
+  pointerLeft,   // the pointer left the window
+  textInput,     // text typed or committed by the input method
+  textEditing,   // the input method's composition so far
+  fingerDown,    // touch; x, y in pixels, fingerId
+  fingerMove,
+  fingerUp,
+  dropFile,      // text holds the dropped file's path
+  timer,         // timerId fired
+  appMessage,    // message (1..40) and wParam posted with postMessage
+  focusGained,
+  focusLost,
 };
 
 struct WindowEvent {
@@ -49,13 +63,33 @@ struct WindowEvent {
   int character = 0;
   int digit = 0;
   unsigned modifiers = 0;
+  bool repeat = false;  // a key held down
+  std::string text;     // textInput, textEditing, dropFile
+  int64_t fingerId = 0;
+  float pressure = 0;
+  int timerId = 0;
+  int message = 0;
+  int64_t wParam = 0;
+  uint32_t windowId = 0;  // the window the event is for; 0 for the thread's own events
 };
+
+// What a point of the window is to the desktop: the window's own caption bar
+// lets the person drag the window there and resize it at its top edge.
+enum class HitArea : uint8_t { client, caption, resizeTop };
+
+// The highest application message number postMessage takes.
+inline constexpr int kLastAppMessage = 40;
 
 // The modifier bits of a key or pointer event (AltGr counts as neither Ctrl nor Alt).
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr);
 
 // A message box with the caption and an error icon, owned by no window; false when none could be shown.
 bool showErrorBox(const char* caption, const char* text);
+// The clipboard's text (line feeds inside) and putting text there; false when it could not be set.
+std::string clipboardText();
+bool setClipboardText(const std::string& text);
+// Opens a link or a file:// address with the desktop's handler (xdg-open); false when it could not start.
+bool openUrl(const std::string& url);
 
 class SdlWindow {
  public:
@@ -73,6 +107,8 @@ class SdlWindow {
   // Shuts SDL down at the end of the process, once every window is closed.
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
+  // The desktop's number for the window, which its events carry; 0 when closed.
+  uint32_t id() const;
 
   // Sets the size in pixels.
   void resize(int width, int height);
@@ -91,6 +127,33 @@ class SdlWindow {
   bool capture(std::vector<uint32_t>* rgba, int* width, int* height);
   // Waits up to timeoutMs (negative: until an event) for one event; false when none came.
   bool waitEvent(int timeoutMs, WindowEvent* out);
+  // Posts application message `message` (1..kLastAppMessage) to the window
+  // thread's queue; any thread may call it. False when it could not be queued.
+  static bool postMessage(int message, int64_t wParam);
+  // A timer that posts a timer event with `id` after `ms` milliseconds (and
+  // every `ms` when repeating); starting an id again restarts it.
+  bool startTimer(int id, int ms, bool repeat);
+  void stopTimer(int id);
+  bool timerRunning(int id) const;
+  // The window draws its own caption: no desktop frame, and `test` says where
+  // the person may drag the window (points in pixels of the client area).
+  void setOwnCaption(std::function<HitArea(int x, int y)> test);
+  HitArea hitTest(int x, int y) const { return hitTest_ ? hitTest_(x, y) : HitArea::client; }
+  void minimize();
+  void maximize();
+  void restore();
+  bool isMaximized() const;
+  void raise();
+  // Text input (and the input method) on, with the caret's rectangle in pixels.
+  void startTextInput(int x, int y, int width, int height);
+  void stopTextInput();
+  // The pointer's shape over the window: 1 and 5 the hand, 2 the text beam,
+  // 3 left-right, 4 up-down, 6 four ways, 7 the cross, anything else the arrow.
+  void setCursor(int shape);
+  // A question with buttons (the first the default); the chosen button's index, -1 when none could be shown.
+  int ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons);
+  // A message box owned by the window with the caption "Kelto"; warning or information icon.
+  void showMessage(const std::string& caption, const std::string& text, bool warning);
   void pixelSize(int* width, int* height) const;
   // Horizontal dots per inch of the window's display; 96 when unknown.
   float displayDpi() const;
@@ -105,6 +168,15 @@ class SdlWindow {
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint32_t> upload_;
+  std::function<HitArea(int, int)> hitTest_;
+  int cursorShape_ = 0;
+  struct Timer {
+    int id;
+    int sdlId;
+    int ms;
+    bool repeat;
+  };
+  std::vector<Timer> timers_;
 };
 
 }  // namespace klshell

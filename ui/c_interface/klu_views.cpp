@@ -82,6 +82,10 @@ const KLUFrame* klu_view_frame(KLUView* view, double now) {
   return onView<const KLUFrame*>(view, nullptr, [&](View& v) { return v.frame(now); });
 }
 
+int klu_view_event(KLUView* view, const KLUEvent* event) {
+  return onView(view, 0, [&](View& v) { return event && v.handleEvent(event) ? 1 : 0; });
+}
+
 void klu_view_menu_done(KLUView* view, int requestId, int value) {
   onView(view, [&](View& v) { v.menuDone(unsigned(requestId), value); });
 }

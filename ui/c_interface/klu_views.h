@@ -26,6 +26,8 @@ unsigned klu_view_id(KLUView* view);
 int klu_view_needs_frame(KLUView* view);
 /* The view's until its next frame. */
 const KLUFrame* klu_view_frame(KLUView* view, double now);
+/* Hands one input event to the view; 1 when the view used it. */
+int klu_view_event(KLUView* view, const KLUEvent* event);
 void klu_view_menu_done(KLUView* view, int requestId, int value);
 void klu_view_text_input_done(KLUView* view, int requestId, const char* text, int how);
 /* Never null: a view without a focused field gives an all-zero record. */

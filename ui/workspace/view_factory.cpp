@@ -2,6 +2,8 @@
 
 #include "ui/code/code_view.h"
 #include "ui/kit/kit_board_view.h"
+#include "ui/mcp/assistant_view.h"
+#include "ui/mcp/mcp_ask_sheet.h"
 
 namespace klu {
 
@@ -16,6 +18,8 @@ struct ViewMaker {
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
     {kViewCodeEditor, [] { return std::unique_ptr<View>(std::make_unique<code::CodeView>()); }},
+    {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
+    {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

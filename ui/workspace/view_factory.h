@@ -18,6 +18,8 @@ enum ViewKind : int {
   kViewProjectPacks = 42,
   kViewMechanics = 44,
   kViewAppSettings = 80,
+  kViewMcpAsk = 81,
+  kViewAssistant = 82,
   kViewChrome = 192,
   kViewChromeOverlay = 193,
 };

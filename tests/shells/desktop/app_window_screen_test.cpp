@@ -29,6 +29,7 @@ TEST(AppWindowOnScreen, TheDisplayShowsExactlyTheRenderersCapture) {
   test::XvfbDisplay display;
   ASSERT_TRUE(display.ready()) << "Xvfb did not start";
   WindowOptions options;
+  options.mainWindow = false;  // the kit board alone, without the home caption
   options.scale = 1;
   options.theme = 2;
   options.width = 800;

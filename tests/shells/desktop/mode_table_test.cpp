@@ -39,9 +39,11 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},
       {{"--home-renders", "dir"}, 2, "--home-renders is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
-      // The MCP modes keep standard output for their protocol.
-      {{"--mcp"}, 2, "", "--mcp is not available in this build\n"},
-      {{"--mcp", "--project", "p"}, 2, "", "--mcp is not available in this build\n"},
+      // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a
+      // path that is no project is answered with one JSON-RPC error.
+      {{"--mcp"}, 0, "", ""},
+      {{"--mcp", "--project", "p"}, 1,
+       "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32000,\"message\":\"not a Kelto project: p\"}}\n", ""},
       {{"--capture"}, 2,
        "usage: kelto --capture SCENE.json DIR|--out DIR [--frames] [--check] [CELL] [--scale S] [--hardware]\n", ""},
       {{"--capture", "scene.json", "dir"}, 1,
@@ -60,7 +62,10 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
     std::vector<std::string> argv = {test::keltoProgram()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-    test::ChildResult r = runChild(argv, {{"SDL_VIDEODRIVER=offscreen"}});
+    test::ChildOptions options;
+    options.environment = {"SDL_VIDEODRIVER=offscreen"};
+    options.input = "";  // a mode that reads standard input finds it ended
+    test::ChildResult r = runChild(argv, options);
     EXPECT_EQ(r.exitCode, c.code);
     EXPECT_EQ(r.out, c.out);
     if (c.err != nullptr) {

@@ -70,11 +70,29 @@ ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& o
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  int inPipe[2] = {-1, -1};
+  if (options.input && pipe2(inPipe, O_CLOEXEC) == 0) posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
   int pid = spawn(argv, options.environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
+  std::thread feeder;
+  if (inPipe[0] >= 0) {
+    close(inPipe[0]);
+    // Written from a thread of its own, so a child that answers before it reads everything never blocks us.
+    signal(SIGPIPE, SIG_IGN);  // a child that ends without reading all makes the write fail, not us
+    feeder = std::thread([fd = inPipe[1], text = *options.input] {
+      size_t done = 0;
+      while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+      }
+      close(fd);
+    });
+  }
   if (pid < 0) {
+    if (feeder.joinable()) feeder.join();
     close(outPipe[0]);
     close(errPipe[0]);
     return result;
@@ -108,6 +126,7 @@ ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& o
     child.kill(SIGKILL);
     result.exitCode = child.wait(5000);
   }
+  if (feeder.joinable()) feeder.join();
   return result;
 }
 

@@ -3,6 +3,7 @@
 // added to its environment and, when asked, standard output closed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ChildOptions {
   std::vector<std::string> environment;  // "NAME=value" added or replacing; "NAME" alone removes it
   bool closeStdout = false;
   int timeoutMs = 60000;
+  // Given: the child's standard input is a pipe that carries these bytes, then ends.
+  std::optional<std::string> input = std::nullopt;
 };
 
 ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& options = {});

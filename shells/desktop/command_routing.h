@@ -1,0 +1,62 @@
+// The window's side of the UI core's commands and of the requests views
+// leave in their frames: the queue of commands that run after the frame
+// that issued them, the table of editing commands, and per view the ids of
+// the requests already answered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace klshell {
+
+struct QueuedCommand {
+  std::string id;
+  int32_t paneId = 0;
+  std::string argument;
+};
+
+struct EditCommand {
+  const char* id;
+  int32_t codeAction;    // for the code view's klu_view_edit_action
+  int32_t canvasAction;  // for the sprite and tilemap editors; -1 when they have none
+};
+
+// The nine editing commands; null for another id.
+const EditCommand* findEditCommand(const std::string& id);
+
+// The last request ids answered for one view: text input, menu, shell.
+struct AnsweredRequests {
+  uint32_t textInput = 0;
+  uint32_t menu = 0;
+  uint32_t shell = 0;
+};
+
+// True when `id` is a request not answered yet (not 0 and not the stored one); stores it.
+bool takeNewRequest(uint32_t& stored, uint32_t id);
+
+// Shell request kinds a view leaves in its frame.
+enum ShellRequestKind : int32_t {
+  kRequestImport = 1,
+  kRequestProjectPath = 4,
+  kRequestOpenLink = 5,
+  kRequestCopyText = 7,
+  kRequestScreenshotFile = 9,
+  kRequestScreenshotClipboard = 10,
+  kRequestGameWindow = 11,
+};
+
+// View kinds the window answers by.
+enum WindowViewKind : int32_t {
+  kViewCode = 1,
+  kViewFont = 9,
+  kViewFiles = 40,
+  kViewHelp = 70,
+  kViewSettings = 80,
+};
+
+// The suggested file name of a screenshot: the stem, a space and the local
+// time as "YYYY-MM-DD HHMMSS.png".
+std::string screenshotName(const std::string& stem, int year, int month, int day, int hour, int minute, int second);
+// The stem of a project's place ("/a/Game.kelto" gives "Game"), else `name`.
+std::string placeStem(const std::string& place, const std::string& name);
+}  // namespace klshell

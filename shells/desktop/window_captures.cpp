@@ -1,0 +1,146 @@
+// The running game's screenshot saved to a file or put on the clipboard,
+// and the windows the main window opens beside itself: the game window and
+// the Settings and Help windows, with the periodic application of changed
+// preferences.
+#include <ctime>
+
+#include "shells/cpu_render/game_renderer.h"
+#include "shells/desktop/app_window.h"
+#include "shells/desktop/game_window.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_views.h"
+
+namespace klshell {
+namespace {
+
+std::vector<uint8_t> lastScreenshot(KLUGame* game) {
+  unsigned length = 0, serial = 0;
+  const uint8_t* png = game ? klu_game_screenshot(game, &length, &serial) : nullptr;
+  return png && length ? std::vector<uint8_t>(png, png + length) : std::vector<uint8_t>();
+}
+
+}  // namespace
+
+void AppWindow::saveScreenshot() {
+  if (!project_) return;
+  std::vector<uint8_t> png = lastScreenshot(project_->game());
+  if (png.empty()) return;
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::string name = screenshotName(placeStem(project_->place(), project_->name()), local.tm_year + 1900,
+                                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::string path;
+  if (!system.pickSavePath || !system.pickSavePath("Save Screenshot", name, "*.png", &path) || path.empty()) return;
+  std::string error;
+  if (!writeFileSafely(path, png.data(), png.size(), &error)) {
+    message("Kelto", "The screenshot could not be saved: " + error, true);
+  }
+}
+
+void AppWindow::copyScreenshot() {
+  if (!project_) return;
+  std::vector<uint8_t> png = lastScreenshot(project_->game());
+  if (png.empty()) return;
+  if (system.setClipboardPng && system.setClipboardPng(png) && system.clipboardSequence) {
+    clipboardSequence_ = system.clipboardSequence();
+  }
+}
+
+bool AppWindow::openGameWindow() {
+  if (!project_ || !project_->game()) return false;
+  if (gameWindow_ && gameWindow_->open()) return true;
+  KLUGame* game = project_->game();
+  if (klu_game_state(game) == 0 && project_->workspace()) klu_chrome_run_command(project_->workspace(), "run.run");
+  gameWindow_.reset();
+  if (!gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
+  auto window = std::make_unique<GameWindow>();
+  GameWindowOptions o;
+  o.show = options_.show;
+  o.activate = options_.activate;
+  const std::string title = placeStem(project_->place(), project_->name()) + " \u2014 Kelto";
+  if (!window->create(game, gameRenderer_.get(), title, scale_, o)) {
+    beep();
+    return false;
+  }
+  window->onClosed = [this] { damaged_ = true; };
+  gameWindow_ = std::move(window);
+  damaged_ = true;
+  return true;
+}
+
+std::unique_ptr<AppWindow> AppWindow::makeChildWindow(int viewKind) {
+  WindowOptions o = options_;
+  o.width = 860;
+  o.height = 620;
+  o.x = o.y = kDefaultPosition;
+  o.mainWindow = false;
+  o.projectPath.clear();
+  o.libraryFolder.clear();
+  o.accountApiBase.clear();
+  o.audio = true;
+  o.home = o.panes = o.liveMcp = o.accounts = o.whatsNew = false;
+  o.viewKind = viewKind;
+  o.notifyOnDestroy = true;
+  o.parent = nullptr;
+  auto child = std::make_unique<AppWindow>(o);
+  child->system = system;
+  if (!child->create(nullptr)) return nullptr;
+  // The main window's next pass drops the closed child.
+  child->destroyedHook = [this] {
+    childClosed_ = true;
+    SdlWindow::postMessage(kMessageDeferredWork, 0);
+  };
+  return child;
+}
+
+void AppWindow::openAppSettings(const std::string& section) {
+  if (!options_.mainWindow) return;
+  if (settingsWindow_ && settingsWindow_->hasHandle()) {
+    if (!section.empty()) klu_view_app_settings_open(settingsWindow_->view(), section.c_str());
+    if (options_.activate && options_.show) settingsWindow_->window_.raise();
+    settingsWindow_->requestFrame();
+    return;
+  }
+  settingsWindow_ = makeChildWindow(kViewSettings);
+  if (!settingsWindow_) {
+    beep();
+    return;
+  }
+  klu_view_app_settings_open(settingsWindow_->view(), section.empty() ? "general" : section.c_str());
+}
+
+void AppWindow::searchHelp(const std::string& query) {
+  if (project_ && !homeShowing()) {
+    project_->runWorkspaceCommand("help.search:" + query);
+    refresh();
+    if (options_.activate && options_.show) window_.raise();
+    return;
+  }
+  if (!options_.mainWindow) return;
+  if (!helpWindow_ || !helpWindow_->hasHandle()) helpWindow_ = makeChildWindow(kViewHelp);
+  if (!helpWindow_) {
+    beep();
+    return;
+  }
+  if (options_.activate && options_.show) helpWindow_->window_.raise();
+  helpWindow_->requestFrame();
+}
+
+bool AppWindow::applyPreferences() {
+  if (!age_.path.empty()) age_.save();
+  if (!options_.mainWindow || settings_.path.empty()) return false;
+  SettingsSaveResult r = settings_.saveIfChanged();
+  if (!r.saved) return false;
+  applyLook();
+  if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
+  if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();
+  if (r.languageChanged) klu_invalidate_all();
+  damaged_ = true;
+  return true;
+}
+
+}  // namespace klshell

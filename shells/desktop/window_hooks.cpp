@@ -1,0 +1,46 @@
+#include "shells/desktop/window_hooks.h"
+
+#include "shells/platform/window_sdl.h"
+
+namespace klshell {
+
+std::string revealTarget(const std::string& path, bool select) {
+  if (!select) return path;
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileUrl(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      url += char(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+bool isOpenableLink(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+}
+
+WindowSystem defaultWindowSystem() {
+  WindowSystem s;
+  s.reveal = [](const std::string& path, bool select) {
+    return !path.empty() && openUrl(fileUrl(revealTarget(path, select)));
+  };
+  s.setClipboardText = [](const std::string& text) { return klshell::setClipboardText(text); };
+  s.clipboardText = [] { return klshell::clipboardText(); };
+  s.openLink = [](const std::string& url) { return isOpenableLink(url) && openUrl(url); };
+  return s;
+}
+
+}  // namespace klshell

@@ -1,0 +1,79 @@
+// What the application window asks of the open project: its game and
+// workspace, its panes with their views and places in the window, and the
+// few operations on the project the window's input, commands and requests
+// need. The shell's project session answers it; a test answers it with a
+// game and views of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shells/desktop/deleted_files.h"
+#include "shells/desktop/file_imports.h"
+#include "ui/c_interface/klu_handles.h"
+
+namespace klshell {
+
+// One pane as the window sees it.
+struct PaneSpot {
+  KLUView* view = nullptr;
+  int id = 0;
+  int viewKind = 0;
+  float x = 0, y = 0;  // origin in points
+};
+
+// What the project asks of the window; the window fills them when it adopts the project.
+struct ProjectCallbacks {
+  std::function<void(const std::string& command, int paneId)> onCommand;
+  // 6 minimise, 7 maximise or restore, 8 close.
+  std::function<void(int kind)> onWindowButton;
+  std::function<void(int paneId)> onFocusWindow;
+  std::function<void()> onEditedChanged;
+  std::function<void(const std::vector<DeletedFile>& files)> onFilesDeleted;
+  std::function<bool(const std::string& path)> recycleFile;
+  std::function<void(const std::string& url)> onOpenLink;
+};
+
+class WindowProject {
+ public:
+  virtual ~WindowProject() = default;
+  virtual KLUGame* game() = 0;
+  virtual KLUChrome* workspace() = 0;
+  // Its name, and its place (a folder or a .kelto file; empty before it is saved).
+  virtual std::string name() = 0;
+  virtual std::string place() = 0;
+  virtual bool isFolderProject() = 0;
+  virtual int paneCount() = 0;
+  virtual bool paneAt(int index, PaneSpot* out) = 0;
+  virtual bool focusedPane(PaneSpot* out) = 0;
+  // The argument of the workspace command being issued ("" when none).
+  virtual std::string commandArgument() = 0;
+  // Copies the editors' text into the project's files when it changed.
+  virtual void flushEditors() = 0;
+  virtual void markTextChanged() = 0;
+  // Takes in the workspace's events (commands, layout changes, requests).
+  virtual void pollEvents() = 0;
+  virtual ImportReport importFiles(const std::vector<FileBytes>& files) = 0;
+  // Opens a project file in a pane of the kind its name calls for.
+  virtual bool openFile(const std::string& path) = 0;
+  virtual bool runWorkspaceCommand(const std::string& id) = 0;
+  virtual void saveNow() = 0;
+  virtual void autosaveTick(double now) = 0;
+  virtual void setCallbacks(const ProjectCallbacks& callbacks) = 0;
+  // True when the project may close: it saved, or the person chose to drop its changes.
+  virtual bool mayClose(bool forQuit) {
+    (void)forQuit;
+    saveNow();
+    return true;
+  }
+  // Save (or Save As), and turning a folder project into a package or back; false without a way to.
+  virtual bool save(bool saveAs) {
+    (void)saveAs;
+    return false;
+  }
+  virtual void convert() {}
+};
+
+}  // namespace klshell

@@ -1,0 +1,339 @@
+// The window's answers to what a project's views ask between frames: shell
+// requests answered once each, by the hook when one is set and never while a
+// frame is drawn; commands run after the frame in the order they came;
+// dropped and picked files imported into the game.
+#include <gtest/gtest.h>
+
+#include "shells/desktop/game_window.h"
+#include "shells/platform/file_posix.h"
+#include "support/png_image.h"
+#include "tests/shells/desktop/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/klu_app.h"
+
+namespace klshell {
+namespace {
+
+using test::ProbeProject;
+using test::ProbeView;
+
+struct ProjectWindowTest : ::testing::Test {
+  klu::testing::TempDir prefs;
+  klu::testing::TempDir files;
+  std::unique_ptr<AppWindow> window;
+  ProbeProject* project = nullptr;
+  ProbeView* left = nullptr;
+  ProbeView* right = nullptr;
+
+  void SetUp() override {
+    window = test::hiddenWindow(true, prefs.path());
+    ASSERT_TRUE(window);
+    auto p = std::make_unique<ProbeProject>();
+    project = p.get();
+    left = p->addPane(4, 1, 0, 0, 300, 400);
+    right = p->addPane(9, 7, 300, 0, 300, 400);
+    window->adoptProject(std::move(p));
+    window->quietImports = true;
+  }
+  void TearDown() override {
+    if (window) window->close();
+  }
+  // A release over the pane makes it post the request on its next frame.
+  void request(ProbeView* pane, float x, int kind, const std::string& text) {
+    pane->nextKind = kind;
+    pane->nextText = text;
+    PointerRecord p;
+    p.x = int(x);
+    p.y = 100;
+    p.inContact = 1;
+    window->onPointer(PointerMessage::down, p);
+    p.inContact = 0;
+    window->onPointer(PointerMessage::up, p);
+  }
+  std::string png(const std::string& name) {
+    uint32_t pixels[4] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu};
+    std::vector<uint8_t> bytes = klu::encodePng(pixels, 2, 2);
+    return files.write(name, bytes.data(), bytes.size());
+  }
+};
+
+TEST_F(ProjectWindowTest, ThePointerReachesThePaneUnderItInThePanesOwnPoints) {
+  EXPECT_STREQ(window->showing(), "app");
+  EXPECT_EQ(window->paneCount(), 2u);
+  request(right, 350, 0, "");
+  const KLUEvent* down = right->last(klu::kEventPointerDown);
+  ASSERT_NE(down, nullptr);
+  EXPECT_FLOAT_EQ(down->x, 50);
+  EXPECT_EQ(left->count(klu::kEventPointerDown), 0);
+  EXPECT_GT(project->flushes, 0) << "editors are flushed before each event";
+}
+
+TEST_F(ProjectWindowTest, CopiedTextGoesToTheSinkOnceHoweverManyFramesFollow) {
+  std::vector<std::string> sunk;
+  window->textSinkHook = [&](const std::string& t) { sunk.push_back(t); };
+  bool clipboardTouched = false;
+  window->system.setClipboardText = [&](const std::string&) { return clipboardTouched = true; };
+  request(left, 10, kRequestCopyText, "print(1)");
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  EXPECT_EQ(sunk, (std::vector<std::string>{"print(1)"}));
+  EXPECT_EQ(window->lastCopiedText, "print(1)");
+  EXPECT_FALSE(clipboardTouched);
+  // Without the hook the text goes to the clipboard.
+  window->textSinkHook = nullptr;
+  request(left, 10, kRequestCopyText, "two");
+  test::frameAndPump(*window);
+  EXPECT_TRUE(clipboardTouched);
+}
+
+TEST_F(ProjectWindowTest, AnImportRequestMadeWhileDrawingRunsItsDialogAfterTheFrame) {
+  const std::string hero = png("hero.png");
+  int picks = 0;
+  bool pickedWhileDrawing = false;
+  window->pickImportFilesHook = [&](std::vector<std::string>* paths) {
+    ++picks;
+    pickedWhileDrawing = window->drawing();
+    *paths = {hero, files.path() + "/missing.png"};
+    return true;
+  };
+  request(right, 320, kRequestImport, "files");
+  window->requestFrame();
+  window->renderFrame();
+  EXPECT_EQ(picks, 0) << "no dialog inside the frame";
+  ASSERT_EQ(window->queuedCommands().size(), 1u);
+  EXPECT_EQ(window->queuedCommands()[0].id, "file.import");
+  EXPECT_EQ(window->queuedCommands()[0].paneId, 9);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(picks, 1);
+  EXPECT_FALSE(pickedWhileDrawing);
+  EXPECT_EQ(window->lastImport.imported, (std::vector<std::string>{"hero.png"}));
+  EXPECT_NE(window->lastImport.message.find("missing.png"), std::string::npos) << window->lastImport.message;
+  EXPECT_EQ(window->lastImport.title, "Couldn't Import");
+  EXPECT_NE(klu_game_file(project->game(), "hero.png", nullptr), nullptr);
+  test::frameAndPump(*window);
+  EXPECT_EQ(picks, 1) << "answered once";
+}
+
+TEST_F(ProjectWindowTest, FilesDroppedTogetherAreImportedTogether) {
+  const std::string a = png("a.png"), b = png("b.png");
+  WindowEvent drop;
+  drop.kind = WindowEventKind::dropFile;
+  drop.text = a;
+  window->handleEvent(drop);
+  drop.text = b;
+  window->handleEvent(drop);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(window->lastImport.imported, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_NE(klu_game_file(project->game(), "b.png", nullptr), nullptr);
+}
+
+TEST_F(ProjectWindowTest, APictureWhoseHeaderClaimsTooManyPixelsIsRefusedUnread) {
+  // A PNG header of 20000 x 1 pixels followed by nothing.
+  uint8_t header[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                        0, 0, 0x4E, 0x20, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  const std::string huge = files.write("huge.png", header, sizeof header);
+  WindowEvent drop;
+  drop.kind = WindowEventKind::dropFile;
+  drop.text = huge;
+  window->handleEvent(drop);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_TRUE(window->lastImport.imported.empty());
+  EXPECT_NE(window->lastImport.message.find("huge.png"), std::string::npos);
+  EXPECT_EQ(klu_game_file(project->game(), "huge.png", nullptr), nullptr);
+}
+
+TEST_F(ProjectWindowTest, EachShellRequestKindIsAnsweredOnce) {
+  std::vector<std::string> links;
+  window->system.openLink = [&](const std::string& url) {
+    links.push_back(url);
+    return true;
+  };
+  request(left, 10, kRequestOpenLink, "https://example.org/");
+  test::frameAndPump(*window);
+  request(left, 10, kRequestProjectPath, "scripts/enemy.py");
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  EXPECT_EQ(links, (std::vector<std::string>{"https://example.org/"}));
+  EXPECT_EQ(project->opened, (std::vector<std::string>{"scripts/enemy.py"}));
+  // A link the window does not open beeps and goes nowhere.
+  window->system.openLink = defaultWindowSystem().openLink;
+  const uint32_t beeps = window->beeps;
+  request(left, 10, kRequestOpenLink, "file:///etc/passwd");
+  test::frameAndPump(*window);
+  EXPECT_EQ(window->beeps, beeps + 1);
+}
+
+TEST_F(ProjectWindowTest, WorkspaceCommandsRunAfterTheFrameInTheOrderTheyCame) {
+  window->revealHook = [&](const std::string& path, bool select) {
+    EXPECT_TRUE(select);
+    EXPECT_EQ(path, "/home/ann/Game.kelto");
+    return true;
+  };
+  project->placeText = "/home/ann/Game.kelto";
+  project->callbacks.onCommand("file.show-in-finder", 4);
+  project->callbacks.onCommand("no.such-command", 4);
+  EXPECT_EQ(window->queuedCommands().size(), 2u);
+  const uint32_t beeps = window->beeps;
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_TRUE(window->queuedCommands().empty());
+  EXPECT_EQ(window->beeps, beeps + 1) << "the unknown command beeps, the reveal does not";
+  // A failed reveal beeps.
+  window->revealHook = [](const std::string&, bool) { return false; };
+  window->runCommand("file.show-in-finder", 0, "");
+  EXPECT_EQ(window->beeps, beeps + 2);
+}
+
+TEST_F(ProjectWindowTest, AGameWindowRequestOpensOneGameWindowBesideTheProject) {
+  request(left, 10, kRequestGameWindow, "");
+  test::frameAndPump(*window);
+  EXPECT_TRUE(window->openGameWindow()) << "a second call only brings it forward";
+  const uint32_t beeps = window->beeps;
+  EXPECT_TRUE(window->openGameWindow());
+  EXPECT_EQ(window->beeps, beeps);
+  // Closing the game window closes it alone: the event is for that window.
+  ASSERT_NE(window->gameWindow(), nullptr);
+  WindowEvent close;
+  close.kind = WindowEventKind::closeRequested;
+  close.windowId = window->gameWindow()->windowId();
+  ASSERT_NE(close.windowId, 0u);
+  window->handleEvent(close);
+  EXPECT_FALSE(window->gameWindow()->open());
+  EXPECT_TRUE(window->hasHandle());
+}
+
+TEST_F(ProjectWindowTest, SettingsThatCannotBeShownBeepAndOpenNothing) {
+  // This build has no app settings view, so its window cannot be made.
+  const uint32_t beeps = window->beeps;
+  window->runCommand("app.settings", 0, "");
+  EXPECT_EQ(window->settingsWindow(), nullptr);
+  EXPECT_EQ(window->beeps, beeps + 1);
+}
+
+TEST_F(ProjectWindowTest, AHelpSearchWithTheProjectOpenGoesToItsWorkspace) {
+  project->callbacks.onCommand("help.search:sprite", 0);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(project->workspaceCommands, (std::vector<std::string>{"help.search:sprite"}));
+}
+
+TEST_F(ProjectWindowTest, FilesAPackageProjectRemovedGoToTheRecycleHookUnderFlatNames) {
+  std::vector<std::string> recycled;
+  std::vector<std::string> contents;
+  window->recycleHook = [&](const std::string& path) {
+    recycled.push_back(path.substr(path.find_last_of('/') + 1));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(readWholeFile(path, bytes));
+    contents.emplace_back(bytes.begin(), bytes.end());
+    return true;
+  };
+  project->callbacks.onFilesDeleted({{"sprites/hero.png", {'h', 'i'}}});
+  EXPECT_TRUE(recycled.empty()) << "a folder project takes its files out itself";
+  project->folder = false;
+  project->callbacks.onFilesDeleted({{"sprites/hero.png", {'h', 'i'}}, {"main.py", {'p'}}});
+  EXPECT_EQ(recycled, (std::vector<std::string>{"sprites_hero.png", "main.py"}));
+  EXPECT_EQ(contents, (std::vector<std::string>{"hi", "p"}));
+  EXPECT_TRUE(project->callbacks.recycleFile(files.write("old.txt", "old")));
+  EXPECT_EQ(recycled.back(), "old.txt");
+}
+
+TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
+  window->showHome();
+  EXPECT_STREQ(window->showing(), "home");
+  EXPECT_EQ(window->paneCount(), 0u);
+  EXPECT_EQ(project->saves, 1) << "the project is saved as home shows";
+  window->showProject();
+  EXPECT_STREQ(window->showing(), "app");
+  window->closeProject();
+  EXPECT_EQ(window->project(), nullptr);
+  EXPECT_STREQ(window->showing(), "home");
+}
+
+TEST(AppWindowCreation, TheSettingsAndAgeFilesOfThePrefsFolderAreReadAgain) {
+  klu::testing::TempDir prefs;
+  // An age state made by the core itself, written as the window writes it.
+  klu_age_reset();
+  klu_age_set_country("DE");
+  klu_age_declare(1);
+  const std::string state = klu_age_state_text();
+  klu_age_reset();
+  ASSERT_NE(state, klu_age_state_text());
+  prefs.write("age.txt", state + "\n");
+  prefs.write("settings.json", "{\n  \"kelto.appearance\": \"dark\"\n}\n");
+  auto window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->dark());
+  EXPECT_EQ(std::string(klu_age_state_text()), state);
+  window->close();
+  klu_settings_reset();
+  klu_age_reset();
+}
+
+TEST(AppWindowCaption, TheOwnCaptionDragsMovesAndItsCloseButtonClosesTheWindow) {
+  klu::testing::TempDir prefs;
+  auto window = test::hiddenWindow(true, prefs.path(), 600, 400);
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(window->showing(), "home");
+  ProbeView* probe = nullptr;
+  window->setView(test::probeHandle(&probe));
+  // A press below the caption reaches the view in its own points.
+  PointerRecord p;
+  p.x = 100;
+  p.y = 132;
+  p.inContact = 1;
+  window->onPointer(PointerMessage::down, p);
+  p.inContact = 0;
+  window->onPointer(PointerMessage::up, p);
+  ASSERT_NE(probe->last(klu::kEventPointerDown), nullptr);
+  EXPECT_FLOAT_EQ(probe->last(klu::kEventPointerDown)->y, 100);
+  // On the close button: no event for the view, and the window closes.
+  int seen = 0;
+  probe->counter = &seen;
+  p.x = 590;
+  p.y = 10;
+  p.inContact = 1;
+  window->onPointer(PointerMessage::down, p);
+  p.inContact = 0;
+  window->onPointer(PointerMessage::up, p);
+  EXPECT_EQ(seen, 0);
+  EXPECT_FALSE(window->hasHandle());
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(AppWindowProjects, AFolderProjectOpensIntoTheWindowsWorkspace) {
+  klu::testing::TempDir prefs, folder;
+  folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"w1\"}}");
+  folder.write("main.py", "def update():\n    pass\n");
+  auto window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  std::string error;
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  EXPECT_STREQ(window->showing(), "app");
+  EXPECT_EQ(window->project()->place(), folder.path());
+  ASSERT_NE(window->project()->workspace(), nullptr);
+  EXPECT_GT(window->paneCount(), 0u);
+  test::frameAndPump(*window);
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->renderOffscreen(&pixels, &w, &h));
+  // The single-instance channel brings this project forward and opens no other.
+  InstanceChannel::Handler handler = window->instanceHandler();
+  EXPECT_TRUE(handler.isOpenHere(folder.path()));
+  EXPECT_TRUE(handler.openHere(folder.path()));
+  EXPECT_FALSE(handler.openHere(prefs.path() + "/other"));
+  EXPECT_FALSE(window->openProject(prefs.path() + "/none", &error));
+  window->close();
+}
+
+}  // namespace
+}  // namespace klshell

@@ -1,0 +1,147 @@
+#include "ui/mcp/assistant_view.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/test_support/test_view.h"
+#include "ui/workspace/view_factory.h"
+
+namespace klu::test {
+namespace {
+
+struct AssistantFixture : ::testing::Test {
+  AssistantView pane;
+  double time = 0;
+  void SetUp() override {
+    pane.attach(kViewAssistant, nullptr);
+    pane.setSize(420, 700);
+  }
+  void show() {
+    pane.relayout = 1;
+    pane.frame(time += 1);
+  }
+  const Element* find(const std::string& id) {
+    int i = pane.elements.indexOf(elementId(id.c_str()));
+    return i >= 0 ? &pane.elements[uint32_t(i)] : nullptr;
+  }
+  std::string label(const std::string& id) {
+    const Element* e = find(id);
+    return e != nullptr ? pane.elements.text(e->label) : "(missing)";
+  }
+  void click(const std::string& id) {
+    const Element* e = find(id);
+    ASSERT_NE(e, nullptr) << id;
+    Rect r = pane.elements.screenRect(*e, pane.scrollY);
+    float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    KLUEvent down = pointerEvent(kEventPointerDown, x, y), up = pointerEvent(kEventPointerUp, x, y);
+    pane.handleEvent(&down);
+    pane.handleEvent(&up);
+    pane.frame(time += 1);
+  }
+  AssistantApp& addApp(uint32_t id, const char* client, const char* state) {
+    AssistantApp app;
+    app.id = id;
+    app.clientId = client;
+    app.state = state;
+    pane.apps.push_back(app);
+    return pane.apps.back();
+  }
+};
+
+TEST_F(AssistantFixture, WithoutAppsSaysSo) {
+  show();
+  EXPECT_STREQ(pane.title(), "Assistant");
+  ASSERT_EQ(pane.elements.count(), 1u);
+  EXPECT_EQ(label("assistant.empty"), "No AI app is working in this project.");
+  EXPECT_TRUE(pane.shownProposals.empty());
+}
+
+TEST_F(AssistantFixture, NamesTheAppAndQueuesItsStop) {
+  AssistantApp& app = addApp(7, "claude-code", "working");
+  for (int i = 1; i <= 41; ++i) app.steps.push_back({"step " + std::to_string(i), 0, 0});
+  show();
+  EXPECT_EQ(label("assistant.name"), "Claude \xC2\xB7 Claude Code");
+  EXPECT_EQ(label("assistant.7.stop"), "Stop Claude\xE2\x80\x99s Work");
+  int steps = 0;
+  std::string firstStep;
+  for (uint32_t i = 0; i < pane.elements.count(); ++i) {
+    if (pane.elements[i].id != elementId("assistant.step")) continue;
+    if (steps++ == 0) firstStep = pane.elements.text(pane.elements[i].label);
+  }
+  EXPECT_EQ(steps, 40);
+  EXPECT_EQ(firstStep, "step 2");
+  click("assistant.7.stop");
+  ASSERT_EQ(pane.actions.size(), 1u);
+  EXPECT_EQ(pane.actions[0], "stop:7");
+  pane.apps[0].clientId = "cursor";
+  pane.apps[0].state = "gone";
+  show();
+  EXPECT_EQ(label("assistant.name"), "cursor");
+  EXPECT_EQ(find("assistant.7.stop"), nullptr);
+}
+
+TEST_F(AssistantFixture, ShowsWaitingProposalsNewestFirstWithTheirButtons) {
+  AssistantApp& app = addApp(2, "cursor", "working");
+  app.proposals.push_back({3, "Makes the hero faster", "waiting", 0, 0});
+  app.proposals.push_back({65541, "Adds a coin", "waiting", 0, 1});
+  app.proposals.push_back({4, "Old idea", "rejected", 0, 0});
+  show();
+  const Element* newer = find("assistant.proposal.65541");
+  const Element* older = find("assistant.proposal.3");
+  ASSERT_NE(newer, nullptr);
+  ASSERT_NE(older, nullptr);
+  EXPECT_LT(newer->rect.top, older->rect.top);
+  // A stale proposal can only be rejected.
+  EXPECT_EQ(find("assistant.proposal.65541.accept"), nullptr);
+  EXPECT_NE(label("assistant.proposal.65541").find("it no longer applies as it is."), std::string::npos);
+  EXPECT_EQ(label("assistant.proposal.3.accept"), "Accept the change");
+  EXPECT_EQ(label("assistant.rejected").rfind("You rejected a change \xC2\xB7 ", 0), 0u);
+  click("assistant.proposal.3.accept");
+  click("assistant.proposal.65541.reject");
+  ASSERT_EQ(pane.actions.size(), 2u);
+  EXPECT_EQ(pane.actions[0], "accept:2:3");
+  EXPECT_EQ(pane.actions[1], "reject:2:5");  // the number's low 16 bits
+  EXPECT_EQ(pane.shownProposals.size(), 2u);
+}
+
+TEST_F(AssistantFixture, ChangesCanBeRevertedOnce) {
+  AssistantApp& app = addApp(1, "claude-ai", "stopped");
+  app.changes.push_back({4, "Wrote enemy.py", 0, 1, 0, 0});
+  app.changes.push_back({5, "Took speed back", 0, 0, 0, 2});
+  app.changes.push_back({6, "", 0, 0, 1, 4});
+  show();
+  EXPECT_EQ(label("assistant.change.4").rfind("Change 4, ", 0), 0u);
+  EXPECT_EQ(find("assistant.change.4.revert"), nullptr);
+  EXPECT_EQ(label("assistant.change.5").rfind("Took back change 2, ", 0), 0u);
+  EXPECT_EQ(label("assistant.change.5.revert"), "Revert \xE2\x80\x9CTook back change 2\xE2\x80\x9D");
+  EXPECT_EQ(label("assistant.reverted").rfind("You reverted change 4 \xC2\xB7 ", 0), 0u);
+  click("assistant.change.5.revert");
+  ASSERT_EQ(pane.actions.size(), 1u);
+  EXPECT_EQ(pane.actions[0], "revert:1:5");
+}
+
+TEST_F(AssistantFixture, ANewWaitingProposalScrollsIntoView) {
+  AssistantApp& app = addApp(3, "cursor", "working");
+  for (int i = 0; i < 40; ++i) app.steps.push_back({"a step with some words in it", 0, 1});
+  show();
+  EXPECT_EQ(pane.scrollY, 0);
+  pane.apps[0].proposals.push_back({9, "Adds a level", "waiting", 0, 0});
+  show();
+  const Element* card = find("assistant.proposal.9");
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(pane.scrollY, 0);
+  EXPECT_LE(card->rect.bottom + 8, pane.scrollY + pane.height + 0.5f);
+  float scrolled = pane.scrollY;
+  pane.scrollTo(0);
+  show();
+  EXPECT_EQ(pane.scrollY, 0);  // already shown: it does not move the pane again
+  EXPECT_GT(scrolled, 0);
+}
+
+TEST_F(AssistantFixture, TimesAreHoursAndMinutes) {
+  EXPECT_EQ(assistantClock(0).size(), 5u);
+  EXPECT_EQ(assistantClock(0)[2], ':');
+  EXPECT_TRUE(viewKindExists(kViewAssistant));
+}
+
+}  // namespace
+}  // namespace klu::test
