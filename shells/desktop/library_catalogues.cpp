@@ -88,13 +88,16 @@ std::vector<uint8_t> coverBytes(const std::string& resources, const CatalogueEnt
   return bytes;
 }
 
-std::vector<uint8_t> readPackageCover(const std::string& path) {
+std::vector<uint8_t> readPackageCover(const std::string& path, bool* damaged) {
+  if (damaged) *damaged = false;
   if (isDirectory(path)) return fileBytes(path + "/cover.png");
   const std::vector<uint8_t> package = fileBytes(path);
   std::vector<uint8_t> cover;
   if (package.empty()) return cover;
   KLUGame* game = klu_game_create();
-  if (klu_game_open(game, "", package.data(), unsigned(package.size()))) {
+  const bool opened = klu_game_open(game, "", package.data(), unsigned(package.size())) != 0;
+  if (damaged) *damaged = !opened;
+  if (opened) {
     int length = 0;
     const uint8_t* bytes = klu_game_file(game, "cover.png", &length);
     if (bytes && length > 0) cover.assign(bytes, bytes + length);
@@ -108,8 +111,13 @@ const std::vector<uint8_t>& CoverCache::coverFor(const std::string& path) {
   Entry& entry = entries_[normalPath(path)];
   if (stamp != 0 && stamp == entry.stamp) return entry.bytes;
   entry.stamp = stamp;
-  entry.bytes = readPackageCover(path);
+  entry.bytes = readPackageCover(path, &entry.damaged);
   return entry.bytes;
+}
+
+bool CoverCache::damaged(const std::string& path) const {
+  auto at = entries_.find(normalPath(path));
+  return at != entries_.end() && at->second.damaged;
 }
 
 void CoverCache::forget(const std::string& path) { entries_.erase(normalPath(path)); }

@@ -40,18 +40,22 @@ std::string catalogueProjectPath(const std::string& resources, int kind, const s
 // covers/<id>.png, else the asset catalogue's picture, else the project's own cover.
 std::vector<uint8_t> coverBytes(const std::string& resources, const CatalogueEntry& entry, int list);
 // A folder project's cover.png, or the "cover.png" inside a package.
-std::vector<uint8_t> readPackageCover(const std::string& path);
+// `damaged` (may be null) tells a package that would not open.
+std::vector<uint8_t> readPackageCover(const std::string& path, bool* damaged = nullptr);
 
 // Project covers by absolute path, read again when the modification time moves.
 class CoverCache {
  public:
   const std::vector<uint8_t>& coverFor(const std::string& path);
+  // Whether the package at the path would not open, as its last cover read found.
+  bool damaged(const std::string& path) const;
   void forget(const std::string& path);
   size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
     uint64_t stamp = 0;
+    bool damaged = false;
     std::vector<uint8_t> bytes;
   };
   std::map<std::string, Entry> entries_;
