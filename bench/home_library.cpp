@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "shells/desktop/library_catalogues.h"
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/library_listing.h"
+#include "shells/desktop/library_rows.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
 
@@ -48,9 +50,13 @@ Library& library() {
   return instance;
 }
 
+// The home's rows of the library with their covers, as a refresh builds them.
 size_t listWithCovers(klshell::CoverCache& cache) {
+  std::map<std::string, std::string> rowPaths;
+  klshell::RowSources sources;
+  sources.libraryFolder = library().folder;
   size_t bytes = 0;
-  for (const klshell::LibraryEntry& e : klshell::listLibrary(library().folder)) bytes += cache.coverFor(e.path).size();
+  for (const klshell::LibraryRow& row : klshell::libraryRows(sources, cache, rowPaths)) bytes += row.cover.size();
   return bytes;
 }
 
