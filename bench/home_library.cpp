@@ -56,11 +56,12 @@ size_t listWithCovers(klshell::CoverCache& cache) {
   klshell::RowSources sources;
   sources.libraryFolder = library().folder;
   size_t bytes = 0;
-  for (const klshell::LibraryRow& row : klshell::libraryRows(sources, cache, rowPaths)) bytes += row.cover.size();
+  for (const klshell::LibraryRow& row : klshell::libraryRows(sources, cache, rowPaths)) bytes += row.cover ? row.cover->size() : 0;
   return bytes;
 }
 
 void BM_ListLibraryCold(benchmark::State& state) {
+  library();
   for (auto _ : state) {
     klshell::CoverCache cache;
     benchmark::DoNotOptimize(listWithCovers(cache));

@@ -3,11 +3,15 @@
 #include "shells/desktop/paths.h"
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "project/packages/package_rules.h"
+#include "support/zip_reader.h"
 
 namespace klshell {
 
 namespace {
+
+// A cover is a small picture; anything larger is not read for the home.
+constexpr uint64_t kMaxCoverBytes = uint64_t(32) << 20;
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -92,26 +96,24 @@ std::vector<uint8_t> readPackageCover(const std::string& path, bool* damaged) {
   if (damaged) *damaged = false;
   if (isDirectory(path)) return fileBytes(path + "/cover.png");
   const std::vector<uint8_t> package = fileBytes(path);
-  std::vector<uint8_t> cover;
+  std::vector<uint8_t> cover, settings;
   if (package.empty()) return cover;
-  KLUGame* game = klu_game_create();
-  const bool opened = klu_game_open(game, "", package.data(), unsigned(package.size())) != 0;
-  if (damaged) *damaged = !opened;
-  if (opened) {
-    int length = 0;
-    const uint8_t* bytes = klu_game_file(game, "cover.png", &length);
-    if (bytes && length > 0) cover.assign(bytes, bytes + length);
-  }
-  klu_game_destroy(game);
+  // Only the cover is unpacked; a package without its settings is no project.
+  const int found = klu::unzipOne(package.data(), package.size(), "cover.png", kMaxCoverBytes, cover);
+  if (damaged)
+    *damaged = found < 0 || klu::unzipOne(package.data(), package.size(), "settings.keltoproj",
+                                          klu::game::kPackageMaxEntryBytes, settings) != 1;
+  if (found != 1) cover.clear();
   return cover;
 }
 
-const std::vector<uint8_t>& CoverCache::coverFor(const std::string& path) {
-  const uint64_t stamp = modifiedTime(path);
+CoverCache::Bytes CoverCache::coverFor(const std::string& path) { return coverFor(path, modifiedTime(path)); }
+
+CoverCache::Bytes CoverCache::coverFor(const std::string& path, uint64_t stamp) {
   Entry& entry = entries_[normalPath(path)];
-  if (stamp != 0 && stamp == entry.stamp) return entry.bytes;
+  if (stamp != 0 && stamp == entry.stamp && entry.bytes) return entry.bytes;
   entry.stamp = stamp;
-  entry.bytes = readPackageCover(path, &entry.damaged);
+  entry.bytes = std::make_shared<const std::vector<uint8_t>>(readPackageCover(path, &entry.damaged));
   return entry.bytes;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ std::vector<uint8_t> readPackageCover(const std::string& path, bool* damaged = n
 // Project covers by absolute path, read again when the modification time moves.
 class CoverCache {
  public:
-  const std::vector<uint8_t>& coverFor(const std::string& path);
+  // The bytes are shared with the cache, so a refresh copies no picture.
+  using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+  Bytes coverFor(const std::string& path);
+  // With the modification time the caller already read (0: not known).
+  Bytes coverFor(const std::string& path, uint64_t stamp);
   // Whether the package at the path would not open, as its last cover read found.
   bool damaged(const std::string& path) const;
   void forget(const std::string& path);
@@ -56,7 +61,7 @@ class CoverCache {
   struct Entry {
     uint64_t stamp = 0;
     bool damaged = false;
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
   };
   std::map<std::string, Entry> entries_;
 };

@@ -18,8 +18,8 @@ namespace {
 
 std::string translated(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
 
-void addCover(LibraryRow& row, CoverCache& covers) {
-  row.cover = covers.coverFor(row.path);
+void addCover(LibraryRow& row, CoverCache& covers, uint64_t stamp = 0) {
+  row.cover = stamp ? covers.coverFor(row.path, stamp) : covers.coverFor(row.path);
   if (covers.damaged(row.path)) row.flags |= kRowDamaged;
 }
 
@@ -67,7 +67,7 @@ std::vector<LibraryRow> libraryRows(const RowSources& sources, CoverCache& cover
     for (const std::string& r : recents) recent = recent || samePath(e.path, r);
     if (recent) continue;
     LibraryRow row{rowIdFor(e.path), e.name, translated(e.isFolder ? "Folder" : "On This PC"), kRowInLibrary, e.path, {}};
-    addCover(row, covers);
+    addCover(row, covers, e.modified);
     rows.push_back(std::move(row));
   }
   for (const LibraryRow& row : rows)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct LibraryRow {
   std::string subtitle;
   uint32_t flags = 0;
   std::string path;  // empty for the unsaved project open in the window
-  std::vector<uint8_t> cover;
+  std::shared_ptr<const std::vector<uint8_t>> cover;  // null or empty for none
 };
 
 // The project open in the window, when it was never saved.
@@ -38,7 +39,7 @@ struct OpenUnsavedProject {
   std::string projectId;
   std::string name;
   bool changed = false;
-  std::vector<uint8_t> cover;
+  std::shared_ptr<const std::vector<uint8_t>> cover;
 };
 
 struct RowSources {

@@ -84,18 +84,21 @@ TEST(LibraryCatalogues, ProjectCoversAreReadAgainOnlyWhenTheProjectChanges) {
   ASSERT_EQ(::utimensat(AT_FDCWD, cover.c_str(), old, 0), 0);
   ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() + "/Cave").c_str(), old, 0), 0);
   CoverCache cache;
-  EXPECT_EQ(cache.coverFor(dir.path() + "/Cave"), bytesOf("one"));
+  EXPECT_EQ(*cache.coverFor(dir.path() + "/Cave"), bytesOf("one"));
   // Same time: the cached bytes, not the file's.
   dir.write("Cave/cover.png", "two");
   ASSERT_EQ(::utimensat(AT_FDCWD, cover.c_str(), old, 0), 0);
   ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() + "/Cave").c_str(), old, 0), 0);
-  EXPECT_EQ(cache.coverFor(dir.path() + "/Cave/"), bytesOf("one"));
+  EXPECT_EQ(*cache.coverFor(dir.path() + "/Cave/"), bytesOf("one"));
   timespec later[2] = {{1767229200, 0}, {1767229200, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, cover.c_str(), later, 0), 0);
-  EXPECT_EQ(cache.coverFor(dir.path() + "/Cave"), bytesOf("two"));
+  EXPECT_EQ(*cache.coverFor(dir.path() + "/Cave"), bytesOf("two"));
   EXPECT_EQ(cache.size(), 1u);
   // A damaged package has no cover and stops nothing.
-  EXPECT_TRUE(cache.coverFor(dir.write("Broken.kelto", "not a zip")).empty());
+  const std::string broken = dir.write("Broken.kelto", "not a zip");
+  EXPECT_TRUE(cache.coverFor(broken)->empty());
+  EXPECT_TRUE(cache.damaged(broken));
+  EXPECT_FALSE(cache.damaged(dir.path() + "/Cave"));
   cache.forget(dir.path() + "/Cave");
   EXPECT_EQ(cache.size(), 1u);
 }

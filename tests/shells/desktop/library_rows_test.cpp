@@ -43,7 +43,9 @@ TEST(LibraryRows, RowsInTheHomesOrderWithTheirFlagsAndCovers) {
   EXPECT_EQ(rows[1].flags, 40u);
   EXPECT_EQ(rows[2].title, "Space");
   EXPECT_EQ(rows[2].flags, 3u);
-  EXPECT_EQ(rows[2].cover, std::vector<uint8_t>({'c', 'a', 'v', 'e', ' ', 'c', 'o', 'v', 'e', 'r'}));
+  ASSERT_TRUE(rows[2].cover);
+  EXPECT_EQ(*rows[2].cover, std::vector<uint8_t>({'c', 'a', 'v', 'e', ' ', 'c', 'o', 'v', 'e', 'r'}));
+  EXPECT_FALSE(rows[3].cover);
   EXPECT_EQ(rows[3].title, "Gone");
   EXPECT_EQ(rows[3].flags, 6u);
   EXPECT_EQ(rows[3].subtitle, "");
