@@ -6,31 +6,22 @@
 #include "support/json_reader.h"
 #include "support/json_text.h"
 #include "support/l10n.h"
+#include "ui/home/json_members.h"
 
 namespace klu::home {
 
 namespace {
 
-const JsonValue* memberOfType(const JsonValue& object, const char* key, uint8_t type) {
-  const JsonValue* v = jsonMember(object, key);
-  return v && v->type == type ? v : nullptr;
-}
-
-std::string stringMember(const JsonValue& object, const char* key) {
-  const JsonValue* v = memberOfType(object, key, JsonValue::kString);
-  return v ? v->text : std::string();
-}
-
 std::vector<std::string> stringList(const JsonValue& object, const char* key) {
   std::vector<std::string> out;
-  if (const JsonValue* v = memberOfType(object, key, JsonValue::kArray))
+  if (const JsonValue* v = typedMember(object, key, JsonValue::kArray))
     for (const JsonValue& item : v->items)
       if (item.type == JsonValue::kString) out.push_back(item.text);
   return out;
 }
 
 int32_t lineCount(const JsonValue& object) {
-  const JsonValue* v = memberOfType(object, "lines", JsonValue::kNumber);
+  const JsonValue* v = typedMember(object, "lines", JsonValue::kNumber);
   // NaN fails the first test; a count past what 32 bits hold is kept at the top.
   if (!v || !(v->number >= 0)) return 0;
   return v->number >= 2147483647.0 ? 2147483647 : int32_t(v->number);
@@ -45,7 +36,7 @@ bool readStarter(const JsonValue& item, Starter& s) {
   s.category = stringMember(item, "category");
   s.version = stringMember(item, "version");
   s.license = stringMember(item, "license");
-  if (const JsonValue* covers = memberOfType(item, "covers", JsonValue::kArray))
+  if (const JsonValue* covers = typedMember(item, "covers", JsonValue::kArray))
     if (!covers->items.empty() && covers->items[0].type == JsonValue::kObject)
       s.cover = stringMember(covers->items[0], "resourceName");
   s.verb = stringMember(item, "verb");
@@ -55,13 +46,13 @@ bool readStarter(const JsonValue& item, Starter& s) {
   s.runtime = stringMember(item, "runtime");
   if (s.runtime.empty()) s.runtime = "both";
   s.lines = lineCount(item);
-  const JsonValue* goodFirst = memberOfType(item, "goodFirst", JsonValue::kBool);
+  const JsonValue* goodFirst = typedMember(item, "goodFirst", JsonValue::kBool);
   s.goodFirst = goodFirst && goodFirst->boolean;
   s.mechanics = stringList(item, "mechanics");
   s.include = stringList(item, "include");
   s.guideSteps = stringList(item, "guideSteps");
   s.screens = stringList(item, "screens");
-  if (const JsonValue* art = memberOfType(item, "art", JsonValue::kArray)) s.art = toJsonText(*art);
+  if (const JsonValue* art = typedMember(item, "art", JsonValue::kArray)) s.art = toJsonText(*art);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "support/json_reader.h"
 #include "support/markdown.h"
 #include "support/markdown_text.h"
+#include "ui/home/json_members.h"
 #include "ui/home/whats_new_document.h"
 
 namespace klu::home {
@@ -26,34 +27,24 @@ const JsonValue& newsDocument() {
   return document;
 }
 
-const JsonValue* typed(const JsonValue& object, const char* key, uint8_t type) {
-  const JsonValue* v = jsonMember(object, key);
-  return v && v->type == type ? v : nullptr;
-}
-
-std::string stringOf(const JsonValue& object, const char* key) {
-  const JsonValue* v = typed(object, key, JsonValue::kString);
-  return v ? v->text : std::string();
-}
-
 // The language object for the code: an exact member, then one of the same
 // language part ("zh" finds "zh-Hans"), then "en".
 const JsonValue* languageObject(const JsonValue& locales, const std::string& code, bool& inEnglish) {
   inEnglish = false;
-  if (const JsonValue* exact = typed(locales, code.c_str(), JsonValue::kObject)) return exact;
+  if (const JsonValue* exact = typedMember(locales, code.c_str(), JsonValue::kObject)) return exact;
   const std::string part = code.substr(0, code.find_first_of("-_"));
   if (!part.empty())
     for (const JsonMember& m : locales.members) {
       if (m.value.type != JsonValue::kObject || m.key.compare(0, part.size(), part) != 0) continue;
       if (m.key.size() == part.size() || m.key[part.size()] == '-') return &m.value;
     }
-  const JsonValue* en = typed(locales, "en", JsonValue::kObject);
+  const JsonValue* en = typedMember(locales, "en", JsonValue::kObject);
   if (en) inEnglish = !code.empty() && code.compare(0, 2, "en") != 0;
   return en;
 }
 
 bool flagsAllow(const JsonValue& line) {
-  const JsonValue* flags = typed(line, "flags", JsonValue::kArray);
+  const JsonValue* flags = typedMember(line, "flags", JsonValue::kArray);
   if (!flags) return true;
   for (const JsonValue& f : flags->items) {
     if (f.type != JsonValue::kString) continue;
@@ -65,7 +56,7 @@ bool flagsAllow(const JsonValue& line) {
 }
 
 bool platformAllows(const JsonValue& line, const char* platform) {
-  const JsonValue* only = typed(line, "only", JsonValue::kArray);
+  const JsonValue* only = typedMember(line, "only", JsonValue::kArray);
   if (!only) return true;
   for (const JsonValue& p : only->items)
     if (p.type == JsonValue::kString && p.text == platform) return true;
@@ -111,29 +102,29 @@ bool versionNumber(const std::string& text, uint32_t& number) {
 
 std::vector<WhatsNewEntry> whatsNewEntries(unsigned platform, const char* language, const WhatsNewCheck* check) {
   std::vector<WhatsNewEntry> out;
-  const JsonValue* entries = typed(newsDocument(), "entries", JsonValue::kArray);
+  const JsonValue* entries = typedMember(newsDocument(), "entries", JsonValue::kArray);
   if (!entries) return out;
   const char* platformText = platform < 4 ? kPlatformIds[platform] : "";
   const std::string code = language ? language : "";
   for (const JsonValue& item : entries->items) {
     WhatsNewEntry e;
-    e.version = stringOf(item, "version");
+    e.version = stringMember(item, "version");
     if (!versionNumber(e.version, e.versionNumber) || e.versionNumber > kProgramVersionNumber) continue;
-    const JsonValue* notice = typed(item, "notice", JsonValue::kBool);
+    const JsonValue* notice = typedMember(item, "notice", JsonValue::kBool);
     e.notice = notice && notice->boolean;
-    e.still = stringOf(item, "still");
-    const JsonValue* locales = typed(item, "locales", JsonValue::kObject);
+    e.still = stringMember(item, "still");
+    const JsonValue* locales = typedMember(item, "locales", JsonValue::kObject);
     const JsonValue* texts = locales ? languageObject(*locales, code, e.inEnglish) : nullptr;
     if (!texts) continue;
-    e.title = stringOf(*texts, "title");
-    e.alt = stringOf(*texts, "alt");
-    if (const JsonValue* lines = typed(*texts, "lines", JsonValue::kArray))
+    e.title = stringMember(*texts, "title");
+    e.alt = stringMember(*texts, "alt");
+    if (const JsonValue* lines = typedMember(*texts, "lines", JsonValue::kArray))
       for (const JsonValue& line : lines->items) {
         if (line.type != JsonValue::kObject || !flagsAllow(line) || !platformAllows(line, platformText)) continue;
-        std::string text = plainLine(stringOf(line, "text"));
+        std::string text = plainLine(stringMember(line, "text"));
         if (!text.empty()) e.lines.push_back(std::move(text));
       }
-    if (const JsonValue* help = typed(item, "help", JsonValue::kArray))
+    if (const JsonValue* help = typedMember(item, "help", JsonValue::kArray))
       for (const JsonValue& h : help->items)
         if (h.type == JsonValue::kString) e.help.push_back(h.text);
     out.push_back(std::move(e));

@@ -149,15 +149,22 @@ std::string trashedFrom(const std::string& trash, const std::string& name) {
   return at == std::string::npos ? "" : info.substr(at + 6, info.find('\n', at + 6) - at - 6);
 }
 
-TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
+// A home folder and XDG_DATA_HOME of the test's own, where GIO keeps the
+// trash; GIO reads both once per process, and the home trash is the one
+// on the home's device.
+struct TrashHome {
   klu::testing::TempDir dir;
-  // GIO reads both once per process; the home trash is the one on the home's device.
-  const std::string home = dir.path() + "/home", data = dir.path() + "/data";
-  ASSERT_TRUE(ensureFolder(home) && ensureFolder(data));
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  const std::string library = home + "/Kelto";
-  ASSERT_TRUE(ensureFolder(library));
+  std::string home = dir.path() + "/home", data = dir.path() + "/data", library = home + "/Kelto";
+  TrashHome() {
+    EXPECT_TRUE(ensureFolder(library) && ensureFolder(data));
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+  }
+};
+
+TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
+  TrashHome t;
+  const std::string &library = t.library, &data = t.data;
   const std::string package = library + "/Space.kelto";
   ASSERT_TRUE(writeFileSafely(package, "zip", 3, nullptr));
   ASSERT_TRUE(ensureFolder(library + "/Cave"));
@@ -183,13 +190,8 @@ TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
 }
 
 TEST(LibraryFiles, AFailedTrashLeavesTheProjectInPlace) {
-  klu::testing::TempDir dir;
-  const std::string home = dir.path() + "/home", data = dir.path() + "/data";
-  ASSERT_TRUE(ensureFolder(home) && ensureFolder(data));
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  const std::string library = home + "/Kelto";
-  ASSERT_TRUE(ensureFolder(library));
+  TrashHome t;
+  const std::string &library = t.library, &data = t.data;
   const std::string package = library + "/Space.kelto";
   ASSERT_TRUE(writeFileSafely(package, "zip", 3, nullptr));
   // A trash that cannot be made: a file stands where its folder would go.
