@@ -81,10 +81,20 @@ void TilemapView::draw(double) {
   drawToolPanel();
   drawTilesPanel();
   drawStatusLine();
-  const bool stamp = document.tool == 0 && !document.tagMode && !document.thingsLayer;
-  drawCellCursor(document.cellWidth * (stamp ? document.stampWidth : 1),
-                 document.cellHeight * (stamp ? document.stampHeight : 1));
+  if (document.thingsLayer) {
+    drawThingsHover();
+  } else {
+    const bool stamp = document.tool == 0 && !document.tagMode;
+    drawCellCursor(document.cellWidth * (stamp ? document.stampWidth : 1),
+                   document.cellHeight * (stamp ? document.stampHeight : 1));
+  }
+  if (editBarRect.left < editBarRect.right) {
+    bool fresh = false;
+    CommandBuffer* list = layer(26, keyOf(stateKey(23), lastLayoutKey), 0, &editBarRect, &fresh);
+    if (fresh) drawEditBar(list);
+  }
   if (resizeSheetOpen) drawResizeSheet();
+  if (newKindOpen) drawNewKindSheet();
 }
 
 void TilemapView::drawEmpty() {

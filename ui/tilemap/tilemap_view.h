@@ -29,6 +29,24 @@ struct PaletteEntry {
   bool isKind = false;
 };
 
+// A frame cut from a project image for drawing things, with two faded copies.
+struct ThingPicture {
+  std::string reference;
+  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> faded40;
+  std::vector<uint32_t> faded60;
+  int32_t width = 0, height = 0;
+  int32_t frames = 1;
+  bool loaded = false;
+};
+
+// One row of "On this map": a kind name and how many things inside the map have it.
+struct ThingCount {
+  std::string name;
+  uint32_t count = 0;
+};
+std::vector<ThingCount> thingCounts(const TilemapDocument& document);
+
 struct ToolRow {
   int action;
   int value;
@@ -92,12 +110,22 @@ class TilemapView : public CanvasView {
   // The things layer.
   void setThingsLayer(bool on);
   void refreshPalette();
+  // The picture for a kind name, an image name, or byte 1, image, byte 2, frame.
+  uint32_t picture(const std::string& reference);
+  // That picture when it was found and decoded, else null.
+  const ThingPicture* loadedPicture(const std::string& reference);
+  void openThingsMenu(float x, float y);
+  bool onThingsMenuCommand(unsigned id);
+  void drawThingLabel(CommandBuffer* list, float centreX, float bottom, const char* text, bool accent);
+  void drawThingsHover();
+  void layoutEditBar();
+  void drawEditBar(CommandBuffer* list);
   bool onThingsPointer(const KLUEvent* event);
   void beginThingsGesture(int32_t row, int32_t column);
   void endThingsGesture(bool allowSwap);
   bool onThingsKey(const KLUEvent* event);
   bool thingsCommand(unsigned code);
-  void layoutThingsPanel(float x0, float x1, float top);
+  float layoutThingsPanel(float x0, float x1, float top);
   void drawThings(CommandBuffer* list, float cw, float ch);
   void drawThingsOverlay(CommandBuffer* list, float cw, float ch);
   void drawThingsPanel(CommandBuffer* list);
@@ -116,6 +144,17 @@ class TilemapView : public CanvasView {
   void drawTilesPanel();
   void drawStatusLine();
   void drawResizeSheet();
+  // The backdrop over the map and a sheet's card with its title.
+  void drawSheetCard(CommandBuffer* list, const Rect& card, const char* title, float pad);
+
+  // The New Kind sheet.
+  void openNewKindSheet();
+  void layoutNewKindSheet();
+  void drawNewKindSheet();
+  std::string newKindPictureReference() const;
+  int32_t newKindFrames();
+  bool newKindAddable() const;
+  void addNewKind();
   void drawEmpty();
 
   // Tiles in the tileset picture, 0 when a cell side is below 1.
@@ -159,6 +198,17 @@ class TilemapView : public CanvasView {
   float pressX = 0, pressY = 0;
   bool keepSelectionOnRelease = false, addToSelection = false;
   int32_t clickCount = 1;
+  bool menuOnRelease = false;
+  std::string menuSubject;
+  std::vector<ThingPicture> pictures;
+  int32_t picturesGeneration = 0;
+  Rect editBarRect{0, 0, 0, 0};
+  bool newKindOpen = false;
+  std::string newKindName;
+  std::vector<std::string> newKindSprites;
+  int32_t newKindSprite = 0, newKindFrame = 0;
+  Rect newKindRect;
+  bool newKindTyping = false;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);
@@ -175,5 +225,10 @@ std::string undoLabel(const TilemapView& view, bool redo);
 // Texture ids.
 inline constexpr unsigned kTextureTileset = 4;
 inline constexpr unsigned kTextureTileBase = 0x10000;
+// Picture i of the cache, variant v (0 whole, 1 faded to 40 %, 2 to 60 %).
+inline constexpr unsigned kTexturePictureBase = 0x8000;
+
+// The outline of a rectangle in short dashes: stands in for a missing picture.
+void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour);
 
 }  // namespace klu::tilemap
