@@ -141,6 +141,14 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       return true;
     }
+    case kEventSecondaryPress:
+      if (!document.thingsLayer || !inside(canvasArea, e->x, e->y)) return View::onInput(e);
+      if (elements.hitTest(e->x, e->y, scrollY, 0) >= 0) return View::onInput(e);
+      openThingsMenu(e->x, e->y);
+      return true;
+    case kEventLongPress:
+      if (document.thingsLayer && dragMode != TilemapDrag::None) return onThingsPointer(e);
+      return View::onInput(e);
     case kEventScroll:
     case kEventZoom:
       return onCanvasInput(e) || View::onInput(e);
