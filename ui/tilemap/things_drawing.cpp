@@ -97,11 +97,14 @@ void TilemapView::drawThingsOverlay(CommandBuffer* list, float cw, float ch) {
   const uint32_t danger = theme[kDanger];
   const float dot = std::clamp(0.18f * cw, 4.0f, 6.0f);
   for (const Thing& t : d.things) {
-    if (!d.inMap(t.row, t.column) || t.props.empty()) continue;
+    if (!d.inMap(t.row, t.column)) continue;
     const float x = float(t.column) * cw, y = float(t.row) * ch;
+    if (linkPicking) list->rectMarked(x + 0.5f, y + 0.5f, x + cw - 0.5f, y + ch - 0.5f, 0, withAlpha(theme[kAccent], 0x99));
+    if (t.props.empty()) continue;
     list->rect(x + cw - 2 - dot - 0.5f, y + 1.5f, x + cw - 1.5f, y + 2.5f + dot, dot / 2 + 0.5f, theme[kGround]);
     list->rect(x + cw - 2 - dot, y + 2, x + cw - 2, y + 2 + dot, dot / 2, theme[kAccent]);
   }
+  if (!moving) drawLinkArrows(list, cw, ch);
   if (d.showNames) {
     for (const Thing& t : d.things) {
       if (!d.inMap(t.row, t.column) || d.isThingSelected(t.row, t.column)) continue;
@@ -171,6 +174,13 @@ void TilemapView::drawThingsHover() {
   const float w = float(d.cellWidth) * zoom, h = float(d.cellHeight) * zoom;
   const float x = float(column) * w + originX, y = float(row) * h + originY;
   const ThingBody* there = d.thingAt(row, column);
+  if (linkPicking) {
+    list->rect(x, y, x + w, y + h, 0, withAlpha(theme[kAccent], 0x40));
+    list->rectMarked(x - 1, y - 1, x + w + 1, y + h + 1, 0, theme[kAccent]);
+    list->rectMarked(x, y, x + w, y + h, 0, theme[kAccent]);
+    if (there) drawThingLabel(list, x + w / 2, y, there->kind.c_str(), false);
+    return;
+  }
   if (d.tool == 0 && !d.currentKind.empty() && !d.pasting && !(there && there->kind == d.currentKind)) {
     const uint32_t index = picture(d.currentKind);
     const ThingPicture& pic = pictures[index];

@@ -62,6 +62,7 @@ void TilemapView::refreshPalette() {
 void TilemapView::setThingsLayer(bool on) {
   TilemapDocument& d = document;
   if (dragMode != TilemapDrag::None || bool(d.thingsLayer) == on) return;
+  if (linkPicking) cancelLinkPick();
   if (on) {
     d.dropFloating();
     d.tagMode = 0;
@@ -208,7 +209,12 @@ void TilemapView::beginThingsGesture(int32_t row, int32_t column) {
         if (addToSelection || !selected) d.selectThing(row, column, addToSelection);
         keepSelectionOnRelease = addToSelection && selected;
         dragMode = TilemapDrag::ThingMove;
-        if (clickCount >= 2 && !addToSelection) d.selectThing(row, column, false);
+        if (clickCount >= 2 && !addToSelection) {
+          d.selectThing(row, column, false);
+          const std::vector<PropertySummary> rows = summarizeProperties(d, d.selectedThings);
+          pendingPropertyRequest = rows.empty() ? std::string("\x03") : rows.front().key;
+          relayout = 1;
+        }
       } else {
         dragMode = TilemapDrag::ThingBox;
         selectionBox = {row, column, row, column};
@@ -311,6 +317,10 @@ bool TilemapView::onThingsKey(const KLUEvent* e) {
       if (d.selectedThings.empty()) return false;
       return canvasCommand(5);
     case kKeyEscape:
+      if (linkPicking) {
+        cancelLinkPick();
+        return true;
+      }
       if (dragMode != TilemapDrag::None) {
         if (dragMode == TilemapDrag::ThingStroke) d.cancelEdit();
         dragMode = TilemapDrag::None;
@@ -450,6 +460,7 @@ bool TilemapView::onThingsMenuCommand(unsigned id) {
       break;
     case 3009:
       if (dragMode == TilemapDrag::None && d.thingsLayer) {
+        if (linkPicking) cancelLinkPick();
         d.cancelPasteThings();
         d.thingsLayer = 0;
         blockedCell = {-1, -1};

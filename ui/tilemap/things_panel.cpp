@@ -67,7 +67,7 @@ float TilemapView::layoutThingsPanel(float x0, float x1, float top) {
     const float dy = y + (touch ? 76 : 62);
     addElement(-1, kRoleButton, "tilemap.things.delete", label,
                {x0, dy, x0 + std::ceil(p.buttonWidth(1, label, false, false)), dy + h}, 22, 28, 0, 0, 1);
-    y = dy + h + (touch ? 18 : 14) + (touch ? 4 : 2);
+    y = layoutProperties(x0, x1, dy + h + (touch ? 18 : 14)) + (touch ? 4 : 2);
   }
   y += touch ? 28 : 22;
   const float r = touch ? 44 : 24, limit = sidePanelRect.bottom - (touch ? 48 : 40);
@@ -175,6 +175,8 @@ void TilemapView::drawThingsPanel(CommandBuffer* list) {
     }
     remembered = b.bottom;
   }
+  drawProperties(list);
+  if (!d.selectedThings.empty()) remembered = std::max(remembered, propertiesBottom - (touch ? 14 : 12));
   uint32_t inMap = 0;
   for (const ThingCount& c : counts) inMap += c.count;
   const float band = touch ? 28 : 22;

@@ -120,6 +120,12 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       if (!inside(canvasArea, e->x, e->y)) return View::onInput(e);
       focusId = 0;
+      if (document.thingsLayer && linkPicking) {
+        int32_t row = 0, column = 0;
+        cellAtPoint(e->x, e->y, &row, &column);
+        pickLinkTarget(row, column);
+        return true;
+      }
       return document.thingsLayer ? onThingsPointer(e) : onTilesPointer(e);
     }
     case kEventPointerDrag:
@@ -458,6 +464,7 @@ bool TilemapView::canvasCommand(unsigned code) {
 
 bool TilemapView::onAction(const Element& el, int) {
   TilemapDocument& d = document;
+  if (el.group == 22 && el.command >= 44 && el.command <= 48) return activatePropertyElement(el);
   switch (el.command) {
     case 1:
     case 2:
@@ -591,6 +598,7 @@ void TilemapView::openResizeSheet() {
 void TilemapView::onMenuCommand(int id) {
   TilemapDocument& d = document;
   if (id <= 0 || id >= 9000) return;
+  if (onPropertyMenuCommand(unsigned(id))) return;
   if (id >= 3000 && id <= 4999) {
     onThingsMenuCommand(unsigned(id));
     return;
@@ -637,6 +645,7 @@ void TilemapView::chooseTileset(const std::string& image) {
 
 void TilemapView::onTextInput(const char* text, int how) {
   textRequest = 0;
+  if (onPropertyTextInput(text, how)) return;
   if (newKindTyping) {
     newKindTyping = false;
     if (how != 2) newKindName = std::string(trimLine(text ? text : ""));

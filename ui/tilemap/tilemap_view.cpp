@@ -84,6 +84,13 @@ uint64_t TilemapView::layoutKey() const {
   k.flag(noFile);
   k.flag(resizeSheetOpen);
   k.flag(newKindOpen);
+  k.add(uint8_t(propertyEditMode));
+  k.text(propertyEditKey);
+  k.text(newKeyText);
+  k.add(propertyProblem);
+  k.text(propertyProblemKey);
+  k.flag(linkPicking);
+  k.text(pendingPropertyRequest);
   k.text(newKindName);
   k.add(newKindSprite);
   k.add(newKindFrame);

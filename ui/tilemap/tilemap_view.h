@@ -47,6 +47,16 @@ struct ThingCount {
 };
 std::vector<ThingCount> thingCounts(const TilemapDocument& document);
 
+// Which text edit of the properties panel is under way.
+enum class PropertyEditMode : uint8_t { Idle = 0, EditingValue = 1, NamingKey = 2, RenamingKey = 3 };
+inline constexpr int kNewKeyRow = 0xffff;
+inline constexpr uint8_t kNotANumber = 254;
+
+const char* keyProblemMessage(uint8_t problem);
+const char* propertyTypeName(PropertyType type);
+// Without the spaces and tabs at both ends; a null pointer as the empty text.
+std::string trimBlanks(const char* text);
+
 struct ToolRow {
   int action;
   int value;
@@ -119,6 +129,20 @@ class TilemapView : public CanvasView {
   void drawThingLabel(CommandBuffer* list, float centreX, float bottom, const char* text, bool accent);
   void drawThingsHover();
   void layoutEditBar();
+  // The properties panel and its editing.
+  float layoutProperties(float x0, float x1, float top);
+  void drawProperties(CommandBuffer* list);
+  void drawLinkArrows(CommandBuffer* list, float cw, float ch);
+  std::string propertyValueText(const Property& property) const;
+  std::vector<CellPosition> selectedThingsWithKey(const std::string& key) const;
+  bool activatePropertyElement(const Element& element);
+  void editPropertyValue(const std::string& key);
+  bool onPropertyMenuCommand(unsigned id);
+  bool onPropertyTextInput(const char* text, int how);
+  void startNamingKey();
+  void beginLinkPick(const std::string& key, uint8_t stepKind);
+  void pickLinkTarget(int32_t row, int32_t column);
+  void cancelLinkPick();
   void drawEditBar(CommandBuffer* list);
   bool onThingsPointer(const KLUEvent* event);
   void beginThingsGesture(int32_t row, int32_t column);
@@ -209,6 +233,20 @@ class TilemapView : public CanvasView {
   int32_t newKindSprite = 0, newKindFrame = 0;
   Rect newKindRect;
   bool newKindTyping = false;
+  std::vector<std::string> propertyRowKeys;
+  float propertiesTop = 0, propertiesBottom = 0;
+  std::vector<CellPosition> propertyTargets;
+  PropertyEditMode propertyEditMode = PropertyEditMode::Idle;
+  std::string propertyEditKey, newKeyText;
+  uint8_t propertyProblem = 0;
+  std::string propertyProblemKey;
+  std::string menuKey;
+  bool linkPicking = false;
+  std::string linkKey;
+  uint8_t linkStepKind = 0;
+  std::vector<CellPosition> linkTargets;
+  std::string pendingPropertyRequest;
+  std::vector<std::string> addMenuKeys;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);

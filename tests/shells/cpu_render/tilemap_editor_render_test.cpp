@@ -226,6 +226,10 @@ TEST(TilemapEditorRender, TheThingsLayer) {
     pane.send(klu::kEventPointerUp, 2, 12);
     ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{2, 10}}, klu::tilemap::makeNumberProperty("value", "5"),
                               klu::tilemap::kStepSet));
+    ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{6, 1}}, klu::tilemap::makeLinkProperty("goal", 2, 10),
+                              klu::tilemap::kStepSet));
+    ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{6, 1}}, klu::tilemap::makeTextProperty("say", "hi"),
+                              klu::tilemap::kStepSet));
     d.currentKind = "key";
     pane.send(klu::kEventPointerDown, 5, 6);
     pane.send(klu::kEventPointerUp, 5, 6);
