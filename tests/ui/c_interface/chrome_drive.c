@@ -63,7 +63,8 @@ const char* drive_chrome(void) {
   CHECK(klu_layout_pane(layout, 0, NULL) == 0);
   for (i = 0; i < 4; ++i) {
     CHECK(klu_chrome_pane(chrome, i, &pane) == 1);
-    CHECK(pane.viewKind == (pane.kind == 2 ? 1 : -1)); /* the code editor exists, the others are placeholders */
+    /* code, preview and console have views; the files pane is a placeholder */
+    CHECK(pane.viewKind == (pane.kind == 2 ? 1 : pane.kind == 11 ? 2 : pane.kind == 12 ? 6 : -1));
     CHECK(klu_chrome_pane_handle(chrome, i) != NULL);
   }
   CHECK(klu_chrome_pane(chrome, 4, &pane) == 0);
@@ -139,6 +140,14 @@ const char* drive_chrome(void) {
   CHECK(klu_chrome_notice(chrome) == 3);
   klu_chrome_show_converted(chrome, 1, "Bouncer.kelto", "");
   CHECK(klu_chrome_notice(chrome) == 4);
+  klu_chrome_show_hint(chrome, 0);
+  CHECK(klu_chrome_notice(chrome) == 0);
+  klu_chrome_show_hint(chrome, -1);
+  CHECK(klu_chrome_notice(chrome) == 0);
+  klu_chrome_note_conversion(chrome, 2, "Bouncer", "Bouncer.kelto");
+  CHECK(klu_chrome_notice(chrome) == 4);
+  klu_chrome_note_conversion(chrome, 1, NULL, NULL);
+  CHECK(klu_chrome_notice(chrome) == 4);
   CHECK(klu_chrome_popup_active(chrome) == 0);
   CHECK(klu_chrome_frame(chrome, 0.0) != NULL);
   CHECK(klu_chrome_event(chrome, NULL) == 0);
@@ -193,6 +202,8 @@ const char* drive_null_chrome(void) {
   klu_chrome_set_updates(NULL, 1);
   klu_chrome_show_notice(NULL, 1);
   klu_chrome_show_converted(NULL, 1, "x", "y");
+  klu_chrome_show_hint(NULL, 1);
+  klu_chrome_note_conversion(NULL, 1, "x", "y");
   CHECK(klu_chrome_notice(NULL) == 0);
   CHECK(klu_chrome_popup_active(NULL) == 0);
   CHECK(klu_chrome_access_build(NULL) == 0);
