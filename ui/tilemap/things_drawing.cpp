@@ -25,15 +25,16 @@ std::string formatted(const char* english, const L10nArg* args, int count) {
 
 }  // namespace
 
-void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour) {
+void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour, float dash,
+                    float period) {
   const float xs[5] = {x0, x1, x1, x0, x0}, ys[5] = {y0, y0, y1, y1, y0};
   for (int edge = 0; edge < 4; ++edge) {
     const float ax = xs[edge], ay = ys[edge], bx = xs[edge + 1], by = ys[edge + 1];
     const float length = std::fabs(bx - ax) + std::fabs(by - ay);
     if (length <= 0) continue;
     const float ux = (bx - ax) / length, uy = (by - ay) / length;
-    for (float t = 0; t < length; t += 6) {
-      const float e = std::min(t + 3, length);
+    for (float t = 0; t < length; t += period) {
+      const float e = std::min(t + dash, length);
       list->line(ax + ux * t, ay + uy * t, ax + ux * e, ay + uy * e, 1, colour);
     }
   }

@@ -266,7 +266,9 @@ inline constexpr unsigned kTextureTileBase = 0x10000;
 // Picture i of the cache, variant v (0 whole, 1 faded to 40 %, 2 to 60 %).
 inline constexpr unsigned kTexturePictureBase = 0x8000;
 
-// The outline of a rectangle in short dashes: stands in for a missing picture.
-void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour);
+// The outline of a rectangle in dashes `dash` long every `period` pixels,
+// clockwise from the top left; in short dashes it stands in for a missing picture.
+void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour, float dash = 3,
+                    float period = 6);
 
 }  // namespace klu::tilemap
