@@ -9,7 +9,6 @@
 
 #include "project/app_settings/app_settings.h"
 #include "project/assets/asset_kinds.h"
-#include "support/line_trim.h"
 #include "support/png_image.h"
 #include "ui/tilemap/tilemap_view.h"
 
@@ -648,7 +647,7 @@ void TilemapView::onTextInput(const char* text, int how) {
   if (onPropertyTextInput(text, how)) return;
   if (newKindTyping) {
     newKindTyping = false;
-    if (how != 2) newKindName = std::string(trimLine(text ? text : ""));
+    if (how != 2) newKindName = trimBlanks(text);
     refresh();
     return;
   }

@@ -149,7 +149,9 @@ TEST(ThingsMenu, OnAnEmptyCellWithNothingSelectedThereIsNoPickRow) {
   // The clipboard is process-wide: an earlier copy may have filled it.
   ASSERT_EQ(rows.size(), expected.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (i != 2) EXPECT_EQ(rows[i], expected[i]) << i;
+    if (i != 2) {
+      EXPECT_EQ(rows[i], expected[i]) << i;
+    }
   }
 }
 
