@@ -110,14 +110,35 @@ bool TilemapView::activatePropertyElement(const Element& e) {
       menuKey = key;
       std::vector<MenuRow> menu;
       menu.push_back({5100, 0, kMenuRowEnabled, tilemapText("Rename…")});
+      menu.push_back({0, 0, kMenuRowSeparator, ""});
+      const PropertyType t = row->values.empty() ? PropertyType::Other : row->values.front()->type;
+      for (int i = 0; i < 4; ++i) {
+        menu.push_back({5000 + i, 0,
+                        uint16_t((t != PropertyType::Other ? kMenuRowEnabled : 0) | (int(t) == i ? kMenuRowChecked : 0)),
+                        propertyTypeName(PropertyType(i))});
+      }
+      menu.push_back({0, 0, kMenuRowSeparator, ""});
       if (row->have < row->count) menu.push_back({5101, 0, kMenuRowEnabled, tilemapText("Add to All")});
       menu.push_back({5102, 0, kMenuRowEnabled, tilemapText("Remove Property")});
       openMenu(menu.data(), unsigned(menu.size()), e.rect.left, e.rect.bottom);
       refresh();
       return true;
     }
-    case 45:
+    case 45: {
+      const std::vector<PropertySummary> rows = summarizeProperties(document, document.selectedThings);
+      const PropertySummary* row = findRow(rows, key);
+      const PropertyType t = row && !row->values.empty() ? row->values.front()->type : PropertyType::Text;
+      if (t == PropertyType::Other) return true;
+      menuKey = key;
+      std::vector<MenuRow> menu;
+      for (int i = 0; i < 4; ++i) {
+        menu.push_back({5000 + i, 0, uint16_t(kMenuRowEnabled | (int(t) == i ? kMenuRowChecked : 0)),
+                        propertyTypeName(PropertyType(i))});
+      }
+      openMenu(menu.data(), unsigned(menu.size()), e.rect.left, e.rect.bottom);
+      refresh();
       return true;
+    }
     case 46:
       editPropertyValue(key);
       return true;
@@ -187,7 +208,10 @@ void TilemapView::editPropertyValue(const std::string& key) {
 
 bool TilemapView::onPropertyMenuCommand(unsigned id) {
   TilemapDocument& d = document;
-  if (id >= 5000 && id <= 5003) return true;
+  if (id >= 5000 && id <= 5003) {
+    changePropertyType(menuKey, PropertyType(id - 5000), false);
+    return true;
+  }
   if (id >= 5200 && id <= 5399) {
     const size_t i = id - 5200;
     if (i < addMenuKeys.size()) {
@@ -199,26 +223,23 @@ bool TilemapView::onPropertyMenuCommand(unsigned id) {
           break;
         }
       }
-      std::vector<CellPosition> lacking;
       for (const CellPosition& c : d.selectedThings) {
         const ThingBody* t = d.thingAt(c.row, c.column);
-        if (t && !t->findProperty(key)) lacking.push_back(c);
+        if (t && !t->findProperty(key)) propertyTargets.push_back(c);
       }
-      if (type == PropertyType::Link) {
-        linkTargets = lacking;
-        beginLinkPick(key, kStepAddProperty);
-      } else {
-        const Property fresh = type == PropertyType::Number  ? makeNumberProperty(key, "0")
-                               : type == PropertyType::YesNo ? makeYesNoProperty(key, false)
-                                                             : makeTextProperty(key, "");
-        d.setProperty(lacking, fresh, kStepAddProperty);
-        if (type == PropertyType::Text || type == PropertyType::Number) pendingPropertyRequest = key;
-      }
+      addPropertyOfType(key, type);
+      propertyTargets.clear();
     }
     refresh();
     return true;
   }
   if (id < 5100 || id > 5108) return false;
+  if (id == 5106 || id == 5107) {
+    if (id == 5106 && pendingType != 255) changePropertyType(menuKey, PropertyType(pendingType), true);
+    pendingType = 255;
+    refresh();
+    return true;
+  }
   const std::vector<CellPosition> holders = selectedThingsWithKey(menuKey);
   switch (id) {
     case 5100:
@@ -330,7 +351,8 @@ bool TilemapView::onPropertyTextInput(const char* text, int how) {
         }
       } else {
         propertyProblem = 0;
-        if (d.setProperty(targets, makeTextProperty(fresh, ""), kStepAddProperty)) pendingPropertyRequest = fresh;
+        propertyTargets = targets;
+        addPropertyOfType(fresh, PropertyType::Text);
       }
     } else if (problem != KeyProblem::None) {
       propertyProblem = uint8_t(problem);
@@ -351,6 +373,80 @@ bool TilemapView::onPropertyTextInput(const char* text, int how) {
   refresh();
   relayout = 1;
   return true;
+}
+
+void TilemapView::addPropertyOfType(const std::string& key, PropertyType type) {
+  const std::vector<CellPosition> targets = propertyTargets.empty() ? document.selectedThings : propertyTargets;
+  switch (type) {
+    case PropertyType::Number:
+      document.setProperty(targets, makeNumberProperty(key, "0"), kStepAddProperty);
+      pendingPropertyRequest = key;
+      break;
+    case PropertyType::YesNo:
+      document.setProperty(targets, makeYesNoProperty(key, false), kStepAddProperty);
+      break;
+    case PropertyType::Link:
+      linkTargets = targets;
+      beginLinkPick(key, kStepAddProperty);
+      return;
+    default:
+      document.setProperty(targets, makeTextProperty(key, ""), kStepAddProperty);
+      if (type == PropertyType::Text) pendingPropertyRequest = key;
+      break;
+  }
+  refresh();
+}
+
+void TilemapView::changePropertyType(const std::string& key, PropertyType type, bool confirmed) {
+  TilemapDocument& d = document;
+  const std::vector<CellPosition> holders = selectedThingsWithKey(key);
+  if (holders.empty()) return;
+  if (type == PropertyType::Link) {
+    bool allLinks = true;
+    for (const CellPosition& c : holders) allLinks = allLinks && d.thingAt(c.row, c.column)->findProperty(key)->type == PropertyType::Link;
+    if (allLinks) return;
+    linkTargets = holders;
+    beginLinkPick(key, kStepChangeType);
+    return;
+  }
+  std::vector<Property> out;
+  bool lost = false;
+  for (const CellPosition& c : holders) {
+    Property converted;
+    if (!convertProperty(*d.thingAt(c.row, c.column)->findProperty(key), type, converted)) {
+      converted = type == PropertyType::Number  ? makeNumberProperty(key, "0")
+                  : type == PropertyType::YesNo ? makeYesNoProperty(key, false)
+                                                : makeTextProperty(key, "");
+      lost = true;
+    }
+    out.push_back(converted);
+  }
+  if (lost && !confirmed) {
+    pendingType = uint8_t(type);
+    menuKey = key;
+    const L10nArg arg{"key", false, key.c_str(), 0};
+    char question[200];
+    l10n_format(question, sizeof question, tilemapText("Clear the value of “{key}”?"), &arg, 1);
+    const MenuRow rows[4] = {{0, 0, 0, question},
+                             {0, 0, kMenuRowSeparator, ""},
+                             {5106, 0, kMenuRowEnabled, tilemapText("Clear the Value")},
+                             {5107, 0, kMenuRowEnabled, tilemapText("Keep It")}};
+    float x = sidePanelRect.left, y = sidePanelRect.top;
+    for (const Element& e : elements) {
+      if (e.group == 22 && e.command == 45 && size_t(e.tag) < propertyRowKeys.size() &&
+          propertyRowKeys[size_t(e.tag)] == key) {
+        x = e.rect.left;
+        y = e.rect.bottom;
+      }
+    }
+    openMenu(rows, 4, x, y);
+    refresh();
+    return;
+  }
+  d.beginEdit();
+  for (size_t i = 0; i < holders.size(); ++i) d.setProperty({holders[i]}, out[i], kStepChangeType);
+  d.commitStep();
+  refresh();
 }
 
 void TilemapView::beginLinkPick(const std::string& key, uint8_t stepKind) {

@@ -140,6 +140,8 @@ class TilemapView : public CanvasView {
   bool onPropertyMenuCommand(unsigned id);
   bool onPropertyTextInput(const char* text, int how);
   void startNamingKey();
+  void addPropertyOfType(const std::string& key, PropertyType type);
+  void changePropertyType(const std::string& key, PropertyType type, bool confirmed);
   void beginLinkPick(const std::string& key, uint8_t stepKind);
   void pickLinkTarget(int32_t row, int32_t column);
   void cancelLinkPick();
@@ -247,6 +249,7 @@ class TilemapView : public CanvasView {
   std::vector<CellPosition> linkTargets;
   std::string pendingPropertyRequest;
   std::vector<std::string> addMenuKeys;
+  uint8_t pendingType = 255;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);

@@ -244,3 +244,41 @@ TEST(PropertyEditing, AddPropertyOffersKeysOfTheSameKindsAndAddToAllCopiesTheFir
 
 }  // namespace
 }  // namespace klu::tilemap::testing
+
+namespace klu::tilemap::testing {
+namespace {
+
+TEST(PropertyEditing, ChangingATypeThatLosesAValueAsksFirst) {
+  PropsPane pane;
+  TilemapDocument& d = pane.view.document;
+  ASSERT_TRUE(d.setProperty({{1, 1}}, makeTextProperty("hp", "hello"), kStepSet));
+  ASSERT_TRUE(d.setProperty({{1, 3}}, makeTextProperty("n", "12"), kStepSet));
+  pane.select({{1, 3}});
+  ASSERT_TRUE(pane.press("tilemap.prop.n.type"));
+  EXPECT_TRUE(pane.view.onPropertyMenuCommand(5001));
+  EXPECT_EQ(pane.value(1, 3, "n"), "12");
+  EXPECT_EQ(d.thingAt(1, 3)->findProperty("n")->type, PropertyType::Number);
+  EXPECT_EQ(undoLabel(pane.view, false), "Undo Change Type of “n”");
+  pane.select({{1, 1}});
+  ASSERT_TRUE(pane.press("tilemap.prop.hp.type"));
+  EXPECT_TRUE(pane.view.onPropertyMenuCommand(5001));
+  EXPECT_EQ(pane.value(1, 1, "hp"), "\"hello\"");
+  const KLUFrame* f = pane.frame();
+  ASSERT_EQ(f->menuRowCount, 4u);
+  EXPECT_STREQ(f->menuRows[0].label, "Clear the value of “hp”?");
+  EXPECT_TRUE(pane.view.onPropertyMenuCommand(5107));
+  EXPECT_EQ(pane.value(1, 1, "hp"), "\"hello\"");
+  ASSERT_TRUE(pane.press("tilemap.prop.hp.type"));
+  pane.view.onPropertyMenuCommand(5001);
+  EXPECT_TRUE(pane.view.onPropertyMenuCommand(5106));
+  EXPECT_EQ(pane.value(1, 1, "hp"), "0");
+  // Thing or Cell replaces the values only when a cell is picked; Escape leaves them.
+  ASSERT_TRUE(pane.press("tilemap.prop.hp.type"));
+  pane.view.onPropertyMenuCommand(5003);
+  EXPECT_TRUE(pane.view.linkPicking);
+  EXPECT_TRUE(pane.key(kKeyEscape));
+  EXPECT_EQ(pane.value(1, 1, "hp"), "0");
+}
+
+}  // namespace
+}  // namespace klu::tilemap::testing
