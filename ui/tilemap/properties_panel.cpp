@@ -33,18 +33,18 @@ PropertyType rowType(const PropertySummary& row) {
   return row.values.empty() ? PropertyType::Other : row.values.front()->type;
 }
 
-bool mixed(const PropertySummary& row) {
+bool hasNote(const TilemapView& v, const PropertySummary& row) {
+  return row.have < row.count || mixedValues(row) || (v.propertyProblem && v.propertyProblemKey == row.key);
+}
+
+}  // namespace
+
+bool mixedValues(const PropertySummary& row) {
   for (const Property* v : row.values) {
     if (v->json != row.values.front()->json) return true;
   }
   return false;
 }
-
-bool hasNote(const TilemapView& v, const PropertySummary& row) {
-  return row.have < row.count || mixed(row) || (v.propertyProblem && v.propertyProblemKey == row.key);
-}
-
-}  // namespace
 
 const char* keyProblemMessage(uint8_t problem) {
   switch (problem) {
@@ -137,7 +137,7 @@ float TilemapView::layoutProperties(float x0, float x1, float top) {
     const PropertySummary& r = rows[j];
     propertyRowKeys.push_back(r.key);
     const PropertyType t = rowType(r);
-    const bool single = !mixed(r);
+    const bool single = !mixedValues(r);
     float V = z.R;
     if (t == PropertyType::Text && single) {
       const std::string& text = r.values.front()->text;
@@ -292,7 +292,7 @@ void TilemapView::drawProperties(CommandBuffer* list) {
     if (size_t(e.tag) >= rows.size()) continue;
     const PropertySummary& r = rows[size_t(e.tag)];
     const PropertyType t = rowType(r);
-    const bool single = !mixed(r);
+    const bool single = !mixedValues(r);
     switch (e.command) {
       case 44: {
         if (propertyEditMode == PropertyEditMode::RenamingKey && propertyEditKey == r.key && inputOpen) {

@@ -13,13 +13,6 @@ namespace klu::tilemap {
 
 namespace {
 
-bool mixedValues(const PropertySummary& row) {
-  for (const Property* v : row.values) {
-    if (v->json != row.values.front()->json) return true;
-  }
-  return false;
-}
-
 const PropertySummary* findRow(const std::vector<PropertySummary>& rows, const std::string& key) {
   for (const PropertySummary& r : rows) {
     if (r.key == key) return &r;

@@ -53,6 +53,8 @@ inline constexpr int kNewKeyRow = 0xffff;
 inline constexpr uint8_t kNotANumber = 254;
 
 const char* keyProblemMessage(uint8_t problem);
+// Whether the selected things hold two or more different values under the row's key.
+bool mixedValues(const PropertySummary& row);
 const char* propertyTypeName(PropertyType type);
 // Without the spaces and tabs at both ends; a null pointer as the empty text.
 std::string trimBlanks(const char* text);
