@@ -27,6 +27,8 @@ class FrameDamage {
   const std::vector<PixelRect>& rects() const { return rects_; }
   // Starts the next frame's damage; what was noted is remembered.
   void clear() { rects_.clear(); }
+  // A rectangle that changed outside the frames' layers (the game's picture).
+  void add(const PixelRect& r);
 
  private:
   struct Item {
@@ -45,7 +47,6 @@ class FrameDamage {
     int x, y;
     float scale;
   };
-  void add(const PixelRect& r);
   void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale, float scroll,
                std::vector<Item>* out);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shells/cpu_render/game_renderer.h"
+#include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/game_window.h"
 #include "shells/desktop/language.h"
 #include "shells/desktop/machine_facts.h"
@@ -359,10 +360,59 @@ const KLUFrame* AppWindow::overlayFrame() {
   return &overlayRecord_;
 }
 
+namespace {
+
+// The open project's game picture in the place a pane's frame keeps for it.
+struct GamePlace {
+  GameRenderer* painter;
+  KLUGame* game;
+  CpuRenderer* target;
+};
+
+PixelRect gamePixels(const KLUFrame* frame, int x, int y, float scale) {
+  const int left = x + int(std::lround(frame->gameRect[0] * scale));
+  const int top = y + int(std::lround(frame->gameRect[1] * scale));
+  return {left, top, left + int(std::lround(frame->gameRect[2] * scale)),
+          top + int(std::lround(frame->gameRect[3] * scale))};
+}
+
+void drawGamePicture(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip) {
+  auto* place = static_cast<GamePlace*>(user);
+  const KLUGamePicture* picture = klu_game_picture(place->game);
+  if (!picture) return;
+  const PixelRect r = gamePixels(frame, x, y, scale);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  place->painter->composite(picture, gameImageLookup, place->game, place->target->target(), r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, *clip);
+}
+
+}  // namespace
+
 void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height) {
   const uint32_t background = sources.empty() ? 0 : sources[0].frame->background;
   renderer.fill(0, 0, width, height, background | 0xFFu);
-  for (const FrameSource& s : sources) renderer.drawList(s.frame, s.x, s.y, scale_, s.owner);
+  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
+  if (game && !gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
+  GamePlace place{gameRenderer_.get(), game, &renderer};
+  for (const FrameSource& s : sources) {
+    const bool showsGame = game && s.frame->showsGame != 0;
+    renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, nullptr, nullptr, showsGame ? drawGamePicture : nullptr,
+                      &place);
+  }
+}
+
+void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int width, int height) {
+  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
+  const KLUGamePicture* picture = game ? klu_game_picture(game) : nullptr;
+  const uint32_t serial = picture ? picture->serial : 0;
+  if (serial == shownPictureSerial_) return;
+  shownPictureSerial_ = serial;
+  for (const FrameSource& s : sources) {
+    if (!s.frame->showsGame) continue;
+    PixelRect r = gamePixels(s.frame, s.x, s.y, scale_);
+    r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+    if (r.right > r.left && r.bottom > r.top) damage_.add(r);
+  }
 }
 
 void AppWindow::renderFrame() {
@@ -396,6 +446,8 @@ void AppWindow::renderFrame() {
   damage_.clear();
   if (whole) damage_.all(w, h);
   for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h);
+  // A new game picture changes its place though no layer did.
+  noteGameDamage(sources, w, h);
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });
   drawing_ = false;
   if (!damage_.empty()) {

@@ -248,6 +248,7 @@ class AppWindow {
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
+  void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
   void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height);
@@ -355,6 +356,7 @@ class AppWindow {
   std::unique_ptr<AppWindow> settingsWindow_;
   std::unique_ptr<AppWindow> helpWindow_;
   std::unique_ptr<GameRenderer> gameRenderer_;
+  uint32_t shownPictureSerial_ = 0;
   std::unique_ptr<GameWindow> gameWindow_;
   bool childClosed_ = false;
 };

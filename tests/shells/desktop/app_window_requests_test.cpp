@@ -246,6 +246,33 @@ TEST_F(ProjectWindowTest, FilesAPackageProjectRemovedGoToTheRecycleHookUnderFlat
   EXPECT_EQ(recycled.back(), "old.txt");
 }
 
+// A pane that keeps a place for the game gets the running game's picture there.
+TEST_F(ProjectWindowTest, TheGamesPictureIsDrawnWhereAPaneKeepsItsPlace) {
+  KLUGame* game = project->game();
+  auto put = [game](const char* path, const std::string& text) {
+    klu_game_set_file(game, path, reinterpret_cast<const uint8_t*>(text.data()), int(text.size()));
+  };
+  put("main.py", "def update():\n    draw.rect(0, 0, 320, 180, fill=(1, 0, 0))\n");
+  klu_game_run(game);
+  klu_game_update(game, 100);
+  klu_game_update(game, 100.1);
+  ASSERT_EQ(klu_game_state(game), 1);
+  right->gameArea.mode = 2;
+  right->gameArea.layerIndex = 1;  // over the pane's one layer
+  const float place[4] = {40, 50, 64, 36};
+  std::copy(place, place + 4, right->gameArea.rect);
+  std::vector<uint32_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->renderOffscreen(&rgba, &w, &h));
+  auto at = [&](float x, float y) { return rgba[size_t(y * window->scale()) * size_t(w) + size_t(x * window->scale())]; };
+  // The right pane starts 300 points in; its own fill is blue, the game red.
+  EXPECT_EQ(at(300 + 40 + 32, 50 + 18), 0xFF0000FFu);
+  EXPECT_EQ(at(300 + 20, 50 + 18), 0x336699FFu);
+  right->gameArea.mode = 0;
+  ASSERT_TRUE(window->renderOffscreen(&rgba, &w, &h));
+  EXPECT_EQ(at(300 + 40 + 32, 50 + 18), 0x336699FFu) << "no place kept, no game";
+}
+
 TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
   window->showHome();
   EXPECT_STREQ(window->showing(), "home");
