@@ -5,7 +5,6 @@
 #include <string>
 
 #include "project/session/session.h"
-#include "support/fnv1a.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
@@ -49,19 +48,6 @@ unsigned writeDocument(Chrome& c, bool workspaces, char* buffer, unsigned size) 
 }
 
 const char* documentBytes(const uint8_t* json) { return reinterpret_cast<const char*>(json); }
-
-// 64-bit FNV-1a over the path and bytes of every script of the project.
-uint64_t scriptsHash(klu::game::Session* session) {
-  uint64_t h = klu::kFnv1aOffsetBasis;
-  if (!session) return h;
-  for (const std::string& path : session->filePaths()) {
-    if (!klu::endsWithNoCase(path.c_str(), ".py")) continue;
-    h = klu::fnv1a64(path, h);
-    if (const std::vector<uint8_t>* bytes = session->fileBytes(path))
-      h = klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), h);
-  }
-  return h;
-}
 
 }  // namespace
 
@@ -132,8 +118,11 @@ const KLUFrame* klu_chrome_frame(KLUChrome* chrome, double now) {
 }
 
 const KLUFrame* klu_chrome_overlay_frame(KLUChrome* chrome) {
-  // The overlay shows menus, sheets, hints and the peek; none is open yet.
-  return onChrome(chrome, static_cast<const KLUFrame*>(nullptr), [](Chrome&) -> const KLUFrame* { return nullptr; });
+  // The overlay shows the menus, the view picker and the pane drag over the panes.
+  return onChrome(chrome, static_cast<const KLUFrame*>(nullptr), [](Chrome& c) {
+    c.refresh();
+    return c.overlay.frame(0);
+  });
 }
 
 int klu_chrome_event(KLUChrome* chrome, const KLUEvent* event) {
@@ -272,28 +261,25 @@ void klu_chrome_set_updates(KLUChrome* chrome, int available) {
   });
 }
 
-void klu_chrome_show_notice(KLUChrome* chrome, int notice) {
+void klu_chrome_show_hint(KLUChrome* chrome, int stage) {
   onChrome(chrome, [&](Chrome& c) {
-    if (notice < 0 || notice > 4) return;
-    c.notice = uint32_t(notice);
-    if (notice == 1) c.noticeScriptsHash = scriptsHash(c.session);
-    if (notice == 3) c.noticeScriptsHash = 0;
-    c.relayout = c.redraw = 1;
+    if (stage >= 0) c.setHintStage(unsigned(stage));
   });
 }
 
+void klu_chrome_note_conversion(KLUChrome* chrome, int kind, const char* newName, const char* oldName) {
+  onChrome(chrome, [&](Chrome& c) { c.noteConversion(kind, newName ? newName : "", oldName ? oldName : ""); });
+}
+
+// The names issue 47 gave the same two calls.
+void klu_chrome_show_notice(KLUChrome* chrome, int notice) { klu_chrome_show_hint(chrome, notice); }
+
 void klu_chrome_show_converted(KLUChrome* chrome, int kind, const char* name, const char* detail) {
-  onChrome(chrome, [&](Chrome& c) {
-    c.notice = 4;
-    c.noticeConvertedToPackage = kind == 1;
-    copyText(c.noticeName, sizeof c.noticeName, name);
-    copyText(c.noticeDetail, sizeof c.noticeDetail, detail);
-    c.relayout = c.redraw = 1;
-  });
+  klu_chrome_note_conversion(chrome, kind, name, detail);
 }
 
 int klu_chrome_notice(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return int(c.notice); });
+  return onChrome(chrome, 0, [](Chrome& c) { return int(c.hintStage); });
 }
 
 int klu_chrome_popup_active(KLUChrome* chrome) {
@@ -301,7 +287,19 @@ int klu_chrome_popup_active(KLUChrome* chrome) {
 }
 
 int klu_chrome_access_build(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return int(c.buildAccessNodes()); });
+  return onChrome(chrome, 0, [](Chrome& c) {
+    // While the chrome's menu is open its keyboard row is the focused node.
+    uint32_t kept = c.focusId;
+    int row = c.menu.open ? (c.menu.subKeyboardRow >= 0 ? c.menu.subKeyboardRow : c.menu.keyboardRow) : -1;
+    if (row >= 0) {
+      char id[32];
+      std::snprintf(id, sizeof id, "menu.row.%u", unsigned(row));
+      c.focusId = klu::elementId(id);
+    }
+    int count = int(c.buildAccessNodes());
+    c.focusId = kept;
+    return count;
+  });
 }
 
 int klu_chrome_access_find(KLUChrome* chrome, int nodeId) {
@@ -309,7 +307,13 @@ int klu_chrome_access_find(KLUChrome* chrome, int nodeId) {
 }
 
 int klu_chrome_access_focus(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return int(c.accessFocusId()); });
+  return onChrome(chrome, 0, [](Chrome& c) {
+    int row = c.menu.open ? (c.menu.subKeyboardRow >= 0 ? c.menu.subKeyboardRow : c.menu.keyboardRow) : -1;
+    if (row < 0) return int(c.accessFocusId());
+    char id[32];
+    std::snprintf(id, sizeof id, "menu.row.%u", unsigned(row));
+    return int(klu::elementId(id));
+  });
 }
 
 int klu_layout_pane_count(KLULayout* layout) {

@@ -50,6 +50,10 @@ enum {
   KLU_CHROME_EVENT_WORKSPACES_CHANGED = 3,
   KLU_CHROME_EVENT_PANES_CHANGED = 4,
   KLU_CHROME_EVENT_FILE_SHOWN = 5,
+  KLU_CHROME_EVENT_MINIMIZE = 6,
+  KLU_CHROME_EVENT_MAXIMIZE = 7,
+  KLU_CHROME_EVENT_CLOSE = 8,
+  KLU_CHROME_EVENT_FOCUS_RESET = 9, /* a: the focused pane */
   KLU_CHROME_EVENT_FILES_CHANGED = 11,
   KLU_CHROME_EVENT_OPEN_URL = 13
 };
@@ -93,6 +97,10 @@ void klu_chrome_set_pane_note(KLUChrome* chrome, int paneId, const char* text);
 void klu_chrome_set_project_title(KLUChrome* chrome, const char* name, const char* badge);
 void klu_chrome_set_project_location(KLUChrome* chrome, unsigned kind, const char* text);
 void klu_chrome_set_updates(KLUChrome* chrome, int available);
+// Shows the hint of a stage (1 first run, 2 newer version, 3 code changed, 4 conversion; 0 none).
+void klu_chrome_show_hint(KLUChrome* chrome, int stage);
+// The conversion hint: kind 1 after packaging (now a .kelto file), 2 after unpacking (now a folder).
+void klu_chrome_note_conversion(KLUChrome* chrome, int kind, const char* newName, const char* oldName);
 void klu_chrome_show_notice(KLUChrome* chrome, int notice);
 void klu_chrome_show_converted(KLUChrome* chrome, int kind, const char* name, const char* detail);
 int klu_chrome_notice(KLUChrome* chrome);

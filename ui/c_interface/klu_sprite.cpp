@@ -7,7 +7,9 @@
 
 #include "support/png_image.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/tilemap_handle.h"
 #include "ui/sprite/sprite_view.h"
+#include "ui/tilemap/tilemap_view.h"
 
 using klu::capi::copyWhole;
 using klu::capi::guarded;
@@ -72,6 +74,7 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
 
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return int(t->document.revision);
     SpriteView* v = spriteOf(view);
     return v ? int(v->document.generation) : 0;
   });
@@ -79,6 +82,7 @@ int klu_view_generation(KLUView* view) {
 
 int klu_view_editing(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->editing() ? 1 : 0;
     SpriteView* v = spriteOf(view);
     return v && v->editing() ? 1 : 0;
   });
@@ -86,6 +90,7 @@ int klu_view_editing(KLUView* view) {
 
 int klu_view_canvas_command(KLUView* view, unsigned action) {
   return guarded(0, [&] {
+    if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->canvasCommand(action) ? 1 : 0;
     SpriteView* v = spriteOf(view);
     if (!v) return 0;
     v->canvasCommand(action);

@@ -36,10 +36,10 @@ Chrome::~Chrome() {
 
 const char* Chrome::title() { return l10n_cached_lookup(gTitle, fnv1a64("Project Window"), "Project Window"); }
 
-void Chrome::attach(const KLUPlatform* platform) {
+void Chrome::attach(const KLUPlatform* platform, const Allocator* with) {
   if (platform) platformRecord = *platform;
-  View::attach(kViewChrome, platform);
-  overlay.attach(kViewChromeOverlay, platform);
+  View::attach(kViewChrome, platform, with);
+  overlay.attach(kViewChromeOverlay, platform, with);
   overlay.chrome = this;
   copyText(projectName, sizeof projectName, l10n_cached_lookup(gUntitled, fnv1a64("Untitled"), "Untitled"));
   for (unsigned k = 0; k < kPaneKindCount; ++k) viewKinds[k] = kStartViewKinds[k];
@@ -204,6 +204,7 @@ void Chrome::updateDeviceClass() {
 
 void Chrome::setPlatformAll(unsigned p) {
   if (p > 3 || int32_t(p) == platform) return;
+  closeChromeMenu();
   setPlatform(p);
   overlay.setPlatform(p);
   for (PaneRecord& r : panes) r.view->setPlatform(p);
@@ -252,6 +253,14 @@ void Chrome::update() {
   int state = klu_game_state(capi::handle(session));
   int32_t now = state == 1 ? 1 : state == 2 ? 2 : 0;
   uint8_t changedCode = uint8_t(session->runFlags() & 1);
+  KLUGame* game = capi::handle(session);
+  if (now != focus.runState || changedCode != focus.codeChanged) {
+    focus.setRunState(unsigned(now));
+    focus.codeChanged = changedCode;
+  }
+  unsigned shown = klu_game_shown_frame(game);
+  focus.setShownFrame(int32_t(shown));
+  focus.setItem(int32_t(uint32_t(klu_game_selected_entity(game))), "");
   if (now != runState || changedCode != codeChanged) {
     runState = now;
     codeChanged = changedCode;
@@ -280,6 +289,7 @@ bool Chrome::eventQueued(int32_t kind) const {
 }
 
 void Chrome::layoutChanged(bool remember) {
+  closePicker();
   if (remember) workspaceLayouts.remember(layout);
   syncPanes();
   relayout = redraw = 1;

@@ -12,6 +12,7 @@
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"
 #include "ui/workspace/chrome.h"
+#include "ui/workspace/chrome_text.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
@@ -33,7 +34,7 @@ bool consoleHasLines(const game::Session* session) {
   return false;
 }
 
-const char* refusal(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* refusal(const char* english) { return chromeText(english); }
 
 }  // namespace
 
@@ -68,6 +69,16 @@ const char* Chrome::commandRefusal(int index) {
   if (std::strcmp(id, "file.show-in-finder") == 0 && folderState == 0) return refusal("Not saved yet");
   if (std::strcmp(id, "app.check-updates") == 0 && !canCheckUpdates) return "";
   if (std::strcmp(id, "app.install") == 0 && !canInstall) return "";
+  if (std::strcmp(id, "help.read-me") == 0 && !readMePath()[0]) return refusal("This project has no Read Me");
+  if (std::strcmp(id, "file.export-sprite") == 0) {
+    // Only a Sprite view (view kind 7) of the focused pane exports.
+    for (const PaneRecord& r : panes) {
+      if (!r.laidOut || r.paneId != layout.focused || r.viewKind != 7) continue;
+      const char* reason = refusal("Not here");
+      return r.view->commandState(id, &reason) == 0 ? reason : nullptr;
+    }
+    return refusal("Open an image to export it");
+  }
   if (c.target == kTargetPaneFirst) {
     // The view that would run it answers through its command state.
     View* view = nullptr;
@@ -151,6 +162,12 @@ bool Chrome::runCommand(int index) {
   } else if (std::strcmp(id, "pane.close-tab") == 0) {
     const LayoutPane* p = layout.findPane(f);
     if (p && p->tabCount && layout.closeTab(f, p->selectedTab)) layoutChanged(true);
+  } else if (std::strcmp(id, "pane.change-view") == 0 || std::strcmp(id, "pane.split-right-with") == 0) {
+    openPicker(f, id[5] == 's');
+  } else if (std::strcmp(id, "pane.move-to") == 0) {
+    int i = paneIndex(f);
+    const PaneRecord* r = i >= 0 ? &panes[uint32_t(i)] : nullptr;
+    openMoveToMenu(f, r ? r->headerRect[0] : 0, r ? r->headerRect[3] : 0);
   } else if (std::strcmp(id, "view.show-files") == 0) {
     afterShowCommand(before, ensurePane(kPaneFiles, 0, 0.17));
   } else if (std::strcmp(id, "edit.find-in-project") == 0) {
@@ -164,6 +181,8 @@ bool Chrome::runCommand(int index) {
     relayout = 1;
   } else if (std::strcmp(id, "help.kelto-help") == 0) {
     openHelp("", true);
+  } else if (std::strcmp(id, "help.read-me") == 0) {
+    openReadMe(true, nullptr);
   } else if (std::strcmp(id, "help.reference") == 0) {
     openHelp("reference/kelto", true);
   } else if (startsWith(id, "time.")) {
@@ -186,6 +205,7 @@ bool Chrome::runCommandById(const char* id) {
 }
 
 void Chrome::run() {
+  checkHintOnRun();
   bool hasPreview = false;
   for (int i = 0; i < layout.paneCount(); ++i) hasPreview |= layout.paneAt(i)->kind == kPanePreview;
   if (!hasPreview && layout.paneCount() <= 15) {

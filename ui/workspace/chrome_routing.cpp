@@ -75,6 +75,20 @@ uint32_t Chrome::openHelp(const char*, bool focus) {
   return id;
 }
 
+const char* Chrome::readMePath() const {
+  // The language's own Read Me names belong to the Help view (Part 0.22), not built yet: the plain name only.
+  return session && session->fileBytes("README.md") ? "README.md" : "";
+}
+
+bool Chrome::openReadMe(bool focus, const char* path) {
+  const char* p = path && path[0] ? path : readMePath();
+  if (!p[0] || !session || !session->fileBytes(p)) return false;
+  // The Help view that is given the file's bytes is not built yet; the Help pane opens at "readme:".
+  openHelp("readme:", focus);
+  redraw = 1;
+  return true;
+}
+
 bool Chrome::setImageKind(uint32_t id, unsigned kind) {
   if (kind != kPaneSprite && kind != kPaneTilemap) return false;
   LayoutPane* p = layout.findPane(id);
@@ -126,12 +140,11 @@ void Chrome::servePaneRequest(unsigned index) {
     case 11: postEvent(KLU_CHROME_COMMAND, id, 0, "run.open-game-window", nullptr); break;
     case 13: postEvent(KLU_CHROME_COMMAND, id, 0, "file.mechanics", first.c_str()); break;
     case 14:
-      // The Read Me requests stay for the shell until the help view that shows it lands.
       if (first == "help.read-me" || first.compare(0, 13, "help.read-me:") == 0) {
-        taken = false;
+        openReadMe(true, first.size() > 13 ? first.c_str() + 13 : nullptr);
       } else if (first == "guide.close") {
         view->clearShellRequest();
-        if (layout.close(uint32_t(id))) layoutChanged(true);
+        restoreAfterGuide(id);
         return;
       } else if (!first.empty()) {
         postEvent(KLU_CHROME_COMMAND, id, 0, first.c_str(), nullptr);

@@ -606,4 +606,25 @@ bool Layout::fromJson(const JsonNode* document) {
   return true;
 }
 
+namespace {
+
+bool findPath(const LayoutNode* node, const LayoutNode* target, uint8_t path[], unsigned depth, unsigned* length) {
+  if (node == target) {
+    *length = depth;
+    return true;
+  }
+  if (!node || node->isPane() || depth >= 31) return false;
+  path[depth] = 0;
+  if (findPath(node->a, target, path, depth + 1, length)) return true;
+  path[depth] = 1;
+  return findPath(node->b, target, path, depth + 1, length);
+}
+
+}  // namespace
+
+bool LayoutNode::pathTo(const LayoutNode* target, uint8_t path[], unsigned* length) const {
+  *length = 0;
+  return target && findPath(this, target, path, 0, length);
+}
+
 }  // namespace klu

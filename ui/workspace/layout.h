@@ -51,6 +51,9 @@ struct LayoutNode {
   uint8_t direction = 0;    // 0 "h": a left of b; 1 "v": a above b
   double ratio = 0.5;
   bool isPane() const { return a == nullptr; }
+  // The steps from this node down to the target (0 the first child, 1 the
+  // second); false when it is not below or lies deeper than 31 steps.
+  bool pathTo(const LayoutNode* target, uint8_t path[], unsigned* length) const;
 };
 
 // Whether a tab can be shown by a pane of that kind: Sprite panes show

@@ -139,6 +139,14 @@ const char* drive_chrome(void) {
   CHECK(klu_chrome_notice(chrome) == 3);
   klu_chrome_show_converted(chrome, 1, "Bouncer.kelto", "");
   CHECK(klu_chrome_notice(chrome) == 4);
+  klu_chrome_show_hint(chrome, 0);
+  CHECK(klu_chrome_notice(chrome) == 0);
+  klu_chrome_show_hint(chrome, -1);
+  CHECK(klu_chrome_notice(chrome) == 0);
+  klu_chrome_note_conversion(chrome, 2, "Bouncer", "Bouncer.kelto");
+  CHECK(klu_chrome_notice(chrome) == 4);
+  klu_chrome_note_conversion(chrome, 1, NULL, NULL);
+  CHECK(klu_chrome_notice(chrome) == 4);
   CHECK(klu_chrome_popup_active(chrome) == 0);
   CHECK(klu_chrome_frame(chrome, 0.0) != NULL);
   CHECK(klu_chrome_event(chrome, NULL) == 0);
@@ -193,6 +201,8 @@ const char* drive_null_chrome(void) {
   klu_chrome_set_updates(NULL, 1);
   klu_chrome_show_notice(NULL, 1);
   klu_chrome_show_converted(NULL, 1, "x", "y");
+  klu_chrome_show_hint(NULL, 1);
+  klu_chrome_note_conversion(NULL, 1, "x", "y");
   CHECK(klu_chrome_notice(NULL) == 0);
   CHECK(klu_chrome_popup_active(NULL) == 0);
   CHECK(klu_chrome_access_build(NULL) == 0);

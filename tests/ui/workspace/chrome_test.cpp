@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
+#include "tests/ui/c_interface/game_handle.h"
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/commands/command_table.h"
@@ -106,6 +107,38 @@ TEST_F(ChromeTest, MakeMainAndCloseTabSayWhyNot) {
   EXPECT_EQ(refusalText("pane.close-tab"), "(runs)");
   EXPECT_TRUE(chrome.runCommandById("pane.close-tab"));
   EXPECT_EQ(chrome.layout.findPane(1)->tabCount, 0u);
+}
+
+TEST_F(ChromeTest, OnlyASpriteViewOfTheFocusedPaneExports) {
+  chrome.focusPane(1);
+  EXPECT_EQ(refusalText("file.export-sprite"), "Open an image to export it");
+  PaneRecord& r = chrome.panes[uint32_t(chrome.paneIndex(1))];
+  uint8_t laidOut = r.laidOut;
+  int32_t viewKind = r.viewKind;
+  r.laidOut = 1;
+  r.viewKind = 7;  // as a Sprite view would be; its command state answers
+  EXPECT_EQ(refusalText("file.export-sprite"), "(runs)");
+  chrome.focusPane(2);
+  EXPECT_EQ(refusalText("file.export-sprite"), "Open an image to export it");
+  r.laidOut = laidOut;
+  r.viewKind = viewKind;
+}
+
+TEST_F(ChromeTest, TheReadMeOpensInTheHelpPaneWhenTheProjectHasOne) {
+  EXPECT_EQ(refusalText("help.read-me"), "This project has no Read Me");
+  capi_test::Game game;
+  game.put("main.py", "x = 1\n");
+  chrome.setSession(&game.session());
+  EXPECT_EQ(refusalText("help.read-me"), "This project has no Read Me");
+  EXPECT_FALSE(chrome.openReadMe(true, "NOTES.md"));
+  game.put("README.md", "# Bouncer\n");
+  EXPECT_EQ(refusalText("help.read-me"), "(runs)");
+  ASSERT_TRUE(chrome.runCommandById("help.read-me"));
+  const LayoutPane* focused = chrome.layout.findPane(chrome.layout.focused);
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->kind, kPaneHelp);
+  EXPECT_EQ(drain(KLU_CHROME_COMMAND), 0);
+  chrome.setSession(nullptr);
 }
 
 TEST_F(ChromeTest, UpdatingTheWorkspaceMakesBothWorkspaceCommandsRefuse) {

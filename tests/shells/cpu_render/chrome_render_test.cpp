@@ -1,0 +1,116 @@
+// The project window's chrome drawn by the CPU renderer: each workspace at
+// desktop and touch metrics, light and dark, with the panes' own frames in
+// their places, kept as PNG goldens (KELTO_UPDATE_GOLDEN=1 rewrites them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "shells/cpu_render/cpu_renderer.h"
+#include "tests/shells/test_support/picture_golden.h"
+#include "ui/workspace/chrome.h"
+#include "ui/workspace/workspace_layouts.h"
+
+namespace klshell {
+namespace {
+
+void drawChrome(klu::Chrome& chrome, CpuRenderer& r, double time) {
+  const KLUFrame* f = chrome.frame(time);
+  // Each view's layers are kept apart in the renderer's cache by their owner.
+  r.drawList(f, 0, 0, 1, 1);
+  unsigned owner = 2;
+  for (klu::PaneRecord& p : chrome.panes) {
+    ++owner;
+    if (!p.laidOut || p.folded) continue;
+    r.drawList(p.view->frame(time), int(p.contentRect[0]), int(p.contentRect[1]), 1, owner);
+  }
+  chrome.refresh();
+  r.drawList(chrome.overlay.frame(time), 0, 0, 1, 2);
+}
+
+TEST(ChromeRender, EveryWorkspaceInEveryLook) {
+  const char* names[] = {"code", "pixel_art", "sound", "debug"};
+  for (unsigned ws = 0; ws < klu::kWorkspaceCount; ++ws)
+    for (int look = 0; look < 4; ++look) {
+      bool dark = look & 1, touch = look & 2;
+      std::string name = std::string("chrome_") + names[ws] + (touch ? "_touch" : "_desktop") + (dark ? "_dark" : "_light") + ".png";
+      SCOPED_TRACE(name);
+      klu::Chrome chrome;
+      chrome.attach(nullptr);
+      chrome.setSystemDarkAll(dark);
+      chrome.setTouchAll(touch);
+      chrome.resize(1000, 640);
+      chrome.setWorkspace(ws);
+      CpuRenderer r;
+      const KLUFrame* f = chrome.frame(0);
+      ASSERT_TRUE(r.beginTarget(1000, 640, f->background));
+      drawChrome(chrome, r, 0);
+      test::expectPictureGolden(name, r.pixels(), 1000, 640);
+    }
+}
+
+TEST(ChromeRender, ThePickerAndAPaneDragOverThePanes) {
+  klu::Chrome chrome;
+  chrome.attach(nullptr);
+  chrome.setSystemDarkAll(false);
+  chrome.resize(1000, 640);
+  chrome.frame(0);
+  chrome.openPicker(2, false);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(1)->background));
+  drawChrome(chrome, r, 1);
+  test::expectPictureGolden("chrome_picker_light.png", r.pixels(), 1000, 640);
+
+  chrome.closePicker();
+  chrome.refresh();
+  const klu::PaneRecord& files = chrome.panes[0];
+  KLUEvent e{};
+  e.type = klu::kEventPointerDown;
+  e.x = files.headerRect[0] + 90;
+  e.y = (files.headerRect[1] + files.headerRect[3]) / 2;
+  chrome.handleEvent(&e);
+  e.type = klu::kEventPointerDrag;
+  const klu::PaneRecord& code = chrome.panes[1];
+  e.x = code.contentRect[2] - 60;
+  e.y = (code.contentRect[1] + code.contentRect[3]) / 2;
+  chrome.handleEvent(&e);
+  ASSERT_TRUE(chrome.paneDrag.dragging);
+  ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(2)->background));
+  drawChrome(chrome, r, 2);
+  test::expectPictureGolden("chrome_pane_drag_light.png", r.pixels(), 1000, 640);
+}
+
+TEST(ChromeRender, CompactOnANarrowIpadWithItsTray) {
+  klu::Chrome chrome;
+  chrome.attach(nullptr);
+  chrome.setSystemDarkAll(false);
+  chrome.setTouchAll(true);
+  chrome.setPlatformAll(2);
+  chrome.resize(600, 800);
+  chrome.setWorkspace(1);
+  ASSERT_TRUE(chrome.frame(0) && chrome.compact);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(600, 800, chrome.frame(1)->background));
+  drawChrome(chrome, r, 1);
+  test::expectPictureGolden("chrome_compact_pixel_art_touch_light.png", r.pixels(), 600, 800);
+}
+
+TEST(ChromeRender, TheAiChipWhileTheAppWorks) {
+  for (int dark = 0; dark < 2; ++dark) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setSystemDarkAll(dark);
+    chrome.resize(1000, 640);
+    std::snprintf(chrome.aiAppName, sizeof chrome.aiAppName, "%s", "Claude");
+    chrome.aiState = 2;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(dark ? "chrome_ai_working_dark.png" : "chrome_ai_working_light.png", r.pixels(), 1000,
+                              640);
+  }
+}
+
+}  // namespace
+}  // namespace klshell

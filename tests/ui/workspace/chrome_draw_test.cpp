@@ -1,0 +1,75 @@
+// The chrome's drawing: the Code workspace's layers as text, and retained
+// layers drawn again only when what they show changed.
+#include <gtest/gtest.h>
+
+#include "tests/ui/test_support/draw_list_text.h"
+#include "tests/ui/workspace/chrome_layout_fixture.h"
+
+namespace klu {
+namespace {
+
+using ChromeDraw = ChromeLayoutFixture;
+
+TEST_F(ChromeDraw, TheCodeWorkspaceLight) {
+  chrome.setSystemDarkAll(false);
+  const KLUFrame* f = chrome.frame(0);
+  test::expectGolden("chrome_code_light.txt", test::frameText(*f));
+}
+
+TEST_F(ChromeDraw, TheDebugWorkspaceInTouchMetricsDark) {
+  chrome.setSystemDarkAll(true);
+  chrome.setTouchAll(true);
+  chrome.setWorkspace(3);
+  const KLUFrame* f = chrome.frame(0);
+  test::expectGolden("chrome_debug_touch_dark.txt", test::frameText(*f));
+}
+
+TEST_F(ChromeDraw, AStillFrameRedrawsNothing) {
+  chrome.frame(0);
+  uint32_t before = chrome.layerRedraws;
+  chrome.frame(1);
+  chrome.frame(2);
+  EXPECT_EQ(chrome.layerRedraws, before);
+}
+
+TEST_F(ChromeDraw, AHoverRedrawsOnlyTheLayerOfTheHoveredElement) {
+  chrome.frame(0);
+  const Element* split = element("pane.1.split");
+  ASSERT_NE(split, nullptr);
+  uint32_t before = chrome.layerRedraws;
+  send(kEventHover, split->rect.left + 4, split->rect.top + 4);
+  chrome.frame(1);
+  EXPECT_EQ(chrome.layerRedraws, before + 1);
+  const Element* more = element("chrome.more");
+  send(kEventHover, more->rect.left + 4, more->rect.top + 4);
+  before = chrome.layerRedraws;
+  chrome.frame(2);
+  // The header loses its hover and the toolbar gains one.
+  EXPECT_EQ(chrome.layerRedraws, before + 2);
+}
+
+TEST_F(ChromeDraw, PanesThatFollowTheRunAreRedrawnWhenItMoves) {
+  chrome.frame(0);
+  for (PaneRecord& r : chrome.panes) r.view->frame(0);
+  for (PaneRecord& r : chrome.panes) EXPECT_FALSE(r.view->redraw);
+  chrome.focus.setRunState(1);
+  chrome.frame(1);
+  for (const PaneRecord& r : chrome.panes)
+    EXPECT_EQ(bool(r.view->redraw), r.kind == kPanePreview || r.kind == kPaneConsole) << int(r.kind);
+  EXPECT_EQ(chrome.focus.runsStarted, 1u);
+  chrome.focus.setRunState(2);
+  EXPECT_EQ(chrome.focus.pauseCount, 1u);
+  EXPECT_EQ(chrome.focus.runPauses, 1u);
+}
+
+TEST_F(ChromeDraw, TheOverlayFrameCarriesThePicker) {
+  EXPECT_EQ(chrome.overlay.frame(0)->layerCount, 0u);
+  chrome.openPicker(1, false);
+  chrome.refresh();
+  const KLUFrame* f = chrome.overlay.frame(1);
+  ASSERT_EQ(f->layerCount, 1u);
+  EXPECT_EQ(f->layers[0].id, kLayerPicker);
+}
+
+}  // namespace
+}  // namespace klu
