@@ -60,6 +60,15 @@ std::pair<int, int> pixelClipboardSize() {
   return {w, h};
 }
 
+// The sprite editor's picture as pixels; empty when it gives no PNG.
+std::vector<uint32_t> editorPixels(KLUView* sprite, int* w, int* h) {
+  std::vector<uint8_t> png(klu_view_image_png(sprite, nullptr, 0));
+  klu_view_image_png(sprite, reinterpret_cast<char*>(png.data()), unsigned(png.size()));
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  if (!klu::decodePng(png.data(), int(png.size()), pixels, w, h)) return {};
+  return *pixels;
+}
+
 std::string codeText(KLUView* view) {
   std::string text(klu_view_code_text(view, nullptr, 0), '\0');
   klu_view_code_text(view, text.data(), unsigned(text.size()));
@@ -203,14 +212,12 @@ TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorIsLoadedIntoIt) {
   test::frameAndPump(*window);
   EXPECT_EQ(asked, 1) << "one request, one dialog";
   EXPECT_TRUE(shown.empty());
-  std::vector<uint8_t> png(klu_view_image_png(sprite, nullptr, 0));
-  klu_view_image_png(sprite, reinterpret_cast<char*>(png.data()), unsigned(png.size()));
-  std::shared_ptr<std::vector<uint32_t>> pixels;
   int w = 0, h = 0;
-  ASSERT_TRUE(klu::decodePng(png.data(), int(png.size()), pixels, &w, &h));
+  const std::vector<uint32_t> pixels = editorPixels(sprite, &w, &h);
+  ASSERT_FALSE(pixels.empty());
   EXPECT_EQ(w, 6);
   EXPECT_EQ(h, 3);
-  EXPECT_EQ((*pixels)[0], 0x0000FFFFu);
+  EXPECT_EQ(pixels[0], 0x0000FFFFu);
 
   // A file that is no picture is refused by name, and the editor keeps its picture.
   const std::string notes = files.write("notes.png", "not a picture");
@@ -235,14 +242,12 @@ TEST(PictureForSprite, RefusesWhatItCannotTakeAndKeepsTransparency) {
   uint32_t two[2] = {0x11223344u, 0};
   std::vector<uint8_t> png = klu::encodePng(two, 2, 1);
   EXPECT_TRUE(importPictureIntoSprite(sprite, FileBytes{"two.png", true, png}));
-  std::vector<uint8_t> back(klu_view_image_png(sprite, nullptr, 0));
-  klu_view_image_png(sprite, reinterpret_cast<char*>(back.data()), unsigned(back.size()));
-  std::shared_ptr<std::vector<uint32_t>> pixels;
   int w = 0, h = 0;
-  ASSERT_TRUE(klu::decodePng(back.data(), int(back.size()), pixels, &w, &h));
+  const std::vector<uint32_t> pixels = editorPixels(sprite, &w, &h);
   ASSERT_EQ(w, 2);
-  EXPECT_EQ((*pixels)[0], 0x11223344u);
-  EXPECT_EQ((*pixels)[1], 0u);
+  ASSERT_EQ(pixels.size(), 2u);
+  EXPECT_EQ(pixels[0], 0x11223344u);
+  EXPECT_EQ(pixels[1], 0u);
   klu_view_destroy(sprite);
 }
 
