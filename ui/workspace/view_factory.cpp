@@ -1,9 +1,16 @@
 #include "ui/workspace/view_factory.h"
 
 #include "ui/code/code_view.h"
+#include "ui/debugger/console_view.h"
+#include "ui/debugger/inspector_view.h"
+#include "ui/debugger/outliner_view.h"
+#include "ui/debugger/preview_view.h"
+#include "ui/debugger/timeline_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
+#include "ui/sprite/sprite_view.h"
+#include "ui/tilemap/tilemap_view.h"
 
 namespace klu {
 
@@ -18,6 +25,13 @@ struct ViewMaker {
 const ViewMaker kViewMakers[] = {
     {kViewKitBoard, [] { return std::unique_ptr<View>(std::make_unique<KitBoardView>()); }},
     {kViewCodeEditor, [] { return std::unique_ptr<View>(std::make_unique<code::CodeView>()); }},
+    {kViewPreview, [] { return std::unique_ptr<View>(std::make_unique<PreviewView>()); }},
+    {kViewTimeline, [] { return std::unique_ptr<View>(std::make_unique<TimelineView>()); }},
+    {kViewOutliner, [] { return std::unique_ptr<View>(std::make_unique<OutlinerView>()); }},
+    {kViewInspector, [] { return std::unique_ptr<View>(std::make_unique<InspectorView>()); }},
+    {kViewConsole, [] { return std::unique_ptr<View>(std::make_unique<ConsoleView>()); }},
+    {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
+    {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };

@@ -12,6 +12,13 @@ namespace klu {
 enum ViewKind : int {
   kViewKitBoard = 0,
   kViewCodeEditor = 1,
+  kViewPreview = 2,
+  kViewTimeline = 3,
+  kViewOutliner = 4,
+  kViewInspector = 5,
+  kViewConsole = 6,
+  kViewSpriteEditor = 7,
+  kViewTilemapEditor = 8,
   kViewFontEditor = 9,
   kViewFilesPane = 40,
   kViewProjectSettings = 41,

@@ -24,9 +24,17 @@ void measureTenPerByte(KLUTextMetrics* out, void* user, uint64_t, float, const c
 }
 
 TEST(CInterfaceViews, OnlyKindsWithAViewAreMade) {
-  for (int kind : {2, 10, 80, 192, 193, -1, 1000}) {
+  for (int kind : {10, 80, 192, 193, -1, 1000}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(klu_view_create(kind, nullptr), nullptr);
+  }
+  // The debugger panes and the pixel editors.
+  for (int kind = 2; kind <= 8; ++kind) {
+    SCOPED_TRACE(kind);
+    KLUView* view = klu_view_create(kind, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(klu::capi::viewOf(view)->kind, kind);
+    klu_view_destroy(view);
   }
   KLUView* code = klu_view_create(1, nullptr);
   ASSERT_NE(code, nullptr);

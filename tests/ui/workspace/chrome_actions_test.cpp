@@ -120,7 +120,12 @@ TEST_F(ChromeActions, EachElementDoesWhatItSays) {
          EXPECT_EQ(t.chrome.layout.findPane(1)->tabCount, 1u);
          EXPECT_STREQ(t.chrome.layout.findPane(1)->tab(0), "player");
        }},
-      {"header action (17)", none, "pane.2.console.clear", 0, posts("console.clear")},
+      // The console pane's own view answers its Clear: refused while the console is empty.
+      {"header action (17)", none, "pane.2.console.clear", 0,
+       [](ChromeActions& t) {
+         EXPECT_FALSE(t.commandPosted("console.clear"));
+         EXPECT_STREQ(t.chrome.commandRefusal(commandIndex("console.clear")), "The console is empty");
+       }},
       {"pane more (18)", none, "pane.3.more", 0,
        [](ChromeActions& t) {
          EXPECT_EQ(t.chrome.menuKind, 1);

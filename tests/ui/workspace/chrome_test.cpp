@@ -12,6 +12,7 @@
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/pane_placeholder_view.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klu {
 namespace {
@@ -24,16 +25,16 @@ struct ChromeTest : ChromeFixture {
   }
 };
 
-TEST_F(ChromeTest, StartsInTheDesktopCodeLayoutWithAPlaceholderPerPane) {
+TEST_F(ChromeTest, StartsInTheDesktopCodeLayoutWithItsViewsOrPlaceholders) {
   ASSERT_EQ(chrome.panes.count, 4u);
   const unsigned kinds[] = {kPaneFiles, kPaneCode, kPanePreview, kPaneConsole};
+  // The files pane has no view yet and shows its placeholder.
+  const int viewKinds[] = {-1, kViewCodeEditor, kViewPreview, kViewConsole};
   for (uint32_t i = 0; i < 4; ++i) {
     const PaneRecord& r = chrome.panes[i];
     EXPECT_EQ(r.kind, kinds[i]);
-    // The code editor exists; the other panes still show their placeholders.
-    const bool code = kinds[i] == kPaneCode;
-    EXPECT_EQ(r.viewKind, code ? 1 : -1);
-    EXPECT_EQ(r.view->kind, code ? 1 : 208 + int(kinds[i]));
+    EXPECT_EQ(r.viewKind, viewKinds[i]);
+    EXPECT_EQ(r.view->kind, viewKinds[i] >= 0 ? viewKinds[i] : 208 + int(kinds[i]));
     EXPECT_STREQ(r.view->title(), paneKindInfo(kinds[i]).title);
     EXPECT_EQ(r.view->focused, r.paneId == 1);
   }
