@@ -9,19 +9,11 @@
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
-#include "ui/sprite/sprite_view.h"
 
 namespace klshell {
 namespace {
 
 constexpr int kCodePane = 4, kSpritePane = 9;
-
-// A sprite editor behind an owning handle, as the workspace will make it.
-KLUView* makeSpriteEditor() {
-  auto* view = new klu::sprite::SpriteView();
-  view->attach(kViewSprite, nullptr);
-  return new KLUView{view, 1};
-}
 
 // Panes over views of the core, which the project destroys.
 class CoreViewProject : public test::ProbeProject {
@@ -31,7 +23,7 @@ class CoreViewProject : public test::ProbeProject {
     for (const PaneSpot& s : spots) klu_view_destroy(s.view);
   }
   KLUView* add(int id, int viewKind, float x) {
-    KLUView* view = viewKind == kViewSprite ? makeSpriteEditor() : klu_view_create(viewKind, nullptr);
+    KLUView* view = klu_view_create(viewKind, nullptr);
     if (view) klu_view_resize(view, 300, 400);
     spots.push_back(PaneSpot{view, id, viewKind, x, 0});
     return view;
@@ -234,7 +226,8 @@ TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorIsLoadedIntoIt) {
 }
 
 TEST(PictureForSprite, RefusesWhatItCannotTakeAndKeepsTransparency) {
-  KLUView* sprite = makeSpriteEditor();
+  KLUView* sprite = klu_view_create(kViewSprite, nullptr);
+  ASSERT_NE(sprite, nullptr);
   FileBytes unread{"a.png", false, {}};
   EXPECT_FALSE(importPictureIntoSprite(sprite, unread));
   EXPECT_FALSE(importPictureIntoSprite(nullptr, FileBytes{"a.png", true, picture(2, 2, 0xFFFFFFFFu)}));
