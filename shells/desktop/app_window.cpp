@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "shells/cpu_render/game_renderer.h"
@@ -9,6 +10,7 @@
 #include "shells/desktop/game_window.h"
 #include "shells/desktop/language.h"
 #include "shells/desktop/machine_facts.h"
+#include "shells/desktop/mcp_session_project.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/scale.h"
@@ -103,7 +105,9 @@ bool AppWindow::create(std::string* error) {
     SdlWindow::wake();
   });
   layoutToWindow();
-  if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error)) {
+  makeLiveHost();
+  // The window is not shown yet: a project that does not open is told on standard error.
+  if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
     close();
     return false;
   }
@@ -111,8 +115,22 @@ bool AppWindow::create(std::string* error) {
 }
 
 bool AppWindow::openProject(const std::string& path, std::string* error) {
-  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(path, &prefs_, &platform_, error);
-  if (!session) return false;
+  return openProject(path, error, hasHandle());
+}
+
+bool AppWindow::openProject(const std::string& path, std::string* error, bool tellInWindow) {
+  std::string why;
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(path, &prefs_, &platform_, &why);
+  if (!session) {
+    if (why.empty()) why = "That project could not be opened.";
+    if (error) *error = why;
+    if (tellInWindow) {
+      message("Kelto", why, true);
+    } else {
+      std::fprintf(stderr, "%s\n", why.c_str());
+    }
+    return false;
+  }
   KeepingHooks hooks;
   hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
   hooks.beep = [this] { beep(); };
@@ -220,6 +238,7 @@ void AppWindow::installProjectCallbacks() {
 void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (!project) return;
   closeEditBox(kEditCancel);
+  forgetLiveProject();
   project_ = std::move(project);
   answered_.clear();
   homeShowing_ = false;
@@ -256,6 +275,7 @@ void AppWindow::closeProject() {
   closeEditBox(kEditCancel);
   audio_.stop();
   project_->saveNow();
+  forgetLiveProject();
   project_.reset();
   answered_.clear();
   queued_.clear();
@@ -526,6 +546,9 @@ void AppWindow::close() {
   settingsWindow_.reset();
   if (age_.path.size()) age_.save();
   audio_.stop();
+  // The host's connection threads end before the project they may be working in.
+  forgetLiveProject();
+  liveHost_.reset();
   project_.reset();
   if (view_ != nullptr) {
     klu_view_destroy(view_);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
@@ -28,6 +29,7 @@
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
+#include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/settings_file.h"
 #include "shells/desktop/window_hooks.h"
@@ -44,6 +46,7 @@ namespace klshell {
 
 class GameWindow;
 class GameRenderer;
+class McpSessionProject;
 
 // Pixels per point for a display of that DPI when the options fix none.
 float automaticScale(float dpi);
@@ -191,6 +194,13 @@ class AppWindow {
   AppWindow* helpWindow() const { return helpWindow_.get(); }
   void searchHelp(const std::string& query);
   bool applyPreferences();
+  // The live MCP host of the main window; null in other windows.
+  McpLiveHost* liveHost() const { return liveHost_.get(); }
+  // An "ai." command: "ai.new-token" renews the token, another id copies the
+  // host's text for it. True when it did something.
+  bool runAiCommand(const std::string& id);
+  // The shell's facts for the settings sheet, as key and value rows.
+  std::vector<std::pair<std::string, std::string>> settingsReport() const;
 
   // Test seams: each hook, when set, replaces a system dialog or effect.
   KLUEvent lastEvent{};
@@ -265,10 +275,23 @@ class AppWindow {
   bool drawnMenuKey(int keyCode);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
+  // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
+  void notePixelClipboard();
+  void importPicture(int paneId);
+  // The pane of that id, else the focused pane; false without either.
+  bool targetPane(int paneId, PaneSpot* out);
+  void makeLiveHost();
+  void applyAiSetting();
+  // The open project as the live host sees it; null without a project session.
+  McpLiveProject* liveProject();
+  // Tells the live host the open project goes away.
+  void forgetLiveProject();
   void answerShellRequest(const KLUFrame* frame, const PaneSpot* pane);
   void copyText(const std::string& text);
   void beep();
   void message(const std::string& caption, const std::string& text, bool warning);
+  // The reason a project did not open is shown in the window, or else written to standard error.
+  bool openProject(const std::string& path, std::string* error, bool tellInWindow);
   void installProjectCallbacks();
   void readSystemTouch();
   HitArea hitTest(int x, int y) const;
@@ -348,9 +371,14 @@ class AppWindow {
   bool screenshotToFile_ = false;
   bool screenshotToClipboard_ = false;
   uint32_t clipboardSequence_ = 0;
+  uint64_t clipboardImageHash_ = 0;
+  int pictureImportPane_ = 0;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+
+  std::unique_ptr<McpLiveHost> liveHost_;
+  std::unique_ptr<McpSessionProject> liveProject_;
 
   // Child windows.
   std::unique_ptr<AppWindow> settingsWindow_;

@@ -1,6 +1,9 @@
 #include "shells/desktop/command_routing.h"
 
 #include <cstdio>
+#include <string_view>
+
+#include "support/fnv1a.h"
 
 namespace klshell {
 namespace {
@@ -30,6 +33,11 @@ bool takeNewRequest(uint32_t& stored, uint32_t id) {
   if (id == 0 || id == stored) return false;
   stored = id;
   return true;
+}
+
+uint64_t clipboardImageHash(const uint8_t* bytes, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes), bytes ? size : 0);
+  return klu::fnv1a64(text, 1469598103934665603ull) ^ uint64_t(text.size());
 }
 
 std::string screenshotName(const std::string& stem, int year, int month, int day, int hour, int minute, int second) {

@@ -4,6 +4,7 @@
 // the requests already answered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,13 @@ struct EditCommand {
   int32_t codeAction;    // for the code view's klu_view_edit_action
   int32_t canvasAction;  // for the sprite and tilemap editors; -1 when they have none
 };
+
+// The clipboard commands' actions: the code view's delete of the selection,
+// the pixel editors' copy, cut and paste.
+inline constexpr int32_t kCodeDeleteSelection = 2;
+inline constexpr int32_t kCanvasCopy = 7;
+inline constexpr int32_t kCanvasCut = 8;
+inline constexpr int32_t kCanvasPaste = 9;
 
 // The nine editing commands; null for another id.
 const EditCommand* findEditCommand(const std::string& id);
@@ -48,11 +56,20 @@ enum ShellRequestKind : int32_t {
 // View kinds the window answers by.
 enum WindowViewKind : int32_t {
   kViewCode = 1,
+  kViewSprite = 7,
+  kViewTilemap = 8,
   kViewFont = 9,
   kViewFiles = 40,
   kViewHelp = 70,
   kViewSettings = 80,
 };
+
+// The pixel editors: the sprite and tilemap editors.
+inline bool isCanvasView(int viewKind) { return viewKind == kViewSprite || viewKind == kViewTilemap; }
+
+// The mark of a pixel-clipboard PNG the window put on the system clipboard:
+// FNV-1a of the bytes (from basis 1469598103934665603) XOR the length.
+uint64_t clipboardImageHash(const uint8_t* bytes, size_t size);
 
 // The suggested file name of a screenshot: the stem, a space and the local
 // time as "YYYY-MM-DD HHMMSS.png".

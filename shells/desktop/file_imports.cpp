@@ -5,7 +5,9 @@
 
 #include "shells/desktop/picture_decoding.h"
 #include "shells/platform/file_posix.h"
+#include "support/png_image.h"
 #include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/klu_sprite.h"
 
 namespace klshell {
 
@@ -13,6 +15,8 @@ namespace {
 
 // The core's answer for a picture it wants as pixels.
 constexpr int kImportDecodeHere = 2;
+// The largest side the sprite editor takes a picture of.
+constexpr int kSpriteMaxSide = 4096;
 
 std::string nameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -86,6 +90,23 @@ ImportReport importIntoProject(const std::vector<FileBytes>& files, KLUGame* gam
   report.message = message ? message : "";
   klu_import_free(job);
   return report;
+}
+
+bool importPictureIntoSprite(KLUView* spriteView, const FileBytes& file) {
+  if (spriteView == nullptr || !file.read || file.bytes.empty()) return false;
+  // Decoded before the editor sees it: a load that fails would leave the editor blank.
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!decodeImageRgba(file.bytes.data(), file.bytes.size(), rgba, &width, &height, file.name)) return false;
+  if (width > kSpriteMaxSide || height > kSpriteMaxSide) return false;
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    pixels[i] = p[3] == 0 ? 0 : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  }
+  const std::vector<uint8_t> png = klu::encodePng(pixels.data(), width, height);
+  if (png.empty()) return false;
+  return klu_view_image_load(spriteView, png.data(), unsigned(png.size()), nullptr, 0) == 1;
 }
 
 bool isPictureImportRequest(int kind, const char* text) { return kind == 1 && text && std::strcmp(text, "image") == 0; }

@@ -37,6 +37,11 @@ std::string importFilterOf(const char* types);
 // Imports the files into the game's project as one undo step.
 ImportReport importIntoProject(const std::vector<FileBytes>& files, KLUGame* game);
 
+// The picture of one file (any kind the decoder reads, up to 4096 pixels a
+// side) as the sprite editor's new picture; false, with the editor as it
+// was, when the file was not read or is no picture it takes.
+bool importPictureIntoSprite(KLUView* spriteView, const FileBytes& file);
+
 // Answers to a view's shell request: a picture import for a sprite editor
 // (kind 1, text "image").
 bool isPictureImportRequest(int kind, const char* text);

@@ -13,6 +13,7 @@
 #include "shells/desktop/session_package_disk.h"
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
+#include "shells/platform/process_facts.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 #include "ui/c_interface/klu_chrome.h"
@@ -108,6 +109,10 @@ std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& pla
   std::vector<uint8_t> package;
   PackageResult result;
   if (isDirectory(place)) {
+    if (!klshell::isFolderProject(place)) {
+      if (error) *error = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
+      return nullptr;
+    }
     if (!makePackage(place, package, result)) {
       if (error) *error = result.error;
       return nullptr;

@@ -135,6 +135,7 @@ bool AppWindow::applyPreferences() {
   if (!options_.mainWindow || settings_.path.empty()) return false;
   SettingsSaveResult r = settings_.saveIfChanged();
   if (!r.saved) return false;
+  applyAiSetting();
   applyLook();
   if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
   if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();

@@ -465,7 +465,13 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
         (modifiers & ~unsigned(klu::kModShift)) == 0) {
       return false;
     }
+    PaneSpot pane;
+    const bool canvas = project_->focusedPane(&pane) && isCanvasView(pane.viewKind);
+    const bool primary = (modifiers & klu::kModPrimary) != 0;
+    // The pixel editors' clipboard follows the system's picture on paste, and is copied to it after.
+    if (canvas && down && primary && e.keyCode == klu::kKeyCharacter && e.character == 'v') pasteClipboardImage();
     const bool handled = dispatchEvent(e);
+    if (canvas && down && primary) copyCanvasToClipboard();
     if (field) project_->markTextChanged();
     return handled;
   }

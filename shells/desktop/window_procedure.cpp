@@ -149,6 +149,10 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     }
     case WindowEventKind::wake:
       if (lookChanged_.exchange(false)) applyLook();
+      if (liveHost_) {
+        liveHost_->runQueuedJobs();
+        damaged_ = true;
+      }
       if (channel_) channel_->serve();
       if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
       break;

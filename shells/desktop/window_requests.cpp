@@ -2,18 +2,40 @@
 // view asks for, the popup menu it asks for, the requests it leaves in its
 // frame, the commands it issues, and the deferred pass that runs dialogs,
 // file writes and queued commands outside drawing.
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/scale.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 namespace {
 
 void debugLine(const char* text) { std::fputs(text, stderr); }
+
+constexpr const char* kPicturePatterns = "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.webp;*.heic";
+
+std::string codeSelection(KLUView* view) {
+  std::string text(klu_view_code_selection(view, nullptr, 0), '\0');
+  if (!text.empty()) text.resize(klu_view_code_selection(view, text.data(), unsigned(text.size())));
+  return text;
+}
+
+std::vector<uint8_t> pixelClipboardPng() {
+  std::vector<uint8_t> png(klu_image_clipboard_png(nullptr, 0));
+  if (png.empty()) return png;
+  // The clipboard is encoded at each call: a second answer of another size is no copy.
+  if (klu_image_clipboard_png(reinterpret_cast<char*>(png.data()), unsigned(png.size())) != png.size()) png.clear();
+  return png;
+}
 
 }  // namespace
 
@@ -144,10 +166,13 @@ void AppWindow::deliverMenuAnswer(uint32_t id, const PendingMenu& menu, int answ
     klu_view_menu_done(menu.owner, int(id), answer > 0 ? value : 0);
     project_->markTextChanged();
     refresh();
+    // A menu command may have copied pixels.
+    copyCanvasToClipboard();
   } else if (project_->workspace()) {
     klu_chrome_menu_done(project_->workspace(), int(id), answer > 0 ? value : -1);
     project_->markTextChanged();
     refresh();
+    copyCanvasToClipboard();
   }
   damaged_ = true;
 }
@@ -165,6 +190,64 @@ void AppWindow::copyText(const std::string& text) {
     system.setClipboardText(text);
   }
   if (system.clipboardSequence) clipboardSequence_ = system.clipboardSequence();
+}
+
+void AppWindow::notePixelClipboard() {
+  const std::vector<uint8_t> png = pixelClipboardPng();
+  if (!png.empty()) clipboardImageHash_ = clipboardImageHash(png.data(), png.size());
+}
+
+void AppWindow::copyCanvasToClipboard() {
+  const std::vector<uint8_t> png = pixelClipboardPng();
+  if (png.empty()) return;
+  const uint64_t hash = clipboardImageHash(png.data(), png.size());
+  // The same picture copied again is on the clipboard already.
+  if (hash == clipboardImageHash_) return;
+  clipboardImageHash_ = hash;
+  if (system.setClipboardPng && system.setClipboardPng(png) && system.clipboardSequence) {
+    clipboardSequence_ = system.clipboardSequence();
+  }
+}
+
+void AppWindow::pasteClipboardImage() {
+  const uint32_t sequence = system.clipboardSequence ? system.clipboardSequence() : 0;
+  // The window put this content there itself, or has read it already.
+  if (sequence != 0 && sequence == clipboardSequence_) return;
+  const std::vector<uint8_t> png = system.clipboardPng ? system.clipboardPng() : std::vector<uint8_t>();
+  if (png.empty() || png.size() > size_t(INT32_MAX)) return;
+  klu_image_clipboard_set_png(png.data(), int(png.size()));
+  clipboardSequence_ = sequence;
+  notePixelClipboard();
+}
+
+bool AppWindow::targetPane(int paneId, PaneSpot* out) {
+  if (!project_ || homeShowing()) return false;
+  PaneSpot pane;
+  for (int i = 0; paneId != 0 && project_->paneAt(i, &pane); ++i) {
+    if (pane.id == paneId && pane.view) {
+      *out = pane;
+      return true;
+    }
+  }
+  return project_->focusedPane(out) && out->view;
+}
+
+void AppWindow::importPicture(int paneId) {
+  std::string path;
+  bool picked = false;
+  if (pickPictureFileHook) {
+    picked = pickPictureFileHook(&path);
+  } else if (system.pickOpenFile) {
+    picked = system.pickOpenFile("Pictures", "Pictures", kPicturePatterns, &path);
+  }
+  if (!picked || path.empty()) return;
+  // The project may have changed while the dialog was open: the pane is found again.
+  PaneSpot pane;
+  if (!targetPane(paneId, &pane) || pane.id != paneId || pane.viewKind != kViewSprite) return;
+  const std::vector<FileBytes> files = readFiles({path});
+  if (!importPictureIntoSprite(pane.view, files[0])) message(klu_import_error_title(), files[0].name, true);
+  project_->markTextChanged();
+  refresh();
 }
 
 void AppWindow::revealPath(const std::string& path, bool select) {
@@ -236,6 +319,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     }
     return;
   }
+  if (isPictureImportRequest(kind, text) && pane && pane->viewKind == kViewSprite) {
+    pictureImportPane_ = paneId;
+    deferred();
+    return;
+  }
   const int copyOrImport = copyOrImportRequest(kind, text);
   if (copyOrImport == 1) {
     queueCommand("file.import", paneId, "");
@@ -268,14 +356,42 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
 }
 
 void AppWindow::runCommand(const std::string& id, int paneId, const std::string& argument) {
-  (void)paneId;
   (void)argument;
   PaneSpot pane;
-  const bool hasPane = project_ && !homeShowing() && project_->focusedPane(&pane) && pane.view;
-  if (const EditCommand* edit = findEditCommand(id)) {
+  const bool hasPane = targetPane(paneId, &pane);
+  const bool code = hasPane && pane.viewKind == kViewCode;
+  const bool canvas = hasPane && isCanvasView(pane.viewKind);
+  if (id == "edit.cut" || id == "edit.copy") {
+    if (code) {
+      const std::string selected = codeSelection(pane.view);
+      // Nothing selected: the clipboard keeps what it holds.
+      if (selected.empty()) return;
+      copyText(selected);
+      if (id == "edit.cut") {
+        klu_view_edit_action(pane.view, kCodeDeleteSelection);
+        project_->markTextChanged();
+      }
+    } else if (canvas) {
+      klu_view_canvas_command(pane.view, unsigned(id == "edit.cut" ? kCanvasCut : kCanvasCopy));
+      copyCanvasToClipboard();
+    }
+  } else if (id == "edit.paste") {
+    if (code) {
+      const std::string text = system.clipboardText ? system.clipboardText() : std::string();
+      if (!text.empty()) klu_view_code_paste(pane.view, text.data(), unsigned(text.size()));
+      project_->markTextChanged();
+    } else if (canvas) {
+      pasteClipboardImage();
+      klu_view_canvas_command(pane.view, unsigned(kCanvasPaste));
+    }
+  } else if (id.rfind("ai.", 0) == 0) {
+    runAiCommand(id);
+  } else if (const EditCommand* edit = findEditCommand(id)) {
     if (hasPane) {
-      if (pane.viewKind == kViewCode) {
+      if (code) {
         klu_view_edit_action(pane.view, edit->codeAction);
+      } else if (canvas) {
+        if (edit->canvasAction >= 0) klu_view_canvas_command(pane.view, unsigned(edit->canvasAction));
       } else if ((pane.viewKind == kViewFont || pane.viewKind == kViewFiles) && edit->codeAction <= 1) {
         klu_view_edit_action(pane.view, edit->codeAction);
       }
@@ -346,6 +462,11 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  if (pictureImportPane_ != 0) {
+    const int pane = pictureImportPane_;
+    pictureImportPane_ = 0;
+    importPicture(pane);
+  }
   if (screenshotToFile_) {
     screenshotToFile_ = false;
     saveScreenshot();
