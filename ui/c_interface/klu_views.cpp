@@ -4,6 +4,7 @@
 
 #include "ui/c_interface/c_boundary.h"
 #include "ui/code/code_view.h"
+#include "ui/files/files_view.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -162,9 +163,10 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 }
 
 // Edit actions belong to the files pane, the font editor, the project
-// settings views and the code editor; of them the code editor exists so far.
+// settings views and the code editor; of them the files pane and the code editor exist so far.
 int klu_view_edit_action(KLUView* view, int action) {
   return onView(view, 0, [&](View& v) {
+    if (klu::FilesView::editAction(&v, action, nullptr)) return 1;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code && code->editAction(action) ? 1 : 0;
   });
@@ -172,6 +174,8 @@ int klu_view_edit_action(KLUView* view, int action) {
 
 int klu_view_edit_state(KLUView* view) {
   return onView(view, 0, [](View& v) {
+    int state = 0;
+    if (klu::FilesView::editAction(&v, 0, &state)) return state;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code ? code->stateBits() : 0;
   });

@@ -6,6 +6,8 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/files/files_view.h"
+#include "ui/files/find_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -32,6 +34,8 @@ const ViewMaker kViewMakers[] = {
     {kViewConsole, [] { return std::unique_ptr<View>(std::make_unique<ConsoleView>()); }},
     {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
+    {kViewFilesPane, [] { return std::unique_ptr<View>(std::make_unique<FilesView>()); }},
+    {kViewFind, [] { return std::unique_ptr<View>(std::make_unique<FindView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
