@@ -5,6 +5,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/code/code_view.h"
 #include "ui/files/files_view.h"
+#include "ui/files/find_view.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -185,6 +186,27 @@ void klu_view_paste_text(KLUView* view, const char* text, unsigned length) {
   onView(view, [&](View& v) {
     const char* pasted = textOrEmpty(text, &length);
     v.pasteText(pasted, length);
+  });
+}
+
+void klu_view_find_set(KLUView* view, const char* query, const char* replacement, unsigned flags) {
+  onView(view, [&](View& v) {
+    auto* find = dynamic_cast<klu::FindView*>(&v);
+    if (!find) return;
+    find->options.query = query ? query : "";
+    find->replacement = replacement ? replacement : "";
+    find->options.matchCase = flags & 1;
+    find->options.wholeWords = (flags & 2) != 0;
+    find->relayout = find->redraw = 1;
+  });
+}
+
+int klu_view_find_count(KLUView* view) {
+  return onView(view, 0, [](View& v) {
+    auto* find = dynamic_cast<klu::FindView*>(&v);
+    if (!find) return 0;
+    if (find->currentKey() != find->searchKey) find->runSearch();
+    return int(find->results.total);
   });
 }
 

@@ -52,6 +52,10 @@ int klu_view_edit_action(KLUView* view, int action);
 /* Bit 0 can undo, bit 1 can redo, further bits by view. */
 int klu_view_edit_state(KLUView* view);
 void klu_view_paste_text(KLUView* view, const char* text, unsigned length);
+/* Find in Project views only: the query and replacement (null is empty), flags bit 0 Match Case, bit 1 Whole Words. */
+void klu_view_find_set(KLUView* view, const char* query, const char* replacement, unsigned flags);
+/* The matches in the project's scripts, searching again when stale; 0 for other views. */
+int klu_view_find_count(KLUView* view);
 
 KLU_EXTERN_C_END
 
