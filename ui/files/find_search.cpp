@@ -25,8 +25,6 @@ std::string_view textOf(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-uint64_t digestOf(const std::vector<uint8_t>& bytes) { return fnv1a64(textOf(bytes)); }
-
 std::string plural(const char* one, const char* other, uint64_t count) {
   L10nArg arg{"count", true, "", int64_t(count)};
   char buffer[256];
@@ -58,13 +56,43 @@ void runProjectSearch(const game::Session* session, const FindOptions& options, 
       if (named) out.names.push_back(path);
     }
     if (!searchesText(path)) continue;
-    lines.setText(textOf(bytes));
-    std::vector<code::TextRange> matches = code::findMatches(lines, options.query, options.matchCase, options.wholeWords);
+    // Lines split at LF as the editor splits them; text with CR goes through its normalising.
+    std::string_view text = textOf(bytes);
+    bool plain = text.find('\r') == std::string_view::npos;
+    std::vector<std::string_view> split;
+    std::vector<code::TextRange> matches;
+    if (plain) {
+      // The query holds no LF, so a match never spans lines: scan the whole
+      // text once, then turn offsets into lines.
+      code::findMatchesInLine(text, 0, options.query, options.matchCase, options.wholeWords, matches);
+      size_t lineStart = 0;
+      int32_t lineIndex = 0;
+      for (code::TextRange& m : matches) {
+        size_t offset = size_t(m.start.column), length = size_t(m.end.column - m.start.column);
+        while (true) {
+          size_t end = text.find('\n', lineStart);
+          if (end == std::string_view::npos || end > offset) {
+            if (split.size() <= size_t(lineIndex)) {
+              split.resize(size_t(lineIndex) + 1);
+              split[size_t(lineIndex)] = text.substr(lineStart, end == std::string_view::npos ? end : end - lineStart);
+            }
+            break;
+          }
+          lineStart = end + 1;
+          ++lineIndex;
+        }
+        m = {{lineIndex, int32_t(offset - lineStart)}, {lineIndex, int32_t(offset - lineStart + length)}};
+      }
+    } else {
+      lines.setText(text);
+      matches = code::findMatches(lines, options.query, options.matchCase, options.wholeWords);
+      split.assign(lines.lines().begin(), lines.lines().end());
+    }
     if (matches.empty()) continue;
     FindFileResult file;
     file.path = path;
     file.matchCount = int32_t(matches.size());
-    file.digest = digestOf(bytes);
+    file.searched.assign(text);
     for (const code::TextRange& m : matches) {
       if (!file.lines.empty() && file.lines.back().line == m.start.line) {
         file.lines.back().matches.push_back(m);
@@ -75,10 +103,10 @@ void runProjectSearch(const game::Session* session, const FindOptions& options, 
         out.cut = true;
         continue;
       }
-      const std::string& text = lines.lines()[size_t(m.start.line)];
-      size_t lead = text.find_first_not_of(" \t");
-      if (lead == std::string::npos) lead = text.size();
-      file.lines.push_back({m.start.line, text.substr(lead), int32_t(lead), {m}});
+      std::string_view line = split[size_t(m.start.line)];
+      size_t lead = line.find_first_not_of(" \t");
+      if (lead == std::string_view::npos) lead = line.size();
+      file.lines.push_back({m.start.line, std::string(line.substr(lead)), int32_t(lead), {m}});
       ++lineCount;
     }
     out.total += uint32_t(file.matchCount);
@@ -113,7 +141,7 @@ int replaceInProject(game::Session* session, const FindOptions& options, const F
     lines.setText(textOf(*bytes));
     // The spans the person saw, or, for a file changed since, a new search of it.
     std::vector<code::TextRange> matches;
-    if (digestOf(*bytes) == file.digest) {
+    if (textOf(*bytes) == file.searched) {
       for (const FindLineResult& line : file.lines)
         matches.insert(matches.end(), line.matches.begin(), line.matches.end());
     } else {

@@ -30,7 +30,7 @@ struct FindFileResult {
   std::string path;
   std::vector<FindLineResult> lines;
   int32_t matchCount = 0;
-  uint64_t digest = 0;  // of the bytes searched, so a later change is seen
+  std::string searched;  // the bytes searched, so that a later change is seen
 };
 
 struct FindOptions {

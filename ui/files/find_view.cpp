@@ -78,7 +78,7 @@ void FindView::layout() {
     int e = elements.add(-1, kRoleButton, toggles[i].id, tr(toggles[i].label), x, toggleTop, x + square,
                          toggleTop + square, kActionPress | kActionToggle);
     header(e, toggles[i].role);
-    elements[e].flags |= kElementToggle | (toggles[i].on ? kElementChecked : 0);
+    elements[e].flags |= kElementToggle | (toggles[i].on ? uint32_t(kElementChecked) : 0u);
   }
   float rowTop = wide ? top + control + 6 : toggleTop + square + 4;
   float replaceLeft = wide ? width - margin - buttonW : 8;
