@@ -8,6 +8,7 @@
 #include "ui/debugger/timeline_view.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
+#include "ui/files/new_asset_sheet.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -35,6 +36,7 @@ const ViewMaker kViewMakers[] = {
     {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
     {kViewFilesPane, [] { return std::unique_ptr<View>(std::make_unique<FilesView>()); }},
+    {kViewNewAsset, [] { return std::unique_ptr<View>(std::make_unique<NewAssetSheet>()); }},
     {kViewFind, [] { return std::unique_ptr<View>(std::make_unique<FindView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},

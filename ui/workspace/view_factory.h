@@ -23,6 +23,7 @@ enum ViewKind : int {
   kViewFilesPane = 40,
   kViewProjectSettings = 41,
   kViewProjectPacks = 42,
+  kViewNewAsset = 43,
   kViewMechanics = 44,
   kViewFind = 71,
   kViewAppSettings = 80,

@@ -11,6 +11,7 @@
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
+#include "ui/files/new_asset_sheet.h"
 
 namespace klshell {
 namespace {
@@ -62,6 +63,15 @@ TEST(FilesPanesRender, FindInProjectResults) {
     v.replacement = "player";
     render(v, &s, 420, 420, touch, std::string("find_results_") + (touch ? "touch.png" : "desktop.png"));
   }
+}
+
+TEST(FilesPanesRender, TheNewAssetSheetWithATakenName) {
+  klu::game::Session s;
+  fill(s);
+  klu::NewAssetSheet v;
+  v.setProject(&s);
+  v.reset("script:main");
+  render(v, &s, 420, 520, false, "new_asset_sheet_desktop.png");
 }
 
 }  // namespace
