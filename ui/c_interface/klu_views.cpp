@@ -6,6 +6,7 @@
 #include "ui/code/code_view.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
+#include "ui/files/new_asset_sheet.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -208,6 +209,46 @@ int klu_view_find_count(KLUView* view) {
     if (find->currentKey() != find->searchKey) find->runSearch();
     return int(find->results.total);
   });
+}
+
+namespace {
+klu::NewAssetSheet* newAssetSheetOf(KLUView* view) {
+  View* v = viewOf(view);
+  return v ? dynamic_cast<klu::NewAssetSheet*>(v) : nullptr;
+}
+}  // namespace
+
+void klu_view_new_asset_reset(KLUView* view, const char* spec) {
+  if (klu::NewAssetSheet* sheet = newAssetSheetOf(view)) sheet->reset(spec);
+}
+
+int klu_view_new_asset_next_request(KLUView* view, KLUNewAssetEvent* out) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  thread_local std::string text;
+  std::pair<int, std::string> request;
+  if (!sheet || !out || !sheet->nextRequest(request)) return 0;
+  text = std::move(request.second);
+  out->kind = request.first;
+  out->madeCount = request.first == 1 ? int32_t(sheet->madeFiles.size()) : 0;
+  out->text = text.c_str();
+  return 1;
+}
+
+const char* klu_view_new_asset_made_file(KLUView* view, unsigned index) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  return sheet && index < sheet->madeFiles.size() ? sheet->madeFiles[index].c_str() : nullptr;
+}
+
+int klu_view_new_asset_create(KLUView* view) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  return sheet && sheet->create() ? 1 : 0;
+}
+
+int klu_view_new_asset_set_name(KLUView* view, const char* name) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  if (!sheet) return 0;
+  sheet->setName(name ? name : "");
+  return sheet->nameMessage.empty() ? 1 : 0;
 }
 
 }  // extern "C"

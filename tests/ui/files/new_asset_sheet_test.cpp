@@ -139,3 +139,38 @@ TEST(NewAssetSheet, KindRowsAndCancel) {
 
 }  // namespace
 }  // namespace klu
+
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_views.h"
+
+namespace klu {
+namespace {
+
+TEST(NewAssetSheet, TheCInterfaceNamesCreatesAndReports) {
+  game::Session session;
+  session.putText("settings.keltoproj", "{}");
+  KLUView* view = klu_view_create(kViewNewAsset, nullptr);
+  ASSERT_NE(view, nullptr);
+  capi::viewOf(view)->setProject(&session);
+  klu_view_new_asset_reset(view, "image");
+  EXPECT_EQ(klu_view_new_asset_set_name(view, ""), 0);
+  EXPECT_EQ(klu_view_new_asset_set_name(view, "coin.png"), 1);
+  EXPECT_EQ(klu_view_new_asset_create(view), 1);
+  KLUNewAssetEvent e{};
+  ASSERT_EQ(klu_view_new_asset_next_request(view, &e), 1);
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_STREQ(e.text, "coin.png");
+  EXPECT_EQ(e.madeCount, 2);
+  EXPECT_STREQ(klu_view_new_asset_made_file(view, 0), "coin.png");
+  EXPECT_STREQ(klu_view_new_asset_made_file(view, 1), "coin.meta.json");
+  EXPECT_EQ(klu_view_new_asset_made_file(view, 2), nullptr);
+  EXPECT_EQ(klu_view_new_asset_next_request(view, &e), 0);
+  KLUView* other = klu_view_create(kViewCodeEditor, nullptr);
+  EXPECT_EQ(klu_view_new_asset_create(other), 0);
+  EXPECT_EQ(klu_view_new_asset_next_request(nullptr, &e), 0);
+  klu_view_destroy(other);
+  klu_view_destroy(view);
+}
+
+}  // namespace
+}  // namespace klu
