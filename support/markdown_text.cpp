@@ -134,23 +134,27 @@ std::string filterFlaggedText(std::string_view text,
   return out;
 }
 
+std::string markdownBlockText(const MarkdownBlock& block) {
+  std::string text;
+  switch (block.kind) {
+    case MarkdownBlock::Code: text += block.code + "\n"; break;
+    case MarkdownBlock::Table:
+      for (const auto& row : block.rows) {
+        for (const auto& cell : row) text += markdownPlainText(cell) + " ";
+        text += "\n";
+      }
+      text += "\n";
+      break;
+    case MarkdownBlock::Rule: break;
+    case MarkdownBlock::Image: text += block.alt + "\n"; break;
+    default: text += markdownPlainText(block.runs) + "\n"; break;
+  }
+  return text;
+}
+
 std::string markdownDocumentText(const MarkdownDocument& document) {
   std::string text;
-  for (const MarkdownBlock& block : document.blocks) {
-    switch (block.kind) {
-      case MarkdownBlock::Code: text += block.code + "\n"; break;
-      case MarkdownBlock::Table:
-        for (const auto& row : block.rows) {
-          for (const auto& cell : row) text += markdownPlainText(cell) + " ";
-          text += "\n";
-        }
-        text += "\n";
-        break;
-      case MarkdownBlock::Rule: break;
-      case MarkdownBlock::Image: text += block.alt + "\n"; break;
-      default: text += markdownPlainText(block.runs) + "\n"; break;
-    }
-  }
+  for (const MarkdownBlock& block : document.blocks) text += markdownBlockText(block);
   return text;
 }
 

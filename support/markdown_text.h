@@ -23,6 +23,8 @@ std::string filterFlaggedText(std::string_view text,
                               const std::function<bool(std::string_view)>& enabled);
 // Every flag is on except "net".
 bool flagEnabled(std::string_view flag);
+// One block's plain text and its newline; nothing for a rule.
+std::string markdownBlockText(const MarkdownBlock& block);
 std::string markdownDocumentText(const MarkdownDocument& document);
 std::string markdownSlug(std::string_view text);
 

@@ -223,6 +223,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   answered_.clear();
   homeShowing_ = false;
   installProjectCallbacks();
+  startAudio();
   if (KLUChrome* chrome = project_->workspace()) {
     klu_chrome_set_system_dark(chrome, dark_ ? 1 : 0);
     klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
@@ -231,9 +232,14 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   refresh();
 }
 
+void AppWindow::startAudio() {
+  if (options_.audio && project_ && !homeShowing_) audio_.start(project_->game());
+}
+
 void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
+  audio_.stop();
   project_->saveNow();
   project_.reset();
   answered_.clear();
@@ -248,6 +254,7 @@ void AppWindow::showHome() {
     return;
   }
   closeEditBox(kEditCancel);
+  audio_.stop();
   project_->saveNow();
   homeShowing_ = true;
   layoutToWindow();
@@ -257,6 +264,7 @@ void AppWindow::showProject() {
   if (!project_ || !homeShowing_) return;
   closeEditBox(kEditCancel);
   homeShowing_ = false;
+  startAudio();
   layoutToWindow();
 }
 
@@ -450,6 +458,7 @@ void AppWindow::close() {
   helpWindow_.reset();
   settingsWindow_.reset();
   if (age_.path.size()) age_.save();
+  audio_.stop();
   project_.reset();
   if (view_ != nullptr) {
     klu_view_destroy(view_);

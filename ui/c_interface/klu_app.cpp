@@ -12,6 +12,7 @@
 #include "support/l10n.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/help/doc_store.h"
 #include "ui/theme/theme_colours.h"
 
 namespace settings = klu::settings;
@@ -90,6 +91,7 @@ const char* klu_set_language(const char* code) {
   guarded([&] {
     settings::setSystemLanguage(code ? code : "");
     settings::applyLanguage();
+    klu::help::DocStore::shared().setLanguage(l10n_language_code());
   });
   return l10n_language_code();
 }

@@ -8,6 +8,7 @@
 #include "project/session/session.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_mcp_context.h"
+#include "ui/help/store_readers.h"
 
 using klu::capi::guarded;
 using klu::capi::writeOut;
@@ -30,6 +31,8 @@ KLUMcp* klu_mcp_create(KLUGame* game, const char* client) {
     if (!session) return nullptr;
     auto mcp = std::make_unique<KLUMcp>();
     mcp->server = std::make_unique<klu::mcp::Server>(session, textOrEmpty(client));
+    // The docs tools read the help pages the shell handed to the store.
+    mcp->server->docs = &klu::help::sharedDocPages();
     KLUMcp* context = mcp.get();
     mcp->server->changed = [context] { ++context->changeCount; };
     return mcp.release();

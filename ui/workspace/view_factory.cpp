@@ -9,6 +9,7 @@
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
+#include "ui/font/font_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -38,6 +39,7 @@ const ViewMaker kViewMakers[] = {
     {kViewFilesPane, [] { return std::unique_ptr<View>(std::make_unique<FilesView>()); }},
     {kViewNewAsset, [] { return std::unique_ptr<View>(std::make_unique<NewAssetSheet>()); }},
     {kViewFind, [] { return std::unique_ptr<View>(std::make_unique<FindView>()); }},
+    {kViewFontEditor, [] { return std::unique_ptr<View>(std::make_unique<font::FontView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };

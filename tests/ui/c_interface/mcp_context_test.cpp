@@ -8,6 +8,7 @@
 
 #include "support/zip_writer.h"
 #include "tests/ui/c_interface/game_handle.h"
+#include "ui/c_interface/klu_help.h"
 #include "ui/c_interface/klu_mcp_context.h"
 
 namespace {
@@ -37,6 +38,27 @@ TEST(CInterfaceMcp, NullHandlesGiveTheirNullResults) {
   klu_mcp_set_save(nullptr, nullptr, nullptr);
   klu_mcp_set_renderer(nullptr, nullptr, nullptr);
   klu_mcp_destroy(nullptr);
+}
+
+TEST(CInterfaceMcp, TheDocsToolsReadThePagesTheShellHandedOver) {
+  capi_test::Game game;
+  game.put("main.py", "def start():\n    pass\n");
+  KLUMcp* mcp = klu_mcp_create(game.handle, nullptr);
+  ASSERT_NE(mcp, nullptr);
+  klu_help_clear();
+  const char page[] = "---\ntitle: Tilemaps\n---\nPaint levels from tiles.\n";
+  klu_help_add_file("en/docs/tilemaps.md", reinterpret_cast<const uint8_t*>(page), sizeof page - 1);
+  const char toc[] = R"({"docs": [{"title": "Making Levels", "pages": [{"slug": "tilemaps"}]}]})";
+  klu_help_add_file("help-toc.json", reinterpret_cast<const uint8_t*>(toc), sizeof toc - 1);
+  const std::string read =
+      handle(mcp, R"({"id":1,"method":"tools/call","params":{"name":"read_doc","arguments":{"slug":"docs/tilemaps"}}})");
+  EXPECT_NE(read.find("Paint levels from tiles."), std::string::npos) << read;
+  EXPECT_EQ(read.find("\"isError\":true"), std::string::npos) << read;
+  const std::string found =
+      handle(mcp, R"({"id":2,"method":"tools/call","params":{"name":"search","arguments":{"query":"tiles"}}})");
+  EXPECT_NE(found.find("docs/tilemaps"), std::string::npos) << found;
+  klu_help_clear();
+  klu_mcp_destroy(mcp);
 }
 
 TEST(CInterfaceMcp, AnswersMessagesAndCountsChanges) {
