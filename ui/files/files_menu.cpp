@@ -8,15 +8,17 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "ui/files/files_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
 
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 std::string fill(const char* templateText, const char* name, const std::string& value) {
   L10nArg arg{name, false, value.c_str(), 0};

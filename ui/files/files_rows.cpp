@@ -9,13 +9,15 @@
 #include "support/json_reader.h"
 #include "support/json_value.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
 
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 

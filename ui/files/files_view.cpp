@@ -7,6 +7,7 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
@@ -17,11 +18,12 @@
 
 namespace klu {
 
+using files::byTouch;
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
-float byTouch(bool touch, float desktop, float onTouch) { return touch ? onTouch : desktop; }
 
 }  // namespace
 
@@ -132,11 +134,8 @@ void FilesView::draw(double) {
     relayout = 1;
   }
   if (catchUp() || relayout) {
-    elements.clear();
-    contentHeight = 0;
-    layout();
-    relayout = 0;
-    scrollTo(scrollY);
+    relayout = 1;
+    refresh();
   }
   uint64_t key = hashValue(kFnv1aOffsetBasis, width);
   key = hashValue(key, height);

@@ -6,6 +6,7 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
@@ -16,10 +17,11 @@
 
 namespace klu {
 
+using files::byTouch;
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-float byTouch(bool touch, float desktop, float onTouch) { return touch ? onTouch : desktop; }
 
 enum : int { kHeaderGroup = 1, kListGroup = 2 };
 
@@ -156,11 +158,8 @@ void FindView::layout() {
 
 void FindView::draw(double) {
   if (currentKey() != searchKey || relayout) {
-    elements.clear();
-    contentHeight = 0;
-    layout();
-    relayout = 0;
-    scrollTo(scrollY);
+    relayout = 1;
+    refresh();
   }
   bool changed = false;
   uint64_t hk = hashValue(kFnv1aOffsetBasis, width);

@@ -8,13 +8,16 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "support/png_image.h"
 
 namespace klu {
 
+using files::byTouch;
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 bool decodeImage(game::Session* session, const std::string& name, TilesetOption* out) {
   const std::vector<uint8_t>* bytes = imageFileBytes(session, name);

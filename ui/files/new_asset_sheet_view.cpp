@@ -6,6 +6,7 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "ui/files/files_texts.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
@@ -15,10 +16,11 @@
 
 namespace klu {
 
+using files::byTouch;
+using files::tr;
+
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-float byTouch(bool touch, float desktop, float onTouch) { return touch ? onTouch : desktop; }
 
 }  // namespace
 
@@ -62,11 +64,8 @@ void NewAssetSheet::layout() {
 
 void NewAssetSheet::draw(double) {
   if (relayout || (session && session->revision() != seenRevision)) {
-    elements.clear();
-    contentHeight = 0;
-    layout();
-    relayout = 0;
-    scrollTo(scrollY);
+    relayout = 1;
+    refresh();
   }
   uint64_t key = hashValue(kFnv1aOffsetBasis, width);
   key = hashValue(key, height);
