@@ -236,6 +236,20 @@ void AppWindow::startAudio() {
   if (options_.audio && project_ && !homeShowing_) audio_.start(project_->game());
 }
 
+void AppWindow::feedPads() {
+  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
+  if (!game || klu_game_state(game) != 1) return;
+  if (!padsOpened_) {
+    padsOpened_ = true;
+    if (sdlPads_.open()) {
+      pads_.getState = SdlGamepads::readState;
+      pads_.context = &sdlPads_;
+    }
+  }
+  // Pads reach the game only while its window is the active one.
+  pads_.feed(game, nowSeconds(), titleBar_.active != 0);
+}
+
 void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
@@ -353,6 +367,7 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
 
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
+  feedPads();
   // The windows beside this one are drawn on its turn.
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {

@@ -23,6 +23,7 @@
 #include "shells/desktop/command_routing.h"
 #include "shells/desktop/drawn_menu.h"
 #include "shells/desktop/file_imports.h"
+#include "shells/desktop/gamepads.h"
 #include "shells/desktop/inline_edit_box.h"
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
@@ -34,6 +35,7 @@
 #include "shells/desktop/window_project.h"
 #include "shells/platform/appearance_dbus.h"
 #include "shells/platform/audio_sdl.h"
+#include "shells/platform/gamepad_sdl.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/frame_record.h"
@@ -222,6 +224,7 @@ class AppWindow {
 
  private:
   void startAudio();
+  void feedPads();
   struct PendingMenu {
     std::vector<MenuRow> rows;
     std::vector<std::string> labels;
@@ -284,6 +287,10 @@ class AppWindow {
   std::unique_ptr<WindowProject> project_;
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
+  // The running game's pads, opened on the first frame that runs a game.
+  SdlGamepads sdlPads_;
+  Gamepads pads_;
+  bool padsOpened_ = false;
   bool homeShowing_ = true;
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};

@@ -5,7 +5,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "shells/desktop/gamepads.h"
+#include "tests/shells/desktop/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_game_run.h"
 
 namespace klshell {
 namespace {
@@ -106,6 +112,37 @@ TEST_F(VirtualPad, OnlyTheFirstSlotHasAPad) {
   SDL_JoystickDetachVirtual(index_);
   index_ = -1;
   EXPECT_NE(SdlGamepads::readState(&pads_, 0, &raw), 0) << "an unplugged pad is gone";
+}
+
+// The window hands the pad to the project's running game on its frames.
+TEST_F(VirtualPad, TheWindowsRunningGameSeesThePad) {
+  // A hidden window never has the focus, and SDL drops pad input for an
+  // application without it unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  auto project = std::make_unique<test::ProbeProject>();
+  KLUGame* game = project->game();
+  const char* main = "def update():\n    pass\n";
+  klu_game_set_file(game, "main.py", reinterpret_cast<const uint8_t*>(main), int(std::strlen(main)));
+  window->adoptProject(std::move(project));
+  klu_game_run(game);
+  klu_game_update(game, 0);
+  ASSERT_EQ(klu_game_state(game), 1);
+  SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  for (int i = 1; i <= 3; ++i) {
+    SDL_JoystickUpdate();  // what the window's event loop does as it pumps
+    window->renderFrame();
+    klu_game_update(game, i / 30.0 + 0.001);
+  }
+  GamepadReport r{};
+  klu_game_gamepad_report(game, 0, &r);
+  EXPECT_EQ(r.connected, 1u);
+  EXPECT_TRUE(r.buttons[0].down);
+  window->close();
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
 TEST(SdlAxes, YTurnsOverAndTriggersScaleToAByte) {
