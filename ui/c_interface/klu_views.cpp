@@ -4,6 +4,9 @@
 
 #include "ui/c_interface/c_boundary.h"
 #include "ui/code/code_view.h"
+#include "ui/files/files_view.h"
+#include "ui/files/find_view.h"
+#include "ui/files/new_asset_sheet.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -162,9 +165,10 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 }
 
 // Edit actions belong to the files pane, the font editor, the project
-// settings views and the code editor; of them the code editor exists so far.
+// settings views and the code editor; of them the files pane and the code editor exist so far.
 int klu_view_edit_action(KLUView* view, int action) {
   return onView(view, 0, [&](View& v) {
+    if (klu::FilesView::editAction(&v, action, nullptr)) return 1;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code && code->editAction(action) ? 1 : 0;
   });
@@ -172,6 +176,8 @@ int klu_view_edit_action(KLUView* view, int action) {
 
 int klu_view_edit_state(KLUView* view) {
   return onView(view, 0, [](View& v) {
+    int state = 0;
+    if (klu::FilesView::editAction(&v, 0, &state)) return state;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code ? code->stateBits() : 0;
   });
@@ -182,6 +188,67 @@ void klu_view_paste_text(KLUView* view, const char* text, unsigned length) {
     const char* pasted = textOrEmpty(text, &length);
     v.pasteText(pasted, length);
   });
+}
+
+void klu_view_find_set(KLUView* view, const char* query, const char* replacement, unsigned flags) {
+  onView(view, [&](View& v) {
+    auto* find = dynamic_cast<klu::FindView*>(&v);
+    if (!find) return;
+    find->options.query = query ? query : "";
+    find->replacement = replacement ? replacement : "";
+    find->options.matchCase = flags & 1;
+    find->options.wholeWords = (flags & 2) != 0;
+    find->relayout = find->redraw = 1;
+  });
+}
+
+int klu_view_find_count(KLUView* view) {
+  return onView(view, 0, [](View& v) {
+    auto* find = dynamic_cast<klu::FindView*>(&v);
+    if (!find) return 0;
+    if (find->currentKey() != find->searchKey) find->runSearch();
+    return int(find->results.total);
+  });
+}
+
+namespace {
+klu::NewAssetSheet* newAssetSheetOf(KLUView* view) {
+  View* v = viewOf(view);
+  return v ? dynamic_cast<klu::NewAssetSheet*>(v) : nullptr;
+}
+}  // namespace
+
+void klu_view_new_asset_reset(KLUView* view, const char* spec) {
+  if (klu::NewAssetSheet* sheet = newAssetSheetOf(view)) sheet->reset(spec);
+}
+
+int klu_view_new_asset_next_request(KLUView* view, KLUNewAssetEvent* out) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  thread_local std::string text;
+  std::pair<int, std::string> request;
+  if (!sheet || !out || !sheet->nextRequest(request)) return 0;
+  text = std::move(request.second);
+  out->kind = request.first;
+  out->madeCount = request.first == 1 ? int32_t(sheet->madeFiles.size()) : 0;
+  out->text = text.c_str();
+  return 1;
+}
+
+const char* klu_view_new_asset_made_file(KLUView* view, unsigned index) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  return sheet && index < sheet->madeFiles.size() ? sheet->madeFiles[index].c_str() : nullptr;
+}
+
+int klu_view_new_asset_create(KLUView* view) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  return sheet && sheet->create() ? 1 : 0;
+}
+
+int klu_view_new_asset_set_name(KLUView* view, const char* name) {
+  klu::NewAssetSheet* sheet = newAssetSheetOf(view);
+  if (!sheet) return 0;
+  sheet->setName(name ? name : "");
+  return sheet->nameMessage.empty() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -52,6 +52,22 @@ int klu_view_edit_action(KLUView* view, int action);
 /* Bit 0 can undo, bit 1 can redo, further bits by view. */
 int klu_view_edit_state(KLUView* view);
 void klu_view_paste_text(KLUView* view, const char* text, unsigned length);
+/* Find in Project views only: the query and replacement (null is empty), flags bit 0 Match Case, bit 1 Whole Words. */
+void klu_view_find_set(KLUView* view, const char* query, const char* replacement, unsigned flags);
+/* The matches in the project's scripts, searching again when stale; 0 for other views. */
+int klu_view_find_count(KLUView* view);
+
+/* New Asset sheets only. */
+typedef struct KLUNewAssetEvent {
+  int32_t kind;      /* 1 made, 2 close */
+  int32_t madeCount; /* for kind 1 the files made, else 0 */
+  const char* text;  /* the made asset's path; valid until the next call on this thread */
+} KLUNewAssetEvent;
+void klu_view_new_asset_reset(KLUView* view, const char* spec);
+int klu_view_new_asset_next_request(KLUView* view, KLUNewAssetEvent* out);
+const char* klu_view_new_asset_made_file(KLUView* view, unsigned index);
+int klu_view_new_asset_create(KLUView* view);
+int klu_view_new_asset_set_name(KLUView* view, const char* name);
 
 KLU_EXTERN_C_END
 

@@ -57,38 +57,41 @@ bool sameBytes(std::string_view text, std::string_view lowered, bool matchCase) 
 
 }  // namespace
 
-std::vector<TextRange> findMatches(const TextLines& lines, std::string_view query, bool matchCase, bool wholeWords) {
-  std::vector<TextRange> found;
-  if (query.empty() || query.find('\n') != std::string_view::npos) return found;
+void findMatchesInLine(std::string_view line, int32_t index, std::string_view query, bool matchCase, bool wholeWords,
+                       std::vector<TextRange>& found) {
+  if (query.empty() || query.find('\n') != std::string_view::npos) return;
   // A candidate must start a character; one starting inside a sequence never matches.
-  if (isContinuation(static_cast<unsigned char>(query[0]))) return found;
+  if (isContinuation(static_cast<unsigned char>(query[0]))) return;
+  const size_t q = query.size();
+  if (line.size() < q) return;
   std::string lowered(query);
   if (!matchCase) {
     for (char& c : lowered) c = char(lowerAscii(static_cast<unsigned char>(c)));
   }
-  const size_t q = lowered.size();
-  for (size_t l = 0; l < lines.lines().size(); ++l) {
-    const std::string_view line = lines.lines()[l];
-    if (line.size() < q) continue;
-    const size_t limit = line.size() - q + 1;  // candidates lie below it
-    FirstByteScan scan(line, static_cast<unsigned char>(lowered[0]), !matchCase);
-    size_t offset = 0;
-    while (true) {
-      offset = scan.next(offset, limit);
-      if (offset == SIZE_MAX) break;
-      bool hit = sameBytes(line.substr(offset, q), lowered, matchCase);
-      if (hit && wholeWords) {
-        if (offset > 0 && isWordAt(line, previousClusterBoundary(line, offset))) hit = false;
-        if (offset + q < line.size() && isWordAt(line, offset + q)) hit = false;
-      }
-      if (!hit) {
-        ++offset;
-        continue;
-      }
-      found.push_back({{int32_t(l), int32_t(offset)}, {int32_t(l), int32_t(offset + q)}});
-      offset += q;
+  const size_t limit = line.size() - q + 1;  // candidates lie below it
+  FirstByteScan scan(line, static_cast<unsigned char>(lowered[0]), !matchCase);
+  size_t offset = 0;
+  while (true) {
+    offset = scan.next(offset, limit);
+    if (offset == SIZE_MAX) break;
+    bool hit = sameBytes(line.substr(offset, q), lowered, matchCase);
+    if (hit && wholeWords) {
+      if (offset > 0 && isWordAt(line, previousClusterBoundary(line, offset))) hit = false;
+      if (offset + q < line.size() && isWordAt(line, offset + q)) hit = false;
     }
+    if (!hit) {
+      ++offset;
+      continue;
+    }
+    found.push_back({{index, int32_t(offset)}, {index, int32_t(offset + q)}});
+    offset += q;
   }
+}
+
+std::vector<TextRange> findMatches(const TextLines& lines, std::string_view query, bool matchCase, bool wholeWords) {
+  std::vector<TextRange> found;
+  for (size_t l = 0; l < lines.lines().size(); ++l)
+    findMatchesInLine(lines.lines()[l], int32_t(l), query, matchCase, wholeWords, found);
   return found;
 }
 

@@ -18,6 +18,9 @@ namespace klu::code {
 // touches no word character on either side. An empty query, or one holding
 // a line feed, finds nothing.
 std::vector<TextRange> findMatches(const TextLines& lines, std::string_view query, bool matchCase, bool wholeWords);
+// The same for one line of that index, appended to `found`.
+void findMatchesInLine(std::string_view line, int32_t index, std::string_view query, bool matchCase, bool wholeWords,
+                       std::vector<TextRange>& found);
 
 struct FindState {
   bool barOpen = false;

@@ -6,6 +6,9 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/files/files_view.h"
+#include "ui/files/find_view.h"
+#include "ui/files/new_asset_sheet.h"
 #include "ui/font/font_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
@@ -36,6 +39,9 @@ const ViewMaker kViewMakers[] = {
     {kViewConsole, [] { return std::unique_ptr<View>(std::make_unique<ConsoleView>()); }},
     {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
+    {kViewFilesPane, [] { return std::unique_ptr<View>(std::make_unique<FilesView>()); }},
+    {kViewNewAsset, [] { return std::unique_ptr<View>(std::make_unique<NewAssetSheet>()); }},
+    {kViewFind, [] { return std::unique_ptr<View>(std::make_unique<FindView>()); }},
     {kViewFontEditor, [] { return std::unique_ptr<View>(std::make_unique<font::FontView>()); }},
     {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},
     {kViewSoundBank, [] { return std::unique_ptr<View>(std::make_unique<sound::SoundBankView>()); }},

@@ -63,8 +63,8 @@ const char* drive_chrome(void) {
   CHECK(klu_layout_pane(layout, 0, NULL) == 0);
   for (i = 0; i < 4; ++i) {
     CHECK(klu_chrome_pane(chrome, i, &pane) == 1);
-    /* code, preview and console have views; the files pane is a placeholder */
-    CHECK(pane.viewKind == (pane.kind == 2 ? 1 : pane.kind == 11 ? 2 : pane.kind == 12 ? 6 : -1));
+    /* files, code, preview and console all have views */
+    CHECK(pane.viewKind == (pane.kind == 2 ? 1 : pane.kind == 11 ? 2 : pane.kind == 12 ? 6 : pane.kind == 0 ? 40 : -1));
     CHECK(klu_chrome_pane_handle(chrome, i) != NULL);
   }
   CHECK(klu_chrome_pane(chrome, 4, &pane) == 0);

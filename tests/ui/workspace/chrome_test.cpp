@@ -28,8 +28,7 @@ struct ChromeTest : ChromeFixture {
 TEST_F(ChromeTest, StartsInTheDesktopCodeLayoutWithItsViewsOrPlaceholders) {
   ASSERT_EQ(chrome.panes.count, 4u);
   const unsigned kinds[] = {kPaneFiles, kPaneCode, kPanePreview, kPaneConsole};
-  // The files pane has no view yet and shows its placeholder.
-  const int viewKinds[] = {-1, kViewCodeEditor, kViewPreview, kViewConsole};
+  const int viewKinds[] = {kViewFilesPane, kViewCodeEditor, kViewPreview, kViewConsole};
   for (uint32_t i = 0; i < 4; ++i) {
     const PaneRecord& r = chrome.panes[i];
     EXPECT_EQ(r.kind, kinds[i]);

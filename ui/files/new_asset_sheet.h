@@ -1,0 +1,73 @@
+// The New Asset sheet: the request for one new script, page, font, image,
+// sound bank or tilemap, the tilesets a tilemap may use, the checks that
+// keep Create off until the asset can be made, Create itself, and the rows
+// the person picks the kind, the name and Create or Cancel with.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/assets/asset_change.h"
+#include "project/assets/new_asset.h"
+#include "ui/view/view.h"
+
+namespace klu {
+
+struct TilesetOption {
+  std::string name;  // without ".png"; "" for the generated tileset
+  std::string group;
+  int32_t width = 0, height = 0;
+  int32_t tiles = 0;
+  std::vector<uint32_t> pixels;
+};
+
+enum NewAssetRole : int { kNewAssetKind = 1, kNewAssetName = 2, kNewAssetCreate = 3, kNewAssetCancel = 4 };
+
+class NewAssetSheet : public View {
+ public:
+  void layout() override;
+  void draw(double time) override;
+  bool wantsFrame() override;
+  bool onAction(const Element& element, int action) override;
+  void onTextInput(const char* text, int how) override;
+  void pasteText(const char* text, unsigned length) override;
+  const char* title() override;
+  void setProject(game::Session* session) override;
+  game::Session* project() override { return session; }
+
+  void reset(const char* spec);
+  void setKind(int kind);
+  void setName(const std::string& typed);
+  void chooseTileset(const std::string& name);
+  void chooseGeneratedTileset();
+  void validate();
+  void rebuildTilesetOptions();
+  bool create();
+  // The oldest request for the shell (1 made, 2 close); false when none.
+  bool nextRequest(std::pair<int, std::string>& out);
+
+  game::Session* session = nullptr;
+  NewAssetRequest request;
+  uint32_t seenRevision = 0;
+  bool nameTyped = false;
+  bool fontFromFile = false;
+  std::string fontFileName;
+  std::string nameMessage;
+  std::string errorText;
+  std::vector<TilesetOption> tilesets;
+  int64_t tilesetsRevision = -1;
+  uint32_t tilesetsGeneration = 0;
+  int32_t activeField = -1;
+  std::deque<std::pair<int, std::string>> requests;
+  std::vector<std::string> madeFiles;
+  std::vector<game::AssetChange> madeChanges;
+
+ private:
+  std::vector<std::string> projectPaths();
+  void chooseDefaultTileset();
+};
+
+}  // namespace klu
