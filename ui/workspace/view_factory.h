@@ -24,6 +24,7 @@ enum ViewKind : int {
   kViewProjectSettings = 41,
   kViewProjectPacks = 42,
   kViewMechanics = 44,
+  kViewHelp = 70,
   kViewAppSettings = 80,
   kViewMcpAsk = 81,
   kViewAssistant = 82,
