@@ -10,6 +10,8 @@
 
 #include "tests/ui/help/help_store_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
+#include "ui/c_interface/klu_help_view.h"
+#include "ui/c_interface/klu_views.h"
 #include "ui/help/help_view.h"
 #include "ui/workspace/view_factory.h"
 
@@ -82,6 +84,23 @@ TEST_F(HelpViewTest, FactoryMakesTheHelpPaneForKind70) {
   ASSERT_NE(dynamic_cast<HelpView*>(v.get()), nullptr);
   EXPECT_TRUE(klu::viewKindExists(70));
   EXPECT_STREQ(v->title(), "Help");
+}
+
+TEST_F(HelpViewTest, CInterfaceOpensPathsInHelpViewsOnly) {
+  KLUView* help = klu_view_create(70, nullptr);
+  KLUView* other = klu_view_create(6, nullptr);
+  ASSERT_NE(help, nullptr);
+  klu_view_help_open(help, "docs/first-game#run");
+  EXPECT_STREQ(klu_view_help_page(help), "docs/first-game#run");
+  klu_view_help_open(help, nullptr);
+  EXPECT_STREQ(klu_view_help_page(help), "");
+  klu_view_help_open(help, "search:spawn");
+  EXPECT_STREQ(klu_view_help_page(help), "search:spawn");
+  klu_view_help_open(other, "docs/first-game");
+  EXPECT_STREQ(klu_view_help_page(other), "");
+  EXPECT_STREQ(klu_view_help_page(nullptr), "");
+  klu_view_destroy(help);
+  klu_view_destroy(other);
 }
 
 TEST_F(HelpViewTest, ContentsListEveryEntryAndGoToTwoColumnsFrom620) {
