@@ -33,6 +33,8 @@ class PreviewPlayer {
   // The caller's number given with the latest play.
   int owner() const { return owner_; }
   int32_t currentId() const { return currentId_; }
+  // The buffer of the latest play, kept after it ends; null before any.
+  const std::vector<float>* currentBuffer() const { return current_.get(); }
 
   // Audio thread: takes the queued commands and adds the playing buffer
   // into the block, keeping what the block already holds.

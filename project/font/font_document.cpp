@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "support/png_image.h"
+#include "support/split_text.h"
 
 namespace klu::font {
 namespace {
@@ -46,18 +47,6 @@ std::string fieldText(const FontDocument& document, uint8_t field) {
   if (field == kFieldCharacters) return document.charactersText();
   if (field == kFieldAntialiasing) return document.antialiasing ? "true" : "false";
   return {};
-}
-
-std::vector<std::string> splitAtCommas(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    if (comma > start) pieces.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return pieces;
 }
 
 bool changesNothing(const FontEdit& edit) {
@@ -156,7 +145,7 @@ bool FontDocument::performText(const FontEdit& edit) {
   }
   if (edit.field == kFieldCharacters) {
     if (charactersText() != edit.oldText) return false;
-    characters = splitAtCommas(edit.newText);
+    characters = klu::splitNonEmpty(edit.newText, ',');
     return true;
   }
   if (edit.field == kFieldAntialiasing) {

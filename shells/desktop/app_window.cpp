@@ -223,6 +223,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   answered_.clear();
   homeShowing_ = false;
   installProjectCallbacks();
+  startAudio();
   if (KLUChrome* chrome = project_->workspace()) {
     klu_chrome_set_system_dark(chrome, dark_ ? 1 : 0);
     klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
@@ -231,9 +232,28 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   refresh();
 }
 
+void AppWindow::startAudio() {
+  if (options_.audio && project_ && !homeShowing_) audio_.start(project_->game());
+}
+
+void AppWindow::feedPads() {
+  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
+  if (!game || klu_game_state(game) != 1) return;
+  if (!padsOpened_) {
+    padsOpened_ = true;
+    if (sdlPads_.open()) {
+      pads_.getState = SdlGamepads::readState;
+      pads_.context = &sdlPads_;
+    }
+  }
+  // Pads reach the game only while its window is the active one.
+  pads_.feed(game, nowSeconds(), titleBar_.active != 0);
+}
+
 void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
+  audio_.stop();
   project_->saveNow();
   project_.reset();
   answered_.clear();
@@ -248,6 +268,7 @@ void AppWindow::showHome() {
     return;
   }
   closeEditBox(kEditCancel);
+  audio_.stop();
   project_->saveNow();
   homeShowing_ = true;
   layoutToWindow();
@@ -257,6 +278,7 @@ void AppWindow::showProject() {
   if (!project_ || !homeShowing_) return;
   closeEditBox(kEditCancel);
   homeShowing_ = false;
+  startAudio();
   layoutToWindow();
 }
 
@@ -345,6 +367,7 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
 
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
+  feedPads();
   // The windows beside this one are drawn on its turn.
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -450,6 +473,7 @@ void AppWindow::close() {
   helpWindow_.reset();
   settingsWindow_.reset();
   if (age_.path.size()) age_.save();
+  audio_.stop();
   project_.reset();
   if (view_ != nullptr) {
     klu_view_destroy(view_);

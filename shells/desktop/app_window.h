@@ -23,6 +23,7 @@
 #include "shells/desktop/command_routing.h"
 #include "shells/desktop/drawn_menu.h"
 #include "shells/desktop/file_imports.h"
+#include "shells/desktop/gamepads.h"
 #include "shells/desktop/inline_edit_box.h"
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
@@ -33,6 +34,8 @@
 #include "shells/desktop/window_options.h"
 #include "shells/desktop/window_project.h"
 #include "shells/platform/appearance_dbus.h"
+#include "shells/platform/audio_sdl.h"
+#include "shells/platform/gamepad_sdl.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/frame_record.h"
@@ -122,6 +125,8 @@ class AppWindow {
   void showHome();
   void showProject();
   bool homeShowing() const { return project_ == nullptr || homeShowing_; }
+  bool audioRunning() const { return audio_.running(); }
+  uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
   void refresh();
   void layout();
 
@@ -218,6 +223,8 @@ class AppWindow {
   WindowSystem system = defaultWindowSystem();
 
  private:
+  void startAudio();
+  void feedPads();
   struct PendingMenu {
     std::vector<MenuRow> rows;
     std::vector<std::string> labels;
@@ -278,6 +285,12 @@ class AppWindow {
   SdlWindow window_;
   KLUView* view_ = nullptr;  // owned
   std::unique_ptr<WindowProject> project_;
+  // The open project's sound, while it shows and the audio option is on.
+  AudioDevice audio_;
+  // The running game's pads, opened on the first frame that runs a game.
+  SdlGamepads sdlPads_;
+  Gamepads pads_;
+  bool padsOpened_ = false;
   bool homeShowing_ = true;
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};

@@ -41,7 +41,8 @@ void finishQuitAfter(AppWindow& window, const RunValues& run, FILE* stream) {
   }
   if (stream != nullptr) {
     std::fprintf(stream, "window: %s, %u panes, audio %s (%llu frames pulled), renderer %s\n", window.showing(),
-                 window.paneCount(), "off", 0ull, window.rendererName().c_str());
+                 window.paneCount(), window.audioRunning() ? "running" : "off",
+                 static_cast<unsigned long long>(window.audioFramesPulled()), window.rendererName().c_str());
     std::fflush(stream);
   }
 }

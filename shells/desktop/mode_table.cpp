@@ -6,6 +6,7 @@
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
+#include "shells/desktop/pad_check.h"
 #include "shells/desktop/parity_mode.h"
 
 namespace klshell {
@@ -21,7 +22,7 @@ constexpr ModeRow kRows[] = {
     {"--mcp", false, nullptr, A::exactly2, S::none, runMcpBridgeEntry},
     {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
-    {"--pad-check", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--export", false, nullptr, A::atLeast4, S::report, nullptr},

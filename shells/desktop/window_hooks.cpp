@@ -1,5 +1,8 @@
 #include "shells/desktop/window_hooks.h"
 
+#include "shells/desktop/file_dialogs.h"
+#include "shells/platform/clipboard_sdl.h"
+
 #include "shells/platform/window_sdl.h"
 
 namespace klshell {
@@ -37,8 +40,25 @@ WindowSystem defaultWindowSystem() {
   s.reveal = [](const std::string& path, bool select) {
     return !path.empty() && openUrl(fileUrl(revealTarget(path, select)));
   };
+  s.pickOpenFile = [](const std::string& title, const std::string& filterName, const std::string& patterns,
+                      std::string* path) { return path && askOpenFile(title, filterName, patterns, *path); };
+  s.pickOpenFiles = [](const std::string& title, const std::string& patterns, std::vector<std::string>* paths) {
+    return paths && pickOpenFiles(title, patterns, *paths);
+  };
+  s.pickSavePath = [](const std::string& title, const std::string& name, const std::string& patterns,
+                      std::string* path) { return path && askSavePath(title, name, patterns, *path); };
   s.setClipboardText = [](const std::string& text) { return klshell::setClipboardText(text); };
-  s.clipboardText = [] { return klshell::clipboardText(); };
+  s.clipboardText = [] {
+    std::string text;
+    getClipboardText(text);
+    return text;
+  };
+  s.setClipboardPng = [](const std::vector<uint8_t>& png) { return setClipboardData(png); };
+  s.clipboardPng = [] {
+    std::vector<uint8_t> png;
+    getClipboardData(png);
+    return png;
+  };
   s.openLink = [](const std::string& url) { return isOpenableLink(url) && openUrl(url); };
   return s;
 }

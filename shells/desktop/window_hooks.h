@@ -51,9 +51,10 @@ struct WindowSystem {
   std::function<bool(const std::string& url)> openLink;
 };
 
-// What the desktop gives without the platform's dialogs: the SDL text
-// clipboard, and reveal and links through xdg-open. Dialogs,
-// the trash, pictures on the clipboard and popup menus are left empty.
+// What the desktop gives: the open and save dialogs (the file chooser
+// portal, else zenity), the clipboard's text through SDL and its pictures
+// through xclip, and reveal and links through xdg-open. The trash and
+// popup menus are left empty.
 WindowSystem defaultWindowSystem();
 
 // The folder a reveal opens: the file's folder when selecting, else the path itself.

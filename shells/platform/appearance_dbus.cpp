@@ -1,5 +1,7 @@
 #include "shells/platform/appearance_dbus.h"
 
+#include "shells/platform/session_bus.h"
+
 #include <dbus/dbus.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 
@@ -19,7 +19,7 @@ constexpr const char* kNamespace = "org.freedesktop.appearance";
 // variant), opened down to the value itself; null when the call failed.
 DBusMessage* readSetting(DBusConnection* bus, const char* key, int timeoutMs, DBusMessageIter* value) {
   for (const char* method : {"ReadOne", "Read"}) {
-    DBusMessage* call = dbus_message_new_method_call(kPortal, kPath, kSettings, method);
+    DBusMessage* call = dbus_message_new_method_call(kPortalName, kPortalPath, kSettings, method);
     if (call == nullptr) return nullptr;
     const char* space = kNamespace;
     dbus_message_append_args(call, DBUS_TYPE_STRING, &space, DBUS_TYPE_STRING, &key, DBUS_TYPE_INVALID);
@@ -50,30 +50,6 @@ DBusMessage* readSetting(DBusConnection* bus, const char* key, int timeoutMs, DB
 }
 
 uint8_t channel(double v) { return uint8_t(std::lround(v * 255)); }
-
-// A private connection to the session bus, closed after use, so nothing of
-// the bus stays in the process; null without one.
-DBusConnection* openSessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address == nullptr || *address == 0) return nullptr;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(address, &error);
-  if (bus == nullptr || !dbus_bus_register(bus, &error)) {
-    dbus_error_free(&error);
-    if (bus != nullptr) {
-      dbus_connection_close(bus);
-      dbus_connection_unref(bus);
-    }
-    return nullptr;
-  }
-  return bus;
-}
-
-void closeBus(DBusConnection* bus) {
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
-}
 
 DBusHandlerResult onSignal(DBusConnection*, DBusMessage* m, void* user) {
   if (!dbus_message_is_signal(m, kSettings, "SettingChanged")) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;

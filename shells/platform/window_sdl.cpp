@@ -414,22 +414,6 @@ std::string SdlWindow::rendererName() const {
 
 namespace klshell {
 
-std::string clipboardText() {
-  char* text = SDL_GetClipboardText();
-  std::string out = text ? text : "";
-  SDL_free(text);
-  // The clipboard may hold CR LF from other programs; inside, lines end in LF.
-  std::string lf;
-  lf.reserve(out.size());
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
-    lf += out[i];
-  }
-  return lf;
-}
-
-bool setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
-
 bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
 
 uint32_t SdlWindow::id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }

@@ -2,7 +2,7 @@
 // CPU renderer drew (through a streaming texture), reading back what it
 // shows, waiting for its events without spinning, its own caption through
 // the hit test, timers, posted application messages, dropped files, text
-// input, the text clipboard and links.
+// input and links.
 #pragma once
 
 #include <cstdint>
@@ -85,9 +85,6 @@ unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr)
 
 // A message box with the caption and an error icon, owned by no window; false when none could be shown.
 bool showErrorBox(const char* caption, const char* text);
-// The clipboard's text (line feeds inside) and putting text there; false when it could not be set.
-std::string clipboardText();
-bool setClipboardText(const std::string& text);
 // Opens a link or a file:// address with the desktop's handler (xdg-open); false when it could not start.
 bool openUrl(const std::string& url);
 

@@ -1,21 +1,21 @@
 // The sprite editor pane on a PNG and a .meta.json taken from one input:
 // whatever the files hold (animations of cells past the grid, odd grid
 // sizes, many layers), the pane lays out, draws, serves its pictures and
-// takes a stroke and its commands without going out of bounds.
+// takes a stroke and its commands, exports through its sheet and resizes
+// without going out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/ui/test_support/canvas_event.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace {
 
 KLUEvent pointer(const klu::sprite::SpriteView& v, int32_t type, int x, int y) {
-  KLUEvent e{};
-  e.type = type;
-  e.x = v.originX + (float(x) + 0.5f) * v.zoom;
-  e.y = v.originY + (float(y) + 0.5f) * v.zoom;
+  KLUEvent e = klu::test::canvasEvent(v, type, x, y);
+  e.clickCount = 0;
   return e;
 }
 
@@ -48,6 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     v.handleEvent(&e);
   }
   for (unsigned command : {2u, 12u, 7u, 9u, 17u, 16u, 0u, 1u}) v.canvasCommand(command);
+  // The export sheet on each kind and scale, and a resize through its sheet.
+  for (uint8_t kind = 0; kind < 4; ++kind) {
+    v.openExportSheet(kind, 0);
+    v.setExportOptions({kind, 0, 1, 8});
+    v.frame(1.5 + kind);
+    v.texture(5);
+    v.closeExportSheet();
+  }
+  v.canvasCommand(22);
+  v.setResizeSize(v.document.width + 3, v.document.height / 2, true);
+  v.resizeSheet.scaleMode = 1;
+  v.frame(6);
+  v.applyResize();
   v.openLayerMenu(0, 5, 5);
   v.openCanvasMenu(5, 5);
   v.frame(1);

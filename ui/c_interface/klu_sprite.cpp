@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "support/png_image.h"
-#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/editor_views.h"
 #include "ui/c_interface/tilemap_handle.h"
-#include "ui/sprite/sprite_view.h"
 #include "ui/tilemap/tilemap_view.h"
 
 using klu::capi::copyWhole;
+using klu::capi::fontOf;
+using klu::capi::spriteOf;
 using klu::capi::guarded;
 using klu::sprite::SpriteView;
 
 namespace {
-
-constexpr int kSpriteEditorKind = 7;
-
-SpriteView* spriteOf(KLUView* handle) {
-  klu::View* v = klu::capi::viewOf(handle);
-  return v && v->kind == kSpriteEditorKind ? dynamic_cast<SpriteView*>(v) : nullptr;
-}
 
 struct PngCache {
   const klu::sprite::SpriteDocument* document = nullptr;
@@ -74,6 +68,7 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
 
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return int(f->document.revision);
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return int(t->document.revision);
     SpriteView* v = spriteOf(view);
     return v ? int(v->document.generation) : 0;
@@ -82,6 +77,7 @@ int klu_view_generation(KLUView* view) {
 
 int klu_view_editing(KLUView* view) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return f->editing() ? 1 : 0;
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->editing() ? 1 : 0;
     SpriteView* v = spriteOf(view);
     return v && v->editing() ? 1 : 0;
@@ -90,11 +86,41 @@ int klu_view_editing(KLUView* view) {
 
 int klu_view_canvas_command(KLUView* view, unsigned action) {
   return guarded(0, [&] {
+    if (klu::font::FontView* f = fontOf(view)) return f->canvasCommand(action);
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->canvasCommand(action) ? 1 : 0;
     SpriteView* v = spriteOf(view);
     if (!v) return 0;
     v->canvasCommand(action);
     return 1;
+  });
+}
+
+void klu_view_set_document_name(KLUView* view, const char* name) {
+  guarded([&] {
+    klu::CanvasView* v = spriteOf(view);
+    if (!v) v = fontOf(view);
+    if (!v) v = klu::capi::tilemapOf(view);
+    if (!v) return;
+    v->badge.set(name ? name : "");
+    v->relayout = v->redraw = 1;
+  });
+}
+
+unsigned klu_view_image_export_bytes(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    const std::vector<uint8_t>& bytes = v->exportSheet.payload;
+    return copyWhole(bytes.data(), bytes.size(), buffer, size);
+  });
+}
+
+unsigned klu_view_image_export_name(KLUView* view, char* buffer, unsigned size) {
+  return guarded(0u, [&]() -> unsigned {
+    SpriteView* v = spriteOf(view);
+    if (!v) return 0;
+    const std::string& name = v->exportSheet.fileName;
+    return copyWhole(name.data(), name.size(), buffer, size);
   });
 }
 

@@ -147,6 +147,11 @@ void GifBlockWriter::finish() {
   out.push_back(0);
 }
 
+int gifDelay(int framesPerSecond) {
+  if (framesPerSecond < 1) return 10;
+  return std::max((framesPerSecond + 200) / (2 * framesPerSecond), 2);
+}
+
 std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, int width, int height,
                               int framesPerSecond) {
   if (width < 1 || height < 1 || width > 65535 || height > 65535 || frames.empty()) return {};
@@ -155,8 +160,7 @@ std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, 
   int k = 1;
   while ((size_t(1) << k) < palette.colours.size()) ++k;
   const int m = std::max(k, 2);
-  const int f = std::max(framesPerSecond, 1);
-  const uint32_t delay = uint32_t(std::max((f + 200) / (2 * f), 2));
+  const uint32_t delay = uint32_t(gifDelay(std::max(framesPerSecond, 1)));
 
   std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
   out.reserve(pixels * frames.size() / 2 + 1024);

@@ -23,6 +23,10 @@ struct GifBlockWriter {
   void flush();
 };
 
+// A frame's delay in hundredths of a second at that speed: the nearest
+// whole number, at least 2 (most viewers play shorter delays slowly), 10 below 1 fps.
+int gifDelay(int framesPerSecond);
+
 // Frames of width x height pixels 0xRRGGBBAA (alpha 128 or more is opaque);
 // empty for a side outside 1..65535 or no frames.
 std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, int width, int height,

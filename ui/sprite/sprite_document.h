@@ -163,6 +163,10 @@ class SpriteDocument {
   void rotate(int32_t quarterTurns);
   void cropToSelection();
   void trimToContent();
+  // New size, 1..1024 a side: mode 0 keeps the pixels at one of nine anchors
+  // (by rows from the top left), mode 1 scales them nearest-neighbour. One
+  // undo step; false, with nothing changed, for bad arguments or the same size.
+  bool resize(int32_t newWidth, int32_t newHeight, uint8_t mode, uint8_t anchor);
 
   // Export (sprite_export.cpp).
   bool canExport(const struct SpriteExportOptions& options) const;

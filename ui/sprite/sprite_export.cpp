@@ -77,6 +77,18 @@ std::vector<uint32_t> cellPixels(const SpriteDocument& d, const std::vector<uint
   return out;
 }
 
+std::vector<uint32_t> stripPixels(const SpriteDocument& d, const std::vector<uint32_t>& flat, const SpriteAnimation& a) {
+  const size_t g = size_t(d.cellSize()), w = g * a.tiles.size();
+  std::vector<uint32_t> out(w * g, 0);
+  for (size_t i = 0; i < a.tiles.size(); ++i) {
+    const std::vector<uint32_t> cell = cellPixels(d, flat, a.tiles[i]);
+    for (size_t y = 0; y < g; ++y)
+      std::copy(cell.begin() + std::ptrdiff_t(y * g), cell.begin() + std::ptrdiff_t((y + 1) * g),
+                out.begin() + std::ptrdiff_t(y * w + i * g));
+  }
+  return out;
+}
+
 std::vector<uint32_t> scalePixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, int32_t scale) {
   if (scale == 1) return pixels;
   const size_t ow = size_t(width) * size_t(scale), oh = size_t(height) * size_t(scale);
@@ -109,12 +121,7 @@ bool exportSprite(SpriteDocument& d, const SpriteExportOptions& o, std::vector<u
   } else if (o.kind == kExportSheet) {
     picture = flat;
   } else {
-    picture.assign(size_t(w) * size_t(h), 0);
-    for (size_t i = 0; i < a->tiles.size(); ++i) {
-      const std::vector<uint32_t> cell = cellPixels(d, flat, a->tiles[i]);
-      for (int32_t y = 0; y < g; ++y)
-        std::copy(cell.begin() + y * g, cell.begin() + (y + 1) * g, picture.begin() + std::ptrdiff_t(size_t(y) * size_t(w) + i * size_t(g)));
-    }
+    picture = stripPixels(d, flat, *a);
   }
   out = encodePng(scalePixels(picture, w, h, o.scale).data(), w * o.scale, h * o.scale);
   return !out.empty();

@@ -28,6 +28,9 @@ std::string exportFileName(const std::string& baseName, const SpriteDocument& do
                            const SpriteExportOptions& options);
 // The g x g pixels of a grid cell of the flattened picture (transparent outside it).
 std::vector<uint32_t> cellPixels(const SpriteDocument& document, const std::vector<uint32_t>& flat, int32_t cell);
+// An animation's frames side by side, cell size high.
+std::vector<uint32_t> stripPixels(const SpriteDocument& document, const std::vector<uint32_t>& flat,
+                                  const SpriteAnimation& animation);
 // Each pixel becomes a scale x scale block.
 std::vector<uint32_t> scalePixels(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, int32_t scale);
 

@@ -124,6 +124,16 @@ void SpriteView::openAnimationMenu(int32_t i, float x, float y) {
   m.post(*this, x, y);
 }
 
+void SpriteView::openExportAnimationMenu(const Element& element) {
+  MenuBuilder m;
+  for (size_t i = 0; i < document.animations.size(); ++i) {
+    const SpriteAnimation& a = document.animations[i];
+    if (a.tiles.empty()) continue;
+    m.add(1000 + int32_t(i), checkedIf(int32_t(i) == exportSheet.options.animation), a.name.c_str());
+  }
+  if (!m.rows.empty()) m.post(*this, element.rect.left, element.rect.bottom);
+}
+
 void SpriteView::openViewMenu(const Element& element) {
   const SpriteDocument& d = document;
   MenuBuilder m;

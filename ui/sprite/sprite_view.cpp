@@ -140,14 +140,18 @@ uint64_t SpriteView::layoutKey() const {
   k.add(insets.handleBottom);
   k.add(insets.selectedSection);
   k.add(insets.trayState);
+  k.add(resizeSheet.open);
+  k.add(exportSheet.open);
   return k.h;
 }
 
-bool SpriteView::wantsFrame() { return document.playing; }
+bool SpriteView::wantsFrame() { return document.playing || (exportSheet.open && exportSheet.options.kind == kExportGif); }
 
 bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta, size_t metaSize) {
   stroke.active = false;
   tileDragging = false;
+  closeResizeSheet();
+  closeExportSheet();
   loadedPng.assign(png, png + (png ? pngSize : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaSize : 0);
   const bool ok = document.load(loadedPng.data(), loadedPng.size(), loadedMeta.data(), loadedMeta.size());
@@ -155,6 +159,7 @@ bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta,
   zoom = 0;
   changed();
   relayout = 1;
+  applyPendingReveal();
   return ok;
 }
 
@@ -263,6 +268,11 @@ void SpriteView::layout() {
     layoutAnimationPanel();
   }
   layoutEditBar();
+  if (resizeSheet.open) {
+    layoutResizeSheet();
+  } else if (exportSheet.open) {
+    layoutExportSheet();
+  }
   lastLayoutKey = layoutKey();
 }
 
@@ -312,6 +322,11 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
+  if (resizeSheet.open) {
+    drawResizeSheet();
+  } else if (exportSheet.open) {
+    drawExportSheet();
+  }
 }
 
 int SpriteView::commandState(const char* command, const char** reason) {
@@ -338,24 +353,7 @@ int SpriteView::commandState(const char* command, const char** reason) {
 
 const KLUImage* SpriteView::answer(uint32_t id, int32_t version, const void* source, const uint32_t* pixels,
                                    int32_t w, int32_t h) {
-  if (w <= 0 || h <= 0 || !pixels) return nullptr;
-  auto it = std::find_if(textures_.begin(), textures_.end(), [&](const TextureAnswer& a) { return a.id == id; });
-  if (it == textures_.end()) {
-    textures_.emplace_back();
-    it = textures_.end() - 1;
-    it->id = id;
-  }
-  TextureAnswer& a = *it;
-  const size_t count = size_t(w) * size_t(h);
-  if (a.version != version || a.source != source || a.image.width != w || a.image.height != h ||
-      a.bytes.size() != count * 4) {
-    a.bytes.resize(count * 4);
-    unpackRgbaPixels(pixels, count, a.bytes.data());
-    a.version = version;
-    a.source = source;
-  }
-  a.image = KLUImage{int32_t(id), version, w, h, a.bytes.data()};
-  return &a.image;
+  return textures_.answer(id, version, source, pixels, w, h);
 }
 
 const KLUImage* SpriteView::texture(unsigned id) {
@@ -391,14 +389,13 @@ const KLUImage* SpriteView::texture(unsigned id) {
       seen->second = l->version;
     }
     // During a stroke or a pan the last bytes stand; the composite shows the strokes.
-    TextureAnswer* kept = nullptr;
-    for (TextureAnswer& a : textures_)
-      if (a.id == id) kept = &a;
+    TextureAnswer* kept = textures_.find(id);
     if (kept && kept->version == seen->second && kept->image.width == d.width && kept->image.height == d.height) {
       return &kept->image;
     }
     return answer(id, seen->second, l->pixels.get(), l->pixels->data(), d.width, d.height);
   }
+  if (id == kTextureExportStrip) return exportStripTexture();
   if (id >= kTextureCellBase) {
     int version = 0;
     const std::vector<uint32_t>* cell = cellPixels(int(id - kTextureCellBase), &version);

@@ -12,7 +12,9 @@
 #include "support/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/sprite/sprite_document.h"
+#include "ui/sprite/sprite_export.h"
 #include "ui/sprite/sprite_stroke.h"
+#include "ui/sprite/texture_cache.h"
 
 namespace klu::sprite {
 
@@ -23,16 +25,47 @@ enum TextPurpose : uint8_t {
   kTextLayerName = 2,
   kTextAnimationName = 3,
   kTextNewAnimation = 4,
+  kTextResizeWidth = 5,
+  kTextResizeHeight = 6,
 };
 
-// A texture as the renderer reads it: RGBA bytes made from the document's
-// pixels when their version moves.
-struct TextureAnswer {
-  uint32_t id = 0;
-  int32_t version = -1;
-  const void* source = nullptr;
-  std::vector<uint8_t> bytes;
-  KLUImage image{};
+// The Resize Image sheet: the size asked for, Canvas or Scale, the anchor
+// and the aspect lock, with where the layout put its pieces.
+struct ResizeSheet {
+  bool open = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint8_t scaleMode = 0;
+  uint8_t anchor = 0;
+  bool lockAspect = false;
+  Rect rect{};
+  float titleBaseline = 0, currentBaseline = 0, descriptionTop = 0, sizeRowTop = 0, modeX = 0, modeY = 0;
+  float separators[2] = {0, 0};
+  std::vector<std::string> description;
+};
+
+// The Export Sprite sheet: the options chosen, the bytes made for them and
+// what the last save or copy handed the shell, with the layout's geometry.
+struct ExportSheet {
+  bool open = false;
+  SpriteExportOptions options{kExportSheet, -1, 0, 1};
+  uint8_t lastKind = 255;
+  std::vector<uint8_t> output;
+  uint64_t outputKey = 0;
+  std::vector<uint8_t> payload;
+  std::string fileName;
+  std::vector<uint32_t> stripPixels;
+  uint64_t stripKey = 0;
+  int32_t stripGeneration = 0;
+  double openedAt = 0;
+  Rect rect{};
+  float headerHeight = 0, hintTop = 0, rowsTop = 0, rowsBottom = 0, fileBaseline = 0, footerLine = 0;
+  Rect previewRect{};
+  float rowsRight = 0;
+  bool narrow = false;
+  std::vector<std::string> hint;
+  // Each laid-out row's top and bottom, by the action of the element that draws it.
+  float animationRow[2] = {0, 0}, frameRow[2] = {0, 0}, scaleRow[2] = {0, 0};
 };
 
 class SpriteView : public CanvasView {
@@ -52,6 +85,8 @@ class SpriteView : public CanvasView {
   const KLUImage* texture(unsigned id) override;
   void setProject(game::Session* s) override;
   game::Session* project() override { return session; }
+  // Shows a place of a picture once it is there: "clip:<animation>" or "rect:x,y,w,h".
+  void reveal(const char* file, const char* target) override;
 
   // After anything that changes the document or the pane: returns the layout key.
   uint64_t changed();
@@ -104,6 +139,54 @@ class SpriteView : public CanvasView {
   void drawEditBar(CommandBuffer* list);
   void drawSelectionOutline(CommandBuffer* list);
 
+  // The Resize Image sheet (sprite_resize_sheet.cpp).
+  void openResizeSheet();
+  void closeResizeSheet();
+  void setResizeSize(int width, int height, bool widthEdited);
+  void layoutResizeSheet();
+  void drawResizeSheet();
+  bool onResizeSheetAction(const Element& element);
+  bool onResizeSheetInput(const KLUEvent* event);
+  void applyResize();
+  bool resizeApplies() const;
+
+  // The Export Sprite sheet (sprite_export_sheet.cpp, sprite_export_drawing.cpp).
+  bool runCommand(const char* command);
+  void openExportSheet(uint8_t kind, int32_t animation);
+  void setExportOptions(SpriteExportOptions options);
+  void closeExportSheet();
+  void layoutExportSheet();
+  void drawExportSheet();
+  void drawExportRow(CommandBuffer* list, float top, float bottom, const char* label, const char* value,
+                     float valueX, bool divider);
+  bool onExportAction(const Element& element);
+  bool onExportInput(const KLUEvent* event);
+  const std::vector<uint8_t>& exportBytes();
+  void deliverExport(int requestKind);
+  void openExportAnimationMenu(const Element& element);
+  // The GIF preview's frame index at the view's time.
+  int32_t exportPreviewFrame() const;
+  // Texture 5: the chosen animation's frames in a row.
+  const KLUImage* exportStripTexture();
+  // What every modal sheet of the pane does with an event first: wheel,
+  // gestures, context presses and presses beside its controls are swallowed.
+  bool sheetSwallows(const KLUEvent* event);
+  // Makes every element laid out so far deaf to the pointer, Tab and assistive tools.
+  void muteElementsBehindSheet();
+  // The retained layer of the open sheet over the whole pane, with the scrim,
+  // shadow, fill and border every sheet starts with; null when the key
+  // shows nothing changed.
+  CommandBuffer* sheetLayer(uint64_t key, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
+
+  // The file the workspace shows in the pane (sprite_reveal.cpp); the
+  // document stays until the file's picture arrives.
+  void setFile(const std::string& path);
+  void applyPendingReveal();
+  std::string revealFile, revealTarget;
+
+  ResizeSheet resizeSheet;
+  ExportSheet exportSheet;
+
   game::Session* session = nullptr;
   std::string file;
   std::vector<uint8_t> loadedPng;
@@ -148,9 +231,8 @@ class SpriteView : public CanvasView {
   void drawNoFile();
   void canvasPixel(const KLUEvent* event, int32_t* x, int32_t* y) const;
 
-  std::vector<TextureAnswer> textures_;
+  TextureCache textures_;
   std::vector<std::string> menuTexts_;
-  std::vector<uint32_t> stripPixels_;
 };
 
 // The view's texts in the person's language.
@@ -158,6 +240,9 @@ const char* spriteText(const char* english);
 // "#abc", "AABBCC", "89ABCDEF" with optional spaces and one "#"; false
 // leaves *colour as it was.
 bool parseHexColour(const char* text, uint32_t* colour);
+// A typed size: a whole decimal number, a sign allowed, capped at ±4096;
+// false for anything else.
+bool parseResizeNumber(const std::string& text, int* out);
 // Fills the rectangle with the canvas backdrop's two colours in cells.
 void drawChecker(CommandBuffer* list, const uint32_t* theme, float x0, float y0, float x1, float y1, float cell);
 
@@ -165,6 +250,7 @@ void drawChecker(CommandBuffer* list, const uint32_t* theme, float x0, float y0,
 inline constexpr unsigned kTextureComposite = 1;
 inline constexpr unsigned kTextureBackdrop = 2;
 inline constexpr unsigned kTextureFloating = 3;
+inline constexpr unsigned kTextureExportStrip = 5;
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 

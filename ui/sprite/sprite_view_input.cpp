@@ -71,6 +71,8 @@ bool SpriteView::onInput(const KLUEvent* e) {
   if (!e) return false;
   if (e->time > 0) time = e->time;
   if (noFile) return View::onInput(e);
+  if (resizeSheet.open) return onResizeSheetInput(e);
+  if (exportSheet.open) return onExportInput(e);
   const float slop = touchNow() || touch ? 6 : 0;
   switch (e->type) {
     case kEventPointerDown: {
@@ -455,14 +457,21 @@ void SpriteView::canvasCommand(unsigned number) {
     case 21:
       fitZoom();
       break;
+    case 22:
+      openResizeSheet();
+      return;
+    case 23:
+      openExportSheet(255, -1);
+      return;
     default:
-      // 22 and 23 open the Resize Image and Export sheets, which this pane does not have yet.
       return;
   }
   changed();
 }
 
 bool SpriteView::onAction(const Element& el, int) {
+  if (resizeSheet.open) return onResizeSheetAction(el);
+  if (exportSheet.open) return onExportAction(el);
   SpriteDocument& d = document;
   const int32_t arg = el.tag;
   switch (el.command) {
@@ -659,6 +668,17 @@ void SpriteView::onMenuCommand(int id) {
     return;
   } else if (id == 601) {
     d.deleteAnimation(int32_t(menuTarget));
+  } else if (id == 602) {
+    openExportSheet(kExportGif, int32_t(menuTarget));
+    return;
+  } else if (id >= 1000) {
+    const int32_t a = id - 1000;
+    if (!exportSheet.open || a == exportSheet.options.animation) return;
+    SpriteExportOptions o = exportSheet.options;
+    o.animation = a;
+    o.frame = 0;
+    setExportOptions(o);
+    return;
   } else {
     return;
   }
@@ -685,6 +705,14 @@ void SpriteView::onTextInput(const char* text, int status) {
     case kTextNewAnimation:
       if (!t.empty()) d.addAnimation(t);
       break;
+    case kTextResizeWidth:
+    case kTextResizeHeight: {
+      int v = 0;
+      if (!resizeSheet.open || !parseResizeNumber(t, &v)) return;
+      const bool w = purpose == kTextResizeWidth;
+      setResizeSize(w ? v : resizeSheet.width, w ? resizeSheet.height : v, w);
+      return;
+    }
     default:
       return;
   }

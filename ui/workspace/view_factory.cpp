@@ -6,6 +6,7 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/font/font_view.h"
 #include "ui/help/help_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
@@ -33,6 +34,7 @@ const ViewMaker kViewMakers[] = {
     {kViewConsole, [] { return std::unique_ptr<View>(std::make_unique<ConsoleView>()); }},
     {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
+    {kViewFontEditor, [] { return std::unique_ptr<View>(std::make_unique<font::FontView>()); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},

@@ -13,6 +13,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/view_images.h"
 #include "support/png_image.h"
+#include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -21,68 +22,11 @@
 namespace klshell {
 namespace {
 
-using klu::sprite::SpriteView;
+using test::SpritePane;
+using Pane = SpritePane;
+using test::dressSpritePane;
 
-constexpr uint32_t kRed = 0xE04040FFu, kGreen = 0x40C060FFu;
-
-struct Pane {
-  SpriteView view;
-  KLUView handle{&view, 0};
-  double clock = 0;
-
-  Pane(float w, float h, bool dark, bool touch) {
-    klu::settings::set(klu::settings::kPixelGrid, 0);
-    view.attach(7, nullptr);
-    view.setSystemDark(dark);
-    view.setTouch(touch);
-    view.setSize(w, h);
-    view.frame(clock);
-  }
-  void load(int w, int h, const std::vector<uint32_t>& pixels) {
-    const std::vector<uint8_t> png = klu::encodePng(pixels.data(), w, h);
-    ASSERT_EQ(klu_view_image_load(&handle, png.data(), unsigned(png.size()), nullptr, 0), 1);
-  }
-  KLUEvent at(int32_t type, int x, int y) const {
-    KLUEvent e{};
-    e.type = type;
-    e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-    e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-    e.clickCount = 1;
-    return e;
-  }
-  std::vector<uint32_t> render(int w, int h) {
-    clock += 1.0 / 60;
-    const KLUFrame* f = view.frame(clock);
-    ViewImages images(&handle);
-    CpuRenderer r;
-    EXPECT_TRUE(r.beginTarget(w, h, f->background));
-    r.drawList(f, 0, 0, 1, 0, &ViewImages::lookup, &images);
-    return r.pixels();
-  }
-};
-
-// A 32 x 16 sheet of two 16 x 16 cells with a walk animation of both.
-std::vector<uint32_t> sheet() {
-  std::vector<uint32_t> p(32 * 16, 0);
-  for (int y = 3; y < 13; ++y)
-    for (int x = 4; x < 12; ++x) p[size_t(y * 32 + x)] = (x + y) % 5 ? kRed : kGreen;
-  for (int y = 5; y < 15; ++y)
-    for (int x = 19; x < 29; ++x) p[size_t(y * 32 + x)] = kGreen;
-  return p;
-}
-
-void dress(Pane& pane) {
-  pane.load(32, 16, sheet());
-  klu::sprite::SpriteDocument& d = pane.view.document;
-  d.setGridSize(16);
-  d.addAnimation("walk");
-  d.appendFrames({0, 1});
-  d.selectAnimation(-1);
-  d.gridEnabled = true;
-  d.recentColours = {kRed, kGreen};
-  d.setSelection(klu::sprite::makeRectSelection({2, 2, 14, 10}, 32, 16));
-  pane.view.changed();
-}
+void dress(Pane& pane) { dressSpritePane(pane); }
 
 TEST(SpriteEditorRender, EveryLook) {
   struct Look {

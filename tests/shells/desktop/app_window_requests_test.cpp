@@ -4,6 +4,10 @@
 // dropped and picked files imported into the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "shells/desktop/game_window.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
@@ -252,6 +256,26 @@ TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
   window->closeProject();
   EXPECT_EQ(window->project(), nullptr);
   EXPECT_STREQ(window->showing(), "home");
+}
+
+// The game's sound plays while the project shows, and stops for home and on close.
+TEST(AppWindowAudio, TheProjectsSoundPlaysOnlyWhileTheProjectShows) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  window->adoptProject(std::make_unique<ProbeProject>());
+  EXPECT_TRUE(window->audioRunning());
+  for (int i = 0; i < 200 && window->audioFramesPulled() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(window->audioFramesPulled(), 0u);
+  window->showHome();
+  EXPECT_FALSE(window->audioRunning());
+  window->showProject();
+  EXPECT_TRUE(window->audioRunning());
+  window->closeProject();
+  EXPECT_FALSE(window->audioRunning());
+  window->close();
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(AppWindowCreation, TheSettingsAndAgeFilesOfThePrefsFolderAreReadAgain) {

@@ -82,10 +82,13 @@ TEST(GameWindow, TheDisplayShowsTheGamesPictureWithItsEffects) {
   int w = 0, h = 0;
   bool captured = false;
   klu_game_set_paused(game, 1);  // one picture, drawn and captured
-  for (int tries = 0; tries < 50 && !captured; ++tries) {
+  // A loaded X server may hand back the window before the presented picture
+  // reached it; the picture is read again until it settles.
+  for (int tries = 0; tries < 50; ++tries) {
     window.pumpEvent(20);
     window.frame(100.1);
     captured = captureWindow(window.x11Window(), &shown, &w, &h, false);
+    if (captured && shown == window.shown()) break;
   }
   ASSERT_TRUE(captured);
   ASSERT_EQ(w, 960);

@@ -168,7 +168,8 @@ TEST(WindowSystem, RevealTargetsFileUrlsAndLinks) {
   EXPECT_FALSE(isOpenableLink("javascript:alert(1)"));
   WindowSystem s = defaultWindowSystem();
   EXPECT_TRUE(s.reveal && s.setClipboardText && s.clipboardText && s.openLink);
-  EXPECT_FALSE(s.pickOpenFile || s.pickOpenFiles || s.pickSavePath || s.trash || s.popupMenu);
+  EXPECT_TRUE(s.pickOpenFile && s.pickOpenFiles && s.pickSavePath && s.setClipboardPng && s.clipboardPng);
+  EXPECT_FALSE(s.trash || s.popupMenu);
 }
 
 }  // namespace

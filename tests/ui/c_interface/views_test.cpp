@@ -29,7 +29,7 @@ TEST(CInterfaceViews, OnlyKindsWithAViewAreMade) {
     EXPECT_EQ(klu_view_create(kind, nullptr), nullptr);
   }
   // The debugger panes and the pixel editors.
-  for (int kind = 2; kind <= 8; ++kind) {
+  for (int kind = 2; kind <= 9; ++kind) {
     SCOPED_TRACE(kind);
     KLUView* view = klu_view_create(kind, nullptr);
     ASSERT_NE(view, nullptr);

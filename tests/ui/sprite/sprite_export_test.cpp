@@ -15,34 +15,9 @@ namespace {
 
 using testing::loadPicture;
 
-// Size, then the RGBA pixels in hex (every frame of a GIF, transparent
-// pixels as 00000000).
-constexpr const char* kRead = R"(
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1])
-print(im.format, im.size[0], im.size[1], getattr(im, 'n_frames', 1))
-for i in range(getattr(im, 'n_frames', 1)):
-    im.seek(i)
-    px = im.convert('RGBA').tobytes()
-    print(''.join('00000000' if px[j + 3] == 0 else px[j:j + 4].hex() for j in range(0, len(px), 4)))
-)";
+using testing::hexOf;
 
-std::string hexOf(const std::vector<uint32_t>& pixels) {
-  std::string out;
-  char hex[9];
-  for (uint32_t p : pixels) {
-    std::snprintf(hex, sizeof hex, "%08x", p);
-    out += hex;
-  }
-  return out;
-}
-
-std::string readBack(const std::vector<uint8_t>& bytes) {
-  klu::testing::TempDir dir;
-  const std::string path = dir.write("export.bin", bytes.data(), bytes.size());
-  return klu::testing::runPython(dir, kRead, {path}).value_or("no answer");
-}
+std::string readBack(const std::vector<uint8_t>& bytes) { return testing::pilReadBack(bytes); }
 
 // A 16 x 8 sheet of two 8 x 8 cells over two layers, one half transparent.
 void sheet(SpriteDocument& d) {

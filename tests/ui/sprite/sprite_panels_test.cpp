@@ -16,26 +16,8 @@ namespace {
 
 using testing::PaneDriver;
 
-std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id) {
-  for (uint32_t i = 0; i < f->layerCount; ++i) {
-    const KLULayerEntry& l = f->layers[i];
-    if (l.id == id) return std::vector<DrawCommand>(l.commands, l.commands + l.commandCount);
-  }
-  return {};
-}
-
-std::vector<std::string> texts(const KLUFrame* f, int id) {
-  std::vector<std::string> out;
-  for (uint32_t i = 0; i < f->layerCount; ++i) {
-    const KLULayerEntry& l = f->layers[i];
-    if (l.id != id) continue;
-    for (uint32_t c = 0; c < l.commandCount; ++c) {
-      if (l.commands[c].kind == kDrawText) out.emplace_back(l.textPool + l.commands[c].textOffset, l.commands[c].textLength);
-    }
-  }
-  return out;
-}
-
+using testing::layerCommands;
+using testing::texts;
 using testing::elementNamed;
 
 struct Grid {

@@ -1,8 +1,43 @@
 #include "tests/ui/sprite/sprite_test_support.h"
 
+#include <cstdio>
+
 #include "support/png_image.h"
+#include "tests/support/outside_oracle.h"
 
 namespace klu::sprite::testing {
+
+namespace {
+
+constexpr const char* kPilRead = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+n = getattr(im, 'n_frames', 1)
+print(im.format, im.size[0], im.size[1], n)
+for i in range(n):
+    im.seek(i)
+    px = im.convert('RGBA').tobytes()
+    print(''.join('00000000' if px[j + 3] == 0 else px[j:j + 4].hex() for j in range(0, len(px), 4)))
+)";
+
+}  // namespace
+
+std::string hexOf(const std::vector<uint32_t>& pixels) {
+  std::string out;
+  char hex[9];
+  for (uint32_t p : pixels) {
+    std::snprintf(hex, sizeof hex, "%08x", p);
+    out += hex;
+  }
+  return out;
+}
+
+std::string pilReadBack(const std::vector<uint8_t>& bytes) {
+  klu::testing::TempDir dir;
+  const std::string path = dir.write("export.bin", bytes.data(), bytes.size());
+  return klu::testing::runPython(dir, kPilRead, {path}).value_or("no answer");
+}
 
 std::vector<uint8_t> pngOf(const std::vector<uint32_t>& pixels, int width, int height) {
   return encodePng(pixels.data(), width, height);

@@ -17,5 +17,10 @@ void loadPicture(SpriteDocument& d, int width, int height, const std::vector<uin
 // Size, layers with properties and pixels, selection, floating pixels,
 // reference, animations, settings and both files.
 std::string documentState(SpriteDocument& d);
+// Pixels as 8 hex digits each, no separators.
+std::string hexOf(const std::vector<uint32_t>& pixels);
+// What python3's PIL reads of a picture file: "format width height frames",
+// then one line of RGBA hex per frame (transparent pixels as 00000000).
+std::string pilReadBack(const std::vector<uint8_t>& bytes);
 
 }  // namespace klu::sprite::testing

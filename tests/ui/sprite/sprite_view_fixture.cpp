@@ -4,6 +4,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "tests/ui/sprite/sprite_test_support.h"
+#include "tests/ui/test_support/canvas_event.h"
 
 namespace klu::sprite::testing {
 
@@ -11,6 +12,26 @@ const Element* elementNamed(const View& v, const char* id) {
   for (const Element& e : v.elements)
     if (!std::strcmp(v.elements.text(e.idText), id)) return &e;
   return nullptr;
+}
+
+std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id) {
+  for (uint32_t i = 0; i < f->layerCount; ++i) {
+    const KLULayerEntry& l = f->layers[i];
+    if (l.id == id) return std::vector<DrawCommand>(l.commands, l.commands + l.commandCount);
+  }
+  return {};
+}
+
+std::vector<std::string> texts(const KLUFrame* f, int id) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < f->layerCount; ++i) {
+    const KLULayerEntry& l = f->layers[i];
+    if (l.id != id) continue;
+    for (uint32_t c = 0; c < l.commandCount; ++c) {
+      if (l.commands[c].kind == kDrawText) out.emplace_back(l.textPool + l.commands[c].textOffset, l.commands[c].textLength);
+    }
+  }
+  return out;
 }
 
 PaneDriver::PaneDriver(float width, float height, bool touch) {
@@ -31,13 +52,9 @@ void PaneDriver::load(int w, int h, const std::vector<uint32_t>& pixels, const s
 }
 
 KLUEvent PaneDriver::at(int32_t type, int32_t x, int32_t y, uint32_t modifiers) const {
-  KLUEvent e{};
-  e.type = type;
+  KLUEvent e = test::canvasEvent(view, type, x, y);
   e.modifiers = modifiers;
   e.time = clock;
-  e.x = view.originX + (float(x) + 0.5f) * view.zoom;
-  e.y = view.originY + (float(y) + 0.5f) * view.zoom;
-  e.clickCount = 1;
   return e;
 }
 
@@ -61,6 +78,12 @@ bool PaneDriver::key(int32_t keyCode, int character, uint32_t modifiers) {
   e.character = character;
   e.modifiers = modifiers;
   return view.handleEvent(&e);
+}
+
+bool PaneDriver::click(const char* id) {
+  if (!test::clickElement(view, id)) return false;
+  frame();
+  return true;
 }
 
 const KLUFrame* PaneDriver::frame() {

@@ -12,6 +12,9 @@ namespace klu::sprite::testing {
 
 // The element of the view with that id text, or null.
 const Element* elementNamed(const View& v, const char* id);
+// The draw commands and the texts of the frame's layer with that id.
+std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id);
+std::vector<std::string> texts(const KLUFrame* f, int id);
 
 class PaneDriver {
  public:
@@ -24,6 +27,9 @@ class PaneDriver {
   // A press at the first point, a move to each further one and a release.
   void drag(const std::vector<std::pair<int, int>>& points, uint32_t modifiers = 0);
   bool key(int32_t keyCode, int character = 0, uint32_t modifiers = 0);
+  // A press and release at the centre of the element with that id text;
+  // false when there is none.
+  bool click(const char* id);
   const KLUFrame* frame();
   // The current layer's pixels.
   const std::vector<uint32_t>& pixels() const;
