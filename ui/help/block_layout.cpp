@@ -313,7 +313,7 @@ void layoutBlocks(HelpView& view, const HelpPage& page, float x, float right, fl
           item.picture = picture;
           view.items.push_back(item);
           std::snprintf(id, sizeof id, "help.image.%d", n);
-          const char* label = block.alt.empty() ? l10n_lookup(fnv1a64("Picture"), "Picture") : block.alt.c_str();
+          const char* label = block.alt.empty() ? helpText("Picture") : block.alt.c_str();
           addTextElement(view, 16, id, label, x, y, right, item.y1);
           y = item.y1 + m.paragraphGap;
         } else {

@@ -18,8 +18,6 @@ constexpr const char* kContactAddress = "hello@kelto.app";
 constexpr const char* kSocialHandle = "@kelto.app";
 constexpr const char* kSocialLink = "https://bsky.app/profile/kelto.app";
 
-const char* helpText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
 struct Row {
   HelpView* view;
   uint32_t fontStyle;

@@ -11,12 +11,6 @@
 
 namespace klu::help {
 
-namespace {
-
-const char* helpText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-}  // namespace
-
 HelpView::HelpView() = default;
 
 uint32_t HelpView::addText(std::string_view text) {

@@ -17,8 +17,6 @@ namespace klu::help {
 
 namespace {
 
-const char* helpText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
 enum : int { kLayerToolbar = 1, kLayerPage = 2, kLayerIndicator = 3 };
 
 uint32_t inkColour(const uint32_t* theme, const code::CodeTheme& codeTheme, const LaidItem& item) {

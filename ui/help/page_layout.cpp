@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "support/fnv1a.h"
+#include "support/l10n.h"
 #include "ui/help/help_view.h"
 #include "ui/theme/ui_fonts.h"
 
@@ -29,6 +31,8 @@ uint32_t decodeAt(std::string_view s, size_t i, size_t* next) {
 }
 
 }  // namespace
+
+const char* helpText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 bool isCjk(uint32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||

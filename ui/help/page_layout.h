@@ -67,6 +67,8 @@ inline constexpr int kActionOpenLink = 6;
 // Element flag of a link that is a whole row.
 inline constexpr uint32_t kBlockLinkFlag = 8;
 
+// A text of the help's own, in the UI language.
+const char* helpText(const char* english);
 bool isCjk(uint32_t codePoint);
 // The code point at byte i (a stray byte counts as itself); *next is the byte after it.
 uint32_t nextCodePoint(std::string_view text, size_t i, size_t* next);

@@ -40,7 +40,7 @@ void HelpView::showReadme(std::string_view text, KLUGame* game) {
         readMe.title = markdownPlainText(b.runs);
         break;
       }
-    if (readMe.title.empty()) readMe.title = l10n_lookup(fnv1a64("Read Me"), "Read Me");
+    if (readMe.title.empty()) readMe.title = helpText("Read Me");
   }
   readMePictures.clear();
   if (game) {
