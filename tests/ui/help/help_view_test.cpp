@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "support/png_image.h"
+#include "tests/ui/c_interface/game_handle.h"
 #include "tests/ui/help/help_store_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "ui/c_interface/klu_help_view.h"
@@ -249,6 +251,30 @@ TEST_F(HelpViewTest, ReadMeIsShownByItsTitleAndRebuiltInPlace) {
   v->showReadme("Text only.\n", nullptr);
   EXPECT_EQ(v->readMe.title, "Read Me");
   EXPECT_EQ(v->readMeRevision, 4);
+}
+
+TEST_F(HelpViewTest, ReadMePicturesComeFromTheProjectIgnoringCaseAndLeadingDots) {
+  capi_test::Game game;
+  std::vector<uint32_t> pixels(40 * 20, 0x3080E0FFu);
+  std::vector<uint8_t> png = klu::encodePng(pixels.data(), 40, 20);
+  game.put("pics/x.png", std::string(png.begin(), png.end()));
+  auto v = readyView();
+  v->showReadme("# Game\n\n![shot](../Pics/X.png)\n\n![gone](missing.png)\n", game.handle);
+  v->frame(0);
+  ASSERT_EQ(v->readMePictures.count("Pics/X.png"), 1u);
+  EXPECT_EQ(v->readMePictures.count("missing.png"), 0u);
+  const klu::help::LaidItem* picture = nullptr;
+  for (const klu::help::LaidItem& item : v->items)
+    if (item.kind == klu::help::ItemPicture) picture = &item;
+  ASSERT_NE(picture, nullptr);
+  // Shown at half size.
+  EXPECT_EQ(picture->x1 - picture->x0, 20);
+  EXPECT_EQ(picture->y1 - picture->y0, 10);
+  const KLUImage* image = v->texture(picture->picture);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 40);
+  // The missing picture shows its alt text.
+  EXPECT_NE(v->textPool.find("gone"), std::string::npos);
 }
 
 TEST_F(HelpViewTest, RunLayoutEdges) {
