@@ -139,3 +139,25 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
 }
 
 }  // namespace klu
+
+namespace klu {
+
+int unzipOne(const uint8_t* data, size_t size, const char* name, uint64_t maxBytes, std::vector<uint8_t>& out) {
+  out.clear();
+  Archive archive = data && size ? openArchive(data, size) : Archive();
+  if (!archive) return -1;
+  const zip_int64_t index = zip_name_locate(archive.get(), name, 0);
+  if (index < 0) return 0;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+      st.size > maxBytes)
+    return -1;
+  if (!readExactly(archive.get(), zip_uint64_t(index), st.size, out)) {
+    out.clear();
+    return -1;
+  }
+  return 1;
+}
+
+}  // namespace klu

@@ -74,6 +74,16 @@ void TilemapView::layoutResizeSheet() {
              {right - rw - 8 - cw, by, right - rw - 8, by + z.B}, 25, 22, 0, 0, 1);
 }
 
+void TilemapView::drawSheetCard(CommandBuffer* list, const Rect& R, const char* title, float pad) {
+  list->rect(canvasArea.left, canvasArea.top, canvasArea.right, canvasArea.bottom, 0, dark ? 0x00000080u : 0x00000059u);
+  Painter p(list, theme, measure, touch);
+  p.shadow(R.left, R.top, R.right, R.bottom, 16);
+  list->rect(R.left, R.top, R.right, R.bottom, 16, theme[kOverlay]);
+  list->rectMarked(R.left, R.top, R.right, R.bottom, 16, theme[kHairline]);
+  const FontSpec titleFont = uiFont(2, touch);
+  p.text(R.left + pad, p.centredBaseline(titleFont, R.top + pad, R.top + pad + 24), titleFont, 0, title, theme[kText]);
+}
+
 void TilemapView::drawResizeSheet() {
   uint64_t key = hashValue(stateKey(25), lastLayoutKey);
   key = hashValue(key, textRequest);
@@ -82,15 +92,10 @@ void TilemapView::drawResizeSheet() {
   if (!fresh) return;
   const SheetSizes z = sheetSizes(touch);
   const Rect& R = resizeSheetRect;
-  list->rect(canvasArea.left, canvasArea.top, canvasArea.right, canvasArea.bottom, 0, dark ? 0x00000080u : 0x00000059u);
+  drawSheetCard(list, R, tilemapText("Resize Map"), z.p);
   Painter p(list, theme, measure, touch);
-  p.shadow(R.left, R.top, R.right, R.bottom, 16);
-  list->rect(R.left, R.top, R.right, R.bottom, 16, theme[kOverlay]);
-  list->rectMarked(R.left, R.top, R.right, R.bottom, 16, theme[kHairline]);
-  const FontSpec titleFont = uiFont(2, touch), small = uiFont(5, touch), label = uiFont(3, touch);
+  const FontSpec small = uiFont(5, touch), label = uiFont(3, touch);
   const float x = R.left + z.p, y0 = R.top;
-  p.text(x, p.centredBaseline(titleFont, y0 + z.p, y0 + z.p + 24), titleFont, 0, tilemapText("Resize Map"),
-         theme[kText]);
   const L10nArg args[3] = {{"columns", true, "", document.columns},
                            {"rows", true, "", document.rows},
                            {"size", true, "", document.cellWidth}};

@@ -25,23 +25,8 @@ enum ThingTool : uint8_t { kPaint = 0, kErase = 1, kPick = 4, kSelectThings = 5 
 
 int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
 
 uint64_t hashText(uint64_t h, const std::string& s) { return fnv1a64(std::string_view(s.c_str(), s.size() + 1), h); }
-
-void dashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour) {
-  const float xs[5] = {x0, x1, x1, x0, x0}, ys[5] = {y0, y0, y1, y1, y0};
-  for (int edge = 0; edge < 4; ++edge) {
-    const float ax = xs[edge], ay = ys[edge], bx = xs[edge + 1], by = ys[edge + 1];
-    const float length = std::fabs(bx - ax) + std::fabs(by - ay);
-    if (length <= 0) continue;
-    const float ux = (bx - ax) / length, uy = (by - ay) / length;
-    for (float t = 0; t < length; t += 6) {
-      const float e = std::min(t + 3, length);
-      list->line(ax + ux * t, ay + uy * t, ax + ux * e, ay + uy * e, 1, colour);
-    }
-  }
-}
 
 }  // namespace
 
@@ -68,6 +53,8 @@ void TilemapView::refreshPalette() {
     }
   }
   for (const ThingKind& k : d.kinds) palette.push_back({k.name, k.sprite, k.frame, true});
+  pictures.clear();
+  ++picturesGeneration;
   ++document.generation;
   relayout = 1;
 }
@@ -75,6 +62,7 @@ void TilemapView::refreshPalette() {
 void TilemapView::setThingsLayer(bool on) {
   TilemapDocument& d = document;
   if (dragMode != TilemapDrag::None || bool(d.thingsLayer) == on) return;
+  if (linkPicking) cancelLinkPick();
   if (on) {
     d.dropFloating();
     d.tagMode = 0;
@@ -109,6 +97,7 @@ bool TilemapView::onThingsPointer(const KLUEvent* e) {
       pressX = e->x;
       pressY = e->y;
       keepSelectionOnRelease = false;
+      menuOnRelease = false;
       addToSelection = e->modifiers & kModShift;
       clickCount = e->clickCount > 0 ? e->clickCount : 1;
       if (d.pasting) {
@@ -169,6 +158,14 @@ bool TilemapView::onThingsPointer(const KLUEvent* e) {
       }
       endThingsGesture(e->modifiers & kModAlt);
       return true;
+    case kEventLongPress:
+      if (dragMode == TilemapDrag::TouchPending && d.thingAt(pressCell.row, pressCell.column)) {
+        if (!d.isThingSelected(pressCell.row, pressCell.column)) d.selectThing(pressCell.row, pressCell.column, false);
+        dragMode = TilemapDrag::ThingMove;
+        menuOnRelease = true;
+        break;
+      }
+      return dragMode != TilemapDrag::None;
     case kEventPointerCancel: {
       const bool panned = panDragging && panMove(e);
       if (dragMode == TilemapDrag::None) return panned;
@@ -176,6 +173,7 @@ bool TilemapView::onThingsPointer(const KLUEvent* e) {
       dragMode = TilemapDrag::None;
       moveOffset = {};
       selectionBox = CellSelection{};
+      menuOnRelease = false;
       ++d.generation;
       break;
     }
@@ -211,7 +209,12 @@ void TilemapView::beginThingsGesture(int32_t row, int32_t column) {
         if (addToSelection || !selected) d.selectThing(row, column, addToSelection);
         keepSelectionOnRelease = addToSelection && selected;
         dragMode = TilemapDrag::ThingMove;
-        if (clickCount >= 2 && !addToSelection) d.selectThing(row, column, false);
+        if (clickCount >= 2 && !addToSelection) {
+          d.selectThing(row, column, false);
+          const std::vector<PropertySummary> rows = summarizeProperties(d, d.selectedThings);
+          pendingPropertyRequest = rows.empty() ? std::string("\x03") : rows.front().key;
+          relayout = 1;
+        }
       } else {
         dragMode = TilemapDrag::ThingBox;
         selectionBox = {row, column, row, column};
@@ -230,6 +233,10 @@ void TilemapView::endThingsGesture(bool allowSwap) {
       if (!d.commitPasteThings(&r, &c)) blockedCell = {r, c};
     } else if ((moveOffset.row || moveOffset.column) && !keepSelectionOnRelease) {
       if (!d.moveSelectedThings(moveOffset.row, moveOffset.column, allowSwap, &r, &c)) blockedCell = {r, c};
+    } else if (menuOnRelease) {
+      menuOnRelease = false;
+      dragMode = TilemapDrag::None;
+      openThingsMenu(pressX, pressY);
     }
   } else if (dragMode == TilemapDrag::ThingBox) {
     const CellSelection& b = selectionBox;
@@ -245,6 +252,7 @@ void TilemapView::endThingsGesture(bool allowSwap) {
   moveOffset = {};
   selectionBox = CellSelection{};
   keepSelectionOnRelease = false;
+  menuOnRelease = false;
   ++d.generation;
   refresh();
 }
@@ -309,6 +317,10 @@ bool TilemapView::onThingsKey(const KLUEvent* e) {
       if (d.selectedThings.empty()) return false;
       return canvasCommand(5);
     case kKeyEscape:
+      if (linkPicking) {
+        cancelLinkPick();
+        return true;
+      }
       if (dragMode != TilemapDrag::None) {
         if (dragMode == TilemapDrag::ThingStroke) d.cancelEdit();
         dragMode = TilemapDrag::None;
@@ -374,134 +386,97 @@ bool TilemapView::thingsCommand(unsigned code) {
   return true;
 }
 
-// Drawing. Things are shown by their cell's outline and name; their pictures
-// are not cut from the project's images yet.
 
-void TilemapView::drawThings(CommandBuffer* list, float cw, float ch) {
-  const TilemapDocument& d = document;
-  const bool faded = !d.thingsLayer;
-  const bool moving = dragMode == TilemapDrag::ThingMove && !d.pasting && (moveOffset.row || moveOffset.column);
-  Painter p(list, theme, measure, touch);
-  const FontSpec font = uiFont(5, touch);
-  auto one = [&](const Thing& t, int32_t row, int32_t column, bool fade) {
-    const float x = float(column) * cw, y = float(row) * ch;
-    const uint32_t colour = withAlpha(theme[kTextSecondary], fade ? 102 : 255);
-    dashedRect(list, x + 1.5f, y + 1.5f, x + cw - 1.5f, y + ch - 1.5f, colour);
-    if (cw >= 28 && d.thingsLayer) {
-      list->text(x + cw / 2, p.centredBaseline(font, y, y + ch), font, kDrawCentreX | kDrawCutAtClip, t.kind.c_str(),
-                 colour);
-    }
+// The context menu of the map on the things layer.
+
+void TilemapView::openThingsMenu(float x, float y) {
+  TilemapDocument& d = document;
+  int32_t row = 0, column = 0;
+  cellAtPoint(x, y, &row, &column);
+  const ThingBody* under = d.inMap(row, column) ? d.thingAt(row, column) : nullptr;
+  if (under && !d.isThingSelected(row, column)) d.selectThing(row, column, false);
+  menuSubject.clear();
+  if (under) {
+    menuSubject = under->kind;
+  } else if (d.selectedThings.size() == 1) {
+    if (const ThingBody* t = d.thingAt(d.selectedThings[0].row, d.selectedThings[0].column)) menuSubject = t->kind;
+  }
+  const bool selected = !d.selectedThings.empty();
+  auto row_ = [](bool on, bool checked = false) {
+    return uint16_t((on ? kMenuRowEnabled : 0) | (checked ? kMenuRowChecked : 0));
   };
-  for (const Thing& t : d.things) {
-    if (!d.inMap(t.row, t.column)) continue;
-    if (moving && d.isThingSelected(t.row, t.column)) continue;
-    one(t, t.row, t.column, faded);
+  auto withShortcut = [](const char* label, const char* shortcut) {
+    return std::string(tilemapText(label)) + "\t" + shortcut;
+  };
+  std::vector<std::string> texts = {
+      withShortcut("Cut", "⌘X"), withShortcut("Copy", "⌘C"), withShortcut("Paste", "⌘V"),
+      withShortcut("Delete", "⌫"), withShortcut("Select All Things", "⌘A"), withShortcut("Deselect", "⌘D"),
+      "", "", withShortcut("Show Names", "N"), withShortcut("Show Tiles Layer", "L")};
+  if (!menuSubject.empty()) {
+    const L10nArg arg{"name", false, menuSubject.c_str(), 0};
+    char text[256];
+    l10n_format(text, sizeof text, tilemapText("Pick “{name}” to Place"), &arg, 1);
+    texts[6] = std::string(text) + "\tI";
+    l10n_format(text, sizeof text, tilemapText("Select All “{name}”"), &arg, 1);
+    texts[7] = text;
   }
-  if (moving) {
-    for (const Thing& t : d.things) {
-      if (d.isThingSelected(t.row, t.column)) one(t, t.row + moveOffset.row, t.column + moveOffset.column, false);
-    }
+  std::vector<MenuRow> rows;
+  rows.push_back({3000, 0, row_(selected), texts[0].c_str()});
+  rows.push_back({3001, 0, row_(selected), texts[1].c_str()});
+  rows.push_back({3002, 0, row_(thingClipboard().has), texts[2].c_str()});
+  rows.push_back({3003, 0, row_(selected), texts[3].c_str()});
+  rows.push_back({0, 0, kMenuRowSeparator, ""});
+  rows.push_back({3004, 0, row_(!d.things.empty()), texts[4].c_str()});
+  rows.push_back({3005, 0, row_(selected), texts[5].c_str()});
+  if (!menuSubject.empty()) {
+    rows.push_back({0, 0, kMenuRowSeparator, ""});
+    rows.push_back({3006, 0, row_(true), texts[6].c_str()});
+    rows.push_back({3007, 0, row_(true), texts[7].c_str()});
   }
-  if (d.pasting) {
-    for (const Thing& t : d.pasteThings) one(t, t.row + d.pasteRow, t.column + d.pasteColumn, false);
-  }
+  rows.push_back({0, 0, kMenuRowSeparator, ""});
+  rows.push_back({3008, 0, row_(true, d.showNames), texts[8].c_str()});
+  rows.push_back({3009, 0, row_(true), texts[9].c_str()});
+  openMenu(rows.data(), unsigned(rows.size()), x, y);
+  refresh();
 }
 
-void TilemapView::drawThingsOverlay(CommandBuffer* list, float cw, float ch) {
-  const TilemapDocument& d = document;
-  if (!d.thingsLayer) return;
-  const bool moving = dragMode == TilemapDrag::ThingMove && !d.pasting && (moveOffset.row || moveOffset.column);
-  const float dot = std::clamp(0.18f * cw, 4.0f, 6.0f);
-  for (const Thing& t : d.things) {
-    if (!d.inMap(t.row, t.column) || t.props.empty()) continue;
-    const float x = float(t.column) * cw, y = float(t.row) * ch;
-    list->rect(x + cw - 2 - dot - 0.5f, y + 1.5f, x + cw - 1.5f, y + 2.5f + dot, dot / 2 + 0.5f, theme[kGround]);
-    list->rect(x + cw - 2 - dot, y + 2, x + cw - 2, y + 2 + dot, dot / 2, theme[kAccent]);
+bool TilemapView::onThingsMenuCommand(unsigned id) {
+  TilemapDocument& d = document;
+  static const unsigned kCommands[6] = {8, 7, 9, 5, 2, 3};
+  if (id >= 3000 && id <= 3005) return canvasCommand(kCommands[id - 3000]);
+  switch (id) {
+    case 3006:
+      if (!menuSubject.empty()) {
+        d.currentKind = menuSubject;
+        d.tool = kPaint;
+      }
+      break;
+    case 3007:
+      if (!menuSubject.empty()) d.selectThingsOfKind(menuSubject);
+      break;
+    case 3008:
+      d.showNames = !d.showNames;
+      ++d.generation;
+      break;
+    case 3009:
+      if (dragMode == TilemapDrag::None && d.thingsLayer) {
+        if (linkPicking) cancelLinkPick();
+        d.cancelPasteThings();
+        d.thingsLayer = 0;
+        blockedCell = {-1, -1};
+        ++d.generation;
+      }
+      break;
+    default:
+      if (id < 4000 || id > 4999) return false;
+      if (id - 4000 < newKindSprites.size()) {
+        newKindSprite = int32_t(id - 4000);
+        newKindFrame = 0;
+      }
+      break;
   }
-  for (const CellPosition& s : d.selectedThings) {
-    if (!d.thingAt(s.row, s.column)) continue;
-    const int32_t r = s.row + (moving ? moveOffset.row : 0), c = s.column + (moving ? moveOffset.column : 0);
-    uint32_t colour = theme[kAccent];
-    if (moving) {
-      const bool blocked = !d.inMap(r, c) || (d.thingAt(r, c) && !d.isThingSelected(r, c));
-      if (blocked) colour = theme[kDanger];
-    }
-    const float x = float(c) * cw, y = float(r) * ch;
-    list->rectMarked(x - 1, y - 1, x + cw + 1, y + ch + 1, 0, colour);
-    list->rectMarked(x, y, x + cw, y + ch, 0, colour);
-  }
-  if (dragMode == TilemapDrag::ThingBox && !selectionBox.empty()) {
-    const CellSelection& b = selectionBox;
-    const float x0 = float(b.column0) * cw, y0 = float(b.row0) * ch;
-    const float x1 = float(b.column1 + 1) * cw, y1 = float(b.row1 + 1) * ch;
-    list->rect(x0, y0, x1, y1, 0, withAlpha(theme[kAccent], 0x38));
-    list->rectMarked(x0, y0, x1, y1, 0, theme[kAccent]);
-  }
-  if (d.inMap(blockedCell.row, blockedCell.column)) {
-    const float x = float(blockedCell.column) * cw, y = float(blockedCell.row) * ch;
-    list->rectMarked(x, y, x + cw, y + ch, 0, theme[kDanger]);
-  }
-}
-
-// The Things panel: the palette's tiles and, with a selection, Delete.
-
-void TilemapView::layoutThingsPanel(float x0, float x1, float top) {
-  refreshPalette();
-  const float W = x1 - x0, g = touch ? 6 : 4, c = touch ? 16 : 14;
-  const float s = std::floor((W - 3 * g) / 4), t = s + c;
-  float y = top;
-  if (!palette.empty()) {
-    const int group = addElement(-1, kRoleGroup, "tilemap.things", tilemapText("Things"), {x0, top, x1, top}, 22, 0, 0,
-                                 0, 1);
-    for (size_t i = 0; i < palette.size(); ++i) {
-      char id[160];
-      std::snprintf(id, sizeof id, "tilemap.thing.%s", palette[i].name.c_str());
-      const float x = x0 + float(i % 4) * (s + g), ey = top + float(i / 4) * (t + g);
-      const bool on = palette[i].name == document.currentKind;
-      addElement(group, 9, id, palette[i].name.c_str(), {x, ey, x + s, ey + t}, 22, 26, int(i),
-                 on ? uint32_t(kElementToggle | kElementChecked | kElementSelected) : uint32_t(kElementToggle), 1);
-    }
-    y = top + std::ceil(float(palette.size()) / 4) * (t + g) + 4;
-    elements[group].rect.bottom = y;
-  }
-  if (!document.selectedThings.empty()) {
-    CommandBuffer scratch;
-    scratch.init(allocator);
-    Painter p(&scratch, theme, measure, touch);
-    const char* label = tilemapText("Delete");
-    const float dy = y + (touch ? 76 : 62), h = uiMetrics(touch)[0];
-    addElement(-1, kRoleButton, "tilemap.things.delete", label,
-               {x0, dy, x0 + std::ceil(p.buttonWidth(1, label, false, false)), dy + h}, 22, 28, 0, 0, 1);
-  }
-}
-
-void TilemapView::drawThingsPanel(CommandBuffer* list) {
-  Painter p(list, theme, measure, touch);
-  const float pad = touch ? 14 : 12, hh = touch ? 32 : 22;
-  const float left = sidePanelRect.left + pad, top = sidePanelRect.top + pad;
-  const FontSpec strong = uiStrongFont(touch), small = uiFont(5, touch);
-  p.text(left, p.centredBaseline(strong, top, top + hh), strong, 0, tilemapText("Things"), theme[kTextSecondary]);
-  for (const Element& e : elements) {
-    const Rect& b = e.rect;
-    const ElementState s = elementState(e);
-    if (e.command == 26) {
-      p.controlFill(b.left, b.top, b.right, b.bottom, 6, true, s);
-      const float side = b.width();
-      dashedRect(list, b.left + 6, b.top + 6, b.right - 6, b.top + side - 6, theme[kTextTertiary]);
-      p.stringFitted(b.left + 4, b.bottom - 4, small, elements.text(e.label), b.right - 4,
-                     theme[s.selected ? kAccentInk : kTextSecondary]);
-    } else if (e.command == 28) {
-      p.button(b.left, b.top, b.right, b.bottom, 1, tilemapText("Delete"), 0, s, false);
-      char summary[96];
-      const L10nArg arg{"count", true, "", int64_t(document.selectedThings.size())};
-      l10n_format(summary, sizeof summary,
-                  document.selectedThings.size() == 1 ? tilemapText("1 thing selected")
-                                                      : tilemapText("{count} things selected"),
-                  &arg, 1);
-      drawStatus(list, b.left, b.top - (touch ? 60 : 48), sidePanelRect.right - pad - b.left, 5, summary,
-                 theme[kTextSecondary], 0);
-    }
-  }
+  refresh();
+  return true;
 }
 
 }  // namespace klu::tilemap

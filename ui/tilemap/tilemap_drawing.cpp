@@ -41,20 +41,6 @@ struct TileDraw {
   int32_t row, column;
 };
 
-void marchingDashes(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour) {
-  const float xs[5] = {x0, x1, x1, x0, x0}, ys[5] = {y0, y0, y1, y1, y0};
-  for (int edge = 0; edge < 4; ++edge) {
-    const float ax = xs[edge], ay = ys[edge], bx = xs[edge + 1], by = ys[edge + 1];
-    const float length = std::fabs(bx - ax) + std::fabs(by - ay);
-    if (length <= 0) continue;
-    const float ux = (bx - ax) / length, uy = (by - ay) / length;
-    for (float t = 0; t < length; t += 8) {
-      const float e = std::min(t + 4, length);
-      list->line(ax + ux * t, ay + uy * t, ax + ux * e, ay + uy * e, 1, colour);
-    }
-  }
-}
-
 }  // namespace
 
 void TilemapView::draw(double) {
@@ -81,10 +67,20 @@ void TilemapView::draw(double) {
   drawToolPanel();
   drawTilesPanel();
   drawStatusLine();
-  const bool stamp = document.tool == 0 && !document.tagMode && !document.thingsLayer;
-  drawCellCursor(document.cellWidth * (stamp ? document.stampWidth : 1),
-                 document.cellHeight * (stamp ? document.stampHeight : 1));
+  if (document.thingsLayer) {
+    drawThingsHover();
+  } else {
+    const bool stamp = document.tool == 0 && !document.tagMode;
+    drawCellCursor(document.cellWidth * (stamp ? document.stampWidth : 1),
+                   document.cellHeight * (stamp ? document.stampHeight : 1));
+  }
+  if (editBarRect.left < editBarRect.right) {
+    bool fresh = false;
+    CommandBuffer* list = layer(26, keyOf(stateKey(23), lastLayoutKey), 0, &editBarRect, &fresh);
+    if (fresh) drawEditBar(list);
+  }
   if (resizeSheetOpen) drawResizeSheet();
+  if (newKindOpen) drawNewKindSheet();
 }
 
 void TilemapView::drawEmpty() {
@@ -229,7 +225,7 @@ void TilemapView::drawMap() {
       const float x0 = float(sel.column0) * cw, y0 = float(sel.row0) * ch;
       const float x1 = float(sel.column1 + 1) * cw, y1 = float(sel.row1 + 1) * ch;
       list->rectMarked(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 0, withAlpha(theme[kGround], 0xb3));
-      marchingDashes(list, x0, y0, x1, y1, theme[kText]);
+      drawDashedRect(list, x0, y0, x1, y1, theme[kText], 4, 8);
     }
     if (!rectPreview.empty()) {
       const float x0 = float(rectPreview.column0) * cw, y0 = float(rectPreview.row0) * ch;

@@ -83,13 +83,16 @@ void TilemapView::applyToolAt(int32_t row, int32_t column) {
 bool TilemapView::modalInput(const KLUEvent* e, int confirmAction) {
   if (e->type == kEventKeyDown && !textRequest) {
     if (e->keyCode == kKeyReturn && !focusId) {
-      if (resizeColumns != document.columns || resizeRows != document.rows) {
+      const bool ready = confirmAction == 43 ? newKindAddable()
+                                             : resizeColumns != document.columns || resizeRows != document.rows;
+      if (ready) {
         if (const Element* apply = findElement(confirmAction, 0)) onAction(*apply, 0);
       }
       return true;
     }
     if (e->keyCode == kKeyEscape) {
       resizeSheetOpen = false;
+      newKindOpen = false;
       refresh();
       return true;
     }
@@ -106,6 +109,7 @@ bool TilemapView::onInput(const KLUEvent* e) {
   if (!e) return false;
   if (noFile) return View::onInput(e);
   if (resizeSheetOpen) return modalInput(e, 23);
+  if (newKindOpen) return modalInput(e, 43);
   switch (e->type) {
     case kEventPointerDown: {
       const int hit = elements.hitTest(e->x, e->y, scrollY, touchNow() ? 6 : 0);
@@ -115,6 +119,12 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       if (!inside(canvasArea, e->x, e->y)) return View::onInput(e);
       focusId = 0;
+      if (document.thingsLayer && linkPicking) {
+        int32_t row = 0, column = 0;
+        cellAtPoint(e->x, e->y, &row, &column);
+        pickLinkTarget(row, column);
+        return true;
+      }
       return document.thingsLayer ? onThingsPointer(e) : onTilesPointer(e);
     }
     case kEventPointerDrag:
@@ -136,6 +146,14 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       return true;
     }
+    case kEventSecondaryPress:
+      if (!document.thingsLayer || !inside(canvasArea, e->x, e->y)) return View::onInput(e);
+      if (elements.hitTest(e->x, e->y, scrollY, 0) >= 0) return View::onInput(e);
+      openThingsMenu(e->x, e->y);
+      return true;
+    case kEventLongPress:
+      if (document.thingsLayer && dragMode != TilemapDrag::None) return onThingsPointer(e);
+      return View::onInput(e);
     case kEventScroll:
     case kEventZoom:
       return onCanvasInput(e) || View::onInput(e);
@@ -445,6 +463,7 @@ bool TilemapView::canvasCommand(unsigned code) {
 
 bool TilemapView::onAction(const Element& el, int) {
   TilemapDocument& d = document;
+  if (el.group == 22 && el.command >= 44 && el.command <= 48) return activatePropertyElement(el);
   switch (el.command) {
     case 1:
     case 2:
@@ -501,7 +520,58 @@ bool TilemapView::onAction(const Element& el, int) {
       d.tool = 0;
       break;
     case 28:
+    case 37:
       canvasCommand(5);
+      break;
+    case 27:
+      openNewKindSheet();
+      return true;
+    case 29: {
+      const std::vector<ThingCount> counts = thingCounts(d);
+      if (size_t(el.tag) < counts.size()) d.selectThingsOfKind(counts[size_t(el.tag)].name);
+      d.tool = kSelect;
+      break;
+    }
+    case 30:
+      postRequest(6, "image", "");
+      return true;
+    case 31:
+      postRequest(14, "file.asset-packs", "");
+      return true;
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36: {
+      static const unsigned kCodes[5] = {0, 1, 8, 7, 9};
+      canvasCommand(kCodes[el.command - 32]);
+      return true;
+    }
+    case 38:
+      newKindTyping = true;
+      textRequest = beginTextInput(&el.rect, newKindName.c_str(), tilemapText("Name"), 0, false);
+      break;
+    case 39: {
+      std::vector<MenuRow> rows;
+      for (size_t i = 0; i < newKindSprites.size() && i < 1000; ++i) {
+        rows.push_back({int32_t(4000 + i), 0,
+                        uint16_t(kMenuRowEnabled | (int32_t(i) == newKindSprite ? kMenuRowChecked : 0)),
+                        newKindSprites[i].c_str()});
+      }
+      openMenu(rows.data(), unsigned(rows.size()), el.rect.left, el.rect.bottom);
+      return true;
+    }
+    case 40:
+      newKindFrame = std::max(newKindFrame - 1, 0);
+      break;
+    case 41:
+      if (newKindFrame + 1 < newKindFrames()) ++newKindFrame;
+      break;
+    case 42:
+      newKindOpen = false;
+      break;
+    case 43:
+      addNewKind();
       break;
     case 23:
       resizeSheetOpen = false;
@@ -527,6 +597,11 @@ void TilemapView::openResizeSheet() {
 void TilemapView::onMenuCommand(int id) {
   TilemapDocument& d = document;
   if (id <= 0 || id >= 9000) return;
+  if (onPropertyMenuCommand(unsigned(id))) return;
+  if (id >= 3000 && id <= 4999) {
+    onThingsMenuCommand(unsigned(id));
+    return;
+  }
   if (id == 300) {
     chooseTileset("");
   } else if (id >= 301 && id <= 2300) {
@@ -569,6 +644,13 @@ void TilemapView::chooseTileset(const std::string& image) {
 
 void TilemapView::onTextInput(const char* text, int how) {
   textRequest = 0;
+  if (onPropertyTextInput(text, how)) return;
+  if (newKindTyping) {
+    newKindTyping = false;
+    if (how != 2) newKindName = trimBlanks(text);
+    refresh();
+    return;
+  }
   if (resizeSheetOpen && how != 2) {
     long v = 0;
     if (readInteger(text, &v)) {

@@ -242,7 +242,9 @@ void TilemapView::layout() {
       layoutTilesPanel();
     }
   }
+  layoutEditBar();
   if (resizeSheetOpen) layoutResizeSheet();
+  if (newKindOpen) layoutNewKindSheet();
   lastLayoutKey = layoutKey();
 }
 

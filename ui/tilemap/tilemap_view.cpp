@@ -83,6 +83,18 @@ uint64_t TilemapView::layoutKey() const {
   k.text(d.image);
   k.flag(noFile);
   k.flag(resizeSheetOpen);
+  k.flag(newKindOpen);
+  k.add(uint8_t(propertyEditMode));
+  k.text(propertyEditKey);
+  k.text(newKeyText);
+  k.add(propertyProblem);
+  k.text(propertyProblemKey);
+  k.flag(linkPicking);
+  k.text(pendingPropertyRequest);
+  k.text(newKindName);
+  k.add(newKindSprite);
+  k.add(newKindFrame);
+  k.add(uint32_t(newKindSprites.size()));
   k.add(resizeColumns);
   k.add(resizeRows);
   k.add(resizeAnchor);
@@ -204,6 +216,13 @@ const KLUImage* TilemapView::texture(unsigned id) {
   if (id == kTextureTileset) {
     if (!d.tilesetImage) return nullptr;
     return answer(id, d.tilesetVersion, d.tilesetImage->data(), d.tilesetWidth, d.tilesetHeight);
+  }
+  if (id >= kTexturePictureBase && id < kTextureTileBase) {
+    const uint32_t i = (id - kTexturePictureBase) / 4, v = (id - kTexturePictureBase) % 4;
+    if (v > 2 || i >= pictures.size() || !pictures[i].loaded) return nullptr;
+    const ThingPicture& p = pictures[i];
+    const std::vector<uint32_t>& px = v == 0 ? p.pixels : v == 1 ? p.faded40 : p.faded60;
+    return answer(id, 4 * picturesGeneration + int32_t(v), px.data(), p.width, p.height);
   }
   if (id < kTextureTileBase || !d.tilesetImage) return nullptr;
   const int32_t tc = tilesetColumns(), tr = tilesetRows();

@@ -29,6 +29,36 @@ struct PaletteEntry {
   bool isKind = false;
 };
 
+// A frame cut from a project image for drawing things, with two faded copies.
+struct ThingPicture {
+  std::string reference;
+  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> faded40;
+  std::vector<uint32_t> faded60;
+  int32_t width = 0, height = 0;
+  int32_t frames = 1;
+  bool loaded = false;
+};
+
+// One row of "On this map": a kind name and how many things inside the map have it.
+struct ThingCount {
+  std::string name;
+  uint32_t count = 0;
+};
+std::vector<ThingCount> thingCounts(const TilemapDocument& document);
+
+// Which text edit of the properties panel is under way.
+enum class PropertyEditMode : uint8_t { Idle = 0, EditingValue = 1, NamingKey = 2, RenamingKey = 3 };
+inline constexpr int kNewKeyRow = 0xffff;
+inline constexpr uint8_t kNotANumber = 254;
+
+const char* keyProblemMessage(uint8_t problem);
+// Whether the selected things hold two or more different values under the row's key.
+bool mixedValues(const PropertySummary& row);
+const char* propertyTypeName(PropertyType type);
+// Without the spaces and tabs at both ends; a null pointer as the empty text.
+std::string trimBlanks(const char* text);
+
 struct ToolRow {
   int action;
   int value;
@@ -92,12 +122,38 @@ class TilemapView : public CanvasView {
   // The things layer.
   void setThingsLayer(bool on);
   void refreshPalette();
+  // The picture for a kind name, an image name, or byte 1, image, byte 2, frame.
+  uint32_t picture(const std::string& reference);
+  // That picture when it was found and decoded, else null.
+  const ThingPicture* loadedPicture(const std::string& reference);
+  void openThingsMenu(float x, float y);
+  bool onThingsMenuCommand(unsigned id);
+  void drawThingLabel(CommandBuffer* list, float centreX, float bottom, const char* text, bool accent);
+  void drawThingsHover();
+  void layoutEditBar();
+  // The properties panel and its editing.
+  float layoutProperties(float x0, float x1, float top);
+  void drawProperties(CommandBuffer* list);
+  void drawLinkArrows(CommandBuffer* list, float cw, float ch);
+  std::string propertyValueText(const Property& property) const;
+  std::vector<CellPosition> selectedThingsWithKey(const std::string& key) const;
+  bool activatePropertyElement(const Element& element);
+  void editPropertyValue(const std::string& key);
+  bool onPropertyMenuCommand(unsigned id);
+  bool onPropertyTextInput(const char* text, int how);
+  void startNamingKey();
+  void addPropertyOfType(const std::string& key, PropertyType type);
+  void changePropertyType(const std::string& key, PropertyType type, bool confirmed);
+  void beginLinkPick(const std::string& key, uint8_t stepKind);
+  void pickLinkTarget(int32_t row, int32_t column);
+  void cancelLinkPick();
+  void drawEditBar(CommandBuffer* list);
   bool onThingsPointer(const KLUEvent* event);
   void beginThingsGesture(int32_t row, int32_t column);
   void endThingsGesture(bool allowSwap);
   bool onThingsKey(const KLUEvent* event);
   bool thingsCommand(unsigned code);
-  void layoutThingsPanel(float x0, float x1, float top);
+  float layoutThingsPanel(float x0, float x1, float top);
   void drawThings(CommandBuffer* list, float cw, float ch);
   void drawThingsOverlay(CommandBuffer* list, float cw, float ch);
   void drawThingsPanel(CommandBuffer* list);
@@ -116,6 +172,17 @@ class TilemapView : public CanvasView {
   void drawTilesPanel();
   void drawStatusLine();
   void drawResizeSheet();
+  // The backdrop over the map and a sheet's card with its title.
+  void drawSheetCard(CommandBuffer* list, const Rect& card, const char* title, float pad);
+
+  // The New Kind sheet.
+  void openNewKindSheet();
+  void layoutNewKindSheet();
+  void drawNewKindSheet();
+  std::string newKindPictureReference() const;
+  int32_t newKindFrames();
+  bool newKindAddable() const;
+  void addNewKind();
   void drawEmpty();
 
   // Tiles in the tileset picture, 0 when a cell side is below 1.
@@ -159,6 +226,32 @@ class TilemapView : public CanvasView {
   float pressX = 0, pressY = 0;
   bool keepSelectionOnRelease = false, addToSelection = false;
   int32_t clickCount = 1;
+  bool menuOnRelease = false;
+  std::string menuSubject;
+  std::vector<ThingPicture> pictures;
+  int32_t picturesGeneration = 0;
+  Rect editBarRect{0, 0, 0, 0};
+  bool newKindOpen = false;
+  std::string newKindName;
+  std::vector<std::string> newKindSprites;
+  int32_t newKindSprite = 0, newKindFrame = 0;
+  Rect newKindRect;
+  bool newKindTyping = false;
+  std::vector<std::string> propertyRowKeys;
+  float propertiesTop = 0, propertiesBottom = 0;
+  std::vector<CellPosition> propertyTargets;
+  PropertyEditMode propertyEditMode = PropertyEditMode::Idle;
+  std::string propertyEditKey, newKeyText;
+  uint8_t propertyProblem = 0;
+  std::string propertyProblemKey;
+  std::string menuKey;
+  bool linkPicking = false;
+  std::string linkKey;
+  uint8_t linkStepKind = 0;
+  std::vector<CellPosition> linkTargets;
+  std::string pendingPropertyRequest;
+  std::vector<std::string> addMenuKeys;
+  uint8_t pendingType = 255;
 
  private:
   const KLUImage* answer(uint32_t id, int32_t version, const uint32_t* pixels, int32_t w, int32_t h);
@@ -175,5 +268,12 @@ std::string undoLabel(const TilemapView& view, bool redo);
 // Texture ids.
 inline constexpr unsigned kTextureTileset = 4;
 inline constexpr unsigned kTextureTileBase = 0x10000;
+// Picture i of the cache, variant v (0 whole, 1 faded to 40 %, 2 to 60 %).
+inline constexpr unsigned kTexturePictureBase = 0x8000;
+
+// The outline of a rectangle in dashes `dash` long every `period` pixels,
+// clockwise from the top left; in short dashes it stands in for a missing picture.
+void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour, float dash = 3,
+                    float period = 6);
 
 }  // namespace klu::tilemap

@@ -11,6 +11,9 @@
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
+#include "ui/sound/audio_view.h"
+#include "ui/sound/sfx_view.h"
+#include "ui/sound/sound_bank_view.h"
 #include "ui/sprite/sprite_view.h"
 #include "ui/tilemap/tilemap_view.h"
 
@@ -35,6 +38,9 @@ const ViewMaker kViewMakers[] = {
     {kViewSpriteEditor, [] { return std::unique_ptr<View>(std::make_unique<sprite::SpriteView>()); }},
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
     {kViewFontEditor, [] { return std::unique_ptr<View>(std::make_unique<font::FontView>()); }},
+    {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},
+    {kViewSoundBank, [] { return std::unique_ptr<View>(std::make_unique<sound::SoundBankView>()); }},
+    {kViewAudio, [] { return std::unique_ptr<View>(std::make_unique<sound::AudioView>()); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fixtures {
 
-// The file's path, or "" when it cannot be written.
+// The file's path, or "" when it cannot be written. The process id keeps
+// tests that run side by side off each other's files.
 inline std::string writeTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = testing::TempDir() + name;
+  std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return "";
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -9,6 +9,7 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "ui/sound/sfx_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/workspace_layouts.h"
 
@@ -29,6 +30,17 @@ void drawChrome(klu::Chrome& chrome, CpuRenderer& r, double time) {
   r.drawList(chrome.overlay.frame(time), 0, 0, 1, 2);
 }
 
+// A new sound effect pane starts from a random sound; the goldens hold one.
+void fixSoundEffects(klu::Chrome& chrome) {
+  for (klu::PaneRecord& p : chrome.panes) {
+    if (!p.view || p.view->kind != klu::sound::kSfxViewKind) continue;
+    auto* sfx = static_cast<klu::sound::SfxView*>(p.view);
+    sfx->rng = 77;
+    sfx->recipe = klu::sound::presetRecipe(0, sfx->rng);
+    sfx->render();
+  }
+}
+
 TEST(ChromeRender, EveryWorkspaceInEveryLook) {
   const char* names[] = {"code", "pixel_art", "sound", "debug"};
   for (unsigned ws = 0; ws < klu::kWorkspaceCount; ++ws)
@@ -42,6 +54,7 @@ TEST(ChromeRender, EveryWorkspaceInEveryLook) {
       chrome.setTouchAll(touch);
       chrome.resize(1000, 640);
       chrome.setWorkspace(ws);
+      fixSoundEffects(chrome);
       CpuRenderer r;
       const KLUFrame* f = chrome.frame(0);
       ASSERT_TRUE(r.beginTarget(1000, 640, f->background));

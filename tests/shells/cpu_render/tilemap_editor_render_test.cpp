@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/view_images.h"
 #include "support/png_image.h"
@@ -45,6 +46,29 @@ std::vector<uint8_t> tileset() {
     }
   }
   return klu::encodePng(p.data(), 64, 32);
+}
+
+// A yellow coin on a clear 16 x 16 square.
+std::vector<uint8_t> coinPng() {
+  std::vector<uint32_t> p(16 * 16, 0);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int dx = 2 * x - 15, dy = 2 * y - 15, r = dx * dx + dy * dy;
+      if (r <= 120) p[size_t(y * 16 + x)] = r <= 50 ? 0xF8D040FFu : 0xC89020FFu;
+    }
+  }
+  return klu::encodePng(p.data(), 16, 16);
+}
+
+// Four 16 x 16 frames of a figure, each a little taller than the last.
+std::vector<uint8_t> heroPng() {
+  std::vector<uint32_t> p(64 * 16, 0);
+  for (int f = 0; f < 4; ++f) {
+    for (int y = 5 - f; y < 16; ++y) {
+      for (int x = 5; x < 11; ++x) p[size_t(y * 64 + f * 16 + x)] = y < 8 - f ? 0xF0C0A0FFu : 0x3060C0FFu;
+    }
+  }
+  return klu::encodePng(p.data(), 64, 16);
 }
 
 struct Pane {
@@ -170,16 +194,27 @@ TEST(TilemapEditorRender, TheResizeSheetTheMissingTilesetAndTheEmptyPane) {
   }
 }
 
+// The project's sprites for the things: a coin and a hero; "key" has no picture.
+void dressThings(Pane& pane, klu::game::Session& session) {
+  session.putFile("tiles.png", tileset());
+  session.putFile("coin.png", coinPng());
+  session.putFile("hero.png", heroPng());
+  pane.view.setProject(&session);
+  klu::tilemap::TilemapDocument& d = pane.view.document;
+  d.setSelection({});
+  d.addKind("player", "hero", 0);
+  d.addKind("key", "missing", 0);
+}
+
 TEST(TilemapEditorRender, TheThingsLayer) {
   for (bool dark : {false, true}) {
     const std::string name = dark ? "tilemap_editor_things_dark.png" : "tilemap_editor_things_light.png";
     SCOPED_TRACE(name);
+    klu::game::Session session;
     Pane pane(820, 560, dark, false);
     dress(pane);
+    dressThings(pane, session);
     klu::tilemap::TilemapDocument& d = pane.view.document;
-    d.setSelection({});
-    d.addKind("coin", "coin", 0);
-    d.addKind("player", "hero", 0);
     pane.view.setThingsLayer(true);
     pane.view.document.currentKind = "player";
     pane.view.setTool(0);
@@ -191,9 +226,75 @@ TEST(TilemapEditorRender, TheThingsLayer) {
     pane.send(klu::kEventPointerUp, 2, 12);
     ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{2, 10}}, klu::tilemap::makeNumberProperty("value", "5"),
                               klu::tilemap::kStepSet));
+    ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{6, 1}}, klu::tilemap::makeLinkProperty("goal", 2, 10),
+                              klu::tilemap::kStepSet));
+    ASSERT_TRUE(d.setProperty({klu::tilemap::CellPosition{6, 1}}, klu::tilemap::makeTextProperty("say", "hi"),
+                              klu::tilemap::kStepSet));
+    d.currentKind = "key";
+    pane.send(klu::kEventPointerDown, 5, 6);
+    pane.send(klu::kEventPointerUp, 5, 6);
     pane.view.setTool(5);
     pane.send(klu::kEventPointerDown, 6, 1);
     pane.send(klu::kEventPointerUp, 6, 1);
+    d.showNames = true;
+    pane.view.refresh();
+    test::expectPictureGolden(name, pane.render(820, 560), 820, 560);
+  }
+}
+
+TEST(TilemapEditorRender, TheThingsPanelWithSeveralSelectedAndOnTouchWithTheEditBar) {
+  for (bool touch : {false, true}) {
+    const std::string name = touch ? "tilemap_editor_things_touch.png" : "tilemap_editor_things_several.png";
+    SCOPED_TRACE(name);
+    klu::game::Session session;
+    Pane pane(touch ? 1000 : 820, touch ? 700 : 560, false, touch);
+    dress(pane);
+    dressThings(pane, session);
+    klu::tilemap::TilemapDocument& d = pane.view.document;
+    pane.view.setThingsLayer(true);
+    d.currentKind = "coin";
+    pane.view.setTool(0);
+    for (int c : {2, 4, 6}) {
+      pane.send(klu::kEventPointerDown, 5, c);
+      pane.send(klu::kEventPointerUp, 5, c);
+    }
+    d.currentKind = "player";
+    pane.send(klu::kEventPointerDown, 6, 10);
+    pane.send(klu::kEventPointerUp, 6, 10);
+    d.selectThingsOfKind("coin");
+    d.currentKind = "coin";
+    pane.view.refresh();
+    test::expectPictureGolden(name, pane.render(touch ? 1000 : 820, touch ? 700 : 560), touch ? 1000 : 820,
+                              touch ? 700 : 560);
+  }
+}
+
+TEST(TilemapEditorRender, TheThingsPanelWithoutSprites) {
+  Pane pane(820, 560, false, false);
+  dress(pane);
+  klu::game::Session session;
+  session.putFile("tiles.png", tileset());
+  pane.view.setProject(&session);
+  pane.view.document.setSelection({});
+  pane.view.setThingsLayer(true);
+  test::expectPictureGolden("tilemap_editor_things_no_sprites.png", pane.render(820, 560), 820, 560);
+  pane.view.setProject(nullptr);
+}
+
+TEST(TilemapEditorRender, TheNewKindSheet) {
+  for (bool dark : {false, true}) {
+    const std::string name = dark ? "tilemap_editor_new_kind_dark.png" : "tilemap_editor_new_kind_light.png";
+    SCOPED_TRACE(name);
+    klu::game::Session session;
+    Pane pane(820, 560, dark, false);
+    dress(pane);
+    dressThings(pane, session);
+    pane.view.setThingsLayer(true);
+    pane.view.document.currentKind = "player";
+    pane.view.openNewKindSheet();
+    pane.view.newKindFrame = 2;
+    pane.view.newKindName = dark ? "coin" : "guard";
+    pane.view.refresh();
     test::expectPictureGolden(name, pane.render(820, 560), 820, 560);
   }
 }

@@ -28,8 +28,8 @@ TEST(CInterfaceViews, OnlyKindsWithAViewAreMade) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(klu_view_create(kind, nullptr), nullptr);
   }
-  // The debugger panes and the pixel editors.
-  for (int kind = 2; kind <= 9; ++kind) {
+  // The debugger panes, the pixel editors and the sound panes.
+  for (int kind : {2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22}) {
     SCOPED_TRACE(kind);
     KLUView* view = klu_view_create(kind, nullptr);
     ASSERT_NE(view, nullptr);

@@ -1,0 +1,136 @@
+# Coin Climb: run with the arrow keys, jump with Space or Up. Take all the
+# coins and reach the flag; the crawlers cost a life. Three lives.
+
+GRAVITY: tune(200, 1500) = 800
+RUN_SPEED: tune(40, 240) = 120
+JUMP_SPEED: tune(100, 500) = 330
+CRAWL_SPEED: tune(10, 120) = 30
+
+STEP = 1 / 60
+START = [20, 140]
+PLATFORMS = [
+    [0, 164, 130, 16],
+    [170, 164, 150, 16],
+    [40, 126, 70, 8],
+    [140, 98, 70, 8],
+    [230, 70, 70, 8],
+    [96, 46, 60, 8],
+]
+COINS = [[75, 112], [175, 84], [265, 56], [300, 150], [120, 32], [200, 150]]
+FLAG = [110, 22]
+
+hero = None
+vy = 0.0
+on_ground = False
+lives = 3
+collected = 0
+won = False
+flash = 0
+
+
+def start():
+    global hero
+    hero = world.spawn(x=START[0], y=START[1], Hero=True)
+    for place in COINS:
+        world.spawn(x=place[0], y=place[1], Coin=True)
+    world.spawn(x=190, y=156, Crawler={'left': 172, 'right': 312, 'dir': 1})
+    world.spawn(x=150, y=90, Crawler={'left': 142, 'right': 202, 'dir': -1})
+
+
+def back_to_start():
+    global vy, flash
+    hero.x = START[0]
+    hero.y = START[1]
+    vy = 0.0
+    flash = 30
+
+
+def move_hero():
+    global vy
+    if input.keyboard.left.down:
+        hero.x -= RUN_SPEED * STEP
+    if input.keyboard.right.down:
+        hero.x += RUN_SPEED * STEP
+    hero.x = max(0, min(312, hero.x))
+    if on_ground and (input.keyboard.space.pressed or input.keyboard.up.pressed):
+        vy = -JUMP_SPEED
+    vy += GRAVITY * STEP
+    hero.y += vy * STEP
+
+
+def land():
+    global vy, on_ground, lives
+    on_ground = False
+    for p in PLATFORMS:
+        inside = hero.x + 8 > p[0] and hero.x < p[0] + p[2]
+        if inside and vy >= 0 and hero.y + 12 >= p[1] and hero.y + 12 - vy * STEP <= p[1] + 1:
+            hero.y = p[1] - 12
+            vy = 0.0
+            on_ground = True
+    if hero.y > 200:
+        lives -= 1
+        back_to_start()
+
+
+def move_crawlers():
+    global lives
+    for c in world.all('Crawler'):
+        c.x += c.Crawler.dir * CRAWL_SPEED * STEP
+        if c.x < c.Crawler.left or c.x > c.Crawler.right - 8:
+            c.Crawler.dir = -c.Crawler.dir
+        if flash == 0 and abs(c.x - hero.x) < 8 and abs(c.y - (hero.y + 4)) < 8:
+            lives -= 1
+            back_to_start()
+
+
+def take_coins():
+    global collected, won
+    for coin in world.all('Coin'):
+        if abs(coin.x - (hero.x + 4)) < 8 and abs(coin.y - (hero.y + 6)) < 10:
+            world.destroy(coin)
+            collected += 1
+    near_flag = abs(hero.x - FLAG[0]) < 10 and abs(hero.y - FLAG[1]) < 16
+    if collected == len(COINS) and near_flag:
+        won = True
+
+
+def draw_scene():
+    draw.rect(0, 0, 320, 180, fill=(0.35, 0.6, 0.9))
+    for p in PLATFORMS:
+        draw.rect(p[0], p[1], p[2], p[3], fill=(0.3, 0.55, 0.25))
+    draw.rect(FLAG[0], FLAG[1], 2, 24, fill=(0.9, 0.9, 0.9))
+    flag_colour = (0.3, 0.9, 0.4) if collected == len(COINS) else (0.6, 0.6, 0.6)
+    draw.rect(FLAG[0] + 2, FLAG[1], 10, 6, fill=flag_colour)
+    for coin in world.all('Coin'):
+        draw.circle(coin.x, coin.y, 4, fill=(1, 0.85, 0.2))
+    for c in world.all('Crawler'):
+        draw.rect(c.x, c.y, 8, 8, fill=(0.45, 0.2, 0.5))
+    if flash % 6 < 3:
+        draw.rect(hero.x, hero.y, 8, 12, fill=(0.9, 0.3, 0.3))
+    for i in range(lives):
+        draw.rect(8 + i * 10, 6, 6, 6, fill=(0.9, 0.3, 0.3))
+    for i in range(collected):
+        draw.circle(310 - i * 10, 9, 3, fill=(1, 0.85, 0.2))
+
+
+def update():
+    global flash, lives, collected, won
+    if won or lives <= 0:
+        draw.rect(0, 0, 320, 180, fill=(0.1, 0.4, 0.2) if won else (0.4, 0.1, 0.1))
+        if input.keyboard.space.pressed:
+            lives = 3
+            collected = 0
+            won = False
+            for coin in world.all('Coin'):
+                world.destroy(coin)
+            for place in COINS:
+                world.spawn(x=place[0], y=place[1], Coin=True)
+            back_to_start()
+        return
+    if flash > 0:
+        flash -= 1
+    move_hero()
+    land()
+    move_crawlers()
+    take_coins()
+    draw_scene()

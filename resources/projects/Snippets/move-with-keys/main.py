@@ -1,0 +1,25 @@
+# Hold the arrow keys to move the square; it stays on the screen.
+
+SPEED: tune(1, 8) = 3
+
+square = None
+
+
+def start():
+    global square
+    square = world.spawn(x=150, y=80)
+
+
+def update():
+    if input.keyboard.left.down:
+        square.x -= SPEED
+    if input.keyboard.right.down:
+        square.x += SPEED
+    if input.keyboard.up.down:
+        square.y -= SPEED
+    if input.keyboard.down.down:
+        square.y += SPEED
+    square.x = max(0, min(300, square.x))
+    square.y = max(0, min(160, square.y))
+    draw.rect(0, 0, 320, 180, fill=(0.15, 0.2, 0.15))
+    draw.rect(square.x, square.y, 20, 20, fill=(0.95, 0.9, 0.4))

@@ -1,0 +1,27 @@
+// kelto_pack_resource: packs a readable project folder of the repository
+// into the .kelto package the program ships in its resources folder, the
+// same bytes for the same files on every build.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shells/desktop/library_files.h"
+#include "shells/platform/file_posix.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: kelto_pack_resource <project folder> <package.kelto>\n");
+    return 2;
+  }
+  std::vector<uint8_t> package;
+  if (!klshell::loadFolderAsReproduciblePackage(argv[1], package)) {
+    std::fprintf(stderr, "%s: not a project folder, or it could not be packed\n", argv[1]);
+    return 1;
+  }
+  std::string error;
+  if (!klshell::writeFileSafely(argv[2], package.data(), package.size(), &error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
+    return 1;
+  }
+  return 0;
+}
