@@ -101,6 +101,8 @@ class View {
   uint32_t postRequest(int kind, const char* text, const char* data);
   void menuDone(unsigned id, int value);
   void textInputDone(unsigned id, const char* text, int how);
+  // Forgets the open text-input request without answering it.
+  void dropTextInput() { textInputId_ = 0; }
   // The chrome marks a pane's shell request it answered itself.
   void clearShellRequest() { shellRequestId_ = 0; }
   // The shell request still pending: its kind and texts; false when none.

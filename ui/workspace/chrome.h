@@ -329,7 +329,7 @@ class Chrome : public LayingOutView {
   bool openFile(const char* path, const char* reveal);
   uint32_t openHelp(const char* page, bool focus);
   // The project's Read Me path ("README.md" when the session holds it), else "".
-  const char* readMePath() const;
+  std::string readMePath() const;
   // Shows the Read Me (the given path, else readMePath) in the Help pane; false when there is none.
   bool openReadMe(bool focus, const char* path);
   bool setImageKind(uint32_t id, unsigned kind);

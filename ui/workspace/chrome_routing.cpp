@@ -6,6 +6,10 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
+#include "support/l10n.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/help/help_view.h"
+#include "ui/help/readme_file.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 
@@ -58,7 +62,7 @@ bool Chrome::openFile(const char* path, const char* reveal) {
   return true;
 }
 
-uint32_t Chrome::openHelp(const char*, bool focus) {
+uint32_t Chrome::openHelp(const char* page, bool focus) {
   uint32_t before = layout.focused;
   int count = layout.paneCount();
   uint32_t id = ensurePane(kPaneHelp, 1, 0.34);
@@ -71,20 +75,23 @@ uint32_t Chrome::openHelp(const char*, bool focus) {
     focusPane(id);
     if (compact) compactPane = id;
   }
+  if (auto* help = page ? dynamic_cast<help::HelpView*>(paneView(id)) : nullptr) help->openLink(page);
   redraw = 1;
   return id;
 }
 
-const char* Chrome::readMePath() const {
-  // The language's own Read Me names belong to the Help view (Part 0.22), not built yet: the plain name only.
-  return session && session->fileBytes("README.md") ? "README.md" : "";
+std::string Chrome::readMePath() const {
+  return session ? findReadme(capi::handle(session), l10n_language_code()) : std::string();
 }
 
 bool Chrome::openReadMe(bool focus, const char* path) {
-  const char* p = path && path[0] ? path : readMePath();
-  if (!p[0] || !session || !session->fileBytes(p)) return false;
-  // The Help view that is given the file's bytes is not built yet; the Help pane opens at "readme:".
-  openHelp("readme:", focus);
+  const std::string p = path && path[0] ? std::string(path) : readMePath();
+  const std::vector<uint8_t>* bytes = p.empty() || !session ? nullptr : session->fileBytes(p);
+  if (!bytes) return false;
+  uint32_t id = openHelp(nullptr, focus);
+  if (auto* help = dynamic_cast<help::HelpView*>(paneView(id)))
+    help->showReadme(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                     capi::handle(session));
   redraw = 1;
   return true;
 }

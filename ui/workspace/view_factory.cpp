@@ -10,6 +10,7 @@
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/font/font_view.h"
+#include "ui/help/help_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -46,6 +47,7 @@ const ViewMaker kViewMakers[] = {
     {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},
     {kViewSoundBank, [] { return std::unique_ptr<View>(std::make_unique<sound::SoundBankView>()); }},
     {kViewAudio, [] { return std::unique_ptr<View>(std::make_unique<sound::AudioView>()); }},
+    {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };

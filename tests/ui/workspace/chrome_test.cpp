@@ -2,6 +2,8 @@
 // their refusals, and saved documents that do not read.
 #include <gtest/gtest.h>
 
+#include "ui/help/help_view.h"
+
 #include <string>
 
 #include "project/app_settings/app_settings.h"
@@ -50,10 +52,10 @@ TEST_F(ChromeTest, KeptPanesKeepTheirViewsAndANewKindGetsANewOne) {
   EXPECT_EQ(chrome.paneView(1), code);
   EXPECT_EQ(chrome.paneView(4), files);
   EXPECT_STREQ(chrome.panes[uint32_t(chrome.paneIndex(4))].status, "3 files");
-  chrome.layout.setKind(4, kPaneHelp);
+  chrome.layout.setKind(4, kPaneGuide);
   chrome.layoutChanged(true);
   EXPECT_NE(chrome.paneView(4), nullptr);
-  EXPECT_EQ(static_cast<PanePlaceholderView*>(chrome.paneView(4))->paneKind, int(kPaneHelp));
+  EXPECT_EQ(static_cast<PanePlaceholderView*>(chrome.paneView(4))->paneKind, int(kPaneGuide));
   EXPECT_STREQ(chrome.panes[uint32_t(chrome.paneIndex(4))].status, "");
 }
 
@@ -137,6 +139,16 @@ TEST_F(ChromeTest, TheReadMeOpensInTheHelpPaneWhenTheProjectHasOne) {
   const LayoutPane* focused = chrome.layout.findPane(chrome.layout.focused);
   ASSERT_NE(focused, nullptr);
   EXPECT_EQ(focused->kind, kPaneHelp);
+  auto* help = dynamic_cast<klu::help::HelpView*>(chrome.paneView(focused->id));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->currentPath(), "readme:");
+  EXPECT_EQ(help->readMe.title, "Bouncer");
+  // Running it again rebuilds the Read Me in place.
+  game.put("README.md", "# Bouncer 2\n");
+  size_t back = help->history.backStack.size();
+  ASSERT_TRUE(chrome.runCommandById("help.read-me"));
+  EXPECT_EQ(help->readMe.title, "Bouncer 2");
+  EXPECT_EQ(help->history.backStack.size(), back);
   EXPECT_EQ(drain(KLU_CHROME_COMMAND), 0);
   chrome.setSession(nullptr);
 }
