@@ -13,13 +13,6 @@ namespace klu::help {
 
 namespace {
 
-// Where the maker can be reached, shown in the contents' footer. No address
-// is known yet, and an invented one would send people's mail astray, so an
-// entry without one is left out.
-constexpr const char* kContactAddress = "";
-constexpr const char* kSocialHandle = "";
-constexpr const char* kSocialLink = "";
-
 struct Row {
   HelpView* view;
   uint32_t fontStyle;
@@ -58,14 +51,14 @@ void layoutFooter(HelpView& view, float x, float right, float* yOut) {
   float ascent, descent;
   agMetrics(view, 0, size, &ascent, &descent);
   float px = fx;
-  const std::string contact = kContactAddress;
+  const std::string& contact = view.contactAddress;
   struct Entry {
     const char* id;
     const char* label;
     std::string shown, target;
   } entries[] = {
       {"help.foot.contact", helpText("Contact"), contact, "mailto:" + contact},
-      {"help.foot.bluesky", "Bluesky", kSocialHandle, kSocialLink},
+      {"help.foot.bluesky", "Bluesky", view.socialHandle, view.socialLink},
   };
   for (const Entry& e : entries) {
     if (e.shown.empty()) continue;

@@ -60,6 +60,9 @@ class HelpView : public View {
   uint32_t addText(std::string_view text);
 
   HelpHistory history;
+  // Where the maker can be reached, for the contents' footer; an entry
+  // without its text is left out (no address is built in).
+  std::string contactAddress, socialHandle, socialLink;
   std::vector<LaidItem> items;
   std::string textPool;
   std::vector<std::string> linkTargets;

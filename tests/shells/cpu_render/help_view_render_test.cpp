@@ -46,6 +46,9 @@ TEST(HelpViewRender, ContentsAndPageInEachLook) {
   for (bool dark : {false, true}) {
     for (const char* path : {"", "docs/first-game"}) {
       klu::help::HelpView view;
+      view.contactAddress = "maker@example.org";
+      view.socialHandle = "@maker.example.org";
+      view.socialLink = "https://example.org/maker";
       view.attach(70, nullptr);
       view.setSystemDark(dark);
       view.setSize(640, 520);

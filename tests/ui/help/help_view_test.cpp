@@ -44,6 +44,9 @@ void fillStore() {
 
 std::unique_ptr<HelpView> readyView(float width = 700, float height = 500, bool touch = false) {
   auto v = std::make_unique<HelpView>();
+  v->contactAddress = "maker@example.org";
+  v->socialHandle = "@maker.example.org";
+  v->socialLink = "https://example.org/maker";
   v->attach(70, nullptr);
   v->setSystemDark(0);
   v->setTouch(touch);
