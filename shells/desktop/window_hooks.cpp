@@ -1,6 +1,7 @@
 #include "shells/desktop/window_hooks.h"
 
 #include "shells/desktop/file_dialogs.h"
+#include "shells/desktop/library_files.h"
 #include "shells/platform/clipboard_sdl.h"
 
 #include "shells/platform/window_sdl.h"
@@ -60,6 +61,7 @@ WindowSystem defaultWindowSystem() {
     return png;
   };
   s.openLink = [](const std::string& url) { return isOpenableLink(url) && openUrl(url); };
+  s.trash = [](const std::string& path, std::string* error) { return moveToRecycleBin(path, error); };
   return s;
 }
 

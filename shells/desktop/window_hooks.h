@@ -53,8 +53,8 @@ struct WindowSystem {
 
 // What the desktop gives: the open and save dialogs (the file chooser
 // portal, else zenity), the clipboard's text through SDL and its pictures
-// through xclip, and reveal and links through xdg-open. The trash and
-// popup menus are left empty.
+// through xclip, reveal and links through xdg-open, and the desktop's trash
+// through GIO. Popup menus are left empty (the window draws its own).
 WindowSystem defaultWindowSystem();
 
 // The folder a reveal opens: the file's folder when selecting, else the path itself.

@@ -11,6 +11,7 @@
 
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/paths.h"
+#include "shells/desktop/window_hooks.h"
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
@@ -187,6 +188,18 @@ TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
   error.clear();
   EXPECT_FALSE(moveToRecycleBin(library + "/Gone.kelto", &error));
   EXPECT_EQ(error, "it is not there any more");
+}
+
+// The window's own trash hook, which takes the files a package project no
+// longer holds, is the same trash.
+TEST(LibraryFiles, TheWindowsTrashHookMovesAFileToTheTrash) {
+  TrashHome t;
+  const std::string file = t.home + "/old_sprite.png";
+  ASSERT_TRUE(writeFileSafely(file, "png", 3, nullptr));
+  std::string error;
+  EXPECT_TRUE(defaultWindowSystem().trash(file, &error)) << error;
+  EXPECT_FALSE(pathExists(file));
+  EXPECT_EQ(trashedFrom(t.data + "/Trash", "old_sprite.png"), file);
 }
 
 TEST(LibraryFiles, AFailedTrashLeavesTheProjectInPlace) {

@@ -169,7 +169,8 @@ TEST(WindowSystem, RevealTargetsFileUrlsAndLinks) {
   WindowSystem s = defaultWindowSystem();
   EXPECT_TRUE(s.reveal && s.setClipboardText && s.clipboardText && s.openLink);
   EXPECT_TRUE(s.pickOpenFile && s.pickOpenFiles && s.pickSavePath && s.setClipboardPng && s.clipboardPng);
-  EXPECT_FALSE(s.trash || s.popupMenu);
+  EXPECT_TRUE(s.trash);
+  EXPECT_FALSE(s.popupMenu);
 }
 
 }  // namespace
