@@ -5,6 +5,7 @@
 
 #include "shells/desktop/picture_decoding.h"
 #include "shells/platform/file_posix.h"
+#include "support/picture_decoder.h"
 #include "support/png_image.h"
 #include "ui/c_interface/klu_packs.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -95,10 +96,14 @@ ImportReport importIntoProject(const std::vector<FileBytes>& files, KLUGame* gam
 bool importPictureIntoSprite(KLUView* spriteView, const FileBytes& file) {
   if (spriteView == nullptr || !file.read || file.bytes.empty()) return false;
   // Decoded before the editor sees it: a load that fails would leave the editor blank.
-  std::vector<uint8_t> rgba;
+  // A picture larger than the editor takes is refused by its header, before
+  // it is decoded.
   int width = 0, height = 0;
-  if (!decodeImageRgba(file.bytes.data(), file.bytes.size(), rgba, &width, &height, file.name)) return false;
+  const klu::PictureFormat format = klu::pictureFormatOf(file.bytes.data(), file.bytes.size(), file.name);
+  if (!klu::pictureSize(format, file.bytes.data(), file.bytes.size(), &width, &height)) return false;
   if (width > kSpriteMaxSide || height > kSpriteMaxSide) return false;
+  std::vector<uint8_t> rgba;
+  if (!decodeImageRgba(file.bytes.data(), file.bytes.size(), rgba, &width, &height, file.name)) return false;
   std::vector<uint32_t> pixels(size_t(width) * size_t(height));
   for (size_t i = 0; i < pixels.size(); ++i) {
     const uint8_t* p = &rgba[i * 4];

@@ -9,6 +9,7 @@
 
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/picture_decoding.h"
+#include "support/picture_decoder.h"
 #include "support/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
@@ -31,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"in.png", "in.tga", "in.gif"}) {
     const std::vector<uint8_t> before = editorPng(&handle);
     const klshell::FileBytes file{name, true, std::vector<uint8_t>(data, data + size)};
-    // Large pictures are only sized, to stay within the fuzzer's memory.
+    // Large pictures are only sized, to stay within the fuzzer's memory and time.
     if (!klshell::pictureHeaderFits(data, size, name)) continue;
+    int claimedWidth = 0, claimedHeight = 0;
+    if (klu::pictureSize(klu::pictureFormatOf(data, size, name), data, size, &claimedWidth, &claimedHeight) &&
+        int64_t(claimedWidth) * claimedHeight > (int64_t(1) << 20)) {
+      // Past the editor's sides the header alone refuses it.
+      if ((claimedWidth > 4096 || claimedHeight > 4096) && klshell::importPictureIntoSprite(&handle, file)) abort();
+      continue;
+    }
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
     const bool decodes = klshell::decodeImageRgba(data, size, rgba, &width, &height, name);

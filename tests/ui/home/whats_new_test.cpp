@@ -21,7 +21,9 @@ TEST(WhatsNew, VersionNumbers) {
   for (const auto& c : cases) {
     uint32_t n = 0;
     EXPECT_EQ(versionNumber(c.text, n), c.valid) << c.text;
-    if (c.valid) EXPECT_EQ(n, c.number) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(n, c.number) << c.text;
+    }
   }
 }
 
