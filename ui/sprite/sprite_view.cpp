@@ -301,9 +301,7 @@ void SpriteView::draw(double t) {
     elements.clear();
     layout();
     relayout = 0;
-    for (uint32_t* id : {&hoverId, &pressedId, &focusId}) {
-      if (*id && elements.indexOf(*id) < 0) *id = 0;
-    }
+    forgetGoneElements();
   }
   if (noFile) {
     drawNoFile();

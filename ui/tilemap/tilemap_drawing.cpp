@@ -52,9 +52,7 @@ void TilemapView::draw(double) {
     elements.clear();
     layout();
     relayout = 0;
-    for (uint32_t* id : {&hoverId, &pressedId, &focusId}) {
-      if (*id && elements.indexOf(*id) < 0) *id = 0;
-    }
+    forgetGoneElements();
   }
   if (noFile) {
     drawHeader();

@@ -164,10 +164,14 @@ void View::refresh() {
   layout();
   relayout = 0;
   scrollTo(scrollY);
+  forgetGoneElements();
+  refreshHover();
+}
+
+void View::forgetGoneElements() {
   for (uint32_t* id : {&hoverId, &pressedId, &focusId}) {
     if (*id && elements.indexOf(*id) < 0) *id = 0;
   }
-  refreshHover();
 }
 
 void View::refreshHover() {

@@ -226,6 +226,8 @@ class View {
   ScrollBounds scrollBoundsY() const;
   void afterScroll();
   void refreshHover();
+  // After a new layout: the hovered, pressed and focused ids that no element holds any more are dropped.
+  void forgetGoneElements();
   bool touchNow() const { return pointerKind == kPointerTouch; }
 
  private:
