@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.onTextInput(line.c_str(), int(i % 3));
     view.frame(0);
   }
-  klu::home::KLUHomeEventView event{};
+  KLUHomeEvent event{};
   while (view.nextEvent(&event))
     if (!event.text || !event.text2) abort();
   return 0;

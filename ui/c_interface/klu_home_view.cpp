@@ -92,14 +92,7 @@ void klu_home_set_save_options(KLUView* view, int folderAllowed, int asFolder) {
 int klu_home_next_event(KLUView* view, KLUHomeEvent* out) {
   int got = 0;
   onHome(view, [&](klu::home::HomeView& h) {
-    if (!out) return;
-    klu::home::KLUHomeEventView e{};
-    if (!h.nextEvent(&e)) return;
-    out->kind = e.kind;
-    out->value = e.value;
-    out->text = e.text;
-    out->text2 = e.text2;
-    got = 1;
+    got = out && h.nextEvent(out) ? 1 : 0;
   });
   return got;
 }

@@ -31,7 +31,7 @@ void HomeView::postEvent(int32_t kind, int32_t value, const std::string& text, c
   redraw = 1;
 }
 
-bool HomeView::nextEvent(KLUHomeEventView* out) {
+bool HomeView::nextEvent(KLUHomeEvent* out) {
   if (events.empty()) return false;
   lastEvent = std::move(events.front());
   events.erase(events.begin());

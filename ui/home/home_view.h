@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/klu_image.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/home/home_model.h"
 #include "ui/home/new_project_request.h"
 #include "ui/sprite/texture_cache.h"
@@ -108,13 +109,6 @@ struct SheetMetrics {
   float sheetMargin, titleGap, rowHeight, cardMin, cardGap, chipHeight, field, titleLine, detailLine, padding;
 };
 
-struct KLUHomeEventView {
-  int32_t kind;
-  int32_t value;
-  const char* text;
-  const char* text2;
-};
-
 class HomeView : public View {
  public:
   explicit HomeView(bool saveMode);
@@ -136,7 +130,7 @@ class HomeView : public View {
   // The shell's side.
   void setHomePlatform(int value);
   void postEvent(int32_t kind, int32_t value, const std::string& text, const std::string& text2);
-  bool nextEvent(KLUHomeEventView* out);
+  bool nextEvent(KLUHomeEvent* out);
   void closeSheet();
   void openSheet(uint8_t which);
   void openNewProject();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 #include <thread>
 
 #include "shells/desktop/home_library.h"
@@ -91,6 +92,26 @@ int64_t qa(const std::string& socket, const std::string& command) {
   return reply;
 }
 
+// The program started as a person starts it, with its QA channel; ended however the test ends.
+struct RunningKelto {
+  test::Child window;
+  std::string socket;
+  RunningKelto(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& runtime)
+      : window(test::startChild(argv, env)) {
+    if (window.pid > 0) socket = test::waitForQaSocket(runtime, window.pid);
+  }
+  ~RunningKelto() {
+    if (window.pid > 0) window.kill(SIGTERM);
+  }
+  // Quits as the desktop asks a program to; its exit code.
+  int quit() {
+    window.kill(SIGTERM);
+    int code = window.wait(20000);
+    window.pid = -1;
+    return code;
+  }
+};
+
 // True once the condition holds, polled for up to ten seconds.
 template <typename F>
 bool eventually(F&& condition) {
@@ -113,12 +134,8 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
                                          std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
   {
-    test::Child window = test::startChild(argv, env);
-    ASSERT_GT(window.pid, 0);
-    std::shared_ptr<void> ending(nullptr, [&](void*) {
-      if (window.pid > 0) window.kill(SIGTERM);
-    });
-    const std::string socket = test::waitForQaSocket(root.path(), window.pid);
+    RunningKelto kelto(argv, env, root.path());
+    const std::string& socket = kelto.socket;
     ASSERT_FALSE(socket.empty());
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/home.png"), 1);
     EXPECT_EQ(qa(socket, "workspace 0"), 0) << "the program starts on the home, with no project";
@@ -139,19 +156,13 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
     ASSERT_TRUE(click(x, id, cx, cy));
     EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; })) << "the new project opens in the workspace";
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/project.png"), 1);
-    window.kill(SIGTERM);
-    EXPECT_EQ(window.wait(20000), 0);
-    window.pid = -1;
+    EXPECT_EQ(kelto.quit(), 0);
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
   ASSERT_EQ(kept.size(), 1u) << "quitting keeps the new, never saved project";
   {
-    test::Child window = test::startChild(argv, env);
-    ASSERT_GT(window.pid, 0);
-    std::shared_ptr<void> ending(nullptr, [&](void*) {
-      if (window.pid > 0) window.kill(SIGTERM);
-    });
-    const std::string socket = test::waitForQaSocket(root.path(), window.pid);
+    RunningKelto kelto(argv, env, root.path());
+    const std::string& socket = kelto.socket;
     ASSERT_FALSE(socket.empty());
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/again.png"), 1);
     LaidOutHome home(prefs, library);
@@ -164,9 +175,7 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
     ASSERT_TRUE(home.centre("home.continue.unsaved:" + kept[0].id, &px, &py));
     ASSERT_TRUE(click(x, id, px, py));
     EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
-    window.kill(SIGTERM);
-    EXPECT_EQ(window.wait(20000), 0);
-    window.pid = -1;
+    EXPECT_EQ(kelto.quit(), 0);
   }
   if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
     for (const char* name : {"home.png", "sheet.png", "project.png", "again.png"})

@@ -47,7 +47,7 @@ struct Home {
   }
   std::vector<HomeEvent> events() {
     std::vector<HomeEvent> out;
-    KLUHomeEventView e{};
+    KLUHomeEvent e{};
     while (view.nextEvent(&e)) out.push_back({e.kind, e.value, e.text, e.text2});
     return out;
   }
