@@ -252,7 +252,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
       any = true;
       int e = addElement(sheet, kLayerSheet, 9, 26, int(s), (std::string("home.setup.art.") + art::styleId(s)).c_str(),
                          tr(kStyleNames[s]), Rect{x, y, x + tile, y + pic + 6 + sm.titleLine}, false,
-                         int(s) == style ? kElementSelected : 0, kActionPress);
+                         int(s) == style ? uint32_t(kElementSelected) : 0u, kActionPress);
       CardRecord record;
       record.elementId = elements[uint32_t(e)].id;
       record.style = kCardSetupStarter;

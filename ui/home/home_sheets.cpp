@@ -233,9 +233,9 @@ void HomeView::layoutSaveSheet(Painter& p) {
     Rect segments[2];
     p.segmentsWidth(L, y, labels, 2, segments, W);
     addElement(sheet, kLayerSheet, 9, 25, 0, "home.save.keep-as.file", labels[0], segments[0], false,
-               saveAsFolder ? 0 : kElementSelected, kActionPress);
+               saveAsFolder ? 0u : uint32_t(kElementSelected), kActionPress);
     addElement(sheet, kLayerSheet, 9, 25, 1, "home.save.keep-as.folder", labels[1], segments[1], false,
-               saveAsFolder ? kElementSelected : 0, kActionPress);
+               saveAsFolder ? uint32_t(kElementSelected) : 0u, kActionPress);
     y += uiMetrics(t)[4] + 6;
     y += addWrappedText(p, kLayerSheet, L, y, W, small,
                         saveAsFolder ? tr("Plain files a text editor, git or an AI app can work on. Convert to .kelto "
