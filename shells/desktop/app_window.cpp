@@ -13,6 +13,7 @@
 #include "shells/desktop/resources.h"
 #include "shells/desktop/session_project.h"
 #include "shells/desktop/language.h"
+#include "shells/desktop/library_marks.h"
 #include "shells/desktop/machine_facts.h"
 #include "shells/desktop/mcp_session_project.h"
 #include "shells/desktop/prefs_store.h"
@@ -26,6 +27,7 @@
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_home.h"
 #include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
@@ -174,8 +176,11 @@ void AppWindow::makeHomeLibrary() {
   actions.tell = [this](const std::string& text) { message("Kelto", text, true); };
   const EnvLookup env = processEnvironment();
   const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
-  home_ = std::make_unique<HomeLibrary>(view_, &prefs_, libraryFolder(env), resourcesFolder(), unsaved,
-                                        std::move(actions));
+  const std::string library = libraryFolder(env);
+  // News of a release is offered once, and only to a person who used an earlier one.
+  klu_home_check_whats_new(isReturningUser(&prefs_, library, false) ? 1 : 0);
+  markFirstRunDone(&prefs_);
+  home_ = std::make_unique<HomeLibrary>(view_, &prefs_, library, resourcesFolder(), unsaved, std::move(actions));
   klu_home_set_platform(view_, 1);
   home_->fill();
 }

@@ -70,9 +70,10 @@ void klu_home_set_platform(KLUView* view, int platform) {
   onHome(view, [&](klu::home::HomeView& h) { h.setHomePlatform(platform); });
 }
 
-int klu_home_whats_new_shown(KLUView*) {
-  // The home shows no What's New panel of its own yet.
-  return 0;
+int klu_home_whats_new_shown(KLUView* view) {
+  int shown = 0;
+  onHome(view, [&](klu::home::HomeView& h) { shown = h.whatsNewShown() ? 1 : 0; });
+  return shown;
 }
 
 void klu_home_new_project(KLUView* view) {

@@ -26,6 +26,19 @@ std::string copyName(const std::string& name) {
 
 const char* projectNameLabel() { return tr("Project name"); }
 
+std::string helpPageAddress(const std::string& helpPath) {
+  std::string path = helpPath, fragment;
+  size_t hash = path.find('#');
+  if (hash != std::string::npos) {
+    fragment = path.substr(hash);
+    path.resize(hash);
+  }
+  std::string url = kMakerSite;
+  const char* code = l10n_language_code();
+  if (code && *code && std::string(code) != "en") url += std::string(code) + "/";
+  return url + path + "/" + fragment;
+}
+
 void HomeView::postEvent(int32_t kind, int32_t value, const std::string& text, const std::string& text2) {
   events.push_back(HomeEvent{kind, value, text, text2});
   redraw = 1;
@@ -441,6 +454,13 @@ bool HomeView::onAction(const Element& e, int) {
     }
     case 36:
     case 37: pageStrip(tag == 36 ? -1 : 1); break;
+    case 39: {
+      int answer = whatsNew.act(uint8_t(value / 65536), uint32_t(value & 65535));
+      if (answer == 3) postEvent(kEventOpenUrl, 0, whatsNew.pendingUrl, "");
+      if (answer == 4) postEvent(kEventOpenUrl, 0, helpPageAddress(whatsNew.pendingHelpPath), "");
+      mark = true;
+      break;
+    }
     default: break;
   }
   if (mark) relayout = redraw = 1;

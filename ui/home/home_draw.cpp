@@ -78,6 +78,17 @@ void HomeView::draw(double) {
       setLayerOffset(kLayerBrowserList, 0, -scrollY);
     }
   }
+  if (whatsNewShown()) {
+    const uint64_t panelKey = hashValue(whatsNew.stateHash(), dark);
+    CommandBuffer* frameList =
+        layer(kLayerWhatsNew, hashValue(hashValue(panelKey, stateKey(kLayerWhatsNew)), layoutCount), 0, nullptr, &changed);
+    if (changed) drawWhatsNew(frameList, false);
+    Rect clip = whatsNew.content;
+    CommandBuffer* contentList = layer(
+        kLayerWhatsNewContent, hashValue(hashValue(panelKey, stateKey(kLayerWhatsNewContent)), layoutCount), 0, &clip,
+        &changed);
+    if (changed) drawWhatsNew(contentList, true);
+  }
   CommandBuffer* bar = frameLayer(kLayerScrollBar, 0, nullptr);
   if (bar && height > 0 && height < contentHeight) {
     const bool browser = openSheetKind == kSheetBrowser;
@@ -89,6 +100,17 @@ void HomeView::draw(double) {
     float right = browser ? browserClip.right : width;
     bar->rect(right - 6, top + 2, right - 2, top + thumb - 2, 2, withAlpha(theme[kTextTertiary], 0.8f));
   }
+}
+
+void HomeView::drawWhatsNew(CommandBuffer* list, bool content) {
+  Painter p(list, theme, measure, touch);
+  WhatsNewStates states = [this](uint8_t kind, uint32_t index) {
+    for (const Element& e : elements)
+      if (e.tag == 39 && e.command == int(kind) * 65536 + int(index)) return elementState(e);
+    return ElementState{};
+  };
+  if (content) whatsNew.drawContent(p, states);
+  else whatsNew.draw(p, states);
 }
 
 void HomeView::drawGroup(CommandBuffer* list, int group) {

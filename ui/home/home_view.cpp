@@ -63,6 +63,11 @@ void HomeView::layout() {
   seenRevision = model.revision();
   CommandBuffer scratch;
   Painter p(&scratch, theme, measure, touch);
+  // The panel opens by itself once per new version, on the home's first layout.
+  if (!saveMode && openSheetKind == kSheetNone && !whatsNew.isOpen && takeWhatsNew()) {
+    whatsNew.open(unsigned(homePlatform), true);
+    relayout = redraw = 1;
+  }
   if (!saveMode) layoutHome(p);
   float pageHeight = saveMode ? 0 : contentHeight;
   contentHeight = height;
@@ -78,7 +83,28 @@ void HomeView::layout() {
   if (openSheetKind == kSheetNone) {
     contentHeight = pageHeight;
     sheetFocused = 0;
+    if (whatsNew.isOpen && !saveMode) layoutWhatsNew(p);
   }
+}
+
+void HomeView::layoutWhatsNew(Painter& p) {
+  const float W = width, H = height;
+  whatsNew.bottomSheet = W < 600;
+  if (whatsNew.bottomSheet) {
+    float h = std::round(H / 2);
+    whatsNew.layout(p, 0, H - h, W, h);
+  } else {
+    float w = std::min(W - 32, 400.f);
+    float h = whatsNew.preferredHeight(p, w, H - 96);
+    whatsNew.layout(p, W - 16 - w, H - 16 - h, w, H - 96);
+  }
+  const Rect& r = whatsNew.sheet;
+  int panel = addElement(-1, kLayerWhatsNew, kRoleDialog, 38, 0, "whats-new", whatsNewTitle(), r, false, 0,
+                         kActionPress);
+  for (const WhatsNewHit& h : whatsNew.hits)
+    addElement(panel, h.inContent ? kLayerWhatsNewContent : kLayerWhatsNew, kRoleButton, 39,
+               int(h.kind) * 65536 + int(h.index), whatsNewElementId(h.kind, h.index).c_str(),
+               whatsNew.elementLabel(h.kind, h.index).c_str(), Rect{h.x0, h.y0, h.x1, h.y1}, false, 0, kActionPress);
 }
 
 int HomeView::addElement(int parent, int group, int kind, int tag, int value, const char* idText, const char* label,
@@ -243,6 +269,18 @@ bool HomeView::onInput(const KLUEvent* e) {
     pressedInside = 0;
     openProjectMenu(projects[size_t(el.command)], e->x, e->y);
     return true;
+  }
+  if (whatsNewShown()) {
+    if (e->type == kEventKeyDown && e->keyCode == kKeyEscape) {
+      whatsNew.close();
+      relayout = redraw = 1;
+      return true;
+    }
+    const Rect& r = whatsNew.sheet;
+    if (e->type == kEventScroll && e->x >= r.left && e->x < r.right && e->y >= r.top && e->y < r.bottom) {
+      if (whatsNew.scrollBy(e->dy)) relayout = redraw = 1;
+      return true;
+    }
   }
   if (e->type == kEventKeyDown && sheetOpen) {
     if (e->keyCode == kKeyEscape) {

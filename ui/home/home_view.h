@@ -14,6 +14,7 @@
 #include "ui/c_interface/klu_home_view.h"
 #include "ui/home/home_model.h"
 #include "ui/home/new_project_request.h"
+#include "ui/home/whats_new_panel.h"
 #include "ui/sprite/texture_cache.h"
 #include "ui/view/view.h"
 
@@ -39,6 +40,8 @@ enum HomeLayer : int32_t {
   kLayerSheet = 3,
   kLayerBrowserList = 4,
   kLayerScrollBar = 5,
+  kLayerWhatsNew = 6,
+  kLayerWhatsNewContent = 7,
   kLayerStrip = 8,
 };
 
@@ -179,10 +182,14 @@ class HomeView : public View {
   float layoutBrowser(Painter& p);
   void layoutAlert(Painter& p);
   void layoutSaveSheet(Painter& p);
+  void layoutWhatsNew(Painter& p);
+  // True while the panel shows over the home with nothing covering it.
+  bool whatsNewShown() const { return !saveMode && openSheetKind == kSheetNone && whatsNew.isOpen; }
 
   void drawGroup(CommandBuffer* list, int group);
   void drawControl(Painter& p, const Element& e);
   void drawCard(Painter& p, const Element& e);
+  void drawWhatsNew(CommandBuffer* list, bool content);
 
   const CardRecord* cardOf(uint32_t elementId) const;
   const Element* firstWithTag(int tag) const;
@@ -191,6 +198,7 @@ class HomeView : public View {
   bool saveMode;
   HomeModel model;
   int32_t homePlatform = 0;  // 0 mac, 1 Windows, 2 iPad, 3 web
+  WhatsNewPanel whatsNew;
   uint8_t openSheetKind = kSheetNone;
   uint8_t sheetFocused = 0;
   float savedScroll = 0;
@@ -239,6 +247,8 @@ class HomeView : public View {
 // "{name} copy" in the person's language.
 std::string copyName(const std::string& name);
 const char* projectNameLabel();
+// The maker's web page of a help path ("docs/" and a reference, perhaps with "#" and an anchor).
+std::string helpPageAddress(const std::string& helpPath);
 // "create", "cancel", "locate" ... for a sheet button's tag; "button" for any other.
 const char* homeSheetButtonName(int tag);
 

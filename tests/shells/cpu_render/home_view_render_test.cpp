@@ -66,10 +66,12 @@ TEST(HomeViewRender, HomeAndSetupSheetInEachLook) {
   struct Case {
     const char* language;
     bool touch, dark, sheet;
+    bool news = false;
   };
   const Case cases[] = {{"en", false, false, false}, {"en", false, true, false}, {"en", true, false, false},
                         {"en", true, true, false},   {"ja", false, false, false}, {"ja", true, true, false},
-                        {"en", false, false, true},  {"en", true, true, true},    {"ja", false, true, true}};
+                        {"en", false, false, true},  {"en", true, true, true},    {"ja", false, true, true},
+                        {"en", false, false, false, true}, {"ja", true, true, false, true}};
   for (const Case& c : cases) {
     l10n_set_language(unsigned(l10n_match_languages(c.language)));
     klu::home::HomeView view(false);
@@ -82,7 +84,11 @@ TEST(HomeViewRender, HomeAndSetupSheetInEachLook) {
     fill(view);
     view.frame(0);
     if (c.sheet) view.openNewProject();
-    std::string name = std::string("home_") + (c.sheet ? "setup_" : "") + c.language + (c.touch ? "_touch" : "_desktop") +
+    if (c.news) {
+      view.whatsNew.open(1, true);
+      view.modelChanged();
+    }
+    std::string name = std::string("home_") + (c.sheet ? "setup_" : "") + (c.news ? "news_" : "") + c.language + (c.touch ? "_touch" : "_desktop") +
                        (c.dark ? "_dark.png" : "_light.png");
     SCOPED_TRACE(name);
     test::expectPictureGolden(name, render(text, view, w, h), w, h);
