@@ -92,6 +92,23 @@ void HomeLibrary::open(const std::string& key) {
   if (actions_.openPath) actions_.openPath(path);
 }
 
+bool HomeLibrary::saveUnsaved(const std::string& key) {
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 || !actions_.pickSavePath) return false;
+  UnsavedProject kept;
+  std::vector<uint8_t> bytes;
+  if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !readWholeFile(kept.path, bytes))
+    return false;
+  std::string path;
+  if (!actions_.pickSavePath(kept.name + ".kelto", &path) || path.empty()) return false;
+  if (!writeFileSafely(path, bytes.data(), bytes.size(), nullptr)) {
+    if (actions_.tell) actions_.tell("The project could not be saved there.");
+    return false;
+  }
+  discardUnsavedProject(unsavedFolder_, kept.id);
+  addRecent(prefs_, normalPath(path));
+  return true;
+}
+
 void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
   const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
   std::vector<uint8_t> bytes;
@@ -175,6 +192,9 @@ void HomeLibrary::performEvents() {
           forgetRecent(prefs_, path);
           changed = true;
         }
+        break;
+      case 10:
+        changed = saveUnsaved(text) || changed;
         break;
       case 11:
         if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {

@@ -23,6 +23,8 @@ struct HomeActions {
   // Opens package bytes as a project that was never saved, named `name`.
   std::function<bool(const std::vector<uint8_t>& package, const std::string& name)> openUnsaved;
   std::function<bool(std::string* path)> pickProject;
+  // A save dialog for a .kelto file suggested by name; true with the chosen path.
+  std::function<bool(const std::string& suggested, std::string* path)> pickSavePath;
   std::function<bool(const std::string& path)> reveal;
   std::function<bool(const std::string& url)> openLink;
   std::function<bool(const std::string& path)> trash;
@@ -45,6 +47,8 @@ class HomeLibrary {
   void fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries);
   void create(int value, const std::string& key, const std::string& request);
   void open(const std::string& key);
+  // A kept project that was never saved, written where the person chooses.
+  bool saveUnsaved(const std::string& key);
 
   KLUView* home_;
   PrefsStore* prefs_;
