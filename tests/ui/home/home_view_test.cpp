@@ -329,5 +329,41 @@ TEST(HomeView, SnippetGroupsCountOnlyTheirModules) {
   EXPECT_EQ(groups, (std::vector<std::string>{"First steps", "Shapes & drawing"}));
 }
 
+TEST(HomeView, AnEmptyLibraryShowsTheNewProjectCardWithThePlatformsWording) {
+  const struct {
+    int platform;
+    const char* detail;
+  } cases[] = {{2, "Your projects show here, saved ones and ones you open from Files."},
+               {1, "Your projects show here, saved ones and ones you open."}};
+  for (const auto& c : cases) {
+    Home home(false, 200, 800, c.platform);
+    home.frame();
+    const Element* card = home.element("home.continue.new");
+    ASSERT_NE(card, nullptr) << "no other starters: Continue shows, without a link";
+    EXPECT_EQ(home.element("home.more.0"), nullptr);
+    const CardRecord* record = home.view.cardOf(card->id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->detail, c.detail);
+    EXPECT_TRUE(home.view.onAction(*card, 0));
+    EXPECT_EQ(home.view.openSheetKind, kSheetNewProject);
+  }
+}
+
+TEST(HomeView, ANarrowViewStillShowsOneColumnAndStartersLeadWithoutProjects) {
+  Home home(false, 200, 800);
+  home.put(kProjectsList, "/a", "A", kItemInLibrary);
+  home.put(kProjectsList, "/b", "B", kItemInLibrary);
+  home.frame();
+  EXPECT_NE(home.element("home.continue./a"), nullptr);
+  EXPECT_EQ(home.element("home.continue./b"), nullptr);
+  Home starters;
+  starters.put(kStartersList, "StarterBlank", "Blank");
+  starters.put(kStartersList, "StarterJump", "Jump");
+  starters.frame();
+  EXPECT_EQ(starters.element("home.band.0"), nullptr) << "no projects, other starters: no Continue";
+  EXPECT_NE(starters.element("home.starter.StarterJump"), nullptr);
+  EXPECT_EQ(starters.element("home.starter.StarterBlank"), nullptr) << "Blank never shows in the band";
+}
+
 }  // namespace
 }  // namespace klu::home
