@@ -259,7 +259,7 @@ bool HomeView::onInput(const KLUEvent* e) {
   const bool sheetOpen = openSheetKind != kSheetNone;
   if (e->type == kEventSecondaryPress || e->type == kEventLongPress) {
     if (sheetOpen && openSheetKind != kSheetBrowser) return false;
-    float slop = e->pointerKind == 1 ? 6.f : 0.f;
+    float slop = touchNow() ? 6.f : 0.f;
     int hit = elements.hitTest(e->x, e->y, scrollY, slop);
     if (hit < 0) return false;
     const Element& el = elements[uint32_t(hit)];
