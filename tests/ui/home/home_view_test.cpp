@@ -365,5 +365,35 @@ TEST(HomeView, ANarrowViewStillShowsOneColumnAndStartersLeadWithoutProjects) {
   EXPECT_EQ(starters.element("home.starter.StarterBlank"), nullptr) << "Blank never shows in the band";
 }
 
+TEST(HomeView, HoverRedrawsOnlyThePageLayerAndScrollingRedrawsNone) {
+  Home home(false, 1280, 400);
+  for (int i = 0; i < 3; ++i) {
+    std::string key = "/p/" + std::to_string(i);
+    home.put(kProjectsList, key.c_str(), key.c_str(), kItemInLibrary);
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::string key = "g" + std::to_string(i);
+    home.put(kGamesList, key.c_str(), key.c_str());
+  }
+  home.frame();
+  home.frame();
+  const uint32_t before = home.view.layerRedraws;
+  const Element* card = home.element("home.continue./p/1");
+  ASSERT_NE(card, nullptr);
+  KLUEvent hover{};
+  hover.type = kEventHover;
+  hover.x = (card->rect.left + card->rect.right) / 2;
+  hover.y = (card->rect.top + card->rect.bottom) / 2;
+  home.view.handleEvent(&hover);
+  home.frame();
+  EXPECT_EQ(home.view.layerRedraws, before + 1) << "the page layer alone";
+  ASSERT_GT(home.view.contentHeight, 400);
+  const uint32_t hovered = home.view.layerRedraws;
+  home.view.scrollTo(100);
+  home.view.hoverId = elementId("home.continue./p/1");  // the pointer stays on the card
+  home.frame();
+  EXPECT_EQ(home.view.layerRedraws, hovered) << "scrolling moves the layer by its offset";
+}
+
 }  // namespace
 }  // namespace klu::home
