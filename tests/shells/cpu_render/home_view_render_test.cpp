@@ -67,11 +67,14 @@ TEST(HomeViewRender, HomeAndSetupSheetInEachLook) {
     const char* language;
     bool touch, dark, sheet;
     bool news = false;
+    uint8_t other = 0;  // the browser or the missing-project alert
   };
   const Case cases[] = {{"en", false, false, false}, {"en", false, true, false}, {"en", true, false, false},
                         {"en", true, true, false},   {"ja", false, false, false}, {"ja", true, true, false},
                         {"en", false, false, true},  {"en", true, true, true},    {"ja", false, true, true},
-                        {"en", false, false, false, true}, {"ja", true, true, false, true}};
+                        {"en", false, false, false, true}, {"ja", true, true, false, true},
+                        {"en", false, false, false, false, klu::home::kSheetBrowser},
+                        {"ja", true, true, false, false, klu::home::kSheetMissing}};
   for (const Case& c : cases) {
     l10n_set_language(unsigned(l10n_match_languages(c.language)));
     klu::home::HomeView view(false);
@@ -84,11 +87,17 @@ TEST(HomeViewRender, HomeAndSetupSheetInEachLook) {
     fill(view);
     view.frame(0);
     if (c.sheet) view.openNewProject();
+    if (c.other == klu::home::kSheetBrowser) {
+      view.browserList = 0;
+      view.openSheet(klu::home::kSheetBrowser);
+    }
+    if (c.other == klu::home::kSheetMissing) view.openItem(0, 2);
     if (c.news) {
       view.whatsNew.open(1, true);
       view.modelChanged();
     }
-    std::string name = std::string("home_") + (c.sheet ? "setup_" : "") + (c.news ? "news_" : "") + c.language + (c.touch ? "_touch" : "_desktop") +
+    std::string name = std::string("home_") + (c.sheet ? "setup_" : "") + (c.news ? "news_" : "") +
+                       (c.other == klu::home::kSheetBrowser ? "browser_" : c.other ? "missing_" : "") + c.language + (c.touch ? "_touch" : "_desktop") +
                        (c.dark ? "_dark.png" : "_light.png");
     SCOPED_TRACE(name);
     test::expectPictureGolden(name, render(text, view, w, h), w, h);
