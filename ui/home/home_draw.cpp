@@ -27,6 +27,13 @@ uint32_t withAlpha(uint32_t colour, float factor) {
   return (colour & 0xFFFFFF00u) | uint32_t(std::clamp(a, 0.f, 255.f));
 }
 
+// A cover with round corners, its alpha the factor of full.
+void cover(CommandBuffer* list, Rect r, uint32_t id, float radius, float factor) {
+  DrawCommand* d = list->image(r.left, r.top, r.right, r.bottom, id);
+  d->radius = radius;
+  d->colour = withAlpha(0xFFFFFFFFu, factor);
+}
+
 }  // namespace
 
 const KLUImage* HomeView::texture(unsigned id) {
@@ -136,7 +143,7 @@ void HomeView::drawGroup(CommandBuffer* list, int group) {
         drawIcon(list, uint8_t(item.icon), (r.left + r.right) / 2, (r.top + r.bottom) / 2, item.radius, colour);
         break;
       case PaintItem::kLine: list->line(r.left, r.top, r.right, r.bottom, 1, colour); break;
-      case PaintItem::kImage: list->image(r.left, r.top, r.right, r.bottom, uint32_t(item.icon)); break;
+      case PaintItem::kImage: cover(list, r, uint32_t(item.icon), item.radius, item.alpha); break;
       default: break;
     }
   }
@@ -220,7 +227,7 @@ void HomeView::drawControl(Painter& p, const Element& e) {
       } else if (s.hovered || s.pressed) {
         list->rect(r.left - 4, r.top - 4, r.right + 4, pb + 4, 12, theme[s.hovered ? kFillHover : kFillPressed]);
       }
-      list->image(r.left, r.top, r.right, pb, uint32_t(c->coverId));
+      cover(list, Rect{r.left, r.top, r.right, pb}, uint32_t(c->coverId), 8, 1);
       list->rectMarked(r.left, r.top, r.right, pb, 8, theme[kHairline]);
       FontSpec font = uiFont(5, touch);
       float w = p.measureString(font, c->title.c_str()).width;
@@ -310,9 +317,7 @@ void HomeView::drawCard(Painter& p, const Element& e) {
   } else {
     float factor = (c->itemFlags & (kItemMissing | kItemDownloading | kItemUnreachable)) ? 0.45f : 1.f;
     if (c->coverId && model.findCover(c->coverId)) {
-      DrawCommand* image = list->image(r.left, r.top, coverRight, coverBottom, uint32_t(c->coverId));
-      (void)image;
-      if (factor < 1) list->rect(r.left, r.top, coverRight, coverBottom, 12, withAlpha(theme[kGround], 1 - factor));
+      cover(list, Rect{r.left, r.top, coverRight, coverBottom}, uint32_t(c->coverId), 12, factor);
     } else {
       list->rect(r.left, r.top, coverRight, coverBottom, 12, withAlpha(theme[kRaised], factor));
       FontSpec big = uiFont(0, touch);
