@@ -14,6 +14,7 @@
 #include "shells/platform/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "support/l10n.h"
+#include "support/png_image.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_home_view.h"
@@ -41,6 +42,13 @@ void fill(klu::home::HomeView& view) {
                                   {"unsaved:1", "My Game", "", "", 8},
                                   {"/gone/Old.kelto", "古いゲーム", "", "", 4 | 2}};
   for (const KLUHomeItem& p : projects) klu_home_put_item(&handle, 0, &p);
+  // A cover of bands, on a project that opens and on one that is missing (drawn dimmed).
+  std::vector<uint32_t> pixels(320 * 180);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 320; ++x) pixels[size_t(y) * 320 + size_t(x)] = (y / 30) % 2 ? 0x3366CCFFu : 0xF0B030FFu;
+  const std::vector<uint8_t> png = klu::encodePng(pixels.data(), 320, 180);
+  for (const char* key : {"/home/p/Space Rocks.kelto", "/gone/Old.kelto"})
+    klu_home_set_item_picture(&handle, 0, key, png.data(), unsigned(png.size()));
   const KLUHomeItem game{"GameCatch", "Catch the Stars", "A finished game to read.", "", 0};
   klu_home_put_item(&handle, 1, &game);
   const KLUHomeItem snippets[] = {{"s1", "Spawn", "", "world", 0}, {"s2", "Draw a line", "", "draw", 0}};
