@@ -54,8 +54,11 @@ TEST(WhatsNewPanel, ScrollsOnlyWithinItsContent) {
   EXPECT_TRUE(panel.scrollBy(-1e6f));
   EXPECT_EQ(panel.scroll, limit);
   EXPECT_FALSE(panel.scrollBy(-5));
-  for (const WhatsNewHit& h : panel.hits)
-    if (h.inContent) EXPECT_TRUE(h.y0 >= panel.content.top - 0.5f && h.y1 <= panel.content.bottom + 0.5f);
+  for (const WhatsNewHit& h : panel.hits) {
+    if (h.inContent) {
+      EXPECT_TRUE(h.y0 >= panel.content.top - 0.5f && h.y1 <= panel.content.bottom + 0.5f);
+    }
+  }
 }
 
 TEST(WhatsNewPanel, TheHomePlacesItByTheViewsWidthAndEscapeClosesIt) {
