@@ -7,6 +7,7 @@
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
+#include "shells/desktop/self_test_app.h"
 #include "shells/desktop/parity_mode.h"
 
 namespace klshell {
@@ -59,7 +60,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
-    {"--selftest-app", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, nullptr},
 };
