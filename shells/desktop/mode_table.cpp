@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "shells/desktop/app_renders.h"
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
@@ -61,7 +62,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
-    {"--app-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, nullptr},
 };
 

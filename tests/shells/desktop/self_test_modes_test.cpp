@@ -2,9 +2,13 @@
 // the kelto binary as a child, its report read line by line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "shells/platform/file_posix.h"
+#include "support/png_image.h"
+#include "tests/shells/test_support/picture_golden.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
@@ -58,6 +62,38 @@ TEST(SelfTestModes, TheAppSelfTestReportsIntoTheLogFile) {
   EXPECT_EQ(lines.back(), "PASS: 0 failures");
   // A path without an extension gets the suffix appended.
   EXPECT_TRUE(pathExists(dir.path() + "/out-pixel.kelto"));
+}
+
+// The PNG file's pixels, as the goldens hold them.
+bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<std::vector<uint32_t>> decoded;
+  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
+    return false;
+  pixels = *decoded;
+  return true;
+}
+
+TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path(), "--scale", "1"}, {{}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  EXPECT_EQ(lines[4].substr(0, 5), "PASS ");
+  const char* names[] = {"code", "pixel-art", "sound", "debug"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    const std::string file = dir.path() + "/app-" + names[i] + ".png";
+    EXPECT_EQ(lines[size_t(i)].substr(0, 5 + std::strlen(names[i]) + 12),
+              std::string("ok   ") + names[i] + ": 1440 x 900");
+    EXPECT_NE(lines[size_t(i)].find("game drawn (frame 89, state 1), " + file), std::string::npos) << lines[size_t(i)];
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPicture(file, pixels, &width, &height));
+    test::expectPictureGolden(std::string("app_") + names[i] + ".png", pixels, width, height);
+  }
 }
 
 }  // namespace
