@@ -96,5 +96,35 @@ TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
   }
 }
 
+TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir dir;
+  const std::string log = dir.path() + "/live.txt";
+  const test::ChildResult run = test::runChild(
+      {test::keltoProgram(), "--selftest", "--capture-dir", dir.path(), "--tag", "t", "--log", log, "--no-audio"},
+      {{x.displayVariable(), "SDL_VIDEODRIVER=x11"}, false, 120000});
+  const std::string report = test::readText(log);
+  EXPECT_EQ(run.exitCode, 0) << report << run.err;
+  const std::vector<std::string> lines = linesOf(report);
+  ASSERT_FALSE(lines.empty());
+  int checks = 0;
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.substr(0, 4), "FAIL") << line;
+    if (line.substr(0, 6) == "ok    ") ++checks;
+  }
+  // Two checks of the desktop's title bar and the pen's pressure can't be made here and say so.
+  EXPECT_EQ(lines.back(), "done  " + std::to_string(checks) + " checks, 0 failed");
+  // The board's 23 checks and five pictures.
+  EXPECT_EQ(checks, 28);
+  for (const char* skipped : {"skip  pen: pressure 700/1024 reaches the core  -- ", "skip  title bar: "}) {
+    bool seen = false;
+    for (const std::string& line : lines) seen = seen || line.rfind(skipped, 0) == 0;
+    EXPECT_TRUE(seen) << skipped;
+  }
+  for (const char* file : {"/t-light.png", "/t-window-screen.png", "/t-field-open-screen.png", "/t-dark.png"})
+    EXPECT_GT(fileSize(dir.path() + file), 1000) << file;
+}
+
 }  // namespace
 }  // namespace klshell
