@@ -482,6 +482,11 @@ void AppWindow::renderFrame() {
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = false;
+  // The game's screenshots and its automatic cover are drawn by this window's game renderer.
+  if (KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr) {
+    if (!gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
+    serveScreenshotRequest(gameRenderer_.get(), game);
+  }
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {

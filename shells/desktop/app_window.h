@@ -73,6 +73,7 @@ class AppWindow {
   // Opens the window and its renderer; false with the reason when either cannot be made.
   bool create(std::string* error);
   bool hasHandle() const { return window_.isOpen(); }
+  bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
   void renderFrame();
   // The shown frame drawn again into a picture of its own.

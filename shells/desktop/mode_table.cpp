@@ -8,6 +8,7 @@
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
+#include "shells/desktop/preview_self_test.h"
 #include "shells/desktop/self_test_app.h"
 #include "shells/desktop/parity_mode.h"
 
@@ -35,7 +36,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-preview", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
     {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
