@@ -53,18 +53,6 @@ RenderArguments readArguments(const ModeCall& call) {
   return a;
 }
 
-std::vector<uint8_t> bgraOf(const std::vector<uint32_t>& rgba) {
-  std::vector<uint8_t> out(rgba.size() * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    const uint32_t p = rgba[i];
-    out[i * 4] = uint8_t(p >> 8);
-    out[i * 4 + 1] = uint8_t(p >> 16);
-    out[i * 4 + 2] = uint8_t(p >> 24);
-    out[i * 4 + 3] = uint8_t(p);
-  }
-  return out;
-}
-
 // A pane's frame at that time asked for the game's picture.
 bool gameShown(WindowProject& project, double time) {
   PaneSpot pane;
@@ -131,7 +119,7 @@ int runAppRendersEntry(const ModeCall& call) {
     int width = 0, height = 0;
     const bool drawn = window->renderOffscreen(&rgba, &width, &height);
     const std::string file = args.folder + "/app-" + name + ".png";
-    const bool written = drawn && writePng(file, bgraOf(rgba), width, height);
+    const bool written = drawn && writeRgbaPng(file, rgba, width, height);
     if (!written) ++failures;
     std::fprintf(out, "%s %s: %d x %d, %u panes, game %s (frame %u, state %u), %s\n", written ? "ok  " : "FAIL", name,
                  width, height, window->paneCount(), gameShown(project, time) ? "drawn" : "not shown",

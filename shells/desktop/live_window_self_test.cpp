@@ -40,17 +40,6 @@ PointerRecord record(int kind, int32_t id, int x, int y, bool contact, float pre
   return p;
 }
 
-std::vector<uint8_t> bgraOf(const std::vector<uint32_t>& rgba) {
-  std::vector<uint8_t> out(rgba.size() * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    out[i * 4] = uint8_t(rgba[i] >> 8);
-    out[i * 4 + 1] = uint8_t(rgba[i] >> 16);
-    out[i * 4 + 2] = uint8_t(rgba[i] >> 24);
-    out[i * 4 + 3] = uint8_t(rgba[i]);
-  }
-  return out;
-}
-
 }  // namespace
 
 LiveWindowSelfTest::LiveWindowSelfTest(AppWindow& window, const std::string& captureFolder, const std::string& tag,
@@ -190,7 +179,7 @@ void LiveWindowSelfTest::savePicture(const std::string& name) {
   int w = 0, h = 0;
   const bool rendered = window_.renderOffscreen(&rgba, &w, &h);
   const std::string path = captureFolder_ + "/" + tag_ + "-" + name + ".png";
-  const bool written = rendered && writePng(path, bgraOf(rgba), w, h);
+  const bool written = rendered && writeRgbaPng(path, rgba, w, h);
   check(written, ("picture " + name).c_str(), path + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
@@ -199,7 +188,7 @@ void LiveWindowSelfTest::saveWindowCaptures(const std::string& name) {
   std::vector<uint32_t> rgba;
   int w = 0, h = 0;
   const bool taken = window_.captureWindow(&rgba, &w, &h);
-  if (taken) writePng(captureFolder_ + "/" + tag_ + "-" + name + "-printwindow.png", bgraOf(rgba), w, h);
+  if (taken) writeRgbaPng(captureFolder_ + "/" + tag_ + "-" + name + "-printwindow.png", rgba, w, h);
   print("info  the window's own picture: %s", taken ? "taken" : "refused");
   std::vector<uint8_t> bgra;
   const bool copied = window_.captureFromDisplay(&bgra, &w, &h, true);

@@ -100,17 +100,7 @@ void PreviewChecks::picture(const char* name) {
   std::vector<uint32_t> rgba;
   int w = 0, h = 0;
   const std::string path = folder + "/" + name;
-  bool ok = window->renderOffscreen(&rgba, &w, &h);
-  if (ok) {
-    std::vector<uint8_t> bgra(rgba.size() * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) {
-      bgra[i * 4] = uint8_t(rgba[i] >> 8);
-      bgra[i * 4 + 1] = uint8_t(rgba[i] >> 16);
-      bgra[i * 4 + 2] = uint8_t(rgba[i] >> 24);
-      bgra[i * 4 + 3] = uint8_t(rgba[i]);
-    }
-    ok = writePng(path, bgra, w, h);
-  }
+  const bool ok = window->renderOffscreen(&rgba, &w, &h) && writeRgbaPng(path, rgba, w, h);
   checks.check((std::string("picture ") + name).c_str(), ok, path);
 }
 

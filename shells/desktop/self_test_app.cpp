@@ -55,6 +55,14 @@ bool paneOf(ProjectSession& session, int viewKind, PaneInfo* out) {
   return true;
 }
 
+// The file shown in a pane of that kind, the session ticked at `time`; false without such a pane after.
+bool openInPane(ProjectSession& session, const char* path, int paneKind, double time, int viewKind, PaneInfo* out) {
+  klu_chrome_open_file(session.workspace, path, paneKind);
+  session.pollEvents();
+  tickSession(session, time);
+  return paneOf(session, viewKind, out);
+}
+
 // Checks 3 to 16: the code pane takes the keys, Run compiles, the layout is kept, the save reopens.
 void mainProjectChecks(Checks& c, ProjectSession& session, const std::string& path, PrefsStore& prefs,
                        const KLUPlatform* platform, std::vector<std::string>& commands) {
@@ -139,11 +147,8 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
 
   klu_chrome_resize(session.workspace, 1280, 800);
   tickSession(session, 1.0);
-  klu_chrome_open_file(session.workspace, "hero.png", kSpritePane);
-  session.pollEvents();
-  tickSession(session, 2.0);
   PaneInfo sprite;
-  const bool hasSprite = paneOf(session, kSpriteView, &sprite);
+  const bool hasSprite = openInPane(session, "hero.png", kSpritePane, 2.0, kSpriteView, &sprite);
   c.check("hero.png opens in a Sprite pane", hasSprite);
   if (hasSprite) {
     const int generation = klu_view_generation(sprite.view);
@@ -181,11 +186,8 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
     session.flushEditors();
   }
 
-  klu_chrome_open_file(session.workspace, "level1.tilemap", kTilemapPane);
-  session.pollEvents();
-  tickSession(session, 4.0);
   PaneInfo map;
-  const bool hasMap = paneOf(session, kTilemapView, &map);
+  const bool hasMap = openInPane(session, "level1.tilemap", kTilemapPane, 4.0, kTilemapView, &map);
   c.check("level1.tilemap opens in a Tilemap pane", hasMap);
   if (!hasMap) return;
   const int generation = klu_view_generation(map.view);
