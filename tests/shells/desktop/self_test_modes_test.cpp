@@ -126,6 +126,16 @@ TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
     EXPECT_GT(fileSize(dir.path() + file), 1000) << file;
 }
 
+TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
+  klu::testing::TempDir dir;
+  const std::string bad = dir.write("not-a-project.kelto", "no archive");
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path() + "/out", bad, "--scale", "1"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "FAIL cannot open the project\n");
+  EXPECT_FALSE(pathExists(dir.path() + "/out/app-code.png"));
+}
+
 // The preview run's checks that pass in this build; the others name
 // behaviours of the Preview and the game window that are not there yet.
 constexpr const char* kPreviewPassing[] = {
