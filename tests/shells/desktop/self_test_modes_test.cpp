@@ -136,43 +136,18 @@ TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
   EXPECT_FALSE(pathExists(dir.path() + "/out/app-code.png"));
 }
 
-// The preview run's checks that pass in this build; the others name
-// behaviours of the Preview and the game window that are not there yet.
-constexpr const char* kPreviewPassing[] = {
-    "the window is never shown", "the project opened in it", "the copy has no cover", "Run runs it",
-    "the run wants a cover at frame 90", "none at frame 60", "cover.png after 90 frames, drawn by the window's renderer",
-    "saved", "the saved .kelto carries it", "the home lists the project (its cover is the one it reads)",
-    "no effect on to start with", "paused", "a screenshot with no effect", "resumed", "its picture at 3x",
-    "Open in Window", "a window of its own, never shown", "the session is told", "the game draws in it",
-    "the Preview shows its placeholder", "its own drawing, letterboxed at integer scale", "it takes the game's keys",
-    "Show Here", "its \xE2\x9C\x95 closes it", "saved again", "the home is shown"};
-
-TEST(SelfTestModes, ThePreviewSelfTestReportsEveryCheckOfItsRun) {
+TEST(SelfTestModes, ThePreviewSelfTestPassesInAHiddenWindow) {
   klu::testing::TempDir dir;
   const test::ChildResult run =
       test::runChild({test::keltoProgram(), "--selftest-preview", dir.path()}, {{}, false, 240000});
   const std::vector<std::string> lines = linesOf(run.out);
-  ASSERT_GE(lines.size(), 53u) << run.out << run.err;
-  int failed = 0;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    const std::string status = lines[i].substr(0, 5);
-    EXPECT_TRUE(status == "ok   " || status == "FAIL ") << lines[i];
-    failed += status == "FAIL " ? 1 : 0;
-  }
-  char summary[64];
-  std::snprintf(summary, sizeof summary, "%s: %d checks, %d failed (", failed ? "FAIL" : "PASS",
-                int(lines.size() - 1), failed);
-  EXPECT_EQ(lines.back().rfind(summary, 0), 0u) << lines.back();
-  EXPECT_EQ(run.exitCode, failed ? 1 : 0);
-  for (const char* name : kPreviewPassing) {
-    bool passed = false;
-    for (const std::string& line : lines) {
-      const std::string head = std::string("ok   ") + name;
-      passed = passed || (line.rfind(head, 0) == 0 && (line.size() == head.size() || line[head.size()] == ':'));
-    }
-    EXPECT_TRUE(passed) << name;
-  }
-  for (const char* picture : {"/preview-running.png", "/cover-automatic.png", "/window-game.png", "/preview-home.png"})
+  ASSERT_EQ(lines.size(), 53u) << run.out << run.err;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+  EXPECT_EQ(lines.back().rfind("PASS: 52 checks, 0 failed (", 0), 0u) << lines.back();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(lines[6], "ok   cover.png after 90 frames, drawn by the window's renderer: 320 x 180, frame 100");
+  for (const char* picture : {"/preview-running.png", "/cover-automatic.png", "/window-game.png", "/preview-home.png",
+                              "/screenshot-vignette-off.png", "/screenshot-vignette-100.png"})
     EXPECT_GT(fileSize(dir.path() + picture), 100) << picture;
 }
 
