@@ -44,6 +44,19 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
     EXPECT_TRUE(pathExists(dir.path() + left)) << left;
 }
 
+TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
+  klu::testing::TempDir dir;
+  // The program alone, away from the resources folder beside it.
+  std::vector<uint8_t> program;
+  ASSERT_TRUE(readWholeFile(test::keltoProgram(), program));
+  const std::string alone = dir.path() + "/kelto";
+  ASSERT_TRUE(writeFileSafely(alone, program.data(), program.size(), nullptr, 0755));
+  const std::string path = dir.path() + "/out.kelto";
+  const test::ChildResult run = test::runChild({alone, "--selftest-app", path});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "FAIL the Platformer starter copied: " + path + "\n");
+}
+
 TEST(SelfTestModes, TheAppSelfTestWithoutItsPathIsNoMode) {
   const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app"});
   EXPECT_EQ(run.exitCode, 2);
@@ -124,6 +137,21 @@ TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
   }
   for (const char* file : {"/t-light.png", "/t-window-screen.png", "/t-field-open-screen.png", "/t-dark.png"})
     EXPECT_GT(fileSize(dir.path() + file), 1000) << file;
+}
+
+TEST(SelfTestModes, TheRenderScaleIsHeldToHalfAPixelAPoint) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path(), "--scale", "0.25"}, {{}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("ok   code: 720 x 450, ", 0), 0u) << lines[0];
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(readPicture(dir.path() + "/app-debug.png", pixels, &width, &height));
+  EXPECT_EQ(width, 720);
+  EXPECT_EQ(height, 450);
 }
 
 TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
