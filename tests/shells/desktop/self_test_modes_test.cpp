@@ -57,6 +57,17 @@ TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
   EXPECT_EQ(run.out, "FAIL the Platformer starter copied: " + path + "\n");
 }
 
+TEST(SelfTestModes, TheTreeVariableAddsTheTilemapPanesAccessibilityText) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out.kelto"},
+                                               {{"KELTO_SELFTEST_TREE=1"}, false, 120000});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const size_t at = run.out.find("\npane ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("document \"Tilemap\"", at), run.out.find('\n', at + 1) + 1);
+  EXPECT_LT(at, run.out.find("ok   saved", at));
+}
+
 TEST(SelfTestModes, TheAppSelfTestWithoutItsPathIsNoMode) {
   const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app"});
   EXPECT_EQ(run.exitCode, 2);
