@@ -83,12 +83,14 @@ void AppWindow::runSettingsCommand(const std::string& id) {
   if (id.rfind("ai.", 0) == 0) {
     if (!runAiCommand(id)) beep();
     describeSettings();
-  } else if (id.rfind("help.search:", 0) == 0) {
-    searchHelp(id.substr(12));
-  } else if (id == "app.show-projects-folder" && !options_.libraryFolder.empty()) {
-    revealPath(options_.libraryFolder, false);
+  } else if (id == "app.show-projects-folder") {
+    if (options_.libraryFolder.empty())
+      beep();
+    else
+      revealPath(options_.libraryFolder, false);
   } else {
-    beep();
+    // Help searches, the tips and the rest go the way of the window's own commands.
+    runCommand(id, 0, "");
   }
 }
 

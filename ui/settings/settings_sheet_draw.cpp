@@ -52,7 +52,6 @@ void SettingsSheet::draw(double time) {
     if (time - revealStart >= 3) {
       revealedKey.clear();
       relayout = redraw = 1;
-      refresh();
     }
   }
   bool changed = false;
