@@ -3,6 +3,7 @@
 // where the shell reads it, and what the setting governs follows at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "support/l10n.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/code/code_view.h"
+#include "ui/debugger/preview_view.h"
 #include "ui/settings/settings_sheet.h"
 
 namespace klu {
@@ -33,22 +35,30 @@ void resetSettings() {
   l10n_set_language(0);
 }
 
-// The sheet, and a code view beside it that shows what the code settings do.
+// The sheet, and a code view and a game preview beside it that show what
+// the code and preview settings do.
 struct Rig {
   SettingsSheet sheet;
   code::CodeView code;
+  PreviewView preview;
 
   Rig() {
     sheet.attach(80, nullptr);
     sheet.setSize(860, 620);
     code.attach(1, nullptr);
     code.setSize(400, 300);
+    preview.attach(2, nullptr);
+    preview.setSize(500, 400);
   }
   void show(int platform, const char* id) {
     sheet.setPlatform(unsigned(platform));
     sheet.open(id);
-    sheet.frame(0);
-    code.frame(0);
+    frames(0);
+  }
+  void frames(double time) {
+    sheet.frame(time);
+    code.frame(time);
+    preview.frame(time);
   }
 };
 
@@ -92,8 +102,9 @@ TEST_F(SheetFixture, EveryRowsControlChangesItsSettingStoresItAndTakesEffect) {
          s::setActive(true);
          return muted && !s::muteNow();
        }},
-      {"game-preview.scale", 1, ".1", 1, 0, "fill", [](Rig&) { return s::value(s::kPreviewScale) == 1; }},
-      {"game-preview.frame-counter", 1, "", 1, 0, "0", [](Rig&) { return !s::isOn(s::kFrameCounter); }},
+      {"game-preview.scale", 1, ".1", 1, 0, "fill",
+       [](Rig& f) { return f.preview.scale > 1.4f && f.preview.scale != std::floor(f.preview.scale); }},
+      {"game-preview.frame-counter", 1, "", 1, 0, "0", [](Rig& f) { return f.preview.statusStripHeight() == 0; }},
       {"game-preview.effects", 1, "", 1, 0, "0", [](Rig&) { return !s::isOn(s::kPreviewEffects); }},
       {"game-preview.pause-background", 1, "", 1, 0, "1",
        [](Rig&) {
@@ -131,8 +142,7 @@ TEST_F(SheetFixture, EveryRowsControlChangesItsSettingStoresItAndTakesEffect) {
     }
     EXPECT_GT(s::revision(), revision) << "the change moves the revision the shell stores on";
     EXPECT_STREQ(klu_settings_get(key), c.stored);
-    sheet.frame(1);
-    rig.code.frame(1);
+    rig.frames(1);
     EXPECT_TRUE(c.effect(rig)) << "the live effect";
     covered.insert(c.id);
   }
