@@ -103,9 +103,8 @@ TEST(SettingsWindowOnScreen, APersonOpensSettingsPicksASectionAndClosesIt) {
     }
   }
   EXPECT_EQ(remembered, "editor") << "the section the person picked is remembered";
-  test::ChildResult escape =
-      test::runChild({"/usr/bin/xdotool", "key", "--window", settings, "Escape"}, {{x.displayVariable()}});
-  ASSERT_EQ(escape.exitCode, 0) << escape.err;
+  // xdotool may report the window gone under it once Escape has closed it: the windows tell.
+  test::runChild({"/usr/bin/xdotool", "key", "--window", settings, "Escape"}, {{x.displayVariable()}});
   EXPECT_EQ(waitForWindows(x, 1).size(), 1u) << "Escape closes the Settings window, and only it";
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);
