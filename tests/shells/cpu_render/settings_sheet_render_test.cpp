@@ -27,11 +27,11 @@ TextSystem& text() {
   return system;
 }
 
-std::vector<uint32_t> render(klu::SettingsSheet& sheet, double time) {
+std::vector<uint32_t> render(klu::SettingsSheet& sheet, double time, int width = kWidth, int height = kHeight) {
   const KLUFrame* f = sheet.frame(time);
   CpuRenderer r;
   r.setTextSystem(&text());
-  EXPECT_TRUE(r.beginTarget(kWidth, kHeight, f->background));
+  EXPECT_TRUE(r.beginTarget(width, height, f->background));
   r.drawList(f, 0, 0, 1, 0, nullptr, nullptr);
   return r.pixels();
 }
@@ -99,6 +99,26 @@ TEST_F(SettingsSheetRender, RevealedRowFlashes) {
   prepare(sheet, false);
   sheet.open("editor#font-size");
   test::expectPictureGolden("settings_reveal.png", render(sheet, 0), kWidth, kHeight);
+}
+
+TEST_F(SettingsSheetRender, ACardOnALargeTabletAndTheNarrowList) {
+  {
+    klu::SettingsSheet sheet;
+    prepare(sheet, false);
+    sheet.setPlatform(2);
+    sheet.setTouch(true);
+    sheet.setSize(1200, 800);
+    sheet.open("game-preview");
+    test::expectPictureGolden("settings_ipad_card.png", render(sheet, 0, 1200, 800), 1200, 800);
+  }
+  {
+    klu::SettingsSheet sheet;
+    prepare(sheet, false);
+    sheet.setSize(420, 620);
+    sheet.open("general");
+    sheet.showSection(klu::settings::kSectionGeneral, false);
+    test::expectPictureGolden("settings_narrow_list.png", render(sheet, 0, 420, 620), 420, 620);
+  }
 }
 
 }  // namespace
