@@ -189,6 +189,7 @@ class SettingsSheet : public SettingsPage {
   void setSliderFromPointer(float x);
   void openChoiceMenu(const Element& element, unsigned entry);
   void drawItem(Painter& p, const SheetItem& item);
+  void drawChip(Painter& p, const SheetItem& item);
   void drawElement(Painter& p, const Element& e);
   void drawSearchField(Painter& p, const Element& e);
   void drawHighlightedText(Painter& p, const SheetItem& item, FontSpec font, uint32_t colour);

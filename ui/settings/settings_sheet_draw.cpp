@@ -271,6 +271,12 @@ void SettingsSheet::drawItem(Painter& p, const SheetItem& item) {
       drawIcon(list, uint8_t(item.tag), (item.x0 + item.x1) / 2, (item.y0 + item.y1) / 2, item.x1 - item.x0, colour);
       break;
     }
+    case kItemRoleSixText:
+      p.stringFitted(item.x0, item.y0, uiFont(6, touch), item.text.c_str(), item.x1, theme[kText]);
+      break;
+    case kItemChip:
+      drawChip(p, item);
+      break;
     case kItemPanel:
       list->rect(item.x0, item.y0, item.x1, item.y1, 10, theme[kRaised]);
       list->rectMarked(item.x0, item.y0, item.x1, item.y1, 10, theme[kSeparator]);
@@ -302,6 +308,36 @@ void SettingsSheet::drawItem(Painter& p, const SheetItem& item) {
     default:
       break;
   }
+}
+
+void SettingsSheet::drawChip(Painter& p, const SheetItem& item) {
+  CommandBuffer* list = p.list;
+  const FontSpec f5 = uiFont(5, touch);
+  const float h = item.y1 - item.y0;
+  uint32_t ink = theme[kTextSecondary];
+  FontSpec font = f5;
+  switch (item.style) {
+    case 0:
+      list->rectMarked(item.x0, item.y0, item.x1, item.y1, 6, theme[kSuccess]);
+      ink = theme[kSuccess];
+      break;
+    case 1:
+      list->rect(item.x0, item.y0, item.x1, item.y1, h / 2, theme[kAccentTint]);
+      // Role 5's size in the strong style.
+      font = (uiFont(5, touch) & 0xFFFFFFFF00000000ull) | fontStyle(uiStrongFont(touch));
+      ink = theme[kAccentInk];
+      break;
+    default: {
+      const unsigned role = item.style == 2 ? kFill : item.style == 3 ? kWarning : item.style == 4 ? kDanger : kTextSecondary;
+      const uint32_t fill = item.style == 2 ? theme[kFill] : withAlpha(theme[role], float(0x26) / 255);
+      list->rect(item.x0, item.y0, item.x1, item.y1, 4, fill);
+      const uint32_t base = theme[item.style == 3 ? kWarning : item.style == 4 ? kDanger : kTextSecondary];
+      ink = ensureContrast(base, blendOver(fill, theme[kRaised]), 4.5f);
+      break;
+    }
+  }
+  const float w = p.measureString(font, item.text.c_str()).width;
+  p.text((item.x0 + item.x1 - w) / 2, p.centredBaseline(font, item.y0, item.y1), font, 0, item.text.c_str(), ink);
 }
 
 void SettingsSheet::drawElement(Painter& p, const Element& e) {
@@ -345,6 +381,18 @@ void SettingsSheet::drawElement(Painter& p, const Element& e) {
     }
     case kSheetForget:
       p.button(r.left, r.top, r.right, r.bottom, 1, sheetText("Forget"), 0, s, false);
+      break;
+    case 27:
+      p.button(r.left, r.top, r.right, r.bottom, 1, sheetText("Sign Out…"), 0, s, false);
+      break;
+    case 30:
+      p.button(r.left, r.top, r.right, r.bottom, 3, label, 0, s, false);
+      break;
+    case 31:
+      p.button(r.left, r.top, r.right, r.bottom, 0, label, 0, s, false);
+      break;
+    case 34:
+      p.button(r.left, r.top, r.right, r.bottom, 4, "", 17, s, false);
       break;
     case kSheetSearchField:
     case kSheetSearchClear:
