@@ -121,6 +121,8 @@ class SettingsSheet : public SettingsPage {
 
   // Catalogue rows as this sheet shows them.
   bool rowShown(unsigned entry) const;
+  // rowShown as the search's filter, the sheet being the user data.
+  static bool rowFilter(unsigned entry, void* sheet);
   std::string rowValueText(unsigned entry) const;
   std::string targetText(const char* target) const;
   static std::string historyMemoryText(int megabytes);

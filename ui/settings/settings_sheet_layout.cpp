@@ -15,8 +15,6 @@ namespace klu {
 
 namespace {
 
-bool filterRow(unsigned entry, void* sheet) { return static_cast<const SettingsSheet*>(sheet)->rowShown(entry); }
-
 TextMetrics agOf(const TextMeasure& measure, unsigned role, bool touch) {
   return measureString(measure, uiFont(role, touch), "Ag");
 }
@@ -41,7 +39,7 @@ void SettingsSheet::layout() {
   narrow = panel.right - panel.left < byTouch(touch, 600, 900);
   if (!settings::sectionShown(unsigned(section), platform)) section = settings::kSectionGeneral;
   if (settings::isSearchable(query.c_str())) {
-    results = settings::search(query.c_str(), platform, filterRow, this);
+    results = settings::search(query.c_str(), platform, rowFilter, this);
     if (selectedResult >= results.size()) selectedResult = results.empty() ? 0 : unsigned(results.size() - 1);
   } else {
     results.clear();

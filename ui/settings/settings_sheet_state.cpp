@@ -104,12 +104,6 @@ bool SettingsSheet::showingResults() const {
   return searchActive && settings::isSearchable(query.c_str()) && !(narrow && drilledIn);
 }
 
-namespace {
-
-bool filterRow(unsigned entry, void* sheet) { return static_cast<const SettingsSheet*>(sheet)->rowShown(entry); }
-
-}  // namespace
-
 void SettingsSheet::onTextInput(const char* text, int how) {
   searchEditing = false;
   relayout = redraw = 1;
@@ -124,7 +118,7 @@ void SettingsSheet::onTextInput(const char* text, int how) {
   setQuery(typed);
   if (how != 0 || !searchActive) return;
   if (!settings::isSearchable(query.c_str()) || (narrow && drilledIn)) return;
-  results = settings::search(query.c_str(), platform, filterRow, this);
+  results = settings::search(query.c_str(), platform, rowFilter, this);
   if (results.empty()) {
     postEvent(kSheetEventCommand, "help.search:" + query);
     return;
@@ -183,6 +177,10 @@ void SettingsSheet::open(const char* target) {
 const char* SettingsSheet::sectionId() const {
   if (narrow && !drilledIn) return "";
   return settings::sectionAt(unsigned(section)).id;
+}
+
+bool SettingsSheet::rowFilter(unsigned entry, void* sheet) {
+  return static_cast<const SettingsSheet*>(sheet)->rowShown(entry);
 }
 
 bool SettingsSheet::rowShown(unsigned index) const {
