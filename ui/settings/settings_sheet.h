@@ -149,6 +149,7 @@ class SettingsSheet : public SettingsPage {
   int accountRevision = 0, shareRevision = 0;
 
   std::string version, projectsFolder;
+  int projectsSaved = -1;  // the shell's count of saved projects, -1 unknown
   int updatesAuto = -1;
   double updatesChecked = 0;
   bool updatesChecking = false;

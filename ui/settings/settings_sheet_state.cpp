@@ -133,6 +133,8 @@ bool SettingsSheet::setInfo(const char* name, const char* value) {
     version = v;
   } else if (n == "projects-folder") {
     projectsFolder = v;
+  } else if (n == "projects-saved") {
+    projectsSaved = v.empty() ? -1 : int(std::strtol(v.c_str(), nullptr, 10));
   } else if (n == "updates-auto") {
     updatesAuto = v.empty() ? -1 : (v == "on" || v == "1") ? 1 : 0;
   } else if (n == "updates-checked") {

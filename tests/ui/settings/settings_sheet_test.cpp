@@ -139,6 +139,10 @@ TEST_F(SettingsSheetTest, TheShellsFactsBecomeTheRowsTexts) {
   EXPECT_EQ(sheet.rowValueText(unsigned(s::entryIndexOf("editor.brackets"))), "On");
   EXPECT_EQ(SettingsSheet::historyMemoryText(64), "64 MB");
   EXPECT_FALSE(sheet.setInfo("unknown", "x"));
+  EXPECT_TRUE(sheet.setInfo("projects-saved", "3"));
+  EXPECT_EQ(sheet.projectsSaved, 3);
+  sheet.setInfo("projects-saved", "");
+  EXPECT_EQ(sheet.projectsSaved, -1);
 }
 
 TEST_F(SettingsSheetTest, TheUpdatesRowShowsOnlyWhenTheShellHasAnUpdater) {
