@@ -354,10 +354,10 @@ void SettingsSheet::drawElement(Painter& p, const Element& e) {
       break;
     case kSheetSection:
       p.iconRow(r.left, r.top, r.right, r.bottom, label, 0, false, s);
-      drawSymbol(p.list, kSymbolChevronRight, r.right - 16, (r.top + r.bottom) / 2, 10, theme[kTextTertiary]);
+      drawIcon(p.list, 32, r.right - 16, (r.top + r.bottom) / 2, 10, theme[kTextTertiary]);
       break;
     case kSheetResult:
-      drawSymbol(p.list, kSymbolChevronRight, r.right - 16, (r.top + r.bottom) / 2, 10, theme[kTextTertiary]);
+      drawIcon(p.list, 32, r.right - 16, (r.top + r.bottom) / 2, 10, theme[kTextTertiary]);
       break;
     case kSheetToggle:
     case 26:
