@@ -46,6 +46,8 @@ void SettingsSheet::layout() {
     selectedResult = 0;
   }
   resultBottom = -1;
+  revealTop = 0;
+  revealBottom = -1;
 
   headerHeight = (platform == 2 || platform == 3) ? byTouch(touch, 52, 60) : 0;
   if (headerHeight > 0) {

@@ -149,7 +149,9 @@ TEST_F(SheetFixture, EveryRowsControlChangesItsSettingStoresItAndTakesEffect) {
   // No row that edits a setting is left out of the table.
   for (unsigned i = 0; i < s::entryCount(); ++i) {
     const s::CatalogueEntry& e = s::entryAt(i);
-    if (e.setting >= 0) EXPECT_TRUE(covered.count(e.id)) << e.id;
+    if (e.setting >= 0) {
+      EXPECT_TRUE(covered.count(e.id)) << e.id;
+    }
   }
 }
 

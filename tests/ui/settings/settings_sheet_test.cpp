@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +218,38 @@ TEST_F(SettingsSheetTest, ARevealedRowFlashesForThreeSecondsAndTakesTheFocus) {
   EXPECT_EQ(flashes(), 0);
 }
 
+TEST_F(SettingsSheetTest, ARevealedRowOutOfSightIsScrolledToAThirdOfTheVisibleHeight) {
+  s::set(s::kAiEnabled, 1);
+  sheet.setSize(860, 300);
+  sheet.open("ai#new-token");
+  frame();
+  ASSERT_GT(sheet.revealBottom, 300) << "the row lies below the visible content";
+  // Its top a third of the way down, unless the content ends first.
+  const float wanted = sheet.revealTop - sheet.contentRect.top - std::floor(300.0f / 3);
+  EXPECT_FLOAT_EQ(sheet.scrollY, std::min(wanted, sheet.contentHeight - 300));
+  EXPECT_GT(sheet.scrollY, 0);
+  // A row that is already in sight is not scrolled to.
+  sheet.scrollTo(0);
+  sheet.open("ai#enabled");
+  frame();
+  EXPECT_EQ(sheet.scrollY, 0);
+  EXPECT_EQ(sheet.revealedKey, "ai.enabled");
+}
+
+TEST_F(SettingsSheetTest, TheSelectedResultIsKeptInSightAsTheArrowsMoveIt) {
+  sheet.setSize(860, 260);
+  sheet.open("general");
+  sheet.setQuery("on");
+  frame();
+  ASSERT_GE(sheet.results.size(), 6u);
+  for (int i = 0; i < 5; ++i) {
+    key(kKeyDown);
+    frame();
+  }
+  EXPECT_GT(sheet.scrollY, 0);
+  EXPECT_FLOAT_EQ(sheet.resultBottom - sheet.scrollY, sheet.contentRect.bottom - 8);
+}
+
 TEST_F(SettingsSheetTest, SwitchingSectionsPostsTheSectionOnlyWhenItChanges) {
   sheet.open("general");
   drain();
@@ -294,7 +327,9 @@ TEST_F(SettingsSheetTest, AQueryReplacesTheSectionWithItsResults) {
   sheet.setQuery("font size");
   frame();
   for (const Element& e : sheet.elements)
-    if (e.command == kSheetSection) EXPECT_EQ(e.flags & 0x40, 0u) << "no tab is selected while results show";
+    if (e.command == kSheetSection) {
+      EXPECT_EQ(e.flags & 0x40, 0u) << "no tab is selected while results show";
+    }
   ASSERT_EQ(sheet.results.size(), 1u);
   const auto count = std::find_if(sheet.items.begin(), sheet.items.end(),
                                   [](const SheetItem& i) { return i.text == "1 result for “font size”"; });
