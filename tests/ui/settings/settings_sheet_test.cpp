@@ -250,6 +250,25 @@ TEST_F(SettingsSheetTest, TheSelectedResultIsKeptInSightAsTheArrowsMoveIt) {
   EXPECT_FLOAT_EQ(sheet.resultBottom - sheet.scrollY, sheet.contentRect.bottom - 8);
 }
 
+TEST_F(SettingsSheetTest, AStillSheetDrawsNothingAgainAndAFadingFlashRedrawsOnlyItsLayer) {
+  sheet.open("general");
+  frame(0);
+  const uint32_t still = sheet.layerRedraws;
+  frame(0.5);
+  frame(1.0);
+  EXPECT_EQ(sheet.layerRedraws, still) << "no layer changed";
+  sheet.open("editor#font-size");
+  frame(10);
+  const uint32_t flashing = sheet.layerRedraws;
+  frame(11);
+  frame(12);
+  EXPECT_EQ(sheet.layerRedraws, flashing) << "fully shown for 2.5 s";
+  for (double t = 12.5; t < 13; t += 0.01) frame(t);
+  const uint32_t fades = sheet.layerRedraws - flashing;
+  EXPECT_GT(fades, 0u);
+  EXPECT_LE(fades, 33u) << "the fade rebuilds the content layer a bounded number of times";
+}
+
 TEST_F(SettingsSheetTest, SwitchingSectionsPostsTheSectionOnlyWhenItChanges) {
   sheet.open("general");
   drain();
