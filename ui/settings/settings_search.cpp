@@ -5,6 +5,7 @@
 
 #include "support/fnv1a.h"
 #include "support/l10n.h"
+#include "support/utf8.h"
 
 namespace klu::settings {
 namespace {
@@ -25,24 +26,6 @@ uint32_t readCodePoint(const unsigned char* s, size_t length, size_t* i) {
   for (unsigned k = 1; k <= extra; ++k) cp = (cp << 6) | (s[*i + k] & 0x3F);
   *i += extra + 1;
   return cp;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | ((cp >> 18) & 0x07));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 // Latin-1 letters U+00C0..U+00FF to their base letters; null keeps the character.

@@ -51,14 +51,7 @@ float SettingsSheet::layoutSearchResults(float y) {
   if (results.empty()) {
     addIcon(34, 16, x0 + 17, y + 37, 1);
     l10n_format(buffer, sizeof buffer, sheetText("No results for “{query}”"), &queryArg, 1);
-    SheetItem none;
-    none.kind = kItemRowTitle;
-    none.style = 1;
-    none.text = buffer;
-    none.x0 = x0;
-    none.y0 = y + 68 + t3.ascent;
-    none.x1 = x1;
-    items.push_back(none);
+    addItem(kItemRowTitle, buffer, x0, y + 68 + t3.ascent, x1, 1);
     addRow(16, 0, 0, "settings.app.search.none", buffer, x0, y + 68, x1, y + 68 + titleLine, 0, 0, 3, true);
     float top = y + 68 + titleLine + 8;
     top += addWrappedText(sheetText("Settings holds how Kelto works for you on this device. Help covers the rest: "
@@ -80,49 +73,27 @@ float SettingsSheet::layoutSearchResults(float y) {
   const char* countText = l10n_lookup_plural(fnv1a64("{count} result for “{query}”"), "{count} result for “{query}”",
                                              "{count} results for “{query}”", n);
   l10n_format(buffer, sizeof buffer, countText, countArgs, 2);
-  SheetItem count;
-  count.kind = kItemSmallText;
-  count.text = buffer;
-  count.x0 = x0 + 4;
-  count.y0 = y + t5.ascent;
-  count.x1 = x1;
-  items.push_back(count);
+  addItem(kItemSmallText, buffer, x0 + 4, y + t5.ascent, x1);
   addRow(16, 0, 0, "settings.app.search.count", buffer, x0, y, x1, y + smallLine, 0, 0, 3, true);
   float top = y + smallLine + 4;
-  size_t cardIndex = 0;
+  bool cardOpen = false;
+  unsigned cardIndex = 0, rows = 0;
   int lastSection = -1;
   for (unsigned h = 0; h < n; ++h) {
     const SettingsSearchHit& hit = results[h];
     const settings::Section& sec = settings::sectionAt(unsigned(hit.section));
     if (hit.section != lastSection) {
-      if (lastSection >= 0) {
+      if (cardOpen) {
         items[cardIndex].y1 = top;
+        cardOpen = false;
         top += 10;
       }
-      SheetItem heading;
-      heading.kind = kItemSectionHeading;
-      heading.text = sheetText(sec.title);
-      heading.x0 = x0 + 4;
-      heading.y0 = top + 12;
-      heading.x1 = x1;
-      items.push_back(heading);
+      addItem(kItemSectionHeading, sheetText(sec.title), x0 + 4, top + 12, x1);
       top += 22;
-      cardIndex = items.size();
-      SheetItem card;
-      card.kind = kItemCard;
-      card.x0 = x0;
-      card.y0 = card.y1 = top;
-      card.x1 = x1;
-      items.push_back(card);
+      beginCard(&cardOpen, &cardIndex, x0, top, x1, &rows);
       lastSection = hit.section;
-    } else {
-      SheetItem line;
-      line.kind = kItemSeparator;
-      line.x0 = x0 + across;
-      line.y0 = line.y1 = top;
-      line.x1 = x1;
-      items.push_back(line);
     }
+    rowSeparator(&rows, x0, across, top, x1);
     const size_t backIndex = items.size();
     SheetItem back;
     back.kind = kItemRowHighlight;
@@ -173,36 +144,16 @@ float SettingsSheet::layoutSearchResults(float y) {
     const float valueW = value.empty() ? 0 : std::min(0.4f * (Rr - L), p.measureString(f3, value.c_str()).width);
     const float titleRight = value.empty() ? Rr : Rr - valueW - 16;
     const size_t firstText = items.size();
-    SheetItem t;
-    t.kind = kItemRowTitle;
-    t.text = title;
-    t.x0 = L;
-    t.y0 = top + down + t3.ascent;
-    t.x1 = titleRight;
-    items.push_back(t);
+    addItem(kItemRowTitle, title, L, top + down + t3.ascent, titleRight);
     float bottom = top + down + titleLine;
     if (hit.englishOnly && !english.empty()) {
-      SheetItem en;
-      en.kind = kItemSmallText;
-      en.text = english;
-      en.x0 = L;
-      en.y0 = bottom + 2 + t5.ascent;
-      en.x1 = titleRight;
-      items.push_back(en);
+      addItem(kItemSmallText, english, L, bottom + 2 + t5.ascent, titleRight);
       bottom += smallLine + 2;
     }
     if (!subtitle.empty()) bottom += addWrappedText(subtitle.c_str(), L, titleRight, bottom + 3, f5, false) + 3;
     for (size_t k = firstText; k < items.size(); ++k)
       items[k].ranges = settings::highlightRanges(query.c_str(), items[k].text.c_str(), 8);
-    if (!value.empty()) {
-      SheetItem v;
-      v.kind = kItemValue;
-      v.style = 4;
-      v.text = value;
-      v.x0 = v.x1 = Rr;
-      v.y0 = top + down + t3.ascent;
-      items.push_back(v);
-    }
+    if (!value.empty()) addItem(kItemValue, value, Rr, top + down + t3.ascent, Rr, 4);
     const std::string id = std::string("settings.app.result.") +
                            (hit.entry >= 0 ? settings::entryAt(unsigned(hit.entry)).id : sec.id);
     const unsigned el = addRow(4, kSheetResult, int(h), id.c_str(), title.c_str(), x0, top, x1, bottom + down, 1,

@@ -128,6 +128,8 @@ class SettingsSheet : public SettingsPage {
   static std::string historyMemoryText(int megabytes);
 
   // Display-list builders.
+  // One item at (x0, y0) with right limit x1; returns its index.
+  size_t addItem(uint8_t kind, std::string text, float x0, float y0, float x1, uint32_t style = 0);
   float addWrappedText(const char* text, float x0, float x1, float top, FontSpec font, bool plain);
   void beginCard(bool* open, unsigned* cardIndex, float x0, float y0, float x1, unsigned* rowCount);
   void rowSeparator(unsigned* rowCount, float x0, float inset, float y, float x1);

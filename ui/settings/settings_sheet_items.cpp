@@ -6,6 +6,18 @@
 
 namespace klu {
 
+size_t SettingsSheet::addItem(uint8_t kind, std::string text, float x0, float y0, float x1, uint32_t style) {
+  SheetItem item;
+  item.kind = kind;
+  item.text = std::move(text);
+  item.x0 = x0;
+  item.y0 = y0;
+  item.x1 = x1;
+  item.style = style;
+  items.push_back(std::move(item));
+  return items.size() - 1;
+}
+
 float SettingsSheet::addWrappedText(const char* text, float x0, float x1, float top, FontSpec font, bool plain) {
   if (!text || !*text) return 0;
   Painter p(nullptr, theme, measure, touch);

@@ -60,23 +60,13 @@ void SettingsSheet::layout() {
     if (narrow && drilledIn) titleLeft = backButton(panel.left + 8, top, 4, false) + 8;
     const FontSpec f1 = uiFont(1, touch);
     const float baseline = p.centredBaseline(f1, panel.top, panel.top + headerHeight);
-    SheetItem t;
-    t.kind = kItemLargeText;
-    t.layer = 1;
-    t.text = narrow && drilledIn ? sheetText(settings::sectionAt(unsigned(section)).title) : sheetText("Settings");
-    t.x0 = titleLeft;
-    t.y0 = baseline;
-    t.x1 = panel.right - 24 - w;
-    items.push_back(t);
+    const char* title = narrow && drilledIn ? sheetText(settings::sectionAt(unsigned(section)).title) : sheetText("Settings");
+    const float limit = panel.right - 24 - w;
+    items[addItem(kItemLargeText, title, titleLeft, baseline, limit)].layer = 1;
     if (platform == 3 && !narrow) {
-      SheetItem s;
-      s.kind = kItemSmallText;
-      s.layer = 1;
-      s.text = sheetText("Saved in this browser");
-      s.x0 = titleLeft + p.measureString(f1, t.text.c_str()).width + 12;
-      s.y0 = p.centredBaseline(uiFont(5, touch), panel.top, panel.top + headerHeight);
-      s.x1 = t.x1;
-      items.push_back(s);
+      const float x = titleLeft + p.measureString(f1, title).width + 12;
+      const float y = p.centredBaseline(uiFont(5, touch), panel.top, panel.top + headerHeight);
+      items[addItem(kItemSmallText, sheetText("Saved in this browser"), x, y, limit)].layer = 1;
     }
   }
 
@@ -165,13 +155,7 @@ void SettingsSheet::layoutSectionPage(float y, float left, float right) {
   const settings::Section& sec = settings::sectionAt(unsigned(section));
   if (!(narrow && drilledIn && headerHeight > 0)) {
     const TextMetrics ag = agOf(measure, 1, touch);
-    SheetItem t;
-    t.kind = kItemLargeText;
-    t.text = sheetText(sec.title);
-    t.x0 = left;
-    t.y0 = y + ag.ascent;
-    t.x1 = right;
-    items.push_back(t);
+    addItem(kItemLargeText, sheetText(sec.title), left, y + ag.ascent, right);
     y += ag.ascent + ag.descent + 6;
   }
   if (sec.help) y += addWrappedText(sheetText(sec.help), left, right, y, uiFont(3, touch), true) + 4;
@@ -213,17 +197,11 @@ float SettingsSheet::layoutAccountBody(float y, float left, float right) {
   unsigned card = 0, rows = 0;
   beginCard(&open, &card, left, y, right, &rows);
   const float top = y + pad;
-  SheetItem t;
-  t.kind = kItemRowTitle;
-  t.style = 1;
-  t.text = sheetText("Not signed in");
-  t.x0 = left + inset;
-  t.y0 = top + ag.ascent;
-  t.x1 = right - inset;
-  items.push_back(t);
+  const char* title = sheetText("Not signed in");
+  addItem(kItemRowTitle, title, left + inset, top + ag.ascent, right - inset, 1);
   const char* line = sheetText("A Kelto Account publishes your games on the web. Everything else in Kelto works without one.");
   const float h = addWrappedText(line, left + inset, right - inset, top + L3 + 3, uiFont(5, touch), false);
-  const unsigned index = addRow(16, 0, 0, "settings.app.account.state", t.text.c_str(), left + inset, top,
+  const unsigned index = addRow(16, 0, 0, "settings.app.account.state", title, left + inset, top,
                                 right - inset, top + L3 + 3 + h, 0, 0, 3, true);
   elements.setText(int(index), line);
   y = top + L3 + 3 + h + pad;

@@ -74,13 +74,7 @@ float SettingsSheet::layoutSectionRows(float y, float left, float right) {
     if (e.section != section || !e.onPlatform(platform) || !rowShown(i)) continue;
     if (e.kind == RowKind::Heading) {
       closeCard();
-      SheetItem h;
-      h.kind = kItemSectionHeading;
-      h.text = settings::entryLabel(e, platform);
-      h.x0 = left + 4;
-      h.y0 = y + 12;
-      h.x1 = right;
-      items.push_back(h);
+      addItem(kItemSectionHeading, settings::entryLabel(e, platform), left + 4, y + 12, right);
       y += 22;
       if (std::strcmp(e.id, "ai.allowed") == 0) {
         y = layoutAllowedApps(y, left, right, m);
@@ -174,13 +168,7 @@ float SettingsSheet::layoutRow(unsigned index, float y, float left, float right,
     help = std::string(buffer) + " " + sheetText("The debugger keeps up to 300 frames in it; a busy game keeps fewer.");
   }
   if (labelled) {
-    SheetItem t;
-    t.kind = kItemRowTitle;
-    t.text = label;
-    t.x0 = cl;
-    t.y0 = top + m.ascent3;
-    t.x1 = labelRight;
-    items.push_back(t);
+    addItem(kItemRowTitle, label, cl, top + m.ascent3, labelRight);
     block = m.L3;
     if (!help.empty()) block += addWrappedText(help.c_str(), cl, labelRight, top + m.L3 + 3, f5, false) + 3;
   }
@@ -248,14 +236,8 @@ float SettingsSheet::layoutRow(unsigned index, float y, float left, float right,
              minusLeft + size, cy + h / 2, 1, atBottom ? 1 : 0, 3, true);
       addRow(4, kSheetPlus, int(index), (id + ".plus").c_str(), plus.c_str(), cr - size, cy - h / 2, cr, cy + h / 2,
              1, atTop ? 1 : 0, 3, true);
-      SheetItem v;
-      v.kind = kItemValue;
-      v.style = 4;
-      v.text = valueText;
-      v.x0 = minusLeft - 10;
-      v.y0 = p.centredBaseline(f3, cy - m.L3 / 2, cy + m.L3 / 2);
-      v.x1 = v.x0;
-      items.push_back(v);
+      addItem(kItemValue, valueText, minusLeft - 10, p.centredBaseline(f3, cy - m.L3 / 2, cy + m.L3 / 2),
+              minusLeft - 10, 4);
       break;
     }
     case RowKind::Slider: {
@@ -264,28 +246,15 @@ float SettingsSheet::layoutRow(unsigned index, float y, float left, float right,
                                  cy + h / 2, 96, 0, 3, true);
       elements.setText(int(el), valueText.c_str());
       elements.setExtent(int(el), 0, 100, float(value), 5);
-      SheetItem v;
-      v.kind = kItemValue;
-      v.style = 4;
-      v.text = valueText;
-      v.x0 = controlLeft - 10;
-      v.y0 = p.centredBaseline(f5, cy - m.L3 / 2, cy + m.L3 / 2);
-      v.x1 = v.x0;
-      items.push_back(v);
+      addItem(kItemValue, valueText, controlLeft - 10, p.centredBaseline(f5, cy - m.L3 / 2, cy + m.L3 / 2),
+              controlLeft - 10, 4);
       break;
     }
     case RowKind::Value: {
       const unsigned el =
           addRow(16, 0, int(index), id.c_str(), label, cl, top, cr, top + contentH, 0, 0, 3, true);
       elements.setText(int(el), valueText.c_str());
-      SheetItem v;
-      v.kind = kItemValue;
-      v.style = 4;
-      v.text = valueText;
-      v.x0 = cr;
-      v.y0 = top + m.ascent3 + (contentH > block ? (contentH - block) / 2 : 0);
-      v.x1 = cr;
-      items.push_back(v);
+      addItem(kItemValue, valueText, cr, top + m.ascent3 + (contentH > block ? (contentH - block) / 2 : 0), cr, 4);
       break;
     }
     case RowKind::Button: {
@@ -303,15 +272,7 @@ float SettingsSheet::layoutRow(unsigned index, float y, float left, float right,
       const std::string side = std::strcmp(e.id, "about.contact") == 0   ? maker.contact
                                : std::strcmp(e.id, "about.bluesky") == 0 ? maker.blueskyHandle
                                                                          : std::string();
-      if (!side.empty()) {
-        SheetItem v;
-        v.kind = kItemValue;
-        v.style = 4;
-        v.text = side;
-        v.x0 = v.x1 = cr;
-        v.y0 = p.centredBaseline(f3, top, top + m.R);
-        items.push_back(v);
-      }
+      if (!side.empty()) addItem(kItemValue, side, cr, p.centredBaseline(f3, top, top + m.R), cr, 4);
       break;
     }
     case RowKind::Updates: {
@@ -351,27 +312,15 @@ float SettingsSheet::layoutUpdatesRow(unsigned index, float top, float cl, float
   const bool beside = controlsW <= 0.6f * (cr - cl);
   const float textRight = beside ? cr - controlsW - 16 : cr;
   const std::string text = targetText("updates");
-  SheetItem t;
-  t.kind = kItemRowTitle;
-  t.text = sheetText("Updates");
-  t.x0 = cl;
-  t.y0 = top + m.ascent3;
-  t.x1 = textRight;
-  items.push_back(t);
+  const char* title = sheetText("Updates");
+  addItem(kItemRowTitle, title, cl, top + m.ascent3, textRight);
   const float textH = m.L3 + 3 + addWrappedText(text.c_str(), cl, textRight, top + m.L3 + 3, f5, false);
-  const unsigned el = addRow(16, 0, int(index), id.c_str(), t.text.c_str(), cl, top, textRight, top + textH, 0, 0,
-                             3, true);
+  const unsigned el = addRow(16, 0, int(index), id.c_str(), title, cl, top, textRight, top + textH, 0, 0, 3, true);
   elements.setText(int(el), text.c_str());
   float h = beside ? std::max(textH, m.R) : textH + 8 + m.R;
   const float cy = beside ? std::floor(top + h / 2) : top + textH + 8 + m.R / 2;
   float x = beside ? cr - controlsW : cl;
-  SheetItem a;
-  a.kind = kItemSmallText;
-  a.text = autoLabel;
-  a.x0 = x;
-  a.y0 = p.centredBaseline(f5, cy - m.R / 2, cy + m.R / 2);
-  a.x1 = x + autoW + 1;
-  items.push_back(a);
+  addItem(kItemSmallText, autoLabel, x, p.centredBaseline(f5, cy - m.R / 2, cy + m.R / 2), x + autoW + 1);
   x += autoW + 8;
   addRow(8, kSheetUpdatesAuto, 0, (id + ".auto").c_str(), autoLabel, x, cy - m.toggle.height / 2,
          x + m.toggle.width, cy + m.toggle.height / 2, 3, 2 | (updatesAuto == 1 ? 4 : 0), 3, true);
@@ -395,13 +344,7 @@ float SettingsSheet::layoutAllowedApps(float y, float left, float right, const R
     const std::string name = mcp::appDisplayName(app.name);
     const char* forget = sheetText("Forget");
     const float w = p.buttonWidth(1, forget, false, false);
-    SheetItem t;
-    t.kind = kItemRowTitle;
-    t.text = name;
-    t.x0 = cl;
-    t.y0 = top + m.ascent3;
-    t.x1 = cr - w - 16;
-    items.push_back(t);
+    addItem(kItemRowTitle, name, cl, top + m.ascent3, cr - w - 16);
     char date[128], line[1024];
     l10n_format_date(app.date, date, sizeof date);
     const L10nArg arg{"date", false, date, 0};
