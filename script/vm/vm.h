@@ -535,6 +535,18 @@ class VM {
   // The field a program string names on a component view by index (flag
   // 0), as component_field_index finds it, looked up once per name and
   // component; -1 for none.
+  // The engine function row a program string names as a method of a native
+  // engine object (math.sin, a mesh's method), looked up once per name and
+  // receiver row; -1 for none.
+  int native_function(const NativeObject& native, std::uint32_t name) {
+    const NativeMember cached = native_functions_[name];
+    if (cached.receiver == native.id && cached.receiver >= 0) return cached.member;
+    return look_up_native_function(native, name);
+  }
+  // Calls the engine function `member` of a native receiver standing below
+  // its argc arguments, in place of the call's callee.
+  bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
+                          Failure* failure);
   int view_field(const ComponentObject& view, std::uint32_t name) {
     const std::uint32_t cached = view_fields_[name];
     if ((cached >> 8) == view.component + 1u) return static_cast<int>(cached & 0xFFu);
@@ -735,6 +747,12 @@ class VM {
   // Per program string: (component + 1) << 8 | field of the last view it
   // was looked up on, 0 when none.
   std::vector<std::uint32_t> view_fields_;
+  struct NativeMember {
+    std::int32_t receiver = -1;
+    std::int32_t member = -1;
+  };
+  std::vector<NativeMember> native_functions_;  // per program string, see native_function
+  int look_up_native_function(const NativeObject& native, std::uint32_t name);
   int look_up_attribute_slot(std::uint32_t name);
   int look_up_view_field(const ComponentObject& view, std::uint32_t name);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call

@@ -879,7 +879,20 @@ L_call_method_pop: {
   Value receiver;
   fast::copy_fields(receiver, sp[-1 - static_cast<std::int32_t>(argc)]);
   const std::uint16_t method = value_method(receiver, ip->b);
-  if (method == kNoMethod) goto generic;
+  if (method == kNoMethod) {
+    // An engine function of an engine object (math.sin): its row was found
+    // once for the name.
+    const auto* native = static_cast<const NativeObject*>(object_of_kind(receiver, ObjectKind::native));
+    const int member = native ? native_function(*native, ip->b) : -1;
+    if (member < 0) goto generic;
+    KELTO_LEAVE();
+    if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
+    if (!call_native_member(*native, member, argc, failure)) KELTO_STOPPED();
+    if (KELTO_WATCHED()) goto exact;
+    KELTO_RELOAD();
+    if (drop) --sp;
+    KELTO_NEXT();
+  }
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
     // A frame list keeps the item as it is; append answers None.
