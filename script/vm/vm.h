@@ -529,6 +529,7 @@ class VM {
   // The host's attribute slot of the entity attribute a program string
   // names (Host::attribute_slot), looked up once; -1 for none or no host.
   int attribute_slot(std::uint32_t name) {
+    if (name >= attribute_slots_.size()) return -1;
     const std::int8_t slot = attribute_slots_[name];
     return slot != kSlotNotLookedUp ? slot : look_up_attribute_slot(name);
   }
@@ -539,6 +540,7 @@ class VM {
   // engine object (math.sin, a mesh's method), looked up once per name and
   // receiver row; -1 for none.
   int native_function(const NativeObject& native, std::uint32_t name) {
+    if (name >= native_functions_.size()) return -1;
     const NativeMember cached = native_functions_[name];
     if (cached.receiver == native.id && cached.receiver >= 0) return cached.member;
     return look_up_native_function(native, name);
@@ -548,6 +550,7 @@ class VM {
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
                           Failure* failure);
   int view_field(const ComponentObject& view, std::uint32_t name) {
+    if (name >= view_fields_.size()) return -1;
     const std::uint32_t cached = view_fields_[name];
     if ((cached >> 8) == view.component + 1u) return static_cast<int>(cached & 0xFFu);
     return look_up_view_field(view, name);

@@ -36,6 +36,15 @@ constexpr std::uint64_t kQuickWalkVisits = 4096;
   return vm.dict_get(dict, key, out);
 }
 
+// The component view by index whose field an attribute names, with the
+// field; null for any other object or a name that is no field of it.
+KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::uint32_t name, int* field) {
+  const auto* view = static_cast<const ComponentObject*>(object_of_kind(object, ObjectKind::component));
+  if (!view || view->flag != 0 || !vm.host()) return nullptr;
+  *field = vm.view_field(*view, name);
+  return *field >= 0 ? view : nullptr;
+}
+
 enum class Stored { yes, general, out_of_memory };
 
 // container[key] = v: the quick cases, then any key of a dict.
@@ -952,10 +961,9 @@ L_load_attr: {
     const int slot = attribute_slot(ip->b);
     if (slot < 0 || !host_->read_attribute_slot(object->entity_handle(), slot, &v)) goto generic;
   } else {
-    const auto* view = static_cast<const ComponentObject*>(object_of_kind(*object, ObjectKind::component));
-    if (!view || view->flag != 0 || !host_) goto generic;
-    const int field = view_field(*view, ip->b);
-    if (field < 0) goto generic;
+    int field = -1;
+    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
+    if (!view) goto generic;
     // A str field is made in the heap.
     KELTO_LEAVE();
     if (!host_->component_field(view->entity, view->component, static_cast<std::uint32_t>(field), &v))
@@ -971,10 +979,9 @@ L_store_attr: {
     const int slot = attribute_slot(ip->b);
     if (slot < 0 || !host_->write_attribute_slot(object->entity_handle(), slot, sp[-2])) goto generic;
   } else {
-    const auto* view = static_cast<const ComponentObject*>(object_of_kind(*object, ObjectKind::component));
-    if (!view || view->flag != 0 || !host_) goto generic;
-    const int field = view_field(*view, ip->b);
-    if (field < 0) goto generic;
+    int field = -1;
+    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
+    if (!view) goto generic;
     KELTO_LEAVE();
     // A refused value is the handler's to report; it tries the write again.
     if (!host_->write_field(view->entity, view->component, static_cast<std::uint32_t>(field), sp[-2]))
