@@ -13,6 +13,8 @@ namespace klu::sprite {
 void SpriteView::setFile(const std::string& path) {
   if (path == file) return;
   file = path;
+  readOnlyKey = 0;
+  closeCopySheet();
   if (!revealFile.empty() && revealFile != path) {
     revealFile.clear();
     revealTarget.clear();

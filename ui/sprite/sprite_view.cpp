@@ -142,6 +142,9 @@ uint64_t SpriteView::layoutKey() const {
   k.add(insets.trayState);
   k.add(resizeSheet.open);
   k.add(exportSheet.open);
+  k.add(copySheet.open);
+  k.add(readOnly.active);
+  k.text(readOnly.packTitle);
   return k.h;
 }
 
@@ -152,6 +155,7 @@ bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta,
   tileDragging = false;
   closeResizeSheet();
   closeExportSheet();
+  closeCopySheet();
   loadedPng.assign(png, png + (png ? pngSize : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaSize : 0);
   const bool ok = document.load(loadedPng.data(), loadedPng.size(), loadedMeta.data(), loadedMeta.size());
@@ -211,6 +215,8 @@ void SpriteView::layoutEditBar() {
 }
 
 void SpriteView::layout() {
+  refreshReadOnly();
+  banner = Rect{};
   const float* m = uiMetrics(touch);
   headerHeight = m[14];
   if (noFile) {
@@ -234,7 +240,12 @@ void SpriteView::layout() {
   x -= row + 2;
   addToolElement(11, 0, "sprite.grid", spriteText("Grid"), x - row, x,
                  document.gridEnabled ? kElementToggle | kElementChecked : kElementToggle, kActionPress);
-  const float top = headerHeight;
+  float top = headerHeight;
+  if (readOnly.active) {
+    layoutReadOnlyBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
+  }
   toolGrid = false;
   const float inset = touch ? 8 : 6;
   if (insets.hasTray) {
@@ -272,6 +283,8 @@ void SpriteView::layout() {
     layoutResizeSheet();
   } else if (exportSheet.open) {
     layoutExportSheet();
+  } else if (copySheet.open) {
+    layoutCopySheet();
   }
   lastLayoutKey = layoutKey();
 }
@@ -295,6 +308,7 @@ void SpriteView::drawNoFile() {
 
 void SpriteView::draw(double t) {
   time = t;
+  refreshReadOnly();
   if (document.advancePlayback(t)) redraw = 1;
   syncCanvas();
   if (relayout || layoutKey() != lastLayoutKey) {
@@ -320,10 +334,13 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
+  drawReadOnlyBanner();
   if (resizeSheet.open) {
     drawResizeSheet();
   } else if (exportSheet.open) {
     drawExportSheet();
+  } else if (copySheet.open) {
+    drawCopySheet();
   }
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "project/packs/pack_copies.h"
 #include "support/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/sprite/sprite_document.h"
+#include "ui/sprite/pack_pictures.h"
 #include "ui/sprite/sprite_export.h"
 #include "ui/sprite/sprite_stroke.h"
 #include "ui/sprite/texture_cache.h"
@@ -27,6 +29,7 @@ enum TextPurpose : uint8_t {
   kTextNewAnimation = 4,
   kTextResizeWidth = 5,
   kTextResizeHeight = 6,
+  kTextCopyName = 7,
 };
 
 // The Resize Image sheet: the size asked for, Canvas or Scale, the anchor
@@ -66,6 +69,23 @@ struct ExportSheet {
   std::vector<std::string> hint;
   // Each laid-out row's top and bottom, by the action of the element that draws it.
   float animationRow[2] = {0, 0}, frameRow[2] = {0, 0}, scaleRow[2] = {0, 0};
+};
+
+// The Edit a Copy sheet of a pack picture: the copy's name, the whole
+// picture or one frame, pointing the game at the copy, and the lines that
+// would change, with where the layout put its rows.
+struct CopySheet {
+  bool open = false;
+  bool frameOffered = false;
+  bool frameOnly = false;
+  int32_t frame[4] = {0, 0, 0, 0};  // x, y, width, height
+  std::string name;
+  bool repoint = true;
+  std::vector<packs::CopyPlace> places;
+  std::string error;
+  Rect rect{};
+  float titleBaseline = 0, introTop = 0, nameTop = 0, copyRowTop = 0, copyLabelBaseline = 0, whatTop = 0;
+  float segmentsWidth = 0, placesTop = 0, creditTop = 0, buttonsTop = 0;
 };
 
 class SpriteView : public CanvasView {
@@ -178,6 +198,34 @@ class SpriteView : public CanvasView {
   // shows nothing changed.
   CommandBuffer* sheetLayer(uint64_t key, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
 
+  // Pictures of packs (sprite_read_only.cpp): they open read-only, every
+  // change is taken back at once and the Edit a Copy sheet offered.
+  void refreshReadOnly();
+  std::string readOnlyBannerText() const;
+  void layoutReadOnlyBanner(float top);
+  void drawReadOnlyBanner();
+  void refuseReadOnlyEdit(int savedGeneration, int savedMetaGeneration);
+  // What every path that can change the document runs after it acted.
+  void afterEdit(int savedGeneration, int savedMetaGeneration);
+  void notePackPixelsCopied();
+  void notePackPixelsPasted();
+  // Select, Magic Wand, Eyedropper and Tile Select work on a read-only picture.
+  static bool readsOnly(uint8_t tool);
+
+  // The Edit a Copy sheet (sprite_copy_sheet.cpp, sprite_copy_drawing.cpp).
+  void openCopySheet(int x, int y);
+  void closeCopySheet();
+  bool findCopyFrame(int32_t out[4], int x, int y) const;
+  void refreshCopyPlaces();
+  void makeCopy();
+  void layoutCopySheet();
+  void drawCopySheet();
+  bool onCopySheetAction(const Element& element);
+  bool onCopySheetInput(const KLUEvent* event);
+  void commitCopyName(const std::string& text);
+  packs::CopyRequest copyRequest() const;
+  std::string copyCreditText() const;
+
   // The file the workspace shows in the pane (sprite_reveal.cpp); the
   // document stays until the file's picture arrives.
   void setFile(const std::string& path);
@@ -186,6 +234,10 @@ class SpriteView : public CanvasView {
 
   ResizeSheet resizeSheet;
   ExportSheet exportSheet;
+  CopySheet copySheet;
+  PackPictureInfo readOnly;
+  uint32_t readOnlyKey = 0;
+  Rect banner{};
 
   game::Session* session = nullptr;
   std::string file;
@@ -233,6 +285,21 @@ class SpriteView : public CanvasView {
 
   TextureCache textures_;
   std::vector<std::string> menuTexts_;
+};
+
+// Taken at the start of every path that can change the document; when it
+// ends, a change to a read-only picture is taken back.
+class EditGuard {
+ public:
+  explicit EditGuard(SpriteView& view)
+      : view_(view), generation_(view.document.generation), metaGeneration_(view.document.metaGeneration) {}
+  ~EditGuard() { view_.afterEdit(generation_, metaGeneration_); }
+  EditGuard(const EditGuard&) = delete;
+  EditGuard& operator=(const EditGuard&) = delete;
+
+ private:
+  SpriteView& view_;
+  int32_t generation_, metaGeneration_;
 };
 
 // The view's texts in the person's language.
