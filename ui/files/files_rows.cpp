@@ -219,7 +219,11 @@ void buildFilesTree(game::Session* session, const std::vector<std::string>& coll
       if (!isSupportFile(it->first)) inside.push_back(it->first);
     if (inside.empty()) continue;
     if (!b.addSection("pack:" + id, title)) continue;
-    for (const std::string& path : inside) b.addFileRow(path, path.substr(prefix.size())).packId = id;
+    for (const std::string& path : inside) {
+      std::string packId;
+      FilesRow& row = b.addFileRow(path, path.substr(prefix.size()));
+      if (session->splitPackPath(path, &packId, nullptr)) row.packId = packId;
+    }
   }
 }
 

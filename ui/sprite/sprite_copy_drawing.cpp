@@ -132,7 +132,8 @@ void SpriteView::layoutCopySheet() {
     if (s.frameOffered) {
       y += 12;
       s.copyRowTop = y;
-      const float natural = p.segmentsWidth(0, 0, segmentLabels, 2, nullptr, 0);
+      Rect seg[2];
+      const float natural = p.segmentsWidth(0, 0, segmentLabels, 2, seg, 0);
       float segX = L + labelColumn, room = R - segX;
       s.copyLabelBaseline = 0;
       if (natural > room) {
@@ -141,7 +142,6 @@ void SpriteView::layoutCopySheet() {
         segX = L;
         room = R - L;
       }
-      Rect seg[2];
       s.segmentsWidth = room;
       p.segmentsWidth(segX, y, segmentLabels, 2, seg, room);
       put(9, "sprite.editCopy.frame", segmentLabels[0], seg[0], 53,

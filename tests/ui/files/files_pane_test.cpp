@@ -166,7 +166,8 @@ TEST(FilesPane, Menus) {
   EXPECT_EQ(f.menuTexts("README.md"),
             (std::vector<std::string>{"Open", "Open in Another Language", "Français", "Edit as Text", "-", "Delete"}));
   EXPECT_EQ(f.menuTexts("jump.py"), (std::vector<std::string>{"Open", "-", "Remove jump…"}));
-  EXPECT_EQ(f.menuTexts("art/tree.png"), (std::vector<std::string>{"Open", "Copy Name"}));
+  EXPECT_EQ(f.menuTexts("art/tree.png"),
+            (std::vector<std::string>{"Open", "Copy Name", "-Edit a Copy…", "-Show in Pack", "Show Credits"}));
 }
 
 TEST(FilesPane, RightClickOnEmptySpaceOffersImportOnlyWithAProject) {
