@@ -66,6 +66,22 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
   });
 }
 
+int klu_view_image_place_png(KLUView* view, const char* name, const uint8_t* bytes, int size) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    if (!v || !bytes || size <= 0) return 0;
+    return v->takePictureFile(name ? name : "", bytes, size_t(size));
+  });
+}
+
+int klu_view_image_place_pixels(KLUView* view, const char* name, const uint8_t* rgba, unsigned width,
+                                unsigned height) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    return v && v->takePictureRgba(name ? name : "", rgba, width, height) ? 1 : 0;
+  });
+}
+
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return int(f->document.revision);

@@ -91,6 +91,11 @@ void FilesView::openContextMenu(const std::string& path, float x, float y) {
     m.separator();
     m.add(kFilesRemoveMechanic, fill(tr("Remove {mechanic}…"), "mechanic", row->mechanicId));
   } else {
+    if (row && std::strcmp(assetKindOf(path.c_str()), "image") == 0 && path.size() >= 5 &&
+        path.compare(path.size() - 4, 4, ".png") == 0) {
+      m.add(kFilesReplaceWith, tr("Replace With…"));
+      m.separator();
+    }
     m.add(kFilesOpen, tr("Open"));
     m.add(kFilesRename, tr("Rename…"));
     m.add(kFilesDuplicate, tr("Duplicate"));
@@ -149,9 +154,7 @@ void FilesView::onMenuCommand(int command) {
       return;
     }
     if (command == kFilesEditAsText) {
-      selected = target;
-      if (focusContext) focusContext->setFile(target.c_str());
-      postRequest(4, target.c_str(), "");
+      showFile(target);
       return;
     }
   }
@@ -187,6 +190,11 @@ void FilesView::onMenuCommand(int command) {
     case kFilesRemoveMechanic:
       if (const FilesRow* row = findMechanicRow(target))
         postRequest(13, (command == kFilesShowPage ? row->mechanicId : "remove:" + row->mechanicId).c_str(), "");
+      break;
+    case kFilesReplaceWith:
+      sprite::requestReplace(target);
+      showFile(target);
+      relayout = redraw = 1;
       break;
     case kFilesEditCopy:
       editCopy(target);
@@ -231,10 +239,14 @@ void FilesView::editCopy(const std::string& path) {
     opened = packs::copyFromPack(*session, request, nullptr);
     if (opened.empty()) return;
   }
-  selected = opened;
-  if (focusContext) focusContext->setFile(opened.c_str());
-  postRequest(4, opened.c_str(), "");
+  showFile(opened);
   relayout = redraw = 1;
+}
+
+void FilesView::showFile(const std::string& path) {
+  selected = path;
+  if (focusContext) focusContext->setFile(path.c_str());
+  postRequest(4, path.c_str(), "");
 }
 
 void FilesView::onTextInput(const char* text, int how) {

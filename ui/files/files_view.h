@@ -26,6 +26,7 @@ enum FilesCommand : int {
   kFilesShowInPack = 11,
   kFilesShowCredits = 12,
   kFilesEditAsText = 13,
+  kFilesReplaceWith = 15,
   kFilesRenameThings = 17,
   kFilesKeepNames = 18,
   kFilesReadMeLanguage = 100,
@@ -79,6 +80,8 @@ class FilesView : public View {
 
  private:
   void activateRow(const FilesRow& row);
+  // Selects and follows the file and asks the shell to show it.
+  void showFile(const std::string& path);
   bool isReadMeTarget(const std::string& path) const;
   void deleteTarget(bool confirmed);
   void confirmDelete();

@@ -14,6 +14,17 @@ std::string& pendingSlot() {
   return path;
 }
 
+std::string& replaceSlot() {
+  static std::string path;
+  return path;
+}
+
+bool takeSlot(std::string& slot, const std::string& path) {
+  if (slot.empty() || slot != path) return false;
+  slot.clear();
+  return true;
+}
+
 uint64_t hashWord(uint64_t h, uint32_t v) {
   const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
   return fnv1a64(std::string_view(bytes, 4), h);
@@ -37,12 +48,11 @@ PackPictureInfo packPictureInfo(const game::Session* session, const std::string&
 
 void setPendingPackPicture(const std::string& path) { pendingSlot() = path; }
 
-bool takePendingPackPicture(const std::string& path) {
-  std::string& slot = pendingSlot();
-  if (slot.empty() || slot != path) return false;
-  slot.clear();
-  return true;
-}
+bool takePendingPackPicture(const std::string& path) { return takeSlot(pendingSlot(), path); }
+
+void requestReplace(const std::string& path) { replaceSlot() = path; }
+const std::string& pendingReplace() { return replaceSlot(); }
+bool takePendingReplace(const std::string& path) { return takeSlot(replaceSlot(), path); }
 
 const std::string& pendingPackPicture() { return pendingSlot(); }
 

@@ -1,7 +1,7 @@
-// Pictures of linked packs in the sprite pane: what pack the open file
-// belongs to, the process-wide hand-over of a picture whose Edit a Copy
-// sheet should open by itself, and the note of pack pixels on the pixel
-// clipboard that crediting a paste relies on.
+// What the sprite pane shares across panes: what pack the open file belongs
+// to, the Files pane's hand-overs (a pack picture whose Edit a Copy sheet
+// should open by itself, a picture to replace), and the note of pack pixels
+// on the pixel clipboard that crediting a paste relies on.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,12 @@ void setPendingPackPicture(const std::string& path);
 // True, and the request used up, when it names the path.
 bool takePendingPackPicture(const std::string& path);
 const std::string& pendingPackPicture();
+
+// The Files pane's Replace With… on a picture, waiting for a sprite pane
+// that shows exactly that file.
+void requestReplace(const std::string& path);
+const std::string& pendingReplace();
+bool takePendingReplace(const std::string& path);
 
 struct PackClipboardNote {
   bool active = false;

@@ -15,6 +15,8 @@ void SpriteView::setFile(const std::string& path) {
   file = path;
   readOnlyKey = 0;
   closeCopySheet();
+  closeReplaceSheet();
+  note = SwapNote{};
   if (!revealFile.empty() && revealFile != path) {
     revealFile.clear();
     revealTarget.clear();

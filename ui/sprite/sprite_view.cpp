@@ -143,6 +143,9 @@ uint64_t SpriteView::layoutKey() const {
   k.add(resizeSheet.open);
   k.add(exportSheet.open);
   k.add(copySheet.open);
+  k.add(replaceSheet.open);
+  k.add(replaceSheet.keepSize);
+  k.text(note.text);
   k.add(readOnly.active);
   k.text(readOnly.packTitle);
   return k.h;
@@ -216,6 +219,7 @@ void SpriteView::layoutEditBar() {
 
 void SpriteView::layout() {
   refreshReadOnly();
+  runPendingReplace();
   banner = Rect{};
   const float* m = uiMetrics(touch);
   headerHeight = m[14];
@@ -279,12 +283,15 @@ void SpriteView::layout() {
     layoutAnimationPanel();
   }
   layoutEditBar();
+  layoutNote();
   if (resizeSheet.open) {
     layoutResizeSheet();
   } else if (exportSheet.open) {
     layoutExportSheet();
   } else if (copySheet.open) {
     layoutCopySheet();
+  } else if (replaceSheet.open) {
+    layoutReplaceSheet();
   }
   lastLayoutKey = layoutKey();
 }
@@ -335,12 +342,15 @@ void SpriteView::draw(double t) {
   }
   drawCellCursor(1, 1);
   drawReadOnlyBanner();
+  drawNote();
   if (resizeSheet.open) {
     drawResizeSheet();
   } else if (exportSheet.open) {
     drawExportSheet();
   } else if (copySheet.open) {
     drawCopySheet();
+  } else if (replaceSheet.open) {
+    drawReplaceSheet();
   }
 }
 
@@ -391,6 +401,14 @@ const KLUImage* SpriteView::texture(unsigned id) {
       ++floatingVersion;
     }
     return answer(id, floatingVersion, floatingSeen, d.floating.pixels->data(), d.floating.width, d.floating.height);
+  }
+  if ((id == kTextureReplaceCurrent || id == kTextureReplacePreview) && replaceSheet.open) {
+    const ReplaceSheet& s = replaceSheet;
+    const bool now = id == kTextureReplaceCurrent;
+    const std::vector<uint32_t>& pixels = now ? s.current : s.preview;
+    const int32_t w = now ? s.fileWidth : s.previewWidth, h = now ? s.fileHeight : s.previewHeight;
+    if (pixels.size() != size_t(w) * size_t(h) || pixels.empty()) return nullptr;
+    return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), w, h);
   }
   if (id >= kTextureLayerBase && id < kTextureCellBase) {
     SpriteLayer* l = d.layerById(id - kTextureLayerBase);

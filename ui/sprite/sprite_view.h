@@ -88,6 +88,36 @@ struct CopySheet {
   float segmentsWidth = 0, placesTop = 0, creditTop = 0, buttonsTop = 0;
 };
 
+// The Replace sheet: a picked picture of another size than the open file,
+// Scale to Fit or Keep Size, and what the file would become.
+struct ReplaceSheet {
+  bool open = false;
+  std::string pictureName;
+  std::vector<uint32_t> picture;
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  int32_t fileWidth = 0, fileHeight = 0;
+  bool keepSize = false;
+  bool cutInCells = false;
+  std::vector<uint32_t> preview;
+  int32_t previewWidth = 0, previewHeight = 0;
+  int32_t previewGeneration = 0;
+  std::vector<uint32_t> current;
+  Rect rect{};
+  float titleBaseline = 0, nameBaseline = 0, tilesTop = 0, tileSize = 0, headingTop = 0, explanationTop = 0;
+  float headingBaseline = 0;
+  float segmentsX = 0, segmentsWidth = 0;
+};
+
+// The swap note at the bottom right of the canvas, with Undo of the
+// project change it reports.
+struct SwapNote {
+  std::string text;
+  uint64_t mark = 0;  // the registry's change count after the change; 0: no Undo
+  std::vector<std::string> lines;
+  bool card = false;
+  Rect rect{};
+};
+
 class SpriteView : public CanvasView {
  public:
   SpriteView();
@@ -226,6 +256,36 @@ class SpriteView : public CanvasView {
   packs::CopyRequest copyRequest() const;
   std::string copyCreditText() const;
 
+  // Replacing the open picture with one of the person's own
+  // (sprite_replace_sheet.cpp, sprite_replace_drawing.cpp): 0 refused,
+  // 1 taken, 2 asks the shell to decode it and hand over RGBA bytes.
+  int takePictureFile(const char* path, const uint8_t* bytes, size_t size);
+  bool takePictureRgba(const char* path, const uint8_t* rgba, unsigned width, unsigned height);
+  void takePicture(std::string pictureName, std::vector<uint32_t>&& pixels, int width, int height);
+  void updateReplacePreview();
+  void applyReplace();
+  void closeReplaceSheet();
+  void layoutReplaceSheet();
+  void drawReplaceSheet();
+  void drawPictureTile(CommandBuffer* list, float x, unsigned texture, int width, int height);
+  bool onSheetInput(const KLUEvent* event);
+  void askForPicture();
+  // Actions 67 to 78: the replace sheet's and the note's.
+  bool onArtAction(const Element& element);
+  // The document shows exactly the PNG's pixels.
+  bool matchesFile(const std::vector<uint8_t>& png);
+  // The open file's bytes changed in the project (an undo, another program).
+  void fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta);
+  // The Files pane's Replace With… for this file, once the pane shows exactly the file.
+  void runPendingReplace();
+  void showNote(const std::string& text);
+  // After the pane replaced the open file or took that back: the note, and
+  // the document follows the file's new bytes.
+  void replaced(const std::string& pictureName);
+  void followFile();
+  void layoutNote();
+  void drawNote();
+
   // The file the workspace shows in the pane (sprite_reveal.cpp); the
   // document stays until the file's picture arrives.
   void setFile(const std::string& path);
@@ -235,6 +295,8 @@ class SpriteView : public CanvasView {
   ResizeSheet resizeSheet;
   ExportSheet exportSheet;
   CopySheet copySheet;
+  ReplaceSheet replaceSheet;
+  SwapNote note;
   PackPictureInfo readOnly;
   uint32_t readOnlyKey = 0;
   Rect banner{};
@@ -318,6 +380,8 @@ inline constexpr unsigned kTextureComposite = 1;
 inline constexpr unsigned kTextureBackdrop = 2;
 inline constexpr unsigned kTextureFloating = 3;
 inline constexpr unsigned kTextureExportStrip = 5;
+inline constexpr unsigned kTextureReplaceCurrent = 6;
+inline constexpr unsigned kTextureReplacePreview = 7;
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 

@@ -77,7 +77,7 @@ TEST(FilesPackCommands, PackRowsOfferCopiesTheirPackAndCredits) {
       {"trees/oak.png", Texts{"Open", "Copy Name", "Edit a Copy…", "Show in Pack", "Show Credits"}},
       {"gone/rock.png", Texts{"Open", "Copy Name", "Edit a Copy…", "-Show in Pack", "Show Credits"}},
       {"art/tree.png", Texts{"Open", "Copy Name", "-Edit a Copy…", "-Show in Pack", "Show Credits"}},
-      {"hero.png", Texts{"Open", "Rename…", "Duplicate", "-", "Delete"}},
+      {"hero.png", Texts{"Replace With…", "-", "Open", "Rename…", "Duplicate", "-", "Delete"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

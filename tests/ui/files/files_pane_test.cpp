@@ -162,7 +162,7 @@ TEST(FilesPane, Menus) {
   Fixture f;
   EXPECT_EQ(f.menuTexts(""), std::vector<std::string>{"Import Files…"});
   EXPECT_EQ(f.menuTexts("hero.png"),
-            (std::vector<std::string>{"Open", "Rename…", "Duplicate", "-", "Delete"}));
+            (std::vector<std::string>{"Replace With…", "-", "Open", "Rename…", "Duplicate", "-", "Delete"}));
   EXPECT_EQ(f.menuTexts("README.md"),
             (std::vector<std::string>{"Open", "Open in Another Language", "Français", "Edit as Text", "-", "Delete"}));
   EXPECT_EQ(f.menuTexts("jump.py"), (std::vector<std::string>{"Open", "-", "Remove jump…"}));
