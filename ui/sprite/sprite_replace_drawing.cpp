@@ -159,16 +159,18 @@ void SpriteView::drawReplaceSheet() {
   drawPictureTile(list, right, kTextureReplacePreview, s.previewWidth, s.previewHeight);
   drawEditorIcon(list, 32, left + s.tileSize + 24, s.tilesTop + s.tileSize / 2, 14, theme[kTextTertiary]);
   const float captionBaseline = s.tilesTop + s.tileSize + 4 + t5.ascent;
-  auto caption = [&](float tileX, const char* head, const std::string& rest) {
+  // Each caption keeps to its half, so a long file name cannot run into the other.
+  auto caption = [&](float tileX, float from, float limit, const char* head, const std::string& rest) {
     const std::string tail = "· " + rest;
     const float headW = p.measureString(strong, head).width, restW = p.measureString(role5, tail.c_str()).width;
-    const float x = std::max(L, tileX + s.tileSize / 2 - (headW + 6 + restW) / 2);
+    const float x = std::max(from, std::min(tileX + s.tileSize / 2 - (headW + 6 + restW) / 2, limit - headW - 6 - restW));
     p.text(x, captionBaseline, strong, 0, head, theme[kText]);
-    p.text(x + headW + 6, captionBaseline, role5, 0, ellipsize(p, role5, tail.c_str(), R - x - headW - 6, cut, sizeof cut),
-           theme[kTextSecondary]);
+    p.text(x + headW + 6, captionBaseline, role5, 0,
+           ellipsize(p, role5, tail.c_str(), limit - x - headW - 6, cut, sizeof cut), theme[kTextSecondary]);
   };
-  caption(left, spriteText("Now"), sizeText(file, s.fileWidth, s.fileHeight));
-  caption(right, spriteText("Yours"), sizeText(s.pictureName, s.pictureWidth, s.pictureHeight));
+  const float middle = left + s.tileSize + 24;
+  caption(left, L, middle - 6, spriteText("Now"), sizeText(file, s.fileWidth, s.fileHeight));
+  caption(right, middle + 6, R, spriteText("Yours"), sizeText(s.pictureName, s.pictureWidth, s.pictureHeight));
   const char* labels[2] = {modeLabel(0), modeLabel(1)};
   int hovered = -1, pressed = -1, focused = -1;
   float segTop = 0;

@@ -266,7 +266,8 @@ void SpriteView::drawNote() {
   if (note.text.empty() || r.right <= r.left) return;
   const uint64_t key = redrawKey(fnv1a64(note.text), lastLayoutKey, stateKey(kNoteGroup), dark);
   bool fresh = false;
-  CommandBuffer* list = layer(kNoteGroup, key, 0, &r, &fresh);
+  const Rect withShadow{r.left - 16, r.top - 16, r.right + 16, r.bottom + 16};
+  CommandBuffer* list = layer(kNoteGroup, key, 0, &withShadow, &fresh);
   if (!fresh) return;
   Painter p(list, theme, measure, touch);
   const FontSpec role4 = uiFont(4, touch);

@@ -64,5 +64,42 @@ TEST(SpritePackRender, ReadOnlyBannerAndEditACopySheet) {
   }
 }
 
+TEST(SpritePackRender, ReplaceSheetAndTheSwapNote) {
+  struct Look {
+    const char* name;
+    bool dark, touch, keepSize;
+  };
+  for (const Look& look : {Look{"sprite_replace_fit_light.png", false, false, false},
+                           Look{"sprite_replace_keep_touch_dark.png", true, true, true}}) {
+    SCOPED_TRACE(look.name);
+    klu::game::Session session;
+    session.putText("hero.meta.json", R"({"gridEnabled":true})");
+    session.putText("main.py", "hero = Sprite('hero')\n");
+    SpritePane pane(760, 560, look.dark, look.touch);
+    dressSpritePane(pane);
+    session.putFile("hero.png", pane.view.loadedPng);
+    pane.view.setProject(&session);
+    pane.view.setFile("hero.png");
+    std::vector<uint32_t> mine(48 * 24, 0);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 48; ++x) mine[size_t(y) * 48 + size_t(x)] = (x / 8 + y / 8) % 2 ? 0xE0A030FFu : 0x3050C0FFu;
+    pane.view.takePicture("mine.png", std::move(mine), 48, 24);
+    pane.view.replaceSheet.keepSize = look.keepSize;
+    pane.view.updateReplacePreview();
+    pane.render(760, 560);
+    test::expectPictureGolden(look.name, pane.render(760, 560), 760, 560);
+  }
+  klu::game::Session session;
+  SpritePane pane(760, 560, false, false);
+  dressSpritePane(pane);
+  session.putFile("hero.png", pane.view.loadedPng);
+  pane.view.setProject(&session);
+  pane.view.setFile("hero.png");
+  std::vector<uint32_t> same(32 * 16, 0x40A060FFu);
+  pane.view.takePicture("mine.png", std::move(same), 32, 16);
+  pane.render(760, 560);
+  test::expectPictureGolden("sprite_swap_note.png", pane.render(760, 560), 760, 560);
+}
+
 }  // namespace
 }  // namespace klshell
