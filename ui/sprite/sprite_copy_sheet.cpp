@@ -147,19 +147,7 @@ bool SpriteView::onCopySheetAction(const Element& el) {
 }
 
 bool SpriteView::onCopySheetInput(const KLUEvent* e) {
-  if (sheetSwallows(e)) return true;
-  if (e->type != kEventKeyDown) return View::onInput(e);
-  if (e->keyCode == kKeyReturn) {
-    const int f = focusId ? elements.indexOf(focusId) : -1;
-    if (f >= 0 && elements[uint32_t(f)].command == 56) return View::onInput(e);
-    makeCopy();
-    return true;
-  }
-  if (e->keyCode == kKeyEscape) {
-    closeCopySheet();
-    return true;
-  }
-  return View::onInput(e);
+  return sheetInput(e, 56, &SpriteView::makeCopy, &SpriteView::closeCopySheet);
 }
 
 }  // namespace klu::sprite

@@ -160,19 +160,7 @@ bool SpriteView::onArtAction(const Element& el) {
 }
 
 bool SpriteView::onSheetInput(const KLUEvent* e) {
-  if (sheetSwallows(e)) return true;
-  if (e->type != kEventKeyDown) return View::onInput(e);
-  if (e->keyCode == kKeyReturn) {
-    const int f = focusId ? elements.indexOf(focusId) : -1;
-    if (f >= 0 && elements[uint32_t(f)].command == 72) return View::onInput(e);
-    applyReplace();
-    return true;
-  }
-  if (e->keyCode == kKeyEscape) {
-    closeReplaceSheet();
-    return true;
-  }
-  return View::onInput(e);
+  return sheetInput(e, 72, &SpriteView::applyReplace, &SpriteView::closeReplaceSheet);
 }
 
 bool SpriteView::matchesFile(const std::vector<uint8_t>& png) {

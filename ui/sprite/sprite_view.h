@@ -221,6 +221,10 @@ class SpriteView : public CanvasView {
   // What every modal sheet of the pane does with an event first: wheel,
   // gestures, context presses and presses beside its controls are swallowed.
   bool sheetSwallows(const KLUEvent* event);
+  // A modal sheet's input: Return applies unless its Cancel has the focus,
+  // Escape closes, the rest goes to the elements.
+  bool sheetInput(const KLUEvent* event, int cancelAction, void (SpriteView::*apply)(),
+                  void (SpriteView::*close)());
   // Makes every element laid out so far deaf to the pointer, Tab and assistive tools.
   void muteElementsBehindSheet();
   // The retained layer of the open sheet over the whole pane, with the scrim,

@@ -8,6 +8,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/png_image.h"
+#include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/project_settings/open_target.h"
 #include "ui/sprite/pack_pictures.h"
@@ -49,15 +50,7 @@ struct PackFixture {
     sprite::setPendingPackPicture("");
     projectSettings::takeOpenTarget();
   }
-  std::vector<std::string> menuTexts(const std::string& path) {
-    view.openContextMenu(path, 10, 10);
-    const KLUFrame* f = view.frame(1);
-    std::vector<std::string> out;
-    for (uint32_t i = 0; i < f->menuRowCount; ++i)
-      out.push_back(std::string(f->menuRows[i].flags & 1 ? "" : "-") + f->menuRows[i].label);
-    view.menuDone(f->menuRequest, 0);
-    return out;
-  }
+  std::vector<std::string> menuTexts(const std::string& path) { return testing::menuTexts(view, path); }
   void choose(const std::string& path, int command) {
     view.openContextMenu(path, 10, 10);
     const KLUFrame* f = view.frame(1);

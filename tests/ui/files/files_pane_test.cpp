@@ -6,6 +6,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 #include "support/l10n.h"
+#include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/view/event.h"
 #include "ui/workspace/view_factory.h"
@@ -54,15 +55,7 @@ struct Fixture {
     view.menuDone(f->menuRequest, command);
     view.frame(2);
   }
-  std::vector<std::string> menuTexts(const std::string& path) {
-    view.openContextMenu(path, 10, 10);
-    const KLUFrame* f = view.frame(1);
-    std::vector<std::string> out;
-    for (uint32_t i = 0; i < f->menuRowCount; ++i)
-      out.push_back(std::string(f->menuRows[i].flags & 1 ? "" : "-") + f->menuRows[i].label);
-    view.menuDone(f->menuRequest, 0);
-    return out;
-  }
+  std::vector<std::string> menuTexts(const std::string& path) { return testing::menuTexts(view, path); }
 };
 
 TEST(FilesPane, RowsInSectionsAndOrder) {
