@@ -134,6 +134,9 @@ bool SpriteView::onArtAction(const Element& el) {
     case 67:
       askForPicture();
       return true;
+    case 69:
+      removeReferenceWithNote();
+      return true;
     case 70:
     case 71:
       if (!replaceSheet.open) return true;

@@ -283,6 +283,10 @@ class SpriteView : public CanvasView {
   // The Files pane's Replace With… for this file, once the pane shows exactly the file.
   void runPendingReplace();
   void showNote(const std::string& text);
+  // The reference layer's caption and Remove Reference (sprite_reference_caption.cpp).
+  void layoutReferenceCaption(float x0, float x1, float* y);
+  void drawReferenceCaption(CommandBuffer* list);
+  void removeReferenceWithNote();
   // After the pane replaced the open file or took that back: the note, and
   // the document follows the file's new bytes.
   void replaced(const std::string& pictureName);

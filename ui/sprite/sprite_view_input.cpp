@@ -657,6 +657,11 @@ void SpriteView::onMenuCommand(int id) {
   } else if (id >= 410 && id <= 414) {
     d.setLayerOpacity(int32_t(menuTarget), float(id - 410) * 0.25f);
   } else if (id == 420) {
+    // With its caption shown, the removal reports what the game now shows empty.
+    if (findElement(69, 0)) {
+      removeReferenceWithNote();
+      return;
+    }
     d.removeReference();
   } else if (id == 421) {
     d.moveLayer(int32_t(menuTarget), int32_t(menuTarget) + 2);

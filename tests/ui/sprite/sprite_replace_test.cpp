@@ -175,5 +175,36 @@ TEST_F(Replace, TheFilesPaneRequestWaitsUntilThePaneShowsTheFile) {
   EXPECT_STREQ(f->shellRequestText, "image");
 }
 
+TEST_F(Replace, RemovingTheReferenceCountsTheCellsLeftEmpty) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> drawn;  // pixels drawn over the reference
+    const char* note;
+  };
+  const Case cases[] = {
+      {"nothing drawn", {}, "Reference removed · 2 cells are empty in the game now"},
+      {"one cell drawn", {{3, 3}}, "Reference removed · 1 cell is empty in the game now"},
+      {"both drawn", {{3, 3}, {20, 3}}, "Reference removed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> sheet = pngOf(filled(32, 16, 0x3366CCFFu), 32, 16);
+    pane.view.loadImage(sheet.data(), sheet.size(), nullptr, 0);
+    ASSERT_TRUE(pane.view.document.makeReference(16, 16));
+    pane.view.selectTool(kToolPencil);
+    pane.frame();
+    ASSERT_NE(elementNamed(pane.view, "sprite.reference.caption"), nullptr);
+    for (const auto& [x, y] : c.drawn) pane.drag({{x, y}});
+    ASSERT_TRUE(pane.click("sprite.reference.remove"));
+    EXPECT_EQ(pane.view.document.referenceLayerIndex(), -1);
+    EXPECT_EQ(pane.view.note.text, c.note);
+    pane.frame();
+    EXPECT_EQ(elementNamed(pane.view, "sprite.reference.caption"), nullptr);
+    EXPECT_EQ(elementNamed(pane.view, "sprite.swap.undo"), nullptr);  // the editor's Undo takes it back
+    pane.view.canvasCommand(0);
+    EXPECT_GE(pane.view.document.referenceLayerIndex(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace klu::sprite::testing
