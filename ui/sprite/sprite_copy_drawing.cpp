@@ -296,14 +296,20 @@ void SpriteView::drawCopySheet() {
     }
   }
   if (s.frameOffered) {
-    const float labelBaseline =
-        s.copyLabelBaseline > 0 ? s.copyLabelBaseline : p.centredBaseline(role4, segY, segY + uiMetrics(touch)[4]);
-    p.text(L, labelBaseline, role4, 0, spriteText("Copy"), theme[kTextSecondary]);
-    const char* fitted[2];
-    char buffer[2 * 128];
-    p.fitSegmentLabels(segmentLabels, 2, s.segmentsWidth, fitted, buffer, 128);
-    p.segmented(segX, segY, fitted, 2, s.frameOnly ? 0 : 1, hovered, pressed, false, focused, s.segmentsWidth);
+    const int states[4] = {s.frameOnly ? 0 : 1, hovered, pressed, focused};
+    drawTwoWayChoice(p, spriteText("Copy"), L, s.copyLabelBaseline, segX, segY, segmentLabels, states, s.segmentsWidth);
   }
+}
+
+void SpriteView::drawTwoWayChoice(Painter& p, const char* label, float labelX, float ownBaseline, float x, float y,
+                                  const char* const* labels, const int states[4], float width) {
+  const FontSpec role4 = uiFont(4, touch);
+  const float baseline = ownBaseline > 0 ? ownBaseline : p.centredBaseline(role4, y, y + uiMetrics(touch)[4]);
+  p.text(labelX, baseline, role4, 0, label, theme[kTextSecondary]);
+  const char* fitted[2];
+  char buffer[2 * 128];
+  p.fitSegmentLabels(labels, 2, width, fitted, buffer, 128);
+  p.segmented(x, y, fitted, 2, states[0], states[1], states[2], false, states[3], width);
 }
 
 }  // namespace klu::sprite

@@ -135,7 +135,7 @@ void SpriteView::drawReplaceSheet() {
   CommandBuffer* list = sheetLayer(key, s.rect, 0x00000059u, 0x00000080u);
   if (!list) return;
   Painter p(list, theme, measure, touch);
-  const FontSpec role1 = uiFont(1, touch), role4 = uiFont(4, touch), role5 = uiFont(5, touch),
+  const FontSpec role1 = uiFont(1, touch), role5 = uiFont(5, touch),
                  strong = uiStrongFont(touch);
   const TextMetrics t5 = p.measureString(role5, "Ag");
   const float L = s.rect.left + 20, R = s.rect.right - 20, cw = R - L, line5 = t5.ascent + t5.descent + 4;
@@ -190,13 +190,9 @@ void SpriteView::drawReplaceSheet() {
       p.button(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 0, elements.text(e.label), 0, st, false);
     }
   }
-  const float headingBaseline =
-      s.headingBaseline > 0 ? s.headingBaseline : p.centredBaseline(role4, segTop, segTop + uiMetrics(touch)[4]);
-  p.text(L, headingBaseline, role4, 0, spriteText("The sizes differ"), theme[kTextSecondary]);
-  const char* fitted[2];
-  char buffer[2 * 128];
-  p.fitSegmentLabels(labels, 2, s.segmentsWidth, fitted, buffer, 128);
-  p.segmented(s.segmentsX, segTop, fitted, 2, s.keepSize ? 1 : 0, hovered, pressed, false, focused, s.segmentsWidth);
+  const int states[4] = {s.keepSize ? 1 : 0, hovered, pressed, focused};
+  drawTwoWayChoice(p, spriteText("The sizes differ"), L, s.headingBaseline, s.segmentsX, segTop, labels, states,
+                   s.segmentsWidth);
   const TextArg fitArgs[2] = {{"width", std::to_string(s.fileWidth)}, {"height", std::to_string(s.fileHeight)}};
   const TextArg keepArgs[3] = {
       {"file", file}, {"width", std::to_string(s.pictureWidth)}, {"height", std::to_string(s.pictureHeight)}};

@@ -12,6 +12,7 @@
 #include "project/packs/pack_copies.h"
 #include "support/klu_image.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/paint/painter.h"
 #include "ui/sprite/sprite_document.h"
 #include "ui/sprite/pack_pictures.h"
 #include "ui/sprite/sprite_export.h"
@@ -256,6 +257,11 @@ class SpriteView : public CanvasView {
   void drawCopySheet();
   bool onCopySheetAction(const Element& element);
   bool onCopySheetInput(const KLUEvent* event);
+  // A sheet's two-way choice: its label beside the segments, or on a line of
+  // its own above them when ownBaseline is set; states: selected, hovered,
+  // pressed, focused segment.
+  void drawTwoWayChoice(Painter& p, const char* label, float labelX, float ownBaseline, float x, float y,
+                        const char* const* labels, const int states[4], float width);
   void commitCopyName(const std::string& text);
   packs::CopyRequest copyRequest() const;
   std::string copyCreditText() const;
