@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/fnv1a.h"
 #include "support/png_image.h"
 #include "ui/c_interface/editor_views.h"
 #include "ui/c_interface/tilemap_handle.h"
@@ -52,6 +53,9 @@ unsigned klu_view_image_png(KLUView* view, char* buffer, unsigned size) {
       cache.bytes = v->document.png();
       cache.document = &v->document;
       cache.generation = v->document.generation;
+      // These bytes come back into the project as the editor's own save, not as a change to follow.
+      v->followedHash =
+          klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(cache.bytes.data()), cache.bytes.size()));
     }
     return copyWhole(cache.bytes.data(), cache.bytes.size(), buffer, size);
   });

@@ -12,6 +12,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/assets/import_batch.h"
 #include "project/session/session.h"
+#include "support/fnv1a.h"
 #include "support/png_image.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
@@ -188,6 +189,18 @@ void SpriteView::fileChanged(const std::vector<uint8_t>& png, const std::vector<
     changed();
   }
   redraw = relayout = 1;
+}
+
+void SpriteView::followProject() {
+  if (!session || file.empty() || session->revision() == followedRevision || editing()) return;
+  followedRevision = session->revision();
+  const std::vector<uint8_t>* png = session->fileBytes(file);
+  if (!png || *png == loadedPng) return;
+  // The editor's own saves come back as bytes it already shows: decoded once, then known by their hash.
+  const uint64_t hash = fnv1a64(std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+  if (hash == followedHash) return;
+  followedHash = hash;
+  followFile();
 }
 
 void SpriteView::runPendingReplace() {

@@ -219,6 +219,7 @@ void SpriteView::layoutEditBar() {
 
 void SpriteView::layout() {
   refreshReadOnly();
+  followProject();
   runPendingReplace();
   banner = Rect{};
   const float* m = uiMetrics(touch);
@@ -316,6 +317,7 @@ void SpriteView::drawNoFile() {
 void SpriteView::draw(double t) {
   time = t;
   refreshReadOnly();
+  followProject();
   if (document.advancePlayback(t)) redraw = 1;
   syncCanvas();
   if (relayout || layoutKey() != lastLayoutKey) {

@@ -297,6 +297,11 @@ class SpriteView : public CanvasView {
   // the document follows the file's new bytes.
   void replaced(const std::string& pictureName);
   void followFile();
+  // Once per project revision: new bytes of the open file (an undo in the
+  // files pane, another program) reach the document through fileChanged.
+  void followProject();
+  uint32_t followedRevision = 0;
+  uint64_t followedHash = 0;
   void layoutNote();
   void drawNote();
 

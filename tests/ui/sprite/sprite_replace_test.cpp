@@ -66,6 +66,32 @@ TEST_F(Replace, APictureOfTheSameSizeReplacesAtOnceAndTheNoteUndoesIt) {
   EXPECT_EQ(elementNamed(pane.view, "sprite.swap.note"), nullptr);
 }
 
+TEST_F(Replace, AnUndoElsewhereInTheProjectReachesTheOpenPicture) {
+  pane.view.takePicture("mine.png", filled(16, 16, 0xFF0000FFu), 16, 16);
+  pane.frame();
+  ASSERT_EQ(pane.pixels(), filled(16, 16, 0xFF0000FFu));
+  const int32_t generation = pane.view.document.generation;
+  ASSERT_TRUE(session.assets()->undo());  // as the files pane's Undo does
+  pane.frame();
+  EXPECT_EQ(pane.pixels(), filled(16, 16, 0x3366CCFFu));
+  EXPECT_EQ(pane.view.document.generation, generation);
+  // Bytes the editor itself handed the shell change nothing on screen, even
+  // when an edit came in before the pane saw them come back.
+  pane.view.document.selectAll();
+  pane.view.document.deleteSelection();
+  KLUView handle{&pane.view, 0};
+  std::vector<uint8_t> saved(klu_view_image_png(&handle, nullptr, 0));
+  klu_view_image_png(&handle, reinterpret_cast<char*>(saved.data()), unsigned(saved.size()));
+  session.putFile("hero.png", saved);
+  pane.view.document.clearSelection();
+  pane.view.document.selectAll();
+  pane.view.document.fillSelection();
+  const std::vector<uint32_t> edited = pane.pixels();
+  pane.frame();
+  EXPECT_EQ(pane.pixels(), edited);
+  EXPECT_FALSE(pane.view.document.history.undoStack.empty());
+}
+
 TEST_F(Replace, TheNoteLosesItsUndoOnceAnotherChangeCameIn) {
   pane.view.takePicture("mine.png", filled(16, 16, 0xFF0000FFu), 16, 16);
   pane.frame();
