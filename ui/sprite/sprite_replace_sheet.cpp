@@ -178,7 +178,12 @@ bool SpriteView::matchesFile(const std::vector<uint8_t>& png) {
 }
 
 void SpriteView::fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta) {
+  redraw = relayout = 1;
   if (stroke.active || matchesFile(png)) return;
+  // A load that fails would leave a blank picture: bytes that are no PNG keep the document as it is.
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  if (png.size() > size_t(INT32_MAX) || !decodePng(png.data(), int(png.size()), pixels, &w, &h)) return;
   const int32_t generation = document.generation, metaGeneration = document.metaGeneration;
   const std::string metaText = meta ? std::string(meta->begin(), meta->end()) : std::string();
   if (document.load(png.data(), png.size(), metaText.data(), metaText.size())) {

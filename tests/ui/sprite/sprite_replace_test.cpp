@@ -90,6 +90,10 @@ TEST_F(Replace, AnUndoElsewhereInTheProjectReachesTheOpenPicture) {
   pane.frame();
   EXPECT_EQ(pane.pixels(), edited);
   EXPECT_FALSE(pane.view.document.history.undoStack.empty());
+  // Bytes that are no picture leave the document as it is.
+  session.putText("hero.png", "not a png");
+  pane.frame();
+  EXPECT_EQ(pane.pixels(), edited);
 }
 
 TEST_F(Replace, TheNoteLosesItsUndoOnceAnotherChangeCameIn) {
