@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/mcp_http_message.h"
 #include "shells/desktop/mcp_live_session.h"
 #include "shells/desktop/mcp_log.h"
@@ -43,6 +44,7 @@ void McpLiveHost::setEnabled(bool on) {
 
 bool McpLiveHost::start() {
   if (server_) return true;
+  loadHelpOnce();
   endpoint_ = readMcpEndpoint(dataFolder_, nullptr);
   {
     std::lock_guard<std::mutex> lock(jobMutex_);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/mcp_log.h"
 #include "shells/desktop/mcp_picture_renderer.h"
 #include "shells/desktop/pack_registration.h"
@@ -13,6 +14,7 @@
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/stdio_channel.h"
+#include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_mcp.h"
 
@@ -110,6 +112,7 @@ int runMcpStdio(const std::string& path) {
   if (!descriptorOpen(0) || !descriptorOpen(1)) return 2;
   int out = takeProtocolOutput();
 
+  loadHelpDocs(helpFolder(), klu_language());
   KLUGame* game = klu_game_create();
   if (game == nullptr || !openProject(game, path)) {
     JsonValue answer = JsonValue::makeObject();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "shells/desktop/core_document_views.h"
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/pack_registration.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/prefs_store.h"
@@ -62,6 +63,7 @@ double steadySeconds() {
 std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>& package, const std::string& place,
                                                      const std::string& name, PrefsStore* prefs,
                                                      const KLUPlatform* platform) {
+  loadHelpOnce();
   std::unique_ptr<ProjectSession> s(new ProjectSession());
   s->game = klu_game_create();
   if (!s->game || package.empty() || package.size() > UINT32_MAX ||

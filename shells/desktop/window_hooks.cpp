@@ -1,6 +1,11 @@
 #include "shells/desktop/window_hooks.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "shells/desktop/file_dialogs.h"
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/library_files.h"
 #include "shells/platform/clipboard_sdl.h"
 #include "shells/platform/file_manager_dbus.h"
@@ -34,7 +39,9 @@ std::string fileUrl(const std::string& path) {
 }
 
 bool isOpenableLink(const std::string& url) {
-  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+  // Schemes are case-insensitive: HTTPS://… and MailTo:… are the same links.
+  auto starts = [&url](const char* scheme) { return strncasecmp(url.c_str(), scheme, std::strlen(scheme)) == 0; };
+  return starts("https://") || starts("http://") || starts("mailto:");
 }
 
 WindowSystem defaultWindowSystem() {
@@ -64,7 +71,7 @@ WindowSystem defaultWindowSystem() {
     getClipboardData(png);
     return png;
   };
-  s.openLink = [](const std::string& url) { return isOpenableLink(url) && openUrl(url); };
+  s.openLink = [](const std::string& url) { return openLink(url.c_str()); };
   s.trash = [](const std::string& path, std::string* error) { return moveToRecycleBin(path, error); };
   return s;
 }

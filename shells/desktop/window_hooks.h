@@ -62,7 +62,7 @@ WindowSystem defaultWindowSystem();
 std::string revealTarget(const std::string& path, bool select);
 // "file://" and the path with bytes outside the unreserved set and '/' percent-encoded.
 std::string fileUrl(const std::string& path);
-// True for the links the window opens: http, https and mailto.
+// True for the links the window opens: http, https and mailto, in any case.
 bool isOpenableLink(const std::string& url);
 
 }  // namespace klshell

@@ -87,8 +87,7 @@ class HelpView : public View {
   void openSearchField(const Element& element);
   void closeExpandedSearch();
   void drawToolbar(CommandBuffer* list);
-
- private:
+  // Lays out again at once and keeps the scroll offset within the new content.
   void relayoutNow();
 };
 

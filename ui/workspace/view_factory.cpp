@@ -10,6 +10,7 @@
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/font/font_view.h"
+#include "ui/help/guide_view.h"
 #include "ui/help/help_view.h"
 #include "ui/home/home_view.h"
 #include "ui/kit/kit_board_view.h"
@@ -52,6 +53,7 @@ const ViewMaker kViewMakers[] = {
     {kViewHome, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(false)); }},
     {kViewHomeSave, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(true)); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
+    {kViewGuide, [] { return std::unique_ptr<View>(std::make_unique<GuideView>()); }},
     {kViewAppSettings, [] { return std::unique_ptr<View>(std::make_unique<SettingsSheet>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},

@@ -32,6 +32,7 @@ enum ViewKind : int {
   kViewHomeSave = 51,
   kViewHelp = 70,
   kViewFind = 71,
+  kViewGuide = 72,
   kViewAppSettings = 80,
   kViewMcpAsk = 81,
   kViewAssistant = 82,
