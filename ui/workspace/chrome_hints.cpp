@@ -11,6 +11,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/commands/command_table.h"
+#include "ui/help/guide_view.h"
 #include "ui/paint/painter.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
@@ -99,7 +100,7 @@ uint64_t Chrome::scriptsHash() const {
   return h;
 }
 
-void Chrome::openGuide(unsigned) {
+void Chrome::openGuide(unsigned step) {
   uint32_t kept = layout.focused;
   int before = layout.paneCount();
   uint32_t id = ensurePaneBeside(kPaneGuide, 300);
@@ -109,7 +110,7 @@ void Chrome::openGuide(unsigned) {
     layout.focus(kept);
     layoutChanged(true);
   }
-  // The Guide view that starts at the step is not in the program yet; the pane shows its placeholder.
+  if (auto* guide = dynamic_cast<GuideView*>(paneView(id))) guide->startAt(step);
   if (compact) compactPane = id;
   relayout = redraw = 1;
 }

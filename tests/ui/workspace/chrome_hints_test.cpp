@@ -4,6 +4,7 @@
 
 #include "tests/ui/c_interface/game_handle.h"
 #include "tests/ui/workspace/chrome_layout_fixture.h"
+#include "ui/help/guide_view.h"
 
 namespace klu {
 namespace {
@@ -133,6 +134,11 @@ TEST_F(ChromeHints, TheCodeChangeHintOpensTheGuideBesideTheMainPane) {
     if (chrome.layout.paneAt(i)->kind == kPaneGuide) guide = int(chrome.layout.paneAt(i)->id);
   ASSERT_GT(guide, 0);
   EXPECT_EQ(chrome.layout.focused, 1u);
+  // The Guide opens at its third step, the two before it done.
+  auto* view = dynamic_cast<klu::GuideView*>(chrome.paneView(uint32_t(guide)));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->current, 2u);
+  EXPECT_EQ(view->done, std::vector<bool>({true, true, false, false}));
   // Closing the guide takes away the pane that was made for it.
   chrome.restoreAfterGuide(guide);
   EXPECT_EQ(chrome.layout.findPane(uint32_t(guide)), nullptr);
