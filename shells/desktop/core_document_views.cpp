@@ -2,6 +2,7 @@
 
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_font.h"
+#include "ui/c_interface/klu_guide_view.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_tilemap.h"
 
@@ -98,6 +99,13 @@ class CoreDocumentViews final : public DocumentViews {
     const size_t dot = name.rfind('.');
     if (type) *type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     return bytes;
+  }
+
+  std::string guideProgress(KLUView* view) override {
+    return readAll([view](char* b, unsigned n) { return unsigned(klu_view_guide_progress(view, b, int(n))); });
+  }
+  void setGuideProgress(KLUView* view, const std::string& progress) override {
+    klu_view_guide_set_progress(view, progress.data(), int(progress.size()));
   }
 };
 

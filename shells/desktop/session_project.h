@@ -120,6 +120,11 @@ class ProjectSession {
   void pollEvents();
   bool runWorkspaceCommand(const char* commandId);
   void syncCodeViews();
+  // Splits the focused pane and picks the Guide in the view picker, unless a
+  // pane shows it already; whether a Guide pane is there now.
+  bool showGuidePane();
+  // The help reference, the Guide pane and find in the project, in that order.
+  void openHelpGuideAndFind();
 
   // --- Documents in panes (session_documents.cpp) -------------------------------------
   void loadAssets(bool full);
