@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "shells/cpu_render/cpu_renderer.h"
+#include "tests/shells/cpu_render/view_frame_pixels.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/help/guide_view.h"
 #include "ui/workspace/chrome.h"
 
 namespace klshell {
 namespace {
-
-std::vector<uint32_t> renderGuide(klu::GuideView& view, int w, int h) {
-  const KLUFrame* f = view.frame(0);
-  CpuRenderer r;
-  EXPECT_TRUE(r.beginTarget(w, h, f->background));
-  r.drawList(f, 0, 0, 1, 0, nullptr, nullptr);
-  return r.pixels();
-}
 
 TEST(GuideViewRender, AStepAndTheEndCard) {
   struct Case {
@@ -45,7 +37,7 @@ TEST(GuideViewRender, AStepAndTheEndCard) {
     view.current = c.current;
     view.done = c.done;
     view.relayout = 1;
-    test::expectPictureGolden(c.name, renderGuide(view, 360, 560), 360, 560);
+    test::expectPictureGolden(c.name, test::viewFramePixels(view, 360, 560), 360, 560);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/cpu_render/cpu_renderer.h"
+#include "tests/shells/cpu_render/view_frame_pixels.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/help/doc_store.h"
 #include "ui/help/help_view.h"
@@ -33,14 +33,6 @@ void fill() {
   put("en/reference/kelto/world/spawn.md", "# spawn()\n\nSpawns a thing.\n");
 }
 
-std::vector<uint32_t> render(klu::help::HelpView& view, int w, int h) {
-  const KLUFrame* f = view.frame(0);
-  CpuRenderer r;
-  EXPECT_TRUE(r.beginTarget(w, h, f->background));
-  r.drawList(f, 0, 0, 1, 0, nullptr, nullptr);
-  return r.pixels();
-}
-
 TEST(HelpViewRender, ContentsAndPageInEachLook) {
   fill();
   for (bool dark : {false, true}) {
@@ -56,7 +48,7 @@ TEST(HelpViewRender, ContentsAndPageInEachLook) {
       view.openLink(path);
       std::string name = std::string("help_") + (*path ? "page" : "contents") + (dark ? "_dark.png" : "_light.png");
       SCOPED_TRACE(name);
-      test::expectPictureGolden(name, render(view, 640, 520), 640, 520);
+      test::expectPictureGolden(name, test::viewFramePixels(view, 640, 520), 640, 520);
     }
   }
   klu::help::DocStore::shared().clear();
