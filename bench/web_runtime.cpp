@@ -53,19 +53,23 @@ void BM_WebFrame(benchmark::State& state) {
   klshell::test::layOutWebBuild(scratch / "site", package);
   for (auto _ : state) {
     klshell::test::StaticServer server(scratch / "site");
-    const auto result = klshell::test::openInChromium(
-        scratch / "profile", server.url("index.html?measure=" + std::to_string(kMeasuredFrames)), {"--dump-dom"});
-    const size_t at = result.err.find("ms_per_frame=");
+    const auto visit = klshell::test::openInChromium(
+        scratch / "profile", server.url("index.html?measure=" + std::to_string(kMeasuredFrames)), 320, 180,
+        "measured");
+    std::string figures;
+    for (const std::string& line : visit.console)
+      if (line.rfind("measure ", 0) == 0) figures = line;
+    const size_t at = figures.find("ms_per_frame=");
     if (at == std::string::npos) {
       state.SkipWithError("the page wrote no figures");
       break;
     }
-    const double ms = std::stod(result.err.substr(at + 13));
+    const double ms = std::stod(figures.substr(at + 13));
     state.SetIterationTime(ms / 1000.0);
     state.counters["fps"] = 1000.0 / ms;
-    const size_t step = result.err.find("step_ms="), draw = result.err.find("draw_ms=");
-    if (step != std::string::npos) state.counters["step_ms"] = std::stod(result.err.substr(step + 8));
-    if (draw != std::string::npos) state.counters["draw_ms"] = std::stod(result.err.substr(draw + 8));
+    const size_t step = figures.find("step_ms="), draw = figures.find("draw_ms=");
+    if (step != std::string::npos) state.counters["step_ms"] = std::stod(figures.substr(step + 8));
+    if (draw != std::string::npos) state.counters["draw_ms"] = std::stod(figures.substr(draw + 8));
   }
   std::error_code ignored;
   fs::remove_all(scratch, ignored);

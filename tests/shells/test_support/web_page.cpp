@@ -23,7 +23,7 @@ void layOutWebBuild(const fs::path& site, const std::vector<uint8_t>& package) {
 StaticServer::StaticServer(const fs::path& folder) {
   // The port is written to a file once the server listens, renamed so it is read whole.
   const fs::path portFile = folder.parent_path() / (folder.filename().string() + ".port");
-  child_ = startChild({"python3", "-c",
+  child_ = startChild({"/usr/bin/python3", "-c",
                        "import functools, http.server, os, sys\n"
                        "handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
                        "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)\n"
@@ -51,32 +51,41 @@ std::string StaticServer::url(const std::string& page) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + page;
 }
 
-ChildResult openInChromium(const fs::path& profile, const std::string& url, const std::vector<std::string>& extra) {
-  std::vector<std::string> argv = {"chromium", "--headless", "--no-sandbox", "--disable-gpu",
-                                   "--user-data-dir=" + profile.string(), "--force-device-scale-factor=1",
-                                   "--virtual-time-budget=30000", "--enable-logging=stderr", "--v=0"};
-  argv.insert(argv.end(), extra.begin(), extra.end());
-  argv.push_back(url);
+namespace {
+
+std::string driverScript() {
+#ifdef KELTO_TEST_DATA_DIR
+  return std::string(KELTO_TEST_DATA_DIR) + "/test_support/chromium_page.py";
+#else
+  return std::string(KELTO_SOURCE_DIR) + "/tests/shells/test_support/chromium_page.py";
+#endif
+}
+
+}  // namespace
+
+PageVisit openInChromium(const fs::path& profile, const std::string& url, int width, int height,
+                         const std::string& doneWords, const std::string& screenshot) {
+  std::vector<std::string> argv = {"/usr/bin/python3", driverScript(), url, profile.string(),
+                                   std::to_string(width), std::to_string(height), doneWords};
+  if (!screenshot.empty()) argv.push_back(screenshot);
   ChildOptions options;
   options.timeoutMs = 120000;
   options.environment = {"HOME=" + profile.string()};
-  return runChild(argv, options);
-}
-
-std::vector<std::string> consoleErrors(const std::string& log) {
-  std::vector<std::string> errors;
+  const ChildResult result = runChild(argv, options);
+  PageVisit visit;
+  visit.opened = result.exitCode == 0;
+  visit.log = result.out + result.err;
   size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    const bool console = line.find(":CONSOLE") != std::string::npos;
-    if ((console && (line.find("ERROR:") != std::string::npos || line.find("WARNING:") != std::string::npos)) ||
-        line.find("Uncaught") != std::string::npos)
-      errors.push_back(line);
+  while (start < result.out.size()) {
+    size_t end = result.out.find('\n', start);
+    if (end == std::string::npos) end = result.out.size();
+    const std::string line = result.out.substr(start, end - start);
+    if (line.rfind("title: ", 0) == 0) visit.title = line.substr(7);
+    if (line.rfind("console: ", 0) == 0) visit.console.push_back(line.substr(9));
+    if (line.rfind("error: ", 0) == 0) visit.errors.push_back(line.substr(7));
     start = end + 1;
   }
-  return errors;
+  return visit;
 }
 
 }  // namespace klshell::test

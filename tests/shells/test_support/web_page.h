@@ -31,14 +31,20 @@ class StaticServer {
   int port_ = 0;
 };
 
-// Headless Chromium on the address with a profile in `profile`; `extra` are
-// further switches (--screenshot=..., --dump-dom). The page's console lines
-// are in the result's standard error.
-ChildResult openInChromium(const std::filesystem::path& profile, const std::string& url,
-                           const std::vector<std::string>& extra);
+// What headless Chromium saw of a page: its title once it was done, every
+// console line, and the console's errors and warnings, uncaught exceptions
+// and failed loads.
+struct PageVisit {
+  bool opened = false;
+  std::string title;
+  std::vector<std::string> console, errors;
+  std::string log;  // the driver's own output, for a failure's message
+};
 
-// Chromium's lines for what the page wrote to its console at warning or
-// error level, and for uncaught exceptions.
-std::vector<std::string> consoleErrors(const std::string& log);
+// Opens the address in a window of that size and waits (90 s at most) until the
+// title starts with a word of `doneWords` (comma-separated) or the page shows
+// a message; with a screenshot path, takes the window's picture there.
+PageVisit openInChromium(const std::filesystem::path& profile, const std::string& url, int width, int height,
+                         const std::string& doneWords, const std::string& screenshot = "");
 
 }  // namespace klshell::test

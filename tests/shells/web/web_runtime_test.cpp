@@ -1,6 +1,7 @@
 // The web runtime as a person gets it: the three runtime files and a game's
 // game.kelto in a folder, served from 127.0.0.1 and opened in headless
 // Chromium. Frame 60 on the page must match the session's own frame 60.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -76,30 +77,27 @@ TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
   StaticServer server(site);
   ASSERT_GT(server.port(), 0) << "the static server did not start";
   const fs::path shot = scratch.path / "frame60.png";
-  const std::string url = server.url("index.html?frames=60");
-  const auto result = openInChromium(scratch.path / "profile", url,
-                                     {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                                      "--screenshot=" + shot.string()});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(consoleErrors(result.err), std::vector<std::string>{});
+  const PageVisit visit =
+      openInChromium(scratch.path / "profile", server.url("index.html?frames=60"), width, height, "frame ", shot);
+  ASSERT_TRUE(visit.opened) << visit.log;
+  EXPECT_EQ(visit.title, "frame 60");
+  EXPECT_EQ(visit.errors, std::vector<std::string>{});
+  // The game's own output reaches the console.
+  EXPECT_EQ(visit.console, std::vector<std::string>{"Engine::start"});
 
   const std::vector<uint8_t> png = readBytes(shot);
   std::shared_ptr<std::vector<uint32_t>> taken;
   int shotWidth = 0, shotHeight = 0;
   ASSERT_TRUE(klu::decodePng(png.data(), int(png.size()), taken, &shotWidth, &shotHeight)) << shot;
-  ASSERT_GE(shotWidth, width);
-  ASSERT_GE(shotHeight, height);
-  // The canvas sits at the page's top-left corner at its own size.
-  std::vector<uint32_t> canvas(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas[size_t(y) * width + x] = (*taken)[size_t(y) * shotWidth + x];
+  ASSERT_EQ(shotWidth, width);
+  ASSERT_EQ(shotHeight, height);
   int differing = 0;
-  EXPECT_TRUE(klshell::picturesMatch(canvas, expected, &differing)) << differing << " pixels differ";
+  EXPECT_TRUE(klshell::picturesMatch(*taken, expected, &differing)) << differing << " pixels differ";
 
   // Frame 60 is not frame 1: the page really ran the game to it.
   std::vector<uint32_t> first;
   ASSERT_TRUE(sessionFrame(package, 1, &first, &width, &height));
-  EXPECT_FALSE(klshell::picturesMatch(canvas, first));
+  EXPECT_FALSE(klshell::picturesMatch(*taken, first));
 }
 
 TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
@@ -109,11 +107,9 @@ TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
   fs::remove(site / "game.kelto");
   StaticServer server(site);
   ASSERT_GT(server.port(), 0);
-  const std::string url = server.url("index.html?frames=60");
-  const auto result = openInChromium(scratch.path / "profile", url, {"--dump-dom"});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.out.find("game.kelto could not be loaded (404)"), std::string::npos) << result.out;
-  EXPECT_FALSE(consoleErrors(result.err).empty());
+  const PageVisit visit = openInChromium(scratch.path / "profile", server.url("index.html"), 320, 180, "frame ");
+  ASSERT_TRUE(visit.opened) << visit.log;
+  EXPECT_THAT(visit.errors, testing::Contains("game.kelto could not be loaded (404)"));
 }
 
 TEST(WebRuntime, ADamagedGameIsRefusedOnThePageWithTheReason) {
@@ -126,9 +122,9 @@ TEST(WebRuntime, ADamagedGameIsRefusedOnThePageWithTheReason) {
   klu::game::Session native;
   native.openArchive("", reinterpret_cast<const uint8_t*>(damaged.data()), uint32_t(damaged.size()));
   ASSERT_FALSE(native.lastOpening().refusal.empty());
-  const auto result = openInChromium(scratch.path / "profile", server.url("index.html"), {"--dump-dom"});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.out.find(native.lastOpening().refusal), std::string::npos) << result.out;
+  const PageVisit visit = openInChromium(scratch.path / "profile", server.url("index.html"), 320, 180, "frame ");
+  ASSERT_TRUE(visit.opened) << visit.log;
+  EXPECT_THAT(visit.errors, testing::Contains(native.lastOpening().refusal));
 }
 
 }  // namespace
