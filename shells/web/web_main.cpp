@@ -111,5 +111,3 @@ EMSCRIPTEN_KEEPALIVE const float* kelto_web_audio(int frames) {
 }
 
 }  // extern "C"
-
-int main() { return 0; }

@@ -24,7 +24,8 @@ from_browser_read, from_browser_write = os.pipe()
 
 
 def descriptors():
-    # Copied out of the way first: a pipe may already sit at 3 or 4.
+    # Copied out of the way first: a pipe may already sit at 3 or 4. Every other
+    # descriptor is closed, so none of the caller's reaches the browser.
     reading, writing = os.dup(to_browser_read), os.dup(from_browser_write)
     os.dup2(reading, 3)
     os.dup2(writing, 4)
@@ -33,8 +34,9 @@ def descriptors():
 browser = subprocess.Popen(
     ["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe",
      "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height), "--force-device-scale-factor=1",
-     "--no-first-run", "--autoplay-policy=no-user-gesture-required", "about:blank"],
-    preexec_fn=descriptors, close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+     "--no-first-run", "--autoplay-policy=no-user-gesture-required"]
+    + (["--enable-logging=stderr", "--v=0"] if os.environ.get("KELTO_CHROMIUM_LOG") else []) + ["about:blank"],
+    preexec_fn=descriptors, close_fds=True, pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=open(os.environ["KELTO_CHROMIUM_LOG"], "w") if os.environ.get("KELTO_CHROMIUM_LOG") else subprocess.DEVNULL)
 os.close(to_browser_read)
 os.close(from_browser_write)
 pending = b""
@@ -99,6 +101,7 @@ if shot:
         f.write(base64.b64decode(picture["data"]))
 
 print("title: " + title)
+print("address: " + call("Runtime.evaluate", {"expression": "location.href", "returnByValue": True}, session)["result"].get("value", ""))
 for event in events:
     method, params = event.get("method"), event.get("params", {})
     if method == "Runtime.consoleAPICalled":

@@ -54,11 +54,7 @@ std::string StaticServer::url(const std::string& page) const {
 namespace {
 
 std::string driverScript() {
-#ifdef KELTO_TEST_DATA_DIR
   return std::string(KELTO_TEST_DATA_DIR) + "/test_support/chromium_page.py";
-#else
-  return std::string(KELTO_SOURCE_DIR) + "/tests/shells/test_support/chromium_page.py";
-#endif
 }
 
 }  // namespace
