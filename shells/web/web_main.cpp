@@ -4,7 +4,9 @@
 // test can stop at an exact frame.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +23,36 @@ struct WebGame {
   std::vector<float> audio;
   int width = 0, height = 0;
   std::string error;
+  // The run log's lines already written to the page's console.
+  int32_t record = 0;
+  size_t lines = 0;
+  uint32_t counter = 0;
 };
 
 // The one game of the page, between its calls.
 std::unique_ptr<WebGame> game;
 
 const KLUImage* lookupImage(void* user, int id) { return static_cast<klu::game::Session*>(user)->image(id); }
+
+// What the game printed since the last call goes to standard output, the
+// page's console, a line each time it was printed.
+void forwardPrints(WebGame& g) {
+  const std::vector<klu::game::RunRecord>& records = g.session.runRecords();
+  if (records.empty() || g.session.consoleCounter() == g.counter) return;
+  const klu::game::RunRecord& r = records.back();
+  if (r.number != g.record) {
+    g.record = r.number;
+    g.lines = 0;
+  }
+  const size_t size = r.lines.size();
+  const size_t fresh = size - std::min(g.lines, size);
+  for (size_t i = size - fresh; i < size; ++i) std::printf("%s\n", r.lines[i].text.c_str());
+  // No new line: a repeat of the newest, or a full log's newest in its oldest's place.
+  if (fresh == 0 && size > 0) std::printf("%s\n", r.lines.back().text.c_str());
+  std::fflush(stdout);
+  g.lines = size;
+  g.counter = g.session.consoleCounter();
+}
 
 }  // namespace
 
@@ -43,6 +69,7 @@ EMSCRIPTEN_KEEPALIVE int kelto_web_open(const uint8_t* bytes, uint32_t size, dou
   }
   s.setGameWindowOpen(true);
   s.start(now);
+  forwardPrints(*game);
   if (s.runState() != 1 && s.runState() != 2) {
     game->error = s.lastError().message;
     return 0;
@@ -61,11 +88,18 @@ EMSCRIPTEN_KEEPALIVE int kelto_web_run_state() { return game ? game->session.run
 
 // One game frame, whatever the clock says.
 EMSCRIPTEN_KEEPALIVE void kelto_web_step() {
-  if (game && game->session.runState() == 1) game->session.step();
+  if (!game || game->session.runState() != 1) return;
+  game->session.step();
+  forwardPrints(*game);
 }
 
 // Runs the game up to `now` seconds at its own frame rate; the frames taken.
-EMSCRIPTEN_KEEPALIVE int kelto_web_advance(double now) { return game ? game->session.update(now) : 0; }
+EMSCRIPTEN_KEEPALIVE int kelto_web_advance(double now) {
+  if (!game) return 0;
+  const int steps = game->session.update(now);
+  forwardPrints(*game);
+  return steps;
+}
 
 EMSCRIPTEN_KEEPALIVE uint32_t kelto_web_frame() { return game ? game->session.currentFrame() : 0; }
 

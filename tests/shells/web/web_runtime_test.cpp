@@ -62,11 +62,10 @@ bool sessionFrame(const std::vector<uint8_t>& package, uint32_t frame, std::vect
   return true;
 }
 
-TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
+// Opens the package's web build at frame 60 and compares the page with the session.
+void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
   for (const char* name : {"index.html", "kelto.js", "kelto.wasm"})
     ASSERT_TRUE(fs::exists(webRuntimeFolder() / name)) << (webRuntimeFolder() / name) << " was not built";
-  std::vector<uint8_t> package;
-  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(kFixture, package));
   std::vector<uint32_t> expected;
   int width = 0, height = 0;
   ASSERT_TRUE(sessionFrame(package, 60, &expected, &width, &height));
@@ -98,6 +97,50 @@ TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
   std::vector<uint32_t> first;
   ASSERT_TRUE(sessionFrame(package, 1, &first, &width, &height));
   EXPECT_FALSE(klshell::picturesMatch(*taken, first));
+}
+
+TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
+  std::vector<uint8_t> package;
+  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(kFixture, package));
+  expectFrameSixtyMatches(package);
+}
+
+// The compressed package a person's Save writes is read by the page's own inflater.
+TEST(WebRuntime, ACompressedPackagePlaysAsTheStoredOneDoes) {
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(kFixture, stored));
+  klu::game::Session session;
+  ASSERT_GT(session.openArchive("", stored.data(), uint32_t(stored.size())), 0);
+  const std::vector<uint8_t> compressed = session.archive();
+  ASSERT_FALSE(compressed.empty()) << session.packageProblem();
+  ASSERT_NE(compressed, stored);
+  expectFrameSixtyMatches(compressed);
+}
+
+// The web build's C++ library is not the native one: every number text a
+// script makes reads the same on the page's console as in the session's log.
+TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
+  std::vector<uint8_t> package;
+  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/web/numbers", package));
+  klu::game::Session session;
+  ASSERT_GT(session.openArchive("", package.data(), uint32_t(package.size())), 0);
+  session.start(0);
+  session.step();
+  ASSERT_EQ(session.runState(), 1) << session.lastError().message;
+  std::vector<std::string> printed = {"Engine::start"};
+  ASSERT_FALSE(session.runRecords().empty());
+  for (const klu::game::ConsoleLine& line : session.runRecords().back().lines) printed.push_back(line.text);
+  ASSERT_GT(printed.size(), 10u);
+
+  Scratch scratch;
+  layOutWebBuild(scratch.path / "site", package);
+  StaticServer server(scratch.path / "site");
+  ASSERT_GT(server.port(), 0);
+  const PageVisit visit =
+      openInChromium(scratch.path / "profile", server.url("index.html?frames=2"), 320, 180, "frame ");
+  ASSERT_TRUE(visit.opened) << visit.log;
+  EXPECT_EQ(visit.errors, std::vector<std::string>{});
+  EXPECT_EQ(visit.console, printed);
 }
 
 TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
