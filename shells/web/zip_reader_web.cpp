@@ -4,6 +4,7 @@
 // into exactly their recorded size, each checked against its CRC. ZIP64
 // and encrypted archives are taken as damaged; packages never need them.
 #include "support/zip_reader.h"
+#include "support/zip_signature.h"
 
 #include <stb/stb_image.h>
 #include <zlib.h>
@@ -30,11 +31,6 @@ struct Directory {
   uint64_t count = 0;
   size_t first = 0, end = 0;  // the central directory's bytes
 };
-
-bool looksLikeZip(const uint8_t* data, size_t size) {
-  return size >= 4 && data[0] == 'P' && data[1] == 'K' &&
-         ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) || (data[2] == 7 && data[3] == 8));
-}
 
 // The end record, searched back over the longest comment it may carry.
 bool findDirectory(const uint8_t* data, size_t size, Directory* out) {
