@@ -25,6 +25,7 @@
 #include "shells/desktop/drawn_menu.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/gamepads.h"
+#include "shells/desktop/home_library.h"
 #include "shells/desktop/inline_edit_box.h"
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
@@ -47,6 +48,7 @@ namespace klshell {
 class GameWindow;
 class GameRenderer;
 class McpSessionProject;
+class ProjectSession;
 
 // Pixels per point for a display of that DPI when the options fix none.
 float automaticScale(float dpi);
@@ -73,6 +75,7 @@ class AppWindow {
   // Opens the window and its renderer; false with the reason when either cannot be made.
   bool create(std::string* error);
   bool hasHandle() const { return window_.isOpen(); }
+  bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
   void renderFrame();
   // The shown frame drawn again into a picture of its own.
@@ -112,6 +115,11 @@ class AppWindow {
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
   void applyLook();
+  // 1 light, 2 dark, 0 the settings' and the desktop's look again.
+  void setThemeOverride(int theme) {
+    options_.theme = theme;
+    applyLook();
+  }
   bool dark() const { return dark_; }
 
   // Content.
@@ -121,6 +129,10 @@ class AppWindow {
   void setView(KLUView* view);
   // Opens a project folder or .kelto file through the project session and shows it.
   bool openProject(const std::string& path, std::string* error);
+  // Opens package bytes as a project that was never saved (a new project, a kept unsaved one).
+  bool openUnsavedPackage(const std::vector<uint8_t>& package, const std::string& name);
+  // The main window's home library; null in other windows.
+  HomeLibrary* homeLibrary() const { return home_.get(); }
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
@@ -185,6 +197,8 @@ class AppWindow {
   // Imports, pickers and captures (run from the deferred pass).
   void saveScreenshot();
   void copyScreenshot();
+  // The sprite pane's exported picture, saved to a file the person picks or put on the clipboard.
+  void exportSprite(int paneId, bool toFile);
 
   // Child windows and preferences.
   bool openGameWindow();
@@ -292,6 +306,8 @@ class AppWindow {
   void message(const std::string& caption, const std::string& text, bool warning);
   // The reason a project did not open is shown in the window, or else written to standard error.
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
+  void adoptSession(std::unique_ptr<ProjectSession> session);
+  void makeHomeLibrary();
   void installProjectCallbacks();
   void readSystemTouch();
   HitArea hitTest(int x, int y) const;
@@ -308,6 +324,7 @@ class AppWindow {
   unsigned overrideModifiers_ = 0;
   SdlWindow window_;
   KLUView* view_ = nullptr;  // owned
+  std::unique_ptr<HomeLibrary> home_;
   std::unique_ptr<WindowProject> project_;
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
@@ -354,6 +371,7 @@ class AppWindow {
   double lastClickTime_ = -1;
   float lastClickX_ = 0, lastClickY_ = 0;
   int32_t clickCount_ = 0;
+  int32_t typedDigit_ = 0;  // the digit-row place of the key whose text is still to come
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;
@@ -373,6 +391,8 @@ class AppWindow {
   uint32_t clipboardSequence_ = 0;
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
+  int spriteExportPane_ = 0;
+  bool spriteExportToFile_ = false;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
