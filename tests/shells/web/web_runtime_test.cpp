@@ -143,6 +143,28 @@ TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
   EXPECT_EQ(visit.console, printed);
 }
 
+// Each library the runtime names has its licence in the Debian copyright file it points to.
+TEST(WebRuntime, TheLicenceListPointsAtEachLibrarysLicence) {
+  std::ifstream list(webRuntimeFolder() / "licenses-web.txt");
+  ASSERT_TRUE(list) << "licenses-web.txt was not built";
+  std::vector<std::string> libraries;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    ASSERT_EQ(fields.size(), 4u) << line;
+    const std::string copyright = readText(fields[3]);
+    EXPECT_NE(copyright.find("License: " + fields[2]), std::string::npos) << fields[0] << ": " << fields[3];
+    libraries.push_back(fields[0]);
+  }
+  EXPECT_THAT(libraries, testing::IsSupersetOf({"musl", "libc++", "stb"}));
+}
+
 TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
   Scratch scratch;
   const fs::path site = scratch.path / "site";
