@@ -16,11 +16,14 @@
 #include "shells/desktop/scale.h"
 #include "shells/desktop/shell_clock.h"
 #include "shells/desktop/window_session.h"
+#include "shells/platform/capture_sdl.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
+#include "shells/platform/text_input_sdl.h"
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_soundbank.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -65,12 +68,15 @@ bool AppWindow::create(std::string* error) {
   scale_ = options_.scale > 0 ? options_.scale : 1;
   setup.width = toPixels(float(options_.width), scale_);
   setup.height = toPixels(float(options_.height), scale_);
+  // Input methods hand over whole compositions, asked for before the video starts.
+  askForWholeCompositions();
   if (!window_.open(setup, error)) return false;
   if (!(options_.scale > 0)) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
   startSeconds_ = nowSeconds();
+  keepMinimumSize();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
   text_ = std::make_unique<TextSystem>();
   if (!text_->init(makeSystemFontLookup())) text_.reset();
@@ -105,6 +111,9 @@ bool AppWindow::create(std::string* error) {
     SdlWindow::wake();
   });
   layoutToWindow();
+  makeTextInput();
+  // The sound bank offers recording only with a microphone.
+  if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
   // The window is not shown yet: a project that does not open is told on standard error.
   if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
@@ -112,6 +121,13 @@ bool AppWindow::create(std::string* error) {
     return false;
   }
   return true;
+}
+
+void AppWindow::keepMinimumSize() {
+  // Room for the workspace's panes; a window opened smaller than that keeps its own size as the floor.
+  const float width = std::min(float(kMinimumWidth), float(options_.width));
+  const float height = std::min(float(kMinimumHeight), float(options_.height));
+  window_.setMinimumSize(toPixels(width, scale_), toPixels(height, scale_));
 }
 
 bool AppWindow::openProject(const std::string& path, std::string* error) {
@@ -239,6 +255,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (!project) return;
   closeEditBox(kEditCancel);
   forgetLiveProject();
+  // A take of the old project's bank ends before its session goes.
+  mic_.stop();
   project_ = std::move(project);
   answered_.clear();
   homeShowing_ = false;
@@ -274,6 +292,7 @@ void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
   audio_.stop();
+  mic_.stop();
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
@@ -290,6 +309,7 @@ void AppWindow::showHome() {
   }
   closeEditBox(kEditCancel);
   audio_.stop();
+  mic_.stop();
   project_->saveNow();
   homeShowing_ = true;
   layoutToWindow();
@@ -438,6 +458,7 @@ void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int widt
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
   feedPads();
+  pumpMicrophone();
   // The windows beside this one are drawn on its turn.
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -482,6 +503,8 @@ void AppWindow::renderFrame() {
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = false;
+  // The candidate window follows the caret the frame drew.
+  followTextInput();
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
@@ -513,6 +536,7 @@ bool AppWindow::captureWindow(std::vector<uint32_t>* rgba, int* width, int* heig
 void AppWindow::setFocusOverride(bool on) {
   focusOverride_ = on;
   if (view_) klu_view_set_focused(view_, on ? 1 : 0);
+  followTextInput();
   damaged_ = true;
 }
 
@@ -546,10 +570,14 @@ void AppWindow::close() {
   settingsWindow_.reset();
   if (age_.path.size()) age_.save();
   audio_.stop();
+  mic_.stop();
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
   project_.reset();
+  // Input methods lose the field before its view goes.
+  if (textInput_) textInput_->shutdown();
+  field_.setView(nullptr);
   if (view_ != nullptr) {
     klu_view_destroy(view_);
     view_ = nullptr;

@@ -74,6 +74,11 @@ class WindowProject {
     return false;
   }
   virtual void convert() {}
+  // The sound bank a sound effect maker or sound bank pane edits; null for another pane.
+  virtual KLUSoundBank* soundBankForPane(int paneId) {
+    (void)paneId;
+    return nullptr;
+  }
 };
 
 }  // namespace klshell

@@ -40,6 +40,7 @@ class SessionProject : public WindowProject {
   bool mayClose(bool forQuit) override { return keeping_.confirmClose(forQuit); }
   bool save(bool saveAs) override { return keeping_.save(saveAs); }
   void convert() override { keeping_.convert(); }
+  KLUSoundBank* soundBankForPane(int paneId) override { return session_->soundBankForPane(paneId); }
 
  private:
   std::unique_ptr<ProjectSession> session_;
