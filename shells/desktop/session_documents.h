@@ -59,9 +59,10 @@ class DocumentViews {
   virtual std::vector<uint8_t> fontAtlasPng(KLUView*) { return {}; }
   virtual std::vector<uint8_t> fontSource(KLUView*, std::string* type) { (void)type; return {}; }
 
-  // Sound panes: the bank a sound effect maker or sound bank edits; the audio view's file.
-  virtual void setSoundBank(KLUView*, KLUSoundBank*) {}
-  virtual void openAudio(KLUView*, const std::string&, const std::vector<uint8_t>&) {}
+  // Sound panes: the bank a sound effect maker or sound bank edits; the audio
+  // view's file. By default straight to the core's views.
+  virtual void setSoundBank(KLUView* view, KLUSoundBank* bank);
+  virtual void openAudio(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes);
 
   // The guide.
   virtual std::string guideProgress(KLUView*) { return {}; }

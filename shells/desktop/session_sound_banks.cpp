@@ -20,6 +20,12 @@ bool isBankName(const std::string& path) {
 
 }  // namespace
 
+void DocumentViews::setSoundBank(KLUView* view, KLUSoundBank* bank) { klu_view_set_soundbank(view, bank); }
+
+void DocumentViews::openAudio(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) {
+  klu_view_audio_open(view, name.c_str(), bytes.data(), int(bytes.size()));
+}
+
 KLUSoundBank* ProjectSession::soundBank(const std::string& path) {
   auto at = soundBanks.find(path);
   if (at != soundBanks.end()) return at->second.bank;
@@ -46,6 +52,7 @@ bool ProjectSession::loadSoundPane(const PaneInfo& pane, const std::string& tab,
     if (tab.empty() || (current && current->path == tab)) return true;
     std::vector<uint8_t> bytes;
     readFileBytes(tab, bytes);
+    // Without an editors' side the session gives the core's view its file itself.
     if (views) {
       views->openAudio(pane.view, tab, bytes);
     } else {
