@@ -259,6 +259,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   mic_.stop();
   project_ = std::move(project);
   answered_.clear();
+  pendingSource_ = SourcePlace{};
+  soundImportPane_ = 0;
   homeShowing_ = false;
   installProjectCallbacks();
   startAudio();
@@ -298,6 +300,8 @@ void AppWindow::closeProject() {
   project_.reset();
   answered_.clear();
   queued_.clear();
+  pendingSource_ = SourcePlace{};
+  soundImportPane_ = 0;
   homeShowing_ = true;
   layoutToWindow();
 }

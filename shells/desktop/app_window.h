@@ -410,6 +410,13 @@ class AppWindow {
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
   int soundImportPane_ = 0;
+  // A place in a script a pane asked to show, opened by the deferred pass.
+  struct SourcePlace {
+    std::string module;
+    int line = 0, column = 0;
+    bool pending = false;
+  };
+  SourcePlace pendingSource_;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

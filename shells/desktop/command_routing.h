@@ -37,6 +37,7 @@ struct AnsweredRequests {
   uint32_t textInput = 0;
   uint32_t menu = 0;
   uint32_t shell = 0;
+  uint32_t source = 0;
 };
 
 // True when `id` is a request not answered yet (not 0 and not the stored one); stores it.

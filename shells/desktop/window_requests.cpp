@@ -306,6 +306,12 @@ void AppWindow::answerViewRequests(void* key, KLUView* view, const KLUFrame* fra
   }
   // 3 and 4 come from panes and the window's own view.
   if (chrome) return;
+  if (pane && takeNewRequest(done.source, frame->sourceRequest)) {
+    // The script opens after the frame, never while it is drawn.
+    pendingSource_ = SourcePlace{frame->sourceModule ? frame->sourceModule : "main", frame->sourceLine,
+                                 frame->sourceColumn, true};
+    SdlWindow::postMessage(kMessageDeferredWork, 0);
+  }
   if (takeNewRequest(done.shell, frame->shellRequest)) answerShellRequest(frame, pane);
 }
 
@@ -479,6 +485,13 @@ void AppWindow::runDeferredWork() {
     const int pane = pictureImportPane_;
     pictureImportPane_ = 0;
     importPicture(pane);
+  }
+  if (pendingSource_.pending && project_) {
+    const SourcePlace place = pendingSource_;
+    pendingSource_ = SourcePlace{};
+    project_->showSourceLocation(place.module, place.line, place.column);
+    if (hasHandle()) window_.raise();
+    refresh();
   }
   if (soundImportPane_ != 0) {
     const int pane = soundImportPane_;

@@ -267,6 +267,37 @@ TEST_F(SoundBankPaneTest, AnImportedSoundIsWrittenToTheBanksFileOnSave) {
   klu_soundbank_destroy(saved);
 }
 
+// A project that notes the places it is asked to show.
+struct PlacesProject : test::ProbeProject {
+  std::vector<std::string> shown;
+  void showSourceLocation(const std::string& module, int line, int column) override {
+    shown.push_back(module + ":" + std::to_string(line) + ":" + std::to_string(column));
+  }
+};
+
+TEST(WindowSourceRequests, APanesPlaceInAScriptIsShownOnceAfterTheFrame) {
+  klu::testing::TempDir prefs;
+  auto window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  auto owned = std::make_unique<PlacesProject>();
+  PlacesProject* project = owned.get();
+  test::ProbeView* pane = project->addPane(4, 6, 0, 0, 300, 400);
+  window->adoptProject(std::move(owned));
+  test::frameAndPump(*window);
+  pane->postSourceRequest(7, "player", 1, 3);
+  window->requestFrame();
+  window->renderFrame();
+  EXPECT_TRUE(project->shown.empty()) << "nothing opens while the frame is drawn";
+  test::frameAndPump(*window);
+  EXPECT_EQ(project->shown, std::vector<std::string>{"player:1:3"});
+  // The same request is not answered again; a new one is, and no module means "main".
+  test::frameAndPump(*window);
+  pane->postSourceRequest(8, "", 4, 0);
+  test::frameAndPump(*window);
+  EXPECT_EQ(project->shown, (std::vector<std::string>{"player:1:3", "main:4:0"}));
+  window->close();
+}
+
 TEST_F(DevicesTest, TheWindowKeepsItsMinimumSize) {
   SDL_Window* sdl = nullptr;
   for (uint32_t id = 1; id < 64 && !sdl; ++id) {
