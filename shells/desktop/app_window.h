@@ -198,6 +198,8 @@ class AppWindow {
   // Imports, pickers and captures (run from the deferred pass).
   void saveScreenshot();
   void copyScreenshot();
+  // The sprite pane's exported picture, saved to a file the person picks or put on the clipboard.
+  void exportSprite(int paneId, bool toFile);
 
   // Child windows and preferences.
   bool openGameWindow();
@@ -409,6 +411,8 @@ class AppWindow {
   uint32_t clipboardSequence_ = 0;
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
+  int spriteExportPane_ = 0;
+  bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;
   // A place in a script a pane asked to show, opened by the deferred pass.
   struct SourcePlace {
