@@ -298,6 +298,23 @@ TEST(WindowSourceRequests, APanesPlaceInAScriptIsShownOnceAfterTheFrame) {
   window->close();
 }
 
+TEST_F(DevicesTest, ASourceRequestOpensTheScriptInTheCodePaneAtItsPlace) {
+  std::string error;
+  window->closeProject();
+  folder.write("player.py", "speed = 2\njump = 10\n");
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  test::frameAndPump(*window);
+  PaneSpot console, code;
+  ASSERT_TRUE(paneOfKind(*window, 6, &console));
+  // Line 1, column 3 (0-based): the "p" of "jump = 10".
+  klu::capi::viewOf(console.view)->postSourceRequest(1, "player", 1, 3);
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(paneOfKind(*window, 1, &code));
+  EXPECT_EQ(codeText(code.view), "speed = 2\njump = 10\n");
+  EXPECT_EQ(klu_view_text_state(code.view)->selectionStart, 10 + 3);
+}
+
 TEST_F(DevicesTest, TheWindowKeepsItsMinimumSize) {
   SDL_Window* sdl = nullptr;
   for (uint32_t id = 1; id < 64 && !sdl; ++id) {
