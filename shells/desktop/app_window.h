@@ -31,8 +31,11 @@
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
 #include "shells/desktop/mcp_live_host.h"
+#include "shells/desktop/mic_recorder.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/settings_file.h"
+#include "shells/desktop/text_input_module.h"
+#include "shells/desktop/view_field_client.h"
 #include "shells/desktop/window_hooks.h"
 #include "shells/desktop/window_options.h"
 #include "shells/desktop/window_project.h"
@@ -61,6 +64,9 @@ inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
 inline constexpr int kLongPressMs = 450;
 inline constexpr int kTickMs = 250;
+// The smallest the person can make the window, in points.
+inline constexpr int kMinimumWidth = 720;
+inline constexpr int kMinimumHeight = 520;
 
 // What a pointer record means to the window, as the platform reports it.
 enum class PointerMessage : uint8_t { update, down, up, leave, captureChanged };
@@ -153,6 +159,13 @@ class AppWindow {
   bool onKey(bool down, unsigned virtualKey, int character, int digit, unsigned modifiers, bool repeat);
   // Text typed or committed by the input method.
   void onText(const std::string& utf8);
+  // The input method's composition so far, with its cursor and selection in
+  // code points; an empty text cancels it.
+  void onComposition(const std::string& utf8, int cursor, int selected);
+  // The system's text input for the focused field; null before the window opens.
+  TextInputModule* textInput() const { return textInput_.get(); }
+  // The microphone's takes for the sound bank pane.
+  const MicRecorder& microphone() const { return mic_; }
   void fireLongPress();
   void setTabletState(bool slate, bool touchScreen);
   void updateTouchMode();
@@ -247,10 +260,29 @@ class AppWindow {
   std::string lastMessage;
   // The system's dialogs and effects; the platform's fuller ones are wired in here.
   WindowSystem system = defaultWindowSystem();
+  // Where the microphone's takes come from (the default capture device unless set).
+  CaptureSourceFactory micSource = nullptr;
+  void* micSourceContext = nullptr;
 
  private:
   void startAudio();
   void feedPads();
+  void keepMinimumSize();
+  // Text input, the microphone and the sound panes' undo (window_devices.cpp).
+  void makeTextInput();
+  // The focused field, its place and whether text input is on follow the window's state.
+  void followTextInput();
+  void editBoxTextInput(bool open);
+  // Whether typed characters come as text events rather than with their keys.
+  bool textComesAsText();
+  // A key the input method is using while it composes.
+  bool imeKeyTaken(unsigned virtualKey);
+  void answerRecording(const KLUFrame* frame, const PaneSpot* pane);
+  void pumpMicrophone();
+  // Undo or redo sent to a sound pane as its key; false for another pane.
+  bool soundPaneUndo(const std::string& id, const PaneSpot& pane);
+  // A WAV or Ogg file the person picks goes into the pane's sound bank.
+  void importSound(int paneId);
   struct PendingMenu {
     std::vector<MenuRow> rows;
     std::vector<std::string> labels;
@@ -337,6 +369,10 @@ class AppWindow {
   SdlGamepads sdlPads_;
   Gamepads pads_;
   bool padsOpened_ = false;
+  ViewFieldClient field_;
+  std::unique_ptr<TextInputModule> textInput_;
+  bool windowFocused_ = false;
+  MicRecorder mic_;
   bool homeShowing_ = true;
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};
@@ -398,6 +434,14 @@ class AppWindow {
   int pictureImportPane_ = 0;
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
+  int soundImportPane_ = 0;
+  // A place in a script a pane asked to show, opened by the deferred pass.
+  struct SourcePlace {
+    std::string module;
+    int line = 0, column = 0;
+    bool pending = false;
+  };
+  SourcePlace pendingSource_;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
