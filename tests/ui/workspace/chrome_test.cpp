@@ -12,6 +12,7 @@
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/commands/command_table.h"
+#include "ui/help/guide_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/pane_placeholder_view.h"
@@ -55,8 +56,8 @@ TEST_F(ChromeTest, KeptPanesKeepTheirViewsAndANewKindGetsANewOne) {
   EXPECT_STREQ(chrome.panes[uint32_t(chrome.paneIndex(4))].status, "3 files");
   chrome.layout.setKind(4, kPaneGuide);
   chrome.layoutChanged(true);
-  EXPECT_NE(chrome.paneView(4), nullptr);
-  EXPECT_EQ(static_cast<PanePlaceholderView*>(chrome.paneView(4))->paneKind, int(kPaneGuide));
+  EXPECT_NE(chrome.paneView(4), files);
+  EXPECT_NE(dynamic_cast<GuideView*>(chrome.paneView(4)), nullptr);
   EXPECT_STREQ(chrome.panes[uint32_t(chrome.paneIndex(4))].status, "");
 }
 
