@@ -224,7 +224,10 @@ class Chrome : public LayingOutView {
   void openGuide(unsigned step);
   void rememberGuideSwap(int32_t paneId, int32_t previousKind);
   void restoreAfterGuide(int32_t paneId);
-  std::string hintTitle() const;
+  // With a painter, a converted project's long name is shortened to fit the card.
+  std::string hintTitle(const Painter* painter = nullptr) const;
+  // Marks the HERO line of main.py in every code view, or clears the mark.
+  void markHeroLine(bool mark);
   std::string hintMessage() const;
   const char* hintActionLabel(const char** id) const;
   uint64_t paneContentHash() const;
