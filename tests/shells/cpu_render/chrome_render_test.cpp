@@ -125,5 +125,25 @@ TEST(ChromeRender, TheAiChipWhileTheAppWorks) {
   }
 }
 
+// A paused game whose code changed: the Preview offers Reload and Debug.
+TEST(ChromeRender, ThePreviewOffersReloadAndDebugWhilePausedWithChangedCode) {
+  for (int touch = 0; touch < 2; ++touch) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setTouchAll(touch);
+    chrome.resize(1600, 640);
+    fixSoundEffects(chrome);
+    chrome.focus.runState = 2;
+    chrome.focus.pauseCount = 1;
+    chrome.focus.codeChanged = 1;
+    chrome.relayout = 1;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1600, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(touch ? "chrome_preview_paused_touch.png" : "chrome_preview_paused_desktop.png",
+                              r.pixels(), 1600, 640);
+  }
+}
+
 }  // namespace
 }  // namespace klshell
