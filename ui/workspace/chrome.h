@@ -85,6 +85,7 @@ enum ChromeLayer : int32_t {
   kLayerCompactTabs = 4,
   kLayerPaneHeader = 100,  // + the record index
   kLayerTray = 998,
+  kLayerPeek = 999,
   kLayerMenu = 1000,
   kLayerPicker = 1001,
   kLayerPaneDrag = 1002,
@@ -237,6 +238,11 @@ class Chrome : public LayingOutView {
   void drawHint(CommandBuffer* list);
   uint64_t hintKey() const;
 
+  // The game peek over the Code pane while the keyboard folds the layout.
+  void layoutPeek(int parent);
+  bool peekShown() const;
+  void drawPeek(ChromeTop& top);
+
   // Folding for the on-screen keyboard.
   bool foldsForKeyboard() const;
   int keyboardLayoutChoice() const;
@@ -373,6 +379,9 @@ class Chrome : public LayingOutView {
   uint32_t compactPane = 0;
   float keyboardInset = 0;
   uint8_t keyboardShown = 0;
+  float peekRect[4] = {};
+  uint32_t peekPane = 0;
+  float peekScale = 0;
   float windowWidth = 0, windowHeight = 0;
   int32_t hoverDivider = -1, dragDivider = -1, hoverHeader = -1, dragPane = -1;
   float grabOffset = 0;

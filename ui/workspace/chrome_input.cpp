@@ -446,6 +446,12 @@ bool Chrome::onAction(const Element& el, int mode) {
       return true;
     case 34:
       return true;
+    case 36:
+      if (peekPane) {
+        layout.focus(peekPane);
+        relayout = redraw = 1;
+      }
+      return true;
     case 37: {
       int32_t stage = hintStage;
       if (stage == 4) {

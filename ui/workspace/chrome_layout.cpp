@@ -158,6 +158,7 @@ void Chrome::layoutPass() {
     elements.setText(content, r.status);
   }
   if (!compact && !maximizedNode) addDividerElements(group);
+  layoutPeek(group);
   if (hintStage) layoutHint(painter);
   if (menu.open && !menuNative) layoutMenus(*this, menu);
   if (picker.open) layoutPicker(painter);
