@@ -9,7 +9,10 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
 #include "ui/sound/sfx_view.h"
+#include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/workspace_layouts.h"
 
@@ -143,6 +146,36 @@ TEST(ChromeRender, ThePreviewOffersReloadAndDebugWhilePausedWithChangedCode) {
     test::expectPictureGolden(touch ? "chrome_preview_paused_touch.png" : "chrome_preview_paused_desktop.png",
                               r.pixels(), 1600, 640);
   }
+}
+
+// The on-screen keyboard folds the Preview under the Code pane; the running
+// game peeks in the Code pane's corner (the shell paints the game into the
+// black frame).
+TEST(ChromeRender, TheGamePeekOverTheCodePaneWhileTheKeyboardIsUp) {
+  klu::settings::set(klu::settings::kTouchKeyboardLayout, 2);
+  klu::game::Session session;
+  session.putText("main.py", "def update():\n    pass\n");
+  session.start(0);
+  klu::Chrome chrome;
+  chrome.attach(nullptr);
+  chrome.setSystemDarkAll(false);
+  chrome.setTouchAll(true);
+  chrome.setSession(&session);
+  chrome.layout.clear();
+  chrome.layout.root = chrome.layout.newSplit(1, 0.5, chrome.layout.newPane(klu::kPaneCode),
+                                              chrome.layout.newPane(klu::kPanePreview));
+  chrome.layout.focused = 1;
+  chrome.layoutChanged(false);
+  chrome.keyboardInset = 300;
+  chrome.keyboardShown = 1;
+  chrome.resize(1000, 1000);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(1000, 700, chrome.frame(0)->background));
+  drawChrome(chrome, r, 0);
+  EXPECT_NE(chrome.peekPane, 0u);
+  test::expectPictureGolden("chrome_game_peek_touch_light.png", r.pixels(), 1000, 700);
+  chrome.setSession(nullptr);
+  klu::settings::resetAll();
 }
 
 }  // namespace
