@@ -11,6 +11,7 @@
 #include "ui/files/new_asset_sheet.h"
 #include "ui/font/font_view.h"
 #include "ui/help/help_view.h"
+#include "ui/home/home_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
@@ -47,6 +48,8 @@ const ViewMaker kViewMakers[] = {
     {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},
     {kViewSoundBank, [] { return std::unique_ptr<View>(std::make_unique<sound::SoundBankView>()); }},
     {kViewAudio, [] { return std::unique_ptr<View>(std::make_unique<sound::AudioView>()); }},
+    {kViewHome, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(false)); }},
+    {kViewHomeSave, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(true)); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
