@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/home/whats_new_panel.h"
 #include "ui/memory/growable.h"
 #include "ui/menus/popup_menu.h"
 #include "ui/view/view.h"
@@ -90,6 +91,9 @@ enum ChromeLayer : int32_t {
   kLayerPicker = 1001,
   kLayerPaneDrag = 1002,
   kLayerHint = 1003,
+  kLayerNews = 1004,
+  kLayerNewsContent = 1005,
+  kLayerNewsFrame = 1006,
 };
 
 // One split as laid out: its 1-point line, the area that takes the pointer
@@ -238,6 +242,13 @@ class Chrome : public LayingOutView {
   void drawHint(CommandBuffer* list);
   uint64_t hintKey() const;
 
+  // The "Updated to" note and the What's New panel over the workspace.
+  void layoutNews(Painter& painter);
+  void drawNews(ChromeTop& top);
+  bool newsAction(const Element& element);
+  bool newsScroll(const KLUEvent* event);
+  void showWhatsNew();
+
   // The game peek over the Code pane while the keyboard folds the layout.
   void layoutPeek(int parent);
   bool peekShown() const;
@@ -379,6 +390,9 @@ class Chrome : public LayingOutView {
   uint32_t compactPane = 0;
   float keyboardInset = 0;
   uint8_t keyboardShown = 0;
+  uint8_t noteShown = 0;
+  float noteRect[4] = {};
+  home::WhatsNewPanel whatsNew;
   float peekRect[4] = {};
   uint32_t peekPane = 0;
   float peekScale = 0;

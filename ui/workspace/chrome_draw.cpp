@@ -84,6 +84,7 @@ void Chrome::drawOverlay(ChromeTop& top) {
     CommandBuffer* list = top.layer(kLayerHint, hintKey(), 0, nullptr, &changed);
     if (changed) drawHint(list);
   }
+  drawNews(top);
   if (picker.open) {
     uint64_t h = hashValue(kFnv1aOffsetBasis, picker.cardRect);
     h = hashValue(h, picker.highlighted);

@@ -160,6 +160,7 @@ void Chrome::layoutPass() {
   if (!compact && !maximizedNode) addDividerElements(group);
   layoutPeek(group);
   if (hintStage) layoutHint(painter);
+  layoutNews(painter);
   if (menu.open && !menuNative) layoutMenus(*this, menu);
   if (picker.open) layoutPicker(painter);
   scratch.release();

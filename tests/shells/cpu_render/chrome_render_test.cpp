@@ -178,5 +178,27 @@ TEST(ChromeRender, TheGamePeekOverTheCodePaneWhileTheKeyboardIsUp) {
   klu::settings::resetAll();
 }
 
+// After an update: the note at the bottom right and the What's New panel.
+TEST(ChromeRender, TheUpdateNoteAndTheWhatsNewPanel) {
+  for (int look = 0; look < 2; ++look) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setSystemDarkAll(look == 1);
+    chrome.resize(1000, 640);
+    fixSoundEffects(chrome);
+    chrome.noteShown = 1;
+    chrome.relayout = 1;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(look ? "chrome_update_note_dark.png" : "chrome_update_note_light.png", r.pixels(), 1000,
+                              640);
+    ASSERT_TRUE(chrome.runCommandById("help.whats-new"));
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(1)->background));
+    drawChrome(chrome, r, 1);
+    test::expectPictureGolden(look ? "chrome_whats_new_dark.png" : "chrome_whats_new_light.png", r.pixels(), 1000, 640);
+  }
+}
+
 }  // namespace
 }  // namespace klshell
