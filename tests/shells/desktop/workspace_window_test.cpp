@@ -16,6 +16,7 @@
 #include "shells/desktop/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/ui/c_interface/chrome_probe.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
@@ -27,20 +28,7 @@ namespace {
 
 constexpr int kWidth = 1200, kHeight = 800;
 
-std::string layoutsDocument(KLUChrome* c) {
-  unsigned n = klu_chrome_layouts_json(c, nullptr, 0);
-  std::string s(n + 1, '\0');
-  klu_chrome_layouts_json(c, s.data(), n + 1);
-  s.resize(n);
-  return s;
-}
-
-KLUPaneFrame paneOfKind(KLUChrome* c, int kind) {
-  KLUPaneFrame f{};
-  for (int i = 0; i < klu_chrome_pane_count(c); ++i)
-    if (klu_chrome_pane(c, unsigned(i), &f) && f.kind == kind) return f;
-  return KLUPaneFrame{};
-}
+using chrome_probe::paneOfKind;
 
 // The one layouts file the window wrote into the preferences folder; empty while there is none.
 std::string writtenLayouts(const std::string& prefs) {
@@ -137,7 +125,7 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   m.layoutChanged(true);
   ASSERT_TRUE(m.layout.move(console.id, 0, 0));
   m.layoutChanged(true);
-  EXPECT_EQ(written, layoutsDocument(model));
+  EXPECT_EQ(written, chrome_probe::layoutsJson(model));
   klu_chrome_destroy(model);
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);
