@@ -41,8 +41,9 @@ TEST_F(PreviewHeader, ReloadTakesTheWidestFormThatFitsWhileTheCodeChanged) {
     chrome.focus.codeChanged = c.changed;
     layOutPreview(c.width);
     EXPECT_EQ(reloadForm(), c.form);
-    if (const Element* e = element("pane.1.reload"))
+    if (const Element* e = element("pane.1.reload")) {
       EXPECT_STREQ(chrome.elements.text(e->label), "Code changed \xc2\xb7 Reload");
+    }
   }
   // As the header narrows the shorter forms take over before the button goes,
   // and whatever form is chosen stays inside the header.
