@@ -15,6 +15,7 @@
 
 #include "shells/desktop/qa_channel.h"
 #include "shells/platform/file_posix.h"
+#include "support/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/ui/c_interface/chrome_probe.h"
 #include "tests/support/outside_oracle.h"
@@ -62,6 +63,26 @@ bool drag(const test::XServer& x, const std::string& window, float fx, float fy,
   return r.exitCode == 0;
 }
 
+// A project of one script in `folder`.
+void writeProject(const std::string& folder) {
+  ASSERT_TRUE(ensureFolder(folder));
+  const std::string script = "SPEED = 1\n";
+  const std::string settings =
+      "{\n  \"title\": \"Arrange\",\n  \"sceneSize\": {\"width\": 320, \"height\": 180},\n"
+      "  \"kelto\": {\"needs\": \"26.7\", \"wrote\": \"26.7\"}\n}\n";
+  ASSERT_TRUE(writeFileSafely(folder + "/main.py", script.data(), script.size(), nullptr));
+  ASSERT_TRUE(writeFileSafely(folder + "/settings.keltoproj", settings.data(), settings.size(), nullptr));
+}
+
+// The kelto window on that project at the window's size, driven through the QA channel.
+test::Child startWindow(const test::XServer& x, const std::string& runtime, const std::string& project) {
+  return test::startChild(
+      {test::keltoProgram(), project, "--new-instance", "--qa-channel", "--no-audio", "--scale", "1", "--size",
+       std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"},
+      {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime, "DBUS_SESSION_BUS_ADDRESS",
+       "KELTO_SHELL_PREFS=" + runtime + "/prefs", "LANG=C.UTF-8"});
+}
+
 TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   // Where things are in a window of this size, from a chrome laid out the same way.
   KLUChrome* model = klu_chrome_create(nullptr);
@@ -77,18 +98,8 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   klu::testing::TempDir runtime;
   chmod(runtime.path().c_str(), 0700);
   const std::string project = runtime.path() + "/Arrange", prefs = runtime.path() + "/prefs";
-  ASSERT_TRUE(ensureFolder(project));
-  const std::string script = "SPEED = 1\n";
-  const std::string settings =
-      "{\n  \"title\": \"Arrange\",\n  \"sceneSize\": {\"width\": 320, \"height\": 180},\n"
-      "  \"kelto\": {\"needs\": \"26.7\", \"wrote\": \"26.7\"}\n}\n";
-  ASSERT_TRUE(writeFileSafely(project + "/main.py", script.data(), script.size(), nullptr));
-  ASSERT_TRUE(writeFileSafely(project + "/settings.keltoproj", settings.data(), settings.size(), nullptr));
-  test::Child window = test::startChild(
-      {test::keltoProgram(), project, "--new-instance", "--qa-channel", "--no-audio", "--scale", "1", "--size",
-       std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"},
-      {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime.path(), "DBUS_SESSION_BUS_ADDRESS",
-       "KELTO_SHELL_PREFS=" + prefs, "LANG=C.UTF-8"});
+  writeProject(project);
+  test::Child window = startWindow(x, runtime.path(), project);
   ASSERT_GT(window.pid, 0);
   std::shared_ptr<void> ending(nullptr, [&](void*) {
     if (window.pid > 0) window.kill(SIGTERM);
@@ -127,6 +138,55 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   m.layoutChanged(true);
   EXPECT_EQ(written, chrome_probe::layoutsJson(model));
   klu_chrome_destroy(model);
+  window.kill(SIGTERM);
+  EXPECT_EQ(window.wait(20000), 0);
+  window.pid = 0;
+}
+
+// Help › What's New, run in the real window, draws the panel over the
+// workspace at the right, below the toolbar.
+TEST(WorkspaceWindow, WhatsNewOpensItsPanelOverTheWorkspace) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir runtime;
+  chmod(runtime.path().c_str(), 0700);
+  writeProject(runtime.path() + "/Arrange");
+  test::Child window = startWindow(x, runtime.path(), runtime.path() + "/Arrange");
+  ASSERT_GT(window.pid, 0);
+  std::shared_ptr<void> ending(nullptr, [&](void*) {
+    if (window.pid > 0) window.kill(SIGTERM);
+  });
+  std::string socket = test::waitForQaSocket(runtime.path(), window.pid);
+  ASSERT_FALSE(socket.empty());
+  int64_t reply = 0;
+  const std::string before = runtime.path() + "/before.png", after = runtime.path() + "/after.png";
+  ASSERT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + before, 5000, &reply));
+  ASSERT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "perform help.whats-new", 5000, &reply));
+  EXPECT_EQ(reply, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(sendChannelRequest(socket, kQaMark, kQaKind, "capture " + after, 5000, &reply));
+  if (const char* keep = std::getenv("KELTO_KEEP_SHOTS")) {
+    std::string bytes = test::readText(after);
+    writeFileSafely(std::string(keep) + "/whats-new.png", bytes.data(), bytes.size(), nullptr);
+  }
+  // The panel's card, 400 wide from 16 inside the right edge, covers what was there.
+  std::vector<uint32_t> a, b;
+  int w = 0, h = 0;
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<std::vector<uint32_t>> pa, pb;
+  ASSERT_TRUE(readWholeFile(before, bytes));
+  ASSERT_TRUE(klu::decodePng(bytes.data(), int(bytes.size()), pa, &w, &h));
+  ASSERT_TRUE(readWholeFile(after, bytes));
+  ASSERT_TRUE(klu::decodePng(bytes.data(), int(bytes.size()), pb, &w, &h));
+  ASSERT_EQ(w, kWidth);
+  int inside = 0, outside = 0;
+  for (int y = 60; y < 300; ++y)
+    for (int xx = 0; xx < kWidth; ++xx) {
+      bool differs = (*pa)[size_t(y) * size_t(w) + size_t(xx)] != (*pb)[size_t(y) * size_t(w) + size_t(xx)];
+      (xx >= kWidth - 416 && xx < kWidth - 16 ? inside : outside) += differs;
+    }
+  EXPECT_GT(inside, 2000);
+  EXPECT_LT(outside, inside / 10);
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);
   window.pid = 0;
