@@ -396,7 +396,7 @@ bool Chrome::nextEvent(ChromeEventOut* out) {
   return true;
 }
 
-bool Chrome::wantsFrame() { return overlay.needsFrame(); }
+bool Chrome::wantsFrame() { return overlay.needsFrame() || peekShown(); }
 
 bool Chrome::loadLayouts(const char* text, int length) {
   if (!workspaceLayouts.readLayoutsJson(text, length)) {
