@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/capture_mode.h"
+#include "shells/desktop/export_command.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
@@ -25,7 +26,7 @@ constexpr ModeRow kRows[] = {
     {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--export", false, nullptr, A::atLeast4, S::report, nullptr},
+    {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
