@@ -28,7 +28,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--selftest-nothing", "dir"}, 2,
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
-      {{"--export", "dir", "out", "--windows"}, 2, "--export is not available in this build\n", ""},
+      {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
       {{"--selftest-export", "dir"}, 2, "--selftest-export is not available in this build\n", ""},
       {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
       {{"--register"}, 2, "--register is not available in this build\n", ""},
