@@ -241,6 +241,15 @@ std::string safeFileTitle(const std::string& title) {
     const uint8_t lead = uint8_t(title[i]);
     const size_t length = sequenceLength(lead);
     const size_t available = length < n - i ? length : n - i;
+    // A sequence cut short or whose followers are not continuation bytes is
+    // dropped by its lead byte alone, so that no '/' or '.' it would swallow
+    // reaches a file name.
+    bool whole = available == length;
+    for (size_t k = 1; whole && k < length; ++k) whole = (uint8_t(title[i + k]) & 0xC0) == 0x80;
+    if (!whole) {
+      ++i;
+      continue;
+    }
     uint32_t value = lead;
     if (length == 2) value = lead & 0x1F;
     if (length == 3) value = lead & 0x0F;

@@ -142,6 +142,8 @@ TEST(SafeFileTitle, KeepsLettersDigitsAndSpacesOfAnyScript) {
       {"a/b\\c:d", "abcd"},
       {"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0"},
       {"x\xC3\x97y", "xy"},
+      {"a\xE3/..b", "ab"},  // a lead byte swallows no separator
+      {"cut\xE3\x82", "cut"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
