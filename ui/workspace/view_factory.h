@@ -28,6 +28,7 @@ enum ViewKind : int {
   kViewProjectPacks = 42,
   kViewNewAsset = 43,
   kViewMechanics = 44,
+  kViewExport = 60,
   kViewHelp = 70,
   kViewFind = 71,
   kViewAppSettings = 80,
