@@ -1,6 +1,7 @@
 #include "shells/desktop/export_controller.h"
 
 #include "shells/desktop/export_step.h"
+#include "shells/desktop/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_export.h"
 #include "ui/c_interface/klu_export_sheet.h"
@@ -105,20 +106,12 @@ void ExportController::startShare() {
 }
 
 bool ExportController::press(const char* elementId, double now) {
-  klu_view_frame(view, now);
-  klu_view_access_build(view);
-  int node = 0;
-  KLUAccessNode record{};
-  for (int i = 0, n = klu_view_access_count(view); i < n; ++i)
-    if (klu_view_access_node(view, unsigned(i), &record) && record.idText && std::string(record.idText) == elementId) {
-      node = int(record.id);
-      break;
-    }
-  if (node == 0 || !klu_view_access_act(view, node, 1)) return false;
-  const KLUFrame* frame = klu_view_frame(view, now + 0.01);
+  FoundNode node;
+  if (!findElementNode(view, elementId, &node, false) || !klu_view_access_act(view, int(node.node.id), 1)) return false;
+  const KLUFrame* frame = klu_view_frame(view, now);
   if (!frame || !noteAction(*frame)) return false;
   runAction();
-  klu_view_frame(view, now + 0.02);
+  klu_view_frame(view, now + 0.01);
   return true;
 }
 

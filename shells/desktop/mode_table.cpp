@@ -5,6 +5,7 @@
 
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/export_command.h"
+#include "shells/desktop/export_self_test.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
@@ -24,7 +25,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
     {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
-    {"--selftest-export", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -29,7 +29,6 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
-      {{"--selftest-export", "dir"}, 2, "--selftest-export is not available in this build\n", ""},
       {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
       {{"--register"}, 2, "--register is not available in this build\n", ""},
       {{"--selftest-updates", "a"}, 2,
