@@ -57,14 +57,17 @@ void ExportController::runAction() {
   }
 }
 
+bool ExportController::pack(std::vector<uint8_t>& package) {
+  if (hooks_.packProject && hooks_.packProject(package)) return true;
+  message = kNotPacked;
+  klu_export_sheet_set_status(view, 3, message.c_str());
+  return false;
+}
+
 void ExportController::buildExport(int target) {
   message.clear();
   std::vector<uint8_t> package;
-  if (!hooks_.packProject || !hooks_.packProject(package)) {
-    message = kNotPacked;
-    klu_export_sheet_set_status(view, 3, message.c_str());
-    return;
-  }
+  if (!pack(package)) return;
   const std::string name = hooks_.projectName ? hooks_.projectName() : std::string();
   KLUExportJob* job = startExport(target, package, unixNow(), name, places);
   if (!klu_export_archive(job, nullptr)) {
@@ -96,11 +99,7 @@ void ExportController::startShare() {
   message.clear();
   link.clear();
   std::vector<uint8_t> package;
-  if (!hooks_.packProject || !hooks_.packProject(package)) {
-    message = kNotPacked;
-    klu_export_sheet_set_status(view, 3, message.c_str());
-    return;
-  }
+  if (!pack(package)) return;
   message = "Sharing needs Kelto's share service, which this build does not have";
   klu_export_sheet_set_status(view, 3, message.c_str());
 }

@@ -53,6 +53,8 @@ class ExportController {
   ExportHooks hooks_;
   uint32_t lastActionId_ = 0;
   std::string pendingAction_;
+  // The project's package; false, with the sheet showing why, when it cannot be packed.
+  bool pack(std::vector<uint8_t>& package);
 };
 
 }  // namespace klshell

@@ -292,14 +292,7 @@ void ExportSheet::draw(double) {
   CommandBuffer* list = layer(1, key, 0, nullptr, &changed);
   if (!changed) return;
   Painter p(list, theme, measure, touch);
-  if (sheet) {
-    list->rect(0, 0, width, height, 0, theme[kOverlay]);
-  } else {
-    list->rect(0, 0, width, height, 0, dark ? 0x00000080u : 0x00000059u);
-    p.shadow(card.left, card.top, card.right, card.bottom, 16);
-    list->rect(card.left, card.top, card.right, card.bottom, 16, theme[kOverlay]);
-    list->rectMarked(card.left, card.top, card.right, card.bottom, 16, theme[kHairline]);
-  }
+  p.sheetGround(width, height, sheet, dark, card);
   const float L = card.left + 24, R = card.right - 24;
   // The mode picker.
   std::vector<const char*> labels;
