@@ -51,5 +51,10 @@ function(kelto_area_tests area)
   target_compile_definitions(${exe} PRIVATE
     KELTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}"
     KELTO_PYTHON3="${KELTO_PYTHON3}")
+  # Test code is compiled far more than it runs hot: it builds unoptimised,
+  # while the libraries it drives keep their light optimisation.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${exe} PRIVATE -O0)
+  endif()
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

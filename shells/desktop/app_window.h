@@ -189,6 +189,8 @@ class AppWindow {
   // Imports, pickers and captures (run from the deferred pass).
   void saveScreenshot();
   void copyScreenshot();
+  // The sprite pane's exported picture, saved to a file the person picks or put on the clipboard.
+  void exportSprite(int paneId, bool toFile);
 
   // Child windows and preferences.
   bool openGameWindow();
@@ -381,6 +383,8 @@ class AppWindow {
   uint32_t clipboardSequence_ = 0;
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
+  int spriteExportPane_ = 0;
+  bool spriteExportToFile_ = false;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

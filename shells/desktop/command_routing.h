@@ -51,6 +51,8 @@ enum ShellRequestKind : int32_t {
   kRequestScreenshotFile = 9,
   kRequestScreenshotClipboard = 10,
   kRequestGameWindow = 11,
+  kRequestSpriteSave = 15,
+  kRequestSpriteCopy = 16,
 };
 
 // View kinds the window answers by.

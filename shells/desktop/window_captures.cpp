@@ -1,5 +1,5 @@
-// The running game's screenshot saved to a file or put on the clipboard,
-// and the windows the main window opens beside itself: the game window and
+// The running game's screenshot and a sprite pane's export saved to a file
+// or put on the clipboard, and the windows the main window opens beside itself: the game window and
 // the Settings and Help windows, with the periodic application of changed
 // preferences.
 #include <ctime>
@@ -11,6 +11,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -47,6 +48,36 @@ void AppWindow::copyScreenshot() {
   if (png.empty()) return;
   if (system.setClipboardPng && system.setClipboardPng(png) && system.clipboardSequence) {
     clipboardSequence_ = system.clipboardSequence();
+  }
+}
+
+void AppWindow::exportSprite(int paneId, bool toFile) {
+  PaneSpot pane;
+  if (!targetPane(paneId, &pane) || pane.id != paneId || pane.viewKind != kViewSprite) return;
+  std::vector<uint8_t> bytes(klu_view_image_export_bytes(pane.view, nullptr, 0));
+  if (bytes.empty()) return;
+  if (klu_view_image_export_bytes(pane.view, reinterpret_cast<char*>(bytes.data()), unsigned(bytes.size())) !=
+      bytes.size())
+    return;
+  if (!toFile) {
+    if (system.setClipboardPng && system.setClipboardPng(bytes) && system.clipboardSequence) {
+      clipboardSequence_ = system.clipboardSequence();
+    }
+    return;
+  }
+  std::string name(klu_view_image_export_name(pane.view, nullptr, 0), '\0');
+  if (name.empty() || name.size() > 255 ||
+      klu_view_image_export_name(pane.view, name.data(), unsigned(name.size())) != name.size()) {
+    name = "sprite.png";
+  }
+  const bool gif = name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") == 0;
+  std::string path;
+  if (!system.pickSavePath || !system.pickSavePath("Export Sprite", name, gif ? "*.gif" : "*.png", &path) ||
+      path.empty())
+    return;
+  std::string error;
+  if (!writeFileSafely(path, bytes.data(), bytes.size(), &error)) {
+    message("Kelto", "The sprite could not be saved: " + error, true);
   }
 }
 

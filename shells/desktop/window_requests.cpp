@@ -348,6 +348,12 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     deferred();
     return;
   }
+  if ((kind == kRequestSpriteSave || kind == kRequestSpriteCopy) && pane && pane->viewKind == kViewSprite) {
+    spriteExportPane_ = paneId;
+    spriteExportToFile_ = kind == kRequestSpriteSave;
+    deferred();
+    return;
+  }
   if (kind == kRequestGameWindow) {
     queueCommand("run.open-game-window", paneId, "");
     return;
@@ -480,6 +486,11 @@ void AppWindow::runDeferredWork() {
   if (screenshotToClipboard_) {
     screenshotToClipboard_ = false;
     copyScreenshot();
+  }
+  if (spriteExportPane_ != 0) {
+    const int pane = spriteExportPane_;
+    spriteExportPane_ = 0;
+    exportSprite(pane, spriteExportToFile_);
   }
   // The queue is taken whole: commands queued while it runs wait for the next pass.
   std::vector<QueuedCommand> commands;

@@ -11,6 +11,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"
+#include "ui/sprite/sprite_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
 #include "ui/workspace/pane_kinds.h"
@@ -125,6 +126,12 @@ bool Chrome::runCommand(int index) {
     if (std::strcmp(id, "run.restart") == 0) {
       codeChanged = 0;
       redraw = 1;
+    }
+    if (std::strcmp(id, "file.export-sprite") == 0) {
+      // View kind 7 is always a sprite view.
+      for (PaneRecord& r : panes)
+        if (r.laidOut && r.paneId == f && r.viewKind == 7 && r.view)
+          static_cast<sprite::SpriteView*>(r.view)->runCommand(id);
     }
     runSessionCommand(id);
     postEvent(KLU_CHROME_COMMAND, int32_t(f), 0, id, nullptr);

@@ -15,6 +15,8 @@
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_age.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_sprite.h"
+#include "ui/sprite/sprite_view.h"
 
 namespace klshell {
 namespace {
@@ -170,6 +172,70 @@ TEST_F(ProjectWindowTest, EachShellRequestKindIsAnsweredOnce) {
   request(left, 10, kRequestOpenLink, "file:///etc/passwd");
   test::frameAndPump(*window);
   EXPECT_EQ(window->beeps, beeps + 1);
+}
+
+// A real sprite editor in the window's second pane.
+struct SpriteExportTest : ProjectWindowTest {
+  klu::sprite::SpriteView sprite;
+  void SetUp() override {
+    ProjectWindowTest::SetUp();
+    sprite.attach(7, nullptr);
+    sprite.setSize(300, 400);
+    project->panes.back().handle->view = &sprite;
+    const std::vector<uint8_t> png = klu::encodePng(std::vector<uint32_t>(16, 0xFF0000FFu).data(), 4, 4);
+    ASSERT_EQ(klu_view_image_load(project->panes.back().handle.get(), png.data(), unsigned(png.size()), nullptr, 0),
+              1);
+    klu_view_set_document_name(project->panes.back().handle.get(), "hero");
+  }
+  void TearDown() override {
+    ProjectWindowTest::TearDown();
+    window.reset();
+  }
+  std::vector<uint8_t> exported() {
+    KLUView* handle = project->panes.back().handle.get();
+    std::vector<uint8_t> bytes(klu_view_image_export_bytes(handle, nullptr, 0));
+    klu_view_image_export_bytes(handle, reinterpret_cast<char*>(bytes.data()), unsigned(bytes.size()));
+    return bytes;
+  }
+};
+
+TEST_F(SpriteExportTest, TheSheetsSaveWritesThePictureWhereThePersonPicksAfterTheFrame) {
+  std::string asked;
+  int picks = 0;
+  const std::string target = files.path() + "/out.png";
+  window->system.pickSavePath = [&](const std::string& title, const std::string& name, const std::string& patterns,
+                                    std::string* path) {
+    ++picks;
+    EXPECT_FALSE(window->drawing());
+    asked = title + "|" + name + "|" + patterns;
+    *path = target;
+    return true;
+  };
+  ASSERT_TRUE(sprite.runCommand("file.export-sprite"));
+  sprite.deliverExport(kRequestSpriteSave);
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(asked, "Export Sprite|hero.png|*.png");
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(readWholeFile(target, written));
+  EXPECT_FALSE(written.empty());
+  EXPECT_EQ(written, exported());
+}
+
+TEST_F(SpriteExportTest, TheSheetsCopyPutsThePngOnTheClipboard) {
+  std::vector<std::vector<uint8_t>> copied;
+  window->system.setClipboardPng = [&](const std::vector<uint8_t>& png) {
+    copied.push_back(png);
+    return true;
+  };
+  ASSERT_TRUE(sprite.runCommand("file.export-sprite"));
+  sprite.deliverExport(kRequestSpriteCopy);
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied[0], exported());
+  EXPECT_EQ(std::vector<uint8_t>(copied[0].begin(), copied[0].begin() + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
 }
 
 TEST_F(ProjectWindowTest, WorkspaceCommandsRunAfterTheFrameInTheOrderTheyCame) {

@@ -86,7 +86,8 @@ inline void click(View& v, float x, float y) {
   v.handleEvent(&up);
 }
 
-inline void clickElement(View& v, const char* idText) {
+// Clicks the middle of the element with that id text, where it is on screen.
+inline void clickNamed(View& v, const char* idText) {
   const Element* e = elementNamed(v, idText);
   ASSERT_NE(e, nullptr) << idText;
   Rect r = v.elements.screenRect(*e, v.scrollY);

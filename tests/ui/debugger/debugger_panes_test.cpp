@@ -84,7 +84,7 @@ TEST(DebuggerPanes, TheTimelineScrubsToKeptFramesAndThePanesFollow) {
     // Picking the hero's row selects it; the inspector shows it at that frame.
     ASSERT_NE(elementNamed(outliner, ("outliner.row." + std::to_string(outliner.rows[0].entity.bits())).c_str()),
               nullptr);
-    clickElement(outliner, ("outliner.row." + std::to_string(outliner.rows[0].entity.bits())).c_str());
+    clickNamed(outliner, ("outliner.row." + std::to_string(outliner.rows[0].entity.bits())).c_str());
     EXPECT_EQ(s.selected(), outliner.rows[0].entity.bits());
     inspector.frame(1);
     const Element* name = elementNamed(inspector, "inspector.name");

@@ -39,7 +39,7 @@ struct ValuesTab : ::testing::Test {
   void SetUp() override {
     readyPane(v, &walk.session, 420, 700);
     ASSERT_EQ(v.offeredTabs.size(), 2u);
-    clickElement(v, "inspector.tab.values");
+    clickNamed(v, "inspector.tab.values");
     v.frame(1);
     ASSERT_EQ(v.tab, kTabValues);
   }
@@ -82,18 +82,18 @@ TEST_F(ValuesTab, ModuleValuesWithTheirChanges) {
 }
 
 TEST_F(ValuesTab, OpeningPickingAndFiltering) {
-  clickElement(v, "inspector.value.main.alias.open");
+  clickNamed(v, "inspector.value.main.alias.open");
   v.frame(2);
   ASSERT_NE(rowKeyed(v, "main.alias[2]"), nullptr);
   EXPECT_EQ(rowKeyed(v, "main.alias[2]")->valueText, "3");
   // Picking a value follows it in the timeline; picking it again lets go.
-  clickElement(v, "inspector.value.main.score");
+  clickNamed(v, "inspector.value.main.score");
   EXPECT_EQ(walk.session.followedValue(), "main.score");
   v.frame(3);
-  clickElement(v, "inspector.value.main.score");
+  clickNamed(v, "inspector.value.main.score");
   EXPECT_EQ(walk.session.followedValue(), "");
   // The entity button selects the entity.
-  clickElement(v, "inspector.value.main.hero.entity");
+  clickNamed(v, "inspector.value.main.hero.entity");
   EXPECT_NE(walk.session.selected(), 0u);
   // The filter keeps matching names and opens every fold.
   v.onTextInput("HEL", 0);

@@ -33,15 +33,15 @@ TEST(TimelinePane, FrameButtonsStepPauseAndReturnToLive) {
   TimelineView v;
   readyPane(v, &s, 600, 160);
   // Previous Frame on a running game shows the frame before live, paused.
-  clickElement(v, "time.previous");
+  clickNamed(v, "time.previous");
   EXPECT_EQ(s.shownFrame(), 18u);
   EXPECT_EQ(s.runState(), 2);
   v.frame(1);
   EXPECT_FALSE(elementNamed(v, "time.live")->flags & kElementDisabled);
   // Next Frame just before the newest returns to live; at live it steps one frame.
-  clickElement(v, "time.next");
+  clickNamed(v, "time.next");
   EXPECT_EQ(s.shownFrame(), game::kLiveFrame);
-  clickElement(v, "time.next");
+  clickNamed(v, "time.next");
   EXPECT_EQ(s.currentFrame(), 20u);
   // A press 8 left of the track still scrubs, to the oldest frame.
   Rect t = v.trackRect();
@@ -50,7 +50,7 @@ TEST(TimelinePane, FrameButtonsStepPauseAndReturnToLive) {
   v.handleEvent(&down);
   v.handleEvent(&up);
   EXPECT_EQ(s.shownFrame(), 0u);
-  clickElement(v, "time.live");
+  clickNamed(v, "time.live");
   EXPECT_EQ(s.shownFrame(), game::kLiveFrame);
 }
 
@@ -68,7 +68,7 @@ TEST(TimelinePane, TheChangeLaneFollowsTheFollowedValue) {
   std::string shown = texts(v.lastFrame());
   EXPECT_NE(shown.find("main.score\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("changed on "), std::string::npos) << shown;
-  clickElement(v, "time.lane.previous-change");
+  clickNamed(v, "time.lane.previous-change");
   EXPECT_NE(s.shownFrame(), game::kLiveFrame);
   // A narrow pane takes the short summary.
   v.setSize(300, 200);
@@ -129,7 +129,7 @@ TEST(OutlinerPane, WithoutAGameAndWithAFilter) {
   v.setProject(&walk.session);
   std::string shown = texts(*v.frame(1));
   EXPECT_NE(shown.find("Frame 9 \xC2\xB7 3 entities"), std::string::npos) << shown;
-  clickElement(v, "outliner.filter");
+  clickNamed(v, "outliner.filter");
   const KLUFrame* f = v.frame(2);
   ASSERT_NE(f->textInputRequest, 0u);
   v.textInputDone(f->textInputRequest, "co", 0);
@@ -153,7 +153,7 @@ TEST(ConsolePane, OlderRunsStartClosedWithTheirLineCounts) {
   EXPECT_NE(shown.find("restarted after"), std::string::npos) << shown;
   // Closing the newest run keeps it closed when a new run starts.
   std::string newest = "console.run." + std::to_string(s.runRecords().back().number);
-  clickElement(v, newest.c_str());
+  clickNamed(v, newest.c_str());
   EXPECT_FALSE(v.followEnd);
   s.start(0);
   s.step();
@@ -185,9 +185,9 @@ TEST(ConsolePane, AProblemShowsItsChainAndButtons) {
   std::string frameId = "console.frame.0." + std::to_string(index);
   ASSERT_NE(elementNamed(v, frameId.c_str()), nullptr);
   EXPECT_EQ(v.elements.text(elementNamed(v, frameId.c_str())->label), ConsoleView::showFrameText(problem->firstFrame));
-  clickElement(v, ("console.goto.0." + std::to_string(index)).c_str());
+  clickNamed(v, ("console.goto.0." + std::to_string(index)).c_str());
   EXPECT_EQ(v.goToLine.line, problem->line);
-  clickElement(v, frameId.c_str());
+  clickNamed(v, frameId.c_str());
   EXPECT_EQ(s.shownFrame(), problem->firstFrame);
   // Narrow: the buttons stack and the filter becomes a drop-down.
   v.setSize(150, 400);
@@ -234,7 +234,7 @@ TEST(InspectorPane, TunesAreSwitchesAndSlidersThatRewriteTheScript) {
   InspectorView v;
   readyPane(v, &s, 360, 500);
   ASSERT_EQ(v.offeredTabs, (std::vector<uint8_t>{kTabEntity, kTabValues, kTabMechanics}));
-  clickElement(v, "inspector.tab.mechanics");
+  clickNamed(v, "inspector.tab.mechanics");
   v.frame(1);
   const Element* speed = elementNamed(v, "inspector.tune.main.SPEED");
   ASSERT_NE(speed, nullptr);
@@ -256,7 +256,7 @@ TEST(InspectorPane, ASliderDraggedWhilePausedRewritesTheScriptOnRelease) {
   s.setPaused(true);
   InspectorView v;
   readyPane(v, &s, 360, 500);
-  clickElement(v, "inspector.tab.mechanics");
+  clickNamed(v, "inspector.tab.mechanics");
   v.frame(0);
   const Element* speed = elementNamed(v, "inspector.tune.main.SPEED");
   ASSERT_NE(speed, nullptr);

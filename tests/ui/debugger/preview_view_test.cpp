@@ -61,7 +61,7 @@ TEST_F(PreviewFixture, WithoutASessionOrRunTheRunButtonWaits) {
   s.putText("main.py", "def update():\n    pass\n");
   v.setProject(&s);
   v.frame(1);
-  clickElement(v, "preview.run");
+  clickNamed(v, "preview.run");
   EXPECT_EQ(s.runState(), 1);
   v.frame(2);
   EXPECT_EQ(elementNamed(v, "preview.run"), nullptr);
@@ -75,7 +75,7 @@ TEST_F(PreviewFixture, APausedGameShowsHowFarBackItIs) {
   game::Session& s = walk.session;
   PreviewView v;
   readyPane(v, &s, 700, 500);
-  clickElement(v, "preview.pause");
+  clickNamed(v, "preview.pause");
   EXPECT_EQ(s.runState(), 2);
   v.frame(1);
   ASSERT_NE(elementNamed(v, "preview.history"), nullptr);
@@ -106,7 +106,7 @@ TEST_F(PreviewFixture, APausedGameShowsHowFarBackItIs) {
   EXPECT_EQ(s.shownFrame(), 1u);
   // Debug asks for the Debug workspace.
   v.frame(4);
-  clickElement(v, "preview.debug");
+  clickNamed(v, "preview.debug");
   int kind = 0;
   const char *text = nullptr, *data = nullptr;
   ASSERT_TRUE(v.pendingShellRequest(&kind, &text, &data));
@@ -125,10 +125,10 @@ TEST_F(PreviewFixture, TheErrorCardClosesForThatErrorOnly) {
   EXPECT_NE(shown.find("The game stopped at frame " + groupDigits(s.lastError().frame) + "\n"), std::string::npos)
       << shown;
   EXPECT_NE(shown.find("main \xC2\xB7 line 3 \xC2\xB7 in update()"), std::string::npos) << shown;
-  clickElement(v, "preview.error.goto");
+  clickNamed(v, "preview.error.goto");
   EXPECT_EQ(v.goToLine.module, "main");
   EXPECT_EQ(v.goToLine.line, 3);
-  clickElement(v, "preview.error.close");
+  clickNamed(v, "preview.error.close");
   v.frame(1);
   EXPECT_EQ(elementNamed(v, "preview.error"), nullptr);
   // A later error at another frame shows its card again.
@@ -214,7 +214,7 @@ TEST_F(PreviewFixture, TheMenuSwitchesScaleAndFrameCounter) {
   WalkSession walk(5);
   PreviewView v;
   readyPane(v, &walk.session, 700, 500);
-  clickElement(v, "pane.more");
+  clickNamed(v, "pane.more");
   const KLUFrame* f = v.frame(1);
   ASSERT_EQ(f->menuRowCount, 12u);
   EXPECT_STREQ(f->menuRows[0].label, "View Settings\xE2\x80\xA6");
@@ -239,7 +239,7 @@ TEST_F(PreviewFixture, TheEffectsPanelChangesTheRunningGame) {
   const Element* save = elementNamed(v, "preview.view-settings.save");
   ASSERT_NE(save, nullptr);
   EXPECT_TRUE(save->flags & kElementDisabled);  // matches the project's settings
-  clickElement(v, "preview.effect.bloom");
+  clickNamed(v, "preview.effect.bloom");
   v.frame(2);
   EXPECT_TRUE(s.renderSettings().effects[0].on);
   EXPECT_FALSE(elementNamed(v, "preview.view-settings.save")->flags & kElementDisabled);
@@ -264,7 +264,7 @@ TEST_F(PreviewFixture, TheEffectsPanelChangesTheRunningGame) {
   v.handleEvent(&right);
   EXPECT_FLOAT_EQ(s.renderSettings().effects[0].intensity, 0.05f);
   // The master switch off hides the sliders and stops the effect toggles.
-  clickElement(v, "preview.effects");
+  clickNamed(v, "preview.effects");
   v.frame(4);
   EXPECT_EQ(elementNamed(v, "preview.effect.bloom.intensity"), nullptr);
   EXPECT_TRUE(elementNamed(v, "preview.effect.scanlines")->flags & kElementDisabled);
@@ -297,12 +297,12 @@ TEST_F(PreviewFixture, AScreenshotOpensTheCardWithItsPicture) {
   EXPECT_EQ(image->width, 64);
   EXPECT_EQ(image->pixels[0], 200);
   EXPECT_EQ(image->pixels[3], 255);
-  clickElement(v, "preview.screenshot.copy");
+  clickNamed(v, "preview.screenshot.copy");
   int kind = 0;
   const char *text = nullptr, *data = nullptr;
   ASSERT_TRUE(v.pendingShellRequest(&kind, &text, &data));
   EXPECT_EQ(kind, 10);
-  clickElement(v, "preview.screenshot.cover");
+  clickNamed(v, "preview.screenshot.cover");
   EXPECT_NE(s.fileBytes("cover.png"), nullptr);
   v.frame(2);
   EXPECT_EQ(v.cardSerial, 0u);

@@ -179,17 +179,17 @@ TEST(AudioView, PlayPauseAndTheEndOfTheFile) {
   AudioPane pane;
   pane.open("tone.wav", sineWav(1, 44100, 2.0));
   AudioView& v = pane.view;
-  clickElement(v, "audio.play");
+  clickNamed(v, "audio.play");
   ASSERT_TRUE(v.isPreviewing());
   v.frame(0);
   EXPECT_STREQ(v.elements.text(elementNamed(v, "audio.play")->label), "Pause");
   mixFrames(pane.session, 44100);  // one second played
-  clickElement(v, "audio.play");
+  clickNamed(v, "audio.play");
   EXPECT_FALSE(v.isPreviewing());
   EXPECT_NEAR(v.position, 1.0f, 0.01f);  // a pause keeps the position
   v.frame(0);
   EXPECT_NEAR(v.position, 1.0f, 0.01f);
-  clickElement(v, "audio.play");
+  clickNamed(v, "audio.play");
   EXPECT_EQ(pane.session.previewPlayer().position(), 44100u);  // resumed where it paused
   v.frame(0);
   mixFrames(pane.session, 44100);

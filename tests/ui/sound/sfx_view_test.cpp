@@ -18,7 +18,7 @@ struct SfxPane {
   SfxView view;
   explicit SfxPane(float width = 460, float height = 900) { readySoundPane(view, &session, width, height); }
   void press(const char* id) {
-    clickElement(view, id);
+    clickNamed(view, id);
     view.frame(0);
   }
   void key(int code, uint32_t modifiers = 0, int character = 0) {

@@ -48,7 +48,7 @@ struct BankPane {
     view.frame(0);
   }
   void press(const char* id) {
-    clickElement(view, id);
+    clickNamed(view, id);
     view.frame(0);
   }
   std::string request() {

@@ -8,6 +8,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "tests/ui/c_interface/game_handle.h"
+#include "tests/ui/sprite/sprite_view_fixture.h"
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/commands/command_table.h"
@@ -120,6 +121,23 @@ TEST_F(ChromeTest, OnlyASpriteViewOfTheFocusedPaneExports) {
   r.laidOut = 1;
   r.viewKind = 7;  // as a Sprite view would be; its command state answers
   EXPECT_EQ(refusalText("file.export-sprite"), "(runs)");
+  // Running it opens the export of that sprite view, and of no other.
+  sprite::testing::PaneDriver focused, beside;
+  focused.load(8, 8);
+  beside.load(8, 8);
+  View* own = r.view;
+  r.view = &focused.view;
+  PaneRecord& second = chrome.panes[uint32_t(chrome.paneIndex(2))];
+  View* secondOwn = second.view;
+  const int32_t secondKind = second.viewKind;
+  second.view = &beside.view;
+  second.viewKind = 7;
+  EXPECT_TRUE(chrome.runCommandById("file.export-sprite"));
+  EXPECT_TRUE(focused.view.exportSheet.open);
+  EXPECT_FALSE(beside.view.exportSheet.open);
+  second.viewKind = secondKind;
+  r.view = own;
+  second.view = secondOwn;
   chrome.focusPane(2);
   EXPECT_EQ(refusalText("file.export-sprite"), "Open an image to export it");
   r.laidOut = laidOut;
