@@ -75,11 +75,10 @@ TEST(SoundBankFiles, ListsTheManifestsSoundsAllOrNone) {
 
 // A Standard MIDI File with one track of the given event bytes.
 std::vector<uint8_t> midi(const std::vector<uint8_t>& events, uint16_t tracks = 1) {
-  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, uint8_t(tracks >> 8), uint8_t(tracks), 0, 96};
-  out.insert(out.end(), {'M', 'T', 'r', 'k'});
   const uint32_t n = uint32_t(events.size());
-  out.insert(out.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
-  out.insert(out.end(), events.begin(), events.end());
+  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, uint8_t(tracks >> 8), uint8_t(tracks), 0, 96,
+                              'M', 'T', 'r', 'k', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  for (uint8_t b : events) out.push_back(b);
   return out;
 }
 

@@ -23,11 +23,13 @@ std::vector<std::string> needNames(const klu::ExportJob& job) {
 // A MIDI file whose one track changes to the programs and plays a drum note.
 std::vector<uint8_t> midiWith(std::vector<uint8_t> programs, bool drums) {
   std::vector<uint8_t> events;
-  for (uint8_t p : programs) events.insert(events.end(), {0x00, 0xC0, p});
-  if (drums) events.insert(events.end(), {0x00, 0x99, 36, 100});
+  for (uint8_t p : programs)
+    for (uint8_t b : {uint8_t(0x00), uint8_t(0xC0), p}) events.push_back(b);
+  if (drums)
+    for (uint8_t b : {0x00, 0x99, 36, 100}) events.push_back(b);
   std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
                               uint8_t(events.size())};
-  out.insert(out.end(), events.begin(), events.end());
+  for (uint8_t b : events) out.push_back(b);
   return out;
 }
 
