@@ -21,6 +21,7 @@
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -441,6 +442,11 @@ void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int widt
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
   feedPads();
+  // The game window goes when the game stops or the Preview takes the game back (Show Here).
+  if (gameWindow_ && gameWindow_->open() && project_ && project_->game()) {
+    KLUGame* game = project_->game();
+    if (klu_game_state(game) == 0 || klu_game_window_open(game) == 0) gameWindow_->close();
+  }
   // The windows beside this one are drawn on its turn.
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -485,6 +491,17 @@ void AppWindow::renderFrame() {
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = false;
+  // The game's screenshots and its automatic cover are drawn by this window's game renderer.
+  if (KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr) {
+    if (!gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
+    int before = 0, after = 0;
+    const uint8_t* cover = klu_game_file(game, "cover.png", &before);
+    // An automatic cover is a change to the project, which the person may save.
+    if (serveScreenshotRequest(gameRenderer_.get(), game) &&
+        (klu_game_file(game, "cover.png", &after) != cover || after != before)) {
+      project_->filesChangedByGame({"cover.png"});
+    }
+  }
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {

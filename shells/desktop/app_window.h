@@ -74,6 +74,7 @@ class AppWindow {
   // Opens the window and its renderer; false with the reason when either cannot be made.
   bool create(std::string* error);
   bool hasHandle() const { return window_.isOpen(); }
+  bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
   void renderFrame();
   // The shown frame drawn again into a picture of its own.
@@ -113,6 +114,11 @@ class AppWindow {
   float scale() const { return scale_; }
   const Look& look() const { return look_; }
   void applyLook();
+  // 1 light, 2 dark, 0 the settings' and the desktop's look again.
+  void setThemeOverride(int theme) {
+    options_.theme = theme;
+    applyLook();
+  }
   bool dark() const { return dark_; }
 
   // Content.
@@ -364,6 +370,7 @@ class AppWindow {
   double lastClickTime_ = -1;
   float lastClickX_ = 0, lastClickY_ = 0;
   int32_t clickCount_ = 0;
+  int32_t typedDigit_ = 0;  // the digit-row place of the key whose text is still to come
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;

@@ -57,6 +57,7 @@ class GameWindow {
   void detach();
   void close();
   bool open() const { return window_.isOpen(); }
+  bool shownOnScreen() const { return window_.isShown(); }
   const SceneRect& sceneRect() const { return scene_; }
   unsigned long x11Window() const { return window_.x11Window(); }
   // The last frame's picture as blue, green, red, alpha bytes.

@@ -1,11 +1,13 @@
 #include "shells/desktop/interactive_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/instance_channel.h"
+#include "shells/desktop/live_window_self_test.h"
 #include "shells/desktop/mode_output.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/window_options.h"
@@ -83,11 +85,6 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     closeStream(stream);
     return 2;
   }
-  if (run.selfTest) {
-    std::fputs("--selftest is not available in this build\n", stream != nullptr ? stream : stderr);
-    closeStream(stream);
-    return 2;
-  }
   bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
   options.liveMcp = options.accounts = options.whatsNew = interactive;
 
@@ -120,6 +117,10 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); })) window.setQaChannel(&qa);
   }
 
+  std::unique_ptr<LiveWindowSelfTest> selfTest;
+  bool selfTestFailed = false;
+  if (run.selfTest) selfTest = std::make_unique<LiveWindowSelfTest>(window, run.captureDir, run.tag, stream);
+
   uint64_t start = monotonicMilliseconds();
   uint64_t lastFrame = 0;
   int quitAfter = run.quitAfter;
@@ -131,7 +132,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
       lastFrame = now;
       wanted = window.wantsFrame();
     }
-    int timeout = quitAfter > 0 ? 15 : -1;
+    int timeout = quitAfter > 0 || selfTest ? 15 : -1;
     if (wanted) {
       int untilNext = kFrameIntervalMs - int(monotonicMilliseconds() - lastFrame);
       timeout = untilNext < 0 ? 0 : (timeout < 0 || untilNext < timeout ? untilNext : timeout);
@@ -139,6 +140,10 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (window.pumpEvent(timeout)) {
       while (window.pumpEvent(0)) {
       }
+    }
+    if (selfTest && !selfTest->step()) {
+      selfTestFailed = selfTest->failureCount() > 0;
+      selfTest.reset();
     }
     if (quitAfter > 0 && window.hasHandle() && monotonicMilliseconds() - start >= uint64_t(quitAfter)) {
       finishQuitAfter(window, run, stream);
@@ -150,7 +155,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
   channel.close();
   qa.close();
   SdlWindow::shutDown();
-  return 0;
+  return selfTestFailed ? 1 : 0;
 }
 
 }  // namespace klshell

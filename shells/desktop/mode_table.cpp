@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "shells/desktop/app_renders.h"
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/export_command.h"
 #include "shells/desktop/export_self_test.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
+#include "shells/desktop/preview_self_test.h"
+#include "shells/desktop/self_test_app.h"
 #include "shells/desktop/parity_mode.h"
 
 namespace klshell {
@@ -35,7 +38,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-preview", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
     {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
@@ -61,8 +64,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
-    {"--selftest-app", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--app-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
+    {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, nullptr},
 };
 

@@ -24,6 +24,17 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& bgra, int wid
   return static_cast<bool>(out.flush());
 }
 
+bool writeRgbaPng(const std::string& path, const std::vector<uint32_t>& rgba, int width, int height) {
+  std::vector<uint8_t> bgra(rgba.size() * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    bgra[i * 4] = uint8_t(rgba[i] >> 8);
+    bgra[i * 4 + 1] = uint8_t(rgba[i] >> 16);
+    bgra[i * 4 + 2] = uint8_t(rgba[i] >> 24);
+    bgra[i * 4 + 3] = uint8_t(rgba[i]);
+  }
+  return writePng(path, bgra, width, height);
+}
+
 bool readPng(const std::string& path, std::vector<uint8_t>* bgra, int* width, int* height) {
   std::ifstream in(path, std::ios::binary);
   if (!in || !bgra) return false;

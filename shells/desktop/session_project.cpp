@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "shells/desktop/core_document_views.h"
 #include "shells/desktop/pack_registration.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/prefs_store.h"
@@ -77,6 +78,8 @@ std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>&
   s->prefs = prefs;
   s->workspace = klu_chrome_create(platform);
   klu_chrome_set_platform(s->workspace, 1);
+  // The panes' editors load from and flush into this session.
+  s->views = &coreDocumentViews();
   JsonValue settings;
   if (parsedSettings(*s, settings)) s->projectId = jsonString(settings, "meta.projectID", "");
   s->readProjectDefaults();

@@ -443,7 +443,11 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   if (e.keyCode == 0) {
     // Text typed without Ctrl or Alt arrives as text of its own (the input
     // method, AltGr): its key is not sent as a character twice.
-    if (typedText) return false;
+    if (typedText) {
+      // The text that follows carries the key's place on the digit row.
+      if (down) typedDigit_ = digit;
+      return false;
+    }
     int c = character;
     if (c == 0 && isLetterKey(vk)) c = 'a' + int(vk - 'A');
     if (c >= 'A' && c <= 'Z' && (modifiers & (klu::kModPrimary | klu::kModAlt))) c = c - 'A' + 'a';
@@ -492,6 +496,8 @@ void AppWindow::deliverText(const std::string& utf8) {
     e.character = cp;
     // Text typed with AltGr carries neither Ctrl nor Alt.
     e.modifiers = currentModifiers(0) & ~unsigned(klu::kModPrimary | klu::kModAlt);
+    e.digitKey = typedDigit_;
+    typedDigit_ = 0;
     e.time = nowSeconds();
     if (accessibilityActivation(e)) continue;
     dispatchEvent(e);

@@ -62,6 +62,8 @@ class WindowProject {
   virtual void saveNow() = 0;
   virtual void autosaveTick(double now) = 0;
   virtual void setCallbacks(const ProjectCallbacks& callbacks) = 0;
+  // The game session wrote these files itself (an automatic cover).
+  virtual void filesChangedByGame(const std::vector<std::string>& paths) { (void)paths; }
   // True when the project may close: it saved, or the person chose to drop its changes.
   virtual bool mayClose(bool forQuit) {
     (void)forQuit;

@@ -37,6 +37,7 @@ class SessionProject : public WindowProject {
   void saveNow() override { session_->saveNow(); }
   void autosaveTick(double now) override { session_->autosaveTick(now); }
   void setCallbacks(const ProjectCallbacks& callbacks) override;
+  void filesChangedByGame(const std::vector<std::string>& paths) override { session_->afterProjectChange(paths, ""); }
   bool mayClose(bool forQuit) override { return keeping_.confirmClose(forQuit); }
   bool save(bool saveAs) override { return keeping_.save(saveAs); }
   void convert() override { keeping_.convert(); }

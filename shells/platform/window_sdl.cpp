@@ -476,6 +476,12 @@ bool SdlWindow::isMaximized() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
+bool SdlWindow::isShown() const {
+  if (window_ == nullptr) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
+}
+
 void SdlWindow::raise() {
   if (window_ != nullptr) SDL_RaiseWindow(window_);
 }

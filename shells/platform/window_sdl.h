@@ -104,6 +104,8 @@ class SdlWindow {
   // Shuts SDL down at the end of the process, once every window is closed.
   static void shutDown();
   bool isOpen() const { return window_ != nullptr; }
+  // The desktop shows the window (it was shown and is not hidden).
+  bool isShown() const;
   // The desktop's number for the window, which its events carry; 0 when closed.
   uint32_t id() const;
 

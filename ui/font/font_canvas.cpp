@@ -127,12 +127,18 @@ void FontView::refreshGridImage() {
     if (it == document.glyphs.end()) continue;
     const FontGlyph& g = it->second;
     if (g.w <= 0 || g.h <= 0) continue;
-    const int32_t ox = (i % columns) * cell + (cell - g.w) / 2, oy = (i / columns) * cell + (cell - g.h) / 2;
-    for (int32_t j = 0; j < g.h; ++j) {
-      for (int32_t k = 0; k < g.w; ++k) {
-        const uint32_t p = document.pixel(g.x + k, g.y + j);
-        const int32_t tx = ox + k, ty = oy + j;
-        if ((p & 255) && tx >= 0 && ty >= 0 && tx < gridImage.width && ty < gridImage.height)
+    // A box larger than its cell shows its middle, cut at the cell's edges.
+    const int32_t cx = (i % columns) * cell, cy = (i / columns) * cell;
+    const int64_t ox = cx + (int64_t(cell) - g.w) / 2, oy = cy + (int64_t(cell) - g.h) / 2;
+    const int32_t k0 = int32_t(std::max<int64_t>(0, cx - ox)), k1 = int32_t(std::min<int64_t>(g.w, cx + cell - ox));
+    const int32_t j0 = int32_t(std::max<int64_t>(0, cy - oy)), j1 = int32_t(std::min<int64_t>(g.h, cy + cell - oy));
+    for (int32_t j = j0; j < j1; ++j) {
+      for (int32_t k = k0; k < k1; ++k) {
+        const int64_t ax = int64_t(g.x) + k, ay = int64_t(g.y) + j;
+        if (ax < 0 || ay < 0 || ax >= document.imageWidth || ay >= document.imageHeight) continue;
+        const uint32_t p = document.pixel(int32_t(ax), int32_t(ay));
+        const int64_t tx = ox + k, ty = oy + j;
+        if ((p & 255) && tx < gridImage.width && ty < gridImage.height)
           gridImage.pixels[size_t(ty) * size_t(gridImage.width) + size_t(tx)] = p;
       }
     }

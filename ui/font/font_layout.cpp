@@ -20,6 +20,15 @@ namespace klu::font {
 
 namespace {
 
+// The glyph grid's cell in atlas pixels, at most: a file may claim boxes of
+// any size and any number of glyphs, and the grid's picture stays within
+// about 16 million pixels and its cells within 128.
+int32_t gridCellLimit(size_t glyphs) {
+  const double budget = 16.0 * 1024 * 1024;
+  const int32_t fit = int32_t(std::sqrt(budget / double(std::max<size_t>(glyphs, 1))));
+  return std::clamp(fit, 4, 128);
+}
+
 const char* fontText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 std::string filled(const char* templ, const L10nArg* args, unsigned count) {
@@ -149,6 +158,7 @@ void FontView::layoutLeftColumn(float top, float L, float R) {
     gridCodePoints.push_back(uint32_t(c));
     cell = std::max(cell, std::max(g.w, g.h) + 2);
   }
+  cell = std::min(cell, gridCellLimit(gridCodePoints.size()));
   const int32_t base = touch ? 44 : 24;
   const float roomW = L - 2 * pad;
   const size_t count = gridCodePoints.size();

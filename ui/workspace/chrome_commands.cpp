@@ -11,6 +11,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"
+#include "ui/debugger/preview_view.h"
 #include "ui/sprite/sprite_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
@@ -123,6 +124,16 @@ bool Chrome::runCommand(int index) {
   const char* id = c.id;
   uint32_t f = layout.focused;
   if (c.target != kTargetWorkspace) {
+    // View Settings and Screenshot are the Preview's own, wherever the focus is.
+    if (c.target == kTargetPaneFirst && startsWith(id, "preview.")) {
+      for (PaneRecord& r : panes) {
+        auto* preview = r.laidOut && r.kind == kPanePreview ? dynamic_cast<PreviewView*>(r.view) : nullptr;
+        if (preview && preview->runCommand(id)) {
+          redraw = 1;
+          break;
+        }
+      }
+    }
     if (std::strcmp(id, "run.restart") == 0) {
       codeChanged = 0;
       redraw = 1;

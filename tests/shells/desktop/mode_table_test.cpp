@@ -24,7 +24,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       "  CELL: [--platform windows|mac|ipad|web] [--width W] [--height H] [--touch|--no-touch] [--light|--dark]\n";
   const ModeCase cases[] = {
       {{"--selftest-app"}, 2, "FAIL --selftest-app: not a mode this kelto has, or its arguments are missing\n", ""},
-      {{"--selftest-app", "dir"}, 2, "--selftest-app is not available in this build\n", ""},
+      {{"--selftest-record", "dir"}, 2, "--selftest-record is not available in this build\n", ""},
       {{"--selftest-nothing", "dir"}, 2,
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
@@ -53,7 +53,6 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--audit-walk", "dir", "--platform", "linux"}, 2, "--platform is mac, windows, ipad or web\n", ""},
       {{"--audit-walk", "--out", "dir", "--scale", "150%"}, 1,
        "FAIL capture is a development build's: this build has no repository to read scenes' files from\n", ""},
-      {{"--selftest"}, 2, "--selftest is not available in this build\n", ""},
       {{"--perf", "bogus"}, 2, "FAIL unknown --perf scenario 'bogus' (code, sprite, game)\n", ""},
       {{"--perf", "code"}, 2, "--perf is not available in this build\n", ""},
   };
@@ -77,13 +76,13 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
   klu::testing::TempDir dir;
   std::string folder = dir.path();
   std::string log = folder + "/report.txt";
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-app", "dir", "--log", log});
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-record", "dir", "--log", log});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(test::readText(log), "--selftest-app is not available in this build\n");
+  EXPECT_EQ(test::readText(log), "--selftest-record is not available in this build\n");
   // A log that cannot be opened falls back to standard output.
-  r = runChild({test::keltoProgram(), "--selftest-app", "dir", "--log", folder + "/missing/report.txt"});
-  EXPECT_EQ(r.out, "--selftest-app is not available in this build\n");
+  r = runChild({test::keltoProgram(), "--selftest-record", "dir", "--log", folder + "/missing/report.txt"});
+  EXPECT_EQ(r.out, "--selftest-record is not available in this build\n");
   // The interactive run's report stream is the log too.
   r = runChild({test::keltoProgram(), "--perf", "bogus", "--log", log});
   EXPECT_EQ(r.exitCode, 2);
@@ -93,7 +92,7 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
 TEST(ModeTable, ReportGoesToTheNullDeviceWithoutStandardOutput) {
   test::ChildOptions closed;
   closed.closeStdout = true;
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-app", "dir"}, closed);
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-record", "dir"}, closed);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err, "");
   r = runChild({test::keltoProgram(), "--capture", "scene.json", "dir"}, closed);

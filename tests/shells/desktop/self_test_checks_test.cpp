@@ -9,6 +9,9 @@
 #include <cstdlib>
 
 #include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/session_project.h"
+#include "tests/shells/test_support/child_process.h"
+#include "ui/c_interface/klu_chrome.h"
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
@@ -156,6 +159,43 @@ TEST(SelfTestDriving, FindingInANullViewFindsNothingAndKeepsTheClock) {
   EXPECT_FALSE(findElementNode(nullptr, "home.new", nullptr, false));
   EXPECT_FALSE(clickElement(nullptr, "home.new", false));
   EXPECT_EQ(selfTestClock, before);
+}
+
+std::unique_ptr<ProjectSession> starterSession() {
+  const std::string program = test::keltoProgram();
+  std::vector<uint8_t> package;
+  if (!readWholeFile(program.substr(0, program.rfind('/')) + "/resources/StarterPlatformer.kelto", package))
+    return nullptr;
+  std::unique_ptr<ProjectSession> session = ProjectSession::open(package, "", "Platformer", nullptr, nullptr);
+  if (session) klu_chrome_resize(session->workspace, 1280, 800);
+  return session;
+}
+
+TEST(SelfTestDriving, FocusPaneReachesEveryPaneAndGivesUpOnOneThatIsNotThere) {
+  std::unique_ptr<ProjectSession> session = starterSession();
+  ASSERT_NE(session, nullptr);
+  tickSession(*session, 1.0);
+  std::vector<int> ids;
+  for (const PaneInfo& pane : session->panes())
+    if (pane.shown) ids.push_back(pane.paneId);
+  ASSERT_GE(ids.size(), 2u);
+  for (int id : ids) {
+    EXPECT_TRUE(focusPane(*session, id)) << id;
+    ASSERT_NE(session->focusedPane(), nullptr);
+    EXPECT_EQ(session->focusedPane()->paneId, id);
+  }
+  EXPECT_FALSE(focusPane(*session, 99999));
+}
+
+TEST(SelfTestDriving, TheChromeIsAskedOneFrameLaterEachTime) {
+  std::unique_ptr<ProjectSession> session = starterSession();
+  ASSERT_NE(session, nullptr);
+  const double before = selfTestClock;
+  EXPECT_FALSE(chromeHasElement(*session, "no.such.element"));
+  EXPECT_DOUBLE_EQ(selfTestClock, before + 0.05);
+  const PaneInfo* code = shownPane(*session, 1);
+  ASSERT_NE(code, nullptr);
+  EXPECT_NE(editorText(code->view).find("def update"), std::string::npos);
 }
 
 }  // namespace

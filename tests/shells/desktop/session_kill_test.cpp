@@ -3,6 +3,7 @@
 // and a project without a place is offered by the unsaved-projects store.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,8 +43,9 @@ int versionOf(const std::string& text, int file) {
   return text == versionText(version, file) ? version : -1;
 }
 
-// The child: edits every file and saves the folder and an unsaved project, again and again, until killed.
-[[noreturn]] void autosaveForever(const std::string& folder, const std::string& store) {
+// The child: edits every file and saves the folder and an unsaved project, again and again, until killed;
+// a byte on `saved` after each round of both saves.
+[[noreturn]] void autosaveForever(const std::string& folder, const std::string& store, int saved) {
   std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(folder, nullptr, nullptr, nullptr);
   std::vector<uint8_t> package;
   PackageResult result;
@@ -63,6 +65,10 @@ int versionOf(const std::string& text, int file) {
     }
     session->autosaveNow(steadySeconds());
     unsaved->autosaveNow(steadySeconds());
+    const char byte = 1;
+    if (write(saved, &byte, 1) < 0) {
+      // The parent reads only the first; a full pipe changes nothing.
+    }
   }
 }
 
@@ -78,11 +84,24 @@ TEST(SessionKill, KilledAutosavesLeaveWholeFilesAndTheUnsavedProject) {
   int sawNewer = 0, sawStore = 0;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) autosaveForever(folder, store);
+    if (child == 0) {
+      close(saved[0]);
+      autosaveForever(folder, store, saved[1]);
+    }
+    close(saved[1]);
+    // Most kills fall after the first round of saves, however slow the machine; every fifth may
+    // fall before it.
+    if (run % 5 != 0) {
+      pollfd ready{saved[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 60000), 1) << "the child saved nothing in a minute";
+    }
     usleep(useconds_t(delayMs(random)) * 1000);
     kill(child, SIGKILL);
+    close(saved[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;

@@ -258,5 +258,25 @@ TEST(FontView, TheShellsFunctionsAnswerOnlyTheFontEditor) {
   EXPECT_EQ(klu_view_font_load(nullptr, kFont, 3, nullptr, 0, nullptr, 0, nullptr), 0);
 }
 
+TEST(FontView, GlyphBoxesAFileClaimsTooLargeKeepTheGridSmallAndItsMiddleShown) {
+  // One box wider than any atlas, one far outside it, and one small glyph.
+  static const char kHuge[] =
+      R"({"lineHeight":10,"baseline":8,"glyphs":{)"
+      R"("65":{"x":0,"y":0,"w":270000,"h":270000,"advance":3},)"
+      R"("66":{"x":2000000000,"y":2000000000,"w":2000000000,"h":5,"advance":3},)"
+      R"("67":{"x":0,"y":0,"w":2,"h":2,"advance":3}}})";
+  FontView view;
+  KLUView handle{&view, 0};
+  view.attach(9, nullptr);
+  view.setSize(900, 640);
+  ASSERT_EQ(klu_view_font_load(&handle, kHuge, int(std::strlen(kHuge)), nullptr, 0, nullptr, 0, nullptr), 1);
+  view.frame(1.0 / 60);
+  ASSERT_EQ(view.gridCodePoints.size(), 3u);
+  EXPECT_LE(view.gridCell, 128);
+  view.refreshGridImage();
+  EXPECT_LE(size_t(view.gridImage.width) * size_t(view.gridImage.height), size_t(16) * 1024 * 1024);
+  EXPECT_EQ(view.gridImage.pixels.size(), size_t(view.gridImage.width) * size_t(view.gridImage.height));
+}
+
 }  // namespace
 }  // namespace klu::font

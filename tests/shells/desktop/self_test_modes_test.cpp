@@ -1,0 +1,194 @@
+// The program's own self-test and render modes, run as a person runs them:
+// the kelto binary as a child, its report read line by line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "shells/platform/file_posix.h"
+#include "support/png_image.h"
+#include "tests/shells/test_support/picture_golden.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every line but the last is a passed check; the last is the summary.
+void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_FALSE(lines.empty()) << run.err;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+  EXPECT_EQ(lines.back(), summary) << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
+  klu::testing::TempDir dir;
+  const std::string path = dir.path() + "/out.kelto";
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app", path}, {{}, false, 120000});
+  expectAllPassed(run, "PASS: 0 failures");
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_GE(lines.size(), 30u);
+  EXPECT_EQ(lines[0], "ok   the Platformer starter copied: " + path);
+  EXPECT_EQ(lines[1], "ok   opened");
+  for (const char* left : {"/out.kelto", "/out-pixel.kelto", "/selftest-prefs"})
+    EXPECT_TRUE(pathExists(dir.path() + left)) << left;
+}
+
+TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
+  klu::testing::TempDir dir;
+  // The program alone, away from the resources folder beside it.
+  std::vector<uint8_t> program;
+  ASSERT_TRUE(readWholeFile(test::keltoProgram(), program));
+  const std::string alone = dir.path() + "/kelto";
+  ASSERT_TRUE(writeFileSafely(alone, program.data(), program.size(), nullptr, 0755));
+  const std::string path = dir.path() + "/out.kelto";
+  const test::ChildResult run = test::runChild({alone, "--selftest-app", path});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "FAIL the Platformer starter copied: " + path + "\n");
+}
+
+TEST(SelfTestModes, TheTreeVariableAddsTheTilemapPanesAccessibilityText) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out.kelto"},
+                                               {{"KELTO_SELFTEST_TREE=1"}, false, 120000});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const size_t at = run.out.find("\npane ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("document \"Tilemap\"", at), run.out.find('\n', at + 1) + 1);
+  EXPECT_LT(at, run.out.find("ok   saved", at));
+}
+
+TEST(SelfTestModes, TheAppSelfTestWithoutItsPathIsNoMode) {
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "FAIL --selftest-app: not a mode this kelto has, or its arguments are missing\n");
+}
+
+TEST(SelfTestModes, TheAppSelfTestReportsIntoTheLogFile) {
+  klu::testing::TempDir dir;
+  const std::string log = dir.path() + "/report.txt";
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out", "--log", log}, {{}, false, 120000});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = linesOf(test::readText(log));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "PASS: 0 failures");
+  // A path without an extension gets the suffix appended.
+  EXPECT_TRUE(pathExists(dir.path() + "/out-pixel.kelto"));
+}
+
+// The PNG file's pixels, as the goldens hold them.
+bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<std::vector<uint32_t>> decoded;
+  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
+    return false;
+  pixels = *decoded;
+  return true;
+}
+
+TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path(), "--scale", "1"}, {{}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  EXPECT_EQ(lines[4].substr(0, 5), "PASS ");
+  const char* names[] = {"code", "pixel-art", "sound", "debug"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    const std::string file = dir.path() + "/app-" + names[i] + ".png";
+    EXPECT_EQ(lines[size_t(i)].substr(0, 5 + std::strlen(names[i]) + 12),
+              std::string("ok   ") + names[i] + ": 1440 x 900");
+    EXPECT_NE(lines[size_t(i)].find("game drawn (frame 89, state 1), " + file), std::string::npos) << lines[size_t(i)];
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPicture(file, pixels, &width, &height));
+    test::expectPictureGolden(std::string("app_") + names[i] + ".png", pixels, width, height);
+  }
+}
+
+TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir dir;
+  const std::string log = dir.path() + "/live.txt";
+  const test::ChildResult run = test::runChild(
+      {test::keltoProgram(), "--selftest", "--capture-dir", dir.path(), "--tag", "t", "--log", log, "--no-audio"},
+      {{x.displayVariable(), "SDL_VIDEODRIVER=x11"}, false, 120000});
+  const std::string report = test::readText(log);
+  EXPECT_EQ(run.exitCode, 0) << report << run.err;
+  const std::vector<std::string> lines = linesOf(report);
+  ASSERT_FALSE(lines.empty());
+  int checks = 0;
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.substr(0, 4), "FAIL") << line;
+    if (line.substr(0, 6) == "ok    ") ++checks;
+  }
+  // Two checks of the desktop's title bar and the pen's pressure can't be made here and say so.
+  EXPECT_EQ(lines.back(), "done  " + std::to_string(checks) + " checks, 0 failed");
+  // The board's 23 checks and five pictures.
+  EXPECT_EQ(checks, 28);
+  for (const char* skipped : {"skip  pen: pressure 700/1024 reaches the core  -- ", "skip  title bar: "}) {
+    bool seen = false;
+    for (const std::string& line : lines) seen = seen || line.rfind(skipped, 0) == 0;
+    EXPECT_TRUE(seen) << skipped;
+  }
+  for (const char* file : {"/t-light.png", "/t-window-screen.png", "/t-field-open-screen.png", "/t-dark.png"})
+    EXPECT_GT(fileSize(dir.path() + file), 1000) << file;
+}
+
+TEST(SelfTestModes, TheRenderScaleIsHeldToHalfAPixelAPoint) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path(), "--scale", "0.25"}, {{}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("ok   code: 720 x 450, ", 0), 0u) << lines[0];
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(readPicture(dir.path() + "/app-debug.png", pixels, &width, &height));
+  EXPECT_EQ(width, 720);
+  EXPECT_EQ(height, 450);
+}
+
+TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
+  klu::testing::TempDir dir;
+  const std::string bad = dir.write("not-a-project.kelto", "no archive");
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--app-renders", dir.path() + "/out", bad, "--scale", "1"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "FAIL cannot open the project\n");
+  EXPECT_FALSE(pathExists(dir.path() + "/out/app-code.png"));
+}
+
+TEST(SelfTestModes, ThePreviewSelfTestPassesInAHiddenWindow) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-preview", dir.path()}, {{}, false, 240000});
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 53u) << run.out << run.err;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+  EXPECT_EQ(lines.back().rfind("PASS: 52 checks, 0 failed (", 0), 0u) << lines.back();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(lines[6], "ok   cover.png after 90 frames, drawn by the window's renderer: 320 x 180, frame 100");
+  for (const char* picture : {"/preview-running.png", "/cover-automatic.png", "/window-game.png", "/preview-home.png",
+                              "/screenshot-vignette-off.png", "/screenshot-vignette-100.png"})
+    EXPECT_GT(fileSize(dir.path() + picture), 100) << picture;
+}
+
+}  // namespace
+}  // namespace klshell
