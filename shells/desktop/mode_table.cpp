@@ -6,6 +6,7 @@
 #include "shells/desktop/app_renders.h"
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/export_command.h"
+#include "shells/desktop/export_renders.h"
 #include "shells/desktop/export_self_test.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
@@ -29,7 +30,7 @@ constexpr ModeRow kRows[] = {
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
     {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
-    {"--export-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -53,3 +53,28 @@ TEST(ExportSelfTest, AMissingSampleFailsAtOnce) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+TEST(ExportRenders, DrawsTheSheetInEachStateOverTheSample) {
+  char name[] = "/tmp/kelto-export-renders-XXXXXX";
+  const std::string root = mkdtemp(name);
+  test::ChildOptions options;
+  options.timeoutMs = 180000;
+  const test::ChildResult r =
+      test::runChild({test::keltoProgram(), "--export-renders", root, "--scale", "1", "--warp"}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  for (const char* scene : {"linux-building", "linux-ready", "linux-failed", "share-no-key", "share-uploading"}) {
+    const std::string file = root + "/export-" + scene + "-dark.png";
+    EXPECT_NE(r.out.find("ok   export-" + std::string(scene) + " dark: 1280 x 800, " + file + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(pathExists(file)) << file;
+  }
+  const size_t summary = r.out.rfind("\nPASS (");
+  ASSERT_NE(summary, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\n', summary + 1), r.out.size() - 1) << "the summary is the last line";
+}
+
+}  // namespace
+}  // namespace klshell
