@@ -37,6 +37,16 @@ std::vector<uint8_t> smallGame() {
 
 KLUExportNeed runtimeNeed(const char* name) { return {0, 1, 0, name}; }
 
+// A scratch folder with web runtime files under rt/ and the notice under res/.
+std::string webFixture(const std::string& wasm) {
+  const std::string root = scratchFolder();
+  put(root + "/rt/WebFull/kelto.js", "js");
+  put(root + "/rt/WebFull/kelto.wasm", wasm);
+  put(root + "/rt/WebFull/index.html", "<html>");
+  put(root + "/res/export-licenses.txt", "notice");
+  return root;
+}
+
 TEST(ExportStep, RuntimesBesideTheProgramComeFirst) {
   const std::string root = scratchFolder();
   put(root + "/program/runtimes/WebFull/kelto.js", "beside");
@@ -57,11 +67,7 @@ TEST(ExportStep, RuntimesBesideTheProgramComeFirst) {
 }
 
 TEST(ExportStep, AnEmptyFileIsSuppliedWithNoBytes) {
-  const std::string root = scratchFolder();
-  put(root + "/rt/WebFull/kelto.js", "js");
-  put(root + "/rt/WebFull/kelto.wasm", "");
-  put(root + "/rt/WebFull/index.html", "<html>");
-  put(root + "/res/export-licenses.txt", "notice");
+  const std::string root = webFixture("");
   KLUExportJob* job = startExport(0, smallGame(), 1700000000, "", {"", root + "/rt", root + "/res"});
   ASSERT_EQ(klu_export_file_count(job), 5u) << klu_export_error(job);
   unsigned size = 7;
@@ -101,11 +107,7 @@ std::string run(const std::string& package, const std::string& out, bool desktop
 }
 
 TEST(ExportCommand, WritesTheBuildAsAFolderAndAZipAndListsIt) {
-  const std::string root = scratchFolder();
-  put(root + "/rt/WebFull/kelto.js", "js");
-  put(root + "/rt/WebFull/kelto.wasm", "wasm!");
-  put(root + "/rt/WebFull/index.html", "<html>");
-  put(root + "/res/export-licenses.txt", "notice");
+  const std::string root = webFixture("wasm!");
   const std::vector<uint8_t> game = klu::writeStoredZip(
       {{"settings.keltoproj", bytesOf(R"({"packs":[{"id":"woods"}]})")}, {"main.py", bytesOf("pass\n")}}, 0);
   ASSERT_TRUE(writeFileSafely(root + "/game.kelto", game.data(), game.size(), nullptr));
