@@ -8,11 +8,17 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/game_window.h"
+#include "shells/desktop/environment.h"
+#include "shells/desktop/paths.h"
+#include "shells/desktop/resources.h"
+#include "shells/desktop/session_project.h"
 #include "shells/desktop/language.h"
+#include "shells/desktop/library_marks.h"
 #include "shells/desktop/machine_facts.h"
 #include "shells/desktop/mcp_session_project.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/qa_channel.h"
+#include "shells/desktop/recent_projects.h"
 #include "shells/desktop/scale.h"
 #include "shells/desktop/shell_clock.h"
 #include "shells/desktop/window_session.h"
@@ -22,6 +28,8 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_home.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -84,9 +92,9 @@ bool AppWindow::create(std::string* error) {
   touch_.requested = options_.touch;
   readSystemTouch();
   touch_.touchMode = wantedTouchMode(touch_);
-  // The main window shows the kit board until the home view is built; a
-  // child window shows the view it was made for.
-  KLUView* own = klu_view_create(options_.viewKind, &platform_);
+  // The main window shows the home; a child window shows the view it was made for.
+  const int kind = options_.mainWindow && options_.viewKind == 0 ? 50 : options_.viewKind;
+  KLUView* own = klu_view_create(kind, &platform_);
   if (own == nullptr) {
     if (error) *error = "the window's view could not be made";
     window_.close();
@@ -94,6 +102,7 @@ bool AppWindow::create(std::string* error) {
   }
   view_ = own;
   klu_view_set_touch(view_, touch_.touchMode ? 1 : 0);
+  if (kind == 50) makeHomeLibrary();
   ownCaption_ = options_.mainWindow || options_.viewKind != 0;
   if (ownCaption_) {
     window_.setOwnCaption([this](int x, int y) { return hitTest(x, y); });
@@ -132,7 +141,60 @@ bool AppWindow::openProject(const std::string& path, std::string* error, bool te
     }
     return false;
   }
+  addRecent(&prefs_, normalPath(path));
+  adoptSession(std::move(session));
+  return true;
+}
+
+bool AppWindow::openUnsavedPackage(const std::vector<uint8_t>& package, const std::string& name) {
+  std::unique_ptr<ProjectSession> session = ProjectSession::open(package, "", name, &prefs_, &platform_);
+  if (!session) {
+    message("Kelto", "That project could not be opened.", true);
+    return false;
+  }
+  adoptSession(std::move(session));
+  return true;
+}
+
+void AppWindow::makeHomeLibrary() {
+  HomeActions actions;
+  actions.openPath = [this](const std::string& path) { return openProject(path, nullptr, true); };
+  actions.openUnsaved = [this](const std::vector<uint8_t>& package, const std::string& name) {
+    return openUnsavedPackage(package, name);
+  };
+  actions.pickProject = [this](std::string* path) {
+    return system.pickOpenFile && system.pickOpenFile("Open", "Kelto projects", "*.kelto", path);
+  };
+  actions.pickSavePath = [this](const std::string& suggested, std::string* path) {
+    return system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", path);
+  };
+  actions.reveal = [this](const std::string& path) {
+    revealPath(path, true);
+    return true;
+  };
+  actions.openLink = [this](const std::string& url) { return system.openLink && system.openLink(url); };
+  actions.trash = [this](const std::string& path) {
+    if (recycleHook) return recycleHook(path);
+    return system.trash && system.trash(path, nullptr);
+  };
+  actions.tell = [this](const std::string& text) { message("Kelto", text, true); };
+  const EnvLookup env = processEnvironment();
+  const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
+  const std::string library = libraryFolder(env);
+  // News of a release is offered once, and only to a person who used an earlier one.
+  klu_home_check_whats_new(isReturningUser(&prefs_, library, false) ? 1 : 0);
+  markFirstRunDone(&prefs_);
+  home_ = std::make_unique<HomeLibrary>(view_, &prefs_, library, resourcesFolder(), unsaved, std::move(actions));
+  klu_home_set_platform(view_, 1);
+  home_->fill();
+}
+
+void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   KeepingHooks hooks;
+  hooks.addRecent = [this](const std::string& place) { addRecent(&prefs_, place); };
+  hooks.refreshLibrary = [this] {
+    if (home_) home_->fill();
+  };
   hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
   hooks.beep = [this] { beep(); };
   hooks.redraw = [this] { damaged_ = true; };
@@ -147,7 +209,6 @@ bool AppWindow::openProject(const std::string& path, std::string* error, bool te
   };
   const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
-  return true;
 }
 
 void AppWindow::readSystemTouch() {
@@ -192,6 +253,7 @@ void AppWindow::layout() { layoutToWindow(); }
 
 void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);
+  home_.reset();  // it fills the view that goes
   if (view_ != nullptr) {
     answered_.erase(view_);
     klu_view_destroy(view_);
@@ -282,6 +344,7 @@ void AppWindow::closeProject() {
   answered_.clear();
   queued_.clear();
   homeShowing_ = true;
+  if (home_) home_->fill();
   layoutToWindow();
 }
 
@@ -294,6 +357,7 @@ void AppWindow::showHome() {
   audio_.stop();
   project_->saveNow();
   homeShowing_ = true;
+  if (home_) home_->fill();
   layoutToWindow();
 }
 
@@ -452,6 +516,7 @@ void AppWindow::renderFrame() {
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) child->renderFrame();
   }
+  takeSettingsEvents();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -502,6 +567,8 @@ void AppWindow::renderFrame() {
       project_->filesChangedByGame({"cover.png"});
     }
   }
+  // What the person asked the home for is done after the frame, outside drawing.
+  if (home_ && homeShowing()) SdlWindow::postMessage(kMessageDeferredWork, 0);
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {

@@ -26,6 +26,7 @@
 #include "shells/desktop/export_controller.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/gamepads.h"
+#include "shells/desktop/home_library.h"
 #include "shells/desktop/inline_edit_box.h"
 #include "shells/desktop/input_helpers.h"
 #include "shells/desktop/instance_channel.h"
@@ -48,6 +49,7 @@ namespace klshell {
 class GameWindow;
 class GameRenderer;
 class McpSessionProject;
+class ProjectSession;
 
 // Pixels per point for a display of that DPI when the options fix none.
 float automaticScale(float dpi);
@@ -128,6 +130,10 @@ class AppWindow {
   void setView(KLUView* view);
   // Opens a project folder or .kelto file through the project session and shows it.
   bool openProject(const std::string& path, std::string* error);
+  // Opens package bytes as a project that was never saved (a new project, a kept unsaved one).
+  bool openUnsavedPackage(const std::vector<uint8_t>& package, const std::string& name);
+  // The main window's home library; null in other windows.
+  HomeLibrary* homeLibrary() const { return home_.get(); }
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
@@ -201,6 +207,8 @@ class AppWindow {
   // Child windows and preferences.
   bool openGameWindow();
   void openAppSettings(const std::string& section);
+  // The shell's facts written into the Settings window's sheet.
+  void describeSettings();
   AppWindow* settingsWindow() const { return settingsWindow_.get(); }
   GameWindow* gameWindow() const { return gameWindow_.get(); }
   AppWindow* helpWindow() const { return helpWindow_.get(); }
@@ -304,12 +312,17 @@ class AppWindow {
   void message(const std::string& caption, const std::string& text, bool warning);
   // The reason a project did not open is shown in the window, or else written to standard error.
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
+  void adoptSession(std::unique_ptr<ProjectSession> session);
+  void makeHomeLibrary();
   void installProjectCallbacks();
   void readSystemTouch();
   HitArea hitTest(int x, int y) const;
   void runPostedFunctions();
   void takeSettingsAndAge();
   std::unique_ptr<AppWindow> makeChildWindow(int viewKind);
+  // The Settings window's sheet events: close, commands, addresses, the section to remember.
+  void takeSettingsEvents();
+  void runSettingsCommand(const std::string& id);
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -320,6 +333,7 @@ class AppWindow {
   unsigned overrideModifiers_ = 0;
   SdlWindow window_;
   KLUView* view_ = nullptr;  // owned
+  std::unique_ptr<HomeLibrary> home_;
   std::unique_ptr<WindowProject> project_;
   std::unique_ptr<ExportController> exportController_;
   // The sheet's frame this drawing, and its pending action run after it.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/app_renders.h"
+#include "shells/desktop/association_mode.h"
 #include "shells/desktop/capture_mode.h"
 #include "shells/desktop/export_command.h"
 #include "shells/desktop/export_renders.h"
@@ -23,8 +24,8 @@ using S = ModeStream;
 
 constexpr ModeRow kRows[] = {
     {"--parity-", true, nullptr, A::any, S::report, runParityEntry},
-    {"--register", false, nullptr, A::any, S::report, nullptr},
-    {"--unregister", false, nullptr, A::any, S::report, nullptr},
+    {"--register", false, nullptr, A::any, S::report, runRegisterEntry},
+    {"--unregister", false, nullptr, A::any, S::report, runUnregisterEntry},
     {"--mcp", false, nullptr, A::exactly2, S::none, runMcpBridgeEntry},
     {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},

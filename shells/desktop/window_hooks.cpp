@@ -3,6 +3,7 @@
 #include "shells/desktop/file_dialogs.h"
 #include "shells/desktop/library_files.h"
 #include "shells/platform/clipboard_sdl.h"
+#include "shells/platform/file_manager_dbus.h"
 
 #include "shells/platform/window_sdl.h"
 
@@ -39,7 +40,10 @@ bool isOpenableLink(const std::string& url) {
 WindowSystem defaultWindowSystem() {
   WindowSystem s;
   s.reveal = [](const std::string& path, bool select) {
-    return !path.empty() && openUrl(fileUrl(revealTarget(path, select)));
+    if (path.empty()) return false;
+    // The file manager shows the item selected; without one on the bus its folder opens.
+    if (select && fileManagerShowItems({fileUrl(path)})) return true;
+    return openUrl(fileUrl(revealTarget(path, select)));
   };
   s.pickOpenFile = [](const std::string& title, const std::string& filterName, const std::string& patterns,
                       std::string* path) { return path && askOpenFile(title, filterName, patterns, *path); };

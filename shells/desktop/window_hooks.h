@@ -53,7 +53,8 @@ struct WindowSystem {
 
 // What the desktop gives: the open and save dialogs (the file chooser
 // portal, else zenity), the clipboard's text through SDL and its pictures
-// through xclip, reveal and links through xdg-open, and the desktop's trash
+// through xclip, reveal through the file manager's D-Bus interface (else
+// xdg-open of the folder), links through xdg-open, and the desktop's trash
 // through GIO. Popup menus are left empty (the window draws its own).
 WindowSystem defaultWindowSystem();
 

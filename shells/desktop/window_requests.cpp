@@ -474,6 +474,7 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  if (home_ && homeShowing()) home_->performEvents();
   if (pictureImportPane_ != 0) {
     const int pane = pictureImportPane_;
     pictureImportPane_ = 0;

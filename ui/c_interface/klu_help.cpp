@@ -34,6 +34,10 @@ int klu_help_file_count(void) {
   });
 }
 
+int klu_help_generation(void) {
+  return guarded(0, [] { return int(DocStore::shared().generation()); });
+}
+
 void klu_help_set_language(const char* code) {
   guarded([&] { DocStore::shared().setLanguage(code); });
 }

@@ -14,6 +14,8 @@ KLU_EXTERN_C_BEGIN
 void klu_help_add_file(const char* path, const uint8_t* bytes, uint32_t size);
 void klu_help_clear(void);
 int klu_help_file_count(void);
+/* Moved by every change of the files or the language. */
+int klu_help_generation(void);
 /* Any language code; codes the help has no pages for read English. */
 void klu_help_set_language(const char* code);
 

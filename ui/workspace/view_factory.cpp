@@ -12,9 +12,11 @@
 #include "ui/files/new_asset_sheet.h"
 #include "ui/font/font_view.h"
 #include "ui/help/help_view.h"
+#include "ui/home/home_view.h"
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/sound/sound_bank_view.h"
@@ -48,7 +50,10 @@ const ViewMaker kViewMakers[] = {
     {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},
     {kViewSoundBank, [] { return std::unique_ptr<View>(std::make_unique<sound::SoundBankView>()); }},
     {kViewAudio, [] { return std::unique_ptr<View>(std::make_unique<sound::AudioView>()); }},
+    {kViewHome, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(false)); }},
+    {kViewHomeSave, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(true)); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
+    {kViewAppSettings, [] { return std::unique_ptr<View>(std::make_unique<SettingsSheet>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},

@@ -28,6 +28,8 @@ enum ViewKind : int {
   kViewProjectPacks = 42,
   kViewNewAsset = 43,
   kViewMechanics = 44,
+  kViewHome = 50,
+  kViewHomeSave = 51,
   kViewExport = 60,
   kViewHelp = 70,
   kViewFind = 71,

@@ -30,7 +30,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
       {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
-      {{"--register"}, 2, "--register is not available in this build\n", ""},
+      {{"--selftest-packs", "dir"}, 2, "--selftest-packs is not available in this build\n", ""},
       {{"--selftest-updates", "a"}, 2,
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--selftest-updates", "a", "b"}, 2, "--selftest-updates is not available in this build\n", ""},

@@ -39,4 +39,20 @@ TEST(KluHelp, LanguageCodesFallBackToEnglish) {
   EXPECT_EQ(klu::help::DocStore::shared().language(), "en");
 }
 
+TEST(KluHelp, TheGenerationMovesWithEveryChangeOfFilesOrLanguage) {
+  klu_help_clear();
+  const int start = klu_help_generation();
+  const char page[] = "# Hi\n";
+  klu_help_add_file("en/docs/hi.md", reinterpret_cast<const uint8_t*>(page), sizeof page - 1);
+  const int added = klu_help_generation();
+  EXPECT_GT(added, start);
+  klu_help_set_language("fr");
+  EXPECT_GT(klu_help_generation(), added);
+  const int french = klu_help_generation();
+  klu_help_add_file(nullptr, nullptr, 0);
+  EXPECT_EQ(klu_help_generation(), french) << "a null path changes nothing";
+  klu_help_set_language("en");
+  klu_help_clear();
+}
+
 }  // namespace

@@ -1,0 +1,217 @@
+#include "shells/desktop/home_library.h"
+
+#include <utility>
+
+#include "shells/desktop/library_files.h"
+#include "shells/desktop/library_listing.h"
+#include "shells/desktop/library_rows.h"
+#include "shells/desktop/recent_projects.h"
+#include "shells/desktop/session_unsaved_store.h"
+#include "shells/platform/file_posix.h"
+#include "shells/desktop/paths.h"
+#include "shells/desktop/shell_json.h"
+#include "ui/c_interface/klu_home_view.h"
+
+namespace klshell {
+
+namespace {
+
+constexpr uint32_t kUnsavedPrefix = 8;  // "unsaved:"
+
+// The item flags the home reads; the listing's own "damaged" mark is not one of them.
+uint32_t homeFlags(uint32_t rowFlags) { return rowFlags & ~uint32_t(kRowDamaged); }
+
+std::string requestName(const std::string& request) {
+  JsonValue value;
+  if (!parseJson(request.data(), request.size(), value)) return std::string();
+  return jsonString(value, "name", "");
+}
+
+}  // namespace
+
+HomeLibrary::HomeLibrary(KLUView* home, PrefsStore* prefs, std::string libraryFolder, std::string resources,
+                         std::string unsavedFolder, HomeActions actions)
+    : home_(home),
+      prefs_(prefs),
+      libraryFolder_(std::move(libraryFolder)),
+      resources_(std::move(resources)),
+      unsavedFolder_(std::move(unsavedFolder)),
+      actions_(std::move(actions)) {}
+
+std::string HomeLibrary::pathOf(const std::string& key) const {
+  auto found = rowPaths_.find(key);
+  return found == rowPaths_.end() ? std::string() : found->second;
+}
+
+void HomeLibrary::fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries) {
+  klu_home_clear_list(home_, list);
+  for (const CatalogueEntry& e : entries) {
+    KLUHomeItem item{e.id.c_str(), e.title.c_str(), e.description.c_str(), e.category.c_str(), 0};
+    klu_home_put_item(home_, list, &item);
+    std::vector<uint8_t> png = coverBytes(resources_, e, kind);
+    if (!png.empty()) klu_home_set_item_picture(home_, list, e.id.c_str(), png.data(), unsigned(png.size()));
+  }
+}
+
+void HomeLibrary::fill() {
+  if (!home_) return;
+  if (!cataloguesRead_) {
+    cataloguesRead_ = true;
+    if (!resources_.empty()) catalogues_ = loadCatalogues(resources_);
+    const std::vector<uint8_t>& json = catalogues_.startersJson;
+    if (!json.empty()) klu_home_set_starters(home_, reinterpret_cast<const char*>(json.data()), unsigned(json.size()));
+    fillCatalogue(3, kCatalogueStarter, catalogues_.starters);
+    fillCatalogue(1, kCatalogueGame, catalogues_.games);
+    fillCatalogue(2, kCatalogueSnippet, catalogues_.snippets);
+  }
+  RowSources sources;
+  sources.libraryFolder = libraryFolder_;
+  sources.unsavedFolder = unsavedFolder_;
+  sources.prefs = prefs_;
+  std::vector<LibraryRow> rows = libraryRows(sources, covers_, rowPaths_);
+  klu_home_clear_list(home_, 0);
+  for (const LibraryRow& row : rows) {
+    KLUHomeItem item{row.id.c_str(), row.title.c_str(), row.subtitle.c_str(), "", int32_t(homeFlags(row.flags))};
+    klu_home_put_item(home_, 0, &item);
+    if (row.cover && !row.cover->empty())
+      klu_home_set_item_picture(home_, 0, row.id.c_str(), row.cover->data(), unsigned(row.cover->size()));
+  }
+}
+
+void HomeLibrary::open(const std::string& key) {
+  const std::string path = pathOf(key);
+  if (path.empty()) return;
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+    UnsavedProject kept;
+    std::vector<uint8_t> bytes;
+    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes) &&
+        actions_.openUnsaved)
+      actions_.openUnsaved(bytes, kept.name);
+    return;
+  }
+  if (actions_.openPath) actions_.openPath(path);
+}
+
+bool HomeLibrary::saveUnsaved(const std::string& key) {
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 || !actions_.pickSavePath) return false;
+  UnsavedProject kept;
+  std::vector<uint8_t> bytes;
+  if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !readWholeFile(kept.path, bytes))
+    return false;
+  std::string path;
+  if (!actions_.pickSavePath(kept.name + ".kelto", &path) || path.empty()) return false;
+  if (!writeFileSafely(path, bytes.data(), bytes.size(), nullptr)) {
+    if (actions_.tell) actions_.tell("The project could not be saved there.");
+    return false;
+  }
+  discardUnsavedProject(unsavedFolder_, kept.id);
+  addRecent(prefs_, normalPath(path));
+  return true;
+}
+
+void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
+  const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
+  std::vector<uint8_t> bytes;
+  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes)) {
+    if (actions_.tell) actions_.tell("That starter is not beside this copy of Kelto.");
+    return;
+  }
+  std::string id;
+  std::vector<uint8_t> package = newProjectPackage(bytes, request, &id, std::string());
+  if (package.empty()) {
+    if (actions_.tell) actions_.tell("Kelto couldn't make this project.");
+    return;
+  }
+  std::string name = requestName(request);
+  if (name.empty()) {
+    const std::vector<CatalogueEntry>& list = kind == kCatalogueGame ? catalogues_.games
+                                              : kind == kCatalogueSnippet ? catalogues_.snippets
+                                                                          : catalogues_.starters;
+    for (const CatalogueEntry& e : list)
+      if (e.id == key) name = e.title;
+  }
+  if (name.empty()) name = key;
+  // Kept from the start, so that it is under Continue even when the person quits before changing it.
+  if (!unsavedFolder_.empty()) saveUnsavedProject(unsavedFolder_, package, id, name, nullptr);
+  if (actions_.openUnsaved) actions_.openUnsaved(package, name);
+}
+
+void HomeLibrary::performEvents() {
+  if (!home_) return;
+  KLUHomeEvent e{};
+  bool changed = false;
+  for (int taken = 0; taken < 64 && klu_home_next_event(home_, &e); ++taken) {
+    const std::string text = e.text ? e.text : "", text2 = e.text2 ? e.text2 : "";
+    const std::string path = pathOf(text);
+    switch (e.kind) {
+      case 1: open(text); break;
+      case 2: create(e.value, text, text2); break;
+      case 3:
+      case 4: {
+        std::string chosen;
+        if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
+          if (e.kind == 4 && !path.empty()) forgetRecent(prefs_, path);
+          if (actions_.openPath) actions_.openPath(chosen);
+          changed = true;
+        }
+        break;
+      }
+      case 5:
+        if (!path.empty()) {
+          std::string moved = renameProject(libraryFolder_, path, text2);
+          if (moved.empty()) {
+            if (actions_.tell) actions_.tell("That name is taken or can't be used.");
+          } else {
+            renameRecent(prefs_, path, moved);
+          }
+          changed = true;
+        }
+        break;
+      case 6:
+        if (!path.empty()) {
+          std::vector<uint8_t> bytes;
+          const bool folder = isFolderProject(path);
+          bool read = folder ? loadFolderAsPackage(path, bytes) : readWholeFile(path, bytes);
+          const std::string target = freeProjectPath(libraryFolder_, text2, false);
+          if (!read || !writeFileSafely(target, bytes.data(), bytes.size(), nullptr)) {
+            if (actions_.tell) actions_.tell("Kelto couldn't duplicate this project.");
+          }
+          changed = true;
+        }
+        break;
+      case 7:
+        if (!path.empty() && actions_.trash) {
+          if (!actions_.trash(path) && actions_.tell) actions_.tell("Kelto couldn't move this project to the trash.");
+          forgetRecent(prefs_, path);
+          covers_.forget(path);
+          changed = true;
+        }
+        break;
+      case 8:
+        if (!path.empty()) {
+          forgetRecent(prefs_, path);
+          changed = true;
+        }
+        break;
+      case 10:
+        changed = saveUnsaved(text) || changed;
+        break;
+      case 11:
+        if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+          discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
+          changed = true;
+        }
+        break;
+      case 15:
+        if (!path.empty() && actions_.reveal) actions_.reveal(path);
+        break;
+      case 16:
+        if (actions_.openLink) actions_.openLink(text);
+        break;
+      default: break;
+    }
+  }
+  if (changed) fill();
+}
+
+}  // namespace klshell

@@ -1,0 +1,64 @@
+// The home library: fills the window's home view with the person's projects,
+// the starters, the games and the snippets beside the program, and performs
+// what the person asked the home for (open, create, rename, delete, show in
+// the file manager ...), through the window's own operations.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shells/desktop/library_catalogues.h"
+#include "ui/c_interface/klu_handles.h"
+
+namespace klshell {
+
+class PrefsStore;
+
+struct HomeActions {
+  // Opens a project folder or .kelto file; false when it did not open.
+  std::function<bool(const std::string& path)> openPath;
+  // Opens package bytes as a project that was never saved, named `name`.
+  std::function<bool(const std::vector<uint8_t>& package, const std::string& name)> openUnsaved;
+  std::function<bool(std::string* path)> pickProject;
+  // A save dialog for a .kelto file suggested by name; true with the chosen path.
+  std::function<bool(const std::string& suggested, std::string* path)> pickSavePath;
+  std::function<bool(const std::string& path)> reveal;
+  std::function<bool(const std::string& url)> openLink;
+  std::function<bool(const std::string& path)> trash;
+  std::function<void(const std::string& text)> tell;
+};
+
+class HomeLibrary {
+ public:
+  HomeLibrary(KLUView* home, PrefsStore* prefs, std::string libraryFolder, std::string resources,
+              std::string unsavedFolder, HomeActions actions);
+
+  // The home's four lists read again; covers only of rows that are new or changed.
+  void fill();
+  // Every event the home queued, performed in order; the lists are filled again after a change.
+  void performEvents();
+  // The path a projects-list key stands for; empty when none.
+  std::string pathOf(const std::string& key) const;
+
+ private:
+  void fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries);
+  void create(int value, const std::string& key, const std::string& request);
+  void open(const std::string& key);
+  // A kept project that was never saved, written where the person chooses.
+  bool saveUnsaved(const std::string& key);
+
+  KLUView* home_;
+  PrefsStore* prefs_;
+  std::string libraryFolder_, resources_, unsavedFolder_;
+  HomeActions actions_;
+  Catalogues catalogues_;
+  bool cataloguesRead_ = false;
+  CoverCache covers_;
+  std::map<std::string, std::string> rowPaths_;
+  std::map<std::string, const void*> shownCovers_;
+};
+
+}  // namespace klshell

@@ -1,0 +1,187 @@
+// A person's first minutes with the home, through the X server with
+// xdotool: Kelto starts on the home, a click on a starter opens the New
+// Project sheet, Create makes the project and the workspace shows it; after
+// quitting and starting again the project is under Continue.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+#include <thread>
+
+#include "shells/desktop/home_library.h"
+#include "shells/desktop/prefs_store.h"
+#include "shells/desktop/qa_channel.h"
+#include "shells/desktop/session_unsaved_store.h"
+#include "shells/platform/font_lookup.h"
+#include "shells/platform/local_socket.h"
+#include "shells/text/text_system.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/home/home_view.h"
+
+namespace klshell {
+namespace {
+
+constexpr int kWidth = 1100, kHeight = 800, kCaption = 32;
+
+std::string resourcesBesideProgram() {
+  std::string program = test::keltoProgram();
+  return program.substr(0, program.rfind('/')) + "/resources";
+}
+
+// The home as the program lays it out for this library, at the window's size.
+struct LaidOutHome {
+  TextSystem text;
+  KLUPlatform platform{};
+  KLUView* view = nullptr;
+  std::unique_ptr<PrefsStore> prefs;
+  std::unique_ptr<HomeLibrary> library;
+
+  LaidOutHome(const std::string& prefsFolder, const std::string& libraryFolder) {
+    if (text.init(makeSystemFontLookup())) {
+      klu::TextMeasure hook = text.measureHook();
+      platform = {hook.user, hook.measure};
+    }
+    view = klu_view_create(50, &platform);
+    klu_view_resize(view, kWidth, kHeight - kCaption);
+    prefs = std::make_unique<PrefsStore>(prefsFolder);
+    library = std::make_unique<HomeLibrary>(view, prefs.get(), libraryFolder, resourcesBesideProgram(),
+                                            prefsFolder + "/Unsaved", HomeActions{});
+    library->fill();
+    home().frame(0);
+  }
+  ~LaidOutHome() {
+    library.reset();
+    klu_view_destroy(view);
+  }
+  klu::home::HomeView& home() { return *static_cast<klu::home::HomeView*>(klu::capi::viewOf(view)); }
+  // The element's centre in window points; false when the home has no such element.
+  bool centre(const std::string& id, int* x, int* y) {
+    int index = home().elements.indexOf(klu::elementId(id.c_str()));
+    if (index < 0) return false;
+    const klu::Element& e = home().elements[uint32_t(index)];
+    klu::Rect r = home().elements.screenRect(e, e.scrolls ? home().scrollY : 0);
+    *x = int((r.left + r.right) / 2);
+    *y = int((r.top + r.bottom) / 2) + kCaption;
+    return true;
+  }
+};
+
+std::string keltoWindowId(const test::XServer& x) {
+  test::ChildResult found = test::runChild(
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"}, {{x.displayVariable()}});
+  return found.exitCode == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
+}
+
+bool click(const test::XServer& x, const std::string& window, int px, int py) {
+  return test::runChild({"/usr/bin/xdotool", "mousemove", "--window", window, std::to_string(px), std::to_string(py),
+                         "click", "1"},
+                        {{x.displayVariable()}})
+             .exitCode == 0;
+}
+
+int64_t qa(const std::string& socket, const std::string& command) {
+  int64_t reply = 0;
+  if (!sendChannelRequest(socket, kQaMark, kQaKind, command, 5000, &reply)) return -1;
+  return reply;
+}
+
+// The program started as a person starts it, with its QA channel; ended however the test ends.
+struct RunningKelto {
+  test::Child window;
+  std::string socket;
+  RunningKelto(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& runtime)
+      : window(test::startChild(argv, env)) {
+    if (window.pid > 0) socket = test::waitForQaSocket(runtime, window.pid);
+  }
+  ~RunningKelto() {
+    if (window.pid > 0) window.kill(SIGTERM);
+  }
+  // Quits as the desktop asks a program to; its exit code.
+  int quit() {
+    window.kill(SIGTERM);
+    int code = window.wait(20000);
+    window.pid = -1;
+    return code;
+  }
+};
+
+// True once the condition holds, polled for up to ten seconds.
+template <typename F>
+bool eventually(F&& condition) {
+  for (int i = 0; i < 200; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir root;
+  chmod(root.path().c_str(), 0700);
+  const std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
+  const std::vector<std::string> env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(),
+                                        "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs,
+                                        "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
+  const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
+                                         std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  {
+    RunningKelto kelto(argv, env, root.path());
+    const std::string& socket = kelto.socket;
+    ASSERT_FALSE(socket.empty());
+    ASSERT_EQ(qa(socket, "capture " + root.path() + "/home.png"), 1);
+    EXPECT_EQ(qa(socket, "workspace 0"), 0) << "the program starts on the home, with no project";
+    const std::string id = keltoWindowId(x);
+    ASSERT_FALSE(id.empty());
+
+    LaidOutHome home(prefs, library);
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
+    ASSERT_TRUE(click(x, id, sx, sy));
+    // The same click in the laid-out home opens the sheet whose Create the person presses next.
+    home.home().pressTag(35);
+    home.home().frame(0);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(qa(socket, "capture " + root.path() + "/sheet.png"), 1);
+    ASSERT_TRUE(click(x, id, cx, cy));
+    EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; })) << "the new project opens in the workspace";
+    ASSERT_EQ(qa(socket, "capture " + root.path() + "/project.png"), 1);
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u) << "quitting keeps the new, never saved project";
+  {
+    RunningKelto kelto(argv, env, root.path());
+    const std::string& socket = kelto.socket;
+    ASSERT_FALSE(socket.empty());
+    ASSERT_EQ(qa(socket, "capture " + root.path() + "/again.png"), 1);
+    LaidOutHome home(prefs, library);
+    int px = 0, py = 0;
+    ASSERT_TRUE(home.centre("home.continue.unsaved:" + kept[0].id, &px, &py)) << "the project is under Continue";
+    EXPECT_TRUE(home.centre("home.band.0", &px, &py));
+    // Opening it again from Continue shows it in the workspace.
+    const std::string id = keltoWindowId(x);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(home.centre("home.continue.unsaved:" + kept[0].id, &px, &py));
+    ASSERT_TRUE(click(x, id, px, py));
+    EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+    for (const char* name : {"home.png", "sheet.png", "project.png", "again.png"})
+      std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
+  }
+}
+
+}  // namespace
+}  // namespace klshell
