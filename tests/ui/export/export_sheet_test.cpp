@@ -13,7 +13,7 @@
 namespace klu::test {
 namespace {
 
-struct SheetFixture : ::testing::Test {
+struct ExportSheetFixture : ::testing::Test {
   ExportSheet sheet;
   double time = 0;
   void SetUp() override {
@@ -58,7 +58,7 @@ struct SheetFixture : ::testing::Test {
   }
 };
 
-TEST_F(SheetFixture, OpensOnTheWebBuildWithThreeModes) {
+TEST_F(ExportSheetFixture, OpensOnTheWebBuildWithThreeModes) {
   EXPECT_STREQ(sheet.title(), "Share");
   EXPECT_EQ(label("export.mode.share"), "Vuzodud Adire");
   EXPECT_EQ(label("export.mode.web"), "Export Web");
@@ -70,7 +70,7 @@ TEST_F(SheetFixture, OpensOnTheWebBuildWithThreeModes) {
   EXPECT_TRUE(find("export.sheet")->flags & kElementModal);
 }
 
-TEST_F(SheetFixture, TheModeRule) {
+TEST_F(ExportSheetFixture, TheModeRule) {
   struct Case {
     int requested, mode;
   };
@@ -85,7 +85,7 @@ TEST_F(SheetFixture, TheModeRule) {
   EXPECT_EQ(sheet.shareOffered, 0);
 }
 
-TEST_F(SheetFixture, StatusesOutOfRangeReadAsIdle) {
+TEST_F(ExportSheetFixture, StatusesOutOfRangeReadAsIdle) {
   sheet.setStatus(5, "https://x/y");
   EXPECT_EQ(sheet.status, ExportSheet::kIdle);
   sheet.setStatus(9, "x");
@@ -107,7 +107,7 @@ TEST_F(SheetFixture, StatusesOutOfRangeReadAsIdle) {
   EXPECT_EQ(find("export.mode.share"), nullptr);
 }
 
-TEST_F(SheetFixture, BuildPostsItsModeAndLocksThePicker) {
+TEST_F(ExportSheetFixture, BuildPostsItsModeAndLocksThePicker) {
   click("export.build");
   EXPECT_EQ(request(), "web");
   EXPECT_EQ(sheet.status, ExportSheet::kBuilding);
@@ -132,7 +132,7 @@ TEST_F(SheetFixture, BuildPostsItsModeAndLocksThePicker) {
   EXPECT_EQ(request(), "windows");
 }
 
-TEST_F(SheetFixture, AFailedBuildOffersARetryWithTheMessage) {
+TEST_F(ExportSheetFixture, AFailedBuildOffersARetryWithTheMessage) {
   sheet.applyMode(1);
   sheet.setStatus(3, "Linux runtime not found");
   frame();
@@ -144,14 +144,14 @@ TEST_F(SheetFixture, AFailedBuildOffersARetryWithTheMessage) {
   EXPECT_EQ(label("export.share"), "Retry Share");
 }
 
-TEST_F(SheetFixture, EscapePostsDoneEvenWithAFocusedButton) {
+TEST_F(ExportSheetFixture, EscapePostsDoneEvenWithAFocusedButton) {
   key(kKeyTab);
   EXPECT_NE(sheet.focusId, 0u);
   key(kKeyEscape);
   EXPECT_EQ(request(), "done");
 }
 
-TEST_F(SheetFixture, ALongFileNameWrapsAndAShortRowKeepsItsHeight) {
+TEST_F(ExportSheetFixture, ALongFileNameWrapsAndAShortRowKeepsItsHeight) {
   sheet.setStatus(2, "a.zip");
   frame();
   const Element* row = find("export.file");
@@ -166,7 +166,7 @@ TEST_F(SheetFixture, ALongFileNameWrapsAndAShortRowKeepsItsHeight) {
   EXPECT_LT(row->rect.bottom - row->rect.top, 400);
 }
 
-TEST_F(SheetFixture, ANarrowViewGetsACardOfItsWidthLessMargins) {
+TEST_F(ExportSheetFixture, ANarrowViewGetsACardOfItsWidthLessMargins) {
   sheet.setSize(400, 800);
   sheet.relayout = 1;
   frame();
