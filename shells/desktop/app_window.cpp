@@ -261,6 +261,7 @@ void AppWindow::layoutToWindow() {
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
   if (view_) klu_view_resize(view_, width, height - top);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
+  if (exportController_) klu_view_resize(exportController_->view, width, height);
   damaged_ = true;
 }
 
@@ -400,6 +401,7 @@ void AppWindow::refresh() {
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
   if (damaged_) return true;
+  if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) return true;
@@ -438,6 +440,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
     answerViewRequests(view_, view_, frame, 0, top, nullptr);
   }
+  if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
 }

@@ -32,6 +32,9 @@ class Painter {
   unsigned wrappedText(FontSpec font, float x, float y, float maxWidth, const char* text, uint32_t colour);
 
   void shadow(float x0, float y0, float x1, float y1, float radius);
+  // A modal sheet's ground: the whole view when it is presented as a sheet,
+  // else a scrim with the card raised on it.
+  void sheetGround(float width, float height, bool asSheet, bool dark, const Rect& card);
   void focusRing(float x0, float y0, float x1, float y1, float radius);
   void controlFill(float x0, float y0, float x1, float y1, float radius, bool bordered, const ElementState& state);
 

@@ -6,6 +6,7 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/export/export_sheet.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
@@ -54,6 +55,7 @@ const ViewMaker kViewMakers[] = {
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewAppSettings, [] { return std::unique_ptr<View>(std::make_unique<SettingsSheet>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
+    {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
 

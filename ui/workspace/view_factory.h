@@ -30,6 +30,7 @@ enum ViewKind : int {
   kViewMechanics = 44,
   kViewHome = 50,
   kViewHomeSave = 51,
+  kViewExport = 60,
   kViewHelp = 70,
   kViewFind = 71,
   kViewAppSettings = 80,
