@@ -1,0 +1,182 @@
+// The help pages shipped with the program: every engine name has its page
+// and symbol help finds it, every link leads somewhere, and every example
+// in a page compiles and runs as a game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "script/vm/engine_names_table.h"
+#include "support/markdown.h"
+#include "support/markdown_text.h"
+#include "support/net_topic.h"
+#include "tests/engine/runtime/game_test_support.h"
+#include "tests/ui/help/help_store_fixture.h"
+#include "ui/help/doc_store.h"
+
+namespace {
+
+using klu::help::DocStore;
+
+void loadShippedHelp(DocStore& store) {
+  const std::filesystem::path root = std::filesystem::path(KELTO_SOURCE_DIR) / "resources" / "help";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    help_test::put(store, std::filesystem::relative(entry.path(), root).generic_string(), text);
+  }
+}
+
+DocStore& shippedStore() {
+  static DocStore store;
+  if (store.fileCount() == 0) loadShippedHelp(store);
+  return store;
+}
+
+// The owner name symbol help is asked with for a member of each engine object.
+const char* ownerOfScope(uint8_t scope) {
+  using namespace kelto_script;
+  static const std::map<uint8_t, const char*> owners = {
+      {kScopeEntity, "Entity"},       {kScopeSound, "Sound"},         {kScopeMusic, "Music"},
+      {kScopeMusicChannel, "MusicChannel"}, {kScopeCamera, "Camera"}, {kScopeText, "TextComponent"},
+      {kScopeGridBody, "GridBody"},   {kScopeGridMap, "GridMap"},     {kScopeSpriteAnimation, "SpriteAnimation"},
+      {kScopeTileHit, "TileHit"},     {kScopeRenderEffect, "RenderEffect"}, {kScopeKeyboard, "Keyboard"},
+      {kScopeMouse, "Mouse"},         {kScopeTouches, "Touches"},     {kScopeGamepad, "Gamepads"},
+      {kScopeButton, "Button"},       {kScopeFloatBuffer, "FloatBuffer"}, {kScopeIntBuffer, "IntBuffer"},
+      {kScopeMesh, "Mesh"},           {kScopeTweens, "Tweens"},       {kScopeAnimations, "Animations"}};
+  const auto found = owners.find(scope);
+  return found == owners.end() ? "" : found->second;
+}
+
+std::string withoutAnchor(const std::string& slug) { return slug.substr(0, slug.find('#')); }
+
+TEST(HelpPages, EveryEngineNameHasAPageSymbolHelpFinds) {
+  DocStore& store = shippedStore();
+  for (const kelto_script::EngineName& row : kelto_script::kEngineNameRows) {
+    const std::string name(row.name);
+    SCOPED_TRACE(name);
+    if (row.flags & kelto_script::kHidden) {
+      // What the engine hands over without a name of its own.
+      const std::string slug = name == "<button>" ? "reference/kelto/Button" : "reference/kelto/TileHit";
+      EXPECT_NE(store.page(slug), nullptr);
+      continue;
+    }
+    if (klu::help::isNetTopic(name)) {
+      // Networking is left out of the help; its pages ship for when it is not.
+      std::string path = "en/reference/kelto/" + name;
+      for (char& c : path)
+        if (c == '.') c = '/';
+      path += ".md";
+      EXPECT_NE(store.fileBytes(path), nullptr) << path;
+      continue;
+    }
+    std::string doc;
+    if (row.owner == kelto_script::kScopeGlobal) {
+      doc = store.symbolDoc("", name);
+      std::string slug = "reference/kelto/" + name;
+      for (char& c : slug)
+        if (c == '.') c = '/';
+      EXPECT_EQ(doc, slug);
+    } else {
+      doc = store.symbolDoc(ownerOfScope(row.owner), name);
+    }
+    ASSERT_FALSE(doc.empty());
+    const klu::help::HelpPage* page = store.page(withoutAnchor(doc));
+    ASSERT_NE(page, nullptr) << doc;
+    const bool documentsName = page->title.ends_with(std::string(".") + name) || page->title == name ||
+                               doc.find('#') != std::string::npos || page->title.ends_with("." + name);
+    EXPECT_TRUE(documentsName) << doc << " titled " << page->title;
+  }
+}
+
+TEST(HelpPages, EveryMemberOfAnObjectHasAPageOfItsOwn) {
+  DocStore& store = shippedStore();
+  for (const kelto_script::EngineName& row : kelto_script::kEngineNameRows) {
+    if (row.owner == kelto_script::kScopeGlobal) continue;
+    SCOPED_TRACE(std::string(row.name));
+    int found = 0;
+    for (const klu::help::TocItem* item : store.allItems()) {
+      const klu::help::HelpPage* page = store.page(item->slug);
+      if (page && page->title.ends_with("." + std::string(row.name)) &&
+          page->symbol.ends_with("." + std::string(row.name)))
+        ++found;
+    }
+    EXPECT_GE(found, 1);
+  }
+}
+
+TEST(HelpPages, TheContentsListEveryPageAndEveryLinkResolves) {
+  DocStore& store = shippedStore();
+  size_t pages = 0;
+  for (const klu::help::TocItem* item : store.allItems()) {
+    const klu::help::HelpPage* page = store.page(item->slug);
+    ASSERT_NE(page, nullptr) << item->slug;
+    ++pages;
+    for (const std::string& link : page->links) {
+      std::string slug, anchor;
+      const int kind = store.resolveLink(item->slug, link, slug, anchor);
+      EXPECT_NE(kind, klu::help::LinkNowhere) << item->slug << " links to " << link;
+      if (kind != klu::help::LinkPage) continue;
+      const klu::help::HelpPage* target = store.page(slug);
+      ASSERT_NE(target, nullptr) << item->slug << " links to " << link;
+      if (anchor.empty()) continue;
+      bool hasAnchor = false;
+      for (const MarkdownBlock& block : target->blocks) hasAnchor |= block.anchor == anchor;
+      EXPECT_TRUE(hasAnchor) << item->slug << " links to " << link;
+    }
+  }
+  EXPECT_GE(pages, kelto_script::kEngineNameCount);
+}
+
+// The editor's fixed help addresses lead to headings that are there.
+TEST(HelpPages, TheEditorsFixedAddressesResolve) {
+  DocStore& store = shippedStore();
+  for (const char* address :
+       {"reference/kelto/Entity#entitytweenscancel", "reference/kelto/Entity#entityanimationscancel",
+        "reference/kelto/GridMap", "reference/kelto/Mesh#component-properties",
+        "reference/kelto/Shapes#rectwidth-height-fillnone-strokenone-stroke_width1-pivotnone",
+        "reference/kelto/Shapes#trianglex1-y1-x2-y2-x3-y3-fillnone-strokenone-stroke_width1",
+        "reference/kelto/Shapes#circleradius-fillnone-strokenone-stroke_width1-segments12",
+        "reference/kelto/Shapes#linex1-y1-x2-y2-strokenone-width1",
+        "reference/kelto/Shapes#polylinepoints-strokenone-width1-closedfalse-fillnone"}) {
+    std::string slug, anchor;
+    ASSERT_EQ(store.resolveLink("reference/kelto", std::string("/") + address, slug, anchor), klu::help::LinkPage)
+        << address;
+    const klu::help::HelpPage* page = store.page(slug);
+    ASSERT_NE(page, nullptr) << address;
+    if (anchor.empty()) continue;
+    bool hasAnchor = false;
+    for (const MarkdownBlock& block : page->blocks) hasAnchor |= block.anchor == anchor;
+    EXPECT_TRUE(hasAnchor) << address;
+  }
+}
+
+TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
+  const std::filesystem::path root = std::filesystem::path(KELTO_SOURCE_DIR) / "resources" / "help";
+  size_t examples = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".md") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string_view body;
+    markdownFrontMatter(text, "title", &body);
+    for (const MarkdownBlock& block : parseMarkdown(body).blocks) {
+      if (block.kind != MarkdownBlock::Code || block.language != "python") continue;
+      SCOPED_TRACE(entry.path().string() + ":\n" + block.code);
+      ++examples;
+      game_test::GameRun run({{"main", block.code}});
+      ASSERT_TRUE(run.project) << run.compileError;
+      run.start();
+      for (int i = 0; i < 4; ++i) run.frame();
+      EXPECT_FALSE(run.engine->runtimeFailed) << run.engine->runtimeFailure.message;
+    }
+  }
+  EXPECT_GE(examples, kelto_script::kEngineNameCount);
+}
+
+}  // namespace
