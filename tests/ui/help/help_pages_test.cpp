@@ -221,4 +221,30 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
   EXPECT_GE(examples, kelto_script::kEngineNameCount);
 }
 
+// What the language pages say Kelto Script leaves out does not compile.
+TEST(HelpPages, WhatTheLanguagePagesLeaveOutDoesNotCompile) {
+  const char* const leftOut[] = {
+      "class Enemy:\n    pass\n",
+      "def f():\n    try:\n        pass\n    except:\n        pass\n",
+      "def f():\n    raise 1\n",
+      "def f():\n    yield 1\n",
+      "def f(x):\n    with x:\n        pass\n",
+      "def f(*args):\n    pass\n",
+      "def f(**kwargs):\n    pass\n",
+      "def f():\n    x = 1\n    def g():\n        nonlocal x\n        x = 2\n",
+  };
+  for (const char* text : leftOut) {
+    SCOPED_TRACE(text);
+    game_test::GameRun run({{"main", text}});
+    EXPECT_FALSE(run.project);
+  }
+  // Imports bring in the project's own scripts.
+  game_test::GameRun run({{"main", "import helpers\ndef start():\n    print(helpers.double(2))\n"},
+                          {"helpers", "def double(x):\n    return x * 2\n"}});
+  ASSERT_TRUE(run.project) << run.compileError;
+  run.start();
+  run.frame();
+  EXPECT_EQ(run.takeTexts(), std::vector<std::string>{"4"});
+}
+
 }  // namespace
