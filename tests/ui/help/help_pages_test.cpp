@@ -16,7 +16,9 @@
 #include "support/net_topic.h"
 #include "tests/engine/runtime/game_test_support.h"
 #include "tests/ui/help/help_store_fixture.h"
+#include "ui/code/api_catalogue.h"
 #include "ui/help/doc_store.h"
+#include "ui/help/store_readers.h"
 
 namespace {
 
@@ -219,6 +221,35 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
     }
   }
   EXPECT_GE(examples, kelto_script::kEngineNameCount);
+}
+
+// The code editor's parameter help and the MCP docs tools, reading the same
+// store, find the page of every name they offer.
+TEST(HelpPages, TheEditorAndTheDocsToolsFindEveryPage) {
+  DocStore& store = shippedStore();
+  klu::help::StoreHelpPages pages(store);
+  const klu::code::HelpPages* before = klu::code::helpPages();
+  klu::code::installHelpPages(&pages);
+  for (const klu::code::ApiEntry& entry : klu::code::apiCatalogue()) {
+    if (entry.docSource == "-") continue;
+    SCOPED_TRACE(entry.module + "." + entry.api.name);
+    klu::code::ApiDoc doc;
+    ASSERT_TRUE(klu::code::findApiDoc(entry.module, entry.api.name, doc, true));
+    ASSERT_FALSE(doc.doc.empty());
+    std::string slug, anchor;
+    ASSERT_EQ(store.resolveLink("", "/" + doc.doc, slug, anchor), klu::help::LinkPage) << doc.doc;
+    ASSERT_NE(pages.page(slug), nullptr) << doc.doc;
+  }
+  klu::code::installHelpPages(before);
+
+  klu::help::StoreDocPages docs(store);
+  for (const klu::help::TocItem* item : store.allItems()) {
+    klu::mcp::DocPage page;
+    EXPECT_TRUE(docs.page(item->slug, &page)) << item->slug;
+  }
+  bool found = false;
+  for (const klu::mcp::DocHit& hit : docs.search("spawn", 20)) found |= hit.slug == "reference/kelto/world/spawn";
+  EXPECT_TRUE(found);
 }
 
 // What the language pages say Kelto Script leaves out does not compile.
