@@ -207,7 +207,9 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string_view body;
     klu::markdownFrontMatter(text, "title", &body);
-    for (const MarkdownBlock& block : klu::parseMarkdown(body).blocks) {
+    const std::vector<MarkdownBlock> blocks = klu::parseMarkdown(body).blocks;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const MarkdownBlock& block = blocks[i];
       if (block.kind != MarkdownBlock::Code || block.language != "python") continue;
       SCOPED_TRACE(entry.path().string() + ":\n" + block.code);
       ++examples;
@@ -216,8 +218,21 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
       run.platform.files["beep.wav"] = wav;
       run.platform.files["theme.mod"] = module;
       run.start();
-      for (int i = 0; i < 2; ++i) run.frame();
+      std::string printed;
+      for (int frame = 0; frame < 3; ++frame) {
+        for (const std::string& line : run.takeTexts()) printed += line + "\n";
+        if (frame < 2) run.frame();
+      }
       EXPECT_FALSE(run.engine->runtimeFailed) << run.engine->runtimeFailure.message;
+      // What an example prints, over its start and two frames, is the output block after it.
+      std::string expected;
+      for (size_t next = i + 1; next < blocks.size() && blocks[next].kind != MarkdownBlock::Heading; ++next) {
+        if (blocks[next].kind != MarkdownBlock::Code) continue;
+        if (blocks[next].language == "output") expected = blocks[next].code;
+        break;
+      }
+      if (!expected.empty() && expected.back() != '\n') expected += '\n';
+      EXPECT_EQ(printed, expected);
     }
   }
   EXPECT_GE(examples, kelto_script::kEngineNameCount);
