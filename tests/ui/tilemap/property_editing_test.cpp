@@ -185,6 +185,24 @@ TEST(PropertyEditing, RenamingToAKeyAHolderHasIsRefusedUnderTheRow) {
   EXPECT_EQ(undoLabel(pane.view, false), "Undo Rename Property “a”");
 }
 
+TEST(PropertyEditing, TheStatusLineSaysHowToPickTheLinkTargetUntilItIsPicked) {
+  PropsPane pane;
+  TilemapDocument& d = pane.view.document;
+  ASSERT_TRUE(d.setProperty({{1, 1}}, makeLinkProperty("door", 0, 0), kStepSet));
+  pane.select({{1, 1}});
+  auto status = [&] {
+    std::string all;
+    for (const std::string& t : klu::sprite::testing::texts(pane.frame(), 24)) all += t + "|";
+    return all;
+  };
+  ASSERT_TRUE(pane.press("tilemap.prop.door.value"));
+  ASSERT_TRUE(pane.view.onPropertyMenuCommand(5103));
+  pane.frame();
+  EXPECT_NE(status().find("Click the thing or cell for door · Esc cancels"), std::string::npos) << status();
+  EXPECT_TRUE(pane.key(kKeyEscape));
+  EXPECT_EQ(status().find("Click the thing"), std::string::npos) << "picking ended: " << status();
+}
+
 TEST(PropertyEditing, PickOnMapLinksEveryHolderInOneStepAndClearUnlinks) {
   PropsPane pane;
   TilemapDocument& d = pane.view.document;
