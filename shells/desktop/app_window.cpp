@@ -431,7 +431,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
       if (!frame) continue;
-      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i)});
+      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
       answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
@@ -564,7 +564,7 @@ void AppWindow::renderFrame() {
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
-  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h);
+  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h, s.source);
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });

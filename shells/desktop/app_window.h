@@ -307,6 +307,7 @@ class AppWindow {
     const KLUFrame* frame;
     int x, y;  // pixels
     unsigned owner;
+    const void* source = nullptr;  // the view that drew it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();

@@ -95,6 +95,7 @@ void Chrome::readyView(View* view, uint32_t paneId) {
   view->setPlatform(unsigned(platform));
   view->paneId = int32_t(paneId);
   view->pane = 1;
+  hideOwnHeader(view);
 }
 
 void Chrome::syncPanes() {

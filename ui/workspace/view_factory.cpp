@@ -74,4 +74,32 @@ std::unique_ptr<View> makeView(int kind) {
 
 bool viewKindExists(int kind) { return makerOf(kind) != nullptr; }
 
+void hideOwnHeader(View* view) {
+  switch (view->kind) {
+    case kViewPreview:
+    case kViewTimeline:
+    case kViewOutliner:
+    case kViewInspector:
+    case kViewConsole:
+    case kViewSoundEffect:
+    case kViewSoundBank:
+    case kViewAudio: {
+      auto* pane = static_cast<DebuggerPane*>(view);
+      if (pane->headerHidden) return;
+      pane->headerHidden = true;
+      break;
+    }
+    case kViewFontEditor: {
+      auto* font = static_cast<font::FontView*>(view);
+      if (font->headerHidden) return;
+      font->headerHidden = 1;
+      break;
+    }
+    default:
+      return;
+  }
+  view->relayout = 1;
+  view->redraw = 1;
+}
+
 }  // namespace klu

@@ -43,5 +43,8 @@ enum ViewKind : int {
 std::unique_ptr<View> makeView(int kind);
 // Whether makeView has a view for the kind.
 bool viewKindExists(int kind);
+// Hides the view's own pane header (the chrome draws one for the panes it
+// hosts); kinds without a header of their own are left as they are.
+void hideOwnHeader(View* view);
 
 }  // namespace klu
