@@ -261,6 +261,7 @@ void AppWindow::layoutToWindow() {
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
   if (view_) klu_view_resize(view_, width, height - top);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
+  if (exportController_) klu_view_resize(exportController_->view, width, height);
   damaged_ = true;
 }
 
@@ -400,6 +401,7 @@ void AppWindow::refresh() {
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
   if (damaged_) return true;
+  if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) return true;
@@ -429,7 +431,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
       if (!frame) continue;
-      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i)});
+      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
       answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
@@ -438,6 +440,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
     answerViewRequests(view_, view_, frame, 0, top, nullptr);
   }
+  if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
 }
@@ -561,7 +564,7 @@ void AppWindow::renderFrame() {
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
-  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h);
+  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h, s.source);
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });

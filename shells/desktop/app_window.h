@@ -23,6 +23,7 @@
 #include "shells/desktop/caption_bar.h"
 #include "shells/desktop/command_routing.h"
 #include "shells/desktop/drawn_menu.h"
+#include "shells/desktop/export_controller.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/gamepads.h"
 #include "shells/desktop/home_library.h"
@@ -200,6 +201,9 @@ class AppWindow {
   void runDeferredWork();
   // Runs `job` on the window thread; any thread may call it. False (and the job lost) without a window.
   bool postFunction(std::function<void()> job);
+  // The Export and Share sheet over the project: 0 web, 1 desktop, 2 share.
+  void openExport(unsigned mode);
+  ExportController* exportController() { return exportController_.get(); }
   // The files dropped on the window so far, imported by the deferred pass.
   void importDroppedFiles();
   // A key pressed and released with these modifiers held (the QA channel's "key").
@@ -303,6 +307,7 @@ class AppWindow {
     const KLUFrame* frame;
     int x, y;  // pixels
     unsigned owner;
+    const void* source = nullptr;  // the view that drew it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
@@ -363,6 +368,10 @@ class AppWindow {
   KLUView* view_ = nullptr;  // owned
   std::unique_ptr<HomeLibrary> home_;
   std::unique_ptr<WindowProject> project_;
+  std::unique_ptr<ExportController> exportController_;
+  // The sheet's frame this drawing, and its pending action run after it.
+  const KLUFrame* exportFrame(double time);
+  bool exportEvent(const KLUEvent& e);
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
   // The running game's pads, opened on the first frame that runs a game.

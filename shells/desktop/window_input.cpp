@@ -77,6 +77,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = view_ && klu_view_event(view_, &e) != 0;
+  } else if (exportEvent(e)) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = true;
   } else {
     project_->flushEditors();
     lastEvent = e;

@@ -453,6 +453,12 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     window_.isMaximized() ? window_.restore() : window_.maximize();
   } else if (id == "run.open-game-window") {
     openGameWindow();
+  } else if (id == "file.export-web" || id == "file.export") {
+    openExport(0);
+  } else if (id == "file.export-windows") {
+    openExport(1);
+  } else if (id == "file.share") {
+    openExport(2);
   } else if (id == "file.export-sprite") {
     // The sprite view answers it with a request of its own.
   } else if (id.rfind("help.search:", 0) == 0) {
