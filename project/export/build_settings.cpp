@@ -215,7 +215,11 @@ std::string normaliseIsoTime(const char* text) {
 
 void jsonTreeFromNode(JsonTree& out, const JsonNode* node) {
   out = JsonTree{};
-  switch (node ? node->type : JsonNode::kNull) {
+  if (!node) {
+    out = stringTree("");
+    return;
+  }
+  switch (node->type) {
     case JsonNode::kBool:
       out = boolTree(node->boolean != 0);
       return;
