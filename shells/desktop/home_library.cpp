@@ -2,14 +2,16 @@
 
 #include <utility>
 
+#include "shells/desktop/home_catalogue_projects.h"
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/library_listing.h"
 #include "shells/desktop/library_rows.h"
+#include "shells/desktop/paths.h"
 #include "shells/desktop/recent_projects.h"
 #include "shells/desktop/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
-#include "shells/desktop/paths.h"
 #include "shells/desktop/shell_json.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_home_view.h"
 
 namespace klshell {
@@ -89,7 +91,7 @@ void HomeLibrary::open(const std::string& key) {
       actions_.openUnsaved(bytes, kept.name);
     return;
   }
-  if (actions_.openPath) actions_.openPath(path);
+  if (actions_.openPath) actions_.openPath(projectPlaceOf(path));
 }
 
 bool HomeLibrary::saveUnsaved(const std::string& key) {
@@ -112,106 +114,152 @@ bool HomeLibrary::saveUnsaved(const std::string& key) {
 void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
   const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
   std::vector<uint8_t> bytes;
-  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes)) {
-    if (actions_.tell) actions_.tell("That starter is not beside this copy of Kelto.");
+  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes) || bytes.empty()) {
+    if (actions_.tell) actions_.tell("\u201c" + key + "\u201d is not among this app's projects.");
     return;
   }
   std::string id;
-  std::vector<uint8_t> package = newProjectPackage(bytes, request, &id, std::string());
+  const std::string origin = catalogueOrigin(catalogues_, kind, key);
+  std::vector<uint8_t> package =
+      newProjectPackage(bytes, kind == kCatalogueStarter ? request : std::string(), &id, origin);
   if (package.empty()) {
-    if (actions_.tell) actions_.tell("Kelto couldn't make this project.");
+    if (actions_.tell) actions_.tell("That project could not be made.");
     return;
   }
-  std::string name = requestName(request);
-  if (name.empty()) {
-    const std::vector<CatalogueEntry>& list = kind == kCatalogueGame ? catalogues_.games
-                                              : kind == kCatalogueSnippet ? catalogues_.snippets
-                                                                          : catalogues_.starters;
-    for (const CatalogueEntry& e : list)
-      if (e.id == key) name = e.title;
+  std::string name;
+  if (kind == kCatalogueStarter) {
+    name = requestName(request);
+    if (name.empty()) name = klu_tr("My Game");
+  } else {
+    name = catalogueTitle(catalogues_, kind, key);
+    if (name.empty()) name = key;  // a project is never nameless
   }
-  if (name.empty()) name = key;
   // Kept from the start, so that it is under Continue even when the person quits before changing it.
   if (!unsavedFolder_.empty()) saveUnsavedProject(unsavedFolder_, package, id, name, nullptr);
   if (actions_.openUnsaved) actions_.openUnsaved(package, name);
 }
 
-void HomeLibrary::performEvents() {
-  if (!home_) return;
-  KLUHomeEvent e{};
+void HomeLibrary::duplicate(const std::string& key, const std::string& name) {
+  std::string error;
+  bool written = false;
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+    UnsavedProject kept;
+    std::vector<uint8_t> bytes, copy;
+    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes))
+      copy = newProjectPackage(bytes, std::string(), nullptr, std::string());
+    if (!copy.empty() && ensureFolder(libraryFolder_))
+      written = writeFileSafely(freeProjectPath(libraryFolder_, name, false), copy.data(), copy.size(), &error);
+  } else if (!pathOf(key).empty()) {
+    written = duplicateProject(libraryFolder_, pathOf(key), name, &error);
+  }
+  if (!written && actions_.tell) actions_.tell(error.empty() ? "The project could not be duplicated." : error);
+}
+
+int HomeLibrary::performEvents() {
+  if (!home_) return 0;
+  int count = 0;
+  // What the actions themselves cause waits for the next pass; a few passes at most.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<HomeAction> taken;
+    KLUHomeEvent e{};
+    while (taken.size() < 64 && klu_home_next_event(home_, &e))
+      taken.push_back({e.kind, e.value, e.text ? e.text : "", e.text2 ? e.text2 : ""});
+    if (taken.empty()) break;
+    bool changed = false;
+    for (const HomeAction& action : taken) {
+      performed.push_back(action);
+      changed = perform(action) || changed;
+      ++count;
+    }
+    if (changed) fill();
+  }
+  return count;
+}
+
+bool HomeLibrary::perform(const HomeAction& action) {
   bool changed = false;
-  for (int taken = 0; taken < 64 && klu_home_next_event(home_, &e); ++taken) {
-    const std::string text = e.text ? e.text : "", text2 = e.text2 ? e.text2 : "";
-    const std::string path = pathOf(text);
-    switch (e.kind) {
-      case 1: open(text); break;
-      case 2: create(e.value, text, text2); break;
-      case 3:
-      case 4: {
-        std::string chosen;
-        if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
-          if (e.kind == 4 && !path.empty()) forgetRecent(prefs_, path);
-          if (actions_.openPath) actions_.openPath(chosen);
-          changed = true;
-        }
-        break;
+  const std::string& text = action.id;
+  const std::string& text2 = action.text;
+  const std::string path = pathOf(text);
+  switch (action.type) {
+    case 1:
+      open(text);
+      break;
+    case 2:
+      create(action.value, text, text2);
+      break;
+    case 3: {
+      std::string chosen;
+      if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty() && actions_.openPath) {
+        actions_.openPath(projectPlaceOf(chosen));
+        changed = true;
       }
-      case 5:
-        if (!path.empty()) {
-          std::string moved = renameProject(libraryFolder_, path, text2);
-          if (moved.empty()) {
-            if (actions_.tell) actions_.tell("That name is taken or can't be used.");
-          } else {
-            renameRecent(prefs_, path, moved);
-          }
-          changed = true;
+      break;
+    }
+    case 4: {
+      // The missing project's row keeps its place among the recents, at the chosen path.
+      std::string chosen;
+      if (!path.empty() && actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
+        renameRecent(prefs_, path, projectPlaceOf(chosen));
+        changed = true;
+      }
+      break;
+    }
+    case 5:
+      if (!path.empty()) {
+        std::string moved = renameProject(libraryFolder_, path, text2);
+        if (moved.empty()) {
+          if (actions_.tell)
+            actions_.tell("\u201c" + text2 +
+                          "\u201d can't be used: another project has that name, or the system refuses it.");
+        } else {
+          renameRecent(prefs_, path, moved);
+          covers_.forget(path);
         }
-        break;
-      case 6:
-        if (!path.empty()) {
-          std::vector<uint8_t> bytes;
-          const bool folder = isFolderProject(path);
-          bool read = folder ? loadFolderAsPackage(path, bytes) : readWholeFile(path, bytes);
-          const std::string target = freeProjectPath(libraryFolder_, text2, false);
-          if (!read || !writeFileSafely(target, bytes.data(), bytes.size(), nullptr)) {
-            if (actions_.tell) actions_.tell("Kelto couldn't duplicate this project.");
-          }
-          changed = true;
-        }
-        break;
-      case 7:
-        if (!path.empty() && actions_.trash) {
-          if (!actions_.trash(path) && actions_.tell) actions_.tell("Kelto couldn't move this project to the trash.");
+        changed = true;
+      }
+      break;
+    case 6:
+      duplicate(text, text2);
+      changed = true;
+      break;
+    case 7:
+      if (!path.empty() && actions_.trash) {
+        // A project the trash did not take stays where it is, and listed.
+        if (actions_.trash(path)) {
           forgetRecent(prefs_, path);
           covers_.forget(path);
-          changed = true;
+        } else if (actions_.tell) {
+          actions_.tell("The project could not be moved to the trash.");
         }
-        break;
-      case 8:
-        if (!path.empty()) {
-          forgetRecent(prefs_, path);
-          changed = true;
-        }
-        break;
-      case 10:
-        changed = saveUnsaved(text) || changed;
-        break;
-      case 11:
-        if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
-          discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
-          changed = true;
-        }
-        break;
-      case 15:
-        if (!path.empty() && actions_.reveal) actions_.reveal(path);
-        break;
-      case 16:
-        if (actions_.openLink) actions_.openLink(text);
-        break;
-      default: break;
-    }
+        changed = true;
+      }
+      break;
+    case 8:
+      if (!path.empty()) {
+        forgetRecent(prefs_, path);
+        changed = true;
+      }
+      break;
+    case 10:
+      changed = saveUnsaved(text) || changed;
+      break;
+    case 11:
+      if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+        discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
+        changed = true;
+      }
+      break;
+    case 15:
+      if (!path.empty() && actions_.reveal) actions_.reveal(path);
+      break;
+    case 16:
+      if (actions_.openLink) actions_.openLink(text);
+      break;
+    default:
+      break;
   }
-  if (changed) fill();
+  return changed;
 }
 
 }  // namespace klshell

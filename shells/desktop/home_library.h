@@ -31,6 +31,14 @@ struct HomeActions {
   std::function<void(const std::string& text)> tell;
 };
 
+// One event of the home as the library took it: the event's kind, value, id and text.
+struct HomeAction {
+  int type = 0;
+  int value = 0;
+  std::string id;
+  std::string text;
+};
+
 class HomeLibrary {
  public:
   HomeLibrary(KLUView* home, PrefsStore* prefs, std::string libraryFolder, std::string resources,
@@ -38,8 +46,14 @@ class HomeLibrary {
 
   // The home's four lists read again; covers only of rows that are new or changed.
   void fill();
-  // Every event the home queued, performed in order; the lists are filled again after a change.
-  void performEvents();
+  // Every event the home queued, performed in order, up to 64 a pass and 8
+  // passes; the lists are filled again after a change. The number performed.
+  int performEvents();
+  // One action carried out; true when what the lists show may have changed.
+  bool perform(const HomeAction& action);
+
+  // Every action performed, in order.
+  std::vector<HomeAction> performed;
   // The path a projects-list key stands for; empty when none.
   std::string pathOf(const std::string& key) const;
 
@@ -47,6 +61,7 @@ class HomeLibrary {
   void fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries);
   void create(int value, const std::string& key, const std::string& request);
   void open(const std::string& key);
+  void duplicate(const std::string& key, const std::string& name);
   // A kept project that was never saved, written where the person chooses.
   bool saveUnsaved(const std::string& key);
 
