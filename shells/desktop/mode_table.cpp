@@ -6,6 +6,7 @@
 #include "shells/desktop/app_renders.h"
 #include "shells/desktop/association_mode.h"
 #include "shells/desktop/capture_mode.h"
+#include "shells/desktop/home_renders.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
@@ -65,7 +66,7 @@ constexpr ModeRow kRows[] = {
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
-    {"--home-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},
 };
 
 bool countHolds(ArgCount rule, int argc) {

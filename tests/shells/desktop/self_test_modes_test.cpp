@@ -120,6 +120,31 @@ TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
   }
 }
 
+TEST(SelfTestModes, TheHomeRendersDrawTheFixtureLibraryLikeTheWindow) {
+  klu::testing::TempDir dir;
+  const std::string out = dir.path() + "/out", temp = dir.path() + "/temp/";
+  ASSERT_TRUE(ensureFolder(temp));
+  // Something an earlier run left in the fixture is gone before the pictures.
+  ASSERT_TRUE(ensureFolder(temp + "KeltoShell-home-fixture/library/Old Project"));
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--home-renders", out, "--scale", "1"},
+                                               {{"TMPDIR=" + temp}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[3].substr(0, 5), "PASS ");
+  const char* names[] = {"home-light", "home-dark", "home-setup"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(lines[size_t(i)], std::string("ok   ") + names[i] + ".png: 1280 x 860");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPicture(out + "/" + names[i] + ".png", pixels, &width, &height));
+    test::expectPictureGolden(std::string("home_renders_") + (names[i] + 5) + ".png", pixels, width, height);
+  }
+  EXPECT_FALSE(pathExists(temp + "KeltoShell-home-fixture/library/Old Project"));
+  EXPECT_TRUE(pathExists(temp + "KeltoShell-home-fixture/library/Cave Jump.kelto"));
+}
+
 TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
   test::XServer x;
   ASSERT_TRUE(x.ok());
