@@ -102,7 +102,8 @@ int runHomeRendersEntry(const ModeCall& call) {
     int theme;
     bool setup;
     double seconds;
-  } pictures[] = {{"home-light.png", 1, false, 2.0}, {"home-dark.png", 2, false, 3.0}, {"home-setup.png", 2, true, 4.0}};
+  } pictures[] = {
+      {"home-light.png", 1, false, 2.0}, {"home-dark.png", 2, false, 3.0}, {"home-setup.png", 2, true, 4.0}};
   for (const Picture& p : pictures) {
     window->setThemeOverride(p.theme);
     if (p.setup) klu_home_new_project(window->view());
