@@ -165,9 +165,6 @@ void AppWindow::makeHomeLibrary() {
   actions.pickProject = [this](std::string* path) {
     return system.pickOpenFile && system.pickOpenFile("Open", "Kelto projects", "*.kelto", path);
   };
-  actions.pickSavePath = [this](const std::string& suggested, std::string* path) {
-    return system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", path);
-  };
   actions.reveal = [this](const std::string& path) {
     revealPath(path, true);
     return true;

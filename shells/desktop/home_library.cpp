@@ -7,11 +7,14 @@
 #include "shells/desktop/library_listing.h"
 #include "shells/desktop/library_rows.h"
 #include "shells/desktop/paths.h"
+#include "shells/desktop/prefs_store.h"
 #include "shells/desktop/recent_projects.h"
+#include "shells/desktop/session_package_disk.h"
 #include "shells/desktop/session_unsaved_store.h"
 #include "shells/desktop/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_home_rows.h"
 #include "ui/c_interface/klu_home_view.h"
 
 namespace klshell {
@@ -94,20 +97,44 @@ void HomeLibrary::open(const std::string& key) {
   if (actions_.openPath) actions_.openPath(projectPlaceOf(path));
 }
 
-bool HomeLibrary::saveUnsaved(const std::string& key) {
-  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 || !actions_.pickSavePath) return false;
+void HomeLibrary::openSaveSheet(const std::string& key) {
+  UnsavedProject kept;
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 ||
+      !findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept))
+    return;
+  saveKey_ = key;
+  klu_home_set_save_choice(home_, 1, prefs_ && prefs_->read("saveAsFolder") == "1" ? 1 : 0);
+  klu_home_open_save_sheet(home_, kept.name.c_str(), folderCaption(libraryFolder_).c_str());
+  saveSheetOpen = true;
+}
+
+bool HomeLibrary::saveIntoLibrary(const std::string& name, bool asFolder, std::string* error) {
+  saveSheetOpen = false;
   UnsavedProject kept;
   std::vector<uint8_t> bytes;
-  if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !readWholeFile(kept.path, bytes))
+  const std::string id = saveKey_.size() > kUnsavedPrefix ? saveKey_.substr(kUnsavedPrefix) : std::string();
+  if (!findUnsavedProject(unsavedFolder_, id, &kept) || !readWholeFile(kept.path, bytes) || bytes.empty()) {
+    if (error) *error = "the project is no longer kept";
     return false;
-  std::string path;
-  if (!actions_.pickSavePath(kept.name + ".kelto", &path) || path.empty()) return false;
-  if (!writeFileSafely(path, bytes.data(), bytes.size(), nullptr)) {
-    if (actions_.tell) actions_.tell("The project could not be saved there.");
+  }
+  if (prefs_) prefs_->write("saveAsFolder", asFolder ? "1" : "0");
+  if (!ensureFolder(libraryFolder_)) {
+    if (error) *error = "The projects folder could not be made.";
+    return false;
+  }
+  const std::string target = freeProjectPath(libraryFolder_, name, asFolder);
+  if (asFolder) {
+    PackageResult unpacked;
+    if (!unpackPackage(bytes, target, unpacked)) {
+      if (error) *error = unpacked.error.empty() ? "the project could not be packed" : unpacked.error;
+      return false;
+    }
+  } else if (!writeFileSafely(target, bytes.data(), bytes.size(), error)) {
     return false;
   }
   discardUnsavedProject(unsavedFolder_, kept.id);
-  addRecent(prefs_, normalPath(path));
+  addRecent(prefs_, target);
+  saveKey_.clear();
   return true;
 }
 
@@ -242,7 +269,19 @@ bool HomeLibrary::perform(const HomeAction& action) {
       }
       break;
     case 10:
-      changed = saveUnsaved(text) || changed;
+      if (!text.empty()) {
+        openSaveSheet(text);
+      } else if (saveSheetOpen) {
+        // The sheet's Save: the typed name, and 4 when kept as a folder.
+        std::string error;
+        if (!saveIntoLibrary(text2, action.value == 4, &error) && actions_.tell)
+          actions_.tell("The project could not be saved: " + error);
+        changed = true;
+      }
+      break;
+    case 12:
+      saveSheetOpen = false;
+      saveKey_.clear();
       break;
     case 11:
       if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {

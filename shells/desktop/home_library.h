@@ -23,8 +23,6 @@ struct HomeActions {
   // Opens package bytes as a project that was never saved, named `name`.
   std::function<bool(const std::vector<uint8_t>& package, const std::string& name)> openUnsaved;
   std::function<bool(std::string* path)> pickProject;
-  // A save dialog for a .kelto file suggested by name; true with the chosen path.
-  std::function<bool(const std::string& suggested, std::string* path)> pickSavePath;
   std::function<bool(const std::string& path)> reveal;
   std::function<bool(const std::string& url)> openLink;
   std::function<bool(const std::string& path)> trash;
@@ -54,6 +52,8 @@ class HomeLibrary {
 
   // Every action performed, in order.
   std::vector<HomeAction> performed;
+  // The save sheet shows on the home for the kept project of `saveKey_`.
+  bool saveSheetOpen = false;
   // The path a projects-list key stands for; empty when none.
   std::string pathOf(const std::string& key) const;
 
@@ -62,8 +62,10 @@ class HomeLibrary {
   void create(int value, const std::string& key, const std::string& request);
   void open(const std::string& key);
   void duplicate(const std::string& key, const std::string& name);
-  // A kept project that was never saved, written where the person chooses.
-  bool saveUnsaved(const std::string& key);
+  // The save sheet on the home for a kept project that was never saved.
+  void openSaveSheet(const std::string& key);
+  // That project written into the projects folder under a free form of the name; no longer kept.
+  bool saveIntoLibrary(const std::string& name, bool asFolder, std::string* error);
 
   KLUView* home_;
   PrefsStore* prefs_;
@@ -74,6 +76,7 @@ class HomeLibrary {
   CoverCache covers_;
   std::map<std::string, std::string> rowPaths_;
   std::map<std::string, const void*> shownCovers_;
+  std::string saveKey_;
 };
 
 }  // namespace klshell

@@ -294,5 +294,59 @@ TEST(HomeLibraryActions, AKeptUnsavedProjectIsCopiedIntoTheProjectsFolder) {
   EXPECT_FALSE(h.keyOf("Moon").empty()) << "the kept project stays kept";
 }
 
+TEST(HomeLibraryActions, TheSaveSheetWritesAKeptProjectIntoTheProjectsFolder) {
+  Home h;
+  std::vector<uint8_t> blank;
+  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
+  ASSERT_TRUE(ensureFolder(h.library));
+  ASSERT_TRUE(writeFileSafely(h.library + "/Moon.kelto", blank.data(), blank.size(), nullptr));
+  for (const char* name : {R"({"name":"Moon"})", R"({"name":"Sun"})"})
+    h.post(klu::home::kEventCreate, 0, "StarterBlank", name);
+  h.home->performEvents();
+  h.home->fill();
+  const std::string moon = h.keyOf("Moon"), sun = h.keyOf("Sun");
+  ASSERT_EQ(moon.compare(0, 8, "unsaved:"), 0);
+
+  h.post(klu::home::kEventSave, 0, "", "Nowhere");  // no sheet open: nothing
+  h.post(klu::home::kEventSave, 0, moon, "");
+  h.home->performEvents();
+  EXPECT_TRUE(h.home->saveSheetOpen);
+  EXPECT_EQ(h.homeView().saveName, "Moon");
+  EXPECT_TRUE(h.homeView().folderAllowed);
+  EXPECT_FALSE(h.homeView().saveAsFolder);
+  EXPECT_FALSE(pathExists(h.library + "/Nowhere.kelto"));
+  h.post(klu::home::kEventSave, 0, "", "Moon");
+  h.home->performEvents();
+  EXPECT_FALSE(h.home->saveSheetOpen);
+  std::vector<uint8_t> moonBytes;
+  ASSERT_TRUE(readWholeFile(h.library + "/Moon.kelto", moonBytes));
+  EXPECT_EQ(moonBytes, blank) << "the project there is never replaced";
+  ASSERT_TRUE(pathExists(h.library + "/Moon 2.kelto"));
+  EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.library + "/Moon 2.kelto"});
+  EXPECT_EQ(h.prefs.read("saveAsFolder"), "0");
+  EXPECT_TRUE(h.keyOf("Moon").compare(0, 8, "unsaved:") != 0) << "no longer kept unsaved";
+
+  h.post(klu::home::kEventSave, 0, sun, "");
+  h.post(klu::home::kEventCancelSave, 0, "", "");
+  h.post(klu::home::kEventSave, 0, "", "Sun");  // after the sheet was closed
+  h.home->performEvents();
+  EXPECT_FALSE(pathExists(h.library + "/Sun.kelto"));
+  EXPECT_EQ(h.keyOf("Sun"), sun);
+
+  h.post(klu::home::kEventSave, 0, sun, "");
+  h.post(klu::home::kEventSave, 4, "", "Sun");  // kept as a folder
+  h.home->performEvents();
+  EXPECT_TRUE(pathExists(h.library + "/Sun/settings.keltoproj"));
+  EXPECT_TRUE(pathExists(h.library + "/Sun/main.py"));
+  EXPECT_EQ(h.prefs.read("saveAsFolder"), "1");
+  h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Star"})");
+  h.home->performEvents();
+  h.home->fill();
+  h.post(klu::home::kEventSave, 0, h.keyOf("Star"), "");
+  h.home->performEvents();
+  EXPECT_TRUE(h.homeView().saveAsFolder) << "the folder choice comes first after a folder save";
+  EXPECT_TRUE(h.told.empty()) << h.told.front();
+}
+
 }  // namespace
 }  // namespace klshell
