@@ -165,6 +165,8 @@ void AppWindow::makeHomeLibrary() {
   actions.pickProject = [this](std::string* path) {
     return system.pickOpenFile && system.pickOpenFile("Open", "Kelto projects", "*.kelto", path);
   };
+  actions.openPlace = [this] { return project_ ? project_->place() : std::string(); };
+  actions.closeOpen = [this] { closeProject(); };
   actions.reveal = [this](const std::string& path) {
     revealPath(path, true);
     return true;

@@ -97,6 +97,12 @@ void HomeLibrary::open(const std::string& key) {
   if (actions_.openPath) actions_.openPath(projectPlaceOf(path));
 }
 
+void HomeLibrary::closeIfOpen(const std::string& path) {
+  if (!actions_.openPlace || !actions_.closeOpen) return;
+  const std::string open = actions_.openPlace();
+  if (!open.empty() && samePath(open, path)) actions_.closeOpen();
+}
+
 void HomeLibrary::openSaveSheet(const std::string& key) {
   UnsavedProject kept;
   if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 ||
@@ -234,6 +240,8 @@ bool HomeLibrary::perform(const HomeAction& action) {
     }
     case 5:
       if (!path.empty()) {
+        // The window's project is saved and closed first, so nothing writes to the old place after.
+        closeIfOpen(path);
         std::string moved = renameProject(libraryFolder_, path, text2);
         if (moved.empty()) {
           if (actions_.tell)
@@ -252,6 +260,7 @@ bool HomeLibrary::perform(const HomeAction& action) {
       break;
     case 7:
       if (!path.empty() && actions_.trash) {
+        closeIfOpen(path);
         // A project the trash did not take stays where it is, and listed.
         if (actions_.trash(path)) {
           forgetRecent(prefs_, path);

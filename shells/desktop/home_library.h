@@ -23,6 +23,9 @@ struct HomeActions {
   // Opens package bytes as a project that was never saved, named `name`.
   std::function<bool(const std::vector<uint8_t>& package, const std::string& name)> openUnsaved;
   std::function<bool(std::string* path)> pickProject;
+  // The place of the project open in the window (empty for none or a never-saved one), and closing it.
+  std::function<std::string()> openPlace;
+  std::function<void()> closeOpen;
   std::function<bool(const std::string& path)> reveal;
   std::function<bool(const std::string& url)> openLink;
   std::function<bool(const std::string& path)> trash;
@@ -62,6 +65,7 @@ class HomeLibrary {
   void create(int value, const std::string& key, const std::string& request);
   void open(const std::string& key);
   void duplicate(const std::string& key, const std::string& name);
+  void closeIfOpen(const std::string& path);
   // The save sheet on the home for a kept project that was never saved.
   void openSaveSheet(const std::string& key);
   // That project written into the projects folder under a free form of the name; no longer kept.

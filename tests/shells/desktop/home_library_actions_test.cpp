@@ -151,7 +151,8 @@ struct Home {
   KLUView* view = klu_view_create(50, nullptr);
   std::vector<std::string> told, opened;
   std::vector<std::vector<uint8_t>> packages;
-  bool trashWorks = true;
+  bool trashWorks = true, trashedWhileOpen = false;
+  std::string openPlace;
   std::string picked;
   std::unique_ptr<HomeLibrary> home;
 
@@ -167,7 +168,15 @@ struct Home {
       opened.push_back(p);
       return true;
     };
-    a.trash = [this](const std::string&) { return trashWorks; };
+    a.trash = [this](const std::string& p) {
+      trashedWhileOpen = trashedWhileOpen || p == openPlace;
+      return trashWorks;
+    };
+    a.openPlace = [this] { return openPlace; };
+    a.closeOpen = [this] {
+      told.push_back("closed " + openPlace);
+      openPlace.clear();
+    };
     a.pickProject = [this](std::string* path) {
       *path = picked;
       return !picked.empty();
@@ -244,6 +253,31 @@ TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
   h.post(klu::home::kEventDelete, 0, space, "");
   h.home->performEvents();
   EXPECT_TRUE(loadRecents(&h.prefs).empty());
+}
+
+TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
+  Home h;
+  std::vector<uint8_t> blank;
+  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
+  ASSERT_TRUE(ensureFolder(h.library));
+  ASSERT_TRUE(writeFileSafely(h.library + "/Space.kelto", blank.data(), blank.size(), nullptr));
+  h.home->fill();
+  h.openPlace = h.library + "/Space.kelto";
+  h.post(klu::home::kEventRename, 0, h.keyOf("Space"), "Moon");
+  h.home->performEvents();
+  EXPECT_EQ(h.told, std::vector<std::string>{"closed " + h.library + "/Space.kelto"});
+  ASSERT_TRUE(pathExists(h.library + "/Moon.kelto"));
+  h.openPlace = h.library + "/Moon.kelto";
+  h.post(klu::home::kEventDelete, 0, h.keyOf("Moon"), "");
+  h.home->performEvents();
+  EXPECT_EQ(h.told.back(), "closed " + h.library + "/Moon.kelto");
+  EXPECT_FALSE(h.trashedWhileOpen);
+  h.openPlace = h.dir.path() + "/Other.kelto";
+  ASSERT_TRUE(writeFileSafely(h.library + "/Sun.kelto", blank.data(), blank.size(), nullptr));
+  h.home->fill();
+  h.post(klu::home::kEventDelete, 0, h.keyOf("Sun"), "");
+  h.home->performEvents();
+  EXPECT_EQ(h.told.size(), 2u) << "another project stays open";
 }
 
 TEST(HomeLibraryActions, LocatingAMissingProjectKeepsItsPlaceAmongTheRecents) {
