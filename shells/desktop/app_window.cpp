@@ -167,6 +167,8 @@ void AppWindow::makeHomeLibrary() {
   };
   actions.openPlace = [this] { return project_ ? project_->place() : std::string(); };
   actions.closeOpen = [this] { closeProject(); };
+  actions.confirmClose = [this] { return !project_ || project_->mayClose(false); };
+  actions.backToProject = [this] { showProject(); };
   actions.reveal = [this](const std::string& path) {
     revealPath(path, true);
     return true;

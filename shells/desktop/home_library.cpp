@@ -89,13 +89,27 @@ void HomeLibrary::open(const std::string& key) {
   if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
     UnsavedProject kept;
     std::vector<uint8_t> bytes;
-    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes) &&
-        actions_.openUnsaved)
-      actions_.openUnsaved(bytes, kept.name);
+    if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !mayLeaveOpen()) return;
+    if (readWholeFile(kept.path, bytes) && actions_.openUnsaved) actions_.openUnsaved(bytes, kept.name);
     return;
   }
-  if (actions_.openPath) actions_.openPath(projectPlaceOf(path));
+  openAt(path);
 }
+
+void HomeLibrary::openAt(const std::string& path) {
+  const std::string place = projectPlaceOf(path);
+  // The project open in the window is only shown again: never a second session on its files.
+  if (actions_.openPlace && actions_.backToProject) {
+    const std::string open = actions_.openPlace();
+    if (!open.empty() && samePath(open, place)) {
+      actions_.backToProject();
+      return;
+    }
+  }
+  if (mayLeaveOpen() && actions_.openPath) actions_.openPath(place);
+}
+
+bool HomeLibrary::mayLeaveOpen() { return !actions_.confirmClose || actions_.confirmClose(); }
 
 void HomeLibrary::closeIfOpen(const std::string& path) {
   if (!actions_.openPlace || !actions_.closeOpen) return;
@@ -145,6 +159,7 @@ bool HomeLibrary::saveIntoLibrary(const std::string& name, bool asFolder, std::s
 }
 
 void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
+  if (!mayLeaveOpen()) return;
   const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
   std::vector<uint8_t> bytes;
   if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes) || bytes.empty()) {
@@ -223,8 +238,8 @@ bool HomeLibrary::perform(const HomeAction& action) {
       break;
     case 3: {
       std::string chosen;
-      if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty() && actions_.openPath) {
-        actions_.openPath(projectPlaceOf(chosen));
+      if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
+        openAt(chosen);
         changed = true;
       }
       break;

@@ -26,6 +26,10 @@ struct HomeActions {
   // The place of the project open in the window (empty for none or a never-saved one), and closing it.
   std::function<std::string()> openPlace;
   std::function<void()> closeOpen;
+  // True when the open project may make way for another (saved, or the person let it go).
+  std::function<bool()> confirmClose;
+  // Shows the open project again in place of the home.
+  std::function<void()> backToProject;
   std::function<bool(const std::string& path)> reveal;
   std::function<bool(const std::string& url)> openLink;
   std::function<bool(const std::string& path)> trash;
@@ -64,6 +68,8 @@ class HomeLibrary {
   void fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries);
   void create(int value, const std::string& key, const std::string& request);
   void open(const std::string& key);
+  void openAt(const std::string& path);
+  bool mayLeaveOpen();
   void duplicate(const std::string& key, const std::string& name);
   void closeIfOpen(const std::string& path);
   // The save sheet on the home for a kept project that was never saved.

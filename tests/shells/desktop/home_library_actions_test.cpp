@@ -149,10 +149,11 @@ struct Home {
   std::string library = dir.path() + "/library", prefsFolder = dir.path() + "/prefs";
   PrefsStore prefs{prefsFolder};
   KLUView* view = klu_view_create(50, nullptr);
-  std::vector<std::string> told, opened;
+  std::vector<std::string> told, opened, asked;
   std::vector<std::vector<uint8_t>> packages;
   bool trashWorks = true, trashedWhileOpen = false;
   std::string openPlace;
+  bool mayClose = true;
   std::string picked;
   std::unique_ptr<HomeLibrary> home;
 
@@ -173,6 +174,11 @@ struct Home {
       return trashWorks;
     };
     a.openPlace = [this] { return openPlace; };
+    a.confirmClose = [this] {
+      asked.push_back("may close?");
+      return mayClose;
+    };
+    a.backToProject = [this] { asked.push_back("back"); };
     a.closeOpen = [this] {
       told.push_back("closed " + openPlace);
       openPlace.clear();
@@ -278,6 +284,28 @@ TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
   h.post(klu::home::kEventDelete, 0, h.keyOf("Sun"), "");
   h.home->performEvents();
   EXPECT_EQ(h.told.size(), 2u) << "another project stays open";
+}
+
+TEST(HomeLibraryActions, TheOpenProjectIsAskedBeforeAnotherTakesItsPlace) {
+  Home h;
+  std::vector<uint8_t> blank;
+  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
+  ASSERT_TRUE(ensureFolder(h.library));
+  for (const char* name : {"/Space.kelto", "/Moon.kelto"})
+    ASSERT_TRUE(writeFileSafely(h.library + name, blank.data(), blank.size(), nullptr));
+  h.home->fill();
+  h.openPlace = h.library + "/Space.kelto";
+  h.mayClose = false;
+  h.post(klu::home::kEventOpen, 0, h.keyOf("Space"), "");
+  h.post(klu::home::kEventOpen, 0, h.keyOf("Moon"), "");
+  h.post(klu::home::kEventCreate, 0, "StarterBlank", "");
+  h.home->performEvents();
+  EXPECT_EQ(h.asked, (std::vector<std::string>{"back", "may close?", "may close?"}));
+  EXPECT_TRUE(h.opened.empty()) << "the person kept the open project";
+  h.mayClose = true;
+  h.post(klu::home::kEventOpen, 0, h.keyOf("Moon"), "");
+  h.home->performEvents();
+  EXPECT_EQ(h.opened, std::vector<std::string>{h.library + "/Moon.kelto"});
 }
 
 TEST(HomeLibraryActions, LocatingAMissingProjectKeepsItsPlaceAmongTheRecents) {
