@@ -79,18 +79,9 @@ int runHomeRendersEntry(const ModeCall& call) {
   makeFixture(root, resourcesFolder());
   // The pictures show the home itself: no news of a release over it.
   klu_home_check_whats_new(0);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ensureFolder(rig.folder);
   setClockOverride(1.0);
-  WindowOptions o;
-  o.warp = rig.warp;
-  o.scale = rig.scale;
-  o.theme = 1;
-  o.activate = false;
-  o.show = false;
-  o.audio = false;
-  o.width = kWidth;
-  o.height = kHeight;
+  WindowOptions o = rig.hiddenWindow(kWidth, kHeight, false);
   o.prefsFolder = root + "/prefs";
   o.libraryFolder = root + "/library";
   auto window = std::make_unique<AppWindow>(o);

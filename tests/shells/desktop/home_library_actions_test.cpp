@@ -156,8 +156,10 @@ struct Home {
   bool mayClose = true;
   std::string picked;
   std::unique_ptr<HomeLibrary> home;
+  std::vector<uint8_t> blank;  // the shipped blank starter
 
   Home() {
+    readWholeFile(shippedResources() + "/StarterBlank.kelto", blank);
     HomeActions a;
     a.tell = [this](const std::string& t) { told.push_back(t); };
     a.openUnsaved = [this](const std::vector<uint8_t>& package, const std::string& name) {
@@ -193,6 +195,11 @@ struct Home {
   ~Home() {
     home.reset();
     klu_view_destroy(view);
+  }
+  // The blank starter as a package of the projects folder.
+  bool putProject(const std::string& fileName) {
+    return !blank.empty() && ensureFolder(library) &&
+           writeFileSafely(library + "/" + fileName, blank.data(), blank.size(), nullptr);
   }
   klu::home::HomeView& homeView() { return *static_cast<klu::home::HomeView*>(klu::capi::viewOf(view)); }
   void post(int kind, int value, const std::string& text, const std::string& text2) {
@@ -232,11 +239,8 @@ TEST(HomeLibraryActions, AStarterBecomesANewUnsavedProjectWithItsOrigin) {
 
 TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
   Home h;
-  std::vector<uint8_t> blank;
-  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
-  ASSERT_TRUE(ensureFolder(h.library));
-  for (const char* name : {"/Space.kelto", "/Moon.kelto"})
-    ASSERT_TRUE(writeFileSafely(h.library + name, blank.data(), blank.size(), nullptr));
+  const std::vector<uint8_t>& blank = h.blank;
+  for (const char* name : {"Space.kelto", "Moon.kelto"}) ASSERT_TRUE(h.putProject(name));
   addRecent(&h.prefs, h.library + "/Space.kelto");
   h.home->fill();
   const std::string space = h.keyOf("Space");
@@ -263,10 +267,7 @@ TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
 
 TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
   Home h;
-  std::vector<uint8_t> blank;
-  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
-  ASSERT_TRUE(ensureFolder(h.library));
-  ASSERT_TRUE(writeFileSafely(h.library + "/Space.kelto", blank.data(), blank.size(), nullptr));
+  ASSERT_TRUE(h.putProject("Space.kelto"));
   h.home->fill();
   h.openPlace = h.library + "/Space.kelto";
   h.post(klu::home::kEventRename, 0, h.keyOf("Space"), "Moon");
@@ -279,7 +280,7 @@ TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
   EXPECT_EQ(h.told.back(), "closed " + h.library + "/Moon.kelto");
   EXPECT_FALSE(h.trashedWhileOpen);
   h.openPlace = h.dir.path() + "/Other.kelto";
-  ASSERT_TRUE(writeFileSafely(h.library + "/Sun.kelto", blank.data(), blank.size(), nullptr));
+  ASSERT_TRUE(h.putProject("Sun.kelto"));
   h.home->fill();
   h.post(klu::home::kEventDelete, 0, h.keyOf("Sun"), "");
   h.home->performEvents();
@@ -288,11 +289,7 @@ TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
 
 TEST(HomeLibraryActions, TheOpenProjectIsAskedBeforeAnotherTakesItsPlace) {
   Home h;
-  std::vector<uint8_t> blank;
-  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
-  ASSERT_TRUE(ensureFolder(h.library));
-  for (const char* name : {"/Space.kelto", "/Moon.kelto"})
-    ASSERT_TRUE(writeFileSafely(h.library + name, blank.data(), blank.size(), nullptr));
+  for (const char* name : {"Space.kelto", "Moon.kelto"}) ASSERT_TRUE(h.putProject(name));
   h.home->fill();
   h.openPlace = h.library + "/Space.kelto";
   h.mayClose = false;
@@ -310,8 +307,7 @@ TEST(HomeLibraryActions, TheOpenProjectIsAskedBeforeAnotherTakesItsPlace) {
 
 TEST(HomeLibraryActions, LocatingAMissingProjectKeepsItsPlaceAmongTheRecents) {
   Home h;
-  std::vector<uint8_t> blank;
-  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
+  const std::vector<uint8_t>& blank = h.blank;
   addRecent(&h.prefs, h.dir.path() + "/Found.kelto");
   addRecent(&h.prefs, h.dir.path() + "/Gone.kelto");
   addRecent(&h.prefs, h.dir.path() + "/Last.kelto");
@@ -358,10 +354,8 @@ TEST(HomeLibraryActions, AKeptUnsavedProjectIsCopiedIntoTheProjectsFolder) {
 
 TEST(HomeLibraryActions, TheSaveSheetWritesAKeptProjectIntoTheProjectsFolder) {
   Home h;
-  std::vector<uint8_t> blank;
-  ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", blank));
-  ASSERT_TRUE(ensureFolder(h.library));
-  ASSERT_TRUE(writeFileSafely(h.library + "/Moon.kelto", blank.data(), blank.size(), nullptr));
+  const std::vector<uint8_t>& blank = h.blank;
+  ASSERT_TRUE(h.putProject("Moon.kelto"));
   for (const char* name : {R"({"name":"Moon"})", R"({"name":"Sun"})"})
     h.post(klu::home::kEventCreate, 0, "StarterBlank", name);
   h.home->performEvents();
