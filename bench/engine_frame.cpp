@@ -1,6 +1,8 @@
 // Whole frames of a game through the real pipeline (compile_project, the
 // Engine on the test platform, the runtime and the engine host): update()
-// moves every entity through world.all(...), at 10,000 and 50,000 entities.
+// moves every entity through world.all(...), at 10,000 and 50,000 entities;
+// the update game moves 50,000 and 100,000 by their velocity components
+// (goals: 8 ms and 16 ms a frame).
 // Reported per frame: the Engine's own phase times in microseconds and the
 // whole frame. Goals on one core: 4 ms at 10,000, 16 ms at 50,000. The
 // attribute game reads and writes x, y, rotation, color and a component
@@ -59,6 +61,29 @@ std::string attributeGame(int64_t count) {
          "        e.rotation = e.rotation + s.speed\n"
          "        e.color = e.color\n"
          "        s.speed = 2.0\n";
+}
+
+// A game's update of every entity: position += velocity * dt from a
+// component, the component's age written back, and a world.near query
+// around every tenth entity.
+std::string updateGame(int64_t count) {
+  return "component Body:\n  vx: float\n  vy: float\n  age: float\n" +
+         spawning(count, ", Body={'vx': 30.0 + i % 7, 'vy': 20.0 - i % 5, 'age': 0.0}") +
+         "def update():\n"
+         "    dt = time.dt\n"
+         "    i = 0\n"
+         "    for e in world.all('Body'):\n"
+         "        b = e.Body\n"
+         "        e.x = e.x + b.vx * dt\n"
+         "        e.y = e.y + b.vy * dt\n"
+         "        if e.x > 320:\n"
+         "            e.x = 0\n"
+         "        if e.y > 180:\n"
+         "            e.y = 0\n"
+         "        b.age = b.age + dt\n"
+         "        i += 1\n"
+         "        if i % 10 == 0:\n"
+         "            near = world.near(e.x, e.y, 2.0)\n";
 }
 
 // One builtin constructor call per entity.
@@ -122,10 +147,12 @@ void BM_FramePositions(benchmark::State& state) { runFrames(state, &plainGame); 
 void BM_FrameComponent(benchmark::State& state) { runFrames(state, &componentGame); }
 void BM_FrameAttributes(benchmark::State& state) { runFrames(state, &attributeGame, kAccessesPerEntity); }
 void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame, 0, true); }
+void BM_FrameUpdate(benchmark::State& state) { runFrames(state, &updateGame); }
 
 BENCHMARK(BM_FramePositions)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAttributes)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHostCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdate)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

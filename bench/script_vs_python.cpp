@@ -1,8 +1,9 @@
-// Kelto Script against CPython: each bench/programs/*.py defines run(); the
-// VM's time for one call of it is measured here, python3's time for the same
-// call is taken once per program with timeit in a child process, and each
-// benchmark reports the ratio (python time / Kelto time, above 1 is faster
-// than CPython). Both sides give the best of 5 repeats, as timeit does, so
+// Kelto Script against CPython and Lua 5.4: each bench/programs/*.py defines
+// run(); the VM's time for one call of it is measured here, python3's time
+// for the same call is taken once per program with timeit in a child
+// process, and lua5.4's for the same program written in Lua
+// (bench/programs/lua/<name>.lua) likewise; the table gives the ratios
+// (their time / Kelto's, above 1 is faster). Both sides give the best of 5 repeats, as timeit does, so
 // a busy machine slows neither more than the other. The last benchmark
 // prints the table and the geometric mean.
 // The two runs' results are compared too, so both sides do the same work.
@@ -41,6 +42,11 @@ std::string python_path() {
   return from_env != nullptr && *from_env != '\0' ? from_env : "/usr/bin/python3";
 }
 
+std::string lua_path() {
+  const char* from_env = std::getenv("KELTO_LUA");
+  return from_env != nullptr && *from_env != '\0' ? from_env : "/usr/bin/lua5.4";
+}
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -48,9 +54,9 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// python3's seconds per call of run() (best of 5 timeit repeats) and the repr
-// of its result; seconds stay 0 when python3 could not run the program.
-struct PythonTiming {
+// A child's seconds per call of run() (best of 5 repeats) and the repr of
+// its result; seconds stay 0 when the child could not run the program.
+struct ChildTiming {
   double seconds = 0;
   std::string result;
 };
@@ -65,11 +71,21 @@ const char* const kPythonTimer =
     "print(repr(best))\n"
     "print(repr(run()))\n";
 
-PythonTiming time_python(const fs::path& file) {
-  PythonTiming timing;
-  const std::string command =
-      python_path() + " -c \"$KELTO_PYTHON_TIMER\" '" + file.string() + "' 2>/dev/null";
-  ::setenv("KELTO_PYTHON_TIMER", kPythonTimer, 1);
+// As timeit does: calls per repeat doubled until a repeat takes 0.2 s, then
+// the best of 5 repeats, in the processor time os.clock gives.
+const char* const kLuaTimer =
+    "dofile(os.getenv('KELTO_LUA_PROGRAM'))\n"
+    "local function time(n) local t = os.clock() for _ = 1, n do run() end return os.clock() - t end\n"
+    "local n = 1\n"
+    "while time(n) < 0.2 do n = n * 2 end\n"
+    "local best = math.huge\n"
+    "for _ = 1, 5 do best = math.min(best, time(n)) end\n"
+    "print(string.format('%.17g', best / n))\n";
+
+// Runs a timer script in a child: its first line is the seconds per call,
+// the rest is the result's text.
+ChildTiming time_child(const std::string& command) {
+  ChildTiming timing;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return timing;
   std::string out;
@@ -84,6 +100,21 @@ PythonTiming time_python(const fs::path& file) {
   while (!rest.empty() && rest.back() == '\n') rest.pop_back();
   timing.result = rest;
   return timing;
+}
+
+ChildTiming time_python(const fs::path& file) {
+  ::setenv("KELTO_PYTHON_TIMER", kPythonTimer, 1);
+  return time_child(python_path() + " -c \"$KELTO_PYTHON_TIMER\" '" + file.string() + "' 2>/dev/null");
+}
+
+// lua5.4's seconds per call of the program's Lua form; 0 when there is none
+// or it could not run.
+double time_lua(const fs::path& file) {
+  const fs::path lua_file = file.parent_path() / "lua" / (file.stem().string() + ".lua");
+  if (!fs::exists(lua_file)) return 0;
+  ::setenv("KELTO_LUA_TIMER", kLuaTimer, 1);
+  ::setenv("KELTO_LUA_PROGRAM", lua_file.c_str(), 1);
+  return time_child(lua_path() + " -e \"$KELTO_LUA_TIMER\" 2>/dev/null").seconds;
 }
 
 // A compiled program with its VM after the module's top level has run.
@@ -119,6 +150,7 @@ struct Row {
   std::string name;
   double kelto_seconds = 0;
   double python_seconds = 0;
+  double lua_seconds = 0;
 };
 
 std::vector<Row>& table() {
@@ -142,12 +174,13 @@ void run_program(benchmark::State& state, const fs::path& file, std::size_t row)
   vm.end_frame();
   Row& r = table()[row];
   if (r.python_seconds == 0) {
-    const PythonTiming python = time_python(file);
+    const ChildTiming python = time_python(file);
     if (python.seconds > 0 && python.result != kelto_result) {
       state.SkipWithError(("results differ: Kelto " + kelto_result + ", python3 " + python.result).c_str());
       return;
     }
     r.python_seconds = python.seconds;
+    r.lua_seconds = time_lua(file);
   }
   for (auto _ : state) {
     const RunResult result = vm.call_by_name("main.run", {});
@@ -172,24 +205,42 @@ class TimingReporter : public benchmark::ConsoleReporter {
   }
 };
 
-void print_table() {
-  std::printf("\n%-18s %12s %12s %9s\n", "program", "kelto ms", "python ms", "speedup");
+// One ratio column's running geometric mean.
+struct Mean {
   double log_sum = 0;
   int counted = 0;
+  void add(double ratio) {
+    log_sum += std::log(ratio);
+    ++counted;
+  }
+  double value() const { return counted > 0 ? std::exp(log_sum / counted) : 0; }
+};
+
+void print_ratio(double other_seconds, double kelto_seconds, Mean& mean) {
+  if (other_seconds <= 0) {
+    std::printf(" %12s %9s", "-", "-");
+    return;
+  }
+  mean.add(other_seconds / kelto_seconds);
+  std::printf(" %12.3f %8.2fx", other_seconds * 1e3, other_seconds / kelto_seconds);
+}
+
+void print_table() {
+  std::printf("\n%-18s %12s %12s %9s %12s %9s\n", "program", "kelto ms", "python ms", "vs python", "lua ms",
+              "vs lua");
+  Mean python;
+  Mean lua;
   for (const Row& r : table()) {
-    if (r.kelto_seconds <= 0 || r.python_seconds <= 0) {
-      std::printf("%-18s %12s %12s %9s\n", r.name.c_str(), "-", "-", "-");
+    if (r.kelto_seconds <= 0) {
+      std::printf("%-18s %12s\n", r.name.c_str(), "-");
       continue;
     }
-    const double speedup = r.python_seconds / r.kelto_seconds;
-    log_sum += std::log(speedup);
-    ++counted;
-    std::printf("%-18s %12.3f %12.3f %8.2fx\n", r.name.c_str(), r.kelto_seconds * 1e3,
-                r.python_seconds * 1e3, speedup);
+    std::printf("%-18s %12.3f", r.name.c_str(), r.kelto_seconds * 1e3);
+    print_ratio(r.python_seconds, r.kelto_seconds, python);
+    print_ratio(r.lua_seconds, r.kelto_seconds, lua);
+    std::printf("\n");
   }
-  if (counted > 0)
-    std::printf("%-18s %12s %12s %8.2fx\n", "geometric mean", "", "",
-                std::exp(log_sum / counted));
+  std::printf("%-18s %12s %12s %8.2fx %12s %8.2fx\n", "geometric mean", "", "", python.value(), "", lua.value());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ function(kelto_area target)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A main.cpp is the entry of a program built from the area, not part of it.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # The web runtime's sources build only with emscripten (tools/build-web).
+  list(FILTER srcs EXCLUDE REGEX "/shells/web/")
   kelto_filter(srcs ${srcs})
   if(srcs)
     add_library(${target} STATIC ${srcs})

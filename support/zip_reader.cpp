@@ -3,6 +3,7 @@
 // must match them exactly, so an archive that lies about its sizes neither
 // gets past the limit nor costs memory it does not hold.
 #include "support/zip_reader.h"
+#include "support/zip_signature.h"
 
 #include <zip.h>
 
@@ -59,14 +60,6 @@ bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<
   // content beyond the recorded size.
   uint8_t extra;
   return zip_fread(file.get(), &extra, 1) == 0;
-}
-
-// A ZIP archive opens with a local file header, or with the end record
-// when it holds nothing; bytes that do are a damaged archive, not another
-// kind of file.
-bool looksLikeZip(const uint8_t* data, size_t size) {
-  return size >= 4 && data[0] == 'P' && data[1] == 'K' &&
-         ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) || (data[2] == 7 && data[3] == 8));
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ class EngineHost final : public Host {
                  const Value& value) override;
   bool builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) override;
   bool assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) override;
+  int attribute_slot(std::string_view name) override;
+  bool read_attribute_slot(std::uint64_t entity, int slot, Value* out) override;
+  bool write_attribute_slot(std::uint64_t entity, int slot, const Value& value) override;
   bool take_pending(std::string* out) override;
   bool take_flag() override;
   bool read_global(const NativeIds& ids, std::int32_t member, Value* out,

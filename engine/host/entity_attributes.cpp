@@ -62,6 +62,51 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
   return true;
 }
 
+namespace {
+
+// The attributes read and written by slot: the transform's numbers.
+enum AttributeSlot : int { kSlotX, kSlotY, kSlotRotation };
+
+}  // namespace
+
+int EngineHost::attribute_slot(std::string_view name) {
+  if (name == "x") return kSlotX;
+  if (name == "y") return kSlotY;
+  if (name == "rotation") return kSlotRotation;
+  return -1;
+}
+
+bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out) {
+  const Entity e = Entity::fromBits(entity);
+  if (e.isNull() || !world_.isAlive(e)) return false;
+  const Transform& t = world_.transform(e.index);
+  switch (slot) {
+    case kSlotX: *out = Value::from_float32(t.x); return true;
+    case kSlotY: *out = Value::from_float32(t.y); return true;
+    case kSlotRotation: *out = Value::from_float32(t.rotation); return true;
+    default: return false;
+  }
+}
+
+bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Value& value) {
+  const Entity e = Entity::fromBits(entity);
+  if (e.isNull() || !world_.isAlive(e)) return false;
+  Transform& t = world_.transform(e.index);
+  const float f = static_cast<float>(Value::as_number(value));
+  switch (slot) {
+    case kSlotX: t.x = f; break;
+    case kSlotY: t.y = f; break;
+    case kSlotRotation:
+      t.rotation = f;
+      // Children follow a turned parent only once told it moved.
+      if (!world_.childrenOf(e.index).empty()) world_.markMoved(e);
+      return true;
+    default: return false;
+  }
+  world_.markMoved(e);
+  return true;
+}
+
 bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {
   const int row = type_row(type);
   EngineValueObject* record = row >= 0 && vm_ ? vm_->new_engine_value_object(row, size, false) : nullptr;

@@ -112,7 +112,7 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
   // frames then need not wait for one another.
   const auto whole24 = [](double x) { return std::floor(x * 16777216.0) == x * 16777216.0; };
   // (A sound of 2^38 frames or more would overflow the runs' step counts.)
-  const bool exact = whole24(pitch) && whole24(voice.fraction) && length < (size_t{1} << 38);
+  const bool exact = whole24(pitch) && whole24(voice.fraction) && uint64_t(length) < (uint64_t{1} << 38);
   int64_t base = int64_t(position);  // the position is base + the whole part of the step sum
   double start = voice.fraction;
   int first = 0;

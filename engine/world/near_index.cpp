@@ -52,6 +52,7 @@ void World::markMoved(Entity e) {
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
   for (uint32_t n = e.index; n != 0; n = nextInPreorder(n, e.index)) {
     if (ni.movedFlags[n]) continue;
+    if (ni.moved.size() >= kNearMovedLimit) settleMoved();
     if (ni.moved.size() >= kNearMovedLimit) {
       ni.valid = 0;
       return;
@@ -59,6 +60,42 @@ void World::markMoved(Entity e) {
     ni.movedFlags[n] = 1;
     ni.moved.push_back(n);
   }
+}
+
+double NearIndex::outside(uint32_t cell, float x, float y) const {
+  const auto beyond = [this](double v, double origin, int32_t i, int32_t count) {
+    const double low = origin + double(i) * cellSize;
+    if (i > 0 && v < low) return low - v;
+    if (i < count - 1 && v > low + cellSize) return v - (low + cellSize);
+    return 0.0;
+  };
+  const auto c = int32_t(cell % uint32_t(columns)), r = int32_t(cell / uint32_t(columns));
+  return std::max(beyond(x, originX, c, columns), beyond(y, originY, r, rows));
+}
+
+// A moved entity that stays within a couple of cells of its own takes its
+// new position in its entry there, and queries reach that much further;
+// those that went further (or were never indexed) stay listed. A loop that
+// moves every entity a little between its queries so keeps the grid rather
+// than rebuilding it for every query.
+void World::settleMoved() {
+  NearIndex& ni = near_.get();
+  size_t kept = 0;
+  for (uint32_t slot : ni.moved) {
+    const uint32_t at = slot < ni.placeOf.size() ? ni.placeOf[slot] : kNotPlaced;
+    if (at != kNotPlaced && slotLive(slot)) {
+      const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
+      const double out = std::isfinite(p.x) && std::isfinite(p.y) ? ni.outside(ni.homeCell[at], p.x, p.y) : INFINITY;
+      if (out <= kNearSlackCells * ni.cellSize) {
+        ni.sorted[at] = {slot, slots_[slot].generation, p.x, p.y};
+        ni.slack = std::max(ni.slack, out);
+        ni.movedFlags[slot] = 0;
+        continue;
+      }
+    }
+    ni.moved[kept++] = slot;
+  }
+  ni.moved.resize(kept);
 }
 
 void World::rebuildNear() {
@@ -83,6 +120,8 @@ void World::rebuildNear() {
     ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
   }
   ni.sorted.clear();
+  ni.placeOf.assign(capacity_, kNotPlaced);
+  ni.slack = 0;
   if (ni.entries.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
@@ -92,6 +131,13 @@ void World::rebuildNear() {
   ni.cellSize = kNearFirstCellSize;
   ni.originX = minX;
   ni.originY = minY;
+  // A crowded grid gets smaller cells, down to about two entities a cell
+  // where the cap on cells allows, so that a query looks at few entities.
+  const auto cellsOf = [&](double size) { return ((maxX - minX) / size + 1) * ((maxY - minY) / size + 1); };
+  const double placed = double(ni.entries.size());
+  while (ni.cellSize > kNearSmallestCellSize && placed > 2 * cellsOf(ni.cellSize) &&
+         cellsOf(ni.cellSize / 2) <= double(kNearMaxCells))
+    ni.cellSize /= 2;
   for (;;) {
     ni.columns = int32_t(std::min(65537.0, (maxX - minX) / ni.cellSize + 1));
     ni.rows = int32_t(std::min(65537.0, (maxY - minY) / ni.cellSize + 1));
@@ -115,6 +161,10 @@ void World::rebuildNear() {
   ni.sorted.resize(count);
   for (size_t k = count; k-- > 0;) ni.sorted[--ni.cellStarts[ni.entryCells[k]]] = ni.entries[k];
   ni.cellStarts[cells] = uint32_t(count);
+  ni.homeCell.resize(count);
+  for (size_t c = 0; c < cells; ++c)
+    for (uint32_t k = ni.cellStarts[c]; k < ni.cellStarts[c + 1]; ++k) ni.homeCell[k] = uint32_t(c);
+  for (size_t k = 0; k < count; ++k) ni.placeOf[ni.sorted[k].index] = uint32_t(k);
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
@@ -122,6 +172,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
   NearIndex& ni = near_.get();
   if (ni.valid == 0) rebuildNear();
+  if (!ni.moved.empty()) settleMoved();
   ni.results.clear();
   double r2 = double(radius) * double(radius);
   ResolvedQuery q;
@@ -134,7 +185,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   };
 
   if (ni.columns > 0) {
-    double reach = double(radius) + ni.cellSize;
+    double reach = double(radius) + ni.cellSize + ni.slack;
     int32_t c0 = ni.columnOf(x - reach), c1 = ni.columnOf(x + reach);
     int32_t r0 = ni.rowOf(y - reach), r1 = ni.rowOf(y + reach);
     for (int32_t row = r0; row <= r1; ++row) {

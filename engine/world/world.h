@@ -237,6 +237,7 @@ class World {
   template <class F>
   void forEachMapKey(uint32_t bit, F&& visit) const;
   void rebuildNear();
+  void settleMoved();
   void collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& hits);
   void removeTweenAt(size_t i);
 

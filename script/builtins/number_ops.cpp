@@ -2,7 +2,9 @@
 // exact or refused, never wrapped.
 #include "script/builtins/number_ops.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kelto_script {
@@ -48,7 +50,26 @@ double shortest_widening(double a, float x) {
   return a;
 }
 
-double widen_float32(float x) {
+// True when x's exact value, a few binary places past the point, is
+// already its shortest decimal: every decimal of fewer places lies at least
+// five units of x's last decimal place away, more than half the float's
+// spacing there, so none reads back as x.
+bool exact_is_shortest(float x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const auto biased = static_cast<std::int32_t>((bits >> 23) & 0xFFu);
+  if (biased == 0 || biased == 0xFF) return false;
+  const std::uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  // The float's spacing is 2^-spacing; its value ends `places` bits past the point.
+  const std::int32_t spacing = 150 - biased;
+  const std::int32_t places = spacing - std::countr_zero(mantissa);
+  if (places <= 0 || places > 12) return false;
+  // 10^places < 10 * 2^spacing, with log2(10) taken a little high.
+  return spacing * 1000 > (places - 1) * 3322;
+}
+
+}  // namespace
+
+double widen_float32_by_search(float x) {
   const double a = x;
   if (!std::isfinite(a) || a == std::floor(a)) return a;
   // About floor((E - 150) * log10 2): the place of the float's last digit.
@@ -65,6 +86,8 @@ double widen_float32(float x) {
   }
   return shortest_widening(a, x);
 }
+
+namespace {
 
 // -1, 0 or 1 for the integer i against the float f; 2 for a NaN.
 int compare_int_float(std::int64_t i, double f) {
@@ -93,6 +116,11 @@ float narrow_to_float32(double x) {
     return x < 0 ? -magnitude : magnitude;
   }
   return static_cast<float>(x);
+}
+
+double widen_float32(float x) {
+  if (exact_is_shortest(x)) return x;
+  return widen_float32_by_search(x);
 }
 
 Value Value::from_float32(float x) { return from_float(widen_float32(x)); }

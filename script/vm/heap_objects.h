@@ -72,7 +72,16 @@ inline std::uint64_t str_hash(const StrObject* s) {
 
 // Two strs with the same bytes.
 inline bool str_equal(const StrObject* x, const StrObject* y) {
-  return x == y || (x->length == y->length && std::memcmp(x->data(), y->data(), x->length) == 0);
+  if (x == y) return true;
+  if (x->length != y->length) return false;
+  // Short texts, most dict keys among them, are compared here rather than
+  // by a library call.
+  if (x->length <= 16) {
+    for (std::uint32_t i = 0; i < x->length; ++i)
+      if (x->data()[i] != y->data()[i]) return false;
+    return true;
+  }
+  return std::memcmp(x->data(), y->data(), x->length) == 0;
 }
 
 struct ListObject : HeapObject {

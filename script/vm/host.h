@@ -47,6 +47,23 @@ class Host {
   virtual bool builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) = 0;
   // Every assignment of a builtin attribute or component, spawn keywords included.
   virtual bool assign_builtin(std::uint64_t entity, std::string_view name, const Value& value) = 0;
+  // The builtin attributes a loop reads and writes on many entities, by a
+  // slot the VM looks up once per name: the slot (-1 for a name that has
+  // none), and the read and the write of a live entity's attribute, the
+  // same as builtin_attribute and assign_builtin do by name. False for a
+  // gone entity, which the named path reports.
+  virtual int attribute_slot(std::string_view name) {
+    (void)name;
+    return -1;
+  }
+  virtual bool read_attribute_slot(std::uint64_t entity, int slot, Value* out) {
+    (void)entity, (void)slot, (void)out;
+    return false;
+  }
+  virtual bool write_attribute_slot(std::uint64_t entity, int slot, const Value& value) {
+    (void)entity, (void)slot, (void)value;
+    return false;
+  }
 
   // A message left by a refused write, moved out once; false when none.
   virtual bool take_pending(std::string* out) = 0;

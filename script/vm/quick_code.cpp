@@ -422,6 +422,15 @@ class Translator {
         return 1;
       case Opcode::store_local: in->op = QuickOp::store_local; in->a = u8; return 1;
       case Opcode::load_global: in->op = QuickOp::load_global; in->b = u16; return 1;
+      case Opcode::load_attr: in->op = QuickOp::load_attr; in->b = u16; return 1;
+      case Opcode::store_attr: in->op = QuickOp::store_attr; in->b = u16; return 1;
+      case Opcode::load_component: in->op = QuickOp::load_component; in->b = u16; return 1;
+      case Opcode::load_field:
+      case Opcode::store_field:
+        in->op = d.op == Opcode::load_field ? QuickOp::load_field : QuickOp::store_field;
+        in->b = u16;
+        in->a = static_cast<std::uint8_t>(d.operand >> 16);
+        return 1;
       case Opcode::store_global: in->op = QuickOp::store_global; in->b = u16; return 1;
       case Opcode::store_index: in->op = QuickOp::store_index; return 1;
       case Opcode::list_append:

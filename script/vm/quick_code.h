@@ -48,7 +48,7 @@ namespace kelto_script {
   X(test_local_jt) X(for_iter) X(for_iter_store) X(for_iter_back) X(get_iter) X(unpack)  \
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
-  X(call_method_pop)                                                                      \
+  X(call_method_pop) X(load_attr) X(store_attr) X(load_component) X(load_field) X(store_field)                                       \
   X(return_) X(return_nil) X(return_local)
 
 enum class QuickOp : std::uint16_t {

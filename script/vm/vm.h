@@ -260,7 +260,7 @@ class VM {
 
   const Program& program() const { return *program_; }
   Host* host() const { return host_; }
-  void set_host(Host* host) { host_ = host; }
+  void set_host(Host* host);
   const EngineNames& engine_names() const { return engine_names_; }
   const EngineTypeIds& engine_types() const { return engine_types_; }
   const VMLimits& limits() const { return limits_; }
@@ -526,6 +526,35 @@ class VM {
   Value new_tile_hit(std::int32_t a, std::int32_t b, std::int32_t c);
   // The method id cached for a program string used as a method name.
   std::uint16_t& method_id_cache(std::uint32_t name) { return method_ids_[name]; }
+  // The host's attribute slot of the entity attribute a program string
+  // names (Host::attribute_slot), looked up once; -1 for none or no host.
+  int attribute_slot(std::uint32_t name) {
+    if (name >= attribute_slots_.size()) return -1;
+    const std::int8_t slot = attribute_slots_[name];
+    return slot != kSlotNotLookedUp ? slot : look_up_attribute_slot(name);
+  }
+  // The field a program string names on a component view by index (flag
+  // 0), as component_field_index finds it, looked up once per name and
+  // component; -1 for none.
+  // The engine function row a program string names as a method of a native
+  // engine object (math.sin, a mesh's method), looked up once per name and
+  // receiver row; -1 for none.
+  int native_function(const NativeObject& native, std::uint32_t name) {
+    if (name >= native_functions_.size()) return -1;
+    const NativeMember cached = native_functions_[name];
+    if (cached.receiver == native.id && cached.receiver >= 0) return cached.member;
+    return look_up_native_function(native, name);
+  }
+  // Calls the engine function `member` of a native receiver standing below
+  // its argc arguments, in place of the call's callee.
+  bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
+                          Failure* failure);
+  int view_field(const ComponentObject& view, std::uint32_t name) {
+    if (name >= view_fields_.size()) return -1;
+    const std::uint32_t cached = view_fields_[name];
+    if ((cached >> 8) == view.component + 1u) return static_cast<int>(cached & 0xFFu);
+    return look_up_view_field(view, name);
+  }
 
   // ---- Printed lines ----
   // Appends printed text; past kPrintedBytesPerFrame in one frame the line
@@ -716,6 +745,19 @@ class VM {
   // Per keyword-names constant, the binding its call sites made last.
   std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
+  static constexpr std::int8_t kSlotNotLookedUp = -2;
+  std::vector<std::int8_t> attribute_slots_;  // per program string, see attribute_slot
+  // Per program string: (component + 1) << 8 | field of the last view it
+  // was looked up on, 0 when none.
+  std::vector<std::uint32_t> view_fields_;
+  struct NativeMember {
+    std::int32_t receiver = -1;
+    std::int32_t member = -1;
+  };
+  std::vector<NativeMember> native_functions_;  // per program string, see native_function
+  int look_up_native_function(const NativeObject& native, std::uint32_t name);
+  int look_up_attribute_slot(std::uint32_t name);
+  int look_up_view_field(const ComponentObject& view, std::uint32_t name);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
   ScratchBlocks scratch_blocks_;                 // sorting's arrays, reused

@@ -243,16 +243,12 @@ bool VM::resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure
   const auto& rows = engine_names_.rows();
 
   if (o && o->kind == ObjectKind::native) {
+    // Called as its bound function would be, without making one.
     const auto* native = static_cast<NativeObject*>(o);
-    const int member = engine_names_.member(native->id, text);
-    if (member >= 0 && rows[static_cast<std::size_t>(member)].kind == kEngineFunction) {
-      const Value bound = derived_native(native, member, native->a0, native->a1, native->a2, native->a3);
-      if (bound.is_none()) {
-        fail(failure, kFailMemory, kFrameBudgetExhausted);
-        return false;
-      }
-      slot = bound;
-      return true;
+    const int member = native_function(*native, name);
+    if (member >= 0) {
+      *handled = true;
+      return call_native_member(*native, member, argc, failure);
     }
   }
   if (o && o->kind == ObjectKind::engine_value) {

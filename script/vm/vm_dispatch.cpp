@@ -12,6 +12,7 @@
 #include "script/builtins/methods_names.h"
 #include "script/builtins/str_objects.h"
 #include "script/vm/call_binding.h"
+#include "script/vm/host.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_fast_paths.h"
@@ -33,6 +34,15 @@ constexpr std::uint64_t kQuickWalkVisits = 4096;
     return true;
   }
   return vm.dict_get(dict, key, out);
+}
+
+// The component view by index whose field an attribute names, with the
+// field; null for any other object or a name that is no field of it.
+KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::uint32_t name, int* field) {
+  const auto* view = static_cast<const ComponentObject*>(object_of_kind(object, ObjectKind::component));
+  if (!view || view->flag != 0 || !vm.host()) return nullptr;
+  *field = vm.view_field(*view, name);
+  return *field >= 0 ? view : nullptr;
 }
 
 enum class Stored { yes, general, out_of_memory };
@@ -878,7 +888,20 @@ L_call_method_pop: {
   Value receiver;
   fast::copy_fields(receiver, sp[-1 - static_cast<std::int32_t>(argc)]);
   const std::uint16_t method = value_method(receiver, ip->b);
-  if (method == kNoMethod) goto generic;
+  if (method == kNoMethod) {
+    // An engine function of an engine object (math.sin): its row was found
+    // once for the name.
+    const auto* native = static_cast<const NativeObject*>(object_of_kind(receiver, ObjectKind::native));
+    const int member = native ? native_function(*native, ip->b) : -1;
+    if (member < 0) goto generic;
+    KELTO_LEAVE();
+    if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
+    if (!call_native_member(*native, member, argc, failure)) KELTO_STOPPED();
+    if (KELTO_WATCHED()) goto exact;
+    KELTO_RELOAD();
+    if (drop) --sp;
+    KELTO_NEXT();
+  }
   auto* list = static_cast<ListObject*>(object_of_kind(receiver, ObjectKind::list));
   if (method == method_id::append && argc == 1 && list && list->flags == 0) {
     // A frame list keeps the item as it is; append answers None.
@@ -929,6 +952,77 @@ L_call_method_pop: {
   KELTO_NEXT();
 }
 
+// An entity's transform number or a field of a component view, through
+// the slot its name was looked up to once; the rest is the handler's.
+L_load_attr: {
+  Value* const object = sp - 1;
+  Value v;
+  if (object->tag == ValueTag::entity) {
+    const int slot = attribute_slot(ip->b);
+    if (slot < 0 || !host_->read_attribute_slot(object->entity_handle(), slot, &v)) goto generic;
+  } else {
+    int field = -1;
+    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
+    if (!view) goto generic;
+    // A str field is made in the heap.
+    KELTO_LEAVE();
+    if (!host_->component_field(view->entity, view->component, static_cast<std::uint32_t>(field), &v))
+      goto generic;
+  }
+  fast::copy_fields(*object, v);
+  KELTO_NEXT();
+}
+// value, object: the same for a write.
+L_store_attr: {
+  const Value* const object = sp - 1;
+  if (object->tag == ValueTag::entity) {
+    const int slot = attribute_slot(ip->b);
+    if (slot < 0 || !host_->write_attribute_slot(object->entity_handle(), slot, sp[-2])) goto generic;
+  } else {
+    int field = -1;
+    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
+    if (!view) goto generic;
+    KELTO_LEAVE();
+    // A refused value is the handler's to report; it tries the write again.
+    if (!host_->write_field(view->entity, view->component, static_cast<std::uint32_t>(field), sp[-2]))
+      goto generic;
+  }
+  sp -= 2;
+  KELTO_NEXT();
+}
+
+// A live entity's component by index, and its fields: the host's answer
+// where it has one; a gone entity or a missing component or field is the
+// handler's to report.
+L_load_component: {
+  Value* const object = sp - 1;
+  if (object->tag != ValueTag::entity || !host_) goto generic;
+  KELTO_LEAVE();
+  const std::uint64_t handle = object->entity_handle();
+  if (!host_->has_component(handle, ip->b)) goto generic;
+  ComponentObject* const view = new_component_object(handle, ip->b, false);
+  if (!view) goto generic;
+  fast::set_fields(*object, ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
+  KELTO_NEXT();
+}
+L_load_field: {
+  Value* const object = sp - 1;
+  if (object->tag != ValueTag::entity || !host_) goto generic;
+  KELTO_LEAVE();
+  Value v;
+  if (!host_->component_field(object->entity_handle(), ip->b, ip->a, &v)) goto generic;
+  fast::copy_fields(*object, v);
+  KELTO_NEXT();
+}
+// value, entity.
+L_store_field: {
+  const Value* const object = sp - 1;
+  if (object->tag != ValueTag::entity || !host_) goto generic;
+  KELTO_LEAVE();
+  if (!host_->write_field(object->entity_handle(), ip->b, ip->a, sp[-2])) goto generic;
+  sp -= 2;
+  KELTO_NEXT();
+}
 L_return_:
   fast::copy_fields(returned, sp[-1]);
   goto finish;

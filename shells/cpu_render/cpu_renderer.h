@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shells/cpu_render/draw_instances.h"
+#include "shells/cpu_render/pixel_target.h"
 #include "shells/cpu_render/glyph_cache.h"
 #include "ui/view/frame_record.h"
 
@@ -28,17 +29,9 @@ struct CpuImage {
   int width, height;
 };
 
-// A target's pixels as the renderers write them: red, green, blue, alpha floats, premultiplied.
-struct PixelTarget {
-  float* rgba;
-  int width, height;
-};
 
 // (user data, picture id) -> the picture, or null.
 using CpuImageLookup = const CpuImage* (*)(void* user, uint32_t id);
-struct PixelRect {
-  int left, top, right, bottom;
-};
 // Called once at the frame's custom-draw point with the frame's area in pixels.
 using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip);
 

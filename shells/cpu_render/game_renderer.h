@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "project/session/game_picture_record.h"
-#include "shells/cpu_render/cpu_renderer.h"
+#include "shells/cpu_render/pixel_target.h"
 #include "support/klu_image.h"
 
 namespace klshell {

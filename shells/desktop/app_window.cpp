@@ -515,6 +515,7 @@ void AppWindow::renderFrame() {
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) child->renderFrame();
   }
+  takeSettingsEvents();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);

@@ -203,6 +203,8 @@ class AppWindow {
   // Child windows and preferences.
   bool openGameWindow();
   void openAppSettings(const std::string& section);
+  // The shell's facts written into the Settings window's sheet.
+  void describeSettings();
   AppWindow* settingsWindow() const { return settingsWindow_.get(); }
   GameWindow* gameWindow() const { return gameWindow_.get(); }
   AppWindow* helpWindow() const { return helpWindow_.get(); }
@@ -314,6 +316,9 @@ class AppWindow {
   void runPostedFunctions();
   void takeSettingsAndAge();
   std::unique_ptr<AppWindow> makeChildWindow(int viewKind);
+  // The Settings window's sheet events: close, commands, addresses, the section to remember.
+  void takeSettingsEvents();
+  void runSettingsCommand(const std::string& id);
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps

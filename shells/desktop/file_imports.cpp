@@ -93,17 +93,37 @@ ImportReport importIntoProject(const std::vector<FileBytes>& files, KLUGame* gam
   return report;
 }
 
+namespace {
+
+// A picture larger than the editor takes is refused by its header, before
+// it is decoded.
+bool decodeForSprite(const FileBytes& file, std::vector<uint8_t>& rgba, int* width, int* height) {
+  const klu::PictureFormat format = klu::pictureFormatOf(file.bytes.data(), file.bytes.size(), file.name);
+  if (!klu::pictureSize(format, file.bytes.data(), file.bytes.size(), width, height)) return false;
+  if (*width > kSpriteMaxSide || *height > kSpriteMaxSide) return false;
+  return decodeImageRgba(file.bytes.data(), file.bytes.size(), rgba, width, height, file.name);
+}
+
+}  // namespace
+
+bool placePictureInSprite(KLUView* spriteView, const FileBytes& file) {
+  if (spriteView == nullptr || !file.read || file.bytes.empty() || file.bytes.size() > size_t(INT32_MAX)) return false;
+  const int answer =
+      klu_view_image_place_png(spriteView, file.name.c_str(), file.bytes.data(), int(file.bytes.size()));
+  if (answer != 2) return answer == 1;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  if (!decodeForSprite(file, rgba, &width, &height)) return false;
+  return klu_view_image_place_pixels(spriteView, file.name.c_str(), rgba.data(), unsigned(width), unsigned(height)) ==
+         1;
+}
+
 bool importPictureIntoSprite(KLUView* spriteView, const FileBytes& file) {
   if (spriteView == nullptr || !file.read || file.bytes.empty()) return false;
   // Decoded before the editor sees it: a load that fails would leave the editor blank.
-  // A picture larger than the editor takes is refused by its header, before
-  // it is decoded.
   int width = 0, height = 0;
-  const klu::PictureFormat format = klu::pictureFormatOf(file.bytes.data(), file.bytes.size(), file.name);
-  if (!klu::pictureSize(format, file.bytes.data(), file.bytes.size(), &width, &height)) return false;
-  if (width > kSpriteMaxSide || height > kSpriteMaxSide) return false;
   std::vector<uint8_t> rgba;
-  if (!decodeImageRgba(file.bytes.data(), file.bytes.size(), rgba, &width, &height, file.name)) return false;
+  if (!decodeForSprite(file, rgba, &width, &height)) return false;
   std::vector<uint32_t> pixels(size_t(width) * size_t(height));
   for (size_t i = 0; i < pixels.size(); ++i) {
     const uint8_t* p = &rgba[i * 4];

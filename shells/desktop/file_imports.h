@@ -42,6 +42,11 @@ ImportReport importIntoProject(const std::vector<FileBytes>& files, KLUGame* gam
 // was, when the file was not read or is no picture it takes.
 bool importPictureIntoSprite(KLUView* spriteView, const FileBytes& file);
 
+// A picked picture handed to the sprite editor to put in place of its file
+// (the same size at once, another size through its Replace sheet); pictures
+// other than PNG are decoded here. False when the editor took nothing.
+bool placePictureInSprite(KLUView* spriteView, const FileBytes& file);
+
 // Answers to a view's shell request: a picture import for a sprite editor
 // (kind 1, text "image").
 bool isPictureImportRequest(int kind, const char* text);

@@ -128,22 +128,6 @@ std::unique_ptr<AppWindow> AppWindow::makeChildWindow(int viewKind) {
   return child;
 }
 
-void AppWindow::openAppSettings(const std::string& section) {
-  if (!options_.mainWindow) return;
-  if (settingsWindow_ && settingsWindow_->hasHandle()) {
-    if (!section.empty()) klu_view_app_settings_open(settingsWindow_->view(), section.c_str());
-    if (options_.activate && options_.show) settingsWindow_->window_.raise();
-    settingsWindow_->requestFrame();
-    return;
-  }
-  settingsWindow_ = makeChildWindow(kViewSettings);
-  if (!settingsWindow_) {
-    beep();
-    return;
-  }
-  klu_view_app_settings_open(settingsWindow_->view(), section.empty() ? "general" : section.c_str());
-}
-
 void AppWindow::searchHelp(const std::string& query) {
   if (project_ && !homeShowing()) {
     project_->runWorkspaceCommand("help.search:" + query);
@@ -167,6 +151,7 @@ bool AppWindow::applyPreferences() {
   SettingsSaveResult r = settings_.saveIfChanged();
   if (!r.saved) return false;
   applyAiSetting();
+  describeSettings();
   applyLook();
   if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
   if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();

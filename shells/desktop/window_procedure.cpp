@@ -69,6 +69,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       gameWindow_->handleWindowEvent(e);
     } else if (settingsWindow_ && settingsWindow_->hasHandle() && e.windowId == settingsWindow_->window_.id()) {
       settingsWindow_->handleEvent(e);
+      takeSettingsEvents();
     } else if (helpWindow_ && helpWindow_->hasHandle() && e.windowId == helpWindow_->window_.id()) {
       helpWindow_->handleEvent(e);
     }

@@ -245,7 +245,7 @@ void AppWindow::importPicture(int paneId) {
   PaneSpot pane;
   if (!targetPane(paneId, &pane) || pane.id != paneId || pane.viewKind != kViewSprite) return;
   const std::vector<FileBytes> files = readFiles({path});
-  if (!importPictureIntoSprite(pane.view, files[0])) message(klu_import_error_title(), files[0].name, true);
+  if (!placePictureInSprite(pane.view, files[0])) message(klu_import_error_title(), files[0].name, true);
   project_->markTextChanged();
   refresh();
 }

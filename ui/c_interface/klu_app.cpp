@@ -13,12 +13,17 @@
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/help/doc_store.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/theme/theme_colours.h"
 
 namespace settings = klu::settings;
 using klu::capi::guarded;
 
 namespace {
+
+klu::SettingsSheet* settingsSheet(klu::View& v) {
+  return v.kind == 80 ? dynamic_cast<klu::SettingsSheet*>(&v) : nullptr;
+}
 
 // -1 for a null or unknown key.
 int settingIndex(const char* key) { return settings::indexOf(key); }
@@ -112,14 +117,36 @@ const char* klu_tr(const char* english) {
   });
 }
 
-// The app settings sheet is not made yet (klu_view_create gives no view of
-// its kind), so every handle gets the null result.
-void klu_view_app_settings_open(KLUView*, const char*) {}
+void klu_view_app_settings_open(KLUView* view, const char* target) {
+  klu::capi::onView(view, [&](klu::View& v) {
+    if (klu::SettingsSheet* sheet = settingsSheet(v)) sheet->open(target);
+  });
+}
 
-const char* klu_view_app_settings_section(KLUView*) { return ""; }
+const char* klu_view_app_settings_section(KLUView* view) {
+  return klu::capi::onView(view, "", [&](klu::View& v) -> const char* {
+    klu::SettingsSheet* sheet = settingsSheet(v);
+    return sheet ? sheet->sectionId() : "";
+  });
+}
 
-void klu_view_app_settings_info(KLUView*, const char*, const char*) {}
+void klu_view_app_settings_info(KLUView* view, const char* key, const char* value) {
+  klu::capi::onView(view, [&](klu::View& v) {
+    if (klu::SettingsSheet* sheet = settingsSheet(v)) sheet->setInfo(key, value);
+  });
+}
 
-int klu_view_app_settings_next_request(KLUView*, KLUAppSettingsRequest*) { return 0; }
+int klu_view_app_settings_next_request(KLUView* view, KLUAppSettingsRequest* out) {
+  if (!out) return 0;
+  return klu::capi::onView(view, 0, [&](klu::View& v) {
+    klu::SettingsSheet* sheet = settingsSheet(v);
+    klu::SettingsSheet::Event event;
+    if (!sheet || !sheet->nextEvent(&event)) return 0;
+    out->kind = event.kind;
+    out->reserved = 0;
+    out->text = sheet->lastEventText.c_str();
+    return 1;
+  });
+}
 
 }  // extern "C"

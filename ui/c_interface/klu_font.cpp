@@ -1,9 +1,11 @@
-// The font editor's C functions: forwards to the FontView behind a handle.
+// The font editor's C functions: forwards to the FontView behind a handle;
+// a picked font file also reaches the New Asset sheet.
 #include "ui/c_interface/klu_font.h"
 
 #include <string>
 
 #include "ui/c_interface/editor_views.h"
+#include "ui/files/new_asset_sheet.h"
 
 using klu::capi::copyWhole;
 using klu::capi::fontOf;
@@ -73,12 +75,17 @@ const char* klu_view_font_source_name(KLUView* view) {
   });
 }
 
-int klu_view_choose_font_file(KLUView* view, const char* name, const uint8_t* bytes, int size) {
+int klu_view_font_file(KLUView* view, const char* path, const uint8_t* bytes, int size) {
   return guarded(0, [&] {
-    FontView* v = fontOf(view);
-    if (!v) return 0;
-    return v->importFont(name, bytes, sizeOf(bytes, size)) ? 1 : 0;
+    if (FontView* v = fontOf(view)) return v->importFont(path, bytes, sizeOf(bytes, size)) ? 1 : 0;
+    klu::View* any = klu::capi::viewOf(view);
+    auto* sheet = any ? dynamic_cast<klu::NewAssetSheet*>(any) : nullptr;
+    return sheet && sheet->fontFileChosen(path, bytes, sizeOf(bytes, size)) ? 1 : 0;
   });
+}
+
+int klu_view_choose_font_file(KLUView* view, const char* name, const uint8_t* bytes, int size) {
+  return klu_view_font_file(view, name, bytes, size);
 }
 
 void klu_view_set_script(KLUView* view, const char* path, const char* text, unsigned length) {

@@ -21,6 +21,9 @@ unsigned klu_view_font_source(KLUView* view, char* buffer, unsigned size);
 /* The source file's name when there is one, else ""; lives as long as the font. */
 const char* klu_view_font_source_name(KLUView* view);
 /* A font file the person picked: the font editor makes its font from it. 1 when it did. */
+// A font file the person picked: the font editor takes it as its source, the
+// New Asset sheet for a new font; 1 when it was taken.
+int klu_view_font_file(KLUView* view, const char* path, const uint8_t* bytes, int size);
 int klu_view_choose_font_file(KLUView* view, const char* name, const uint8_t* bytes, int size);
 /* A project script's text for the "Used in my code" characters; a null
  * text says the script is gone. */

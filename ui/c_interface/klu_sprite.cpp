@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/fnv1a.h"
 #include "support/png_image.h"
 #include "ui/c_interface/editor_views.h"
 #include "ui/c_interface/tilemap_handle.h"
@@ -52,6 +53,9 @@ unsigned klu_view_image_png(KLUView* view, char* buffer, unsigned size) {
       cache.bytes = v->document.png();
       cache.document = &v->document;
       cache.generation = v->document.generation;
+      // These bytes come back into the project as the editor's own save, not as a change to follow.
+      v->followedHash =
+          klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(cache.bytes.data()), cache.bytes.size()));
     }
     return copyWhole(cache.bytes.data(), cache.bytes.size(), buffer, size);
   });
@@ -63,6 +67,22 @@ unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size) {
     if (!v) return 0;
     const std::string meta = v->document.metaJson();
     return copyWhole(meta.data(), meta.size(), buffer, size);
+  });
+}
+
+int klu_view_image_place_png(KLUView* view, const char* name, const uint8_t* bytes, int size) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    if (!v || !bytes || size <= 0) return 0;
+    return v->takePictureFile(name ? name : "", bytes, size_t(size));
+  });
+}
+
+int klu_view_image_place_pixels(KLUView* view, const char* name, const uint8_t* rgba, unsigned width,
+                                unsigned height) {
+  return guarded(0, [&] {
+    SpriteView* v = spriteOf(view);
+    return v && v->takePictureRgba(name ? name : "", rgba, width, height) ? 1 : 0;
   });
 }
 

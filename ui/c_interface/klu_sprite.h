@@ -17,6 +17,13 @@ int klu_view_image_load(KLUView* view, const uint8_t* png, unsigned pngSize, con
 unsigned klu_view_image_png(KLUView* view, char* buffer, unsigned size);
 /* The .meta.json text; whole or nothing. */
 unsigned klu_view_image_meta(KLUView* view, char* buffer, unsigned size);
+// A picture file picked, dropped or pasted for the open picture: 1 when it
+// decoded as PNG and was placed, 2 when the shell should decode it and call
+// klu_view_image_place_pixels, 0 otherwise.
+int klu_view_image_place_png(KLUView* view, const char* name, const uint8_t* bytes, int size);
+// RGBA bytes the shell decoded, 1 to 4096 pixels a side: 1 when placed.
+int klu_view_image_place_pixels(KLUView* view, const char* name, const uint8_t* rgba, unsigned width,
+                                unsigned height);
 /* Moves with every change of the sprite or font editor's document. */
 int klu_view_generation(KLUView* view);
 /* 1 during a stroke, a pan or a tile drag on the canvas: not the time to save. */

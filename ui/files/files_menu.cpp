@@ -2,14 +2,19 @@
 // with the question about things in tilemaps, duplicate, delete, copy name,
 // the Read Me in another language, and undo and redo of the asset registry.
 #include <cstdio>
+#include <cstring>
 
 #include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
+#include "project/packs/pack_copies.h"
+#include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/files/files_view.h"
+#include "ui/project_settings/open_target.h"
+#include "ui/sprite/pack_pictures.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 
@@ -75,16 +80,30 @@ void FilesView::openContextMenu(const std::string& path, float x, float y) {
     m.separator();
     m.add(kFilesDelete, tr("Delete"));
   } else if (path.find('/') != std::string::npos) {
+    const std::string packId = row ? row->packId : std::string();
     m.add(kFilesOpen, tr("Open"));
     m.add(kFilesCopyName, tr("Copy Name"));
+    m.add(kFilesEditCopy, tr("Edit a Copy…"), !packId.empty());
+    m.add(kFilesShowInPack, tr("Show in Pack"), !packId.empty() && packs::findPack(packId));
+    m.add(kFilesShowCredits, tr("Show Credits"));
   } else if (row && !row->mechanicId.empty()) {
     m.add(kFilesOpen, tr("Open"));
     m.separator();
     m.add(kFilesRemoveMechanic, fill(tr("Remove {mechanic}…"), "mechanic", row->mechanicId));
   } else {
+    if (row && std::strcmp(assetKindOf(path.c_str()), "image") == 0 && path.size() >= 5 &&
+        path.compare(path.size() - 4, 4, ".png") == 0) {
+      m.add(kFilesReplaceWith, tr("Replace With…"));
+      m.separator();
+    }
     m.add(kFilesOpen, tr("Open"));
     m.add(kFilesRename, tr("Rename…"));
     m.add(kFilesDuplicate, tr("Duplicate"));
+    if (row && row->hasCredits) {
+      m.separator();
+      if (!row->packId.empty()) m.add(kFilesShowInPack, tr("Show in Pack"), packs::findPack(row->packId) != nullptr);
+      m.add(kFilesShowCredits, tr("Show Credits"));
+    }
     m.separator();
     m.add(kFilesDelete, tr("Delete"));
   }
@@ -135,9 +154,7 @@ void FilesView::onMenuCommand(int command) {
       return;
     }
     if (command == kFilesEditAsText) {
-      selected = target;
-      if (focusContext) focusContext->setFile(target.c_str());
-      postRequest(4, target.c_str(), "");
+      showFile(target);
       return;
     }
   }
@@ -174,6 +191,24 @@ void FilesView::onMenuCommand(int command) {
       if (const FilesRow* row = findMechanicRow(target))
         postRequest(13, (command == kFilesShowPage ? row->mechanicId : "remove:" + row->mechanicId).c_str(), "");
       break;
+    case kFilesReplaceWith:
+      sprite::requestReplace(target);
+      showFile(target);
+      relayout = redraw = 1;
+      break;
+    case kFilesEditCopy:
+      editCopy(target);
+      break;
+    case kFilesShowInPack:
+      if (const FilesRow* row = findRow(target); row && !row->packId.empty()) {
+        projectSettings::openAt("pack:" + row->packId);
+        postRequest(14, "file.asset-packs", "");
+      }
+      break;
+    case kFilesShowCredits:
+      projectSettings::openAt("credits");
+      postRequest(14, "file.project-settings", "");
+      break;
     case kFilesRenameThings:
       if (game::AssetRegistry* assets = session->assets()) {
         std::string from = thingsOld, to = thingsNew;
@@ -190,6 +225,28 @@ void FilesView::onMenuCommand(int command) {
     default:
       break;
   }
+}
+
+void FilesView::editCopy(const std::string& path) {
+  if (!session || !session->assets()) return;
+  std::string opened;
+  if (std::strcmp(assetKindOf(path.c_str()), "image") == 0) {
+    sprite::setPendingPackPicture(path);
+    opened = path;
+  } else {
+    packs::CopyRequest request;
+    request.path = path;
+    opened = packs::copyFromPack(*session, request, nullptr);
+    if (opened.empty()) return;
+  }
+  showFile(opened);
+  relayout = redraw = 1;
+}
+
+void FilesView::showFile(const std::string& path) {
+  selected = path;
+  if (focusContext) focusContext->setFile(path.c_str());
+  postRequest(4, path.c_str(), "");
 }
 
 void FilesView::onTextInput(const char* text, int how) {

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "project/assets/asset_names.h"
+#include "project/assets/asset_registry.h"
+#include "project/credits/credits.h"
+#include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/json_reader.h"
@@ -54,6 +57,25 @@ struct Builder {
     return tree.rows.back();
   }
 };
+
+// A file's credit entry: whether it has one, the pack it came from and
+// whether it changed since it arrived.
+void noteCredits(FilesRow& row, const Credits& credits, game::AssetRegistry* assets,
+                 const std::vector<uint8_t>* bytes) {
+  const game::AssetEntry* asset = assets ? assets->findByName(row.key) : nullptr;
+  const CreditEntry* entry = asset ? credits.find(asset->id) : nullptr;
+  if (!entry || (!entry->hasFrom && entry->contains.empty())) return;
+  row.hasCredits = true;
+  if (!entry->hasFrom) return;
+  row.packId = entry->from.id;
+  row.changed = entry->isEdited(bytes);
+  if (row.placeholder) return;
+  const packs::Pack* pack = packs::findPack(entry->from.id);
+  row.detail = pack                       ? pack->title
+               : !entry->from.title.empty() ? entry->from.title
+                                            : entry->from.id;
+  if (row.changed) row.detail += std::string(" \xC2\xB7 ") + tr("Changed");
+}
 
 }  // namespace
 
@@ -171,11 +193,14 @@ void buildFilesTree(game::Session* session, const std::vector<std::string>& coll
       row.detail = m.hook.empty() ? m.version : m.version + " \xC2\xB7 " + m.hook;
     }
 
+  const Credits credits = Credits::load(*session);
+  game::AssetRegistry* assets = session->assets();
+  if (assets) assets->refresh();
   if (b.addSection("assets", tr("Assets")))
     for (const auto& [path, bytes] : files)
       if (topLevel(path) && !isSupportFile(path) && std::strcmp(assetKindOf(path.c_str()), "script") != 0 &&
           !isMechanicFile(path))
-        b.addFileRow(path, path);
+        noteCredits(b.addFileRow(path, path), credits, assets, &bytes);
 
   // Pack sections: the settings' packs, then every other first folder name.
   for (const auto& [path, bytes] : files) {
@@ -194,7 +219,11 @@ void buildFilesTree(game::Session* session, const std::vector<std::string>& coll
       if (!isSupportFile(it->first)) inside.push_back(it->first);
     if (inside.empty()) continue;
     if (!b.addSection("pack:" + id, title)) continue;
-    for (const std::string& path : inside) b.addFileRow(path, path.substr(prefix.size())).packId = id;
+    for (const std::string& path : inside) {
+      std::string packId;
+      FilesRow& row = b.addFileRow(path, path.substr(prefix.size()));
+      if (session->splitPackPath(path, &packId, nullptr)) row.packId = packId;
+    }
   }
 }
 

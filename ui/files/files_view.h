@@ -22,7 +22,11 @@ enum FilesCommand : int {
   kFilesImport = 7,
   kFilesShowPage = 8,
   kFilesRemoveMechanic = 9,
+  kFilesEditCopy = 10,
+  kFilesShowInPack = 11,
+  kFilesShowCredits = 12,
   kFilesEditAsText = 13,
+  kFilesReplaceWith = 15,
   kFilesRenameThings = 17,
   kFilesKeepNames = 18,
   kFilesReadMeLanguage = 100,
@@ -52,6 +56,9 @@ class FilesView : public View {
   void beginRename(const std::string& path, const std::string& initial);
   void askRenameThings(const std::string& newPath, const std::string& oldName, const std::string& newName, int count,
                        float x, float y);
+  // Edit a Copy… of a pack file: other files are copied at once, pictures
+  // open in the sprite editor with its Edit a Copy sheet offered.
+  void editCopy(const std::string& path);
   // The path rows are shown selected by: the followed file, else `selected`.
   std::string referencePath() const;
   // The C interface's edit functions: action 0 undo, 1 redo; with `state`, what can be done.
@@ -73,6 +80,8 @@ class FilesView : public View {
 
  private:
   void activateRow(const FilesRow& row);
+  // Selects and follows the file and asks the shell to show it.
+  void showFile(const std::string& path);
   bool isReadMeTarget(const std::string& path) const;
   void deleteTarget(bool confirmed);
   void confirmDelete();

@@ -24,7 +24,19 @@ struct TilesetOption {
   std::vector<uint32_t> pixels;
 };
 
-enum NewAssetRole : int { kNewAssetKind = 1, kNewAssetName = 2, kNewAssetCreate = 3, kNewAssetCancel = 4 };
+enum NewAssetRole : int {
+  kNewAssetKind = 1,
+  kNewAssetName = 2,
+  kNewAssetCreate = 3,
+  kNewAssetCancel = 4,
+  kNewAssetNumber = 5,      // argument: 1 width, 2 height, 3 columns, 4 rows
+  kNewAssetPreset = 6,      // argument: index of the square sizes
+  kNewAssetBackground = 7,  // argument: 0 transparent, 1 black, 2 white
+  kNewAssetPalette = 8,
+  kNewAssetCell = 9,        // argument: index of the cell sizes
+  kNewAssetFontSource = 10,  // argument: 0 the built-in font, 1 a font file
+  kNewAssetChooseFile = 11,
+};
 
 class NewAssetSheet : public View {
  public:
@@ -32,6 +44,7 @@ class NewAssetSheet : public View {
   void draw(double time) override;
   bool wantsFrame() override;
   bool onAction(const Element& element, int action) override;
+  void onMenuCommand(int row) override;
   void onTextInput(const char* text, int how) override;
   void pasteText(const char* text, unsigned length) override;
   const char* title() override;
@@ -46,6 +59,9 @@ class NewAssetSheet : public View {
   void validate();
   void rebuildTilesetOptions();
   bool create();
+  // A TrueType or OpenType file for a new font; false, with nothing kept,
+  // when it cannot be made into a font.
+  bool fontFileChosen(const char* path, const uint8_t* bytes, size_t length);
   // The oldest request for the shell (1 made, 2 close); false when none.
   bool nextRequest(std::pair<int, std::string>& out);
 
@@ -67,6 +83,11 @@ class NewAssetSheet : public View {
 
  private:
   std::vector<std::string> projectPaths();
+  // The rows of the chosen kind below the name (new_asset_rows.cpp).
+  float layoutKindRows(float y, float left, float right);
+  void drawKindRows(CommandBuffer* list);
+  bool onRowAction(const Element& element);
+  void takeNumber(int field, const char* text);
   void chooseDefaultTileset();
 };
 

@@ -48,6 +48,7 @@ void NewAssetSheet::layout() {
   elements[name].command = kNewAssetName;
   if (activeField == 0) elements[name].flags |= 0x20;
   y += control + 28;
+  y = layoutKindRows(y, margin, width - margin);
   FontSpec buttonFont = uiStrongFont(t);
   float createW = measureString(measure, buttonFont, tr("Create")).width + 32;
   float cancelW = measureString(measure, buttonFont, tr("Cancel")).width + 32;
@@ -70,6 +71,15 @@ void NewAssetSheet::draw(double) {
   uint64_t key = hashValue(kFnv1aOffsetBasis, width);
   key = hashValue(key, height);
   key = hashValue(key, request.kind);
+  key = hashValue(key, request.width);
+  key = hashValue(key, request.height);
+  key = hashValue(key, request.background);
+  key = fnv1a64(request.palette, key);
+  key = hashValue(key, request.cellSize);
+  key = hashValue(key, request.columns);
+  key = hashValue(key, request.rows);
+  key = hashValue(key, fontFromFile);
+  key = fnv1a64(fontFileName, key);
   key = fnv1a64(request.name, key);
   key = fnv1a64(nameMessage, key);
   key = fnv1a64(errorText, key);
@@ -126,6 +136,7 @@ void NewAssetSheet::draw(double) {
         break;
     }
   }
+  drawKindRows(list);
 }
 
 bool NewAssetSheet::onAction(const Element& e, int) {
@@ -148,7 +159,7 @@ bool NewAssetSheet::onAction(const Element& e, int) {
       requests.push_back({2, ""});
       return true;
     default:
-      return false;
+      return onRowAction(e);
   }
 }
 
@@ -159,6 +170,7 @@ void NewAssetSheet::pasteText(const char* text, unsigned length) {
 
 void NewAssetSheet::onTextInput(const char* text, int how) {
   if (how != 2 && activeField == 0) setName(text ? text : "");
+  if (how != 2 && activeField >= 1) takeNumber(activeField, text);
   activeField = -1;
   relayout = redraw = 1;
 }

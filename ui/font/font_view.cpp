@@ -174,6 +174,17 @@ void FontView::setScript(const std::string& path, const char* text, size_t lengt
   ensureSelection();
 }
 
+bool FontView::editAction(int action) {
+  if ((action != 0 && action != 1) || (action == 0 ? document.undoStack : document.redoStack).empty()) return false;
+  undoRedo(action == 1);
+  redraw = relayout = 1;
+  return true;
+}
+
+int FontView::editState() const {
+  return (document.undoStack.empty() ? 0 : 1) | (document.redoStack.empty() ? 0 : 2);
+}
+
 int FontView::canvasCommand(unsigned number) {
   const float cx = (canvasArea.left + canvasArea.right) / 2, cy = (canvasArea.top + canvasArea.bottom) / 2;
   switch (number) {

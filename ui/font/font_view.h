@@ -79,6 +79,10 @@ class FontView : public CanvasView {
   void setScript(const std::string& path, const char* text, size_t length);
   // 0, 1 undo and redo, 19 to 21 zoom; 1 when the number is one of those.
   int canvasCommand(unsigned number);
+  // The shell's Undo (0) and Redo (1): true when there was a step to take.
+  bool editAction(int action);
+  // Bit 0: a step to undo; bit 1: a step to redo.
+  int editState() const;
   bool editing() const { return stroke.active || panDragging; }
 
   // The canvas (font_canvas.cpp).

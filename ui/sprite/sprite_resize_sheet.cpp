@@ -169,28 +169,18 @@ bool SpriteView::sheetSwallows(const KLUEvent* e) {
   }
 }
 
-bool SpriteView::onResizeSheetInput(const KLUEvent* e) {
+bool SpriteView::sheetInput(const KLUEvent* e, int cancelAction, void (SpriteView::*apply)(),
+                            void (SpriteView::*close)()) {
   if (sheetSwallows(e)) return true;
-  switch (e->type) {
-    case kEventKeyDown: {
-      if (e->keyCode == kKeyReturn) {
-        const int f = focusId ? elements.indexOf(focusId) : -1;
-        if (f >= 0 && elements[uint32_t(f)].command == 46) {
-          closeResizeSheet();
-        } else {
-          applyResize();
-        }
-        return true;
-      }
-      if (e->keyCode == kKeyEscape) {
-        closeResizeSheet();
-        return true;
-      }
-      return View::onInput(e);
-    }
-    default:
-      return View::onInput(e);
-  }
+  if (e->type != kEventKeyDown || (e->keyCode != kKeyReturn && e->keyCode != kKeyEscape)) return View::onInput(e);
+  const int f = focusId ? elements.indexOf(focusId) : -1;
+  const bool onCancel = f >= 0 && elements[uint32_t(f)].command == cancelAction;
+  (this->*(e->keyCode == kKeyReturn && !onCancel ? apply : close))();
+  return true;
+}
+
+bool SpriteView::onResizeSheetInput(const KLUEvent* e) {
+  return sheetInput(e, 46, &SpriteView::applyResize, &SpriteView::closeResizeSheet);
 }
 
 void SpriteView::muteElementsBehindSheet() {

@@ -13,6 +13,10 @@ namespace klu::sprite {
 void SpriteView::setFile(const std::string& path) {
   if (path == file) return;
   file = path;
+  readOnlyKey = 0;
+  closeCopySheet();
+  closeReplaceSheet();
+  note = SwapNote{};
   if (!revealFile.empty() && revealFile != path) {
     revealFile.clear();
     revealTarget.clear();

@@ -155,6 +155,9 @@ void SpriteView::layoutSidePanel(bool colours, bool layers) {
     row += r + 2;
   }
   elements[list].rect.bottom = row;
+  float below = row + 4;
+  const float inset = touch ? 14 : 12;
+  layoutReferenceCaption(sidePanel.left + inset, sidePanel.right - inset, &below);
 }
 
 bool SpriteView::scrollLayerList(const KLUEvent* e) {
@@ -304,6 +307,7 @@ void SpriteView::drawSidePanel() {
         break;
     }
   }
+  drawReferenceCaption(list);
 }
 
 }  // namespace klu::sprite

@@ -142,6 +142,12 @@ uint64_t SpriteView::layoutKey() const {
   k.add(insets.trayState);
   k.add(resizeSheet.open);
   k.add(exportSheet.open);
+  k.add(copySheet.open);
+  k.add(replaceSheet.open);
+  k.add(replaceSheet.keepSize);
+  k.text(note.text);
+  k.add(readOnly.active);
+  k.text(readOnly.packTitle);
   return k.h;
 }
 
@@ -152,6 +158,7 @@ bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta,
   tileDragging = false;
   closeResizeSheet();
   closeExportSheet();
+  closeCopySheet();
   loadedPng.assign(png, png + (png ? pngSize : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaSize : 0);
   const bool ok = document.load(loadedPng.data(), loadedPng.size(), loadedMeta.data(), loadedMeta.size());
@@ -211,6 +218,10 @@ void SpriteView::layoutEditBar() {
 }
 
 void SpriteView::layout() {
+  refreshReadOnly();
+  followProject();
+  runPendingReplace();
+  banner = Rect{};
   const float* m = uiMetrics(touch);
   headerHeight = m[14];
   if (noFile) {
@@ -234,7 +245,12 @@ void SpriteView::layout() {
   x -= row + 2;
   addToolElement(11, 0, "sprite.grid", spriteText("Grid"), x - row, x,
                  document.gridEnabled ? kElementToggle | kElementChecked : kElementToggle, kActionPress);
-  const float top = headerHeight;
+  float top = headerHeight;
+  if (readOnly.active) {
+    layoutReadOnlyBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
+  }
   toolGrid = false;
   const float inset = touch ? 8 : 6;
   if (insets.hasTray) {
@@ -268,10 +284,15 @@ void SpriteView::layout() {
     layoutAnimationPanel();
   }
   layoutEditBar();
+  layoutNote();
   if (resizeSheet.open) {
     layoutResizeSheet();
   } else if (exportSheet.open) {
     layoutExportSheet();
+  } else if (copySheet.open) {
+    layoutCopySheet();
+  } else if (replaceSheet.open) {
+    layoutReplaceSheet();
   }
   lastLayoutKey = layoutKey();
 }
@@ -295,6 +316,8 @@ void SpriteView::drawNoFile() {
 
 void SpriteView::draw(double t) {
   time = t;
+  refreshReadOnly();
+  followProject();
   if (document.advancePlayback(t)) redraw = 1;
   syncCanvas();
   if (relayout || layoutKey() != lastLayoutKey) {
@@ -320,10 +343,16 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
+  drawReadOnlyBanner();
+  drawNote();
   if (resizeSheet.open) {
     drawResizeSheet();
   } else if (exportSheet.open) {
     drawExportSheet();
+  } else if (copySheet.open) {
+    drawCopySheet();
+  } else if (replaceSheet.open) {
+    drawReplaceSheet();
   }
 }
 
@@ -374,6 +403,14 @@ const KLUImage* SpriteView::texture(unsigned id) {
       ++floatingVersion;
     }
     return answer(id, floatingVersion, floatingSeen, d.floating.pixels->data(), d.floating.width, d.floating.height);
+  }
+  if ((id == kTextureReplaceCurrent || id == kTextureReplacePreview) && replaceSheet.open) {
+    const ReplaceSheet& s = replaceSheet;
+    const bool now = id == kTextureReplaceCurrent;
+    const std::vector<uint32_t>& pixels = now ? s.current : s.preview;
+    const int32_t w = now ? s.fileWidth : s.previewWidth, h = now ? s.fileHeight : s.previewHeight;
+    if (pixels.size() != size_t(w) * size_t(h) || pixels.empty()) return nullptr;
+    return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), w, h);
   }
   if (id >= kTextureLayerBase && id < kTextureCellBase) {
     SpriteLayer* l = d.layerById(id - kTextureLayerBase);

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "project/packs/pack_copies.h"
 #include "support/klu_image.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/paint/painter.h"
 #include "ui/sprite/sprite_document.h"
+#include "ui/sprite/pack_pictures.h"
 #include "ui/sprite/sprite_export.h"
 #include "ui/sprite/sprite_stroke.h"
 #include "ui/sprite/texture_cache.h"
@@ -27,6 +30,7 @@ enum TextPurpose : uint8_t {
   kTextNewAnimation = 4,
   kTextResizeWidth = 5,
   kTextResizeHeight = 6,
+  kTextCopyName = 7,
 };
 
 // The Resize Image sheet: the size asked for, Canvas or Scale, the anchor
@@ -66,6 +70,53 @@ struct ExportSheet {
   std::vector<std::string> hint;
   // Each laid-out row's top and bottom, by the action of the element that draws it.
   float animationRow[2] = {0, 0}, frameRow[2] = {0, 0}, scaleRow[2] = {0, 0};
+};
+
+// The Edit a Copy sheet of a pack picture: the copy's name, the whole
+// picture or one frame, pointing the game at the copy, and the lines that
+// would change, with where the layout put its rows.
+struct CopySheet {
+  bool open = false;
+  bool frameOffered = false;
+  bool frameOnly = false;
+  int32_t frame[4] = {0, 0, 0, 0};  // x, y, width, height
+  std::string name;
+  bool repoint = true;
+  std::vector<packs::CopyPlace> places;
+  std::string error;
+  Rect rect{};
+  float titleBaseline = 0, introTop = 0, nameTop = 0, copyRowTop = 0, copyLabelBaseline = 0, whatTop = 0;
+  float segmentsWidth = 0, placesTop = 0, creditTop = 0, buttonsTop = 0;
+};
+
+// The Replace sheet: a picked picture of another size than the open file,
+// Scale to Fit or Keep Size, and what the file would become.
+struct ReplaceSheet {
+  bool open = false;
+  std::string pictureName;
+  std::vector<uint32_t> picture;
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  int32_t fileWidth = 0, fileHeight = 0;
+  bool keepSize = false;
+  bool cutInCells = false;
+  std::vector<uint32_t> preview;
+  int32_t previewWidth = 0, previewHeight = 0;
+  int32_t previewGeneration = 0;
+  std::vector<uint32_t> current;
+  Rect rect{};
+  float titleBaseline = 0, nameBaseline = 0, tilesTop = 0, tileSize = 0, headingTop = 0, explanationTop = 0;
+  float headingBaseline = 0;
+  float segmentsX = 0, segmentsWidth = 0;
+};
+
+// The swap note at the bottom right of the canvas, with Undo of the
+// project change it reports.
+struct SwapNote {
+  std::string text;
+  uint64_t mark = 0;  // the registry's change count after the change; 0: no Undo
+  std::vector<std::string> lines;
+  bool card = false;
+  Rect rect{};
 };
 
 class SpriteView : public CanvasView {
@@ -171,12 +222,88 @@ class SpriteView : public CanvasView {
   // What every modal sheet of the pane does with an event first: wheel,
   // gestures, context presses and presses beside its controls are swallowed.
   bool sheetSwallows(const KLUEvent* event);
+  // A modal sheet's input: Return applies unless its Cancel has the focus,
+  // Escape closes, the rest goes to the elements.
+  bool sheetInput(const KLUEvent* event, int cancelAction, void (SpriteView::*apply)(),
+                  void (SpriteView::*close)());
   // Makes every element laid out so far deaf to the pointer, Tab and assistive tools.
   void muteElementsBehindSheet();
   // The retained layer of the open sheet over the whole pane, with the scrim,
   // shadow, fill and border every sheet starts with; null when the key
   // shows nothing changed.
   CommandBuffer* sheetLayer(uint64_t key, const Rect& card, uint32_t scrimLight, uint32_t scrimDark);
+
+  // Pictures of packs (sprite_read_only.cpp): they open read-only, every
+  // change is taken back at once and the Edit a Copy sheet offered.
+  void refreshReadOnly();
+  std::string readOnlyBannerText() const;
+  void layoutReadOnlyBanner(float top);
+  void drawReadOnlyBanner();
+  void refuseReadOnlyEdit(int savedGeneration, int savedMetaGeneration);
+  // What every path that can change the document runs after it acted.
+  void afterEdit(int savedGeneration, int savedMetaGeneration);
+  void notePackPixelsCopied();
+  void notePackPixelsPasted();
+  // Select, Magic Wand, Eyedropper and Tile Select work on a read-only picture.
+  static bool readsOnly(uint8_t tool);
+
+  // The Edit a Copy sheet (sprite_copy_sheet.cpp, sprite_copy_drawing.cpp).
+  void openCopySheet(int x, int y);
+  void closeCopySheet();
+  bool findCopyFrame(int32_t out[4], int x, int y) const;
+  void refreshCopyPlaces();
+  void makeCopy();
+  void layoutCopySheet();
+  void drawCopySheet();
+  bool onCopySheetAction(const Element& element);
+  bool onCopySheetInput(const KLUEvent* event);
+  // A sheet's two-way choice: its label beside the segments, or on a line of
+  // its own above them when ownBaseline is set; states: selected, hovered,
+  // pressed, focused segment.
+  void drawTwoWayChoice(Painter& p, const char* label, float labelX, float ownBaseline, float x, float y,
+                        const char* const* labels, const int states[4], float width);
+  void commitCopyName(const std::string& text);
+  packs::CopyRequest copyRequest() const;
+  std::string copyCreditText() const;
+
+  // Replacing the open picture with one of the person's own
+  // (sprite_replace_sheet.cpp, sprite_replace_drawing.cpp): 0 refused,
+  // 1 taken, 2 asks the shell to decode it and hand over RGBA bytes.
+  int takePictureFile(const char* path, const uint8_t* bytes, size_t size);
+  bool takePictureRgba(const char* path, const uint8_t* rgba, unsigned width, unsigned height);
+  void takePicture(std::string pictureName, std::vector<uint32_t>&& pixels, int width, int height);
+  void updateReplacePreview();
+  void applyReplace();
+  void closeReplaceSheet();
+  void layoutReplaceSheet();
+  void drawReplaceSheet();
+  void drawPictureTile(CommandBuffer* list, float x, unsigned texture, int width, int height);
+  bool onSheetInput(const KLUEvent* event);
+  void askForPicture();
+  // Actions 67 to 78: the replace sheet's and the note's.
+  bool onArtAction(const Element& element);
+  // The document shows exactly the PNG's pixels.
+  bool matchesFile(const std::vector<uint8_t>& png);
+  // The open file's bytes changed in the project (an undo, another program).
+  void fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta);
+  // The Files pane's Replace With… for this file, once the pane shows exactly the file.
+  void runPendingReplace();
+  void showNote(const std::string& text);
+  // The reference layer's caption and Remove Reference (sprite_reference_caption.cpp).
+  void layoutReferenceCaption(float x0, float x1, float* y);
+  void drawReferenceCaption(CommandBuffer* list);
+  void removeReferenceWithNote();
+  // After the pane replaced the open file or took that back: the note, and
+  // the document follows the file's new bytes.
+  void replaced(const std::string& pictureName);
+  void followFile();
+  // Once per project revision: new bytes of the open file (an undo in the
+  // files pane, another program) reach the document through fileChanged.
+  void followProject();
+  uint32_t followedRevision = 0;
+  uint64_t followedHash = 0;
+  void layoutNote();
+  void drawNote();
 
   // The file the workspace shows in the pane (sprite_reveal.cpp); the
   // document stays until the file's picture arrives.
@@ -186,6 +313,12 @@ class SpriteView : public CanvasView {
 
   ResizeSheet resizeSheet;
   ExportSheet exportSheet;
+  CopySheet copySheet;
+  ReplaceSheet replaceSheet;
+  SwapNote note;
+  PackPictureInfo readOnly;
+  uint32_t readOnlyKey = 0;
+  Rect banner{};
 
   game::Session* session = nullptr;
   std::string file;
@@ -235,6 +368,21 @@ class SpriteView : public CanvasView {
   std::vector<std::string> menuTexts_;
 };
 
+// Taken at the start of every path that can change the document; when it
+// ends, a change to a read-only picture is taken back.
+class EditGuard {
+ public:
+  explicit EditGuard(SpriteView& view)
+      : view_(view), generation_(view.document.generation), metaGeneration_(view.document.metaGeneration) {}
+  ~EditGuard() { view_.afterEdit(generation_, metaGeneration_); }
+  EditGuard(const EditGuard&) = delete;
+  EditGuard& operator=(const EditGuard&) = delete;
+
+ private:
+  SpriteView& view_;
+  int32_t generation_, metaGeneration_;
+};
+
 // The view's texts in the person's language.
 const char* spriteText(const char* english);
 // "#abc", "AABBCC", "89ABCDEF" with optional spaces and one "#"; false
@@ -251,6 +399,8 @@ inline constexpr unsigned kTextureComposite = 1;
 inline constexpr unsigned kTextureBackdrop = 2;
 inline constexpr unsigned kTextureFloating = 3;
 inline constexpr unsigned kTextureExportStrip = 5;
+inline constexpr unsigned kTextureReplaceCurrent = 6;
+inline constexpr unsigned kTextureReplacePreview = 7;
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 

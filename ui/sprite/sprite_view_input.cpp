@@ -69,10 +69,13 @@ void SpriteView::canvasPixel(const KLUEvent* e, int32_t* x, int32_t* y) const {
 
 bool SpriteView::onInput(const KLUEvent* e) {
   if (!e) return false;
+  EditGuard guard(*this);
   if (e->time > 0) time = e->time;
   if (noFile) return View::onInput(e);
   if (resizeSheet.open) return onResizeSheetInput(e);
   if (exportSheet.open) return onExportInput(e);
+  if (copySheet.open) return onCopySheetInput(e);
+  if (replaceSheet.open) return onSheetInput(e);
   const float slop = touchNow() || touch ? 6 : 0;
   switch (e->type) {
     case kEventPointerDown: {
@@ -174,6 +177,10 @@ bool SpriteView::onCanvasPointer(const KLUEvent* e) {
       uint8_t t = tool;
       const bool alt = e->modifiers & kModAlt, shift = e->modifiers & kModShift;
       if (alt && !(shift && (t == kToolSelect || t == kToolMagicWand))) t = kToolEyedropper;
+      if (readOnly.active && !readsOnly(t)) {
+        openCopySheet(x, y);
+        return true;
+      }
       if (!alt && t == kToolTileSelect) return tileSelectPointer(e);
       const uint8_t mode = shift && alt ? kStrokeSubtract : shift ? kStrokeAdd : kStrokeReplace;
       stroke.begin(document, t, mode, x, y);
@@ -384,6 +391,7 @@ bool SpriteView::onKey(const KLUEvent* e) {
 }
 
 void SpriteView::canvasCommand(unsigned number) {
+  EditGuard guard(*this);
   SpriteDocument& d = document;
   const float cx = (canvasArea.left + canvasArea.right) / 2, cy = (canvasArea.top + canvasArea.bottom) / 2;
   switch (number) {
@@ -413,13 +421,18 @@ void SpriteView::canvasCommand(unsigned number) {
       d.fillSelection();
       break;
     case 7:
-      d.copySelection();
-      break;
     case 8:
-      d.cutSelection();
+      if (number == 7 ? d.copySelection() : d.cutSelection()) {
+        notePackPixelsCopied();
+      } else {
+        packClipboardNote().active = false;
+      }
       break;
     case 9:
-      if (d.paste() && tool != kToolMove) tool = kToolSelect;
+      if (d.paste()) {
+        if (tool != kToolMove) tool = kToolSelect;
+        notePackPixelsPasted();
+      }
       break;
     case 10:
       d.flipHorizontal();
@@ -470,8 +483,11 @@ void SpriteView::canvasCommand(unsigned number) {
 }
 
 bool SpriteView::onAction(const Element& el, int) {
+  EditGuard guard(*this);
   if (resizeSheet.open) return onResizeSheetAction(el);
   if (exportSheet.open) return onExportAction(el);
+  if (copySheet.open || el.command == 51) return onCopySheetAction(el);
+  if (replaceSheet.open || (el.command >= 67 && el.command <= 78)) return onArtAction(el);
   SpriteDocument& d = document;
   const int32_t arg = el.tag;
   switch (el.command) {
@@ -597,6 +613,7 @@ bool SpriteView::onAction(const Element& el, int) {
 
 void SpriteView::onMenuCommand(int id) {
   if (id < 0 || id >= 9000) return;
+  EditGuard guard(*this);
   SpriteDocument& d = document;
   settingsOnly = (id >= 100 && id <= 130) || (id >= 140 && id <= 204) || (id >= 211 && id <= 214) ||
                  (id >= 220 && id <= 225);
@@ -640,6 +657,11 @@ void SpriteView::onMenuCommand(int id) {
   } else if (id >= 410 && id <= 414) {
     d.setLayerOpacity(int32_t(menuTarget), float(id - 410) * 0.25f);
   } else if (id == 420) {
+    // With its caption shown, the removal reports what the game now shows empty.
+    if (findElement(69, 0)) {
+      removeReferenceWithNote();
+      return;
+    }
     d.removeReference();
   } else if (id == 421) {
     d.moveLayer(int32_t(menuTarget), int32_t(menuTarget) + 2);
@@ -686,6 +708,7 @@ void SpriteView::onMenuCommand(int id) {
 }
 
 void SpriteView::onTextInput(const char* text, int status) {
+  EditGuard guard(*this);
   const uint8_t purpose = textInputPurpose;
   textInputPurpose = kTextNone;
   redraw = 1;
@@ -705,6 +728,9 @@ void SpriteView::onTextInput(const char* text, int status) {
     case kTextNewAnimation:
       if (!t.empty()) d.addAnimation(t);
       break;
+    case kTextCopyName:
+      commitCopyName(t);
+      return;
     case kTextResizeWidth:
     case kTextResizeHeight: {
       int v = 0;

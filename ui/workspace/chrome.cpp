@@ -11,6 +11,7 @@
 #include "ui/commands/command_table.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/pane_placeholder_view.h"
+#include "ui/sprite/sprite_view.h"
 #include "ui/workspace/view_factory.h"
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
@@ -167,6 +168,11 @@ void Chrome::syncPanes() {
       changed = true;
     }
     r.view->setFocused(p.id == layout.focused && !popupActive);
+    if (r.viewKind == kViewSpriteEditor) {
+      // The pane's file decides whether the picture is a pack's, read-only.
+      const uint32_t t = p.documentTab();
+      static_cast<sprite::SpriteView*>(r.view)->setFile(t < p.tabCount ? p.tab(t) : "");
+    }
     fresh.push(r);
   }
   // 4. Views left behind go.

@@ -15,6 +15,7 @@
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
+#include "ui/settings/settings_sheet.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/sound/sound_bank_view.h"
@@ -51,6 +52,7 @@ const ViewMaker kViewMakers[] = {
     {kViewHome, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(false)); }},
     {kViewHomeSave, [] { return std::unique_ptr<View>(std::make_unique<home::HomeView>(true)); }},
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
+    {kViewAppSettings, [] { return std::unique_ptr<View>(std::make_unique<SettingsSheet>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };

@@ -2,8 +2,11 @@
 // subtree walk of the entity method all, and world.near with moved entities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/world/world_test_support.h"
 
@@ -225,22 +228,61 @@ TEST(Near, MovedEntitiesAreFoundWhereTheyAreNow) {
   EXPECT_EQ(w.nearIndex().moved.size(), 2u);
 }
 
-TEST(Near, MovingMoreThanTwoHundredFiftySixEntitiesForcesARebuild) {
+TEST(Near, MovingMoreThanTwoHundredFiftySixEntitiesOutOfTheirCellsForcesARebuild) {
   World w;
   std::vector<Entity> es;
   for (int i = 0; i < 300; ++i) es.push_back(spawnAt(w, float(i), 0));
   std::vector<Entity> out;
   w.near(0, 0, 1, QuerySpec{}, out);
   ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
+  // Far out of their cells.
+  for (int i = 0; i <= 256; ++i) w.transform(es[i].index).x = 5000.0f + float(i);
   for (int i = 0; i < 256; ++i) w.markMoved(es[i]);
   EXPECT_EQ(w.nearIndex().valid, 1);
   w.markMoved(es[0]);  // already listed
   EXPECT_EQ(w.nearIndex().valid, 1);
   w.markMoved(es[256]);
   EXPECT_EQ(w.nearIndex().valid, 0);
-  w.near(0, 0, 1, QuerySpec{}, out);
+  w.near(5010, 0, 1.5f, QuerySpec{}, out);
+  EXPECT_EQ(indices(out), (std::vector<uint32_t>{es[10].index, es[9].index, es[11].index}));
   EXPECT_EQ(w.nearIndex().rebuildCount, 2u);
   EXPECT_TRUE(w.nearIndex().moved.empty());
+}
+
+// A game loop moves every entity a little and asks who is near every few
+// entities: the moves within a cell keep the grid, and each query finds
+// every entity where it is now, as a search over all of them does.
+TEST(Near, SmallMovesBetweenQueriesKeepTheGridAndAreFoundWhereTheyAreNow) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 2000; ++i) es.push_back(spawnAt(w, float(i % 200), float(i / 200) * 3.0f));
+  std::vector<Entity> out;
+  w.near(0, 0, 1, QuerySpec{}, out);
+  ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
+  size_t found = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    for (size_t i = 0; i < es.size(); ++i) {
+      Transform& t = w.transform(es[i].index);
+      t.x += 0.75f;
+      t.y += i % 3 == 0 ? 0.5f : -0.25f;
+      w.markMoved(es[i]);
+      if (i % 10 != 0) continue;
+      w.near(t.x, t.y, 2.5f, QuerySpec{}, out);
+      std::vector<std::pair<double, uint32_t>> by_distance;
+      for (const Entity& e : es) {
+        const double dx = double(w.transform(e.index).x) - t.x, dy = double(w.transform(e.index).y) - t.y;
+        if (dx * dx + dy * dy <= 2.5 * 2.5) by_distance.push_back({dx * dx + dy * dy, e.index});
+      }
+      std::sort(by_distance.begin(), by_distance.end());
+      std::vector<uint32_t> expected_indices;
+      for (const auto& [d, index] : by_distance) expected_indices.push_back(index);
+      ASSERT_EQ(indices(out), expected_indices) << "frame " << frame << ", entity " << i;
+      found += out.size();
+    }
+  }
+  EXPECT_GT(found, 600u * 3u);
+  // Entities crossing into other cells were kept apart, few enough to keep the grid.
+  EXPECT_LE(w.nearIndex().rebuildCount, 3u);
 }
 
 TEST(Near, HugeCoordinatesDoubleTheCellUntilTheGridFits) {

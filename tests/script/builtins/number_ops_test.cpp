@@ -61,6 +61,31 @@ TEST(FromFloat32, EveryWideningReadsBackAsTheSameFloat) {
   }
 }
 
+// Floats a few binary places past the point (positions, halves, quarters,
+// sixteenths) are widened without the search: the same doubles it finds,
+// also where a shorter decimal would read back (large values, many places).
+TEST(FromFloat32, FloatsOfFewPlacesWidenAsTheSearchDoes) {
+  const auto expect_same = [](float x) {
+    const double direct = widen_float32(x);
+    const double searched = widen_float32_by_search(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(direct), std::bit_cast<std::uint64_t>(searched)) << x;
+  };
+  for (int places = 1; places <= 14; ++places)
+    for (std::int32_t k = -4000; k <= 4000; ++k) {
+      expect_same(std::ldexp(static_cast<float>(k), -places));
+      expect_same(std::ldexp(static_cast<float>(k * 4099 + 1), -places));
+    }
+  std::mt19937 random(5);
+  for (int i = 0; i < 200000; ++i) {
+    // Low mantissa bits cleared, so that most have few places.
+    const std::uint32_t bits = static_cast<std::uint32_t>(random()) & ~((1u << (random() % 24)) - 1);
+    const float x = std::bit_cast<float>(bits);
+    if (std::isfinite(x)) expect_same(x);
+  }
+  EXPECT_EQ(widen_float32(160.5f), 160.5);
+  EXPECT_EQ(widen_float32(1234567.25f), 1234567.2);
+}
+
 // Python finds the shortest %g text (1 to 9 digits) that reads back as the
 // same 32-bit float; the widened double is that text read as a double.
 TEST(FromFloat32, AgreesWithTheShortestDecimalFoundByPython) {

@@ -74,5 +74,26 @@ TEST(FilesPanesRender, TheNewAssetSheetWithATakenName) {
   render(v, &s, 420, 520, false, "new_asset_sheet_desktop.png");
 }
 
+TEST(FilesPanesRender, TheNewAssetSheetRowsOfEachKind) {
+  struct Look {
+    const char* spec;
+    bool fromFile;
+    const char* name;
+  };
+  for (const Look& look : {Look{"image:hero", false, "new_asset_image_rows.png"},
+                           Look{"tilemap:level", false, "new_asset_tilemap_rows.png"},
+                           Look{"font:title", true, "new_asset_font_rows.png"}}) {
+    SCOPED_TRACE(look.name);
+    klu::game::Session s;
+    fill(s);
+    klu::NewAssetSheet v;
+    v.setProject(&s);
+    v.reset(look.spec);
+    v.fontFromFile = look.fromFile;
+    v.validate();
+    render(v, &s, 420, 720, false, look.name);
+  }
+}
+
 }  // namespace
 }  // namespace klshell

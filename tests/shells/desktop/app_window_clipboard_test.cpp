@@ -1,14 +1,16 @@
 // Cut, copy and paste in the core's code view and sprite editor through the
 // window's clipboard hooks, the pixel clipboard kept in step with the
-// system's picture, and a picture file imported into the sprite editor.
+// system's picture, and a picked picture put in place of the sprite editor's file.
 #include <gtest/gtest.h>
 
+#include "project/session/session.h"
 #include "support/png_image.h"
 #include "tests/shells/desktop/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/sprite/sprite_view.h"
 
 namespace klshell {
 namespace {
@@ -188,11 +190,16 @@ TEST_F(ClipboardWindowTest, APictureCopiedElsewhereBecomesThePixelClipboardOnPas
   EXPECT_EQ(pixelClipboardSize(), std::make_pair(2, 7));
 }
 
-TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorIsLoadedIntoIt) {
+TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorReplacesItsFile) {
+  klu::game::Session session;
   const std::vector<uint8_t> blank = picture(8, 8, 0);
+  session.putFile("hero.png", blank);
+  auto* view = static_cast<klu::sprite::SpriteView*>(klu::capi::viewOf(sprite));
+  view->setProject(&session);
+  view->setFile("hero.png");
   ASSERT_EQ(klu_view_image_load(sprite, blank.data(), unsigned(blank.size()), nullptr, 0), 1);
-  const std::vector<uint8_t> blue = picture(6, 3, 0x0000FFFFu);
-  const std::string path = files.write("hero.png", blue.data(), blue.size());
+  const std::vector<uint8_t> blue = picture(8, 8, 0x0000FFFFu);
+  std::string path = files.write("mine.png", blue.data(), blue.size());
   int asked = 0;
   window->pickPictureFileHook = [&](std::string* picked) {
     ++asked;
@@ -204,12 +211,23 @@ TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorIsLoadedIntoIt) {
   test::frameAndPump(*window);
   EXPECT_EQ(asked, 1) << "one request, one dialog";
   EXPECT_TRUE(shown.empty());
+  // The same size replaces the file at once, and the editor follows it.
+  EXPECT_EQ(*session.fileBytes("hero.png"), blue);
   int w = 0, h = 0;
   const std::vector<uint32_t> pixels = editorPixels(sprite, &w, &h);
   ASSERT_FALSE(pixels.empty());
-  EXPECT_EQ(w, 6);
-  EXPECT_EQ(h, 3);
+  EXPECT_EQ(w, 8);
   EXPECT_EQ(pixels[0], 0x0000FFFFu);
+
+  // Another size asks first, in the Replace sheet.
+  const std::vector<uint8_t> wide = picture(6, 3, 0xFF0000FFu);
+  path = files.write("wide.png", wide.data(), wide.size());
+  klu::capi::viewOf(sprite)->postRequest(1, "image", "");
+  test::frameAndPump(*window);
+  EXPECT_TRUE(view->replaceSheet.open);
+  EXPECT_EQ(view->replaceSheet.pictureName, "wide.png");
+  EXPECT_EQ(*session.fileBytes("hero.png"), blue);
+  view->closeReplaceSheet();
 
   // A file that is no picture is refused by name, and the editor keeps its picture.
   const std::string notes = files.write("notes.png", "not a picture");
@@ -223,6 +241,8 @@ TEST_F(ClipboardWindowTest, ThePicturePickedForTheSpriteEditorIsLoadedIntoIt) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "notes.png");
   EXPECT_EQ(klu_view_generation(sprite), generation);
+  EXPECT_EQ(*session.fileBytes("hero.png"), blue);
+  view->setProject(nullptr);
 }
 
 TEST(PictureForSprite, RefusesWhatItCannotTakeAndKeepsTransparency) {

@@ -277,12 +277,14 @@ TEST_F(ProjectWindowTest, AGameWindowRequestOpensOneGameWindowBesideTheProject) 
   EXPECT_TRUE(window->hasHandle());
 }
 
-TEST_F(ProjectWindowTest, SettingsThatCannotBeShownBeepAndOpenNothing) {
-  // This build has no app settings view, so its window cannot be made.
+TEST_F(ProjectWindowTest, SettingsOpenOneSettingsWindowWithoutABeep) {
   const uint32_t beeps = window->beeps;
   window->runCommand("app.settings", 0, "");
-  EXPECT_EQ(window->settingsWindow(), nullptr);
-  EXPECT_EQ(window->beeps, beeps + 1);
+  ASSERT_NE(window->settingsWindow(), nullptr);
+  AppWindow* first = window->settingsWindow();
+  window->runCommand("app.settings", 0, "");
+  EXPECT_EQ(window->settingsWindow(), first) << "a second call only brings it forward";
+  EXPECT_EQ(window->beeps, beeps);
 }
 
 TEST_F(ProjectWindowTest, AHelpSearchWithTheProjectOpenGoesToItsWorkspace) {

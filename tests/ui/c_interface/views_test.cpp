@@ -24,12 +24,12 @@ void measureTenPerByte(KLUTextMetrics* out, void* user, uint64_t, float, const c
 }
 
 TEST(CInterfaceViews, OnlyKindsWithAViewAreMade) {
-  for (int kind : {10, 80, 192, 193, -1, 1000}) {
+  for (int kind : {10, 192, 193, -1, 1000}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(klu_view_create(kind, nullptr), nullptr);
   }
-  // The debugger panes, the pixel editors and the sound panes.
-  for (int kind : {2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22}) {
+  // The debugger panes, the pixel editors, the sound panes and the app settings sheet.
+  for (int kind : {2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22, 80}) {
     SCOPED_TRACE(kind);
     KLUView* view = klu_view_create(kind, nullptr);
     ASSERT_NE(view, nullptr);

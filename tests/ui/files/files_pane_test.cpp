@@ -6,6 +6,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 #include "support/l10n.h"
+#include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/view/event.h"
 #include "ui/workspace/view_factory.h"
@@ -54,15 +55,7 @@ struct Fixture {
     view.menuDone(f->menuRequest, command);
     view.frame(2);
   }
-  std::vector<std::string> menuTexts(const std::string& path) {
-    view.openContextMenu(path, 10, 10);
-    const KLUFrame* f = view.frame(1);
-    std::vector<std::string> out;
-    for (uint32_t i = 0; i < f->menuRowCount; ++i)
-      out.push_back(std::string(f->menuRows[i].flags & 1 ? "" : "-") + f->menuRows[i].label);
-    view.menuDone(f->menuRequest, 0);
-    return out;
-  }
+  std::vector<std::string> menuTexts(const std::string& path) { return testing::menuTexts(view, path); }
 };
 
 TEST(FilesPane, RowsInSectionsAndOrder) {
@@ -162,11 +155,12 @@ TEST(FilesPane, Menus) {
   Fixture f;
   EXPECT_EQ(f.menuTexts(""), std::vector<std::string>{"Import Files…"});
   EXPECT_EQ(f.menuTexts("hero.png"),
-            (std::vector<std::string>{"Open", "Rename…", "Duplicate", "-", "Delete"}));
+            (std::vector<std::string>{"Replace With…", "-", "Open", "Rename…", "Duplicate", "-", "Delete"}));
   EXPECT_EQ(f.menuTexts("README.md"),
             (std::vector<std::string>{"Open", "Open in Another Language", "Français", "Edit as Text", "-", "Delete"}));
   EXPECT_EQ(f.menuTexts("jump.py"), (std::vector<std::string>{"Open", "-", "Remove jump…"}));
-  EXPECT_EQ(f.menuTexts("art/tree.png"), (std::vector<std::string>{"Open", "Copy Name"}));
+  EXPECT_EQ(f.menuTexts("art/tree.png"),
+            (std::vector<std::string>{"Open", "Copy Name", "-Edit a Copy…", "-Show in Pack", "Show Credits"}));
 }
 
 TEST(FilesPane, RightClickOnEmptySpaceOffersImportOnlyWithAProject) {

@@ -15,6 +15,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_font.h"
 #include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klu::font {
 namespace {
@@ -95,6 +96,23 @@ TEST(FontView, AStrokeIsOneUndoStepOfBresenhamPixels) {
   EXPECT_TRUE(p.painted().empty());
   EXPECT_EQ(klu_view_canvas_command(&p.handle, 5), 0);
   EXPECT_EQ(klu_view_canvas_command(&p.handle, 21), 1);
+}
+
+TEST(FontView, TheShellsUndoAndRedoAnswerWhatTheStacksHold) {
+  Pane p;
+  EXPECT_EQ(klu_view_edit_state(&p.handle), 0);
+  EXPECT_EQ(klu_view_edit_action(&p.handle, 0), 0);
+  p.drag({{1, 1}, {2, 1}}, false);
+  p.send(kEventPointerUp, 2, 1);
+  EXPECT_EQ(klu_view_edit_state(&p.handle), 1);
+  EXPECT_EQ(klu_view_edit_action(&p.handle, 2), 0);
+  EXPECT_EQ(klu_view_edit_action(&p.handle, 0), 1);
+  EXPECT_TRUE(p.painted().empty());
+  EXPECT_EQ(klu_view_edit_state(&p.handle), 2);
+  EXPECT_EQ(klu_view_edit_action(&p.handle, 0), 0);
+  EXPECT_EQ(klu_view_edit_action(&p.handle, 1), 1);
+  EXPECT_EQ(p.painted(), (Points{{1, 1}, {2, 1}}));
+  EXPECT_EQ(klu_view_edit_state(&p.handle), 1);
 }
 
 TEST(FontView, PixelsOutsideTheGlyphAndACancelledStrokeLeaveNothing) {

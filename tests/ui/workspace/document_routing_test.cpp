@@ -9,6 +9,7 @@
 #include "project/session/session.h"
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"
+#include "ui/sprite/sprite_view.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"
 
@@ -117,6 +118,19 @@ TEST_F(Routing, APictureInALayoutWithoutAMainPaneSplitsOffAMainSpritePane) {
   ASSERT_NE(parent, nullptr);
   EXPECT_EQ(parent->a->pane.id, focused);
   EXPECT_EQ(parent->b, node);
+}
+
+TEST_F(Routing, TheSpritePaneKnowsTheFileItShows) {
+  EXPECT_TRUE(chrome.openFile("art/hero.png", nullptr));
+  chrome.update();
+  auto* sprite = dynamic_cast<sprite::SpriteView*>(chrome.paneView(mainPane()->id));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->file, "art/hero.png");
+  EXPECT_TRUE(chrome.openFile("hero.png", nullptr));
+  chrome.update();
+  sprite = dynamic_cast<sprite::SpriteView*>(chrome.paneView(mainPane()->id));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->file, "hero.png");
 }
 
 TEST_F(Routing, AFullMainPaneSplitsOffANewMainPaneForTheNextDocument) {

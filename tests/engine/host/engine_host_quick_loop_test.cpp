@@ -1,0 +1,166 @@
+// Entity attributes, component views and fields, and engine objects' methods
+// in loops, through the real engine host: the quick loop (which reads them
+// through slots looked up once) and the exact loop (the handlers, one
+// bytecode instruction at a time) give the same values, failures with their
+// tracebacks, console lines and world afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/host/engine_host_test_support.h"
+
+namespace kelto_script::testing {
+namespace {
+
+const char* const kGame =
+    "component Body:\n  vx: float\n  hits: int\n  tag: str\n"
+    "component Other:\n  vx: float\n"
+    "def make(n):\n"
+    "    out = []\n"
+    "    for i in range(n):\n"
+    "        e = world.spawn(x=i, y=i * 0.5, Body={'vx': 0.25 * i, 'hits': i, 'tag': 'b' + str(i)})\n"
+    "        if i % 3 == 0:\n"
+    "            e.Other = {'vx': -1.5}\n"
+    "        out.append(e)\n"
+    "    return tuple(out)\n"
+    "def step(es, dt):\n"
+    "    total = 0.0\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        e.x = e.x + b.vx * dt\n"
+    "        e.y = e.y - dt\n"
+    "        e.rotation = e.rotation + 1\n"
+    "        b.hits = b.hits + 1\n"
+    "        e.Body.vx = e.Body.vx * 2\n"
+    "        total += e.x + e.y + b.hits + e.rotation + len(b.tag)\n"
+    "    return total\n"
+    "def views(es):\n"
+    "    # One name on views of two components, and a field only one has.\n"
+    "    total = 0.0\n"
+    "    for e in es:\n"
+    "        v = e.Other if e.has(Other) else e.Body\n"
+    "        total += v.vx\n"
+    "    return total\n"
+    "def missing_field(es):\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        b.speed = 1\n"
+    "    return 0\n"
+    "def missing_component(es):\n"
+    "    total = 0.0\n"
+    "    for e in es:\n"
+    "        total += e.Other.vx\n"
+    "    return total\n"
+    "def bad_value(es, v):\n"
+    "    for e in es:\n"
+    "        e.Body.hits = v\n"
+    "    return 0\n"
+    "def bad_view_value(es, v):\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        b.hits = v\n"
+    "    return 0\n"
+    "def gone(es):\n"
+    "    world.destroy(es[1])\n"
+    "    total = 0.0\n"
+    "    for e in es:\n"
+    "        e.x = 3\n"
+    "        total += e.x\n"
+    "    return total\n"
+    "def gone_view(es):\n"
+    "    b = es[2].Body\n"
+    "    world.destroy(es[2])\n"
+    "    return b.vx\n"
+    "def string_x(es):\n"
+    "    for e in es:\n"
+    "        e.x = 'left'\n"
+    "    return es[0].x\n"
+    "def cameras(es, n):\n"
+    "    for e in es:\n"
+    "        e.camera = Camera()\n"
+    "        e.camera.shake(n)\n"
+    "        e.camera.flash((1, 0, 0), n)\n"
+    "    return 1\n"
+    "def camera_arguments(es):\n"
+    "    es[0].camera.shake()\n"
+    "    return 1\n"
+    "def camera_unknown(es):\n"
+    "    es[0].camera.spin(1)\n"
+    "    return 1\n";
+
+class QuickLoopHostRun : public HostRun {
+ protected:
+  std::string outcome(const std::string& function, std::vector<Value> args) {
+    const RunResult r = call(function, std::move(args));
+    std::string text;
+    if (r.ok()) {
+      text = "ok " + vm->value_repr(r.value);
+    } else {
+      text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " + r.failure.message;
+      for (const TraceEntry& e : r.failure.trace) {
+        text += "\n  " + e.function + " line " + std::to_string(e.line);
+        for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
+      }
+    }
+    for (const auto& line : world.consoleLines()) text += "\n! " + line.text;
+    world.clearConsoleLines();
+    return text;
+  }
+
+  // Every case on a fresh world, in order; each outcome, then the
+  // entities' transforms and fields at the end.
+  std::vector<std::string> run_all(bool exact) {
+    world = World();
+    load(kGame);
+    if (exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
+    std::vector<std::string> out;
+    const Value es = value_of("make", {Value::from_int(7)});
+    const auto with = [&](std::vector<Value> rest) {
+      rest.insert(rest.begin(), es);
+      return rest;
+    };
+    out.push_back(outcome("step", with({Value::from_float(0.5)})));
+    out.push_back(outcome("step", with({Value::from_int(2)})));
+    out.push_back(outcome("views", with({})));
+    out.push_back(outcome("missing_field", with({})));
+    out.push_back(outcome("missing_component", with({})));
+    out.push_back(outcome("bad_value", with({str("many")})));
+    out.push_back(outcome("bad_value", with({Value::from_int(1ll << 40)})));
+    out.push_back(outcome("bad_view_value", with({Value::from_float(2.5)})));
+    out.push_back(outcome("bad_view_value", with({str("x")})));
+    out.push_back(outcome("cameras", with({Value::from_int(4)})));
+    out.push_back(outcome("camera_arguments", with({})));
+    out.push_back(outcome("camera_unknown", with({})));
+    out.push_back(outcome("string_x", with({})));
+    out.push_back(outcome("gone", with({})));
+    out.push_back(outcome("gone_view", with({})));
+    std::string state;
+    for (const Entity& e : entities_of(es)) {
+      if (!world.isAlive(e)) {
+        state += "gone;";
+        continue;
+      }
+      const Transform& t = world.transform(e.index);
+      state += std::to_string(t.x) + "," + std::to_string(t.y) + "," + std::to_string(t.rotation) + ";";
+    }
+    out.push_back(state);
+    return out;
+  }
+};
+
+TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExactLoop) {
+  const std::vector<std::string> quick = run_all(false);
+  const std::vector<std::string> exact = run_all(true);
+  ASSERT_EQ(quick.size(), exact.size());
+  for (size_t i = 0; i < quick.size(); ++i) EXPECT_EQ(quick[i], exact[i]) << "case " << i;
+  // Both successes and failures were among the outcomes compared.
+  EXPECT_EQ(quick[0].rfind("ok ", 0), 0u) << quick[0];
+  EXPECT_EQ(quick[2].rfind("ok ", 0), 0u) << quick[2];
+  EXPECT_EQ(quick[9].rfind("ok 1", 0), 0u) << quick[9];
+  for (size_t i : {3, 4, 5, 6, 8, 10, 11}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
+  EXPECT_NE(quick[13].find("entity that isn't there"), std::string::npos) << quick[13];
+}
+
+}  // namespace
+}  // namespace kelto_script::testing

@@ -1,0 +1,87 @@
+#include "tests/shells/test_support/web_page.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace klshell::test {
+
+fs::path webRuntimeFolder() { return fs::path(keltoProgram()).parent_path() / "runtimes" / "WebFull"; }
+
+void layOutWebBuild(const fs::path& site, const std::vector<uint8_t>& package) {
+  fs::create_directories(site);
+  for (const char* name : {"index.html", "kelto.js", "kelto.wasm"})
+    fs::copy_file(webRuntimeFolder() / name, site / name, fs::copy_options::overwrite_existing);
+  std::ofstream(site / "game.kelto", std::ios::binary)
+      .write(reinterpret_cast<const char*>(package.data()), std::streamsize(package.size()));
+}
+
+StaticServer::StaticServer(const fs::path& folder) {
+  // The port is written to a file once the server listens, renamed so it is read whole.
+  const fs::path portFile = folder.parent_path() / (folder.filename().string() + ".port");
+  child_ = startChild({"/usr/bin/python3", "-c",
+                       "import functools, http.server, os, sys\n"
+                       "handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+                       "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)\n"
+                       "open(sys.argv[2] + '.part', 'w').write(str(server.server_address[1]))\n"
+                       "os.rename(sys.argv[2] + '.part', sys.argv[2])\n"
+                       "server.serve_forever()\n",
+                       folder.string(), portFile.string()},
+                      {});
+  for (int i = 0; i < 200 && port_ == 0; ++i) {
+    std::ifstream in(portFile);
+    if (!(in >> port_)) {
+      port_ = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+}
+
+StaticServer::~StaticServer() {
+  if (child_.pid <= 0) return;
+  child_.kill(SIGTERM);
+  child_.wait(5000);
+}
+
+std::string StaticServer::url(const std::string& page) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/" + page;
+}
+
+namespace {
+
+std::string driverScript() {
+  return std::string(KELTO_TEST_DATA_DIR) + "/test_support/chromium_page.py";
+}
+
+}  // namespace
+
+PageVisit openInChromium(const fs::path& profile, const std::string& url, int width, int height,
+                         const std::string& doneWords, const std::string& screenshot) {
+  std::vector<std::string> argv = {"/usr/bin/python3", driverScript(), url, profile.string(),
+                                   std::to_string(width), std::to_string(height), doneWords};
+  if (!screenshot.empty()) argv.push_back(screenshot);
+  ChildOptions options;
+  options.timeoutMs = 120000;
+  options.environment = {"HOME=" + profile.string()};
+  const ChildResult result = runChild(argv, options);
+  PageVisit visit;
+  visit.opened = result.exitCode == 0;
+  visit.log = result.out + result.err;
+  size_t start = 0;
+  while (start < result.out.size()) {
+    size_t end = result.out.find('\n', start);
+    if (end == std::string::npos) end = result.out.size();
+    const std::string line = result.out.substr(start, end - start);
+    if (line.rfind("title: ", 0) == 0) visit.title = line.substr(7);
+    if (line.rfind("console: ", 0) == 0) visit.console.push_back(line.substr(9));
+    if (line.rfind("error: ", 0) == 0) visit.errors.push_back(line.substr(7));
+    start = end + 1;
+  }
+  return visit;
+}
+
+}  // namespace klshell::test

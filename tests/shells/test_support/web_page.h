@@ -1,0 +1,50 @@
+// A web build opened as a person opens it: a static server on 127.0.0.1 over
+// its folder and headless Chromium on the page, with the page's console.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/shells/test_support/child_process.h"
+
+namespace klshell::test {
+
+// The runtime folder beside the program this build made (runtimes/WebFull).
+std::filesystem::path webRuntimeFolder();
+
+// The runtime's three files and game.kelto with these bytes, in `site`.
+void layOutWebBuild(const std::filesystem::path& site, const std::vector<uint8_t>& package);
+
+// Serves the folder at a port the system picks, until destroyed; port 0 when it did not start.
+class StaticServer {
+ public:
+  explicit StaticServer(const std::filesystem::path& folder);
+  ~StaticServer();
+  StaticServer(const StaticServer&) = delete;
+  StaticServer& operator=(const StaticServer&) = delete;
+  int port() const { return port_; }
+  std::string url(const std::string& page) const;
+
+ private:
+  Child child_;
+  int port_ = 0;
+};
+
+// What headless Chromium saw of a page: its title once it was done, every
+// console line, and the console's errors and warnings, uncaught exceptions
+// and failed loads.
+struct PageVisit {
+  bool opened = false;
+  std::string title;
+  std::vector<std::string> console, errors;
+  std::string log;  // the driver's own output, for a failure's message
+};
+
+// Opens the address in a window of that size and waits (90 s at most) until the
+// title starts with a word of `doneWords` (comma-separated) or the page shows
+// a message; with a screenshot path, takes the window's picture there.
+PageVisit openInChromium(const std::filesystem::path& profile, const std::string& url, int width, int height,
+                         const std::string& doneWords, const std::string& screenshot = "");
+
+}  // namespace klshell::test

@@ -1,0 +1,13 @@
+// The settings sheet's shown texts, each looked up in the person's language,
+// and the desktop-or-touch metric pick.
+#pragma once
+
+#include "support/fnv1a.h"
+#include "support/l10n.h"
+
+namespace klu {
+
+inline const char* sheetText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline float byTouch(bool touch, float desktop, float onTouch) { return touch ? onTouch : desktop; }
+
+}  // namespace klu

@@ -1,0 +1,72 @@
+#include "ui/sprite/pack_pictures.h"
+
+#include "project/packs/pack_registry.h"
+#include "project/session/session.h"
+#include "support/fnv1a.h"
+#include "ui/sprite/sprite_document.h"
+
+namespace klu::sprite {
+
+namespace {
+
+std::string& pendingSlot() {
+  static std::string path;
+  return path;
+}
+
+std::string& replaceSlot() {
+  static std::string path;
+  return path;
+}
+
+bool takeSlot(std::string& slot, const std::string& path) {
+  if (slot.empty() || slot != path) return false;
+  slot.clear();
+  return true;
+}
+
+uint64_t hashWord(uint64_t h, uint32_t v) {
+  const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+  return fnv1a64(std::string_view(bytes, 4), h);
+}
+
+}  // namespace
+
+PackPictureInfo packPictureInfo(const game::Session* session, const std::string& path) {
+  PackPictureInfo info;
+  if (!session || path.empty() || !session->splitPackPath(path, &info.packId, &info.alias)) return info;
+  info.active = true;
+  info.packTitle = info.packId;
+  if (const packs::Pack* pack = packs::findPack(info.packId)) {
+    info.packTitle = pack->title.empty() ? info.packId : pack->title;
+    info.author = pack->author.empty() ? pack->provider : pack->author;
+    info.licence = pack->licence.empty() ? pack->license : pack->licence;
+    info.credit = pack->credit;
+  }
+  return info;
+}
+
+void setPendingPackPicture(const std::string& path) { pendingSlot() = path; }
+
+bool takePendingPackPicture(const std::string& path) { return takeSlot(pendingSlot(), path); }
+
+void requestReplace(const std::string& path) { replaceSlot() = path; }
+const std::string& pendingReplace() { return replaceSlot(); }
+bool takePendingReplace(const std::string& path) { return takeSlot(replaceSlot(), path); }
+
+const std::string& pendingPackPicture() { return pendingSlot(); }
+
+PackClipboardNote& packClipboardNote() {
+  static PackClipboardNote note;
+  return note;
+}
+
+uint64_t pixelClipboardHash() {
+  const PixelClipboard& c = pixelClipboard();
+  uint64_t h = hashWord(hashWord(kFnv1aOffsetBasis, uint32_t(c.width)), uint32_t(c.height));
+  if (!c.pixels) return h;
+  for (uint32_t p : *c.pixels) h = hashWord(h, p);
+  return h;
+}
+
+}  // namespace klu::sprite
