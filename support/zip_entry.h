@@ -22,6 +22,7 @@ struct ZipEntryView {
   std::string_view name;
   const uint8_t* data = nullptr;
   size_t size = 0;
+  bool executable = false;  // unpacked with mode 0755 instead of 0644
 };
 
 }  // namespace klu

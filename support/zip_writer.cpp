@@ -17,6 +17,7 @@ constexpr uint16_t kVersionNeeded = 20;
 constexpr uint16_t kVersionMadeBy = 0x0315;  // format 2.1, Unix
 constexpr uint16_t kFlagUtf8Name = 0x0800;
 constexpr uint32_t kRegularFileMode = 0x81A40000;  // 0100644 in the high half
+constexpr uint32_t kExecutableFileMode = 0x81ED0000;  // 0100755
 constexpr uint64_t kLocalHeaderBytes = 30;
 constexpr uint64_t kCentralRecordBytes = 46;
 constexpr uint64_t kEndRecordBytes = 22;
@@ -125,7 +126,7 @@ std::vector<uint8_t> writeStoredZipViews(const std::vector<ZipEntryView>& entrie
     appendLe16(central, 0);  // comment length
     appendLe16(central, 0);  // disk number start
     appendLe16(central, 0);  // internal attributes
-    appendLe32(central, kRegularFileMode);
+    appendLe32(central, entry.executable ? kExecutableFileMode : kRegularFileMode);
     appendLe32(central, offset);
     appendBytes(central, entry.name.data(), entry.name.size());
   }

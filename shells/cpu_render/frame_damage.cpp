@@ -64,14 +64,27 @@ void FrameDamage::collect(const KLULayerEntry& layer, const PixelRect& clip, int
   std::sort(out->begin(), out->end());
 }
 
+void FrameDamage::dropLayers(unsigned owner, bool all) {
+  for (auto it = layers_.begin(); it != layers_.end();) {
+    if ((it->first >> 32) == owner && (all || it->second.round != round_)) {
+      add(it->second.rect);
+      it = layers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth,
-                       int targetHeight) {
+                       int targetHeight, const void* source) {
   if (!frame) return;
   ++round_;
-  auto [place, fresh] = places_.try_emplace(owner, Place{x, y, scale});
+  auto [place, fresh] = places_.try_emplace(owner, Place{x, y, scale, source});
   bool moved = !fresh && (place->second.x != x || place->second.y != y || place->second.scale != scale);
-  place->second = {x, y, scale};
-  if (fresh || moved) {
+  bool replaced = !fresh && place->second.source != source;
+  place->second = {x, y, scale, source};
+  if (replaced) dropLayers(owner, true);
+  if (fresh || moved || replaced) {
     add({std::max(0, x), std::max(0, y), std::min(targetWidth, x + static_cast<int>(std::lround(frame->width * scale))),
          std::min(targetHeight, y + static_cast<int>(std::lround(frame->height * scale)))});
   }
@@ -114,14 +127,7 @@ void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigne
     s.round = round_;
   }
   // Layers of this owner that went away leave their rectangle to be redrawn.
-  for (auto it = layers_.begin(); it != layers_.end();) {
-    if ((it->first >> 32) == owner && it->second.round != round_) {
-      add(it->second.rect);
-      it = layers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  dropLayers(owner, false);
 }
 
 }  // namespace klshell

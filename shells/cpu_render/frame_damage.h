@@ -18,7 +18,10 @@ class FrameDamage {
   // Text commands are measured by this text system; without one by the fixed measure.
   void setTextSystem(TextSystem* text) { text_ = text; }
   // Compares the frame with the last one noted for this owner and adds the changed rectangles.
-  void note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth, int targetHeight);
+  // `source` names what drew the frame: when another view takes the owner's
+  // place, its layers are new whatever their ids and versions.
+  void note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth, int targetHeight,
+            const void* source = nullptr);
   // Everything changed (a new target, a resize, an exposed window).
   void all(int width, int height);
   bool empty() const { return rects_.empty(); }
@@ -46,7 +49,10 @@ class FrameDamage {
   struct Place {
     int x, y;
     float scale;
+    const void* source;
   };
+  // Damages and forgets every layer of the owner.
+  void dropLayers(unsigned owner, bool all);
   void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale, float scroll,
                std::vector<Item>* out);
 

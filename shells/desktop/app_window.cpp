@@ -22,14 +22,17 @@
 #include "shells/desktop/scale.h"
 #include "shells/desktop/shell_clock.h"
 #include "shells/desktop/window_session.h"
+#include "shells/platform/capture_sdl.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
+#include "shells/platform/text_input_sdl.h"
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_home.h"
 #include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/klu_soundbank.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -74,12 +77,15 @@ bool AppWindow::create(std::string* error) {
   scale_ = options_.scale > 0 ? options_.scale : 1;
   setup.width = toPixels(float(options_.width), scale_);
   setup.height = toPixels(float(options_.height), scale_);
+  // Input methods hand over whole compositions, asked for before the video starts.
+  askForWholeCompositions();
   if (!window_.open(setup, error)) return false;
   if (!(options_.scale > 0)) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
   }
   startSeconds_ = nowSeconds();
+  keepMinimumSize();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
   text_ = std::make_unique<TextSystem>();
   if (!text_->init(makeSystemFontLookup())) text_.reset();
@@ -115,6 +121,9 @@ bool AppWindow::create(std::string* error) {
     SdlWindow::wake();
   });
   layoutToWindow();
+  makeTextInput();
+  // The sound bank offers recording only with a microphone.
+  if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
   // The window is not shown yet: a project that does not open is told on standard error.
   if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
@@ -122,6 +131,13 @@ bool AppWindow::create(std::string* error) {
     return false;
   }
   return true;
+}
+
+void AppWindow::keepMinimumSize() {
+  // Room for the workspace's panes; a window opened smaller than that keeps its own size as the floor.
+  const float width = std::min(float(kMinimumWidth), float(options_.width));
+  const float height = std::min(float(kMinimumHeight), float(options_.height));
+  window_.setMinimumSize(toPixels(width, scale_), toPixels(height, scale_));
 }
 
 bool AppWindow::openProject(const std::string& path, std::string* error) {
@@ -247,6 +263,7 @@ void AppWindow::layoutToWindow() {
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
   if (view_) klu_view_resize(view_, width, height - top);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
+  if (exportController_) klu_view_resize(exportController_->view, width, height);
   damaged_ = true;
 }
 
@@ -304,8 +321,12 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (!project) return;
   closeEditBox(kEditCancel);
   forgetLiveProject();
+  // A take of the old project's bank ends before its session goes.
+  mic_.stop();
   project_ = std::move(project);
   answered_.clear();
+  pendingSource_ = SourcePlace{};
+  soundImportPane_ = 0;
   homeShowing_ = false;
   installProjectCallbacks();
   startAudio();
@@ -339,11 +360,14 @@ void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
   audio_.stop();
+  mic_.stop();
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
   answered_.clear();
   queued_.clear();
+  pendingSource_ = SourcePlace{};
+  soundImportPane_ = 0;
   homeShowing_ = true;
   if (home_) home_->fill();
   layoutToWindow();
@@ -356,6 +380,7 @@ void AppWindow::showHome() {
   }
   closeEditBox(kEditCancel);
   audio_.stop();
+  mic_.stop();
   project_->saveNow();
   homeShowing_ = true;
   if (home_) home_->fill();
@@ -378,6 +403,7 @@ void AppWindow::refresh() {
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
   if (damaged_) return true;
+  if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) return true;
@@ -407,7 +433,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
       if (!frame) continue;
-      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i)});
+      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
       answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
@@ -416,6 +442,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
     answerViewRequests(view_, view_, frame, 0, top, nullptr);
   }
+  if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
 }
@@ -505,6 +532,7 @@ void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int widt
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
   feedPads();
+  pumpMicrophone();
   // The game window goes when the game stops or the Preview takes the game back (Show Here).
   if (gameWindow_ && gameWindow_->open() && project_ && project_->game()) {
     KLUGame* game = project_->game();
@@ -538,7 +566,7 @@ void AppWindow::renderFrame() {
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
-  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h);
+  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h, s.source);
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });
@@ -568,6 +596,8 @@ void AppWindow::renderFrame() {
   }
   // What the person asked the home for is done after the frame, outside drawing.
   if (home_ && homeShowing()) SdlWindow::postMessage(kMessageDeferredWork, 0);
+  // The candidate window follows the caret the frame drew.
+  followTextInput();
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
@@ -599,6 +629,7 @@ bool AppWindow::captureWindow(std::vector<uint32_t>* rgba, int* width, int* heig
 void AppWindow::setFocusOverride(bool on) {
   focusOverride_ = on;
   if (view_) klu_view_set_focused(view_, on ? 1 : 0);
+  followTextInput();
   damaged_ = true;
 }
 
@@ -632,10 +663,14 @@ void AppWindow::close() {
   settingsWindow_.reset();
   if (age_.path.size()) age_.save();
   audio_.stop();
+  mic_.stop();
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
   project_.reset();
+  // Input methods lose the field before its view goes.
+  if (textInput_) textInput_->shutdown();
+  field_.setView(nullptr);
   if (view_ != nullptr) {
     klu_view_destroy(view_);
     view_ = nullptr;

@@ -23,6 +23,7 @@
 #include "shells/desktop/caption_bar.h"
 #include "shells/desktop/command_routing.h"
 #include "shells/desktop/drawn_menu.h"
+#include "shells/desktop/export_controller.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/gamepads.h"
 #include "shells/desktop/home_library.h"
@@ -31,8 +32,11 @@
 #include "shells/desktop/instance_channel.h"
 #include "shells/desktop/look.h"
 #include "shells/desktop/mcp_live_host.h"
+#include "shells/desktop/mic_recorder.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/settings_file.h"
+#include "shells/desktop/text_input_module.h"
+#include "shells/desktop/view_field_client.h"
 #include "shells/desktop/window_hooks.h"
 #include "shells/desktop/window_options.h"
 #include "shells/desktop/window_project.h"
@@ -61,6 +65,9 @@ inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
 inline constexpr int kLongPressMs = 450;
 inline constexpr int kTickMs = 250;
+// The smallest the person can make the window, in points.
+inline constexpr int kMinimumWidth = 720;
+inline constexpr int kMinimumHeight = 520;
 
 // What a pointer record means to the window, as the platform reports it.
 enum class PointerMessage : uint8_t { update, down, up, leave, captureChanged };
@@ -153,6 +160,13 @@ class AppWindow {
   bool onKey(bool down, unsigned virtualKey, int character, int digit, unsigned modifiers, bool repeat);
   // Text typed or committed by the input method.
   void onText(const std::string& utf8);
+  // The input method's composition so far, with its cursor and selection in
+  // code points; an empty text cancels it.
+  void onComposition(const std::string& utf8, int cursor, int selected);
+  // The system's text input for the focused field; null before the window opens.
+  TextInputModule* textInput() const { return textInput_.get(); }
+  // The microphone's takes for the sound bank pane.
+  const MicRecorder& microphone() const { return mic_; }
   void fireLongPress();
   void setTabletState(bool slate, bool touchScreen);
   void updateTouchMode();
@@ -187,6 +201,9 @@ class AppWindow {
   void runDeferredWork();
   // Runs `job` on the window thread; any thread may call it. False (and the job lost) without a window.
   bool postFunction(std::function<void()> job);
+  // The Export and Share sheet over the project: 0 web, 1 desktop, 2 share.
+  void openExport(unsigned mode);
+  ExportController* exportController() { return exportController_.get(); }
   // The files dropped on the window so far, imported by the deferred pass.
   void importDroppedFiles();
   // A key pressed and released with these modifiers held (the QA channel's "key").
@@ -247,10 +264,29 @@ class AppWindow {
   std::string lastMessage;
   // The system's dialogs and effects; the platform's fuller ones are wired in here.
   WindowSystem system = defaultWindowSystem();
+  // Where the microphone's takes come from (the default capture device unless set).
+  CaptureSourceFactory micSource = nullptr;
+  void* micSourceContext = nullptr;
 
  private:
   void startAudio();
   void feedPads();
+  void keepMinimumSize();
+  // Text input, the microphone and the sound panes' undo (window_devices.cpp).
+  void makeTextInput();
+  // The focused field, its place and whether text input is on follow the window's state.
+  void followTextInput();
+  void editBoxTextInput(bool open);
+  // Whether typed characters come as text events rather than with their keys.
+  bool textComesAsText();
+  // A key the input method is using while it composes.
+  bool imeKeyTaken(unsigned virtualKey);
+  void answerRecording(const KLUFrame* frame, const PaneSpot* pane);
+  void pumpMicrophone();
+  // Undo or redo sent to a sound pane as its key; false for another pane.
+  bool soundPaneUndo(const std::string& id, const PaneSpot& pane);
+  // A WAV or Ogg file the person picks goes into the pane's sound bank.
+  void importSound(int paneId);
   struct PendingMenu {
     std::vector<MenuRow> rows;
     std::vector<std::string> labels;
@@ -271,6 +307,7 @@ class AppWindow {
     const KLUFrame* frame;
     int x, y;  // pixels
     unsigned owner;
+    const void* source = nullptr;  // the view that drew it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
@@ -331,12 +368,20 @@ class AppWindow {
   KLUView* view_ = nullptr;  // owned
   std::unique_ptr<HomeLibrary> home_;
   std::unique_ptr<WindowProject> project_;
+  std::unique_ptr<ExportController> exportController_;
+  // The sheet's frame this drawing, and its pending action run after it.
+  const KLUFrame* exportFrame(double time);
+  bool exportEvent(const KLUEvent& e);
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
   // The running game's pads, opened on the first frame that runs a game.
   SdlGamepads sdlPads_;
   Gamepads pads_;
   bool padsOpened_ = false;
+  ViewFieldClient field_;
+  std::unique_ptr<TextInputModule> textInput_;
+  bool windowFocused_ = false;
+  MicRecorder mic_;
   bool homeShowing_ = true;
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};
@@ -398,6 +443,14 @@ class AppWindow {
   int pictureImportPane_ = 0;
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
+  int soundImportPane_ = 0;
+  // A place in a script a pane asked to show, opened by the deferred pass.
+  struct SourcePlace {
+    std::string module;
+    int line = 0, column = 0;
+    bool pending = false;
+  };
+  SourcePlace pendingSource_;
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

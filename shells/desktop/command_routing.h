@@ -37,6 +37,7 @@ struct AnsweredRequests {
   uint32_t textInput = 0;
   uint32_t menu = 0;
   uint32_t shell = 0;
+  uint32_t source = 0;
 };
 
 // True when `id` is a request not answered yet (not 0 and not the stored one); stores it.
@@ -48,6 +49,7 @@ enum ShellRequestKind : int32_t {
   kRequestProjectPath = 4,
   kRequestOpenLink = 5,
   kRequestCopyText = 7,
+  kRequestRecording = 8,
   kRequestScreenshotFile = 9,
   kRequestScreenshotClipboard = 10,
   kRequestGameWindow = 11,
@@ -61,6 +63,8 @@ enum WindowViewKind : int32_t {
   kViewSprite = 7,
   kViewTilemap = 8,
   kViewFont = 9,
+  kViewSoundEffect = 20,
+  kViewSoundBank = 21,
   kViewFiles = 40,
   kViewHelp = 70,
   kViewSettings = 80,
@@ -68,6 +72,8 @@ enum WindowViewKind : int32_t {
 
 // The pixel editors: the sprite and tilemap editors.
 inline bool isCanvasView(int viewKind) { return viewKind == kViewSprite || viewKind == kViewTilemap; }
+// The sound effect maker and the sound bank, which edit a sound bank.
+inline bool isSoundBankView(int viewKind) { return viewKind == kViewSoundEffect || viewKind == kViewSoundBank; }
 
 // The mark of a pixel-clipboard PNG the window put on the system clipboard:
 // FNV-1a of the bytes (from basis 1469598103934665603) XOR the length.

@@ -6,6 +6,9 @@
 #include "shells/desktop/app_renders.h"
 #include "shells/desktop/association_mode.h"
 #include "shells/desktop/capture_mode.h"
+#include "shells/desktop/export_command.h"
+#include "shells/desktop/export_renders.h"
+#include "shells/desktop/export_self_test.h"
 #include "shells/desktop/home_renders.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
@@ -28,9 +31,9 @@ constexpr ModeRow kRows[] = {
     {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
     {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
     {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
-    {"--selftest-export", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--export-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--export", false, nullptr, A::atLeast4, S::report, nullptr},
+    {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
+    {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},
+    {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -75,6 +75,7 @@ void ProjectSession::loadAssets(bool full) {
     const std::string tab = tabAt == tabs.end() ? std::string() : tabAt->second;
     PaneDocument* current = recordOf(pane);
     if (pane.paneKind == kPreviewPaneKind) klu_chrome_set_pane_note(workspace, pane.paneId, sceneSizeText.c_str());
+    if (loadSoundPane(pane, tab, current)) continue;
     if (!views) continue;
     KLUView* view = pane.view;
     switch (pane.viewKind) {
@@ -143,6 +144,7 @@ void ProjectSession::loadAssets(bool full) {
 }
 
 void ProjectSession::flushEditors() {
+  flushSoundBanks();
   if (!views) {
     textChanged = false;
     return;

@@ -59,6 +59,11 @@ class DocumentViews {
   virtual std::vector<uint8_t> fontAtlasPng(KLUView*) { return {}; }
   virtual std::vector<uint8_t> fontSource(KLUView*, std::string* type) { (void)type; return {}; }
 
+  // Sound panes: the bank a sound effect maker or sound bank edits; the audio
+  // view's file. By default straight to the core's views.
+  virtual void setSoundBank(KLUView* view, KLUSoundBank* bank);
+  virtual void openAudio(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes);
+
   // The guide.
   virtual std::string guideProgress(KLUView*) { return {}; }
   virtual void setGuideProgress(KLUView*, const std::string&) {}
@@ -70,6 +75,9 @@ enum PaneViewKind : int {
   kSpriteView = 7,
   kTilemapView = 8,
   kFontView = 9,
+  kSoundEffectView = 20,
+  kSoundBankView = 21,
+  kAudioView = 22,
   kGuideView = 72,
 };
 inline constexpr int kPreviewPaneKind = 11;

@@ -19,6 +19,7 @@
 #include "support/l10n.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_soundbank.h"
 
 namespace klshell {
 namespace {
@@ -134,6 +135,8 @@ ProjectSession::~ProjectSession() {
     klu_chrome_set_game(workspace, nullptr);
     klu_chrome_destroy(workspace);
   }
+  // The panes that showed the banks went with the workspace.
+  for (auto& [path, open] : soundBanks) klu_soundbank_destroy(open.bank);
   if (game) klu_game_destroy(game);
 }
 

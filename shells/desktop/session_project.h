@@ -42,6 +42,13 @@ struct PaneDocument {
   bool loaded = false;   // the guide's stored progress was applied
 };
 
+// A sound bank open in panes: the session's one object for its file, and
+// the bank's generation when it was last read or written.
+struct OpenSoundBank {
+  KLUSoundBank* bank = nullptr;
+  int generation = 0;
+};
+
 // A file of the session written beside its own name because another
 // program changed the file on disk since the session last read or wrote it.
 struct KeptBoth {
@@ -95,6 +102,7 @@ class ProjectSession {
   bool saving = false;
   std::vector<PaneInfo> paneList;
   std::map<int, PaneDocument> documents;
+  std::map<std::string, OpenSoundBank> soundBanks;  // by project path; destroyed with the session
   std::string baselineFolder;
   std::map<std::string, std::vector<uint8_t>> baseline;
   std::vector<KeptBoth> keptBoth;  // since the window last took them
@@ -126,6 +134,16 @@ class ProjectSession {
   std::string resolveFilePath(const std::string& tabName) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
+
+  // --- Sound banks and sound files in panes (session_sound_banks.cpp) -------------------
+  KLUSoundBank* soundBank(const std::string& path);
+  // The bank of a sound effect maker or sound bank pane; null for any other pane.
+  KLUSoundBank* soundBankForPane(int paneId);
+  // Gives a sound pane (maker, bank or audio view) its file; false for another view kind.
+  bool loadSoundPane(const PaneInfo& pane, const std::string& tab, const PaneDocument* current);
+  void flushSoundBanks();
+  // Reads again the open banks among the paths, without writing them back.
+  void reloadSoundBanks(const std::vector<std::string>& paths);
 
   // --- Saving (session_saving.cpp) -------------------------------------------------------
   bool packageBytes(std::vector<uint8_t>& out);

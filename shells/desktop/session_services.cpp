@@ -65,6 +65,7 @@ void ProjectSession::filesChangedOutside(const std::vector<std::string>& paths) 
       documents.erase(pane.paneId);
     }
   }
+  reloadSoundBanks(paths);
   loadAssets(false);
   stampEdit();
 }

@@ -27,7 +27,7 @@ void TextInputModule::setOrigin(float x, float y, float scale) {
   scale_ = scale > 0 ? scale : 1;
 }
 
-PixelRect TextInputModule::caretRect() const {
+CaretRect TextInputModule::caretRect() const {
   const KLUTextState s = client_ ? client_->state() : KLUTextState{};
   const float w = std::max(s.caretWidth, 1.0f), h = std::max(s.caretHeight, 1.0f);
   const int left = int(s.caretX * scale_ + originX_), top = int(s.caretY * scale_ + originY_);
@@ -50,7 +50,7 @@ void TextInputModule::follow() {
     lastRect_ = {-1, -1, -1, -1};
   }
   if (!hasField_) return;
-  const PixelRect r = caretRect();
+  const CaretRect r = caretRect();
   if (r != lastRect_ && hooks_.setRect) hooks_.setRect(hooks_.context, r.x, r.y, r.width, r.height);
   lastRect_ = r;
 }

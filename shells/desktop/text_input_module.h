@@ -19,9 +19,9 @@ struct TextInputHooks {
   void* context = nullptr;
 };
 
-struct PixelRect {
+struct CaretRect {
   int x = 0, y = 0, width = 0, height = 0;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+  friend bool operator==(const CaretRect&, const CaretRect&) = default;
 };
 
 class TextInputModule {
@@ -45,7 +45,7 @@ class TextInputModule {
   TextStore& store() { return store_; }
   bool takingText() const { return hasField_; }
   // The caret in window pixels, at least one point wide and high.
-  PixelRect caretRect() const;
+  CaretRect caretRect() const;
 
  private:
   void follow();
@@ -57,7 +57,7 @@ class TextInputModule {
   bool inlineEdit_ = false;
   bool hasField_ = false;
   float originX_ = 0, originY_ = 0, scale_ = 1;
-  PixelRect lastRect_{-1, -1, -1, -1};
+  CaretRect lastRect_{-1, -1, -1, -1};
 };
 
 }  // namespace klshell

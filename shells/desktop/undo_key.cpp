@@ -1,6 +1,6 @@
 #include "shells/desktop/undo_key.h"
 
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 
@@ -13,10 +13,10 @@ KLUEvent undoKeyEvent(bool redo) {
   return e;
 }
 
-int sendUndoKey(KLUChrome* chrome, bool redo) {
-  if (!chrome) return 0;
+int sendUndoKey(KLUView* view, bool redo) {
+  if (!view) return 0;
   const KLUEvent e = undoKeyEvent(redo);
-  return klu_chrome_event(chrome, &e);
+  return klu_view_event(view, &e);
 }
 
 }  // namespace klshell

@@ -77,6 +77,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = view_ && klu_view_event(view_, &e) != 0;
+  } else if (exportEvent(e)) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = true;
   } else {
     project_->flushEditors();
     lastEvent = e;
@@ -110,6 +114,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     refresh();
   }
   damaged_ = true;
+  // The event may have moved the focus to or from a field that takes text.
+  followTextInput();
   return handled;
 }
 
@@ -389,6 +395,8 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
 bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned reported, bool repeat) {
   unsigned modifiers = currentModifiers(reported);
   if (drawnMenu_) return down ? drawnMenuKey(keyCodeFor(vk)) : true;
+  // Enter, Escape and the arrows belong to the input method while it composes.
+  if (imeKeyTaken(vk)) return true;
   const bool typedText = character != 0 && (modifiers & (klu::kModPrimary | klu::kModAlt)) == 0;
   // The edit box has the keyboard while it is open.
   if (editBox_ && down) {
@@ -437,9 +445,9 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   if (isModifierKey(vk)) return false;
   e.keyCode = keyCodeFor(vk);
   if (e.keyCode == 0) {
-    // Text typed without Ctrl or Alt arrives as text of its own (the input
-    // method, AltGr): its key is not sent as a character twice.
-    if (typedText) {
+    // Text typed without Ctrl or Alt arrives as text of its own while a field
+    // takes text (the input method, AltGr): its key is not sent as a character twice.
+    if (typedText && textComesAsText()) {
       // The text that follows carries the key's place on the digit row.
       if (down) typedDigit_ = digit;
       return false;
@@ -516,7 +524,13 @@ void AppWindow::onText(const std::string& utf8) {
   KLUView* target = keyTarget();
   const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
   if (state && state->focused) {
-    klu_view_insert_text(target, utf8.c_str(), unsigned(utf8.size()));
+    if (textInput_) {
+      // Committed text takes the place of the field's composition.
+      followTextInput();
+      textInput_->store().input(utf8);
+    } else {
+      klu_view_insert_text(target, utf8.c_str(), unsigned(utf8.size()));
+    }
     if (project_ && !homeShowing()) project_->markTextChanged();
     damaged_ = true;
     return;

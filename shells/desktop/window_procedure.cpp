@@ -117,6 +117,9 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::textInput:
       onText(e.text);
       break;
+    case WindowEventKind::textEditing:
+      onComposition(e.text, e.x, e.y);
+      break;
     case WindowEventKind::dropFile:
       // The files of one drop are imported together, after the drop.
       droppedPaths_.push_back(e.text);
@@ -141,6 +144,9 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::focusLost: {
       const bool focused = e.kind == WindowEventKind::focusGained || focusOverride_;
       if (view_) klu_view_set_focused(view_, focused ? 1 : 0);
+      // Input methods serve the window only while it has the keyboard; a composition ends with the focus.
+      windowFocused_ = e.kind == WindowEventKind::focusGained;
+      followTextInput();
       titleBar_.active = focused ? 1 : 0;
       if (e.kind == WindowEventKind::focusGained && activatedHook) activatedHook();
       if (options_.mainWindow) klu_set_app_active(e.kind == WindowEventKind::focusGained ? 1 : 0);

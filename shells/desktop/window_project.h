@@ -76,6 +76,17 @@ class WindowProject {
     return false;
   }
   virtual void convert() {}
+  // Opens the script of that module ("main" for none) in a code pane at the 0-based line and column.
+  virtual void showSourceLocation(const std::string& module, int line, int column) {
+    (void)module;
+    (void)line;
+    (void)column;
+  }
+  // The sound bank a sound effect maker or sound bank pane edits; null for another pane.
+  virtual KLUSoundBank* soundBankForPane(int paneId) {
+    (void)paneId;
+    return nullptr;
+  }
 };
 
 }  // namespace klshell

@@ -64,6 +64,7 @@ void AppWindow::openEditBox(uint32_t requestId, float x, float y, float width, f
     editBox_->type(typedBeforeEdit);
     typedBeforeEdit.clear();
   }
+  editBoxTextInput(true);
   window_.startTextInput(toPixels(editBox_->x(), scale_), toPixels(editBox_->y(), scale_),
                          toPixels(editBox_->width(), scale_), toPixels(editBox_->height(), scale_));
   damaged_ = true;
@@ -76,6 +77,7 @@ void AppWindow::closeEditBox(int how) {
   if (editBox_) {
     if (how != kEditCancel) text = editBox_->text();
     editBox_.reset();
+    editBoxTextInput(false);
   }
   if (id != 0) {
     const char* answer = how == kEditCancel ? nullptr : text.c_str();
@@ -304,6 +306,12 @@ void AppWindow::answerViewRequests(void* key, KLUView* view, const KLUFrame* fra
   }
   // 3 and 4 come from panes and the window's own view.
   if (chrome) return;
+  if (pane && takeNewRequest(done.source, frame->sourceRequest)) {
+    // The script opens after the frame, never while it is drawn.
+    pendingSource_ = SourcePlace{frame->sourceModule ? frame->sourceModule : "main", frame->sourceLine,
+                                 frame->sourceColumn, true};
+    SdlWindow::postMessage(kMessageDeferredWork, 0);
+  }
   if (takeNewRequest(done.shell, frame->shellRequest)) answerShellRequest(frame, pane);
 }
 
@@ -312,6 +320,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
   const char* text = frame->shellRequestText;
   const int paneId = pane ? pane->id : 0;
   auto deferred = [] { SdlWindow::postMessage(kMessageDeferredWork, 0); };
+  if (kind == kRequestImport && pane && isSoundBankView(pane->viewKind)) {
+    soundImportPane_ = paneId;
+    deferred();
+    return;
+  }
   if (kind == kRequestProjectPath && text) {
     if (project_) {
       project_->openFile(text);
@@ -331,6 +344,10 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
   }
   if (copyOrImport == 2) {
     copyText(text);
+    return;
+  }
+  if (kind == kRequestRecording) {
+    answerRecording(frame, pane);
     return;
   }
   if (kind == kRequestOpenLink && text) {
@@ -392,6 +409,8 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     }
   } else if (id.rfind("ai.", 0) == 0) {
     runAiCommand(id);
+  } else if (hasPane && soundPaneUndo(id, pane)) {
+    // The sound panes take undo and redo as their keys.
   } else if (const EditCommand* edit = findEditCommand(id)) {
     if (hasPane) {
       if (code) {
@@ -434,6 +453,12 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     window_.isMaximized() ? window_.restore() : window_.maximize();
   } else if (id == "run.open-game-window") {
     openGameWindow();
+  } else if (id == "file.export-web" || id == "file.export") {
+    openExport(0);
+  } else if (id == "file.export-windows") {
+    openExport(1);
+  } else if (id == "file.share") {
+    openExport(2);
   } else if (id == "file.export-sprite") {
     // The sprite view answers it with a request of its own.
   } else if (id.rfind("help.search:", 0) == 0) {
@@ -473,6 +498,18 @@ void AppWindow::runDeferredWork() {
     const int pane = pictureImportPane_;
     pictureImportPane_ = 0;
     importPicture(pane);
+  }
+  if (pendingSource_.pending && project_) {
+    const SourcePlace place = pendingSource_;
+    pendingSource_ = SourcePlace{};
+    project_->showSourceLocation(place.module, place.line, place.column);
+    if (hasHandle()) window_.raise();
+    refresh();
+  }
+  if (soundImportPane_ != 0) {
+    const int pane = soundImportPane_;
+    soundImportPane_ = 0;
+    importSound(pane);
   }
   if (screenshotToFile_) {
     screenshotToFile_ = false;

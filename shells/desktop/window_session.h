@@ -41,6 +41,10 @@ class SessionProject : public WindowProject {
   bool mayClose(bool forQuit) override { return keeping_.confirmClose(forQuit); }
   bool save(bool saveAs) override { return keeping_.save(saveAs); }
   void convert() override { keeping_.convert(); }
+  void showSourceLocation(const std::string& module, int line, int column) override {
+    session_->showSourceLocation(session_->resolveFilePath(module.empty() ? "main" : module), line, column);
+  }
+  KLUSoundBank* soundBankForPane(int paneId) override { return session_->soundBankForPane(paneId); }
 
  private:
   std::unique_ptr<ProjectSession> session_;

@@ -72,8 +72,6 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   window_ = SDL_CreateWindow(setup.title.c_str(), x, y, setup.width, setup.height, flags);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  // Typed text arrives as text, whatever the layout and the input method make of the keys.
-  if (window_ != nullptr) SDL_StartTextInput();
   if (renderer_ == nullptr) {
     if (error) *error = SDL_GetError();
     close();
@@ -266,6 +264,7 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
     case SDL_KEYUP: out->windowId = e.key.windowID; break;
     case SDL_TEXTINPUT: out->windowId = e.text.windowID; break;
     case SDL_TEXTEDITING: out->windowId = e.edit.windowID; break;
+    case SDL_TEXTEDITING_EXT: out->windowId = e.editExt.windowID; break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: out->windowId = e.tfinger.windowID; break;
@@ -339,6 +338,16 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->text = e.edit.text;
       out->x = e.edit.start;
       out->y = e.edit.length;
+      break;
+    case SDL_TEXTEDITING_EXT:
+      // A composition too long for the event's own buffer; the text is the receiver's to free.
+      out->kind = WindowEventKind::textEditing;
+      if (e.editExt.text != nullptr) {
+        out->text = e.editExt.text;
+        SDL_free(e.editExt.text);
+      }
+      out->x = e.editExt.start;
+      out->y = e.editExt.length;
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -484,6 +493,10 @@ bool SdlWindow::isShown() const {
 
 void SdlWindow::raise() {
   if (window_ != nullptr) SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::setMinimumSize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
 void SdlWindow::startTextInput(int x, int y, int width, int height) {

@@ -39,7 +39,7 @@ enum class WindowEventKind : uint8_t {
   other,
   pointerLeft,   // the pointer left the window
   textInput,     // text typed or committed by the input method
-  textEditing,   // the input method's composition so far
+  textEditing,   // the input method's composition so far; x its cursor, y the selected length (code points)
   fingerDown,    // touch; x, y in pixels, fingerId
   fingerMove,
   fingerUp,
@@ -111,6 +111,8 @@ class SdlWindow {
 
   // Sets the size in pixels.
   void resize(int width, int height);
+  // The smallest size in pixels the person can drag the window to.
+  void setMinimumSize(int width, int height);
   void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);

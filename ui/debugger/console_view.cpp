@@ -192,6 +192,11 @@ void ConsoleView::filterLabels(std::string out[3]) const {
   out[2] = count ? fillText(paneText("Problems {count}"), "count", std::to_string(count)) : paneText("Problems");
 }
 
+float ConsoleView::measureHeaderHeight() const {
+  if (headerHidden) return uiMetrics(touch)[4] + (touch ? 16.0f : 8.0f);
+  return DebuggerPane::measureHeaderHeight();
+}
+
 void ConsoleView::layout() {
   float right;
   layoutHeader(&right);
@@ -204,7 +209,7 @@ void ConsoleView::layout() {
   Rect boxes[3];
   float segH = uiMetrics(touch)[4];
   float total = p.segmentsWidth(0, 0, texts, 3, boxes, 0);
-  if (!headerHidden && total <= roomRight - roomLeft + 0.5f) {
+  if (total <= roomRight - roomLeft + 0.5f) {
     float x = std::max(roomLeft, roomRight - total), y = std::floor((h - segH) / 2);
     p.segmentsWidth(x, y, texts, 3, boxes, 0);
     char id[32];
@@ -218,7 +223,7 @@ void ConsoleView::layout() {
       elements[e].flags = uint32_t(i) == filter ? 6 : 2;
       elements[e].scrolls = 0;
     }
-  } else if (!headerHidden) {
+  } else {
     float widest = 0;
     for (const char* t : texts) widest = std::max(widest, std::ceil(p.dropDownWidth(t)));
     float w = std::max(std::min(roomRight - roomLeft, widest), 24.0f), rowH = uiMetrics(touch)[10];

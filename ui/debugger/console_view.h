@@ -38,6 +38,8 @@ class ConsoleView : public DebuggerPane {
   void layout() override;
   void draw(double time) override;
   void onScrolled() override;
+  // Hosted, the pane keeps a strip for its filter.
+  float measureHeaderHeight() const override;
   bool onInput(const KLUEvent* event) override;
   bool onAction(const Element& e, int how) override;
   void onMenuCommand(int row) override;

@@ -78,7 +78,7 @@ bool DebuggerPane::wantsFrame() {
          session_->consoleCounter() != seenConsole_;
 }
 
-float DebuggerPane::headerHeight() const { return headerHidden ? 0 : uiMetrics(touch)[14]; }
+float DebuggerPane::measureHeaderHeight() const { return headerHidden ? 0 : uiMetrics(touch)[14]; }
 
 void DebuggerPane::layoutNow() {
   elements.clear();
@@ -132,7 +132,7 @@ float DebuggerPane::chipRight() const {
 
 int DebuggerPane::addHeaderButton(int action, const char* id, const char* label, float x0, float x1, uint32_t flags,
                                   int actions) {
-  if (headerHidden) return -1;
+  if (headerHeight() <= 0) return -1;
   float h = headerHeight(), r = uiMetrics(touch)[0];
   float top = std::floor((h - r) / 2);
   int e = elements.add(-1, kRoleButton, id, label, x0, top, x1, top + r, actions);
@@ -144,11 +144,13 @@ int DebuggerPane::addHeaderButton(int action, const char* id, const char* label,
 }
 
 void DebuggerPane::drawHeader(CommandBuffer* list) {
-  if (headerHidden) return;
-  Painter p = painter(list);
   float h = headerHeight(), icon = uiMetrics(touch)[2];
+  if (h <= 0) return;
+  // A hidden header leaves only the bar of the pane's own controls.
   list->rect(0, 0, width, h, 0, theme[kSurface]);
   list->rect(0, h - 1, width, h, 0, theme[kSeparator]);
+  if (headerHidden) return;
+  Painter p = painter(list);
   if (const Element* chip = findElement(kActionKindChip, 0)) {
     ElementState s = elementState(*chip);
     const Rect& r = chip->rect;

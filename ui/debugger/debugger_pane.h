@@ -67,7 +67,9 @@ class DebuggerPane : public View {
   virtual const char* chipLabel() { return title(); }
   virtual uint8_t iconKind() { return 0; }
 
-  float headerHeight() const;
+  float headerHeight() const { return measureHeaderHeight(); }
+  // The pane's own header: 0 while hidden, unless the pane keeps a bar of its own controls then.
+  virtual float measureHeaderHeight() const;
   // Advances the session, then lays the pane out again when its size, touch
   // flag or layout key changed; remembers the session's counters.
   void paneFrame(double time);

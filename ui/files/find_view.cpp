@@ -398,6 +398,7 @@ bool FindView::onAction(const Element& e, int action) {
                          ? file.path.substr(0, file.path.size() - 3)
                          : file.path;
       if (focusContext) focusContext->setFile(file.path.c_str());
+      postSourceRequest(sourceSerial, sourceModule, sourceLine, sourceColumn);
       return true;
     }
     case kFindRoleName: {

@@ -179,14 +179,7 @@ void McpAskSheet::draw(double) {
   CommandBuffer* list = layer(1, key, 0, nullptr, &changed);
   if (!changed) return;
   Painter p(list, theme, measure, touch);
-  if (sheet) {
-    list->rect(0, 0, width, height, 0, theme[kOverlay]);
-  } else {
-    list->rect(0, 0, width, height, 0, dark ? 0x00000080u : 0x00000059u);
-    p.shadow(cardRect.left, cardRect.top, cardRect.right, cardRect.bottom, 16);
-    list->rect(cardRect.left, cardRect.top, cardRect.right, cardRect.bottom, 16, theme[kOverlay]);
-    list->rectMarked(cardRect.left, cardRect.top, cardRect.right, cardRect.bottom, 16, theme[kHairline]);
-  }
+  p.sheetGround(width, height, sheet, dark, cardRect);
   for (const Item& item : items) {
     if (item.kind == Item::kButton) {
       const Element& e = elements[uint32_t(item.element)];

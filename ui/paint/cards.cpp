@@ -261,4 +261,15 @@ void Painter::tooltip(float centreX, float topY, const char* tip, float minX, fl
   *box = Rect{left, topY, right, topY + h};
 }
 
+void Painter::sheetGround(float width, float height, bool asSheet, bool dark, const Rect& card) {
+  if (asSheet) {
+    list->rect(0, 0, width, height, 0, theme[kOverlay]);
+    return;
+  }
+  list->rect(0, 0, width, height, 0, dark ? 0x00000080u : 0x00000059u);
+  shadow(card.left, card.top, card.right, card.bottom, 16);
+  list->rect(card.left, card.top, card.right, card.bottom, 16, theme[kOverlay]);
+  list->rectMarked(card.left, card.top, card.right, card.bottom, 16, theme[kHairline]);
+}
+
 }  // namespace klu

@@ -32,6 +32,9 @@ class Painter {
   unsigned wrappedText(FontSpec font, float x, float y, float maxWidth, const char* text, uint32_t colour);
 
   void shadow(float x0, float y0, float x1, float y1, float radius);
+  // A modal sheet's ground: the whole view when it is presented as a sheet,
+  // else a scrim with the card raised on it.
+  void sheetGround(float width, float height, bool asSheet, bool dark, const Rect& card);
   void focusRing(float x0, float y0, float x1, float y1, float radius);
   void controlFill(float x0, float y0, float x1, float y1, float radius, bool bordered, const ElementState& state);
 
@@ -61,6 +64,8 @@ class Painter {
   // The workspace's panel widgets: tool panels, tool buttons, dividers, colour swatches.
   void panelFrame(float x0, float y0, float x1, float y1);
   void toolButton(float x0, float y0, float x1, float y1, uint8_t icon, const ElementState& state);
+  // The pictogram of sound-effect preset 0 to 7, `size` points square around (cx, cy).
+  void presetIcon(int preset, float cx, float cy, float size, uint32_t colour);
   void divider(float x, float y, bool horizontal);
   void controlBox(float x, float y, float size, uint32_t colour, const ElementState& state);
 

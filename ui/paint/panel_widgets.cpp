@@ -1,6 +1,7 @@
 // The workspace's panel widgets drawn on the painter: tool panel frames, tool
 // buttons, dividers and colour swatches.
 #include "ui/icons/icons.h"
+#include "ui/icons/preset_icons.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
@@ -15,6 +16,10 @@ void Painter::panelFrame(float x0, float y0, float x1, float y1) {
   float radius = touch ? 12 : 10;
   list->rect(x0, y0, x1, y1, radius, theme[kRaised]);
   list->rectMarked(x0, y0, x1, y1, radius, theme[kHairline]);
+}
+
+void Painter::presetIcon(int preset, float cx, float cy, float size, uint32_t colour) {
+  if (preset >= 0) drawPresetIcon(list, unsigned(preset), cx, cy, size, colour);
 }
 
 void Painter::toolButton(float x0, float y0, float x1, float y1, uint8_t icon, const ElementState& state) {

@@ -304,7 +304,7 @@ void SfxView::drawPanel(Painter& p) {
                  theme[selected ? kAccentTint : s.pressed ? kFillPressed : s.hovered ? kFillPressed : kRaised]);
       list->rectMarked(r.left, r.top, r.right, r.bottom, 10, theme[selected ? kAccentOutline : kHairline]);
       uint32_t ink = theme[selected ? kAccentInk : kText];
-      drawIcon(list, 14, (r.left + r.right) / 2, r.top + (r.bottom - r.top) * 0.38f, touch ? 22 : 18, ink);
+      p.presetIcon(e.tag, (r.left + r.right) / 2, r.top + (r.bottom - r.top) * 0.38f, touch ? 22 : 18, ink);
       p.text((r.left + r.right) / 2, r.bottom - (touch ? 14 : 12), f5, kDrawCentreX, label, ink);
       if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 10);
     } else if (e.command == kActionSfxPlay) {

@@ -23,6 +23,11 @@ constexpr char kBankExtension[] = ".soundbank";
 
 }  // namespace
 
+float SoundView::measureHeaderHeight() const {
+  if (headerHidden) return touch ? 52.0f : 36.0f;
+  return DebuggerPane::measureHeaderHeight();
+}
+
 const char* soundText(const char* english) { return paneText(english); }
 
 const std::string& bankDisplayName(const SoundBank& b) { return b.title.empty() ? b.name : b.title; }

@@ -29,6 +29,8 @@ class SoundView : public DebuggerPane {
   SoundView();
 
   bool wantsFrame() override;
+  // Hosted, the bank and effect panes keep a bar for their own controls.
+  float measureHeaderHeight() const override;
   void reveal(const char* file, const char* target) override;
 
   // Shows another bank (null clears it); the same bank changes nothing.

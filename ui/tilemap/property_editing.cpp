@@ -37,6 +37,27 @@ std::string trimBlanks(const char* text) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+void TilemapView::openPropertyKeyMenu(const std::string& key, float x, float y) {
+  const std::vector<PropertySummary> rows = summarizeProperties(document, document.selectedThings);
+  const PropertySummary* row = findRow(rows, key);
+  if (!row) return;
+  menuKey = key;
+  std::vector<MenuRow> menu;
+  menu.push_back({5100, 0, kMenuRowEnabled, tilemapText("Rename…")});
+  menu.push_back({0, 0, kMenuRowSeparator, ""});
+  const PropertyType t = row->values.empty() ? PropertyType::Other : row->values.front()->type;
+  for (int i = 0; i < 4; ++i) {
+    menu.push_back({5000 + i, 0,
+                    uint16_t((t != PropertyType::Other ? kMenuRowEnabled : 0) | (int(t) == i ? kMenuRowChecked : 0)),
+                    propertyTypeName(PropertyType(i))});
+  }
+  menu.push_back({0, 0, kMenuRowSeparator, ""});
+  if (row->have < row->count) menu.push_back({5101, 0, kMenuRowEnabled, tilemapText("Add to All")});
+  menu.push_back({5102, 0, kMenuRowEnabled, tilemapText("Remove Property")});
+  openMenu(menu.data(), unsigned(menu.size()), x, y);
+  refresh();
+}
+
 bool TilemapView::activatePropertyElement(const Element& e) {
   if (e.command == 48) {
     if (e.tag == 0) {
@@ -96,27 +117,9 @@ bool TilemapView::activatePropertyElement(const Element& e) {
   if (size_t(e.tag) >= propertyRowKeys.size()) return false;
   const std::string key = propertyRowKeys[size_t(e.tag)];
   switch (e.command) {
-    case 44: {
-      const std::vector<PropertySummary> rows = summarizeProperties(document, document.selectedThings);
-      const PropertySummary* row = findRow(rows, key);
-      if (!row) return true;
-      menuKey = key;
-      std::vector<MenuRow> menu;
-      menu.push_back({5100, 0, kMenuRowEnabled, tilemapText("Rename…")});
-      menu.push_back({0, 0, kMenuRowSeparator, ""});
-      const PropertyType t = row->values.empty() ? PropertyType::Other : row->values.front()->type;
-      for (int i = 0; i < 4; ++i) {
-        menu.push_back({5000 + i, 0,
-                        uint16_t((t != PropertyType::Other ? kMenuRowEnabled : 0) | (int(t) == i ? kMenuRowChecked : 0)),
-                        propertyTypeName(PropertyType(i))});
-      }
-      menu.push_back({0, 0, kMenuRowSeparator, ""});
-      if (row->have < row->count) menu.push_back({5101, 0, kMenuRowEnabled, tilemapText("Add to All")});
-      menu.push_back({5102, 0, kMenuRowEnabled, tilemapText("Remove Property")});
-      openMenu(menu.data(), unsigned(menu.size()), e.rect.left, e.rect.bottom);
-      refresh();
+    case 44:
+      openPropertyKeyMenu(key, e.rect.left, e.rect.bottom);
       return true;
-    }
     case 45: {
       const std::vector<PropertySummary> rows = summarizeProperties(document, document.selectedThings);
       const PropertySummary* row = findRow(rows, key);

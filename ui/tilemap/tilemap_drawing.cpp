@@ -390,8 +390,9 @@ void TilemapView::drawTilesPanel() {
 void TilemapView::drawStatusLine() {
   const TilemapDocument& d = document;
   bool fresh = false;
-  CommandBuffer* list = layer(24, keyOf(kFnv1aOffsetBasis, hovering, hoverColumn, hoverRow, d.generation,
-                                        lastLayoutKey, zoom, d.thingsLayer),
+  CommandBuffer* list = layer(24, fnv1a64(linkKey.c_str(), keyOf(kFnv1aOffsetBasis, hovering, hoverColumn, hoverRow,
+                                                                 d.generation, lastLayoutKey, zoom, d.thingsLayer,
+                                                                 linkPicking)),
                               0, &canvasArea, &fresh);
   if (!fresh) return;
   Painter p(list, theme, measure, touch);
@@ -402,7 +403,16 @@ void TilemapView::drawStatusLine() {
   const std::string zoomCopy = zoomText;
   const float zw = p.measureString(font, zoomCopy.c_str()).width;
   bool showZoom = true;
-  if (hovering && d.cellWidth > 0 && d.cellHeight > 0) {
+  if (linkPicking) {
+    // While a link waits for its target the line says how to give it.
+    char text[200];
+    const L10nArg args[1] = {{"key", false, linkKey.c_str(), 0}};
+    l10n_format(text, sizeof text,
+                touch ? tilemapText("Tap the thing or cell for {key} · Cancel")
+                      : tilemapText("Click the thing or cell for {key} · Esc cancels"),
+                args, 1);
+    p.stringFitted(left, baseline, font, text, right - zw - 12, theme[kAccentInk]);
+  } else if (hovering && d.cellWidth > 0 && d.cellHeight > 0) {
     const int32_t column = hoverColumn / d.cellWidth, row = hoverRow / d.cellHeight;
     char text[400];
     const ThingBody* thing = d.thingsLayer ? d.thingAt(row, column) : nullptr;

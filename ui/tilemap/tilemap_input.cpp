@@ -146,11 +146,21 @@ bool TilemapView::onInput(const KLUEvent* e) {
       }
       return true;
     }
-    case kEventSecondaryPress:
-      if (!document.thingsLayer || !inside(canvasArea, e->x, e->y)) return View::onInput(e);
-      if (elements.hitTest(e->x, e->y, scrollY, 0) >= 0) return View::onInput(e);
+    case kEventSecondaryPress: {
+      // A context click on a property row opens its key's menu at the pointer.
+      const int hit = elements.hitTest(e->x, e->y, scrollY, 0);
+      if (hit >= 0) {
+        const Element& row = elements[uint32_t(hit)];
+        if (row.group == 22 && row.command >= 44 && row.command <= 47 && row.tag >= 0 &&
+            size_t(row.tag) < propertyRowKeys.size()) {
+          openPropertyKeyMenu(propertyRowKeys[size_t(row.tag)], e->x, e->y);
+          return true;
+        }
+      }
+      if (!document.thingsLayer || !inside(canvasArea, e->x, e->y) || hit >= 0) return View::onInput(e);
       openThingsMenu(e->x, e->y);
       return true;
+    }
     case kEventLongPress:
       if (document.thingsLayer && dragMode != TilemapDrag::None) return onThingsPointer(e);
       return View::onInput(e);

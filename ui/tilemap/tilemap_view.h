@@ -138,6 +138,8 @@ class TilemapView : public CanvasView {
   std::string propertyValueText(const Property& property) const;
   std::vector<CellPosition> selectedThingsWithKey(const std::string& key) const;
   bool activatePropertyElement(const Element& element);
+  // The menu of one property key (rename, type, add to all, remove) at that point.
+  void openPropertyKeyMenu(const std::string& key, float x, float y);
   void editPropertyValue(const std::string& key);
   bool onPropertyMenuCommand(unsigned id);
   bool onPropertyTextInput(const char* text, int how);

@@ -72,6 +72,12 @@ typedef struct KLUFrame {
   int32_t gameRequestValues[2];
   const char* gameRequestText;
   const char* shellRequestData;
+  /* A place in a script the host is to show: a new id each time, the module
+   * ("main" when none is named) and a 0-based line and column. */
+  uint32_t sourceRequest;
+  int32_t sourceLine;
+  int32_t sourceColumn;
+  const char* sourceModule;
 } KLUFrame;
 
 #ifdef __cplusplus

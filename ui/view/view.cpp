@@ -241,6 +241,10 @@ const KLUFrame* View::frame(double time) {
   f.shellRequestKind = shellKind_;
   f.shellRequestText = shellText_.c_str();
   f.shellRequestData = shellData_.c_str();
+  f.sourceRequest = sourceRequestId_;
+  f.sourceLine = sourceLine_;
+  f.sourceColumn = sourceColumn_;
+  f.sourceModule = sourceModule_.c_str();
   f.showsGame = gameArea.mode;
   f.gameValue = gameArea.session;
   f.gameRequest = gameArea.changes;
@@ -248,6 +252,14 @@ const KLUFrame* View::frame(double time) {
   f.gameLayerIndex = gameArea.layerIndex;
   redraw = 0;
   return &record_;
+}
+
+void View::postSourceRequest(uint32_t id, const std::string& module, int32_t line, int32_t column) {
+  sourceRequestId_ = id;
+  sourceModule_ = module.empty() ? "main" : module;
+  sourceLine_ = line;
+  sourceColumn_ = column;
+  redraw = 1;
 }
 
 CommandBuffer* View::layer(int id, uint64_t key, int flags, const Rect* rect, bool* changed) {

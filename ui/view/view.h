@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "support/arena.h"
 #include "ui/draw/command_buffer.h"
@@ -99,6 +100,8 @@ class View {
   uint32_t beginTextInput(const Rect* rect, const char* text, const char* label, int option,
                           bool scrollsWithContent);
   uint32_t postRequest(int kind, const char* text, const char* data);
+  // Asks the host to show that place of a script (0-based line and column); `id` is new for each ask.
+  void postSourceRequest(uint32_t id, const std::string& module, int32_t line, int32_t column);
   void menuDone(unsigned id, int value);
   void textInputDone(unsigned id, const char* text, int how);
   // Forgets the open text-input request without answering it.
@@ -261,6 +264,9 @@ class View {
   int32_t textInputOption_ = 0;
   int32_t shellKind_ = 0;
   TextBuffer shellText_, shellData_;
+  uint32_t sourceRequestId_ = 0;
+  int32_t sourceLine_ = 0, sourceColumn_ = 0;
+  std::string sourceModule_;
 
   Growable<KLUAccessNode> nodes_;
   uint64_t accessHash_ = 0;

@@ -95,6 +95,7 @@ void Chrome::readyView(View* view, uint32_t paneId) {
   view->setPlatform(unsigned(platform));
   view->paneId = int32_t(paneId);
   view->pane = 1;
+  hideOwnHeader(view);
 }
 
 void Chrome::syncPanes() {
@@ -396,7 +397,7 @@ bool Chrome::nextEvent(ChromeEventOut* out) {
   return true;
 }
 
-bool Chrome::wantsFrame() { return overlay.needsFrame(); }
+bool Chrome::wantsFrame() { return overlay.needsFrame() || peekShown(); }
 
 bool Chrome::loadLayouts(const char* text, int length) {
   if (!workspaceLayouts.readLayoutsJson(text, length)) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/home/whats_new_panel.h"
 #include "ui/memory/growable.h"
 #include "ui/menus/popup_menu.h"
 #include "ui/view/view.h"
@@ -85,10 +86,14 @@ enum ChromeLayer : int32_t {
   kLayerCompactTabs = 4,
   kLayerPaneHeader = 100,  // + the record index
   kLayerTray = 998,
+  kLayerPeek = 999,
   kLayerMenu = 1000,
   kLayerPicker = 1001,
   kLayerPaneDrag = 1002,
   kLayerHint = 1003,
+  kLayerNews = 1004,
+  kLayerNewsContent = 1005,
+  kLayerNewsFrame = 1006,
 };
 
 // One split as laid out: its 1-point line, the area that takes the pointer
@@ -224,7 +229,10 @@ class Chrome : public LayingOutView {
   void openGuide(unsigned step);
   void rememberGuideSwap(int32_t paneId, int32_t previousKind);
   void restoreAfterGuide(int32_t paneId);
-  std::string hintTitle() const;
+  // With a painter, a converted project's long name is shortened to fit the card.
+  std::string hintTitle(const Painter* painter = nullptr) const;
+  // Marks the HERO line of main.py in every code view, or clears the mark.
+  void markHeroLine(bool mark);
   std::string hintMessage() const;
   const char* hintActionLabel(const char** id) const;
   uint64_t paneContentHash() const;
@@ -233,6 +241,18 @@ class Chrome : public LayingOutView {
   void layoutHint(Painter& painter);
   void drawHint(CommandBuffer* list);
   uint64_t hintKey() const;
+
+  // The "Updated to" note and the What's New panel over the workspace.
+  void layoutNews(Painter& painter);
+  void drawNews(ChromeTop& top);
+  bool newsAction(const Element& element);
+  bool newsScroll(const KLUEvent* event);
+  void showWhatsNew();
+
+  // The game peek over the Code pane while the keyboard folds the layout.
+  void layoutPeek(int parent);
+  bool peekShown() const;
+  void drawPeek(ChromeTop& top);
 
   // Folding for the on-screen keyboard.
   bool foldsForKeyboard() const;
@@ -370,6 +390,12 @@ class Chrome : public LayingOutView {
   uint32_t compactPane = 0;
   float keyboardInset = 0;
   uint8_t keyboardShown = 0;
+  uint8_t noteShown = 0;
+  float noteRect[4] = {};
+  home::WhatsNewPanel whatsNew;
+  float peekRect[4] = {};
+  uint32_t peekPane = 0;
+  float peekScale = 0;
   float windowWidth = 0, windowHeight = 0;
   int32_t hoverDivider = -1, dragDivider = -1, hoverHeader = -1, dragPane = -1;
   float grabOffset = 0;

@@ -201,6 +201,8 @@ bool Chrome::runCommand(int index) {
     openHelp("", true);
   } else if (std::strcmp(id, "help.read-me") == 0) {
     openReadMe(true, nullptr);
+  } else if (std::strcmp(id, "help.whats-new") == 0) {
+    showWhatsNew();
   } else if (std::strcmp(id, "help.reference") == 0) {
     openHelp("reference/kelto", true);
   } else if (startsWith(id, "time.")) {

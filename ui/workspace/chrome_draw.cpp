@@ -3,6 +3,7 @@
 // again only when its key changes; and the overlay's layers over the panes.
 #include <cstring>
 
+#include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
@@ -10,7 +11,7 @@
 
 namespace klu {
 
-void Chrome::draw(double) {
+void Chrome::draw(double time) {
   for (PaneRecord& r : panes) {
     int32_t key = focus.changeKey(paneKindInfo(r.kind).follows);
     if (key != r.seenChangeKey) {
@@ -21,6 +22,14 @@ void Chrome::draw(double) {
   if (hintStage && paneContentHash() != hintPaneHash) relayout = 1;
   if (compact && (bool(trayKind()) != (trayRect[3] > trayRect[1]) || trayPopoverOpen() != bool(trayPopover)))
     relayout = redraw = 1;
+  // The game runs on in the peek while its pane is folded away.
+  if (peekPane && session) session->update(time);
+  if (foldsForKeyboard() && keyboardLayoutChoice() == 2) {
+    float before[4] = {peekRect[0], peekRect[1], peekRect[2], peekRect[3]};
+    uint32_t paneBefore = peekPane;
+    layoutPeek(-1);
+    if (paneBefore != peekPane || std::memcmp(before, peekRect, sizeof before) != 0) relayout = 1;
+  }
   bool changed = false;
   Rect bar{0, 0, width, topBarHeight};
   CommandBuffer* list = layer(kLayerToolbar, toolbarKey(), 0, &bar, &changed);
@@ -57,6 +66,7 @@ void Chrome::drawOverlay(ChromeTop& top) {
     CommandBuffer* list = top.layer(kLayerTray, trayKey(), 0, nullptr, &changed);
     if (changed) drawTray(list);
   }
+  drawPeek(top);
   if (paneDrag.dragging) drawPaneDrag(top.frameLayer(kLayerPaneDrag, 0, nullptr));
   if (menu.open && !menuNative) {
     uint64_t h = hashValue(kFnv1aOffsetBasis, menu.main);
@@ -74,6 +84,7 @@ void Chrome::drawOverlay(ChromeTop& top) {
     CommandBuffer* list = top.layer(kLayerHint, hintKey(), 0, nullptr, &changed);
     if (changed) drawHint(list);
   }
+  drawNews(top);
   if (picker.open) {
     uint64_t h = hashValue(kFnv1aOffsetBasis, picker.cardRect);
     h = hashValue(h, picker.highlighted);

@@ -6,16 +6,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/fnv1a.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/code/code_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/paint/painter.h"
+#include "ui/paint/text_wrapping.h"
+#include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
 #include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klu {
 
@@ -31,6 +36,28 @@ std::string withoutKelto(const char* name) {
 
 bool overlaps(const float* a, const float* b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
 
+// The first line that starts with "HERO " or "HERO=", or -1.
+int heroLine(const std::string& text) {
+  int line = 0;
+  for (size_t at = 0; at < text.size(); ++line) {
+    if (text.size() - at >= 5 && text.compare(at, 4, "HERO") == 0 && (text[at + 4] == ' ' || text[at + 4] == '='))
+      return line;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return -1;
+}
+
+// UTF-8 character starts of a text, and its size at the end.
+std::vector<size_t> characterStarts(const std::string& s) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(s.size());
+  return starts;
+}
+
 }  // namespace
 
 void Chrome::setHintStage(unsigned stage) {
@@ -42,6 +69,7 @@ void Chrome::setHintStage(unsigned stage) {
   } else if (stage == 3) {
     hintArmed = 0;
   }
+  markHeroLine(stage == 3);
   overlay.redraw = 1;
   relayout = redraw = 1;
 }
@@ -51,6 +79,7 @@ void Chrome::noteConversion(int kind, const char* made, const char* from) {
   std::snprintf(convertedName, sizeof convertedName, "%s", made ? made : "");
   std::snprintf(convertedFrom, sizeof convertedFrom, "%s", from ? from : "");
   hintStage = 4;
+  markHeroLine(false);
   overlay.redraw = 1;
   relayout = redraw = 1;
 }
@@ -66,6 +95,7 @@ void Chrome::checkHintOnRun() {
     }
   hintStage = 3;
   hintArmed = 0;
+  markHeroLine(true);
   overlay.redraw = 1;
   relayout = redraw = 1;
 }
@@ -74,9 +104,21 @@ void Chrome::closeHint(int reason) {
   if (hintStage == 0) return;
   int32_t old = hintStage;
   hintStage = 0;
+  if (old == 3) markHeroLine(false);
   postEvent(reason, 0, old, nullptr, nullptr);
   overlay.redraw = 1;
   relayout = redraw = 1;
+}
+
+void Chrome::markHeroLine(bool mark) {
+  const uint32_t mainKey = documentKey("main");
+  auto apply = [&](View* view, int32_t viewKind, uint32_t key) {
+    if (!view || viewKind != kViewCodeEditor || key != mainKey) return;
+    auto* code = static_cast<code::CodeView*>(view);
+    code->setHintLine(mark ? heroLine(code->text()) : -1);
+  };
+  for (const PaneRecord& r : panes) apply(r.view, r.viewKind, r.documentKey);
+  for (const CachedView& c : viewCache) apply(c.view, c.viewKind, c.documentKey);
 }
 
 uint64_t Chrome::scriptsHash() const {
@@ -148,16 +190,34 @@ void Chrome::restoreAfterGuide(int32_t paneId) {
   layoutChanged(true);
 }
 
-std::string Chrome::hintTitle() const {
+std::string Chrome::hintTitle(const Painter* painter) const {
   switch (hintStage) {
     case 1: return chromeText("This is your game");
     case 2: return chromeText("Made with a newer Kelto");
     case 3: return chromeText("Twice as fast");
     case 4: {
       char out[192];
-      std::string name = withoutKelto(convertedName);
-      chromeFormat(out, sizeof out, convertedKind == 2 ? "Now a folder: {name}" : "Now a .kelto file: {name}", "name",
-                   name.c_str());
+      const std::string whole = withoutKelto(convertedName);
+      const char* pattern = convertedKind == 2 ? "Now a folder: {name}" : "Now a .kelto file: {name}";
+      chromeFormat(out, sizeof out, pattern, "name", whole.c_str());
+      if (!painter) return out;
+      // Keep the card's title to two lines by taking characters out of the middle of the name.
+      const FontSpec font = uiFont(1, touch);
+      const float w = std::min(width - 24, 340.0f) - 40;
+      auto fits = [&] {
+        uint32_t starts[3], lengths[3];
+        unsigned lines = wrapLines(*painter, font, out, w, starts, lengths, 3);
+        if (lines > 2) return false;
+        for (unsigned i = 0; i < lines; ++i)
+          if (painter->measureText(font, out + starts[i], lengths[i]).width > w) return false;
+        return true;
+      };
+      const std::vector<size_t> at = characterStarts(whole);
+      for (size_t n = at.size() - 1; n > 1 && !fits(); --n) {
+        size_t head = n / 2, tail = n - 1 - head;
+        std::string name = whole.substr(0, at[head]) + "\xe2\x80\xa6" + whole.substr(at[at.size() - 1 - tail]);
+        chromeFormat(out, sizeof out, pattern, "name", name.c_str());
+      }
       return out;
     }
     default: return "";
@@ -255,7 +315,7 @@ void Chrome::placeHintInPane(Painter& p) {
   if (i < 0) return;
   PaneRecord& r = panes[uint32_t(i)];
   float w = std::min(width - 24, 340.0f);
-  float h = p.tipCardHeight(w, hintTitle().c_str(), hintMessage().c_str());
+  float h = p.tipCardHeight(w, hintTitle(&p).c_str(), hintMessage().c_str());
   float y = r.contentRect[3] - 16 - h;
   if (y - 8 - r.contentRect[1] < 120) return;
   float x = std::max(12.0f, r.contentRect[2] - 16 - w);
@@ -268,7 +328,7 @@ void Chrome::placeHintInPane(Painter& p) {
 }
 
 void Chrome::layoutHint(Painter& p) {
-  std::string title = hintTitle(), message = hintMessage();
+  std::string title = hintTitle(&p), message = hintMessage();
   float w = std::min(width - 24, 340.0f);
   float h = p.tipCardHeight(w, title.c_str(), message.c_str());
   float x = 0, y = 0;
@@ -348,7 +408,7 @@ void Chrome::layoutHint(Painter& p) {
   std::string spoken = message;
   const char* runLabel = commandLabel(unsigned(commandIndex("run.run")));
   for (size_t at; (at = spoken.find("{run}")) != std::string::npos;) spoken.replace(at, 5, runLabel);
-  int card = addElement(-1, kLayerHint, kRoleDialog, 34, 0, "chrome.hint", title.c_str(), hintRect, 0, 0);
+  int card = addElement(-1, kLayerHint, kRoleDialog, 34, 0, "chrome.hint", hintTitle().c_str(), hintRect, 0, 0);
   elements.setText(card, spoken.c_str());
   if (actionLabel) {
     float r[4] = {action.left, action.top, action.right, action.bottom};
@@ -366,7 +426,7 @@ void Chrome::drawHint(CommandBuffer* list) {
   const Element* gotIt = findElement(33, 0);
   const Element* action = findElement(37, 0);
   Rect a, b;
-  p.tipCard(hintRect[0], hintRect[1], hintRect[2] - hintRect[0], hintTitle().c_str(), hintMessage().c_str(),
+  p.tipCard(hintRect[0], hintRect[1], hintRect[2] - hintRect[0], hintTitle(&p).c_str(), hintMessage().c_str(),
             gotIt ? elementState(*gotIt) : ElementState{}, &a, actionLabel,
             action ? elementState(*action) : ElementState{}, &b, hintStage == 3, hintStage == 3 ? 27 : 0);
 }

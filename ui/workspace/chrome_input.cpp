@@ -124,6 +124,7 @@ bool Chrome::onInput(const KLUEvent* e) {
     View::onInput(e);
     return true;
   }
+  if (newsScroll(e)) return true;
   // 3. A menu the chrome draws itself.
   if (menu.open && !menuNative) {
     int at = elements.hitTest(e->x, e->y, 0, slop);
@@ -446,6 +447,12 @@ bool Chrome::onAction(const Element& el, int mode) {
       return true;
     case 34:
       return true;
+    case 36:
+      if (peekPane) {
+        layout.focus(peekPane);
+        relayout = redraw = 1;
+      }
+      return true;
     case 37: {
       int32_t stage = hintStage;
       if (stage == 4) {
@@ -467,6 +474,12 @@ bool Chrome::onAction(const Element& el, int mode) {
       return true;
     case 41:
       return openContextMenu(3, 0, b.left, b.bottom + 6, mode != 1 || fromKeys);
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+      return newsAction(el);
     default:
       return false;
   }

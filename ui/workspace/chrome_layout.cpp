@@ -158,7 +158,9 @@ void Chrome::layoutPass() {
     elements.setText(content, r.status);
   }
   if (!compact && !maximizedNode) addDividerElements(group);
+  layoutPeek(group);
   if (hintStage) layoutHint(painter);
+  layoutNews(painter);
   if (menu.open && !menuNative) layoutMenus(*this, menu);
   if (picker.open) layoutPicker(painter);
   scratch.release();

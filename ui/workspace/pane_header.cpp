@@ -8,6 +8,7 @@
 
 #include "support/fnv1a.h"
 #include "ui/commands/command_table.h"
+#include "ui/commands/shortcuts.h"
 #include "ui/icons/icons.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
@@ -26,6 +27,18 @@ float textWidth(const Painter& p, FontSpec font, const char* text) {
 }
 
 int indexWord(unsigned record, unsigned high) { return int((high << 16) | (record & 0xffffu)); }
+
+constexpr uint32_t kDebugWorkspace = 3;
+
+// The Reload button's three forms, widest first: full label, short label with icon, icon alone.
+float reloadFormWidth(const Painter& p, unsigned form, float height) {
+  float least = uiMetrics(p.touch)[13];
+  switch (form) {
+    case 0: return std::max(least, p.buttonWidth(2, chromeText("Code changed \xc2\xb7 Reload"), false, false));
+    case 1: return std::max(least, p.buttonWidth(2, chromeText("Reload"), true, false));
+    default: return std::max(least, std::max(height, p.buttonWidth(4, "", true, false)));
+  }
+}
 
 bool anyTabFits(const LayoutPane& pane, unsigned kind) {
   for (uint32_t k = 0; k < pane.tabCount; ++k)
@@ -107,6 +120,8 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
     rr -= S;
   }
   if (C > 0 && A > 0 && rr - A < x0 + 4 + Cf + 8 && x0 + 4 + Cb + 8 <= rr - A) Cf = Cb;
+  const bool reload = r.kind == kPanePreview && wide && focus.codeChanged;
+  if (reload && (rr - A - 6) - (x0 + 4 + Cf) < std::max(uiMetrics(t)[13], h) + 4) Cf = std::max(S, Cb);
   float x = x0 + 4, chipW = Cf;
   if (rr - 4 - x < Cf && Cf > Cb) {
     float room = std::floor(rr - 4 - x - (Cb + 15));
@@ -205,6 +220,16 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
     else if (focus.itemText[0])
       status = focus.itemText;
   }
+  if (reload)
+    for (unsigned form = 0; form < 3; ++form) {
+      float w = reloadFormWidth(p, form, h);
+      if (x + w > rr) continue;
+      std::snprintf(id, sizeof id, "pane.%u.reload", r.paneId);
+      addElement(paneElement, layer, kRoleButton, 22, indexWord(index, form), id,
+                 chromeText("Code changed \xc2\xb7 Reload"), set(x, topH, x + w, topH + h), 0, 1);
+      x += w + 4;
+      break;
+    }
   if (wide && status[0]) {
     float w = textWidth(p, uiFont(5, t), status) + 12 + (t ? 0.0f : 1.0f);
     if (x + w + (r.kind == kPaneInspector ? S : 0) <= rr) {
@@ -218,6 +243,20 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
                    chromeText(locked ? "Unlock Inspector" : "Lock Inspector"), set(x, top, x + S, top + S),
                    2 | (locked ? 4 : 0), 1);
       }
+    }
+  }
+  if (r.kind == kPanePreview && wide && focus.runState == 2 && focus.pauseCount <= 3 &&
+      workspaceLayouts.workspace != kDebugWorkspace) {
+    Growable<char> keys;
+    keys.allocator = allocator;
+    int row = commandIndex("workspace.debug");
+    if (row >= 0) formatShortcut(commandAt(unsigned(row)).platforms[platform & 3].shortcut, unsigned(platform), true, &keys);
+    char debugLabel[64];
+    chromeFormat(debugLabel, sizeof debugLabel, "Debug {keys}", "keys", keys.count ? keys.data : "");
+    float w = textWidth(p, uiFont(4, t), debugLabel) + 16;
+    if (x + w <= rr) {
+      std::snprintf(id, sizeof id, "pane.%u.debug", r.paneId);
+      addElement(paneElement, layer, kRoleButton, 23, int(index), id, debugLabel, set(x, topH, x + w, topH + h), 0, 1);
     }
   }
 }
@@ -359,6 +398,21 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
         break;
       case 21:
         symbolButton(p, b, 24, c, I - 2, 6, s);
+        break;
+      case 22: {
+        unsigned form = unsigned(e.tag) >> 16;
+        if (form == 0) {
+          p.button(b.left, b.top, b.right, b.bottom, 2, label, 0, s, false);
+        } else if (form == 1) {
+          p.button(b.left, b.top, b.right, b.bottom, 2, chromeText("Reload"), 23, s, false);
+        } else {
+          float w = std::max(b.height(), p.buttonWidth(4, "", true, false)), cx = (b.left + b.right) / 2;
+          p.button(std::round(cx - w / 2), b.top, std::round(cx - w / 2) + w, b.bottom, 2, "", 23, s, false);
+        }
+        break;
+      }
+      case 23:
+        p.button(b.left, b.top, b.right, b.bottom, 2, label, 0, s, false);
         break;
       case 24:
         symbolButton(p, b, 36, (e.flags & kElementChecked) ? theme[kAccentInk] : c, I, 6, s);

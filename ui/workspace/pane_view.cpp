@@ -145,7 +145,7 @@ uint32_t PaneView::revealSource(const std::string& module, int line, int column)
   sourceLine = line > 0 ? line - 1 : 0;
   sourceColumn = column > 0 ? column - 1 : 0;
   sourceRequestId = ++sourceSerial;
-  redraw = 1;
+  postSourceRequest(sourceRequestId, sourceModule, sourceLine, sourceColumn);
   return sourceRequestId;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/export/export_sheet.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
@@ -54,6 +55,7 @@ const ViewMaker kViewMakers[] = {
     {kViewHelp, [] { return std::unique_ptr<View>(std::make_unique<help::HelpView>()); }},
     {kViewAppSettings, [] { return std::unique_ptr<View>(std::make_unique<SettingsSheet>()); }},
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
+    {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
 };
 
@@ -71,5 +73,33 @@ std::unique_ptr<View> makeView(int kind) {
 }
 
 bool viewKindExists(int kind) { return makerOf(kind) != nullptr; }
+
+void hideOwnHeader(View* view) {
+  switch (view->kind) {
+    case kViewPreview:
+    case kViewTimeline:
+    case kViewOutliner:
+    case kViewInspector:
+    case kViewConsole:
+    case kViewSoundEffect:
+    case kViewSoundBank:
+    case kViewAudio: {
+      auto* pane = static_cast<DebuggerPane*>(view);
+      if (pane->headerHidden) return;
+      pane->headerHidden = true;
+      break;
+    }
+    case kViewFontEditor: {
+      auto* font = static_cast<font::FontView*>(view);
+      if (font->headerHidden) return;
+      font->headerHidden = 1;
+      break;
+    }
+    default:
+      return;
+  }
+  view->relayout = 1;
+  view->redraw = 1;
+}
 
 }  // namespace klu

@@ -30,6 +30,7 @@ enum ViewKind : int {
   kViewMechanics = 44,
   kViewHome = 50,
   kViewHomeSave = 51,
+  kViewExport = 60,
   kViewHelp = 70,
   kViewFind = 71,
   kViewAppSettings = 80,
@@ -42,5 +43,8 @@ enum ViewKind : int {
 std::unique_ptr<View> makeView(int kind);
 // Whether makeView has a view for the kind.
 bool viewKindExists(int kind);
+// Hides the view's own pane header (the chrome draws one for the panes it
+// hosts); kinds without a header of their own are left as they are.
+void hideOwnHeader(View* view);
 
 }  // namespace klu

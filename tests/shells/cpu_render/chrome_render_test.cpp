@@ -9,7 +9,10 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "project/app_settings/app_settings.h"
+#include "project/session/session.h"
 #include "ui/sound/sfx_view.h"
+#include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/workspace_layouts.h"
 
@@ -122,6 +125,78 @@ TEST(ChromeRender, TheAiChipWhileTheAppWorks) {
     drawChrome(chrome, r, 0);
     test::expectPictureGolden(dark ? "chrome_ai_working_dark.png" : "chrome_ai_working_light.png", r.pixels(), 1000,
                               640);
+  }
+}
+
+// A paused game whose code changed: the Preview offers Reload and Debug.
+TEST(ChromeRender, ThePreviewOffersReloadAndDebugWhilePausedWithChangedCode) {
+  for (int touch = 0; touch < 2; ++touch) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setTouchAll(touch);
+    chrome.resize(1600, 640);
+    fixSoundEffects(chrome);
+    chrome.focus.runState = 2;
+    chrome.focus.pauseCount = 1;
+    chrome.focus.codeChanged = 1;
+    chrome.relayout = 1;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1600, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(touch ? "chrome_preview_paused_touch.png" : "chrome_preview_paused_desktop.png",
+                              r.pixels(), 1600, 640);
+  }
+}
+
+// The on-screen keyboard folds the Preview under the Code pane; the running
+// game peeks in the Code pane's corner (the shell paints the game into the
+// black frame).
+TEST(ChromeRender, TheGamePeekOverTheCodePaneWhileTheKeyboardIsUp) {
+  klu::settings::set(klu::settings::kTouchKeyboardLayout, 2);
+  klu::game::Session session;
+  session.putText("main.py", "def update():\n    pass\n");
+  session.start(0);
+  klu::Chrome chrome;
+  chrome.attach(nullptr);
+  chrome.setSystemDarkAll(false);
+  chrome.setTouchAll(true);
+  chrome.setSession(&session);
+  chrome.layout.clear();
+  chrome.layout.root = chrome.layout.newSplit(1, 0.5, chrome.layout.newPane(klu::kPaneCode),
+                                              chrome.layout.newPane(klu::kPanePreview));
+  chrome.layout.focused = 1;
+  chrome.layoutChanged(false);
+  chrome.keyboardInset = 300;
+  chrome.keyboardShown = 1;
+  chrome.resize(1000, 1000);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(1000, 700, chrome.frame(0)->background));
+  drawChrome(chrome, r, 0);
+  EXPECT_NE(chrome.peekPane, 0u);
+  test::expectPictureGolden("chrome_game_peek_touch_light.png", r.pixels(), 1000, 700);
+  chrome.setSession(nullptr);
+  klu::settings::resetAll();
+}
+
+// After an update: the note at the bottom right and the What's New panel.
+TEST(ChromeRender, TheUpdateNoteAndTheWhatsNewPanel) {
+  for (int look = 0; look < 2; ++look) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setSystemDarkAll(look == 1);
+    chrome.resize(1000, 640);
+    fixSoundEffects(chrome);
+    chrome.noteShown = 1;
+    chrome.relayout = 1;
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(0)->background));
+    drawChrome(chrome, r, 0);
+    test::expectPictureGolden(look ? "chrome_update_note_dark.png" : "chrome_update_note_light.png", r.pixels(), 1000,
+                              640);
+    ASSERT_TRUE(chrome.runCommandById("help.whats-new"));
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(1)->background));
+    drawChrome(chrome, r, 1);
+    test::expectPictureGolden(look ? "chrome_whats_new_dark.png" : "chrome_whats_new_light.png", r.pixels(), 1000, 640);
   }
 }
 

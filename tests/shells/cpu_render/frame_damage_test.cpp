@@ -72,6 +72,27 @@ TEST(FrameDamage, AStillFrameDamagesNothingAndAChangedLayerOnlyItsRectangle) {
   EXPECT_EQ(d.bounds().right, 100) << "a new scale redraws the frame";
 }
 
+TEST(FrameDamage, AnotherViewInTheSamePlaceIsRedrawnThoughItsLayersLookAlike) {
+  // Two views of one pane slot whose layers share ids, versions and rectangles.
+  TwoLayers first, second;
+  second.b.clear();
+  second.b.rect(60, 10, 90, 40, 0, 0x30A030FF);
+  second.entries[1] = {2, 1, 0, second.b.count(), {55, 5, 95, 45}, second.b.commands(), nullptr, 0, 0, 0};
+  int viewA = 0, viewB = 0;
+  FrameDamage d;
+  d.note(&first.frame, 0, 0, 1, 2, 100, 60, &viewA);
+  d.clear();
+  d.note(&first.frame, 0, 0, 1, 2, 100, 60, &viewA);
+  EXPECT_TRUE(d.empty()) << "the same view, unchanged";
+  d.note(&second.frame, 0, 0, 1, 2, 100, 60, &viewB);
+  ASSERT_FALSE(d.empty()) << "a workspace switch put another view in the slot";
+  EXPECT_EQ(d.bounds().left, 0);
+  EXPECT_EQ(d.bounds().right, 100);
+  d.clear();
+  d.note(&second.frame, 0, 0, 1, 2, 100, 60, &viewB);
+  EXPECT_TRUE(d.empty());
+}
+
 TEST(FrameDamage, RedrawingTheDamageGivesTheWholeRedrawsPicture) {
   TwoLayers t;
   CpuRenderer partial, whole;

@@ -284,15 +284,13 @@ TEST_F(WindowTest, ASecondFingerCancelsTheDragAndPinchesAThirdIsIgnored) {
 TEST_F(WindowTest, TypedKeysBecomeCharactersAndNamedKeysTheirCodes) {
   ProbeView* probe = nullptr;
   window->setView(test::probeHandle(&probe));
-  // From the desktop the character comes as text after its key.
-  EXPECT_FALSE(window->onKey(true, 'A', 'a', '0', 0, false));
-  window->onText("a");
+  // No field takes text, so text input is off and the key carries its character.
+  EXPECT_TRUE(window->onKey(true, 'A', 'a', '0', 0, false));
   // With Ctrl the key itself carries the character.
   window->onKey(true, 'S', 's', 0, klu::kModPrimary, false);
   window->onKey(true, 0x25, 0, 0, klu::kModShift, false);  // Left
   window->onKey(true, 0xA0, 0, 0, 0, false);               // Shift alone is not sent
-  window->onKey(true, 0x20, ' ', 0, 0, false);             // Space, whose text follows
-  window->onText(" ");
+  window->onKey(true, 0x20, ' ', 0, 0, false);             // Space, a named key
   std::vector<std::pair<int, int>> downs;
   for (const KLUEvent& e : probe->events) {
     if (e.type == klu::kEventKeyDown) downs.push_back({e.keyCode, e.character});

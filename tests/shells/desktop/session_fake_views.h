@@ -75,6 +75,16 @@ class FakeViews : public DocumentViews {
     ++docs[view].loads;
   }
   std::string tilemapText(KLUView* view) override { return docs[view].text; }
+  void setSoundBank(KLUView* view, KLUSoundBank* bank) override {
+    banks[view] = bank;
+    ++docs[view].loads;
+  }
+  void openAudio(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {
+    docs[view].text = name;
+    docs[view].bytes = bytes;
+    ++docs[view].loads;
+  }
+  std::map<KLUView*, KLUSoundBank*> banks;
 
  private:
   std::map<int, int> slots_;

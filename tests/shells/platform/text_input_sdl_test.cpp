@@ -170,7 +170,7 @@ TEST(InputMethodText, AnOverlongCompositionIsCutBetweenWholeCharacters) {
 
 struct HookLog {
   int starts = 0, stops = 0;
-  PixelRect rect;
+  CaretRect rect;
   static TextInputHooks hooks(HookLog& log) {
     TextInputHooks h;
     h.context = &log;
@@ -206,7 +206,7 @@ TEST(TextInputFollowing, TextInputIsOnOnlyWhileAFocusedFieldTakesText) {
   module.setWindowFocused(true);
   EXPECT_EQ(log.starts, 1);
   // The caret at (10, 20) points, 0 wide and 14 high, at scale 2 from (100, 50).
-  EXPECT_EQ(log.rect, (PixelRect{120, 90, 2, 28}));
+  EXPECT_EQ(log.rect, (CaretRect{120, 90, 2, 28}));
   module.setInlineEdit(true);
   EXPECT_EQ(log.stops, 2);
   module.setInlineEdit(false);

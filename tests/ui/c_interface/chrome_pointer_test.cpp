@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/ui/c_interface/chrome_probe.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/view/event.h"
@@ -13,13 +14,8 @@
 
 namespace {
 
-std::string layoutsJson(KLUChrome* c) {
-  unsigned n = klu_chrome_layouts_json(c, nullptr, 0);
-  std::string s(n + 1, '\0');
-  klu_chrome_layouts_json(c, s.data(), n + 1);
-  s.resize(n);
-  return s;
-}
+using chrome_probe::layoutsJson;
+using chrome_probe::paneOfKind;
 
 void mouse(KLUChrome* c, int type, float x, float y) {
   KLUEvent e{};
@@ -29,13 +25,6 @@ void mouse(KLUChrome* c, int type, float x, float y) {
   e.clickCount = type == klu::kEventPointerDown ? 1 : 0;
   klu_chrome_event(c, &e);
   klu_chrome_frame(c, 0);
-}
-
-KLUPaneFrame paneOfKind(KLUChrome* c, int kind) {
-  KLUPaneFrame f{};
-  for (int i = 0; i < klu_chrome_pane_count(c); ++i)
-    if (klu_chrome_pane(c, unsigned(i), &f) && f.kind == kind) return f;
-  return KLUPaneFrame{};
 }
 
 TEST(CInterfaceChromePointer, DraggingADividerAndDockingAPaneWriteTheLayoutAsTheModelWould) {

@@ -240,6 +240,12 @@ TEST(FindInProject, TheViewSearchesLaysOutAndReplaces) {
   EXPECT_EQ(v.sourceModule, "enemy");
   EXPECT_EQ(v.sourceLine, 1);
   EXPECT_EQ(v.sourceColumn, 20);
+  // The host reads the request from the frame, with a new id.
+  const KLUFrame* asked = v.frame(3);
+  EXPECT_NE(asked->sourceRequest, 0u);
+  EXPECT_STREQ(asked->sourceModule, "enemy");
+  EXPECT_EQ(asked->sourceLine, 1);
+  EXPECT_EQ(asked->sourceColumn, 20);
   EXPECT_EQ(v.replaceAll(), 3);
   v.frame(3);
   EXPECT_EQ(v.summary, "No results");

@@ -4,6 +4,7 @@
 // of the effect formulas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/sound/recorder.h"
@@ -14,6 +15,7 @@
 #include "ui/c_interface/klu_soundbank.h"
 #include "ui/c_interface/klu_soundbank_object.h"
 #include "ui/sound/sound_bank_view.h"
+#include "ui/theme/ui_fonts.h"
 
 namespace klu::test {
 namespace {
@@ -143,6 +145,29 @@ TEST(SoundBankView, ANarrowHeaderHasOneAddButtonWhoseMenuKnowsTheMicrophone) {
   EXPECT_EQ(f.menuRows[1].flags & kMenuRowEnabled, 0);
   EXPECT_EQ(f.menuRows[2].flags & kMenuRowEnabled, kMenuRowEnabled);
   sound::hasMicrophone = true;
+}
+
+TEST(SoundBankView, HostedItKeepsABarOfItsOwnButtonsWithoutTheKindChip) {
+  for (bool touch : {false, true}) {
+    BankPane pane({"coin"}, 420);
+    pane.view.setTouch(touch);
+    pane.view.headerHidden = true;
+    pane.view.relayout = 1;
+    pane.view.frame(0);
+    const float bar = touch ? 52 : 36;
+    EXPECT_EQ(pane.view.headerHeight(), bar);
+    EXPECT_EQ(pane.view.contentTop, bar);
+    EXPECT_EQ(elementNamed(pane.view, "pane.kind"), nullptr);
+    EXPECT_EQ(elementNamed(pane.view, "pane.more"), nullptr);
+    const Element* make = elementNamed(pane.view, "bank.add.make");
+    const Element* fx = elementNamed(pane.view, "bank.fx-open");
+    ASSERT_NE(make, nullptr);
+    ASSERT_NE(fx, nullptr);
+    const float g = uiMetrics(touch)[0], b = touch ? 32 : 22;
+    EXPECT_EQ(make->rect.top, std::floor((bar - g) / 2)) << "centred in the bar";
+    EXPECT_EQ(fx->rect.top, std::floor((bar - b) / 2));
+    EXPECT_EQ(elementNamed(pane.view, "bank.add.import")->rect.right, 420 - 8) << "the bar ends 8 from the edge";
+  }
 }
 
 TEST(SoundBankView, TheRecordIconsTooltipAfterARest) {

@@ -185,6 +185,48 @@ TEST(PropertyEditing, RenamingToAKeyAHolderHasIsRefusedUnderTheRow) {
   EXPECT_EQ(undoLabel(pane.view, false), "Undo Rename Property “a”");
 }
 
+TEST(PropertyEditing, TheStatusLineSaysHowToPickTheLinkTargetUntilItIsPicked) {
+  PropsPane pane;
+  TilemapDocument& d = pane.view.document;
+  ASSERT_TRUE(d.setProperty({{1, 1}}, makeLinkProperty("door", 0, 0), kStepSet));
+  pane.select({{1, 1}});
+  auto status = [&] {
+    std::string all;
+    for (const std::string& t : klu::sprite::testing::texts(pane.frame(), 24)) all += t + "|";
+    return all;
+  };
+  ASSERT_TRUE(pane.press("tilemap.prop.door.value"));
+  ASSERT_TRUE(pane.view.onPropertyMenuCommand(5103));
+  pane.frame();
+  EXPECT_NE(status().find("Click the thing or cell for door · Esc cancels"), std::string::npos) << status();
+  EXPECT_TRUE(pane.key(kKeyEscape));
+  EXPECT_EQ(status().find("Click the thing"), std::string::npos) << "picking ended: " << status();
+}
+
+TEST(PropertyEditing, ARightClickOnAPropertyRowOpensItsKeyMenuAtThePointer) {
+  PropsPane pane;
+  ASSERT_TRUE(pane.view.document.setProperty({{1, 1}}, makeNumberProperty("hp", "3"), kStepSet));
+  pane.select({{1, 1}});
+  const Element* value = pane.element("tilemap.prop.hp.value");
+  ASSERT_NE(value, nullptr);
+  const float x = value->rect.left + 3, y = (value->rect.top + value->rect.bottom) / 2;
+  KLUEvent click{};
+  click.type = kEventSecondaryPress;
+  click.x = x;
+  click.y = y;
+  ASSERT_TRUE(pane.view.handleEvent(&click));
+  const KLUFrame* f = pane.frame();
+  ASSERT_NE(f, nullptr);
+  ASSERT_GE(f->menuRowCount, 1u);
+  EXPECT_STREQ(f->menuRows[0].label, "Rename…");
+  EXPECT_FLOAT_EQ(f->menuX, x);
+  EXPECT_FLOAT_EQ(f->menuY, y);
+  EXPECT_EQ(pane.view.menuKey, "hp");
+  // Its rows work as the key button's: Remove Property takes the key off.
+  EXPECT_TRUE(pane.view.onPropertyMenuCommand(5102));
+  EXPECT_EQ(pane.value(1, 1, "hp"), "-");
+}
+
 TEST(PropertyEditing, PickOnMapLinksEveryHolderInOneStepAndClearUnlinks) {
   PropsPane pane;
   TilemapDocument& d = pane.view.document;

@@ -4,6 +4,9 @@
 
 #include "tests/ui/c_interface/game_handle.h"
 #include "tests/ui/workspace/chrome_layout_fixture.h"
+#include "ui/code/code_view.h"
+#include "ui/paint/painter.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klu {
 namespace {
@@ -159,6 +162,65 @@ TEST_F(ChromeHints, TheOnlyPaneMadeForTheGuideBecomesFiles) {
   chrome.rememberGuideSwap(1, -1);
   chrome.restoreAfterGuide(1);
   EXPECT_EQ(chrome.layout.findPane(1)->kind, kPaneFiles);
+}
+
+// The code-change hint points at the line that picks the hero, in the main
+// script only, and lets go of it when the hint goes.
+TEST_F(ChromeHints, TheCodeChangeHintMarksTheHeroLineOfTheMainScript) {
+  fresh();
+  use(h(0.5, pane(kPaneCode), pane(kPaneCode)), 1200, 800);
+  chrome.layout.addTab(1, "main");
+  chrome.layout.addTab(2, "player");
+  chrome.layoutChanged(true);
+  layOut();
+  ASSERT_EQ(record(1).viewKind, kViewCodeEditor);
+  ASSERT_EQ(record(2).viewKind, kViewCodeEditor);
+  auto* mainView = static_cast<code::CodeView*>(record(1).view);
+  auto* playerView = static_cast<code::CodeView*>(record(2).view);
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"SPEED = 2\nHERO = \"cat\"\nHERO = \"dog\"\n", 1},
+      {"SPEED = 2\nHERO=\"cat\"", 1},
+      {"# HERO = 1\n HERO = 2\nHEROES = 3\nHERO", -1},
+      {"HERO \n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    mainView->setText(c.text);
+    playerView->setText("HERO = 1\n");
+    chrome.setHintStage(3);
+    EXPECT_EQ(mainView->hintLine, c.line);
+    EXPECT_EQ(playerView->hintLine, -1);
+    chrome.closeHint(KLU_CHROME_HINT_CLOSED);
+    EXPECT_EQ(mainView->hintLine, -1);
+  }
+  mainView->setText("HERO = 1\n");
+  chrome.setHintStage(3);
+  chrome.noteConversion(1, "Snake.kelto", "Snake");
+  EXPECT_EQ(mainView->hintLine, -1);
+}
+
+// A long project name gives up characters from its middle so the title keeps to two lines.
+TEST_F(ChromeHints, ALongConvertedNameIsShortenedInTheMiddleForTheCard) {
+  std::string name(80, 'a');
+  for (size_t i = 0; i < name.size(); ++i) name[i] = char('a' + i % 26);
+  chrome.noteConversion(1, (name + ".kelto").c_str(), "Snake");
+  EXPECT_EQ(chrome.hintTitle(), "Now a .kelto file: " + name);
+  CommandBuffer scratch;
+  Painter p(&scratch, chrome.theme, chrome.measure, chrome.touch);
+  const std::string shortened = chrome.hintTitle(&p);
+  const std::string start = "Now a .kelto file: " + name.substr(0, 20) + "\xe2\x80\xa6";
+  EXPECT_EQ(shortened.substr(0, start.size()), start);
+  EXPECT_EQ(shortened.substr(shortened.size() - 19), name.substr(name.size() - 19));
+  layOut();
+  const Element* card = element("chrome.hint");
+  ASSERT_NE(card, nullptr);
+  EXPECT_STREQ(chrome.elements.text(card->label), ("Now a .kelto file: " + name).c_str());
+  chrome.noteConversion(1, "Snake 2.kelto", "Snake");
+  EXPECT_EQ(chrome.hintTitle(&p), "Now a .kelto file: Snake 2");
 }
 
 }  // namespace
