@@ -181,9 +181,10 @@ void AppWindow::makeHomeLibrary() {
   actions.pickProject = [this](std::string* path) {
     return system.pickOpenFile && system.pickOpenFile("Open", "Kelto projects", "*.kelto", path);
   };
-  actions.pickSavePath = [this](const std::string& suggested, std::string* path) {
-    return system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", path);
-  };
+  actions.openPlace = [this] { return project_ ? project_->place() : std::string(); };
+  actions.closeOpen = [this] { closeProject(); };
+  actions.confirmClose = [this] { return !project_ || project_->mayClose(false); };
+  actions.backToProject = [this] { showProject(); };
   actions.reveal = [this](const std::string& path) {
     revealPath(path, true);
     return true;
@@ -196,7 +197,8 @@ void AppWindow::makeHomeLibrary() {
   actions.tell = [this](const std::string& text) { message("Kelto", text, true); };
   const EnvLookup env = processEnvironment();
   const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
-  const std::string library = libraryFolder(env);
+  // --library names the projects folder; without it the person's own.
+  const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
   // News of a release is offered once, and only to a person who used an earlier one.
   klu_home_check_whats_new(isReturningUser(&prefs_, library, false) ? 1 : 0);
   markFirstRunDone(&prefs_);

@@ -2,14 +2,19 @@
 
 #include <utility>
 
+#include "shells/desktop/home_catalogue_projects.h"
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/library_listing.h"
 #include "shells/desktop/library_rows.h"
-#include "shells/desktop/recent_projects.h"
-#include "shells/desktop/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
 #include "shells/desktop/paths.h"
+#include "shells/desktop/prefs_store.h"
+#include "shells/desktop/recent_projects.h"
+#include "shells/desktop/session_package_disk.h"
+#include "shells/desktop/session_unsaved_store.h"
 #include "shells/desktop/shell_json.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_home_rows.h"
 #include "ui/c_interface/klu_home_view.h"
 
 namespace klshell {
@@ -84,134 +89,240 @@ void HomeLibrary::open(const std::string& key) {
   if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
     UnsavedProject kept;
     std::vector<uint8_t> bytes;
-    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes) &&
-        actions_.openUnsaved)
-      actions_.openUnsaved(bytes, kept.name);
+    if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !mayLeaveOpen()) return;
+    if (readWholeFile(kept.path, bytes) && actions_.openUnsaved) actions_.openUnsaved(bytes, kept.name);
     return;
   }
-  if (actions_.openPath) actions_.openPath(path);
+  openAt(path);
 }
 
-bool HomeLibrary::saveUnsaved(const std::string& key) {
-  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 || !actions_.pickSavePath) return false;
+void HomeLibrary::openAt(const std::string& path) {
+  const std::string place = projectPlaceOf(path);
+  // The project open in the window is only shown again: never a second session on its files.
+  if (actions_.openPlace && actions_.backToProject) {
+    const std::string open = actions_.openPlace();
+    if (!open.empty() && samePath(open, place)) {
+      actions_.backToProject();
+      return;
+    }
+  }
+  if (mayLeaveOpen() && actions_.openPath) actions_.openPath(place);
+}
+
+bool HomeLibrary::mayLeaveOpen() { return !actions_.confirmClose || actions_.confirmClose(); }
+
+void HomeLibrary::closeIfOpen(const std::string& path) {
+  if (!actions_.openPlace || !actions_.closeOpen) return;
+  const std::string open = actions_.openPlace();
+  if (!open.empty() && samePath(open, path)) actions_.closeOpen();
+}
+
+void HomeLibrary::openSaveSheet(const std::string& key) {
+  UnsavedProject kept;
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 ||
+      !findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept))
+    return;
+  saveKey_ = key;
+  klu_home_set_save_choice(home_, 1, prefs_ && prefs_->read("saveAsFolder") == "1" ? 1 : 0);
+  klu_home_open_save_sheet(home_, kept.name.c_str(), folderCaption(libraryFolder_).c_str());
+  saveSheetOpen = true;
+}
+
+bool HomeLibrary::saveIntoLibrary(const std::string& name, bool asFolder, std::string* error) {
+  saveSheetOpen = false;
   UnsavedProject kept;
   std::vector<uint8_t> bytes;
-  if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !readWholeFile(kept.path, bytes))
+  const std::string id = saveKey_.size() > kUnsavedPrefix ? saveKey_.substr(kUnsavedPrefix) : std::string();
+  if (!findUnsavedProject(unsavedFolder_, id, &kept) || !readWholeFile(kept.path, bytes) || bytes.empty()) {
+    if (error) *error = "the project is no longer kept";
     return false;
-  std::string path;
-  if (!actions_.pickSavePath(kept.name + ".kelto", &path) || path.empty()) return false;
-  if (!writeFileSafely(path, bytes.data(), bytes.size(), nullptr)) {
-    if (actions_.tell) actions_.tell("The project could not be saved there.");
+  }
+  if (prefs_) prefs_->write("saveAsFolder", asFolder ? "1" : "0");
+  if (!ensureFolder(libraryFolder_)) {
+    if (error) *error = "The projects folder could not be made.";
+    return false;
+  }
+  const std::string target = freeProjectPath(libraryFolder_, name, asFolder);
+  if (asFolder) {
+    PackageResult unpacked;
+    if (!unpackPackage(bytes, target, unpacked)) {
+      if (error) *error = unpacked.error.empty() ? "the project could not be packed" : unpacked.error;
+      return false;
+    }
+  } else if (!writeFileSafely(target, bytes.data(), bytes.size(), error)) {
     return false;
   }
   discardUnsavedProject(unsavedFolder_, kept.id);
-  addRecent(prefs_, normalPath(path));
+  addRecent(prefs_, target);
+  saveKey_.clear();
   return true;
 }
 
 void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
+  if (!mayLeaveOpen()) return;
   const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
   std::vector<uint8_t> bytes;
-  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes)) {
-    if (actions_.tell) actions_.tell("That starter is not beside this copy of Kelto.");
+  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes) || bytes.empty()) {
+    if (actions_.tell) actions_.tell("\u201c" + key + "\u201d is not among this app's projects.");
     return;
   }
   std::string id;
-  std::vector<uint8_t> package = newProjectPackage(bytes, request, &id, std::string());
+  const std::string origin = catalogueOrigin(catalogues_, kind, key);
+  std::vector<uint8_t> package =
+      newProjectPackage(bytes, kind == kCatalogueStarter ? request : std::string(), &id, origin);
   if (package.empty()) {
-    if (actions_.tell) actions_.tell("Kelto couldn't make this project.");
+    if (actions_.tell) actions_.tell("That project could not be made.");
     return;
   }
-  std::string name = requestName(request);
-  if (name.empty()) {
-    const std::vector<CatalogueEntry>& list = kind == kCatalogueGame ? catalogues_.games
-                                              : kind == kCatalogueSnippet ? catalogues_.snippets
-                                                                          : catalogues_.starters;
-    for (const CatalogueEntry& e : list)
-      if (e.id == key) name = e.title;
+  std::string name;
+  if (kind == kCatalogueStarter) {
+    name = requestName(request);
+    if (name.empty()) name = klu_tr("My Game");
+  } else {
+    name = catalogueTitle(catalogues_, kind, key);
+    if (name.empty()) name = key;  // a project is never nameless
   }
-  if (name.empty()) name = key;
   // Kept from the start, so that it is under Continue even when the person quits before changing it.
   if (!unsavedFolder_.empty()) saveUnsavedProject(unsavedFolder_, package, id, name, nullptr);
   if (actions_.openUnsaved) actions_.openUnsaved(package, name);
 }
 
-void HomeLibrary::performEvents() {
-  if (!home_) return;
-  KLUHomeEvent e{};
+void HomeLibrary::duplicate(const std::string& key, const std::string& name) {
+  std::string error;
+  bool written = false;
+  if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+    UnsavedProject kept;
+    std::vector<uint8_t> bytes, copy;
+    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes))
+      copy = newProjectPackage(bytes, std::string(), nullptr, std::string());
+    if (!copy.empty() && ensureFolder(libraryFolder_))
+      written = writeFileSafely(freeProjectPath(libraryFolder_, name, false), copy.data(), copy.size(), &error);
+  } else if (!pathOf(key).empty()) {
+    written = duplicateProject(libraryFolder_, pathOf(key), name, &error);
+  }
+  if (!written && actions_.tell) actions_.tell(error.empty() ? "The project could not be duplicated." : error);
+}
+
+int HomeLibrary::performEvents() {
+  if (!home_) return 0;
+  int count = 0;
+  // What the actions themselves cause waits for the next pass; a few passes at most.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<HomeAction> taken;
+    KLUHomeEvent e{};
+    while (taken.size() < 64 && klu_home_next_event(home_, &e))
+      taken.push_back({e.kind, e.value, e.text ? e.text : "", e.text2 ? e.text2 : ""});
+    if (taken.empty()) break;
+    bool changed = false;
+    for (const HomeAction& action : taken) {
+      performed.push_back(action);
+      changed = perform(action) || changed;
+      ++count;
+    }
+    if (changed) fill();
+  }
+  return count;
+}
+
+bool HomeLibrary::perform(const HomeAction& action) {
   bool changed = false;
-  for (int taken = 0; taken < 64 && klu_home_next_event(home_, &e); ++taken) {
-    const std::string text = e.text ? e.text : "", text2 = e.text2 ? e.text2 : "";
-    const std::string path = pathOf(text);
-    switch (e.kind) {
-      case 1: open(text); break;
-      case 2: create(e.value, text, text2); break;
-      case 3:
-      case 4: {
-        std::string chosen;
-        if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
-          if (e.kind == 4 && !path.empty()) forgetRecent(prefs_, path);
-          if (actions_.openPath) actions_.openPath(chosen);
-          changed = true;
-        }
-        break;
+  const std::string& text = action.id;
+  const std::string& text2 = action.text;
+  const std::string path = pathOf(text);
+  switch (action.type) {
+    case 1:
+      open(text);
+      break;
+    case 2:
+      create(action.value, text, text2);
+      break;
+    case 3: {
+      std::string chosen;
+      if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
+        openAt(chosen);
+        changed = true;
       }
-      case 5:
-        if (!path.empty()) {
-          std::string moved = renameProject(libraryFolder_, path, text2);
-          if (moved.empty()) {
-            if (actions_.tell) actions_.tell("That name is taken or can't be used.");
-          } else {
-            renameRecent(prefs_, path, moved);
-          }
-          changed = true;
+      break;
+    }
+    case 4: {
+      // The missing project's row keeps its place among the recents, at the chosen path.
+      std::string chosen;
+      if (!path.empty() && actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
+        renameRecent(prefs_, path, projectPlaceOf(chosen));
+        changed = true;
+      }
+      break;
+    }
+    case 5:
+      if (!path.empty()) {
+        // The window's project is saved and closed first, so nothing writes to the old place after.
+        closeIfOpen(path);
+        std::string moved = renameProject(libraryFolder_, path, text2);
+        if (moved.empty()) {
+          if (actions_.tell)
+            actions_.tell("\u201c" + text2 +
+                          "\u201d can't be used: another project has that name, or the system refuses it.");
+        } else {
+          renameRecent(prefs_, path, moved);
+          covers_.forget(path);
         }
-        break;
-      case 6:
-        if (!path.empty()) {
-          std::vector<uint8_t> bytes;
-          const bool folder = isFolderProject(path);
-          bool read = folder ? loadFolderAsPackage(path, bytes) : readWholeFile(path, bytes);
-          const std::string target = freeProjectPath(libraryFolder_, text2, false);
-          if (!read || !writeFileSafely(target, bytes.data(), bytes.size(), nullptr)) {
-            if (actions_.tell) actions_.tell("Kelto couldn't duplicate this project.");
-          }
-          changed = true;
-        }
-        break;
-      case 7:
-        if (!path.empty() && actions_.trash) {
-          if (!actions_.trash(path) && actions_.tell) actions_.tell("Kelto couldn't move this project to the trash.");
+        changed = true;
+      }
+      break;
+    case 6:
+      duplicate(text, text2);
+      changed = true;
+      break;
+    case 7:
+      if (!path.empty() && actions_.trash) {
+        closeIfOpen(path);
+        // A project the trash did not take stays where it is, and listed.
+        if (actions_.trash(path)) {
           forgetRecent(prefs_, path);
           covers_.forget(path);
-          changed = true;
+        } else if (actions_.tell) {
+          actions_.tell("The project could not be moved to the trash.");
         }
-        break;
-      case 8:
-        if (!path.empty()) {
-          forgetRecent(prefs_, path);
-          changed = true;
-        }
-        break;
-      case 10:
-        changed = saveUnsaved(text) || changed;
-        break;
-      case 11:
-        if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
-          discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
-          changed = true;
-        }
-        break;
-      case 15:
-        if (!path.empty() && actions_.reveal) actions_.reveal(path);
-        break;
-      case 16:
-        if (actions_.openLink) actions_.openLink(text);
-        break;
-      default: break;
-    }
+        changed = true;
+      }
+      break;
+    case 8:
+      if (!path.empty()) {
+        forgetRecent(prefs_, path);
+        changed = true;
+      }
+      break;
+    case 10:
+      if (!text.empty()) {
+        openSaveSheet(text);
+      } else if (saveSheetOpen) {
+        // The sheet's Save: the typed name, and 4 when kept as a folder.
+        std::string error;
+        if (!saveIntoLibrary(text2, action.value == 4, &error) && actions_.tell)
+          actions_.tell("The project could not be saved: " + error);
+        changed = true;
+      }
+      break;
+    case 12:
+      saveSheetOpen = false;
+      saveKey_.clear();
+      break;
+    case 11:
+      if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
+        discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
+        changed = true;
+      }
+      break;
+    case 15:
+      if (!path.empty() && actions_.reveal) actions_.reveal(path);
+      break;
+    case 16:
+      if (actions_.openLink) actions_.openLink(text);
+      break;
+    default:
+      break;
   }
-  if (changed) fill();
+  return changed;
 }
 
 }  // namespace klshell

@@ -85,8 +85,10 @@ std::vector<uint8_t> newProjectPackage(const std::vector<uint8_t>& package, cons
       !klu_game_open(session.game, "", package.data(), unsigned(package.size())))
     return out;
   const std::string id = newGuidText(), createdAt = utcTimestamp();
-  klu_game_unpack_with_origin(session.game, request.empty() ? nullptr : request.c_str(), id.c_str(),
-                              createdAt.c_str(), origin.empty() ? nullptr : origin.c_str());
+  // A refused request or origin leaves the old project id: no new project of it.
+  if (!klu_game_unpack_with_origin(session.game, request.empty() ? nullptr : request.c_str(), id.c_str(),
+                                   createdAt.c_str(), origin.empty() ? nullptr : origin.c_str()))
+    return out;
   takeArchive(session.game, out);
   if (newId) *newId = id;
   return out;

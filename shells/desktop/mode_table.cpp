@@ -9,6 +9,7 @@
 #include "shells/desktop/export_command.h"
 #include "shells/desktop/export_renders.h"
 #include "shells/desktop/export_self_test.h"
+#include "shells/desktop/home_renders.h"
 #include "shells/desktop/mcp_bridge.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
@@ -68,7 +69,7 @@ constexpr ModeRow kRows[] = {
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
-    {"--home-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},
 };
 
 bool countHolds(ArgCount rule, int argc) {

@@ -45,14 +45,9 @@ RenderRig RenderRig::fromArguments(const ModeCall& call, float defaultScale) {
   return rig;
 }
 
-RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widthPoints, int heightPoints, bool dark,
-                                        double seconds, std::unique_ptr<AppWindow>* window) {
+WindowOptions RenderRig::hiddenWindow(int widthPoints, int heightPoints, bool dark) const {
   // Drawn offscreen: no picture of the rig ever reaches a display.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ensureFolder(folder);
-  // Each picture starts from the package, with scratch preferences of its own.
-  removeTree(folder + "/render-prefs");
-  setClockOverride(kClockBase);
   WindowOptions o;
   o.warp = warp;
   o.scale = scale;
@@ -62,6 +57,16 @@ RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widt
   o.audio = false;
   o.width = widthPoints;
   o.height = heightPoints;
+  return o;
+}
+
+RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widthPoints, int heightPoints, bool dark,
+                                        double seconds, std::unique_ptr<AppWindow>* window) {
+  ensureFolder(folder);
+  // Each picture starts from the package, with scratch preferences of its own.
+  removeTree(folder + "/render-prefs");
+  setClockOverride(kClockBase);
+  WindowOptions o = hiddenWindow(widthPoints, heightPoints, dark);
   o.prefsFolder = folder + "/render-prefs";
   o.libraryFolder = folder + "/render-library";
   auto made = std::make_unique<AppWindow>(o);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shells/desktop/mode_table.h"
+#include "shells/desktop/window_options.h"
 
 namespace klshell {
 
@@ -24,6 +25,8 @@ struct RenderRig {
 
   // The folder is argv[2]; "--scale S" (a positive number, else the default) and "--warp" are read after it.
   static RenderRig fromArguments(const ModeCall& call, float defaultScale);
+  // The options of a hidden window of that size in points, drawn offscreen, in the rig's scale and look.
+  WindowOptions hiddenWindow(int widthPoints, int heightPoints, bool dark) const;
   // Whether the window could be made at all; when not, the mode prints noDevice() and ends with 2.
   enum class Opened { ok, noWindow, noProject };
   // A hidden window of that size in points over the project file, in the look, settled twice at `seconds`.

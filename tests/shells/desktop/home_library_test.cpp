@@ -27,7 +27,6 @@ struct Fixture {
   PrefsStore prefs{prefsFolder};
   KLUView* view = klu_view_create(50, nullptr);
   std::vector<std::string> opened, trashed, revealed;
-  std::string savedTo;
   std::unique_ptr<HomeLibrary> home;
 
   Fixture() {
@@ -48,11 +47,6 @@ struct Fixture {
     };
     a.reveal = [this](const std::string& p) {
       revealed.push_back(p);
-      return true;
-    };
-    a.pickSavePath = [this](const std::string& suggested, std::string* path) {
-      *path = dir.path() + "/" + suggested;
-      savedTo = *path;
       return true;
     };
     home = std::make_unique<HomeLibrary>(view, &prefs, library, "", prefsFolder + "/Unsaved", a);
@@ -106,19 +100,24 @@ TEST(HomeLibrary, EventsOpenRenameDeleteRevealAndSave) {
   v.postEvent(klu::home::kEventSave, 0, "unsaved:ID-1", "");
   f.home->performEvents();
   EXPECT_EQ(f.trashed, std::vector<std::string>{f.library + "/Sun"});
-  EXPECT_EQ(f.savedTo, f.dir.path() + "/Draft.kelto");
+  EXPECT_TRUE(f.home->saveSheetOpen);
+  EXPECT_EQ(v.saveName, "Draft");
+  v.postEvent(klu::home::kEventSave, 0, "", "Draft");  // the sheet's Save
+  f.home->performEvents();
+  const std::string savedTo = f.library + "/Draft.kelto";
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(readWholeFile(f.savedTo, bytes));
+  EXPECT_TRUE(readWholeFile(savedTo, bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{'P', 'K'}));
   ASSERT_NE(f.item("Draft"), nullptr);
   EXPECT_NE(f.item("Draft")->key, "unsaved:ID-1") << "saved: no longer kept unsaved";
   EXPECT_TRUE(f.item("Draft")->flags & klu::home::kItemRecent);
-  EXPECT_EQ(loadRecents(&f.prefs).front(), f.savedTo);
+  EXPECT_EQ(loadRecents(&f.prefs).front(), savedTo);
   v.postEvent(klu::home::kEventRemoveRecent, 0, f.item("Draft")->key, "");
   v.postEvent(klu::home::kEventOpen, 0, "no such key", "");
   f.home->performEvents();
   EXPECT_EQ(f.opened.size(), 1u) << "a key the library does not know opens nothing";
-  EXPECT_EQ(f.item("Draft"), nullptr) << "removed from the recents";
+  ASSERT_NE(f.item("Draft"), nullptr) << "still in the projects folder";
+  EXPECT_FALSE(f.item("Draft")->flags & klu::home::kItemRecent) << "removed from the recents";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--selftest-updates", "a", "b"}, 2, "--selftest-updates is not available in this build\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 2, "--show-update-offer is not available in this build\n", ""},
       {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},
-      {{"--home-renders", "dir"}, 2, "--home-renders is not available in this build\n", ""},
+      {{"--selftest-look", "dir"}, 2, "--selftest-look is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
       // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a
       // path that is no project is answered with one JSON-RPC error.

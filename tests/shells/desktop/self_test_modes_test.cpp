@@ -26,7 +26,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
   const std::vector<std::string> lines = linesOf(run.out);
   ASSERT_FALSE(lines.empty()) << run.err;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("skip  ", 0) != 0) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+  }
   EXPECT_EQ(lines.back(), summary) << run.out;
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
@@ -42,6 +44,18 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
   EXPECT_EQ(lines[1], "ok   opened");
   for (const char* left : {"/out.kelto", "/out-pixel.kelto", "/selftest-prefs"})
     EXPECT_TRUE(pathExists(dir.path() + left)) << left;
+  // The What's New group closes the run, in its order, the news seen at this version.
+  const std::vector<std::string> news = {
+      "ok   What's New: the test's folders are not Documents/Kelto: " + dir.path() + "/whatsnew-library",
+      "ok   What's New: a first launch is said so; Settings, a recent, a project, the first run done are not: 111111",
+      "ok   What's New: after an update the first home shows the card, seen from then: 260700",
+      "ok   What's New: the card's Every release on kelto.app opens the browser: https://kelto.app/news#26.7",
+      "ok   What's New: Got It closes the card",
+      "ok   What's New: a second launch in the same process waits for nothing",
+  };
+  ASSERT_GE(lines.size(), news.size() + 2);
+  for (size_t i = 0; i < news.size(); ++i) EXPECT_EQ(lines[lines.size() - news.size() - 2 + i], news[i]);
+  EXPECT_TRUE(isDirectory(dir.path() + "/whatsnew-prefs"));
 }
 
 TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
@@ -118,6 +132,31 @@ TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
     ASSERT_TRUE(readPicture(file, pixels, &width, &height));
     test::expectPictureGolden(std::string("app_") + names[i] + ".png", pixels, width, height);
   }
+}
+
+TEST(SelfTestModes, TheHomeRendersDrawTheFixtureLibraryLikeTheWindow) {
+  klu::testing::TempDir dir;
+  const std::string out = dir.path() + "/out", temp = dir.path() + "/temp/";
+  ASSERT_TRUE(ensureFolder(temp));
+  // Something an earlier run left in the fixture is gone before the pictures.
+  ASSERT_TRUE(ensureFolder(temp + "KeltoShell-home-fixture/library/Old Project"));
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--home-renders", out, "--scale", "1"},
+                                               {{"TMPDIR=" + temp}, false, 180000});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[3].substr(0, 5), "PASS ");
+  const char* names[] = {"home-light", "home-dark", "home-setup"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(lines[size_t(i)], std::string("ok   ") + names[i] + ".png: 1280 x 860");
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPicture(out + "/" + names[i] + ".png", pixels, &width, &height));
+    test::expectPictureGolden(std::string("home_renders_") + (names[i] + 5) + ".png", pixels, width, height);
+  }
+  EXPECT_FALSE(pathExists(temp + "KeltoShell-home-fixture/library/Old Project"));
+  EXPECT_TRUE(pathExists(temp + "KeltoShell-home-fixture/library/Cave Jump.kelto"));
 }
 
 TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {

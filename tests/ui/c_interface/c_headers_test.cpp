@@ -15,7 +15,7 @@ TEST(CInterfaceHeaders, EachHeaderCompilesAloneAsC11) {
       "ui/c_interface/klu_mcp.h",     "ui/c_interface/klu_packs.h", "ui/c_interface/klu_age.h",
       "ui/c_interface/klu_code_view.h",
       "ui/c_interface/klu_sprite.h", "ui/c_interface/klu_tilemap.h",
-      "ui/c_interface/klu_help.h",   "ui/c_interface/klu_readme.h", "ui/c_interface/klu_home.h", "ui/c_interface/klu_home_view.h",
+      "ui/c_interface/klu_help.h",   "ui/c_interface/klu_readme.h", "ui/c_interface/klu_home.h", "ui/c_interface/klu_home_view.h", "ui/c_interface/klu_home_rows.h",
       "ui/c_interface/klu_game_origin.h", "ui/c_interface/klu_soundbank.h", "ui/c_interface/klu_guide_view.h",
   };
   for (const char* compiler : {KELTO_C_COMPILER, "cc"})

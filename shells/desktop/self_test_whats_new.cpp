@@ -1,0 +1,116 @@
+#include "shells/desktop/self_test_whats_new.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "shells/desktop/home_library.h"
+#include "shells/desktop/library_marks.h"
+#include "shells/desktop/prefs_store.h"
+#include "shells/desktop/recent_projects.h"
+#include "shells/desktop/self_test_driving.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_home.h"
+#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/home/whats_new_panel.h"
+
+namespace klshell {
+namespace {
+
+bool copyFile(const std::string& from, const std::string& to) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(from, bytes) && writeFileSafely(to, bytes.data(), bytes.size(), nullptr);
+}
+
+std::string makerDomain() {
+  std::string site = klu::home::kMakerSite;
+  const size_t start = site.find("//");
+  site = start == std::string::npos ? site : site.substr(start + 2);
+  return site.substr(0, site.find('/'));
+}
+
+// The home view and the library that fills it, links recorded.
+struct Home {
+  KLUView* view = nullptr;
+  std::unique_ptr<HomeLibrary> library;
+
+  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform,
+       std::vector<std::string>* links) {
+    view = klu_view_create(50, &platform);
+    klu_home_set_platform(view, 1);
+    HomeActions actions;
+    if (links)
+      actions.openLink = [links](const std::string& url) {
+        recordLink(links, url.c_str());
+        return true;
+      };
+    library = std::make_unique<HomeLibrary>(view, &prefs, libraryFolder, resources, std::string(), actions);
+  }
+  ~Home() {
+    library.reset();
+    klu_view_destroy(view);
+  }
+};
+
+}  // namespace
+
+void whatsNewChecks(Checks& c, const std::string& folder, const std::string& resources, const KLUPlatform& platform) {
+  const std::string library = folder + "/whatsnew-library", prefsFolder = folder + "/whatsnew-prefs";
+  const bool safe = isSafeTestFolder(library) && isSafeTestFolder(prefsFolder);
+  c.check("What's New: the test's folders are not Documents/Kelto", safe, library);
+  if (!safe) return;
+  removeTree(library);
+  removeTree(prefsFolder);
+  auto prefs = std::make_unique<PrefsStore>(prefsFolder);
+
+  const std::string elsewhere = folder + "/whatsnew-elsewhere.kelto", moon = library + "/Moon Garden.kelto";
+  const bool a = !isReturningUser(prefs.get(), library, false), b = isReturningUser(prefs.get(), library, true);
+  addRecent(prefs.get(), elsewhere);
+  const bool cc = isReturningUser(prefs.get(), library, false);
+  forgetRecent(prefs.get(), elsewhere);
+  const bool d = !isReturningUser(prefs.get(), library, false);
+  copyFile(resources + "/StarterBlank.kelto", moon);
+  const bool e = isReturningUser(prefs.get(), library, false);
+  removeFile(moon);
+  markFirstRunDone(prefs.get());
+  const bool f = isReturningUser(prefs.get(), library, false);
+  std::string digits;
+  for (bool answer : {a, b, cc, d, e, f}) digits += answer ? '1' : '0';
+  c.check("What's New: a first launch is said so; Settings, a recent, a project, the first run done are not",
+          digits == "111111", digits);
+
+  klu_settings_set("whats_new.seen", "260600");
+  klu_home_check_whats_new(1);
+  const bool pendingBefore = klu_home_has_whats_new() != 0;
+  std::vector<std::string> links;
+  {
+    Home home(*prefs, library, resources, platform, &links);
+    klu_view_resize(home.view, 1280, 860);
+    home.library->fill();
+    klu_view_frame(home.view, selfTestClock += 0.05);
+    const bool shown = klu_home_whats_new_shown(home.view) != 0;
+    const char* seen = klu_settings_get("whats_new.seen");
+    const std::string value = seen && *seen ? seen : "";
+    c.check("What's New: after an update the first home shows the card, seen from then",
+            pendingBefore && shown && !value.empty() && klu_home_has_whats_new() == 0 &&
+                std::strtol(value.c_str(), nullptr, 10) > 260600,
+            value.empty() ? "(none)" : value);
+
+    const bool site = clickElement(home.view, "whats-new.site", false);
+    home.library->performEvents();
+    const std::string name = "What's New: the card's Every release on " + makerDomain() + " opens the browser";
+    c.check(name.c_str(), site && links.size() == 1 && links[0].rfind(klu::home::kMakerSite, 0) == 0,
+            links.empty() ? "(nothing opened)" : links[0]);
+
+    const bool gotIt = clickElement(home.view, "whats-new.got-it", false);
+    c.check("What's New: Got It closes the card", gotIt && klu_home_whats_new_shown(home.view) == 0);
+  }
+  klu_home_check_whats_new(1);
+  c.check("What's New: a second launch in the same process waits for nothing", klu_home_has_whats_new() == 0);
+  // The chrome shows no What's New of its own over a project yet, so its checks are not made.
+  c.line("skip  What's New: the note and Help > What's New over a project  -- the chrome has no What's New panel");
+}
+
+}  // namespace klshell
