@@ -27,7 +27,9 @@ void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
   const std::vector<std::string> lines = linesOf(run.out);
   ASSERT_FALSE(lines.empty()) << run.err;
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].rfind("skip  ", 0) != 0) EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+    if (lines[i].rfind("skip  ", 0) != 0) {
+      EXPECT_EQ(lines[i].substr(0, 5), "ok   ") << lines[i];
+    }
   }
   EXPECT_EQ(lines.back(), summary) << run.out;
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
