@@ -28,6 +28,31 @@ void writeAtlas(FontDocument& d, int32_t x, int32_t y, uint32_t colour) {
   (*d.atlas)[size_t(y) * size_t(d.imageWidth) + size_t(x)] = colour;
 }
 
+// Cuts the segment to the box (Liang-Barsky); false when none of it is inside.
+bool clipToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
+               double bottom) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx;
+  y1 = y0 + t1 * dy;
+  x0 = ax;
+  y0 = ay;
+  return true;
+}
+
 }  // namespace
 
 const FontGlyph* FontView::selectedGlyph() const {
@@ -246,8 +271,10 @@ bool FontView::onInput(const KLUEvent* e) {
   if (!e) return false;
   auto atlasPixel = [&](int32_t* ax, int32_t* ay) {
     const float z = zoom > 0 ? zoom : 1;
-    *ax = int32_t(std::floor((e->x - originX) / z));
-    *ay = int32_t(std::floor((e->y - originY) / z));
+    // A canvas panned far off (a glyph box a file put far away) must not overflow the pixel numbers.
+    auto pixelOf = [](double v) { return int32_t(std::clamp(std::floor(v), -2147483648.0, 2147483647.0)); };
+    *ax = pixelOf((double(e->x) - originX) / z);
+    *ay = pixelOf((double(e->y) - originY) / z);
   };
   switch (e->type) {
     case kEventPointerDown: {
@@ -269,22 +296,28 @@ bool FontView::onInput(const KLUEvent* e) {
       if (!stroke.active) return View::onInput(e);
       int32_t fx = 0, fy = 0;
       atlasPixel(&fx, &fy);
-      int32_t x = stroke.lastX, y = stroke.lastY;
-      paintPixel(x, y);
-      const int32_t dx = std::abs(fx - x), dy = -std::abs(fy - y);
-      const int32_t sx = x < fx ? 1 : -1, sy = y < fy ? 1 : -1;
-      int32_t err = dx + dy;
-      while (x != fx || y != fy) {
-        const int32_t e2 = 2 * err;
-        if (e2 >= dy) {
-          err += dy;
-          x += sx;
+      paintPixel(stroke.lastX, stroke.lastY);
+      // Only the part of the line over the atlas can paint: a move far off is cut to it first.
+      double x0 = stroke.lastX, y0 = stroke.lastY, x1 = fx, y1 = fy;
+      if (clipToBox(x0, y0, x1, y1, -1.0, -1.0, double(document.imageWidth), double(document.imageHeight))) {
+        int64_t x = int64_t(std::lround(x0)), y = int64_t(std::lround(y0));
+        const int64_t tx = int64_t(std::lround(x1)), ty = int64_t(std::lround(y1));
+        const int64_t dx = std::abs(tx - x), dy = -std::abs(ty - y);
+        const int64_t sx = x < tx ? 1 : -1, sy = y < ty ? 1 : -1;
+        int64_t err = dx + dy;
+        paintPixel(int32_t(x), int32_t(y));
+        while (x != tx || y != ty) {
+          const int64_t e2 = 2 * err;
+          if (e2 >= dy) {
+            err += dy;
+            x += sx;
+          }
+          if (e2 <= dx) {
+            err += dx;
+            y += sy;
+          }
+          paintPixel(int32_t(x), int32_t(y));
         }
-        if (e2 <= dx) {
-          err += dx;
-          y += sy;
-        }
-        paintPixel(x, y);
       }
       stroke.lastX = fx;
       stroke.lastY = fy;

@@ -153,12 +153,12 @@ void FontView::layoutLeftColumn(float top, float L, float R) {
   // Glyph grid.
   const float gridTop = y;
   gridCodePoints.clear();
-  int32_t cell = 4;
+  int64_t widest = 4;
   for (const auto& [c, g] : document.glyphs) {
     gridCodePoints.push_back(uint32_t(c));
-    cell = std::max(cell, std::max(g.w, g.h) + 2);
+    widest = std::max(widest, int64_t(std::max(g.w, g.h)) + 2);
   }
-  cell = std::min(cell, gridCellLimit(gridCodePoints.size()));
+  const int32_t cell = int32_t(std::min<int64_t>(widest, gridCellLimit(gridCodePoints.size())));
   const int32_t base = touch ? 44 : 24;
   const float roomW = L - 2 * pad;
   const size_t count = gridCodePoints.size();
