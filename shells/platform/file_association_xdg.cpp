@@ -88,7 +88,7 @@ std::string withoutId(const std::string& list, const std::string& id) {
 }  // namespace
 
 std::string desktopExecLine(const std::string& exePath) {
-  // Inside double quotes the specification reserves ", `, $ and \, each escaped with a backslash.
+  // Inside double quotes the Desktop Entry format reserves ", `, $ and \, each escaped with a backslash.
   std::string quoted = "\"";
   for (char c : exePath) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';

@@ -38,7 +38,7 @@ struct FileAssociation {
 };
 
 // The Exec value of a desktop entry that opens one file with the program:
-// the path quoted as the desktop entry specification asks, then %f.
+// the path quoted as the freedesktop.org Desktop Entry format asks, then %f.
 std::string desktopExecLine(const std::string& exePath);
 // mimeapps.list's text with the type's default set to the desktop id (or,
 // with an empty id, this id's entries for the type removed); other lines kept.
