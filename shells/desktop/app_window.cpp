@@ -196,7 +196,7 @@ void AppWindow::makeHomeLibrary() {
   };
   actions.tell = [this](const std::string& text) { message("Kelto", text, true); };
   const EnvLookup env = processEnvironment();
-  const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
+  const std::string unsaved = unsavedFolder();
   // --library names the projects folder; without it the person's own.
   const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
   // News of a release is offered once, and only to a person who used an earlier one.
@@ -205,6 +205,11 @@ void AppWindow::makeHomeLibrary() {
   home_ = std::make_unique<HomeLibrary>(view_, &prefs_, library, resourcesFolder(), unsaved, std::move(actions));
   klu_home_set_platform(view_, 1);
   home_->fill();
+}
+
+std::string AppWindow::unsavedFolder() const {
+  // Beside the preferences, wherever they are: the person's own config folder unless told otherwise.
+  return prefs_.folder().empty() ? std::string() : prefs_.folder() + "/Unsaved";
 }
 
 void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
@@ -225,7 +230,7 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
     if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
     return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
   };
-  const std::string unsaved = options_.prefsFolder.empty() ? std::string() : prefs_.folder() + "/Unsaved";
+  const std::string unsaved = unsavedFolder();
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
 }
 

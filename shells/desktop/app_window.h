@@ -210,6 +210,8 @@ class AppWindow {
   bool sendQaKey(unsigned virtualKey, unsigned modifiers);
   // True while a frame is being drawn: no dialog, write or view change runs then.
   bool drawing() const { return drawing_; }
+  // Where projects that were never saved are kept across a crash; empty only without a preferences folder.
+  std::string unsavedFolder() const;
 
   // Imports, pickers and captures (run from the deferred pass).
   void saveScreenshot();

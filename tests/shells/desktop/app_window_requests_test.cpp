@@ -393,6 +393,22 @@ TEST(AppWindowCreation, TheSettingsAndAgeFilesOfThePrefsFolderAreReadAgain) {
   klu_age_reset();
 }
 
+TEST(AppWindowCreation, ProjectsNeverSavedAreKeptInThePersonsConfigFolderWithoutAPrefsOption) {
+  klu::testing::TempDir config;
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = before ? before : "";
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  auto window = test::hiddenWindow(true, "");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->unsavedFolder(), config.path() + "/kelto/Unsaved");
+  window->close();
+  if (before) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
 TEST(AppWindowCaption, TheOwnCaptionDragsMovesAndItsCloseButtonClosesTheWindow) {
   klu::testing::TempDir prefs;
   auto window = test::hiddenWindow(true, prefs.path(), 600, 400);
