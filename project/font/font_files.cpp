@@ -70,16 +70,23 @@ void readCharacters(const JsonValue& value, std::vector<std::string>& out) {
   out = std::move(list);
 }
 
+// Places and sizes in a font reach far past any atlas (16384 a side) at most,
+// so sums of a few of them never overflow however large a file writes them.
+int32_t placeMember(const JsonValue& object, const char* key, int32_t fallback) {
+  constexpr int32_t kFarthest = 1 << 24;
+  return std::clamp(numberMember(object, key, fallback), -kFarthest, kFarthest);
+}
+
 FontGlyph readGlyph(const JsonValue& value) {
   FontGlyph glyph;
   if (value.type != JsonValue::kObject) return glyph;
-  glyph.x = numberMember(value, "x", 0);
-  glyph.y = numberMember(value, "y", 0);
-  glyph.w = numberMember(value, "w", 0);
-  glyph.h = numberMember(value, "h", 0);
-  glyph.xoff = numberMember(value, "xoff", 0);
-  glyph.yoff = numberMember(value, "yoff", 0);
-  glyph.advance = numberMember(value, "advance", 0);
+  glyph.x = placeMember(value, "x", 0);
+  glyph.y = placeMember(value, "y", 0);
+  glyph.w = placeMember(value, "w", 0);
+  glyph.h = placeMember(value, "h", 0);
+  glyph.xoff = placeMember(value, "xoff", 0);
+  glyph.yoff = placeMember(value, "yoff", 0);
+  glyph.advance = placeMember(value, "advance", 0);
   return glyph;
 }
 
@@ -101,8 +108,8 @@ void readDescription(FontContent& font, const JsonValue& object) {
   if (antialiasing && antialiasing->type == JsonValue::kBool) font.antialiasing = antialiasing->boolean != 0;
   if (const JsonValue* characters = jsonMember(object, "characters")) readCharacters(*characters, font.characters);
   font.name = jsonString(object, "name", "_default");
-  font.lineHeight = numberMember(object, "lineHeight", 10);
-  font.baseline = numberMember(object, "baseline", 8);
+  font.lineHeight = placeMember(object, "lineHeight", 10);
+  font.baseline = placeMember(object, "baseline", 8);
   font.atlasWidth = numberMember(object, "atlasWidth", font.atlas ? font.imageWidth : 128);
   font.atlasHeight = numberMember(object, "atlasHeight", font.atlas ? font.imageHeight : 128);
   const JsonValue* glyphs = jsonMember(object, "glyphs");

@@ -346,6 +346,8 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 
 KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return view_;
+  // The Export sheet takes all input while it is shown, typed text too.
+  if (exportController_) return exportController_->view;
   PaneSpot pane;
   if (project_->workspace() && klu_chrome_popup_active(project_->workspace())) return nullptr;
   return project_->focusedPane(&pane) ? pane.view : nullptr;

@@ -59,5 +59,34 @@ TEST_F(ExportWindowTest, TheSheetTakesTheKeysAndEscapeClosesIt) {
   EXPECT_EQ(pane->events.size(), before) << "the pane under the sheet received the keys";
 }
 
+// A pane whose text field has the keyboard focus.
+class FieldProbe : public test::ProbeView {
+ public:
+  KLUTextState state{};
+  std::string typed;
+  const KLUTextState* textInputState() override {
+    state.focused = 1;
+    return &state;
+  }
+  void insertText(const char* utf8, unsigned length) override { typed.append(utf8, length); }
+};
+
+TEST_F(ExportWindowTest, TextTypedWhileTheSheetShowsNeverReachesTheFieldUnderIt) {
+  FieldProbe field;
+  field.attach(3, nullptr);
+  field.setSize(600, 400);
+  project->panes.back().handle->view = &field;
+  window->onText("a");
+  EXPECT_EQ(field.typed, "a") << "the field takes text while no sheet shows";
+  window->runCommand("file.export", 0, "");
+  ASSERT_NE(window->exportController(), nullptr);
+  test::frameAndPump(*window);
+  window->onText("bc");
+  test::frameAndPump(*window);
+  EXPECT_EQ(field.typed, "a");
+  window->close();
+  window.reset();
+}
+
 }  // namespace
 }  // namespace klshell
