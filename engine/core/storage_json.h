@@ -9,10 +9,11 @@
 
 namespace klu::game {
 
-// The entries in the table's own order; keys and strings escape tab, line
-// feed, carriage return, double quote and backslash with a backslash and
-// every other control byte as \u00XX; UTF-8 is copied as it is and bytes
-// that are not UTF-8 become U+FFFD.
+// The entries in the table's own order, keys that are not UTF-8 last and
+// only when their spelling names no other entry; keys and strings escape
+// tab, line feed, carriage return, double quote and backslash with a
+// backslash and every other control byte as \u00XX; UTF-8 is copied as it
+// is and bytes that are not UTF-8 become U+FFFD.
 std::string writeStorageJson(const std::unordered_map<std::string, StoredValue>& values);
 
 }  // namespace klu::game

@@ -242,6 +242,28 @@ TEST(EngineStoredValues, BytesThatAreNotUtf8AreWrittenAsAReplacementCharacter) {
   for (const auto& [key, value] : read) expectSame(again.at(key), value);
 }
 
+// A damaged key spelled with U+FFFD can spell a sound key: the sound entry
+// keeps its value whatever the table's order, and the file names it once.
+TEST(EngineStoredValues, ADamagedKeyNeverReplacesTheSoundKeyItsSpellingNames) {
+  for (int round = 0; round < 8; ++round) {
+    Values written;
+    // Several damaged spellings of one key, added around the sound one, so
+    // the table's order differs between rounds.
+    for (int i = 0; i < round; ++i) written[std::string(1, static_cast<char>(0xF8 + i)) + "e"] = make(StoredValue::Int, i, 0, "");
+    written["\xEF\xBF\xBD" "e"] = make(StoredValue::String, 0, 0, "kept");
+    written["\xD8" "e"] = make(StoredValue::Int, 12, 0, "");
+    const std::string text = klu::game::writeStorageJson(written);
+    size_t spellings = 0;
+    for (size_t at = text.find("\xEF\xBF\xBD" "e\""); at != std::string::npos; at = text.find("\xEF\xBF\xBD" "e\"", at + 1)) ++spellings;
+    EXPECT_EQ(spellings, 1u) << text;
+    Values read;
+    Engine::readStoredValues(text, read);
+    ASSERT_EQ(read.count("\xEF\xBF\xBD" "e"), 1u) << text;
+    EXPECT_EQ(read.at("\xEF\xBF\xBD" "e").kind, StoredValue::String);
+    EXPECT_EQ(read.at("\xEF\xBF\xBD" "e").stringValue, "kept");
+  }
+}
+
 TEST(EngineStoredValues, TheScannerReadsNumbersAndLeavesWhatIsNoNumber) {
   struct Case {
     const char* text;
