@@ -42,13 +42,14 @@ KLUEvent pointerAt(int type, float x, float y, int clicks) {
   return e;
 }
 
-void sendThroughChrome(ProjectSession& session, const KLUEvent& e) {
-  session.flushEditors();
-  klu_chrome_event(session.workspace, &e);
-  session.pollEvents();
-}
-
 }  // namespace
+
+bool sendThroughChrome(ProjectSession& session, const KLUEvent& e) {
+  session.flushEditors();
+  const bool handled = session.workspace && klu_chrome_event(session.workspace, &e) != 0;
+  session.pollEvents();
+  return handled;
+}
 
 bool findElementNode(KLUView* view, const std::string& id, FoundNode* out, bool prefix) {
   if (view == nullptr) return false;
@@ -174,21 +175,22 @@ bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modi
   e.keyCode = keyCode;
   e.character = character;
   e.modifiers = modifiers;
-  session.flushEditors();
-  const bool handled = session.workspace && klu_chrome_event(session.workspace, &e) != 0;
-  session.pollEvents();
-  return handled;
+  return sendThroughChrome(session, e);
 }
 
-bool chromeHasElement(ProjectSession& session, const std::string& id) {
+bool findChromeElement(ProjectSession& session, const std::string& id, FoundNode* out) {
   tickSession(session, nextFrameTime());
   const int count = klu_chrome_access_build(session.workspace);
   for (int i = 0; i < count; ++i) {
     FoundNode n;
-    if (copyNode(session.workspace, unsigned(i), &n) && n.key == id) return true;
+    if (!copyNode(session.workspace, unsigned(i), &n) || n.key != id) continue;
+    if (out) *out = std::move(n);
+    return true;
   }
   return false;
 }
+
+bool chromeHasElement(ProjectSession& session, const std::string& id) { return findChromeElement(session, id, nullptr); }
 
 const PaneInfo* shownPane(ProjectSession& session, int viewKind, bool mainOnly) {
   for (const PaneInfo& pane : session.panes()) {

@@ -1,0 +1,201 @@
+#include "shells/desktop/self_test_navigation.h"
+
+#include <memory>
+#include <vector>
+
+#include "shells/desktop/resources.h"
+#include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/session_project.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/klu_help_view.h"
+#include "ui/c_interface/klu_readme.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/view/frame_record.h"
+
+namespace klshell {
+namespace {
+
+constexpr int kCodeView = 1, kHelpView = 70, kCodePane = 2;
+constexpr unsigned kShift = klu::kModShift, kControl = klu::kModPrimary;
+
+// The 0-based line of the first occurrence of `needle`, and its byte column; -1 when absent.
+int lineOf(const std::string& text, const char* needle, int* column = nullptr) {
+  const size_t at = text.find(needle);
+  if (at == std::string::npos) return -1;
+  int lines = 0;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] != '\n') continue;
+    ++lines;
+    lineStart = i + 1;
+  }
+  if (column) *column = int(at - lineStart);
+  return lines;
+}
+
+// The main code pane, copied: shown and main, else the first shown code pane.
+bool mainCodePane(ProjectSession& session, PaneInfo* out) {
+  const PaneInfo* pane = shownPane(session, kCodeView, true);
+  if (!pane) pane = shownPane(session, kCodeView);
+  if (!pane) return false;
+  *out = *pane;
+  return true;
+}
+
+void tick(ProjectSession& session, double& clock) {
+  clock += 0.05;
+  tickSession(session, clock);
+}
+
+KLUEvent ctrlPointer(int type, float x, float y, int clicks) {
+  KLUEvent e{};
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.clickCount = clicks;
+  e.modifiers = kControl;
+  return e;
+}
+
+// Step 6: a Ctrl-click inside `follow` of the call opens follow.py at its top.
+void ctrlClickCheck(Checks& c, ProjectSession& session, const PaneInfo& code, int callLine, int callColumn,
+                    const std::string& followText, double& clock, ServedRequests& served) {
+  klu_view_code_go_to(code.view, callLine, callColumn + 3);
+  bool followed = false;
+  if (const PaneInfo* again = session.findPane(code.paneId)) {
+    const PaneInfo pane = *again;
+    const KLUTextState caret = *klu_view_text_state(pane.view);
+    const float x = pane.x + caret.caretX + 2, y = pane.y + caret.caretY + caret.caretHeight * 0.5f;
+    sendThroughChrome(session, ctrlPointer(klu::kEventPointerDown, x, y, 1));
+    sendThroughChrome(session, ctrlPointer(klu::kEventPointerUp, x, y, 0));
+    followed = followGoTo(session, pane.view, clock, served);
+  }
+  tick(session, clock);
+  PaneInfo after;
+  const bool found = mainCodePane(session, &after) && after.view;
+  c.check("nav: Ctrl+click on `follow` opens follow.py at its top",
+          followed && found && editorText(after.view) == followText && caretLine(after.view) == 0);
+}
+
+}  // namespace
+
+bool followGoTo(ProjectSession& session, KLUView* view, double& clock, ServedRequests& served) {
+  clock += 0.05;
+  const KLUFrame* frame = klu_view_frame(view, clock);
+  if (!frame || frame->sourceRequest == 0) return false;
+  auto known = served.find(view);
+  if (known != served.end() && known->second == frame->sourceRequest) return false;
+  served[view] = frame->sourceRequest;
+  const std::string module = frame->sourceModule && *frame->sourceModule ? frame->sourceModule : "main";
+  const int line = frame->sourceLine, column = frame->sourceColumn;
+  session.showSourceLocation(session.resolveFilePath(module), line, column);
+  session.pollEvents();
+  return true;
+}
+
+int caretLine(KLUView* view) {
+  const int caret = klu_view_text_state(view)->selectionStart;
+  if (caret <= 0) return 0;
+  const std::string text = editorText(view);
+  int units = 0, lines = 0;
+  for (size_t i = 0; i < text.size() && units < caret; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    units += byte >= 0xF0 ? 2 : 1;
+    if (byte == '\n') ++lines;
+  }
+  return lines;
+}
+
+void navigationChecks(Checks& c, const std::string& target, const KLUPlatform& platform) {
+  const bool copied = copyFileOver(resourcesFolder() + "/Platformer.kelto", target);
+  c.check("nav: the Platformer sample copied (main.py calls its mechanics, follow.py\xE2\x80\xA6; seven READMEs)",
+          copied, target);
+  if (!copied) return;
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<ProjectSession> session;
+  if (readWholeFile(target, bytes)) session = ProjectSession::open(bytes, target, "Platformer", nullptr, &platform);
+  c.check("nav: opened", session != nullptr);
+  if (!session) return;
+
+  double clock = 20.0;
+  ServedRequests served;
+  klu_chrome_resize(session->workspace, 1280, 800);
+  tick(*session, clock);
+  PaneInfo code;
+  const bool hasCode = mainCodePane(*session, &code) && code.view;
+  const std::string mainText = hasCode ? editorText(code.view) : std::string();
+  c.check("nav: main.py in the main code pane", hasCode && mainText.find("follow.camera(") != std::string::npos);
+  if (!hasCode) return;
+  c.check("nav: the code pane has the keyboard", focusPane(*session, code.paneId));
+
+  const std::string followText = session->readFileText("follow.py");
+  int callColumn = 0;
+  const int callLine = lineOf(mainText, "follow.camera(", &callColumn);
+  const int cameraLine = lineOf(followText, "def camera("), slidingLine = lineOf(followText, "def sliding(");
+  c.check("nav: the sample's lines found", callLine >= 1 && cameraLine >= 1 && slidingLine >= 1);
+
+  ctrlClickCheck(c, *session, code, callLine, callColumn, followText, clock, served);
+
+  // Back to the call, caret inside `camera`, then Ctrl+J.
+  klu_chrome_open_file(session->workspace, "main.py", kCodePane);
+  session->pollEvents();
+  tick(*session, clock);
+  PaneInfo back;
+  const bool hasBack = mainCodePane(*session, &back);
+  focusPane(*session, hasBack ? back.paneId : code.paneId);
+  const bool isBack = hasBack && back.view && editorText(back.view) == mainText;
+  KLUView* backView = hasBack ? back.view : nullptr;
+  if (backView) klu_view_code_go_to(backView, callLine, callColumn + 8);
+  const bool keyTaken = pressKey(*session, klu::kKeyCharacter, 'j', kControl);
+  const bool followed = backView && followGoTo(*session, backView, clock, served);
+  tick(*session, clock);
+  PaneInfo jumped;
+  const bool hasJumped = mainCodePane(*session, &jumped) && jumped.view;
+  const int line = hasJumped ? caretLine(jumped.view) : -1;
+  c.check("nav: Ctrl+J on `follow.camera` goes to follow.py's def camera",
+          hasJumped && keyTaken && followed && isBack && editorText(jumped.view) == followText && line == cameraLine,
+          "line " + std::to_string(line) + ", want " + std::to_string(cameraLine) + " (back " +
+              std::to_string(isBack) + ", key taken " + std::to_string(keyTaken) + ", followed " +
+              std::to_string(followed) + ")");
+
+  // Jump to Symbol, filtered to sliding.
+  const int symbolsPane = hasJumped ? jumped.paneId : hasBack ? back.paneId : code.paneId;
+  focusPane(*session, symbolsPane);
+  const bool shortcut = pressKey(*session, klu::kKeyCharacter, 'O', kControl | kShift);
+  bool panel = false, row = false;
+  if (hasJumped) {
+    panel = findElementNode(jumped.view, "code.symbols", nullptr, false);
+    klu_view_insert_text(jumped.view, "slidi", 5);
+    row = findElementNode(jumped.view, "code.symbols.0", nullptr, false);
+  }
+  pressKey(*session, klu::kKeyReturn, 0, 0);
+  tick(*session, clock);
+  PaneInfo chosen;
+  const bool hasChosen = mainCodePane(*session, &chosen) && chosen.view;
+  const bool closed = hasChosen && !findElementNode(chosen.view, "code.symbols", nullptr, false);
+  const int symbolLine = hasChosen ? caretLine(chosen.view) : -1;
+  c.check("nav: Ctrl+Shift+O opens Jump to Symbol, typing filters, Enter goes to sliding",
+          shortcut && panel && hasChosen && row && closed && symbolLine == slidingLine &&
+              editorText(chosen.view) == followText,
+          "line " + std::to_string(symbolLine) + ", want " + std::to_string(slidingLine));
+
+  // The read-me in French.
+  const std::string kept = klu_language();
+  klu_set_language("fr");
+  char readme[64] = "";
+  klu_game_readme(session->game, readme, sizeof readme);
+  const bool ran = session->runWorkspaceCommand("help.read-me");
+  tick(*session, clock);
+  const PaneInfo* help = shownPane(*session, kHelpView);
+  const std::string page = help && help->view ? klu_view_help_page(help->view) : "";
+  c.check("nav: Help \xE2\x80\xBA Read Me shows README.fr.md in a Help pane",
+          ran && help && std::string(readme) == "README.fr.md" && page == "readme:",
+          std::string(readme) + " " + page);
+  klu_set_language(kept.c_str());
+}
+
+}  // namespace klshell
