@@ -33,16 +33,17 @@ bool copyNode(void* either, unsigned index, FoundNode* out) {
   return true;
 }
 
-KLUEvent pointerAt(int type, float x, float y, int clicks) {
+}  // namespace
+
+KLUEvent pointerAt(int type, float x, float y, int clicks, unsigned modifiers) {
   KLUEvent e{};
   e.type = type;
   e.x = x;
   e.y = y;
   e.clickCount = clicks;
+  e.modifiers = modifiers;
   return e;
 }
-
-}  // namespace
 
 bool sendThroughChrome(ProjectSession& session, const KLUEvent& e) {
   session.flushEditors();

@@ -51,6 +51,8 @@ bool focusPane(ProjectSession& session, int paneId);
 // One pointer stroke through the chrome, starting on the element of the pane's view
 // (its centre when the element is not there) and going 36 x 18 points down and right.
 void strokeAcross(ProjectSession& session, const PaneInfo& pane, const char* elementId);
+// A pointer event at (x, y) in the chrome's or the view's points.
+KLUEvent pointerAt(int type, float x, float y, int clicks, unsigned modifiers = 0);
 // One event through the chrome, the editors flushed before and the events answered after;
 // whether the chrome handled it.
 bool sendThroughChrome(ProjectSession& session, const KLUEvent& e);

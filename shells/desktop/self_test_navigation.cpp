@@ -50,16 +50,6 @@ void tick(ProjectSession& session, double& clock) {
   tickSession(session, clock);
 }
 
-KLUEvent ctrlPointer(int type, float x, float y, int clicks) {
-  KLUEvent e{};
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  e.clickCount = clicks;
-  e.modifiers = kControl;
-  return e;
-}
-
 // Step 6: a Ctrl-click inside `follow` of the call opens follow.py at its top.
 void ctrlClickCheck(Checks& c, ProjectSession& session, const PaneInfo& code, int callLine, int callColumn,
                     const std::string& followText, double& clock, ServedRequests& served) {
@@ -69,8 +59,8 @@ void ctrlClickCheck(Checks& c, ProjectSession& session, const PaneInfo& code, in
     const PaneInfo pane = *again;
     const KLUTextState caret = *klu_view_text_state(pane.view);
     const float x = pane.x + caret.caretX + 2, y = pane.y + caret.caretY + caret.caretHeight * 0.5f;
-    sendThroughChrome(session, ctrlPointer(klu::kEventPointerDown, x, y, 1));
-    sendThroughChrome(session, ctrlPointer(klu::kEventPointerUp, x, y, 0));
+    sendThroughChrome(session, pointerAt(klu::kEventPointerDown, x, y, 1, kControl));
+    sendThroughChrome(session, pointerAt(klu::kEventPointerUp, x, y, 0, kControl));
     followed = followGoTo(session, pane.view, clock, served);
   }
   tick(session, clock);

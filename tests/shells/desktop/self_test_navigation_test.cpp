@@ -8,10 +8,8 @@
 
 #include "shells/desktop/self_test_driving.h"
 #include "shells/desktop/session_project.h"
-#include "shells/platform/file_posix.h"
-#include "tests/shells/test_support/child_process.h"
+#include "tests/shells/desktop/shipped_session.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/view.h"
@@ -47,17 +45,8 @@ TEST(SelfTestNavigation, CaretLineCountsFourByteCharactersAsTwoUnits) {
   EXPECT_EQ(caretLine(nullptr), 0);
 }
 
-std::unique_ptr<ProjectSession> platformerSession() {
-  const std::string program = test::keltoProgram();
-  std::vector<uint8_t> package;
-  if (!readWholeFile(program.substr(0, program.rfind('/')) + "/resources/Platformer.kelto", package)) return nullptr;
-  std::unique_ptr<ProjectSession> session = ProjectSession::open(package, "", "Platformer", nullptr, nullptr);
-  if (session) klu_chrome_resize(session->workspace, 1280, 800);
-  return session;
-}
-
 TEST(SelfTestNavigation, AGoToRequestIsCarriedOutOnceAndWithoutAFileOpensMain) {
-  std::unique_ptr<ProjectSession> session = platformerSession();
+  std::unique_ptr<ProjectSession> session = test::shippedSession("Platformer.kelto");
   ASSERT_NE(session, nullptr);
   tickSession(*session, 1.0);
   const PaneInfo* pane = shownPane(*session, 1, true);

@@ -383,13 +383,17 @@ struct TwoScripts : ::testing::Test {
   }
 };
 
+// The frame's source request: its number, follow.py and the line, column 0.
+void expectFollowAt(const KLUFrame* fr, uint32_t number, int line) {
+  EXPECT_EQ(fr->sourceRequest, number);
+  EXPECT_STREQ(fr->sourceModule, "follow");
+  EXPECT_EQ(fr->sourceLine, line);
+  EXPECT_EQ(fr->sourceColumn, 0);
+}
+
 TEST_F(TwoScripts, CtrlJOnAQualifiedNameAsksForTheOtherScriptsLine) {
   f.view.goToLine(1, 12);  // inside camera
-  const KLUFrame* fr = ctrlJ();
-  EXPECT_EQ(fr->sourceRequest, 1u);
-  EXPECT_STREQ(fr->sourceModule, "follow");
-  EXPECT_EQ(fr->sourceLine, 2);
-  EXPECT_EQ(fr->sourceColumn, 0);
+  expectFollowAt(ctrlJ(), 1, 2);
   EXPECT_FALSE(f.view.paletteOpen);
   // The same place asked again is a new request; a frame alone repeats the old one.
   EXPECT_EQ(f.view.frame(2)->sourceRequest, 1u);
@@ -398,10 +402,7 @@ TEST_F(TwoScripts, CtrlJOnAQualifiedNameAsksForTheOtherScriptsLine) {
 
 TEST_F(TwoScripts, CtrlJOnTheModuleNameAsksForItsTop) {
   f.view.goToLine(1, 6);  // inside follow
-  const KLUFrame* fr = ctrlJ();
-  EXPECT_EQ(fr->sourceRequest, 1u);
-  EXPECT_STREQ(fr->sourceModule, "follow");
-  EXPECT_EQ(fr->sourceLine, 0);
+  expectFollowAt(ctrlJ(), 1, 0);
 }
 
 TEST_F(TwoScripts, ANameOfThisScriptStaysHere) {
@@ -422,10 +423,7 @@ TEST_F(TwoScripts, ACtrlClickOnTheCallAsksForTheScript) {
   up.type = kEventPointerUp;
   f.view.handleEvent(&down);
   f.view.handleEvent(&up);
-  const KLUFrame* fr = f.view.frame(1);
-  EXPECT_EQ(fr->sourceRequest, 1u);
-  EXPECT_STREQ(fr->sourceModule, "follow");
-  EXPECT_EQ(fr->sourceLine, 0);
+  expectFollowAt(f.view.frame(1), 1, 0);
 }
 
 }  // namespace
