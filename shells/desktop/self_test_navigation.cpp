@@ -45,30 +45,106 @@ bool mainCodePane(ProjectSession& session, PaneInfo* out) {
   return true;
 }
 
-void tick(ProjectSession& session, double& clock) {
-  clock += 0.05;
-  tickSession(session, clock);
-}
+// One run of the group: its session, clock, served requests and the sample's texts and lines.
+struct Navigation {
+  Checks& c;
+  ProjectSession& session;
+  double clock = 20.0;
+  ServedRequests served;
+  std::string mainText, followText;
+  int callLine = -1, callColumn = 0, cameraLine = -1, slidingLine = -1;
 
-// Step 6: a Ctrl-click inside `follow` of the call opens follow.py at its top.
-void ctrlClickCheck(Checks& c, ProjectSession& session, const PaneInfo& code, int callLine, int callColumn,
-                    const std::string& followText, double& clock, ServedRequests& served) {
-  klu_view_code_go_to(code.view, callLine, callColumn + 3);
-  bool followed = false;
-  if (const PaneInfo* again = session.findPane(code.paneId)) {
-    const PaneInfo pane = *again;
-    const KLUTextState caret = *klu_view_text_state(pane.view);
-    const float x = pane.x + caret.caretX + 2, y = pane.y + caret.caretY + caret.caretHeight * 0.5f;
-    sendThroughChrome(session, pointerAt(klu::kEventPointerDown, x, y, 1, kControl));
-    sendThroughChrome(session, pointerAt(klu::kEventPointerUp, x, y, 0, kControl));
-    followed = followGoTo(session, pane.view, clock, served);
+  Navigation(Checks& checks, ProjectSession& s) : c(checks), session(s) {}
+
+  void tick() {
+    clock += 0.05;
+    tickSession(session, clock);
   }
-  tick(session, clock);
-  PaneInfo after;
-  const bool found = mainCodePane(session, &after) && after.view;
-  c.check("nav: Ctrl+click on `follow` opens follow.py at its top",
-          followed && found && editorText(after.view) == followText && caretLine(after.view) == 0);
-}
+
+  // A Ctrl-click inside `follow` of the call opens follow.py at its top.
+  void ctrlClick(const PaneInfo& code) {
+    klu_view_code_go_to(code.view, callLine, callColumn + 3);
+    bool followed = false;
+    if (const PaneInfo* again = session.findPane(code.paneId)) {
+      const PaneInfo pane = *again;
+      const KLUTextState caret = *klu_view_text_state(pane.view);
+      const float x = pane.x + caret.caretX + 2, y = pane.y + caret.caretY + caret.caretHeight * 0.5f;
+      sendThroughChrome(session, pointerAt(klu::kEventPointerDown, x, y, 1, kControl));
+      sendThroughChrome(session, pointerAt(klu::kEventPointerUp, x, y, 0, kControl));
+      followed = followGoTo(session, pane.view, clock, served);
+    }
+    tick();
+    PaneInfo after;
+    const bool found = mainCodePane(session, &after) && after.view;
+    c.check("nav: Ctrl+click on `follow` opens follow.py at its top",
+            followed && found && editorText(after.view) == followText && caretLine(after.view) == 0);
+  }
+
+  // Back in main.py with the caret inside `camera`, Ctrl+J goes to its def.
+  // The pane it lands in, for Jump to Symbol; its view is null when there is none.
+  PaneInfo ctrlJ(int fallbackPaneId) {
+    klu_chrome_open_file(session.workspace, "main.py", kCodePane);
+    session.pollEvents();
+    tick();
+    PaneInfo back;
+    const bool hasBack = mainCodePane(session, &back);
+    focusPane(session, hasBack ? back.paneId : fallbackPaneId);
+    const bool isBack = hasBack && back.view && editorText(back.view) == mainText;
+    KLUView* view = hasBack ? back.view : nullptr;
+    if (view) klu_view_code_go_to(view, callLine, callColumn + 8);
+    const bool keyTaken = pressKey(session, klu::kKeyCharacter, 'j', kControl);
+    const bool followed = view && followGoTo(session, view, clock, served);
+    tick();
+    PaneInfo jumped;
+    if (!mainCodePane(session, &jumped)) jumped.paneId = hasBack ? back.paneId : fallbackPaneId;
+    const int line = jumped.view ? caretLine(jumped.view) : -1;
+    c.check("nav: Ctrl+J on `follow.camera` goes to follow.py's def camera",
+            jumped.view && keyTaken && followed && isBack && editorText(jumped.view) == followText &&
+                line == cameraLine,
+            "line " + std::to_string(line) + ", want " + std::to_string(cameraLine) + " (back " +
+                std::to_string(isBack) + ", key taken " + std::to_string(keyTaken) + ", followed " +
+                std::to_string(followed) + ")");
+    return jumped;
+  }
+
+  // Ctrl+Shift+O, "slidi" typed into the panel, Enter on its first row.
+  void jumpToSymbol(const PaneInfo& pane) {
+    focusPane(session, pane.paneId);
+    const bool shortcut = pressKey(session, klu::kKeyCharacter, 'O', kControl | kShift);
+    bool panel = false, row = false;
+    if (pane.view) {
+      panel = findElementNode(pane.view, "code.symbols", nullptr, false);
+      klu_view_insert_text(pane.view, "slidi", 5);
+      row = findElementNode(pane.view, "code.symbols.0", nullptr, false);
+    }
+    pressKey(session, klu::kKeyReturn, 0, 0);
+    tick();
+    PaneInfo chosen;
+    const bool hasChosen = mainCodePane(session, &chosen) && chosen.view;
+    const bool closed = hasChosen && !findElementNode(chosen.view, "code.symbols", nullptr, false);
+    const int line = hasChosen ? caretLine(chosen.view) : -1;
+    c.check("nav: Ctrl+Shift+O opens Jump to Symbol, typing filters, Enter goes to sliding",
+            shortcut && panel && hasChosen && row && closed && line == slidingLine &&
+                editorText(chosen.view) == followText,
+            "line " + std::to_string(line) + ", want " + std::to_string(slidingLine));
+  }
+
+  // Help's Read Me in French, the language given back after.
+  void readMeInFrench() {
+    const std::string kept = klu_language();
+    klu_set_language("fr");
+    char readme[64] = "";
+    klu_game_readme(session.game, readme, sizeof readme);
+    const bool ran = session.runWorkspaceCommand("help.read-me");
+    tick();
+    const PaneInfo* help = shownPane(session, kHelpView);
+    const std::string page = help && help->view ? klu_view_help_page(help->view) : "";
+    c.check("nav: Help \xE2\x80\xBA Read Me shows README.fr.md in a Help pane",
+            ran && help && std::string(readme) == "README.fr.md" && page == "readme:",
+            std::string(readme) + " " + page);
+    klu_set_language(kept.c_str());
+  }
+};
 
 }  // namespace
 
@@ -111,81 +187,25 @@ void navigationChecks(Checks& c, const std::string& target, const KLUPlatform& p
   c.check("nav: opened", session != nullptr);
   if (!session) return;
 
-  double clock = 20.0;
-  ServedRequests served;
+  Navigation nav(c, *session);
   klu_chrome_resize(session->workspace, 1280, 800);
-  tick(*session, clock);
+  nav.tick();
   PaneInfo code;
   const bool hasCode = mainCodePane(*session, &code) && code.view;
-  const std::string mainText = hasCode ? editorText(code.view) : std::string();
-  c.check("nav: main.py in the main code pane", hasCode && mainText.find("follow.camera(") != std::string::npos);
+  nav.mainText = hasCode ? editorText(code.view) : std::string();
+  c.check("nav: main.py in the main code pane", hasCode && nav.mainText.find("follow.camera(") != std::string::npos);
   if (!hasCode) return;
   c.check("nav: the code pane has the keyboard", focusPane(*session, code.paneId));
 
-  const std::string followText = session->readFileText("follow.py");
-  int callColumn = 0;
-  const int callLine = lineOf(mainText, "follow.camera(", &callColumn);
-  const int cameraLine = lineOf(followText, "def camera("), slidingLine = lineOf(followText, "def sliding(");
-  c.check("nav: the sample's lines found", callLine >= 1 && cameraLine >= 1 && slidingLine >= 1);
+  nav.followText = session->readFileText("follow.py");
+  nav.callLine = lineOf(nav.mainText, "follow.camera(", &nav.callColumn);
+  nav.cameraLine = lineOf(nav.followText, "def camera(");
+  nav.slidingLine = lineOf(nav.followText, "def sliding(");
+  c.check("nav: the sample's lines found", nav.callLine >= 1 && nav.cameraLine >= 1 && nav.slidingLine >= 1);
 
-  ctrlClickCheck(c, *session, code, callLine, callColumn, followText, clock, served);
-
-  // Back to the call, caret inside `camera`, then Ctrl+J.
-  klu_chrome_open_file(session->workspace, "main.py", kCodePane);
-  session->pollEvents();
-  tick(*session, clock);
-  PaneInfo back;
-  const bool hasBack = mainCodePane(*session, &back);
-  focusPane(*session, hasBack ? back.paneId : code.paneId);
-  const bool isBack = hasBack && back.view && editorText(back.view) == mainText;
-  KLUView* backView = hasBack ? back.view : nullptr;
-  if (backView) klu_view_code_go_to(backView, callLine, callColumn + 8);
-  const bool keyTaken = pressKey(*session, klu::kKeyCharacter, 'j', kControl);
-  const bool followed = backView && followGoTo(*session, backView, clock, served);
-  tick(*session, clock);
-  PaneInfo jumped;
-  const bool hasJumped = mainCodePane(*session, &jumped) && jumped.view;
-  const int line = hasJumped ? caretLine(jumped.view) : -1;
-  c.check("nav: Ctrl+J on `follow.camera` goes to follow.py's def camera",
-          hasJumped && keyTaken && followed && isBack && editorText(jumped.view) == followText && line == cameraLine,
-          "line " + std::to_string(line) + ", want " + std::to_string(cameraLine) + " (back " +
-              std::to_string(isBack) + ", key taken " + std::to_string(keyTaken) + ", followed " +
-              std::to_string(followed) + ")");
-
-  // Jump to Symbol, filtered to sliding.
-  const int symbolsPane = hasJumped ? jumped.paneId : hasBack ? back.paneId : code.paneId;
-  focusPane(*session, symbolsPane);
-  const bool shortcut = pressKey(*session, klu::kKeyCharacter, 'O', kControl | kShift);
-  bool panel = false, row = false;
-  if (hasJumped) {
-    panel = findElementNode(jumped.view, "code.symbols", nullptr, false);
-    klu_view_insert_text(jumped.view, "slidi", 5);
-    row = findElementNode(jumped.view, "code.symbols.0", nullptr, false);
-  }
-  pressKey(*session, klu::kKeyReturn, 0, 0);
-  tick(*session, clock);
-  PaneInfo chosen;
-  const bool hasChosen = mainCodePane(*session, &chosen) && chosen.view;
-  const bool closed = hasChosen && !findElementNode(chosen.view, "code.symbols", nullptr, false);
-  const int symbolLine = hasChosen ? caretLine(chosen.view) : -1;
-  c.check("nav: Ctrl+Shift+O opens Jump to Symbol, typing filters, Enter goes to sliding",
-          shortcut && panel && hasChosen && row && closed && symbolLine == slidingLine &&
-              editorText(chosen.view) == followText,
-          "line " + std::to_string(symbolLine) + ", want " + std::to_string(slidingLine));
-
-  // The read-me in French.
-  const std::string kept = klu_language();
-  klu_set_language("fr");
-  char readme[64] = "";
-  klu_game_readme(session->game, readme, sizeof readme);
-  const bool ran = session->runWorkspaceCommand("help.read-me");
-  tick(*session, clock);
-  const PaneInfo* help = shownPane(*session, kHelpView);
-  const std::string page = help && help->view ? klu_view_help_page(help->view) : "";
-  c.check("nav: Help \xE2\x80\xBA Read Me shows README.fr.md in a Help pane",
-          ran && help && std::string(readme) == "README.fr.md" && page == "readme:",
-          std::string(readme) + " " + page);
-  klu_set_language(kept.c_str());
+  nav.ctrlClick(code);
+  nav.jumpToSymbol(nav.ctrlJ(code.paneId));
+  nav.readMeInFrench();
 }
 
 }  // namespace klshell
