@@ -10,6 +10,7 @@
 #include "shells/desktop/resources.h"
 #include "shells/desktop/self_test_checks.h"
 #include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/self_test_navigation.h"
 #include "shells/desktop/self_test_whats_new.h"
 #include "shells/desktop/session_project.h"
 #include "shells/platform/file_posix.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr int kCodeView = 1, kPreviewView = 2, kSpriteView = 7, kTilemapView = 8, kFilesView = 40;
 constexpr int kSpritePane = 5, kTilemapPane = 6;
-
-bool copyFile(const std::string& from, const std::string& to) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(from, bytes) && writeFileSafely(to, bytes.data(), bytes.size(), nullptr);
-}
 
 std::unique_ptr<ProjectSession> openCopy(const std::string& path, const std::string& name, PrefsStore* prefs,
                                          const KLUPlatform* platform) {
@@ -230,7 +226,7 @@ int runAppSelfTest(const std::string& pathArgument, FILE* out) {
   PrefsStore prefs(folder + "/selftest-prefs");
   const std::string resources = resourcesFolder();
 
-  const bool copied = copyFile(resources + "/StarterPlatformer.kelto", path);
+  const bool copied = copyFileOver(resources + "/StarterPlatformer.kelto", path);
   c.check("the Platformer starter copied", copied, path);
   if (!copied) return 1;
   std::unique_ptr<ProjectSession> session = openCopy(path, "Platformer", &prefs, &platform);
@@ -244,7 +240,7 @@ int runAppSelfTest(const std::string& pathArgument, FILE* out) {
   session.reset();
 
   const std::string pixelPath = siblingPath(path, "-pixel.kelto");
-  const bool snippet = copyFile(resources + "/Snippets/gridbody_move.kelto", pixelPath);
+  const bool snippet = copyFileOver(resources + "/Snippets/gridbody_move.kelto", pixelPath);
   c.check("the snippet gridbody_move copied", snippet, pixelPath);
   if (!snippet) return 1;
   session = openCopy(pixelPath, "gridbody_move", nullptr, &platform);
@@ -252,6 +248,7 @@ int runAppSelfTest(const std::string& pathArgument, FILE* out) {
   if (!session) return 1;
   pixelProjectChecks(c, *session, pixelPath, &platform);
   session.reset();
+  navigationChecks(c, siblingPath(path, "-nav.kelto"), platform);
   whatsNewChecks(c, folder, resources, platform);
 
   std::fprintf(out, "%s: %d failure%s\n", c.failures == 0 ? "PASS" : "FAIL", c.failures,

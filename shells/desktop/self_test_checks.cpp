@@ -1,8 +1,10 @@
 #include "shells/desktop/self_test_checks.h"
 
 #include <cstdarg>
+#include <vector>
 
 #include "shells/desktop/shell_json.h"
+#include "shells/platform/file_posix.h"
 
 namespace klshell {
 
@@ -53,6 +55,11 @@ std::string folderOfPath(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool copyFileOver(const std::string& from, const std::string& to) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(from, bytes) && writeFileSafely(to, bytes.data(), bytes.size(), nullptr);
 }
 
 }  // namespace klshell

@@ -33,5 +33,7 @@ void jsonKeyPaths(std::set<std::string>& paths, const std::string& text, bool& p
 std::string missingKeys(const std::set<std::string>& before, const std::set<std::string>& after);
 // The folder part of a path ("." when it has none).
 std::string folderOfPath(const std::string& path);
+// The file's bytes written over `to`; false when either side fails.
+bool copyFileOver(const std::string& from, const std::string& to);
 
 }  // namespace klshell

@@ -33,22 +33,24 @@ bool copyNode(void* either, unsigned index, FoundNode* out) {
   return true;
 }
 
-KLUEvent pointerAt(int type, float x, float y, int clicks) {
+}  // namespace
+
+KLUEvent pointerAt(int type, float x, float y, int clicks, unsigned modifiers) {
   KLUEvent e{};
   e.type = type;
   e.x = x;
   e.y = y;
   e.clickCount = clicks;
+  e.modifiers = modifiers;
   return e;
 }
 
-void sendThroughChrome(ProjectSession& session, const KLUEvent& e) {
+bool sendThroughChrome(ProjectSession& session, const KLUEvent& e) {
   session.flushEditors();
-  klu_chrome_event(session.workspace, &e);
+  const bool handled = session.workspace && klu_chrome_event(session.workspace, &e) != 0;
   session.pollEvents();
+  return handled;
 }
-
-}  // namespace
 
 bool findElementNode(KLUView* view, const std::string& id, FoundNode* out, bool prefix) {
   if (view == nullptr) return false;
@@ -174,21 +176,22 @@ bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modi
   e.keyCode = keyCode;
   e.character = character;
   e.modifiers = modifiers;
-  session.flushEditors();
-  const bool handled = session.workspace && klu_chrome_event(session.workspace, &e) != 0;
-  session.pollEvents();
-  return handled;
+  return sendThroughChrome(session, e);
 }
 
-bool chromeHasElement(ProjectSession& session, const std::string& id) {
+bool findChromeElement(ProjectSession& session, const std::string& id, FoundNode* out) {
   tickSession(session, nextFrameTime());
   const int count = klu_chrome_access_build(session.workspace);
   for (int i = 0; i < count; ++i) {
     FoundNode n;
-    if (copyNode(session.workspace, unsigned(i), &n) && n.key == id) return true;
+    if (!copyNode(session.workspace, unsigned(i), &n) || n.key != id) continue;
+    if (out) *out = std::move(n);
+    return true;
   }
   return false;
 }
+
+bool chromeHasElement(ProjectSession& session, const std::string& id) { return findChromeElement(session, id, nullptr); }
 
 const PaneInfo* shownPane(ProjectSession& session, int viewKind, bool mainOnly) {
   for (const PaneInfo& pane : session.panes()) {

@@ -11,6 +11,7 @@
 
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/access_node.h"
+#include "ui/view/event.h"
 
 namespace klshell {
 
@@ -50,9 +51,16 @@ bool focusPane(ProjectSession& session, int paneId);
 // One pointer stroke through the chrome, starting on the element of the pane's view
 // (its centre when the element is not there) and going 36 x 18 points down and right.
 void strokeAcross(ProjectSession& session, const PaneInfo& pane, const char* elementId);
+// A pointer event at (x, y) in the chrome's or the view's points.
+KLUEvent pointerAt(int type, float x, float y, int clicks, unsigned modifiers = 0);
+// One event through the chrome, the editors flushed before and the events answered after;
+// whether the chrome handled it.
+bool sendThroughChrome(ProjectSession& session, const KLUEvent& e);
 // One key down through the chrome, the editors flushed before and the events answered after;
 // whether the chrome handled it.
 bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modifiers);
+// After one more frame at the next clock value, the chrome's first accessibility node of that id.
+bool findChromeElement(ProjectSession& session, const std::string& id, FoundNode* out);
 // After one more frame at the next clock value: the chrome's accessibility nodes hold that id.
 bool chromeHasElement(ProjectSession& session, const std::string& id);
 // The first pane of that view kind that is shown (and main, when asked), else null.

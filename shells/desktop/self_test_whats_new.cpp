@@ -4,13 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/library_marks.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/recent_projects.h"
 #include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_home.h"
 #include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
@@ -18,11 +21,6 @@
 
 namespace klshell {
 namespace {
-
-bool copyFile(const std::string& from, const std::string& to) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(from, bytes) && writeFileSafely(to, bytes.data(), bytes.size(), nullptr);
-}
 
 std::string makerDomain() {
   std::string site = klu::home::kMakerSite;
@@ -36,16 +34,12 @@ struct Home {
   KLUView* view = nullptr;
   std::unique_ptr<HomeLibrary> library;
 
-  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform,
-       std::vector<std::string>* links) {
+  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform) {
     view = klu_view_create(50, &platform);
     klu_home_set_platform(view, 1);
     HomeActions actions;
-    if (links)
-      actions.openLink = [links](const std::string& url) {
-        recordLink(links, url.c_str());
-        return true;
-      };
+    // As the window does: through the link opener, which the group replaces.
+    actions.openLink = [](const std::string& url) { return openLink(url.c_str()); };
     library = std::make_unique<HomeLibrary>(view, &prefs, libraryFolder, resources, std::string(), actions);
   }
   ~Home() {
@@ -53,6 +47,44 @@ struct Home {
     klu_view_destroy(view);
   }
 };
+
+bool openedLinkTo(const std::vector<std::string>& links) {
+  return links.size() == 1 && links[0].rfind(klu::home::kMakerSite, 0) == 0;
+}
+
+std::string firstLink(const std::vector<std::string>& links) { return links.empty() ? "(nothing opened)" : links[0]; }
+
+// A project opened after the news was seen: no note over it, while Help's
+// command still opens the panel and its link.
+void projectChecks(Checks& c, const std::string& path, const std::string& resources, const KLUPlatform& platform,
+                   std::vector<std::string>& links) {
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<ProjectSession> session;
+  if (copyFileOver(resources + "/StarterBlank.kelto", path) && readWholeFile(path, bytes))
+    session = ProjectSession::open(bytes, path, "Moon Garden", nullptr, &platform);
+  c.check("What's New: a project opens", session != nullptr);
+  if (!session) return;
+  session->onOpenLink = [](const std::string& url) { openLink(url.c_str()); };
+  klu_chrome_resize(session->workspace, 1280, 800);
+  tickSession(*session, selfTestClock += 0.05);
+  c.check("What's New: no note over the project once seen", !chromeHasElement(*session, "whats-new.note"));
+
+  const bool taken = session->runWorkspaceCommand("help.whats-new");
+  c.check("What's New: Help \xE2\x80\xBA What's New in Kelto opens the panel over the project",
+          taken && chromeHasElement(*session, "whats-new.site"));
+
+  links.clear();
+  FoundNode site;
+  bool invoked = findChromeElement(*session, "whats-new.site", &site);
+  if (invoked) {
+    invoked = klu_view_access_act(session->workspace, int(site.node.id), 1) != 0;
+    session->pollEvents();
+  }
+  tickSession(*session, selfTestClock += 0.05);
+  const std::string name =
+      "What's New: the panel's Every release on " + makerDomain() + " opens the browser (KLU_CHROME_OPEN_URL)";
+  c.check(name.c_str(), invoked && openedLinkTo(links), firstLink(links));
+}
 
 }  // namespace
 
@@ -71,7 +103,7 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   const bool cc = isReturningUser(prefs.get(), library, false);
   forgetRecent(prefs.get(), elsewhere);
   const bool d = !isReturningUser(prefs.get(), library, false);
-  copyFile(resources + "/StarterBlank.kelto", moon);
+  copyFileOver(resources + "/StarterBlank.kelto", moon);
   const bool e = isReturningUser(prefs.get(), library, false);
   removeFile(moon);
   markFirstRunDone(prefs.get());
@@ -85,8 +117,9 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   klu_home_check_whats_new(1);
   const bool pendingBefore = klu_home_has_whats_new() != 0;
   std::vector<std::string> links;
+  setLinkOpener(recordLink, &links);
   {
-    Home home(*prefs, library, resources, platform, &links);
+    Home home(*prefs, library, resources, platform);
     klu_view_resize(home.view, 1280, 860);
     home.library->fill();
     klu_view_frame(home.view, selfTestClock += 0.05);
@@ -101,16 +134,15 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
     const bool site = clickElement(home.view, "whats-new.site", false);
     home.library->performEvents();
     const std::string name = "What's New: the card's Every release on " + makerDomain() + " opens the browser";
-    c.check(name.c_str(), site && links.size() == 1 && links[0].rfind(klu::home::kMakerSite, 0) == 0,
-            links.empty() ? "(nothing opened)" : links[0]);
+    c.check(name.c_str(), site && openedLinkTo(links), firstLink(links));
 
     const bool gotIt = clickElement(home.view, "whats-new.got-it", false);
     c.check("What's New: Got It closes the card", gotIt && klu_home_whats_new_shown(home.view) == 0);
   }
   klu_home_check_whats_new(1);
   c.check("What's New: a second launch in the same process waits for nothing", klu_home_has_whats_new() == 0);
-  // The chrome shows no What's New of its own over a project yet, so its checks are not made.
-  c.line("skip  What's New: the note and Help > What's New over a project  -- the chrome has no What's New panel");
+  projectChecks(c, library + "/whatsnew-project.kelto", resources, platform, links);
+  setLinkOpener(nullptr, nullptr);
 }
 
 }  // namespace klshell

@@ -1,7 +1,8 @@
 // The app self-test's What's New group: who counts as a returning user, the
 // news shown once on the first home after an update and seen from then on,
-// its link to the release notes through the home library, Got It, and the
-// check running once per process.
+// its link to the release notes through the home library, Got It, the check
+// running once per process, and a project opened afterwards: no note over
+// it, while Help's What's New still opens the panel and its link.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
 #include "ui/code/code_texts.h"
+#include "ui/code/definition_lookup.h"
 #include "ui/code/help_pages.h"
 #include "ui/code/name_matching.h"
 #include "ui/code/parameter_help.h"
@@ -556,28 +557,35 @@ bool CodeView::signatureHelpShown() const {
 
 // Jump to Symbol.
 
-void CodeView::openSymbols(std::string_view query) {
-  textInputTarget = -1;
-  symbols.clear();
+std::vector<ModuleSymbols> CodeView::moduleIndex() {
+  std::vector<ModuleSymbols> modules(1);
+  modules[0].name = moduleName;
   for (const SymbolEntry& e : symbolIndex.entries()) {
     if (e.kind == kSymbolImport) continue;
-    SymbolEntry s = e;
-    s.file = moduleName;
-    symbols.push_back(std::move(s));
+    modules[0].definitions.push_back(e);
+    modules[0].definitions.back().file = moduleName;
   }
   for (const auto& [path, fileText] : projectFiles) {
     if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0) continue;
-    const std::string module = path.substr(0, path.size() - 3);
-    if (module == moduleName) continue;
-    SymbolEntry m;
-    m.name = module;
-    m.kind = kSymbolImport;
-    m.file = module;
-    symbols.push_back(m);
+    ModuleSymbols m;
+    m.name = path.substr(0, path.size() - 3);
+    if (m.name == moduleName) continue;
     TextLines lines;
     lines.setText(fileText);
-    for (SymbolEntry& e : scriptSymbols(lines, module))
-      if (e.kind != kSymbolImport) symbols.push_back(std::move(e));
+    for (SymbolEntry& e : scriptSymbols(lines, m.name))
+      if (e.kind != kSymbolImport) m.definitions.push_back(std::move(e));
+    modules.push_back(std::move(m));
+  }
+  return modules;
+}
+
+void CodeView::openSymbols(std::string_view query) {
+  textInputTarget = -1;
+  symbols.clear();
+  const std::vector<ModuleSymbols> modules = moduleIndex();
+  for (size_t i = 0; i < modules.size(); ++i) {
+    if (i > 0) symbols.push_back(moduleSymbol(modules[i].name));
+    symbols.insert(symbols.end(), modules[i].definitions.begin(), modules[i].definitions.end());
   }
   for (const SymbolEntry& e : apiSymbols()) symbols.push_back(e);
   paletteOpen = true;
@@ -612,12 +620,12 @@ bool CodeView::chooseSymbol(size_t resultIndex) {
   if (resultIndex >= results.size()) return false;
   const SymbolEntry symbol = symbols[results[resultIndex].index];
   closeSymbols();
-  jumpToSymbol(symbol);
+  openDefinition(symbol);
   redraw = 1;
   return true;
 }
 
-void CodeView::jumpToSymbol(const SymbolEntry& symbol) {
+void CodeView::openDefinition(const SymbolEntry& symbol) {
   if (symbol.isApi) {
     std::string reference = symbol.reference;
     if (reference.empty())
@@ -629,26 +637,22 @@ void CodeView::jumpToSymbol(const SymbolEntry& symbol) {
     goToLine(symbol.line, 0);
     return;
   }
-  const std::string path = symbol.file + ".py";
-  const std::string line = "line:" + std::to_string(symbol.line);
-  postRequest(kRequestOpenFile, path.c_str(), line.c_str());
+  // Another script: the shell opens it there when it sees the new number.
+  postSourceRequest(++sourceSerial, symbol.file, symbol.line, 0);
 }
 
 bool CodeView::jumpToDefinition(TextPos pos) {
-  pos = buffer.lines.clampPosition(pos);
-  const std::string name = nameAt(buffer.lines.lines()[size_t(pos.line)], pos.column);
-  if (name.empty()) return false;
+  refreshMetrics();
+  if (pos.line < 0 || pos.line >= buffer.lines.lineCount()) return false;
+  const NameAtColumn at = nameAtColumn(buffer.lines.lines()[size_t(pos.line)], pos.column);
+  if (at.name.empty()) return false;
   closeCompletions();
-  openSymbols(name);
-  std::vector<size_t> exact;
-  for (size_t i = 0; i < symbols.size(); ++i)
-    if (symbols[i].name == name && symbols[i].kind != kSymbolImport) exact.push_back(i);
-  if (exact.size() == 1) {
-    const SymbolEntry symbol = symbols[exact[0]];
-    closeSymbols();
-    jumpToSymbol(symbol);
-  }
-  redraw = 1;
+  const std::vector<SymbolEntry> found = resolveDefinition(moduleIndex(), 0, at.name, at.qualifier);
+  if (found.size() == 1)
+    openDefinition(found[0]);
+  else
+    openSymbols(at.name);
+  relayout = redraw = 1;
   caretMoved();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "ui/code/api_signature.h"
 #include "ui/code/code_theme.h"
 #include "ui/code/completion_sources.h"
+#include "ui/code/definition_lookup.h"
 #include "ui/code/find_state.h"
 #include "ui/code/symbol_index.h"
 #include "ui/code/text_buffer.h"
@@ -42,7 +43,6 @@ inline constexpr int kGroupTray = 9;
 
 // Shell request kinds the view posts.
 inline constexpr int kRequestHelpPage = 3;
-inline constexpr int kRequestOpenFile = 4;
 inline constexpr int kRequestCommand = 14;
 
 // The state bits of klu_view_code_state.
@@ -127,7 +127,11 @@ class CodeView : public View {
   void refreshSymbolResults();
   void setSymbolQuery(std::string_view text);
   bool chooseSymbol(size_t resultIndex);
-  void jumpToSymbol(const SymbolEntry& symbol);
+  // This file's definitions first, then every other script module's.
+  std::vector<ModuleSymbols> moduleIndex();
+  // A place of this file is shown at once; one of another script becomes a
+  // source request in the frame, numbered anew each time.
+  void openDefinition(const SymbolEntry& symbol);
   bool jumpToDefinition(TextPos pos);
   bool symbolsKey(const KLUEvent& e);
 
@@ -228,6 +232,7 @@ class CodeView : public View {
   std::vector<SymbolHit> results;
   size_t paletteSelected = 0, paletteScrollTop = 0;
   float paletteWheel = 0;
+  uint32_t sourceSerial = 0;  // the last source request's number
 
   // Tray and touch keys.
   bool trackpadDragging = false;

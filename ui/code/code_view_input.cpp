@@ -560,7 +560,7 @@ int CodeView::commandState(const char* command, const char** reason) {
   if (c == "edit.jump-to-symbol" || c == "edit.show-completions" || c == "edit.show-parameters" || c == "edit.show-picker")
     return 1;
   if (c == "edit.jump-to-definition")
-    return answer(!nameAt(buffer.lines.lines()[size_t(buffer.caret.line)], buffer.caret.column).empty(),
+    return answer(!nameAtColumn(buffer.lines.lines()[size_t(buffer.caret.line)], buffer.caret.column).name.empty(),
                   "No name at the caret");
   return -1;
 }

@@ -76,16 +76,6 @@ const ImportedModule* findImported(const std::vector<ImportedModule>& imported, 
 
 }  // namespace
 
-std::string nameAt(std::string_view line, int32_t column) {
-  size_t col = size_t(std::clamp<int32_t>(column, 0, int32_t(line.size())));
-  size_t start = col;
-  while (start > 0 && isNameByte(static_cast<unsigned char>(line[start - 1]))) --start;
-  size_t end = col;
-  while (end < line.size() && isNameByte(static_cast<unsigned char>(line[end]))) ++end;
-  if (start == end || !isNameStart(static_cast<unsigned char>(line[start]))) return {};
-  return std::string(line.substr(start, end - start));
-}
-
 CompletionContext completionContextAt(const TextLines& lines, TextPos pos) {
   CompletionContext c;
   pos = lines.clampPosition(pos);

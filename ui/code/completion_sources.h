@@ -62,8 +62,6 @@ struct ImportedModule {
   std::vector<ApiDoc> functions;
 };
 
-// The identifier at the column or ending just before it; empty when none.
-std::string nameAt(std::string_view line, int32_t column);
 CompletionContext completionContextAt(const TextLines& lines, TextPos pos);
 CodeContext contextAt(const TextLines& lines, TextPos pos);
 

@@ -1,5 +1,6 @@
 # Coin Climb: run with the arrow keys, jump with Space or Up. Take all the
-# coins and reach the flag; the crawlers cost a life. Three lives.
+# coins and reach the flag; the crawlers cost a life. Three lives. The
+# camera and the hero's sliding run come from follow.py.
 
 GRAVITY: tune(200, 1500) = 800
 RUN_SPEED: tune(40, 240) = 120
@@ -7,6 +8,8 @@ JUMP_SPEED: tune(100, 500) = 330
 CRAWL_SPEED: tune(10, 120) = 30
 
 STEP = 1 / 60
+VIEW_WIDTH = 320
+LEVEL_WIDTH = 480
 START = [20, 140]
 PLATFORMS = [
     [0, 164, 130, 16],
@@ -15,11 +18,14 @@ PLATFORMS = [
     [140, 98, 70, 8],
     [230, 70, 70, 8],
     [96, 46, 60, 8],
+    [350, 164, 130, 16],
+    [370, 120, 60, 8],
 ]
-COINS = [[75, 112], [175, 84], [265, 56], [300, 150], [120, 32], [200, 150]]
+COINS = [[75, 112], [175, 84], [265, 56], [300, 150], [120, 32], [200, 150], [400, 104], [455, 150]]
 FLAG = [110, 22]
 
 hero = None
+run = 0.0
 vy = 0.0
 on_ground = False
 lives = 3
@@ -35,23 +41,28 @@ def start():
         world.spawn(x=place[0], y=place[1], Coin=True)
     world.spawn(x=190, y=156, Crawler={'left': 172, 'right': 312, 'dir': 1})
     world.spawn(x=150, y=90, Crawler={'left': 142, 'right': 202, 'dir': -1})
+    world.spawn(x=380, y=156, Crawler={'left': 352, 'right': 472, 'dir': 1})
 
 
 def back_to_start():
-    global vy, flash
+    global run, vy, flash
     hero.x = START[0]
     hero.y = START[1]
+    run = 0.0
     vy = 0.0
     flash = 30
 
 
 def move_hero():
-    global vy
+    global run, vy
+    wanted = 0
     if input.keyboard.left.down:
-        hero.x -= RUN_SPEED * STEP
+        wanted -= RUN_SPEED
     if input.keyboard.right.down:
-        hero.x += RUN_SPEED * STEP
-    hero.x = max(0, min(312, hero.x))
+        wanted += RUN_SPEED
+    run = follow.sliding(run, wanted, RUN_SPEED * 0.15)
+    hero.x += run * STEP
+    hero.x = max(0, min(LEVEL_WIDTH - 8, hero.x))
     if on_ground and (input.keyboard.space.pressed or input.keyboard.up.pressed):
         vy = -JUMP_SPEED
     vy += GRAVITY * STEP
@@ -95,18 +106,19 @@ def take_coins():
 
 
 def draw_scene():
+    left = follow.camera(hero.x + 4, LEVEL_WIDTH, VIEW_WIDTH)
     draw.rect(0, 0, 320, 180, fill=(0.35, 0.6, 0.9))
     for p in PLATFORMS:
-        draw.rect(p[0], p[1], p[2], p[3], fill=(0.3, 0.55, 0.25))
-    draw.rect(FLAG[0], FLAG[1], 2, 24, fill=(0.9, 0.9, 0.9))
+        draw.rect(p[0] - left, p[1], p[2], p[3], fill=(0.3, 0.55, 0.25))
+    draw.rect(FLAG[0] - left, FLAG[1], 2, 24, fill=(0.9, 0.9, 0.9))
     flag_colour = (0.3, 0.9, 0.4) if collected == len(COINS) else (0.6, 0.6, 0.6)
-    draw.rect(FLAG[0] + 2, FLAG[1], 10, 6, fill=flag_colour)
+    draw.rect(FLAG[0] + 2 - left, FLAG[1], 10, 6, fill=flag_colour)
     for coin in world.all('Coin'):
-        draw.circle(coin.x, coin.y, 4, fill=(1, 0.85, 0.2))
+        draw.circle(coin.x - left, coin.y, 4, fill=(1, 0.85, 0.2))
     for c in world.all('Crawler'):
-        draw.rect(c.x, c.y, 8, 8, fill=(0.45, 0.2, 0.5))
+        draw.rect(c.x - left, c.y, 8, 8, fill=(0.45, 0.2, 0.5))
     if flash % 6 < 3:
-        draw.rect(hero.x, hero.y, 8, 12, fill=(0.9, 0.3, 0.3))
+        draw.rect(hero.x - left, hero.y, 8, 12, fill=(0.9, 0.3, 0.3))
     for i in range(lives):
         draw.rect(8 + i * 10, 6, 6, 6, fill=(0.9, 0.3, 0.3))
     for i in range(collected):

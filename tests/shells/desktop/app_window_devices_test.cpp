@@ -315,6 +315,25 @@ TEST_F(DevicesTest, ASourceRequestOpensTheScriptInTheCodePaneAtItsPlace) {
   EXPECT_EQ(klu_view_text_state(code.view)->selectionStart, 10 + 3);
 }
 
+TEST_F(DevicesTest, JumpToDefinitionInAnotherScriptOpensItThereAfterTheFrame) {
+  std::string error;
+  window->closeProject();
+  folder.write("main.py", "def update():\n    player.jump(2)\n");
+  folder.write("player.py", "speed = 2\n\n\ndef jump(height):\n    pass\n");
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  test::frameAndPump(*window);
+  PaneSpot code;
+  ASSERT_TRUE(paneOfKind(*window, 1, &code));
+  ASSERT_EQ(codeText(code.view), "def update():\n    player.jump(2)\n");
+  klu_view_code_go_to(code.view, 1, 13);  // inside jump
+  EXPECT_EQ(klu_view_edit_action(code.view, 13), 1);
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(paneOfKind(*window, 1, &code));
+  EXPECT_EQ(codeText(code.view), "speed = 2\n\n\ndef jump(height):\n    pass\n");
+  EXPECT_EQ(klu_view_text_state(code.view)->selectionStart, 12) << "the start of the def line";
+}
+
 TEST_F(DevicesTest, TheWindowKeepsItsMinimumSize) {
   SDL_Window* sdl = nullptr;
   for (uint32_t id = 1; id < 64 && !sdl; ++id) {

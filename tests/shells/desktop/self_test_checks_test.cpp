@@ -10,6 +10,7 @@
 
 #include "shells/desktop/self_test_driving.h"
 #include "shells/desktop/session_project.h"
+#include "tests/shells/desktop/shipped_session.h"
 #include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "shells/platform/file_posix.h"
@@ -161,15 +162,7 @@ TEST(SelfTestDriving, FindingInANullViewFindsNothingAndKeepsTheClock) {
   EXPECT_EQ(selfTestClock, before);
 }
 
-std::unique_ptr<ProjectSession> starterSession() {
-  const std::string program = test::keltoProgram();
-  std::vector<uint8_t> package;
-  if (!readWholeFile(program.substr(0, program.rfind('/')) + "/resources/StarterPlatformer.kelto", package))
-    return nullptr;
-  std::unique_ptr<ProjectSession> session = ProjectSession::open(package, "", "Platformer", nullptr, nullptr);
-  if (session) klu_chrome_resize(session->workspace, 1280, 800);
-  return session;
-}
+std::unique_ptr<ProjectSession> starterSession() { return test::shippedSession("StarterPlatformer.kelto"); }
 
 TEST(SelfTestDriving, FocusPaneReachesEveryPaneAndGivesUpOnOneThatIsNotThere) {
   std::unique_ptr<ProjectSession> session = starterSession();

@@ -2,6 +2,7 @@
 // the kelto binary as a child, its report read line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -44,8 +45,26 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
   ASSERT_GE(lines.size(), 30u);
   EXPECT_EQ(lines[0], "ok   the Platformer starter copied: " + path);
   EXPECT_EQ(lines[1], "ok   opened");
-  for (const char* left : {"/out.kelto", "/out-pixel.kelto", "/selftest-prefs"})
+  for (const char* left : {"/out.kelto", "/out-pixel.kelto", "/out-nav.kelto", "/selftest-prefs"})
     EXPECT_TRUE(pathExists(dir.path() + left)) << left;
+  // The navigation group follows the pixel checks, in its order.
+  const std::vector<std::string> navigation = {
+      "ok   nav: the Platformer sample copied (main.py calls its mechanics, follow.py\xE2\x80\xA6; seven READMEs): " +
+          dir.path() + "/out-nav.kelto",
+      "ok   nav: opened",
+      "ok   nav: main.py in the main code pane",
+      "ok   nav: the code pane has the keyboard",
+      "ok   nav: the sample's lines found",
+      "ok   nav: Ctrl+click on `follow` opens follow.py at its top",
+      "ok   nav: Ctrl+J on `follow.camera` goes to follow.py's def camera: line 5, want 5 (back 1, key taken 1, "
+      "followed 1)",
+      "ok   nav: Ctrl+Shift+O opens Jump to Symbol, typing filters, Enter goes to sliding: line 11, want 11",
+      "ok   nav: Help \xE2\x80\xBA Read Me shows README.fr.md in a Help pane: README.fr.md readme:",
+  };
+  const auto first = std::find(lines.begin(), lines.end(), navigation[0]);
+  ASSERT_NE(first, lines.end()) << run.out;
+  ASSERT_GE(size_t(lines.end() - first), navigation.size());
+  for (size_t i = 0; i < navigation.size(); ++i) EXPECT_EQ(first[long(i)], navigation[i]);
   // The What's New group closes the run, in its order, the news seen at this version.
   const std::vector<std::string> news = {
       "ok   What's New: the test's folders are not Documents/Kelto: " + dir.path() + "/whatsnew-library",
@@ -54,10 +73,17 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
       "ok   What's New: the card's Every release on kelto.app opens the browser: https://kelto.app/news#26.7",
       "ok   What's New: Got It closes the card",
       "ok   What's New: a second launch in the same process waits for nothing",
+      "ok   What's New: a project opens",
+      "ok   What's New: no note over the project once seen",
+      "ok   What's New: Help \xE2\x80\xBA What's New in Kelto opens the panel over the project",
+      "ok   What's New: the panel's Every release on kelto.app opens the browser (KLU_CHROME_OPEN_URL): "
+      "https://kelto.app/news#26.7",
   };
-  ASSERT_GE(lines.size(), news.size() + 2);
-  for (size_t i = 0; i < news.size(); ++i) EXPECT_EQ(lines[lines.size() - news.size() - 2 + i], news[i]);
+  ASSERT_GE(lines.size(), news.size() + 1);
+  for (size_t i = 0; i < news.size(); ++i) EXPECT_EQ(lines[lines.size() - news.size() - 1 + i], news[i]);
+  for (const std::string& line : lines) EXPECT_NE(line.rfind("skip  ", 0), 0u) << line;
   EXPECT_TRUE(isDirectory(dir.path() + "/whatsnew-prefs"));
+  EXPECT_TRUE(pathExists(dir.path() + "/whatsnew-library/whatsnew-project.kelto"));
 }
 
 TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {

@@ -348,7 +348,7 @@ TEST(JumpToSymbol, EnterJumpsToTheSymbolsLine) {
 
 TEST(JumpToSymbol, AnotherScriptsSymbolAsksTheShellToOpenIt) {
   testing::ViewFixture f;
-  f.view.setProjectFile("enemy.py", "def chase(e):\n    pass\n");
+  f.view.setProjectFile("enemy.py", "x = 0\n\ndef chase(e):\n    pass\n");
   f.view.setText("x = 1\n");
   f.view.openSymbols("chase");
   ASSERT_FALSE(f.view.results.empty());
@@ -356,9 +356,74 @@ TEST(JumpToSymbol, AnotherScriptsSymbolAsksTheShellToOpenIt) {
   EXPECT_EQ(s.file, "enemy");
   EXPECT_TRUE(f.view.chooseSymbol(0));
   const KLUFrame* fr = f.view.frame(0);
-  EXPECT_EQ(fr->shellRequestKind, kRequestOpenFile);
-  EXPECT_STREQ(fr->shellRequestText, "enemy.py");
-  EXPECT_STREQ(fr->shellRequestData, "line:0");
+  EXPECT_EQ(fr->sourceRequest, 1u);
+  EXPECT_STREQ(fr->sourceModule, "enemy");
+  EXPECT_EQ(fr->sourceLine, 2);
+  EXPECT_EQ(fr->sourceColumn, 0);
+  EXPECT_EQ(fr->shellRequest, 0u) << "the chrome has nothing to open";
+  EXPECT_EQ(f.view.buffer.caret.line, 0) << "this script's caret stays";
+}
+
+// Jump to Definition from the keyboard and from a Ctrl-click, into another script.
+struct TwoScripts : ::testing::Test {
+  testing::ViewFixture f;
+  void SetUp() override {
+    f.view.setProjectFile("follow.py", "# mechanics\n\ndef camera(x):\n    return x\n\nSPEED = 3\n");
+    f.view.setText("def update():\n    follow.camera(1)\n    camera = 2\n");
+    f.view.frame(0);
+  }
+  const KLUFrame* ctrlJ() {
+    KLUEvent e{};
+    e.type = kEventKeyDown;
+    e.keyCode = kKeyCharacter;
+    e.character = 'j';
+    e.modifiers = kModPrimary;
+    EXPECT_TRUE(f.view.handleEvent(&e));
+    return f.view.frame(1);
+  }
+};
+
+// The frame's source request: its number, follow.py and the line, column 0.
+void expectFollowAt(const KLUFrame* fr, uint32_t number, int line) {
+  EXPECT_EQ(fr->sourceRequest, number);
+  EXPECT_STREQ(fr->sourceModule, "follow");
+  EXPECT_EQ(fr->sourceLine, line);
+  EXPECT_EQ(fr->sourceColumn, 0);
+}
+
+TEST_F(TwoScripts, CtrlJOnAQualifiedNameAsksForTheOtherScriptsLine) {
+  f.view.goToLine(1, 12);  // inside camera
+  expectFollowAt(ctrlJ(), 1, 2);
+  EXPECT_FALSE(f.view.paletteOpen);
+  // The same place asked again is a new request; a frame alone repeats the old one.
+  EXPECT_EQ(f.view.frame(2)->sourceRequest, 1u);
+  EXPECT_EQ(ctrlJ()->sourceRequest, 2u);
+}
+
+TEST_F(TwoScripts, CtrlJOnTheModuleNameAsksForItsTop) {
+  f.view.goToLine(1, 6);  // inside follow
+  expectFollowAt(ctrlJ(), 1, 0);
+}
+
+TEST_F(TwoScripts, ANameOfThisScriptStaysHere) {
+  // follow.py defines camera too; this file's own name wins.
+  f.view.setText("camera = 2\n\ndef update():\n    return camera\n");
+  f.view.goToLine(3, 12);
+  const KLUFrame* fr = ctrlJ();
+  EXPECT_EQ(fr->sourceRequest, 0u);
+  EXPECT_EQ(f.view.buffer.caret.line, 0);
+}
+
+TEST_F(TwoScripts, ACtrlClickOnTheCallAsksForTheScript) {
+  f.view.goToLine(1, 7);
+  const Rect caret = f.view.caretRect();
+  KLUEvent down = press(kEventPointerDown, caret.left + 2, (caret.top + caret.bottom) * 0.5f);
+  down.modifiers = kModPrimary;
+  KLUEvent up = down;
+  up.type = kEventPointerUp;
+  f.view.handleEvent(&down);
+  f.view.handleEvent(&up);
+  expectFollowAt(f.view.frame(1), 1, 0);
 }
 
 }  // namespace

@@ -141,12 +141,5 @@ TEST(CodeContext, FindsTheCallAndTheArgument) {
   }
 }
 
-TEST(NameAt, TheIdentifierTouchingTheColumn) {
-  EXPECT_EQ(nameAt("x = player_one + 1", 6), "player_one");
-  EXPECT_EQ(nameAt("x = player_one + 1", 14), "player_one");
-  EXPECT_EQ(nameAt("x = 12", 5), "");
-  EXPECT_EQ(nameAt("", 0), "");
-}
-
 }  // namespace
 }  // namespace klu::code
