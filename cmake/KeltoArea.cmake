@@ -13,6 +13,21 @@ function(kelto_filter out)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# The headers most sources of a target include, compiled once for it.
+set(KELTO_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <functional> <map>
+    <memory> <string> <string_view> <unordered_map> <vector>)
+function(kelto_precompile target)
+  if(KELTO_PCH)
+    set(headers ${KELTO_PCH_STD} ${ARGN})
+    # C++ only: the targets hold C sources too; an angle bracket inside the
+    # condition is spelled out so that it does not end it.
+    list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
+    list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+    list(TRANSFORM headers APPEND ">")
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
 # One library target per area, built from the area's .cpp files.
 function(kelto_area target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
@@ -24,6 +39,7 @@ function(kelto_area target)
   kelto_filter(srcs ${srcs})
   if(srcs)
     add_library(${target} STATIC ${srcs})
+    kelto_precompile(${target})
   else()
     add_library(${target} INTERFACE)
   endif()
@@ -50,6 +66,7 @@ function(kelto_area_tests area)
   set(exe kelto_${area}_tests)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  kelto_precompile(${exe} <gtest/gtest.h> <filesystem> <fstream> <sstream> <thread> <chrono>)
   target_compile_definitions(${exe} PRIVATE
     KELTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}"
     KELTO_PYTHON3="${KELTO_PYTHON3}")
