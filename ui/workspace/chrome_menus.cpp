@@ -292,7 +292,12 @@ void Chrome::showMenu(float x, float y, bool byKeyboard, int barIndex, int sourc
     const PopupRow& r = menu.rows[i];
     pool[i] = r.label;
     if (r.shortcut[0]) pool[i] += std::string("\t") + r.shortcut;
-    if (pool[i].size() > 99) pool[i].resize(99);
+    if (pool[i].size() > 99) {
+      // The shell gets whole characters only.
+      size_t n = 99;
+      while (n > 0 && (uint8_t(pool[i][n]) & 0xc0) == 0x80) --n;
+      pool[i].resize(n);
+    }
     uint16_t flags = uint16_t((r.enabled ? kMenuRowEnabled : 0) | (r.checked ? kMenuRowChecked : 0) |
                               (r.kind == kPopupRowSeparator ? kMenuRowSeparator : 0) |
                               (r.kind == kPopupRowSubmenu ? kMenuRowEnabled | kMenuRowSubmenu : 0));

@@ -2,7 +2,7 @@
 // once per document and project revision and kept per pane; the list menu
 // of those lines, and opening a script at a chosen one.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "project/session/session.h"
 #include "ui/workspace/chrome.h"
@@ -10,22 +10,6 @@
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
-
-namespace {
-
-// Cuts the text back to whole UTF-8 characters.
-void dropBrokenTail(char* text) {
-  size_t n = std::strlen(text);
-  size_t lead = n;
-  while (lead > 0 && (uint8_t(text[lead - 1]) & 0xc0) == 0x80) --lead;
-  if (lead == 0) return;
-  const uint8_t first = uint8_t(text[lead - 1]);
-  if (first < 0xc0) return;
-  const size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
-  if (n - (lead - 1) < length) text[lead - 1] = 0;
-}
-
-}  // namespace
 
 const std::vector<code::AssetUse>* Chrome::usagesForPane(unsigned index) {
   if (index >= panes.count || !session) return nullptr;
@@ -71,12 +55,11 @@ bool Chrome::openUsedInCodeMenu(uint32_t pane, float x, float y, bool byKeyboard
   usageCopy = *uses;
   for (size_t i = 0; i < usageCopy.size(); ++i) {
     const code::AssetUse& use = usageCopy[i];
-    char place[96], text[128];
+    char place[96];
     const L10nArg args[2] = {{"file", false, use.module.c_str(), 0}, {"line", true, "", use.line + 1}};
     l10n_format(place, sizeof place, chromeText("{file}, line {line}"), args, 2);
-    std::snprintf(text, sizeof text, "%s   %s", place, use.text.c_str());
-    dropBrokenTail(text);
-    addMenuRow(kPopupRowPlain, 0, -1, 4, int(i), text, "", true, false);
+    // The row's field cuts the text back to a whole character.
+    addMenuRow(kPopupRowPlain, 0, -1, 4, int(i), (std::string(place) + "   " + use.text).c_str(), "", true, false);
   }
   menuKind = 256;
   showMenu(x, y, byKeyboard, -1, 256);

@@ -195,5 +195,27 @@ TEST_F(UsedInCode, ALongLineIsCutBackToAWholeCharacter) {
   EXPECT_EQ(tail, 1u) << "the label ends in a whole two-byte character";
 }
 
+TEST_F(UsedInCode, OnTheMacTheListIsHandedToTheShellInWholeCharacters) {
+  std::string line = "x = Sprite(\"hero\")  #  ";
+  for (int i = 0; i < 80; ++i) line += "\xc3\xa9";
+  session.putText("main.py", line + "\n");
+  chrome.setPlatformAll(0);
+  spriteBesideCode(0.7, "hero.png");
+  ASSERT_TRUE(click("pane.1.used-in-code"));
+  EXPECT_TRUE(chrome.menuNative);
+  const KLUFrame* f = chrome.frame(0);
+  ASSERT_EQ(f->menuRowCount, 2u);
+  const std::string first = f->menuRows[0].label;
+  EXPECT_LE(first.size(), 99u);
+  EXPECT_GE(first.size(), 98u);
+  EXPECT_EQ(first.substr(first.size() - 2), "\xc3\xa9") << "the cut keeps whole characters";
+  chrome.menuDone(f->menuRequest, 1);
+  EXPECT_FALSE(chrome.menu.open);
+  auto* view = dynamic_cast<code::CodeView*>(chrome.paneView(2));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->pendingRevealModule, "player");
+  EXPECT_EQ(view->pendingRevealLine, 11);
+}
+
 }  // namespace
 }  // namespace klu
