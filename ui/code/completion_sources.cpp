@@ -9,6 +9,7 @@
 #include "ui/code/api_catalogue.h"
 #include "ui/code/api_symbols.h"
 #include "ui/code/name_matching.h"
+#include "ui/code/receiver_type.h"
 
 namespace klu::code {
 
@@ -59,13 +60,6 @@ uint8_t itemKindOf(uint8_t apiKind) {
     case kApiConstant: return kItemKeyword;
     default: return kItemFunction;
   }
-}
-
-// "World" for the global module "world"; the catalogue names modules so.
-std::string catalogueModuleOf(std::string_view path) {
-  std::string m(path);
-  if (!m.empty() && m[0] >= 'a' && m[0] <= 'z') m[0] = char(m[0] - 'a' + 'A');
-  return m;
 }
 
 const ImportedModule* findImported(const std::vector<ImportedModule>& imported, std::string_view name) {
@@ -199,7 +193,7 @@ std::vector<CompletionItem> memberCompletions(const CompletionContext& context,
     for (const ApiDoc& f : m->functions) offer(list, context.word, functionItem(f));
     return ranked(std::move(list));
   }
-  const std::string module = catalogueModuleOf(context.modulePrefix);
+  const std::string module = receiverType(context.modulePrefix);
   for (const ApiMember& member : engineMembersAt(context.modulePrefix)) {
     CompletionItem item;
     item.label = member.name;
@@ -333,7 +327,7 @@ bool signatureFor(const std::string& callee, const std::vector<ImportedModule>& 
       if (f.name == name) return out = f, true;
     return false;
   }
-  if (findApiDoc(catalogueModuleOf(prefix), name, out, true)) return true;
+  if (findApiDoc(receiverType(prefix), name, out, true)) return true;
   // An object of unknown type: the first engine object with such a method.
   for (const ApiEntry& e : apiCatalogue()) {
     if (e.module.empty() || e.module == "World" || e.module == "Random" || e.module == "Draw") continue;

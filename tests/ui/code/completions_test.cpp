@@ -148,5 +148,26 @@ TEST(NameAt, TheIdentifierTouchingTheColumn) {
   EXPECT_EQ(nameAt("", 0), "");
 }
 
+TEST(SignatureFor, AReceiverNamesItsEngineType) {
+  struct Case {
+    const char* callee;
+    const char* doc;
+  };
+  const Case cases[] = {
+      {"player.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
+      {"player.tweens.cancel", "reference/kelto/Entity#entitytweenscancel"},
+      {"level.hero.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.callee);
+    ApiDoc doc;
+    ASSERT_TRUE(signatureFor(c.callee, {}, {}, doc));
+    EXPECT_EQ(doc.doc, c.doc);
+  }
+  ApiDoc spawn;
+  ASSERT_TRUE(signatureFor("world.spawn", {}, {}, spawn));
+  EXPECT_EQ(spawn.name, "spawn");
+}
+
 }  // namespace
 }  // namespace klu::code
