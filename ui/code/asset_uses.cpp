@@ -4,7 +4,7 @@
 
 #include "project/assets/asset_names.h"
 #include "ui/code/api_catalogue.h"
-#include "ui/code/completion_sources.h"
+#include "ui/code/code_context.h"
 #include "ui/code/receiver_type.h"
 #include "ui/code/string_literal.h"
 #include "ui/code/text_buffer.h"
@@ -52,14 +52,13 @@ std::string trimmedLine(std::string_view line) {
 // Whether the literal starting at `column` is an argument of an engine API
 // call whose parameter takes assets of the wanted kind.
 bool namesAssetArgument(const TextBuffer& buffer, int32_t line, int32_t column, PickerKind wanted) {
-  const CodeContext context = contextAt(buffer.lines, {line, column + 1});
-  if (!context.inCall) return false;
-  const size_t dot = context.callee.rfind('.');
-  const std::string object = dot == std::string::npos ? std::string() : context.callee.substr(0, dot);
-  const std::string name = dot == std::string::npos ? context.callee : context.callee.substr(dot + 1);
+  const CodeContext context = contextAt(buffer, {line, column + 1});
+  if (!context.inCall || !context.inString || context.nested) return false;
+  // Only the engine's functions take assets; a script's own function is passed over.
   ApiDoc doc;
-  if (!findApiDoc(object.empty() ? std::string() : receiverType(object), name, doc, false)) return false;
-  const int parameter = paramIndexForArgument(doc, context.argument, context.keyword);
+  const std::string module = context.calleeObject.empty() ? std::string() : receiverType(context.calleeObject);
+  if (!findApiDoc(module, context.calleeName, doc, false)) return false;
+  const int parameter = paramIndexForArgument(doc, unsigned(context.positionalIndex), context.keyword);
   return parameter >= 0 && doc.params[size_t(parameter)].picker == wanted;
 }
 

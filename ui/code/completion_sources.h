@@ -47,15 +47,6 @@ struct CompletionContext {
   int32_t endColumn = 0;
 };
 
-// The call the position stands in.
-struct CodeContext {
-  bool inCall = false;
-  std::string callee;     // "world.spawn", "Color", "helpers.jump"
-  unsigned argument = 0;  // positional index of the argument at the position
-  std::string keyword;    // the argument's keyword, when it has one
-  TextPos open;           // the "(" of the call
-};
-
 // A module the script can reach and the functions it offers.
 struct ImportedModule {
   std::string name;       // as the script names it
@@ -65,7 +56,6 @@ struct ImportedModule {
 // The identifier at the column or ending just before it; empty when none.
 std::string nameAt(std::string_view line, int32_t column);
 CompletionContext completionContextAt(const TextLines& lines, TextPos pos);
-CodeContext contextAt(const TextLines& lines, TextPos pos);
 
 // The module's members after "prefix." that match the word, best first.
 std::vector<CompletionItem> memberCompletions(const CompletionContext& context,
