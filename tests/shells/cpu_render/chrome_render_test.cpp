@@ -215,8 +215,9 @@ TEST(ChromeRender, TheUsedInCodeButtonAndItsList) {
     chrome.setSystemDarkAll(dark);
     chrome.setSession(&session);
     chrome.layout.clear();
-    chrome.layout.root = chrome.layout.newSplit(0, 0.7, chrome.layout.newPane(klu::kPaneSprite),
-                                                chrome.layout.newPane(klu::kPaneCode));
+    klu::LayoutNode* sprite = chrome.layout.newPane(klu::kPaneSprite);
+    klu::LayoutNode* code = chrome.layout.newPane(klu::kPaneCode);
+    chrome.layout.root = chrome.layout.newSplit(0, 0.7, sprite, code);
     chrome.layout.focused = 1;
     chrome.layout.makeMain(2);
     chrome.layout.addTab(1, "hero.png");

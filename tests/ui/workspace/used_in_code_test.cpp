@@ -31,7 +31,10 @@ struct UsedInCode : ChromeLayoutFixture {
   // A Sprite pane (id 1) showing `file` beside a Code pane (id 2).
   void spriteBesideCode(double ratio, const char* file) {
     fresh();
-    use(h(ratio, pane(kPaneSprite), pane(kPaneCode)), 1200, 800);
+    // One statement each: the ids follow the order the panes are made in.
+    LayoutNode* sprite = pane(kPaneSprite);
+    LayoutNode* code = pane(kPaneCode);
+    use(h(ratio, sprite, code), 1200, 800);
     chrome.layout.makeMain(2);
     chrome.layout.addTab(1, file);
     chrome.layoutChanged(true);
@@ -171,7 +174,9 @@ TEST_F(UsedInCode, OnlyEditorPanesShowingANameableDocumentHaveUses) {
   layOut();
   EXPECT_EQ(chrome.usagesForPane(unsigned(chrome.paneIndex(1))), nullptr) << "a picture scripts cannot name";
   fresh();
-  use(h(0.5, pane(kPaneSprite), pane(kPaneConsole)), 1200, 800);
+  LayoutNode* sprite = pane(kPaneSprite);
+  LayoutNode* console = pane(kPaneConsole);
+  use(h(0.5, sprite, console), 1200, 800);
   EXPECT_EQ(chrome.usagesForPane(unsigned(chrome.paneIndex(1))), nullptr) << "no document";
   EXPECT_EQ(chrome.usagesForPane(unsigned(chrome.paneIndex(2))), nullptr) << "no editor";
   chrome.setSession(nullptr);
