@@ -261,7 +261,7 @@ int CodeView::stateBits() const {
   if (buffer.hasSelection()) bits |= kHasSelection;
   if (find.barOpen) bits |= kFindOpen;
   if (selectModeOn()) bits |= kSelectModeOn;
-  if (contextAt(buffer.lines, buffer.caret).inCall) bits |= kInCall;
+  if (contextAt(buffer, buffer.caret).inCall) bits |= kInCall;
   return bits;
 }
 
@@ -445,8 +445,9 @@ void CodeView::updateCompletions() {
   refreshImportedNames();
   refreshFileFunctions();
   std::vector<CompletionItem> list;
-  const CodeContext call = contextAt(buffer.lines, buffer.caret);
-  if (call.inCall && completionContext.kind == CompletionKind::Word) {
+  const CodeContext call = contextAt(buffer, buffer.caret);
+  // Keyword names belong to the call's own arguments, not to a list inside one.
+  if (call.inCall && !call.nested && completionContext.kind == CompletionKind::Word) {
     // Keyword arguments of the call come first.
     ApiDoc doc;
     if (signatureFor(call.callee, imported, fileFunctions, doc)) {
@@ -524,17 +525,17 @@ void CodeView::commitText(std::string_view typed) {
 // Signature help.
 
 void CodeView::refreshSignatureHelp(bool force) {
-  callContext = contextAt(buffer.lines, buffer.caret);
+  callContext = contextAt(buffer, buffer.caret);
   if (!callContext.inCall) {
     signatureOpen = false;
     signatureDismissed = false;
     signatureKnown = false;
     return;
   }
-  if (signatureDismissed && signatureDismissedAt != callContext.open) signatureDismissed = false;
+  if (signatureDismissed && signatureDismissedAt != callContext.openParen) signatureDismissed = false;
   if (force) {
     signatureOpen = true;
-    signatureOpenedAt = callContext.open;
+    signatureOpenedAt = callContext.openParen;
   }
   if (!signatureOpen) return;
   refreshImportedNames();
@@ -544,7 +545,7 @@ void CodeView::refreshSignatureHelp(bool force) {
     activeParam = -1;
     return;
   }
-  activeParam = paramIndexForArgument(signature, callContext.argument, callContext.keyword);
+  activeParam = paramIndexForArgument(signature, unsigned(callContext.positionalIndex), callContext.keyword);
   paramDescription.clear();
   paramDetail.clear();
   if (activeParam >= 0)

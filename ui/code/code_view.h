@@ -13,6 +13,7 @@
 
 #include "script/checker/script_problems.h"
 #include "ui/code/api_signature.h"
+#include "ui/code/code_context.h"
 #include "ui/code/code_theme.h"
 #include "ui/code/completion_sources.h"
 #include "ui/code/definition_lookup.h"

@@ -193,7 +193,7 @@ Rect CodeView::signatureCardRect() const {
   float w = std::clamp(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), sig) + 24, 200.0f, std::max(200.0f, width - 8));
   if (!paramDescription.empty()) w = std::max(w, std::min(width - 8, measureSpan(uiFont(5, touch), paramDescription) + 24));
   const float h = paramDescription.empty() ? 36 : 58;
-  const TextPos open = buffer.lines.clampPosition(callContext.open);
+  const TextPos open = buffer.lines.clampPosition(callContext.openParen);
   float x = std::max(4.0f, std::min(columnX(open) - 12, width - w - 4));
   float y = lineY(open.line) - h - 4;
   if (y < topBandHeight() + 4) y = lineY(buffer.caret.line) + lineHeight() + 4;

@@ -301,7 +301,7 @@ bool CodeView::onKey(const KLUEvent& e) {
       if (!completions.empty()) return closeCompletions(), true;
       if (signatureHelpShown()) {
         signatureDismissed = true;
-        signatureDismissedAt = callContext.open;
+        signatureDismissedAt = callContext.openParen;
         relayout = redraw = 1;
         return true;
       }

@@ -9,6 +9,7 @@
 #include "ui/code/api_catalogue.h"
 #include "ui/code/api_symbols.h"
 #include "ui/code/name_matching.h"
+#include "ui/code/receiver_type.h"
 
 namespace klu::code {
 
@@ -17,8 +18,8 @@ namespace {
 bool isNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
 bool isNameByte(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
 
-// How far back a call's "(" is looked for.
-constexpr int32_t kCallLookBack = 30;
+// How many lines a def's parameter list may run over.
+constexpr int32_t kDefLines = 30;
 
 struct Scored {
   CompletionItem item;
@@ -59,13 +60,6 @@ uint8_t itemKindOf(uint8_t apiKind) {
     case kApiConstant: return kItemKeyword;
     default: return kItemFunction;
   }
-}
-
-// "World" for the global module "world"; the catalogue names modules so.
-std::string catalogueModuleOf(std::string_view path) {
-  std::string m(path);
-  if (!m.empty() && m[0] >= 'a' && m[0] <= 'z') m[0] = char(m[0] - 'a' + 'A');
-  return m;
 }
 
 const ImportedModule* findImported(const std::vector<ImportedModule>& imported, std::string_view name) {
@@ -113,74 +107,6 @@ CompletionContext completionContextAt(const TextLines& lines, TextPos pos) {
   return c;
 }
 
-CodeContext contextAt(const TextLines& lines, TextPos pos) {
-  CodeContext out;
-  pos = lines.clampPosition(pos);
-  struct Open {
-    char bracket;
-    TextPos at;
-    unsigned commas;
-    TextPos argStart;
-  };
-  std::vector<Open> stack;
-  char quote = 0;
-  bool triple = false;
-  for (int32_t l = std::max(0, pos.line - kCallLookBack); l <= pos.line; ++l) {
-    std::string_view line = lines.lines()[size_t(l)];
-    size_t stop = l == pos.line ? size_t(pos.column) : line.size();
-    for (size_t i = 0; i < stop; ++i) {
-      char ch = line[i];
-      if (quote) {
-        if (ch == '\\') ++i;
-        else if (ch == quote && (!triple || line.substr(i, 3) == std::string(3, quote))) {
-          if (triple) i += 2;
-          quote = 0;
-        }
-        continue;
-      }
-      if (ch == '#') break;
-      if (ch == '"' || ch == '\'') {
-        quote = ch;
-        triple = line.substr(i, 3) == std::string(3, ch);
-        if (triple) i += 2;
-      } else if (ch == '(' || ch == '[' || ch == '{') {
-        stack.push_back({ch, {l, int32_t(i)}, 0, {l, int32_t(i + 1)}});
-      } else if (ch == ')' || ch == ']' || ch == '}') {
-        if (!stack.empty()) stack.pop_back();
-      } else if (ch == ',' && !stack.empty()) {
-        ++stack.back().commas;
-        stack.back().argStart = {l, int32_t(i + 1)};
-      }
-    }
-    if (quote && !triple) quote = 0;  // a one-line string ends with its line
-  }
-  if (quote || stack.empty() || stack.back().bracket != '(') return out;
-  const Open& call = stack.back();
-  std::string_view openLine = lines.lines()[size_t(call.at.line)];
-  size_t end = size_t(call.at.column);
-  size_t from = end;
-  while (from > 0 && (isNameByte(static_cast<unsigned char>(openLine[from - 1])) || openLine[from - 1] == '.')) --from;
-  if (from == end) return out;
-  out.inCall = true;
-  out.callee = std::string(openLine.substr(from, end - from));
-  out.open = call.at;
-  out.argument = call.commas;
-  // `name=` at the argument's start makes it a keyword argument.
-  if (call.argStart.line == pos.line) {
-    std::string_view arg = std::string_view(lines.lines()[size_t(pos.line)])
-                               .substr(size_t(call.argStart.column), size_t(pos.column - call.argStart.column));
-    size_t a = arg.find_first_not_of(" \t");
-    if (a != std::string_view::npos && isNameStart(static_cast<unsigned char>(arg[a]))) {
-      size_t b = a;
-      while (b < arg.size() && isNameByte(static_cast<unsigned char>(arg[b]))) ++b;
-      size_t e = arg.find_first_not_of(" \t", b);
-      if (e != std::string_view::npos && arg[e] == '=' && (e + 1 >= arg.size() || arg[e + 1] != '='))
-        out.keyword = std::string(arg.substr(a, b - a));
-    }
-  }
-  return out;
-}
-
 std::vector<CompletionItem> memberCompletions(const CompletionContext& context,
                                               const std::vector<ImportedModule>& imported) {
   std::vector<Scored> list;
@@ -189,7 +115,7 @@ std::vector<CompletionItem> memberCompletions(const CompletionContext& context,
     for (const ApiDoc& f : m->functions) offer(list, context.word, functionItem(f));
     return ranked(std::move(list));
   }
-  const std::string module = catalogueModuleOf(context.modulePrefix);
+  const std::string module = receiverType(context.modulePrefix);
   for (const ApiMember& member : engineMembersAt(context.modulePrefix)) {
     CompletionItem item;
     item.label = member.name;
@@ -267,7 +193,7 @@ bool functionAt(const TextLines& lines, int32_t i, const std::string& module, Ap
     std::string_view part = j == i ? std::string_view(joined) : std::string_view(text[size_t(j)]);
     for (char c : part) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
     if (j > i) joined += " " + std::string(part);
-    if (depth <= 0 || j + 1 >= lines.lineCount() || j - i >= kCallLookBack) break;
+    if (depth <= 0 || j + 1 >= lines.lineCount() || j - i >= kDefLines) break;
   }
   if (!parseSignature(joined, out)) return false;
   out.module = module;
@@ -323,7 +249,7 @@ bool signatureFor(const std::string& callee, const std::vector<ImportedModule>& 
       if (f.name == name) return out = f, true;
     return false;
   }
-  if (findApiDoc(catalogueModuleOf(prefix), name, out, true)) return true;
+  if (findApiDoc(receiverType(prefix), name, out, true)) return true;
   // An object of unknown type: the first engine object with such a method.
   for (const ApiEntry& e : apiCatalogue()) {
     if (e.module.empty() || e.module == "World" || e.module == "Random" || e.module == "Draw") continue;

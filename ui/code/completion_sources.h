@@ -47,15 +47,6 @@ struct CompletionContext {
   int32_t endColumn = 0;
 };
 
-// The call the position stands in.
-struct CodeContext {
-  bool inCall = false;
-  std::string callee;     // "world.spawn", "Color", "helpers.jump"
-  unsigned argument = 0;  // positional index of the argument at the position
-  std::string keyword;    // the argument's keyword, when it has one
-  TextPos open;           // the "(" of the call
-};
-
 // A module the script can reach and the functions it offers.
 struct ImportedModule {
   std::string name;       // as the script names it
@@ -63,7 +54,6 @@ struct ImportedModule {
 };
 
 CompletionContext completionContextAt(const TextLines& lines, TextPos pos);
-CodeContext contextAt(const TextLines& lines, TextPos pos);
 
 // The module's members after "prefix." that match the word, best first.
 std::vector<CompletionItem> memberCompletions(const CompletionContext& context,

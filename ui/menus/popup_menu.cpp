@@ -61,6 +61,7 @@ const char* menuTitle(const PopupMenu& menu) {
   const char* english = menu.menuBarIndex >= 0 ? "Menu"
                         : menu.source == 0    ? "More"
                         : menu.source == 1    ? "Pane Menu"
+                        : menu.source == 256  ? "Used in Code"
                                               : "Workspaces";
   return l10n_lookup(fnv1a64(english), english);
 }

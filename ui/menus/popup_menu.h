@@ -35,7 +35,7 @@ struct PopupMenu {
   uint8_t open = 0;
   uint8_t held = 0;           // while set the menu is neither drawn nor takes keys
   int32_t menuBarIndex = -1;  // -1: opened from a button
-  int32_t source = 0;         // a button menu's source: 0 More, 1 pane menu, else workspaces
+  int32_t source = 0;         // a button menu's source: 0 More, 1 pane menu, 256 Used in Code, else workspaces
   Growable<PopupRow> rows;
   Growable<PopupSeparator> separators;
   Rect main;  // x, y as the anchor until laid out; left, top, right, bottom after

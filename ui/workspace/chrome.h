@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ui/code/asset_uses.h"
 #include "ui/home/whats_new_panel.h"
 #include "ui/memory/growable.h"
 #include "ui/menus/popup_menu.h"
@@ -130,6 +132,16 @@ struct PickerState {
   char search[32] = {};
   int32_t highlighted = -1;
   float headerHeight = 24;
+};
+
+// The script lines that use the asset a pane shows, as found at a revision
+// of the project; kept per pane id and replaced, never removed.
+struct UsageCacheEntry {
+  uint32_t paneId = 0;
+  std::string path;
+  std::string name;  // empty for a file scripts cannot name
+  uint32_t revision = 0;
+  std::vector<code::AssetUse> uses;
 };
 
 struct ToolbarFit {
@@ -272,6 +284,11 @@ class Chrome : public LayingOutView {
   void drawToolbar(CommandBuffer* list);
 
   // Pane headers.
+  // The uses of the asset the record's pane shows; null for a Code pane, a
+  // pane that is no editor or shows no document, and a file scripts cannot name.
+  const std::vector<code::AssetUse>* usagesForPane(unsigned index);
+  // The count the pane's cache entry holds now, without searching again.
+  size_t cachedUsageCount(uint32_t paneId) const;
   void layoutPaneHeader(unsigned index, int paneElement);
   uint64_t paneHeaderKey(unsigned index) const;
   unsigned drawPaneHeader(CommandBuffer* list, unsigned index);
@@ -313,9 +330,12 @@ class Chrome : public LayingOutView {
   bool openMenu(int menuBarIndex, bool byKeyboard);
   bool openContextMenu(int kind, uint32_t pane, float x, float y, bool byKeyboard = false);
   // Element flag 16 when the chrome draws the menu of that kind (0 More, 1 a pane's, 3 the title's, 4 a
-  // menu bar menu) for that pane or menu bar index; else 0.
+  // menu bar menu, 256 a pane's Used in Code list) for that pane or menu bar index; else 0.
   int menuOpenFlag(int kind, uint32_t paneOrIndex = 0) const;
   bool openTitleMenu(float x, float y, bool byKeyboard);
+  bool openUsedInCodeMenu(uint32_t pane, float x, float y, bool byKeyboard);
+  // Opens the script of entry number `entry` of the open list at its line.
+  bool openAssetUse(int entry);
   uint32_t openMoveToMenu(uint32_t pane, float x, float y);
   void showMenu(float x, float y, bool byKeyboard, int barIndex, int source);
   void chooseMenuRow(int row);
@@ -436,6 +456,10 @@ class Chrome : public LayingOutView {
   int32_t menuKind = 0;
   uint32_t menuPane = 0;
   uint8_t menuNative = 0;
+  float menuOrigin[2] = {};  // where the open menu was asked for, before it is fitted to the window
+  std::vector<UsageCacheEntry> usageCache;
+  std::vector<code::AssetUse> usageCopy;  // the entries of the open Used in Code list
+  uint32_t usageRevision = 0;             // the project revision the headers were laid out at
   Growable<ChromeEvent> events;
   Growable<char> eventText;
   char eventHolder[64] = {};

@@ -20,6 +20,8 @@ void Chrome::draw(double time) {
     }
   }
   if (hintStage && paneContentHash() != hintPaneHash) relayout = 1;
+  // A changed project may change what the headers' Used in Code buttons count.
+  if (session && session->revision() != usageRevision) relayout = 1;
   if (compact && (bool(trayKind()) != (trayRect[3] > trayRect[1]) || trayPopoverOpen() != bool(trayPopover)))
     relayout = redraw = 1;
   // The game runs on in the peek while its pane is folded away.

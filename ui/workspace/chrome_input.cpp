@@ -474,6 +474,8 @@ bool Chrome::onAction(const Element& el, int mode) {
       return true;
     case 41:
       return openContextMenu(3, 0, b.left, b.bottom + 6, mode != 1 || fromKeys);
+    case 42:
+      return r && openUsedInCodeMenu(r->paneId, b.left, b.bottom + 4, mode != 1 || fromKeys);
     case 43:
     case 44:
     case 45:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "project/session/session.h"
 #include "ui/paint/painter.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
@@ -113,6 +114,7 @@ void Chrome::layoutPass() {
   layoutToolbar(painter);
 
   setRect(panesArea, 0, topBarHeight, W, H);
+  usageRevision = session ? session->revision() : 0;
   dividers.allocator = allocator;
   dividers.clear();
   for (PaneRecord& r : panes) {

@@ -90,6 +90,8 @@ bool Chrome::openMenu(int a, bool byKeyboard) {
     return false;
   }
   openPopupMenu(menu, menuAnchors[uint32_t(2 * a)], topBarHeight - 2, a, 4);
+  menuOrigin[0] = menuAnchors[uint32_t(2 * a)];
+  menuOrigin[1] = topBarHeight - 2;
   menuKind = 4;
   menuPane = 0;
   menuNative = 0;
@@ -117,7 +119,7 @@ void Chrome::addWorkspaceRows() {
 
 int Chrome::menuOpenFlag(int kind, uint32_t paneOrIndex) const {
   if (!menu.open || menuNative || menuKind != kind) return 0;
-  if (kind == 1 && menuPane != paneOrIndex) return 0;
+  if ((kind == 1 || kind == 256) && menuPane != paneOrIndex) return 0;
   if (kind == 4 && menu.menuBarIndex != int32_t(paneOrIndex)) return 0;
   return 16;
 }
@@ -138,6 +140,17 @@ bool Chrome::openContextMenu(int kind, uint32_t pane, float x, float y, bool byK
         int row = commandIndex(id);
         if (row >= 0 && ::klu::commandAvailable(unsigned(row), p)) addCommandRow(0, row, nullptr);
       }
+      addSeparatorRow(0);
+    }
+    const int record = paneIndex(pane);
+    const std::vector<code::AssetUse>* uses = record >= 0 && panes[uint32_t(record)].headerByte
+                                                  ? usagesForPane(unsigned(record))
+                                                  : nullptr;
+    if (uses && !uses->empty()) {
+      char label[64];
+      const L10nArg arg{"count", true, "", int64_t(uses->size())};
+      l10n_format(label, sizeof label, chromeText("Used in Code \xc2\xb7 {count}"), &arg, 1);
+      addMenuRow(kPopupRowPlain, 0, -1, 5, 0, label, "", true, false);
       addSeparatorRow(0);
     }
   } else if (kind == 0) {
@@ -257,6 +270,8 @@ void Chrome::showMenu(float x, float y, bool byKeyboard, int barIndex, int sourc
   rows.allocator = allocator;
   rows.append(menu.rows.data, menu.rows.count);
   openPopupMenu(menu, x, y, barIndex, source);
+  menuOrigin[0] = x;
+  menuOrigin[1] = y;
   menu.rows.clear();
   menu.rows.append(rows.data, rows.count);
   menu.platform = unsigned(platform);
@@ -277,7 +292,12 @@ void Chrome::showMenu(float x, float y, bool byKeyboard, int barIndex, int sourc
     const PopupRow& r = menu.rows[i];
     pool[i] = r.label;
     if (r.shortcut[0]) pool[i] += std::string("\t") + r.shortcut;
-    if (pool[i].size() > 99) pool[i].resize(99);
+    if (pool[i].size() > 99) {
+      // The shell gets whole characters only.
+      size_t n = 99;
+      while (n > 0 && (uint8_t(pool[i][n]) & 0xc0) == 0x80) --n;
+      pool[i].resize(n);
+    }
     uint16_t flags = uint16_t((r.enabled ? kMenuRowEnabled : 0) | (r.checked ? kMenuRowChecked : 0) |
                               (r.kind == kPopupRowSeparator ? kMenuRowSeparator : 0) |
                               (r.kind == kPopupRowSubmenu ? kMenuRowEnabled | kMenuRowSubmenu : 0));
@@ -313,8 +333,13 @@ void Chrome::chooseMenuRow(int index) {
   }
   bool byKeyboard = menu.keyboardNavigation;
   uint32_t pane = menuPane;
+  const float origin[2] = {menuOrigin[0], menuOrigin[1]};
   closeChromeMenu();
-  if (row.action == 3) {
+  if (row.action == 5) {
+    openUsedInCodeMenu(pane, origin[0], origin[1], byKeyboard);
+  } else if (row.action == 4) {
+    openAssetUse(row.parameter);
+  } else if (row.action == 3) {
     openMenu(row.parameter, byKeyboard);
   } else if (row.action == 1) {
     if (layout.move(pane, uint32_t(row.parameter) / 256, unsigned(row.parameter) % 256)) layoutChanged(true);

@@ -164,6 +164,22 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
   }
   if (tabs) {
     float limit = rr;
+    // The Used in Code button takes its room before the tabs, or leaves its count to the More menu.
+    const std::vector<code::AssetUse>* uses = usagesForPane(index);
+    const size_t references = uses ? uses->size() : 0;
+    char usedLabel[64];
+    float U = 0;
+    bool usedPlanned = false;
+    if (references) {
+      r.headerByte = 1;
+      const L10nArg arg{"count", true, "", int64_t(references)};
+      l10n_format(usedLabel, sizeof usedLabel, chromeText("Used in Code \xc2\xb7 {count}"), &arg, 1);
+      if (wide) {
+        U = p.buttonWidth(2, usedLabel, false, false) + 10;
+        usedPlanned = rr - U - 6 - x >= 140;
+        if (usedPlanned) limit = rr - U - 6;
+      }
+    }
     if (wide) {
       x += 9;
       unsigned shown = 0, placed = 0;
@@ -195,6 +211,13 @@ void Chrome::layoutPaneHeader(unsigned index, int paneElement) {
         std::snprintf(id, sizeof id, "pane.%u.more-tabs", r.paneId);
         addElement(paneElement, layer, 16, 16, int(index), id, more, set(x, top, x + 30, top + S), 0, 0);
         x += 32;
+      }
+      if (usedPlanned && x + 4 + U <= rr) {
+        std::snprintf(id, sizeof id, "pane.%u.used-in-code", r.paneId);
+        addElement(paneElement, layer, kRoleButton, 42, int(index), id, usedLabel, set(x + 4, topH, x + 4 + U, topH + h),
+                   8 | menuOpenFlag(256, r.paneId), 9);
+        x += U + 6;
+        r.headerByte = 0;
       }
     }
     if (r.note[0]) {
@@ -284,6 +307,8 @@ uint64_t Chrome::paneHeaderKey(unsigned index) const {
   h = hashValue(h, stateKey(kLayerPaneHeader + int(index)));
   h = hashValue(h, headerActionRefusals);
   h = fnv1a64(std::string_view(focus.itemText, std::strlen(focus.itemText) + 1), h);
+  h = hashValue(h, cachedUsageCount(r.paneId));
+  h = hashValue(h, menuOpenFlag(256, r.paneId));
   if (const LayoutPane* lp = layout.findPane(r.paneId)) {
     h = hashValue(h, lp->kind);
     h = hashValue(h, lp->main);
@@ -430,6 +455,16 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
                theme[selected ? kText : kTextSecondary]);
         if (s.focused) p.focusRing(b.left, b.top, b.right, b.bottom, 6);
         if ((unsigned(e.tag) >> 16) == 1 && anyTabFits(*lp, r.kind)) separatorAt(p, b.right + 4, cy);
+        break;
+      }
+      case 42: {
+        const bool open = menuOpenFlag(256, r.paneId) != 0;
+        if (s.hovered || s.pressed || open) list->rect(b.left, b.top, b.right, b.bottom, 6, theme[s.pressed ? kFillPressed : kFill]);
+        FontSpec f = uiFont(5, t);
+        if (!t) f = makeFont(fontSize(f) + 1, fontStyle(f));
+        p.stringFitted(b.left + 8, p.centredBaseline(f, b.top, b.bottom), f, label, b.right - 16, theme[kAccentInk]);
+        drawSymbol(list, 18, b.right - 9, ecy, 8, theme[kAccentInk]);
+        if (s.focused) p.focusRing(b.left, b.top, b.right, b.bottom, 6);
         break;
       }
       case 40: {

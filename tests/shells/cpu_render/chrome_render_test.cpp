@@ -11,6 +11,7 @@
 #include "tests/shells/test_support/picture_golden.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
+#include "support/png_image.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/chrome.h"
@@ -197,6 +198,42 @@ TEST(ChromeRender, TheUpdateNoteAndTheWhatsNewPanel) {
     ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(1)->background));
     drawChrome(chrome, r, 1);
     test::expectPictureGolden(look ? "chrome_whats_new_dark.png" : "chrome_whats_new_light.png", r.pixels(), 1000, 640);
+  }
+}
+
+// A picture used by two scripts: its pane's header counts the uses, and the
+// button opens the list of the lines.
+TEST(ChromeRender, TheUsedInCodeButtonAndItsList) {
+  klu::game::Session session;
+  std::vector<uint32_t> pixels(16 * 16, 0x3f8fdfffu);
+  session.putFile("hero.png", klu::encodePng(pixels.data(), 16, 16));
+  session.putText("main.py", "def start():\n    hero = Sprite(\"hero\")\n");
+  session.putText("player.py", "import kelto\n\nsprite = Sprite('hero', tile=(0, 0, 16, 16))\n");
+  for (int dark = 0; dark < 2; ++dark) {
+    klu::Chrome chrome;
+    chrome.attach(nullptr);
+    chrome.setSystemDarkAll(dark);
+    chrome.setSession(&session);
+    chrome.layout.clear();
+    klu::LayoutNode* sprite = chrome.layout.newPane(klu::kPaneSprite);
+    klu::LayoutNode* code = chrome.layout.newPane(klu::kPaneCode);
+    chrome.layout.root = chrome.layout.newSplit(0, 0.7, sprite, code);
+    chrome.layout.focused = 1;
+    chrome.layout.makeMain(2);
+    chrome.layout.addTab(1, "hero.png");
+    chrome.layoutChanged(false);
+    chrome.resize(1000, 640);
+    CpuRenderer r;
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(0)->background));
+    const int button = chrome.elements.indexOf(klu::elementId("pane.1.used-in-code"));
+    ASSERT_GE(button, 0);
+    ASSERT_TRUE(chrome.openUsedInCodeMenu(1, chrome.elements[uint32_t(button)].rect.left,
+                                          chrome.elements[uint32_t(button)].rect.bottom + 4, false));
+    ASSERT_TRUE(r.beginTarget(1000, 640, chrome.frame(1)->background));
+    drawChrome(chrome, r, 1);
+    test::expectPictureGolden(dark ? "chrome_used_in_code_dark.png" : "chrome_used_in_code_light.png", r.pixels(), 1000,
+                              640);
+    chrome.setSession(nullptr);
   }
 }
 

@@ -109,36 +109,25 @@ TEST(Completions, KeywordArgumentsOfTheCallComeFirst) {
   EXPECT_EQ(f.view.completions[0].kind, kItemKeywordArgument);
 }
 
-TEST(CodeContext, FindsTheCallAndTheArgument) {
+TEST(SignatureFor, AReceiverNamesItsEngineType) {
   struct Case {
-    const char* text;
-    bool inCall;
     const char* callee;
-    unsigned argument;
-    const char* keyword;
+    const char* doc;
   };
   const Case cases[] = {
-      {"world.spawn(x=1, |", true, "world.spawn", 1, ""},
-      {"draw.rect(1, (2, 3), fill=|", true, "draw.rect", 2, "fill"},
-      {"f(\"a, b\", |", true, "f", 1, ""},
-      {"f(1)|", false, "", 0, ""},
-      {"x = [1, |", false, "", 0, ""},
-      {"Color(\n  1,\n  |", true, "Color", 1, ""},
+      {"player.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
+      {"player.tweens.cancel", "reference/kelto/Entity#entitytweenscancel"},
+      {"level.hero.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string plain = c.text;
-    const size_t at = plain.find('|');
-    plain.erase(at, 1);
-    TextLines lines;
-    lines.setText(plain);
-    const CodeContext ctx = contextAt(lines, testing::positionIn(plain, at));
-    EXPECT_EQ(ctx.inCall, c.inCall);
-    if (!c.inCall) continue;
-    EXPECT_EQ(ctx.callee, c.callee);
-    EXPECT_EQ(ctx.argument, c.argument);
-    EXPECT_EQ(ctx.keyword, c.keyword);
+    SCOPED_TRACE(c.callee);
+    ApiDoc doc;
+    ASSERT_TRUE(signatureFor(c.callee, {}, {}, doc));
+    EXPECT_EQ(doc.doc, c.doc);
   }
+  ApiDoc spawn;
+  ASSERT_TRUE(signatureFor("world.spawn", {}, {}, spawn));
+  EXPECT_EQ(spawn.name, "spawn");
 }
 
 }  // namespace
