@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/library_marks.h"
 #include "shells/desktop/prefs_store.h"
@@ -33,25 +34,16 @@ std::string makerDomain() {
 
 // The home view and the library that fills it, links recorded.
 struct Home {
-  KLUView* view = nullptr;
   std::unique_ptr<HomeLibrary> library;
+  KLUView* view = nullptr;
 
   Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform,
-       std::vector<std::string>* links) {
-    view = klu_view_create(50, &platform);
-    klu_home_set_platform(view, 1);
-    HomeActions actions;
-    if (links)
-      actions.openLink = [links](const std::string& url) {
-        recordLink(links, url.c_str());
-        return true;
-      };
-    library = std::make_unique<HomeLibrary>(view, &prefs, libraryFolder, resources, std::string(), actions);
+       std::vector<std::string>* links)
+      : library(std::make_unique<HomeLibrary>(libraryFolder, &prefs, platform, resources, std::string())),
+        view(library->homeView) {
+    setLinkOpener(links ? recordLink : nullptr, links);
   }
-  ~Home() {
-    library.reset();
-    klu_view_destroy(view);
-  }
+  ~Home() { setLinkOpener(nullptr, nullptr); }
 };
 
 }  // namespace
@@ -88,7 +80,8 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   {
     Home home(*prefs, library, resources, platform, &links);
     klu_view_resize(home.view, 1280, 860);
-    home.library->fill();
+    home.library->loadCatalogues();
+    home.library->refresh();
     klu_view_frame(home.view, selfTestClock += 0.05);
     const bool shown = klu_home_whats_new_shown(home.view) != 0;
     const char* seen = klu_settings_get("whats_new.seen");
@@ -99,7 +92,7 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
             value.empty() ? "(none)" : value);
 
     const bool site = clickElement(home.view, "whats-new.site", false);
-    home.library->performEvents();
+    home.library->pumpEvents();
     const std::string name = "What's New: the card's Every release on " + makerDomain() + " opens the browser";
     c.check(name.c_str(), site && links.size() == 1 && links[0].rfind(klu::home::kMakerSite, 0) == 0,
             links.empty() ? "(nothing opened)" : links[0]);

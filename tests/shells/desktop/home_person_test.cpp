@@ -48,18 +48,16 @@ struct LaidOutHome {
       klu::TextMeasure hook = text.measureHook();
       platform = {hook.user, hook.measure};
     }
-    view = klu_view_create(50, &platform);
-    klu_view_resize(view, kWidth, kHeight - kCaption);
     prefs = std::make_unique<PrefsStore>(prefsFolder);
-    library = std::make_unique<HomeLibrary>(view, prefs.get(), libraryFolder, resourcesBesideProgram(),
-                                            prefsFolder + "/Unsaved", HomeActions{});
-    library->fill();
+    library = std::make_unique<HomeLibrary>(libraryFolder, prefs.get(), platform, resourcesBesideProgram(),
+                                            prefsFolder + "/Unsaved");
+    view = library->homeView;
+    klu_view_resize(view, kWidth, kHeight - kCaption);
+    library->loadCatalogues();
+    library->refresh();
     home().frame(0);
   }
-  ~LaidOutHome() {
-    library.reset();
-    klu_view_destroy(view);
-  }
+  ~LaidOutHome() { library.reset(); }
   klu::home::HomeView& home() { return *static_cast<klu::home::HomeView*>(klu::capi::viewOf(view)); }
   // The element's centre in window points; false when the home has no such element.
   bool centre(const std::string& id, int* x, int* y) {
