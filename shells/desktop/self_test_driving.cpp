@@ -180,12 +180,16 @@ bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modi
   return handled;
 }
 
-bool chromeHasElement(ProjectSession& session, const std::string& id) {
+bool chromeHasElement(ProjectSession& session, const std::string& id) { return findChromeNode(session, id, nullptr); }
+
+bool findChromeNode(ProjectSession& session, const std::string& id, FoundNode* out) {
   tickSession(session, nextFrameTime());
   const int count = klu_chrome_access_build(session.workspace);
   for (int i = 0; i < count; ++i) {
     FoundNode n;
-    if (copyNode(session.workspace, unsigned(i), &n) && n.key == id) return true;
+    if (!copyNode(session.workspace, unsigned(i), &n) || n.key != id) continue;
+    if (out) *out = n;
+    return true;
   }
   return false;
 }
