@@ -1,7 +1,9 @@
 // A person's first minutes with the home, through the X server with
 // xdotool: Kelto starts on the home, a click on a starter opens the New
 // Project sheet, Create makes the project and the workspace shows it; after
-// quitting and starting again the project is under Continue.
+// quitting and starting again the project is under Continue. Its first
+// Save names it in the save sheet over the workspace and writes it into the
+// projects folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,8 +16,10 @@
 
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/prefs_store.h"
+#include "shells/desktop/recent_projects.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/session_unsaved_store.h"
+#include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/local_socket.h"
 #include "shells/text/text_system.h"
@@ -177,6 +181,67 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   }
   if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
     for (const char* name : {"home.png", "sheet.png", "project.png", "again.png"})
+      std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
+  }
+}
+
+bool keys(const test::XServer& x, const std::string& window, const std::string& combo) {
+  return test::runChild({"/usr/bin/xdotool", "key", "--window", window, combo}, {{x.displayVariable()}}).exitCode == 0;
+}
+
+TEST(HomePerson, TheFirstSaveOfANewProjectNamesItInTheSaveSheetOverTheWorkspace) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir root;
+  chmod(root.path().c_str(), 0700);
+  const std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
+  const std::vector<std::string> env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(),
+                                        "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs,
+                                        "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
+  const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
+                                         std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  RunningKelto kelto(argv, env, root.path());
+  const std::string& socket = kelto.socket;
+  ASSERT_FALSE(socket.empty());
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/home.png"), 1);
+  const std::string id = keltoWindowId(x);
+  ASSERT_FALSE(id.empty());
+  LaidOutHome home(prefs, library);
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
+  ASSERT_TRUE(click(x, id, sx, sy));
+  home.home().pressTag(35);
+  home.home().frame(0);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(click(x, id, cx, cy));
+  ASSERT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u);
+
+  // Save: no file dialog, the home's save sheet over the project, named as the setup said.
+  ASSERT_TRUE(keys(x, id, "ctrl+s"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/save-sheet.png"), 1);
+  EXPECT_FALSE(pathExists(library + "/My Game.kelto")) << "nothing written before the person says Save";
+  // Enter edits the name field, which holds the setup's name; the typed name and Enter save.
+  ASSERT_TRUE(keys(x, id, "Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(test::runChild({"/usr/bin/xdotool", "type", "--window", id, "Moon Base"}, {{x.displayVariable()}}).exitCode,
+            0);
+  ASSERT_TRUE(keys(x, id, "Return"));
+  EXPECT_TRUE(eventually([&] { return pathExists(library + "/Moon Base.kelto"); })) << "saved into the projects folder";
+  EXPECT_FALSE(pathExists(library + "/My Game.kelto"));
+  EXPECT_TRUE(eventually([&] { return listUnsavedProjects(prefs + "/Unsaved").empty(); })) << "no longer kept unsaved";
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/saved.png"), 1);
+  EXPECT_EQ(qa(socket, "workspace 0"), 1) << "the project stays open in the workspace";
+  EXPECT_EQ(kelto.quit(), 0);
+  PrefsStore store(prefs);
+  EXPECT_EQ(loadRecents(&store), std::vector<std::string>{library + "/Moon Base.kelto"});
+  EXPECT_EQ(store.read("saveAsFolder"), "0");
+  if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+    for (const char* name : {"save-sheet.png", "saved.png"})
       std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
   }
 }
