@@ -124,17 +124,47 @@ bool eventually(F&& condition) {
   return false;
 }
 
-TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
+// A person's own folders in a scratch root, and the program as they start it there.
+struct PersonsSetup {
   test::XServer x;
-  ASSERT_TRUE(x.ok());
   klu::testing::TempDir root;
-  chmod(root.path().c_str(), 0700);
-  const std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
-  const std::vector<std::string> env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(),
-                                        "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs,
-                                        "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
-  const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
-                                         std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
+  std::vector<std::string> env, argv;
+  PersonsSetup() {
+    chmod(root.path().c_str(), 0700);
+    env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(), "DBUS_SESSION_BUS_ADDRESS",
+           "KELTO_SHELL_PREFS=" + prefs, "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
+    argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
+            std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  }
+};
+
+// A click on the Platformer starter, then on the New Project sheet's Create; the
+// sheet is captured as `sheetPicture` when one is named. True once the workspace shows.
+void createFromStarter(const PersonsSetup& p, const std::string& socket, const std::string& id,
+                       const std::string& sheetPicture, bool* shown) {
+  LaidOutHome home(p.prefs, p.library);
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
+  ASSERT_TRUE(click(p.x, id, sx, sy));
+  // The same click in the laid-out home opens the sheet whose Create the person presses next.
+  home.home().pressTag(35);
+  home.home().frame(0);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (!sheetPicture.empty()) ASSERT_EQ(qa(socket, "capture " + sheetPicture), 1);
+  ASSERT_TRUE(click(p.x, id, cx, cy));
+  *shown = eventually([&] { return qa(socket, "workspace 0") == 1; });
+}
+
+TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const test::XServer& x = p.x;
+  const klu::testing::TempDir& root = p.root;
+  const std::string &prefs = p.prefs, &library = p.library;
+  const std::vector<std::string>&env = p.env, &argv = p.argv;
   {
     RunningKelto kelto(argv, env, root.path());
     const std::string& socket = kelto.socket;
@@ -143,20 +173,9 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
     EXPECT_EQ(qa(socket, "workspace 0"), 0) << "the program starts on the home, with no project";
     const std::string id = keltoWindowId(x);
     ASSERT_FALSE(id.empty());
-
-    LaidOutHome home(prefs, library);
-    int sx = 0, sy = 0;
-    ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
-    ASSERT_TRUE(click(x, id, sx, sy));
-    // The same click in the laid-out home opens the sheet whose Create the person presses next.
-    home.home().pressTag(35);
-    home.home().frame(0);
-    int cx = 0, cy = 0;
-    ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(qa(socket, "capture " + root.path() + "/sheet.png"), 1);
-    ASSERT_TRUE(click(x, id, cx, cy));
-    EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; })) << "the new project opens in the workspace";
+    bool shown = false;
+    createFromStarter(p, socket, id, root.path() + "/sheet.png", &shown);
+    EXPECT_TRUE(shown) << "the new project opens in the workspace";
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/project.png"), 1);
     EXPECT_EQ(kelto.quit(), 0);
   }
@@ -190,33 +209,20 @@ bool keys(const test::XServer& x, const std::string& window, const std::string& 
 }
 
 TEST(HomePerson, TheFirstSaveOfANewProjectNamesItInTheSaveSheetOverTheWorkspace) {
-  test::XServer x;
-  ASSERT_TRUE(x.ok());
-  klu::testing::TempDir root;
-  chmod(root.path().c_str(), 0700);
-  const std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
-  const std::vector<std::string> env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(),
-                                        "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs,
-                                        "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
-  const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
-                                         std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
-  RunningKelto kelto(argv, env, root.path());
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const test::XServer& x = p.x;
+  const klu::testing::TempDir& root = p.root;
+  const std::string &prefs = p.prefs, &library = p.library;
+  RunningKelto kelto(p.argv, p.env, root.path());
   const std::string& socket = kelto.socket;
   ASSERT_FALSE(socket.empty());
   ASSERT_EQ(qa(socket, "capture " + root.path() + "/home.png"), 1);
   const std::string id = keltoWindowId(x);
   ASSERT_FALSE(id.empty());
-  LaidOutHome home(prefs, library);
-  int sx = 0, sy = 0;
-  ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
-  ASSERT_TRUE(click(x, id, sx, sy));
-  home.home().pressTag(35);
-  home.home().frame(0);
-  int cx = 0, cy = 0;
-  ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(click(x, id, cx, cy));
-  ASSERT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
+  bool shown = false;
+  createFromStarter(p, socket, id, "", &shown);
+  ASSERT_TRUE(shown);
   const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
   ASSERT_EQ(kept.size(), 1u);
 
