@@ -335,6 +335,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   // A take of the old project's bank ends before its session goes.
   mic_.stop();
   project_ = std::move(project);
+  // A sheet left open for another project never shows over this one.
+  if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
@@ -375,6 +377,7 @@ void AppWindow::closeProject() {
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
+  if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   queued_.clear();
   pendingSource_ = SourcePlace{};

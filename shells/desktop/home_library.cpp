@@ -84,15 +84,14 @@ void HomeLibrary::setLook(bool dark, bool touch) {
 
 void HomeLibrary::loadCatalogues() {
   catalogues = resourcesFolder.empty() ? Catalogues{} : klshell::loadCatalogues(resourcesFolder);
-  startersJson = catalogues.startersJson;
   fillCatalogueLists(homeView);
 }
 
 void HomeLibrary::fillCatalogueLists(KLUView* view) {
   if (!view) return;
   fillList(view, 3, catalogues.starters, false, resourcesFolder, kCatalogueGame);
-  if (!startersJson.empty())
-    klu_home_set_starters(view, reinterpret_cast<const char*>(startersJson.data()), unsigned(startersJson.size()));
+  const std::vector<uint8_t>& json = catalogues.startersJson;
+  if (!json.empty()) klu_home_set_starters(view, reinterpret_cast<const char*>(json.data()), unsigned(json.size()));
   fillList(view, 1, catalogues.games, false, resourcesFolder, kCatalogueGame);
   fillList(view, 2, catalogues.snippets, true, resourcesFolder, kCatalogueSnippet);
 }
@@ -113,7 +112,7 @@ void HomeLibrary::refresh() {
     unsaved.cover = std::move(cover);
     sources.open = &unsaved;
   }
-  rows = libraryRows(sources, covers, rowPaths);
+  rows = libraryRows(sources, coverCache, rowPaths);
   for (KLUView* view : {homeView, sheetView}) {
     klu_home_clear_rows(view, 0);
     for (const LibraryRow& row : rows) {
@@ -187,7 +186,7 @@ bool HomeLibrary::openUnsaved(const std::string& rowId) {
     refresh();
     return false;
   }
-  CoverCache::Bytes cover = covers.coverFor(kept.path);
+  CoverCache::Bytes cover = coverCache.coverFor(kept.path);
   lastCover = cover ? *cover : std::vector<uint8_t>();
   if (showProject) showProject(std::move(session));
   return true;
@@ -392,7 +391,7 @@ void HomeLibrary::performGeneral(const HomeAction& action, const std::string& pa
           current->setPath(moved);
           current->setName(projectNameFromPath(moved));
         }
-        covers.forget(path);
+        coverCache.forget(path);
       }
       refresh();
       break;
@@ -411,7 +410,7 @@ void HomeLibrary::performGeneral(const HomeAction& action, const std::string& pa
       const bool moved = recycle ? recycle(path, &error) : moveToRecycleBin(path, &error);
       if (moved) {
         forgetRecent(prefs, path);
-        covers.forget(path);
+        coverCache.forget(path);
       } else {
         say(error.empty() ? "The project could not be moved to the trash."
                           : "The project could not be moved to the trash: " + error + ".");

@@ -59,15 +59,14 @@ class HomeLibrary {
   std::vector<HomeAction> performed;  // every action, in order
   KLUView* homeView = nullptr;        // kind 50
   KLUView* sheetView = nullptr;       // kind 51, over an open project
-  std::vector<uint8_t> startersJson;
   std::string libraryFolder;
   PrefsStore* prefs = nullptr;  // not owned; may be null
   std::string unsavedFolder;    // may be empty
   KLUPlatform platform{};
   std::string resourcesFolder;  // may be empty
   bool saveSheetOpen = false;   // the save sheet shows on sheetView
-  Catalogues catalogues;
-  CoverCache covers;
+  Catalogues catalogues;  // the starters (with Starters.json's bytes), the games and the snippets
+  CoverCache coverCache;  // project covers by absolute path
   std::map<std::string, std::string> rowPaths;  // row id to project path; entries are never removed
   // Stands in for the open unsaved project's own cover until it has one.
   std::vector<uint8_t> lastCover;

@@ -153,7 +153,9 @@ void createFromStarter(const PersonsSetup& p, const std::string& socket, const s
   int cx = 0, cy = 0;
   ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  if (!sheetPicture.empty()) ASSERT_EQ(qa(socket, "capture " + sheetPicture), 1);
+  if (!sheetPicture.empty()) {
+    ASSERT_EQ(qa(socket, "capture " + sheetPicture), 1);
+  }
   ASSERT_TRUE(click(p.x, id, cx, cy));
   *shown = eventually([&] { return qa(socket, "workspace 0") == 1; });
 }
