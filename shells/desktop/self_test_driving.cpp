@@ -180,19 +180,19 @@ bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modi
   return handled;
 }
 
-bool chromeHasElement(ProjectSession& session, const std::string& id) { return findChromeNode(session, id, nullptr); }
-
-bool findChromeNode(ProjectSession& session, const std::string& id, FoundNode* out) {
+bool findChromeElement(ProjectSession& session, const std::string& id, FoundNode* out) {
   tickSession(session, nextFrameTime());
   const int count = klu_chrome_access_build(session.workspace);
   for (int i = 0; i < count; ++i) {
     FoundNode n;
     if (!copyNode(session.workspace, unsigned(i), &n) || n.key != id) continue;
-    if (out) *out = n;
+    if (out) *out = std::move(n);
     return true;
   }
   return false;
 }
+
+bool chromeHasElement(ProjectSession& session, const std::string& id) { return findChromeElement(session, id, nullptr); }
 
 const PaneInfo* shownPane(ProjectSession& session, int viewKind, bool mainOnly) {
   for (const PaneInfo& pane : session.panes()) {

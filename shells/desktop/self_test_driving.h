@@ -53,10 +53,10 @@ void strokeAcross(ProjectSession& session, const PaneInfo& pane, const char* ele
 // One key down through the chrome, the editors flushed before and the events answered after;
 // whether the chrome handled it.
 bool pressKey(ProjectSession& session, int keyCode, int character, unsigned modifiers);
+// After one more frame at the next clock value, the chrome's first accessibility node of that id.
+bool findChromeElement(ProjectSession& session, const std::string& id, FoundNode* out);
 // After one more frame at the next clock value: the chrome's accessibility nodes hold that id.
 bool chromeHasElement(ProjectSession& session, const std::string& id);
-// The same, with the element's node copied out.
-bool findChromeNode(ProjectSession& session, const std::string& id, FoundNode* out);
 // The first pane of that view kind that is shown (and main, when asked), else null.
 const PaneInfo* shownPane(ProjectSession& session, int viewKind, bool mainOnly = false);
 // The whole text of a view's editor.

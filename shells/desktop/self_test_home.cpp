@@ -225,7 +225,7 @@ int homeSelfTest(Checks& c, const std::string& folder, const KLUPlatform& platfo
   if (w.current) {
     klu_chrome_resize(w.current->workspace, 1920, 1080);
     FoundNode title;
-    titleState = findChromeNode(*w.current, "chrome.title", &title) ? title.value : "(no chrome.title)";
+    titleState = findChromeElement(*w.current, "chrome.title", &title) ? title.value : "(no chrome.title)";
   }
   c.check("home: the unsaved project's title state is the catalogue's Not saved (C10)",
           titleState == klu_tr("Not saved") && (!french || (titleState == "Non enregistr\xC3\xA9" && setupName == "Mon jeu")),

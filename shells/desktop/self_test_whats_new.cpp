@@ -34,16 +34,13 @@ std::string makerDomain() {
 
 // The home view and the library that fills it, links recorded.
 struct Home {
-  std::unique_ptr<HomeLibrary> library;
   KLUView* view = nullptr;
+  std::unique_ptr<HomeLibrary> library;
 
-  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform,
-       std::vector<std::string>* links)
-      : library(std::make_unique<HomeLibrary>(libraryFolder, &prefs, platform, resources, std::string())),
-        view(library->homeView) {
-    setLinkOpener(links ? recordLink : nullptr, links);
+  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform)
+      : library(std::make_unique<HomeLibrary>(libraryFolder, &prefs, platform, resources, std::string())) {
+    view = library->homeView;
   }
-  ~Home() { setLinkOpener(nullptr, nullptr); }
 };
 
 }  // namespace
@@ -77,8 +74,9 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   klu_home_check_whats_new(1);
   const bool pendingBefore = klu_home_has_whats_new() != 0;
   std::vector<std::string> links;
+  setLinkOpener(recordLink, &links);
   {
-    Home home(*prefs, library, resources, platform, &links);
+    Home home(*prefs, library, resources, platform);
     klu_view_resize(home.view, 1280, 860);
     home.library->loadCatalogues();
     home.library->refresh();
@@ -104,6 +102,7 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   c.check("What's New: a second launch in the same process waits for nothing", klu_home_has_whats_new() == 0);
   // The chrome shows no What's New of its own over a project yet, so its checks are not made.
   c.line("skip  What's New: the note and Help > What's New over a project  -- the chrome has no What's New panel");
+  setLinkOpener(nullptr, nullptr);
 }
 
 }  // namespace klshell
