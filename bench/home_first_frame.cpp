@@ -61,20 +61,18 @@ void HomeFirstFrameWith100Projects(benchmark::State& state) {
   const std::string prefsFolder = ::mkdtemp(pattern);
   klshell::PrefsStore prefs(prefsFolder);
   for (auto _ : state) {
-    KLUView* view = klu_view_create(50, &platform);
+    klshell::HomeLibrary home(library.folder, &prefs, platform, "", prefsFolder + "/Unsaved");
+    KLUView* view = home.homeView;
     klu_view_resize(view, 1280, 800);
-    {
-      klshell::HomeLibrary home(view, &prefs, library.folder, "", prefsFolder + "/Unsaved", {});
-      home.fill();
-      const KLUFrame* frame = klu_view_frame(view, 0);
-      klshell::CpuRenderer renderer;
-      renderer.setTextSystem(&text);
-      renderer.beginTarget(1280, 800, frame->background);
-      klshell::ViewImages images(view);
-      renderer.drawList(frame, 0, 0, 1, 1, klshell::ViewImages::lookup, &images);
-      benchmark::DoNotOptimize(renderer.pixels().data());
-    }
-    klu_view_destroy(view);
+    home.loadCatalogues();
+    home.refresh();
+    const KLUFrame* frame = klu_view_frame(view, 0);
+    klshell::CpuRenderer renderer;
+    renderer.setTextSystem(&text);
+    renderer.beginTarget(1280, 800, frame->background);
+    klshell::ViewImages images(view);
+    renderer.drawList(frame, 0, 0, 1, 1, klshell::ViewImages::lookup, &images);
+    benchmark::DoNotOptimize(renderer.pixels().data());
   }
   std::system(("rm -rf '" + prefsFolder + "'").c_str());
 }

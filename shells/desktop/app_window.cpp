@@ -100,15 +100,21 @@ bool AppWindow::create(std::string* error) {
   touch_.touchMode = wantedTouchMode(touch_);
   // The main window shows the home; a child window shows the view it was made for.
   const int kind = options_.mainWindow && options_.viewKind == 0 ? 50 : options_.viewKind;
-  KLUView* own = klu_view_create(kind, &platform_);
+  // The home library owns the home's views; another window owns its own.
+  if (kind == 50) makeHomeLibrary();
+  KLUView* own = home_ ? home_->homeView : klu_view_create(kind, &platform_);
   if (own == nullptr) {
     if (error) *error = "the window's view could not be made";
+    home_.reset();
     window_.close();
     return false;
   }
   view_ = own;
-  klu_view_set_touch(view_, touch_.touchMode ? 1 : 0);
-  if (kind == 50) makeHomeLibrary();
+  if (home_) {
+    home_->setLook(dark_, touch_.touchMode);
+  } else {
+    klu_view_set_touch(view_, touch_.touchMode ? 1 : 0);
+  }
   ownCaption_ = options_.mainWindow || options_.viewKind != 0;
   if (ownCaption_) {
     window_.setOwnCaption([this](int x, int y) { return hitTest(x, y); });
@@ -162,49 +168,40 @@ bool AppWindow::openProject(const std::string& path, std::string* error, bool te
   return true;
 }
 
-bool AppWindow::openUnsavedPackage(const std::vector<uint8_t>& package, const std::string& name) {
-  std::unique_ptr<ProjectSession> session = ProjectSession::open(package, "", name, &prefs_, &platform_);
-  if (!session) {
-    message("Kelto", "That project could not be opened.", true);
-    return false;
-  }
-  adoptSession(std::move(session));
-  return true;
-}
-
 void AppWindow::makeHomeLibrary() {
-  HomeActions actions;
-  actions.openPath = [this](const std::string& path) { return openProject(path, nullptr, true); };
-  actions.openUnsaved = [this](const std::vector<uint8_t>& package, const std::string& name) {
-    return openUnsavedPackage(package, name);
-  };
-  actions.pickProject = [this](std::string* path) {
-    return system.pickOpenFile && system.pickOpenFile("Open", "Kelto projects", "*.kelto", path);
-  };
-  actions.openPlace = [this] { return project_ ? project_->place() : std::string(); };
-  actions.closeOpen = [this] { closeProject(); };
-  actions.confirmClose = [this] { return !project_ || project_->mayClose(false); };
-  actions.backToProject = [this] { showProject(); };
-  actions.reveal = [this](const std::string& path) {
-    revealPath(path, true);
-    return true;
-  };
-  actions.openLink = [this](const std::string& url) { return system.openLink && system.openLink(url); };
-  actions.trash = [this](const std::string& path) {
-    if (recycleHook) return recycleHook(path);
-    return system.trash && system.trash(path, nullptr);
-  };
-  actions.tell = [this](const std::string& text) { message("Kelto", text, true); };
   const EnvLookup env = processEnvironment();
-  const std::string unsaved = unsavedFolder();
   // --library names the projects folder; without it the person's own.
   const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
+  home_ = std::make_unique<HomeLibrary>(library, &prefs_, platform_, resourcesFolder(), unsavedFolder());
+  HomeLibrary& h = *home_;
+  h.currentProject = [this] { return project_ ? project_->projectSession() : nullptr; };
+  h.confirmClose = [this] { return !project_ || project_->mayClose(false); };
+  h.showProject = [this](std::unique_ptr<ProjectSession> session) { adoptSession(std::move(session)); };
+  h.backToProject = [this] { showProject(); };
+  h.closeToHome = [this] { closeProject(); };
+  h.pickProject = [this](std::string& path) {
+    return system.pickOpenFile && system.pickOpenFile("Open a Kelto project", "Kelto projects", "*.kelto", &path);
+  };
+  h.tell = [this](const std::string& text) { message("Kelto", text, false); };
+  h.recycle = [this](const std::string& path, std::string* error) {
+    if (recycleHook) return recycleHook(path);
+    return system.trash && system.trash(path, error);
+  };
+  h.redraw = [this] { damaged_ = true; };
+  h.revealProject = [this](const std::string& path) { revealPath(path, true); };
   // News of a release is offered once, and only to a person who used an earlier one.
-  klu_home_check_whats_new(isReturningUser(&prefs_, library, false) ? 1 : 0);
-  markFirstRunDone(&prefs_);
-  home_ = std::make_unique<HomeLibrary>(view_, &prefs_, library, resourcesFolder(), unsaved, std::move(actions));
-  klu_home_set_platform(view_, 1);
-  home_->fill();
+  klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
+  h.markFirstRunDone();
+  h.loadCatalogues();
+  h.refresh();
+}
+
+void AppWindow::openSaveSheet(int mode) {
+  if (!home_ || !project_) return;
+  if (homeShowing()) showProject();
+  closeEditBox(kEditCancel);
+  home_->openSaveSheet(mode == 1);
+  layoutToWindow();
 }
 
 std::string AppWindow::unsavedFolder() const {
@@ -216,8 +213,9 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   KeepingHooks hooks;
   hooks.addRecent = [this](const std::string& place) { addRecent(&prefs_, place); };
   hooks.refreshLibrary = [this] {
-    if (home_) home_->fill();
+    if (home_) home_->refresh();
   };
+  if (home_) hooks.openSaveSheet = [this](int mode) { openSaveSheet(mode); };
   hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
   hooks.beep = [this] { beep(); };
   hooks.redraw = [this] { damaged_ = true; };
@@ -245,7 +243,11 @@ void AppWindow::applyLook() {
   look_ = mergeLook(readSystemLook(), overrides);
   bool useAccent = overrides.systemAccent || overrides.accent != 0;
   dark_ = klu_settings_wants_dark(applyLookToCore(look_, useAccent) ? 1 : 0) != 0;
-  if (view_) klu_view_set_system_dark(view_, dark_ ? 1 : 0);
+  if (home_) {
+    home_->setLook(dark_, touch_.touchMode);
+  } else if (view_) {
+    klu_view_set_system_dark(view_, dark_ ? 1 : 0);
+  }
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   damaged_ = true;
 }
@@ -267,6 +269,8 @@ void AppWindow::layoutToWindow() {
   titleBar_.maximized = window_.isMaximized() ? 1 : 0;
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
   if (view_) klu_view_resize(view_, width, height - top);
+  // The save sheet lies over the whole project, from the window's top.
+  if (home_) klu_view_resize(home_->sheetView, width, height);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
   if (exportController_) klu_view_resize(exportController_->view, width, height);
   damaged_ = true;
@@ -276,9 +280,11 @@ void AppWindow::layout() { layoutToWindow(); }
 
 void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);
-  home_.reset();  // it fills the view that goes
-  if (view_ != nullptr) {
-    answered_.erase(view_);
+  if (view_ != nullptr) answered_.erase(view_);
+  if (home_) {
+    view_ = nullptr;
+    home_.reset();  // with the home's views
+  } else if (view_ != nullptr) {
     klu_view_destroy(view_);
   }
   view_ = view;
@@ -329,6 +335,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   // A take of the old project's bank ends before its session goes.
   mic_.stop();
   project_ = std::move(project);
+  // A sheet left open for another project never shows over this one.
+  if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
@@ -369,12 +377,13 @@ void AppWindow::closeProject() {
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
+  if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   queued_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
   homeShowing_ = true;
-  if (home_) home_->fill();
+  if (home_) home_->refresh();
   layoutToWindow();
 }
 
@@ -388,7 +397,7 @@ void AppWindow::showHome() {
   mic_.stop();
   project_->saveNow();
   homeShowing_ = true;
-  if (home_) home_->fill();
+  if (home_) home_->refresh();
   layoutToWindow();
 }
 
@@ -419,7 +428,7 @@ bool AppWindow::wantsFrame() {
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
     }
-    return false;
+    return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
   return view_ && klu_view_needs_frame(view_);
 }
@@ -442,6 +451,11 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
       answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
+    const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
+    if (sheet) {
+      sources.push_back({sheet, 0, 0, 94, home_->sheetView});
+      answerViewRequests(home_->sheetView, home_->sheetView, sheet, 0, 0, nullptr);
+    }
   } else if (const KLUFrame* frame = view_ ? klu_view_frame(view_, time) : nullptr) {
     const float top = ownCaption_ ? titleBar_.height : 0;
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
@@ -600,7 +614,7 @@ void AppWindow::renderFrame() {
     }
   }
   // What the person asked the home for is done after the frame, outside drawing.
-  if (home_ && homeShowing()) SdlWindow::postMessage(kMessageDeferredWork, 0);
+  if (home_ && (homeShowing() || home_->saveSheetOpen)) SdlWindow::postMessage(kMessageDeferredWork, 0);
   // The candidate window follows the caret the frame drew.
   followTextInput();
 }
@@ -676,7 +690,10 @@ void AppWindow::close() {
   // Input methods lose the field before its view goes.
   if (textInput_) textInput_->shutdown();
   field_.setView(nullptr);
-  if (view_ != nullptr) {
+  if (home_) {
+    view_ = nullptr;
+    home_.reset();  // with the home's views
+  } else if (view_ != nullptr) {
     klu_view_destroy(view_);
     view_ = nullptr;
   }

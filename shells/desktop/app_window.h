@@ -136,9 +136,7 @@ class AppWindow {
   void setView(KLUView* view);
   // Opens a project folder or .kelto file through the project session and shows it.
   bool openProject(const std::string& path, std::string* error);
-  // Opens package bytes as a project that was never saved (a new project, a kept unsaved one).
-  bool openUnsavedPackage(const std::vector<uint8_t>& package, const std::string& name);
-  // The main window's home library; null in other windows.
+  // The main window's home library, which owns the home's views; null in other windows.
   HomeLibrary* homeLibrary() const { return home_.get(); }
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
@@ -146,6 +144,10 @@ class AppWindow {
   void closeProject();
   void showHome();
   void showProject();
+  // The home library's save sheet over the open project: mode 1 offers a folder first.
+  void openSaveSheet(int mode);
+  // The save sheet shows over the open project and takes its input.
+  bool saveSheetShowing() const { return home_ && home_->saveSheetOpen && project_ && !homeShowing_; }
   bool homeShowing() const { return project_ == nullptr || homeShowing_; }
   bool audioRunning() const { return audio_.running(); }
   uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
@@ -367,7 +369,7 @@ class AppWindow {
   bool modifierOverride_ = false;
   unsigned overrideModifiers_ = 0;
   SdlWindow window_;
-  KLUView* view_ = nullptr;  // owned
+  KLUView* view_ = nullptr;  // owned, unless it is the home library's home view
   std::unique_ptr<HomeLibrary> home_;
   std::unique_ptr<WindowProject> project_;
   std::unique_ptr<ExportController> exportController_;

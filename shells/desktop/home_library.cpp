@@ -2,29 +2,41 @@
 
 #include <utility>
 
+#include "shells/desktop/help_docs.h"
 #include "shells/desktop/home_catalogue_projects.h"
 #include "shells/desktop/library_files.h"
 #include "shells/desktop/library_listing.h"
-#include "shells/desktop/library_rows.h"
+#include "shells/desktop/library_marks.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/recent_projects.h"
 #include "shells/desktop/session_package_disk.h"
+#include "shells/desktop/session_project.h"
 #include "shells/desktop/session_unsaved_store.h"
 #include "shells/desktop/shell_json.h"
+#include "shells/desktop/window_hooks.h"
 #include "shells/platform/file_posix.h"
+#include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_home_rows.h"
 #include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 
 namespace {
 
-constexpr uint32_t kUnsavedPrefix = 8;  // "unsaved:"
+constexpr size_t kUnsavedPrefix = 8;  // "unsaved:"
+constexpr int kMostEventsPerView = 64, kMostPasses = 8;
 
-// The item flags the home reads; the listing's own "damaged" mark is not one of them.
+bool isUnsavedId(const std::string& id) { return id.compare(0, kUnsavedPrefix, "unsaved:") == 0; }
+
+// The row flags the home reads; the listing's own "damaged" mark is not one of them.
 uint32_t homeFlags(uint32_t rowFlags) { return rowFlags & ~uint32_t(kRowDamaged); }
+
+void setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
 
 std::string requestName(const std::string& request) {
   JsonValue value;
@@ -32,297 +44,423 @@ std::string requestName(const std::string& request) {
   return jsonString(value, "name", "");
 }
 
+void fillList(KLUView* view, int list, const std::vector<CatalogueEntry>& entries, bool withDetail,
+              const std::string& resources, int coverList) {
+  klu_home_clear_rows(view, list);
+  for (const CatalogueEntry& e : entries) {
+    KLUHomeRow row{e.id.c_str(), e.title.c_str(), e.description.c_str(), withDetail ? e.category.c_str() : "", 0};
+    klu_home_add_row(view, list, &row);
+    const std::vector<uint8_t> png = coverBytes(resources, e, coverList);
+    if (!png.empty()) klu_home_set_cover(view, list, e.id.c_str(), png.data(), int(png.size()));
+  }
+}
+
 }  // namespace
 
-HomeLibrary::HomeLibrary(KLUView* home, PrefsStore* prefs, std::string libraryFolder, std::string resources,
-                         std::string unsavedFolder, HomeActions actions)
-    : home_(home),
-      prefs_(prefs),
-      libraryFolder_(std::move(libraryFolder)),
-      resources_(std::move(resources)),
-      unsavedFolder_(std::move(unsavedFolder)),
-      actions_(std::move(actions)) {}
-
-std::string HomeLibrary::pathOf(const std::string& key) const {
-  auto found = rowPaths_.find(key);
-  return found == rowPaths_.end() ? std::string() : found->second;
+HomeLibrary::HomeLibrary(const std::string& libraryFolder_, PrefsStore* prefs_, const KLUPlatform& platform_,
+                         const std::string& resourcesFolder_, const std::string& unsavedFolder_)
+    : libraryFolder(normalPath(libraryFolder_)),
+      prefs(prefs_),
+      unsavedFolder(unsavedFolder_),
+      platform(platform_),
+      resourcesFolder(resourcesFolder_) {
+  homeView = klu_view_create(50, &platform);
+  sheetView = klu_view_create(51, &platform);
+  klu_home_set_platform(homeView, 1);
+  klu_home_set_platform(sheetView, 1);
 }
 
-void HomeLibrary::fillCatalogue(int list, int kind, const std::vector<CatalogueEntry>& entries) {
-  klu_home_clear_list(home_, list);
-  for (const CatalogueEntry& e : entries) {
-    KLUHomeItem item{e.id.c_str(), e.title.c_str(), e.description.c_str(), e.category.c_str(), 0};
-    klu_home_put_item(home_, list, &item);
-    std::vector<uint8_t> png = coverBytes(resources_, e, kind);
-    if (!png.empty()) klu_home_set_item_picture(home_, list, e.id.c_str(), png.data(), unsigned(png.size()));
+HomeLibrary::~HomeLibrary() {
+  klu_view_destroy(homeView);
+  klu_view_destroy(sheetView);
+}
+
+void HomeLibrary::setLook(bool dark, bool touch) {
+  for (KLUView* view : {homeView, sheetView}) {
+    klu_view_set_system_dark(view, dark ? 1 : 0);
+    klu_view_set_touch(view, touch ? 1 : 0);
   }
 }
 
-void HomeLibrary::fill() {
-  if (!home_) return;
-  if (!cataloguesRead_) {
-    cataloguesRead_ = true;
-    if (!resources_.empty()) catalogues_ = loadCatalogues(resources_);
-    const std::vector<uint8_t>& json = catalogues_.startersJson;
-    if (!json.empty()) klu_home_set_starters(home_, reinterpret_cast<const char*>(json.data()), unsigned(json.size()));
-    fillCatalogue(3, kCatalogueStarter, catalogues_.starters);
-    fillCatalogue(1, kCatalogueGame, catalogues_.games);
-    fillCatalogue(2, kCatalogueSnippet, catalogues_.snippets);
-  }
+void HomeLibrary::loadCatalogues() {
+  catalogues = resourcesFolder.empty() ? Catalogues{} : klshell::loadCatalogues(resourcesFolder);
+  fillCatalogueLists(homeView);
+}
+
+void HomeLibrary::fillCatalogueLists(KLUView* view) {
+  if (!view) return;
+  fillList(view, 3, catalogues.starters, false, resourcesFolder, kCatalogueGame);
+  const std::vector<uint8_t>& json = catalogues.startersJson;
+  if (!json.empty()) klu_home_set_starters(view, reinterpret_cast<const char*>(json.data()), unsigned(json.size()));
+  fillList(view, 1, catalogues.games, false, resourcesFolder, kCatalogueGame);
+  fillList(view, 2, catalogues.snippets, true, resourcesFolder, kCatalogueSnippet);
+}
+
+void HomeLibrary::refresh() {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  OpenUnsavedProject unsaved;
   RowSources sources;
-  sources.libraryFolder = libraryFolder_;
-  sources.unsavedFolder = unsavedFolder_;
-  sources.prefs = prefs_;
-  std::vector<LibraryRow> rows = libraryRows(sources, covers_, rowPaths_);
-  klu_home_clear_list(home_, 0);
+  sources.libraryFolder = libraryFolder;
+  sources.unsavedFolder = unsavedFolder;
+  sources.prefs = prefs;
+  if (current && current->place.empty()) {
+    unsaved.projectId = current->projectId;
+    unsaved.name = current->name;
+    unsaved.changed = current->edited;
+    auto cover = std::make_shared<std::vector<uint8_t>>();
+    if (!current->readFileBytes("cover.png", *cover) || cover->empty()) *cover = lastCover;
+    unsaved.cover = std::move(cover);
+    sources.open = &unsaved;
+  }
+  rows = libraryRows(sources, coverCache, rowPaths);
+  for (KLUView* view : {homeView, sheetView}) {
+    klu_home_clear_rows(view, 0);
+    for (const LibraryRow& row : rows) {
+      KLUHomeRow r{row.id.c_str(), row.title.c_str(), row.subtitle.c_str(), "", homeFlags(row.flags)};
+      klu_home_add_row(view, 0, &r);
+    }
+  }
   for (const LibraryRow& row : rows) {
-    KLUHomeItem item{row.id.c_str(), row.title.c_str(), row.subtitle.c_str(), "", int32_t(homeFlags(row.flags))};
-    klu_home_put_item(home_, 0, &item);
     if (row.cover && !row.cover->empty())
-      klu_home_set_item_picture(home_, 0, row.id.c_str(), row.cover->data(), unsigned(row.cover->size()));
+      klu_home_set_cover(homeView, 0, row.id.c_str(), row.cover->data(), int(row.cover->size()));
   }
+  if (redraw) redraw();
 }
 
-void HomeLibrary::open(const std::string& key) {
-  const std::string path = pathOf(key);
-  if (path.empty()) return;
-  if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
-    UnsavedProject kept;
-    std::vector<uint8_t> bytes;
-    if (!findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) || !mayLeaveOpen()) return;
-    if (readWholeFile(kept.path, bytes) && actions_.openUnsaved) actions_.openUnsaved(bytes, kept.name);
-    return;
-  }
-  openAt(path);
+void HomeLibrary::say(const std::string& message) {
+  if (tell) tell(message);
 }
 
-void HomeLibrary::openAt(const std::string& path) {
-  const std::string place = projectPlaceOf(path);
+bool HomeLibrary::mayClose() { return !confirmClose || confirmClose(); }
+
+std::string HomeLibrary::openPath() {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  return current ? current->place : std::string();
+}
+
+std::unique_ptr<ProjectSession> HomeLibrary::openProject(const std::string& path, std::string* error) {
+  const std::string p = projectPlaceOf(absolutePath(path));
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(p, prefs, &platform, nullptr);
+  if (!session) setError(error, "\u201c" + p + "\u201d could not be opened as a Kelto project.");
+  return session;
+}
+
+bool HomeLibrary::open(const std::string& path) {
+  const std::string current = openPath();
   // The project open in the window is only shown again: never a second session on its files.
-  if (actions_.openPlace && actions_.backToProject) {
-    const std::string open = actions_.openPlace();
-    if (!open.empty() && samePath(open, place)) {
-      actions_.backToProject();
-      return;
-    }
+  if (!current.empty() && samePath(current, projectPlaceOf(absolutePath(path)))) {
+    if (backToProject) backToProject();
+    return true;
   }
-  if (mayLeaveOpen() && actions_.openPath) actions_.openPath(place);
-}
-
-bool HomeLibrary::mayLeaveOpen() { return !actions_.confirmClose || actions_.confirmClose(); }
-
-void HomeLibrary::closeIfOpen(const std::string& path) {
-  if (!actions_.openPlace || !actions_.closeOpen) return;
-  const std::string open = actions_.openPlace();
-  if (!open.empty() && samePath(open, path)) actions_.closeOpen();
-}
-
-void HomeLibrary::openSaveSheet(const std::string& key) {
-  UnsavedProject kept;
-  if (key.compare(0, kUnsavedPrefix, "unsaved:") != 0 ||
-      !findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept))
-    return;
-  saveKey_ = key;
-  klu_home_set_save_choice(home_, 1, prefs_ && prefs_->read("saveAsFolder") == "1" ? 1 : 0);
-  klu_home_open_save_sheet(home_, kept.name.c_str(), folderCaption(libraryFolder_).c_str());
-  saveSheetOpen = true;
-}
-
-bool HomeLibrary::saveIntoLibrary(const std::string& name, bool asFolder, std::string* error) {
-  saveSheetOpen = false;
-  UnsavedProject kept;
-  std::vector<uint8_t> bytes;
-  const std::string id = saveKey_.size() > kUnsavedPrefix ? saveKey_.substr(kUnsavedPrefix) : std::string();
-  if (!findUnsavedProject(unsavedFolder_, id, &kept) || !readWholeFile(kept.path, bytes) || bytes.empty()) {
-    if (error) *error = "the project is no longer kept";
+  if (!mayClose()) return false;
+  std::string error;
+  std::unique_ptr<ProjectSession> session = openProject(path, &error);
+  if (!session) {
+    say(error);
+    refresh();
     return false;
   }
-  if (prefs_) prefs_->write("saveAsFolder", asFolder ? "1" : "0");
-  if (!ensureFolder(libraryFolder_)) {
-    if (error) *error = "The projects folder could not be made.";
-    return false;
-  }
-  const std::string target = freeProjectPath(libraryFolder_, name, asFolder);
-  if (asFolder) {
-    PackageResult unpacked;
-    if (!unpackPackage(bytes, target, unpacked)) {
-      if (error) *error = unpacked.error.empty() ? "the project could not be packed" : unpacked.error;
-      return false;
-    }
-  } else if (!writeFileSafely(target, bytes.data(), bytes.size(), error)) {
-    return false;
-  }
-  discardUnsavedProject(unsavedFolder_, kept.id);
-  addRecent(prefs_, target);
-  saveKey_.clear();
+  addRecent(prefs, session->place);
+  if (showProject) showProject(std::move(session));
   return true;
 }
 
-void HomeLibrary::create(int value, const std::string& key, const std::string& request) {
-  if (!mayLeaveOpen()) return;
-  const int kind = value == 0 ? kCatalogueStarter : value == 1 ? kCatalogueGame : kCatalogueSnippet;
+bool HomeLibrary::openUnsaved(const std::string& rowId) {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  if (current && current->place.empty() && rowId == "unsaved:" + current->projectId) {
+    if (backToProject) backToProject();
+    return true;
+  }
+  UnsavedProject kept;
+  if (!isUnsavedId(rowId) || !findUnsavedProject(unsavedFolder, rowId.substr(kUnsavedPrefix), &kept)) {
+    refresh();
+    return false;
+  }
+  if (!mayClose()) return false;
   std::vector<uint8_t> bytes;
-  if (resources_.empty() || !readWholeFile(catalogueProjectPath(resources_, kind, key), bytes) || bytes.empty()) {
-    if (actions_.tell) actions_.tell("\u201c" + key + "\u201d is not among this app's projects.");
-    return;
+  std::unique_ptr<ProjectSession> session;
+  if (readWholeFile(kept.path, bytes) && !bytes.empty())
+    session = ProjectSession::open(bytes, "", kept.name, prefs, &platform);
+  if (!session) {
+    say("\u201c" + kept.name + "\u201d could not be opened.");
+    refresh();
+    return false;
   }
-  std::string id;
-  const std::string origin = catalogueOrigin(catalogues_, kind, key);
-  std::vector<uint8_t> package =
-      newProjectPackage(bytes, kind == kCatalogueStarter ? request : std::string(), &id, origin);
-  if (package.empty()) {
-    if (actions_.tell) actions_.tell("That project could not be made.");
-    return;
+  CoverCache::Bytes cover = coverCache.coverFor(kept.path);
+  lastCover = cover ? *cover : std::vector<uint8_t>();
+  if (showProject) showProject(std::move(session));
+  return true;
+}
+
+std::unique_ptr<ProjectSession> HomeLibrary::startFromCatalogue(int kind, const std::string& id,
+                                                                const std::string& requestJson, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (resourcesFolder.empty() || !readWholeFile(catalogueProjectPath(resourcesFolder, kind, id), bytes) ||
+      bytes.empty()) {
+    setError(error, "\u201c" + id + "\u201d is not among this app's projects.");
+    return nullptr;
   }
+  const std::string origin = catalogueOrigin(catalogues, kind, id);
+  const std::string request = kind == kCatalogueStarter ? requestJson : std::string();
+  std::vector<uint8_t> package = newProjectPackage(bytes, request, nullptr, origin);
   std::string name;
   if (kind == kCatalogueStarter) {
     name = requestName(request);
     if (name.empty()) name = klu_tr("My Game");
   } else {
-    name = catalogueTitle(catalogues_, kind, key);
-    if (name.empty()) name = key;  // a project is never nameless
+    name = catalogueTitle(catalogues, kind, id);
+    if (name.empty()) name = id;  // a project is never nameless
   }
-  // Kept from the start, so that it is under Continue even when the person quits before changing it.
-  if (!unsavedFolder_.empty()) saveUnsavedProject(unsavedFolder_, package, id, name, nullptr);
-  if (actions_.openUnsaved) actions_.openUnsaved(package, name);
+  std::unique_ptr<ProjectSession> session;
+  if (!package.empty()) session = ProjectSession::open(package, "", name, prefs, &platform);
+  if (!session) {
+    setError(error, "That project could not be made.");
+    return nullptr;
+  }
+  lastCover.clear();
+  const std::vector<CatalogueEntry>& list = kind == kCatalogueGame      ? catalogues.games
+                                            : kind == kCatalogueSnippet ? catalogues.snippets
+                                                                        : catalogues.starters;
+  for (const CatalogueEntry& e : list)
+    if (e.id == id) lastCover = coverBytes(resourcesFolder, e, kind == kCatalogueSnippet ? 2 : 1);
+  return session;
 }
 
-void HomeLibrary::duplicate(const std::string& key, const std::string& name) {
-  std::string error;
-  bool written = false;
-  if (key.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
-    UnsavedProject kept;
-    std::vector<uint8_t> bytes, copy;
-    if (findUnsavedProject(unsavedFolder_, key.substr(kUnsavedPrefix), &kept) && readWholeFile(kept.path, bytes))
-      copy = newProjectPackage(bytes, std::string(), nullptr, std::string());
-    if (!copy.empty() && ensureFolder(libraryFolder_))
-      written = writeFileSafely(freeProjectPath(libraryFolder_, name, false), copy.data(), copy.size(), &error);
-  } else if (!pathOf(key).empty()) {
-    written = duplicateProject(libraryFolder_, pathOf(key), name, &error);
-  }
-  if (!written && actions_.tell) actions_.tell(error.empty() ? "The project could not be duplicated." : error);
+void HomeLibrary::openSaveSheet(bool asFolder) {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  if (!current || !current->place.empty()) return;
+  refresh();
+  const bool folderFirst = asFolder || (prefs && prefs->read("saveAsFolder") == "1");
+  klu_home_set_save_choice(sheetView, 1, folderFirst ? 1 : 0);
+  klu_home_open_save_sheet(sheetView, current->name.c_str(), folderCaption(libraryFolder).c_str());
+  saveSheetOpen = true;
+  if (redraw) redraw();
 }
 
-int HomeLibrary::performEvents() {
-  if (!home_) return 0;
+bool HomeLibrary::saveIntoLibrary(const std::string& name, std::string* error, bool asFolder) {
+  saveSheetOpen = false;
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  if (!current) return false;
+  if (prefs) prefs->write("saveAsFolder", asFolder ? "1" : "0");
+  if (!ensureFolder(libraryFolder)) {
+    setError(error, "The projects folder could not be made.");
+    return false;
+  }
+  const std::string target = freeProjectPath(libraryFolder, name, asFolder);
+  if (asFolder) {
+    std::vector<uint8_t> bytes;
+    PackageResult unpacked;
+    if (!current->packageBytes(bytes) || !unpackPackage(bytes, target, unpacked)) {
+      setError(error, unpacked.error.empty() ? "the project could not be packed" : unpacked.error);
+      return false;
+    }
+    // What was just unpacked there is what the session writes over.
+    current->readBaseline(target);
+  }
+  if (!current->saveAs(target, error)) return false;
+  discardUnsavedProject(unsavedFolder, current->projectId);
+  current->setName(projectNameFromPath(target));
+  addRecent(prefs, target);
+  refresh();
+  return true;
+}
+
+int HomeLibrary::pumpEvents() {
   int count = 0;
   // What the actions themselves cause waits for the next pass; a few passes at most.
-  for (int pass = 0; pass < 8; ++pass) {
+  for (int pass = 0; pass < kMostPasses; ++pass) {
     std::vector<HomeAction> taken;
-    KLUHomeEvent e{};
-    while (taken.size() < 64 && klu_home_next_event(home_, &e))
-      taken.push_back({e.kind, e.value, e.text ? e.text : "", e.text2 ? e.text2 : ""});
+    for (KLUView* view : {homeView, sheetView}) {
+      KLUHomeEvent e{};
+      for (int n = 0; n < kMostEventsPerView && klu_home_next_event(view, &e); ++n)
+        taken.push_back({e.kind, e.value, e.text ? e.text : "", e.text2 ? e.text2 : "", view == sheetView});
+    }
     if (taken.empty()) break;
-    bool changed = false;
     for (const HomeAction& action : taken) {
       performed.push_back(action);
-      changed = perform(action) || changed;
+      perform(action);
       ++count;
     }
-    if (changed) fill();
   }
   return count;
 }
 
-bool HomeLibrary::perform(const HomeAction& action) {
-  bool changed = false;
-  const std::string& text = action.id;
-  const std::string& text2 = action.text;
-  const std::string path = pathOf(text);
+void HomeLibrary::perform(const HomeAction& action) {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  auto known = rowPaths.find(action.id);
+  const std::string path = known != rowPaths.end() ? known->second : action.id;
+  const bool isOpenUnsaved = current && current->place.empty() && action.id == "unsaved:" + current->projectId;
+  if (!action.fromSheet && isUnsavedId(action.id)) {
+    const int t = action.type;
+    if (t == 1 || t == 6 || t == 7 || t == 10 || t == 11) {
+      performUnsaved(action, action.id.substr(kUnsavedPrefix), isOpenUnsaved);
+      return;
+    }
+  }
+  performGeneral(action, path, isOpenUnsaved);
+}
+
+void HomeLibrary::duplicateUnsaved(const std::string& unsavedId, const std::string& name, bool isOpenUnsaved) {
+  std::vector<uint8_t> bytes, copy;
+  std::string error;
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  UnsavedProject kept;
+  bool had = false;
+  if (isOpenUnsaved && current) {
+    had = current->packageBytes(bytes);
+  } else if (findUnsavedProject(unsavedFolder, unsavedId, &kept)) {
+    had = readWholeFile(kept.path, bytes);
+  }
+  if (had) copy = newProjectPackage(bytes, std::string(), nullptr, std::string());
+  const bool written = !copy.empty() && ensureFolder(libraryFolder) &&
+                       writeFileSafely(freeProjectPath(libraryFolder, name, false), copy.data(), copy.size(), &error);
+  if (!written) say(error.empty() ? "The project could not be duplicated." : error);
+}
+
+void HomeLibrary::performUnsaved(const HomeAction& action, const std::string& unsavedId, bool isOpenUnsaved) {
   switch (action.type) {
     case 1:
-      open(text);
+      openUnsaved(action.id);
       break;
-    case 2:
-      create(action.value, text, text2);
+    case 6:
+      duplicateUnsaved(unsavedId, action.text, isOpenUnsaved);
+      refresh();
       break;
+    case 7:
+    case 11:
+      if (isOpenUnsaved && closeToHome) closeToHome();
+      discardUnsavedProject(unsavedFolder, unsavedId);
+      refresh();
+      break;
+    case 10:
+      if (openUnsaved(action.id)) openSaveSheet(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void HomeLibrary::performGeneral(const HomeAction& action, const std::string& path, bool isOpenUnsaved) {
+  ProjectSession* current = currentProject ? currentProject() : nullptr;
+  const bool isOpenProject = current && !current->place.empty() && samePath(current->place, path);
+  switch (action.type) {
+    case 1:
+      if (isOpenUnsaved) {
+        if (backToProject) backToProject();
+      } else {
+        open(path);
+      }
+      break;
+    case 2: {
+      if (!mayClose()) break;
+      std::string error;
+      std::unique_ptr<ProjectSession> made = startFromCatalogue(action.value, action.id, action.text, &error);
+      if (!made) {
+        if (!error.empty()) say(error);
+        break;
+      }
+      // Kept from the start, so that it is under Continue even when the person quits before changing it.
+      std::vector<uint8_t> bytes;
+      if (!unsavedFolder.empty() && made->packageBytes(bytes))
+        saveUnsavedProject(unsavedFolder, bytes, made->projectId, made->name, nullptr);
+      if (showProject) showProject(std::move(made));
+      break;
+    }
     case 3: {
       std::string chosen;
-      if (actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
-        openAt(chosen);
-        changed = true;
-      }
+      if (pickProject && pickProject(chosen) && !chosen.empty()) open(chosen);
       break;
     }
     case 4: {
       // The missing project's row keeps its place among the recents, at the chosen path.
       std::string chosen;
-      if (!path.empty() && actions_.pickProject && actions_.pickProject(&chosen) && !chosen.empty()) {
-        renameRecent(prefs_, path, projectPlaceOf(chosen));
-        changed = true;
+      if (pickProject && pickProject(chosen) && !chosen.empty()) {
+        renameRecent(prefs, path, projectPlaceOf(chosen));
+        refresh();
       }
       break;
     }
-    case 5:
-      if (!path.empty()) {
-        // The window's project is saved and closed first, so nothing writes to the old place after.
-        closeIfOpen(path);
-        std::string moved = renameProject(libraryFolder_, path, text2);
-        if (moved.empty()) {
-          if (actions_.tell)
-            actions_.tell("\u201c" + text2 +
-                          "\u201d can't be used: another project has that name, or the system refuses it.");
-        } else {
-          renameRecent(prefs_, path, moved);
-          covers_.forget(path);
+    case 5: {
+      const std::string moved = renameProject(libraryFolder, path, action.text);
+      if (moved.empty()) {
+        say("\u201c" + action.text + "\u201d can't be used: another project has that name, or the system refuses it.");
+      } else {
+        renameRecent(prefs, path, moved);
+        // The open project goes with its files.
+        if (isOpenProject) {
+          current->setPath(moved);
+          current->setName(projectNameFromPath(moved));
         }
-        changed = true;
+        coverCache.forget(path);
       }
+      refresh();
       break;
-    case 6:
-      duplicate(text, text2);
-      changed = true;
+    }
+    case 6: {
+      std::string error;
+      if (!duplicateProject(libraryFolder, path, action.text, &error))
+        say(error.empty() ? "The project could not be duplicated." : error);
+      refresh();
       break;
-    case 7:
-      if (!path.empty() && actions_.trash) {
-        closeIfOpen(path);
-        // A project the trash did not take stays where it is, and listed.
-        if (actions_.trash(path)) {
-          forgetRecent(prefs_, path);
-          covers_.forget(path);
-        } else if (actions_.tell) {
-          actions_.tell("The project could not be moved to the trash.");
-        }
-        changed = true;
+    }
+    case 7: {
+      if (isOpenProject && closeToHome) closeToHome();
+      std::string error;
+      // A project the trash did not take stays where it is, and listed.
+      const bool moved = recycle ? recycle(path, &error) : moveToRecycleBin(path, &error);
+      if (moved) {
+        forgetRecent(prefs, path);
+        coverCache.forget(path);
+      } else {
+        say(error.empty() ? "The project could not be moved to the trash."
+                          : "The project could not be moved to the trash: " + error + ".");
       }
+      refresh();
       break;
+    }
     case 8:
-      if (!path.empty()) {
-        forgetRecent(prefs_, path);
-        changed = true;
-      }
+      forgetRecent(prefs, path);
+      refresh();
       break;
     case 10:
-      if (!text.empty()) {
-        openSaveSheet(text);
+      if (!action.fromSheet) {
+        if (backToProject) backToProject();
+        openSaveSheet(false);
       } else if (saveSheetOpen) {
-        // The sheet's Save: the typed name, and 4 when kept as a folder.
         std::string error;
-        if (!saveIntoLibrary(text2, action.value == 4, &error) && actions_.tell)
-          actions_.tell("The project could not be saved: " + error);
-        changed = true;
+        if (!saveIntoLibrary(action.text, &error, action.value == 4))
+          say("The project could not be saved: " + error);
+        if (redraw) redraw();
       }
+      break;
+    case 11:
+      refresh();
       break;
     case 12:
       saveSheetOpen = false;
-      saveKey_.clear();
-      break;
-    case 11:
-      if (text.compare(0, kUnsavedPrefix, "unsaved:") == 0) {
-        discardUnsavedProject(unsavedFolder_, text.substr(kUnsavedPrefix));
-        changed = true;
-      }
+      if (redraw) redraw();
       break;
     case 15:
-      if (!path.empty() && actions_.reveal) actions_.reveal(path);
+      if (!pathExists(path)) {
+        say("That project isn't there any more.");
+      } else if (revealProject) {
+        revealProject(path);
+      } else if (!defaultWindowSystem().reveal(path, true)) {
+        say("The file manager could not be opened.");
+      }
       break;
     case 16:
-      if (actions_.openLink) actions_.openLink(text);
+      openLink(action.id.c_str());
       break;
     default:
       break;
   }
-  return changed;
 }
+
+bool HomeLibrary::isFirstRun() const { return klshell::isFirstRun(prefs, libraryFolder); }
+void HomeLibrary::markFirstRunDone() { klshell::markFirstRunDone(prefs); }
+bool HomeLibrary::isReturningUser(bool force) const { return klshell::isReturningUser(prefs, libraryFolder, force); }
+bool HomeLibrary::hintSeen() const { return klshell::hintSeen(prefs); }
+void HomeLibrary::markHintSeen() { klshell::markHintSeen(prefs); }
 
 }  // namespace klshell

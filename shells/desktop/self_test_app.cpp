@@ -11,6 +11,7 @@
 #include "shells/desktop/self_test_checks.h"
 #include "shells/desktop/self_test_driving.h"
 #include "shells/desktop/self_test_navigation.h"
+#include "shells/desktop/self_test_home.h"
 #include "shells/desktop/self_test_whats_new.h"
 #include "shells/desktop/session_project.h"
 #include "shells/platform/file_posix.h"
@@ -249,6 +250,7 @@ int runAppSelfTest(const std::string& pathArgument, FILE* out) {
   pixelProjectChecks(c, *session, pixelPath, &platform);
   session.reset();
   navigationChecks(c, siblingPath(path, "-nav.kelto"), platform);
+  homeSelfTest(c, folder, platform);
   whatsNewChecks(c, folder, resources, platform);
 
   std::fprintf(out, "%s: %d failure%s\n", c.failures == 0 ? "PASS" : "FAIL", c.failures,

@@ -34,17 +34,9 @@ struct Home {
   KLUView* view = nullptr;
   std::unique_ptr<HomeLibrary> library;
 
-  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform) {
-    view = klu_view_create(50, &platform);
-    klu_home_set_platform(view, 1);
-    HomeActions actions;
-    // As the window does: through the link opener, which the group replaces.
-    actions.openLink = [](const std::string& url) { return openLink(url.c_str()); };
-    library = std::make_unique<HomeLibrary>(view, &prefs, libraryFolder, resources, std::string(), actions);
-  }
-  ~Home() {
-    library.reset();
-    klu_view_destroy(view);
+  Home(PrefsStore& prefs, const std::string& libraryFolder, const std::string& resources, const KLUPlatform& platform)
+      : library(std::make_unique<HomeLibrary>(libraryFolder, &prefs, platform, resources, std::string())) {
+    view = library->homeView;
   }
 };
 
@@ -121,7 +113,8 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
   {
     Home home(*prefs, library, resources, platform);
     klu_view_resize(home.view, 1280, 860);
-    home.library->fill();
+    home.library->loadCatalogues();
+    home.library->refresh();
     klu_view_frame(home.view, selfTestClock += 0.05);
     const bool shown = klu_home_whats_new_shown(home.view) != 0;
     const char* seen = klu_settings_get("whats_new.seen");
@@ -132,7 +125,7 @@ void whatsNewChecks(Checks& c, const std::string& folder, const std::string& res
             value.empty() ? "(none)" : value);
 
     const bool site = clickElement(home.view, "whats-new.site", false);
-    home.library->performEvents();
+    home.library->pumpEvents();
     const std::string name = "What's New: the card's Every release on " + makerDomain() + " opens the browser";
     c.check(name.c_str(), site && openedLinkTo(links), firstLink(links));
 

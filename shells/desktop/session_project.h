@@ -111,6 +111,8 @@ class ProjectSession {
   void readProjectDefaults();
   void refreshPlace();
   void setName(const std::string& newName);
+  // The project's files were moved to `newPlace` (a rename): it belongs there now.
+  void setPath(const std::string& newPlace);
   int reloadPacks();
   std::string readFileText(const std::string& path, bool* found = nullptr) const;
   bool readFileBytes(const std::string& path, std::vector<uint8_t>& out) const;

@@ -44,6 +44,14 @@ ProjectSession::DiskStamp ProjectSession::stampOf(const std::string& diskPath) {
   return stamp;
 }
 
+void ProjectSession::setPath(const std::string& newPlace) {
+  // What was read from the old place is what lies at the new one.
+  if (!placeStampPath_.empty() && samePath(placeStampPath_, place)) placeStampPath_ = newPlace;
+  if (!baselineFolder.empty() && samePath(baselineFolder, place)) baselineFolder = newPlace;
+  place = newPlace;
+  refreshPlace();
+}
+
 void ProjectSession::notePlaceStamp() {
   placeStampPath_ = place;
   placeStamp_ = stampOf(place);

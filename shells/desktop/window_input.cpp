@@ -81,6 +81,12 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = true;
+  } else if (saveSheetShowing()) {
+    project_->flushEditors();
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = klu_view_event(home_->sheetView, &e) != 0;
+    SdlWindow::postMessage(kMessageDeferredWork, 0);
   } else {
     project_->flushEditors();
     lastEvent = e;
@@ -130,7 +136,11 @@ void AppWindow::setTouchMode(bool on) {
   ++touchModeChanges;
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
-  if (view_) klu_view_set_touch(view_, on ? 1 : 0);
+  if (home_) {
+    home_->setLook(dark_, on);
+  } else if (view_) {
+    klu_view_set_touch(view_, on ? 1 : 0);
+  }
   damaged_ = true;
 }
 
@@ -348,6 +358,7 @@ KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
+  if (saveSheetShowing()) return home_->sheetView;
   PaneSpot pane;
   if (project_->workspace() && klu_chrome_popup_active(project_->workspace())) return nullptr;
   return project_->focusedPane(&pane) ? pane.view : nullptr;
@@ -471,7 +482,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
-  if (!homeShowing()) {
+  if (!homeShowing() && !saveSheetShowing()) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
     const bool field = state && state->focused;

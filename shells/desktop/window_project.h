@@ -16,6 +16,8 @@
 
 namespace klshell {
 
+class ProjectSession;
+
 // One pane as the window sees it.
 struct PaneSpot {
   KLUView* view = nullptr;
@@ -87,6 +89,8 @@ class WindowProject {
     (void)paneId;
     return nullptr;
   }
+  // The shell's project session behind it; null for a project of another kind.
+  virtual ProjectSession* projectSession() { return nullptr; }
 };
 
 }  // namespace klshell

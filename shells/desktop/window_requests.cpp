@@ -493,7 +493,12 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
-  if (home_ && homeShowing()) home_->performEvents();
+  if (home_ && (homeShowing() || home_->saveSheetOpen)) {
+    const bool sheetWasOpen = home_->saveSheetOpen;
+    home_->pumpEvents();
+    // The sheet that closed leaves the project to be drawn whole again.
+    if (sheetWasOpen != home_->saveSheetOpen) damaged_ = true;
+  }
   if (pictureImportPane_ != 0) {
     const int pane = pictureImportPane_;
     pictureImportPane_ = 0;

@@ -12,6 +12,8 @@ SessionProject::SessionProject(std::unique_ptr<ProjectSession> session, const st
     : session_(std::move(session)) {
   keeping_.hooks = std::move(hooks);
   keeping_.unsavedFolder = unsavedFolder;
+  // With the home library's save sheet, a first Save names the project there.
+  keeping_.hasLibrary = static_cast<bool>(keeping_.hooks.openSaveSheet);
   keeping_.attach(session_.get());
 }
 

@@ -45,6 +45,7 @@ class SessionProject : public WindowProject {
     session_->showSourceLocation(session_->resolveFilePath(module.empty() ? "main" : module), line, column);
   }
   KLUSoundBank* soundBankForPane(int paneId) override { return session_->soundBankForPane(paneId); }
+  ProjectSession* projectSession() override { return session_.get(); }
 
  private:
   std::unique_ptr<ProjectSession> session_;

@@ -242,8 +242,8 @@ void klu_chrome_set_pane_note(KLUChrome* chrome, int paneId, const char* text) {
 void klu_chrome_set_project_title(KLUChrome* chrome, const char* name, const char* badge) {
   onChrome(chrome, [&](Chrome& c) {
     copyText(c.projectName, sizeof c.projectName, name);
-    copyText(c.projectBadge, sizeof c.projectBadge, badge);
-    c.redraw = 1;
+    copyText(c.projectSubtitle, sizeof c.projectSubtitle, badge);
+    c.relayout = c.redraw = 1;
   });
 }
 

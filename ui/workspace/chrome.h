@@ -388,7 +388,6 @@ class Chrome : public LayingOutView {
   uint8_t hasRun = 0;
   uint8_t canCheckUpdates = 0, canInstall = 0;
   char projectName[96] = {};
-  char projectBadge[48] = {};
   uint32_t folderState = 0;
   char folderText[256] = {};
   uint32_t viewKinds[17] = {};
@@ -427,7 +426,7 @@ class Chrome : public LayingOutView {
   ToolbarFit toolbarFit{};
   float tabsX = 0;
   Growable<float> menuAnchors;
-  char projectSubtitle[48] = {};
+  char projectSubtitle[48] = {};  // the badge the shell sets with the title ("Not saved", "Folder")
   uint8_t hasLocation = 0;
   char aiAppName[65] = {};
   int32_t aiState = 0;

@@ -11,6 +11,9 @@
 
 #include "shells/desktop/home_catalogue_projects.h"
 #include "shells/desktop/home_library.h"
+#include "shells/desktop/session_package_disk.h"
+#include "shells/desktop/session_unsaved_store.h"
+#include "tests/shells/desktop/home_library_double.h"
 #include "shells/desktop/library_listing.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/recent_projects.h"
@@ -144,71 +147,15 @@ TEST(HomeCatalogueProjects, APackageCopyGetsANewIdAndAForeignFileIsRefused) {
   EXPECT_EQ(error, "The projects folder could not be made.");
 }
 
-struct Home {
-  klu::testing::TempDir dir;
-  std::string library = dir.path() + "/library", prefsFolder = dir.path() + "/prefs";
-  PrefsStore prefs{prefsFolder};
-  KLUView* view = klu_view_create(50, nullptr);
-  std::vector<std::string> told, opened, asked;
-  std::vector<std::vector<uint8_t>> packages;
-  bool trashWorks = true, trashedWhileOpen = false;
-  std::string openPlace;
-  bool mayClose = true;
-  std::string picked;
-  std::unique_ptr<HomeLibrary> home;
+// The home library over the shipped catalogue, with the blank starter at hand.
+struct Home : test::HomeDouble {
   std::vector<uint8_t> blank;  // the shipped blank starter
 
-  Home() {
-    readWholeFile(shippedResources() + "/StarterBlank.kelto", blank);
-    HomeActions a;
-    a.tell = [this](const std::string& t) { told.push_back(t); };
-    a.openUnsaved = [this](const std::vector<uint8_t>& package, const std::string& name) {
-      packages.push_back(package);
-      opened.push_back(name);
-      return true;
-    };
-    a.openPath = [this](const std::string& p) {
-      opened.push_back(p);
-      return true;
-    };
-    a.trash = [this](const std::string& p) {
-      trashedWhileOpen = trashedWhileOpen || p == openPlace;
-      return trashWorks;
-    };
-    a.openPlace = [this] { return openPlace; };
-    a.confirmClose = [this] {
-      asked.push_back("may close?");
-      return mayClose;
-    };
-    a.backToProject = [this] { asked.push_back("back"); };
-    a.closeOpen = [this] {
-      told.push_back("closed " + openPlace);
-      openPlace.clear();
-    };
-    a.pickProject = [this](std::string* path) {
-      *path = picked;
-      return !picked.empty();
-    };
-    home = std::make_unique<HomeLibrary>(view, &prefs, library, shippedResources(), prefsFolder + "/Unsaved", a);
-    home->fill();
-  }
-  ~Home() {
-    home.reset();
-    klu_view_destroy(view);
-  }
+  Home() : HomeDouble(shippedResources()) { readWholeFile(shippedResources() + "/StarterBlank.kelto", blank); }
   // The blank starter as a package of the projects folder.
   bool putProject(const std::string& fileName) {
     return !blank.empty() && ensureFolder(library) &&
            writeFileSafely(library + "/" + fileName, blank.data(), blank.size(), nullptr);
-  }
-  klu::home::HomeView& homeView() { return *static_cast<klu::home::HomeView*>(klu::capi::viewOf(view)); }
-  void post(int kind, int value, const std::string& text, const std::string& text2) {
-    homeView().postEvent(kind, value, text, text2);
-  }
-  std::string keyOf(const std::string& title) {
-    for (const klu::home::HomeItem& i : homeView().model.items(0))
-      if (i.title == title) return i.key;
-    return std::string();
   }
 };
 
@@ -217,24 +164,31 @@ TEST(HomeLibraryActions, AStarterBecomesANewUnsavedProjectWithItsOrigin) {
   h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Robot Run"})");
   h.post(klu::home::kEventCreate, 0, "StarterBlank", "");
   h.post(klu::home::kEventCreate, 1, "NoSuchGame", "");
-  EXPECT_EQ(h.home->performEvents(), 3);
-  ASSERT_EQ(h.opened.size(), 2u);
-  EXPECT_EQ(h.opened[0], "Robot Run");
-  EXPECT_EQ(h.opened[1], "My Game");
-  const std::string settings = packageFile(h.packages[0], "settings.keltoproj");
+  EXPECT_EQ(h.home->pumpEvents(), 3);
+  ASSERT_EQ(h.shown.size(), 2u);
+  EXPECT_EQ(h.shown[0], "Robot Run");
+  EXPECT_EQ(h.shown[1], "My Game");
+  const std::string settings = packageFile(h.shownPackages[0], "settings.keltoproj");
   EXPECT_EQ(jsonAt(settings, "meta.origin.kind"), "starter");
   EXPECT_EQ(jsonAt(settings, "meta.origin.id"), "StarterBlank");
   std::vector<uint8_t> shipped;
   ASSERT_TRUE(readWholeFile(shippedResources() + "/StarterBlank.kelto", shipped));
   const std::string id0 = jsonAt(settings, "meta.projectID");
-  const std::string id1 = jsonAt(packageFile(h.packages[1], "settings.keltoproj"), "meta.projectID");
+  const std::string id1 = jsonAt(packageFile(h.shownPackages[1], "settings.keltoproj"), "meta.projectID");
   EXPECT_NE(id0, jsonAt(packageFile(shipped, "settings.keltoproj"), "meta.projectID"));
   EXPECT_NE(id0, id1);
+  ASSERT_TRUE(h.current);
+  EXPECT_EQ(h.current->projectId, id1);
+  EXPECT_TRUE(h.current->place.empty()) << "a new project has no place";
   EXPECT_FALSE(pathExists(h.library)) << "nothing is written into the projects folder";
   EXPECT_EQ(h.told, std::vector<std::string>{"\u201cNoSuchGame\u201d is not among this app's projects."});
   ASSERT_EQ(h.home->performed.size(), 3u);
   EXPECT_EQ(h.home->performed[2].id, "NoSuchGame");
   EXPECT_EQ(h.home->performed[2].value, 1);
+  EXPECT_FALSE(h.home->performed[2].fromSheet);
+  h.home->refresh();
+  ASSERT_FALSE(h.home->rows.empty());
+  EXPECT_EQ(h.home->rows[0].id, "unsaved:" + id1) << "the open unsaved project leads the list";
 }
 
 TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
@@ -242,18 +196,18 @@ TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
   const std::vector<uint8_t>& blank = h.blank;
   for (const char* name : {"Space.kelto", "Moon.kelto"}) ASSERT_TRUE(h.putProject(name));
   addRecent(&h.prefs, h.library + "/Space.kelto");
-  h.home->fill();
+  h.home->refresh();
   const std::string space = h.keyOf("Space");
   ASSERT_FALSE(space.empty());
   h.trashWorks = false;
   h.post(klu::home::kEventDelete, 0, space, "");
   h.post(klu::home::kEventRename, 0, space, "Moon");
-  h.home->performEvents();
+  h.home->pumpEvents();
   EXPECT_TRUE(pathExists(h.library + "/Space.kelto"));
   EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.library + "/Space.kelto"}) << "still recent";
   EXPECT_EQ(h.keyOf("Space"), space) << "still listed";
   EXPECT_EQ(h.told, (std::vector<std::string>{
-                        "The project could not be moved to the trash.",
+                        "The project could not be moved to the trash: the trash refused it.",
                         "\u201cMoon\u201d can't be used: another project has that name, or the system refuses it."}));
   std::vector<uint8_t> moon;
   ASSERT_TRUE(readWholeFile(h.library + "/Moon.kelto", moon));
@@ -261,48 +215,87 @@ TEST(HomeLibraryActions, AFailedTrashOrATakenNameLeavesEverythingAsItWas) {
 
   h.trashWorks = true;
   h.post(klu::home::kEventDelete, 0, space, "");
-  h.home->performEvents();
+  h.home->pumpEvents();
   EXPECT_TRUE(loadRecents(&h.prefs).empty());
 }
 
-TEST(HomeLibraryActions, TheWindowsProjectIsClosedBeforeItIsRenamedOrDeleted) {
+TEST(HomeLibraryActions, TheOpenProjectFollowsARenameAndIsClosedBeforeItIsDeleted) {
   Home h;
   ASSERT_TRUE(h.putProject("Space.kelto"));
-  h.home->fill();
-  h.openPlace = h.library + "/Space.kelto";
-  h.post(klu::home::kEventRename, 0, h.keyOf("Space"), "Moon");
-  h.home->performEvents();
-  EXPECT_EQ(h.told, std::vector<std::string>{"closed " + h.library + "/Space.kelto"});
+  addRecent(&h.prefs, h.library + "/Space.kelto");
+  h.home->refresh();
+  ASSERT_TRUE(h.openHere(h.library + "/Space.kelto"));
+  const std::string oldKey = h.keyOf("Space");
+  h.post(klu::home::kEventRename, 0, oldKey, "Moon");
+  h.home->pumpEvents();
   ASSERT_TRUE(pathExists(h.library + "/Moon.kelto"));
-  h.openPlace = h.library + "/Moon.kelto";
+  EXPECT_FALSE(pathExists(h.library + "/Space.kelto"));
+  ASSERT_TRUE(h.current) << "still open";
+  EXPECT_EQ(h.current->place, h.library + "/Moon.kelto");
+  EXPECT_EQ(h.current->name, "Moon");
+  EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.library + "/Moon.kelto"});
+  EXPECT_NE(h.keyOf("Moon"), oldKey) << "the row's id follows the path";
+  // Its next save goes to the new place.
+  h.current->setFile("notes.md", std::string("moved"));
+  std::string error;
+  ASSERT_TRUE(h.current->writeTo(h.current->place, &error)) << error;
+  EXPECT_TRUE(h.current->keptBoth.empty()) << "the renamed file is the one it read, not another program's";
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(readWholeFile(h.library + "/Moon.kelto", saved));
+  EXPECT_EQ(packageFile(saved, "notes.md"), "moved");
+  EXPECT_FALSE(pathExists(h.library + "/Space.kelto"));
+
   h.post(klu::home::kEventDelete, 0, h.keyOf("Moon"), "");
-  h.home->performEvents();
-  EXPECT_EQ(h.told.back(), "closed " + h.library + "/Moon.kelto");
+  h.home->pumpEvents();
+  EXPECT_EQ(h.told, std::vector<std::string>{"closed " + h.library + "/Moon.kelto"});
   EXPECT_FALSE(h.trashedWhileOpen);
-  h.openPlace = h.dir.path() + "/Other.kelto";
+  EXPECT_FALSE(h.current);
   ASSERT_TRUE(h.putProject("Sun.kelto"));
-  h.home->fill();
+  ASSERT_TRUE(h.putProject("Other.kelto"));
+  ASSERT_TRUE(h.openHere(h.library + "/Other.kelto"));
+  h.home->refresh();
   h.post(klu::home::kEventDelete, 0, h.keyOf("Sun"), "");
-  h.home->performEvents();
-  EXPECT_EQ(h.told.size(), 2u) << "another project stays open";
+  h.home->pumpEvents();
+  EXPECT_EQ(h.told.size(), 1u) << "another project stays open";
+  EXPECT_TRUE(h.current);
 }
 
 TEST(HomeLibraryActions, TheOpenProjectIsAskedBeforeAnotherTakesItsPlace) {
   Home h;
   for (const char* name : {"Space.kelto", "Moon.kelto"}) ASSERT_TRUE(h.putProject(name));
-  h.home->fill();
-  h.openPlace = h.library + "/Space.kelto";
+  h.home->refresh();
+  ASSERT_TRUE(h.openHere(h.library + "/Space.kelto"));
   h.mayClose = false;
   h.post(klu::home::kEventOpen, 0, h.keyOf("Space"), "");
   h.post(klu::home::kEventOpen, 0, h.keyOf("Moon"), "");
   h.post(klu::home::kEventCreate, 0, "StarterBlank", "");
-  h.home->performEvents();
+  h.home->pumpEvents();
   EXPECT_EQ(h.asked, (std::vector<std::string>{"back", "may close?", "may close?"}));
-  EXPECT_TRUE(h.opened.empty()) << "the person kept the open project";
+  EXPECT_TRUE(h.shown.empty()) << "the person kept the open project";
   h.mayClose = true;
   h.post(klu::home::kEventOpen, 0, h.keyOf("Moon"), "");
-  h.home->performEvents();
-  EXPECT_EQ(h.opened, std::vector<std::string>{h.library + "/Moon.kelto"});
+  h.home->pumpEvents();
+  EXPECT_EQ(h.shown, std::vector<std::string>{h.library + "/Moon.kelto"});
+  EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.library + "/Moon.kelto"});
+}
+
+TEST(HomeLibraryActions, OpeningAFileThatIsNoProjectSaysSoOnce) {
+  Home h;
+  writeText(h.dir.path() + "/notes.kelto", "just text");
+  ASSERT_TRUE(h.putProject("Moon.kelto"));
+  EXPECT_FALSE(h.home->open(h.dir.path() + "/notes.kelto"));
+  EXPECT_EQ(h.told, std::vector<std::string>{"\u201c" + h.dir.path() +
+                                              "/notes.kelto\u201d could not be opened as a Kelto project."});
+  EXPECT_TRUE(h.shown.empty());
+  EXPECT_TRUE(loadRecents(&h.prefs).empty());
+  // A folder's settings file opens its folder.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(readWholeFile(h.library + "/Moon.kelto", bytes));
+  PackageResult unpacked;
+  ASSERT_TRUE(unpackPackage(bytes, h.dir.path() + "/Cave", unpacked)) << unpacked.error;
+  EXPECT_TRUE(h.home->open(h.dir.path() + "/Cave/SETTINGS.keltoproj"));
+  EXPECT_EQ(h.shown, std::vector<std::string>{h.dir.path() + "/Cave"});
+  EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.dir.path() + "/Cave"});
 }
 
 TEST(HomeLibraryActions, LocatingAMissingProjectKeepsItsPlaceAmongTheRecents) {
@@ -311,96 +304,124 @@ TEST(HomeLibraryActions, LocatingAMissingProjectKeepsItsPlaceAmongTheRecents) {
   addRecent(&h.prefs, h.dir.path() + "/Found.kelto");
   addRecent(&h.prefs, h.dir.path() + "/Gone.kelto");
   addRecent(&h.prefs, h.dir.path() + "/Last.kelto");
-  h.home->fill();
+  h.home->refresh();
   const std::string gone = h.keyOf("Gone");
   ASSERT_FALSE(gone.empty());
   h.post(klu::home::kEventLocate, 0, gone, "");
-  h.home->performEvents();
+  h.home->pumpEvents();
   EXPECT_EQ(loadRecents(&h.prefs).size(), 3u) << "a cancelled dialog changes nothing";
   ASSERT_TRUE(writeFileSafely(h.dir.path() + "/Moved.kelto", blank.data(), blank.size(), nullptr));
   h.picked = h.dir.path() + "/Moved.kelto";
   h.post(klu::home::kEventLocate, 0, gone, "");
-  h.home->performEvents();
+  h.home->pumpEvents();
   EXPECT_EQ(loadRecents(&h.prefs),
             (std::vector<std::string>{h.dir.path() + "/Last.kelto", h.dir.path() + "/Moved.kelto",
                                       h.dir.path() + "/Found.kelto"}));
-  EXPECT_TRUE(h.opened.empty()) << "locating opens nothing";
+  EXPECT_TRUE(h.shown.empty()) << "locating opens nothing";
 }
 
-TEST(HomeLibraryActions, EventsAreTakenSixtyFourAPass) {
+TEST(HomeLibraryActions, EventsAreTakenSixtyFourAViewAPass) {
   Home h;
   for (int i = 0; i < 100; ++i) h.post(klu::home::kEventRemoveRecent, 0, "unknown", "");
-  EXPECT_EQ(h.home->performEvents(), 100);
-  EXPECT_EQ(h.home->performed.size(), 100u);
-  EXPECT_EQ(h.home->performEvents(), 0);
+  h.postOnSheet(klu::home::kEventCancelSave, 0, "");
+  EXPECT_EQ(h.home->pumpEvents(), 101);
+  ASSERT_EQ(h.home->performed.size(), 101u);
+  EXPECT_TRUE(h.home->performed[64].fromSheet) << "the sheet's events come after the home's 64 of the first pass";
+  EXPECT_FALSE(h.home->performed[65].fromSheet);
+  EXPECT_EQ(h.home->pumpEvents(), 0);
 }
 
-TEST(HomeLibraryActions, AKeptUnsavedProjectIsCopiedIntoTheProjectsFolder) {
+TEST(HomeLibraryActions, AnUnsavedProjectIsCopiedIntoTheProjectsFolder) {
   Home h;
   h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Moon"})");
-  h.home->performEvents();
-  h.home->fill();  // as the window does when it shows the home again
+  h.home->pumpEvents();
+  h.home->refresh();  // as the window does when it shows the home again
   const std::string moon = h.keyOf("Moon");
-  ASSERT_EQ(moon.compare(0, 8, "unsaved:"), 0);
+  ASSERT_EQ(moon, "unsaved:" + h.current->projectId);
+  h.current->setFile("notes.md", std::string("open edit"));
   h.post(klu::home::kEventDuplicate, 0, moon, "Moon copy");
-  h.home->performEvents();
+  h.home->pumpEvents();
   std::vector<uint8_t> copy;
   ASSERT_TRUE(readWholeFile(h.library + "/Moon copy.kelto", copy));
   const std::string id = jsonAt(packageFile(copy, "settings.keltoproj"), "meta.projectID");
   EXPECT_FALSE(id.empty());
   EXPECT_NE("unsaved:" + id, moon);
-  EXPECT_FALSE(h.keyOf("Moon").empty()) << "the kept project stays kept";
+  EXPECT_EQ(packageFile(copy, "notes.md"), "open edit") << "the open project's own files";
+  EXPECT_EQ(h.keyOf("Moon"), moon) << "the unsaved project stays as it was";
+  EXPECT_TRUE(h.told.empty()) << h.told.front();
 }
 
-TEST(HomeLibraryActions, TheSaveSheetWritesAKeptProjectIntoTheProjectsFolder) {
+TEST(HomeLibraryActions, DiscardingTheOpenUnsavedProjectClosesItAndForgetsIt) {
+  Home h;
+  h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Moon"})");
+  h.home->pumpEvents();
+  const std::string moon = "unsaved:" + h.current->projectId;
+  ASSERT_TRUE(findUnsavedProject(h.prefsFolder + "/Unsaved", h.current->projectId, nullptr));
+  h.post(klu::home::kEventDiscard, 0, moon, "");
+  h.home->pumpEvents();
+  EXPECT_FALSE(h.current);
+  EXPECT_TRUE(listUnsavedProjects(h.prefsFolder + "/Unsaved").empty());
+  EXPECT_TRUE(h.keyOf("Moon").empty());
+}
+
+TEST(HomeLibraryActions, TheSaveSheetWritesTheOpenProjectIntoTheProjectsFolder) {
   Home h;
   const std::vector<uint8_t>& blank = h.blank;
   ASSERT_TRUE(h.putProject("Moon.kelto"));
   for (const char* name : {R"({"name":"Moon"})", R"({"name":"Sun"})"})
     h.post(klu::home::kEventCreate, 0, "StarterBlank", name);
-  h.home->performEvents();
-  h.home->fill();
+  h.home->pumpEvents();
+  h.home->refresh();
   const std::string moon = h.keyOf("Moon"), sun = h.keyOf("Sun");
   ASSERT_EQ(moon.compare(0, 8, "unsaved:"), 0);
+  ASSERT_EQ(sun, "unsaved:" + h.current->projectId);
 
-  h.post(klu::home::kEventSave, 0, "", "Nowhere");  // no sheet open: nothing
-  h.post(klu::home::kEventSave, 0, moon, "");
-  h.home->performEvents();
-  EXPECT_TRUE(h.home->saveSheetOpen);
-  EXPECT_EQ(h.homeView().saveName, "Moon");
-  EXPECT_TRUE(h.homeView().folderAllowed);
-  EXPECT_FALSE(h.homeView().saveAsFolder);
+  h.postOnSheet(klu::home::kEventSave, 0, "Nowhere");  // no sheet open: nothing
+  h.home->pumpEvents();
   EXPECT_FALSE(pathExists(h.library + "/Nowhere.kelto"));
-  h.post(klu::home::kEventSave, 0, "", "Moon");
-  h.home->performEvents();
+  h.post(klu::home::kEventSave, 0, moon, "");  // reopens Moon from the store first
+  h.home->pumpEvents();
+  ASSERT_TRUE(h.current);
+  EXPECT_EQ(h.current->name, "Moon");
+  EXPECT_TRUE(h.home->saveSheetOpen);
+  EXPECT_EQ(h.sheetView().saveName, "Moon");
+  EXPECT_TRUE(h.sheetView().folderAllowed);
+  EXPECT_FALSE(h.sheetView().saveAsFolder);
+  h.current->setFile("notes.md", std::string("before the save"));
+  h.postOnSheet(klu::home::kEventSave, 0, "Moon");
+  h.home->pumpEvents();
   EXPECT_FALSE(h.home->saveSheetOpen);
-  std::vector<uint8_t> moonBytes;
+  std::vector<uint8_t> moonBytes, saved;
   ASSERT_TRUE(readWholeFile(h.library + "/Moon.kelto", moonBytes));
   EXPECT_EQ(moonBytes, blank) << "the project there is never replaced";
-  ASSERT_TRUE(pathExists(h.library + "/Moon 2.kelto"));
+  ASSERT_TRUE(readWholeFile(h.library + "/Moon 2.kelto", saved));
+  EXPECT_EQ(packageFile(saved, "notes.md"), "before the save");
+  EXPECT_EQ(h.current->place, h.library + "/Moon 2.kelto") << "the open project lives there now";
+  EXPECT_EQ(h.current->name, "Moon 2");
   EXPECT_EQ(loadRecents(&h.prefs), std::vector<std::string>{h.library + "/Moon 2.kelto"});
   EXPECT_EQ(h.prefs.read("saveAsFolder"), "0");
   EXPECT_TRUE(h.keyOf("Moon").compare(0, 8, "unsaved:") != 0) << "no longer kept unsaved";
 
   h.post(klu::home::kEventSave, 0, sun, "");
-  h.post(klu::home::kEventCancelSave, 0, "", "");
-  h.post(klu::home::kEventSave, 0, "", "Sun");  // after the sheet was closed
-  h.home->performEvents();
+  h.postOnSheet(klu::home::kEventCancelSave, 0, "");
+  h.postOnSheet(klu::home::kEventSave, 0, "Sun");  // after the sheet was closed
+  h.home->pumpEvents();
   EXPECT_FALSE(pathExists(h.library + "/Sun.kelto"));
   EXPECT_EQ(h.keyOf("Sun"), sun);
 
   h.post(klu::home::kEventSave, 0, sun, "");
-  h.post(klu::home::kEventSave, 4, "", "Sun");  // kept as a folder
-  h.home->performEvents();
+  h.postOnSheet(klu::home::kEventSave, 4, "Sun");  // kept as a folder
+  h.home->pumpEvents();
   EXPECT_TRUE(pathExists(h.library + "/Sun/settings.keltoproj"));
   EXPECT_TRUE(pathExists(h.library + "/Sun/main.py"));
+  EXPECT_EQ(h.current->place, h.library + "/Sun");
   EXPECT_EQ(h.prefs.read("saveAsFolder"), "1");
   h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Star"})");
-  h.home->performEvents();
-  h.home->fill();
+  h.home->pumpEvents();
+  h.home->refresh();
   h.post(klu::home::kEventSave, 0, h.keyOf("Star"), "");
-  h.home->performEvents();
-  EXPECT_TRUE(h.homeView().saveAsFolder) << "the folder choice comes first after a folder save";
+  h.home->pumpEvents();
+  EXPECT_TRUE(h.sheetView().saveAsFolder) << "the folder choice comes first after a folder save";
   EXPECT_TRUE(h.told.empty()) << h.told.front();
 }
 

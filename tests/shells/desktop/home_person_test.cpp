@@ -1,7 +1,9 @@
 // A person's first minutes with the home, through the X server with
 // xdotool: Kelto starts on the home, a click on a starter opens the New
 // Project sheet, Create makes the project and the workspace shows it; after
-// quitting and starting again the project is under Continue.
+// quitting and starting again the project is under Continue. Its first
+// Save names it in the save sheet over the workspace and writes it into the
+// projects folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,8 +16,10 @@
 
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/prefs_store.h"
+#include "shells/desktop/recent_projects.h"
 #include "shells/desktop/qa_channel.h"
 #include "shells/desktop/session_unsaved_store.h"
+#include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/local_socket.h"
 #include "shells/text/text_system.h"
@@ -48,18 +52,16 @@ struct LaidOutHome {
       klu::TextMeasure hook = text.measureHook();
       platform = {hook.user, hook.measure};
     }
-    view = klu_view_create(50, &platform);
-    klu_view_resize(view, kWidth, kHeight - kCaption);
     prefs = std::make_unique<PrefsStore>(prefsFolder);
-    library = std::make_unique<HomeLibrary>(view, prefs.get(), libraryFolder, resourcesBesideProgram(),
-                                            prefsFolder + "/Unsaved", HomeActions{});
-    library->fill();
+    library = std::make_unique<HomeLibrary>(libraryFolder, prefs.get(), platform, resourcesBesideProgram(),
+                                            prefsFolder + "/Unsaved");
+    view = library->homeView;
+    klu_view_resize(view, kWidth, kHeight - kCaption);
+    library->loadCatalogues();
+    library->refresh();
     home().frame(0);
   }
-  ~LaidOutHome() {
-    library.reset();
-    klu_view_destroy(view);
-  }
+  ~LaidOutHome() { library.reset(); }
   klu::home::HomeView& home() { return *static_cast<klu::home::HomeView*>(klu::capi::viewOf(view)); }
   // The element's centre in window points; false when the home has no such element.
   bool centre(const std::string& id, int* x, int* y) {
@@ -122,17 +124,49 @@ bool eventually(F&& condition) {
   return false;
 }
 
-TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
+// A person's own folders in a scratch root, and the program as they start it there.
+struct PersonsSetup {
   test::XServer x;
-  ASSERT_TRUE(x.ok());
   klu::testing::TempDir root;
-  chmod(root.path().c_str(), 0700);
-  const std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
-  const std::vector<std::string> env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(),
-                                        "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs,
-                                        "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
-  const std::vector<std::string> argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
-                                         std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  std::string prefs = root.path() + "/prefs", library = root.path() + "/library";
+  std::vector<std::string> env, argv;
+  PersonsSetup() {
+    chmod(root.path().c_str(), 0700);
+    env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(), "DBUS_SESSION_BUS_ADDRESS",
+           "KELTO_SHELL_PREFS=" + prefs, "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
+    argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
+            std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
+  }
+};
+
+// A click on the Platformer starter, then on the New Project sheet's Create; the
+// sheet is captured as `sheetPicture` when one is named. True once the workspace shows.
+void createFromStarter(const PersonsSetup& p, const std::string& socket, const std::string& id,
+                       const std::string& sheetPicture, bool* shown) {
+  LaidOutHome home(p.prefs, p.library);
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
+  ASSERT_TRUE(click(p.x, id, sx, sy));
+  // The same click in the laid-out home opens the sheet whose Create the person presses next.
+  home.home().pressTag(35);
+  home.home().frame(0);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (!sheetPicture.empty()) {
+    ASSERT_EQ(qa(socket, "capture " + sheetPicture), 1);
+  }
+  ASSERT_TRUE(click(p.x, id, cx, cy));
+  *shown = eventually([&] { return qa(socket, "workspace 0") == 1; });
+}
+
+TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const test::XServer& x = p.x;
+  const klu::testing::TempDir& root = p.root;
+  const std::string &prefs = p.prefs, &library = p.library;
+  const std::vector<std::string>&env = p.env, &argv = p.argv;
   {
     RunningKelto kelto(argv, env, root.path());
     const std::string& socket = kelto.socket;
@@ -141,20 +175,9 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
     EXPECT_EQ(qa(socket, "workspace 0"), 0) << "the program starts on the home, with no project";
     const std::string id = keltoWindowId(x);
     ASSERT_FALSE(id.empty());
-
-    LaidOutHome home(prefs, library);
-    int sx = 0, sy = 0;
-    ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
-    ASSERT_TRUE(click(x, id, sx, sy));
-    // The same click in the laid-out home opens the sheet whose Create the person presses next.
-    home.home().pressTag(35);
-    home.home().frame(0);
-    int cx = 0, cy = 0;
-    ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(qa(socket, "capture " + root.path() + "/sheet.png"), 1);
-    ASSERT_TRUE(click(x, id, cx, cy));
-    EXPECT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; })) << "the new project opens in the workspace";
+    bool shown = false;
+    createFromStarter(p, socket, id, root.path() + "/sheet.png", &shown);
+    EXPECT_TRUE(shown) << "the new project opens in the workspace";
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/project.png"), 1);
     EXPECT_EQ(kelto.quit(), 0);
   }
@@ -179,6 +202,54 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   }
   if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
     for (const char* name : {"home.png", "sheet.png", "project.png", "again.png"})
+      std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
+  }
+}
+
+bool keys(const test::XServer& x, const std::string& window, const std::string& combo) {
+  return test::runChild({"/usr/bin/xdotool", "key", "--window", window, combo}, {{x.displayVariable()}}).exitCode == 0;
+}
+
+TEST(HomePerson, TheFirstSaveOfANewProjectNamesItInTheSaveSheetOverTheWorkspace) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const test::XServer& x = p.x;
+  const klu::testing::TempDir& root = p.root;
+  const std::string &prefs = p.prefs, &library = p.library;
+  RunningKelto kelto(p.argv, p.env, root.path());
+  const std::string& socket = kelto.socket;
+  ASSERT_FALSE(socket.empty());
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/home.png"), 1);
+  const std::string id = keltoWindowId(x);
+  ASSERT_FALSE(id.empty());
+  bool shown = false;
+  createFromStarter(p, socket, id, "", &shown);
+  ASSERT_TRUE(shown);
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u);
+
+  // Save: no file dialog, the home's save sheet over the project, named as the setup said.
+  ASSERT_TRUE(keys(x, id, "ctrl+s"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/save-sheet.png"), 1);
+  EXPECT_FALSE(pathExists(library + "/My Game.kelto")) << "nothing written before the person says Save";
+  // Enter edits the name field, which holds the setup's name; the typed name and Enter save.
+  ASSERT_TRUE(keys(x, id, "Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(test::runChild({"/usr/bin/xdotool", "type", "--window", id, "Moon Base"}, {{x.displayVariable()}}).exitCode,
+            0);
+  ASSERT_TRUE(keys(x, id, "Return"));
+  EXPECT_TRUE(eventually([&] { return pathExists(library + "/Moon Base.kelto"); })) << "saved into the projects folder";
+  EXPECT_FALSE(pathExists(library + "/My Game.kelto"));
+  EXPECT_TRUE(eventually([&] { return listUnsavedProjects(prefs + "/Unsaved").empty(); })) << "no longer kept unsaved";
+  ASSERT_EQ(qa(socket, "capture " + root.path() + "/saved.png"), 1);
+  EXPECT_EQ(qa(socket, "workspace 0"), 1) << "the project stays open in the workspace";
+  EXPECT_EQ(kelto.quit(), 0);
+  PrefsStore store(prefs);
+  EXPECT_EQ(loadRecents(&store), std::vector<std::string>{library + "/Moon Base.kelto"});
+  EXPECT_EQ(store.read("saveAsFolder"), "0");
+  if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+    for (const char* name : {"save-sheet.png", "saved.png"})
       std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
   }
 }

@@ -86,6 +86,94 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
   EXPECT_TRUE(pathExists(dir.path() + "/whatsnew-library/whatsnew-project.kelto"));
 }
 
+// The report's lines of the home group, "home: " and what follows, in their order.
+std::vector<std::string> homeLines(const std::string& out) {
+  std::vector<std::string> home;
+  for (const std::string& line : linesOf(out))
+    if (line.find(" home: ") != std::string::npos) home.push_back(line);
+  return home;
+}
+
+TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out.kelto"}, {{}, false, 120000});
+  expectAllPassed(run, "PASS: 0 failures");
+  const std::vector<std::string> expected = {
+      "ok   home: the test's folders are not Documents/Kelto: " + dir.path() + "/home-library",
+      "ok   home: the first run is due (nothing in the folder, never run)",
+      "ok   home: nothing to continue leads with Start from a game: StarterPlatformer",
+      "ok   home: Play and read lists the bundled games",
+      "skip  home: a second bundled game  -- Games.json lists one game",
+      "ok   home: Play and read lists Games.json's games in its order: Games.json Platformer, listed Platformer",
+      "ok   home: New Project opens the setup with the four starters",
+      "skip  home: the setup's StarterShooter, StarterTopDown  -- not among the shipped starters",
+      "ok   home: Create opens the project, unsaved, named as the setup said: My Game",
+      "ok   home: nothing written into the folder yet",
+      "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This PC, My Game",
+      "ok   home: the unsaved project's title state is the catalogue's Not saved (C10): Not saved, My Game",
+      "ok   home: Save\u2026 names it and writes it into the folder",
+      "ok   home: as My Game.kelto, a recent: My Game",
+      "ok   home: and reads back as the same project",
+      "ok   home: a game opens unsaved under its title: Coin Climb",
+      "ok   home: a snippet opens unsaved from its subject: Spawn and find",
+      "ok   home: Delete moves it out of the folder and the recents",
+      "ok   home: Rename renames the file; the open project and the recents follow",
+      "ok   home: its file gone, it stays listed, dimmed",
+      "ok   home: Remove from Recents drops it",
+      "ok   home: it opens, and saves back into its folder",
+      "ok   home: the first run and its hint, once per install",
+      "ok   home: nothing said that shouldn't be",
+  };
+  std::vector<std::string> got = homeLines(run.out);
+  // Two lines carry details that are ids and file contents: their names are checked.
+  ASSERT_EQ(got.size(), expected.size() + 2) << run.out;
+  const std::string id = "ok   home: with a projectID of its own, the starter's main.py in it: ";
+  EXPECT_EQ(got[9].substr(0, id.size()), id);
+  EXPECT_EQ(got[9].size(), id.size() + 36) << "a fresh GUID";
+  const std::string stamp = "ok   home: its settings written back with this Kelto's stamp: {";
+  EXPECT_EQ(got[23].substr(0, stamp.size()), stamp);
+  got.erase(got.begin() + 23);
+  got.erase(got.begin() + 9);
+  EXPECT_EQ(got, expected);
+  // The group comes before What's New, and leaves its files for a look.
+  EXPECT_LT(run.out.find(" home: "), run.out.find(" What's New: "));
+  const std::string library = dir.path() + "/home-library";
+  EXPECT_TRUE(pathExists(library + "/Cave Jump.kelto"));
+  EXPECT_TRUE(pathExists(library + "/Spawn and find.kelto"));
+  EXPECT_TRUE(pathExists(library + "/Folder Game/settings.keltoproj"));
+  EXPECT_FALSE(pathExists(library + "/My Game.kelto")) << "renamed";
+  EXPECT_TRUE(pathExists(dir.path() + "/home-trash/1 Coin Climb.kelto")) << "deleted into the test's trash";
+  EXPECT_FALSE(pathExists(dir.path() + "/home-elsewhere/Bug Blaster.kelto"));
+  EXPECT_EQ(test::readText(library + "/Folder Game/main.py").rfind("# edited on Linux\n", 0), 0u);
+}
+
+TEST(SelfTestModes, InFrenchTheHomeGroupHoldsTheTranslatedPlaceNameAndState) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out.kelto"},
+                                               {{"KELTO_LOCALE=fr"}, false, 120000});
+  expectAllPassed(run, "PASS: 0 failures");
+  const std::string out = run.out;
+  EXPECT_NE(out.find("ok   home: Create opens the project, unsaved, named as the setup said: Mon jeu\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("(C10): Sur ce PC, Mon jeu\n"), std::string::npos);
+  EXPECT_NE(out.find("(C10): Non enregistr\u00e9, Mon jeu\n"), std::string::npos);
+  EXPECT_TRUE(pathExists(dir.path() + "/home-library/Cave Jump.kelto"));
+}
+
+TEST(SelfTestModes, TheHomeGroupTouchesNothingInThePersonsProjectsFolder) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run = test::runChild({test::keltoProgram(), "--selftest-app", dir.path() + "/out.kelto"},
+                                               {{"KELTO_LIBRARY_DIR=" + dir.path()}, false, 120000});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(homeLines(run.out),
+            std::vector<std::string>{"FAIL home: the test's folders are not Documents/Kelto: " + dir.path() +
+                                     "/home-library"});
+  for (const char* folder : {"/home-library", "/home-trash", "/home-prefs", "/home-elsewhere"})
+    EXPECT_FALSE(pathExists(dir.path() + folder)) << folder;
+}
+
 TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
   klu::testing::TempDir dir;
   // The program alone, away from the resources folder beside it.
