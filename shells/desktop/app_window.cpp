@@ -461,6 +461,9 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
     answerViewRequests(view_, view_, frame, 0, top, nullptr);
   }
+  // A field that asked for no box in these frames takes no more of what was typed.
+  if (editAsked_ && !editBox_) typedBeforeEdit.clear();
+  editAsked_ = false;
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;

@@ -97,6 +97,7 @@ class AppWindow {
   bool pumpEvent(int timeoutMs);
   // Handles one event as if it came from the desktop.
   void handleEvent(const WindowEvent& e);
+  void answerInputNow();
   // The window closes and the loop that runs it ends.
   void close();
   // The person asked to close the window: the project is saved first.
@@ -429,6 +430,8 @@ class AppWindow {
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;
+  // A field was asked to edit; its box opens with the next frame.
+  bool editAsked_ = false;
   uint32_t editRequest_ = 0;
   KLUView* editOwner_ = nullptr;
   bool editForChrome_ = false;

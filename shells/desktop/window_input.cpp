@@ -8,6 +8,7 @@
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/key_codes.h"
 #include "shells/desktop/shell_clock.h"
+#include "support/utf8.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
@@ -370,6 +371,12 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
   const bool named = (e.keyCode == klu::kKeyReturn || e.keyCode == klu::kKeySpace || e.keyCode == klu::kKeyF1 + 1) &&
                      (e.modifiers & ~unsigned(klu::kModShift)) == 0;
   if (inlineEditOpen() || (!character && !named)) return false;
+  const bool space = e.keyCode == klu::kKeySpace && (e.modifiers & ~unsigned(klu::kModShift)) == 0;
+  if (editAsked_ && (character || space)) {
+    // Typed before the asked-for box opened: it goes into the box, in order.
+    klu::appendUtf8(typedBeforeEdit, space ? U' ' : char32_t(e.character));
+    return true;
+  }
   KLUView* target = keyTarget();
   if (target == nullptr) return false;
   klu_view_access_build(target);
@@ -380,27 +387,9 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
   if (node.role != 10 || (node.actions & 4) == 0 || (node.flags & 1) != 0) return false;
   if (!klu_view_access_act(target, focus, 4)) return false;
   typedBeforeEdit.clear();
-  if (character) {
-    // The character goes into the edit box the view now asks for.
-    char utf8[5] = {};
-    int32_t cp = e.character;
-    if (cp < 0x80) {
-      utf8[0] = char(cp);
-    } else if (cp < 0x800) {
-      utf8[0] = char(0xC0 | (cp >> 6));
-      utf8[1] = char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      utf8[0] = char(0xE0 | (cp >> 12));
-      utf8[1] = char(0x80 | ((cp >> 6) & 0x3F));
-      utf8[2] = char(0x80 | (cp & 0x3F));
-    } else {
-      utf8[0] = char(0xF0 | (cp >> 18));
-      utf8[1] = char(0x80 | ((cp >> 12) & 0x3F));
-      utf8[2] = char(0x80 | ((cp >> 6) & 0x3F));
-      utf8[3] = char(0x80 | (cp & 0x3F));
-    }
-    typedBeforeEdit = utf8;
-  }
+  // The character goes into the edit box the view now asks for.
+  if (character) klu::appendUtf8(typedBeforeEdit, char32_t(e.character));
+  editAsked_ = true;
   homeShowing() ? (void)SdlWindow::postMessage(kMessageDeferredWork, 0) : refresh();
   return true;
 }

@@ -97,6 +97,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       break;
     case WindowEventKind::pointerUp:
       if (e.button == 1) onPointer(PointerMessage::up, mouseRecord(e, false));
+      answerInputNow();
       break;
     case WindowEventKind::pointerLeft:
       onPointer(PointerMessage::leave, mouseRecord(e, false));
@@ -109,13 +110,16 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       break;
     case WindowEventKind::fingerUp:
       onPointer(PointerMessage::up, fingerRecord(e, false));
+      answerInputNow();
       break;
     case WindowEventKind::keyDown:
     case WindowEventKind::keyUp:
       onKey(e.kind == WindowEventKind::keyDown, e.virtualKey, e.character, e.digit, e.modifiers, e.repeat);
+      if (e.kind == WindowEventKind::keyDown) answerInputNow();
       break;
     case WindowEventKind::textInput:
       onText(e.text);
+      answerInputNow();
       break;
     case WindowEventKind::textEditing:
       onComposition(e.text, e.x, e.y);
@@ -166,6 +170,18 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     default:
       break;
   }
+}
+
+void AppWindow::answerInputNow() {
+  // What a key or click asked for (a box, a sheet, a command) is done before the
+  // next input is taken, so what the person typed right after it lands there.
+  if (drawing_ || !hasHandle() || !wantsFrame()) return;
+  if (project_) project_->pollEvents();
+  gatherFrames();
+  runDeferredWork();
+  // A command may have shown a sheet whose field already asks for its box.
+  gatherFrames();
+  damaged_ = true;
 }
 
 void AppWindow::requestClose() {

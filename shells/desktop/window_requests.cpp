@@ -60,6 +60,7 @@ void AppWindow::openEditBox(uint32_t requestId, float x, float y, float width, f
   if (editBox_) closeEditBox(kEditCancel);
   editBox_ = std::make_unique<InlineEditBox>(text ? text : "", x, y, width, height, touch_.touchMode);
   editRequest_ = requestId;
+  editAsked_ = false;
   if (!typedBeforeEdit.empty()) {
     editBox_->type(typedBeforeEdit);
     typedBeforeEdit.clear();

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace klshell {
 namespace {
@@ -499,10 +501,46 @@ void SdlWindow::setMinimumSize(int width, int height) {
   if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
+namespace {
+
+// The text a key typed, for a key read while text entry was off (empty for none).
+std::string textOfKey(const SDL_KeyboardEvent& key) {
+  if (key.type != SDL_KEYDOWN || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return "";
+  if (key.keysym.sym == SDLK_SPACE) return " ";
+  WindowEvent e;
+  translateKey(key, &e);
+  return e.character > 0 ? std::string(1, char(e.character)) : "";
+}
+
+// Keys already waiting when text entry begins were read without their text:
+// each gets it now, right behind it, so what was typed ahead is not lost.
+void giveWaitingKeysTheirText() {
+  const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (waiting <= 0) return;
+  std::vector<SDL_Event> events(static_cast<size_t>(waiting));
+  const int taken = SDL_PeepEvents(events.data(), waiting, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < taken; ++i) {
+    SDL_PeepEvents(&events[size_t(i)], 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (events[size_t(i)].type != SDL_KEYDOWN) continue;
+    const std::string text = textOfKey(events[size_t(i)].key);
+    if (text.empty()) continue;
+    SDL_Event typed{};
+    typed.text.type = SDL_TEXTINPUT;
+    typed.text.timestamp = events[size_t(i)].key.timestamp;
+    typed.text.windowID = events[size_t(i)].key.windowID;
+    std::memcpy(typed.text.text, text.data(), text.size());
+    SDL_PeepEvents(&typed, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+}
+
+}  // namespace
+
 void SdlWindow::startTextInput(int x, int y, int width, int height) {
   SDL_Rect r{x, y, width, height};
   SDL_SetTextInputRect(&r);
+  const bool wasOn = SDL_IsTextInputActive() == SDL_TRUE;
   SDL_StartTextInput();
+  if (!wasOn) giveWaitingKeysTheirText();
 }
 
 void SdlWindow::stopTextInput() { SDL_StopTextInput(); }

@@ -182,6 +182,66 @@ TEST_F(WindowTest, ALetterTypedOnAFocusedFieldOpensTheBoxWithThatLetterInIt) {
   EXPECT_TRUE(window->typedBeforeEdit.empty());
 }
 
+// The events of one batch, as the desktop hands them in before the next frame.
+void keyEvent(AppWindow& window, unsigned vk, int character) {
+  WindowEvent e;
+  e.kind = WindowEventKind::keyDown;
+  e.virtualKey = vk;
+  e.character = character;
+  window.handleEvent(e);
+  e.kind = WindowEventKind::keyUp;
+  window.handleEvent(e);
+}
+
+void textEvent(AppWindow& window, const std::string& text) {
+  WindowEvent e;
+  e.kind = WindowEventKind::textInput;
+  e.text = text;
+  window.handleEvent(e);
+}
+
+TEST_F(WindowTest, WhatIsTypedRightAfterEnterOnAFieldGoesIntoItsBoxInOrder) {
+  test::frameAndPump(*window);
+  klu::KitBoardView& kit = kitOf(*window);
+  for (const klu::Element& e : kit.elements) {
+    if (e.command == 13) kit.focusId = e.id;
+  }
+  ASSERT_NE(kit.focusId, 0u);
+  // Enter asks for the box; a quick typist's words arrive before the next frame.
+  keyEvent(*window, 0x0D, 0);
+  for (const char* word : {"Moon", " ", "Base"}) {
+    if (word[0] == ' ') keyEvent(*window, 0x20, ' ');
+    textEvent(*window, word);
+  }
+  keyEvent(*window, 0x0D, 0);
+  EXPECT_FALSE(window->inlineEditOpen());
+  EXPECT_STREQ(kit.projectName, "Moon Base");
+}
+
+TEST_F(WindowTest, LettersTypedBeforeTheAskedForBoxOpensGoIntoItInOrder) {
+  test::frameAndPump(*window);
+  klu::KitBoardView& kit = kitOf(*window);
+  for (const klu::Element& e : kit.elements) {
+    if (e.command == 13) kit.focusId = e.id;
+  }
+  // Straight into the window, with no frame between: the first letter asks, the rest wait.
+  window->onText("Mo");
+  window->onKey(true, 0x20, ' ', 0, 0, false);
+  window->onText(" ");
+  window->onText("on");
+  EXPECT_FALSE(window->inlineEditOpen());
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->inlineEditOpen());
+  EXPECT_EQ(window->editBox()->text(), "Mo on");
+  // A frame that opened no box ends the wait: a later letter asks afresh.
+  window->closeEditBox(kEditCancel);
+  test::frameAndPump(*window);
+  window->onText("K");
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->inlineEditOpen());
+  EXPECT_EQ(window->editBox()->text(), "K");
+}
+
 TEST_F(WindowTest, WheelStepsScrollAndZoomAsTheModifiersSay) {
   ProbeView* probe = nullptr;
   window->setView(test::probeHandle(&probe));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shells/desktop/text_input_module.h"
+#include "shells/platform/window_sdl.h"
 #include "support/text_lines.h"
 #include "ui/code/text_buffer.h"
 
@@ -228,6 +229,42 @@ TEST(TextInputFollowing, TextInputIsOnOnlyWhileAFocusedFieldTakesText) {
   SDL_Event other{};
   other.type = SDL_KEYDOWN;
   EXPECT_FALSE(feedTextEvent(other, module.store()));
+}
+
+SDL_Event keyDown(SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST(TextInputFollowing, KeysTypedAheadOfTextEntryKeepTheirTextInTheirPlace) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_StopTextInput();
+  // Read while text entry was off: Shift+M, o, Space, Ctrl+C, Return.
+  for (SDL_Event e : {keyDown(SDLK_m, KMOD_LSHIFT), keyDown(SDLK_o, 0), keyDown(SDLK_SPACE, 0),
+                      keyDown(SDLK_c, KMOD_LCTRL), keyDown(SDLK_RETURN, 0)}) {
+    SDL_PushEvent(&e);
+  }
+  SdlWindow window;
+  window.startTextInput(0, 0, 10, 10);
+  std::string order;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_KEYDOWN) order += "[" + std::string(SDL_GetKeyName(e.key.keysym.sym)) + "]";
+    if (e.type == SDL_TEXTINPUT) order += e.text.text;
+  }
+  EXPECT_EQ(order, "[M]M[O]o[Space] [C][Return]");
+  // Keys read with text entry on carry their own text already.
+  SDL_Event late = keyDown(SDLK_x, 0);
+  SDL_PushEvent(&late);
+  window.startTextInput(0, 0, 10, 10);
+  int texts = 0;
+  for (SDL_Event e; SDL_PollEvent(&e);) texts += e.type == SDL_TEXTINPUT;
+  EXPECT_EQ(texts, 0);
+  window.stopTextInput();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
