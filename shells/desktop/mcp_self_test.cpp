@@ -19,6 +19,9 @@ constexpr size_t kReadSize = 65536;
 constexpr int kReadsPerReply = 2000;
 constexpr int kEndWaitMs = 30000;
 constexpr uint32_t kColourLimit = 65;
+// A picture is not blank above this many colours: the platformer starter
+// draws its level in four flat ones (sky, ground, coins, hero).
+constexpr uint32_t kBlankColours = 3;
 
 // The script the test writes, and the same text as it stands inside a JSON string.
 const std::string kScript = "SPEED = 2\n\ndef step(x):\n    return x + SPEED\n";
@@ -89,7 +92,7 @@ bool allSized(const std::vector<McpImage>& images, int width, int height) {
 bool allColourful(const std::vector<McpImage>& images) {
   if (images.empty()) return false;
   for (const McpImage& i : images)
-    if (i.colours <= 8) return false;
+    if (i.colours <= kBlankColours) return false;
   return true;
 }
 
