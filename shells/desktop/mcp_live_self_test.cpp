@@ -31,17 +31,12 @@ const std::string kToolsList = "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools
 const std::string kInitialized = "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
 constexpr int kCodeView = 1;
 
-std::string firstBytes(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
 
 bool copyFile(const std::string& from, const std::string& to) {
   std::vector<uint8_t> bytes;
   return readWholeFile(from, bytes) && writeFileSafely(to, bytes.data(), bytes.size(), nullptr);
 }
 
-std::string fileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  return readWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string();
-}
 
 // Ends the run at a check every later one needs: no summary.
 int stop(McpLiveRun& run) {
@@ -69,7 +64,7 @@ int windowAndGate(McpLiveRun& run) {
   const std::string d1 = accessText(run.settingsView);
   mcpChecks(c, "Settings \xE2\x80\xBA AI on Windows: the switch, no \"Not in this version\"",
             textContains(d1, "Let AI apps on this computer use Kelto") && !textContains(d1, "Not in this version"),
-            firstBytes(d1, 200));
+            leadingBytes(d1, 200));
   mcpChecks(c, "the switch, pressed", pressAccessNode(run.settingsView, "settings.app.ai.enabled"));
   pumpWindowFrames(w, 3);
   w->applyPreferences();
@@ -87,12 +82,12 @@ int windowAndGate(McpLiveRun& run) {
   mcpChecks(c, "on 127.0.0.1, port 47820 or the next free one", run.port >= 47820 && run.port <= 47839, port);
   const std::string d2 = accessText(run.settingsView);
   mcpChecks(c, "Settings says Waiting for an AI app, and the address",
-            textContains(d2, "Waiting for an AI app") && textContains(d2, (":" + port).c_str()), firstBytes(d2, 400));
+            textContains(d2, "Waiting for an AI app") && textContains(d2, ":" + port), leadingBytes(d2, 400));
   const std::string f = fileText(run.prefs + "/" + kMcpEndpointFile);
-  mcpChecks(c, "the endpoint kept in the app's own place", !f.empty() && textContains(f, ("\"port\":" + port).c_str()),
-            firstBytes(f, 120));
+  mcpChecks(c, "the endpoint kept in the app's own place", !f.empty() && textContains(f, "\"port\":" + port),
+            leadingBytes(f, 120));
   mcpChecks(c, "the token at rest is protected for this user (not in the file as is)",
-            run.token.size() == 64 && !textContains(f, run.token.c_str()));
+            run.token.size() == 64 && !textContains(f, run.token));
   bool found = false;
   const McpEndpoint back = readMcpEndpoint(run.prefs, &found);
   mcpChecks(c, "\xE2\x80\xA6" "and read back by this user", found && back.token == run.token && back.port == run.port);
@@ -145,7 +140,7 @@ int sessionAndTyping(McpLiveRun& run) {
   mcpChecks(c, "\xE2\x80\xA6the protocol, Kelto's instructions and live mode's",
             textContains(r.body, "\"protocolVersion\":\"2025-06-18\"") && textContains(r.body, "without classes") &&
                 textContains(r.body, "Live mode:"),
-            firstBytes(r.body, 200));
+            leadingBytes(r.body, 200));
   r = postMcp(run.context, kInitialized, run.pump);
   mcpChecks(c, "a notification: 202", r.status == 202, std::to_string(r.status));
   run.frames(3);
@@ -157,15 +152,15 @@ int sessionAndTyping(McpLiveRun& run) {
   mcpChecks(c, "tools/list: list_projects first, `project` on the project's tools, none on the corpus's",
             textContains(r.body, "{\"name\":\"list_projects\"") &&
                 textContains(r.body, "\"project\":{\"type\":\"string\"") && !textContains(r.body, "\"save\""),
-            firstBytes(r.body, 200));
+            leadingBytes(r.body, 200));
   ProjectSession* session = run.session();
   const std::string name = session ? session->name : std::string();
   std::string body;
   run.call(3, "list_projects", "{}", &body);
   mcpChecks(c, "list_projects: the project in the window, in front (its structuredContent)",
-            textContains(body, ("\"name\":\"" + name + "\"").c_str()) && textContains(body, "\"front\":true") &&
+            textContains(body, "\"name\":\"" + name + "\"") && textContains(body, "\"front\":true") &&
                 textContains(body, "\"place\":\".kelto\""),
-            firstBytes(body, 300));
+            leadingBytes(body, 300));
 
   if (session != nullptr) {
     for (const PaneInfo& p : session->paneList) {
@@ -187,10 +182,10 @@ int sessionAndTyping(McpLiveRun& run) {
                     ? jsonString(parsed, "result.structuredContent.version", "")
                     : std::string();
   mcpChecks(c, "the AI reads what the person typed (before any save)", textContains(text, "# typed by the person"),
-            firstBytes(text, 120));
+            leadingBytes(text, 120));
   const std::string front = "Project: " + name;
   mcpChecks(c, "every answer starts with the project it acted on", text.compare(0, front.size(), front) == 0,
-            firstBytes(text, 80));
+            leadingBytes(text, 80));
   run.toolError = true;
   mcpChecks(c, "\xE2\x80\xA6with its version", run.version.size() == 16, run.version);
   return 0;
@@ -237,10 +232,6 @@ std::string accessText(KLUView* view) {
   klu_view_access_text(view, text.data(), size + 1);
   text.resize(size_t(size));
   return text;
-}
-
-bool textContains(const std::string& text, const char* needle) {
-  return needle == nullptr || *needle == '\0' || text.find(needle) != std::string::npos;
 }
 
 bool pressAccessNode(KLUView* view, const std::string& elementId) {

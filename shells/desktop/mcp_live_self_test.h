@@ -49,8 +49,6 @@ struct McpLiveRun {
 void pumpWindowFrames(AppWindow*& window, int count);
 // The view's accessibility text dump.
 std::string accessText(KLUView* view);
-// True when the needle is empty or occurs in the text.
-bool textContains(const std::string& text, const char* needle);
 // Invokes the first node with exactly that element id, as a press; whether it acted.
 bool pressAccessNode(KLUView* view, const std::string& elementId);
 

@@ -18,8 +18,6 @@
 namespace klshell {
 namespace {
 
-std::string firstBytes(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
-bool contains(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
 std::string jsonText(const std::string& text) { return toJsonText(JsonValue(text)); }
 
@@ -52,12 +50,12 @@ void changeAndUndo(McpLiveRun& run) {
   const std::string changed = run.typed + "# changed by the AI\nBONUS = 3\n";
   std::string text = run.call(5, "write_file", writeArguments(run.version, changed));
   run.frames(3);
-  mcpChecks(c, "write_file: checked and written", !run.toolError, firstBytes(text, 200));
+  mcpChecks(c, "write_file: checked and written", !run.toolError, leadingBytes(text, 200));
   mcpChecks(c, "the code pane shows it at once", editorText(run.pane) == changed);
   mcpChecks(c, "the session has it", session != nullptr && session->readFileText("main.py") == changed);
   const bool flushed = session != nullptr && session->saveNow();
   mcpChecks(c, "\xE2\x80\xA6" "and the project is written as any edit (the autosave's flush)",
-            flushed && contains(packageMainScript(run.folder + "/Cave Hop.kelto"), "# changed by the AI"));
+            flushed && textContains(packageMainScript(run.folder + "/Cave Hop.kelto"), "# changed by the AI"));
   const McpLiveHost::ProjectRecord* record = workRecord(run.host(), session);
   mcpChecks(c, "the host notes the work in the project",
             record != nullptr && record->changedByAi && record->client == "Claude");
@@ -71,14 +69,14 @@ void changeAndUndo(McpLiveRun& run) {
             from < undone.size() ? undone.substr(from) : std::string());
   std::string body;
   text = run.call(6, "read_file", "{\"file\":\"main.py\"}", &body);
-  mcpChecks(c, "\xE2\x80\xA6" "and the AI reads the undo", !contains(text, "changed by the AI"));
+  mcpChecks(c, "\xE2\x80\xA6" "and the AI reads the undo", !textContains(text, "changed by the AI"));
   JsonValue parsed;
   const std::string version =
       parseJson(body.data(), body.size(), parsed) ? jsonString(parsed, "result.structuredContent.version", "") : "";
   text = run.call(7, "write_file", writeArguments(version, "class Bad:\n    pass\n"));
   run.frames(3);
-  mcpChecks(c, "a class refused by the checker", run.toolError && contains(text, "refused") && contains(text, "class"),
-            firstBytes(text, 200));
+  mcpChecks(c, "a class refused by the checker", run.toolError && textContains(text, "refused") && textContains(text, "class"),
+            leadingBytes(text, 200));
   mcpChecks(c, "\xE2\x80\xA6the pane untouched", editorText(run.pane) == run.typed);
 }
 
@@ -86,27 +84,27 @@ void picturesAndProjects(McpLiveRun& run) {
   Checks& c = run.checks;
   std::string body;
   std::string text = run.call(8, "run", "{\"frames\":5,\"capture\":[3]}", &body);
-  mcpChecks(c, "run: 5 frames headless", !run.toolError, firstBytes(text, 200));
+  mcpChecks(c, "run: 5 frames headless", !run.toolError, leadingBytes(text, 200));
   McpPictureRenderer* renderer = run.host() ? run.host()->pictureRenderer() : nullptr;
   mcpChecks(c, "\xE2\x80\xA6its capture a picture, drawn as the Preview draws it (GameRenderer)",
-            contains(body, "\"type\":\"image\"") && contains(body, "\"mimeType\":\"image/png\"") &&
+            textContains(body, "\"type\":\"image\"") && textContains(body, "\"mimeType\":\"image/png\"") &&
                 renderer != nullptr && renderer->pictures != 0,
-            firstBytes(text, 200));
+            leadingBytes(text, 200));
   text = run.call(9, "capture_frame", "{\"source\":\"run\",\"frame\":3}", &body);
-  mcpChecks(c, "capture_frame: the kept frame's picture", contains(body, "\"type\":\"image\""), firstBytes(text, 200));
+  mcpChecks(c, "capture_frame: the kept frame's picture", textContains(body, "\"type\":\"image\""), leadingBytes(text, 200));
 
   text = run.call(10, "read_project", "{\"project\":\"Nowhere\"}");
   mcpChecks(c, "a project not open: said, nothing read",
-            run.toolError && contains(text, "No project open in Kelto is called Nowhere"), text);
+            run.toolError && textContains(text, "No project open in Kelto is called Nowhere"), text);
   ProjectSession* session = run.session();
   const std::string name = session ? session->name : std::string();
   text = run.call(11, "read_project", projectArgument(name), &body);
-  mcpChecks(c, "named by its name", !contains(body, "\"isError\":true") && contains(text, "Project: " + name));
+  mcpChecks(c, "named by its name", !textContains(body, "\"isError\":true") && textContains(text, "Project: " + name));
   text = run.call(12, "read_project", projectArgument(session ? session->projectId : std::string()), &body);
-  mcpChecks(c, "named by its id", !contains(body, "\"isError\":true"), firstBytes(text, 120));
+  mcpChecks(c, "named by its id", !textContains(body, "\"isError\":true"), leadingBytes(text, 120));
   run.call(13, "search", "{\"query\":\"keyboard\"}", &body);
-  mcpChecks(c, "the corpus answers with no project (search)", contains(body, "reference/kelto/input/keyboard"),
-            firstBytes(body, 200));
+  mcpChecks(c, "the corpus answers with no project (search)", textContains(body, "reference/kelto/input/keyboard"),
+            leadingBytes(body, 200));
 
   // The window's home opens a project the way this does.
   std::string error;
@@ -117,11 +115,11 @@ void picturesAndProjects(McpLiveRun& run) {
             session ? session->name : "none");
   text = run.call(14, "read_project", projectArgument(name));
   mcpChecks(c, "the one it replaced is not open any more",
-            run.toolError && contains(text, "No project open in Kelto is called"), text);
+            run.toolError && textContains(text, "No project open in Kelto is called"), text);
   text = run.call(15, "read_project", "{}", &body);
   mcpChecks(c, "left out: the window in front now",
-            !contains(body, "\"isError\":true") && session != nullptr && contains(text, "Project: " + session->name),
-            firstBytes(text, 80));
+            !textContains(body, "\"isError\":true") && session != nullptr && textContains(text, "Project: " + session->name),
+            leadingBytes(text, 80));
 }
 
 void copyTexts(McpLiveRun& run) {
@@ -130,19 +128,19 @@ void copyTexts(McpLiveRun& run) {
   const std::string command = host->copyText("ai.copy-claude-code");
   const std::string start = "claude mcp add --transport http -s user kelto http://127.0.0.1";
   mcpChecks(c, "Copy Command for Claude Code: the address and the token",
-            command.size() >= start.size() && contains(command, start) && contains(command, "Bearer " + run.token));
+            command.size() >= start.size() && textContains(command, start) && textContains(command, "Bearer " + run.token));
   const std::string desktop = host->copyText("ai.copy-claude-desktop");
   JsonValue parsed;
   const bool json = parseJson(desktop.data(), desktop.size(), parsed);
   mcpChecks(c, "Copy Setup for Claude Desktop: this executable with --mcp, no token",
-            json && contains(jsonString(parsed, "mcpServers.kelto.command", ""), programName()) &&
-                contains(desktop, "\"--mcp\"") && !contains(desktop, run.token),
+            json && textContains(jsonString(parsed, "mcpServers.kelto.command", ""), programName()) &&
+                textContains(desktop, "\"--mcp\"") && !textContains(desktop, run.token),
             desktop);
   mcpChecks(c, "Copy Address and Token: two lines",
             host->copyText("ai.copy-address") == mcpEndpointUrl(run.port) + "\nAuthorization: Bearer " + run.token);
   mcpChecks(c, "Settings' button copies it", pressAccessNode(run.settingsView, "settings.app.ai.claude-code"));
   run.frames(3);
-  mcpChecks(c, "\xE2\x80\xA6onto the clipboard", run.copied == command, firstBytes(run.copied, 60));
+  mcpChecks(c, "\xE2\x80\xA6onto the clipboard", run.copied == command, leadingBytes(run.copied, 60));
 }
 
 // One bridge exchange on a worker while the window handles its events.
@@ -154,7 +152,7 @@ std::string bridgeStep(McpLiveRun& run, BridgeChild& bridge, const std::string& 
 
 bool namesFrontProject(McpLiveRun& run, const std::string& reply) {
   ProjectSession* session = run.session();
-  return session != nullptr && contains(toolResultText(reply, nullptr), "Project: " + session->name);
+  return session != nullptr && textContains(toolResultText(reply, nullptr), "Project: " + session->name);
 }
 
 void bridgeAndSwitchingOff(McpLiveRun& run) {
@@ -166,8 +164,8 @@ void bridgeAndSwitchingOff(McpLiveRun& run) {
                              "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
                              "\"2025-06-18\",\"capabilities\":{},\"clientInfo\":{\"name\":\"claude-code\",\"version\":"
                              "\"2\"}}}");
-  mcpChecks(c, "bridge: initialize through the app (live mode's instructions)", contains(r, "Live mode:"),
-            firstBytes(r, 120));
+  mcpChecks(c, "bridge: initialize through the app (live mode's instructions)", textContains(r, "Live mode:"),
+            leadingBytes(r, 120));
   r.clear();
   runPumped(
       [&] {
@@ -175,7 +173,7 @@ void bridgeAndSwitchingOff(McpLiveRun& run) {
         r = bridge.exchange(toolsCallRequest(2, "read_project", "{}"));
       },
       run.pump);
-  mcpChecks(c, "bridge: a tool on the open project", namesFrontProject(run, r), firstBytes(r, 160));
+  mcpChecks(c, "bridge: a tool on the open project", namesFrontProject(run, r), leadingBytes(r, 160));
 
   mcpChecks(c, "Settings' New Token", pressAccessNode(run.settingsView, "settings.app.ai.new-token"));
   run.frames(3);
@@ -185,7 +183,7 @@ void bridgeAndSwitchingOff(McpLiveRun& run) {
   const McpHttpResponse old = postMcp(run.context, toolsCallRequest(16, "read_project", "{}"), run.pump);
   mcpChecks(c, "\xE2\x80\xA6the old token refused", old.status == 401, std::to_string(old.status));
   r = bridgeStep(run, bridge, toolsCallRequest(3, "read_project", "{}"));
-  mcpChecks(c, "\xE2\x80\xA6the bridge reads the new one and goes on", namesFrontProject(run, r), firstBytes(r, 160));
+  mcpChecks(c, "\xE2\x80\xA6the bridge reads the new one and goes on", namesFrontProject(run, r), leadingBytes(r, 160));
 
   mcpChecks(c, "the switch, pressed again", pressAccessNode(run.settingsView, "settings.app.ai.enabled"));
   run.frames(3);
@@ -193,13 +191,13 @@ void bridgeAndSwitchingOff(McpLiveRun& run) {
   run.frames(3);
   const std::string status = host->statusText();
   mcpChecks(c, "Settings \xE2\x80\xBA AI off: not listening, Off",
-            !host->listening() && status == "off" && contains(accessText(run.settingsView), "Let AI apps"), status);
+            !host->listening() && status == "off" && textContains(accessText(run.settingsView), "Let AI apps"), status);
   r = bridgeStep(run, bridge, toolsCallRequest(4, "read_project", "{}"));
   mcpChecks(c, "bridge, Kelto away: the call says what to do",
-            contains(r, "Kelto isn't reachable") && contains(r, "\"isError\":true"), firstBytes(r, 200));
+            textContains(r, "Kelto isn't reachable") && textContains(r, "\"isError\":true"), leadingBytes(r, 200));
   r = bridgeStep(run, bridge, "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"tools/list\"}");
-  mcpChecks(c, "\xE2\x80\xA6" "and answers tools/list itself", contains(r, "\"list_projects\"") && contains(r, "\"read_file\""),
-            firstBytes(r, 120));
+  mcpChecks(c, "\xE2\x80\xA6" "and answers tools/list itself", textContains(r, "\"list_projects\"") && textContains(r, "\"read_file\""),
+            leadingBytes(r, 120));
   runPumped([&] { r.clear(); }, run.pump);
   closeChildInput(bridge.process);
   const int code = waitForChild(bridge.process, 30000, 9);

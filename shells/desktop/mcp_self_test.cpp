@@ -27,14 +27,6 @@ constexpr uint32_t kBlankColours = 3;
 const std::string kScript = "SPEED = 2\n\ndef step(x):\n    return x + SPEED\n";
 const std::string kScriptJson = "SPEED = 2\\n\\ndef step(x):\\n    return x + SPEED\\n";
 
-bool contains(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
-std::string firstBytes(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
-
-std::string fileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) return std::string();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // The number of snippets Snippets.json lists; 0 when it can't be read or isn't an array.
 size_t snippetCount(const std::string& resources) {
@@ -106,43 +98,43 @@ void packageRun(Checks& c, const std::string& package, const std::string& resour
                              "\"2025-06-18\",\"capabilities\":{},\"clientInfo\":{\"name\":\"selftest\",\"version\":"
                              "\"1\"}}}");
   mcpChecks(c, "initialize: the protocol agreed, Kelto's instructions",
-            contains(r, "\"protocolVersion\":\"2025-06-18\"") && contains(r, "\"name\":\"kelto\"") &&
-                contains(r, "without classes"),
+            textContains(r, "\"protocolVersion\":\"2025-06-18\"") && textContains(r, "\"name\":\"kelto\"") &&
+                textContains(r, "without classes"),
             r);
   mcpNotify(child, "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}");
   r = mcpRequest(child, kToolsList);
   mcpChecks(c, "tools/list: the project's tools and save (a .kelto)",
-            contains(r, "\"read_project\"") && contains(r, "\"edit_file\"") && contains(r, "\"save\""),
-            firstBytes(r, 200));
+            textContains(r, "\"read_project\"") && textContains(r, "\"edit_file\"") && textContains(r, "\"save\""),
+            leadingBytes(r, 200));
   r = mcpRequest(child, kWriteEnemy);
-  mcpChecks(c, "write_file: a new script, checked", contains(r, "\\\"created\\\":true") && contains(r, "\"isError\":false"),
+  mcpChecks(c, "write_file: a new script, checked", textContains(r, "\\\"created\\\":true") && textContains(r, "\"isError\":false"),
             r);
   r = mcpRequest(child, toolCall(4, "write_file", "{\"file\":\"bad.py\",\"text\":\"class Bad:\\n    pass\\n\"}"));
-  mcpChecks(c, "a class refused, nothing written", contains(r, "\"isError\":true") && contains(r, "refused"), r);
+  mcpChecks(c, "a class refused, nothing written", textContains(r, "\"isError\":true") && textContains(r, "refused"), r);
 
   r = mcpRequest(child, toolCall(12, "list_mechanics", "{}"));
   if (mechanicsShipped(resources)) {
     mcpChecks(c, "list_mechanics lists the shipped mechanics",
-              contains(r, "\"id\":\"platformer\"") && contains(r, "\"id\":\"upgrades\""), firstBytes(r, 200));
+              textContains(r, "\"id\":\"platformer\"") && textContains(r, "\"id\":\"upgrades\""), leadingBytes(r, 200));
   } else {
     c.line("skip  list_mechanics lists the shipped mechanics  -- no mechanic packs ship in %s/Mechanics",
            resources.c_str());
   }
   r = mcpRequest(child, toolCall(10, "search", "{\"query\":\"keyboard\"}"));
-  mcpChecks(c, "search finds the reference's keyboard page", contains(r, "reference/kelto/input/keyboard"),
-            firstBytes(r, 300));
+  mcpChecks(c, "search finds the reference's keyboard page", textContains(r, "reference/kelto/input/keyboard"),
+            leadingBytes(r, 300));
   const size_t snippets = snippetCount(resources);
   r = mcpRequest(child, toolCall(11, "snippet", "{}"));
   mcpChecks(c, "snippet lists Snippets.json's snippets",
-            snippets > 0 && contains(r, "\"count\":" + std::to_string(snippets)),
-            "Snippets.json " + std::to_string(snippets) + ", " + firstBytes(r, 200));
+            snippets > 0 && textContains(r, "\"count\":" + std::to_string(snippets)),
+            "Snippets.json " + std::to_string(snippets) + ", " + leadingBytes(r, 200));
 
   r = mcpRequest(child, toolCall(9, "run", "{\"frames\":5}"));
   mcpChecks(c, "a run finds the packs' art (no pixel_platformer file missing)",
-            contains(r, "\"isError\":false") && !contains(r, "pixel_platformer/"), firstBytes(r, 300));
+            textContains(r, "\"isError\":false") && !textContains(r, "pixel_platformer/"), leadingBytes(r, 300));
   r = mcpRequest(child, toolCall(13, "run", "{\"frames\":45,\"capture\":[30,45],\"scale\":1}"));
   std::vector<McpImage> images = replyImages(r);
-  mcpChecks(c, "run's capture: two PNGs come back", images.size() == 2, firstBytes(r, 300));
+  mcpChecks(c, "run's capture: two PNGs come back", images.size() == 2, leadingBytes(r, 300));
   mcpChecks(c, "each the game's size (320 x 180 at scale 1)", allSized(images, 320, 180), describeImages(images));
   mcpChecks(c, "and not blank: the starter's level in it", allColourful(images), describeImages(images));
   r = mcpRequest(child, toolCall(15, "read_world", "{\"source\":\"run\",\"frame\":15,\"image\":true}"));
@@ -150,15 +142,15 @@ void packageRun(Checks& c, const std::string& package, const std::string& resour
   mcpChecks(c, "read_world's image: frame 15 at scale 2 by default (640 x 360), not blank",
             images.size() == 1 && allSized(images, 640, 360) && allColourful(images), describeImages(images));
   r = mcpRequest(child, toolCall(16, "capture_frame", "{\"source\":\"run\",\"frame\":44,\"scale\":1}"));
-  mcpChecks(c, "capture_frame of a kept frame", replyImages(r).size() == 1, firstBytes(r, 300));
+  mcpChecks(c, "capture_frame of a kept frame", replyImages(r).size() == 1, leadingBytes(r, 300));
   mcpRequest(child, toolCall(17, "run", "{\"frames\":45}"));
   r = mcpRequest(child, toolCall(18, "compare", "{\"frame\":40}"));
   mcpChecks(c, "compare: the same game twice, the same frame 40",
-            contains(r, "\\\"same_world\\\":true") && contains(r, "\\\"different\\\":0"), firstBytes(r, 400));
+            textContains(r, "\\\"same_world\\\":true") && textContains(r, "\\\"different\\\":0"), leadingBytes(r, 400));
 
   mcpChecks(c, "not on the disk before save", packageFile(package, "enemy.py").empty());
   r = mcpRequest(child, toolCall(5, "save", "{}"));
-  mcpChecks(c, "save", contains(r, "saved") && contains(r, "\"isError\":false"), r);
+  mcpChecks(c, "save", textContains(r, "saved") && textContains(r, "\"isError\":false"), r);
   mcpChecks(c, "the .kelto read back has it, byte for byte", packageFile(package, "enemy.py") == kScript);
   mcpChecks(c, "and not the refused one", packageFile(package, "bad.py").empty());
   mcpChecks(c, "the pipe closed: it ends, 0", endMcpChild(child) == 0);
@@ -173,17 +165,29 @@ void folderRun(Checks& c, const std::string& folder) {
   mcpRequest(child, "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
                     "\"2025-06-18\"}}");
   std::string r = mcpRequest(child, kToolsList);
-  mcpChecks(c, "no save for a folder", !contains(r, "\"save\""));
+  mcpChecks(c, "no save for a folder", !textContains(r, "\"save\""));
   r = mcpRequest(child, kWriteEnemy);
-  mcpChecks(c, "write_file into the folder", contains(r, "\"isError\":false"), r);
+  mcpChecks(c, "write_file into the folder", textContains(r, "\"isError\":false"), r);
   mcpChecks(c, "written in place before the reply", fileText(folder + "/enemy.py") == kScript);
   mcpChecks(c, "it ends, 0", endMcpChild(child) == 0);
 }
 
 }  // namespace
 
+std::string leadingBytes(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
+
+bool textContains(const std::string& text, const std::string& needle) {
+  return needle.empty() || text.find(needle) != std::string::npos;
+}
+
+std::string fileText(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return std::string();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 void mcpChecks(Checks& checks, const char* name, bool ok, const std::string& detail) {
-  checks.check(name, ok, firstBytes(detail, kDetailLimit));
+  checks.check(name, ok, leadingBytes(detail, kDetailLimit));
 }
 
 int mcpSummary(Checks& checks) {

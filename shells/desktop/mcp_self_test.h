@@ -22,6 +22,13 @@ void mcpChecks(Checks& checks, const char* name, bool ok, const std::string& det
 // "PASS" or "FAIL", the checks made and the failures; the mode's exit code.
 int mcpSummary(Checks& checks);
 
+// The first `count` bytes of the text, all of it when shorter; for check details.
+std::string leadingBytes(const std::string& text, size_t count);
+// True when the needle is empty or occurs in the text.
+bool textContains(const std::string& text, const std::string& needle);
+// A file's bytes as text; empty when it can't be read.
+std::string fileText(const std::string& path);
+
 // One server started as `--mcp --project`.
 struct McpChild {
   PipedChild process;

@@ -30,6 +30,25 @@ std::string variableName(const char* entry) {
 
 }  // namespace
 
+int spawnChild(const std::vector<std::string>& argv, char* const* environment, int input, int output,
+               bool searchPath) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = searchPath ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment)
+                                 : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environment);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? int(pid) : -1;
+}
+
 bool startPipedChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
                      PipedChild& child) {
   child = PipedChild{};
@@ -51,21 +70,10 @@ bool startPipedChild(const std::vector<std::string>& argv, const std::vector<std
   }
   for (const std::string& e : extraEnvironment) environment.push_back(const_cast<char*>(e.c_str()));
   environment.push_back(nullptr);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environment.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const int pid = spawnChild(argv, environment.data(), in[0], out[1], false);
   closeFd(in[0]);
   closeFd(out[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     closeFd(in[1]);
     closeFd(out[0]);
     return false;

@@ -16,6 +16,11 @@ struct PipedChild {
   int output = -1;  // the read end of the child's standard output
 };
 
+// Starts argv[0] (a path, or a name looked up on PATH with `searchPath`) with
+// standard input from `input`, standard output to `output` (-1: the null
+// device) and standard error to the null device; the child's pid, or -1.
+int spawnChild(const std::vector<std::string>& argv, char* const* environment, int input, int output,
+               bool searchPath);
 // Starts argv[0] (a path) with the process's environment plus `extraEnvironment`
 // ("NAME=value", replacing a variable of that name). False when it did not start.
 bool startPipedChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,

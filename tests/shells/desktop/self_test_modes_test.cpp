@@ -35,6 +35,16 @@ void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
+// A copy of the program in the folder, away from the resources folder beside it; empty when it can't be made.
+std::string programAlone(const klu::testing::TempDir& dir) {
+  std::vector<uint8_t> program;
+  const std::string alone = dir.path() + "/kelto";
+  if (!readWholeFile(test::keltoProgram(), program) ||
+      !writeFileSafely(alone, program.data(), program.size(), nullptr, 0755))
+    return std::string();
+  return alone;
+}
+
 TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
   klu::testing::TempDir dir;
   const std::string path = dir.path() + "/out.kelto";
@@ -62,11 +72,8 @@ TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
 
 TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
   klu::testing::TempDir dir;
-  // The program alone, away from the resources folder beside it.
-  std::vector<uint8_t> program;
-  ASSERT_TRUE(readWholeFile(test::keltoProgram(), program));
-  const std::string alone = dir.path() + "/kelto";
-  ASSERT_TRUE(writeFileSafely(alone, program.data(), program.size(), nullptr, 0755));
+  const std::string alone = programAlone(dir);
+  ASSERT_FALSE(alone.empty());
   const std::string path = dir.path() + "/out.kelto";
   const test::ChildResult run = test::runChild({alone, "--selftest-app", path});
   EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -281,10 +288,8 @@ TEST(SelfTestModes, TheLiveMcpSelfTestDrivesAHiddenWindowsHostOverHttpAndTheBrid
 
 TEST(SelfTestModes, WithoutTheStartersTheLiveMcpSelfTestSaysSoAndStops) {
   klu::testing::TempDir dir;
-  std::vector<uint8_t> program;
-  ASSERT_TRUE(readWholeFile(test::keltoProgram(), program));
-  const std::string alone = dir.path() + "/kelto";
-  ASSERT_TRUE(writeFileSafely(alone, program.data(), program.size(), nullptr, 0755));
+  const std::string alone = programAlone(dir);
+  ASSERT_FALSE(alone.empty());
   const test::ChildResult run = test::runChild({alone, "--selftest-mcp-live", dir.path() + "/live"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.out, "FAIL the starters copied to " + dir.path() + "/live\n");
