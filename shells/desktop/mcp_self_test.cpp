@@ -18,6 +18,8 @@ constexpr size_t kDetailLimit = 300;
 constexpr size_t kReadSize = 65536;
 constexpr int kReadsPerReply = 2000;
 constexpr int kEndWaitMs = 30000;
+// A server that neither answers nor closes its output gives an empty reply after this.
+constexpr int kReplyWaitMs = 60000;
 constexpr uint32_t kColourLimit = 65;
 // A picture is not blank above this many colours: the platformer starter
 // draws its level in four flat ones (sky, ground, coins, hero).
@@ -212,11 +214,11 @@ std::string mcpRequest(McpChild& child, const std::string& request) {
       child.pending.erase(0, end + 1);
       return line;
     }
-    if (reads++ == kReadsPerReply) return std::string();
+    if (waitForChildOutput(child.process, kReplyWaitMs) != 1) return std::string();
     const long got = readFromChild(child.process, buffer.get(), kReadSize);
     if (got <= 0) return std::string();
     child.pending.append(buffer.get(), size_t(got));
-    if (reads == kReadsPerReply) return std::string();
+    if (++reads == kReadsPerReply) return std::string();
   }
 }
 

@@ -118,6 +118,16 @@ long readFromChild(const PipedChild& child, char* buffer, size_t size) {
   }
 }
 
+int waitForChildOutput(const PipedChild& child, int timeoutMs) {
+  if (child.output < 0) return -1;
+  pollfd fd{child.output, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready < 0 ? -1 : (ready > 0 ? 1 : 0);
+  }
+}
+
 long childBytesReady(const PipedChild& child) {
   if (child.output < 0) return -1;
   pollfd fd{child.output, POLLIN, 0};

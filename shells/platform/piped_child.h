@@ -29,6 +29,8 @@ bool startPipedChild(const std::vector<std::string>& argv, const std::vector<std
 bool writeToChild(const PipedChild& child, const std::string& bytes);
 // Bytes read from the child's output, waiting for them (0 at its end, -1 on error).
 long readFromChild(const PipedChild& child, char* buffer, size_t size);
+// 1 when the child's output can be read (bytes or its end), 0 when the time ran out, -1 on error.
+int waitForChildOutput(const PipedChild& child, int timeoutMs);
 // Bytes waiting in the child's output without a wait; -1 when the pipe can't be
 // asked or the child closed it with nothing left in it.
 long childBytesReady(const PipedChild& child);
