@@ -126,7 +126,7 @@ void copyTexts(McpLiveRun& run) {
   Checks& c = run.checks;
   McpLiveHost* host = run.host();
   const std::string command = host->copyText("ai.copy-claude-code");
-  const std::string start = "claude mcp add --transport http -s user kelto http://127.0.0.1";
+  const std::string start = "claude mcp add --transport http -s user kelto http://127.0.0.1:";
   mcpChecks(c, "Copy Command for Claude Code: the address and the token",
             command.size() >= start.size() && textContains(command, start) && textContains(command, "Bearer " + run.token));
   const std::string desktop = host->copyText("ai.copy-claude-desktop");
