@@ -1,4 +1,5 @@
 // Three bytes to four characters; the last group is padded with "=".
+// Decoding gathers six bits a character and gives a byte for every eight.
 #include "support/base64.h"
 
 #include <cstdint>
@@ -28,6 +29,34 @@ std::string base64Encode(const void* data, size_t size) {
     text += '=';
   }
   return text;
+}
+
+bool base64Decode(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  uint32_t group = 0;
+  int bits = 0;
+  for (const char c : text) {
+    int value;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '+') value = 62;
+    else if (c == '/') value = 63;
+    else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    else if (c == '=') break;
+    else {
+      out.clear();
+      return false;
+    }
+    group = (group << 6) | uint32_t(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(uint8_t(group >> bits));
+      group &= (1u << bits) - 1;
+    }
+  }
+  return true;
 }
 
 }  // namespace klu

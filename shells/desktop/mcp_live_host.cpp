@@ -71,9 +71,9 @@ void McpLiveHost::stop() {
     {
       std::lock_guard<std::mutex> lock(jobMutex_);
       stopping_ = true;
+      // Waiting connection threads wake now, so the server's stop can join them.
+      for (const std::shared_ptr<Job>& job : jobs_) job->finished.notify_one();
     }
-    // Waiting connection threads wake now, so the server's stop can join them.
-    jobDone_.notify_all();
     server_->stop();
     server_.reset();
     std::lock_guard<std::mutex> lock(jobMutex_);
@@ -165,7 +165,7 @@ std::string McpLiveHost::runOnWindowThread(std::function<std::string()> run) {
   }
   wake();
   std::unique_lock<std::mutex> lock(jobMutex_);
-  jobDone_.wait(lock, [&] { return job->done || stopping_; });
+  job->finished.wait(lock, [&] { return job->done || stopping_; });
   if (job->done) return job->result;
   // A job the window thread already runs finishes there; its result is dropped.
   jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
@@ -195,7 +195,8 @@ void McpLiveHost::runQueuedJobs() {
       job->result = std::move(result);
       job->done = true;
     }
-    jobDone_.notify_all();
+    // Only the job's own connection thread wakes: waking them all on every answer cost more than the answers.
+    job->finished.notify_one();
   }
 }
 

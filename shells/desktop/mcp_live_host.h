@@ -85,6 +85,7 @@ class McpLiveHost {
     std::function<std::string()> run;
     std::string result;
     bool done = false;
+    std::condition_variable finished;  // with jobMutex_
   };
   void setStatus(Status status, const std::string& detail);
 
@@ -99,7 +100,6 @@ class McpLiveHost {
   bool rendererTried_ = false;
   std::thread::id windowThread_;
   std::mutex jobMutex_;
-  std::condition_variable jobDone_;
   std::deque<std::shared_ptr<Job>> jobs_;
   bool stopping_ = false;  // under jobMutex_; set until the next start
 };

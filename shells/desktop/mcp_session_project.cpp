@@ -4,7 +4,8 @@ namespace klshell {
 
 void McpSessionProject::takeChangedFiles(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
-  session_.syncCodeViews();
+  // An AI app's change is an edit the person can take back in the pane.
+  session_.syncCodeViews(true);
   session_.stampEdit();
 }
 

@@ -11,6 +11,8 @@
 #include "shells/desktop/export_self_test.h"
 #include "shells/desktop/home_renders.h"
 #include "shells/desktop/mcp_bridge.h"
+#include "shells/desktop/mcp_live_self_test.h"
+#include "shells/desktop/mcp_self_test.h"
 #include "shells/desktop/mcp_stdio.h"
 #include "shells/desktop/pad_check.h"
 #include "shells/desktop/preview_self_test.h"
@@ -60,8 +62,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
-    {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
+    {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
     {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, nullptr},

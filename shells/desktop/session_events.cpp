@@ -138,14 +138,17 @@ bool ProjectSession::runWorkspaceCommand(const char* commandId) {
   return ran;
 }
 
-void ProjectSession::syncCodeViews() {
+void ProjectSession::syncCodeViews(bool asEdit) {
   if (!views) return;
   for (const PaneInfo& pane : paneList) {
     if (pane.viewKind != kCodeView) continue;
     PaneDocument* record = recordOf(pane);
     if (!record) continue;
     const std::string text = readFileText(record->path);
-    if (views->codeText(pane.view) != text) views->setCodeText(pane.view, text);
+    if (views->codeText(pane.view) != text) {
+      if (asEdit) views->insertCodeText(pane.view, text);
+      else views->setCodeText(pane.view, text);
+    }
     record->text = text;
   }
 }

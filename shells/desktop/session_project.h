@@ -129,7 +129,8 @@ class ProjectSession {
   // --- Events and commands (session_events.cpp) ----------------------------------------
   void pollEvents();
   bool runWorkspaceCommand(const char* commandId);
-  void syncCodeViews();
+  // Code panes show their files again; `asEdit` makes each change one undoable edit.
+  void syncCodeViews(bool asEdit = false);
   // Splits the focused pane and picks the Guide in the view picker, unless a
   // pane shows it already; whether a Guide pane is there now.
   bool showGuidePane();

@@ -22,7 +22,11 @@ void AppWindow::makeLiveHost() {
     if (McpLiveProject* p = liveProject()) open.push_back(p);
     return open;
   };
-  liveHost_->statusChanged = [this] { damaged_ = true; };
+  // Settings > AI follows the host: waiting, the apps connected, the address.
+  liveHost_->statusChanged = [this] {
+    damaged_ = true;
+    describeSettings();
+  };
   liveHost_->projectChanged = [this](McpLiveProject*) { damaged_ = true; };
   applyAiSetting();
 }

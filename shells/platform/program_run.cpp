@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "shells/platform/piped_child.h"
+
 extern char** environ;
 
 namespace klshell {
@@ -52,21 +54,10 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
     closeFd(in[1]);
     return result;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  if (options.readOutput) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int pid = spawnChild(argv, environ, in[0], options.readOutput ? out[1] : -1, true);
   closeFd(in[0]);
   closeFd(out[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     closeFd(in[1]);
     closeFd(out[0]);
     return result;

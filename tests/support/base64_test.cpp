@@ -60,4 +60,32 @@ for path in sys.argv[1:]:
   EXPECT_EQ(*output, expected);
 }
 
+TEST(Base64, DecodesWhatItEncodesWithBlanksSkippedAndEqualsEnding) {
+  std::mt19937 random(9);
+  for (size_t n : {0, 1, 2, 3, 4, 5, 63, 64, 1000}) {
+    SCOPED_TRACE(n);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = char(random());
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(klu::base64Decode(encode(bytes), back));
+    EXPECT_EQ(std::string(back.begin(), back.end()), bytes);
+  }
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"Zm9v\r\nYmFy", true, "foobar"}, {" Zm 9v\t", true, "foo"}, {"Zg==", true, "f"},
+      {"Zm8=AAAA", true, "fo"},          {"", true, ""},           {"Zm9v!", false, ""},
+      {"Zm9v-_", false, ""},              {"Zm\x80", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<uint8_t> out = {1, 2};
+    EXPECT_EQ(klu::base64Decode(c.text, out), c.ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
+  }
+}
+
 }  // namespace

@@ -10,10 +10,15 @@
 #include "shells/desktop/mcp_endpoint.h"
 #include "shells/desktop/mcp_http_client.h"
 #include "shells/desktop/prefs_store.h"
+#include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/shell_json.h"
 #include "shells/desktop/window_session.h"
 #include "tests/shells/desktop/window_test_support.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/settings/settings_sheet.h"
 
 namespace klshell {
 namespace {
@@ -129,6 +134,45 @@ TEST_F(LiveWindowTest, TheSwitchTurnsTheHostOnAndOffAndTheSettingsRowsFollowIt) 
   enable("0");
   EXPECT_FALSE(window->liveHost()->listening());
   EXPECT_EQ(row("ai-status"), "off");
+}
+
+TEST_F(LiveWindowTest, AnAiAppsChangeInACodePaneIsOneUndoAndSettingsNamesTheApp) {
+  enable("1");
+  ASSERT_TRUE(window->liveHost()->listening());
+  window->openAppSettings("ai");
+  test::frameAndPump(*window);
+  auto* sheet = dynamic_cast<klu::SettingsSheet*>(klu::capi::viewOf(window->settingsWindow()->view()));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->aiStatus, "waiting");
+  auto* project = dynamic_cast<SessionProject*>(window->project());
+  ASSERT_NE(project, nullptr);
+  const PaneInfo* code = shownPane(project->session(), 1);
+  ASSERT_NE(code, nullptr);
+  KLUView* pane = code->view;
+  const std::string before = editorText(pane);
+  ASSERT_EQ(before, "def update():\n    pass\n");
+
+  const McpEndpoint endpoint = published();
+  BridgeReply init = post(endpoint, kInitialize, "");
+  ASSERT_EQ(init.status, 200);
+  EXPECT_EQ(sheet->aiStatus, "connected:Claude") << "Settings follows the host as soon as an app is there";
+  BridgeReply read = post(endpoint,
+                          R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file",)"
+                          R"("arguments":{"file":"main.py"}}})",
+                          init.sessionId);
+  JsonValue parsed;
+  ASSERT_TRUE(parseJson(read.body.data(), read.body.size(), parsed)) << read.body;
+  const std::string version = jsonString(parsed, "result.structuredContent.version", "");
+  BridgeReply write = post(endpoint,
+                           R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"write_file",)"
+                           R"("arguments":{"file":"main.py","version":")" +
+                               version + R"(","text":"def update():\n    return 2\n"}}})",
+                           init.sessionId);
+  ASSERT_NE(write.body.find("\"isError\":false"), std::string::npos) << write.body;
+  EXPECT_EQ(editorText(pane), "def update():\n    return 2\n");
+  // The person takes the AI app's change back with one undo.
+  klu_view_edit_action(pane, 0);
+  EXPECT_EQ(editorText(pane), before);
 }
 
 TEST(AppWindowLiveHost, ALaunchThatMayNotRunTheEndpointNeverListens) {

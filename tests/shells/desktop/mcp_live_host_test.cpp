@@ -213,6 +213,22 @@ TEST_F(LiveHostTest, AJobQueuedWhileStoppingAnswersEmpty) {
   EXPECT_EQ(host.runOnWindowThread([] { return std::string("direct"); }), "direct");
 }
 
+TEST_F(LiveHostTest, StoppingWakesEveryCallerStillWaiting) {
+  ASSERT_TRUE(host.start());
+  constexpr int kCallers = 3;
+  std::atomic<int> queued{0};
+  host.wake = [&] { ++queued; };
+  std::vector<std::string> results(kCallers, "unset");
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCallers; ++i)
+    callers.emplace_back([&, i] { results[size_t(i)] = host.runOnWindowThread([] { return std::string("ran"); }); });
+  while (queued < kCallers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // None of them ran: each caller has its own wake-up, and stopping gives every one of them.
+  host.stop();
+  for (std::thread& t : callers) t.join();
+  for (const std::string& r : results) EXPECT_EQ(r, "");
+}
+
 TEST_F(LiveHostTest, BusyClientsGiveTheWindowBackAfterEachSlice) {
   ASSERT_TRUE(host.start());
   constexpr int kJobs = 10;

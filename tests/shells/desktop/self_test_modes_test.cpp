@@ -36,6 +36,16 @@ void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
+// A copy of the program in the folder, away from the resources folder beside it; empty when it can't be made.
+std::string programAlone(const klu::testing::TempDir& dir) {
+  std::vector<uint8_t> program;
+  const std::string alone = dir.path() + "/kelto";
+  if (!readWholeFile(test::keltoProgram(), program) ||
+      !writeFileSafely(alone, program.data(), program.size(), nullptr, 0755))
+    return std::string();
+  return alone;
+}
+
 TEST(SelfTestModes, TheAppSelfTestPassesAndLeavesItsCopies) {
   klu::testing::TempDir dir;
   const std::string path = dir.path() + "/out.kelto";
@@ -176,11 +186,8 @@ TEST(SelfTestModes, TheHomeGroupTouchesNothingInThePersonsProjectsFolder) {
 
 TEST(SelfTestModes, WithoutAResourcesFolderTheAppSelfTestStopsAtItsFirstCheck) {
   klu::testing::TempDir dir;
-  // The program alone, away from the resources folder beside it.
-  std::vector<uint8_t> program;
-  ASSERT_TRUE(readWholeFile(test::keltoProgram(), program));
-  const std::string alone = dir.path() + "/kelto";
-  ASSERT_TRUE(writeFileSafely(alone, program.data(), program.size(), nullptr, 0755));
+  const std::string alone = programAlone(dir);
+  ASSERT_FALSE(alone.empty());
   const std::string path = dir.path() + "/out.kelto";
   const test::ChildResult run = test::runChild({alone, "--selftest-app", path});
   EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -343,6 +350,63 @@ TEST(SelfTestModes, ThePreviewSelfTestPassesInAHiddenWindow) {
   for (const char* picture : {"/preview-running.png", "/cover-automatic.png", "/window-game.png", "/preview-home.png",
                               "/screenshot-vignette-off.png", "/screenshot-vignette-100.png"})
     EXPECT_GT(fileSize(dir.path() + picture), 100) << picture;
+}
+
+
+// The lines of an MCP self-test report that are checks (details may run over several lines).
+std::vector<std::string> checkLines(const std::string& report) {
+  std::vector<std::string> checks;
+  for (const std::string& line : linesOf(report))
+    if (line.rfind("ok   ", 0) == 0 || line.rfind("FAIL ", 0) == 0) checks.push_back(line);
+  return checks;
+}
+
+TEST(SelfTestModes, TheMcpSelfTestDrivesTheProgramAgainOverPipes) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-mcp", dir.path() + "/mcp"}, {{}, false, 180000});
+  const std::vector<std::string> checks = checkLines(run.out);
+  for (const std::string& line : checks) EXPECT_EQ(line.substr(0, 5), "ok   ") << line;
+  // No mechanic packs ship yet, so that one check says why it isn't made.
+  EXPECT_NE(run.out.find("\nskip  list_mechanics lists the shipped mechanics  -- no mechanic packs ship in "),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(linesOf(run.out).back(), "PASS 25 checks, 0 failed") << run.out;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(checks.front(), "ok   the .exe again as --mcp --project, through pipes");
+  EXPECT_EQ(checks.back(), "ok   it ends, 0");
+  EXPECT_TRUE(pathExists(dir.path() + "/mcp/Mcp.kelto"));
+  EXPECT_EQ(test::readText(dir.path() + "/mcp/McpFolder/enemy.py"), "SPEED = 2\n\ndef step(x):\n    return x + SPEED\n");
+}
+
+TEST(SelfTestModes, TheLiveMcpSelfTestDrivesAHiddenWindowsHostOverHttpAndTheBridge) {
+  klu::testing::TempDir dir;
+  const std::string folder = dir.path() + "/live";
+  // Left by an earlier run: gone before the run.
+  ASSERT_TRUE(ensureFolder(folder));
+  dir.write("live/old.txt", "old");
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-mcp-live", folder}, {{}, false, 240000});
+  const std::vector<std::string> checks = checkLines(run.out);
+  for (const std::string& line : checks) EXPECT_EQ(line.substr(0, 5), "ok   ") << line;
+  ASSERT_EQ(checks.size(), 66u) << run.out << run.err;
+  EXPECT_EQ(linesOf(run.out).back(), "PASS 66 checks, 0 failed");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(checks[0], "ok   a launch that isn't interactive never listens (a self-test, a capture)");
+  EXPECT_EQ(checks[12], "ok   no token: 401: 401");
+  EXPECT_EQ(checks.back(), "ok   the bridge ends when its stdin closes, 0");
+  EXPECT_FALSE(pathExists(folder + "/old.txt"));
+  EXPECT_TRUE(pathExists(folder + "/prefs/mcp-endpoint.json"));
+  EXPECT_GT(fileSize(folder + "/mcp.log"), 0) << "the host and the bridge log into KELTO_MCP_LOG";
+}
+
+TEST(SelfTestModes, WithoutTheStartersTheLiveMcpSelfTestSaysSoAndStops) {
+  klu::testing::TempDir dir;
+  const std::string alone = programAlone(dir);
+  ASSERT_FALSE(alone.empty());
+  const test::ChildResult run = test::runChild({alone, "--selftest-mcp-live", dir.path() + "/live"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out, "FAIL the starters copied to " + dir.path() + "/live\n");
 }
 
 }  // namespace
