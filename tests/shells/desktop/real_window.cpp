@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -19,6 +20,33 @@ Picture readPng(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (readWholeFile(path, bytes)) klu::decodePng(bytes.data(), int(bytes.size()), p.pixels, &p.width, &p.height);
   return p;
+}
+
+Patch largestPatch(const Picture& p, uint32_t colour, int columns, int rows) {
+  Patch s;
+  s.columns = columns;
+  s.rows = rows;
+  if (p.empty()) return s;
+  std::vector<int> across(size_t(p.width), 0), down(size_t(p.height), 0);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, y) == colour) {
+        ++across[size_t(x)];
+        ++down[size_t(y)];
+      }
+  const int tallest = *std::max_element(across.begin(), across.end());
+  const int widest = *std::max_element(down.begin(), down.end());
+  for (int x = 0; x < p.width; ++x)
+    if (tallest > 0 && across[size_t(x)] > tallest / 2) {
+      s.left = std::min(s.left, x);
+      s.right = std::max(s.right, x);
+    }
+  for (int y = 0; y < p.height; ++y)
+    if (widest > 0 && down[size_t(y)] > widest / 2) {
+      s.top = std::min(s.top, y);
+      s.bottom = std::max(s.bottom, y);
+    }
+  return s;
 }
 
 bool writeProject(const std::string& folder, const std::string& title, const std::vector<ProjectFile>& files) {
@@ -110,6 +138,13 @@ bool ProjectWindow::drag(const std::vector<WindowPoint>& points) {
     args.insert(args.end(), {"sleep", "0.1", "mousemove", "--window", window_, n(points[i].x), n(points[i].y)});
   args.insert(args.end(), {"sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
   return runChild(args, {{x_.displayVariable()}}).exitCode == 0;
+}
+
+bool ProjectWindow::click(const WindowPoint& at) {
+  return runChild({"/usr/bin/xdotool", "mousemove", "--window", window_, std::to_string(int(at.x)),
+                   std::to_string(int(at.y)), "sleep", "0.1", "click", "1", "sleep", "0.2"},
+                  {{x_.displayVariable()}})
+             .exitCode == 0;
 }
 
 bool ProjectWindow::keys(const std::vector<std::string>& names) {

@@ -39,6 +39,22 @@ struct WindowPoint {
   float x, y;
 };
 
+// Where the largest patch of one colour shows: the columns and rows holding
+// more than half as many pixels of it as the fullest one (so a small
+// thumbnail of the same colour elsewhere leaves it alone), split into
+// `columns` x `rows` equal cells.
+struct Patch {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int columns = 1, rows = 1;
+  bool found() const { return right >= left && bottom >= top; }
+  float cellWidth() const { return float(right - left + 1) / float(columns); }
+  float cellHeight() const { return float(bottom - top + 1) / float(rows); }
+  WindowPoint centre(int column, int row) const {
+    return {float(left) + (float(column) + 0.5f) * cellWidth(), float(top) + (float(row) + 0.5f) * cellHeight()};
+  }
+};
+Patch largestPatch(const Picture& picture, uint32_t colour, int columns = 1, int rows = 1);
+
 // kelto on one project folder, `width` x `height` points at scale 1 at the
 // top left of the screen, with its preferences inside the runtime folder.
 class ProjectWindow {
@@ -68,6 +84,8 @@ class ProjectWindow {
   // A press at the first point, moves through the others and a release at
   // the last, with the pauses a hand leaves so the window sees each step.
   bool drag(const std::vector<WindowPoint>& points);
+  // A press and a release at that point.
+  bool click(const WindowPoint& at);
   // The window given the keyboard focus, then the keys ("l", "ctrl+s") pressed in turn.
   bool keys(const std::vector<std::string>& names);
   // SIGTERM and the exit code (-1 when it did not end in 20 s).

@@ -4,7 +4,6 @@
 // python3's reference rasteriser draws between the two pixels.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,41 +38,6 @@ std::vector<std::string> referenceLine(const std::string& path) {
   return rows;
 }
 
-// Where the picture shows in the window: its left and top pixel and the size of one of its pixels.
-struct Shown {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-  float zoom() const { return float(right - left + 1) / kSide; }
-  test::WindowPoint centre(int x, int y) const {
-    return {float(left) + (float(x) + 0.5f) * zoom(), float(top) + (float(y) + 0.5f) * zoom()};
-  }
-};
-
-// The canvas is the one large patch of paper; the layer's thumbnail is a small one.
-Shown findPaper(const test::Picture& p) {
-  Shown s;
-  if (p.empty()) return s;
-  std::vector<int> columns(size_t(p.width), 0), rows(size_t(p.height), 0);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x)
-      if (p.at(x, y) == kPaper) {
-        ++columns[size_t(x)];
-        ++rows[size_t(y)];
-      }
-  const int tallest = *std::max_element(columns.begin(), columns.end());
-  const int widest = *std::max_element(rows.begin(), rows.end());
-  for (int x = 0; x < p.width; ++x)
-    if (tallest > 0 && columns[size_t(x)] > tallest / 2) {
-      s.left = std::min(s.left, x);
-      s.right = std::max(s.right, x);
-    }
-  for (int y = 0; y < p.height; ++y)
-    if (widest > 0 && rows[size_t(y)] > widest / 2) {
-      s.top = std::min(s.top, y);
-      s.bottom = std::max(s.bottom, y);
-    }
-  return s;
-}
-
 TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
   if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
   const std::vector<std::string> expected = referenceLine("1,2;14,9");
@@ -82,13 +46,14 @@ TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
   ASSERT_TRUE(test::writeProject(w.project(), "Paint", {{"hero.png", paperPng()}}));
   ASSERT_TRUE(w.start());
   ASSERT_EQ(w.qa("open hero.png 5"), 1);
-  Shown shown;
+  // The canvas is the large patch of paper; the layer's thumbnail a small one.
+  test::Patch shown;
   ASSERT_TRUE(test::waitUntil([&] {
-    shown = findPaper(w.capture("opened.png"));
-    return shown.right > shown.left;
+    shown = test::largestPatch(w.capture("opened.png"), kPaper, kSide, kSide);
+    return shown.found();
   })) << "the picture never showed";
-  EXPECT_EQ(shown.right - shown.left, shown.bottom - shown.top);
-  ASSERT_GE(shown.zoom(), 4.0f);
+  EXPECT_EQ(shown.cellWidth(), shown.cellHeight());
+  ASSERT_GE(shown.cellWidth(), 4.0f);
 
   ASSERT_TRUE(w.keys({"l"}));
   ASSERT_TRUE(w.drag({shown.centre(1, 2), shown.centre(6, 4), shown.centre(11, 8), shown.centre(14, 9)}));
