@@ -83,8 +83,15 @@ TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
 
   // Undo changes only the picture's pixels; the screen shows it gone.
   ASSERT_TRUE(w.keys({"ctrl+z"}));
-  EXPECT_TRUE(test::waitUntil([&] { return w.capture("undone.png").at(int(end.x), int(end.y)) == kPaper; }));
-  if (!screen.empty()) EXPECT_EQ(w.onScreen("undone-screen.png").at(int(end.x), int(end.y)), kPaper);
+  EXPECT_TRUE(test::waitUntil([&] {
+    const test::Picture undone = w.capture("undone.png");
+    return !undone.empty() && undone.at(int(end.x), int(end.y)) == kPaper;
+  }));
+  if (!screen.empty()) {
+    const test::Picture undone = w.onScreen("undone-screen.png");
+    ASSERT_FALSE(undone.empty());
+    EXPECT_EQ(undone.at(int(end.x), int(end.y)), kPaper);
+  }
   EXPECT_EQ(w.close(), 0);
 }
 

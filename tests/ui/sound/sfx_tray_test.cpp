@@ -70,8 +70,12 @@ TEST(SfxTray, EachPageHoldsItsControlsBelowThePinnedCard) {
     EXPECT_EQ(pane.ids(sound::kGroupContent), c.content);
     EXPECT_EQ(pane.ids(6), (Ids{"sfx.card", "sfx.wave", "sfx.play", "sfx.more-like-this"}));
     for (const Element& e : pane.view.elements) {
-      if (e.group == 6) EXPECT_EQ(e.scrolls, 0) << pane.view.elements.text(e.idText);
-      if (e.group == sound::kGroupContent) EXPECT_GE(e.rect.top, kPageTop + 14) << pane.view.elements.text(e.idText);
+      if (e.group == 6) {
+        EXPECT_EQ(e.scrolls, 0) << pane.view.elements.text(e.idText);
+      }
+      if (e.group == sound::kGroupContent) {
+        EXPECT_GE(e.rect.top, kPageTop + 14) << pane.view.elements.text(e.idText);
+      }
     }
     EXPECT_EQ(elementNamed(pane.view, "sfx.start"), nullptr);
     EXPECT_EQ(elementNamed(pane.view, "sfx.advanced"), nullptr);
