@@ -82,17 +82,19 @@ void FrameDamage::notePictures(const KLUFrame& frame, int x, int y, float scale,
                                int targetHeight, CpuImageLookup lookup, void* user) {
   // First the pictures whose pixels moved, then every place each of them shows.
   movedPictures_.clear();
+  askedPictures_.clear();
   for (uint32_t i = 0; i < frame.layerCount; ++i) {
     const KLULayerEntry& layer = frame.layers[i];
     for (uint32_t k = 0; k < layer.commandCount; ++k) {
       const klu::DrawCommand& d = layer.commands[k];
-      if (!isPicture(d)) continue;
+      // A map draws one tileset in many places: each picture is asked once.
+      if (!isPicture(d) || !askedPictures_.insert(d.textOffset).second) continue;
       const CpuImage* image = lookup(user, d.textOffset);
       const uint32_t generation = image && image->pixels ? image->generation : 0;
       auto [seen, made] = pictures_.try_emplace((uint64_t{owner} << 32) | d.textOffset, generation);
       if (made || seen->second == generation) continue;
       seen->second = generation;
-      movedPictures_.push_back(d.textOffset);
+      movedPictures_.insert(d.textOffset);
     }
   }
   if (movedPictures_.empty()) return;
@@ -102,7 +104,7 @@ void FrameDamage::notePictures(const KLUFrame& frame, int x, int y, float scale,
     float scroll = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
     for (uint32_t k = 0; k < layer.commandCount; ++k) {
       const klu::DrawCommand& d = layer.commands[k];
-      if (isPicture(d) && std::find(movedPictures_.begin(), movedPictures_.end(), d.textOffset) != movedPictures_.end())
+      if (isPicture(d) && movedPictures_.count(d.textOffset))
         add(commandBox(layer, d, clip, x, y, scale, scroll));
     }
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
@@ -67,7 +68,7 @@ class FrameDamage {
   std::unordered_map<unsigned, Place> places_;
   // The generation of each picture an owner's frames drew, by (owner, picture id).
   std::unordered_map<uint64_t, uint32_t> pictures_;
-  std::vector<uint32_t> movedPictures_;
+  std::unordered_set<uint32_t> askedPictures_, movedPictures_;
   std::vector<PixelRect> rects_;
   std::vector<Item> scratch_;
   TextSystem* text_ = nullptr;
