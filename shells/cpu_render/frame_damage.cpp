@@ -8,6 +8,12 @@
 
 namespace klshell {
 
+namespace {
+
+bool isPicture(const klu::DrawCommand& d) { return d.kind == klu::kDrawPicture || d.kind == klu::kDrawRendererPicture; }
+
+}  // namespace
+
 void FrameDamage::add(const PixelRect& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   for (PixelRect& had : rects_) {
@@ -32,36 +38,76 @@ PixelRect FrameDamage::bounds() const {
   return u;
 }
 
+PixelRect FrameDamage::commandBox(const KLULayerEntry& layer, const klu::DrawCommand& d, const PixelRect& clip, int x,
+                                  int y, float scale, float scroll) const {
+  const float px = 1 / scale, panX = layer.offsetX, panY = layer.offsetY - scroll;
+  float l = std::min(d.x0, d.x1), r = std::max(d.x0, d.x1), t = std::min(d.y0, d.y1), b = std::max(d.y0, d.y1);
+  float grow = 2 * px;
+  if (d.kind == klu::kDrawLine) grow += d.radius / 2;
+  if (d.kind == klu::kDrawText) {
+    bool inPool = layer.textPool && uint64_t{d.textOffset} + d.textLength <= layer.textSize;
+    const char* text = inPool ? layer.textPool + d.textOffset : "";
+    unsigned length = inPool ? d.textLength : 0;
+    float width = text_ ? text_->measure(d.style, d.radius, text, length).width : 7.0f * static_cast<float>(length);
+    float size = d.radius > 0 ? d.radius : 13;
+    l = d.x0 - ((d.flags & klu::kDrawCentreX) ? width / 2 : (d.flags & klu::kDrawAlignRight) ? width : 0);
+    r = l + width;
+    // Glyphs reach well above and below the baseline (accents, descenders, emoji).
+    t = d.y0 - size * 1.4f;
+    b = d.y0 + size * 0.6f;
+    grow += size * 0.3f;
+  }
+  auto toPx = [scale](int origin, float v) { return origin + static_cast<int>(std::floor(v * scale)); };
+  return PixelRect{std::max(clip.left, toPx(x, l + panX - grow)), std::max(clip.top, toPx(y, t + panY - grow)),
+                   std::min(clip.right, toPx(x, r + panX + grow) + 1),
+                   std::min(clip.bottom, toPx(y, b + panY + grow) + 1)};
+}
+
 void FrameDamage::collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale,
                           float scroll, std::vector<Item>* out) {
   out->clear();
-  const float px = 1 / scale, panX = layer.offsetX, panY = layer.offsetY - scroll;
   for (uint32_t k = 0; k < layer.commandCount; ++k) {
     const klu::DrawCommand& d = layer.commands[k];
     uint64_t hash = klu::fnv1a64(std::string_view(reinterpret_cast<const char*>(&d), sizeof d));
-    float l = std::min(d.x0, d.x1), r = std::max(d.x0, d.x1), t = std::min(d.y0, d.y1), b = std::max(d.y0, d.y1);
-    float grow = 2 * px;
-    if (d.kind == klu::kDrawLine) grow += d.radius / 2;
     if (d.kind == klu::kDrawText) {
       bool inPool = layer.textPool && uint64_t{d.textOffset} + d.textLength <= layer.textSize;
-      const char* text = inPool ? layer.textPool + d.textOffset : "";
-      unsigned length = inPool ? d.textLength : 0;
-      hash = klu::fnv1a64(std::string_view(text, length), hash);
-      float width = text_ ? text_->measure(d.style, d.radius, text, length).width : 7.0f * static_cast<float>(length);
-      float size = d.radius > 0 ? d.radius : 13;
-      l = d.x0 - ((d.flags & klu::kDrawCentreX) ? width / 2 : (d.flags & klu::kDrawAlignRight) ? width : 0);
-      r = l + width;
-      // Glyphs reach well above and below the baseline (accents, descenders, emoji).
-      t = d.y0 - size * 1.4f;
-      b = d.y0 + size * 0.6f;
-      grow += size * 0.3f;
+      hash = klu::fnv1a64(std::string_view(inPool ? layer.textPool + d.textOffset : "", inPool ? d.textLength : 0), hash);
     }
-    auto toPx = [scale](int origin, float v) { return origin + static_cast<int>(std::floor(v * scale)); };
-    PixelRect box{std::max(clip.left, toPx(x, l + panX - grow)), std::max(clip.top, toPx(y, t + panY - grow)),
-                  std::min(clip.right, toPx(x, r + panX + grow) + 1), std::min(clip.bottom, toPx(y, b + panY + grow) + 1)};
-    out->push_back({hash, box});
+    out->push_back({hash, commandBox(layer, d, clip, x, y, scale, scroll)});
   }
   std::sort(out->begin(), out->end());
+}
+
+void FrameDamage::notePictures(const KLUFrame& frame, int x, int y, float scale, unsigned owner, int targetWidth,
+                               int targetHeight, CpuImageLookup lookup, void* user) {
+  // First the pictures whose pixels moved, then every place each of them shows.
+  movedPictures_.clear();
+  askedPictures_.clear();
+  for (uint32_t i = 0; i < frame.layerCount; ++i) {
+    const KLULayerEntry& layer = frame.layers[i];
+    for (uint32_t k = 0; k < layer.commandCount; ++k) {
+      const klu::DrawCommand& d = layer.commands[k];
+      // A map draws one tileset in many places: each picture is asked once.
+      if (!isPicture(d) || !askedPictures_.insert(d.textOffset).second) continue;
+      const CpuImage* image = lookup(user, d.textOffset);
+      const uint32_t generation = image && image->pixels ? image->generation : 0;
+      auto [seen, made] = pictures_.try_emplace((uint64_t{owner} << 32) | d.textOffset, generation);
+      if (made || seen->second == generation) continue;
+      seen->second = generation;
+      movedPictures_.insert(d.textOffset);
+    }
+  }
+  if (movedPictures_.empty()) return;
+  for (uint32_t i = 0; i < frame.layerCount; ++i) {
+    const KLULayerEntry& layer = frame.layers[i];
+    PixelRect clip = layerScissor(frame, layer, x, y, scale, targetWidth, targetHeight);
+    float scroll = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
+    for (uint32_t k = 0; k < layer.commandCount; ++k) {
+      const klu::DrawCommand& d = layer.commands[k];
+      if (isPicture(d) && movedPictures_.count(d.textOffset))
+        add(commandBox(layer, d, clip, x, y, scale, scroll));
+    }
+  }
 }
 
 void FrameDamage::dropLayers(unsigned owner, bool all) {
@@ -76,14 +122,17 @@ void FrameDamage::dropLayers(unsigned owner, bool all) {
 }
 
 void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth,
-                       int targetHeight, const void* source) {
+                       int targetHeight, const void* source, CpuImageLookup lookup, void* lookupUser) {
   if (!frame) return;
   ++round_;
   auto [place, fresh] = places_.try_emplace(owner, Place{x, y, scale, source});
   bool moved = !fresh && (place->second.x != x || place->second.y != y || place->second.scale != scale);
   bool replaced = !fresh && place->second.source != source;
   place->second = {x, y, scale, source};
-  if (replaced) dropLayers(owner, true);
+  if (replaced) {
+    dropLayers(owner, true);
+    std::erase_if(pictures_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
+  }
   if (fresh || moved || replaced) {
     add({std::max(0, x), std::max(0, y), std::min(targetWidth, x + static_cast<int>(std::lround(frame->width * scale))),
          std::min(targetHeight, y + static_cast<int>(std::lround(frame->height * scale)))});
@@ -126,6 +175,7 @@ void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigne
     s.scroll = scroll;
     s.round = round_;
   }
+  if (lookup) notePictures(*frame, x, y, scale, owner, targetWidth, targetHeight, lookup, lookupUser);
   // Layers of this owner that went away leave their rectangle to be redrawn.
   dropLayers(owner, false);
 }

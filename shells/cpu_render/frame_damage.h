@@ -2,11 +2,13 @@
 // those: in a layer that changed version or is drawn every frame, the boxes
 // of the commands that are new or gone; the clip rectangles of layers that
 // appeared, went away or moved (pan or scroll); at a new origin or scale the
-// whole frame.
+// whole frame; the boxes of the pictures whose pixels changed, when a
+// picture lookup is given.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
@@ -19,9 +21,11 @@ class FrameDamage {
   void setTextSystem(TextSystem* text) { text_ = text; }
   // Compares the frame with the last one noted for this owner and adds the changed rectangles.
   // `source` names what drew the frame: when another view takes the owner's
-  // place, its layers are new whatever their ids and versions.
+  // place, its layers are new whatever their ids and versions. `lookup`
+  // answers the frame's pictures: one whose generation moved is drawn again
+  // wherever it shows.
   void note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth, int targetHeight,
-            const void* source = nullptr);
+            const void* source = nullptr, CpuImageLookup lookup = nullptr, void* lookupUser = nullptr);
   // Everything changed (a new target, a resize, an exposed window).
   void all(int width, int height);
   bool empty() const { return rects_.empty(); }
@@ -55,9 +59,16 @@ class FrameDamage {
   void dropLayers(unsigned owner, bool all);
   void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale, float scroll,
                std::vector<Item>* out);
+  PixelRect commandBox(const KLULayerEntry& layer, const klu::DrawCommand& d, const PixelRect& clip, int x, int y,
+                       float scale, float scroll) const;
+  void notePictures(const KLUFrame& frame, int x, int y, float scale, unsigned owner, int targetWidth,
+                    int targetHeight, CpuImageLookup lookup, void* user);
 
   std::unordered_map<uint64_t, Seen> layers_;
   std::unordered_map<unsigned, Place> places_;
+  // The generation of each picture an owner's frames drew, by (owner, picture id).
+  std::unordered_map<uint64_t, uint32_t> pictures_;
+  std::unordered_set<uint32_t> askedPictures_, movedPictures_;
   std::vector<PixelRect> rects_;
   std::vector<Item> scratch_;
   TextSystem* text_ = nullptr;

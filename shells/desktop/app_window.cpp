@@ -458,7 +458,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     }
   } else if (const KLUFrame* frame = view_ ? klu_view_frame(view_, time) : nullptr) {
     const float top = ownCaption_ ? titleBar_.height : 0;
-    sources.push_back({frame, 0, toPixels(top, scale_), 1});
+    sources.push_back({frame, 0, toPixels(top, scale_), 1, view_});
     answerViewRequests(view_, view_, frame, 0, top, nullptr);
   }
   // A field that asked for no box in these frames takes no more of what was typed.
@@ -524,7 +524,8 @@ void drawGamePicture(void* user, const KLUFrame* frame, int x, int y, float scal
 
 }  // namespace
 
-void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height) {
+void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
+                      FramePictures& pictures) {
   const uint32_t background = sources.empty() ? 0 : sources[0].frame->background;
   renderer.fill(0, 0, width, height, background | 0xFFu);
   KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
@@ -532,8 +533,9 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
   GamePlace place{gameRenderer_.get(), game, &renderer};
   for (const FrameSource& s : sources) {
     const bool showsGame = game && s.frame->showsGame != 0;
-    renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, nullptr, nullptr, showsGame ? drawGamePicture : nullptr,
-                      &place);
+    ViewImages* images = pictures.of(s.owner, s.source);
+    renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, images ? ViewImages::lookup : nullptr, images,
+                      showsGame ? drawGamePicture : nullptr, &place);
   }
 }
 
@@ -588,10 +590,20 @@ void AppWindow::renderFrame() {
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
-  for (const FrameSource& s : sources) damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h, s.source);
+  for (const FrameSource& s : sources) {
+    bool replaced = false;
+    ViewImages* images = pictures_.of(s.owner, s.source, &replaced);
+    // Another view's layers and pictures may share the last one's ids and versions.
+    if (replaced) {
+      renderer_.dropLayer(s.owner);
+      damage_.add({s.x, s.y, s.x + int(std::lround(s.frame->width * scale_)),
+                   s.y + int(std::lround(s.frame->height * scale_))});
+    }
+    damage_.note(s.frame, s.x, s.y, scale_, s.owner, w, h, s.source, images ? ViewImages::lookup : nullptr, images);
+  }
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
-  if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h); });
+  if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h, pictures_); });
   drawing_ = false;
   if (!damage_.empty()) {
     for (const PixelRect& r : damage_.rects()) {
@@ -632,7 +644,8 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   const bool wasDrawing = drawing_;
   drawing_ = true;
   std::vector<FrameSource> sources = gatherFrames();
-  paint(offscreen, sources, w, h);
+  FramePictures pictures;
+  paint(offscreen, sources, w, h, pictures);
   drawing_ = wasDrawing;
   *rgba = offscreen.pixels();
   *width = w;

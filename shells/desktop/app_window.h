@@ -25,6 +25,7 @@
 #include "shells/desktop/drawn_menu.h"
 #include "shells/desktop/export_controller.h"
 #include "shells/desktop/file_imports.h"
+#include "shells/desktop/frame_pictures.h"
 #include "shells/desktop/gamepads.h"
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/inline_edit_box.h"
@@ -312,14 +313,15 @@ class AppWindow {
     const KLUFrame* frame;
     int x, y;  // pixels
     unsigned owner;
-    const void* source = nullptr;  // the view that drew it
+    KLUView* source = nullptr;  // the view that drew it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
-  void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height);
+  void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
+             FramePictures& pictures);
   KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
   unsigned currentModifiers(unsigned reported) const;
   bool captionPointer(PointerMessage message, float x, float y);
@@ -392,6 +394,7 @@ class AppWindow {
   KLUPlatform platform_{};
   CpuRenderer renderer_;
   FrameDamage damage_;
+  FramePictures pictures_;  // for renderer_
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;

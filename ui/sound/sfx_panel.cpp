@@ -11,6 +11,7 @@
 #include "ui/commands/shortcuts.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"
+#include "ui/sound/sfx_rows.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
@@ -20,61 +21,23 @@ namespace klu::sound {
 
 namespace {
 
-constexpr int kKindGroupBox = 2;
-constexpr int kKindRadio = 9;
-constexpr int kKindText = 16;
-constexpr int kKindLabel = 17;
-
-const char* const kPresetLabels[kPresetCount] = {"Coin", "Laser", "Explosion", "Power-up",
-                                                 "Hit",  "Jump",  "Blip",      "Surprise"};
-
-struct MainSlider {
-  int param;
-  const char* label;
-  const char* low;
-  const char* high;
-};
-const MainSlider kMainSliders[5] = {{4, "Pitch", "low", "high"},
-                                    {6, "Slide", "down", "up"},
-                                    {kParamLength, "Length", "short", "long"},
-                                    {2, "Punch", "soft", "punchy"},
-                                    {8, "Wobble", "none", "lots"}};
-
-struct AdvancedRow {
-  int param;
-  const char* label;
-  const char* technical;
-};
-const AdvancedRow kAdvancedRows[17] = {
-    {0, "Fade in", "Attack"},        {1, "Hold", "Sustain"},          {3, "Fade out", "Decay"},
-    {5, "Lowest pitch", "Min"},      {7, "Slide speed-up", "Accel"},  {9, "Wobble speed", "Speed"},
-    {10, "Jump by", "Mod"},          {11, "Jump after", "Speed"},     {12, "Width", "Duty"},
-    {13, "Width sweep", "Sweep"},    {14, "Muffle", "LP Cutoff"},     {15, "Muffle sweep", "LP Sweep"},
-    {16, "Ring", "LP Res."},         {17, "Thin", "HP Cutoff"},       {18, "Thin sweep", "HP Sweep"},
-    {19, "Echo", "Offset"},          {20, "Echo sweep", "Sweep"},
-};
-struct Group {
-  const char* label;
-  int first, count;
-};
-const Group kGroups[7] = {{"Shape over time", 0, 3}, {"Pitch", 3, 2},   {"Wobble", 5, 1},
-                          {"Pitch jump", 6, 2},      {"Pulse (Retro only)", 8, 2}, {"Muffle and thin", 10, 5},
-                          {"Echo", 15, 2}};
 constexpr const char* kSummary = "17 more: fade in and out, muffle, pitch jumps, echo";
+
+bool bipolar(int param) { return param != kParamLength && sfxParamInfo(uint32_t(param)).min < 0; }
+
+}  // namespace
 
 const MainSlider* mainSlider(int param) {
   for (const MainSlider& m : kMainSliders)
     if (m.param == param) return &m;
   return nullptr;
 }
+
 const AdvancedRow* advancedRow(int param) {
   for (const AdvancedRow& a : kAdvancedRows)
     if (a.param == param) return &a;
   return nullptr;
 }
-bool bipolar(int param) { return param != kParamLength && sfxParamInfo(uint32_t(param)).min < 0; }
-
-}  // namespace
 
 void toneLabels(const char* out[4]) {
   const char* english[4] = {"Retro", "Buzzy", "Soft", "Noise"};
@@ -160,6 +123,36 @@ float SfxView::layoutTone(float y) {
   return y + 38;
 }
 
+float SfxView::layoutPresets(float y) {
+  float pw = touch ? 80 : 70, ph = touch ? 72 : 64, x = 20, r = width - 20;
+  for (uint32_t i = 0; i < kPresetCount; ++i) {
+    if (x > 20 && x + pw > r) {
+      x = 20;
+      y += ph + 8;
+    }
+    char id[48];
+    std::snprintf(id, sizeof id, "sfx.preset.%s", presetId(i));
+    uint32_t state = hasRecipe && recipe.preset == int32_t(i) ? 6u : 2u;
+    addControl(kKindRadio, kActionPreset, int(i), id, soundText(kPresetLabels[i]), x, y, x + pw, y + ph, 1, state);
+    x += pw + 8;
+  }
+  return y + ph;
+}
+
+void SfxView::mainTrack(float* x0, float* x1) {
+  float n = endWordWidth(painter(nullptr), touch ? 56 : 44, touch);
+  *x0 = n + 106;
+  *x1 = std::max(width - 20 - n - 8, n + 146);
+}
+
+float SfxView::noRecipeTextHeight(const std::string& message) {
+  Painter p = painter(nullptr);
+  FontSpec f4 = uiFont(4, touch);
+  std::vector<std::string> lines = wrapAndFit(p, f4, message.c_str(), width - 40, 6);
+  TextMetrics ag = p.measureString(f4, "Ag");
+  return float(std::max<size_t>(lines.size(), 1)) * (ag.ascent + ag.descent + 4);
+}
+
 void SfxView::layoutPickCard() {
   Painter p = painter(nullptr);
   CommandBuffer scratch;
@@ -190,37 +183,27 @@ void SfxView::layout() {
   layoutChip(chipX, name.c_str(), bank != nullptr, 1e9f);
   pinHeaderElements();
   contentTop = h;
+  elements.scrollTop = h;
+  if (insets.hasTray == 1) {
+    layoutTray();
+    return;
+  }
   Painter p = painter(nullptr);
   float y = h + 16;
   addControl(kKindLabel, 0, 0, "sfx.start", soundText("Start from"), 20, y, r, y + 18, 0, 0);
-  y += 26;
-  float pw = touch ? 80 : 70, ph = touch ? 72 : 64, x = 20;
-  for (uint32_t i = 0; i < kPresetCount; ++i) {
-    if (x > 20 && x + pw > r) {
-      x = 20;
-      y += ph + 8;
-    }
-    char id[48];
-    std::snprintf(id, sizeof id, "sfx.preset.%s", presetId(i));
-    uint32_t state = hasRecipe && recipe.preset == int32_t(i) ? 6u : 2u;
-    addControl(kKindRadio, kActionPreset, int(i), id, soundText(kPresetLabels[i]), x, y, x + pw, y + ph, 1, state);
-    x += pw + 8;
-  }
-  y = layoutSoundCard(y + ph + 14, 120) + 14;
-  FontSpec f4 = uiFont(4, touch), f5 = uiFont(5, touch);
+  y = layoutSoundCard(layoutPresets(y + 26) + 14, 120) + 14;
+  FontSpec f5 = uiFont(5, touch);
   if (!hasRecipe) {
     std::string message = noRecipeMessage();
-    std::vector<std::string> lines = wrapAndFit(p, f4, message.c_str(), w - 40, 6);
-    TextMetrics ag = p.measureString(f4, "Ag");
-    float textHeight = float(std::max<size_t>(lines.size(), 1)) * (ag.ascent + ag.descent + 4);
+    float textHeight = noRecipeTextHeight(message);
     addControl(kKindText, kActionNoRecipe, 0, "sfx.no-recipe", message.c_str(), 20, y + 8, r, y + 8 + textHeight, 0, 0);
     contentHeight = y + textHeight + 40;
     return;
   }
   y = layoutTone(y);
   float rowHeight = touch ? 44 : 28;
-  float n = endWordWidth(p, touch ? 56 : 44, touch);
-  float x0 = n + 106, x1 = std::max(r - n - 8, n + 146);
+  float x0, x1;
+  mainTrack(&x0, &x1);
   for (const MainSlider& m : kMainSliders) {
     addParamSlider(m.param, m.label, x0, x1, y, rowHeight, false);
     y += rowHeight + 6;
@@ -256,12 +239,12 @@ void SfxView::layout() {
       y += 4;
       char id[32];
       std::snprintf(id, sizeof id, "sfx.group.%u", unsigned(g));
-      addControl(kKindLabel, 0, 0, id, soundText(kGroups[g].label), 20, y, r, y + 18, 0, 0);
+      addControl(kKindLabel, 0, 0, id, soundText(kSliderGroups[g].label), 20, y, r, y + 18, 0, 0);
       y += 20;
-      for (int k = 0; k < kGroups[g].count; ++k) {
-        const AdvancedRow& row = kAdvancedRows[kGroups[g].first + k];
+      for (int k = 0; k < kSliderGroups[g].count; ++k) {
+        const AdvancedRow& row = kAdvancedRows[kSliderGroups[g].first + k];
         addParamSlider(row.param, row.label, 126, std::max(w - 92, 166.0f), y, advRow,
-                       g == 4 && recipe.params.waveform != 0);
+                       g == kPulseGroup && recipe.params.waveform != 0);
         y += advRow;
       }
     }
@@ -270,10 +253,10 @@ void SfxView::layout() {
   contentHeight = y + 40;
 }
 
-void SfxView::drawPanel(Painter& p) {
+void SfxView::drawPanel(Painter& p, int group) {
   CommandBuffer* list = p.list;
   FontSpec f4 = uiFont(4, touch), f5 = uiFont(5, touch), f7 = uiFont(7, touch), strong = uiStrongFont(touch);
-  if (bank && !holdsSound()) {
+  if (group == kGroupContent && bank && !holdsSound()) {
     const Element* make = findElement(kActionSfxMake, 0);
     ElementState s = make ? elementState(*make) : ElementState{};
     Rect unused;
@@ -283,14 +266,14 @@ void SfxView::drawPanel(Painter& p) {
     return;
   }
   for (const Element& e : elements)
-    if (e.group == kGroupContent && e.kind == kKindGroupBox && e.tag == 1) {
+    if (e.group == group && e.kind == kKindGroupBox && e.tag == 1) {
       list->rect(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 12, theme[kSurface]);
       list->rectMarked(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, 12, theme[kHairline]);
     }
   bool segments = false;
   Rect segmentsRect{1e9f, 0, 0, 0};
   for (const Element& e : elements) {
-    if (e.group != kGroupContent) continue;
+    if (e.group != group) continue;
     ElementState s = elementState(e);
     const Rect& r = e.rect;
     const char* label = elements.text(e.label);
@@ -301,7 +284,7 @@ void SfxView::drawPanel(Painter& p) {
     } else if (e.command == kActionPreset) {
       bool selected = e.flags & 4;
       list->rect(r.left, r.top, r.right, r.bottom, 10,
-                 theme[selected ? kAccentTint : s.pressed ? kFillPressed : s.hovered ? kFillPressed : kRaised]);
+                 theme[selected ? kAccentTint : s.hovered ? kFillPressed : s.pressed ? kFillHover : kRaised]);
       list->rectMarked(r.left, r.top, r.right, r.bottom, 10, theme[selected ? kAccentOutline : kHairline]);
       uint32_t ink = theme[selected ? kAccentInk : kText];
       p.presetIcon(e.tag, (r.left + r.right) / 2, r.top + (r.bottom - r.top) * 0.38f, touch ? 22 : 18, ink);
@@ -381,7 +364,7 @@ void SfxView::drawPanel(Painter& p) {
     p.segmented(segmentsRect.left - 2, segmentsRect.top, labels, 4, recipe.params.waveform, hovered, pressed, false,
                 focusedSegment, width - 20 - (segmentsRect.left - 2));
   }
-  if (hasRecipe && findElement(kActionAdvanced, 0)) {
+  if (group == kGroupContent && hasRecipe && findElement(kActionAdvanced, 0)) {
     Growable<char> shortcut;
     int row = commandIndex("edit.undo");
     formatShortcut(row >= 0 ? commandAt(unsigned(row)).platforms[platform & 3].shortcut : "", unsigned(platform), true,
@@ -414,21 +397,43 @@ void SfxView::draw(double time) {
     std::string name = soundName();
     drawChip(p, name.c_str(), subtitle.c_str());
   }
-  key = hashValue(kFnv1aOffsetBasis, contentHeight);
-  for (float v : waveformPeaks) key = hashValue(key, v);
-  list = contentLayer(key, height, &changed);
-  Rect body{0, headerHeight(), width, height};
-  if (changed) {
-    Painter p = painter(list);
-    drawPanel(p);
-    animating = false;
+  // The scrolling content: below the header, or below the tray's handle.
+  const bool tray = inTray();
+  const float pageTop = tray ? insets.handleBottom : headerHeight();
+  uint64_t peaksKey = kFnv1aOffsetBasis;
+  for (float v : waveformPeaks) peaksKey = hashValue(peaksKey, v);
+  if (pageTop < height) {
+    key = hashValue(peaksKey, contentHeight);
+    key = hashValue(key, insets.hasTray);
+    key = hashValue(key, pageTop);
+    list = contentLayer(key, height, &changed, pageTop);
+    if (changed) {
+      Painter p = painter(list);
+      drawPanel(p, kGroupContent);
+      animating = false;
+    }
+  }
+  // The sound card pinned between the header and the tray.
+  const Rect pinned{0, headerHeight(), width, tray ? std::min(insets.trayTop, height) : headerHeight()};
+  if (tray && pinned.bottom > pinned.top) {
+    key = hashValue(peaksKey, layoutKey());
+    key = hashValue(key, stateKey(kGroupPinned));
+    key = hashValue(key, width);
+    key = hashValue(key, height);
+    key = hashValue(key, pinned);
+    list = layer(kGroupPinned, key, 0, &pinned, &changed);
+    if (changed) {
+      Painter p = painter(list);
+      drawPanel(p, kGroupPinned);
+    }
   }
   if (isPreviewing() && preview) {
     int i = elements.indexOf(elementId("sfx.wave"));
     if (i >= 0) {
       const Rect r = elements[uint32_t(i)].rect;
-      CommandBuffer* head = frameLayer(5, 0, &body);
-      setLayerOffset(5, 0, -scrollY);
+      const Rect body{0, pageTop, width, height};
+      CommandBuffer* head = frameLayer(5, 0, tray ? &pinned : &body);
+      setLayerOffset(5, 0, tray ? 0 : -scrollY);
       Painter p = painter(head);
       float progress = previewProgress();
       head->rect(r.left, r.top, r.right, r.bottom, 0, theme[kSurface]);

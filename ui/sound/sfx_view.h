@@ -48,6 +48,9 @@ class SfxView : public SoundView {
   uint64_t layoutKey() override;
   const char* chipLabel() override;
   uint8_t iconKind() override { return 37; }
+  void onInsetsChanged(const Insets* insets, int state) override;
+  // Without a bank always; with one while it holds the sound shown.
+  bool usesToolTray(int) override { return !bank || holdsSound(); }
 
   void render();
   std::string soundName() const;
@@ -84,7 +87,15 @@ class SfxView : public SoundView {
   float layoutTone(float y);
   void addParamSlider(int param, const char* label, float x0, float x1, float y, float rowHeight, bool disabled);
   void layoutPickCard();
-  void drawPanel(Painter& p);
+  // The preset buttons from `y` down, wrapped row by row; the last row's bottom.
+  float layoutPresets(float y);
+  void mainTrack(float* x0, float* x1);
+  float noRecipeTextHeight(const std::string& message);
+  // The tray arrangement: the sound card pinned above the tray, one page of controls in it.
+  void layoutTray();
+  void layoutNoRecipeCard(float* y);
+  bool inTray() const;
+  void drawPanel(Painter& p, int group);
   void makeSound();
   void changeWaveform(int waveform);
   void playFromStart();

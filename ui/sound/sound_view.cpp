@@ -189,12 +189,12 @@ void SoundView::drawChip(Painter& p, const char* label, const char* subtitle) {
   p.stringFitted(r.right + 6, p.centredBaseline(f5, 0, headerHeight()), f5, subtitle, limit, theme[kTextSecondary]);
 }
 
-CommandBuffer* SoundView::contentLayer(uint64_t key, float bottom, bool* changed) {
+CommandBuffer* SoundView::contentLayer(uint64_t key, float bottom, bool* changed, float top) {
   key = hashValue(key, layoutKey());
   key = hashValue(key, stateKey(kGroupContent));
   key = hashValue(key, width);
   key = hashValue(key, height);
-  Rect body{0, headerHeight(), width, bottom};
+  Rect body{0, top < 0 ? headerHeight() : top, width, bottom};
   CommandBuffer* list = layer(2, key, 0, &body, changed);
   setLayerOffset(2, 0, -scrollY);
   return list;

@@ -50,10 +50,10 @@ class SoundView : public DebuggerPane {
   void pinHeaderElements();
   float layoutChip(float x, const char* label, bool clickable, float rightLimit);
   void drawChip(Painter& painter, const char* label, const char* subtitle);
-  // The content layer (2) from the header down to `bottom`, keyed by the
-  // layout key, the content elements' states, the size and `key`; it
-  // scrolls with the content.
-  CommandBuffer* contentLayer(uint64_t key, float bottom, bool* changed);
+  // The content layer (2) from `top` (the header's bottom when negative)
+  // down to `bottom`, keyed by the layout key, the content elements' states,
+  // the size and `key`; it scrolls with the content.
+  CommandBuffer* contentLayer(uint64_t key, float bottom, bool* changed, float top = -1);
 
   SoundBank* bank = nullptr;
   uint32_t seenBankRevision = 0;

@@ -93,6 +93,54 @@ TEST(FrameDamage, AnotherViewInTheSamePlaceIsRedrawnThoughItsLayersLookAlike) {
   EXPECT_TRUE(d.empty());
 }
 
+// One picture, drawn in two layers; the lookup answers its generation.
+struct PictureFrame {
+  klu::CommandBuffer a, b;
+  KLULayerEntry entries[2]{};
+  KLUFrame frame{};
+  uint32_t pixel = 0xFF0000FFu;
+  CpuImage image{1, &pixel, 1, 1};
+  PictureFrame() {
+    a.init(nullptr);
+    b.init(nullptr);
+    a.image(10, 10, 30, 30, 7);
+    b.rect(40, 0, 100, 60, 0, 0x202020FF);
+    b.image(60, 20, 70, 30, 7);
+    b.image(80, 20, 90, 30, 8);
+    frame.width = 100;
+    frame.height = 60;
+    entries[0] = {1, 1, 0, a.count(), {0, 0, 40, 60}, a.commands(), nullptr, 0, 0, 0};
+    entries[1] = {2, 1, 0, b.count(), {40, 0, 100, 60}, b.commands(), nullptr, 0, 0, 0};
+    frame.layers = entries;
+    frame.layerCount = 2;
+  }
+  static const CpuImage* lookup(void* user, uint32_t id) {
+    return id == 7 ? &static_cast<PictureFrame*>(user)->image : nullptr;
+  }
+};
+
+TEST(FrameDamage, APicturesNewPixelsDamageEveryPlaceItShowsThoughNoLayerChanged) {
+  PictureFrame t;
+  FrameDamage d;
+  d.note(&t.frame, 0, 0, 1, 1, 100, 60, nullptr, PictureFrame::lookup, &t);
+  d.clear();
+  d.note(&t.frame, 0, 0, 1, 1, 100, 60, nullptr, PictureFrame::lookup, &t);
+  EXPECT_TRUE(d.empty()) << "the same generation";
+  t.image.generation = 2;
+  d.note(&t.frame, 0, 0, 1, 1, 100, 60, nullptr, PictureFrame::lookup, &t);
+  ASSERT_EQ(d.rects().size(), 2u);
+  EXPECT_EQ(d.rects()[0].left, 8);
+  EXPECT_EQ(d.rects()[0].right, 33);
+  EXPECT_EQ(d.rects()[1].left, 58);
+  EXPECT_EQ(d.rects()[1].right, 73) << "picture 8 kept its pixels";
+  d.clear();
+  d.note(&t.frame, 0, 0, 1, 1, 100, 60, nullptr, PictureFrame::lookup, &t);
+  EXPECT_TRUE(d.empty());
+  t.image.generation = 3;
+  d.note(&t.frame, 0, 0, 1, 1, 100, 60);
+  EXPECT_TRUE(d.empty()) << "without a lookup pictures are not asked";
+}
+
 TEST(FrameDamage, RedrawingTheDamageGivesTheWholeRedrawsPicture) {
   TwoLayers t;
   CpuRenderer partial, whole;

@@ -12,6 +12,14 @@
 namespace klshell {
 namespace {
 
+void expectFrameGolden(const std::string& name, klu::View& view, int w, int h) {
+  const KLUFrame* f = view.frame(0);
+  CpuRenderer r;
+  ASSERT_TRUE(r.beginTarget(w, h, f->background));
+  r.drawList(f, 0, 0, 1);
+  test::expectPictureGolden(name, r.pixels(), w, h);
+}
+
 TEST(SoundPanesRender, EachScene) {
   for (bool touch : {false, true})
     for (const char* scene : klu::test::kSoundScenes) {
@@ -19,12 +27,19 @@ TEST(SoundPanesRender, EachScene) {
       SCOPED_TRACE(name);
       int w = touch ? 480 : 440, h = std::string(scene) == "sfx" ? 1100 : touch ? 640 : 520;
       auto s = klu::test::makeSoundScene(scene, float(w), float(h), touch, touch);
-      const KLUFrame* f = s->view->frame(0);
-      CpuRenderer r;
-      ASSERT_TRUE(r.beginTarget(w, h, f->background));
-      r.drawList(f, 0, 0, 1);
-      test::expectPictureGolden(name, r.pixels(), w, h);
+      expectFrameGolden(name, *s->view, w, h);
     }
+}
+
+// The tray pages light, the recording's dark.
+TEST(SoundPanesRender, TheSoundEffectPaneInTheTray) {
+  for (const klu::test::TrayScene& t : klu::test::kTrayScenes) {
+    SCOPED_TRACE(t.name);
+    const bool dark = t.page == 0 && std::string(t.scene) != "sfx";
+    auto s = klu::test::makeSfxTrayScene(t.scene, t.page, dark);
+    expectFrameGolden(std::string("sound_") + t.name + (dark ? "_touch_dark.png" : "_touch.png"), *s->view,
+                      int(klu::test::kTrayWidth), int(klu::test::kTrayHeight));
+  }
 }
 
 }  // namespace

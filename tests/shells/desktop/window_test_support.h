@@ -12,6 +12,7 @@
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/window_project.h"
+#include "support/klu_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
@@ -20,9 +21,15 @@
 namespace klshell::test {
 
 // Records every event; a long press opens a two-row menu, a release posts
-// the shell request set in `nextKind` / `nextText`, once per release.
+// the shell request set in `nextKind` / `nextText`, once per release. Given
+// `picture`, it draws its picture 5 over its top left 100 x 100 points, a
+// layer that stays the same when only the picture's pixels change.
 class ProbeView : public klu::View {
  public:
+  static constexpr uint32_t kPictureId = 5;
+  std::vector<uint8_t> picture;  // RGBA bytes of 2 x 2 pixels
+  int32_t pictureGeneration = 1;
+  KLUImage image{};
   std::vector<KLUEvent> events;
   std::vector<int> menuValues;
   int nextKind = 0;
@@ -33,7 +40,15 @@ class ProbeView : public klu::View {
     bool changed = false;
     klu::Rect all{0, 0, width, height};
     klu::CommandBuffer* list = layer(1, 1, 0, &all, &changed);
-    if (list && changed) list->rect(0, 0, width, height, 0, 0x336699FFu);
+    if (list && changed) {
+      list->rect(0, 0, width, height, 0, 0x336699FFu);
+      if (!picture.empty()) list->image(0, 0, 100, 100, kPictureId)->colour = 0xFFFFFFFFu;
+    }
+  }
+  const KLUImage* texture(unsigned id) override {
+    if (id != kPictureId || picture.size() != 16) return nullptr;
+    image = KLUImage{int32_t(id), pictureGeneration, 2, 2, picture.data()};
+    return &image;
   }
   bool onInput(const KLUEvent* e) override {
     events.push_back(*e);

@@ -21,5 +21,13 @@ TEST(SoundGoldens, EachSceneAtDesktopAndTouch) {
     }
 }
 
+TEST(SoundGoldens, TheSoundEffectPaneInTheTray) {
+  for (const TrayScene& t : kTrayScenes) {
+    SCOPED_TRACE(t.name);
+    auto s = makeSfxTrayScene(t.scene, t.page, false);
+    expectGolden(std::string("sound_") + t.name + "_touch.txt", frameText(*s->view->frame(0)));
+  }
+}
+
 }  // namespace
 }  // namespace klu::test

@@ -106,4 +106,27 @@ inline std::unique_ptr<SoundScene> makeSoundScene(const std::string& name, float
   return scene;
 }
 
+// The sound effect pane at touch metrics in the compact workspace's tray,
+// 480 x 760 with the tray from 360 and its page from 410, showing `page`.
+inline constexpr float kTrayWidth = 480, kTrayHeight = 760;
+inline std::unique_ptr<SoundScene> makeSfxTrayScene(const std::string& scene, int page, bool dark) {
+  auto s = makeSoundScene(scene, kTrayWidth, kTrayHeight, true, dark);
+  Insets tray{1, 360, 410, page, 1};
+  s->view->setInsets(&tray);
+  s->view->frame(0);
+  return s;
+}
+
+// The tray scenes the goldens show: each page of a recipe, and a recording's first page.
+struct TrayScene {
+  const char* scene;
+  int page;
+  const char* name;
+};
+inline constexpr TrayScene kTrayScenes[] = {{"sfx", 0, "sfx_tray_0"},
+                                            {"sfx", 1, "sfx_tray_1"},
+                                            {"sfx", 2, "sfx_tray_2"},
+                                            {"sfx", 3, "sfx_tray_3"},
+                                            {"sfx_recording", 0, "sfx_tray_recording"}};
+
 }  // namespace klu::test
