@@ -278,7 +278,7 @@ void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);
   home_.reset();  // it fills the view that goes
   if (view_ != nullptr) {
-    answered_.erase(view_);
+    answered_.erase(klu_view_id(view_));
     klu_view_destroy(view_);
   }
   view_ = view;
@@ -432,20 +432,20 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     KLUChrome* chrome = project_->workspace();
     if (const KLUFrame* frame = chrome ? klu_chrome_frame(chrome, time) : nullptr) {
       sources.push_back({frame, 0, 0, 1});
-      answerViewRequests(chrome, nullptr, frame, 0, 0, nullptr);
+      answerViewRequests(nullptr, frame, 0, 0, nullptr);
     }
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
       if (!frame) continue;
       sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
-      answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
+      answerViewRequests(pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
   } else if (const KLUFrame* frame = view_ ? klu_view_frame(view_, time) : nullptr) {
     const float top = ownCaption_ ? titleBar_.height : 0;
     sources.push_back({frame, 0, toPixels(top, scale_), 1});
-    answerViewRequests(view_, view_, frame, 0, top, nullptr);
+    answerViewRequests(view_, frame, 0, top, nullptr);
   }
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
