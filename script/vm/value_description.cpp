@@ -286,9 +286,28 @@ void VM::describe_leaf(std::string& out, const Value& v, bool quoted) {
       return;
     }
     case ObjectKind::native: {
+      // Natives are made with name index 0, which names whatever string the
+      // program happens to hold first: the engine row says what they are.
       const auto* n = static_cast<const NativeObject*>(o);
+      const auto& rows = engine_names_.rows();
+      const EngineName* row =
+          n->id >= 0 && static_cast<std::size_t>(n->id) < rows.size() ? &rows[static_cast<std::size_t>(n->id)] : nullptr;
+      if (!row || row->name.empty()) {
+        out += "<native>";
+        return;
+      }
+      // Hidden rows are spelt in angle brackets already ("<button>").
+      if (row->name.front() == '<') {
+        out += row->name;
+        return;
+      }
       out += '<';
-      out += string_at(n->name);
+      out += row->name;
+      // A builtin component reads like a script's own: "<body of entity 3>".
+      if (row->owner == kScopeEntity && n->a0 >= 0) {
+        out += " of entity ";
+        out += decimal_text(n->a0);
+      }
       out += '>';
       return;
     }

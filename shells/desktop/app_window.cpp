@@ -280,7 +280,7 @@ void AppWindow::layout() { layoutToWindow(); }
 
 void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);
-  if (view_ != nullptr) answered_.erase(view_);
+  if (view_ != nullptr) answered_.erase(klu_view_id(view_));
   if (home_) {
     view_ = nullptr;
     home_.reset();  // with the home's views
@@ -441,25 +441,25 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     KLUChrome* chrome = project_->workspace();
     if (const KLUFrame* frame = chrome ? klu_chrome_frame(chrome, time) : nullptr) {
       sources.push_back({frame, 0, 0, 1});
-      answerViewRequests(chrome, nullptr, frame, 0, 0, nullptr);
+      answerViewRequests(nullptr, frame, 0, 0, nullptr);
     }
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
       if (!frame) continue;
       sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
-      answerViewRequests(pane.view, pane.view, frame, pane.x, pane.y, &pane);
+      answerViewRequests(pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
       sources.push_back({sheet, 0, 0, 94, home_->sheetView});
-      answerViewRequests(home_->sheetView, home_->sheetView, sheet, 0, 0, nullptr);
+      answerViewRequests(home_->sheetView, sheet, 0, 0, nullptr);
     }
   } else if (const KLUFrame* frame = view_ ? klu_view_frame(view_, time) : nullptr) {
     const float top = ownCaption_ ? titleBar_.height : 0;
     sources.push_back({frame, 0, toPixels(top, scale_), 1, view_});
-    answerViewRequests(view_, view_, frame, 0, top, nullptr);
+    answerViewRequests(view_, frame, 0, top, nullptr);
   }
   // A field that asked for no box in these frames takes no more of what was typed.
   if (editAsked_ && !editBox_) typedBeforeEdit.clear();

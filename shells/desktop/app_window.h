@@ -196,9 +196,9 @@ class AppWindow {
   const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
   void runCommand(const std::string& id, int paneId, const std::string& argument);
   // Reads a view's frame for its requests and answers each once; `pane` is
-  // the pane the view shows (id 0 for the window's own view and the chrome).
-  void answerViewRequests(void* key, KLUView* view, const KLUFrame* frame, float originX, float originY,
-                          const PaneSpot* pane);
+  // the pane the view shows (id 0 for the window's own view and the chrome,
+  // whose `view` is null).
+  void answerViewRequests(KLUView* view, const KLUFrame* frame, float originX, float originY, const PaneSpot* pane);
   ImportReport importFiles(const std::vector<FileBytes>& files);
   void revealPath(const std::string& path, bool select);
   // The deferred pass: dialogs, file writes and queued commands, run outside drawing.
@@ -443,7 +443,9 @@ class AppWindow {
   std::unique_ptr<DrawnMenu> drawnMenu_;
   uint32_t drawnMenuId_ = 0;
   PendingMenu drawnMenuRequest_;
-  std::map<void*, AnsweredRequests> answered_;
+  // By view id, never reused: a new view at a freed view's address numbers
+  // its requests from 1 again. The chrome's are under 0.
+  std::map<unsigned, AnsweredRequests> answered_;
   std::vector<QueuedCommand> queued_;
   bool deferredPosted_ = false;
   bool screenshotToFile_ = false;

@@ -267,10 +267,10 @@ ImportReport AppWindow::importFiles(const std::vector<FileBytes>& files) {
   return report;
 }
 
-void AppWindow::answerViewRequests(void* key, KLUView* view, const KLUFrame* frame, float originX, float originY,
+void AppWindow::answerViewRequests(KLUView* view, const KLUFrame* frame, float originX, float originY,
                                    const PaneSpot* pane) {
-  if (frame == nullptr || key == nullptr) return;
-  AnsweredRequests& done = answered_[key];
+  if (frame == nullptr) return;
+  AnsweredRequests& done = answered_[view ? klu_view_id(view) : 0u];
   const bool chrome = view == nullptr;
   // 1. Text input.
   if (frame->textInputRequest != done.textInput) {

@@ -174,6 +174,28 @@ TEST_F(ProjectWindowTest, EachShellRequestKindIsAnsweredOnce) {
   EXPECT_EQ(window->beeps, beeps + 1);
 }
 
+TEST_F(ProjectWindowTest, ANewViewAtAGoneViewsAddressHasItsFirstRequestAnswered) {
+  std::vector<std::string> links;
+  window->system.openLink = [&](const std::string& url) {
+    links.push_back(url);
+    return true;
+  };
+  request(left, 10, kRequestOpenLink, "https://example.org/old");
+  test::frameAndPump(*window);
+  // The pane's handle now shows a new view, which numbers its requests from 1 too.
+  ProbeProject::Pane& pane = project->panes.front();
+  auto fresh = std::make_unique<ProbeView>();
+  fresh->attach(3, nullptr);
+  fresh->setSize(300, 400);
+  pane.handle->view = fresh.get();
+  pane.view = std::move(fresh);
+  left = pane.view.get();
+  request(left, 10, kRequestOpenLink, "https://example.org/new");
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  EXPECT_EQ(links, (std::vector<std::string>{"https://example.org/old", "https://example.org/new"}));
+}
+
 // A real sprite editor in the window's second pane.
 struct SpriteExportTest : ProjectWindowTest {
   klu::sprite::SpriteView sprite;

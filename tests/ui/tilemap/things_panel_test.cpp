@@ -145,14 +145,7 @@ TEST(ThingsMenu, OnAnEmptyCellWithNothingSelectedThereIsNoPickRow) {
   ASSERT_TRUE(pane.view.handleEvent(&e));
   const std::vector<std::string> expected = {"!Cut", "!Copy", "!Paste", "!Delete", "-", "!Select All Things",
                                              "!Deselect", "-", "Show Names", "Show Tiles Layer"};
-  const std::vector<std::string> rows = pane.menu();
-  // The clipboard is process-wide: an earlier copy may have filled it.
-  ASSERT_EQ(rows.size(), expected.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i != 2) {
-      EXPECT_EQ(rows[i], expected[i]) << i;
-    }
-  }
+  EXPECT_EQ(pane.menu(), expected);
 }
 
 TEST(ThingsMenu, ALongPressSelectsAThingAndOpensTheMenuWhenTheFingerLifts) {

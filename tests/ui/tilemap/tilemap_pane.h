@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "project/tilemap/tilemap_document.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace klu::tilemap::testing {
@@ -13,7 +14,20 @@ namespace klu::tilemap::testing {
 // A tileset picture of columns x rows 16-pixel tiles, each its own colour.
 std::vector<uint8_t> tilesetPng(int columns, int rows);
 
+// The tile and thing clipboards are one per process: a pane puts back what
+// it found, so no test sees an earlier test's copy.
+struct KeptClipboards {
+  TileClipboard tiles = tileClipboard();
+  ThingClipboard things = thingClipboard();
+  ~KeptClipboards() {
+    tileClipboard() = std::move(tiles);
+    thingClipboard() = std::move(things);
+  }
+};
+
 class MapPane {
+  KeptClipboards kept_;  // first, so it is put back after the view goes
+
  public:
   explicit MapPane(float width = 900, float height = 640, bool touch = false, bool dark = false);
 
