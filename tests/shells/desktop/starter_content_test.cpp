@@ -83,7 +83,7 @@ TEST(StarterContent, TheCataloguesNameTheStartersGamesAndSnippets) {
   std::vector<klu::home::Starter> parsed;
   ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(starters.data()), starters.size(), parsed));
   ASSERT_EQ(parsed.size(), 5u);
-  // The band shows every starter but the blank one, in this order.
+  // Blank leads New Project and is left out of the band, which Runner leads.
   EXPECT_EQ(parsed[0].id, "StarterBlank");
   EXPECT_EQ(parsed[1].id, "StarterRunner");
   const std::vector<std::string> games = shippedGames();
@@ -94,7 +94,7 @@ TEST(StarterContent, TheCataloguesNameTheStartersGamesAndSnippets) {
     EXPECT_FALSE(klu::home::verbLabel(s.verb).empty()) << s.verb;
     EXPECT_FALSE(klu::home::controlsLabel(s.controls).empty()) << s.controls;
     EXPECT_FALSE(s.guideSteps.empty());
-    if (!s.counterpart.empty()) EXPECT_TRUE(contains(games, s.counterpart)) << s.counterpart;
+    EXPECT_TRUE(s.counterpart.empty() || contains(games, s.counterpart)) << s.counterpart;
   }
 }
 
