@@ -113,8 +113,11 @@ std::string listedGameIds(KLUView* view) {
   return ids;
 }
 
-// The first starter of the catalogue other than StarterBlank (which leads New Project, not the band).
+// The starter the band must show: StarterRunner; in a resources folder without it, the first
+// starter other than StarterBlank (which leads New Project, not the band).
 std::string bandStarter(const HomeLibrary& home) {
+  for (const CatalogueEntry& e : home.catalogues.starters)
+    if (e.id == "StarterRunner") return e.id;
   for (const CatalogueEntry& e : home.catalogues.starters)
     if (e.id != "StarterBlank") return e.id;
   return std::string();

@@ -32,7 +32,8 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1100, kHeight = 800, kCaption = 32;
+// Tall enough for the whole New Project sheet with its two rows of starters.
+constexpr int kWidth = 1100, kHeight = 900, kCaption = 32;
 
 std::string resourcesBesideProgram() {
   std::string program = test::keltoProgram();
@@ -147,8 +148,11 @@ void createFromStarter(const PersonsSetup& p, const std::string& socket, const s
   int sx = 0, sy = 0;
   ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
   ASSERT_TRUE(click(p.x, id, sx, sy));
-  // The same click in the laid-out home opens the sheet whose Create the person presses next.
-  home.home().pressTag(35);
+  // The same card pressed in the laid-out home opens the sheet whose Create the person presses next.
+  const int card = home.home().elements.indexOf(klu::elementId("home.starter.StarterPlatformer"));
+  ASSERT_GE(card, 0);
+  const klu::Element pressed = home.home().elements[uint32_t(card)];
+  home.home().onAction(pressed, 0);
   home.home().frame(0);
   int cx = 0, cy = 0;
   ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));

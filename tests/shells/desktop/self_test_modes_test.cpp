@@ -112,12 +112,11 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
   const std::vector<std::string> expected = {
       "ok   home: the test's folders are not Documents/Kelto: " + dir.path() + "/home-library",
       "ok   home: the first run is due (nothing in the folder, never run)",
-      "ok   home: nothing to continue leads with Start from a game: StarterPlatformer",
+      "ok   home: nothing to continue leads with Start from a game: StarterRunner",
       "ok   home: Play and read lists the bundled games",
-      "skip  home: a second bundled game  -- Games.json lists one game",
-      "ok   home: Play and read lists Games.json's games in its order: Games.json Platformer, listed Platformer",
+      "ok   home: Play and read lists Games.json's games in its order: Games.json Platformer,Shooter, listed "
+      "Platformer,Shooter",
       "ok   home: New Project opens the setup with the four starters",
-      "skip  home: the setup's StarterShooter, StarterTopDown  -- not among the shipped starters",
       "ok   home: Create opens the project, unsaved, named as the setup said: My Game",
       "ok   home: nothing written into the folder yet",
       "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This PC, My Game",
@@ -139,12 +138,12 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
   // Two lines carry details that are ids and file contents: their names are checked.
   ASSERT_EQ(got.size(), expected.size() + 2) << run.out;
   const std::string id = "ok   home: with a projectID of its own, the starter's main.py in it: ";
-  EXPECT_EQ(got[9].substr(0, id.size()), id);
-  EXPECT_EQ(got[9].size(), id.size() + 36) << "a fresh GUID";
+  EXPECT_EQ(got[7].substr(0, id.size()), id);
+  EXPECT_EQ(got[7].size(), id.size() + 36) << "a fresh GUID";
   const std::string stamp = "ok   home: its settings written back with this Kelto's stamp: {";
-  EXPECT_EQ(got[23].substr(0, stamp.size()), stamp);
-  got.erase(got.begin() + 23);
-  got.erase(got.begin() + 9);
+  EXPECT_EQ(got[21].substr(0, stamp.size()), stamp);
+  got.erase(got.begin() + 21);
+  got.erase(got.begin() + 7);
   EXPECT_EQ(got, expected);
   // The group comes before What's New, and leaves its files for a look.
   EXPECT_LT(run.out.find(" home: "), run.out.find(" What's New: "));
