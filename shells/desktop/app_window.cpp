@@ -249,6 +249,7 @@ void AppWindow::applyLook() {
     klu_view_set_system_dark(view_, dark_ ? 1 : 0);
   }
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
+  if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
 

@@ -141,6 +141,7 @@ void AppWindow::setTouchMode(bool on) {
   ++touchModeChanges;
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
+  if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);
   if (home_) {
     home_->setLook(dark_, on);
   } else if (view_) {

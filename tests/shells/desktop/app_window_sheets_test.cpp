@@ -119,6 +119,12 @@ TEST_F(SheetWindow, TheNewAssetCommandOpensTheSheetOnTheKindItNames) {
   EXPECT_GT(sheet().width, 300.0f);
   EXPECT_STREQ(window->showing(), "app");
   EXPECT_NE(window->newAssetView(), nullptr) << "it stays until the person is done with it";
+  // The sheet follows the window into touch mode, with its larger rows.
+  const float rowHeight = sheet().elements[0].rect.bottom - sheet().elements[0].rect.top;
+  window->setTouchMode(true);
+  test::frameAndPump(*window);
+  EXPECT_TRUE(sheet().touch);
+  EXPECT_GT(sheet().elements[0].rect.bottom - sheet().elements[0].rect.top, rowHeight);
 }
 
 TEST_F(SheetWindow, OnlyOneSheetShowsAtATime) {
