@@ -143,6 +143,20 @@ TEST_F(SheetWindow, OnlyOneSheetShowsAtATime) {
   EXPECT_EQ(window->newAssetView(), nullptr);
 }
 
+TEST_F(SheetWindow, TheSheetGoesWithTheProjectWhenTheHomeShowsOrTheProjectCloses) {
+  window->runCommand("file.new-asset", 0, "script");
+  ASSERT_NE(window->newAssetView(), nullptr);
+  window->showHome();
+  EXPECT_EQ(window->newAssetView(), nullptr);
+  window->showProject();
+  EXPECT_EQ(window->newAssetView(), nullptr) << "back in the project, no sheet is left over it";
+  window->runCommand("file.new-asset", 0, "script");
+  ASSERT_NE(window->newAssetView(), nullptr);
+  window->closeProject();
+  EXPECT_EQ(window->newAssetView(), nullptr);
+  test::frameAndPump(*window);
+}
+
 TEST_F(SheetWindow, CancelAndEscapeCloseTheSheetAndLeaveTheProjectAlone) {
   const std::string before = filesPaneText();
   window->runCommand("file.new-asset", 0, "script");
