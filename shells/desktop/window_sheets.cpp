@@ -17,7 +17,7 @@ namespace {
 
 // The card's largest size (room for the tallest kind's rows) and its least margin from the window's edges, in points.
 constexpr float kCardWidth = 560;
-constexpr float kCardHeight = 560;
+constexpr float kCardHeight = 580;
 constexpr float kCardMargin = 24;
 constexpr float kCardRadius = 10;
 // Draw owners of the backdrop and the sheet's own frame, between the chrome's overlay and the save sheet.

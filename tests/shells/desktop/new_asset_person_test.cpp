@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kWidth = 1100, kHeight = 800;
 // Where the window lays the sheet's card at that size, in points.
-constexpr float kCardWidth = 560, kCardHeight = 560;
+constexpr float kCardWidth = 560, kCardHeight = 580;
 constexpr float kCardX = (kWidth - kCardWidth) / 2, kCardY = (kHeight - kCardHeight) / 2;
 
 int64_t qa(const std::string& socket, const std::string& command) {
