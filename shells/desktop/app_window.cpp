@@ -249,6 +249,7 @@ void AppWindow::applyLook() {
     klu_view_set_system_dark(view_, dark_ ? 1 : 0);
   }
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
+  if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
 
@@ -273,6 +274,7 @@ void AppWindow::layoutToWindow() {
   if (home_) klu_view_resize(home_->sheetView, width, height);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
   if (exportController_) klu_view_resize(exportController_->view, width, height);
+  layoutNewAssetSheet(width, height);
   damaged_ = true;
 }
 
@@ -331,6 +333,7 @@ void AppWindow::installProjectCallbacks() {
 void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (!project) return;
   closeEditBox(kEditCancel);
+  closeNewAssetSheet();
   forgetLiveProject();
   // A take of the old project's bank ends before its session goes.
   mic_.stop();
@@ -372,6 +375,7 @@ void AppWindow::feedPads() {
 void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
+  closeNewAssetSheet();
   audio_.stop();
   mic_.stop();
   project_->saveNow();
@@ -393,6 +397,7 @@ void AppWindow::showHome() {
     return;
   }
   closeEditBox(kEditCancel);
+  closeNewAssetSheet();
   audio_.stop();
   mic_.stop();
   project_->saveNow();
@@ -428,6 +433,7 @@ bool AppWindow::wantsFrame() {
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
     }
+    if (newAssetView_ && klu_view_needs_frame(newAssetView_)) return true;
     return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
   return view_ && klu_view_needs_frame(view_);
@@ -451,6 +457,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
       answerViewRequests(pane.view, frame, pane.x, pane.y, &pane);
     }
     if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
+    addNewAssetFrames(time, sources);
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
       sources.push_back({sheet, 0, 0, 94, home_->sheetView});
@@ -470,30 +477,11 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
 }
 
 const KLUFrame* AppWindow::overlayFrame() {
-  if (!overlayReady_) overlayList_.init(nullptr);
-  overlayReady_ = true;
-  overlayList_.clear();
-  if (ownCaption_ && homeShowing()) titleBar_.draw(overlayList_, "Kelto", dark_, false, 0);
-  if (editBox_) editBox_->draw(overlayList_, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
-  if (drawnMenu_) drawnMenu_->draw(overlayList_, dark_);
-  // The layer's version is its content's hash, so an unchanged overlay damages nothing.
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      h ^= static_cast<const uint8_t*>(data)[i];
-      h *= 1099511628211ull;
-    }
-  };
-  mix(overlayList_.commands(), size_t(overlayList_.count()) * sizeof(klu::DrawCommand));
-  mix(overlayList_.textPool(), overlayList_.textLength());
-  overlayEntry_ = KLULayerEntry{1, int32_t(h & 0x7FFFFFFF), 0, overlayList_.count(), {0, 0, 1e9f, 1e9f},
-                                overlayList_.commands(), overlayList_.textPool(), overlayList_.textLength(), 0, 0};
-  overlayRecord_ = KLUFrame{};
-  overlayRecord_.layers = &overlayEntry_;
-  overlayRecord_.layerCount = overlayList_.count() ? 1 : 0;
-  overlayRecord_.width = titleBar_.width;
-  overlayRecord_.height = 1e6f;
-  return &overlayRecord_;
+  klu::CommandBuffer& list = overlay_.begin();
+  if (ownCaption_ && homeShowing()) titleBar_.draw(list, "Kelto", dark_, false, 0);
+  if (editBox_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+  if (drawnMenu_) drawnMenu_->draw(list, dark_);
+  return overlay_.finish(titleBar_.width, 1e6f);
 }
 
 namespace {
@@ -586,7 +574,8 @@ void AppWindow::renderFrame() {
       shape = s.frame->pointerShape;
     }
   }
-  window_.setCursor(overCaption || drawnMenu_ ? 0 : shape);
+  // The panes under a sheet's card show no shapes of their own.
+  window_.setCursor(overCaption || drawnMenu_ || newAssetView_ ? 0 : shape);
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
@@ -630,6 +619,8 @@ void AppWindow::renderFrame() {
   }
   // What the person asked the home for is done after the frame, outside drawing.
   if (home_ && (homeShowing() || home_->saveSheetOpen)) SdlWindow::postMessage(kMessageDeferredWork, 0);
+  // The New Asset sheet's events are taken after the frame, outside drawing.
+  if (newAssetSheet_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   // The candidate window follows the caret the frame drew.
   followTextInput();
 }
@@ -702,6 +693,7 @@ void AppWindow::close() {
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
+  closeNewAssetSheet();
   project_.reset();
   // Input methods lose the field before its view goes.
   if (textInput_) textInput_->shutdown();

@@ -34,7 +34,9 @@
 #include "shells/desktop/look.h"
 #include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/mic_recorder.h"
+#include "shells/desktop/own_layer.h"
 #include "shells/desktop/prefs_store.h"
+#include "shells/desktop/session_new_asset_sheet.h"
 #include "shells/desktop/settings_file.h"
 #include "shells/desktop/text_input_module.h"
 #include "shells/desktop/view_field_client.h"
@@ -151,6 +153,12 @@ class AppWindow {
   // The save sheet shows over the open project and takes its input.
   bool saveSheetShowing() const { return home_ && home_->saveSheetOpen && project_ && !homeShowing_; }
   bool homeShowing() const { return project_ == nullptr || homeShowing_; }
+  // The New Asset sheet over the open project, made from the command's argument.
+  void openNewAssetSheet(const std::string& argument);
+  void closeNewAssetSheet();
+  // The New Asset sheet's view while the sheet shows; null otherwise.
+  KLUView* newAssetView() const { return newAssetView_; }
+  const NewAssetSheet* newAssetSheet() const { return newAssetSheet_.get(); }
   bool audioRunning() const { return audio_.running(); }
   uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
   void refresh();
@@ -320,6 +328,13 @@ class AppWindow {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
+  // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
+  void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
+  void layoutNewAssetSheet(float width, float height);
+  // The event for the New Asset sheet; false when it is not open.
+  bool newAssetEvent(const KLUEvent& e);
+  void answerNewAssetRequest(const KLUFrame* frame);
+  void importFontForNewAsset();
   void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
              FramePictures& pictures);
   KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
@@ -411,10 +426,7 @@ class AppWindow {
   double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
   TitleBar titleBar_;
-  klu::CommandBuffer overlayList_;
-  bool overlayReady_ = false;
-  KLULayerEntry overlayEntry_{};
-  KLUFrame overlayRecord_{};
+  OwnLayer overlay_;
   bool ownCaption_ = false;
 
   // Pointer, touch and keys.
@@ -456,6 +468,12 @@ class AppWindow {
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;
+  // The New Asset sheet, its view (owned through the sheet) and where its card lies, in points.
+  std::unique_ptr<NewAssetSheet> newAssetSheet_;
+  KLUView* newAssetView_ = nullptr;
+  float newAssetX_ = 0, newAssetY_ = 0;
+  OwnLayer newAssetBackdrop_;
+  bool newAssetFontImport_ = false;
   // A place in a script a pane asked to show, opened by the deferred pass.
   struct SourcePlace {
     std::string module;

@@ -66,6 +66,7 @@ enum WindowViewKind : int32_t {
   kViewSoundEffect = 20,
   kViewSoundBank = 21,
   kViewFiles = 40,
+  kViewNewAsset = 43,
   kViewHelp = 70,
   kViewSettings = 80,
 };

@@ -100,6 +100,11 @@ class CoreDocumentViews final : public DocumentViews {
     if (type) *type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     return bytes;
   }
+  bool takeFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {
+    // An empty file still goes as a pointer, so the view can refuse it itself.
+    static const uint8_t none = 0;
+    return klu_view_choose_font_file(view, name.c_str(), bytes.empty() ? &none : bytes.data(), int(bytes.size())) != 0;
+  }
 
   std::string guideProgress(KLUView* view) override {
     return readAll([view](char* b, unsigned n) { return unsigned(klu_view_guide_progress(view, b, int(n))); });

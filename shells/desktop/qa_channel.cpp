@@ -158,7 +158,18 @@ int64_t handleQaMessage(AppWindow& window, const ChannelRequest& request) {
     window.refresh();
     return 1;
   }
-  // Saving and the project's sheets come with the project session.
+  if (command == "save") {
+    window.openSaveSheet(0);
+    return 1;
+  }
+  if (command == "export" && w.size() >= 2) {
+    // Web, desktop and share are the only kinds.
+    const long kind = std::atol(w[1].c_str());
+    if (kind < 0 || kind > 2) return 0;
+    window.openExport(unsigned(kind));
+    return 1;
+  }
+  // The project settings, packs and mechanics sheets have no view in the core yet.
   return 0;
 }
 

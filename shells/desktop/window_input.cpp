@@ -82,6 +82,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = true;
+  } else if (newAssetView_) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = newAssetEvent(e);
   } else if (saveSheetShowing()) {
     project_->flushEditors();
     lastEvent = e;
@@ -137,6 +141,7 @@ void AppWindow::setTouchMode(bool on) {
   ++touchModeChanges;
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
+  if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);
   if (home_) {
     home_->setLook(dark_, on);
   } else if (view_) {
@@ -359,6 +364,7 @@ KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
+  if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;
   PaneSpot pane;
   if (project_->workspace() && klu_chrome_popup_active(project_->workspace())) return nullptr;
@@ -471,7 +477,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
-  if (!homeShowing() && !saveSheetShowing()) {
+  if (!homeShowing() && !saveSheetShowing() && !newAssetView_) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
     const bool field = state && state->focused;

@@ -313,7 +313,9 @@ void AppWindow::answerViewRequests(KLUView* view, const KLUFrame* frame, float o
                                  frame->sourceColumn, true};
     SdlWindow::postMessage(kMessageDeferredWork, 0);
   }
-  if (takeNewRequest(done.shell, frame->shellRequest)) answerShellRequest(frame, pane);
+  if (takeNewRequest(done.shell, frame->shellRequest)) {
+    view != nullptr && view == newAssetView_ ? answerNewAssetRequest(frame) : answerShellRequest(frame, pane);
+  }
 }
 
 void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) {
@@ -380,7 +382,6 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
 }
 
 void AppWindow::runCommand(const std::string& id, int paneId, const std::string& argument) {
-  (void)argument;
   PaneSpot pane;
   const bool hasPane = targetPane(paneId, &pane);
   const bool code = hasPane && pane.viewKind == kViewCode;
@@ -460,6 +461,8 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     openExport(1);
   } else if (id == "file.share") {
     openExport(2);
+  } else if (id == "file.new-asset") {
+    openNewAssetSheet(argument);
   } else if (id == "file.export-sprite") {
     // The sprite view answers it with a request of its own.
   } else if (id.rfind("help.search:", 0) == 0) {
@@ -529,6 +532,14 @@ void AppWindow::runDeferredWork() {
     const int pane = spriteExportPane_;
     spriteExportPane_ = 0;
     exportSprite(pane, spriteExportToFile_);
+  }
+  if (newAssetFontImport_) {
+    newAssetFontImport_ = false;
+    importFontForNewAsset();
+  }
+  if (newAssetSheet_ && !newAssetSheet_->pump()) {
+    closeNewAssetSheet();
+    refresh();
   }
   // The queue is taken whole: commands queued while it runs wait for the next pass.
   std::vector<QueuedCommand> commands;

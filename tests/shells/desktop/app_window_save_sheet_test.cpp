@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/home_library.h"
+#include "shells/desktop/qa_channel.h"
 #include "shells/desktop/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/window_test_support.h"
@@ -116,6 +117,16 @@ TEST_F(SaveSheetWindow, TheSheetsSaveWritesTheProjectIntoTheProjectsFolder) {
   // From now on Save writes to its file.
   window->runCommand("file.save", 0, "");
   EXPECT_FALSE(home().saveSheetOpen);
+  EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(SaveSheetWindow, TheQaChannelsSaveOpensTheSheetOverTheProjectEvenFromTheHome) {
+  show("Moon");
+  window->showHome();
+  EXPECT_EQ(handleQaMessage(*window, ChannelRequest{kQaKind, "save"}), 1);
+  EXPECT_STREQ(window->showing(), "app");
+  EXPECT_TRUE(window->saveSheetShowing());
+  EXPECT_EQ(sheet().saveName, "Moon");
   EXPECT_EQ(dialogs, 0);
 }
 
