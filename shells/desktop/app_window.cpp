@@ -136,6 +136,26 @@ bool AppWindow::create(std::string* error) {
     close();
     return false;
   }
+  if (options_.mainWindow && options_.projectPath.empty() && !startFirstRun(error)) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool AppWindow::startFirstRun(std::string* error) {
+  // A first run goes straight into a small project to play with, unless the home was asked for.
+  if (!home_ || options_.home || !home_->isFirstRun()) return true;
+  home_->markFirstRunDone();
+  std::string why;
+  std::unique_ptr<ProjectSession> session = home_->startFromCatalogue(0, "StarterBlank", "", &why);
+  if (!session) {
+    if (error) *error = why.empty() ? "The first project could not be made from its starter." : why;
+    return false;
+  }
+  home_->keepNewProject(*session);
+  adoptSession(std::move(session));
+  if (!home_->hintSeen() && project_ && project_->workspace()) klu_chrome_show_hint(project_->workspace(), 1);
   return true;
 }
 
@@ -191,7 +211,6 @@ void AppWindow::makeHomeLibrary() {
   h.revealProject = [this](const std::string& path) { revealPath(path, true); };
   // News of a release is offered once, and only to a person who used an earlier one.
   klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
-  h.markFirstRunDone();
   h.loadCatalogues();
   h.refresh();
 }
@@ -322,6 +341,10 @@ void AppWindow::installProjectCallbacks() {
   };
   c.onOpenLink = [this](const std::string& url) {
     if (!(system.openLink && system.openLink(url))) beep();
+  };
+  c.onHint = [this](int stage, bool) {
+    // Any hint but the newer-version notice is the first-run one: it is not shown again.
+    if (home_ && stage != 2) home_->markHintSeen();
   };
   c.recycleFile = [this](const std::string& path) {
     if (recycleHook) return recycleHook(path);
@@ -668,14 +691,17 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
   InstanceChannel::Handler h;
   // A project open here is the one the person asked for; bring the window forward.
   h.isOpenHere = [this](const std::string& path) {
-    return project_ != nullptr && !path.empty() && project_->place() == path;
+    if (project_ == nullptr || path.empty() || project_->place().empty()) return false;
+    if (normalPath(project_->place()) != normalPath(path)) return false;
+    showProject();
+    if (options_.activate) window_.raise();
+    return true;
   };
   h.openHere = [this](const std::string& path) {
-    // Another project replaces none that is open here.
-    if (!project_ && !openProject(path, nullptr)) return false;
-    if (project_->place() != path) return false;
-    showProject();
-    window_.raise();
+    // The library brings an open project forward, or lets this one save or stay before it opens the other.
+    if (!home_) return false;
+    home_->open(path);
+    if (options_.activate && project_ && normalPath(project_->place()) == normalPath(path)) window_.raise();
     return true;
   };
   return h;

@@ -369,6 +369,8 @@ class AppWindow {
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
   void adoptSession(std::unique_ptr<ProjectSession> session);
   void makeHomeLibrary();
+  // A first run opens a project from the blank starter; false when it cannot be made.
+  bool startFirstRun(std::string* error);
   void installProjectCallbacks();
   void readSystemTouch();
   HitArea hitTest(int x, int y) const;

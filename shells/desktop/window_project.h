@@ -36,6 +36,8 @@ struct ProjectCallbacks {
   std::function<void(const std::vector<DeletedFile>& files)> onFilesDeleted;
   std::function<bool(const std::string& path)> recycleFile;
   std::function<void(const std::string& url)> onOpenLink;
+  // A workspace hint closed: its stage, and whether the person took its action.
+  std::function<void(int stage, bool action)> onHint;
 };
 
 class WindowProject {

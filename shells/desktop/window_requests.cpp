@@ -426,6 +426,10 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     }
   } else if (id == "file.save" || id == "file.save-as") {
     if (project_) project_->save(id == "file.save-as");
+  } else if (id == "file.open") {
+    // The picked project opens through the library, which lets this one save or stay first.
+    std::string path;
+    if (home_ && home_->pickProject && home_->pickProject(path) && !path.empty()) home_->open(path);
   } else if (id == "file.convert") {
     if (project_) project_->convert();
   } else if (id == "file.show-in-finder") {

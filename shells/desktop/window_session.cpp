@@ -39,6 +39,7 @@ void SessionProject::setCallbacks(const ProjectCallbacks& c) {
   session_->onFilesDeleted = c.onFilesDeleted;
   session_->recycleFile = c.recycleFile;
   session_->onOpenLink = c.onOpenLink;
+  session_->onHint = c.onHint;
 }
 
 }  // namespace klshell

@@ -1,5 +1,9 @@
 # Your game starts here. start() runs once; update() runs every frame.
-# Press the arrow keys to move the ball, then make it your own.
+# Press the arrow keys to move the ball, then make it your own:
+# change SPEED (or drag its slider while the game runs) and run it again.
+
+SPEED: tune(1, 8) = 2
+
 
 def start():
     world.spawn(x=160, y=90, Ball={'radius': 10})
@@ -9,11 +13,11 @@ def update():
     draw.rect(0, 0, 320, 180, fill=(0.08, 0.1, 0.2))
     for ball in world.all('Ball'):
         if input.keyboard.left.down:
-            ball.x -= 2
+            ball.x -= SPEED
         if input.keyboard.right.down:
-            ball.x += 2
+            ball.x += SPEED
         if input.keyboard.up.down:
-            ball.y -= 2
+            ball.y -= SPEED
         if input.keyboard.down.down:
-            ball.y += 2
+            ball.y += SPEED
         draw.circle(ball.x, ball.y, 10, fill=(1, 0.8, 0.25))

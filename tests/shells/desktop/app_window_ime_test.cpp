@@ -87,6 +87,7 @@ TEST(InputMethodWindow, APersonTypesJapaneseThroughIBusIntoTheCodeEditor) {
   o.y = 0;
   o.theme = 1;
   o.prefsFolder = prefs.path();
+  o.home = true;
   AppWindow window(o);
   std::string error;
   ASSERT_TRUE(window.create(&error)) << error;

@@ -39,6 +39,7 @@ struct LiveWindowTest : ::testing::Test {
     WindowOptions o;
     o.mainWindow = true;
     o.liveMcp = true;
+    o.home = true;
     o.scale = 1;
     o.width = 600;
     o.height = 400;

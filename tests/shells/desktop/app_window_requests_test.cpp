@@ -483,11 +483,20 @@ TEST(AppWindowProjects, AFolderProjectOpensIntoTheWindowsWorkspace) {
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   ASSERT_TRUE(window->renderOffscreen(&pixels, &w, &h));
-  // The single-instance channel brings this project forward and opens no other.
+  // The single-instance channel brings this project forward, from the home too.
   InstanceChannel::Handler handler = window->instanceHandler();
-  EXPECT_TRUE(handler.isOpenHere(folder.path()));
+  window->showHome();
+  EXPECT_TRUE(handler.isOpenHere(folder.path() + "/"));
+  EXPECT_STREQ(window->showing(), "app");
   EXPECT_TRUE(handler.openHere(folder.path()));
-  EXPECT_FALSE(handler.openHere(prefs.path() + "/other"));
+  EXPECT_EQ(window->project()->place(), folder.path());
+  // Another project opens through the library, after this one saved.
+  klu::testing::TempDir other;
+  other.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"w2\"}}");
+  other.write("main.py", "def update():\n    pass\n");
+  EXPECT_TRUE(handler.openHere(other.path()));
+  EXPECT_EQ(window->project()->place(), other.path());
+  EXPECT_FALSE(handler.isOpenHere(folder.path()));
   EXPECT_FALSE(window->openProject(prefs.path() + "/none", &error));
   window->close();
 }

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -135,7 +136,8 @@ struct PersonsSetup {
     chmod(root.path().c_str(), 0700);
     env = {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + root.path(), "DBUS_SESSION_BUS_ADDRESS",
            "KELTO_SHELL_PREFS=" + prefs, "KELTO_LIBRARY_DIR=" + library, "LANG=C.UTF-8"};
-    argv = {test::keltoProgram(), "--qa-channel", "--scale", "1", "--size",
+    // --home: the person meets the home, not the first run's own project.
+    argv = {test::keltoProgram(), "--qa-channel", "--home", "--scale", "1", "--size",
             std::to_string(kWidth) + "," + std::to_string(kHeight), "--at", "0,0"};
   }
 };
@@ -207,6 +209,33 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
     for (const char* name : {"home.png", "sheet.png", "project.png", "again.png"})
       std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
+  }
+}
+
+TEST(HomePerson, TheVeryFirstStartGoesIntoABlankProjectAndTheNextOneToTheHome) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  std::vector<std::string> argv = p.argv;
+  argv.erase(std::find(argv.begin(), argv.end(), std::string("--home")));
+  {
+    RunningKelto kelto(argv, p.env, p.root.path());
+    ASSERT_FALSE(kelto.socket.empty());
+    EXPECT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; })) << "a project is open";
+    ASSERT_EQ(qa(kelto.socket, "capture " + p.root.path() + "/first-run.png"), 1);
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u) << "the blank starter's project is kept, never saved";
+  EXPECT_EQ(kept[0].name, "My Game");
+  {
+    // Nothing saved into the projects folder, but the first run is over.
+    RunningKelto kelto(argv, p.env, p.root.path());
+    ASSERT_FALSE(kelto.socket.empty());
+    EXPECT_EQ(qa(kelto.socket, "workspace 0"), 0) << "the home, with the project under Continue";
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+    std::system(("cp " + p.root.path() + "/first-run.png " + keep + "/").c_str());
   }
 }
 

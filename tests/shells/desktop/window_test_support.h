@@ -159,6 +159,8 @@ inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::strin
   o.show = false;
   o.theme = 1;
   o.prefsFolder = prefsFolder;
+  // Tests start on the home; a first run's own project is tested on its own.
+  o.home = true;
   auto window = std::make_unique<AppWindow>(o);
   std::string error;
   if (!window->create(&error)) return nullptr;

@@ -1,0 +1,73 @@
+// The first run's marks in the window: asking for the home leaves the first
+// run due, and the first-run hint once closed is not shown again. Starting a
+// first run's own project needs the shipped starters; the person test runs it.
+#include <gtest/gtest.h>
+
+#include "shells/desktop/home_library.h"
+#include "shells/desktop/self_test_driving.h"
+#include "shells/desktop/session_project.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "tests/shells/desktop/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+std::unique_ptr<AppWindow> startWindow(const std::string& prefs, const std::string& library, bool home) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.mainWindow = true;
+  o.scale = 1;
+  o.width = 900;
+  o.height = 600;
+  o.show = false;
+  o.prefsFolder = prefs;
+  o.libraryFolder = library;
+  o.home = home;
+  auto window = std::make_unique<AppWindow>(o);
+  std::string error;
+  if (!window->create(&error)) return nullptr;
+  return window;
+}
+
+TEST(AppWindowFirstRun, GotItOnTheFirstRunHintIsRememberedInThePreferences) {
+  klu::testing::TempDir prefs, library, folder;
+  folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"h1\"}}");
+  folder.write("main.py", "def update():\n    pass\n");
+  auto window = startWindow(prefs.path(), library.path(), true);
+  ASSERT_TRUE(window);
+  std::string error;
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  klu_chrome_show_hint(window->project()->workspace(), 1);
+  test::frameAndPump(*window);
+  ProjectSession* session = window->project()->projectSession();
+  ASSERT_NE(session, nullptr);
+  FoundNode gotIt;
+  ASSERT_TRUE(findChromeElement(*session, "chrome.hint.got-it", &gotIt));
+  EXPECT_FALSE(window->homeLibrary()->hintSeen());
+  PointerRecord p;
+  p.id = 1;
+  p.kind = kRecordMouse;
+  p.x = int(gotIt.node.x + gotIt.node.width / 2);
+  p.y = int(gotIt.node.y + gotIt.node.height / 2);
+  p.inContact = true;
+  window->onPointer(PointerMessage::down, p);
+  p.inContact = false;
+  window->onPointer(PointerMessage::up, p);
+  test::frameAndPump(*window);
+  EXPECT_FALSE(findChromeElement(*session, "chrome.hint.got-it", &gotIt));
+  EXPECT_TRUE(window->homeLibrary()->hintSeen());
+  window->close();
+}
+
+TEST(AppWindowFirstRun, AskingForTheHomeLeavesTheFirstRunDue) {
+  klu::testing::TempDir prefs, library;
+  auto window = startWindow(prefs.path(), library.path(), true);
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(window->showing(), "home");
+  EXPECT_TRUE(window->homeLibrary()->isFirstRun());
+  window->close();
+}
+
+}  // namespace
+}  // namespace klshell
