@@ -96,6 +96,8 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
   // Numbers and strs (what min, max and sorts mostly compare) order at once,
   // with no walk set up.
   if (!is_sequence(first_a) || !is_sequence(first_b)) return leaf_order(vm, first_a, first_b, failure);
+  // A sequence's items are each themselves: it orders equal to itself.
+  if (first_a.is_ref() && first_b.is_ref() && first_a.object() == first_b.object()) return 0;
   std::deque<OrderFrame> stack;
   OpenKeys<SequencePair, AddressPairHash> path;
   const WalkBudget budget = vm.walk_budget();
@@ -139,6 +141,11 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
     }
     const Value p = f.x.items[f.next];
     const Value q = f.y.items[f.next];
+    // One object is equal to itself, as Python's item comparison takes it: no walk into it.
+    if (p.is_ref() && q.is_ref() && p.object() == q.object()) {
+      ++f.next;
+      continue;
+    }
     if (open(p, q)) continue;
     bool equal = false;
     if (!vm.equal_values(p, q, &equal, failure)) return 0;

@@ -69,6 +69,8 @@ const Hostile kHostile[] = {
      "    s = 'a' * 16000000\n    while True:\n        s.find('b')\n", kOutOfSteps},
     {"replacing in a huge text forever",
      "    s = 'a' * 16000000\n    while True:\n        s.count('ab')\n", kOutOfSteps},
+    {"sorting lists of one shared list forever", "    x = 0\n    while True:\n        x = sorted([x] * 100)\n",
+     kOutOfSteps},
     {"sorting forever", "    L2 = list(range(100000))\n    while True:\n        L2.sort()\n",
      kOutOfSteps},
     {"spread calls with long keywords",
