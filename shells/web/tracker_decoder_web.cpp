@@ -1,7 +1,9 @@
 // libxmp has no web build, so the web runtime reads no tracker modules: a
-// decoder that never loads, which the engine reports as music it cannot
-// play, and the game goes on without it.
+// decoder that never loads, which the engine reports as music this build
+// does not play, and the game goes on without it.
 #include "engine/sound/tracker_decoder.h"
+
+bool trackerModulesPlay() { return false; }
 
 KlTrackerDecoder::KlTrackerDecoder(const void*, int) {}
 KlTrackerDecoder::~KlTrackerDecoder() = default;
