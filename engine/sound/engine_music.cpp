@@ -61,10 +61,8 @@ MusicOpenResult Engine::openMusic(Entity entity, const MusicAsset* asset) {
     auto tracker = std::make_unique<KlTrackerDecoder>(bytes, size > size_t(INT32_MAX) ? 0 : int(size));
     if (tracker->loaded)
       decoder = std::move(tracker);
-    else if (trackerModulesPlay())
-      reason = "it is not a tracker module Kelto can read";
     else
-      reason = "tracker music (MOD, XM, S3M, IT) does not play in web builds yet";
+      reason = "it is not a tracker module Kelto can read";
   } else if (asset->kind == kMusicMidi) {
     MidiSong song;
     song.division = 480;

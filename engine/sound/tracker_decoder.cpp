@@ -35,8 +35,6 @@ bool isTrackerModule(const void* data, size_t size) {
   return size >= 1084 && isModTag(p + 1080);
 }
 
-bool trackerModulesPlay() { return true; }
-
 KlTrackerDecoder::KlTrackerDecoder(const void* bytes, int size) {
   std::fill(std::begin(volumes_), std::end(volumes_), 1.0f);
   if (!bytes || size <= 0 || !isTrackerModule(bytes, size_t(size))) return;

@@ -16,9 +16,6 @@ constexpr int kTrackerTicksPerBeat = 24;
 // libxmp knows many more, which we refuse.
 bool isTrackerModule(const void* bytes, size_t size);
 
-// Whether this build plays tracker modules at all: the web build has no libxmp.
-bool trackerModulesPlay();
-
 class KlTrackerDecoder : public KlMusicDecoder {
  public:
   struct RowMark {

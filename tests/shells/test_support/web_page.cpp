@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/json_text.h"
 #include "support/png_image.h"
 
 namespace fs = std::filesystem;
@@ -117,5 +118,49 @@ PageVisit openInChromium(const fs::path& profile, const std::string& url, int wi
   }
   return visit;
 }
+
+std::string actionStep(const std::string& name, const std::string& text) {
+  return "{" + klu::jsonQuote(name) + ":" + klu::jsonQuote(text) + "}";
+}
+
+std::string actionPause(const char* seconds) { return std::string("{\"sleep\":") + seconds + "}"; }
+
+std::string actionKey(const char* code, bool down) {
+  return "{\"key\":" + klu::jsonQuote(code) + ",\"down\":" + (down ? "true" : "false") + "}";
+}
+
+std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps) {
+  std::string actions = "{\"prepare\":" + klu::jsonQuote(prepare) + ",\"steps\":[";
+  for (size_t i = 0; i < steps.size(); ++i) actions += (i ? "," : "") + steps[i];
+  return actions + "]}";
+}
+
+std::vector<std::string> errorsBesideSound(const PageVisit& visit) {
+  std::vector<std::string> errors;
+  for (const std::string& e : visit.errors)
+    if (e.find("ScriptProcessorNode is deprecated") == std::string::npos) errors.push_back(e);
+  return errors;
+}
+
+const char* const kGameShown = "canvas.width === 320 && getComputedStyle(canvas).width === '320px'";
+
+const char* const kAudioTap =
+    "(() => {"
+    "  const connect = AudioNode.prototype.connect;"
+    "  window.keltoLoudest = 0;"
+    "  AudioNode.prototype.connect = function (target, ...rest) {"
+    "    const result = connect.call(this, target, ...rest);"
+    "    if (target instanceof AudioDestinationNode) {"
+    "      const analyser = this.context.createAnalyser();"
+    "      connect.call(this, analyser);"
+    "      const data = new Float32Array(analyser.fftSize);"
+    "      setInterval(() => {"
+    "        analyser.getFloatTimeDomainData(data);"
+    "        for (const v of data) keltoLoudest = Math.max(keltoLoudest, Math.abs(v));"
+    "      }, 10);"
+    "    }"
+    "    return result;"
+    "  };"
+    "})();";
 
 }  // namespace klshell::test

@@ -65,4 +65,23 @@ PageVisit openInChromium(const std::filesystem::path& profile, const std::string
                          const std::string& doneWords, const std::string& screenshot = "",
                          const std::string& actions = "");
 
+// Steps of the actions chromium_page.py takes, and the actions of those steps
+// after a script run in the page before its own.
+std::string actionStep(const std::string& name, const std::string& text);
+std::string actionPause(const char* seconds);
+std::string actionKey(const char* code, bool down);
+std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps);
+
+// An expression true once the runtime's page has drawn a 320 by 180 game at its own size.
+extern const char* const kGameShown;
+
+// The visit's errors less the warning that the runtime's ScriptProcessorNode
+// is deprecated, which Chromium gives each page that plays sound.
+std::vector<std::string> errorsBesideSound(const PageVisit& visit);
+
+// A script for `prepare` that taps whatever the page connects to the
+// speakers with an analyser and keeps the loudest sample heard in the
+// page's `keltoLoudest`.
+extern const char* const kAudioTap;
+
 }  // namespace klshell::test

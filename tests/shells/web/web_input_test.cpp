@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "shells/desktop/library_files.h"
-#include "support/json_text.h"
 #include "tests/shells/test_support/web_page.h"
 
 namespace fs = std::filesystem;
@@ -23,27 +22,6 @@ constexpr int kWidth = 320, kHeight = 180;
 constexpr uint32_t kBlack = 0x000000ff, kWhite = 0xffffffff, kRed = 0xff0000ff;
 // Where the game draws its 10 by 10 box before any key, and the click.
 constexpr int kBoxX = 20, kBoxY = 120, kClickX = 100, kClickY = 50;
-
-// Taps whatever the page connects to the speakers with an analyser, and keeps
-// the loudest sample it has heard.
-const char* kAudioTap =
-    "(() => {"
-    "  const connect = AudioNode.prototype.connect;"
-    "  window.keltoLoudest = 0;"
-    "  AudioNode.prototype.connect = function (target, ...rest) {"
-    "    const result = connect.call(this, target, ...rest);"
-    "    if (target instanceof AudioDestinationNode) {"
-    "      const analyser = this.context.createAnalyser();"
-    "      connect.call(this, analyser);"
-    "      const data = new Float32Array(analyser.fftSize);"
-    "      setInterval(() => {"
-    "        analyser.getFloatTimeDomainData(data);"
-    "        for (const v of data) keltoLoudest = Math.max(keltoLoudest, Math.abs(v));"
-    "      }, 10);"
-    "    }"
-    "    return result;"
-    "  };"
-    "})();";
 
 struct Shot {
   std::vector<uint32_t> pixels;
@@ -84,16 +62,6 @@ void expectBoxAt(const Shot& shot, int left, const char* when) {
   EXPECT_EQ(count(shot, kWhite), 100);
 }
 
-std::string step(const std::string& name, const std::string& text) {
-  return "{\"" + name + "\":" + klu::jsonQuote(text) + "}";
-}
-
-std::string pause(const char* seconds) { return std::string("{\"sleep\":") + seconds + "}"; }
-
-std::string key(bool down) {
-  return std::string("{\"key\":\"ArrowRight\",\"down\":") + (down ? "true" : "false") + "}";
-}
-
 std::string mouse(const char* what) {
   return std::string("{\"mouse\":\"") + what + "\",\"x\":" + std::to_string(kClickX) +
          ",\"y\":" + std::to_string(kClickY) + "}";
@@ -112,29 +80,26 @@ TEST(WebInput, AHeldKeyAClickAndAKeysSoundReachTheGameOnThePage) {
   const fs::path before = scratch.path / "before.png", held = scratch.path / "held.png",
                  still = scratch.path / "still.png", clicked = scratch.path / "clicked.png";
   const std::vector<std::string> steps = {
-      // The game has drawn a frame at its own size.
-      step("until", "canvas.width === 320 && getComputedStyle(canvas).width === '320px'"),
-      pause("0.3"),
-      step("value", "sound === null"),
-      step("shot", before.string()),
-      key(true),
-      pause("0.5"),
-      key(false),
-      pause("0.3"),
-      step("shot", held.string()),
-      pause("0.3"),
-      step("shot", still.string()),
+      actionStep("until", kGameShown),
+      actionPause("0.3"),
+      actionStep("value", "sound === null"),
+      actionStep("shot", before.string()),
+      actionKey("ArrowRight", true),
+      actionPause("0.5"),
+      actionKey("ArrowRight", false),
+      actionPause("0.3"),
+      actionStep("shot", held.string()),
+      actionPause("0.3"),
+      actionStep("shot", still.string()),
       mouse("pressed"),
-      pause("0.3"),
+      actionPause("0.3"),
       mouse("released"),
-      pause("0.3"),
-      step("shot", clicked.string()),
-      step("value", "sound && sound.state"),
-      step("value", "keltoLoudest"),
+      actionPause("0.3"),
+      actionStep("shot", clicked.string()),
+      actionStep("value", "sound && sound.state"),
+      actionStep("value", "keltoLoudest"),
   };
-  std::string actions = "{\"prepare\":" + klu::jsonQuote(kAudioTap) + ",\"steps\":[";
-  for (size_t i = 0; i < steps.size(); ++i) actions += (i ? "," : "") + steps[i];
-  actions += "]}";
+  const std::string actions = pageActions(kAudioTap, steps);
 
   const PageVisit visit = openInChromium(scratch.path / "profile", server.url("index.html"), kWidth, kHeight,
                                          "Kelto game", "", actions);
@@ -168,11 +133,7 @@ TEST(WebInput, AHeldKeyAClickAndAKeysSoundReachTheGameOnThePage) {
   EXPECT_EQ(visit.values[1], "\"running\"");
   EXPECT_GT(std::atof(visit.values[2].c_str()), 0.1) << visit.values[2];
 
-  // The page plays through a ScriptProcessorNode, which Chromium warns is deprecated.
-  std::vector<std::string> errors;
-  for (const std::string& e : visit.errors)
-    if (e.find("ScriptProcessorNode is deprecated") == std::string::npos) errors.push_back(e);
-  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(errorsBesideSound(visit), std::vector<std::string>{});
 }
 
 }  // namespace

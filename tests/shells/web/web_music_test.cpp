@@ -1,9 +1,10 @@
-// Tracker music in the web runtime: the native build plays the module, the
-// web build has no tracker player and says so in words a person follows.
+// Tracker music in the web runtime: a module the desktop build plays is heard
+// on the page too, through the page's Web Audio.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ std::vector<std::string> printedLines(const klu::game::Session& session) {
   return lines;
 }
 
-TEST(WebMusic, ATrackerModuleThatPlaysNativelyIsNamedAsNotPlayingInWebBuilds) {
+TEST(WebMusic, ATrackerModuleThatPlaysNativelyPlaysOnThePage) {
   std::vector<uint8_t> package;
   ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/web/tracker", package));
 
@@ -44,14 +45,19 @@ TEST(WebMusic, ATrackerModuleThatPlaysNativelyIsNamedAsNotPlayingInWebBuilds) {
   layOutWebBuild(scratch.path / "site", package);
   StaticServer server(scratch.path / "site");
   ASSERT_GT(server.port(), 0);
-  const PageVisit visit =
-      openInChromium(scratch.path / "profile", server.url("index.html?frames=2"), 320, 180, "frame ");
+  // The page starts its sound at the first key, as browsers ask.
+  const std::vector<std::string> steps = {actionStep("until", kGameShown), actionKey("Space", true),
+                                          actionKey("Space", false), actionPause("0.6"),
+                                          actionStep("value", "sound && sound.state"),
+                                          actionStep("value", "keltoLoudest")};
+  const PageVisit visit = openInChromium(scratch.path / "profile", server.url("index.html"), 320, 180, "Kelto game",
+                                         "", pageActions(kAudioTap, steps));
   ASSERT_TRUE(visit.opened) << visit.log;
-  EXPECT_EQ(visit.title, "frame 2");
-  EXPECT_EQ(visit.errors, std::vector<std::string>{});
-  EXPECT_THAT(visit.console,
-              testing::Contains("Music 'song' plays silence: tracker music (MOD, XM, S3M, IT) does not play in web "
-                                "builds yet"));
+  ASSERT_EQ(visit.values.size(), 2u) << visit.log;
+  EXPECT_EQ(visit.values[0], "\"running\"");
+  EXPECT_GT(std::atof(visit.values[1].c_str()), 0.01) << visit.values[1];
+  EXPECT_THAT(visit.console, testing::Not(testing::Contains(testing::HasSubstr("plays silence"))));
+  EXPECT_EQ(errorsBesideSound(visit), std::vector<std::string>{});
 }
 
 }  // namespace

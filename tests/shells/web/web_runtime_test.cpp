@@ -140,7 +140,7 @@ TEST(WebRuntime, TheLicenceListPointsAtEachLibrarysLicence) {
     EXPECT_NE(copyright.find("License: " + fields[2]), std::string::npos) << fields[0] << ": " << fields[3];
     libraries.push_back(fields[0]);
   }
-  EXPECT_THAT(libraries, testing::IsSupersetOf({"musl", "libc++", "stb"}));
+  EXPECT_THAT(libraries, testing::IsSupersetOf({"musl", "libc++", "stb", "libxmp"}));
 }
 
 TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
