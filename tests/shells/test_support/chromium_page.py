@@ -9,7 +9,7 @@ failed loads; and, when asked, a screenshot of the page's top-left corner.
 A file of actions (JSON) drives the page as a person would before the
 screenshot: {"prepare": script run in the page before its own scripts,
 "steps": [...]}, each step one of {"until": expression} (waits until it is
-true, 30 s at most), {"sleep": seconds}, {"key": KeyboardEvent.code, "down":
+true, 30 s at most; one that throws is not true yet), {"sleep": seconds}, {"key": KeyboardEvent.code, "down":
 bool}, {"mouse": "pressed" or "released", "x": x, "y": y}, {"shot": path}
 and {"value": expression}, which writes "value: " and its JSON.
 
@@ -126,7 +126,8 @@ values = []
 for step in actions.get("steps", []):
     if "until" in step:
         waited = time.time() + 30
-        while not evaluate(step["until"]):
+        # A name the page's scripts have not defined yet reads as not true yet.
+        while not evaluate("(() => { try { return !!(%s); } catch (e) { return false; } })()" % step["until"]):
             if time.time() > waited:
                 raise SystemExit("still not true after 30 s: " + step["until"])
             time.sleep(0.05)
