@@ -6,7 +6,14 @@ standard output, a line each: "title: ...", "console: ..." for every console
 line, "error: ..." for console errors and warnings, uncaught exceptions and
 failed loads; and, when asked, a screenshot of the page's top-left corner.
 
-usage: chromium_page.py URL PROFILE WIDTH HEIGHT DONE_WORDS [SCREENSHOT.png]
+A file of actions (JSON) drives the page as a person would before the
+screenshot: {"prepare": script run in the page before its own scripts,
+"steps": [...]}, each step one of {"until": expression} (waits until it is
+true, 30 s at most; one that throws is not true yet), {"sleep": seconds}, {"key": KeyboardEvent.code, "down":
+bool}, {"mouse": "pressed" or "released", "x": x, "y": y}, {"shot": path}
+and {"value": expression}, which writes "value: " and its JSON.
+
+usage: chromium_page.py URL PROFILE WIDTH HEIGHT DONE_WORDS [SCREENSHOT.png|""] [ACTIONS.json]
 """
 import base64
 import json
@@ -16,7 +23,8 @@ import sys
 import time
 
 url, profile, width, height, done_words = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
-shot = sys.argv[6] if len(sys.argv) > 6 else None
+shot = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
+actions = json.load(open(sys.argv[7])) if len(sys.argv) > 7 else {}
 done = done_words.split(",")
 
 to_browser_read, to_browser_write = os.pipe()
@@ -81,6 +89,8 @@ for domain in ("Runtime.enable", "Log.enable", "Page.enable"):
     call(domain, session=session)
 call("Emulation.setDeviceMetricsOverride",
      {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False}, session)
+if actions.get("prepare"):
+    call("Page.addScriptToEvaluateOnNewDocument", {"source": actions["prepare"]}, session)
 call("Page.navigate", {"url": url}, session)
 
 title = ""
@@ -94,13 +104,55 @@ while time.time() < deadline:
         break
     time.sleep(0.1)
 
-if shot:
+
+
+def evaluate(expression):
+    reply = call("Runtime.evaluate", {"expression": expression, "returnByValue": True}, session)
+    if "exceptionDetails" in reply:
+        raise SystemExit("%s: %s" % (expression, reply["exceptionDetails"].get("text", "")))
+    return reply["result"].get("value")
+
+
+def screenshot(path):
     picture = call("Page.captureScreenshot", {"format": "png", "clip":
                    {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}}, session)
-    with open(shot, "wb") as f:
+    with open(path, "wb") as f:
         f.write(base64.b64decode(picture["data"]))
 
+
+# Key codes Chromium needs beside the code for the page to see a key.
+virtual_keys = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Space": 32, "Enter": 13}
+values = []
+for step in actions.get("steps", []):
+    if "until" in step:
+        waited = time.time() + 30
+        # A name the page's scripts have not defined yet reads as not true yet.
+        while not evaluate("(() => { try { return !!(%s); } catch (e) { return false; } })()" % step["until"]):
+            if time.time() > waited:
+                raise SystemExit("still not true after 30 s: " + step["until"])
+            time.sleep(0.05)
+    elif "sleep" in step:
+        time.sleep(step["sleep"])
+    elif "key" in step:
+        code = step["key"]
+        name = code[3:].lower() if code.startswith("Key") else (" " if code == "Space" else code)
+        call("Input.dispatchKeyEvent", {"type": "keyDown" if step["down"] else "keyUp", "code": code, "key": name,
+             "windowsVirtualKeyCode": virtual_keys.get(code, ord(name.upper()[0]))}, session)
+    elif "mouse" in step:
+        pressed = step["mouse"] == "pressed"
+        call("Input.dispatchMouseEvent", {"type": "mouse" + step["mouse"].capitalize(), "x": step["x"], "y": step["y"],
+             "button": "left", "buttons": 1 if pressed else 0, "clickCount": 1}, session)
+    elif "shot" in step:
+        screenshot(step["shot"])
+    elif "value" in step:
+        values.append(json.dumps(evaluate(step["value"])))
+
+if shot:
+    screenshot(shot)
+
 print("title: " + title)
+for value in values:
+    print("value: " + value)
 print("address: " + call("Runtime.evaluate", {"expression": "location.href", "returnByValue": True}, session)["result"].get("value", ""))
 for event in events:
     method, params = event.get("method"), event.get("params", {})

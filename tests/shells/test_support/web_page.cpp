@@ -1,14 +1,42 @@
 #include "tests/shells/test_support/web_page.h"
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
+
+#include "support/json_text.h"
+#include "support/png_image.h"
 
 namespace fs = std::filesystem;
 
 namespace klshell::test {
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "kelto-web-XXXXXX").string();
+  path = mkdtemp(pattern.data());
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool readScreenshot(const fs::path& path, std::vector<uint32_t>* words, int* width, int* height) {
+  const std::vector<uint8_t> png = readBytes(path);
+  std::shared_ptr<std::vector<uint32_t>> taken;
+  if (!klu::decodePng(png.data(), int(png.size()), taken, width, height) || !taken) return false;
+  *words = std::move(*taken);
+  return true;
+}
 
 fs::path webRuntimeFolder() { return fs::path(keltoProgram()).parent_path() / "runtimes" / "WebFull"; }
 
@@ -60,10 +88,16 @@ std::string driverScript() {
 }  // namespace
 
 PageVisit openInChromium(const fs::path& profile, const std::string& url, int width, int height,
-                         const std::string& doneWords, const std::string& screenshot) {
+                         const std::string& doneWords, const std::string& screenshot,
+                         const std::string& actions) {
   std::vector<std::string> argv = {"/usr/bin/python3", driverScript(), url, profile.string(),
-                                   std::to_string(width), std::to_string(height), doneWords};
-  if (!screenshot.empty()) argv.push_back(screenshot);
+                                   std::to_string(width), std::to_string(height), doneWords, screenshot};
+  if (!actions.empty()) {
+    fs::create_directories(profile);
+    const fs::path file = profile / "actions.json";
+    std::ofstream(file) << actions;
+    argv.push_back(file.string());
+  }
   ChildOptions options;
   options.timeoutMs = 120000;
   options.environment = {"HOME=" + profile.string()};
@@ -79,9 +113,54 @@ PageVisit openInChromium(const fs::path& profile, const std::string& url, int wi
     if (line.rfind("title: ", 0) == 0) visit.title = line.substr(7);
     if (line.rfind("console: ", 0) == 0) visit.console.push_back(line.substr(9));
     if (line.rfind("error: ", 0) == 0) visit.errors.push_back(line.substr(7));
+    if (line.rfind("value: ", 0) == 0) visit.values.push_back(line.substr(7));
     start = end + 1;
   }
   return visit;
 }
+
+std::string actionStep(const std::string& name, const std::string& text) {
+  return "{" + klu::jsonQuote(name) + ":" + klu::jsonQuote(text) + "}";
+}
+
+std::string actionPause(const char* seconds) { return std::string("{\"sleep\":") + seconds + "}"; }
+
+std::string actionKey(const char* code, bool down) {
+  return "{\"key\":" + klu::jsonQuote(code) + ",\"down\":" + (down ? "true" : "false") + "}";
+}
+
+std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps) {
+  std::string actions = "{\"prepare\":" + klu::jsonQuote(prepare) + ",\"steps\":[";
+  for (size_t i = 0; i < steps.size(); ++i) actions += (i ? "," : "") + steps[i];
+  return actions + "]}";
+}
+
+std::vector<std::string> errorsBesideSound(const PageVisit& visit) {
+  std::vector<std::string> errors;
+  for (const std::string& e : visit.errors)
+    if (e.find("ScriptProcessorNode is deprecated") == std::string::npos) errors.push_back(e);
+  return errors;
+}
+
+const char* const kGameShown = "canvas.width === 320 && getComputedStyle(canvas).width === '320px'";
+
+const char* const kAudioTap =
+    "(() => {"
+    "  const connect = AudioNode.prototype.connect;"
+    "  window.keltoLoudest = 0;"
+    "  AudioNode.prototype.connect = function (target, ...rest) {"
+    "    const result = connect.call(this, target, ...rest);"
+    "    if (target instanceof AudioDestinationNode) {"
+    "      const analyser = this.context.createAnalyser();"
+    "      connect.call(this, analyser);"
+    "      const data = new Float32Array(analyser.fftSize);"
+    "      setInterval(() => {"
+    "        analyser.getFloatTimeDomainData(data);"
+    "        for (const v of data) keltoLoudest = Math.max(keltoLoudest, Math.abs(v));"
+    "      }, 10);"
+    "    }"
+    "    return result;"
+    "  };"
+    "})();";
 
 }  // namespace klshell::test

@@ -2,6 +2,7 @@
 // its folder and headless Chromium on the page, with the page's console.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,20 @@
 #include "tests/shells/test_support/child_process.h"
 
 namespace klshell::test {
+
+// A fresh folder under the temporary folder, removed with everything in it.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path);
+
+// A screenshot's pixels as 0xRRGGBBAA words; false when it is no PNG.
+bool readScreenshot(const std::filesystem::path& path, std::vector<uint32_t>* words, int* width, int* height);
 
 // The runtime folder beside the program this build made (runtimes/WebFull).
 std::filesystem::path webRuntimeFolder();
@@ -38,13 +53,35 @@ struct PageVisit {
   bool opened = false;
   std::string title;
   std::vector<std::string> console, errors;
+  std::vector<std::string> values;  // the JSON of each "value" action, in order
   std::string log;  // the driver's own output, for a failure's message
 };
 
 // Opens the address in a window of that size and waits (90 s at most) until the
 // title starts with a word of `doneWords` (comma-separated) or the page shows
-// a message; with a screenshot path, takes the window's picture there.
+// a message; with a screenshot path, takes the window's picture there. With
+// actions (the JSON chromium_page.py reads), drives the page by them first.
 PageVisit openInChromium(const std::filesystem::path& profile, const std::string& url, int width, int height,
-                         const std::string& doneWords, const std::string& screenshot = "");
+                         const std::string& doneWords, const std::string& screenshot = "",
+                         const std::string& actions = "");
+
+// Steps of the actions chromium_page.py takes, and the actions of those steps
+// after a script run in the page before its own.
+std::string actionStep(const std::string& name, const std::string& text);
+std::string actionPause(const char* seconds);
+std::string actionKey(const char* code, bool down);
+std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps);
+
+// An expression true once the runtime's page has drawn a 320 by 180 game at its own size.
+extern const char* const kGameShown;
+
+// The visit's errors less the warning that the runtime's ScriptProcessorNode
+// is deprecated, which Chromium gives each page that plays sound.
+std::vector<std::string> errorsBesideSound(const PageVisit& visit);
+
+// A script for `prepare` that taps whatever the page connects to the
+// speakers with an analyser and keeps the loudest sample heard in the
+// page's `keltoLoudest`.
+extern const char* const kAudioTap;
 
 }  // namespace klshell::test

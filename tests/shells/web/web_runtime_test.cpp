@@ -4,11 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,6 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/library_files.h"
 #include "support/picture_decoder.h"
-#include "support/png_image.h"
 #include "tests/shells/test_support/web_page.h"
 
 namespace fs = std::filesystem;
@@ -26,23 +22,6 @@ using namespace klshell::test;
 namespace {
 
 const std::string kFixture = std::string(KELTO_TEST_DATA_DIR) + "/web/movers";
-
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "kelto-web-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The session's picture of the frame, as 0xRRGGBBAA words.
 bool sessionFrame(const std::vector<uint8_t>& package, uint32_t frame, std::vector<uint32_t>* words, int* width,
@@ -70,7 +49,7 @@ void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
   int width = 0, height = 0;
   ASSERT_TRUE(sessionFrame(package, 60, &expected, &width, &height));
 
-  Scratch scratch;
+  ScratchFolder scratch;
   const fs::path site = scratch.path / "site";
   layOutWebBuild(site, package);
   StaticServer server(site);
@@ -84,19 +63,18 @@ void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
   // The game's own output reaches the console.
   EXPECT_EQ(visit.console, std::vector<std::string>{"Engine::start"});
 
-  const std::vector<uint8_t> png = readBytes(shot);
-  std::shared_ptr<std::vector<uint32_t>> taken;
+  std::vector<uint32_t> taken;
   int shotWidth = 0, shotHeight = 0;
-  ASSERT_TRUE(klu::decodePng(png.data(), int(png.size()), taken, &shotWidth, &shotHeight)) << shot;
+  ASSERT_TRUE(readScreenshot(shot, &taken, &shotWidth, &shotHeight)) << shot;
   ASSERT_EQ(shotWidth, width);
   ASSERT_EQ(shotHeight, height);
   int differing = 0;
-  EXPECT_TRUE(klshell::picturesMatch(*taken, expected, &differing)) << differing << " pixels differ";
+  EXPECT_TRUE(klshell::picturesMatch(taken, expected, &differing)) << differing << " pixels differ";
 
   // Frame 60 is not frame 1: the page really ran the game to it.
   std::vector<uint32_t> first;
   ASSERT_TRUE(sessionFrame(package, 1, &first, &width, &height));
-  EXPECT_FALSE(klshell::picturesMatch(*taken, first));
+  EXPECT_FALSE(klshell::picturesMatch(taken, first));
 }
 
 TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
@@ -132,7 +110,7 @@ TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
   for (const klu::game::ConsoleLine& line : session.runRecords().back().lines) printed.push_back(line.text);
   ASSERT_GT(printed.size(), 10u);
 
-  Scratch scratch;
+  ScratchFolder scratch;
   layOutWebBuild(scratch.path / "site", package);
   StaticServer server(scratch.path / "site");
   ASSERT_GT(server.port(), 0);
@@ -162,11 +140,11 @@ TEST(WebRuntime, TheLicenceListPointsAtEachLibrarysLicence) {
     EXPECT_NE(copyright.find("License: " + fields[2]), std::string::npos) << fields[0] << ": " << fields[3];
     libraries.push_back(fields[0]);
   }
-  EXPECT_THAT(libraries, testing::IsSupersetOf({"musl", "libc++", "stb"}));
+  EXPECT_THAT(libraries, testing::IsSupersetOf({"musl", "libc++", "stb", "libxmp"}));
 }
 
 TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
-  Scratch scratch;
+  ScratchFolder scratch;
   const fs::path site = scratch.path / "site";
   layOutWebBuild(site, {});
   fs::remove(site / "game.kelto");
@@ -178,7 +156,7 @@ TEST(WebRuntime, APageWithoutItsGameSaysSoOnTheConsole) {
 }
 
 TEST(WebRuntime, ADamagedGameIsRefusedOnThePageWithTheReason) {
-  Scratch scratch;
+  ScratchFolder scratch;
   const fs::path site = scratch.path / "site";
   const std::string damaged = "PK\x03\x04 not really an archive";
   layOutWebBuild(site, std::vector<uint8_t>(damaged.begin(), damaged.end()));
