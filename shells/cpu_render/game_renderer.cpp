@@ -311,9 +311,66 @@ inline int32_t texelIndex(float u, float v, float width, float height, int32_t c
          static_cast<int32_t>(clamped(u * width, width - 1));
 }
 
-// An 8-bit channel's value, rounded to nearest as a display target stores it.
-inline float unormRound(float v) {
-  return static_cast<float>(static_cast<int32_t>(clamped(v, 1.0f) * 255 + 0.5f)) * (1.0f / 255);
+using Lanes = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+
+// 8-bit channels' values, rounded to nearest as a display target stores them.
+inline Lanes unormRounds(Lanes v) {
+  const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  v = v > 0 ? v : zero;
+  v = v < 1 ? v : one;
+  return __builtin_convertvector(__builtin_convertvector(v * 255 + 0.5f, Ints), Lanes) * (1.0f / 255);
+}
+
+// One channel (at bit `shift`) of four pixels as 0..1.
+inline Lanes channel(Words pixels, int shift) {
+  return __builtin_convertvector(reinterpret_cast<Ints>((pixels >> shift) & 0xFFu), Lanes) * (1.0f / 255);
+}
+
+inline Words words(const uint32_t* from) {
+  Words w;
+  std::memcpy(&w, from, sizeof w);
+  return w;
+}
+
+// What a composite's colours take from its picture.
+struct Colours {
+  float glow, keep, add[3];
+  uint32_t opaque;
+  bool bloom, flash;
+};
+
+// Up to four destination pixels from their texels, bloom texels and factors.
+inline void colourFour(const Colours& c, const uint32_t* texR, const uint32_t* texG, const uint32_t* texB,
+                       const uint32_t* texL, const float* outside, const float* factor, float* out, size_t count) {
+  const Words g = words(texG);
+  Lanes outsides, factors;
+  std::memcpy(&outsides, outside, sizeof outsides);
+  std::memcpy(&factors, factor, sizeof factors);
+  const Words edge = reinterpret_cast<Words>(outsides != 0);
+  Lanes red = channel(words(texR), 0), green = channel(g, 8), blue = channel(words(texB), 16);
+  const Lanes alpha = channel(g | c.opaque | edge, 24);
+  if (c.bloom) {
+    const Words l = words(texL);
+    red += channel(l, 0) * c.glow;
+    green += channel(l, 8) * c.glow;
+    blue += channel(l, 16) * c.glow;
+  }
+  red = unormRounds(red * factors);
+  green = unormRounds(green * factors);
+  blue = unormRounds(blue * factors);
+  if (c.flash) {
+    // The flash lies over the scene and keeps the target's alpha.
+    red = unormRounds(c.add[0] + red * c.keep);
+    green = unormRounds(c.add[1] + green * c.keep);
+    blue = unormRounds(c.add[2] + blue * c.keep);
+  }
+  const Lanes rg0 = __builtin_shufflevector(red, green, 0, 4, 1, 5), ba0 = __builtin_shufflevector(blue, alpha, 0, 4, 1, 5);
+  const Lanes rg1 = __builtin_shufflevector(red, green, 2, 6, 3, 7), ba1 = __builtin_shufflevector(blue, alpha, 2, 6, 3, 7);
+  const Lanes pixels[4] = {__builtin_shufflevector(rg0, ba0, 0, 1, 4, 5), __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7),
+                           __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5), __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7)};
+  std::memcpy(out, pixels, count * sizeof pixels[0]);
 }
 
 }  // namespace
@@ -355,7 +412,7 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     const bool keeps = size_t(toRow - fromRow) * count <= kPlacedPixelsPerBand;
     const bool placed = keeps && s.placed && s.places == places;
     const size_t kept = keeps ? size_t(toRow - fromRow) * count : count;
-    for (auto* row : {&s.u, &s.v, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(count);
+    for (auto* row : {&s.u, &s.v}) row->resize(count);
     for (auto* row : {&s.factor, &s.outside}) row->resize(kept);
     for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(kept);
     for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(count);
@@ -365,10 +422,6 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     // plain loop below runs several pixels at a time.
     float* __restrict u = s.u.data();
     float* __restrict v = s.v.data();
-    float* __restrict red = s.red.data();
-    float* __restrict green = s.green.data();
-    float* __restrict blue = s.blue.data();
-    float* __restrict alpha = s.alpha.data();
     uint32_t* __restrict texR = s.texR.data();
     uint32_t* __restrict texG = s.texG.data();
     uint32_t* __restrict texB = s.texB.data();
@@ -444,37 +497,31 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       }
       // With aberration the picture is opaque; outside the bent picture too.
       const uint32_t opaque = aberration > 0 ? 0xFF000000u : 0;
-      for (size_t i = 0; i < count; ++i) {
-        red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
-        green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
-        blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
-        uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
-        alpha[i] = static_cast<float>(a) * (1.0f / 255);
-      }
       if (withBloom) {
         for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
-        for (size_t i = 0; i < count; ++i) {
-          red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * glowStrength;
-          green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * glowStrength;
-          blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * glowStrength;
-        }
       }
+      // Four pixels at a time, each channel in its own lanes, then turned
+      // into four pixels of red, green, blue, alpha; the last few pixels go
+      // through padded copies.
+      const Colours colours{glowStrength, keepBy, {add0, add1, add2}, opaque, withBloom, withFlash};
       float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
-      if (withFlash) {
-        // The flash lies over the scene and keeps the target's alpha.
-        for (size_t i = 0; i < count; ++i) {
-          out[i * 4] = unormRound(add0 + unormRound(red[i] * factor[i]) * keepBy);
-          out[i * 4 + 1] = unormRound(add1 + unormRound(green[i] * factor[i]) * keepBy);
-          out[i * 4 + 2] = unormRound(add2 + unormRound(blue[i] * factor[i]) * keepBy);
-          out[i * 4 + 3] = alpha[i];
+      const size_t whole = count & ~size_t(3);
+      for (size_t i = 0; i < whole; i += 4) {
+        colourFour(colours, fromR + i, texG + i, fromB + i, texL + i, outside + i, factor + i, out + i * 4, 4);
+      }
+      if (whole < count) {
+        uint32_t tail[4][4] = {};
+        float tailOutside[4] = {}, tailFactor[4] = {};
+        for (size_t i = whole; i < count; ++i) {
+          tail[0][i - whole] = fromR[i];
+          tail[1][i - whole] = texG[i];
+          tail[2][i - whole] = fromB[i];
+          tail[3][i - whole] = withBloom ? texL[i] : 0;
+          tailOutside[i - whole] = outside[i];
+          tailFactor[i - whole] = factor[i];
         }
-      } else {
-        for (size_t i = 0; i < count; ++i) {
-          out[i * 4] = unormRound(red[i] * factor[i]);
-          out[i * 4 + 1] = unormRound(green[i] * factor[i]);
-          out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
-          out[i * 4 + 3] = alpha[i];
-        }
+        colourFour(colours, tail[0], tail[1], tail[2], tail[3], tailOutside, tailFactor, out + whole * 4,
+                   count - whole);
       }
     }
   };

@@ -51,13 +51,13 @@ struct CompositePlaces {
 };
 
 // A band of destination rows: the texel indices and factors of each of its
-// pixels (kept between composites), and one row's positions and colours.
+// pixels (kept between composites), and one row's positions and texels.
 struct CompositeRows {
   CompositePlaces places;
   bool placed = false;
   std::vector<float> factor, outside;
   std::vector<int32_t> g, r, b, bloom;
-  std::vector<float> u, v, red, green, blue, alpha;
+  std::vector<float> u, v;
   std::vector<uint32_t> texR, texG, texB, texL;
 };
 
