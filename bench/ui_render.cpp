@@ -216,12 +216,13 @@ void gamePreview(benchmark::State& state, bool newScene, bool drawComposite) {
 }
 
 void BM_GamePreview320x180AtFourEveryEffect(benchmark::State& state) { gamePreview(state, true, true); }
-BENCHMARK(BM_GamePreview320x180AtFourEveryEffect)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Its two halves: the scene with its bloom, and the composite of a kept scene.
+BENCHMARK(BM_GamePreview320x180AtFourEveryEffect)->Unit(benchmark::kMillisecond);
+// Its two halves: the scene with its bloom, and the composite of a kept scene,
+// with the CPU time of all their threads.
 void BM_GamePreviewSceneOnly(benchmark::State& state) { gamePreview(state, true, false); }
-BENCHMARK(BM_GamePreviewSceneOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePreviewSceneOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 void BM_GamePreviewCompositeOnly(benchmark::State& state) { gamePreview(state, false, true); }
-BENCHMARK(BM_GamePreviewCompositeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePreviewCompositeOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same 20 lines hb-view is timed with: shaped with empty caches and drawn
 // with a fresh glyph atlas, as a first sight of the text would be.

@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/engine_draw_command.h"
 
 namespace klshell {
@@ -318,8 +322,13 @@ using Words = uint32_t __attribute__((vector_size(16)));
 // 8-bit channels' values, rounded to nearest as a display target stores them.
 inline Lanes unormRounds(Lanes v) {
   const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+#if defined(__SSE__)
+  // The same choices as below (a value that is no number becomes 0), in one instruction each.
+  v = _mm_min_ps(_mm_max_ps(v, zero), one);
+#else
   v = v > 0 ? v : zero;
   v = v < 1 ? v : one;
+#endif
   return __builtin_convertvector(__builtin_convertvector(v * 255 + 0.5f, Ints), Lanes) * (1.0f / 255);
 }
 
@@ -337,22 +346,19 @@ inline Words words(const uint32_t* from) {
 // What a composite's colours take from its picture.
 struct Colours {
   float glow, keep, add[3];
-  uint32_t opaque;
   bool bloom, flash;
 };
 
 // Up to four destination pixels from their texels, bloom texels and factors.
-inline void colourFour(const Colours& c, const uint32_t* texR, const uint32_t* texG, const uint32_t* texB,
-                       const uint32_t* texL, const float* outside, const float* factor, float* out, size_t count) {
-  const Words g = words(texG);
-  Lanes outsides, factors;
-  std::memcpy(&outsides, outside, sizeof outsides);
+inline void colourFour(const Colours& c, const uint32_t* texels, const uint32_t* glow, const float* factor, float* out,
+                       size_t count) {
+  const Words t = words(texels);
+  Lanes factors;
   std::memcpy(&factors, factor, sizeof factors);
-  const Words edge = reinterpret_cast<Words>(outsides != 0);
-  Lanes red = channel(words(texR), 0), green = channel(g, 8), blue = channel(words(texB), 16);
-  const Lanes alpha = channel(g | c.opaque | edge, 24);
+  Lanes red = channel(t, 0), green = channel(t, 8), blue = channel(t, 16);
+  const Lanes alpha = channel(t, 24);
   if (c.bloom) {
-    const Words l = words(texL);
+    const Words l = words(glow);
     red += channel(l, 0) * c.glow;
     green += channel(l, 8) * c.glow;
     blue += channel(l, 16) * c.glow;
@@ -370,7 +376,8 @@ inline void colourFour(const Colours& c, const uint32_t* texR, const uint32_t* t
   const Lanes rg1 = __builtin_shufflevector(red, green, 2, 6, 3, 7), ba1 = __builtin_shufflevector(blue, alpha, 2, 6, 3, 7);
   const Lanes pixels[4] = {__builtin_shufflevector(rg0, ba0, 0, 1, 4, 5), __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7),
                            __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5), __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7)};
-  std::memcpy(out, pixels, count * sizeof pixels[0]);
+  if (count == 4) std::memcpy(out, pixels, sizeof pixels);  // a constant size: four plain stores
+  else for (size_t k = 0; k < count; ++k) std::memcpy(out + k * 4, &pixels[k], sizeof pixels[k]);
 }
 
 }  // namespace
@@ -413,19 +420,18 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     const bool placed = keeps && s.placed && s.places == places;
     const size_t kept = keeps ? size_t(toRow - fromRow) * count : count;
     for (auto* row : {&s.u, &s.v}) row->resize(count);
-    for (auto* row : {&s.factor, &s.outside}) row->resize(kept);
+    // Four pixels are coloured at a time: three more past the last are read, not stored.
+    for (auto* row : {&s.factor, &s.outside}) row->resize(kept + 3);
     for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(kept);
-    for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(count);
+    for (auto* row : {&s.texels, &s.glows}) row->resize(count + 3);
     s.places = places;
     s.placed = keeps;
     // Restricted pointers tell the compiler the rows never overlap, so each
     // plain loop below runs several pixels at a time.
     float* __restrict u = s.u.data();
     float* __restrict v = s.v.data();
-    uint32_t* __restrict texR = s.texR.data();
-    uint32_t* __restrict texG = s.texG.data();
-    uint32_t* __restrict texB = s.texB.data();
-    uint32_t* __restrict texL = s.texL.data();
+    uint32_t* __restrict texG = s.texels.data();
+    uint32_t* __restrict texL = s.glows.data();
     const uint8_t* scene = scene_.rgba.data();
     const uint8_t* glowPixels = bloomA_.rgba.data();
     const float u0 = static_cast<float>(left - x);
@@ -482,46 +488,32 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
         // Outside the bent picture is opaque black.
         for (size_t i = 0; i < count; ++i) factor[i] *= 1 - outside[i];
       }
-      // The texels as whole 32-bit pixels, one pixel at a time; the channels are
-      // then taken apart several pixels at a time.
-      for (size_t i = 0; i < count; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
-      const uint32_t* __restrict fromR = texG;
-      const uint32_t* __restrict fromB = texG;
-      if (aberration > 0) {
-        for (size_t i = 0; i < count; ++i) {
-          std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
-          std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
-        }
-        fromR = texR;
-        fromB = texB;
-      }
-      // With aberration the picture is opaque; outside the bent picture too.
+      // The texels as whole 32-bit pixels, one pixel at a time: red from its
+      // place, green and alpha from the middle one, blue from its place. With
+      // aberration the picture is opaque; outside the bent picture too.
       const uint32_t opaque = aberration > 0 ? 0xFF000000u : 0;
+      auto texels = [&](const int32_t* __restrict fromR, const int32_t* __restrict fromB) {
+        for (size_t i = 0; i < count; ++i) {
+          uint32_t tr, tg, tb;
+          std::memcpy(&tr, scene + size_t(fromR[i]) * 4, 4);
+          std::memcpy(&tg, scene + size_t(g[i]) * 4, 4);
+          std::memcpy(&tb, scene + size_t(fromB[i]) * 4, 4);
+          const uint32_t edge = 0u - static_cast<uint32_t>(outside[i] != 0);
+          texG[i] = (tr & 0xFFu) | (tg & 0xFF00u) | (tb & 0xFF0000u) | ((tg | opaque | edge) & 0xFF000000u);
+        }
+      };
+      if (aberration > 0) texels(r, b);
+      else texels(g, g);
       if (withBloom) {
         for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
       }
       // Four pixels at a time, each channel in its own lanes, then turned
-      // into four pixels of red, green, blue, alpha; the last few pixels go
-      // through padded copies.
-      const Colours colours{glowStrength, keepBy, {add0, add1, add2}, opaque, withBloom, withFlash};
+      // into four pixels of red, green, blue, alpha. The rows are padded, so
+      // the last four may reach past the row; only its pixels are stored.
+      const Colours colours{glowStrength, keepBy, {add0, add1, add2}, withBloom, withFlash};
       float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
-      const size_t whole = count & ~size_t(3);
-      for (size_t i = 0; i < whole; i += 4) {
-        colourFour(colours, fromR + i, texG + i, fromB + i, texL + i, outside + i, factor + i, out + i * 4, 4);
-      }
-      if (whole < count) {
-        uint32_t tail[4][4] = {};
-        float tailOutside[4] = {}, tailFactor[4] = {};
-        for (size_t i = whole; i < count; ++i) {
-          tail[0][i - whole] = fromR[i];
-          tail[1][i - whole] = texG[i];
-          tail[2][i - whole] = fromB[i];
-          tail[3][i - whole] = withBloom ? texL[i] : 0;
-          tailOutside[i - whole] = outside[i];
-          tailFactor[i - whole] = factor[i];
-        }
-        colourFour(colours, tail[0], tail[1], tail[2], tail[3], tailOutside, tailFactor, out + whole * 4,
-                   count - whole);
+      for (size_t i = 0; i < count; i += 4) {
+        colourFour(colours, texG + i, texL + i, factor + i, out + i * 4, std::min<size_t>(4, count - i));
       }
     }
   };

@@ -58,7 +58,7 @@ struct CompositeRows {
   std::vector<float> factor, outside;
   std::vector<int32_t> g, r, b, bloom;
   std::vector<float> u, v;
-  std::vector<uint32_t> texR, texG, texB, texL;
+  std::vector<uint32_t> texels, glows;
 };
 
 // A corner of a quad of the scene in scene pixels, with its texture place and colour.
