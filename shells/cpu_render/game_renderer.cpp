@@ -350,8 +350,8 @@ struct Colours {
 };
 
 // Up to four destination pixels from their texels, bloom texels and factors.
-inline void colourFour(const Colours& c, const uint32_t* texels, const uint32_t* glow, const float* factor, float* out,
-                       size_t count) {
+inline void colourFour(const Colours& c, const uint32_t* texels, const uint32_t* glow, const float* factor,
+                       float* out, size_t count) {
   const Words t = words(texels);
   Lanes factors;
   std::memcpy(&factors, factor, sizeof factors);
@@ -372,10 +372,13 @@ inline void colourFour(const Colours& c, const uint32_t* texels, const uint32_t*
     green = unormRounds(c.add[1] + green * c.keep);
     blue = unormRounds(c.add[2] + blue * c.keep);
   }
-  const Lanes rg0 = __builtin_shufflevector(red, green, 0, 4, 1, 5), ba0 = __builtin_shufflevector(blue, alpha, 0, 4, 1, 5);
-  const Lanes rg1 = __builtin_shufflevector(red, green, 2, 6, 3, 7), ba1 = __builtin_shufflevector(blue, alpha, 2, 6, 3, 7);
-  const Lanes pixels[4] = {__builtin_shufflevector(rg0, ba0, 0, 1, 4, 5), __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7),
-                           __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5), __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7)};
+  const Lanes rg0 = __builtin_shufflevector(red, green, 0, 4, 1, 5);
+  const Lanes ba0 = __builtin_shufflevector(blue, alpha, 0, 4, 1, 5);
+  const Lanes rg1 = __builtin_shufflevector(red, green, 2, 6, 3, 7);
+  const Lanes ba1 = __builtin_shufflevector(blue, alpha, 2, 6, 3, 7);
+  const Lanes pixels[4] = {
+      __builtin_shufflevector(rg0, ba0, 0, 1, 4, 5), __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7),
+      __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5), __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7)};
   if (count == 4) std::memcpy(out, pixels, sizeof pixels);  // a constant size: four plain stores
   else for (size_t k = 0; k < count; ++k) std::memcpy(out + k * 4, &pixels[k], sizeof pixels[k]);
 }
@@ -430,8 +433,8 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     // plain loop below runs several pixels at a time.
     float* __restrict u = s.u.data();
     float* __restrict v = s.v.data();
-    uint32_t* __restrict texG = s.texels.data();
-    uint32_t* __restrict texL = s.glows.data();
+    uint32_t* __restrict texelRow = s.texels.data();
+    uint32_t* __restrict glowRow = s.glows.data();
     const uint8_t* scene = scene_.rgba.data();
     const uint8_t* glowPixels = bloomA_.rgba.data();
     const float u0 = static_cast<float>(left - x);
@@ -499,13 +502,13 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
           std::memcpy(&tg, scene + size_t(g[i]) * 4, 4);
           std::memcpy(&tb, scene + size_t(fromB[i]) * 4, 4);
           const uint32_t edge = 0u - static_cast<uint32_t>(outside[i] != 0);
-          texG[i] = (tr & 0xFFu) | (tg & 0xFF00u) | (tb & 0xFF0000u) | ((tg | opaque | edge) & 0xFF000000u);
+          texelRow[i] = (tr & 0xFFu) | (tg & 0xFF00u) | (tb & 0xFF0000u) | ((tg | opaque | edge) & 0xFF000000u);
         }
       };
       if (aberration > 0) texels(r, b);
       else texels(g, g);
       if (withBloom) {
-        for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
+        for (size_t i = 0; i < count; ++i) std::memcpy(&glowRow[i], glowPixels + size_t(bl[i]) * 4, 4);
       }
       // Four pixels at a time, each channel in its own lanes, then turned
       // into four pixels of red, green, blue, alpha. The rows are padded, so
@@ -513,7 +516,7 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       const Colours colours{glowStrength, keepBy, {add0, add1, add2}, withBloom, withFlash};
       float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
       for (size_t i = 0; i < count; i += 4) {
-        colourFour(colours, texG + i, texL + i, factor + i, out + i * 4, std::min<size_t>(4, count - i));
+        colourFour(colours, texelRow + i, glowRow + i, factor + i, out + i * 4, std::min<size_t>(4, count - i));
       }
     }
   };
