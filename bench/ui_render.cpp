@@ -158,46 +158,71 @@ BENCHMARK(BM_TextLayerOneLineChange)->Unit(benchmark::kMillisecond);
 
 const KLUImage* sprites(void* user, int) { return static_cast<const KLUImage*>(user); }
 
-void BM_GamePreview320x180AtFourEveryEffect(benchmark::State& state) {
-  std::vector<uint8_t> pixels(64 * 64 * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 37) ^ (i >> 5));
-  KLUImage image{1, 1, 64, 64, pixels.data()};
+// 300 sprites of 16x16 pixels over a 320x180 game, with every effect on.
+struct GamePreview {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(64 * 64 * 4);
+  KLUImage image{1, 1, 64, 64, nullptr};
   std::vector<EngineDrawCommand> quads;
-  for (int k = 0; k < 300; ++k) {
-    float x = static_cast<float>((k * 53) % 304), y = static_cast<float>((k * 29) % 164);
-    EngineDrawCommand q;
-    const float c[4][4] = {{x, y, 0, 0}, {x + 16, y, 0.25f, 0}, {x + 16, y + 16, 0.25f, 0.25f}, {x, y + 16, 0, 0.25f}};
-    for (int v = 0; v < 4; ++v) q.vertices[v] = {c[v][0], c[v][1], c[v][2], c[v][3], 1, 1, 1, 1};
-    quads.push_back(q);
-  }
-  EngineDrawBatch batch{1, 0, static_cast<uint32_t>(quads.size())};
+  EngineDrawBatch batch{1, 0, 300};
   KLUGamePicture picture{};
-  picture.sessionId = 1;
-  picture.sceneWidth = 320;
-  picture.sceneHeight = 180;
-  picture.batches = &batch;
-  picture.batchCount = 1;
-  picture.commands = quads.data();
-  picture.commandCount = static_cast<uint32_t>(quads.size());
-  for (int i = 0; i < 16; ++i) picture.view[i] = picture.projection[i] = 0;
-  picture.view[0] = picture.view[5] = picture.view[10] = picture.view[15] = 1;
-  picture.projection[0] = 2.0f / 320;
-  picture.projection[5] = -2.0f / 180;
-  picture.projection[10] = picture.projection[15] = 1;
-  picture.projection[12] = -1;
-  picture.projection[13] = 1;
-  picture.bloom = picture.scanlines = picture.curvature = picture.vignette = picture.aberration = 0.5f;
-  picture.flash[0] = picture.flash[3] = 0.2f;
+
+  GamePreview() {
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 37) ^ (i >> 5));
+    image.pixels = pixels.data();
+    for (int k = 0; k < 300; ++k) {
+      float x = static_cast<float>((k * 53) % 304), y = static_cast<float>((k * 29) % 164);
+      EngineDrawCommand q;
+      const float c[4][4] = {
+          {x, y, 0, 0}, {x + 16, y, 0.25f, 0}, {x + 16, y + 16, 0.25f, 0.25f}, {x, y + 16, 0, 0.25f}};
+      for (int v = 0; v < 4; ++v) q.vertices[v] = {c[v][0], c[v][1], c[v][2], c[v][3], 1, 1, 1, 1};
+      quads.push_back(q);
+    }
+    picture.sessionId = 1;
+    picture.sceneWidth = 320;
+    picture.sceneHeight = 180;
+    picture.batches = &batch;
+    picture.batchCount = 1;
+    picture.commands = quads.data();
+    picture.commandCount = static_cast<uint32_t>(quads.size());
+    for (int i = 0; i < 16; ++i) picture.view[i] = picture.projection[i] = 0;
+    picture.view[0] = picture.view[5] = picture.view[10] = picture.view[15] = 1;
+    picture.projection[0] = 2.0f / 320;
+    picture.projection[5] = -2.0f / 180;
+    picture.projection[10] = picture.projection[15] = 1;
+    picture.projection[12] = -1;
+    picture.projection[13] = 1;
+    picture.bloom = picture.scanlines = picture.curvature = picture.vignette = picture.aberration = 0.5f;
+    picture.flash[0] = picture.flash[3] = 0.2f;
+  }
+};
+
+// `newScene`: a new game frame each time (scene, bloom and composite), else
+// the kept scene composited again. `drawComposite`: false times the scene alone.
+void gamePreview(benchmark::State& state, bool newScene, bool drawComposite) {
+  GamePreview game;
   std::vector<float> target(1280 * 720 * 4, 0.0f);
   klshell::GameRenderer renderer;
   uint32_t serial = 0;
   for (auto _ : state) {
-    picture.serial = ++serial;  // a new game frame each time: scene, bloom and composite
-    renderer.composite(&picture, sprites, &image, {target.data(), 1280, 720}, 0, 0, 1280, 720, {0, 0, 1280, 720});
+    if (newScene) game.picture.serial = ++serial;
+    if (drawComposite) {
+      renderer.composite(&game.picture, sprites, &game.image, {target.data(), 1280, 720}, 0, 0, 1280, 720,
+                         {0, 0, 1280, 720});
+    } else {
+      renderer.renderScene(&game.picture, sprites, &game.image);
+    }
   }
   benchmark::DoNotOptimize(target.data());
 }
+
+void BM_GamePreview320x180AtFourEveryEffect(benchmark::State& state) { gamePreview(state, true, true); }
 BENCHMARK(BM_GamePreview320x180AtFourEveryEffect)->Unit(benchmark::kMillisecond);
+// Its two halves: the scene with its bloom, and the composite of a kept scene,
+// with the CPU time of all their threads.
+void BM_GamePreviewSceneOnly(benchmark::State& state) { gamePreview(state, true, false); }
+BENCHMARK(BM_GamePreviewSceneOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_GamePreviewCompositeOnly(benchmark::State& state) { gamePreview(state, false, true); }
+BENCHMARK(BM_GamePreviewCompositeOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same 20 lines hb-view is timed with: shaped with empty caches and drawn
 // with a fresh glyph atlas, as a first sight of the text would be.

@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/engine_draw_command.h"
 
 namespace klshell {
@@ -311,9 +315,72 @@ inline int32_t texelIndex(float u, float v, float width, float height, int32_t c
          static_cast<int32_t>(clamped(u * width, width - 1));
 }
 
-// An 8-bit channel's value, rounded to nearest as a display target stores it.
-inline float unormRound(float v) {
-  return static_cast<float>(static_cast<int32_t>(clamped(v, 1.0f) * 255 + 0.5f)) * (1.0f / 255);
+using Lanes = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+
+// 8-bit channels' values, rounded to nearest as a display target stores them.
+inline Lanes unormRounds(Lanes v) {
+  const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+#if defined(__SSE__)
+  // The same choices as below (a value that is no number becomes 0), in one instruction each.
+  v = _mm_min_ps(_mm_max_ps(v, zero), one);
+#else
+  v = v > 0 ? v : zero;
+  v = v < 1 ? v : one;
+#endif
+  return __builtin_convertvector(__builtin_convertvector(v * 255 + 0.5f, Ints), Lanes) * (1.0f / 255);
+}
+
+// One channel (at bit `shift`) of four pixels as 0..1.
+inline Lanes channel(Words pixels, int shift) {
+  return __builtin_convertvector(reinterpret_cast<Ints>((pixels >> shift) & 0xFFu), Lanes) * (1.0f / 255);
+}
+
+inline Words words(const uint32_t* from) {
+  Words w;
+  std::memcpy(&w, from, sizeof w);
+  return w;
+}
+
+// What a composite's colours take from its picture.
+struct Colours {
+  float glow, keep, add[3];
+  bool bloom, flash;
+};
+
+// Up to four destination pixels from their texels, bloom texels and factors.
+inline void colourFour(const Colours& c, const uint32_t* texels, const uint32_t* glow, const float* factor,
+                       float* out, size_t count) {
+  const Words t = words(texels);
+  Lanes factors;
+  std::memcpy(&factors, factor, sizeof factors);
+  Lanes red = channel(t, 0), green = channel(t, 8), blue = channel(t, 16);
+  const Lanes alpha = channel(t, 24);
+  if (c.bloom) {
+    const Words l = words(glow);
+    red += channel(l, 0) * c.glow;
+    green += channel(l, 8) * c.glow;
+    blue += channel(l, 16) * c.glow;
+  }
+  red = unormRounds(red * factors);
+  green = unormRounds(green * factors);
+  blue = unormRounds(blue * factors);
+  if (c.flash) {
+    // The flash lies over the scene and keeps the target's alpha.
+    red = unormRounds(c.add[0] + red * c.keep);
+    green = unormRounds(c.add[1] + green * c.keep);
+    blue = unormRounds(c.add[2] + blue * c.keep);
+  }
+  const Lanes rg0 = __builtin_shufflevector(red, green, 0, 4, 1, 5);
+  const Lanes ba0 = __builtin_shufflevector(blue, alpha, 0, 4, 1, 5);
+  const Lanes rg1 = __builtin_shufflevector(red, green, 2, 6, 3, 7);
+  const Lanes ba1 = __builtin_shufflevector(blue, alpha, 2, 6, 3, 7);
+  const Lanes pixels[4] = {
+      __builtin_shufflevector(rg0, ba0, 0, 1, 4, 5), __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7),
+      __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5), __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7)};
+  if (count == 4) std::memcpy(out, pixels, sizeof pixels);  // a constant size: four plain stores
+  else for (size_t k = 0; k < count; ++k) std::memcpy(out + k * 4, &pixels[k], sizeof pixels[k]);
 }
 
 }  // namespace
@@ -355,24 +422,19 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
     const bool keeps = size_t(toRow - fromRow) * count <= kPlacedPixelsPerBand;
     const bool placed = keeps && s.placed && s.places == places;
     const size_t kept = keeps ? size_t(toRow - fromRow) * count : count;
-    for (auto* row : {&s.u, &s.v, &s.red, &s.green, &s.blue, &s.alpha}) row->resize(count);
-    for (auto* row : {&s.factor, &s.outside}) row->resize(kept);
+    for (auto* row : {&s.u, &s.v}) row->resize(count);
+    // Four pixels are coloured at a time: three more past the last are read, not stored.
+    for (auto* row : {&s.factor, &s.outside}) row->resize(kept + 3);
     for (auto* row : {&s.g, &s.r, &s.b, &s.bloom}) row->resize(kept);
-    for (auto* row : {&s.texR, &s.texG, &s.texB, &s.texL}) row->resize(count);
+    for (auto* row : {&s.texels, &s.glows}) row->resize(count + 3);
     s.places = places;
     s.placed = keeps;
     // Restricted pointers tell the compiler the rows never overlap, so each
     // plain loop below runs several pixels at a time.
     float* __restrict u = s.u.data();
     float* __restrict v = s.v.data();
-    float* __restrict red = s.red.data();
-    float* __restrict green = s.green.data();
-    float* __restrict blue = s.blue.data();
-    float* __restrict alpha = s.alpha.data();
-    uint32_t* __restrict texR = s.texR.data();
-    uint32_t* __restrict texG = s.texG.data();
-    uint32_t* __restrict texB = s.texB.data();
-    uint32_t* __restrict texL = s.texL.data();
+    uint32_t* __restrict texelRow = s.texels.data();
+    uint32_t* __restrict glowRow = s.glows.data();
     const uint8_t* scene = scene_.rgba.data();
     const uint8_t* glowPixels = bloomA_.rgba.data();
     const float u0 = static_cast<float>(left - x);
@@ -429,52 +491,32 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
         // Outside the bent picture is opaque black.
         for (size_t i = 0; i < count; ++i) factor[i] *= 1 - outside[i];
       }
-      // The texels as whole 32-bit pixels, one pixel at a time; the channels are
-      // then taken apart several pixels at a time.
-      for (size_t i = 0; i < count; ++i) std::memcpy(&texG[i], scene + size_t(g[i]) * 4, 4);
-      const uint32_t* __restrict fromR = texG;
-      const uint32_t* __restrict fromB = texG;
-      if (aberration > 0) {
-        for (size_t i = 0; i < count; ++i) {
-          std::memcpy(&texR[i], scene + size_t(r[i]) * 4, 4);
-          std::memcpy(&texB[i], scene + size_t(b[i]) * 4, 4);
-        }
-        fromR = texR;
-        fromB = texB;
-      }
-      // With aberration the picture is opaque; outside the bent picture too.
+      // The texels as whole 32-bit pixels, one pixel at a time: red from its
+      // place, green and alpha from the middle one, blue from its place. With
+      // aberration the picture is opaque; outside the bent picture too.
       const uint32_t opaque = aberration > 0 ? 0xFF000000u : 0;
-      for (size_t i = 0; i < count; ++i) {
-        red[i] = static_cast<float>(fromR[i] & 0xFF) * (1.0f / 255);
-        green[i] = static_cast<float>((texG[i] >> 8) & 0xFF) * (1.0f / 255);
-        blue[i] = static_cast<float>((fromB[i] >> 16) & 0xFF) * (1.0f / 255);
-        uint32_t a = (texG[i] | opaque | (0u - static_cast<uint32_t>(outside[i] != 0))) >> 24;
-        alpha[i] = static_cast<float>(a) * (1.0f / 255);
-      }
+      auto texels = [&](const int32_t* __restrict fromR, const int32_t* __restrict fromB) {
+        for (size_t i = 0; i < count; ++i) {
+          uint32_t tr, tg, tb;
+          std::memcpy(&tr, scene + size_t(fromR[i]) * 4, 4);
+          std::memcpy(&tg, scene + size_t(g[i]) * 4, 4);
+          std::memcpy(&tb, scene + size_t(fromB[i]) * 4, 4);
+          const uint32_t edge = 0u - static_cast<uint32_t>(outside[i] != 0);
+          texelRow[i] = (tr & 0xFFu) | (tg & 0xFF00u) | (tb & 0xFF0000u) | ((tg | opaque | edge) & 0xFF000000u);
+        }
+      };
+      if (aberration > 0) texels(r, b);
+      else texels(g, g);
       if (withBloom) {
-        for (size_t i = 0; i < count; ++i) std::memcpy(&texL[i], glowPixels + size_t(bl[i]) * 4, 4);
-        for (size_t i = 0; i < count; ++i) {
-          red[i] += static_cast<float>(texL[i] & 0xFF) * (1.0f / 255) * glowStrength;
-          green[i] += static_cast<float>((texL[i] >> 8) & 0xFF) * (1.0f / 255) * glowStrength;
-          blue[i] += static_cast<float>((texL[i] >> 16) & 0xFF) * (1.0f / 255) * glowStrength;
-        }
+        for (size_t i = 0; i < count; ++i) std::memcpy(&glowRow[i], glowPixels + size_t(bl[i]) * 4, 4);
       }
+      // Four pixels at a time, each channel in its own lanes, then turned
+      // into four pixels of red, green, blue, alpha. The rows are padded, so
+      // the last four may reach past the row; only its pixels are stored.
+      const Colours colours{glowStrength, keepBy, {add0, add1, add2}, withBloom, withFlash};
       float* __restrict out = &destination.rgba[(size_t(py) * destination.width + left) * 4];
-      if (withFlash) {
-        // The flash lies over the scene and keeps the target's alpha.
-        for (size_t i = 0; i < count; ++i) {
-          out[i * 4] = unormRound(add0 + unormRound(red[i] * factor[i]) * keepBy);
-          out[i * 4 + 1] = unormRound(add1 + unormRound(green[i] * factor[i]) * keepBy);
-          out[i * 4 + 2] = unormRound(add2 + unormRound(blue[i] * factor[i]) * keepBy);
-          out[i * 4 + 3] = alpha[i];
-        }
-      } else {
-        for (size_t i = 0; i < count; ++i) {
-          out[i * 4] = unormRound(red[i] * factor[i]);
-          out[i * 4 + 1] = unormRound(green[i] * factor[i]);
-          out[i * 4 + 2] = unormRound(blue[i] * factor[i]);
-          out[i * 4 + 3] = alpha[i];
-        }
+      for (size_t i = 0; i < count; i += 4) {
+        colourFour(colours, texelRow + i, glowRow + i, factor + i, out + i * 4, std::min<size_t>(4, count - i));
       }
     }
   };

@@ -51,14 +51,14 @@ struct CompositePlaces {
 };
 
 // A band of destination rows: the texel indices and factors of each of its
-// pixels (kept between composites), and one row's positions and colours.
+// pixels (kept between composites), and one row's positions and texels.
 struct CompositeRows {
   CompositePlaces places;
   bool placed = false;
   std::vector<float> factor, outside;
   std::vector<int32_t> g, r, b, bloom;
-  std::vector<float> u, v, red, green, blue, alpha;
-  std::vector<uint32_t> texR, texG, texB, texL;
+  std::vector<float> u, v;
+  std::vector<uint32_t> texels, glows;
 };
 
 // A corner of a quad of the scene in scene pixels, with its texture place and colour.
