@@ -10,7 +10,7 @@ namespace {
 struct ChromeDividers : ChromeLayoutFixture {
   void twoPanes(double ratio) {
     fresh();
-    use(h(ratio, pane(kPaneCode), pane(kPaneConsole)), 1001, 700);
+    use(h(ratio, {pane(kPaneCode), pane(kPaneConsole)}), 1001, 700);
   }
   double ratio() const { return chrome.layout.root->ratio; }
   void drag(float from, float to) {
@@ -94,7 +94,7 @@ TEST_F(ChromeDividers, ADoubleClickPutsItBackInTheMiddle) {
 TEST_F(ChromeDividers, APressTakesTheFirstOverlappingDividerAndHoverTheLast) {
   fresh();
   // Files | (Code over Console): the inner divider's hit area reaches into the outer one's.
-  use(h(0.3, pane(kPaneFiles), v(0.5, pane(kPaneCode), pane(kPaneConsole))), 1000, 700);
+  use(h(0.3, {pane(kPaneFiles), v(0.5, {pane(kPaneCode), pane(kPaneConsole)})}), 1000, 700);
   ASSERT_EQ(chrome.dividers.count, 2u);
   float x = chrome.dividers[0].line[0] + 2, y = chrome.dividers[1].line[1];
   send(kEventHover, x, y);

@@ -174,7 +174,7 @@ TEST_F(ChromeHints, TheOnlyPaneMadeForTheGuideBecomesFiles) {
 // script only, and lets go of it when the hint goes.
 TEST_F(ChromeHints, TheCodeChangeHintMarksTheHeroLineOfTheMainScript) {
   fresh();
-  use(h(0.5, pane(kPaneCode), pane(kPaneCode)), 1200, 800);
+  use(h(0.5, {pane(kPaneCode), pane(kPaneCode)}), 1200, 800);
   chrome.layout.addTab(1, "main");
   chrome.layout.addTab(2, "player");
   chrome.layoutChanged(true);

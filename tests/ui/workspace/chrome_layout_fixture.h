@@ -14,8 +14,13 @@ namespace klu {
 
 struct ChromeLayoutFixture : ChromeFixture {
   LayoutNode* pane(unsigned kind) { return chrome.layout.newPane(kind); }
-  LayoutNode* h(double ratio, LayoutNode* a, LayoutNode* b) { return chrome.layout.newSplit(0, ratio, a, b); }
-  LayoutNode* v(double ratio, LayoutNode* a, LayoutNode* b) { return chrome.layout.newSplit(1, ratio, a, b); }
+  // The two sides come in braces so that their panes are made, and numbered, left to right on every compiler.
+  struct Sides {
+    LayoutNode* first;
+    LayoutNode* second;
+  };
+  LayoutNode* h(double ratio, Sides s) { return chrome.layout.newSplit(0, ratio, s.first, s.second); }
+  LayoutNode* v(double ratio, Sides s) { return chrome.layout.newSplit(1, ratio, s.first, s.second); }
   // Starts a fresh tree; panes made after it count ids from 1.
   void fresh() { chrome.layout.clear(); }
   void use(LayoutNode* root, float w, float hgt) {

@@ -12,7 +12,7 @@ using ChromeLayout = ChromeLayoutFixture;
 
 TEST_F(ChromeLayout, TwoPanesSideBySideShareTheWidthAroundAOnePointDivider) {
   fresh();
-  use(h(0.5, pane(kPaneCode), pane(kPaneCode)), 1000, 700);
+  use(h(0.5, {pane(kPaneCode), pane(kPaneCode)}), 1000, 700);
   const PaneRecord& a = record(1);
   const PaneRecord& b = record(2);
   EXPECT_EQ(a.headerRect[0], 0);
@@ -46,7 +46,7 @@ TEST_F(ChromeLayout, MinimumSizesWinOverTheRatio) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ratio);
     fresh();
-    use(h(c.ratio, pane(kPaneCode), pane(kPaneConsole)), c.width, 600);
+    use(h(c.ratio, {pane(kPaneCode), pane(kPaneConsole)}), c.width, 600);
     ASSERT_EQ(chrome.dividers.count, 1u);
     EXPECT_EQ(chrome.dividers[0].line[0], c.position);
   }
@@ -54,15 +54,15 @@ TEST_F(ChromeLayout, MinimumSizesWinOverTheRatio) {
 
 TEST_F(ChromeLayout, MinimumExtentsAddAlongTheAxisAndTakeTheLargerAcross) {
   fresh();
-  LayoutNode* inner = h(0.5, pane(kPaneCode), pane(kPaneConsole));
-  LayoutNode* root = h(0.3, pane(kPaneFiles), inner);
+  LayoutNode* inner = h(0.5, {pane(kPaneCode), pane(kPaneConsole)});
+  LayoutNode* root = h(0.3, {pane(kPaneFiles), inner});
   use(root, 500, 600);
   EXPECT_EQ(chrome.minExtent(inner, 0), 401);
   EXPECT_EQ(chrome.minExtent(inner, 1), 120);
   EXPECT_EQ(chrome.minExtent(root, 0), 602);
   chrome.setTouchAll(true);
   EXPECT_EQ(chrome.minExtent(inner, 0), 481);
-  LayoutNode* stacked = v(0.5, pane(kPaneCode), pane(kPaneCode));
+  LayoutNode* stacked = v(0.5, {pane(kPaneCode), pane(kPaneCode)});
   EXPECT_EQ(chrome.minExtent(stacked, 1), 301);
   chrome.layout.freeNode(stacked);
 }
@@ -134,7 +134,7 @@ TEST_F(ChromeLayout, NarrowHeadersLeaveOutMaximizeAndSplitFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paneWidth);
     fresh();
-    use(h(c.paneWidth / 1000.0 + 0.0004, pane(kPaneConsole), pane(kPaneOutliner)), 1001, 600);
+    use(h(c.paneWidth / 1000.0 + 0.0004, {pane(kPaneConsole), pane(kPaneOutliner)}), 1001, 600);
     chrome.relayout = 1;
     // The minimum width keeps panes at 200 points; lay the first out by hand.
     chrome.elements.clear();

@@ -56,7 +56,7 @@ TEST_F(ChromeMenus, ANarrowToolbarMovesItsDroppedPartsIntoMore) {
 
 TEST_F(ChromeMenus, MoveToListsTheOtherPanesAndMovesThePane) {
   fresh();
-  use(h(0.3, pane(kPaneFiles), h(0.5, pane(kPaneCode), pane(kPaneConsole))), 1200, 800);
+  use(h(0.3, {pane(kPaneFiles), h(0.5, {pane(kPaneCode), pane(kPaneConsole)})}), 1200, 800);
   ASSERT_TRUE(chrome.openContextMenu(1, 1, 100, 100));
   std::vector<std::string> sub = rows(1);
   std::vector<std::string> expected = {"Left of Code",     "Right of Code",     "Above Code",    "Below Code",

@@ -16,7 +16,7 @@ struct Compact : ChromeLayoutFixture {
     // Sized first: a new device class would bring its own layout.
     chrome.resize(700, height);
     fresh();
-    use(h(0.3, pane(kPaneSprite), h(0.5, pane(kPanePreview), pane(kPaneCode))), 700, height);
+    use(h(0.3, {pane(kPaneSprite), h(0.5, {pane(kPanePreview), pane(kPaneCode)})}), 700, height);
     ASSERT_TRUE(chrome.compact);
   }
   float trayHeight() const { return chrome.trayRect[3] - chrome.trayRect[1]; }

@@ -32,7 +32,7 @@ struct GamePeek : ChromeLayoutFixture {
     fresh();
     chrome.keyboardInset = 300;
     chrome.keyboardShown = 1;
-    use(v(0.5, pane(kPaneCode), pane(kPanePreview)), width, 44 + 32 + contentHeight + 1 + 32 + 300);
+    use(v(0.5, {pane(kPaneCode), pane(kPanePreview)}), width, 44 + 32 + contentHeight + 1 + 32 + 300);
   }
   std::vector<float> peek() { return {chrome.peekRect[0], chrome.peekRect[1], chrome.peekRect[2], chrome.peekRect[3]}; }
 };

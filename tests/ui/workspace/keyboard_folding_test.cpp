@@ -59,8 +59,8 @@ TEST_F(KeyboardFolding, NothingFoldsOnceTheKeyboardIsDown) {
 
 TEST_F(KeyboardFolding, FoldedHeightsAddDownAndTakeTheLargerAcross) {
   fresh();
-  LayoutNode* column = v(0.5, pane(kPaneCode), pane(kPaneConsole));
-  LayoutNode* root = h(0.5, column, pane(kPaneFiles));
+  LayoutNode* column = v(0.5, {pane(kPaneCode), pane(kPaneConsole)});
+  LayoutNode* root = h(0.5, {column, pane(kPaneFiles)});
   use(root, 1000, 700);
   EXPECT_EQ(chrome.foldedHeight(column), 65);
   EXPECT_EQ(chrome.foldedHeight(root), 65);

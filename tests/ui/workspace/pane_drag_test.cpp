@@ -12,7 +12,7 @@ struct PaneDragTest : ChromeLayoutFixture {
   // Code (1) | Console (2), 1001 x 744: the panes area runs from y 44.
   void twoPanes() {
     fresh();
-    use(h(0.5, pane(kPaneCode), pane(kPaneConsole)), 1001, 744);
+    use(h(0.5, {pane(kPaneCode), pane(kPaneConsole)}), 1001, 744);
   }
   // A drag of pane 1 by its header's empty middle to (x, y).
   void dragFirst(float x, float y, int pointer = kPointerMouse) {

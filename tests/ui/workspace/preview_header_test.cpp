@@ -16,7 +16,7 @@ struct PreviewHeader : ChromeLayoutFixture {
   // so the pane can be narrower than its minimum.
   void layOutPreview(float paneWidth) {
     fresh();
-    use(h(0.5, pane(kPanePreview), pane(kPaneConsole)), 1200, 700);
+    use(h(0.5, {pane(kPanePreview), pane(kPaneConsole)}), 1200, 700);
     chrome.elements.clear();
     chrome.layoutTree(chrome.layout.root, 0, 44, 1200, 700);
     PaneRecord& r = chrome.panes[0];
@@ -63,7 +63,7 @@ TEST_F(PreviewHeader, ReloadAsksTheSessionAndFallsBackToRestart) {
   chrome.focus.codeChanged = 1;
   chrome.runState = 1;
   fresh();
-  use(h(0.5, pane(kPanePreview), pane(kPaneConsole)), 1200, 700);
+  use(h(0.5, {pane(kPanePreview), pane(kPaneConsole)}), 1200, 700);
   drain();
   ASSERT_TRUE(click("pane.1.reload"));
   EXPECT_TRUE(commandPosted("run.restart"));
@@ -96,7 +96,7 @@ TEST_F(PreviewHeader, DebugRunsTheDebugWorkspaceCommand) {
   chrome.focus.runState = 2;
   chrome.focus.pauseCount = 1;
   fresh();
-  use(h(0.5, pane(kPanePreview), pane(kPaneConsole)), 1200, 700);
+  use(h(0.5, {pane(kPanePreview), pane(kPaneConsole)}), 1200, 700);
   chrome.focus.runState = 2;
   layOut();
   drain();

@@ -34,7 +34,7 @@ struct UsedInCode : ChromeLayoutFixture {
     // One statement each: the ids follow the order the panes are made in.
     LayoutNode* sprite = pane(kPaneSprite);
     LayoutNode* code = pane(kPaneCode);
-    use(h(ratio, sprite, code), 1200, 800);
+    use(h(ratio, {sprite, code}), 1200, 800);
     chrome.layout.makeMain(2);
     chrome.layout.addTab(1, file);
     chrome.layoutChanged(true);
@@ -176,7 +176,7 @@ TEST_F(UsedInCode, OnlyEditorPanesShowingANameableDocumentHaveUses) {
   fresh();
   LayoutNode* sprite = pane(kPaneSprite);
   LayoutNode* console = pane(kPaneConsole);
-  use(h(0.5, sprite, console), 1200, 800);
+  use(h(0.5, {sprite, console}), 1200, 800);
   EXPECT_EQ(chrome.usagesForPane(unsigned(chrome.paneIndex(1))), nullptr) << "no document";
   EXPECT_EQ(chrome.usagesForPane(unsigned(chrome.paneIndex(2))), nullptr) << "no editor";
   chrome.setSession(nullptr);

@@ -20,7 +20,7 @@ struct ViewPicker : ChromeLayoutFixture {
 
 TEST_F(ViewPicker, WideAndNarrowFormsAndTheirSizes) {
   fresh();
-  use(h(0.5, pane(kPaneCode), pane(kPaneConsole)), 620, 700);
+  use(h(0.5, {pane(kPaneCode), pane(kPaneConsole)}), 620, 700);
   openOn(1);
   EXPECT_TRUE(chrome.picker.wide);
   // Five rows in Run and Debug, desktop metrics, no wrapped heading.
@@ -122,7 +122,7 @@ TEST_F(ViewPicker, ArrowsMoveAcrossGroupsInTheWideForm) {
 
 TEST_F(ViewPicker, TheCurrentKindIsSelectedAndKindsShownElsewhereAreMarked) {
   fresh();
-  use(h(0.5, pane(kPaneCode), h(0.5, pane(kPaneCode), pane(kPanePreview))), 1200, 800);
+  use(h(0.5, {pane(kPaneCode), h(0.5, {pane(kPaneCode), pane(kPanePreview)})}), 1200, 800);
   openOn(1);
   const Element* code = element("picker.code");
   ASSERT_NE(code, nullptr);
