@@ -133,10 +133,12 @@ bool AppWindow::create(std::string* error) {
   makeLiveHost();
   // The window is not shown yet: a project that does not open is told on standard error.
   if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
+    projectRefused_ = true;
     close();
     return false;
   }
   if (options_.mainWindow && options_.projectPath.empty() && !startFirstRun(error)) {
+    projectRefused_ = true;
     close();
     return false;
   }

@@ -84,6 +84,8 @@ class AppWindow {
 
   // Opens the window and its renderer; false with the reason when either cannot be made.
   bool create(std::string* error);
+  // After a failed create: the reason is the project's, for the person, not the window's.
+  bool projectRefused() const { return projectRefused_; }
   bool hasHandle() const { return window_.isOpen(); }
   bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
@@ -407,6 +409,7 @@ class AppWindow {
   bool windowFocused_ = false;
   MicRecorder mic_;
   bool homeShowing_ = true;
+  bool projectRefused_ = false;
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};
   CpuRenderer renderer_;

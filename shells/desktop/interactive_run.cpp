@@ -99,7 +99,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (stream != nullptr) {
       std::fputs("FAIL  the window or its renderer could not be made\n", stream);
       closeStream(stream);
-    } else if (!showErrorBox("Kelto", "Kelto could not open its window.")) {
+    } else if (!showErrorBox("Kelto", window.projectRefused() ? error.c_str() : "Kelto could not open its window.")) {
       std::fprintf(stderr, "Kelto could not open its window: %s\n", error.c_str());
     }
     return 2;

@@ -71,3 +71,29 @@ TEST(AppWindowFirstRun, AskingForTheHomeLeavesTheFirstRunDue) {
 
 }  // namespace
 }  // namespace klshell
+
+namespace klshell {
+namespace {
+
+// A start with a path that is no project fails with the project's own words,
+// which the entry then shows the person instead of a window failure.
+TEST(AppWindowFirstRun, AProjectPathThatDoesNotOpenIsThePersonsReasonNotTheWindows) {
+  klu::testing::TempDir prefs, library, folder;
+  folder.write("main.py", "def update():\n    pass\n");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.mainWindow = true;
+  o.scale = 1;
+  o.show = false;
+  o.prefsFolder = prefs.path();
+  o.libraryFolder = library.path();
+  o.projectPath = folder.path();
+  AppWindow window(o);
+  std::string error;
+  ASSERT_FALSE(window.create(&error));
+  EXPECT_TRUE(window.projectRefused());
+  EXPECT_EQ(error, "\u201c" + folder.path() + "\u201d could not be opened as a Kelto project.");
+}
+
+}  // namespace
+}  // namespace klshell
