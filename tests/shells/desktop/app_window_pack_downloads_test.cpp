@@ -66,13 +66,7 @@ TEST(AppWindowPackDownloads, ARequestedPackArrivesInTheOpenProject) {
   auto ask = [&](const char* id) {
     pane->nextKind = kRequestPackDownload;
     pane->nextText = id;
-    PointerRecord p;
-    p.x = 10;
-    p.y = 100;
-    p.inContact = 1;
-    window->onPointer(PointerMessage::down, p);
-    p.inContact = 0;
-    window->onPointer(PointerMessage::up, p);
+    test::clickAt(*window, 10, 100);
     test::frameAndPump(*window);
   };
   const uint32_t beeps = window->beeps;
