@@ -203,6 +203,9 @@ TEST_F(PackDownloadsTest, NoServerIsOfflineAndASecondTryCounts) {
   EXPECT_EQ(d.resultOf("forest"), kPackOffline);
   EXPECT_EQ(klu_packs_failure("forest"), 1);
 
+  // An override to another machine over plain http is refused and changes nothing.
+  EXPECT_EQ(klu_packs_set_base("http://packs.example.org/"), 0);
+  EXPECT_EQ(std::string(klu_packs_base_url()), "http://127.0.0.1:" + std::to_string(deadPort) + "/");
   ASSERT_EQ(klu_packs_set_base(""), 1);
   ASSERT_TRUE(d.start("forest"));
   EXPECT_EQ(settle(d), std::vector<std::string>{"forest"});
