@@ -10,6 +10,7 @@
 #include "shells/platform/file_posix.h"
 #include "support/sha256.h"
 #include "support/zip_writer.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/shells/desktop/window_test_support.h"
 #include "tests/shells/test_support/loopback_http.h"
 #include "tests/support/outside_oracle.h"
@@ -88,6 +89,26 @@ TEST(AppWindowPackDownloads, ARequestedPackArrivesInTheOpenProject) {
   window->close();
   setPacksFolder("");
   klu_packs_clear();
+}
+
+TEST(AppWindowPackDownloads, APersonsWindowFetchesTheCatalogueWhenItOpens) {
+  klu::testing::TempDir dir;
+  test::LoopbackHttp server;
+  ASSERT_TRUE(server.ok());
+  const std::string catalogue = R"({"packs":[{"id":"forest","title":"Forest","bundled":true}]})";
+  server.set("/Packs.json", test::replyOf(200, catalogue));
+  ASSERT_TRUE(ensureFolder(dir.path() + "/prefs"));
+  const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "DBUS_SESSION_BUS_ADDRESS",
+                                        "KELTO_SHELL_PREFS=" + dir.path() + "/prefs",
+                                        "KELTO_LIBRARY_DIR=" + dir.path() + "/library",
+                                        "KELTO_SHELL_PACKS=" + dir.path() + "/Packs",
+                                        "KELTO_PACKS_BASE=" + server.base()};
+  test::ChildResult r =
+      test::runChild({test::keltoProgram(), "--new-instance", "--no-audio", "--quit-after", "3000"}, {env});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(server.count("/Packs.json"), 1);
+  // The registry took it, so it is the last good copy for the next start.
+  EXPECT_EQ(test::readText(dir.path() + "/Packs/Packs.json"), catalogue);
 }
 
 }  // namespace
