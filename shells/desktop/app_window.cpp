@@ -142,6 +142,8 @@ bool AppWindow::create(std::string* error) {
     close();
     return false;
   }
+  // Only a window a person uses fetches the pack catalogue.
+  if (options_.mainWindow && options_.show && options_.activate && !options_.qaChannel) startPackDownloads();
   return true;
 }
 

@@ -35,6 +35,7 @@
 #include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/mic_recorder.h"
 #include "shells/desktop/own_layer.h"
+#include "shells/desktop/pack_downloads.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/session_new_asset_sheet.h"
 #include "shells/desktop/settings_file.h"
@@ -63,6 +64,7 @@ float automaticScale(float dpi);
 // The window's own application messages and timers.
 inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
+inline constexpr int kMessagePackDownloads = 3;
 inline constexpr int kMessageRunFunction = 6;
 inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
@@ -248,6 +250,10 @@ class AppWindow {
   // An "ai." command: "ai.new-token" renews the token, another id copies the
   // host's text for it. True when it did something.
   bool runAiCommand(const std::string& id);
+  // Pack downloads (window_pack_downloads.cpp): made on first use; finished ones are taken on their message.
+  PackDownloads& packDownloads();
+  void startPackDownloads();
+  void takePackDownloads();
   // The shell's facts for the settings sheet, as key and value rows.
   std::vector<std::pair<std::string, std::string>> settingsReport() const;
 
@@ -491,6 +497,7 @@ class AppWindow {
   std::vector<std::function<void()>> posted_;
 
   std::unique_ptr<McpLiveHost> liveHost_;
+  std::unique_ptr<PackDownloads> packDownloads_;
   std::unique_ptr<McpSessionProject> liveProject_;
 
   // Child windows.

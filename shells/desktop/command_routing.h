@@ -53,6 +53,7 @@ enum ShellRequestKind : int32_t {
   kRequestScreenshotFile = 9,
   kRequestScreenshotClipboard = 10,
   kRequestGameWindow = 11,
+  kRequestPackDownload = 12,
   kRequestSpriteSave = 15,
   kRequestSpriteCopy = 16,
 };

@@ -9,6 +9,7 @@
 #include "shells/desktop/language.h"
 #include "shells/desktop/mode_output.h"
 #include "shells/desktop/mode_table.h"
+#include "shells/desktop/pack_downloads.h"
 
 namespace klshell {
 namespace {
@@ -52,6 +53,8 @@ int runEntry(int argc, char** argv) {
   bool testMode = isTestMode(argc, argv);
   bool languageGiven = !requestedLanguage(argc, argv, env).empty();
   applyLanguage(startLanguage(argc, argv, testMode, env));
+  // A test sees only the packs it brings, never the person's downloads.
+  if (testMode) setPacksFolder("");
 
   if (const ModeRow* row = findMode(argc, argv)) return runModeRow(*row, argc, argv, languageGiven);
   if (argc < 2 || !testMode || std::strcmp(argv[1], "--selftest") == 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shells/desktop/pack_downloads.h"
 #include "shells/desktop/resources.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_packs.h"
@@ -49,7 +50,8 @@ int registerPacksOnce() {
   done = true;
   const std::string resources = resourcesFolder();
   if (resources.empty()) return 0;
-  return registerPacksIn(resources) + registerPacksIn(resources + "/Mechanics");
+  const int shipped = registerPacksIn(resources) + registerPacksIn(resources + "/Mechanics");
+  return shipped + registerDownloadedPacks();
 }
 
 }  // namespace klshell

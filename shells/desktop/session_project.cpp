@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "shells/desktop/core_document_views.h"
 #include "shells/desktop/help_docs.h"
+#include "shells/desktop/pack_downloads.h"
 #include "shells/desktop/pack_registration.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/prefs_store.h"
@@ -177,9 +179,12 @@ int ProjectSession::reloadPacks() {
   for (int round = 0; round < kMostPacksPerReload && klu_game_missing_pack_count(game) > 0; ++round) {
     const char* id = klu_game_missing_pack_id(game, 0);
     const char* alias = klu_game_missing_pack_alias(game, 0);
+    // The id comes from the project's settings: it names a file of the folders, never a path.
+    if (!id || !*id || std::strchr(id, '/')) break;
     std::vector<uint8_t> bytes;
-    if (!id || resources.empty() || !readWholeFile(resources + "/" + id + ".keltopack", bytes) || bytes.empty())
-      break;
+    const bool shipped =
+        !resources.empty() && readWholeFile(resources + "/" + id + ".keltopack", bytes) && !bytes.empty();
+    if (!shipped && !readDownloadedPack(id, bytes)) break;
     const std::string prefix = std::string(alias ? alias : id) + "/";
     const int count = klu_game_open(game, prefix.c_str(), bytes.data(), unsigned(bytes.size()));
     if (count <= 0) break;

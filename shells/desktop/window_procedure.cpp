@@ -143,6 +143,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         if (e.wParam == 1) requestClose();
       }
       if (e.message == kMessageRunFunction) runPostedFunctions();
+      if (e.message == kMessagePackDownloads) takePackDownloads();
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {

@@ -378,6 +378,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     queueCommand("run.open-game-window", paneId, "");
     return;
   }
+  if (kind == kRequestPackDownload && text) {
+    if (!packDownloads().start(text)) beep();
+    damaged_ = true;
+    return;
+  }
   debugLine("Kelto shell: an open request this shell does not answer yet\n");
 }
 

@@ -107,6 +107,10 @@ void klu_packs_set_folder(const char* path) {
   });
 }
 
+int klu_packs_set_base(const char* base) {
+  return guarded(0, [&] { return packs::setBaseOverride(text(base)) ? 1 : 0; });
+}
+
 int klu_packs_state(const char* id) {
   return guarded(0, [&] { return id ? int(packs::packState(id)) : 0; });
 }

@@ -33,6 +33,10 @@ int klu_packs_apply_catalogue(const char* json, int length);
 const char* klu_packs_catalogue_text(int* length);
 const char* klu_packs_base_url(void);
 void klu_packs_set_folder(const char* path);
+/* The base that download addresses follow in place of the catalogue's; an
+ * address other than https (or http to this machine) is refused with 0, an
+ * empty one (or null) clears it. */
+int klu_packs_set_base(const char* base);
 int klu_packs_state(const char* id);
 int klu_packs_failure(const char* id);
 int klu_packs_download(const char* id, KLUPackDownload* out);

@@ -49,13 +49,7 @@ struct ProjectWindowTest : ::testing::Test {
   void request(ProbeView* pane, float x, int kind, const std::string& text) {
     pane->nextKind = kind;
     pane->nextText = text;
-    PointerRecord p;
-    p.x = int(x);
-    p.y = 100;
-    p.inContact = 1;
-    window->onPointer(PointerMessage::down, p);
-    p.inContact = 0;
-    window->onPointer(PointerMessage::up, p);
+    test::clickAt(*window, int(x), 100);
   }
   std::string png(const std::string& name) {
     uint32_t pixels[4] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu};

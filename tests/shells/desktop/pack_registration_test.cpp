@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "project/packs/pack_registry.h"
+#include "shells/platform/file_posix.h"
 #include "support/zip_writer.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_packs.h"
 
@@ -50,6 +52,34 @@ TEST(PackRegistration, OnlyTheFirstCallLooksAndNeedsTheResourcesFolder) {
   EXPECT_EQ(registerPacksOnce(), 0);
   EXPECT_EQ(registerPacksOnce(), 0);
   EXPECT_EQ(klu_packs_count(), 0);
+}
+
+TEST(PackRegistration, TheProgramRegistersTheDownloadedPacksWithItsOwn) {
+  klu::testing::TempDir project, packs;
+  project.write("settings.keltoproj", R"({"title":"Sample"})");
+  project.write("main.py", "def update():\n    pass\n");
+  writePack(packs, "forest", R"({"id":"forest","title":"Downloaded Forest"})", true);
+  const std::string call =
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
+      R"("clientInfo":{"name":"t","version":"1"}}})"
+      "\n"
+      R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list_packs","arguments":{}}})"
+      "\n";
+  test::ChildOptions options;
+  options.input = call;
+  options.environment = {"KELTO_SHELL_PACKS=" + packs.path()};
+  test::ChildResult r = test::runChild({test::keltoProgram(), "--mcp", "--project", project.path()}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Downloaded Forest"), std::string::npos) << r.out;
+  // Without the variable the packs are in the person's data folder.
+  klu::testing::TempDir data;
+  ASSERT_TRUE(ensureFolder(data.path() + "/kelto/Packs"));
+  writePack(data, "kelto/Packs/desert", R"({"id":"desert","title":"Downloaded Desert"})", true);
+  options.environment = {"KELTO_SHELL_PACKS", "XDG_DATA_HOME=" + data.path()};
+  r = test::runChild({test::keltoProgram(), "--mcp", "--project", project.path()}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Downloaded Desert"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Downloaded Forest"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -167,6 +167,17 @@ inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::strin
   return window;
 }
 
+// A mouse press and release at that point of the window, in pixels.
+inline void clickAt(AppWindow& window, int x, int y) {
+  PointerRecord p;
+  p.x = x;
+  p.y = y;
+  p.inContact = 1;
+  window.onPointer(PointerMessage::down, p);
+  p.inContact = 0;
+  window.onPointer(PointerMessage::up, p);
+}
+
 // Draws a frame, then handles the events the frame posted.
 inline void frameAndPump(AppWindow& window) {
   window.requestFrame();

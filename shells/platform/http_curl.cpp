@@ -1,0 +1,135 @@
+#include "shells/platform/http_curl.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace klshell {
+namespace {
+
+// The host part of an address already known to have a scheme, lower-cased;
+// empty when the authority breaks a rule.
+std::string hostOf(const std::string& lowered, size_t schemeLength) {
+  const size_t end = lowered.find_first_of("/?#", schemeLength);
+  const std::string authority = lowered.substr(schemeLength, end == std::string::npos ? end : end - schemeLength);
+  if (authority.empty()) return {};
+  for (const char c : authority) {
+    if (static_cast<unsigned char>(c) < '!' || c == '\\' || c == '@') return {};
+  }
+  if (authority[0] == '[') {
+    const size_t close = authority.find(']');
+    return close == std::string::npos ? std::string() : authority.substr(0, close + 1);
+  }
+  return authority.substr(0, authority.find(':'));
+}
+
+bool isLoopbackHost(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+// The address's host, lower-cased, with `secure` telling https; empty for
+// another scheme or a broken authority.
+std::string schemeAndHost(const std::string& url, bool* secure) {
+  std::string lowered = url;
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  *secure = lowered.rfind("https://", 0) == 0;
+  if (*secure) return hostOf(lowered, 8);
+  return lowered.rfind("http://", 0) == 0 ? hostOf(lowered, 7) : std::string();
+}
+
+struct Transfer {
+  CURL* curl = nullptr;
+  std::vector<uint8_t>* out = nullptr;
+  const HttpProgress* progress = nullptr;
+  HttpLimits limits;
+  bool refused = false;  // a status of 300 or more, or too many bytes
+};
+
+size_t takeBody(char* data, size_t size, size_t count, void* user) {
+  Transfer& t = *static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  long status = 0;
+  curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+  // An error page or an unfollowed redirect is no answer; its body is not kept.
+  if (status >= 300 || (t.limits.maxBytes != 0 && n > t.limits.maxBytes - t.out->size())) {
+    t.refused = true;
+    return 0;
+  }
+  t.out->insert(t.out->end(), data, data + n);
+  if (*t.progress) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    (*t.progress)(t.out->size(), length > 0 ? uint64_t(length) : 0);
+  }
+  return n;
+}
+
+// Called about once a second even while nothing arrives, so a cancel is seen.
+int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const Transfer& t = *static_cast<const Transfer*>(user);
+  return t.limits.cancel && t.limits.cancel->load() ? 1 : 0;
+}
+
+int resultOf(CURLcode code, const Transfer& t) {
+  if (code == CURLE_OK) return kHttpDone;
+  if (t.refused || code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL ||
+      code == CURLE_TOO_MANY_REDIRECTS)
+    return kHttpRefused;
+  return kHttpNetworkFailure;
+}
+
+}  // namespace
+
+bool isFetchableAddress(const std::string& url) {
+  bool secure = false;
+  const std::string host = schemeAndHost(url, &secure);
+  return secure ? !host.empty() : isLoopbackHost(host);
+}
+
+int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
+            const HttpLimits& limits) {
+  out.clear();
+  if (!isFetchableAddress(url)) return kHttpRefused;
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CURL* curl = curl_easy_init();
+  if (!curl) return kHttpNetworkFailure;
+  Transfer t{curl, &out, &progress, limits};
+  bool secure = false;
+  const bool local = isLoopbackHost(schemeAndHost(url, &secure));
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kelto (Linux)");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // Ten seconds to find the host and ten to reach it; an answer that stops
+  // for thirty seconds has ended.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  if (local) {
+    // This machine is reached directly, and a local server sends nobody elsewhere.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  } else {
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  // An empty error page never reaches takeBody.
+  if (code == CURLE_OK && status >= 300) t.refused = true;
+  const int result = t.refused ? kHttpRefused : resultOf(code, t);
+  if (result != kHttpDone) out.clear();
+  return result;
+}
+
+}  // namespace klshell

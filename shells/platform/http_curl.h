@@ -1,0 +1,37 @@
+// One HTTP GET through libcurl, its whole answer kept in memory: https to
+// any host, plain http only to this machine (local test servers), with
+// fixed time-outs, a byte limit and a way to give up from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace klshell {
+
+// Results of httpGet.
+enum HttpResult : int {
+  kHttpDone = 0,
+  kHttpNetworkFailure = 1,  // no connection, or sending or receiving failed (also a cancelled fetch)
+  kHttpRefused = 2,         // an address not to fetch, a status of 300 or more, or more bytes than allowed
+};
+
+// Bytes of the body so far and the Content-Length (0 when the answer gives none).
+using HttpProgress = std::function<void(uint64_t received, uint64_t total)>;
+
+struct HttpLimits {
+  uint64_t maxBytes = 0;                    // 0: no limit
+  const std::atomic<bool>* cancel = nullptr;  // set: the fetch ends within about a second
+};
+
+// "https://" with a host, or "http://" whose host is 127.0.0.1, localhost or
+// [::1]; no user name in the authority, no blank or backslash in it.
+bool isFetchableAddress(const std::string& url);
+// Redirects are followed only to https addresses, and never from this machine.
+// `out` is emptied first and again on any failure.
+int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
+            const HttpLimits& limits = {});
+
+}  // namespace klshell
