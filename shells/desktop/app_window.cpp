@@ -74,6 +74,7 @@ bool AppWindow::create(std::string* error) {
   setup.y = options_.y;
   setup.show = false;  // shown once it has the size of its scale
   setup.activate = options_.activate;
+  setup.readPen = true;
   scale_ = options_.scale > 0 ? options_.scale : 1;
   setup.width = toPixels(float(options_.width), scale_);
   setup.height = toPixels(float(options_.height), scale_);
