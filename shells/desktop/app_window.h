@@ -339,6 +339,8 @@ class AppWindow {
              FramePictures& pictures);
   KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
   unsigned currentModifiers(unsigned reported) const;
+  // The keys held now, for pointer events and text.
+  unsigned currentModifiers() const { return currentModifiers(heldModifiers()); }
   bool captionPointer(PointerMessage message, float x, float y);
   void deliverText(const std::string& utf8);
   bool accessibilityActivation(const KLUEvent& e);

@@ -201,13 +201,18 @@ bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {
 
 namespace {
 
-unsigned modifierState() {
-  const SDL_Keymod mod = SDL_GetModState();
+// AltGr is the mode key, or (as X reports it on some layouts) the right Alt with the left Ctrl.
+unsigned modifiersOf(unsigned mod) {
+  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
   return modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0,
-                      (mod & KMOD_MODE) != 0);
+                      altGr);
 }
 
+unsigned modifierState() { return modifiersOf(SDL_GetModState()); }
+
 }  // namespace
+
+unsigned heldModifiers() { return modifierState(); }
 
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr) {
   unsigned bits = (shift ? 1u : 0u) | (windows ? 2u : 0u);
@@ -253,9 +258,7 @@ void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
   const SDL_Scancode sc = key.keysym.scancode;
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) out->digit = '1' + (sc - SDL_SCANCODE_1);
   if (sc == SDL_SCANCODE_0) out->digit = '0';
-  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
-  out->modifiers = modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
-                                (mod & KMOD_GUI) != 0, altGr);
+  out->modifiers = modifiersOf(mod);
 }
 
 }  // namespace
@@ -263,6 +266,8 @@ void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
 bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   SDL_Event e;
   int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  // The X server's own events were the pen reader's, read as they came.
+  while (got != 0 && e.type == SDL_SYSWMEVENT) got = SDL_PollEvent(&e);
   if (got == 0) return false;
   *out = WindowEvent{};
   switch (e.type) {

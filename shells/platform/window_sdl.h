@@ -92,6 +92,8 @@ inline constexpr int kLastAppMessage = 40;
 
 // The modifier bits of a key or pointer event (AltGr counts as neither Ctrl nor Alt).
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr);
+// The modifier bits of the keys held now, as the keyboard events so far left them.
+unsigned heldModifiers();
 
 // A message box with the caption and an error icon, owned by no window; false when none could be shown.
 bool showErrorBox(const char* caption, const char* text);

@@ -1,5 +1,6 @@
 // A hidden window driven through its entry points with synthetic pointer,
 // finger, wheel, key and text records, as the desktop would hand them in.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -280,6 +281,40 @@ TEST_F(WindowTest, ARightClickIsASecondaryPressWithoutCapture) {
   EXPECT_EQ(probe->count(klu::kEventSecondaryPress), 1);
   EXPECT_EQ(probe->count(klu::kEventPointerDown), 0);
   EXPECT_EQ(probe->count(klu::kEventHover), 1) << "nothing is captured, so the move hovers";
+}
+
+TEST_F(WindowTest, PointerEventsCarryTheModifierKeysHeldWhileThePointerActs) {
+  ProbeView* probe = nullptr;
+  window->setView(test::probeHandle(&probe));
+  // Shift and Ctrl held on the keyboard, as its key events left them.
+  SDL_SetModState(SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL));
+  window->onPointer(PointerMessage::update, mouse(30, 30, false));
+  window->onPointer(PointerMessage::down, mouse(30, 30, true));
+  window->onPointer(PointerMessage::update, mouse(36, 30, true));
+  window->onPointer(PointerMessage::up, mouse(36, 30, false));
+  window->onPointer(PointerMessage::down, mouse(40, 30, true, true));
+  // AltGr types; it is neither Ctrl nor Alt.
+  SDL_SetModState(SDL_Keymod(KMOD_RALT | KMOD_LCTRL));
+  window->onPointer(PointerMessage::update, mouse(44, 30, false));
+  SDL_SetModState(KMOD_NONE);
+  window->onPointer(PointerMessage::update, mouse(48, 30, false));
+  std::vector<std::pair<int, unsigned>> seen;
+  for (const KLUEvent& e : probe->events) seen.emplace_back(e.type, e.modifiers);
+  const unsigned shiftCtrl = klu::kModShift | klu::kModPrimary;
+  EXPECT_EQ(seen, (std::vector<std::pair<int, unsigned>>{{klu::kEventHover, shiftCtrl},
+                                                          {klu::kEventPointerDown, shiftCtrl},
+                                                          {klu::kEventPointerDrag, shiftCtrl},
+                                                          {klu::kEventPointerUp, shiftCtrl},
+                                                          {klu::kEventSecondaryPress, shiftCtrl},
+                                                          {klu::kEventHover, 0u},
+                                                          {klu::kEventHover, 0u}}));
+  // A test's or the QA channel's override wins over the keyboard.
+  window->setModifierOverride(true, klu::kModAlt);
+  SDL_SetModState(KMOD_LSHIFT);
+  window->onPointer(PointerMessage::update, mouse(50, 30, false));
+  EXPECT_EQ(probe->events.back().modifiers, unsigned(klu::kModAlt));
+  window->setModifierOverride(false, 0);
+  SDL_SetModState(KMOD_NONE);
 }
 
 TEST_F(WindowTest, ALongPressOpensTheViewsContextMenu) {
