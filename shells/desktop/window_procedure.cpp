@@ -146,6 +146,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
       const bool focused = e.kind == WindowEventKind::focusGained || focusOverride_;
+      // The box keeps what was typed when the person turns to another window.
+      if (!focused && editBox_) closeEditBox(kEditLeave);
       if (view_) klu_view_set_focused(view_, focused ? 1 : 0);
       // Input methods serve the window only while it has the keyboard; a composition ends with the focus.
       windowFocused_ = e.kind == WindowEventKind::focusGained;

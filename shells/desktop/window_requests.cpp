@@ -12,6 +12,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_packs.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
@@ -97,6 +98,8 @@ void AppWindow::closeEditBox(int how) {
   }
   editOwner_ = nullptr;
   editForChrome_ = false;
+  // The home library acts on what its views were told.
+  if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   damaged_ = true;
 }
 
@@ -447,6 +450,11 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
       picked = system.pickOpenFiles(klu_tr("Import Images or Sounds\u2026"), importFilter(), &paths);
     }
     if (picked && !paths.empty()) importFiles(readFiles(paths));
+  } else if (id == "file.new-project") {
+    // The home's New Project sheet, over the home the project gives way to.
+    showHome();
+    if (home_ && home_->homeView) klu_home_new_project(home_->homeView);
+    return;
   } else if (id == "app.home") {
     showHome();
     return;

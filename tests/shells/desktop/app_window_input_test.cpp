@@ -107,6 +107,29 @@ TEST_F(WindowTest, EscapeCancelsTheEditBoxAndTheViewKeepsItsText) {
   EXPECT_EQ(kitOf(*window).projectName, before);
 }
 
+TEST_F(WindowTest, TheWindowLosingTheFocusCommitsTheEditBox) {
+  test::frameAndPump(*window);
+  int x = 0, y = 0;
+  centreOf(*window, 13, &x, &y);
+  click(*window, x, y);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->inlineEditOpen());
+  window->onText("Moss");
+  WindowEvent lost;
+  lost.kind = WindowEventKind::focusLost;
+  window->handleEvent(lost);
+  EXPECT_FALSE(window->inlineEditOpen());
+  EXPECT_STREQ(kitOf(*window).projectName, "Moss");
+  // Asserted focus (the QA channel's) keeps the box.
+  click(*window, x, y);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->inlineEditOpen());
+  window->setFocusOverride(true);
+  window->handleEvent(lost);
+  EXPECT_TRUE(window->inlineEditOpen());
+  window->setFocusOverride(false);
+}
+
 TEST_F(WindowTest, AltGrTextReachesTheEditBoxWithoutCtrlOrAlt) {
   test::frameAndPump(*window);
   int x = 0, y = 0;
