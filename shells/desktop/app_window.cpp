@@ -367,6 +367,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   answered_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
+  fontImportPane_ = 0;
   homeShowing_ = false;
   installProjectCallbacks();
   startAudio();
@@ -410,6 +411,7 @@ void AppWindow::closeProject() {
   queued_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
+  fontImportPane_ = 0;
   homeShowing_ = true;
   if (home_) home_->refresh();
   layoutToWindow();

@@ -355,6 +355,9 @@ class AppWindow {
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
   void notePixelClipboard();
   void importPicture(int paneId);
+  void importFontIntoView(int paneId);
+  bool pickFontFile(FileBytes* out);
+  void refuseFont(const std::string& fileName);
   // The pane of that id, else the focused pane; false without either.
   bool targetPane(int paneId, PaneSpot* out);
   void makeLiveHost();
@@ -469,6 +472,7 @@ class AppWindow {
   uint32_t clipboardSequence_ = 0;
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
+  int fontImportPane_ = 0;
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;

@@ -343,6 +343,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     deferred();
     return;
   }
+  if (isFontImportRequest(kind, text) && pane && pane->viewKind == kViewFont) {
+    fontImportPane_ = paneId;
+    deferred();
+    return;
+  }
   const int copyOrImport = copyOrImportRequest(kind, text);
   if (copyOrImport == 1) {
     queueCommand("file.import", paneId, "");
@@ -531,6 +536,11 @@ void AppWindow::runDeferredWork() {
     const int pane = soundImportPane_;
     soundImportPane_ = 0;
     importSound(pane);
+  }
+  if (fontImportPane_ != 0) {
+    const int pane = fontImportPane_;
+    fontImportPane_ = 0;
+    importFontIntoView(pane);
   }
   if (screenshotToFile_) {
     screenshotToFile_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shells/desktop/app_window.h"
+#include "shells/desktop/core_document_views.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/window_project.h"
 #include "support/klu_image.h"
@@ -166,6 +167,9 @@ class CoreViewProject : public ProbeProject {
     if (index < 0 || size_t(index) >= spots.size()) return false;
     *out = spots[size_t(index)];
     return true;
+  }
+  bool giveFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {
+    return coreDocumentViews().takeFile(view, name, bytes);
   }
 };
 
