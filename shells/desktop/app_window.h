@@ -356,6 +356,8 @@ class AppWindow {
   void notePixelClipboard();
   void importPicture(int paneId);
   void importFontIntoView(int paneId);
+  // The Open dialog for a project file; the picked one opens through the library.
+  void openPickedProject();
   bool pickFontFile(FileBytes* out);
   void refuseFont(const std::string& fileName);
   // The pane of that id, else the focused pane; false without either.
@@ -473,6 +475,7 @@ class AppWindow {
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
   int fontImportPane_ = 0;
+  bool openDialogAsked_ = false;  // Ctrl+O on the home view
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;

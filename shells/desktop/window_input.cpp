@@ -11,6 +11,7 @@
 #include "support/utf8.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -79,6 +80,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = view_ && klu_view_event(view_, &e) != 0;
+    // The home library acts on what its view made of the event.
+    if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   } else if (exportEvent(e)) {
     lastEvent = e;
     ++eventsDispatched;
@@ -467,6 +470,18 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   if (homeShowing() && down && (modifiers & klu::kModPrimary) && e.keyCode == klu::kKeyCharacter) {
     if (e.character == ',') {
       openAppSettings("");
+      damaged_ = true;
+      return true;
+    }
+    if (e.character == 'n' && home_) {
+      klu_home_new_project(home_->homeView);
+      damaged_ = true;
+      return true;
+    }
+    if (e.character == 'o' && home_) {
+      // The dialog waits for the pass after the key, never inside it.
+      openDialogAsked_ = true;
+      SdlWindow::postMessage(kMessageDeferredWork, 0);
       damaged_ = true;
       return true;
     }

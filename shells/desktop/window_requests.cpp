@@ -256,6 +256,12 @@ void AppWindow::importPicture(int paneId) {
   refresh();
 }
 
+void AppWindow::openPickedProject() {
+  // The picked project opens through the library, which lets an open one save or stay first.
+  std::string path;
+  if (home_ && home_->pickProject && home_->pickProject(path) && !path.empty()) home_->open(path);
+}
+
 void AppWindow::revealPath(const std::string& path, bool select) {
   bool ok = revealHook ? revealHook(path, select) : (system.reveal && system.reveal(path, select));
   if (!ok) beep();
@@ -435,9 +441,7 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
   } else if (id == "file.save" || id == "file.save-as") {
     if (project_) project_->save(id == "file.save-as");
   } else if (id == "file.open") {
-    // The picked project opens through the library, which lets this one save or stay first.
-    std::string path;
-    if (home_ && home_->pickProject && home_->pickProject(path) && !path.empty()) home_->open(path);
+    openPickedProject();
   } else if (id == "file.convert") {
     if (project_) project_->convert();
   } else if (id == "file.show-in-finder") {
@@ -514,6 +518,10 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  if (openDialogAsked_) {
+    openDialogAsked_ = false;
+    openPickedProject();
+  }
   if (home_ && (homeShowing() || home_->saveSheetOpen)) {
     const bool sheetWasOpen = home_->saveSheetOpen;
     home_->pumpEvents();

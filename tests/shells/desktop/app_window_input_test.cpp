@@ -10,6 +10,7 @@
 #include <thread>
 #include "support/png_image.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/home/home_view.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace klshell {
@@ -426,6 +427,33 @@ TEST_F(WindowTest, TheQaChannelsKeyCarriesItsModifiers) {
   EXPECT_EQ(down->modifiers, 9u);
   EXPECT_EQ(probe->count(klu::kEventKeyUp), 1);
   EXPECT_FALSE(window->sendKeyToEditBox(0x09)) << "no edit box is open";
+}
+
+TEST(HomeKeys, CtrlNOpensTheNewProjectSheetAndCtrlOTheOpenDialogAfterTheKey) {
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  ASSERT_NE(window->homeLibrary(), nullptr);
+  int asked = 0;
+  window->homeLibrary()->pickProject = [&](std::string&) {
+    ++asked;
+    return false;
+  };
+  auto* home = static_cast<klu::home::HomeView*>(klu::capi::viewOf(window->homeLibrary()->homeView));
+  ASSERT_EQ(home->openSheetKind, klu::home::kSheetNone);
+  EXPECT_TRUE(window->onKey(true, 'N', 0, 0, klu::kModPrimary, false));
+  EXPECT_EQ(home->openSheetKind, klu::home::kSheetNewProject);
+  EXPECT_TRUE(window->onKey(true, 'O', 0, 0, klu::kModPrimary, false));
+  EXPECT_EQ(asked, 0) << "no dialog inside the key's handling";
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(asked, 1);
+  // Without Ctrl the letters are the home view's.
+  window->onKey(true, 'O', 'o', 0, 0, false);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(asked, 1);
+  window->close();
 }
 
 TEST_F(WindowTest, AJobPostedFromAnotherThreadRunsOnTheWindowThread) {

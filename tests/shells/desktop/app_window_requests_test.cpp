@@ -383,8 +383,7 @@ TEST_F(ProjectWindowTest, NewProjectShowsTheHomeWithItsNewProjectSheetAndNoBeep)
   EXPECT_EQ(project->saves, 1) << "the project is saved as home shows";
   ASSERT_NE(window->homeLibrary(), nullptr);
   auto* home = static_cast<klu::home::HomeView*>(klu::capi::viewOf(window->homeLibrary()->homeView));
-  EXPECT_FALSE(home->setup.name.empty()) << "the sheet opened with a name to start from";
-  EXPECT_FALSE(home->setup.starter.empty());
+  EXPECT_EQ(home->openSheetKind, klu::home::kSheetNewProject);
   EXPECT_EQ(window->beeps, beeps);
 }
 
