@@ -74,6 +74,15 @@ struct WindowTest : ::testing::Test {
     if (window) window->close();
     window.reset();
   }
+  // A click on the kit board's name field, then the frame that opens its box.
+  bool openNameBox() {
+    test::frameAndPump(*window);
+    int x = 0, y = 0;
+    centreOf(*window, 13, &x, &y);
+    click(*window, x, y);
+    test::frameAndPump(*window);
+    return window->inlineEditOpen();
+  }
 };
 
 TEST_F(WindowTest, AClickOnTheFieldOpensTheEditBoxAndEnterCommitsWhatWasTyped) {
@@ -97,11 +106,7 @@ TEST_F(WindowTest, AClickOnTheFieldOpensTheEditBoxAndEnterCommitsWhatWasTyped) {
 TEST_F(WindowTest, EscapeCancelsTheEditBoxAndTheViewKeepsItsText) {
   test::frameAndPump(*window);
   std::string before = kitOf(*window).projectName;
-  int x = 0, y = 0;
-  centreOf(*window, 13, &x, &y);
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   window->onText("Other");
   window->onKey(true, 0x1B, 0, 0, 0, false);
   EXPECT_FALSE(window->inlineEditOpen());
@@ -109,12 +114,7 @@ TEST_F(WindowTest, EscapeCancelsTheEditBoxAndTheViewKeepsItsText) {
 }
 
 TEST_F(WindowTest, TheWindowLosingTheFocusCommitsTheEditBox) {
-  test::frameAndPump(*window);
-  int x = 0, y = 0;
-  centreOf(*window, 13, &x, &y);
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   window->onText("Moss");
   WindowEvent lost;
   lost.kind = WindowEventKind::focusLost;
@@ -122,9 +122,7 @@ TEST_F(WindowTest, TheWindowLosingTheFocusCommitsTheEditBox) {
   EXPECT_FALSE(window->inlineEditOpen());
   EXPECT_STREQ(kitOf(*window).projectName, "Moss");
   // Asserted focus (the QA channel's) keeps the box.
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   window->setFocusOverride(true);
   window->handleEvent(lost);
   EXPECT_TRUE(window->inlineEditOpen());
@@ -132,12 +130,7 @@ TEST_F(WindowTest, TheWindowLosingTheFocusCommitsTheEditBox) {
 }
 
 TEST_F(WindowTest, AltGrTextReachesTheEditBoxWithoutCtrlOrAlt) {
-  test::frameAndPump(*window);
-  int x = 0, y = 0;
-  centreOf(*window, 13, &x, &y);
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   // AltGr+E on a German layout: the key carries no Ctrl or Alt, its text comes as text.
   const unsigned altGr = modifierBits(false, true, true, false, true);
   EXPECT_EQ(altGr, 0u);
