@@ -74,6 +74,7 @@ bool AppWindow::create(std::string* error) {
   setup.y = options_.y;
   setup.show = false;  // shown once it has the size of its scale
   setup.activate = options_.activate;
+  setup.readPen = true;
   scale_ = options_.scale > 0 ? options_.scale : 1;
   setup.width = toPixels(float(options_.width), scale_);
   setup.height = toPixels(float(options_.height), scale_);
@@ -370,6 +371,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   answered_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
+  fontImportPane_ = 0;
   homeShowing_ = false;
   installProjectCallbacks();
   startAudio();
@@ -413,6 +415,7 @@ void AppWindow::closeProject() {
   queued_.clear();
   pendingSource_ = SourcePlace{};
   soundImportPane_ = 0;
+  fontImportPane_ = 0;
   homeShowing_ = true;
   if (home_) home_->refresh();
   layoutToWindow();

@@ -347,6 +347,8 @@ class AppWindow {
              FramePictures& pictures);
   KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
   unsigned currentModifiers(unsigned reported) const;
+  // The keys held now, for pointer events and text.
+  unsigned currentModifiers() const { return currentModifiers(heldModifiers()); }
   bool captionPointer(PointerMessage message, float x, float y);
   void deliverText(const std::string& utf8);
   bool accessibilityActivation(const KLUEvent& e);
@@ -361,6 +363,11 @@ class AppWindow {
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
   void notePixelClipboard();
   void importPicture(int paneId);
+  void importFontIntoView(int paneId);
+  // The Open dialog for a project file; the picked one opens through the library.
+  void openPickedProject();
+  bool pickFontFile(FileBytes* out);
+  void refuseFont(const std::string& fileName);
   // The pane of that id, else the focused pane; false without either.
   bool targetPane(int paneId, PaneSpot* out);
   void makeLiveHost();
@@ -476,6 +483,8 @@ class AppWindow {
   uint32_t clipboardSequence_ = 0;
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
+  int fontImportPane_ = 0;
+  bool openDialogAsked_ = false;  // Ctrl+O on the home view
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;

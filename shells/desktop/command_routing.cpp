@@ -29,6 +29,10 @@ const EditCommand* findEditCommand(const std::string& id) {
   return nullptr;
 }
 
+bool isFontImportRequest(int kind, const char* text) {
+  return kind == kRequestImport && text != nullptr && std::string_view(text) == "font";
+}
+
 bool takeNewRequest(uint32_t& stored, uint32_t id) {
   if (id == 0 || id == stored) return false;
   stored = id;

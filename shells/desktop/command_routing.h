@@ -58,6 +58,9 @@ enum ShellRequestKind : int32_t {
   kRequestSpriteCopy = 16,
 };
 
+// A view asking for a font file (the font view, the New Asset sheet).
+bool isFontImportRequest(int kind, const char* text);
+
 // View kinds the window answers by.
 enum WindowViewKind : int32_t {
   kViewCode = 1,

@@ -34,7 +34,7 @@ class InlineEditBox {
   std::string text() const;
   // Replaces the selection with typed or pasted text (line breaks become spaces).
   void type(const std::string& utf8);
-  // A key of the UI core's codes (Part of the window's key handling) with its modifiers.
+  // A key, by the UI core's key codes, with its modifiers.
   KeyResult key(int keyCode, int character, unsigned modifiers);
   // The box's rectangle in points (the view's rectangle narrowed by the inset).
   float x() const { return x_; }

@@ -1,5 +1,6 @@
 #include "shells/desktop/input_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace klshell {
@@ -20,6 +21,31 @@ int corePointerKind(int recordKind) {
   if (recordKind == kRecordTouch) return 1;
   if (recordKind == kRecordPen) return 2;
   return 0;
+}
+
+PointerRecord pointerFromTouchInfo(const WindowEvent& e) {
+  PointerRecord p;
+  p.id = int32_t(uint32_t(e.fingerId) & 0x3FFFFFFF) + 2;
+  p.kind = kRecordTouch;
+  p.x = e.x;
+  p.y = e.y;
+  p.inContact = e.kind != WindowEventKind::fingerUp;
+  return p;
+}
+
+PointerRecord pointerFromPenInfo(const WindowEvent& e) {
+  PointerRecord p;
+  // Above every finger's id.
+  p.id = 0x40000002 + int32_t(uint32_t(e.fingerId) & 0xFFFF);
+  p.kind = kRecordPen;
+  p.x = e.x;
+  p.y = e.y;
+  p.inContact = e.inContact && e.kind != WindowEventKind::penUp;
+  p.barrel = e.barrel;
+  p.secondary = e.barrel;
+  p.eraser = e.eraser;
+  p.pressure = std::clamp(e.pressure, 0.0f, 1.0f);
+  return p;
 }
 
 void Gesture::begin(int32_t idA, float xA, float yA, int32_t idB, float xB, float yB) {

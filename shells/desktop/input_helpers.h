@@ -1,11 +1,12 @@
 // Small pieces of the window's input: the pointer record the window reads
-// from the platform's mouse and finger events, the two-finger gesture that
+// from the platform's mouse, finger and pen events, the two-finger gesture that
 // becomes zoom and scroll events, and the touch state bytes with the rule
 // of which input came last.
 #pragma once
 
 #include <cstdint>
 
+#include "shells/platform/window_sdl.h"
 #include "ui/view/event.h"
 
 namespace klshell {
@@ -27,6 +28,11 @@ struct PointerRecord {
 
 // The UI core's pointer kind of a record kind: 1 touch, 2 pen, 0 mouse.
 int corePointerKind(int recordKind);
+
+// The record of a finger event or a pen event of the window. Ids keep fingers,
+// pens and the mouse (id 1) apart.
+PointerRecord pointerFromTouchInfo(const WindowEvent& finger);
+PointerRecord pointerFromPenInfo(const WindowEvent& pen);
 
 struct Gesture {
   struct Finger {

@@ -46,7 +46,7 @@ void AppWindow::describeSettings() {
   if (!settingsWindow_ || !settingsWindow_->view()) return;
   KLUView* view = settingsWindow_->view();
   klu_view_app_settings_info(view, "version", versionText().c_str());
-  if (!options_.libraryFolder.empty()) klu_view_app_settings_info(view, "projects-folder", options_.libraryFolder.c_str());
+  if (home_) klu_view_app_settings_info(view, "projects-folder", home_->libraryFolder.c_str());
   for (const auto& [key, value] : settingsReport()) klu_view_app_settings_info(view, key.c_str(), value.c_str());
   // This shell has no updater: the sheet shows no Updates row.
   klu_view_app_settings_info(view, "updates-auto", "");
@@ -84,10 +84,11 @@ void AppWindow::runSettingsCommand(const std::string& id) {
     if (!runAiCommand(id)) beep();
     describeSettings();
   } else if (id == "app.show-projects-folder") {
-    if (options_.libraryFolder.empty())
+    // The library's folder, which is the person's own unless --library named another.
+    if (!home_)
       beep();
     else
-      revealPath(options_.libraryFolder, false);
+      revealPath(home_->libraryFolder, false);
   } else {
     // Help searches, the tips and the rest go the way of the window's own commands.
     runCommand(id, 0, "");

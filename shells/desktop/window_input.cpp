@@ -11,6 +11,7 @@
 #include "support/utf8.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -65,6 +66,7 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
   e.y = y;
   e.pointerKind = corePointerKind(kind);
   e.pointerId = id;
+  e.modifiers = currentModifiers();
   e.time = nowSeconds();
   return e;
 }
@@ -78,6 +80,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = view_ && klu_view_event(view_, &e) != 0;
+    // The home library acts on what its view made of the event.
+    if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   } else if (exportEvent(e)) {
     lastEvent = e;
     ++eventsDispatched;
@@ -201,7 +205,6 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   if (message == PointerMessage::down && p.kind == kRecordTouch && capture_.active && capture_.kind == kRecordTouch &&
       !gesture_.running() && !capture_.onCaption && p.id != capture_.id) {
     KLUEvent cancel = pointerEvent(klu::kEventPointerCancel, capture_.x, capture_.y, capture_.kind, capture_.id);
-    cancel.modifiers = currentModifiers(0);
     dispatchEvent(cancel);
     window_.stopTimer(kTimerLongPress);
     longPressArmed_ = false;
@@ -216,7 +219,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       gesture_.move(p.id, x, y, zoom, scroll);
       for (KLUEvent* e : {&zoom, &scroll}) {
         if (e->type < 0) continue;
-        e->modifiers = currentModifiers(0);
+        e->modifiers = currentModifiers();
         dispatchEvent(*e);
       }
     } else if (message == PointerMessage::up || message == PointerMessage::captureChanged) {
@@ -260,9 +263,8 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
           window_.stopTimer(kTimerLongPress);
           longPressArmed_ = false;
         }
-        KLUEvent drag = pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id);
-        drag.modifiers = currentModifiers(0);
-        return dispatchEvent(drag) || true;
+        dispatchEvent(pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id));
+        return true;
       }
       if (capture_.active) return true;
       hoverTracking_ = true;
@@ -291,7 +293,6 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       KLUEvent press = pointerEvent(klu::kEventPointerDown, x, y, p.kind, p.id);
       press.clickCount = clickCount_;
       press.time = t;
-      press.modifiers = currentModifiers(0);
       dispatchEvent(press);
       return true;
     }
@@ -300,11 +301,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       capture_.active = false;
       longPressArmed_ = false;
       window_.stopTimer(kTimerLongPress);
-      {
-        KLUEvent up = pointerEvent(klu::kEventPointerUp, x, y, p.kind, p.id);
-        up.modifiers = currentModifiers(0);
-        dispatchEvent(up);
-      }
+      dispatchEvent(pointerEvent(klu::kEventPointerUp, x, y, p.kind, p.id));
       updateTouchMode();
       return true;
     case PointerMessage::leave:
@@ -476,6 +473,18 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       damaged_ = true;
       return true;
     }
+    if (e.character == 'n' && home_) {
+      klu_home_new_project(home_->homeView);
+      damaged_ = true;
+      return true;
+    }
+    if (e.character == 'o' && home_) {
+      // The dialog waits for the pass after the key, never inside it.
+      openDialogAsked_ = true;
+      SdlWindow::postMessage(kMessageDeferredWork, 0);
+      damaged_ = true;
+      return true;
+    }
   }
   if (!homeShowing() && !saveSheetShowing() && !newAssetView_) {
     KLUView* target = keyTarget();
@@ -507,7 +516,7 @@ void AppWindow::deliverText(const std::string& utf8) {
     e.keyCode = klu::kKeyCharacter;
     e.character = cp;
     // Text typed with AltGr carries neither Ctrl nor Alt.
-    e.modifiers = currentModifiers(0) & ~unsigned(klu::kModPrimary | klu::kModAlt);
+    e.modifiers = currentModifiers() & ~unsigned(klu::kModPrimary | klu::kModAlt);
     e.digitKey = typedDigit_;
     typedDigit_ = 0;
     e.time = nowSeconds();

@@ -26,17 +26,6 @@ PointerRecord mouseRecord(const WindowEvent& e, bool inContact) {
   return p;
 }
 
-PointerRecord fingerRecord(const WindowEvent& e, bool inContact) {
-  PointerRecord p;
-  // Finger ids stay clear of the mouse's.
-  p.id = int32_t(uint32_t(e.fingerId) & 0x3FFFFFFF) + 2;
-  p.kind = kRecordTouch;
-  p.x = e.x;
-  p.y = e.y;
-  p.inContact = inContact ? 1 : 0;
-  return p;
-}
-
 }  // namespace
 
 HitArea AppWindow::hitTest(int x, int y) const {
@@ -103,13 +92,23 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       onPointer(PointerMessage::leave, mouseRecord(e, false));
       break;
     case WindowEventKind::fingerDown:
-      onPointer(PointerMessage::down, fingerRecord(e, true));
+      onPointer(PointerMessage::down, pointerFromTouchInfo(e));
       break;
     case WindowEventKind::fingerMove:
-      onPointer(PointerMessage::update, fingerRecord(e, true));
+      onPointer(PointerMessage::update, pointerFromTouchInfo(e));
       break;
     case WindowEventKind::fingerUp:
-      onPointer(PointerMessage::up, fingerRecord(e, false));
+      onPointer(PointerMessage::up, pointerFromTouchInfo(e));
+      answerInputNow();
+      break;
+    case WindowEventKind::penDown:
+      onPointer(PointerMessage::down, pointerFromPenInfo(e));
+      break;
+    case WindowEventKind::penMove:
+      onPointer(PointerMessage::update, pointerFromPenInfo(e));
+      break;
+    case WindowEventKind::penUp:
+      onPointer(PointerMessage::up, pointerFromPenInfo(e));
       answerInputNow();
       break;
     case WindowEventKind::keyDown:
@@ -148,6 +147,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
       const bool focused = e.kind == WindowEventKind::focusGained || focusOverride_;
+      // The box keeps what was typed when the person turns to another window.
+      if (!focused && editBox_) closeEditBox(kEditLeave);
       if (view_) klu_view_set_focused(view_, focused ? 1 : 0);
       // Input methods serve the window only while it has the keyboard; a composition ends with the focus.
       windowFocused_ = e.kind == WindowEventKind::focusGained;

@@ -86,6 +86,13 @@ class WindowProject {
     (void)line;
     (void)column;
   }
+  // Hands a picked file to a pane's view (a font to the font view); false when it refused it.
+  virtual bool giveFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) {
+    (void)view;
+    (void)name;
+    (void)bytes;
+    return false;
+  }
   // The sound bank a sound effect maker or sound bank pane edits; null for another pane.
   virtual KLUSoundBank* soundBankForPane(int paneId) {
     (void)paneId;

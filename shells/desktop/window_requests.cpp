@@ -12,6 +12,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_packs.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
@@ -97,6 +98,8 @@ void AppWindow::closeEditBox(int how) {
   }
   editOwner_ = nullptr;
   editForChrome_ = false;
+  // The home library acts on what its views were told.
+  if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   damaged_ = true;
 }
 
@@ -253,6 +256,12 @@ void AppWindow::importPicture(int paneId) {
   refresh();
 }
 
+void AppWindow::openPickedProject() {
+  // The picked project opens through the library, which lets an open one save or stay first.
+  std::string path;
+  if (home_ && home_->pickProject && home_->pickProject(path) && !path.empty()) home_->open(path);
+}
+
 void AppWindow::revealPath(const std::string& path, bool select) {
   bool ok = revealHook ? revealHook(path, select) : (system.reveal && system.reveal(path, select));
   if (!ok) beep();
@@ -337,6 +346,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
   }
   if (isPictureImportRequest(kind, text) && pane && pane->viewKind == kViewSprite) {
     pictureImportPane_ = paneId;
+    deferred();
+    return;
+  }
+  if (isFontImportRequest(kind, text) && pane && pane->viewKind == kViewFont) {
+    fontImportPane_ = paneId;
     deferred();
     return;
   }
@@ -432,9 +446,7 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
   } else if (id == "file.save" || id == "file.save-as") {
     if (project_) project_->save(id == "file.save-as");
   } else if (id == "file.open") {
-    // The picked project opens through the library, which lets this one save or stay first.
-    std::string path;
-    if (home_ && home_->pickProject && home_->pickProject(path) && !path.empty()) home_->open(path);
+    openPickedProject();
   } else if (id == "file.convert") {
     if (project_) project_->convert();
   } else if (id == "file.show-in-finder") {
@@ -452,6 +464,11 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
       picked = system.pickOpenFiles(klu_tr("Import Images or Sounds\u2026"), importFilter(), &paths);
     }
     if (picked && !paths.empty()) importFiles(readFiles(paths));
+  } else if (id == "file.new-project") {
+    // The home's New Project sheet, over the home the project gives way to.
+    showHome();
+    if (home_ && home_->homeView) klu_home_new_project(home_->homeView);
+    return;
   } else if (id == "app.home") {
     showHome();
     return;
@@ -506,6 +523,10 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  if (openDialogAsked_) {
+    openDialogAsked_ = false;
+    openPickedProject();
+  }
   if (home_ && (homeShowing() || home_->saveSheetOpen)) {
     const bool sheetWasOpen = home_->saveSheetOpen;
     home_->pumpEvents();
@@ -528,6 +549,11 @@ void AppWindow::runDeferredWork() {
     const int pane = soundImportPane_;
     soundImportPane_ = 0;
     importSound(pane);
+  }
+  if (fontImportPane_ != 0) {
+    const int pane = fontImportPane_;
+    fontImportPane_ = 0;
+    importFontIntoView(pane);
   }
   if (screenshotToFile_) {
     screenshotToFile_ = false;

@@ -45,6 +45,9 @@ class SessionProject : public WindowProject {
     session_->showSourceLocation(session_->resolveFilePath(module.empty() ? "main" : module), line, column);
   }
   KLUSoundBank* soundBankForPane(int paneId) override { return session_->soundBankForPane(paneId); }
+  bool giveFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {
+    return session_->giveFile(view, name, bytes);
+  }
   ProjectSession* projectSession() override { return session_.get(); }
 
  private:

@@ -113,7 +113,7 @@ bool AppWindow::newAssetEvent(const KLUEvent& e) {
 
 void AppWindow::answerNewAssetRequest(const KLUFrame* frame) {
   const char* text = frame->shellRequestText;
-  if (frame->shellRequestKind == kRequestImport && text && std::string(text) == "font") {
+  if (isFontImportRequest(frame->shellRequestKind, text)) {
     // The Open dialog runs after the frame.
     newAssetFontImport_ = true;
     SdlWindow::postMessage(kMessageDeferredWork, 0);
@@ -122,7 +122,7 @@ void AppWindow::answerNewAssetRequest(const KLUFrame* frame) {
   answerShellRequest(frame, nullptr);
 }
 
-void AppWindow::importFontForNewAsset() {
+bool AppWindow::pickFontFile(FileBytes* out) {
   std::string path;
   bool picked = false;
   if (pickFontFileHook) {
@@ -130,14 +130,32 @@ void AppWindow::importFontForNewAsset() {
   } else if (system.pickOpenFile) {
     picked = system.pickOpenFile("Font", "Font (*.ttf; *.otf)", "*.ttf;*.otf", &path);
   }
+  if (!picked || path.empty()) return false;
+  *out = readFiles({path})[0];
+  return out->read;
+}
+
+void AppWindow::refuseFont(const std::string& name) {
+  message("Kelto", "\u201C" + name + "\u201D is not a font Kelto can read.", true);
+}
+
+void AppWindow::importFontForNewAsset() {
+  FileBytes file;
   // The sheet may have closed while the dialog was open.
-  if (!picked || path.empty() || !newAssetSheet_) return;
-  const std::vector<FileBytes> files = readFiles({path});
-  if (!files[0].read) return;
-  if (!newAssetSheet_->takeFont(files[0].name, files[0].bytes)) {
-    message("Kelto", "\u201C" + files[0].name + "\u201D is not a font Kelto can read.", true);
-  }
+  if (!pickFontFile(&file) || !newAssetSheet_) return;
+  if (!newAssetSheet_->takeFont(file.name, file.bytes)) refuseFont(file.name);
   damaged_ = true;
+}
+
+void AppWindow::importFontIntoView(int paneId) {
+  FileBytes file;
+  if (!pickFontFile(&file) || !project_) return;
+  // The project may have changed while the dialog was open: the pane is found again.
+  PaneSpot pane;
+  if (!targetPane(paneId, &pane) || pane.id != paneId || pane.viewKind != kViewFont) return;
+  if (!project_->giveFile(pane.view, file.name, file.bytes)) refuseFont(file.name);
+  project_->markTextChanged();
+  refresh();
 }
 
 }  // namespace klshell

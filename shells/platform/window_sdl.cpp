@@ -1,5 +1,7 @@
 #include "shells/platform/window_sdl.h"
 
+#include "shells/platform/pen_xinput.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -14,11 +16,12 @@ namespace {
 
 // The event types of the window thread's own queue, registered with the
 // first window as one block: wake-ups, then timers, then one type for each
-// application message 1..kLastAppMessage.
+// application message 1..kLastAppMessage, then pens.
 std::atomic<uint32_t> gWakeEvent{0};
 uint32_t timerEventType() { return gWakeEvent + 1; }
 uint32_t messageEventType(int message) { return gWakeEvent + 1 + uint32_t(message); }
-bool isOurEvent(uint32_t type) { return gWakeEvent != 0 && type >= gWakeEvent && type <= messageEventType(kLastAppMessage); }
+uint32_t penEventType() { return messageEventType(kLastAppMessage) + 1; }
+bool isOurEvent(uint32_t type) { return gWakeEvent != 0 && type >= gWakeEvent && type <= penEventType(); }
 
 Uint32 timerFired(Uint32 interval, void* param) {
   SDL_Event e{};
@@ -48,6 +51,7 @@ bool showErrorBox(const char* caption, const char* text) {
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
 }
 
+SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() { close(); }
 
 bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
@@ -62,7 +66,7 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   }
   videoHeld_ = true;
   if (gWakeEvent == 0) {
-    uint32_t type = SDL_RegisterEvents(2 + kLastAppMessage);
+    uint32_t type = SDL_RegisterEvents(3 + kLastAppMessage);
     if (type != uint32_t(-1)) gWakeEvent = type;
   }
   // A drop reaches the window as files, never as text.
@@ -79,10 +83,15 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
     close();
     return false;
   }
+  if (setup.readPen) {
+    pen_ = std::make_unique<PenReader>();
+    if (!pen_->start(window_, penEventType())) pen_.reset();
+  }
   return true;
 }
 
 void SdlWindow::close() {
+  pen_.reset();
   for (const Timer& t : timers_) SDL_RemoveTimer(t.sdlId);
   timers_.clear();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -192,13 +201,18 @@ bool SdlWindow::capture(std::vector<uint32_t>* rgba, int* width, int* height) {
 
 namespace {
 
-unsigned modifierState() {
-  const SDL_Keymod mod = SDL_GetModState();
+// AltGr is the mode key, or (as X reports it on some layouts) the right Alt with the left Ctrl.
+unsigned modifiersOf(unsigned mod) {
+  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
   return modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0,
-                      (mod & KMOD_MODE) != 0);
+                      altGr);
 }
 
+unsigned modifierState() { return modifiersOf(SDL_GetModState()); }
+
 }  // namespace
+
+unsigned heldModifiers() { return modifierState(); }
 
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr) {
   unsigned bits = (shift ? 1u : 0u) | (windows ? 2u : 0u);
@@ -244,9 +258,7 @@ void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
   const SDL_Scancode sc = key.keysym.scancode;
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) out->digit = '1' + (sc - SDL_SCANCODE_1);
   if (sc == SDL_SCANCODE_0) out->digit = '0';
-  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
-  out->modifiers = modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
-                                (mod & KMOD_GUI) != 0, altGr);
+  out->modifiers = modifiersOf(mod);
 }
 
 }  // namespace
@@ -254,6 +266,8 @@ void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
 bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   SDL_Event e;
   int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  // The X server's own events were the pen reader's, read as they came.
+  while (got != 0 && e.type == SDL_SYSWMEVENT) got = SDL_PollEvent(&e);
   if (got == 0) return false;
   *out = WindowEvent{};
   switch (e.type) {
@@ -303,8 +317,8 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->modifiers = modifierState();
       break;
     case SDL_MOUSEMOTION:
-      // Touch arrives as fingers; SDL's mouse copies of them are dropped.
-      if (e.motion.which == SDL_TOUCH_MOUSEID) {
+      // Touch arrives as fingers and pens as pens; SDL's mouse copies of them are dropped.
+      if (e.motion.which == SDL_TOUCH_MOUSEID || penShadowsMouse(lastPenMs_, e.motion.timestamp)) {
         out->kind = WindowEventKind::other;
         break;
       }
@@ -315,7 +329,7 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID) {
+      if (e.button.which == SDL_TOUCH_MOUSEID || penShadowsMouse(lastPenMs_, e.button.timestamp)) {
         out->kind = WindowEventKind::other;
         break;
       }
@@ -378,6 +392,21 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
         out->kind = WindowEventKind::other;
       } else if (e.type == gWakeEvent) {
         out->kind = WindowEventKind::wake;
+      } else if (e.type == penEventType()) {
+        const PenSample pen = unpackPenSample(e.user);
+        out->kind = pen.action == PenAction::down ? WindowEventKind::penDown
+                    : pen.action == PenAction::up ? WindowEventKind::penUp
+                                                  : WindowEventKind::penMove;
+        out->windowId = e.user.windowID;
+        out->x = pen.x;
+        out->y = pen.y;
+        out->fingerId = pen.device;
+        out->inContact = pen.inContact;
+        out->barrel = pen.barrel;
+        out->eraser = pen.eraser;
+        out->pressure = pen.pressure;
+        out->modifiers = modifierState();
+        lastPenMs_ = e.user.timestamp | 1;
       } else if (e.type == timerEventType()) {
         out->kind = WindowEventKind::timer;
         out->timerId = e.user.code;

@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+
+namespace klshell {
+class PenReader;
+}
 
 namespace klshell {
 
@@ -22,6 +27,7 @@ struct WindowSetup {
   int width = 0, height = 0;         // pixels
   bool show = true;
   bool activate = true;  // take the keyboard focus when shown
+  bool readPen = false;  // pens over the window arrive as pen events (X11 with a pen only)
 };
 
 enum class WindowEventKind : uint8_t {
@@ -48,6 +54,9 @@ enum class WindowEventKind : uint8_t {
   appMessage,    // message (1..40) and wParam posted with postMessage
   focusGained,
   focusLost,
+  penDown,  // a pen's tip touched; x, y in pixels, fingerId the pen, inContact, barrel, eraser, pressure
+  penMove,
+  penUp,
 };
 
 struct WindowEvent {
@@ -65,8 +74,9 @@ struct WindowEvent {
   unsigned modifiers = 0;
   bool repeat = false;  // a key held down
   std::string text;     // textInput, textEditing, dropFile
-  int64_t fingerId = 0;
-  float pressure = 0;
+  int64_t fingerId = 0;  // the finger, or the pen's device
+  float pressure = 0;    // 0..1
+  bool inContact = false, barrel = false, eraser = false;  // pens
   int timerId = 0;
   int message = 0;
   int64_t wParam = 0;
@@ -82,6 +92,8 @@ inline constexpr int kLastAppMessage = 40;
 
 // The modifier bits of a key or pointer event (AltGr counts as neither Ctrl nor Alt).
 unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr);
+// The modifier bits of the keys held now, as the keyboard events so far left them.
+unsigned heldModifiers();
 
 // A message box with the caption and an error icon, owned by no window; false when none could be shown.
 bool showErrorBox(const char* caption, const char* text);
@@ -90,7 +102,7 @@ bool openUrl(const std::string& url);
 
 class SdlWindow {
  public:
-  SdlWindow() = default;
+  SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow();
@@ -178,6 +190,8 @@ class SdlWindow {
     bool repeat;
   };
   std::vector<Timer> timers_;
+  std::unique_ptr<PenReader> pen_;
+  uint32_t lastPenMs_ = 0;  // when the last pen event was queued
 };
 
 }  // namespace klshell

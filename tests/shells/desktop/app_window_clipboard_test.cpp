@@ -17,27 +17,6 @@ namespace {
 
 constexpr int kCodePane = 4, kSpritePane = 9;
 
-// Panes over views of the core, which the project destroys.
-class CoreViewProject : public test::ProbeProject {
- public:
-  std::vector<PaneSpot> spots;
-  ~CoreViewProject() override {
-    for (const PaneSpot& s : spots) klu_view_destroy(s.view);
-  }
-  KLUView* add(int id, int viewKind, float x) {
-    KLUView* view = klu_view_create(viewKind, nullptr);
-    if (view) klu_view_resize(view, 300, 400);
-    spots.push_back(PaneSpot{view, id, viewKind, x, 0});
-    return view;
-  }
-  int paneCount() override { return int(spots.size()); }
-  bool paneAt(int index, PaneSpot* out) override {
-    if (index < 0 || size_t(index) >= spots.size()) return false;
-    *out = spots[size_t(index)];
-    return true;
-  }
-};
-
 std::vector<uint8_t> picture(int width, int height, uint32_t colour) {
   std::vector<uint32_t> pixels(size_t(width) * size_t(height), colour);
   return klu::encodePng(pixels.data(), width, height);
@@ -72,7 +51,7 @@ std::string codeText(KLUView* view) {
 struct ClipboardWindowTest : ::testing::Test {
   klu::testing::TempDir prefs, files;
   std::unique_ptr<AppWindow> window;
-  CoreViewProject* project = nullptr;
+  test::CoreViewProject* project = nullptr;
   KLUView* code = nullptr;
   KLUView* sprite = nullptr;
   // The system clipboard the hooks stand for.
@@ -84,7 +63,7 @@ struct ClipboardWindowTest : ::testing::Test {
   void SetUp() override {
     window = test::hiddenWindow(true, prefs.path());
     ASSERT_TRUE(window);
-    auto p = std::make_unique<CoreViewProject>();
+    auto p = std::make_unique<test::CoreViewProject>();
     project = p.get();
     code = p->add(kCodePane, kViewCode, 0);
     sprite = p->add(kSpritePane, kViewSprite, 300);

@@ -1,5 +1,6 @@
 // A hidden window driven through its entry points with synthetic pointer,
 // finger, wheel, key and text records, as the desktop would hand them in.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <thread>
 #include "support/png_image.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/home/home_view.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace klshell {
@@ -72,6 +74,15 @@ struct WindowTest : ::testing::Test {
     if (window) window->close();
     window.reset();
   }
+  // A click on the kit board's name field, then the frame that opens its box.
+  bool openNameBox() {
+    test::frameAndPump(*window);
+    int x = 0, y = 0;
+    centreOf(*window, 13, &x, &y);
+    click(*window, x, y);
+    test::frameAndPump(*window);
+    return window->inlineEditOpen();
+  }
 };
 
 TEST_F(WindowTest, AClickOnTheFieldOpensTheEditBoxAndEnterCommitsWhatWasTyped) {
@@ -95,24 +106,31 @@ TEST_F(WindowTest, AClickOnTheFieldOpensTheEditBoxAndEnterCommitsWhatWasTyped) {
 TEST_F(WindowTest, EscapeCancelsTheEditBoxAndTheViewKeepsItsText) {
   test::frameAndPump(*window);
   std::string before = kitOf(*window).projectName;
-  int x = 0, y = 0;
-  centreOf(*window, 13, &x, &y);
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   window->onText("Other");
   window->onKey(true, 0x1B, 0, 0, 0, false);
   EXPECT_FALSE(window->inlineEditOpen());
   EXPECT_EQ(kitOf(*window).projectName, before);
 }
 
+TEST_F(WindowTest, TheWindowLosingTheFocusCommitsTheEditBox) {
+  ASSERT_TRUE(openNameBox());
+  window->onText("Moss");
+  WindowEvent lost;
+  lost.kind = WindowEventKind::focusLost;
+  window->handleEvent(lost);
+  EXPECT_FALSE(window->inlineEditOpen());
+  EXPECT_STREQ(kitOf(*window).projectName, "Moss");
+  // Asserted focus (the QA channel's) keeps the box.
+  ASSERT_TRUE(openNameBox());
+  window->setFocusOverride(true);
+  window->handleEvent(lost);
+  EXPECT_TRUE(window->inlineEditOpen());
+  window->setFocusOverride(false);
+}
+
 TEST_F(WindowTest, AltGrTextReachesTheEditBoxWithoutCtrlOrAlt) {
-  test::frameAndPump(*window);
-  int x = 0, y = 0;
-  centreOf(*window, 13, &x, &y);
-  click(*window, x, y);
-  test::frameAndPump(*window);
-  ASSERT_TRUE(window->inlineEditOpen());
+  ASSERT_TRUE(openNameBox());
   // AltGr+E on a German layout: the key carries no Ctrl or Alt, its text comes as text.
   const unsigned altGr = modifierBits(false, true, true, false, true);
   EXPECT_EQ(altGr, 0u);
@@ -282,6 +300,40 @@ TEST_F(WindowTest, ARightClickIsASecondaryPressWithoutCapture) {
   EXPECT_EQ(probe->count(klu::kEventHover), 1) << "nothing is captured, so the move hovers";
 }
 
+TEST_F(WindowTest, PointerEventsCarryTheModifierKeysHeldWhileThePointerActs) {
+  ProbeView* probe = nullptr;
+  window->setView(test::probeHandle(&probe));
+  // Shift and Ctrl held on the keyboard, as its key events left them.
+  SDL_SetModState(SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL));
+  window->onPointer(PointerMessage::update, mouse(30, 30, false));
+  window->onPointer(PointerMessage::down, mouse(30, 30, true));
+  window->onPointer(PointerMessage::update, mouse(36, 30, true));
+  window->onPointer(PointerMessage::up, mouse(36, 30, false));
+  window->onPointer(PointerMessage::down, mouse(40, 30, true, true));
+  // AltGr types; it is neither Ctrl nor Alt.
+  SDL_SetModState(SDL_Keymod(KMOD_RALT | KMOD_LCTRL));
+  window->onPointer(PointerMessage::update, mouse(44, 30, false));
+  SDL_SetModState(KMOD_NONE);
+  window->onPointer(PointerMessage::update, mouse(48, 30, false));
+  std::vector<std::pair<int, unsigned>> seen;
+  for (const KLUEvent& e : probe->events) seen.emplace_back(e.type, e.modifiers);
+  const unsigned shiftCtrl = klu::kModShift | klu::kModPrimary;
+  EXPECT_EQ(seen, (std::vector<std::pair<int, unsigned>>{{klu::kEventHover, shiftCtrl},
+                                                          {klu::kEventPointerDown, shiftCtrl},
+                                                          {klu::kEventPointerDrag, shiftCtrl},
+                                                          {klu::kEventPointerUp, shiftCtrl},
+                                                          {klu::kEventSecondaryPress, shiftCtrl},
+                                                          {klu::kEventHover, 0u},
+                                                          {klu::kEventHover, 0u}}));
+  // A test's or the QA channel's override wins over the keyboard.
+  window->setModifierOverride(true, klu::kModAlt);
+  SDL_SetModState(KMOD_LSHIFT);
+  window->onPointer(PointerMessage::update, mouse(50, 30, false));
+  EXPECT_EQ(probe->events.back().modifiers, unsigned(klu::kModAlt));
+  window->setModifierOverride(false, 0);
+  SDL_SetModState(KMOD_NONE);
+}
+
 TEST_F(WindowTest, ALongPressOpensTheViewsContextMenu) {
   ProbeView* probe = nullptr;
   window->setView(test::probeHandle(&probe));
@@ -368,6 +420,33 @@ TEST_F(WindowTest, TheQaChannelsKeyCarriesItsModifiers) {
   EXPECT_EQ(down->modifiers, 9u);
   EXPECT_EQ(probe->count(klu::kEventKeyUp), 1);
   EXPECT_FALSE(window->sendKeyToEditBox(0x09)) << "no edit box is open";
+}
+
+TEST(HomeKeys, CtrlNOpensTheNewProjectSheetAndCtrlOTheOpenDialogAfterTheKey) {
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  ASSERT_NE(window->homeLibrary(), nullptr);
+  int asked = 0;
+  window->homeLibrary()->pickProject = [&](std::string&) {
+    ++asked;
+    return false;
+  };
+  auto* home = static_cast<klu::home::HomeView*>(klu::capi::viewOf(window->homeLibrary()->homeView));
+  ASSERT_EQ(home->openSheetKind, klu::home::kSheetNone);
+  EXPECT_TRUE(window->onKey(true, 'N', 0, 0, klu::kModPrimary, false));
+  EXPECT_EQ(home->openSheetKind, klu::home::kSheetNewProject);
+  EXPECT_TRUE(window->onKey(true, 'O', 0, 0, klu::kModPrimary, false));
+  EXPECT_EQ(asked, 0) << "no dialog inside the key's handling";
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(asked, 1);
+  // Without Ctrl the letters are the home view's.
+  window->onKey(true, 'O', 'o', 0, 0, false);
+  for (int i = 0; i < 20 && window->pumpEvent(5); ++i) {
+  }
+  EXPECT_EQ(asked, 1);
+  window->close();
 }
 
 TEST_F(WindowTest, AJobPostedFromAnotherThreadRunsOnTheWindowThread) {

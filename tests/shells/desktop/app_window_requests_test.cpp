@@ -16,6 +16,7 @@
 #include "ui/c_interface/klu_age.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_sprite.h"
+#include "ui/home/home_view.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace klshell {
@@ -367,6 +368,17 @@ TEST_F(ProjectWindowTest, HomeAndProjectSwitchTheContent) {
   window->closeProject();
   EXPECT_EQ(window->project(), nullptr);
   EXPECT_STREQ(window->showing(), "home");
+}
+
+TEST_F(ProjectWindowTest, NewProjectShowsTheHomeWithItsNewProjectSheetAndNoBeep) {
+  const uint32_t beeps = window->beeps;
+  window->runCommand("file.new-project", 0, "");
+  EXPECT_STREQ(window->showing(), "home");
+  EXPECT_EQ(project->saves, 1) << "the project is saved as home shows";
+  ASSERT_NE(window->homeLibrary(), nullptr);
+  auto* home = static_cast<klu::home::HomeView*>(klu::capi::viewOf(window->homeLibrary()->homeView));
+  EXPECT_EQ(home->openSheetKind, klu::home::kSheetNewProject);
+  EXPECT_EQ(window->beeps, beeps);
 }
 
 // The game's sound plays while the project shows, and stops for home and on close.

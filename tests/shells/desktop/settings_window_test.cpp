@@ -79,6 +79,27 @@ TEST_F(SettingsWindowTest, OpensAtGeneralWithTheShellsFactsAndRemembersTheSectio
   EXPECT_STREQ(klu_view_app_settings_section(window->settingsWindow()->view()), "sound");
 }
 
+TEST_F(SettingsWindowTest, TheProjectsFolderRowAndItsButtonNameTheLibrarysFolder) {
+  // No --library: the library is in the person's own folder, and the sheet says which.
+  ASSERT_NE(window->homeLibrary(), nullptr);
+  const std::string folder = window->homeLibrary()->libraryFolder;
+  ASSERT_FALSE(folder.empty());
+  window->openAppSettings("general");
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->projectsFolder, folder);
+  std::vector<std::pair<std::string, bool>> revealed;
+  window->revealHook = [&](const std::string& path, bool select) {
+    revealed.emplace_back(path, select);
+    return true;
+  };
+  const uint32_t beeps = window->beeps;
+  // The row's button, as the sheet hands it to the main window.
+  sheet()->postEvent(klu::kSheetEventCommand, "app.show-projects-folder");
+  test::frameAndPump(*window);
+  EXPECT_EQ(revealed, (std::vector<std::pair<std::string, bool>>{{folder, false}}));
+  EXPECT_EQ(window->beeps, beeps);
+}
+
 TEST_F(SettingsWindowTest, EscapeInTheSheetClosesTheWindowAlone) {
   window->openAppSettings("general");
   ASSERT_NE(sheet(), nullptr);

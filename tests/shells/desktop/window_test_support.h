@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "shells/desktop/app_window.h"
+#include "shells/desktop/core_document_views.h"
 #include "shells/desktop/file_imports.h"
 #include "shells/desktop/window_project.h"
 #include "support/klu_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_views.h"
 #include "ui/view/view.h"
 
 namespace klshell::test {
@@ -145,6 +147,30 @@ class ProbeProject : public WindowProject {
   void saveNow() override { ++saves; }
   void autosaveTick(double) override {}
   void setCallbacks(const ProjectCallbacks& c) override { callbacks = c; }
+};
+
+// Panes over views of the core, which the project destroys.
+class CoreViewProject : public ProbeProject {
+ public:
+  std::vector<PaneSpot> spots;
+  ~CoreViewProject() override {
+    for (const PaneSpot& s : spots) klu_view_destroy(s.view);
+  }
+  KLUView* add(int id, int viewKind, float x) {
+    KLUView* view = klu_view_create(viewKind, nullptr);
+    if (view) klu_view_resize(view, 300, 400);
+    spots.push_back(PaneSpot{view, id, viewKind, x, 0});
+    return view;
+  }
+  int paneCount() override { return int(spots.size()); }
+  bool paneAt(int index, PaneSpot* out) override {
+    if (index < 0 || size_t(index) >= spots.size()) return false;
+    *out = spots[size_t(index)];
+    return true;
+  }
+  bool giveFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {
+    return coreDocumentViews().takeFile(view, name, bytes);
+  }
 };
 
 // A hidden window of `width` x `height` points at scale 1.
