@@ -51,12 +51,12 @@ TilesetPlan generatedTilesetPlan(game::Session* session) {
 }
 
 std::vector<uint32_t> drawGeneratedTileset(const TilesetPlan& plan) {
-  const std::string list = "[" + art::tilesRoleJson("tiles", "tiles.png") + "]";
+  const std::string list = "[" + art::tilesetRoleJson("tiles", "tiles.png") + "]";
   art::RoleList roles;
   if (!art::parseRoles(list.data(), list.size(), roles, nullptr)) return {};
   std::vector<art::Picture> pictures;
-  if (!roles.draw(plan.style, plan.palette.c_str(), int(plan.seed), pictures) || pictures.size() != 1) return {};
-  return pictures[0].pixels;
+  if (!roles.draw(plan.style, plan.palette.c_str(), plan.seed, pictures) || pictures.size() != 1) return {};
+  return pictures[0].rgba;
 }
 
 }  // namespace klu
