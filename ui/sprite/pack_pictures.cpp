@@ -19,6 +19,16 @@ std::string& replaceSlot() {
   return path;
 }
 
+std::string& drawSlot() {
+  static std::string path;
+  return path;
+}
+
+std::string& styleSlot() {
+  static std::string path;
+  return path;
+}
+
 bool takeSlot(std::string& slot, const std::string& path) {
   if (slot.empty() || slot != path) return false;
   slot.clear();
@@ -50,9 +60,15 @@ void setPendingPackPicture(const std::string& path) { pendingSlot() = path; }
 
 bool takePendingPackPicture(const std::string& path) { return takeSlot(pendingSlot(), path); }
 
+void requestDraw(const std::string& path) { drawSlot() = path; }
 void requestReplace(const std::string& path) { replaceSlot() = path; }
+void requestOtherStyle(const std::string& path) { styleSlot() = path; }
+const std::string& pendingDraw() { return drawSlot(); }
 const std::string& pendingReplace() { return replaceSlot(); }
+const std::string& pendingOtherStyle() { return styleSlot(); }
+bool takePendingDraw(const std::string& path) { return takeSlot(drawSlot(), path); }
 bool takePendingReplace(const std::string& path) { return takeSlot(replaceSlot(), path); }
+bool takePendingOtherStyle(const std::string& path) { return takeSlot(styleSlot(), path); }
 
 const std::string& pendingPackPicture() { return pendingSlot(); }
 

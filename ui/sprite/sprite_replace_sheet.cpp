@@ -135,6 +135,9 @@ bool SpriteView::onArtAction(const Element& el) {
     case 67:
       askForPicture();
       return true;
+    case 68:
+      drawOverPlaceholder();
+      return true;
     case 69:
       removeReferenceWithNote();
       return true;
@@ -178,6 +181,7 @@ bool SpriteView::matchesFile(const std::vector<uint8_t>& png) {
 }
 
 void SpriteView::fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta) {
+  placeholder.key = 0;
   redraw = relayout = 1;
   if (stroke.active || matchesFile(png)) return;
   // A load that fails would leave a blank picture: bytes that are no PNG keep the document as it is.
@@ -208,19 +212,11 @@ void SpriteView::followProject() {
   followFile();
 }
 
-void SpriteView::runPendingReplace() {
-  if (pendingReplace().empty() || pendingReplace() != file || !session || readOnly.active) return;
-  if (resizeSheet.open || copySheet.open || exportSheet.open || replaceSheet.open) return;
-  const std::vector<uint8_t>* bytes = session->fileBytes(file);
-  if (!bytes || !matchesFile(*bytes)) return;
-  takePendingReplace(file);
-  askForPicture();
-}
-
 void SpriteView::showNote(const std::string& text) {
   note = SwapNote{};
   note.text = text;
   note.mark = session && session->assets() ? session->assets()->changeCount() : 0;
+  placeholder.key = 0;
   redraw = relayout = 1;
 }
 

@@ -14,6 +14,7 @@ void SpriteView::setFile(const std::string& path) {
   if (path == file) return;
   file = path;
   readOnlyKey = 0;
+  placeholder = PlaceholderState{};
   closeCopySheet();
   closeReplaceSheet();
   note = SwapNote{};

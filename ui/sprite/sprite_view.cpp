@@ -220,7 +220,7 @@ void SpriteView::layoutEditBar() {
 void SpriteView::layout() {
   refreshReadOnly();
   followProject();
-  runPendingReplace();
+  updatePlaceholder();
   banner = Rect{};
   const float* m = uiMetrics(touch);
   headerHeight = m[14];
@@ -248,6 +248,10 @@ void SpriteView::layout() {
   float top = headerHeight;
   if (readOnly.active) {
     layoutReadOnlyBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
+  } else if (placeholder.untouched && document.referenceLayerIndex() < 0) {
+    layoutPlaceholderBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
   }
@@ -343,7 +347,8 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  drawReadOnlyBanner();
+  if (readOnly.active) drawReadOnlyBanner();
+  else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {
     drawResizeSheet();

@@ -109,6 +109,15 @@ struct ReplaceSheet {
   float segmentsX = 0, segmentsWidth = 0;
 };
 
+// Whether the open file is a placeholder the art made and left untouched,
+// and the size of the role that makes it.
+struct PlaceholderState {
+  bool untouched = false;
+  bool hasRole = false;
+  int32_t roleWidth = 0, roleHeight = 0;
+  uint32_t key = 0;  // of the last check; 0 checks again
+};
+
 // The swap note at the bottom right of the canvas, with Undo of the
 // project change it reports.
 struct SwapNote {
@@ -286,8 +295,14 @@ class SpriteView : public CanvasView {
   bool matchesFile(const std::vector<uint8_t>& png);
   // The open file's bytes changed in the project (an undo, another program).
   void fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta);
-  // The Files pane's Replace With… for this file, once the pane shows exactly the file.
-  void runPendingReplace();
+  // Placeholders the art made (sprite_placeholder.cpp): the banner with
+  // Draw, and the Files pane's requests for this file, run once the pane
+  // shows exactly the file.
+  void updatePlaceholder();
+  void runPendingRequests();
+  void layoutPlaceholderBanner(float top);
+  void drawPlaceholderBanner();
+  bool drawOverPlaceholder();
   void showNote(const std::string& text);
   // The reference layer's caption and Remove Reference (sprite_reference_caption.cpp).
   void layoutReferenceCaption(float x0, float x1, float* y);
@@ -316,6 +331,7 @@ class SpriteView : public CanvasView {
   CopySheet copySheet;
   ReplaceSheet replaceSheet;
   SwapNote note;
+  PlaceholderState placeholder;
   PackPictureInfo readOnly;
   uint32_t readOnlyKey = 0;
   Rect banner{};
