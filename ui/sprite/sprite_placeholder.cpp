@@ -114,7 +114,7 @@ void SpriteView::drawPlaceholderBanner() {
   list->rect(b.left, b.top, b.right, b.bottom, 0, theme[kRaised]);
   list->rect(b.left, b.bottom - 1, b.right, b.bottom, 0, theme[kSeparator]);
   const float iconX = b.left + (touch ? 22 : 16), middle = (b.top + b.bottom) / 2, iconSize = uiMetrics(touch)[2];
-  drawIcon(list, 10, iconX - iconSize / 2, middle - iconSize / 2, iconSize, theme[kTextSecondary]);
+  drawIcon(list, 10, iconX, middle, iconSize, theme[kTextSecondary]);
   Painter p(list, theme, measure, touch);
   const FontSpec strong = uiStrongFont(touch), role5 = uiFont(5, touch);
   const TextArg args[1] = {{"file", file}};
