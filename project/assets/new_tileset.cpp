@@ -1,6 +1,7 @@
 #include "project/assets/new_tileset.h"
 
 #include "project/art/art_files.h"
+#include "project/art/art_settings.h"
 #include "project/assets/asset_kinds.h"
 #include "project/assets/asset_names.h"
 #include "project/session/session.h"
@@ -43,8 +44,16 @@ TilesetChoice defaultTileset(game::Session* session) {
 
 TilesetPlan generatedTilesetPlan(game::Session* session) {
   TilesetPlan plan;
-  // Without art settings the project's own default palette is drawn with.
-  plan.palette = projectDefaultPalette(session);
+  // In the project's art look; without art settings in the pixel style with
+  // the project's own default palette.
+  art::ArtSettings look;
+  if (session && session->artSettings(look)) {
+    plan.style = uint32_t(look.style);
+    plan.seed = look.seed;
+    plan.palette = look.palette;
+  } else {
+    plan.palette = projectDefaultPalette(session);
+  }
   const std::vector<std::string> paths = session ? session->filePaths() : std::vector<std::string>();
   plan.name = freeAssetName(3, "tiles", paths);
   return plan;

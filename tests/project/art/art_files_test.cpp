@@ -7,6 +7,8 @@
 #include <string>
 
 #include "project/art/picture_replacement.h"
+#include "project/assets/new_asset.h"
+#include "project/assets/new_tileset.h"
 #include "project/assets/asset_registry.h"
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
@@ -197,6 +199,29 @@ TEST_F(ArtProject, CellsOfAMadePictureComeFromItsRole) {
   s.putText("star.meta.json", R"({"gridEnabled":true})");
   EXPECT_FALSE(hasSeveralCells(s, "star.png"));  // one frame, one sprite
   EXPECT_FALSE(hasSeveralCells(s, "hero.png"));     // no role, no metadata
+}
+
+TEST_F(ArtProject, ANewTilemapsTilesetIsDrawnInTheArtsStyleAndRecorded) {
+  const TilesetPlan plan = generatedTilesetPlan(&s);
+  EXPECT_EQ(plan.style, kStylePlaceholders);
+  EXPECT_EQ(plan.seed, 4u);
+  EXPECT_EQ(plan.palette, "kelto16");
+  EXPECT_EQ(drawGeneratedTileset(plan).size(), size_t(kGeneratedTilesetWidth) * kGeneratedTilesetHeight);
+  NewAssetRequest request;
+  request.kind = 5;
+  request.name = "level";
+  request.generateTileset = true;
+  ASSERT_EQ(createNewAsset(&s, request, nullptr), "level.tilemap");
+  const std::vector<uint8_t>* tiles = s.fileBytes(plan.name + ".png");
+  ASSERT_NE(tiles, nullptr);
+  const ArtSettings a = art();
+  ASSERT_NE(a.findRole(plan.name + ".png"), nullptr);
+  EXPECT_TRUE(a.findRole(plan.name + ".png")->isHouseTileset);
+  EXPECT_TRUE(a.isUntouchedPlaceholder(plan.name + ".png", tiles));
+  // A project without art draws nothing yet: its pixel style waits for the house art.
+  game::Session bare;
+  bare.putText("settings.keltoproj", R"({"title":"T"})");
+  EXPECT_TRUE(drawGeneratedTileset(generatedTilesetPlan(&bare)).empty());
 }
 
 }  // namespace
