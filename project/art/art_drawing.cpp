@@ -35,7 +35,7 @@ bool composeHouseTileset(const Role& role, unsigned style, const char* palette, 
 
 }  // namespace
 
-bool isStyleDrawn(unsigned style) { return style == kStylePlaceholders; }
+bool isStyleDrawn(unsigned style) { return style == kStyleFlat || style == kStylePlaceholders; }
 
 bool Role::canDrawIn(unsigned style) const {
   if (!isStyleDrawn(style)) return false;
@@ -53,6 +53,7 @@ bool Role::drawSlots(unsigned style, const char* palette, uint32_t seed, Indexed
   if (!canDrawIn(style)) return false;
   if (isHouseTileset) return composeHouseTileset(*this, style, palette, seed, out);
   switch (style) {
+    case kStyleFlat: drawFlat(*this, out); return true;
     case kStylePlaceholders: drawPlaceholders(*this, out); return true;
     default: return false;
   }

@@ -20,12 +20,14 @@ struct Picture {
   std::vector<uint32_t> rgba;  // 0xRRGGBBAA; transparent is 0
 };
 
-// The styles whose painters are built: the pixel styles wait for the
-// house's pixel art and "generated" for its generator.
+// The styles whose painters are built: "flat" and "placeholders". The
+// pixel styles wait for the house's pixel art, "generated" for its generator.
 bool isStyleDrawn(unsigned style);
 
 // The labelled boxes of the "placeholders" style.
 void drawPlaceholders(const Role& role, IndexedImage& out);
+// The flat shapes of the "flat" style.
+void drawFlat(const Role& role, IndexedImage& out);
 
 // 8-bit RGBA PNG bytes of the picture.
 std::vector<uint8_t> encodePicture(const Picture& picture);

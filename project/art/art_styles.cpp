@@ -97,4 +97,13 @@ const ArtPalette* findArtPalette(const char* id) {
 
 const uint32_t* paletteColours(const char* id) { return findArtPalette(id)->colours; }
 
+uint32_t colourDistanceSquared(uint32_t a, uint32_t b) {
+  uint32_t sum = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int32_t d = int32_t((a >> shift) & 255) - int32_t((b >> shift) & 255);
+    sum += uint32_t(d * d);
+  }
+  return sum;
+}
+
 }  // namespace klu::art

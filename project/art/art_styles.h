@@ -42,4 +42,8 @@ const ArtPalette* findArtPalette(const char* id);
 // The 16 colours of findArtPalette(id).
 const uint32_t* paletteColours(const char* id);
 
+// Sum of the squared differences of the red, green and blue bytes of two
+// 0x00RRGGBB colours.
+uint32_t colourDistanceSquared(uint32_t a, uint32_t b);
+
 }  // namespace klu::art
