@@ -11,6 +11,7 @@
 
 #include "project/art/art_drawing.h"
 #include "project/art/art_roles.h"
+#include "project/art/art_styles.h"
 #include "project/assets/asset_change.h"
 #include "support/json_value.h"
 

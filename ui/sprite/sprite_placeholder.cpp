@@ -1,6 +1,7 @@
 // Placeholders the art made, in the sprite pane: whether the open file is
 // one still as it was made, the banner above the canvas that offers Draw and
-// Replace With…, Draw itself, and the Files pane's requests for the file.
+// Replace With…, Draw itself, and the Files pane's requests for the file:
+// Draw, Replace With… and Use From Another Style….
 #include <cmath>
 #include <string>
 
@@ -74,13 +75,14 @@ void SpriteView::updatePlaceholder() {
 }
 
 void SpriteView::runPendingRequests() {
-  const bool draw = pendingDraw() == file, replace = pendingReplace() == file;
-  if (!draw && !replace) return;
+  const bool draw = pendingDraw() == file, replace = pendingReplace() == file, style = pendingOtherStyle() == file;
+  if (!draw && !replace && !style) return;
   const std::vector<uint8_t>* bytes = session->fileBytes(file);
   if (!bytes || readOnly.active || resizeSheet.open || copySheet.open || exportSheet.open) return;
   if (!matchesFile(*bytes)) return;
   if (draw && takePendingDraw(file)) drawOverPlaceholder();
   if (replace && takePendingReplace(file)) askForPicture();
+  if (style && takePendingOtherStyle(file)) openStyleSheet();
 }
 
 void SpriteView::layoutPlaceholderBanner(float top) {

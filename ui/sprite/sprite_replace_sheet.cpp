@@ -70,6 +70,7 @@ void SpriteView::takePicture(std::string pictureName, std::vector<uint32_t>&& pi
     return;
   }
   closeResizeSheet();
+  closeStyleSheet();
   ReplaceSheet& s = replaceSheet;
   s = ReplaceSheet{};
   s.open = true;
@@ -152,6 +153,21 @@ bool SpriteView::onArtAction(const Element& el) {
       return true;
     case 73:
       applyReplace();
+      return true;
+    case 74:
+      if (styleSheet.open && el.tag >= 0 && size_t(el.tag) < styleSheet.styles.size()) {
+        styleSheet.chosenStyle = int32_t(styleSheet.styles[size_t(el.tag)]);
+        redraw = relayout = 1;
+      }
+      return true;
+    case 75:
+      if (styleSheet.open) anotherSeed(el.tag);
+      return true;
+    case 76:
+      closeStyleSheet();
+      return true;
+    case 77:
+      applyStyle();
       return true;
     case 78: {
       game::AssetRegistry* registry = session ? session->assets() : nullptr;

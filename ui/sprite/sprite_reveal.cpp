@@ -17,6 +17,7 @@ void SpriteView::setFile(const std::string& path) {
   placeholder = PlaceholderState{};
   closeCopySheet();
   closeReplaceSheet();
+  closeStyleSheet();
   note = SwapNote{};
   if (!revealFile.empty() && revealFile != path) {
     revealFile.clear();

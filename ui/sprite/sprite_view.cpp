@@ -145,6 +145,9 @@ uint64_t SpriteView::layoutKey() const {
   k.add(copySheet.open);
   k.add(replaceSheet.open);
   k.add(replaceSheet.keepSize);
+  k.add(styleSheet.open);
+  k.add(styleSheet.chosenStyle);
+  k.add(styleSheet.seed);
   k.text(note.text);
   k.add(readOnly.active);
   k.text(readOnly.packTitle);
@@ -297,6 +300,8 @@ void SpriteView::layout() {
     layoutCopySheet();
   } else if (replaceSheet.open) {
     layoutReplaceSheet();
+  } else if (styleSheet.open) {
+    layoutStyleSheet();
   }
   lastLayoutKey = layoutKey();
 }
@@ -358,6 +363,8 @@ void SpriteView::draw(double t) {
     drawCopySheet();
   } else if (replaceSheet.open) {
     drawReplaceSheet();
+  } else if (styleSheet.open) {
+    drawStyleSheet();
   }
 }
 
@@ -416,6 +423,14 @@ const KLUImage* SpriteView::texture(unsigned id) {
     const int32_t w = now ? s.fileWidth : s.previewWidth, h = now ? s.fileHeight : s.previewHeight;
     if (pixels.size() != size_t(w) * size_t(h) || pixels.empty()) return nullptr;
     return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), w, h);
+  }
+  if (id >= kTextureStyleBase && id < kTextureStyleBase + 5 && styleSheet.open) {
+    const StyleSheet& s = styleSheet;
+    const size_t tile = id - kTextureStyleBase;
+    if (tile >= s.previews.size() || s.previews[tile].size() != size_t(s.previewWidth) * size_t(s.previewHeight))
+      return nullptr;
+    const std::vector<uint32_t>& pixels = s.previews[tile];
+    return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), s.previewWidth, s.previewHeight);
   }
   if (id >= kTextureLayerBase && id < kTextureCellBase) {
     SpriteLayer* l = d.layerById(id - kTextureLayerBase);

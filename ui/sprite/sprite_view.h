@@ -109,6 +109,26 @@ struct ReplaceSheet {
   float segmentsX = 0, segmentsWidth = 0;
 };
 
+// The Another Style sheet: one tile for each art style that can draw the
+// open file's role, with its preview, and the style and seed chosen.
+struct StyleSheet {
+  bool open = false;
+  int32_t currentStyle = 0;
+  int32_t chosenStyle = 0;
+  uint32_t seed = 0;  // offered for "Generated"
+  bool hasChanges = false;
+  std::vector<uint32_t> styles;
+  std::vector<std::vector<uint32_t>> previews;
+  int32_t previewWidth = 0, previewHeight = 0;
+  int32_t previewGeneration = 0;
+  Rect rect{};
+  float titleBaseline = 0, subtitleBaseline = 0, warningBaseline = 0;
+  float gridTop = 0, tileWidth = 0, tileHeight = 0, pictureHeight = 0, paletteBaseline = 0;
+};
+
+// The sheet's name of a style.
+const char* styleLabel(unsigned style);
+
 // Whether the open file is a placeholder the art made and left untouched,
 // and the size of the role that makes it.
 struct PlaceholderState {
@@ -303,6 +323,13 @@ class SpriteView : public CanvasView {
   void layoutPlaceholderBanner(float top);
   void drawPlaceholderBanner();
   bool drawOverPlaceholder();
+  // The Another Style sheet (sprite_style_sheet.cpp, sprite_style_drawing.cpp).
+  void openStyleSheet();
+  void closeStyleSheet();
+  void applyStyle();
+  void anotherSeed(int32_t tile);
+  void layoutStyleSheet();
+  void drawStyleSheet();
   void showNote(const std::string& text);
   // The reference layer's caption and Remove Reference (sprite_reference_caption.cpp).
   void layoutReferenceCaption(float x0, float x1, float* y);
@@ -330,6 +357,7 @@ class SpriteView : public CanvasView {
   ExportSheet exportSheet;
   CopySheet copySheet;
   ReplaceSheet replaceSheet;
+  StyleSheet styleSheet;
   SwapNote note;
   PlaceholderState placeholder;
   PackPictureInfo readOnly;
@@ -417,6 +445,7 @@ inline constexpr unsigned kTextureFloating = 3;
 inline constexpr unsigned kTextureExportStrip = 5;
 inline constexpr unsigned kTextureReplaceCurrent = 6;
 inline constexpr unsigned kTextureReplacePreview = 7;
+inline constexpr unsigned kTextureStyleBase = 8;  // one for each offered style, 8 to 12
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 
