@@ -9,25 +9,16 @@ namespace klu::sprite {
 
 namespace {
 
-std::string& pendingSlot() {
-  static std::string path;
-  return path;
+// One path a kind of hand-over: Edit a Copy, Replace, Draw, Another Style.
+std::string& slot(int kind) {
+  static std::string paths[4];
+  return paths[kind];
 }
 
-std::string& replaceSlot() {
-  static std::string path;
-  return path;
-}
-
-std::string& drawSlot() {
-  static std::string path;
-  return path;
-}
-
-std::string& styleSlot() {
-  static std::string path;
-  return path;
-}
+std::string& pendingSlot() { return slot(0); }
+std::string& replaceSlot() { return slot(1); }
+std::string& drawSlot() { return slot(2); }
+std::string& styleSlot() { return slot(3); }
 
 bool takeSlot(std::string& slot, const std::string& path) {
   if (slot.empty() || slot != path) return false;

@@ -86,15 +86,13 @@ void SpriteView::runPendingRequests() {
 }
 
 void SpriteView::layoutPlaceholderBanner(float top) {
-  const float* m = uiMetrics(touch);
-  const float h = touch ? 44 : 32, control = m[0];
-  banner = {0, top, width, top + h};
+  const float buttonTop = layoutBannerStrip(top), h = banner.bottom - top, control = uiMetrics(touch)[0];
   Painter p(nullptr, theme, measure, touch);
   const char* drawLabel = spriteText("Draw");
   const char* replaceLabel = spriteText("Replace With…");
   const float drawWidth = std::ceil(p.buttonWidth(0, drawLabel, true, false));
   const float replaceWidth = std::ceil(p.buttonWidth(1, replaceLabel, false, false));
-  const float r = width - (touch ? 12 : 8), buttonTop = top + (h - control) / 2;
+  const float r = width - (touch ? 12 : 8);
   const float replaceRight = r - drawWidth - 8, replaceLeft = replaceRight - replaceWidth;
   const TextArg args[1] = {{"file", file}};
   const std::string text = formatText(placeholderLead(), args, args + 1) + " " + placeholderHint();
@@ -107,14 +105,9 @@ void SpriteView::layoutPlaceholderBanner(float top) {
 }
 
 void SpriteView::drawPlaceholderBanner() {
-  if (banner.bottom <= banner.top) return;
-  const uint64_t key = redrawKey(fnv1a64(file), stateKey(kBannerGroup), lastLayoutKey, width, dark);
-  bool fresh = false;
-  CommandBuffer* list = layer(kBannerGroup, key, 0, &banner, &fresh);
-  if (!fresh) return;
+  CommandBuffer* list = bannerLayer(redrawKey(fnv1a64(file), stateKey(kBannerGroup), lastLayoutKey, width, dark));
+  if (!list) return;
   const Rect& b = banner;
-  list->rect(b.left, b.top, b.right, b.bottom, 0, theme[kRaised]);
-  list->rect(b.left, b.bottom - 1, b.right, b.bottom, 0, theme[kSeparator]);
   const float iconX = b.left + (touch ? 22 : 16), middle = (b.top + b.bottom) / 2, iconSize = uiMetrics(touch)[2];
   drawIcon(list, 10, iconX, middle, iconSize, theme[kTextSecondary]);
   Painter p(list, theme, measure, touch);

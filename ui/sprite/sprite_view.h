@@ -266,6 +266,10 @@ class SpriteView : public CanvasView {
   // change is taken back at once and the Edit a Copy sheet offered.
   void refreshReadOnly();
   std::string readOnlyBannerText() const;
+  // The strip above the canvas both banners share: its rectangle, with the
+  // top of a button centred in it, and its layer with the ground drawn.
+  float layoutBannerStrip(float top);
+  CommandBuffer* bannerLayer(uint64_t key);
   void layoutReadOnlyBanner(float top);
   void drawReadOnlyBanner();
   void refuseReadOnlyEdit(int savedGeneration, int savedMetaGeneration);
