@@ -109,14 +109,14 @@ void SpriteView::layoutStyleSheet() {
     if (oneRow) {
       if (add) {
         addElement(sheet, kRoleButton, "sprite.style.apply", apply.c_str(), {R - applyW, y, R, y + row}, kSheetGroup,
-                   kActionApply, 0, disabled ? kElementDisabled : 0);
+                   kActionApply, 0, disabled ? uint32_t(kElementDisabled) : 0u);
         addElement(sheet, kRoleButton, "sprite.style.cancel", spriteText("Cancel"),
                    {R - applyW - 8 - cancelW, y, R - applyW - 8, y + row}, kSheetGroup, kActionCancel, 0, 0);
       }
     } else {
       if (add)
         addElement(sheet, kRoleButton, "sprite.style.apply", apply.c_str(), {L, y, R, y + row}, kSheetGroup,
-                   kActionApply, 0, disabled ? kElementDisabled : 0);
+                   kActionApply, 0, disabled ? uint32_t(kElementDisabled) : 0u);
       y += row + 8;
       if (add)
         addElement(sheet, kRoleButton, "sprite.style.cancel", spriteText("Cancel"), {L, y, R, y + row}, kSheetGroup,
