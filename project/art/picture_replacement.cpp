@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "project/art/art_files.h"
+#include "project/art/art_settings.h"
 #include "project/assets/asset_change.h"
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
@@ -83,8 +85,6 @@ bool replacePicture(game::Session& session, const std::string& file, const std::
                     int height, bool keepSize) {
   const std::vector<uint8_t>* current = session.fileBytes(file);
   if (!current || !endsWithPngNoCase(file) || file.find('/') != std::string::npos) return false;
-  game::AssetRegistry* registry = session.assets();
-  if (!registry) return false;
   int targetWidth = 0, targetHeight = 0;
   if (!pngHeaderSize(*current, &targetWidth, &targetHeight)) targetWidth = targetHeight = 0;
   int w = 0, h = 0;
@@ -92,19 +92,16 @@ bool replacePicture(game::Session& session, const std::string& file, const std::
   if (fitted.empty()) return false;
   std::vector<uint8_t> png = encodePng(fitted.data(), w, h);
   if (png.empty() || png == *current) return false;
-  registry->refresh();
-  const game::AssetEntry* asset = registry->findByName(file);
-  if (!asset) return false;
   game::AssetChange change;
-  change.kind = game::kReplaceFile;
-  change.id = asset->id;
-  change.name = file;
-  change.bytes = std::move(png);
-  change.oldBytes = *current;
-  return registry->commit({std::move(change)}, "");
+  if (!replaceBytesChange(session, file, std::move(png), change)) return false;
+  return session.assets()->commit({std::move(change)}, "");
 }
 
 bool hasSeveralCells(game::Session& session, const std::string& file) {
+  ArtSettings art;
+  if (session.artSettings(art)) {
+    if (const Role* role = art.findRole(file)) return int64_t(role->frames) * role->sprites >= 2;
+  }
   const std::string meta = (file.size() < 5 ? file : file.substr(0, file.size() - 4)) + ".meta.json";
   const std::vector<uint8_t>* bytes = session.fileBytes(meta);
   JsonValue root;

@@ -24,7 +24,8 @@ std::vector<uint32_t> fitPixels(const std::vector<uint32_t>& pixels, int width, 
 // missing, in a folder, no ".png", the fit is empty or the bytes stay the same.
 bool replacePicture(game::Session& session, const std::string& file, const std::vector<uint32_t>& pixels, int width,
                     int height, bool keepSize);
-// The picture's ".meta.json" has animations or the grid on.
+// The role that makes the picture has several cells; without a role, its
+// ".meta.json" has animations or the grid on.
 bool hasSeveralCells(game::Session& session, const std::string& file);
 // The size a PNG's header states; false for bytes that are no PNG header.
 bool pngHeaderSize(const std::vector<uint8_t>& bytes, int* width, int* height);

@@ -56,7 +56,7 @@ bool AssetRegistry::rename(const std::string& oldName, const std::string& propos
   AssetChange credits;
   if (creditsRenameChange(*this, id, newName, credits)) changes.push_back(std::move(credits));
   AssetChange art;
-  if (art::renameArtFile(session_, oldName, newName, art)) changes.push_back(std::move(art));
+  if (session_ && art::renameArtFile(*session_, oldName, newName, art)) changes.push_back(std::move(art));
   return commit(std::move(changes), std::string());
 }
 

@@ -165,7 +165,7 @@ std::string createNewAsset(game::Session* session, const NewAssetRequest& reques
     game::AssetChange credits, art;
     if (game::creditsGeneratedTilesetChange(*registry, picture.id, picture.name, digest, plan.style, plan.seed, credits))
       changes.push_back(std::move(credits));
-    if (art::addGeneratedTilesRole(session, picture.name, digest, plan.style, int(plan.seed), plan.palette, art))
+    if (art::addTileset(*session, picture.name, digest, plan.style, int(plan.seed), plan.palette, art))
       changes.push_back(std::move(art));
   }
   const game::AssetChangeList committed = changes;

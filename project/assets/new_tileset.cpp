@@ -1,6 +1,7 @@
 #include "project/assets/new_tileset.h"
 
 #include "project/art/art_files.h"
+#include "project/art/art_settings.h"
 #include "project/assets/asset_kinds.h"
 #include "project/assets/asset_names.h"
 #include "project/session/session.h"
@@ -43,20 +44,28 @@ TilesetChoice defaultTileset(game::Session* session) {
 
 TilesetPlan generatedTilesetPlan(game::Session* session) {
   TilesetPlan plan;
-  // Without art settings the project's own default palette is drawn with.
-  plan.palette = projectDefaultPalette(session);
+  // In the project's art look; without art settings in the pixel style with
+  // the project's own default palette.
+  art::ArtSettings look;
+  if (session && session->artSettings(look)) {
+    plan.style = uint32_t(look.style);
+    plan.seed = look.seed;
+    plan.palette = look.palette;
+  } else {
+    plan.palette = projectDefaultPalette(session);
+  }
   const std::vector<std::string> paths = session ? session->filePaths() : std::vector<std::string>();
   plan.name = freeAssetName(3, "tiles", paths);
   return plan;
 }
 
 std::vector<uint32_t> drawGeneratedTileset(const TilesetPlan& plan) {
-  const std::string list = "[" + art::tilesRoleJson("tiles", "tiles.png") + "]";
+  const std::string list = "[" + art::tilesetRoleJson("tiles", "tiles.png") + "]";
   art::RoleList roles;
   if (!art::parseRoles(list.data(), list.size(), roles, nullptr)) return {};
   std::vector<art::Picture> pictures;
-  if (!roles.draw(plan.style, plan.palette.c_str(), int(plan.seed), pictures) || pictures.size() != 1) return {};
-  return pictures[0].pixels;
+  if (!roles.draw(plan.style, plan.palette.c_str(), plan.seed, pictures) || pictures.size() != 1) return {};
+  return pictures[0].rgba;
 }
 
 }  // namespace klu

@@ -42,6 +42,10 @@ struct CompiledProject;
 struct ScriptError;
 }  // namespace kelto_script
 
+namespace klu::art {
+struct ArtSettings;
+}
+
 namespace klu::game {
 
 class AssetRegistry;
@@ -150,6 +154,14 @@ class Session : public EnginePlatform {
   // --- Assets (asset_registry.cpp) -------------------------------------------------
   // Made and loaded on the first call.
   AssetRegistry* assets();
+
+  // --- Art (session_art.cpp) -------------------------------------------------------
+  // The art settings of settings.keltoproj; false, with `out` at the
+  // defaults, when the project has none.
+  bool artSettings(art::ArtSettings& out) const;
+  // The made file drawn again in the style and seed, committed with its
+  // digest as one undo group; false when it cannot be drawn or nothing changes.
+  bool remakeArtFile(const std::string& file, int style, int seed);
 
   // --- Origin (unpack_with_origin.cpp) ---------------------------------------------
   // Sets up a project just opened from a starter's package: the new-project

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "project/art/art_settings.h"
 #include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
 #include "project/packs/pack_copies.h"
@@ -93,7 +94,9 @@ void FilesView::openContextMenu(const std::string& path, float x, float y) {
   } else {
     if (row && std::strcmp(assetKindOf(path.c_str()), "image") == 0 && path.size() >= 5 &&
         path.compare(path.size() - 4, 4, ".png") == 0) {
+      if (row->artState == art::kUnchanged) m.add(kFilesDraw, tr("Draw"));
       m.add(kFilesReplaceWith, tr("Replace With…"));
+      if (row->artState != art::kNotMade) m.add(kFilesOtherStyle, tr("Use From Another Style…"));
       m.separator();
     }
     m.add(kFilesOpen, tr("Open"));
@@ -191,8 +194,12 @@ void FilesView::onMenuCommand(int command) {
       if (const FilesRow* row = findMechanicRow(target))
         postRequest(13, (command == kFilesShowPage ? row->mechanicId : "remove:" + row->mechanicId).c_str(), "");
       break;
+    case kFilesDraw:
     case kFilesReplaceWith:
-      sprite::requestReplace(target);
+    case kFilesOtherStyle:
+      if (command == kFilesDraw) sprite::requestDraw(target);
+      if (command == kFilesReplaceWith) sprite::requestReplace(target);
+      if (command == kFilesOtherStyle) sprite::requestOtherStyle(target);
       showFile(target);
       relayout = redraw = 1;
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "project/art/art_settings.h"
 #include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
 #include "project/credits/credits.h"
@@ -57,6 +58,16 @@ struct Builder {
     return tree.rows.back();
   }
 };
+
+// A made picture's state, and the mark of one still as the art made it in
+// the placeholders style.
+void noteArt(FilesRow& row, const art::ArtSettings& art, const std::vector<uint8_t>* bytes) {
+  if (!art.hasArt) return;
+  row.artState = uint8_t(art.fileState(row.key, bytes));
+  if (row.artState == art::kNotMade) return;
+  row.placeholder = art.isUntouchedPlaceholder(row.key, bytes);
+  if (row.placeholder) row.detail = tr("Placeholder");
+}
 
 // A file's credit entry: whether it has one, the pack it came from and
 // whether it changed since it arrived.
@@ -196,11 +207,16 @@ void buildFilesTree(game::Session* session, const std::vector<std::string>& coll
   const Credits credits = Credits::load(*session);
   game::AssetRegistry* assets = session->assets();
   if (assets) assets->refresh();
+  art::ArtSettings art;
+  session->artSettings(art);
   if (b.addSection("assets", tr("Assets")))
     for (const auto& [path, bytes] : files)
       if (topLevel(path) && !isSupportFile(path) && std::strcmp(assetKindOf(path.c_str()), "script") != 0 &&
-          !isMechanicFile(path))
-        noteCredits(b.addFileRow(path, path), credits, assets, &bytes);
+          !isMechanicFile(path)) {
+        FilesRow& row = b.addFileRow(path, path);
+        noteArt(row, art, &bytes);
+        noteCredits(row, credits, assets, &bytes);
+      }
 
   // Pack sections: the settings' packs, then every other first folder name.
   for (const auto& [path, bytes] : files) {

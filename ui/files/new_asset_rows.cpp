@@ -103,6 +103,7 @@ float NewAssetSheet::layoutKindRows(float y, float left, float right) {
     elements.setText(e, name);
     y += gap + rowH;
   } else if (request.kind == kKindTilemap) {
+    y = layoutTilesetCards(y, left, right);
     const char* ids[6] = {"8", "12", "16", "18", "24", "32"};
     int chosen = -1;
     for (int i = 0; i < 6; ++i)
@@ -195,6 +196,16 @@ void NewAssetSheet::drawKindRows(CommandBuffer* list) {
         rowLabel(r, tr("Palette"));
         p.dropDown(r.left, r.top, r.right, r.bottom, elements.text(e.valueText), s);
         break;
+      case kNewAssetTileset:
+        drawTilesetCard(list, e);
+        break;
+      case kNewAssetTilesetText:
+        p.text(r.left, p.centredBaseline(e.tag ? small : labelFont, r.top, r.bottom), e.tag ? small : labelFont, 0,
+               elements.text(e.label), theme[kTextSecondary]);
+        break;
+      case kNewAssetTilesetNote:
+        drawTilesetNote(list, e);
+        break;
       case kNewAssetChooseFile:
         p.button(r.left, r.top, r.right, r.bottom, 1, elements.text(e.label), 0, s, false);
         if (!fontFileName.empty()) {
@@ -244,6 +255,11 @@ bool NewAssetSheet::onRowAction(const Element& e) {
     case kNewAssetChooseFile:
       postRequest(1, "font", "");
       return true;
+    case kNewAssetTileset:
+      if (e.tag < 0 || size_t(e.tag) >= tilesets.size()) return true;
+      if (tilesets[size_t(e.tag)].name.empty()) chooseGeneratedTileset();
+      else chooseTileset(tilesets[size_t(e.tag)].name);
+      break;
     default:
       return false;
   }

@@ -133,7 +133,8 @@ void NewAssetSheet::rebuildTilesetOptions() {
     tilesets.push_back(std::move(option));
   }
   TilesetOption generated;
-  generated.pixels = drawGeneratedTileset(generatedTilesetPlan(session));
+  generatedPlan = generatedTilesetPlan(session);
+  generated.pixels = drawGeneratedTileset(generatedPlan);
   if (!generated.pixels.empty()) {
     generated.width = kGeneratedTilesetWidth;
     generated.height = kGeneratedTilesetHeight;

@@ -12,6 +12,8 @@
 
 #include "project/assets/asset_change.h"
 #include "project/assets/new_asset.h"
+#include "project/assets/new_tileset.h"
+#include "ui/sprite/texture_cache.h"
 #include "ui/view/view.h"
 
 namespace klu {
@@ -36,7 +38,13 @@ enum NewAssetRole : int {
   kNewAssetCell = 9,        // argument: index of the cell sizes
   kNewAssetFontSource = 10,  // argument: 0 the built-in font, 1 a font file
   kNewAssetChooseFile = 11,
+  kNewAssetTileset = 12,         // argument: index of the tileset options
+  kNewAssetTilesetText = 13,     // the tileset line and the card headings
+  kNewAssetTilesetNote = 14,     // what Create does with the chosen tileset
 };
+
+// Thumbnails of the tileset options: this id plus the option's index.
+inline constexpr unsigned kTextureTilesetBase = 100;
 
 class NewAssetSheet : public View {
  public:
@@ -50,6 +58,7 @@ class NewAssetSheet : public View {
   const char* title() override;
   void setProject(game::Session* session) override;
   game::Session* project() override { return session; }
+  const KLUImage* texture(unsigned id) override;
 
   void reset(const char* spec);
   void setKind(int kind);
@@ -76,6 +85,7 @@ class NewAssetSheet : public View {
   std::vector<TilesetOption> tilesets;
   int64_t tilesetsRevision = -1;
   uint32_t tilesetsGeneration = 0;
+  TilesetPlan generatedPlan;  // of the last rebuild
   int32_t activeField = -1;
   std::deque<std::pair<int, std::string>> requests;
   std::vector<std::string> madeFiles;
@@ -88,6 +98,11 @@ class NewAssetSheet : public View {
   void drawKindRows(CommandBuffer* list);
   bool onRowAction(const Element& element);
   void takeNumber(int field, const char* text);
+  // The tileset cards of a tilemap (new_asset_tilesets.cpp).
+  float layoutTilesetCards(float y, float left, float right);
+  void drawTilesetCard(CommandBuffer* list, const Element& element);
+  void drawTilesetNote(CommandBuffer* list, const Element& element);
+  sprite::TextureCache thumbnails;
   void chooseDefaultTileset();
 };
 

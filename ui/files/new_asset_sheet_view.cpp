@@ -78,6 +78,9 @@ void NewAssetSheet::draw(double) {
   key = hashValue(key, request.cellSize);
   key = hashValue(key, request.columns);
   key = hashValue(key, request.rows);
+  key = fnv1a64(request.tileset, key);
+  key = hashValue(key, request.generateTileset);
+  key = hashValue(key, tilesetsGeneration);
   key = hashValue(key, fontFromFile);
   key = fnv1a64(fontFileName, key);
   key = fnv1a64(request.name, key);

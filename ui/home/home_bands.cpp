@@ -279,9 +279,9 @@ int32_t HomeView::artPreview(const Starter& starter, unsigned style, const std::
   art::RoleList roles;
   std::vector<art::Picture> pictures;
   if (art::parseRoles(starter.art.data(), starter.art.size(), roles, nullptr) &&
-      roles.draw(style, palette.c_str(), int(seed), pictures) && !pictures.empty() && pictures[0].width == 320 &&
+      roles.draw(style, palette.c_str(), seed, pictures) && !pictures.empty() && pictures[0].width == 320 &&
       pictures[0].height == 180)
-    result = model.addCover(320, 180, std::move(pictures[0].pixels));
+    result = model.addCover(320, 180, std::move(pictures[0].rgba));
   previewCache[key] = result;
   return result;
 }

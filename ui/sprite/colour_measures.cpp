@@ -4,15 +4,6 @@
 
 namespace klu::art {
 
-uint32_t colourDistanceSquared(uint32_t a, uint32_t b) {
-  uint32_t sum = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int32_t d = int32_t((a >> shift) & 255) - int32_t((b >> shift) & 255);
-    sum += uint32_t(d * d);
-  }
-  return sum;
-}
-
 namespace {
 
 bool filled(const IndexGrid& g, int64_t x, int64_t y) {

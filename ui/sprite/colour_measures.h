@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace klu::art {
+#include "project/art/art_styles.h"
 
-// Sum of the squared differences of the red, green and blue bytes.
-uint32_t colourDistanceSquared(uint32_t a, uint32_t b);
+namespace klu::art {
 
 // A palette-index picture: a byte of 15 or less is a colour, more is empty.
 struct IndexGrid {

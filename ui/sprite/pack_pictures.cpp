@@ -9,15 +9,16 @@ namespace klu::sprite {
 
 namespace {
 
-std::string& pendingSlot() {
-  static std::string path;
-  return path;
+// One path a kind of hand-over: Edit a Copy, Replace, Draw, Another Style.
+std::string& slot(int kind) {
+  static std::string paths[4];
+  return paths[kind];
 }
 
-std::string& replaceSlot() {
-  static std::string path;
-  return path;
-}
+std::string& pendingSlot() { return slot(0); }
+std::string& replaceSlot() { return slot(1); }
+std::string& drawSlot() { return slot(2); }
+std::string& styleSlot() { return slot(3); }
 
 bool takeSlot(std::string& slot, const std::string& path) {
   if (slot.empty() || slot != path) return false;
@@ -50,9 +51,15 @@ void setPendingPackPicture(const std::string& path) { pendingSlot() = path; }
 
 bool takePendingPackPicture(const std::string& path) { return takeSlot(pendingSlot(), path); }
 
+void requestDraw(const std::string& path) { drawSlot() = path; }
 void requestReplace(const std::string& path) { replaceSlot() = path; }
+void requestOtherStyle(const std::string& path) { styleSlot() = path; }
+const std::string& pendingDraw() { return drawSlot(); }
 const std::string& pendingReplace() { return replaceSlot(); }
+const std::string& pendingOtherStyle() { return styleSlot(); }
+bool takePendingDraw(const std::string& path) { return takeSlot(drawSlot(), path); }
 bool takePendingReplace(const std::string& path) { return takeSlot(replaceSlot(), path); }
+bool takePendingOtherStyle(const std::string& path) { return takeSlot(styleSlot(), path); }
 
 const std::string& pendingPackPicture() { return pendingSlot(); }
 

@@ -1,6 +1,7 @@
 // What the sprite pane shares across panes: what pack the open file belongs
 // to, the Files pane's hand-overs (a pack picture whose Edit a Copy sheet
-// should open by itself, a picture to replace), and the note of pack pixels
+// should open by itself, a picture to draw over, replace or make in another
+// style), and the note of pack pixels
 // on the pixel clipboard that crediting a paste relies on.
 #pragma once
 
@@ -35,11 +36,18 @@ void setPendingPackPicture(const std::string& path);
 bool takePendingPackPicture(const std::string& path);
 const std::string& pendingPackPicture();
 
-// The Files pane's Replace With… on a picture, waiting for a sprite pane
-// that shows exactly that file.
+// The Files pane's Draw, Replace With… and Use From Another Style… on a
+// picture, each waiting for a sprite pane that shows exactly that file; a
+// later request of the same kind replaces it.
+void requestDraw(const std::string& path);
 void requestReplace(const std::string& path);
+void requestOtherStyle(const std::string& path);
+const std::string& pendingDraw();
 const std::string& pendingReplace();
+const std::string& pendingOtherStyle();
+bool takePendingDraw(const std::string& path);
 bool takePendingReplace(const std::string& path);
+bool takePendingOtherStyle(const std::string& path);
 
 struct PackClipboardNote {
   bool active = false;

@@ -59,14 +59,28 @@ std::string SpriteView::readOnlyBannerText() const {
   return formatText(spriteText("From {pack}. This file belongs to the pack, so it opens read-only."), args, args + 3);
 }
 
+float SpriteView::layoutBannerStrip(float top) {
+  banner = {0, top, width, top + (touch ? 44 : 32)};
+  return top + (banner.bottom - top - uiMetrics(touch)[0]) / 2;
+}
+
+CommandBuffer* SpriteView::bannerLayer(uint64_t key) {
+  if (banner.bottom <= banner.top) return nullptr;
+  bool fresh = false;
+  CommandBuffer* list = layer(kBannerGroup, key, 0, &banner, &fresh);
+  if (!fresh) return nullptr;
+  const Rect& b = banner;
+  list->rect(b.left, b.top, b.right, b.bottom, 0, theme[kRaised]);
+  list->rect(b.left, b.bottom - 1, b.right, b.bottom, 0, theme[kSeparator]);
+  return list;
+}
+
 void SpriteView::layoutReadOnlyBanner(float top) {
-  const float* m = uiMetrics(touch);
-  const float h = touch ? 44 : 32, control = m[0];
-  banner = {0, top, width, top + h};
+  const float buttonTop = layoutBannerStrip(top), h = banner.bottom - top, control = uiMetrics(touch)[0];
   Painter p(nullptr, theme, measure, touch);
   const char* label = spriteText("Edit a Copy");
   const float w = std::ceil(p.buttonWidth(1, label, false, false));
-  const float r = width - (touch ? 12 : 8), l = r - w, buttonTop = top + (h - control) / 2;
+  const float r = width - (touch ? 12 : 8), l = r - w;
   const std::string text = readOnlyBannerText();
   addElement(-1, 16, "sprite.readonly", text.c_str(), {0, top, l - 8, top + h}, kBannerGroup, 0, 0, 0, false);
   addElement(-1, kRoleButton, "sprite.readonly.editCopy", label, {l, buttonTop, r, buttonTop + control},
@@ -74,14 +88,10 @@ void SpriteView::layoutReadOnlyBanner(float top) {
 }
 
 void SpriteView::drawReadOnlyBanner() {
-  if (banner.bottom <= banner.top) return;
-  const uint64_t key = redrawKey(fnv1a64(readOnly.packTitle), stateKey(kBannerGroup), lastLayoutKey, width, dark);
-  bool fresh = false;
-  CommandBuffer* list = layer(kBannerGroup, key, 0, &banner, &fresh);
-  if (!fresh) return;
+  CommandBuffer* list =
+      bannerLayer(redrawKey(fnv1a64(readOnly.packTitle), stateKey(kBannerGroup), lastLayoutKey, width, dark));
+  if (!list) return;
   const Rect& b = banner;
-  list->rect(b.left, b.top, b.right, b.bottom, 0, theme[kRaised]);
-  list->rect(b.left, b.bottom - 1, b.right, b.bottom, 0, theme[kSeparator]);
   const float iconX = b.left + (touch ? 22 : 16), middle = (b.top + b.bottom) / 2;
   drawEditorIcon(list, 2, iconX, middle, uiMetrics(touch)[2], theme[kTextSecondary]);
   Painter p(list, theme, measure, touch);

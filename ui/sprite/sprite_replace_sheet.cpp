@@ -70,6 +70,7 @@ void SpriteView::takePicture(std::string pictureName, std::vector<uint32_t>&& pi
     return;
   }
   closeResizeSheet();
+  closeStyleSheet();
   ReplaceSheet& s = replaceSheet;
   s = ReplaceSheet{};
   s.open = true;
@@ -135,6 +136,9 @@ bool SpriteView::onArtAction(const Element& el) {
     case 67:
       askForPicture();
       return true;
+    case 68:
+      drawOverPlaceholder();
+      return true;
     case 69:
       removeReferenceWithNote();
       return true;
@@ -149,6 +153,21 @@ bool SpriteView::onArtAction(const Element& el) {
       return true;
     case 73:
       applyReplace();
+      return true;
+    case 74:
+      if (styleSheet.open && el.tag >= 0 && size_t(el.tag) < styleSheet.styles.size()) {
+        styleSheet.chosenStyle = int32_t(styleSheet.styles[size_t(el.tag)]);
+        redraw = relayout = 1;
+      }
+      return true;
+    case 75:
+      if (styleSheet.open) anotherSeed(el.tag);
+      return true;
+    case 76:
+      closeStyleSheet();
+      return true;
+    case 77:
+      applyStyle();
       return true;
     case 78: {
       game::AssetRegistry* registry = session ? session->assets() : nullptr;
@@ -178,6 +197,7 @@ bool SpriteView::matchesFile(const std::vector<uint8_t>& png) {
 }
 
 void SpriteView::fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta) {
+  placeholder.key = 0;
   redraw = relayout = 1;
   if (stroke.active || matchesFile(png)) return;
   // A load that fails would leave a blank picture: bytes that are no PNG keep the document as it is.
@@ -208,19 +228,11 @@ void SpriteView::followProject() {
   followFile();
 }
 
-void SpriteView::runPendingReplace() {
-  if (pendingReplace().empty() || pendingReplace() != file || !session || readOnly.active) return;
-  if (resizeSheet.open || copySheet.open || exportSheet.open || replaceSheet.open) return;
-  const std::vector<uint8_t>* bytes = session->fileBytes(file);
-  if (!bytes || !matchesFile(*bytes)) return;
-  takePendingReplace(file);
-  askForPicture();
-}
-
 void SpriteView::showNote(const std::string& text) {
   note = SwapNote{};
   note.text = text;
   note.mark = session && session->assets() ? session->assets()->changeCount() : 0;
+  placeholder.key = 0;
   redraw = relayout = 1;
 }
 

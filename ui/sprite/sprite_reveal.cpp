@@ -14,8 +14,10 @@ void SpriteView::setFile(const std::string& path) {
   if (path == file) return;
   file = path;
   readOnlyKey = 0;
+  placeholder = PlaceholderState{};
   closeCopySheet();
   closeReplaceSheet();
+  closeStyleSheet();
   note = SwapNote{};
   if (!revealFile.empty() && revealFile != path) {
     revealFile.clear();

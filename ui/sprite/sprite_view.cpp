@@ -145,6 +145,9 @@ uint64_t SpriteView::layoutKey() const {
   k.add(copySheet.open);
   k.add(replaceSheet.open);
   k.add(replaceSheet.keepSize);
+  k.add(styleSheet.open);
+  k.add(styleSheet.chosenStyle);
+  k.add(styleSheet.seed);
   k.text(note.text);
   k.add(readOnly.active);
   k.text(readOnly.packTitle);
@@ -220,7 +223,7 @@ void SpriteView::layoutEditBar() {
 void SpriteView::layout() {
   refreshReadOnly();
   followProject();
-  runPendingReplace();
+  updatePlaceholder();
   banner = Rect{};
   const float* m = uiMetrics(touch);
   headerHeight = m[14];
@@ -248,6 +251,10 @@ void SpriteView::layout() {
   float top = headerHeight;
   if (readOnly.active) {
     layoutReadOnlyBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
+  } else if (placeholder.untouched && document.referenceLayerIndex() < 0) {
+    layoutPlaceholderBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
   }
@@ -293,6 +300,8 @@ void SpriteView::layout() {
     layoutCopySheet();
   } else if (replaceSheet.open) {
     layoutReplaceSheet();
+  } else if (styleSheet.open) {
+    layoutStyleSheet();
   }
   lastLayoutKey = layoutKey();
 }
@@ -343,7 +352,8 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  drawReadOnlyBanner();
+  if (readOnly.active) drawReadOnlyBanner();
+  else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {
     drawResizeSheet();
@@ -353,6 +363,8 @@ void SpriteView::draw(double t) {
     drawCopySheet();
   } else if (replaceSheet.open) {
     drawReplaceSheet();
+  } else if (styleSheet.open) {
+    drawStyleSheet();
   }
 }
 
@@ -411,6 +423,14 @@ const KLUImage* SpriteView::texture(unsigned id) {
     const int32_t w = now ? s.fileWidth : s.previewWidth, h = now ? s.fileHeight : s.previewHeight;
     if (pixels.size() != size_t(w) * size_t(h) || pixels.empty()) return nullptr;
     return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), w, h);
+  }
+  if (id >= kTextureStyleBase && id < kTextureStyleBase + 5 && styleSheet.open) {
+    const StyleSheet& s = styleSheet;
+    const size_t tile = id - kTextureStyleBase;
+    if (tile >= s.previews.size() || s.previews[tile].size() != size_t(s.previewWidth) * size_t(s.previewHeight))
+      return nullptr;
+    const std::vector<uint32_t>& pixels = s.previews[tile];
+    return answer(id, s.previewGeneration + 1, pixels.data(), pixels.data(), s.previewWidth, s.previewHeight);
   }
   if (id >= kTextureLayerBase && id < kTextureCellBase) {
     SpriteLayer* l = d.layerById(id - kTextureLayerBase);

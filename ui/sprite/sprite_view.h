@@ -109,6 +109,35 @@ struct ReplaceSheet {
   float segmentsX = 0, segmentsWidth = 0;
 };
 
+// The Another Style sheet: one tile for each art style that can draw the
+// open file's role, with its preview, and the style and seed chosen.
+struct StyleSheet {
+  bool open = false;
+  int32_t currentStyle = 0;
+  int32_t chosenStyle = 0;
+  uint32_t seed = 0;  // offered for "Generated"
+  bool hasChanges = false;
+  std::vector<uint32_t> styles;
+  std::vector<std::vector<uint32_t>> previews;
+  int32_t previewWidth = 0, previewHeight = 0;
+  int32_t previewGeneration = 0;
+  Rect rect{};
+  float titleBaseline = 0, subtitleBaseline = 0, warningBaseline = 0;
+  float gridTop = 0, tileWidth = 0, tileHeight = 0, pictureHeight = 0, paletteBaseline = 0;
+};
+
+// The sheet's name of a style.
+const char* styleLabel(unsigned style);
+
+// Whether the open file is a placeholder the art made and left untouched,
+// and the size of the role that makes it.
+struct PlaceholderState {
+  bool untouched = false;
+  bool hasRole = false;
+  int32_t roleWidth = 0, roleHeight = 0;
+  uint32_t key = 0;  // of the last check; 0 checks again
+};
+
 // The swap note at the bottom right of the canvas, with Undo of the
 // project change it reports.
 struct SwapNote {
@@ -237,6 +266,10 @@ class SpriteView : public CanvasView {
   // change is taken back at once and the Edit a Copy sheet offered.
   void refreshReadOnly();
   std::string readOnlyBannerText() const;
+  // The strip above the canvas both banners share: its rectangle, with the
+  // top of a button centred in it, and its layer with the ground drawn.
+  float layoutBannerStrip(float top);
+  CommandBuffer* bannerLayer(uint64_t key);
   void layoutReadOnlyBanner(float top);
   void drawReadOnlyBanner();
   void refuseReadOnlyEdit(int savedGeneration, int savedMetaGeneration);
@@ -286,8 +319,21 @@ class SpriteView : public CanvasView {
   bool matchesFile(const std::vector<uint8_t>& png);
   // The open file's bytes changed in the project (an undo, another program).
   void fileChanged(const std::vector<uint8_t>& png, const std::vector<uint8_t>* meta);
-  // The Files pane's Replace With… for this file, once the pane shows exactly the file.
-  void runPendingReplace();
+  // Placeholders the art made (sprite_placeholder.cpp): the banner with
+  // Draw, and the Files pane's requests for this file, run once the pane
+  // shows exactly the file.
+  void updatePlaceholder();
+  void runPendingRequests();
+  void layoutPlaceholderBanner(float top);
+  void drawPlaceholderBanner();
+  bool drawOverPlaceholder();
+  // The Another Style sheet (sprite_style_sheet.cpp, sprite_style_drawing.cpp).
+  void openStyleSheet();
+  void closeStyleSheet();
+  void applyStyle();
+  void anotherSeed(int32_t tile);
+  void layoutStyleSheet();
+  void drawStyleSheet();
   void showNote(const std::string& text);
   // The reference layer's caption and Remove Reference (sprite_reference_caption.cpp).
   void layoutReferenceCaption(float x0, float x1, float* y);
@@ -315,7 +361,9 @@ class SpriteView : public CanvasView {
   ExportSheet exportSheet;
   CopySheet copySheet;
   ReplaceSheet replaceSheet;
+  StyleSheet styleSheet;
   SwapNote note;
+  PlaceholderState placeholder;
   PackPictureInfo readOnly;
   uint32_t readOnlyKey = 0;
   Rect banner{};
@@ -401,6 +449,7 @@ inline constexpr unsigned kTextureFloating = 3;
 inline constexpr unsigned kTextureExportStrip = 5;
 inline constexpr unsigned kTextureReplaceCurrent = 6;
 inline constexpr unsigned kTextureReplacePreview = 7;
+inline constexpr unsigned kTextureStyleBase = 8;  // one for each offered style, 8 to 12
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 

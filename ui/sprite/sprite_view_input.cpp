@@ -76,6 +76,7 @@ bool SpriteView::onInput(const KLUEvent* e) {
   if (exportSheet.open) return onExportInput(e);
   if (copySheet.open) return onCopySheetInput(e);
   if (replaceSheet.open) return onSheetInput(e);
+  if (styleSheet.open) return sheetInput(e, 76, &SpriteView::applyStyle, &SpriteView::closeStyleSheet);
   const float slop = touchNow() || touch ? 6 : 0;
   switch (e->type) {
     case kEventPointerDown: {
@@ -487,7 +488,7 @@ bool SpriteView::onAction(const Element& el, int) {
   if (resizeSheet.open) return onResizeSheetAction(el);
   if (exportSheet.open) return onExportAction(el);
   if (copySheet.open || el.command == 51) return onCopySheetAction(el);
-  if (replaceSheet.open || (el.command >= 67 && el.command <= 78)) return onArtAction(el);
+  if (replaceSheet.open || styleSheet.open || (el.command >= 67 && el.command <= 78)) return onArtAction(el);
   SpriteDocument& d = document;
   const int32_t arg = el.tag;
   switch (el.command) {

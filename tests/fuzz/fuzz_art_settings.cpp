@@ -1,0 +1,38 @@
+// The art settings of a settings.keltoproj from arbitrary bytes: what reads
+// must write and read back to the same record, every role's sheet stays
+// within 1024 pixels a side, and the first role draws in the built styles.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "project/art/art_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace klu::art;
+  ArtSettings first;
+  if (!readArtSettings(reinterpret_cast<const char*>(data), size, first)) {
+    if (first.hasArt || !first.files.empty() || !first.roles.roles.empty()) std::abort();
+    return 0;
+  }
+  const std::string text = "{\"art\":" + writeArtSettings(first) + "}";
+  ArtSettings second;
+  if (!readArtSettings(text.data(), text.size(), second)) std::abort();
+  if (second.style != first.style || second.seed != first.seed || second.palette != first.palette ||
+      second.files != first.files || second.overrides.size() != first.overrides.size() ||
+      second.roles.roles.size() != first.roles.roles.size())
+    std::abort();
+  if (writeArtSettings(second) != writeArtSettings(first)) std::abort();
+  for (const Role& r : first.roles.roles) {
+    if (r.sheetWidth() < 1 || r.sheetWidth() > 1024 || r.sheetHeight() < 1 || r.sheetHeight() > 1024) std::abort();
+  }
+  if (!first.roles.roles.empty()) {
+    const Role& role = first.roles.roles.front();
+    for (unsigned style : {kStyleFlat, kStylePlaceholders}) {
+      Picture p;
+      if (!first.drawFile(role.file, style, int(first.seed), p)) std::abort();
+      if (p.width != role.sheetWidth() || p.height != role.sheetHeight()) std::abort();
+    }
+  }
+  return 0;
+}
