@@ -16,6 +16,7 @@ struct ToolbarRunButton : ChromeLayoutFixture {
     ChromeLayoutFixture::SetUp();
     session.putText("main.py", "def update():\n    pass\n");
     chrome.setSession(&session);
+    fresh();
     use(h(0.5, {pane(kPaneCode), pane(kPanePreview)}), 1200, 800);
   }
   void TearDown() override { chrome.setSession(nullptr); }
