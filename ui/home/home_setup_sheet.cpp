@@ -241,15 +241,20 @@ void HomeView::layoutSetupSheet(Painter& p) {
   }
 
   const int style = chosenStyle(setup.style);
-  if (starter && !starter->art.empty()) {
+  // A heading over no looks at all (an empty role list, or no style drawn yet) would only puzzle.
+  int32_t previews[5] = {};
+  bool any = false;
+  for (unsigned s = 0; starter && s < 5; ++s) {
+    previews[s] = artPreview(*starter, s, setup.palette, setup.seed);
+    any = any || previews[s] != 0;
+  }
+  if (any) {
     y += layoutSection(p, L, y, W, tr("Art"), tr("The same game in five looks"));
     const float tile = std::floor((W - 4 * Ag) / 5), pic = std::round(tile * 9 / 16);
     float x = L;
-    bool any = false;
     for (unsigned s = 0; s < 5; ++s) {
-      int32_t preview = artPreview(*starter, s, setup.palette, setup.seed);
+      const int32_t preview = previews[s];
       if (!preview) continue;
-      any = true;
       int e = addElement(sheet, kLayerSheet, 9, 26, int(s), (std::string("home.setup.art.") + art::styleId(s)).c_str(),
                          tr(kStyleNames[s]), Rect{x, y, x + tile, y + pic + 6 + sm.titleLine}, false,
                          int(s) == style ? uint32_t(kElementSelected) : 0u, kActionPress);
@@ -262,7 +267,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
       cards.push_back(std::move(record));
       x += tile + Ag;
     }
-    if (any) y += pic + 6 + sm.titleLine + 8;
+    y += pic + 6 + sm.titleLine + 8;
     y += Sg - 8;
   }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -393,6 +394,35 @@ TEST(HomeView, HoverRedrawsOnlyThePageLayerAndScrollingRedrawsNone) {
   home.view.hoverId = elementId("home.continue./p/1");  // the pointer stays on the card
   home.frame();
   EXPECT_EQ(home.view.layerRedraws, hovered) << "scrolling moves the layer by its offset";
+}
+
+}  // namespace
+}  // namespace klu::home
+
+namespace klu::home {
+namespace {
+
+// The New Project sheet's Art section shows only when it has a look to offer:
+// an empty role list leaves the palette where a starter without art has it.
+TEST(HomeView, TheArtSectionIsLeftOutWhenItHasNoLookToShow) {
+  float paletteTop[2] = {0, 0};
+  const char* catalogues[2] = {R"([{"id":"StarterBlank","title":"Blank"}])",
+                               R"([{"id":"StarterBlank","title":"Blank","art":[]}])"};
+  for (int i = 0; i < 2; ++i) {
+    Home home;
+    std::vector<Starter> starters;
+    ASSERT_TRUE(parseStarters(catalogues[i], std::strlen(catalogues[i]), starters));
+    home.view.model.setStarters(starters);
+    home.put(kStartersList, "StarterBlank", "Blank");
+    home.view.openNewProject();
+    home.frame();
+    const Element* palette = home.element("home.setup.palette");
+    ASSERT_NE(palette, nullptr);
+    paletteTop[i] = palette->rect.top;
+    for (const char* style : {"pixel", "generated", "1bit", "flat", "placeholders"})
+      EXPECT_EQ(home.element(std::string("home.setup.art.") + style), nullptr);
+  }
+  EXPECT_EQ(paletteTop[1], paletteTop[0]);
 }
 
 }  // namespace
