@@ -1,5 +1,6 @@
 #include "project/assets/new_tileset.h"
 
+#include "project/art/art_drawing.h"
 #include "project/art/art_files.h"
 #include "project/art/art_settings.h"
 #include "project/assets/asset_kinds.h"
@@ -54,6 +55,9 @@ TilesetPlan generatedTilesetPlan(game::Session* session) {
   } else {
     plan.palette = projectDefaultPalette(session);
   }
+  // A look that cannot be drawn yet would leave the person unable to make a
+  // tilemap at all; such a tileset is drawn flat, and the card says so.
+  if (!art::isStyleDrawn(plan.style)) plan.style = uint32_t(art::kStyleFlat);
   const std::vector<std::string> paths = session ? session->filePaths() : std::vector<std::string>();
   plan.name = freeAssetName(3, "tiles", paths);
   return plan;

@@ -218,10 +218,12 @@ TEST_F(ArtProject, ANewTilemapsTilesetIsDrawnInTheArtsStyleAndRecorded) {
   ASSERT_NE(a.findRole(plan.name + ".png"), nullptr);
   EXPECT_TRUE(a.findRole(plan.name + ".png")->isHouseTileset);
   EXPECT_TRUE(a.isUntouchedPlaceholder(plan.name + ".png", tiles));
-  // A project without art draws nothing yet: its pixel style waits for the house art.
+  // A project without art would take the pixel style, which waits for the house art: its tileset is drawn flat.
   game::Session bare;
   bare.putText("settings.keltoproj", R"({"title":"T"})");
-  EXPECT_TRUE(drawGeneratedTileset(generatedTilesetPlan(&bare)).empty());
+  const TilesetPlan flat = generatedTilesetPlan(&bare);
+  EXPECT_EQ(flat.style, kStyleFlat);
+  EXPECT_EQ(drawGeneratedTileset(flat).size(), size_t(kGeneratedTilesetWidth) * kGeneratedTilesetHeight);
 }
 
 }  // namespace

@@ -180,13 +180,17 @@ TEST(NewAsset, CreationIsOneUndoGroupAndNeverOverwrites) {
   EXPECT_EQ(klu::createNewAsset(&session, request(5, "level"), nullptr), "level.tilemap");
 }
 
-TEST(NewAsset, AMapThatAsksForADrawnTilesetNeedsTheArtSystem) {
+TEST(NewAsset, AMapThatAsksForADrawnTilesetGetsOneInAProjectWithoutArt) {
   Session session;
   NewAssetRequest r = request(5, "level");
   r.generateTileset = true;
-  // Nothing can be drawn yet, so nothing is made.
-  EXPECT_EQ(klu::createNewAsset(&session, r, nullptr), "");
-  EXPECT_TRUE(session.filePaths().empty());
+  EXPECT_EQ(klu::createNewAsset(&session, r, nullptr), "level.tilemap");
+  EXPECT_NE(session.fileBytes("tiles.png"), nullptr);
+  klu::tilemap::TilemapDocument map;
+  const std::vector<uint8_t>* bytes = session.fileBytes("level.tilemap");
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_TRUE(map.load(reinterpret_cast<const char*>(bytes->data()), unsigned(bytes->size())));
+  EXPECT_EQ(map.image, "tiles");
 }
 
 TEST(Tileset, TheDefaultChoice) {
@@ -222,8 +226,8 @@ TEST(Tileset, ThePlanNamesAFreePicture) {
   const klu::TilesetPlan plan = klu::generatedTilesetPlan(&session);
   EXPECT_EQ(plan.name, "tiles2");
   EXPECT_EQ(plan.palette, "sweetie16");
-  EXPECT_EQ(plan.style, 0u);
-  EXPECT_TRUE(klu::drawGeneratedTileset(plan).empty());
+  EXPECT_EQ(plan.style, 3u) << "flat while the pixel look waits for its art";
+  EXPECT_FALSE(klu::drawGeneratedTileset(plan).empty());
 }
 
 }  // namespace
