@@ -188,6 +188,13 @@ TEST(GuideContent, EveryGuidePlaysThroughFromItsStartersProject) {
         EXPECT_EQ(klu_game_state(game.handle), 1) << "the example stopped with an error";
         view.frame(0);
         stopGame(game, context);
+      } else if (i + 1 < view.steps.size()) {
+        // Nothing to watch for: the person reads the step and presses Next.
+        const int next = view.elements.indexOf(klu::elementId("guide.next"));
+        ASSERT_GE(next, 0);
+        klu::Element pressed = view.elements[uint32_t(next)];
+        view.onAction(pressed, 1);
+        view.frame(0);
       } else {
         view.frame(0);
       }
