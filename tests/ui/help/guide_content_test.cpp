@@ -101,28 +101,34 @@ void stopGame(capi_test::Game& game, klu::FocusContext& context) {
   context.setRunState(0);
 }
 
+std::vector<std::string> stepTitles(const klu::GuideView& view) {
+  std::vector<std::string> titles;
+  for (const klu::GuideStep& step : view.steps) titles.push_back(step.title);
+  return titles;
+}
+
 // A starter that names a guide carries it as its guide.json, titled so that
-// its progress record names that guide, with the steps the New Project
-// sheet lists for it.
-TEST(GuideContent, EveryNamedGuideIsItsStartersGuideJson) {
+// its progress record names that guide; one that names none shows the
+// built-in guide. Either way the New Project sheet lists the steps the
+// project's Guide pane then shows.
+TEST(GuideContent, EveryStartersSheetListsTheStepsOfTheGuideItsProjectShows) {
   const std::vector<klu::home::Starter> starters = shippedStarters();
   ASSERT_FALSE(starters.empty());
   int guided = 0;
   for (const klu::home::Starter& s : starters) {
     SCOPED_TRACE(s.id);
     const std::string doc = readFile(kProjects + s.id + "/guide.json");
+    klu::GuideView view;
     if (s.guide.empty()) {
       EXPECT_TRUE(doc.empty()) << "a guide the catalogue does not name";
-      continue;
+      EXPECT_EQ(view.title_, "First Steps");
+    } else {
+      ++guided;
+      ASSERT_FALSE(doc.empty()) << "the starter names the guide " << s.guide << " but does not carry it";
+      ASSERT_TRUE(view.readGuide(doc.data(), int(doc.size())));
+      EXPECT_EQ(klu::markdownSlug(view.title_), s.guide);
     }
-    ++guided;
-    ASSERT_FALSE(doc.empty()) << "the starter names the guide " << s.guide << " but does not carry it";
-    klu::GuideView view;
-    ASSERT_TRUE(view.readGuide(doc.data(), int(doc.size())));
-    EXPECT_EQ(klu::markdownSlug(view.title_), s.guide);
-    std::vector<std::string> titles;
-    for (const klu::GuideStep& step : view.steps) titles.push_back(step.title);
-    EXPECT_EQ(titles, s.guideSteps);
+    EXPECT_EQ(stepTitles(view), s.guideSteps);
   }
   EXPECT_GE(guided, 2);
 }
@@ -139,6 +145,12 @@ TEST(GuideContent, EveryGuidePlaysThroughFromItsStartersProject) {
        "You did all 8 steps. Next, give the player three lives, or make the coins fall faster as the score grows."},
       {"StarterPlatformer",
        "You did all 3 steps. Next, add a coin of your own to `COINS`, or make `GRAVITY` lighter for a moon level."},
+      {"StarterRunner", "You did all 3 steps. Next, make the hero jump twice in the air, or put a coin above some crates."},
+      {"StarterShooter",
+       "You did all 3 steps. Next, give the bugs a second colour that takes two hits, or let the ship fire two shots at "
+       "once."},
+      {"StarterTopDown",
+       "You did all 3 steps. Next, add a second garden behind a gate, or make the flowers grow back one by one."},
   };
   for (const Expected& expected : kGuides) {
     SCOPED_TRACE(expected.starter);
