@@ -58,6 +58,12 @@ const char* ownerOfScope(uint8_t scope) {
 
 // The sound and the music the examples name: a short silent WAV and a
 // four-channel module of one empty pattern.
+// A sheet of four 16-pixel frames: "flap" loops all four at 10 a second, "land" shows
+// the last two once at 30 a second.
+constexpr const char* kBirdSheet =
+    R"({"gridSize":16,"animations":[{"name":"flap","fps":10,"tiles":[0,1,2,3]},)"
+    R"({"name":"land","fps":30,"tiles":[2,3]}]})";
+
 std::string exampleWav() {
   const uint32_t frames = 441;
   std::string out = "RIFF";
@@ -217,6 +223,9 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
       ASSERT_TRUE(run.project) << run.compileError;
       run.platform.files["beep.wav"] = wav;
       run.platform.files["theme.mod"] = module;
+      // One image with animations, "bird", for the pages on sprite animation.
+      run.platform.images["bird"] = PlatformImage{64, 16, 0};
+      run.platform.files["bird.meta.json"] = kBirdSheet;
       run.start();
       std::string printed;
       for (int frame = 0; frame < 3; ++frame) {
