@@ -6,6 +6,7 @@
 
 #include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
+#include "engine/core/sprite_info.h"
 #include "engine/sound/music_asset.h"
 #include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
@@ -232,6 +233,30 @@ bool EngineHost::write_music_channel(const NativeIds& ids, std::string_view name
   return true;
 }
 
+bool EngineHost::read_sprite_animation(const NativeIds& ids, std::string_view name, Value* out,
+                                       std::string* message) {
+  Entity e;
+  if (!component_entity(ids, &e, message)) return false;
+  // A finished animation keeps its record, so only a replaced or dropped one reads None.
+  const SpriteAnimation* a = world_.findSpriteAnimation(e);
+  if (!a) {
+    *out = Value{};
+    return true;
+  }
+  if (name == "frame") *out = Value::from_int(a->frame);
+  else if (name == "playing") *out = Value::from_bool(a->finished == 0);
+  else if (name == "finished") *out = Value::from_bool(a->finished != 0);
+  else if (name != "name") return false;
+  else {
+    // The animation was started by name, so the image's sheet is already read.
+    const SpriteInfo* info = services_ ? services_->sprite_info(a->imageId, std::string()) : nullptr;
+    const bool known = info && a->animation < info->meta.animations.size();
+    if (!make_str(known ? std::string_view(info->meta.animations[a->animation].name) : std::string_view(), out))
+      return call_failed(message, kFrameBudgetExhausted);
+  }
+  return true;
+}
+
 bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* out, std::string* message) {
   ++builtin_calls_;
   if (!valid_row(names_, member)) return false;
@@ -244,6 +269,8 @@ bool EngineHost::read_global(const NativeIds& ids, std::int32_t member, Value* o
   switch (row.owner) {
     case kScopeMusicChannel:
       return read_music_channel(ids, row.name, out);
+    case kScopeSpriteAnimation:
+      return read_sprite_animation(ids, row.name, out, message);
     case kScopeTileHit:
       if (row.name == "row") *out = Value::from_int(ids[1]);
       else if (row.name == "column") *out = Value::from_int(ids[3]);

@@ -245,6 +245,8 @@ class EngineHost final : public Host {
   KlMusicDecoder* channel_decoder(const NativeIds& ids);
   bool read_music_channel(const NativeIds& ids, std::string_view name, Value* out);
   bool write_music_channel(const NativeIds& ids, std::string_view name, const Value& value);
+  // The entity's sprite animation: name, frame, playing, finished; None when it has none.
+  bool read_sprite_animation(const NativeIds& ids, std::string_view name, Value* out, std::string* message);
   // The World's value of an animatable property, 1 for a missing zoom and 0
   // for anything else missing.
   float current_property(Entity e, uint8_t property);

@@ -95,6 +95,8 @@ void Chrome::readyView(View* view, uint32_t paneId) {
   view->setPlatform(unsigned(platform));
   view->paneId = int32_t(paneId);
   view->pane = 1;
+  // The Guide's steps and the Files pane's mark read the panes' shared counters.
+  view->focusContext = &focus;
   hideOwnHeader(view);
 }
 

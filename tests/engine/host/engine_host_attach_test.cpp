@@ -36,6 +36,18 @@ class HostAttach : public HostRun {
     s.data.samples.assign(frames * static_cast<size_t>(channels), 0.0f);
     services.sounds[name] = s;
   }
+  // Image 1, "hero": a sheet of 16-pixel cells whose one animation, "walk", shows cells 5 and 6.
+  void add_walking_hero() {
+    services.images["hero"] = {64, 32};
+    SpriteInfo info;
+    info.width = 64;
+    info.meta.gridSize = 16;
+    klu::sprite::SpriteMetaAnimation walk;
+    walk.name = "walk";
+    walk.tiles = {5, 6};
+    info.meta.animations = {walk};
+    services.sprite_infos[1] = info;
+  }
   void add_file(const std::string& name, std::string_view text) {
     services.files[name] = std::vector<uint8_t>(text.begin(), text.end());
   }
@@ -251,15 +263,7 @@ TEST_F(HostAttach, TextBodyMapAndMeshAttributesFollowTheirRules) {
 }
 
 TEST_F(HostAttach, SpritesLookUpTheirImageAndAnimation) {
-  services.images["hero"] = {64, 32};
-  SpriteInfo info;
-  info.width = 64;
-  info.meta.gridSize = 16;
-  klu::sprite::SpriteMetaAnimation walk;
-  walk.name = "walk";
-  walk.tiles = {5, 6};
-  info.meta.animations = {walk};
-  services.sprite_infos[1] = info;
+  add_walking_hero();
   load("def f():\n    return Sprite('hero', pivot=(0.5, 1), flip=True)\n"
        "def g():\n    return Sprite()\n"
        "def h():\n    return Sprite('nobody')\n"
@@ -291,6 +295,32 @@ TEST_F(HostAttach, SpritesLookUpTheirImageAndAnimation) {
   std::memcpy(&s, static_cast<const EngineValueObject*>(value_of("missing").object())->data(), sizeof s);
   EXPECT_EQ(s.source[3], 4);
   EXPECT_TRUE(console_texts(2).back().starts_with("animation 'run' not found in 'hero'\n"));
+}
+
+TEST_F(HostAttach, AnEntitysSpriteAnimationReadsItsNameFrameAndWhetherItPlays) {
+  add_walking_hero();
+  load("def spawn():\n    return world.spawn(sprite=Sprite('hero', animation='walk', loop=False))\n"
+       "def read(e):\n    a = e.animation\n    return (a.name, a.frame, a.playing, a.finished)\n"
+       "def kept(e):\n    a = e.animation\n    world.destroy(e)\n    return a.frame\n");
+  const Entity e = entity_of(value_of("spawn"));
+  const auto read = [&] { return static_cast<const TupleObject*>(value_of("read", {ent(e)}).object()); };
+  const TupleObject* first = read();
+  ASSERT_EQ(first->count, 4u);
+  EXPECT_EQ(text_of(first->items()[0]), "walk");
+  EXPECT_EQ(first->items()[1].as_int(), 0);
+  EXPECT_TRUE(first->items()[2].as_bool());
+  EXPECT_FALSE(first->items()[3].as_bool());
+  SpriteAnimation* running = world.findSpriteAnimation(e);
+  ASSERT_NE(running, nullptr);
+  running->frame = 1;
+  running->finished = 1;
+  const TupleObject* last = read();
+  EXPECT_EQ(last->items()[1].as_int(), 1);
+  EXPECT_FALSE(last->items()[2].as_bool());
+  EXPECT_TRUE(last->items()[3].as_bool());
+  const RunResult gone = call("kept", {ent(e)});
+  EXPECT_FALSE(gone.ok());
+  EXPECT_EQ(gone.failure.message, "entity no longer exists");
 }
 
 TEST_F(HostAttach, MeshesGatherTheirNumbersAndIndices) {

@@ -6,6 +6,7 @@
 // projects folder.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -34,7 +35,7 @@ namespace klshell {
 namespace {
 
 // Tall enough for the whole New Project sheet with its two rows of starters.
-constexpr int kWidth = 1100, kHeight = 900, kCaption = 32;
+constexpr int kWidth = 1100, kHeight = 1060, kCaption = 32;
 
 std::string resourcesBesideProgram() {
   std::string program = test::keltoProgram();
@@ -142,16 +143,17 @@ struct PersonsSetup {
   }
 };
 
-// A click on the Platformer starter, then on the New Project sheet's Create; the
+// A click on a starter's card, then on the New Project sheet's Create; the
 // sheet is captured as `sheetPicture` when one is named. True once the workspace shows.
 void createFromStarter(const PersonsSetup& p, const std::string& socket, const std::string& id,
-                       const std::string& sheetPicture, bool* shown) {
+                       const std::string& sheetPicture, bool* shown,
+                       const std::string& starter = "StarterPlatformer") {
   LaidOutHome home(p.prefs, p.library);
   int sx = 0, sy = 0;
-  ASSERT_TRUE(home.centre("home.starter.StarterPlatformer", &sx, &sy));
+  ASSERT_TRUE(home.centre("home.starter." + starter, &sx, &sy));
   ASSERT_TRUE(click(p.x, id, sx, sy));
   // The same card pressed in the laid-out home opens the sheet whose Create the person presses next.
-  const int card = home.home().elements.indexOf(klu::elementId("home.starter.StarterPlatformer"));
+  const int card = home.home().elements.indexOf(klu::elementId(("home.starter." + starter).c_str()));
   ASSERT_GE(card, 0);
   const klu::Element pressed = home.home().elements[uint32_t(card)];
   home.home().onAction(pressed, 0);
@@ -285,6 +287,84 @@ TEST(HomePerson, TheFirstSaveOfANewProjectNamesItInTheSaveSheetOverTheWorkspace)
     for (const char* name : {"save-sheet.png", "saved.png"})
       std::system(("cp " + root.path() + "/" + name + " " + keep + "/").c_str());
   }
+}
+
+// The guide's progress as the program keeps it for the one project it made.
+std::string storedGuideProgress(const std::string& prefs) {
+  std::string found;
+  if (DIR* dir = opendir((prefs + "/guides").c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') found = test::readText(prefs + "/guides/" + entry->d_name);
+    closedir(dir);
+  }
+  return found;
+}
+
+bool typeText(const test::XServer& x, const std::string& window, const std::string& text) {
+  return test::runChild({"/usr/bin/xdotool", "type", "--window", window, "--delay", "20", text},
+                        {{x.displayVariable()}})
+             .exitCode == 0;
+}
+
+// Catch the Coins from the home: the starter's project holds its guide, the
+// Guide pane opened from the pane picker shows it, and the steps the person
+// follows tick themselves off and are kept for the project.
+TEST(HomePerson, TheCatchTheCoinsStarterBringsItsGuideIntoTheNewProject) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const std::string& root = p.root.path();
+  // Kept however far the test gets, to look at.
+  struct KeepCaptures {
+    std::string root;
+    ~KeepCaptures() {
+      if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES"))
+        std::system(("cp " + root + "/coins-*.png " + keep + "/ 2>/dev/null").c_str());
+    }
+  } keepCaptures{root};
+  RunningKelto kelto(p.argv, p.env, root);
+  const std::string& socket = kelto.socket;
+  ASSERT_FALSE(socket.empty());
+  const std::string id = keltoWindowId(p.x);
+  ASSERT_FALSE(id.empty());
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-home.png"), 1);
+  bool shown = false;
+  createFromStarter(p, socket, id, root + "/coins-sheet.png", &shown, "StarterCoins");
+  ASSERT_TRUE(shown);
+
+  // The pane picker beside the code; from Code, down past Help to the Guide, and Enter.
+  ASSERT_EQ(qa(socket, "perform pane.split-right-with"), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(keys(p.x, id, "Down"));
+  ASSERT_TRUE(keys(p.x, id, "Down"));
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-picker.png"), 1);
+  ASSERT_TRUE(keys(p.x, id, "Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-guide.png"), 1);
+
+  // Step 2: main made to hold only the empty game, and run. What the person types goes
+  // into the code pane beside the Guide, which indents the line after the colon.
+  ASSERT_TRUE(click(p.x, id, 330, 200));
+  ASSERT_TRUE(keys(p.x, id, "ctrl+a"));
+  ASSERT_TRUE(keys(p.x, id, "Delete"));
+  ASSERT_TRUE(typeText(p.x, id, "def update():"));
+  ASSERT_TRUE(keys(p.x, id, "Return"));
+  ASSERT_TRUE(typeText(p.x, id, "draw.rect(0, 0, 320, 180, fill=(0.08, 0.1, 0.2"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-typed.png"), 1);
+  ASSERT_EQ(qa(socket, "perform run.run"), 1);
+  EXPECT_TRUE(eventually([&] {
+    return storedGuideProgress(p.prefs) == R"({"current":0,"done":[1],"guide":"catch-the-coins"})";
+  })) << "the run ticks off the project's own guide's step 2: " << storedGuideProgress(p.prefs);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-ran.png"), 1);
+  // Step 7 out of order: Pause while it runs.
+  ASSERT_EQ(qa(socket, "perform run.pause"), 1);
+  EXPECT_TRUE(eventually([&] {
+    return storedGuideProgress(p.prefs) == R"({"current":0,"done":[1,6],"guide":"catch-the-coins"})";
+  })) << storedGuideProgress(p.prefs);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(qa(socket, "capture " + root + "/coins-paused.png"), 1);
+  EXPECT_EQ(kelto.quit(), 0);
 }
 
 }  // namespace

@@ -74,15 +74,15 @@ std::string sourceText(const std::string& path) {
 TEST(StarterContent, TheCataloguesNameTheStartersGamesAndSnippets) {
   const std::vector<std::string> projects = shippedProjects();
   for (const char* expected : {"StarterBlank", "StarterRunner", "StarterPlatformer", "StarterShooter", "StarterTopDown",
-                               "Platformer", "Shooter"})
+                               "StarterCoins", "Platformer", "Shooter"})
     EXPECT_TRUE(contains(projects, expected)) << expected;
-  EXPECT_GE(projects.size(), 11u);
+  EXPECT_GE(projects.size(), 12u);
   EXPECT_EQ(shippedGames(), (std::vector<std::string>{"Platformer", "Shooter"}));
   std::vector<uint8_t> starters;
   ASSERT_TRUE(readWholeFile(builtResources() + "/Starters.json", starters));
   std::vector<klu::home::Starter> parsed;
   ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(starters.data()), starters.size(), parsed));
-  ASSERT_EQ(parsed.size(), 5u);
+  ASSERT_EQ(parsed.size(), 6u);
   // Blank leads New Project and is left out of the band, which Runner leads.
   EXPECT_EQ(parsed[0].id, "StarterBlank");
   EXPECT_EQ(parsed[1].id, "StarterRunner");

@@ -58,6 +58,22 @@ const char* ownerOfScope(uint8_t scope) {
 
 // The sound and the music the examples name: a short silent WAV and a
 // four-channel module of one empty pattern.
+// A sheet of four 16-pixel frames: "flap" loops all four at 10 a second, "land" shows
+// the last two once at 30 a second.
+constexpr const char* kBirdSheet =
+    R"({"gridSize":16,"animations":[{"name":"flap","fps":10,"tiles":[0,1,2,3]},)"
+    R"({"name":"land","fps":30,"tiles":[2,3]}]})";
+
+// A level of 4 rows by 8 columns of 16-pixel cells, for the pages on maps: a
+// floor (tag 1) along the bottom row with spikes (tag 3) in it, and two things.
+constexpr const char* kLevelTilemap = R"({"version": 1, "rows": 4, "columns": 8, "cell": [16, 16],
+  "cells": [{"r": 3, "c": 0, "tag": 1, "tile": [0, 1]}, {"r": 3, "c": 1, "tag": 1, "tile": [0, 1]},
+            {"r": 3, "c": 2, "tag": 1, "tile": [0, 1]}, {"r": 3, "c": 3, "tag": 3, "tile": [2, 1]},
+            {"r": 3, "c": 4, "tag": 1, "tile": [0, 1]}, {"r": 3, "c": 5, "tag": 1, "tile": [0, 1]},
+            {"r": 3, "c": 6, "tag": 1, "tile": [0, 1]}, {"r": 3, "c": 7, "tag": 1, "tile": [0, 1]}],
+  "things": [{"name": "coin", "row": 2, "column": 5, "props": {"value": 10}},
+             {"name": "door", "row": 2, "column": 7, "props": {"to": "cave", "locked": true}}]})";
+
 std::string exampleWav() {
   const uint32_t frames = 441;
   std::string out = "RIFF";
@@ -217,6 +233,10 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
       ASSERT_TRUE(run.project) << run.compileError;
       run.platform.files["beep.wav"] = wav;
       run.platform.files["theme.mod"] = module;
+      // One image with animations, "bird", for the pages on sprite animation.
+      run.platform.images["bird"] = PlatformImage{64, 16, 0};
+      run.platform.files["bird.meta.json"] = kBirdSheet;
+      run.platform.files["level.tilemap"] = kLevelTilemap;
       run.start();
       std::string printed;
       for (int frame = 0; frame < 3; ++frame) {
