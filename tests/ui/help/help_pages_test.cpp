@@ -19,6 +19,7 @@
 #include "ui/code/api_catalogue.h"
 #include "ui/help/doc_store.h"
 #include "ui/help/store_readers.h"
+#include "ui/home/whats_new_document.h"
 
 namespace {
 
@@ -314,3 +315,38 @@ TEST(HelpPages, WhatTheLanguagePagesLeaveOutDoesNotCompile) {
 }
 
 }  // namespace
+
+namespace help_test {
+namespace {
+
+// Every help link of the built-in What's New entries, newer ones included,
+// leads to a shipped page and heading, so the panel names it by its title.
+TEST(HelpPages, WhatsNewLinksLeadToShippedPages) {
+  DocStore& store = shippedStore();
+  size_t links = 0;
+  for (unsigned i = 0; i < klu::home::kWhatsNewPieceCount; ++i) {
+    const std::string piece = klu::home::kWhatsNewPieces[i];
+    const size_t help = piece.find("\"help\":[");
+    if (help == std::string::npos) continue;
+    const size_t end = piece.find(']', help);
+    for (size_t at = piece.find('"', help + 8); at < end; at = piece.find('"', at + 1)) {
+      const size_t close = piece.find('"', at + 1);
+      const std::string link = piece.substr(at + 1, close - at - 1);
+      at = close;
+      ++links;
+      std::string slug, anchor;
+      ASSERT_EQ(store.resolveLink("", "/docs/" + link, slug, anchor), klu::help::LinkPage) << link;
+      const klu::help::HelpPage* page = store.page(slug);
+      ASSERT_NE(page, nullptr) << link;
+      EXPECT_NE(page->title, slug) << link << " has no title of its own";
+      if (anchor.empty()) continue;
+      bool hasAnchor = false;
+      for (const MarkdownBlock& block : page->blocks) hasAnchor |= block.anchor == anchor;
+      EXPECT_TRUE(hasAnchor) << link;
+    }
+  }
+  EXPECT_GE(links, 5u);
+}
+
+}  // namespace
+}  // namespace help_test
