@@ -35,6 +35,7 @@
 #include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/mic_recorder.h"
 #include "shells/desktop/own_layer.h"
+#include "shells/desktop/pane_painter.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/session_new_asset_sheet.h"
 #include "shells/desktop/settings_file.h"
@@ -145,6 +146,8 @@ class AppWindow {
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
+  // What draws the open project's workspace, with its owners and the last frame's timings.
+  const PanePainter& painter() const { return painter_; }
   void closeProject();
   void showHome();
   void showProject();
@@ -322,6 +325,8 @@ class AppWindow {
     int x, y;  // pixels
     unsigned owner;
     KLUView* source = nullptr;  // the view that drew it
+    ViewImages* images = nullptr;  // its pictures, for a frame the pane painter placed
+    bool painted = false;          // placed by the pane painter, which draws it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
@@ -412,6 +417,7 @@ class AppWindow {
   CpuRenderer renderer_;
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
+  PanePainter painter_{&renderer_, nullptr};
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;

@@ -156,6 +156,7 @@ bool AppWindow::applyPreferences() {
   if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
   if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();
   if (r.languageChanged) klu_invalidate_all();
+  painter_.forgetImages();
   damaged_ = true;
   return true;
 }

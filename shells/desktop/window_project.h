@@ -24,6 +24,8 @@ struct PaneSpot {
   int id = 0;
   int viewKind = 0;
   float x = 0, y = 0;  // origin in points
+  float width = 0, height = 0;
+  bool shown = true;
 };
 
 // What the project asks of the window; the window fills them when it adopts the project.
