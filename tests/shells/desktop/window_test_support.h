@@ -113,7 +113,7 @@ class ProbeProject : public WindowProject {
     p.view->attach(3, nullptr);
     p.view->setSize(w, h);
     p.handle = std::make_unique<KLUView>(KLUView{p.view.get(), 0});
-    p.spot = PaneSpot{p.handle.get(), id, viewKind, x, y};
+    p.spot = PaneSpot{p.handle.get(), id, viewKind, x, y, w, h};
     panes.push_back(std::move(p));
     return panes.back().view.get();
   }
