@@ -506,7 +506,7 @@ const KLUFrame* AppWindow::overlayFrame() {
 
 void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
                       FramePictures& pictures) {
-  const bool workspace = !sources.empty() && sources[0].painted;
+  const bool workspace = project_ && !homeShowing_;
   if (workspace) {
     if (project_ && project_->game() && !gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
     painter_.setGameRenderer(gameRenderer_.get());

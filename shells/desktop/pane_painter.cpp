@@ -36,12 +36,15 @@ bool PanePainter::frames(WindowProject& project, double now, float scale, PaintR
   *out = PaintResult{};
   timings_ = Timings{};
   placed_.clear();
+  // A project without a workspace (a window's test project) has its panes drawn over black.
   KLUChrome* chrome = project.workspace();
-  const KLUFrame* chromeFrame = chrome ? timed([&] { return klu_chrome_frame(chrome, now); }, &timings_.core) : nullptr;
-  if (!chromeFrame) return false;
-  out->cursorKind = chromeFrame->pointerShape;
-  placed_.push_back({chromeFrame, 0, 0, kChromeOwner, nullptr, nullptr, {0, 0, 0, 0}});
-  if (callback) callback(user, nullptr, chromeFrame);
+  if (chrome) {
+    const KLUFrame* chromeFrame = timed([&] { return klu_chrome_frame(chrome, now); }, &timings_.core);
+    if (!chromeFrame) return false;
+    out->cursorKind = chromeFrame->pointerShape;
+    placed_.push_back({chromeFrame, 0, 0, kChromeOwner, nullptr, nullptr, {0, 0, 0, 0}});
+    if (callback) callback(user, nullptr, chromeFrame);
+  }
 
   timed(
       [&] {
@@ -66,7 +69,8 @@ bool PanePainter::frames(WindowProject& project, double now, float scale, PaintR
     if (callback) callback(user, &pane, frame);
   }
 
-  if (const KLUFrame* overlay = timed([&] { return klu_chrome_overlay_frame(chrome); }, &timings_.core)) {
+  if (const KLUFrame* overlay =
+          chrome ? timed([&] { return klu_chrome_overlay_frame(chrome); }, &timings_.core) : nullptr) {
     placed_.push_back({overlay, 0, 0, kChromeOverlayOwner, nullptr, nullptr, {0, 0, 0, 0}});
     out->overlayDrawn = 1;
   }
@@ -91,6 +95,7 @@ bool PanePainter::frames(WindowProject& project, double now, float scale, PaintR
 }
 
 void PanePainter::draw(CpuRenderer& target, float scale) {
+  if (placed_.empty() || placed_[0].owner != kChromeOwner) target.fill(0, 0, target.width(), target.height(), 0xFFu);
   for (const PaintedFrame& p : placed_) {
     const KLUFrame* f = p.frame;
     if (p.owner == kChromeOwner) target.fill(0, 0, target.width(), target.height(), f->background | 0xFFu);

@@ -59,7 +59,8 @@ class PanePainter {
   PanePainter(CpuRenderer* renderer, GameRenderer* game) : renderer_(renderer), game_(game) {}
   void setGameRenderer(GameRenderer* game) { game_ = game; }
 
-  // Advances and draws the workspace into the renderer's target; false (nothing drawn) when the chrome gave no frame.
+  // Advances and draws the workspace into the renderer's target; false (nothing drawn) when the chrome gave no
+  // frame. A project without a chrome has its panes drawn over black.
   bool paint(WindowProject& project, double now, float scale, PaintResult* out, PaneCallback callback, void* user,
              KLUView* top);
   // The frames of `paint` in drawing order, asked for and placed but not drawn, for a caller that first works

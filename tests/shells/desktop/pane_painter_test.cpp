@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "project/session/session.h"
 #include "shells/cpu_render/game_renderer.h"
 #include "tests/shells/desktop/window_test_support.h"
-#include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
@@ -30,8 +28,6 @@ class ChromeProject : public test::ProbeProject {
 // A pane that shows the game's picture in its left half.
 class GamePane : public test::ProbeView {
  public:
-  KLUGame* running = nullptr;
-  klu::game::Session* gameSession() override { return klu::capi::session(running); }
   void draw(double now) override {
     test::ProbeView::draw(now);
     gameArea.mode = 1;
@@ -58,20 +54,20 @@ std::vector<unsigned> ownersIn(const PanePainter& painter, const ChromeProject& 
   return out;
 }
 
-TEST(PanePainter, AWorkspaceWithoutAChromeFramePaintsNothing) {
+TEST(PanePainter, AProjectWithoutAChromeHasItsPanesDrawnOverBlack) {
   test::ProbeProject p;  // no chrome
-  test::ProbeView* a = p.addPane(1, 3, 0, 0, 100, 100);
+  test::ProbeView* a = p.addPane(1, 3, 10, 0, 20, 20);
   CpuRenderer r;
-  ASSERT_TRUE(r.beginTarget(50, 50, 0x102030FFu));
+  ASSERT_TRUE(r.beginTarget(50, 50, 0xFFFFFFFFu));
   PanePainter painter(&r, nullptr);
   PaintResult result;
-  result.panesDrawn = 9;
   Calls calls;
-  EXPECT_FALSE(painter.paint(p, 1, 1, &result, note, &calls, nullptr));
-  EXPECT_EQ(result.panesDrawn, 0u);
-  EXPECT_TRUE(calls.panes.empty());
-  EXPECT_EQ(a->frameCounter, 0u) << "the pane was not advanced";
-  EXPECT_EQ(r.pixels()[0], 0x102030FFu) << "nothing was drawn";
+  EXPECT_TRUE(painter.paint(p, 1, 1, &result, note, &calls, nullptr));
+  EXPECT_EQ(result.panesDrawn, 1u);
+  EXPECT_EQ(calls.panes, (std::vector<KLUView*>{p.panes[0].handle.get()})) << "no call for a chrome";
+  EXPECT_EQ(a->frameCounter, 1u);
+  EXPECT_EQ(r.pixels()[0], 0x000000FFu);
+  EXPECT_EQ(r.pixels()[15], 0x336699FFu);
 }
 
 TEST(PanePainter, HiddenAndEmptyPanesAreNotAdvancedAndKeepTheirOwners) {
@@ -196,10 +192,10 @@ TEST(PanePainter, TwoPanesShowingTheGameEachDrawItInTheirOwnRectangle) {
     auto v = std::make_unique<GamePane>();
     v->attach(3, nullptr);
     v->setSize(160, 90);
-    v->running = game;
     test::ProbeProject::Pane pane;
     pane.handle = std::make_unique<KLUView>(KLUView{v.get(), 0});
     pane.spot = PaneSpot{pane.handle.get(), i + 1, 3, float(200 * i), 100, 160, 90};
+    klu_view_set_game(pane.handle.get(), game);
     p.panes.push_back(std::move(pane));
     views.push_back(std::move(v));
   }

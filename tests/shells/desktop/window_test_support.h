@@ -35,6 +35,10 @@ class ProbeView : public klu::View {
   int nextKind = 0;
   std::string nextText;
   int* counter = nullptr;  // counts events past the view's life
+  klu::game::Session* session = nullptr;  // the game it shows, given by klu_view_set_game
+
+  void setProject(klu::game::Session* s) override { session = s; }
+  klu::game::Session* project() override { return session; }
 
   void draw(double) override {
     bool changed = false;
