@@ -453,8 +453,11 @@ bool AppWindow::wantsFrame() {
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) return true;
   }
+  // A screenshot the game asked for is taken after a frame.
+  if (project_ && klu_game_screenshot_request(project_->game(), nullptr) != 0) return true;
   if (project_ && !homeShowing_) {
     if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
+    if (project_->needsFrame(nowSeconds() - startSeconds_)) return true;
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
@@ -496,9 +499,16 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   return sources;
 }
 
+std::string AppWindow::captionTitle() const {
+  if (options_.viewKind == kViewHelp) return klu_tr("Help");
+  if (options_.viewKind == kViewSettings) return klu_tr("Settings");
+  if (home_) return "Kelto";
+  return "Kelto \xE2\x80\x94 Kit Board";
+}
+
 const KLUFrame* AppWindow::overlayFrame() {
   klu::CommandBuffer& list = overlay_.begin();
-  if (ownCaption_ && homeShowing()) titleBar_.draw(list, "Kelto", dark_, false, 0);
+  if (ownCaption_ && homeShowing()) titleBar_.draw(list, captionTitle().c_str(), dark_, false, 0);
   if (editBox_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
   if (drawnMenu_) drawnMenu_->draw(list, dark_);
   return overlay_.finish(titleBar_.width, 1e6f);
@@ -557,6 +567,9 @@ void AppWindow::renderFrame() {
   renderer_.glyphCache().setScale(scale_);
   bool whole = damaged_ || renderer_.width() != w || renderer_.height() != h;
   if (!renderer_.keepTarget(w, h)) return;
+  const bool projectShown = project_ && !homeShowing_;
+  // The project's files hold what the editors show before the frame is drawn.
+  if (projectShown) project_->flushEditors();
   drawing_ = true;
   uint64_t written = renderer_.counters().pixelsWritten;
   std::vector<FrameSource> sources = gatherFrames();
@@ -605,6 +618,8 @@ void AppWindow::renderFrame() {
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = false;
+  // What the workspace's frames raised (commands, layout changes) is answered after the frame.
+  if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
   if (KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr) {
     if (!gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();

@@ -333,6 +333,8 @@ class AppWindow {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
+  // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
+  std::string captionTitle() const;
   // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
   void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
   void layoutNewAssetSheet(float width, float height);
