@@ -146,6 +146,8 @@ class AppWindow {
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
+  // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
+  std::string captionTitle() const;
   // What draws the open project's workspace, with its owners and the last frame's timings.
   const PanePainter& painter() const { return painter_; }
   void closeProject();
@@ -333,8 +335,6 @@ class AppWindow {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
-  // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
-  std::string captionTitle() const;
   // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
   void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
   void layoutNewAssetSheet(float width, float height);
