@@ -272,8 +272,7 @@ void Chrome::update() {
     runState = now;
     codeChanged = changedCode;
     if (now != 0) hasRun = 1;
-    // The Run button's label and width come from the layout.
-    redraw = relayout = 1;
+    redraw = 1;
   }
   // One bit per header action of the laid-out panes, set while its command is refused.
   uint64_t refused = 0;
