@@ -8,6 +8,7 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/game_window.h"
+#include "shells/desktop/pane_painter.h"
 #include "shells/desktop/environment.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/resources.h"
@@ -44,7 +45,8 @@ float automaticScale(float dpi) {
   return std::clamp(steps, 1.0f, 4.0f);
 }
 
-AppWindow::AppWindow(const WindowOptions& options) : options_(options), prefs_(options.prefsFolder) {}
+AppWindow::AppWindow(const WindowOptions& options)
+    : options_(options), prefs_(options.prefsFolder), painter_(std::make_unique<PanePainter>(&renderer_, nullptr)) {}
 
 AppWindow::~AppWindow() { close(); }
 
@@ -362,7 +364,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   mic_.stop();
   project_ = std::move(project);
   // The new workspace's layers may share the old one's ids and versions.
-  painter_.forgetImages();
+  painter_->forgetImages();
   // A sheet left open for another project never shows over this one.
   if (home_) home_->saveSheetOpen = false;
   answered_.clear();
@@ -406,7 +408,7 @@ void AppWindow::closeProject() {
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
-  painter_.forgetImages();
+  painter_->forgetImages();
   if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   queued_.clear();
@@ -478,8 +480,8 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
       auto* self = static_cast<AppWindow*>(user);
       self->answerViewRequests(pane ? pane->view : nullptr, frame, pane ? pane->x : 0, pane ? pane->y : 0, pane);
     };
-    painter_.frames(*project_, time, scale_, &painted, answer, this, nullptr);
-    for (const PaintedFrame& p : painter_.placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
+    painter_->frames(*project_, time, scale_, &painted, answer, this, nullptr);
+    for (const PaintedFrame& p : painter_->placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
     addNewAssetFrames(time, sources);
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
@@ -519,8 +521,8 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
   const bool workspace = project_ && !homeShowing_;
   if (workspace) {
     if (project_ && project_->game() && !gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
-    painter_.setGameRenderer(gameRenderer_.get());
-    painter_.draw(renderer, scale_);
+    painter_->setGameRenderer(gameRenderer_.get());
+    painter_->draw(renderer, scale_);
   } else {
     renderer.fill(0, 0, width, height, sources.empty() ? 0xFFu : sources[0].frame->background | 0xFFu);
   }
@@ -589,7 +591,7 @@ void AppWindow::renderFrame() {
   damage_.clear();
   if (whole) damage_.all(w, h);
   // A closed pane's place, or a view on top that another replaced, is drawn again.
-  for (unsigned owner : painter_.takeDropped()) damage_.forget(owner);
+  for (unsigned owner : painter_->takeDropped()) damage_.forget(owner);
   for (const FrameSource& s : sources) {
     bool replaced = false;
     // The painter gives each view an owner of its own, never reused.

@@ -35,7 +35,6 @@
 #include "shells/desktop/mcp_live_host.h"
 #include "shells/desktop/mic_recorder.h"
 #include "shells/desktop/own_layer.h"
-#include "shells/desktop/pane_painter.h"
 #include "shells/desktop/prefs_store.h"
 #include "shells/desktop/session_new_asset_sheet.h"
 #include "shells/desktop/settings_file.h"
@@ -55,6 +54,7 @@ namespace klshell {
 
 class GameWindow;
 class GameRenderer;
+class PanePainter;
 class McpSessionProject;
 class ProjectSession;
 
@@ -149,7 +149,7 @@ class AppWindow {
   // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
   std::string captionTitle() const;
   // What draws the open project's workspace, with its owners and the last frame's timings.
-  const PanePainter& painter() const { return painter_; }
+  const PanePainter& painter() const { return *painter_; }
   void closeProject();
   void showHome();
   void showProject();
@@ -419,7 +419,7 @@ class AppWindow {
   CpuRenderer renderer_;
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
-  PanePainter painter_{&renderer_, nullptr};
+  std::unique_ptr<PanePainter> painter_;
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;
