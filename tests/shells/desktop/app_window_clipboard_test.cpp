@@ -27,7 +27,7 @@ class CoreViewProject : public test::ProbeProject {
   KLUView* add(int id, int viewKind, float x) {
     KLUView* view = klu_view_create(viewKind, nullptr);
     if (view) klu_view_resize(view, 300, 400);
-    spots.push_back(PaneSpot{view, id, viewKind, x, 0, 300, 400});
+    spots.push_back(PaneSpot{view, id, viewKind, x, 0});
     return view;
   }
   int paneCount() override { return int(spots.size()); }
