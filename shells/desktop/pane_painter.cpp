@@ -56,13 +56,15 @@ bool PanePainter::frames(WindowProject& project, double now, float scale, PaintR
       &timings_.core);
   pruneOwners(panes_);
   for (const PaneSpot& pane : panes_) {
-    if (!pane.shown || !(pane.width > 0) || !(pane.height > 0) || !pane.view) continue;
+    const bool sized = pane.width >= 0 && pane.height >= 0;
+    if (!pane.shown || !pane.view || (sized && !(pane.width > 0 && pane.height > 0))) continue;
     const KLUFrame* frame =
         timed([&] { return klu_view_frame(pane.view, now); }, &timings_.core, &timings_.coreByKind[kindSlot(pane.viewKind)]);
     if (!frame) continue;
     auto [it, made] = owners_.try_emplace({pane.view, klu_view_serial(pane.view)});
     if (made) it->second = Owner{nextOwner_++, std::make_unique<ViewImages>(pane.view)};
-    const PixelRect32 r = toPixelRect(pane.x, pane.y, pane.width, pane.height, scale);
+    const PixelRect32 r = toPixelRect(pane.x, pane.y, sized ? pane.width : frame->width,
+                                      sized ? pane.height : frame->height, scale);
     placed_.push_back({frame, r.x, r.y, it->second.number, pane.view, it->second.images.get(), r});
     ++out->panesDrawn;
     if (frame->showsGame) out->gameShown = 1;

@@ -24,7 +24,7 @@ struct PaneSpot {
   int id = 0;
   int viewKind = 0;
   float x = 0, y = 0;  // origin in points
-  float width = 0, height = 0;
+  float width = -1, height = -1;  // -1: as large as the view's frame
   bool shown = true;
 };
 

@@ -68,6 +68,16 @@ TEST(PanePainter, AProjectWithoutAChromeHasItsPanesDrawnOverBlack) {
   EXPECT_EQ(a->frameCounter, 1u);
   EXPECT_EQ(r.pixels()[0], 0x000000FFu);
   EXPECT_EQ(r.pixels()[15], 0x336699FFu);
+  // A place that gives no size: the pane is as large as its view's frame.
+  test::ProbeView* b = p.addPane(2, 3, 0, 30, 0, 0);
+  b->setSize(10, 10);
+  b->background = 0xAA0000FFu;
+  p.panes[1].spot.width = p.panes[1].spot.height = -1;
+  EXPECT_TRUE(painter.paint(p, 2, 1, &result, nullptr, nullptr, nullptr));
+  EXPECT_EQ(result.panesDrawn, 2u);
+  EXPECT_EQ(b->frameCounter, 1u);
+  EXPECT_EQ(r.pixels()[35 * 50 + 5], 0x336699FFu);
+  EXPECT_EQ(r.pixels()[35 * 50 + 15], 0x000000FFu);
 }
 
 TEST(PanePainter, HiddenAndEmptyPanesAreNotAdvancedAndKeepTheirOwners) {
