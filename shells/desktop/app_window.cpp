@@ -657,6 +657,8 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   *rgba = offscreen.pixels();
   *width = w;
   *height = h;
+  // The views were framed for the capture: the screen is drawn again from them.
+  damaged_ = true;
   return true;
 }
 
