@@ -449,7 +449,7 @@ void AppWindow::refresh() {
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_) return true;
+  if (damaged_ || captureTaken_) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -619,7 +619,7 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = false;
+  damaged_ = captureTaken_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
   if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
@@ -657,8 +657,8 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   *rgba = offscreen.pixels();
   *width = w;
   *height = h;
-  // The views were framed for the capture: the screen is drawn again from them.
-  damaged_ = true;
+  // The views were framed for the capture: the screen takes a frame from them too, drawing what changed.
+  captureTaken_ = true;
   return true;
 }
 

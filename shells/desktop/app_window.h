@@ -420,6 +420,7 @@ class AppWindow {
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
   std::unique_ptr<PanePainter> painter_;
+  bool captureTaken_ = false;  // an offscreen capture framed the views since the last frame
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;
