@@ -133,7 +133,7 @@ void BM_TextLayerOneLineChange(benchmark::State& state) {
       list.text(60, 40 + 20.0f * line, 7u, 13, 0, s.c_str(), 0xD8DCD0FF);
     }
     layer = {1, ++version, 0, list.count(), {0, 0, 1920, 1080}, list.commands(), list.textPool(),
-             list.textLength(), 0, 0};
+             list.textLength(), 0, 0, 0.0};
   };
   auto paint = [&] {
     renderer.fill(0, 0, 1920, 1080, frame.background);
@@ -234,7 +234,7 @@ void BM_TextLinesShapedAndDrawn(benchmark::State& state) {
     list.init(nullptr);
     for (int i = 0; i < 20; ++i) list.text(10, 30 + 30.0f * i, 0u, 20, 0, kLines[i % 4], 0x000000FF);
     KLULayerEntry layer{1, 1, 0, list.count(), {0, 0, 800, 640}, list.commands(), list.textPool(), list.textLength(),
-                        0, 0};
+                        0, 0, 0.0};
     KLUFrame frame{};
     frame.width = 800;
     frame.height = 640;

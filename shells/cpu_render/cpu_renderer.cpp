@@ -249,6 +249,8 @@ void CpuRenderer::appendInstances(const KLULayerEntry& layer, std::vector<CpuIns
       in.x1 = in.x0 + runWidth;
       in.y0 = in.y1 = d.y0;
       in.cutX = d.x1;
+      in.t0 = in.t1 = d.t0;
+      in.cutTick = d.t1;
     } else if (instanceForCommand(d, in, &key)) {
       if (in.kind == 4 || in.kind == 9) key |= kPictureKeyBit;
     } else {
@@ -289,15 +291,22 @@ void CpuRenderer::drawLayer(const KLUFrame& frame, const KLULayerEntry& layer,
   clip.right = std::min(clip.right, damage_.right);
   clip.bottom = std::min(clip.bottom, damage_.bottom);
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
-  float shift = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
-  Place at{x, y, scale, layer.offsetX, layer.offsetY - shift};
+  // Pan, scroll and timeline place the converted instances: scrolling converts nothing again.
+  const LayerShift shift = layerShift(frame, layer);
+  Place at{x, y, scale, shift.panX, shift.panY};
   for (const CpuRun& run : runs) {
     const Picture* picture = nullptr;
     if (run.imageKey) {
       auto it = images_.find(keyOf(owner, run.imageKey & ~kPictureKeyBit));
       if (it != images_.end()) picture = &it->second;
     }
-    for (uint32_t i = run.first; i < run.first + run.count; ++i) drawInstance(instances[i], at, clip, picture, atlas);
+    for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+      if (shift.timeline) {
+        drawInstance(onTimeline(instances[i], shift), at, clip, picture, atlas);
+      } else {
+        drawInstance(instances[i], at, clip, picture, atlas);
+      }
+    }
     ++counters_.runs;
     counters_.instances += run.count;
   }

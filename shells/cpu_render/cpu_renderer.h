@@ -35,7 +35,11 @@ using CpuImageLookup = const CpuImage* (*)(void* user, uint32_t id);
 // Called once at the frame's custom-draw point with the frame's area in pixels.
 using CpuCustomDraw = void (*)(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip);
 
-enum LayerFlag : int32_t { kLayerScrolls = klu::kLayerFollowsScroll, kLayerPerFrame = klu::kLayerEveryFrame };
+enum LayerFlag : int32_t {
+  kLayerTimeline = klu::kLayerFollowsTimeline,
+  kLayerScrolls = klu::kLayerFollowsScroll,
+  kLayerPerFrame = klu::kLayerEveryFrame
+};
 
 
 struct CpuRun {

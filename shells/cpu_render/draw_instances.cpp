@@ -6,6 +6,29 @@ void unpackColour(uint32_t rgba, float out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<float>((rgba >> (24 - 8 * i)) & 0xFF) / 255.0f;
 }
 
+LayerShift layerShift(const KLUFrame& frame, const KLULayerEntry& layer) {
+  LayerShift s;
+  s.panX = layer.offsetX;
+  s.panY = layer.offsetY - ((layer.flags & klu::kLayerFollowsScroll) ? frame.scrollY : 0);
+  s.timeline = (layer.flags & klu::kLayerFollowsTimeline) != 0;
+  if (s.timeline) {
+    s.timelineX = frame.timelineX;
+    s.pointsPerTick = static_cast<float>(frame.pointsPerTick);
+    // Taken apart in double, so far ticks keep their precision near the view.
+    s.scrollRel = static_cast<float>(frame.scrollTick - layer.originTick);
+  }
+  return s;
+}
+
+CpuInstance onTimeline(const CpuInstance& in, const LayerShift& shift) {
+  CpuInstance out = in;
+  if (!shift.timeline) return out;
+  out.x0 += shift.at(in.t0);
+  out.x1 += shift.at(in.t1);
+  out.cutX += shift.at(in.cutTick);
+  return out;
+}
+
 bool instanceForCommand(const klu::DrawCommand& d, CpuInstance& out, uint32_t* texture) {
   CpuInstance in{};
   in.colour = d.colour;
@@ -13,6 +36,8 @@ bool instanceForCommand(const klu::DrawCommand& d, CpuInstance& out, uint32_t* t
   in.x1 = d.x1;
   in.y0 = d.y0;
   in.y1 = d.y1;
+  in.t0 = d.t0;
+  in.t1 = d.t1;
   uint32_t id = 0;
   switch (d.kind) {
     case klu::kDrawRect:
@@ -55,6 +80,8 @@ void instanceForGlyph(CpuInstance& out, const klu::DrawCommand& d, const GlyphEn
   out.x1 = penX + glyph.right;
   out.y0 = out.y1 = y;
   out.cutX = cut ? d.x1 : 0;
+  out.t0 = out.t1 = d.t0;
+  out.cutTick = cut ? d.t1 : 0;
   out.colour = d.colour;
   out.topOffset = static_cast<int16_t>(glyph.topOffset);
   out.cellX = glyph.cellX;

@@ -8,6 +8,7 @@
 
 #include "shells/cpu_render/glyph_cache.h"
 #include "ui/draw/command_buffer.h"
+#include "ui/view/frame_record.h"
 
 namespace klshell {
 
@@ -19,10 +20,26 @@ struct CpuInstance {
   float radius;          // box and picture: corner radius; line: width
   float stroke;          // box: 1 for a one-point outline
   float cutX;            // cut text: where it ends
+  float t0, t1;          // timeline ticks of the left and right edge
+  float cutTick;         // cut text: the tick its cut is anchored to
   uint32_t colour;
   int16_t topOffset;     // glyphs: pixels from the baseline to the cell's top
   uint16_t cellX, cellY, cellW, cellH;  // glyphs: the cell in the atlas
 };
+
+// Where a layer's commands land this frame, in points: the pan (less the
+// vertical scroll for a layer that follows it) and, for a layer that follows
+// the timeline, tick t at timelineX + (t - scrollRel) x pointsPerTick.
+struct LayerShift {
+  float panX = 0, panY = 0;
+  bool timeline = false;
+  float timelineX = 0, pointsPerTick = 0, scrollRel = 0;
+  float at(float tick) const { return timeline ? timelineX + (tick - scrollRel) * pointsPerTick : 0; }
+  bool operator==(const LayerShift&) const = default;
+};
+LayerShift layerShift(const KLUFrame& frame, const KLULayerEntry& layer);
+// The instance with its timeline anchors placed: x0, x1 and the cut moved along the timeline.
+CpuInstance onTimeline(const CpuInstance& in, const LayerShift& shift);
 
 // out = red, green, blue, alpha / 255, red from the top byte.
 void unpackColour(uint32_t rgba, float out[4]);

@@ -39,9 +39,10 @@ PixelRect FrameDamage::bounds() const {
 }
 
 PixelRect FrameDamage::commandBox(const KLULayerEntry& layer, const klu::DrawCommand& d, const PixelRect& clip, int x,
-                                  int y, float scale, float scroll) const {
-  const float px = 1 / scale, panX = layer.offsetX, panY = layer.offsetY - scroll;
-  float l = std::min(d.x0, d.x1), r = std::max(d.x0, d.x1), t = std::min(d.y0, d.y1), b = std::max(d.y0, d.y1);
+                                  int y, float scale, const LayerShift& shift) const {
+  const float px = 1 / scale, panX = shift.panX, panY = shift.panY;
+  const float xa = d.x0 + shift.at(d.t0), xb = d.x1 + shift.at(d.t1);
+  float l = std::min(xa, xb), r = std::max(xa, xb), t = std::min(d.y0, d.y1), b = std::max(d.y0, d.y1);
   float grow = 2 * px;
   if (d.kind == klu::kDrawLine) grow += d.radius / 2;
   if (d.kind == klu::kDrawText) {
@@ -50,7 +51,7 @@ PixelRect FrameDamage::commandBox(const KLULayerEntry& layer, const klu::DrawCom
     unsigned length = inPool ? d.textLength : 0;
     float width = text_ ? text_->measure(d.style, d.radius, text, length).width : 7.0f * static_cast<float>(length);
     float size = d.radius > 0 ? d.radius : 13;
-    l = d.x0 - ((d.flags & klu::kDrawCentreX) ? width / 2 : (d.flags & klu::kDrawAlignRight) ? width : 0);
+    l = xa - ((d.flags & klu::kDrawCentreX) ? width / 2 : (d.flags & klu::kDrawAlignRight) ? width : 0);
     r = l + width;
     // Glyphs reach well above and below the baseline (accents, descenders, emoji).
     t = d.y0 - size * 1.4f;
@@ -64,7 +65,7 @@ PixelRect FrameDamage::commandBox(const KLULayerEntry& layer, const klu::DrawCom
 }
 
 void FrameDamage::collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale,
-                          float scroll, std::vector<Item>* out) {
+                          const LayerShift& shift, std::vector<Item>* out) {
   out->clear();
   for (uint32_t k = 0; k < layer.commandCount; ++k) {
     const klu::DrawCommand& d = layer.commands[k];
@@ -73,7 +74,7 @@ void FrameDamage::collect(const KLULayerEntry& layer, const PixelRect& clip, int
       bool inPool = layer.textPool && uint64_t{d.textOffset} + d.textLength <= layer.textSize;
       hash = klu::fnv1a64(std::string_view(inPool ? layer.textPool + d.textOffset : "", inPool ? d.textLength : 0), hash);
     }
-    out->push_back({hash, commandBox(layer, d, clip, x, y, scale, scroll)});
+    out->push_back({hash, commandBox(layer, d, clip, x, y, scale, shift)});
   }
   std::sort(out->begin(), out->end());
 }
@@ -101,11 +102,11 @@ void FrameDamage::notePictures(const KLUFrame& frame, int x, int y, float scale,
   for (uint32_t i = 0; i < frame.layerCount; ++i) {
     const KLULayerEntry& layer = frame.layers[i];
     PixelRect clip = layerScissor(frame, layer, x, y, scale, targetWidth, targetHeight);
-    float scroll = (layer.flags & kLayerScrolls) ? frame.scrollY : 0;
+    const LayerShift shift = layerShift(frame, layer);
     for (uint32_t k = 0; k < layer.commandCount; ++k) {
       const klu::DrawCommand& d = layer.commands[k];
       if (isPicture(d) && movedPictures_.count(d.textOffset))
-        add(commandBox(layer, d, clip, x, y, scale, scroll));
+        add(commandBox(layer, d, clip, x, y, scale, shift));
     }
   }
 }
@@ -121,6 +122,12 @@ void FrameDamage::dropLayers(unsigned owner, bool all) {
   }
 }
 
+void FrameDamage::forget(unsigned owner) {
+  dropLayers(owner, true);
+  places_.erase(owner);
+  std::erase_if(pictures_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
+}
+
 void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigned owner, int targetWidth,
                        int targetHeight, const void* source, CpuImageLookup lookup, void* lookupUser) {
   if (!frame) return;
@@ -128,11 +135,8 @@ void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigne
   auto [place, fresh] = places_.try_emplace(owner, Place{x, y, scale, source});
   bool moved = !fresh && (place->second.x != x || place->second.y != y || place->second.scale != scale);
   bool replaced = !fresh && place->second.source != source;
-  place->second = {x, y, scale, source};
-  if (replaced) {
-    dropLayers(owner, true);
-    std::erase_if(pictures_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
-  }
+  if (replaced) forget(owner);
+  places_[owner] = {x, y, scale, source};
   if (fresh || moved || replaced) {
     add({std::max(0, x), std::max(0, y), std::min(targetWidth, x + static_cast<int>(std::lround(frame->width * scale))),
          std::min(targetHeight, y + static_cast<int>(std::lround(frame->height * scale)))});
@@ -140,20 +144,20 @@ void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigne
   for (uint32_t i = 0; i < frame->layerCount; ++i) {
     const KLULayerEntry& layer = frame->layers[i];
     PixelRect rect = layerScissor(*frame, layer, x, y, scale, targetWidth, targetHeight);
-    float scroll = (layer.flags & kLayerScrolls) ? frame->scrollY : 0;
+    // A layer that scrolled or moved along the timeline is drawn again where it was and where it is.
+    const LayerShift shift = layerShift(*frame, layer);
     uint64_t key = (uint64_t{owner} << 32) | uint32_t(layer.id);
     auto [it, made] = layers_.try_emplace(key);
     Seen& s = it->second;
     bool perFrame = (layer.flags & kLayerPerFrame) != 0;
-    bool shifted = !made && (s.panX != layer.offsetX || s.panY != layer.offsetY || s.scroll != scroll ||
-                             s.rect.left != rect.left || s.rect.top != rect.top || s.rect.right != rect.right ||
+    bool shifted = !made && (s.shift != shift || s.rect.left != rect.left || s.rect.top != rect.top || s.rect.right != rect.right ||
                              s.rect.bottom != rect.bottom);
     if (made || shifted) {
       if (!made) add(s.rect);
       add(rect);
-      collect(layer, rect, x, y, scale, scroll, &s.items);
+      collect(layer, rect, x, y, scale, shift, &s.items);
     } else if (perFrame || s.version != layer.version) {
-      collect(layer, rect, x, y, scale, scroll, &scratch_);
+      collect(layer, rect, x, y, scale, shift, &scratch_);
       // Commands in one list and not the other are damage: what went and what came.
       size_t a = 0, b = 0;
       while (a < s.items.size() || b < scratch_.size()) {
@@ -170,9 +174,7 @@ void FrameDamage::note(const KLUFrame* frame, int x, int y, float scale, unsigne
     }
     s.version = layer.version;
     s.rect = rect;
-    s.panX = layer.offsetX;
-    s.panY = layer.offsetY;
-    s.scroll = scroll;
+    s.shift = shift;
     s.round = round_;
   }
   if (lookup) notePictures(*frame, x, y, scale, owner, targetWidth, targetHeight, lookup, lookupUser);

@@ -1,7 +1,7 @@
 // Which pixels a new frame changes, so a window redraws and presents only
 // those: in a layer that changed version or is drawn every frame, the boxes
 // of the commands that are new or gone; the clip rectangles of layers that
-// appeared, went away or moved (pan or scroll); at a new origin or scale the
+// appeared, went away or moved (pan, scroll or timeline); at a new origin or scale the
 // whole frame; the boxes of the pictures whose pixels changed, when a
 // picture lookup is given.
 #pragma once
@@ -36,6 +36,8 @@ class FrameDamage {
   void clear() { rects_.clear(); }
   // A rectangle that changed outside the frames' layers (the game's picture).
   void add(const PixelRect& r);
+  // The owner's frames went away: where its layers were is damaged, and all it noted forgotten.
+  void forget(unsigned owner);
 
  private:
   struct Item {
@@ -46,7 +48,7 @@ class FrameDamage {
   struct Seen {
     int32_t version;
     PixelRect rect;
-    float panX, panY, scroll;
+    LayerShift shift;
     uint32_t round;
     std::vector<Item> items;  // sorted by hash
   };
@@ -57,10 +59,10 @@ class FrameDamage {
   };
   // Damages and forgets every layer of the owner.
   void dropLayers(unsigned owner, bool all);
-  void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale, float scroll,
-               std::vector<Item>* out);
+  void collect(const KLULayerEntry& layer, const PixelRect& clip, int x, int y, float scale,
+               const LayerShift& shift, std::vector<Item>* out);
   PixelRect commandBox(const KLULayerEntry& layer, const klu::DrawCommand& d, const PixelRect& clip, int x, int y,
-                       float scale, float scroll) const;
+                       float scale, const LayerShift& shift) const;
   void notePictures(const KLUFrame& frame, int x, int y, float scale, unsigned owner, int targetWidth,
                     int targetHeight, CpuImageLookup lookup, void* user);
 

@@ -8,6 +8,7 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/game_window.h"
+#include "shells/desktop/pane_painter.h"
 #include "shells/desktop/environment.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/resources.h"
@@ -44,7 +45,8 @@ float automaticScale(float dpi) {
   return std::clamp(steps, 1.0f, 4.0f);
 }
 
-AppWindow::AppWindow(const WindowOptions& options) : options_(options), prefs_(options.prefsFolder) {}
+AppWindow::AppWindow(const WindowOptions& options)
+    : options_(options), prefs_(options.prefsFolder), painter_(std::make_unique<PanePainter>(&renderer_, nullptr)) {}
 
 AppWindow::~AppWindow() { close(); }
 
@@ -366,6 +368,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   // A take of the old project's bank ends before its session goes.
   mic_.stop();
   project_ = std::move(project);
+  // The new workspace's layers may share the old one's ids and versions.
+  painter_->forgetImages();
   // A sheet left open for another project never shows over this one.
   if (home_) home_->saveSheetOpen = false;
   answered_.clear();
@@ -410,6 +414,7 @@ void AppWindow::closeProject() {
   project_->saveNow();
   forgetLiveProject();
   project_.reset();
+  painter_->forgetImages();
   if (home_) home_->saveSheetOpen = false;
   answered_.clear();
   queued_.clear();
@@ -451,14 +456,17 @@ void AppWindow::refresh() {
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_) return true;
+  if (damaged_ || captureTaken_) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) return true;
   }
+  // A screenshot the game asked for is taken after a frame.
+  if (project_ && klu_game_screenshot_request(project_->game(), nullptr) != 0) return true;
   if (project_ && !homeShowing_) {
     if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
+    if (project_->needsFrame(nowSeconds() - startSeconds_)) return true;
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
@@ -474,19 +482,13 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   const double time = nowSeconds() - startSeconds_;
   std::vector<FrameSource> sources;
   if (project_ && !homeShowing_) {
-    KLUChrome* chrome = project_->workspace();
-    if (const KLUFrame* frame = chrome ? klu_chrome_frame(chrome, time) : nullptr) {
-      sources.push_back({frame, 0, 0, 1});
-      answerViewRequests(nullptr, frame, 0, 0, nullptr);
-    }
-    PaneSpot pane;
-    for (int i = 0; project_->paneAt(i, &pane); ++i) {
-      const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
-      if (!frame) continue;
-      sources.push_back({frame, toPixels(pane.x, scale_), toPixels(pane.y, scale_), unsigned(2 + i), pane.view});
-      answerViewRequests(pane.view, frame, pane.x, pane.y, &pane);
-    }
-    if (const KLUFrame* top = chrome ? klu_chrome_overlay_frame(chrome) : nullptr) sources.push_back({top, 0, 0, 90});
+    PaintResult painted;
+    auto answer = [](void* user, const PaneSpot* pane, const KLUFrame* frame) {
+      auto* self = static_cast<AppWindow*>(user);
+      self->answerViewRequests(pane ? pane->view : nullptr, frame, pane ? pane->x : 0, pane ? pane->y : 0, pane);
+    };
+    painter_->frames(*project_, time, scale_, &painted, answer, this, nullptr);
+    for (const PaintedFrame& p : painter_->placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
     addNewAssetFrames(time, sources);
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
@@ -506,54 +508,35 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   return sources;
 }
 
+std::string AppWindow::captionTitle() const {
+  if (options_.viewKind == kViewHelp) return klu_tr("Help");
+  if (options_.viewKind == kViewSettings) return klu_tr("Settings");
+  if (home_) return "Kelto";
+  return "Kelto \xE2\x80\x94 Kit Board";
+}
+
 const KLUFrame* AppWindow::overlayFrame() {
   klu::CommandBuffer& list = overlay_.begin();
-  if (ownCaption_ && homeShowing()) titleBar_.draw(list, "Kelto", dark_, false, 0);
+  if (ownCaption_ && homeShowing()) titleBar_.draw(list, captionTitle().c_str(), dark_, false, 0);
   if (editBox_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
   if (drawnMenu_) drawnMenu_->draw(list, dark_);
   return overlay_.finish(titleBar_.width, 1e6f);
 }
 
-namespace {
-
-// The open project's game picture in the place a pane's frame keeps for it.
-struct GamePlace {
-  GameRenderer* painter;
-  KLUGame* game;
-  CpuRenderer* target;
-};
-
-PixelRect gamePixels(const KLUFrame* frame, int x, int y, float scale) {
-  const int left = x + int(std::lround(frame->gameRect[0] * scale));
-  const int top = y + int(std::lround(frame->gameRect[1] * scale));
-  return {left, top, left + int(std::lround(frame->gameRect[2] * scale)),
-          top + int(std::lround(frame->gameRect[3] * scale))};
-}
-
-void drawGamePicture(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip) {
-  auto* place = static_cast<GamePlace*>(user);
-  const KLUGamePicture* picture = klu_game_picture(place->game);
-  if (!picture) return;
-  const PixelRect r = gamePixels(frame, x, y, scale);
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  place->painter->composite(picture, gameImageLookup, place->game, place->target->target(), r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, *clip);
-}
-
-}  // namespace
-
 void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
                       FramePictures& pictures) {
-  const uint32_t background = sources.empty() ? 0 : sources[0].frame->background;
-  renderer.fill(0, 0, width, height, background | 0xFFu);
-  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
-  if (game && !gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
-  GamePlace place{gameRenderer_.get(), game, &renderer};
+  const bool workspace = project_ && !homeShowing_;
+  if (workspace) {
+    if (project_ && project_->game() && !gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
+    painter_->setGameRenderer(gameRenderer_.get());
+    painter_->draw(renderer, scale_);
+  } else {
+    renderer.fill(0, 0, width, height, sources.empty() ? 0xFFu : sources[0].frame->background | 0xFFu);
+  }
   for (const FrameSource& s : sources) {
-    const bool showsGame = game && s.frame->showsGame != 0;
+    if (s.painted) continue;
     ViewImages* images = pictures.of(s.owner, s.source);
-    renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, images ? ViewImages::lookup : nullptr, images,
-                      showsGame ? drawGamePicture : nullptr, &place);
+    renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, images ? ViewImages::lookup : nullptr, images);
   }
 }
 
@@ -564,9 +547,11 @@ void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int widt
   if (serial == shownPictureSerial_) return;
   shownPictureSerial_ = serial;
   for (const FrameSource& s : sources) {
-    if (!s.frame->showsGame) continue;
-    PixelRect r = gamePixels(s.frame, s.x, s.y, scale_);
-    r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+    if (!s.frame->showsGame || !s.painted) continue;
+    const float* g = s.frame->gameRect;
+    const PixelRect32 p = toPixelRect(g[0], g[1], g[2], g[3], scale_);
+    const PixelRect r{std::max(s.x + p.x, 0), std::max(s.y + p.y, 0), std::min(s.x + p.x + p.width, width),
+                      std::min(s.y + p.y + p.height, height)};
     if (r.right > r.left && r.bottom > r.top) damage_.add(r);
   }
 }
@@ -591,6 +576,9 @@ void AppWindow::renderFrame() {
   renderer_.glyphCache().setScale(scale_);
   bool whole = damaged_ || renderer_.width() != w || renderer_.height() != h;
   if (!renderer_.keepTarget(w, h)) return;
+  const bool projectShown = project_ && !homeShowing_;
+  // The project's files hold what the editors show before the frame is drawn.
+  if (projectShown) project_->flushEditors();
   drawing_ = true;
   uint64_t written = renderer_.counters().pixelsWritten;
   std::vector<FrameSource> sources = gatherFrames();
@@ -599,7 +587,7 @@ void AppWindow::renderFrame() {
   const bool overCaption = ownCaption_ && homeShowing() && hoverY_ < titleBar_.height;
   for (const FrameSource& s : sources) {
     const float fx = float(s.x) / scale_, fy = float(s.y) / scale_;
-    if (s.owner < 90 && s.frame->pointerShape != 0 && hoverX_ >= fx && hoverY_ >= fy &&
+    if (s.owner < 90 && s.owner != kChromeOverlayOwner && s.frame->pointerShape != 0 && hoverX_ >= fx && hoverY_ >= fy &&
         hoverX_ < fx + s.frame->width && hoverY_ < fy + s.frame->height) {
       shape = s.frame->pointerShape;
     }
@@ -609,9 +597,12 @@ void AppWindow::renderFrame() {
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
+  // A closed pane's place, or a view on top that another replaced, is drawn again.
+  for (unsigned owner : painter_->takeDropped()) damage_.forget(owner);
   for (const FrameSource& s : sources) {
     bool replaced = false;
-    ViewImages* images = pictures_.of(s.owner, s.source, &replaced);
+    // The painter gives each view an owner of its own, never reused.
+    ViewImages* images = s.painted ? s.images : pictures_.of(s.owner, s.source, &replaced);
     // Another view's layers and pictures may share the last one's ids and versions.
     if (replaced) {
       renderer_.dropLayer(s.owner);
@@ -635,7 +626,9 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = false;
+  damaged_ = captureTaken_ = false;
+  // What the workspace's frames raised (commands, layout changes) is answered after the frame.
+  if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
   if (KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr) {
     if (!gameRenderer_) gameRenderer_ = std::make_unique<GameRenderer>();
@@ -671,6 +664,8 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   *rgba = offscreen.pixels();
   *width = w;
   *height = h;
+  // The views were framed for the capture: the screen takes a frame from them too, drawing what changed.
+  captureTaken_ = true;
   return true;
 }
 

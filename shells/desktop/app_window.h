@@ -55,6 +55,7 @@ namespace klshell {
 
 class GameWindow;
 class GameRenderer;
+class PanePainter;
 class McpSessionProject;
 class ProjectSession;
 
@@ -149,6 +150,10 @@ class AppWindow {
   // The open project becomes the window's content.
   void adoptProject(std::unique_ptr<WindowProject> project);
   WindowProject* project() const { return project_.get(); }
+  // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
+  std::string captionTitle() const;
+  // What draws the open project's workspace, with its owners and the last frame's timings.
+  const PanePainter& painter() const { return *painter_; }
   void closeProject();
   void showHome();
   void showProject();
@@ -330,6 +335,8 @@ class AppWindow {
     int x, y;  // pixels
     unsigned owner;
     KLUView* source = nullptr;  // the view that drew it
+    ViewImages* images = nullptr;  // its pictures, for a frame the pane painter placed
+    bool painted = false;          // placed by the pane painter, which draws it
   };
   void layoutToWindow();
   std::vector<FrameSource> gatherFrames();
@@ -428,6 +435,8 @@ class AppWindow {
   CpuRenderer renderer_;
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
+  std::unique_ptr<PanePainter> painter_;
+  bool captureTaken_ = false;  // an offscreen capture framed the views since the last frame
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;

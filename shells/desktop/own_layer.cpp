@@ -23,7 +23,7 @@ const KLUFrame* OwnLayer::finish(float width, float height) {
   mix(list_.commands(), size_t(list_.count()) * sizeof(klu::DrawCommand));
   mix(list_.textPool(), list_.textLength());
   entry_ = KLULayerEntry{1, int32_t(h & 0x7FFFFFFF), 0, list_.count(), {0, 0, 1e9f, 1e9f},
-                         list_.commands(), list_.textPool(), list_.textLength(), 0, 0};
+                         list_.commands(), list_.textPool(), list_.textLength(), 0, 0, 0.0};
   record_ = KLUFrame{};
   record_.layers = &entry_;
   record_.layerCount = list_.count() ? 1 : 0;

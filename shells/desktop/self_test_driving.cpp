@@ -132,14 +132,7 @@ void removeTree(const std::string& folder) {
   ensureFolder(folder);
 }
 
-void tickSession(ProjectSession& session, double time) {
-  if (session.workspace == nullptr) return;
-  klu_chrome_frame(session.workspace, time);
-  for (const PaneInfo& pane : std::vector<PaneInfo>(session.panes())) {
-    if (pane.shown && pane.width > 0 && pane.view) klu_view_frame(pane.view, time);
-  }
-  session.pollEvents();
-}
+void tickSession(ProjectSession& session, double time) { session.tick(time); }
 
 bool focusPane(ProjectSession& session, int paneId) {
   session.panes();

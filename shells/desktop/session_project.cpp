@@ -23,6 +23,7 @@
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 namespace {
@@ -246,6 +247,19 @@ const std::vector<PaneInfo>& ProjectSession::panes() {
                         frame.main != 0, frame.x, frame.y, frame.width, frame.height, view});
   }
   return paneList;
+}
+
+void ProjectSession::tick(double now) {
+  if (workspace == nullptr) return;
+  // The second pass frames what the first pass's events changed.
+  for (int pass = 0; pass < 2; ++pass) {
+    klu_chrome_frame(workspace, now);
+    for (const PaneInfo& pane : std::vector<PaneInfo>(panes())) {
+      if (pane.shown && pane.width > 0 && pane.height > 0 && pane.view) klu_view_frame(pane.view, now);
+    }
+    klu_chrome_overlay_frame(workspace);
+    pollEvents();
+  }
 }
 
 const PaneInfo* ProjectSession::focusedPane() const {

@@ -123,6 +123,8 @@ class ProjectSession {
   const std::vector<PaneInfo>& panes();
   const PaneInfo* focusedPane() const;
   const PaneInfo* findPane(int paneId) const;
+  // Advances the workspace without drawing it: its frames, its events, and its frames once more.
+  void tick(double now);
   // An edit made without setFile: the tracker's stamp and `edited`.
   void stampEdit();
 

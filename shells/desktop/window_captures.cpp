@@ -7,6 +7,7 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/app_window.h"
 #include "shells/desktop/game_window.h"
+#include "shells/desktop/pane_painter.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
@@ -156,6 +157,7 @@ bool AppWindow::applyPreferences() {
   if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
   if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();
   if (r.languageChanged) klu_invalidate_all();
+  painter_->forgetImages();
   damaged_ = true;
   return true;
 }

@@ -24,6 +24,8 @@ struct PaneSpot {
   int id = 0;
   int viewKind = 0;
   float x = 0, y = 0;  // origin in points
+  float width = -1, height = -1;  // -1: as large as the view's frame
+  bool shown = true;
 };
 
 // What the project asks of the window; the window fills them when it adopts the project.
@@ -66,6 +68,11 @@ class WindowProject {
   virtual void saveNow() = 0;
   virtual void autosaveTick(double now) = 0;
   virtual void setCallbacks(const ProjectCallbacks& callbacks) = 0;
+  // True when something shown needs a frame at `now` (view time) without input: a code view's wake time.
+  virtual bool needsFrame(double now) {
+    (void)now;
+    return false;
+  }
   // The game session wrote these files itself (an automatic cover).
   virtual void filesChangedByGame(const std::vector<std::string>& paths) { (void)paths; }
   // True when the project may close: it saved, or the person chose to drop its changes.

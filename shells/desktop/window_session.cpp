@@ -3,7 +3,9 @@
 namespace klshell {
 namespace {
 
-PaneSpot spotOf(const PaneInfo& pane) { return PaneSpot{pane.view, pane.paneId, pane.viewKind, pane.x, pane.y}; }
+PaneSpot spotOf(const PaneInfo& pane) {
+  return PaneSpot{pane.view, pane.paneId, pane.viewKind, pane.x, pane.y, pane.width, pane.height, pane.shown};
+}
 
 }  // namespace
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   klu::CommandBuffer list;
   list.init(nullptr);
   list.textN(4, 20, style, 13, data[0] & 0x0E, bytes, length, 0x000000FF);
-  KLULayerEntry layer{1, 1, 0, list.count(), {0, 0, 200, 40}, list.commands(), list.textPool(), list.textLength(), 0, 0};
+  KLULayerEntry layer{1, 1, 0, list.count(), {0, 0, 200, 40}, list.commands(), list.textPool(), list.textLength(), 0, 0, 0.0};
   KLUFrame frame{};
   frame.width = 200;
   frame.height = 40;

@@ -75,7 +75,9 @@ void klu_view_set_focused(KLUView* view, int focused) {
   onView(view, [&](View& v) { v.setFocused(focused != 0); });
 }
 
-unsigned klu_view_id(KLUView* view) {
+unsigned klu_view_id(KLUView* view) { return klu_view_serial(view); }
+
+unsigned klu_view_serial(KLUView* view) {
   return onView(view, 0u, [](View& v) { return unsigned(v.serial); });
 }
 

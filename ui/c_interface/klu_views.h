@@ -23,6 +23,9 @@ void klu_view_set_sheet(KLUView* view, int sheet);
 float klu_view_sheet_height(KLUView* view);
 void klu_view_set_focused(KLUView* view, int focused);
 unsigned klu_view_id(KLUView* view);
+/* A number of the view behind the handle, never given to another view: a
+ * handle whose view was replaced reports a new one; 0 without a view. */
+unsigned klu_view_serial(KLUView* view);
 int klu_view_needs_frame(KLUView* view);
 /* The view's until its next frame. */
 const KLUFrame* klu_view_frame(KLUView* view, double now);

@@ -34,13 +34,14 @@ enum MenuRowFlag : uint16_t {
 typedef struct KLULayerEntry {
   int32_t id;
   int32_t version;
-  int32_t flags;  // 4: redrawn every frame
+  int32_t flags;  // 1: follows the timeline, 2: follows the vertical scroll, 4: redrawn every frame
   uint32_t commandCount;
   float rect[4];  // left, top, right, bottom
   const KLUDrawCommand* commands;
   const char* textPool;
   uint32_t textSize;
   float offsetX, offsetY;
+  double originTick;  // the tick the layer's timeline anchors count from
 } KLULayerEntry;
 
 typedef struct KLUFrame {
@@ -78,12 +79,19 @@ typedef struct KLUFrame {
   int32_t sourceLine;
   int32_t sourceColumn;
   const char* sourceModule;
+  /* Where timeline-bound layers are: the tick at the timeline's left edge,
+   * points per tick, and the timeline's left edge in points. */
+  double scrollTick;
+  double pointsPerTick;
+  float timelineX;
 } KLUFrame;
 
 #ifdef __cplusplus
 namespace klu {
 
 constexpr int kLayerEveryFrame = 4;
+// The renderer places a layer with this flag along the frame's timeline.
+constexpr int kLayerFollowsTimeline = 1;
 // The renderer shifts a layer with this flag by the frame's vertical scroll.
 constexpr int kLayerFollowsScroll = 2;
 

@@ -210,7 +210,8 @@ const KLUFrame* View::frame(double time) {
                                  it.list->textPool(),
                                  it.list->textLength(),
                                  it.offsetX,
-                                 it.offsetY};
+                                 it.offsetY,
+                                 0.0};
     }
   }
   KLUFrame& f = record_;
@@ -221,6 +222,9 @@ const KLUFrame* View::frame(double time) {
   f.contentScale = 1.0;
   f.scrollX = 0;
   f.scrollY = scrollY;
+  f.scrollTick = 0;
+  f.pointsPerTick = 1;
+  f.timelineX = 0;
   f.width = width;
   f.height = height;
   f.menuRequest = menuId_;

@@ -25,7 +25,7 @@ struct Frame {
     for (size_t i = 0; i < lists.size(); ++i) {
       entries.push_back(KLULayerEntry{int32_t(i + 1), versions[i], flags.empty() ? 0 : flags[i], lists[i].count(),
                                       {0, 0, 40, 40}, lists[i].commands(), lists[i].textPool(),
-                                      lists[i].textLength(), 0, 0});
+                                      lists[i].textLength(), 0, 0, 0.0});
     }
     frame.layers = entries.data();
     frame.layerCount = uint32_t(entries.size());

@@ -21,8 +21,8 @@ struct TwoLayers {
     frame.width = 100;
     frame.height = 60;
     frame.background = 0xF0F0F0FF;
-    entries[0] = {1, 1, 0, a.count(), {0, 0, 50, 50}, a.commands(), nullptr, 0, 0, 0};
-    entries[1] = {2, 1, 0, b.count(), {55, 5, 95, 45}, b.commands(), nullptr, 0, 0, 0};
+    entries[0] = {1, 1, 0, a.count(), {0, 0, 50, 50}, a.commands(), nullptr, 0, 0, 0, 0.0};
+    entries[1] = {2, 1, 0, b.count(), {55, 5, 95, 45}, b.commands(), nullptr, 0, 0, 0, 0.0};
     frame.layers = entries;
     frame.layerCount = 2;
   }
@@ -47,7 +47,7 @@ TEST(FrameDamage, AStillFrameDamagesNothingAndAChangedLayerOnlyItsRectangle) {
   t.b.clear();
   t.b.rect(60, 10, 90, 40, 0, 0xA03030FF);
   t.b.rect(70, 20, 80, 30, 0, 0x000000FF);  // one command more
-  t.entries[1] = {2, 3, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0};
+  t.entries[1] = {2, 3, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0, 0.0};
   d.note(&t.frame, 0, 0, 1, 1, 100, 60);
   ASSERT_EQ(d.rects().size(), 1u);
   EXPECT_EQ(d.bounds().left, 68);
@@ -55,7 +55,7 @@ TEST(FrameDamage, AStillFrameDamagesNothingAndAChangedLayerOnlyItsRectangle) {
   d.clear();
   t.b.clear();
   t.b.rect(60, 10, 90, 40, 0, 0xA03030FF);
-  t.entries[1] = {2, 4, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0};
+  t.entries[1] = {2, 4, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0, 0.0};
   d.clear();
   d.note(&t.frame, 0, 0, 1, 1, 100, 60);
   EXPECT_EQ(d.bounds().left, 68) << "the gone command's box";
@@ -77,7 +77,7 @@ TEST(FrameDamage, AnotherViewInTheSamePlaceIsRedrawnThoughItsLayersLookAlike) {
   TwoLayers first, second;
   second.b.clear();
   second.b.rect(60, 10, 90, 40, 0, 0x30A030FF);
-  second.entries[1] = {2, 1, 0, second.b.count(), {55, 5, 95, 45}, second.b.commands(), nullptr, 0, 0, 0};
+  second.entries[1] = {2, 1, 0, second.b.count(), {55, 5, 95, 45}, second.b.commands(), nullptr, 0, 0, 0, 0.0};
   int viewA = 0, viewB = 0;
   FrameDamage d;
   d.note(&first.frame, 0, 0, 1, 2, 100, 60, &viewA);
@@ -109,8 +109,8 @@ struct PictureFrame {
     b.image(80, 20, 90, 30, 8);
     frame.width = 100;
     frame.height = 60;
-    entries[0] = {1, 1, 0, a.count(), {0, 0, 40, 60}, a.commands(), nullptr, 0, 0, 0};
-    entries[1] = {2, 1, 0, b.count(), {40, 0, 100, 60}, b.commands(), nullptr, 0, 0, 0};
+    entries[0] = {1, 1, 0, a.count(), {0, 0, 40, 60}, a.commands(), nullptr, 0, 0, 0, 0.0};
+    entries[1] = {2, 1, 0, b.count(), {40, 0, 100, 60}, b.commands(), nullptr, 0, 0, 0, 0.0};
     frame.layers = entries;
     frame.layerCount = 2;
   }
@@ -151,7 +151,7 @@ TEST(FrameDamage, RedrawingTheDamageGivesTheWholeRedrawsPicture) {
   d.clear();
   t.b.clear();
   t.b.rect(62, 12, 80, 30, 6, 0x20A020FF);
-  t.entries[1] = {2, 2, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0};
+  t.entries[1] = {2, 2, 0, t.b.count(), {55, 5, 95, 45}, t.b.commands(), nullptr, 0, 0, 0, 0.0};
   d.note(&t.frame, 0, 0, 1, 1, 100, 60);
   uint64_t written = partial.counters().pixelsWritten;
   ASSERT_TRUE(partial.keepTarget(100, 60));

@@ -25,7 +25,7 @@ TEST(IconSheet, EveryIconSymbolAndGlyph) {
     klu::drawPresetGlyph(&list, static_cast<uint8_t>(k), kCell / 2 + k * kCell, 10 * kCell + kCell / 2, kSize,
                          0x1D6FA3FF);
   }
-  KLULayerEntry entry{1, 1, 0, list.count(), {0, 0, 400, 440}, list.commands(), list.textPool(), list.textLength(), 0, 0};
+  KLULayerEntry entry{1, 1, 0, list.count(), {0, 0, 400, 440}, list.commands(), list.textPool(), list.textLength(), 0, 0, 0.0};
   KLUFrame frame{};
   frame.layers = &entry;
   frame.layerCount = 1;

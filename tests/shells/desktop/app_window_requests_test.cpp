@@ -342,6 +342,7 @@ TEST_F(ProjectWindowTest, TheGamesPictureIsDrawnWhereAPaneKeepsItsPlace) {
   klu_game_update(game, 100);
   klu_game_update(game, 100.1);
   ASSERT_EQ(klu_game_state(game), 1);
+  klu_view_set_game(project->panes[1].handle.get(), game);  // the pane shows this game's picture
   right->gameArea.mode = 2;
   right->gameArea.layerIndex = 1;  // over the pane's one layer
   const float place[4] = {40, 50, 64, 36};

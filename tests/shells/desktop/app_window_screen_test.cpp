@@ -59,6 +59,12 @@ TEST(AppWindowOnScreen, TheDisplayShowsExactlyTheRenderersCapture) {
   EXPECT_EQ(differing, 0u) << "bytes of the display differ from the capture";
   window.renderFrame();
   EXPECT_EQ(window.pixelsWrittenLastFrame(), 0u) << "a still frame writes nothing";
+  EXPECT_FALSE(window.wantsFrame());
+  ASSERT_TRUE(window.renderOffscreen(&offscreen, &ow, &oh));
+  EXPECT_TRUE(window.wantsFrame()) << "the capture framed the views: the screen takes a frame of them too";
+  window.renderFrame();
+  EXPECT_EQ(window.pixelsWrittenLastFrame(), 0u) << "and writes nothing, since nothing changed";
+  EXPECT_FALSE(window.wantsFrame());
   std::vector<uint32_t> asRgba(size_t(w) * size_t(h));
   for (size_t i = 0; i < asRgba.size(); ++i) {
     asRgba[i] = (uint32_t{shown[i * 4 + 2]} << 24) | (uint32_t{shown[i * 4 + 1]} << 16) |

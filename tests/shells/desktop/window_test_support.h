@@ -37,6 +37,10 @@ class ProbeView : public klu::View {
   int nextKind = 0;
   std::string nextText;
   int* counter = nullptr;  // counts events past the view's life
+  klu::game::Session* session = nullptr;  // the game it shows, given by klu_view_set_game
+
+  void setProject(klu::game::Session* s) override { session = s; }
+  klu::game::Session* project() override { return session; }
 
   void draw(double) override {
     bool changed = false;
@@ -115,7 +119,7 @@ class ProbeProject : public WindowProject {
     p.view->attach(3, nullptr);
     p.view->setSize(w, h);
     p.handle = std::make_unique<KLUView>(KLUView{p.view.get(), 0});
-    p.spot = PaneSpot{p.handle.get(), id, viewKind, x, y};
+    p.spot = PaneSpot{p.handle.get(), id, viewKind, x, y, w, h};
     panes.push_back(std::move(p));
     return panes.back().view.get();
   }

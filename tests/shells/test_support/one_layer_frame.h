@@ -18,7 +18,7 @@ struct OneLayer {
   }
   const KLUFrame* done(float l = 0, float t = 0, float r = 1e9f, float b = 1e9f, int32_t version = 1) {
     entry = KLULayerEntry{1, version, 0, list.count(), {l, t, r, b}, list.commands(), list.textPool(),
-                          list.textLength(), 0, 0};
+                          list.textLength(), 0, 0, 0.0};
     frame.layers = &entry;
     frame.layerCount = 1;
     return &frame;

@@ -147,6 +147,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_view_sheet_height", [] { return klu_view_sheet_height(nullptr) == 0; }},
       {"klu_view_set_focused", [] { klu_view_set_focused(nullptr, 1); return true; }},
       {"klu_view_id", [] { return klu_view_id(nullptr) == 0; }},
+      {"klu_view_serial", [] { return klu_view_serial(nullptr) == 0; }},
       {"klu_view_needs_frame", [] { return klu_view_needs_frame(nullptr) == 0; }},
       {"klu_view_frame", [] { return klu_view_frame(nullptr, 0) == nullptr; }},
       {"klu_view_menu_done", [] { klu_view_menu_done(nullptr, 1, 1); return true; }},
