@@ -12,6 +12,7 @@
 #include "shells/desktop/environment.h"
 #include "shells/desktop/paths.h"
 #include "shells/desktop/resources.h"
+#include "shells/desktop/session_keeping.h"
 #include "shells/desktop/session_project.h"
 #include "shells/desktop/language.h"
 #include "shells/desktop/library_marks.h"
@@ -24,6 +25,7 @@
 #include "shells/desktop/shell_clock.h"
 #include "shells/desktop/window_session.h"
 #include "shells/platform/capture_sdl.h"
+#include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/text_input_sdl.h"
@@ -71,7 +73,7 @@ bool AppWindow::create(std::string* error) {
   klu_set_color_picker_available(system.pickColour ? 1 : 0);
   takeSettingsAndAge();
   WindowSetup setup;
-  setup.title = "Kelto";
+  setup.title = options_.viewKind == kViewHelp || options_.viewKind == kViewSettings ? captionTitle() : "Kelto";
   setup.x = options_.x;
   setup.y = options_.y;
   setup.show = false;  // shown once it has the size of its scale
@@ -245,6 +247,7 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   hooks.message = [this](NoteKind kind, const std::string& text) { message("Kelto", text, kind == NoteKind::warning); };
   hooks.beep = [this] { beep(); };
   hooks.redraw = [this] { damaged_ = true; };
+  hooks.updateTitle = [this] { updateTitle(); };
   hooks.pickSavePath = [this](const std::string& suggested) {
     std::string chosen;
     if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;
@@ -378,6 +381,7 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   fontImportPane_ = 0;
   homeShowing_ = false;
   installProjectCallbacks();
+  updateTitle();
   startAudio();
   if (KLUChrome* chrome = project_->workspace()) {
     klu_chrome_set_system_dark(chrome, dark_ ? 1 : 0);
@@ -422,6 +426,7 @@ void AppWindow::closeProject() {
   soundImportPane_ = 0;
   fontImportPane_ = 0;
   homeShowing_ = true;
+  updateTitle();
   if (home_) home_->refresh();
   layoutToWindow();
 }
@@ -437,6 +442,7 @@ void AppWindow::showHome() {
   mic_.stop();
   project_->saveNow();
   homeShowing_ = true;
+  updateTitle();
   if (home_) home_->refresh();
   layoutToWindow();
 }
@@ -445,6 +451,7 @@ void AppWindow::showProject() {
   if (!project_ || !homeShowing_) return;
   closeEditBox(kEditCancel);
   homeShowing_ = false;
+  updateTitle();
   startAudio();
   layoutToWindow();
 }
@@ -506,6 +513,21 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
+}
+
+std::string AppWindow::windowTitle() const {
+  if (options_.viewKind == kViewHelp || options_.viewKind == kViewSettings || !options_.mainWindow)
+    return captionTitle();
+  ProjectSession* session = project_ && !homeShowing_ ? project_->projectSession() : nullptr;
+  if (!session) return "Kelto";
+  // A folder's name may hold dots of its own; only a package's extension goes.
+  std::string name = session->place.empty() ? session->name : lastPathComponent(session->place);
+  if (!session->place.empty() && !isDirectory(session->place)) name = pathStem(session->place);
+  return name + " \xE2\x80\x94 Kelto";
+}
+
+void AppWindow::updateTitle() {
+  if (hasHandle()) window_.setTitle(windowTitle());
 }
 
 std::string AppWindow::captionTitle() const {

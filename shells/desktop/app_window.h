@@ -152,6 +152,10 @@ class AppWindow {
   WindowProject* project() const { return project_.get(); }
   // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
   std::string captionTitle() const;
+  // What the desktop shows for the window: the open project's name, else the window's own.
+  std::string windowTitle() const;
+  void updateTitle();
+  std::string shownTitle() const { return window_.title(); }
   // What draws the open project's workspace, with its owners and the last frame's timings.
   const PanePainter& painter() const { return *painter_; }
   void closeProject();

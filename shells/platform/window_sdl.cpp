@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <climits>
@@ -88,6 +89,31 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
     if (!pen_->start(window_, penEventType())) pen_.reset();
   }
   return true;
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+  if (window_ == nullptr) return;
+  title_ = title;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    return;
+  }
+  // SDL 2.26 leaks libX11's text property for every title that is not plain
+  // ASCII ("My Game — Kelto"), so the names are set here, in UTF-8.
+  Display* display = info.info.x11.display;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"})
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, name, False), utf8, 8, PropModeReplace, bytes,
+                    int(title.size()));
+  XFlush(display);
+}
+
+std::string SdlWindow::title() const {
+  if (window_ == nullptr) return "";
+  return title_.empty() ? SDL_GetWindowTitle(window_) : title_;
 }
 
 void SdlWindow::close() {

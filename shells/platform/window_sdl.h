@@ -121,6 +121,9 @@ class SdlWindow {
   // The desktop's number for the window, which its events carry; 0 when closed.
   uint32_t id() const;
 
+  // The title the desktop shows for the window (task bar, window list).
+  void setTitle(const std::string& title);
+  std::string title() const;
   // Sets the size in pixels.
   void resize(int width, int height);
   // The smallest size in pixels the person can drag the window to.
@@ -175,6 +178,7 @@ class SdlWindow {
 
  private:
   SDL_Window* window_ = nullptr;
+  std::string title_;  // set by setTitle; SDL's own until then
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool ensureTexture(int width, int height);

@@ -2,6 +2,7 @@
 // run due, and the first-run hint once closed is not shown again. Starting a
 // first run's own project needs the shipped starters; the person test runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shells/desktop/home_library.h"
 #include "shells/desktop/self_test_driving.h"
@@ -93,6 +94,34 @@ TEST(AppWindowFirstRun, AProjectPathThatDoesNotOpenIsThePersonsReasonNotTheWindo
   ASSERT_FALSE(window.create(&error));
   EXPECT_TRUE(window.projectRefused());
   EXPECT_EQ(error, "\u201c" + folder.path() + "\u201d could not be opened as a Kelto project.");
+}
+
+}  // namespace
+}  // namespace klshell
+
+namespace klshell {
+namespace {
+
+// The desktop names the window after the open project, and "Kelto" over the home.
+TEST(AppWindowFirstRun, TheWindowIsTitledAfterTheOpenProject) {
+  klu::testing::TempDir prefs, library, folder;
+  const std::string project = folder.path() + "/Bug.Blaster";
+  ASSERT_EQ(::mkdir(project.c_str(), 0700), 0);
+  folder.write("Bug.Blaster/settings.keltoproj", "{\"meta\": {\"projectID\": \"t1\"}}");
+  folder.write("Bug.Blaster/main.py", "def update():\n    pass\n");
+  auto window = startWindow(prefs.path(), library.path(), true);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->shownTitle(), "Kelto");
+  std::string error;
+  ASSERT_TRUE(window->openProject(project, &error)) << error;
+  EXPECT_EQ(window->shownTitle(), "Bug.Blaster \u2014 Kelto");
+  window->showHome();
+  EXPECT_EQ(window->shownTitle(), "Kelto");
+  window->showProject();
+  EXPECT_EQ(window->shownTitle(), "Bug.Blaster \u2014 Kelto");
+  window->closeProject();
+  EXPECT_EQ(window->shownTitle(), "Kelto");
+  window->close();
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(InputMethodWindow, APersonTypesJapaneseThroughIBusIntoTheCodeEditor) {
       args.insert(args.begin(), "/usr/bin/xdotool");
       return test::runChild(args, {{x.displayVariable()}});
     };
-    test::ChildResult found = xdo({"search", "--sync", "--onlyvisible", "--name", "^Kelto$"});
+    test::ChildResult found = xdo({"search", "--sync", "--onlyvisible", "--name", "Kelto$"});
     const std::string id = found.out.substr(0, found.out.find('\n'));
     // A click below the text puts the caret at its end; Ctrl+J turns Anthy to hiragana.
     xdo({"windowfocus", "--sync", id, "mousemove", "--window", id, "400", "400", "click", "1"});

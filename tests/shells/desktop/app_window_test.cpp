@@ -115,7 +115,7 @@ Picture captureThrough(const std::string& socket, const std::string& path) {
 // The X window id of the shown window titled "Kelto"; empty when none shows.
 std::string keltoWindowId(const test::XServer& x) {
   test::ChildResult found = test::runChild(
-      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"}, {{x.displayVariable()}});
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelto$"}, {{x.displayVariable()}});
   return found.exitCode == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
 }
 

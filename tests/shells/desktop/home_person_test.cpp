@@ -80,7 +80,7 @@ struct LaidOutHome {
 
 std::string keltoWindowId(const test::XServer& x) {
   test::ChildResult found = test::runChild(
-      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Kelto$"}, {{x.displayVariable()}});
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelto$"}, {{x.displayVariable()}});
   return found.exitCode == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
 }
 

@@ -23,8 +23,9 @@ namespace klshell {
 namespace {
 
 std::vector<std::string> keltoWindows(const test::XServer& x) {
-  test::ChildResult found =
-      test::runChild({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Kelto$"}, {{x.displayVariable()}});
+  // The main window is named after Kelto (and its project), the child after itself.
+  test::ChildResult found = test::runChild(
+      {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "Kelto$|^Settings$"}, {{x.displayVariable()}});
   std::vector<std::string> ids;
   std::istringstream lines(found.out);
   for (std::string line; std::getline(lines, line);)
