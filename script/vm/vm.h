@@ -683,9 +683,23 @@ class VM {
     const std::uint16_t id = method_ids_[name];
     return id < kMethodNotLookedUp && has_method(o, id) ? id : kNoMethod;
   }
+  // The failure of a call whose callee, `depth` below the top, is none.
+  [[gnu::noinline, gnu::cold]] bool fail_not_callable(std::uint32_t depth, Failure* failure);
+  // An engine function or module value standing below its arguments.
+  bool call_native_object(const NativeObject& native, std::uint32_t argc, std::uint32_t kwc,
+                          const std::string* names, Failure* failure);
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);
+  // The failures of a native call, out of its way: an argument count its
+  // row refuses (the callee and its n arguments still on the stack), and a
+  // call the host refused with its message (empty: "<name> failed").
+  [[gnu::noinline, gnu::cold]] bool fail_native_arguments(std::int32_t row, std::uint32_t argc,
+                                                          std::uint32_t n, Failure* failure);
+  [[gnu::noinline, gnu::cold]] bool fail_native_call(std::int32_t row, std::string message,
+                                                     Failure* failure);
+  // The engine names row's name, "?" for none.
+  std::string native_row_name(std::int32_t row) const;
   bool spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_t* kwc,
                         const std::string** names, Failure* failure);
   bool resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure,
@@ -703,11 +717,11 @@ class VM {
     Value* locals;
     const QuickInstr* first;
   };
-  // The call instruction `call` of the running frame (*running) with its
-  // callee at callee_slot, when it calls a script function with its exact
-  // parameter count within the depth's room.
+  // The call instruction `call` of the running frame (*running) with the
+  // script function `function` at callee_slot, when it brings its exact
+  // parameter count and the depth has room.
   [[gnu::noinline]] QuickEntry enter_plain_call(const QuickInstr* call, Value* callee_slot,
-                                                CallFrame** running);
+                                                FunctionObject* function, CallFrame** running);
   // The callee's frame with its first `copied` arguments taken from the
   // stack into its locals (the loop has bound any others), charged to the
   // budget; the caller goes on after `call` when it returns.

@@ -325,24 +325,25 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     KELTO_ENTER_CALLED(entry_, callee_slot);                                          \
   }
 
-// The frame push every script call of the quick loop shares: the caller
-// told where it goes on, the budget charged, room made for the callee's
-// stack, its arguments moved into its locals and its other locals None.
+// The frame push every script call of the quick loop shares: room made
+// for the callee's locals and stack, the budget charged, the caller told
+// where it goes on, the callee's arguments moved into its locals and its
+// other locals None.
 // The operand stack's end is the loop's: the callee's stack starts at its
 // callee slot.
 inline VM::QuickEntry VM::take_up_call(const QuickCode& called, FunctionObject* function,
                                        Value* callee_slot, std::uint32_t copied,
                                        const QuickInstr* call, CallFrame** running) {
-  CallFrame* const caller = *running;
-  caller->pc = kPcAtResume;
-  caller->resume = call + 1;
-  if (steps_left_ < called.weight) return {nullptr, call};
   Value* const window = locals_.end();
   // Growing is rare and calls out: it comes back here once room is made, so
   // this path calls nothing and keeps no registers.
   if (window + called.slots > locals_.limit() || callee_slot + called.max_stack > stack_.limit()) [[unlikely]]
     return push_quick_frame_after_growing(called, function, callee_slot, copied, call, running);
+  if (steps_left_ < called.weight) return {nullptr, call};
   steps_left_ -= called.weight;
+  CallFrame* const caller = *running;
+  caller->pc = kPcAtResume;
+  caller->resume = call + 1;
   CallFrame* const pushed = caller + 1;
   frames_.end_at(pushed + 1);
   pushed->function = called.function;
@@ -362,10 +363,10 @@ inline VM::QuickEntry VM::take_up_call(const QuickCode& called, FunctionObject* 
   return {window, called.code.data()};
 }
 
-VM::QuickEntry VM::enter_plain_call(const QuickInstr* call, Value* callee_slot, CallFrame** running) {
+VM::QuickEntry VM::enter_plain_call(const QuickInstr* call, Value* callee_slot, FunctionObject* function,
+                                    CallFrame** running) {
   const std::uint32_t argc = call->a;
-  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function || function->function >= quick_count_) return {nullptr, nullptr};
+  if (function->function >= quick_count_) return {nullptr, nullptr};
   const QuickCode& called = quick_[function->function];
   // Code that does not verify has no plain arity, so no argument count
   // matches it; it and too deep a call are the general path's.
@@ -798,18 +799,18 @@ for_iter_step: {
 }
 
 L_call: {
-  {
-    Value* const callee_slot = sp - 1 - ip->a;
-    const QuickEntry entered = enter_plain_call(ip, callee_slot, &here.frame);
-    if (entered.first) {
-      KELTO_ENTER_CALLED(entered, callee_slot);
-    }
-  }
   const std::uint32_t argc = ip->a;
   Value* const callee_slot = sp - 1 - argc;
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
-  if (callee->kind == ObjectKind::function) goto call_with_defaults;
+  if (callee->kind == ObjectKind::function) {
+    const QuickEntry entered =
+        enter_plain_call(ip, callee_slot, static_cast<FunctionObject*>(callee), &here.frame);
+    if (entered.first) {
+      KELTO_ENTER_CALLED(entered, callee_slot);
+    }
+    goto call_with_defaults;
+  }
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
@@ -845,10 +846,12 @@ L_call: {
       KELTO_STOPPED();
     KELTO_RESUME();
   }
-  if (callee->kind != ObjectKind::native) goto generic;
-  KELTO_LEAVE();
-  if (!call_stacked(argc, 0, nullptr, failure)) KELTO_STOPPED();
-  KELTO_RESUME();
+  if (callee->kind == ObjectKind::native) {
+    KELTO_LEAVE();
+    if (!call_native_object(*static_cast<NativeObject*>(callee), argc, 0, nullptr, failure)) KELTO_STOPPED();
+    KELTO_RESUME();
+  }
+  goto generic;
 }
 call_with_defaults: {
   // Fewer arguments than parameters: the defaults bind the rest, when there
@@ -874,12 +877,13 @@ L_call_keyword: {
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
   Value* const callee_slot = sp - 1 - argc - kwc;
-  if (object_of_kind(*callee_slot, ObjectKind::native)) {
+  if (const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native)) {
     // An engine call takes its keywords by name.
     const std::vector<std::string>& names = keyword_names(ip->b);
     if (names.size() < kwc) goto generic;
     KELTO_LEAVE();
-    if (!call_stacked(argc, kwc, names.data(), failure)) KELTO_STOPPED();
+    if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
+      KELTO_STOPPED();
     KELTO_RESUME();
   }
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
