@@ -691,6 +691,11 @@ class VM {
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);
+  // call_native's body, inlined into call_native_object.
+  [[gnu::always_inline]] inline bool run_native_call(std::int32_t row, const NativeIds& ids,
+                                                     const Value& receiver, std::uint32_t argc,
+                                                     std::uint32_t kwc, const std::string* names,
+                                                     Failure* failure);
   // The failures of a native call, out of its way: an argument count its
   // row refuses (the callee and its n arguments still on the stack), and a
   // call the host refused with its message (empty: "<name> failed").

@@ -175,16 +175,6 @@ bool VM::fail_not_callable(std::uint32_t depth, Failure* failure) {
   return false;
 }
 
-bool VM::call_native_object(const NativeObject& native, std::uint32_t argc, std::uint32_t kwc,
-                            const std::string* names, Failure* failure) {
-  const auto& rows = engine_names_.rows();
-  if (native.id < 0 || static_cast<std::size_t>(native.id) >= rows.size()) [[unlikely]]
-    return fail_not_callable(argc + kwc, failure);
-  const EngineName& row = rows[static_cast<std::size_t>(native.id)];
-  NativeIds ids = kNoNativeIds;
-  if (row.owner != kScopeGlobal) ids = {native.a1, native.a0, -1, native.a2, -1};
-  return call_native(native.id, ids, Value{}, argc, kwc, names, failure);
-}
 
 bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
                      std::uint32_t kwc, const std::string* names, Failure* failure,
@@ -203,9 +193,9 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   return true;
 }
 
-bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
-                     std::uint32_t argc, std::uint32_t kwc, const std::string* names,
-                     Failure* failure) {
+inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
+                                std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                                Failure* failure) {
   const std::uint32_t n = argc + kwc;
   const auto& rows = engine_names_.rows();
   if (row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size()) {
@@ -225,6 +215,23 @@ bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& rec
     return fail_native_call(row_id, std::move(message), failure);
   push(out);
   return true;
+}
+
+bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
+                     std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                     Failure* failure) {
+  return run_native_call(row_id, ids, receiver, argc, kwc, names, failure);
+}
+
+bool VM::call_native_object(const NativeObject& native, std::uint32_t argc, std::uint32_t kwc,
+                            const std::string* names, Failure* failure) {
+  const auto& rows = engine_names_.rows();
+  if (native.id < 0 || static_cast<std::size_t>(native.id) >= rows.size()) [[unlikely]]
+    return fail_not_callable(argc + kwc, failure);
+  const EngineName& row = rows[static_cast<std::size_t>(native.id)];
+  NativeIds ids = kNoNativeIds;
+  if (row.owner != kScopeGlobal) ids = {native.a1, native.a0, -1, native.a2, -1};
+  return run_native_call(native.id, ids, Value{}, argc, kwc, names, failure);
 }
 
 std::string VM::native_row_name(std::int32_t row_id) const {
