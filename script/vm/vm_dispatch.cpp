@@ -531,6 +531,9 @@ L_load_local_copy:
   fast::copy_fields(locals[ip->d], locals[ip->a]);
   ++sp;
   KELTO_NEXT();
+L_move_local:
+  fast::copy_fields(locals[ip->d], locals[ip->a]);
+  KELTO_NEXT();
 L_store_local:
   --sp;
   fast::copy_fields(locals[ip->a], *sp);

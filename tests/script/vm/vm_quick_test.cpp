@@ -433,7 +433,8 @@ TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
       "        r = wide(n - 1, j, a9 + b9)\n"
       "    return a0 + b0 + (n, j, k, r, a5, b5, [a1, b1, a2])[3]\n"
       "def plain(n, j):\n"
-      "    return n if n == 0 else plain(n - 1, j) + VALS[j]\n"
+      "    m = n\n"
+      "    return m if m == 0 else plain(m - 1, j) + VALS[j]\n"
       "def tall(i, j):\n"
       "    return wide(i * 6, j), plain(i * 5 + j, j)\n";
   std::vector<std::vector<Value>> pairs;
@@ -441,6 +442,15 @@ TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
     for (int j : {1, 3, 13, 14})
       pairs.push_back({Value::from_int(i), Value::from_int(j)});
   expect_same_calls(source, {"main.tall"}, pairs);
+  // `m = n` ran as one move from local to local.
+  testing::Package package;
+  const Program program = testing::compile_one(package, "main", source);
+  VM vm(program, 0x100000);
+  QuickPool pool = make_quick_pool(vm.constants());
+  bool moved = false;
+  for (const FunctionCode& f : program.functions)
+    for (const QuickInstr& in : make_quick_code(program, f, pool).code) moved = moved || in.op == QuickOp::move_local;
+  EXPECT_TRUE(moved);
 }
 
 // Engine calls from a loop, plain and with keywords, succeeding, refused by
