@@ -338,6 +338,7 @@ class EngineHost final : public Host {
   // The row of the type last made: loops make many values of one type.
   std::string made_type_;
   int made_type_row_ = -1;
+  std::string_view made_type_name_;  // its row's own name, empty for none
   uint32_t random_s_ = 0xEDA4BABAu;
   std::string pending_error_;
   uint8_t one_shot_ = 0;

@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint8_t kDefaultLayer = 128;
 
+// The attributes read and written by slot: the transform's numbers and
+// the tint.
+enum AttributeSlot : int { kSlotX, kSlotY, kSlotRotation, kSlotColor };
+
 }  // namespace
 
 bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) {
@@ -39,7 +43,7 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
     const Sprite& s = std::as_const(world_).sprite(e.index);
     *out = Value::from_vector2(s.flipX ? 1.0f : 0.0f, s.flipY ? 1.0f : 0.0f);
   } else if (name == "color") {
-    return make_record("Color", std::as_const(world_).sprite(e.index).color, sizeof(float) * 4, out);
+    return read_attribute_slot(entity, kSlotColor, out);
   } else if (name == "sprite") {
     const Sprite& s = std::as_const(world_).sprite(e.index);
     if (s.imageId == 0) warn_missing_component(name);
@@ -62,17 +66,11 @@ bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, 
   return true;
 }
 
-namespace {
-
-// The attributes read and written by slot: the transform's numbers.
-enum AttributeSlot : int { kSlotX, kSlotY, kSlotRotation };
-
-}  // namespace
-
 int EngineHost::attribute_slot(std::string_view name) {
   if (name == "x") return kSlotX;
   if (name == "y") return kSlotY;
   if (name == "rotation") return kSlotRotation;
+  if (name == "color") return kSlotColor;
   return -1;
 }
 
@@ -84,6 +82,8 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
     case kSlotX: *out = Value::from_float32(t.x); return true;
     case kSlotY: *out = Value::from_float32(t.y); return true;
     case kSlotRotation: *out = Value::from_float32(t.rotation); return true;
+    case kSlotColor:
+      return make_record("Color", std::as_const(world_).sprite(e.index).color, sizeof(float) * 4, out);
     default: return false;
   }
 }
@@ -91,6 +91,11 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
 bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Value& value) {
   const Entity e = Entity::fromBits(entity);
   if (e.isNull() || !world_.isAlive(e)) return false;
+  if (slot == kSlotColor) {
+    // A refused value leaves the tint for the general path to report.
+    float* tint = world_.sprite(e.index).color;
+    return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
+  }
   Transform& t = world_.transform(e.index);
   const float f = static_cast<float>(Value::as_number(value));
   switch (slot) {
@@ -191,10 +196,7 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
     }
     return true;
   }
-  if (name == "color") {
-    float* tint = world_.sprite(e.index).color;
-    return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
-  }
+  if (name == "color") return write_attribute_slot(entity, kSlotColor, value);
   const HeapObject* object = value.object();
   if (object && object->kind == ObjectKind::engine_value)
     return attach_value_object(e, name, static_cast<const EngineValueObject*>(object));

@@ -119,9 +119,16 @@ float EngineHost::float_arg_or(const VM::CallArgs& args, uint32_t position, std:
 }
 
 int EngineHost::type_row(std::string_view type) {
+  // A constructor names its type by the engine names' own text, known by
+  // its address without comparing it.
+  if (!made_type_name_.empty() && type.data() == made_type_name_.data() &&
+      type.size() == made_type_name_.size())
+    return made_type_row_;
   if (type != made_type_) {
     made_type_.assign(type);
     made_type_row_ = names_.find(type);
+    made_type_name_ = made_type_row_ >= 0 ? names_.rows()[static_cast<size_t>(made_type_row_)].name
+                                          : std::string_view();
   }
   return made_type_row_;
 }

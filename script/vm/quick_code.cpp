@@ -417,6 +417,13 @@ class Translator {
           in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
           return 3;
         }
+        // x = y: from one local straight into the other.
+        if (joins(k + 1, Opcode::store_local)) {
+          in->op = QuickOp::move_local;
+          in->a = u8;
+          in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
+          return 2;
+        }
         in->op = QuickOp::load_local;
         in->a = u8;
         return 1;

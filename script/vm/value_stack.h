@@ -32,6 +32,8 @@ class ValueStack {
   bool empty() const { return end_ == begin_; }
   // Room left above the end.
   std::size_t room() const { return static_cast<std::size_t>(cap_ - end_); }
+  // The end of the capacity: room above a slot reaches up to it.
+  const Value* limit() const { return cap_; }
 
   Value& operator[](std::size_t i) { return begin_[i]; }
   const Value& operator[](std::size_t i) const { return begin_[i]; }

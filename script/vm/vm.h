@@ -86,26 +86,28 @@ class FrameStack {
   CallFrame* data() { return frames_; }
   const CallFrame* data() const { return frames_; }
   CallFrame* begin() { return frames_; }
-  CallFrame* end() { return frames_ + size_; }
+  CallFrame* end() { return top_; }
   const CallFrame* begin() const { return frames_; }
-  const CallFrame* end() const { return frames_ + size_; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  const CallFrame* end() const { return top_; }
+  std::size_t size() const { return static_cast<std::size_t>(top_ - frames_); }
+  bool empty() const { return top_ == frames_; }
   CallFrame& operator[](std::size_t i) { return frames_[i]; }
   const CallFrame& operator[](std::size_t i) const { return frames_[i]; }
-  CallFrame& back() { return frames_[size_ - 1]; }
-  const CallFrame& back() const { return frames_[size_ - 1]; }
+  CallFrame& back() { return top_[-1]; }
+  const CallFrame& back() const { return top_[-1]; }
 
   // The caller keeps the depth within its room (kMaxCallDepth).
-  void push_back(const CallFrame& frame) { frames_[size_++] = frame; }
+  void push_back(const CallFrame& frame) { *top_++ = frame; }
   // The new top, its fields left as they were: the caller sets them all.
-  CallFrame& push_uninitialised() { return frames_[size_++]; }
-  void pop_back() { --size_; }
-  void resize(std::size_t n) { size_ = n; }
+  CallFrame& push_uninitialised() { return *top_++; }
+  void pop_back() { --top_; }
+  // The frames below `end` are the stack: a pop or push of the loop's own.
+  void end_at(CallFrame* end) { top_ = end; }
+  void resize(std::size_t n) { top_ = frames_ + n; }
 
  private:
   CallFrame frames_[kMaxCallDepthRoom];
-  std::size_t size_ = 0;
+  CallFrame* top_ = frames_;
 };
 
 // One frame of a failure's traceback.
@@ -681,9 +683,28 @@ class VM {
     const std::uint16_t id = method_ids_[name];
     return id < kMethodNotLookedUp && has_method(o, id) ? id : kNoMethod;
   }
+  // The failure of a call whose callee, `depth` below the top, is none.
+  [[gnu::noinline, gnu::cold]] bool fail_not_callable(std::uint32_t depth, Failure* failure);
+  // An engine function or module value standing below its arguments.
+  bool call_native_object(const NativeObject& native, std::uint32_t argc, std::uint32_t kwc,
+                          const std::string* names, Failure* failure);
   bool call_native(std::int32_t row, const NativeIds& ids, const Value& receiver,
                    std::uint32_t argc, std::uint32_t kwc, const std::string* names,
                    Failure* failure);
+  // call_native's body, inlined into call_native_object.
+  [[gnu::always_inline]] inline bool run_native_call(std::int32_t row, const NativeIds& ids,
+                                                     const Value& receiver, std::uint32_t argc,
+                                                     std::uint32_t kwc, const std::string* names,
+                                                     Failure* failure);
+  // The failures of a native call, out of its way: an argument count its
+  // row refuses (the callee and its n arguments still on the stack), and a
+  // call the host refused with its message (empty: "<name> failed").
+  [[gnu::noinline, gnu::cold]] bool fail_native_arguments(std::int32_t row, std::uint32_t argc,
+                                                          std::uint32_t n, Failure* failure);
+  [[gnu::noinline, gnu::cold]] bool fail_native_call(std::int32_t row, std::string message,
+                                                     Failure* failure);
+  // The engine names row's name, "?" for none.
+  std::string native_row_name(std::int32_t row) const;
   bool spread_arguments(std::uint32_t flags, std::uint32_t* argc, std::uint32_t* kwc,
                         const std::string** names, Failure* failure);
   bool resolve_method(std::uint32_t name, std::uint32_t argc, Failure* failure,
@@ -694,11 +715,33 @@ class VM {
   // Pops the running frame, cutting the locals and the stack back, and
   // pushes the returned value to its caller; true when that ends the run.
   bool finish_return(const Value& value, std::uint64_t entry_depth);
-  [[gnu::noinline]] Value* push_quick_frame(const QuickCode& called, FunctionObject* function,
-                                            Value* callee_slot, std::uint32_t copied);
-  [[gnu::noinline]] Value* push_quick_frame_after_growing(const QuickCode& called,
-                                                          FunctionObject* function,
-                                                          Value* callee_slot, std::uint32_t copied);
+  // A script call the quick loop takes up: the callee's locals and first
+  // instruction, its frame now the running one. Both null: not a call the
+  // loop takes up this way; null locals: the budget is spent.
+  struct QuickEntry {
+    Value* locals;
+    const QuickInstr* first;
+  };
+  // The call instruction `call` of the running frame (*running) with the
+  // script function `function` at callee_slot, when it brings its exact
+  // parameter count and the depth has room.
+  [[gnu::noinline]] QuickEntry enter_plain_call(const QuickInstr* call, Value* callee_slot,
+                                                FunctionObject* function, CallFrame** running);
+  // The callee's frame with its first `copied` arguments taken from the
+  // stack into its locals (the loop has bound any others), charged to the
+  // budget; the caller goes on after `call` when it returns.
+  [[gnu::noinline]] QuickEntry push_quick_frame(const QuickCode& called, FunctionObject* function,
+                                                Value* callee_slot, std::uint32_t copied,
+                                                const QuickInstr* call, CallFrame** running);
+  [[gnu::always_inline]] inline QuickEntry take_up_call(const QuickCode& called,
+                                                        FunctionObject* function,
+                                                        Value* callee_slot, std::uint32_t copied,
+                                                        const QuickInstr* call, CallFrame** running);
+  [[gnu::noinline]] QuickEntry push_quick_frame_after_growing(const QuickCode& called,
+                                                              FunctionObject* function,
+                                                              Value* callee_slot, std::uint32_t copied,
+                                                              const QuickInstr* call,
+                                                              CallFrame** running);
   void bind_builtins();
   WalkEnd persist_walk(const Value& v, Value* out);
   // The kept form of a value whose object (if any) holds no other values.
@@ -726,6 +769,7 @@ class VM {
   std::vector<Value> quick_constants_;
   Value ascii_chars_[128];
   std::vector<QuickCode> quick_;  // per function
+  std::uint32_t quick_count_ = 0;  // quick_.size(), read by every call
   ValueStack stack_;
   ValueStack locals_;
   FrameStack frames_;

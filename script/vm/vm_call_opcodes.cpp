@@ -161,22 +161,20 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
       const Value receiver = m->receiver;
       return call_copied(m->method, &receiver, argc, kwc, names, failure);
     }
-    case ObjectKind::native: {
-      if (!o) break;
-      const auto* native = static_cast<NativeObject*>(o);
-      const auto& rows = engine_names_.rows();
-      if (native->id < 0 || static_cast<std::size_t>(native->id) >= rows.size()) break;
-      const EngineName& row = rows[static_cast<std::size_t>(native->id)];
-      NativeIds ids = kNoNativeIds;
-      if (row.owner != kScopeGlobal) ids = {native->a1, native->a0, -1, native->a2, -1};
-      return call_native(native->id, ids, Value{}, argc, kwc, names, failure);
-    }
+    case ObjectKind::native:
+      if (o) return call_native_object(*static_cast<NativeObject*>(o), argc, kwc, names, failure);
+      break;
     default:
       break;
   }
-  fail(failure, kFailNotCallable, quoted_text(callee) + " is not callable");
+  return fail_not_callable(n, failure);
+}
+
+bool VM::fail_not_callable(std::uint32_t depth, Failure* failure) {
+  fail(failure, kFailNotCallable, quoted_text(peek(depth)) + " is not callable");
   return false;
 }
+
 
 bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc,
                      std::uint32_t kwc, const std::string* names, Failure* failure,
@@ -195,25 +193,15 @@ bool VM::call_copied(std::uint16_t id, const Value* receiver, std::uint32_t argc
   return true;
 }
 
-bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
-                     std::uint32_t argc, std::uint32_t kwc, const std::string* names,
-                     Failure* failure) {
+inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
+                                std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                                Failure* failure) {
   const std::uint32_t n = argc + kwc;
   const auto& rows = engine_names_.rows();
-  const bool known = row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size();
-  // Made only for a failure's message, so a call allocates nothing.
-  const auto row_name = [&] {
-    return known ? std::string(rows[static_cast<std::size_t>(row_id)].name) : std::string("?");
-  };
-  if (known) {
+  if (row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size()) {
     const EngineName& row = rows[static_cast<std::size_t>(row_id)];
-    if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) {
-      stack_.resize(stack_.size() - n - 1);
-      std::string message = row_name() + " takes " + decimal_text(row.min_args);
-      if (row.min_args != row.max_args) message += " to " + decimal_text(row.max_args);
-      fail(failure, kFailType, message + " arguments, got " + decimal_text(argc));
-      return false;
-    }
+    if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) [[unlikely]]
+      return fail_native_arguments(row_id, argc, n, failure);
   }
   const CopiedArgs copy(stack_, n);
   NativeCall call;
@@ -222,14 +210,50 @@ bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& rec
   Value out;
   std::string message;
   const bool ok = host_ && host_->dispatch_builtin(ids, row_id, call, &out, &message);
+  stack_.end_at(stack_.end() - n - 1);
+  if (!ok) [[unlikely]]
+    return fail_native_call(row_id, std::move(message), failure);
+  push(out);
+  return true;
+}
+
+bool VM::call_native(std::int32_t row_id, const NativeIds& ids, const Value& receiver,
+                     std::uint32_t argc, std::uint32_t kwc, const std::string* names,
+                     Failure* failure) {
+  return run_native_call(row_id, ids, receiver, argc, kwc, names, failure);
+}
+
+bool VM::call_native_object(const NativeObject& native, std::uint32_t argc, std::uint32_t kwc,
+                            const std::string* names, Failure* failure) {
+  const auto& rows = engine_names_.rows();
+  if (native.id < 0 || static_cast<std::size_t>(native.id) >= rows.size()) [[unlikely]]
+    return fail_not_callable(argc + kwc, failure);
+  const EngineName& row = rows[static_cast<std::size_t>(native.id)];
+  NativeIds ids = kNoNativeIds;
+  if (row.owner != kScopeGlobal) ids = {native.a1, native.a0, -1, native.a2, -1};
+  return run_native_call(native.id, ids, Value{}, argc, kwc, names, failure);
+}
+
+std::string VM::native_row_name(std::int32_t row_id) const {
+  const auto& rows = engine_names_.rows();
+  const bool known = row_id >= 0 && static_cast<std::size_t>(row_id) < rows.size();
+  return known ? std::string(rows[static_cast<std::size_t>(row_id)].name) : std::string("?");
+}
+
+bool VM::fail_native_arguments(std::int32_t row_id, std::uint32_t argc, std::uint32_t n,
+                               Failure* failure) {
+  const EngineName& row = engine_names_.rows()[static_cast<std::size_t>(row_id)];
   stack_.resize(stack_.size() - n - 1);
-  if (ok) {
-    push(out);
-    return true;
-  }
+  std::string message = native_row_name(row_id) + " takes " + decimal_text(row.min_args);
+  if (row.min_args != row.max_args) message += " to " + decimal_text(row.max_args);
+  fail(failure, kFailType, message + " arguments, got " + decimal_text(argc));
+  return false;
+}
+
+bool VM::fail_native_call(std::int32_t row_id, std::string message, Failure* failure) {
   const bool value_error = host_ && host_->take_flag();
   fail(failure, value_error ? kFailValue : kFailType,
-       message.empty() ? row_name() + " failed" : std::move(message));
+       message.empty() ? native_row_name(row_id) + " failed" : std::move(message));
   return false;
 }
 

@@ -274,13 +274,13 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   ++ip;              \
   KELTO_DISPATCH()
 // The index of the running instruction.
-#define KELTO_INDEX() static_cast<std::uint32_t>(ip - here.first)
+#define KELTO_INDEX() static_cast<std::uint32_t>(ip - here.frame->quick->code.data())
 // Hands the loop's state back before anything outside the loop may look:
 // the stack's end, the instruction being run and the one after it.
 #define KELTO_LEAVE()                               \
   stack_.end_at(sp);                                \
-  here.frame->pc = here.quick->start[KELTO_INDEX()];          \
-  here.frame->ip = here.quick->start[KELTO_INDEX() + 1]
+  here.frame->pc = here.frame->quick->start[KELTO_INDEX()];          \
+  here.frame->ip = here.frame->quick->start[KELTO_INDEX() + 1]
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
@@ -302,62 +302,93 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
-// A script call of `called`: the first `copied` arguments taken from the
-// stack into the callee's locals (the loop has bound any others), charged
-// to the budget, its frame pushed, its first instruction next. The caller's
-// place is read off `resume` when asked for.
-#define KELTO_TAKE_UP_CALL(copied)                                                    \
-  here.frame->pc = kPcAtResume;                                                       \
-  here.frame->resume = ip + 1;                                                        \
-  locals = push_quick_frame(called, function, callee_slot, copied);                   \
-  if (!locals) {                                                                      \
+// Takes up the frame a script call pushed (push_quick_frame's answer),
+// whose stack starts at callee_slot, at its first instruction; a call the
+// budget refused ends the run.
+#define KELTO_ENTER_CALLED(entry, callee_slot)                                        \
+  if (!(entry).locals) {                                                              \
     KELTO_LEAVE();                                                                    \
     fail_budget(failure);                                                             \
     return result;                                                                    \
   }                                                                                   \
-  here.frame = &frames_.back();                                                       \
-  here.quick = &called;                                                               \
-  here.first = called.code.data();                                                    \
-  ip = here.first;                                                                    \
-  sp = stack_.end();                                                                  \
+  sp = (callee_slot);                                                                 \
+  locals = (entry).locals;                                                            \
+  ip = (entry).first;                                                                 \
   KELTO_DISPATCH()
+// A script call of `called` with the callee at callee_slot: the first
+// `copied` arguments taken from the stack into the callee's locals (the
+// loop has bound any others). The caller's place is read off `resume`
+// when asked for.
+#define KELTO_TAKE_UP_CALL(copied)                                                    \
+  {                                                                                   \
+    const QuickEntry entry_ = push_quick_frame(called, function, callee_slot, copied, ip, &here.frame); \
+    KELTO_ENTER_CALLED(entry_, callee_slot);                                          \
+  }
 
-// Out of the loop, where it compiles to a few registers: the callee's frame
-// on the call stack with its arguments and its other locals None, room made
-// for its stack. Answers its locals, null when the budget is spent.
-Value* VM::push_quick_frame(const QuickCode& called, FunctionObject* function, Value* callee_slot,
-                            std::uint32_t copied) {
-  if (steps_left_ < called.weight) return nullptr;
-  stack_.end_at(callee_slot);
+// The frame push every script call of the quick loop shares: room made
+// for the callee's locals and stack, the budget charged, the caller told
+// where it goes on, the callee's arguments moved into its locals and its
+// other locals None.
+// The operand stack's end is the loop's: the callee's stack starts at its
+// callee slot.
+inline VM::QuickEntry VM::take_up_call(const QuickCode& called, FunctionObject* function,
+                                       Value* callee_slot, std::uint32_t copied,
+                                       const QuickInstr* call, CallFrame** running) {
+  Value* const window = locals_.end();
   // Growing is rare and calls out: it comes back here once room is made, so
   // this path calls nothing and keeps no registers.
-  if (locals_.room() < called.slots || stack_.room() < called.max_stack) [[unlikely]]
-    return push_quick_frame_after_growing(called, function, callee_slot, copied);
+  if (window + called.slots > locals_.limit() || callee_slot + called.max_stack > stack_.limit()) [[unlikely]]
+    return push_quick_frame_after_growing(called, function, callee_slot, copied, call, running);
+  if (steps_left_ < called.weight) return {nullptr, call};
   steps_left_ -= called.weight;
-  Value* const window = locals_.end();
-  for (std::uint32_t i = 0; i < copied; ++i) fast::copy_fields(window[i], callee_slot[1 + i]);
-  for (std::uint32_t i = called.plain_arity; i < called.slots; ++i)
-    fast::set_fields(window[i], ValueTag::nil, 0);
-  locals_.end_at(window + called.slots);
-  CallFrame& pushed = frames_.push_uninitialised();
-  pushed.function = called.function;
-  pushed.locals_base = static_cast<std::uint32_t>(window - locals_.data());
-  pushed.stack_base = static_cast<std::uint32_t>(callee_slot - stack_.data());
-  pushed.closure = function;
-  pushed.quick = &called;
-  pushed.ip = 0;
-  pushed.pc = 0;
-  pushed.resume = nullptr;
-  return window;
+  CallFrame* const caller = *running;
+  caller->pc = kPcAtResume;
+  caller->resume = call + 1;
+  CallFrame* const pushed = caller + 1;
+  frames_.end_at(pushed + 1);
+  pushed->function = called.function;
+  pushed->ip = 0;
+  pushed->pc = 0;
+  pushed->locals_base = static_cast<std::uint32_t>(window - locals_.data());
+  pushed->stack_base = static_cast<std::uint32_t>(callee_slot - stack_.data());
+  pushed->closure = function;
+  pushed->quick = &called;
+  pushed->resume = nullptr;
+  const Value* const args = callee_slot + 1;
+  for (std::uint32_t i = 0; i < copied; ++i) fast::copy_fields(window[i], args[i]);
+  Value* const end = window + called.slots;
+  for (Value* slot = window + called.plain_arity; slot < end; ++slot) fast::set_fields(*slot, ValueTag::nil, 0);
+  locals_.end_at(end);
+  *running = pushed;
+  return {window, called.code.data()};
 }
 
-Value* VM::push_quick_frame_after_growing(const QuickCode& called, FunctionObject* function,
-                                          Value* callee_slot, std::uint32_t copied) {
+VM::QuickEntry VM::enter_plain_call(const QuickInstr* call, Value* callee_slot, FunctionObject* function,
+                                    CallFrame** running) {
+  const std::uint32_t argc = call->a;
+  if (function->function >= quick_count_) return {nullptr, nullptr};
+  const QuickCode& called = quick_[function->function];
+  // Code that does not verify has no plain arity, so no argument count
+  // matches it; it and too deep a call are the general path's.
+  if (argc != called.plain_arity || *running >= frames_.data() + (kMaxCallDepth - 1)) return {nullptr, nullptr};
+  return take_up_call(called, function, callee_slot, argc, call, running);
+}
+
+VM::QuickEntry VM::push_quick_frame(const QuickCode& called, FunctionObject* function,
+                                    Value* callee_slot, std::uint32_t copied,
+                                    const QuickInstr* call, CallFrame** running) {
+  return take_up_call(called, function, callee_slot, copied, call, running);
+}
+
+VM::QuickEntry VM::push_quick_frame_after_growing(const QuickCode& called, FunctionObject* function,
+                                                  Value* callee_slot, std::uint32_t copied,
+                                                  const QuickInstr* call, CallFrame** running) {
   // The arguments (and any bound locals) move with the arrays they are in.
   const std::size_t at = static_cast<std::size_t>(callee_slot - stack_.data());
+  stack_.end_at(callee_slot);
   locals_.reserve_room(called.slots);
   stack_.reserve_room(called.max_stack);
-  return push_quick_frame(called, function, stack_.data() + at, copied);
+  return push_quick_frame(called, function, stack_.data() + at, copied, call, running);
 }
 
 RunResult VM::dispatch(std::uint64_t entry_depth) {
@@ -371,13 +402,11 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   RunResult result;
   Failure* const failure = &result.failure;
   const Value* const constants = quick_constants_.data();
-  // The running frame and its quick form, used off the hot paths: kept in
-  // memory (its address escapes), so the registers go to the instruction,
-  // the stack's end and the locals.
+  // The running frame (its quick form is read off it), used off the hot
+  // paths: kept in memory (its address escapes), so the registers go to the
+  // instruction, the stack's end and the locals.
   struct {
     CallFrame* frame;
-    const QuickCode* quick;
-    const QuickInstr* first;
   } here{};
   asm volatile("" : : "r"(&here));
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KELTO_SANITIZED)
@@ -405,16 +434,14 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
   here.frame = &frames_.back();
-  here.quick = here.frame->quick;
-  if (!here.quick || !here.quick->fast || KELTO_WATCHED()) goto exact;
-  here.first = here.quick->code.data();
-  stack_.reserve_room(here.quick->max_stack);
+  if (!here.frame->quick || !here.frame->quick->fast || KELTO_WATCHED()) goto exact;
+  stack_.reserve_room(here.frame->quick->max_stack);
   KELTO_RELOAD();
-  if (here.quick->index_of[here.frame->ip] == kNotStart) {
+  if (here.frame->quick->index_of[here.frame->ip] == kNotStart) {
     walk_end = 0;
     goto walk;
   }
-  ip = here.first + here.quick->index_of[here.frame->ip];
+  ip = here.frame->quick->code.data() + here.frame->quick->index_of[here.frame->ip];
   KELTO_DISPATCH();
 #ifdef KELTO_SANITIZED
 dispatch_next:
@@ -427,11 +454,11 @@ dispatch_next:
 // over) walks on to the next start.
 L_generic:
 generic:
-  walk_end = here.quick->start[KELTO_INDEX() + 1];
-  here.frame->ip = here.quick->start[KELTO_INDEX()];
+  walk_end = here.frame->quick->start[KELTO_INDEX() + 1];
+  here.frame->ip = here.frame->quick->start[KELTO_INDEX()];
 walk: {
   const std::uint8_t* const bytes = here.frame->function->code.data();
-  const std::uint32_t* const index_of = here.quick->index_of.data();
+  const std::uint32_t* const index_of = here.frame->quick->index_of.data();
   const std::size_t depth = frames_.size();
   std::uint32_t at = here.frame->ip;
   stack_.end_at(sp);
@@ -442,7 +469,7 @@ walk: {
     here.frame->pc = at;
     here.frame->ip = next;
     // Where a call made here goes on when it returns.
-    here.frame->resume = index_of[next] != kNotStart ? here.first + index_of[next] : nullptr;
+    here.frame->resume = index_of[next] != kNotStart ? here.frame->quick->code.data() + index_of[next] : nullptr;
     if (steps_left_ == 0) {
       fail_budget(failure);
       return result;
@@ -458,15 +485,15 @@ walk: {
   }
   if (frames_.size() != depth || KELTO_WATCHED()) goto enter;
   // Still this frame: on at the instruction the bytecode reached.
-  ip = here.first + index_of[here.frame->ip];
+  ip = here.frame->quick->code.data() + index_of[here.frame->ip];
   KELTO_RELOAD();
   KELTO_DISPATCH();
 }
 
 L_ran_off:
   stack_.end_at(sp);
-  if (KELTO_INDEX() > 0) here.frame->pc = here.quick->start[KELTO_INDEX() - 1];
-  here.frame->ip = here.quick->start[KELTO_INDEX()];
+  if (KELTO_INDEX() > 0) here.frame->pc = here.frame->quick->start[KELTO_INDEX() - 1];
+  here.frame->ip = here.frame->quick->start[KELTO_INDEX()];
   fail(failure, kFailNotImplemented, "ran off the end of a function");
   return result;
 
@@ -503,6 +530,9 @@ L_load_local_copy:
   fast::copy_fields(*sp, locals[ip->a]);
   fast::copy_fields(locals[ip->d], locals[ip->a]);
   ++sp;
+  KELTO_NEXT();
+L_move_local:
+  fast::copy_fields(locals[ip->d], locals[ip->a]);
   KELTO_NEXT();
 L_store_local:
   --sp;
@@ -777,13 +807,12 @@ L_call: {
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::function) {
-    auto* const function = static_cast<FunctionObject*>(callee);
-    if (function->function >= function_count) goto generic;
-    const QuickCode& called = quick_table[function->function];
-    // Code that does not verify has no plain arity, so no argument count
-    // matches it; it and too deep a call are the general path's.
-    if (argc != called.plain_arity || here.frame >= deepest) goto call_with_defaults;
-    KELTO_TAKE_UP_CALL(argc);
+    const QuickEntry entered =
+        enter_plain_call(ip, callee_slot, static_cast<FunctionObject*>(callee), &here.frame);
+    if (entered.first) {
+      KELTO_ENTER_CALLED(entered, callee_slot);
+    }
+    goto call_with_defaults;
   }
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
@@ -820,10 +849,12 @@ L_call: {
       KELTO_STOPPED();
     KELTO_RESUME();
   }
-  if (callee->kind != ObjectKind::native) goto generic;
-  KELTO_LEAVE();
-  if (!call_stacked(argc, 0, nullptr, failure)) KELTO_STOPPED();
-  KELTO_RESUME();
+  if (callee->kind == ObjectKind::native) {
+    KELTO_LEAVE();
+    if (!call_native_object(*static_cast<NativeObject*>(callee), argc, 0, nullptr, failure)) KELTO_STOPPED();
+    KELTO_RESUME();
+  }
+  goto generic;
 }
 call_with_defaults: {
   // Fewer arguments than parameters: the defaults bind the rest, when there
@@ -831,6 +862,7 @@ call_with_defaults: {
   const std::uint32_t argc = ip->a;
   Value* const callee_slot = sp - 1 - argc;
   auto* const function = static_cast<FunctionObject*>(callee_slot->object());
+  if (function->function >= function_count) goto generic;
   const QuickCode& called = quick_table[function->function];
   const std::uint32_t p = called.plain_arity;
   if (p == kNoPlainArity || here.frame >= deepest) goto generic;
@@ -848,12 +880,13 @@ L_call_keyword: {
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
   Value* const callee_slot = sp - 1 - argc - kwc;
-  if (object_of_kind(*callee_slot, ObjectKind::native)) {
+  if (const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native)) {
     // An engine call takes its keywords by name.
     const std::vector<std::string>& names = keyword_names(ip->b);
     if (names.size() < kwc) goto generic;
     KELTO_LEAVE();
-    if (!call_stacked(argc, kwc, names.data(), failure)) KELTO_STOPPED();
+    if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
+      KELTO_STOPPED();
     KELTO_RESUME();
   }
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
@@ -1032,12 +1065,11 @@ L_return_nil:
 L_return_local:
   fast::copy_fields(returned, locals[ip->a]);
 finish: {
-  const std::uint32_t locals_base = here.frame->locals_base;
-  const std::uint32_t stack_base = here.frame->stack_base;
-  frames_.pop_back();
-  locals_.end_at(locals_.data() + locals_base);
-  sp = stack_.data() + stack_base;
-  if (here.frame <= outermost) {
+  CallFrame* const done = here.frame;
+  frames_.end_at(done);
+  locals_.end_at(locals_.data() + done->locals_base);
+  sp = stack_.data() + done->stack_base;
+  if (done <= outermost) {
     stack_.end_at(sp);
     result.value = returned;
     return result;
@@ -1045,9 +1077,7 @@ finish: {
   fast::copy_fields(*sp, returned);
   ++sp;
   // The caller ran in this loop and said where it goes on.
-  here.frame = &frames_.back();
-  here.quick = here.frame->quick;
-  here.first = here.quick->code.data();
+  here.frame = done - 1;
   ip = here.frame->resume;
   locals = locals_.data() + here.frame->locals_base;
   if (!ip) {

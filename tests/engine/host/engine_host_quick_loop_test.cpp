@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/host/engine_host_test_support.h"
@@ -85,6 +86,14 @@ const char* const kGame =
     "def camera_arguments(es):\n"
     "    es[0].camera.shake()\n"
     "    return 1\n"
+    "def tint():\n"
+    "    return (1, 0.5, 0.25)\n"
+    "def tints(es, c):\n"
+    "    out = []\n"
+    "    for e in es:\n"
+    "        e.color = c\n"
+    "        out.append(e.color)\n"
+    "    return out\n"
     "def camera_unknown(es):\n"
     "    es[0].camera.spin(1)\n"
     "    return 1\n";
@@ -135,6 +144,9 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("string_x", with({})));
     out.push_back(outcome("gone", with({})));
     out.push_back(outcome("gone_view", with({})));
+    out.push_back(outcome("tints", with({value_of("tint", {})})));
+    out.push_back(outcome("tints", with({str("not a colour")})));
+    out.push_back(outcome("tints", with({Value{}})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -142,7 +154,9 @@ class QuickLoopHostRun : public HostRun {
         continue;
       }
       const Transform& t = world.transform(e.index);
-      state += std::to_string(t.x) + "," + std::to_string(t.y) + "," + std::to_string(t.rotation) + ";";
+      const float* tint = std::as_const(world).sprite(e.index).color;
+      state += std::to_string(t.x) + "," + std::to_string(t.y) + "," + std::to_string(t.rotation) + "," +
+               std::to_string(tint[0]) + "," + std::to_string(tint[1]) + "," + std::to_string(tint[2]) + ";";
     }
     out.push_back(state);
     return out;
@@ -160,6 +174,10 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[9].rfind("ok 1", 0), 0u) << quick[9];
   for (size_t i : {3, 4, 5, 6, 8, 10, 11}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
   EXPECT_NE(quick[13].find("entity that isn't there"), std::string::npos) << quick[13];
+  // Tints set and read by slot, refused values leaving them as they were.
+  EXPECT_EQ(quick[15].rfind("ok [<Color>", 0), 0u) << quick[15];
+  for (size_t i : {16, 17}) EXPECT_EQ(quick[i].rfind("fail AttributeError", 0), 0u) << i << ": " << quick[i];
+  EXPECT_NE(quick[18].find(",1.000000,0.500000,0.250000;"), std::string::npos) << quick[18];
 }
 
 }  // namespace

@@ -243,6 +243,34 @@ TEST_F(CallsTest, AHookThatNeverEndsFailsAtTheBudgetAndTheGameGoesOn) {
   }
 }
 
+// Recursion that spends the budget on its calls fails at a call, with every
+// frame's line and locals in the trace, and leaves the VM clean.
+TEST_F(CallsTest, ACallPastTheBudgetFailsWithTheWholeTrace) {
+  VMLimits limits;
+  limits.instruction_budget = 400;
+  load("def down(n):\n    m = n * 2\n    return down(n + 1) + m\n", limits);
+  const RunResult r = call("main.down", {Value::from_int(0)});
+  EXPECT_EQ(r.failure.kind, kFailError);
+  EXPECT_EQ(r.failure.message, "main.down did not finish within 400 instructions");
+  ASSERT_GT(r.failure.trace.size(), 10u);
+  ASSERT_LT(r.failure.trace.size(), 128u);
+  // Innermost first: each frame stopped at its call, its n one less than
+  // the frame it called.
+  const std::size_t depth = r.failure.trace.size();
+  for (std::size_t i = 0; i < depth; ++i) {
+    const TraceEntry& e = r.failure.trace[i];
+    EXPECT_EQ(e.line, 3) << i;
+    ASSERT_EQ(e.locals.size(), 2u) << i;
+    const std::string n = std::to_string(depth - 1 - i);
+    EXPECT_EQ(e.locals[0], (std::pair<std::string, std::string>{"n", n})) << i;
+    EXPECT_EQ(e.locals[1].second, std::to_string((depth - 1 - i) * 2)) << i;
+  }
+  expect_clean();
+  const RunResult again = call("main.down", {Value::from_int(0)});
+  EXPECT_EQ(again.failure.trace.size(), depth);
+  expect_clean();
+}
+
 // Growing a text past the cap fails as the budget, whether the text is
 // concatenated or written straight into its str (f-strings, joins, case
 // maps, str() of an int), and so do short texts kept as they are cut up and

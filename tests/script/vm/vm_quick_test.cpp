@@ -413,6 +413,46 @@ TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
   }
 }
 
+// Script calls made while the locals and the stack grow under them: plain,
+// with defaults and with keywords, from a frame with many locals, deep
+// enough that the arrays move mid-call, and failing at the bottom with the
+// whole trace and its locals.
+TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
+  const std::string source =
+      std::string(kValues) +
+      "def wide(n, j, k=3):\n"
+      "    a0 = a1 = a2 = a3 = a4 = a5 = a6 = a7 = a8 = a9 = n\n"
+      "    b0 = b1 = b2 = b3 = b4 = b5 = b6 = b7 = b8 = b9 = j\n"
+      "    if n == 0:\n"
+      "        return VALS[j] + k\n"
+      "    if n % 3 == 0:\n"
+      "        r = wide(n - 1, j)\n"
+      "    elif n % 3 == 1:\n"
+      "        r = wide(k=n, j=j, n=n - 1)\n"
+      "    else:\n"
+      "        r = wide(n - 1, j, a9 + b9)\n"
+      "    return a0 + b0 + (n, j, k, r, a5, b5, [a1, b1, a2])[3]\n"
+      "def plain(n, j):\n"
+      "    m = n\n"
+      "    return m if m == 0 else plain(m - 1, j) + VALS[j]\n"
+      "def tall(i, j):\n"
+      "    return wide(i * 6, j), plain(i * 5 + j, j)\n";
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 23; i += 2)
+    for (int j : {1, 3, 13, 14})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, {"main.tall"}, pairs);
+  // `m = n` ran as one move from local to local.
+  testing::Package package;
+  const Program program = testing::compile_one(package, "main", source);
+  VM vm(program, 0x100000);
+  QuickPool pool = make_quick_pool(vm.constants());
+  bool moved = false;
+  for (const FunctionCode& f : program.functions)
+    for (const QuickInstr& in : make_quick_code(program, f, pool).code) moved = moved || in.op == QuickOp::move_local;
+  EXPECT_TRUE(moved);
+}
+
 // Engine calls from a loop, plain and with keywords, succeeding, refused by
 // their argument counts, failing in the host, and calling back into the VM:
 // the same results, failures, tracebacks and calls made in both loops.
