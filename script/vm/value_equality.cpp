@@ -115,7 +115,7 @@ WalkEnd hash_walk(const Value& v, std::uint64_t* out, const WalkBudget* budget) 
         continue;
       }
     }
-    if (budget && !budget->spend(1)) return WalkEnd::budget_spent;
+    if (budget && !budget->spend(kStepsPerContainerEntered)) return WalkEnd::budget_spent;
     ++visits;
     stack.push_back({inner, 0, kGolden});
   }
@@ -325,7 +325,7 @@ Quick quick_equal(const Value& a, const Value& b, int depth_left, const WalkBudg
   const Look look = look_at(a, b, &f);
   if (look != Look::enter) return look == Look::equal ? Quick::equal : Quick::unequal;
   if (depth_left == 0 || f.is_dict) return Quick::undecided;
-  if (budget && !budget->spend(1)) return Quick::budget_spent;
+  if (budget && !budget->spend(kStepsPerContainerEntered)) return Quick::budget_spent;
   for (std::uint32_t i = 0; i < f.count; ++i) {
     const Quick q = quick_equal(f.x[i], f.y ? f.y[i] : f.floats[i], depth_left - 1, budget);
     if (q != Quick::equal) return q;
@@ -357,7 +357,7 @@ WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* 
         answer = true;
         have = true;
       } else {
-        if (budget && !budget->spend(1)) return WalkEnd::budget_spent;
+        if (budget && !budget->spend(kStepsPerContainerEntered)) return WalkEnd::budget_spent;
         ++visits;
         stack.push_back(entering);
         open.push(entering.pair);

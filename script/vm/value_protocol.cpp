@@ -124,7 +124,7 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
         vm.fail(failure, kFailRecursion, kComparedItself);
         return 0;
       }
-      if (!budget.spend(1)) {
+      if (!budget.spend(kStepsPerContainerEntered)) {
         vm.fail_budget(failure);
         return 0;
       }

@@ -42,14 +42,19 @@ struct WalkAllowance {
   WalkBudget budget() { return WalkBudget{&WalkAllowance::pay, this}; }
 };
 
+// What entering one container costs a walk's budget, in instruction steps: a
+// visit keeps a work stack and the open keys, several instructions' worth,
+// so a loop of deep walks ends within the budget's time like any other loop.
+inline constexpr std::uint64_t kStepsPerContainerEntered = 16;
+
 // Walks past this many visits start remembering the shared parts they have
 // already answered for, so a value built as L = [L, L] many times over costs
 // one visit per distinct part rather than one per path.
 inline constexpr std::size_t kWalkRememberAfter = 4096;
 
 // The keys (containers, or pairs of them) a walk is inside, outermost
-// first; a key is never open twice. Shallow walks search the few open keys; deeper ones also keep them
-// in a hash set so that each step stays O(1).
+// first. Shallow walks search the few open keys; deeper ones also keep them
+// in a hash table so that each step stays O(1).
 template <typename Key, typename Hash = std::hash<Key>>
 class OpenKeys {
  public:
@@ -61,23 +66,82 @@ class OpenKeys {
         if (k == key) return true;
       return false;
     }
-    return hashed_.count(key) != 0;
+    return slots_[find(key)].count != 0;
   }
   void push(const Key& key) {
     keys_.push_back(key);
-    if (keys_.size() == kScanned + 1) hashed_.insert(keys_.begin(), keys_.end());
-    else if (keys_.size() > kScanned + 1) hashed_.insert(key);
+    if (keys_.size() == kScanned + 1) {
+      for (const Key& k : keys_) add(k);
+    } else if (keys_.size() > kScanned + 1) {
+      add(key);
+    }
   }
   void pop() {
-    if (keys_.size() == kScanned + 1) hashed_.clear();
-    else if (keys_.size() > kScanned) hashed_.erase(keys_.back());
+    if (keys_.size() == kScanned + 1) {
+      slots_.clear();
+      used_ = 0;
+    } else if (keys_.size() > kScanned) {
+      remove(keys_.back());
+    }
     keys_.pop_back();
   }
   std::size_t size() const { return keys_.size(); }
 
  private:
+  // Open addressing with linear probing: a deep walk pushes and pops a key
+  // at every step, and a node-based set would allocate at each one.
+  struct Slot {
+    Key key{};
+    std::uint32_t count = 0;  // 0: empty
+  };
+
+  std::size_t home(const Key& key) const {
+    // Addresses share their low bits; the multiply spreads them over the top ones.
+    const std::uint64_t mixed = std::uint64_t(Hash()(key)) * 0x9e3779b97f4a7c15ull;
+    return std::size_t(mixed >> (64 - bits_));
+  }
+  std::size_t find(const Key& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(key);
+    while (slots_[i].count != 0 && !(slots_[i].key == key)) i = (i + 1) & mask;
+    return i;
+  }
+  void add(const Key& key) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = slots_[find(key)];
+    if (s.count == 0) {
+      s.key = key;
+      ++used_;
+    }
+    ++s.count;
+  }
+  void remove(const Key& key) {
+    std::size_t i = find(key);
+    if (slots_[i].count == 0 || --slots_[i].count != 0) return;
+    --used_;
+    // Later keys of the same run move back into the hole, so no search stops short of them.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t j = (i + 1) & mask; slots_[j].count != 0; j = (j + 1) & mask) {
+      const std::size_t k = home(slots_[j].key);
+      const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+      if (stays) continue;
+      slots_[i] = slots_[j];
+      i = j;
+    }
+    slots_[i] = Slot{};
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    bits_ = old.empty() ? 7 : bits_ + 1;
+    slots_.assign(std::size_t(1) << bits_, Slot{});
+    for (const Slot& s : old)
+      if (s.count != 0) slots_[find(s.key)] = s;
+  }
+
   std::vector<Key> keys_;
-  std::unordered_set<Key, Hash> hashed_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  unsigned bits_ = 0;
 };
 
 // Python's == and the hash that agrees with it, walked within a budget;

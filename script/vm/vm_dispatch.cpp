@@ -22,8 +22,8 @@ namespace kelto_script {
 namespace {
 
 // Containers a membership test of the quick loop enters before it leaves
-// the rest to the handler.
-constexpr std::uint64_t kQuickWalkVisits = 4096;
+// the rest to the handler, in the steps the walk pays for them.
+constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
 
 // dict[key] into *out (when out is set), false when the key is not there.
 // Out of line: the loop holds one call per subscript form, not the lookup
@@ -105,9 +105,13 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
     if (dict) {
       found = dict_item(vm, dict, a, nullptr);
     } else {
-      WalkAllowance allowance{kQuickWalkVisits};
+      WalkAllowance allowance{kQuickWalkSteps};
       const WalkBudget budget = allowance.budget();
-      if (contains_value(vm, b, a, &found, &budget) != WalkEnd::done) return false;
+      const WalkEnd end = contains_value(vm, b, a, &found, &budget);
+      // The containers entered are paid as the handler's walk pays them, so a
+      // loop of deep tests ends with its budget; the loop's next check fails once spent.
+      vm.pay_steps(kQuickWalkSteps - allowance.left);
+      if (end != WalkEnd::done) return false;
     }
     *out = found == (kOp == Opcode::compare_in);
     return true;

@@ -73,6 +73,8 @@ const Hostile kHostile[] = {
      kOutOfSteps},
     {"sorting forever", "    L2 = list(range(100000))\n    while True:\n        L2.sort()\n",
      kOutOfSteps},
+    {"searching an ever deeper list for a list like it",
+     "    x = 0\n    while True:\n        t = [x, 5] in x\n        x = [x, x]\n", kOutOfSteps},
     {"spread calls with long keywords",
      "    d = {'p' * 1000: 1}\n    while True:\n        g(**d)\n", kFrameBudgetExhausted},
     {"zip of ten huge ranges",
