@@ -560,7 +560,8 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   QuickCode q = Translator(function, pool).run(depth);
   q.function = &function;
   q.plain_arity = function.param_count;
-  q.slots = function.local_count;
+  q.slots = std::max<std::uint32_t>(function.local_count, function.param_count);
+  q.frame_room = 1 + q.slots + q.max_stack;
   return q;
 }
 

@@ -109,6 +109,8 @@ struct QuickCode {
   std::uint32_t plain_arity = kNoPlainArity;
   std::uint32_t slots = 0;      // the function's local slots
   std::uint32_t max_stack = 0;  // deepest operand stack the function reaches
+  // The stack a call of it takes: the callee slot, the locals, the deepest stack.
+  std::uint32_t frame_room = 0;
   std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
   bool fast = false;            // verified: the loop may run it; else the exact loop does
 };

@@ -101,8 +101,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
   }
   call_method_object_ = new_method_object(Value{}, 0, true);
-  stack_.reserve(1024);
-  locals_.reserve(1024);
+  stack_.reserve(2048);
   steps_left_ = limits_.instruction_budget;
   heap_.set_frame_byte_cap(limits_.frame_bytes);
   heap_.set_payer(walk_budget());
