@@ -33,9 +33,9 @@ struct Runner {
   std::unique_ptr<VM> vm;
   std::unique_ptr<testing::TestHost> host;
 
-  Runner(const std::string& source, Loop loop) {
+  Runner(const std::string& source, Loop loop, VMLimits limits = {}) {
     program = testing::compile_one(package, "main", source);
-    vm = std::make_unique<VM>(program, 0x100000);
+    vm = std::make_unique<VM>(program, 0x100000, limits);
     host = std::make_unique<testing::TestHost>(*vm);
     vm->set_host(host.get());
     if (loop == Loop::exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
@@ -451,6 +451,93 @@ TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
   for (const FunctionCode& f : program.functions)
     for (const QuickInstr& in : make_quick_code(program, f, pool).code) moved = moved || in.op == QuickOp::move_local;
   EXPECT_TRUE(moved);
+}
+
+// Frames stand on the stack above their callee slots: recursion down to the
+// deepest call and past it, plain, with keywords and with defaults, each
+// frame with a local not yet bound when the failure's trace is taken; calls
+// that fail at the bottom after binding, while binding (too many arguments,
+// a keyword no parameter has), or in a key function a builtin calls back;
+// and each with the budget too small, enough, or run out half-way.
+const char* const kDeepCalls =
+    "def down(n, j, k=1):\n"
+    "    if n == 0:\n"
+    "        return VALS[j] + k\n"
+    "    t = down(n - 1, j)\n"
+    "    return t + n * 2\n"
+    "def down_kw(n, j, k=1):\n"
+    "    u = n\n"
+    "    if n == 0:\n"
+    "        return VALS[j] * k\n"
+    "    t = down_kw(k=k + 1, j=j, n=n - 1)\n"
+    "    return t - u\n"
+    "def down_defaults(n, j, k=2, m=3):\n"
+    "    if n == 0:\n"
+    "        return VALS[j] // m\n"
+    "    return down_defaults(n - 1, j) + k\n"
+    "def deep(i, j):\n"
+    "    return down(i * 6, j), down_kw(i * 6 + 1, j), down_defaults(i * 7, j)\n"
+    "def kw3(a, b=2, c=3):\n"
+    "    return a - b * c\n"
+    "def bind_at(n, j):\n"
+    "    if n > 0:\n"
+    "        return bind_at(n - 1, j) + 1\n"
+    "    if j == 1:\n"
+    "        return kw3(1, 2, 3, 4)\n"
+    "    if j == 3:\n"
+    "        return kw3(1, zz=j)\n"
+    "    return kw3(j, c=n) + kw3(c=j, a=n)\n"
+    "def midway(i, j):\n"
+    "    held = [i, j]\n"
+    "    return bind_at(i * 5, j), held\n"
+    "def keyed(i, j):\n"
+    "    return sorted(range(i), key=lambda v: down(v, j if v == i - 1 else 0))\n";
+
+TEST(VmQuickLoop, DeepCallsAndCallsFailingMidWayAgreeWithTheExactLoop) {
+  const std::string source = std::string(kValues) + kDeepCalls;
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 1, 3, 13, 15})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, {"main.deep", "main.midway", "main.keyed"}, pairs);
+}
+
+TEST(VmQuickLoop, DeepCallsRunOutOfTheBudgetInBothLoops) {
+  const std::string source = std::string(kValues) + kDeepCalls;
+  struct Case {
+    const char* function;
+    std::uint64_t budget;
+    bool finishes;
+  };
+  const Case cases[] = {
+      {"main.deep", 40, false},    {"main.deep", 400, false},    {"main.deep", 1'000'000, true},
+      {"main.midway", 30, false},  {"main.midway", 1'000'000, true},
+      {"main.keyed", 60, false},   {"main.keyed", 1'000'000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " " + std::to_string(c.budget));
+    VMLimits limits;
+    limits.instruction_budget = c.budget;
+    std::string outcomes[2];
+    for (const Loop loop : {Loop::quick, Loop::exact}) {
+      Runner r(source, loop);
+      ASSERT_TRUE(r.compiled());
+      ASSERT_EQ(r.run_modules().rfind("ok ", 0), 0u);
+      r.vm->set_limits(limits);
+      const RunResult result = r.vm->call_by_name(c.function, {Value::from_int(9), Value::from_int(0)});
+      ASSERT_EQ(result.ok(), c.finishes) << result.failure.message;
+      // Where the budget ran out differs (the quick loop pays a call's
+      // instructions when it makes it); what it says does not.
+      outcomes[loop == Loop::quick ? 0 : 1] =
+          result.ok() ? r.outcome(result)
+                      : std::string(failure_kind_name(result.failure.kind)) + ": " + result.failure.message;
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    if (!c.finishes) {
+      EXPECT_NE(outcomes[0].find("did not finish within " + std::to_string(c.budget) + " instructions"),
+                std::string::npos);
+    }
+  }
 }
 
 // Engine calls from a loop, plain and with keywords, succeeding, refused by
