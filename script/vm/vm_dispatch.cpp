@@ -865,13 +865,19 @@ L_call: {
       KELTO_NEXT();
     }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
-      // str() of an int: its digits, written once; a str that cannot be
-      // made is the builtin's to report.
+      // str() of an int: the VM's str of a small one, or its digits written
+      // once; a str that cannot be made is the builtin's to report.
       const std::int64_t value = sp[-1].as_int();
-      const std::uint32_t length = decimal_length(value);
-      if (StrObject* text = new_blank_str(heap_, length, false)) {
-        write_decimal(text->data(), value);
-        text->chars = length;
+      StrObject* text = int_text(value);
+      if (!text) {
+        const std::uint32_t length = decimal_length(value);
+        text = new_blank_str(heap_, length, false);
+        if (text) {
+          write_decimal(text->data(), value);
+          text->chars = length;
+        }
+      }
+      if (text) {
         sp -= 2;
         fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(text));
         ++sp;
