@@ -391,6 +391,7 @@ class VM {
   EngineValueObject* new_engine_value_object(std::int32_t type, std::uint32_t length,
                                              bool persistent);
   StrObject* new_static_str(const char* data, std::uint32_t length);
+  StrObject* make_int_text(std::uint32_t n);
   TupleObject* new_static_tuple(std::uint32_t count);
 
   // ---- Containers (values stored as given; see dict_store) ----
@@ -589,6 +590,16 @@ class VM {
   // over a str hands these out rather than a new str per char. None where
   // one could not be made.
   const Value& ascii_char(unsigned char c) const { return ascii_chars_[c & 0x7F]; }
+  // The decimal str of an int from 0 to kIntTexts - 1, made the first time
+  // it is asked for and kept with the VM as the one-char strs are: str() of
+  // such an int hands it out rather than a new str. Null for any other int
+  // or when it could not be made.
+  static constexpr std::uint32_t kIntTexts = 1024;
+  StrObject* int_text(std::int64_t n) {
+    if (static_cast<std::uint64_t>(n) >= kIntTexts) return nullptr;
+    StrObject* s = int_texts_[n];
+    return s ? s : make_int_text(static_cast<std::uint32_t>(n));
+  }
   // Keyword-name lists the loop makes, kept until the end of frame.
   std::deque<std::vector<std::string>>& loop_scratch() { return loop_scratch_; }
 
@@ -741,6 +752,7 @@ class VM {
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
   Value ascii_chars_[128];
+  StrObject* int_texts_[kIntTexts] = {};
   std::vector<QuickCode> quick_;  // per function
   std::uint32_t quick_count_ = 0;  // quick_.size(), read by every call
   ValueStack stack_;  // operands and locals, frame by frame

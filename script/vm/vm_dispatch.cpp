@@ -28,12 +28,25 @@ constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
 // dict[key] into *out (when out is set), false when the key is not there.
 // Out of line: the loop holds one call per subscript form, not the lookup
 // itself.
+// Out of line again, so that the first slot's hits keep dict_item small.
+[[gnu::noinline]] bool dict_lookup(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
+  fast::KeyPlace place;
+  switch (fast::find_key(dict, key, &place)) {
+    case fast::KeyFound::yes:
+      if (out) fast::copy_fields(*out, place.entry->value);
+      return true;
+    case fast::KeyFound::no: return false;
+    case fast::KeyFound::general: break;
+  }
+  return vm.dict_get(dict, key, out);
+}
+
 [[gnu::noinline]] bool dict_item(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
   if (const DictEntry* e = fast::first_entry(dict, key)) {
     if (out) fast::copy_fields(*out, e->value);
     return true;
   }
-  return vm.dict_get(dict, key, out);
+  return dict_lookup(vm, dict, key, out);
 }
 
 // The component view by index whose field an attribute names, with the
@@ -47,12 +60,30 @@ KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::u
 
 enum class Stored { yes, general, out_of_memory };
 
-// container[key] = v: the quick cases, then any key of a dict.
+// dict[key] = v past the first slot: an int or str key found or new to a
+// frame dict with room, else the dict's own store. Out of line, as
+// dict_item is, so the list stores beside it keep their registers.
+[[gnu::noinline]] Stored store_in_dict(VM& vm, DictObject* dict, const Value& key, const Value& v) {
+  fast::KeyPlace place;
+  switch (fast::find_key(dict, key, &place)) {
+    case fast::KeyFound::yes:
+      if (fast::store_over(dict, &place.entry->value, v)) return Stored::yes;
+      break;
+    case fast::KeyFound::no:
+      if (fast::insert_new(dict, place, key, v)) return Stored::yes;
+      break;
+    case fast::KeyFound::general: break;
+  }
+  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+}
+
+// container[key] = v: a list item or a dict entry in place, then any key of
+// a dict.
 KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, const Value& v) {
   if (fast::store_item(container, key, v)) return Stored::yes;
   DictObject* dict = as_dict_object(container);
   if (!dict || dict->is_set()) return Stored::general;
-  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+  return store_in_dict(vm, dict, key, v);
 }
 
 // The value-making operators of the fused forms: int and float arithmetic,
@@ -785,13 +816,19 @@ L_call: {
       KELTO_NEXT();
     }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
-      // str() of an int: its digits, written once; a str that cannot be
-      // made is the builtin's to report.
+      // str() of an int: the VM's str of a small one, or its digits written
+      // once; a str that cannot be made is the builtin's to report.
       const std::int64_t value = sp[-1].as_int();
-      const std::uint32_t length = decimal_length(value);
-      if (StrObject* text = new_blank_str(heap_, length, false)) {
-        write_decimal(text->data(), value);
-        text->chars = length;
+      StrObject* text = int_text(value);
+      if (!text) {
+        const std::uint32_t length = decimal_length(value);
+        text = new_blank_str(heap_, length, false);
+        if (text) {
+          write_decimal(text->data(), value);
+          text->chars = length;
+        }
+      }
+      if (text) {
         sp -= 2;
         fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(text));
         ++sp;
@@ -902,7 +939,7 @@ L_call_method_pop: {
   if (method == method_id::get && dict && !dict->is_set() && (argc == 1 || argc == 2)) {
     // dict.get(key[, default]): the found value or the default, over the receiver.
     Value* const slot = sp - 1 - argc;
-    if (!dict_get(dict, slot[1], slot)) {
+    if (!dict_item(*this, dict, slot[1], slot)) {
       if (argc == 2) {
         fast::copy_fields(*slot, slot[2]);
       } else {

@@ -439,29 +439,96 @@ KELTO_FAST DictEntry* first_entry(const DictObject* d, const Value& key) {
   return e;
 }
 
+// Where an int or str key stands in a dict, found without the dict's own
+// walk. `yes`: its entry; `no`: the slot a new entry of it takes (the first
+// deleted or empty one of its walk, as dict_set picks), kDictTombstone when
+// the index is not made yet; `general`: the dict's own walk decides, for a
+// key of another kind, an equal key of another kind (1, 1.0 and True) and
+// two unequal keys of one hash, whose comparisons that walk pays for.
+enum class KeyFound : std::uint8_t { yes, no, general };
+struct KeyPlace {
+  DictEntry* entry = nullptr;
+  std::uint32_t free_slot = kDictTombstone;
+  std::uint64_t hash = 0;
+};
+
+KELTO_FAST KeyFound find_key(const DictObject* d, const Value& key, KeyPlace* place) {
+  std::uint64_t hash = 0;
+  const StrObject* text = nullptr;
+  if (key.tag == ValueTag::integer) {
+    hash = split_mix(key.bits);
+  } else {
+    const HeapObject* o = key.object();
+    if (!o || o->kind != ObjectKind::str) return KeyFound::general;
+    text = static_cast<const StrObject*>(o);
+    hash = str_hash(text);
+  }
+  place->hash = hash;
+  if (d->slot_count == 0) return KeyFound::no;
+  const std::uint32_t mask = d->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  std::uint32_t free_slot = kDictTombstone;
+  for (std::uint32_t n = d->slot_count; n != 0; --n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = d->slots[slot];
+    // One test for the two slot values that hold no entry: 0 ends the walk.
+    if (s - 1 >= kDictTombstone - 1) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      if (s == 0) break;
+      continue;
+    }
+    DictEntry* e = &d->entries[s - 1];
+    if (e->hash != hash || e->state != 1) continue;
+    // The same int (split_mix gives unequal ints unequal hashes) or str object.
+    if (e->key.tag == key.tag && e->key.bits == key.bits) {
+      place->entry = e;
+      return KeyFound::yes;
+    }
+    const HeapObject* other = e->key.object();
+    if (text && other && other->kind == ObjectKind::str &&
+        str_equal(text, static_cast<const StrObject*>(other))) {
+      place->entry = e;
+      return KeyFound::yes;
+    }
+    return KeyFound::general;
+  }
+  place->free_slot = free_slot;
+  return KeyFound::no;
+}
+
+// A new entry for a key find_key answered `no` for, in a frame dict with
+// room for it; false leaves the store to dict_set (which grows the dict).
+KELTO_FAST bool insert_new(DictObject* d, const KeyPlace& place, const Value& key, const Value& v) {
+  if (d->flags != 0 || place.free_slot == kDictTombstone || d->used == d->capacity) return false;
+  d->slots[place.free_slot] = d->used + 1;
+  d->entries[d->used] = DictEntry{key, v, place.hash, 1};
+  ++d->used;
+  ++d->live;
+  return true;
+}
+
+// Writes v over an item of a list or a value of a dict. A container outside
+// the frame keeps and drops only plain values here, as persisting and
+// releasing would leave them; false leaves the store to the handler.
+KELTO_FAST bool store_over(const HeapObject* container, Value* slot, const Value& v) {
+  if (container->flags != 0 && !(plain(v) && plain(*slot))) return false;
+  copy_fields(*slot, v);
+  return true;
+}
+
 // list[i] = v at an int index in range (negative from the end), and
-// dict[key] = v over a key already there: false leaves the store to the
-// handler. A container outside the frame keeps and drops only plain
-// values here, as persisting and releasing would leave them.
+// dict[key] = v over a key first_entry finds: false leaves the store to
+// find_key and the handler.
 KELTO_FAST bool store_item(const Value& container, const Value& key, const Value& v) {
   HeapObject* o = container.object();
   if (!o) return false;
-  Value* slot = nullptr;
   if (o->kind == ObjectKind::list) {
     auto* list = static_cast<ListObject*>(o);
     std::uint64_t i = 0;
-    if (!item_index(key, list->count, &i)) return false;
-    slot = &list->items[i];
-  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
-    DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
-    if (!e) return false;
-    slot = &e->value;
-  } else {
-    return false;
+    return item_index(key, list->count, &i) && store_over(list, &list->items[i], v);
   }
-  if (o->flags != 0 && !(plain(v) && plain(*slot))) return false;
-  copy_fields(*slot, v);
-  return true;
+  if (o->kind != ObjectKind::dict || o->is_set()) return false;
+  DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
+  return e && store_over(o, &e->value, v);
 }
 
 }  // namespace kelto_script::fast

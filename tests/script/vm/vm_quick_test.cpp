@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "script/vm/quick_code.h"
+#include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
 #include "tests/script/vm/test_host.h"
@@ -410,6 +411,120 @@ TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
     if (quick.vm->has_global("main.run")) {
       EXPECT_EQ(quick.call("main.run", {}), exact.call("main.run", {}));
     }
+  }
+}
+
+// The int whose hash is h: split_mix undone step by step (each xor-shift
+// undone by its repeats, each multiplier by its inverse modulo 2^64).
+std::uint64_t int_of_hash(std::uint64_t h) {
+  const auto inverse = [](std::uint64_t a) {
+    std::uint64_t y = a;
+    for (int k = 0; k < 6; ++k) y *= 2 - a * y;
+    return y;
+  };
+  std::uint64_t x = h ^ (h >> 31) ^ (h >> 62);
+  x *= inverse(0x94d049bb133111ebull);
+  x ^= (x >> 27) ^ (x >> 54);
+  x *= inverse(0xbf58476d1ce4e5b9ull);
+  x ^= (x >> 30) ^ (x >> 60);
+  return x - 0x9e3779b97f4a7c15ull;
+}
+
+// Dict lookups, stores, membership and get() with keys of every kind: equal
+// strs that are other objects, ints beside the equal float and bool, an int
+// and a str of one hash, dicts that grow during the stores, kept dicts and
+// deleted entries; and keys of one hash paying their comparisons.
+TEST(VmQuickLoop, DictKeysAgreeWithTheExactLoopOnEveryKind) {
+  // An int with the hash of the str 'ab': two unequal keys of one hash.
+  char ab[] = "ab";
+  StrObject text;
+  text.bytes = ab;
+  text.length = 2;
+  text.chars = 2;
+  const std::uint64_t collide = int_of_hash(str_hash(&text));
+  ASSERT_EQ(split_mix(collide), str_hash(&text));
+  ASSERT_NE(static_cast<std::int64_t>(collide), INT64_MIN);
+  const std::string same_hash = std::to_string(static_cast<std::int64_t>(collide));
+  const std::string source =
+      "SAME = " + same_hash + "\n"
+      "KEYS = ['k1', 'k' + str(1), 1, 1.0, True, 0, False, 0.0, None, (1, 2), 'ab', SAME,\n"
+      "        'a' * 20, 'a' * 19 + 'b', '\xc3\xa9', 2 ** 62, -5, '', 'xyzw', [1]]\n"
+      "KEPT = {'k1': 0, 'ab': 1, 2: 2}\n"
+      "def lookups(i, j):\n"
+      "    d = {'k1': 1, 1: 'one', 'ab': 2, SAME: 3, 'a' * 20: 4, '': 5, 0.0: 6, (1, 2): 7}\n"
+      "    k = KEYS[i]\n"
+      "    return k in d, KEYS[j] not in d, d.get(k, j), d.get(KEYS[j]), d[k]\n"
+      "def stores(i, j):\n"
+      "    d = {}\n"
+      "    for n in range(j * 5):\n"
+      "        d['k' + str(n)] = n\n"
+      "        d[n] = d.get('k' + str(n // 2), -1)\n"
+      "    d[KEYS[i]] = j\n"
+      "    d[KEYS[j]] = d[KEYS[i]] + 1\n"
+      "    return d, len(d)\n"
+      "def kept(i, j):\n"
+      "    KEPT['k' + str(i)] = [j]\n"
+      "    KEPT[KEYS[i]] = j\n"
+      "    KEPT['ab'] = KEPT.get(KEYS[j], 0)\n"
+      "    return KEPT, KEYS[i] in KEPT, KEPT[KEYS[j]]\n"
+      "def deleted(i, j):\n"
+      "    d = {}\n"
+      "    for n in range(16):\n"
+      "        d[n] = n\n"
+      "    for n in range(0, 16, 2):\n"
+      "        del d[n]\n"
+      "    d[KEYS[i]] = 'new'\n"
+      "    d[KEYS[j]] = 'again'\n"
+      "    return d, [d.get(n) for n in range(16)], KEYS[i] in d, d[j]\n"
+      "def collide(i, j):\n"
+      "    d = {'ab': 1} if i % 2 else {SAME: 1}\n"
+      "    d['ab' if i % 2 else SAME] = 2\n"
+      "    d[SAME if i % 2 else 'ab'] = 3\n"
+      "    return d, d['ab'], d[SAME], SAME in d, d.get('ab'), KEYS[j] in d, d[KEYS[i]]\n"
+      "def mixed(i, j):\n"
+      "    d = {KEYS[i]: 'a'}\n"
+      "    d[1.0] = 'b'\n"
+      "    d[True] = 'c'\n"
+      "    d[0] = 'd'\n"
+      "    return d, d[1], d.get(KEYS[j]), 1.0 in d, KEYS[j] in {'k1', 1, 'ab'}, d[KEYS[j]]\n"
+      "def counts(i, j):\n"
+      "    counts = {}\n"
+      "    for n in range(i * 7):\n"
+      "        key = 'w' + str(n % (j + 1))\n"
+      "        counts[key] = counts.get(key, 0) + 1\n"
+      "        if key in counts:\n"
+      "            counts[key] += 1\n"
+      "    return counts, counts['w' + str(i)]\n";
+  const std::vector<std::string> names = {"main.lookups", "main.stores",  "main.kept",
+                                          "main.deleted", "main.collide", "main.mixed",
+                                          "main.counts"};
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 1, 2, 3, 4, 10, 11, 12, 19})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, names, pairs);
+
+
+  // Each lookup of SAME compares it with 'ab' first, and the second
+  // comparison of one walk is paid from the budget: a loop of them runs out
+  // of it in both loops, a loop of lookups that compare once does not.
+  const std::string walks = source +
+                            "def walks(i, j):\n"
+                            "    d = {'ab': 1, SAME: 2} if i else {'ba': 1, SAME: 2}\n"
+                            "    t = 0\n"
+                            "    for n in range(3000):\n"
+                            "        t += d[SAME] + (SAME in d) + d.get(SAME, 0)\n"
+                            "    return t\n";
+  VMLimits limits;
+  limits.instruction_budget = 400000;
+  Runner quick(walks, Loop::quick, limits);
+  Runner exact(walks, Loop::exact, limits);
+  ASSERT_EQ(quick.run_modules(), exact.run_modules());
+  for (Runner* runner : {&quick, &exact}) {
+    EXPECT_EQ(runner->call("main.walks", {Value::from_int(1), Value::from_int(0)})
+                  .rfind("fail Error: main.walks did not finish within 400000 instructions", 0),
+              0u);
+    EXPECT_EQ(runner->call("main.walks", {Value::from_int(0), Value::from_int(0)}), "ok 15000");
   }
 }
 
