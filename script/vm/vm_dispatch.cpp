@@ -237,6 +237,12 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LEFT_lg locals[ip->a]
 #define KELTO_RIGHT_lg (*global_)
 #define KELTO_POPS_lg 0
+#define KELTO_LEFT_li locals[ip->a]
+#define KELTO_RIGHT_li fast::small_int(ip->b)
+#define KELTO_POPS_li 0
+#define KELTO_LEFT_si sp[-1]
+#define KELTO_RIGHT_si fast::small_int(ip->b)
+#define KELTO_POPS_si 1
 // A global operand is read from its slot; a name with no global (yet, or
 // an engine name) is the handler's.
 #define KELTO_GLOBAL_OPERAND                     \
@@ -250,6 +256,8 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_PREP_kl
 #define KELTO_PREP_sg KELTO_GLOBAL_OPERAND
 #define KELTO_PREP_lg KELTO_GLOBAL_OPERAND
+#define KELTO_PREP_li
+#define KELTO_PREP_si
 
 // Where a result goes, by destination: the operands' first stack slot (or
 // the top when both came from elsewhere), or a local. The operators write
@@ -745,18 +753,20 @@ for_iter_step: {
   auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
   const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
   if (!walked) goto generic;
-  Value item;
+  // The item goes straight to its local (or the stack's top); each step
+  // writes it only when there is one.
+  Value* const item = ip->op == QuickOp::for_iter_store ? &locals[ip->a] : sp;
   bool more = false;
   if (walked->kind == ObjectKind::range) {
-    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, &item);
+    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, item);
   } else if (walked->kind == ObjectKind::list) {
     const auto* list = static_cast<const ListObject*>(walked);
-    more = fast::items_step(list->items, list->count, iterator->position, &item);
+    more = fast::items_step(list->items, list->count, iterator->position, item);
   } else if (walked->kind == ObjectKind::tuple) {
     const auto* tuple = static_cast<const TupleObject*>(walked);
-    more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
+    more = fast::items_step(tuple->items(), tuple->count, iterator->position, item);
   } else if (walked->kind == ObjectKind::dict) {
-    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
+    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, item);
   } else if (walked->kind == ObjectKind::str) {
     // An ASCII char is one of the VM's own strs; any other is the handler's.
     const auto* text = static_cast<const StrObject*>(walked);
@@ -764,7 +774,7 @@ for_iter_step: {
     if (more) {
       const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
       if (c >= 0x80 || !ascii_char(c).is_ref()) goto generic;
-      fast::copy_fields(item, ascii_char(c));
+      fast::copy_fields(*item, ascii_char(c));
       ++iterator->position;
     }
   } else {
@@ -775,12 +785,7 @@ for_iter_step: {
     ip += ip->c + 1;
     KELTO_DISPATCH();
   }
-  if (ip->op == QuickOp::for_iter_store) {
-    fast::copy_fields(locals[ip->a], item);
-  } else {
-    fast::copy_fields(*sp, item);
-    ++sp;
-  }
+  if (item == sp) ++sp;
   KELTO_NEXT();
 }
 

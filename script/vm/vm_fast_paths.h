@@ -48,6 +48,12 @@ KELTO_FAST void set_float(Value* to, double x) {
 }
 KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
 
+// The int an instruction carries in 16 bits: its tag is known where it is
+// read, so the operators test only the other operand's.
+KELTO_FAST Value small_int(std::uint16_t operand) {
+  return Value::from_int(static_cast<std::int16_t>(operand));
+}
+
 KELTO_FAST bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
@@ -260,6 +266,11 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
 // The truth of a value the loop can tell without the value protocol: the
 // plain values and the lengths of strs, lists, tuples, dicts and sets.
 KELTO_FAST bool truth(const Value& v, bool* out) {
+  // An int, as arithmetic leaves it, is told before the table of kinds.
+  if (v.tag == ValueTag::integer) {
+    *out = v.bits != 0;
+    return true;
+  }
   switch (v.tag) {
     case ValueTag::nil: *out = false; return true;
     case ValueTag::boolean: *out = v.as_bool(); return true;
@@ -319,6 +330,16 @@ KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* o
 // next value is worked out in 64 bits; only a walk past 2^62 steps or past
 // the int range at its end needs the wide arithmetic.
 KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
+  if (r->step == 1) {
+    // Counted in unsigned: the distance from start to stop always fits, and
+    // a value short of stop cannot overflow.
+    if (r->stop <= r->start ||
+        position >= static_cast<std::uint64_t>(r->stop) - static_cast<std::uint64_t>(r->start))
+      return false;
+    set_int(out, static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) + position));
+    ++position;
+    return true;
+  }
   std::int64_t offset = 0;
   std::int64_t value = 0;
   if (position > static_cast<std::uint64_t>(INT64_MAX) ||

@@ -113,12 +113,15 @@ const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",
 
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
-  // either side, values made on the stack, the result pushed, stored or
-  // tested by a jump.
+  // either side (an int of 16 bits carried in the instruction, a larger one
+  // read from the constants), values made on the stack, the result pushed,
+  // stored or tested by a jump.
   const char* const kForms[] = {
       "    r = a OP b\n    return r\n",
       "    return a OP b\n",
       "    r = a OP 3\n    return r\n",
+      "    r = (a,)[0] OP -3\n    return r\n",
+      "    return a OP 70000\n",
       "    r = 2.5 OP b\n    return r\n",
       "    r = (a,)[0] OP b\n    return r\n",
       "    return (a,)[0] OP 'ab'\n",
@@ -652,6 +655,85 @@ TEST(VmQuickLoop, DeepCallsRunOutOfTheBudgetInBothLoops) {
       EXPECT_NE(outcomes[0].find("did not finish within " + std::to_string(c.budget) + " instructions"),
                 std::string::npos);
     }
+  }
+}
+
+// Loops whose budget runs out at every point of their turn (in the step of
+// a range or a list, in an operator with an int carried in the
+// instruction, at a loop's back jump). The quick loop pays a function's
+// code when it is called and a loop's turn at its back jump, so the two
+// loops may stop a few instructions apart: both fail with the budget's
+// message, the quick one inside the loop it ran.
+TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
+  const std::string source =
+      "def ranges(n):\n"
+      "    t = 0\n"
+      "    for i in range(n):\n"
+      "        t += i * 3 - 1\n"
+      "    for i in range(n, 0, -2):\n"
+      "        t -= i % 7\n"
+      "    return t\n"
+      "def lists(n):\n"
+      "    t = 0.5\n"
+      "    for x in [1, 2.5, True] * n:\n"
+      "        t = t * 2 + x\n"
+      "    return t\n"
+      "def counted(n):\n"
+      "    i = 0\n"
+      "    while i < n:\n"
+      "        i += 1\n"
+      "        if i & 1:\n"
+      "            continue\n"
+      "    return [k * k for k in range(i) if k % 3]\n";
+  for (std::uint64_t budget = 12; budget < 400; budget += 7) {
+    VMLimits limits;
+    limits.instruction_budget = budget;
+    Runner quick(source, Loop::quick, limits);
+    Runner exact(source, Loop::exact, limits);
+    ASSERT_TRUE(quick.compiled());
+    ASSERT_EQ(quick.run_modules(), exact.run_modules());
+    for (const char* name : {"main.ranges", "main.lists", "main.counted"}) {
+      SCOPED_TRACE(std::string(name) + " within " + std::to_string(budget));
+      const std::string a = quick.call(name, {Value::from_int(200)});
+      const std::string b = exact.call(name, {Value::from_int(200)});
+      const std::string failure = "fail Error: " + std::string(name) + " did not finish within " +
+                                  std::to_string(budget) + " instructions\n  " + name + " line ";
+      EXPECT_EQ(a.rfind(failure, 0), 0u) << a;
+      EXPECT_EQ(b.rfind(failure, 0), 0u) << b;
+    }
+  }
+}
+
+// The instruction a line of code becomes: which operands an operator reads
+// in place, and the loop steps that store their item.
+TEST(VmQuickLoop, OperatorsTakeTheirOperandsInPlace) {
+  struct Case {
+    const char* line;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"r = a + 3", "add_li_l"},
+      {"r = a - -32768", "subtract_li_l"},
+      {"r = a * 32768", "multiply_lk_l"},
+      {"r = a % 2.5", "modulo_lk_l"},
+      {"r = (a,)[0] // 7", "floor_divide_si_l"},
+      {"r = (a,)[0] & 'x'", "bit_and_sk_l"},
+      {"r = a[0]", "load_index_li_l"},
+      {"r = 3 < a", "compare_lt_kl_l"},
+      {"r = a < b", "compare_lt_ll_l"},
+      {"for r in a: pass", "for_iter_store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::Package package;
+    const Program program =
+        testing::compile_one(package, "main", std::string("def f(a, b):\n    ") + c.line + "\n    return r\n");
+    VM vm(program, 0x100000);
+    QuickPool pool = make_quick_pool(vm.constants());
+    std::string names;
+    for (const QuickInstr& in : make_quick_code(program, program.functions.back(), pool).code)
+      names += std::string(" ") + quick_op_name(in.op) + " ";
+    EXPECT_NE(names.find(std::string(" ") + c.form + " "), std::string::npos) << names;
   }
 }
 
