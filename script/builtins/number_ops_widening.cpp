@@ -50,19 +50,22 @@ double shortest_widening(double a, float x) {
   return a;
 }
 
-// True when x's exact value, a few binary places past the point, is
-// already its shortest decimal: every decimal of fewer places lies at least
-// five units of x's last decimal place away, more than half the float's
-// spacing there, so none reads back as x.
-bool exact_is_shortest(float x) {
+// True when x widens to its exact value: zeros and whole numbers, as the
+// search keeps them, and values a few binary places past the point that
+// are already their shortest decimal: every decimal of fewer places lies at
+// least five units of x's last decimal place away, more than half the
+// float's spacing there, so none reads back as x.
+bool keeps_exact_value(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  if ((bits & 0x7FFFFFFFu) == 0) return true;
   const auto biased = static_cast<std::int32_t>((bits >> 23) & 0xFFu);
   if (biased == 0 || biased == 0xFF) return false;
   const std::uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
   // The float's spacing is 2^-spacing; its value ends `places` bits past the point.
   const std::int32_t spacing = 150 - biased;
   const std::int32_t places = spacing - std::countr_zero(mantissa);
-  if (places <= 0 || places > 12) return false;
+  if (places <= 0) return true;
+  if (places > 12) return false;
   // 10^places < 10 * 2^spacing, with log2(10) taken a little high.
   return spacing * 1000 > (places - 1) * 3322;
 }
@@ -100,11 +103,12 @@ Rounded nearest_decimal(std::uint64_t m, std::int32_t s, int p) {
   const std::uint64_t back = digits << s;
   // Twice the distance to a, against the interval's width (10^p here).
   const std::uint64_t twice = 2 * (back > n ? back - n : n - back);
-  const std::uint64_t margin = (n >> 49) + 2;
+  // The reading's error at this scale, n / 2^49, rounded up past it.
+  const std::uint64_t margin = (n >> 49) + 1;
   const std::uint64_t width = kIntegerPowersOfTen[p];
   Placing placing = Placing::undecided;
-  if (twice + margin < width) placing = Placing::inside;
-  else if (twice > width + margin) placing = Placing::outside;
+  if (twice + margin <= width) placing = Placing::inside;
+  else if (twice >= width + margin) placing = Placing::outside;
   return Rounded{placing, digits};
 }
 
@@ -160,7 +164,7 @@ double widen_float32_by_search(float x) {
 }
 
 double widen_float32(float x) {
-  if (exact_is_shortest(x)) return x;
+  if (keeps_exact_value(x)) return x;
   double widened;
   if (widen_in_integers(x, &widened)) return widened;
   return widen_float32_by_search(x);
