@@ -8,7 +8,7 @@
 
 #include "engine/host/engine_host.h"
 #include "engine/host/host_values.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/object_placement.h"
 
 namespace kelto_script {
 
@@ -60,7 +60,7 @@ struct DirectNatives {
   static bool components(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
     float c[N];
     number_components(args, argc, N, Whole, static_cast<float>(Fallback), c);
-    EngineValueObject* e = static_cast<EngineHost&>(host).vm_->new_engine_value_object(row.row, 4 * N, false);
+    EngineValueObject* e = place_engine_value(static_cast<EngineHost&>(host).vm_->heap(), row.row, 4 * N, false);
     if (!e) return false;
     std::memcpy(e->data(), c, sizeof c);
     *out = Value::from_object(e);
