@@ -32,6 +32,7 @@
 namespace kelto_script {
 
 class Host;
+struct DirectRow;
 struct MethodRow;
 struct RunResult;
 
@@ -549,6 +550,11 @@ class VM {
     if (cached.receiver == native.id && cached.receiver >= 0) return cached.member;
     return look_up_native_function(native, name);
   }
+  // The engine function of `row` run from the stack by the host's direct
+  // function, its result over callee_slot; false (nothing changed) when it
+  // has none or it does not answer this call. Defined in host.h.
+  [[gnu::always_inline]] inline bool call_direct(std::int32_t row, Value* callee_slot,
+                                                 std::uint32_t argc);
   // Calls the engine function `member` of a native receiver standing below
   // its argc arguments, in place of the call's callee.
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
@@ -764,6 +770,7 @@ class VM {
   std::size_t printed_bytes_ = 0;  // this frame's, each line's record counted too
   bool print_cut_ = false;
   Host* host_ = nullptr;
+  const DirectRow* direct_natives_ = nullptr;  // the host's, by engine names row
   EngineNames engine_names_;
   std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
   std::deque<std::vector<std::string>> loop_scratch_;

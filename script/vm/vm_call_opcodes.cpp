@@ -257,6 +257,10 @@ inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const
     if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) [[unlikely]]
       return fail_native_arguments(row_id, argc, n, failure);
   }
+  if (kwc == 0 && receiver.is_none() && call_direct(row_id, stack_.end() - argc - 1, argc)) {
+    stack_.end_at(stack_.end() - argc);
+    return true;
+  }
   const CopiedArgs copy(stack_, n);
   NativeCall call;
   call.receiver = receiver;

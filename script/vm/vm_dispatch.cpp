@@ -847,6 +847,10 @@ L_call: {
     KELTO_RESUME();
   }
   if (callee->kind == ObjectKind::native) {
+    if (call_direct(static_cast<NativeObject*>(callee)->id, callee_slot, argc)) {
+      sp = callee_slot + 1;
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (!call_native_object(*static_cast<NativeObject*>(callee), argc, 0, nullptr, failure)) KELTO_STOPPED();
     KELTO_RESUME();
@@ -920,6 +924,11 @@ L_call_method_pop: {
     const auto* native = static_cast<const NativeObject*>(object_of_kind(receiver, ObjectKind::native));
     const int member = native ? native_function(*native, ip->b) : -1;
     if (member < 0) goto generic;
+    Value* const callee_slot = sp - 1 - argc;
+    if (call_direct(member, callee_slot, argc)) {
+      sp = callee_slot + (drop ? 0 : 1);
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
     if (!call_native_member(*native, member, argc, failure)) KELTO_STOPPED();
