@@ -158,6 +158,7 @@ void VM::build_quick_code() {
   quick_.reserve(program_->functions.size());
   for (const FunctionCode& f : program_->functions) quick_.push_back(make_quick_code(*program_, f, pool));
   quick_count_ = static_cast<std::uint32_t>(quick_.size());
+  call_plans_.resize(pool.keyword_sites);
   quick_constants_ = std::move(pool.values);
 }
 

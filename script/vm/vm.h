@@ -758,7 +758,7 @@ class VM {
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
-  // Per keyword-names constant, the binding its call sites made last.
+  // Per keyword call site of the quick code, the binding it made last.
   std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
   static constexpr std::int8_t kSlotNotLookedUp = -2;

@@ -850,9 +850,9 @@ L_call_keyword: {
   if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
   // The site binds as it did last time when the callee and its defaults
   // are the same; else the names are matched again and the plan kept.
-  if (ip->b >= call_plans_.size()) call_plans_.resize(std::size_t{ip->b} + 1);
-  CallPlan& plan = call_plans_[ip->b];
-  if (!plan.fits(called.function, *function, argc, kwc)) {
+  if (ip->c < 0) goto generic;
+  CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
+  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) {
     const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
     if (names.size() < kwc ||
         !make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan))
