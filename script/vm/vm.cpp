@@ -101,6 +101,8 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
   }
   call_method_object_ = new_method_object(Value{}, 0, true);
+  // Frames point at their locals in the stack: they move with it.
+  stack_.on_move([](void* vm, std::ptrdiff_t by) { static_cast<VM*>(vm)->move_frames(by); }, this);
   stack_.reserve(2048);
   steps_left_ = limits_.instruction_budget;
   heap_.set_frame_byte_cap(limits_.frame_bytes);

@@ -123,7 +123,7 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
 }  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
-  const std::uint32_t callee_slot = frames_.back().locals_base - 1;
+  const auto callee_slot = static_cast<std::size_t>(frames_.back().locals - stack_.data()) - 1;
   frames_.pop_back();
   stack_.resize(callee_slot);
   if (frames_.size() <= entry_depth) return true;
@@ -287,7 +287,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
-  locals = stack_.data() + here.frame->locals_base
+  locals = here.frame->locals
 #define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
 // A failed call out ends the run; when the step observer stopped a call
 // made inside it, the run comes back interrupted instead.
@@ -319,8 +319,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // off `resume` when asked for, and goes on there once the call returns.
 #define KELTO_TAKE_UP_CALL(called, function, callee_slot)                            \
   {                                                                                 \
-    if (steps_left_ < (called).weight) goto budget_spent;                           \
-    steps_left_ -= (called).weight;                                                 \
+    if (__builtin_sub_overflow(steps_left_, (called).weight, &steps_left_)) goto budget_spent; \
     here.frame->pc = kPcAtResume;                                                   \
     here.frame->resume = ip + 1;                                                    \
     CallFrame* const pushed_ = here.frame + 1;                                      \
@@ -329,7 +328,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_->function = (called).function;                                          \
     pushed_->ip = 0;                                                                \
     pushed_->pc = 0;                                                                \
-    pushed_->locals_base = static_cast<std::uint32_t>(window_ - stack_.data());     \
+    pushed_->locals = window_;                                                      \
     pushed_->closure = (function);                                                  \
     pushed_->quick = &(called);                                                     \
     sp = window_ + (called).slots;                                                  \
@@ -368,7 +367,6 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   Value* sp = nullptr;
   Value* locals = nullptr;
 #endif
-  Value returned;
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
   // return ends this run, and the last that may call.
@@ -1007,29 +1005,29 @@ L_store_field: {
   sp -= 2;
   KELTO_NEXT();
 }
+// The value goes straight to the callee slot, below the locals, where the
+// caller finds it.
 L_return_:
-  fast::copy_fields(returned, sp[-1]);
+  fast::copy_fields(locals[-1], sp[-1]);
   goto finish;
 L_return_nil:
-  fast::set_fields(returned, ValueTag::nil, 0);
+  fast::set_fields(locals[-1], ValueTag::nil, 0);
   goto finish;
 L_return_local:
-  fast::copy_fields(returned, locals[ip->a]);
+  fast::copy_fields(locals[-1], locals[ip->a]);
 finish: {
   CallFrame* const done = here.frame;
   frames_.end_at(done);
-  sp = locals - 1;  // the callee slot takes the value
+  sp = locals;
   if (done <= outermost) {
-    stack_.end_at(sp);
-    result.value = returned;
+    stack_.end_at(sp - 1);
+    result.value = sp[-1];
     return result;
   }
-  fast::copy_fields(*sp, returned);
-  ++sp;
   // The caller ran in this loop and said where it goes on.
   here.frame = done - 1;
   ip = here.frame->resume;
-  locals = stack_.data() + here.frame->locals_base;
+  locals = here.frame->locals;
   if (!ip) {
     // The call was made inside a walk, short of an instruction's start.
     walk_end = 0;
@@ -1048,8 +1046,10 @@ grow_for_call:
   KELTO_RELOAD();
   KELTO_DISPATCH();
 
-// A script call the budget cannot pay for ends the run there.
+// A script call the budget cannot pay for ends the run there, with
+// nothing left of it.
 budget_spent:
+  steps_left_ = 0;
   KELTO_LEAVE();
   fail_budget(failure);
   return result;
