@@ -745,6 +745,7 @@ class VM {
   std::vector<Value> quick_constants_;
   Value ascii_chars_[128];
   std::vector<QuickCode> quick_;  // per function
+  const QuickCode no_quick_;      // a function object's with no function: no call is plain
   std::uint32_t quick_count_ = 0;  // quick_.size(), read by every call
   ValueStack stack_;  // operands and locals, frame by frame
   FrameStack frames_;

@@ -372,8 +372,6 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   // return ends this run, and the last that may call.
   const CallFrame* const outermost = frames_.data() + entry_depth;
   const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
-  const QuickCode* const quick_table = quick_.data();
-  const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
@@ -758,8 +756,7 @@ L_call: {
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::function) {
     auto* const function = static_cast<FunctionObject*>(callee);
-    if (function->function >= function_count) goto generic;
-    const QuickCode& called = quick_table[function->function];
+    const QuickCode& called = *function->quick;
     // Code that does not verify has no plain arity, so no argument count
     // matches it; it and too deep a call are the general path's.
     if (argc != called.plain_arity) goto call_with_defaults;
@@ -815,8 +812,7 @@ call_with_defaults: {
   const std::uint32_t argc = ip->a;
   Value* const callee_slot = sp - 1 - argc;
   auto* const function = static_cast<FunctionObject*>(callee_slot->object());
-  if (function->function >= function_count) goto generic;
-  const QuickCode& called = quick_table[function->function];
+  const QuickCode& called = *function->quick;
   const std::uint32_t p = called.plain_arity;
   if (p == kNoPlainArity || here.frame >= deepest) goto generic;
   const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
@@ -843,8 +839,8 @@ L_call_keyword: {
     KELTO_RESUME();
   }
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function || function->function >= function_count) goto generic;
-  const QuickCode& called = quick_table[function->function];
+  if (!function) goto generic;
+  const QuickCode& called = *function->quick;
   if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
   // The site binds as it did last time when the callee and its defaults
   // are the same; else the names are matched again and the plan kept.
