@@ -41,12 +41,20 @@ bool make_call_plan(const FunctionCode& code, const FunctionObject& callee, std:
       !plan_sources(code, callee.default_count, argc, kwc, names, sources))
     return false;
   plan->code = &code;
-  plan->argc = static_cast<std::uint16_t>(argc);
-  plan->kwc = static_cast<std::uint16_t>(kwc);
-  plan->default_count = callee.default_count;
-  plan->params = code.param_count;
-  for (std::uint32_t slot = 0; slot < code.param_count; ++slot)
-    plan->from[slot] = static_cast<std::uint8_t>(sources[slot]);
+  plan->shape = call_shape(argc, kwc, callee.default_count);
+  plan->moves = 0;
+  plan->defaults = 0;
+  const std::uint32_t p = code.param_count;
+  plan->first_default = static_cast<std::uint8_t>(p > callee.default_count ? p - callee.default_count : 0);
+  for (std::uint32_t slot = argc; slot < p; ++slot) {
+    const std::uint32_t from = sources[slot];
+    if (from >= kFromDefault) {
+      plan->default_to[plan->defaults++] = static_cast<std::uint8_t>(slot);
+    } else if (from != slot) {
+      plan->move_from[plan->moves] = static_cast<std::uint8_t>(from);
+      plan->move_to[plan->moves++] = static_cast<std::uint8_t>(slot);
+    }
+  }
   return true;
 }
 

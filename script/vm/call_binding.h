@@ -18,20 +18,28 @@ inline constexpr std::uint32_t kPlanParams = 16;
 // A plan's source at or past this is the default of that index less it.
 inline constexpr std::uint8_t kFromDefault = 0x80;
 
+// The argument counts and the callee's default count a plan binds for, as one word.
+inline std::uint64_t call_shape(std::uint32_t argc, std::uint32_t kwc, std::uint32_t default_count) {
+  return argc | std::uint64_t{kwc} << 16 | std::uint64_t{default_count} << 32;
+}
+
+// A keyword call site's binding, as the few copies it takes where the
+// arguments stand: the keywords' values that do not stand at their
+// parameters already move there, defaults fill the parameters left.
 struct CallPlan {
   const FunctionCode* code = nullptr;  // the callee it binds for; null when none yet
-  std::uint16_t argc = 0;
-  std::uint16_t kwc = 0;
-  std::uint16_t default_count = 0;
-  std::uint16_t params = 0;
-  // Per parameter: the stacked argument it takes (positional ones first,
-  // then the keywords' values), or kFromDefault + the default's index.
-  std::uint8_t from[kPlanParams] = {};
+  std::uint64_t shape = 0;             // call_shape of the call it binds
+  std::uint8_t moves = 0;
+  std::uint8_t defaults = 0;
+  std::uint8_t first_default = 0;  // the parameter the callee's first default is for
+  // The moves, as the argument's place among the stacked ones and the
+  // parameter it binds; the parameters the defaults bind.
+  std::uint8_t move_from[kPlanParams] = {};
+  std::uint8_t move_to[kPlanParams] = {};
+  std::uint8_t default_to[kPlanParams] = {};
 
-  bool fits(const FunctionCode* callee, const FunctionObject& function, std::uint32_t args,
-            std::uint32_t keywords) const {
-    return code == callee && argc == args && kwc == keywords &&
-           default_count == function.default_count;
+  bool fits(const FunctionCode* callee, std::uint64_t call) const {
+    return code == callee && shape == call;
   }
 };
 
@@ -44,29 +52,25 @@ bool make_call_plan(const FunctionCode& code, const FunctionObject& callee, std:
                     std::uint32_t kwc, const std::uint32_t* names, CallPlan* plan);
 
 // The binding a plan made for this callee, argument count and names, made
-// where the arguments were pushed (the callee's locals): the positional ones
-// stay, the keywords' values move to their parameters, defaults fill the
-// parameters left.
+// where the arguments were pushed (the callee's locals).
 inline void bind_by_plan(const CallPlan& plan, const FunctionObject& callee, Value* window) {
-  // A plan's keywords name distinct parameters past the positional ones,
-  // so there are fewer than kPlanParams of them.
+  // Moved values are read before any is written: one may stand where
+  // another goes.
   ValueTag tags[kPlanParams];
   std::uint64_t bits[kPlanParams];
-  const Value* const given = window + plan.argc;
-  for (std::uint32_t k = 0; k < plan.kwc; ++k) {
-    tags[k] = given[k].tag;
-    bits[k] = given[k].bits;
+  for (std::uint32_t m = 0; m < plan.moves; ++m) {
+    tags[m] = window[plan.move_from[m]].tag;
+    bits[m] = window[plan.move_from[m]].bits;
+  }
+  for (std::uint32_t m = 0; m < plan.moves; ++m) {
+    window[plan.move_to[m]].tag = tags[m];
+    window[plan.move_to[m]].bits = bits[m];
   }
   const Value* const defaults = callee.defaults();
-  for (std::uint32_t slot = plan.argc; slot < plan.params; ++slot) {
-    const std::uint32_t from = plan.from[slot];
-    if (from >= kFromDefault) {
-      window[slot].tag = defaults[from - kFromDefault].tag;
-      window[slot].bits = defaults[from - kFromDefault].bits;
-    } else {
-      window[slot].tag = tags[from - plan.argc];
-      window[slot].bits = bits[from - plan.argc];
-    }
+  for (std::uint32_t d = 0; d < plan.defaults; ++d) {
+    const std::uint32_t slot = plan.default_to[d];
+    window[slot].tag = defaults[slot - plan.first_default].tag;
+    window[slot].bits = defaults[slot - plan.first_default].bits;
   }
 }
 

@@ -110,6 +110,7 @@ FunctionObject* VM::new_function_object(std::uint32_t function, std::uint16_t ca
                                             persistent);
   if (!f) return nullptr;
   f->function = function;
+  f->quick = function < quick_count_ ? &quick_[function] : &no_quick_;
   f->capture_count = captures;
   f->default_count = defaults;
   clear_values(f->defaults(), n);

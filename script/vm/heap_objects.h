@@ -112,10 +112,13 @@ struct TupleObject : HeapObject {
 };
 
 // The defaults come first, then the captured values.
+struct QuickCode;
 struct FunctionObject : HeapObject {
   std::uint32_t function = 0;  // index into the program's functions
   std::uint16_t capture_count = 0;
   std::uint16_t default_count = 0;
+  // The function's form for the interpreter loop, found once when made.
+  const QuickCode* quick = nullptr;
   Value* defaults() { return reinterpret_cast<Value*>(this + 1); }
   const Value* defaults() const { return reinterpret_cast<const Value*>(this + 1); }
   Value* captures() { return defaults() + default_count; }

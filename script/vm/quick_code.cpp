@@ -509,6 +509,7 @@ class Translator {
         in->a = u8;
         in->d = static_cast<std::uint8_t>(d.operand >> 8);
         in->b = static_cast<std::uint16_t>(d.operand >> 16);
+        in->c = pool_.keyword_sites < 0x7FFF ? static_cast<std::int16_t>(pool_.keyword_sites++) : -1;
         return 1;
       case Opcode::call_method:
         // A call made for its effect (xs.append(x)) drops the result at once.

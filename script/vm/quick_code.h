@@ -82,7 +82,7 @@ static_assert(static_cast<int>(QuickOp::count) ==
 // One instruction. a: a local slot or a count; b: a local slot, a constant of
 // the VM's quick pool, an int operand, a name or a weight; d: the local a result goes to (a
 // store's key, a keyword call's keyword count); c: a jump, counted in
-// instructions from the next one.
+// instructions from the next one (a keyword call's site number).
 struct QuickInstr {
   QuickOp op = QuickOp::generic;
   std::uint8_t a = 0;
@@ -123,6 +123,9 @@ inline constexpr std::uint32_t kQuickSmallInts = 256;
 struct QuickPool {
   std::vector<Value> values;
   std::uint32_t program_constants = 0;
+  // Keyword call sites numbered so far: each keeps its binding (c holds its
+  // number, -1 past the int16 range).
+  std::uint32_t keyword_sites = 0;
 
   // The pool index of the small int n (-128..127).
   std::uint32_t small_int(std::int32_t n) const { return program_constants + static_cast<std::uint32_t>(n + 128); }

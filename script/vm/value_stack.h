@@ -2,10 +2,12 @@
 // vector operations the opcode handlers use, whose end the interpreter loop
 // may hold in a register and hand back (end_at) before anything else looks.
 // New slots are None; the loop makes room for a frame's deepest stack when
-// it enters the frame, so its own pushes need no check.
+// it enters the frame, so its own pushes need no check. Whoever keeps
+// pointers into it is told when growing moves it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -80,23 +82,40 @@ class ValueStack {
   // The loop's end pointer, taken back; it lies within the capacity.
   void end_at(Value* end) { end_ = end; }
 
+  // Called after growing moved the values, with how far (in bytes).
+  using Moved = void (*)(void* user, std::ptrdiff_t by);
+  void on_move(Moved moved, void* user) {
+    moved_ = moved;
+    moved_user_ = user;
+  }
+
  private:
   [[gnu::noinline]] void grow(std::size_t at_least) {
     std::size_t n = capacity() < 16 ? 16 : capacity() * 2;
     while (n < at_least) n *= 2;
     const std::size_t used = size();
-    auto* fresh = static_cast<Value*>(std::realloc(static_cast<void*>(begin_), n * sizeof(Value)));
+    Value* const old = begin_;
+    // A fresh block rather than realloc: whoever points into the old one
+    // is told how far the values moved before it goes.
+    auto* fresh = static_cast<Value*>(std::malloc(n * sizeof(Value)));
     if (!fresh) throw std::bad_alloc();  // as std::vector would: nothing can go on without it
+    if (used > 0) std::memcpy(static_cast<void*>(fresh), old, used * sizeof(Value));
     // Zero room: values written field by field keep zero padding.
-    std::memset(static_cast<void*>(fresh + capacity()), 0, (n - capacity()) * sizeof(Value));
+    std::memset(static_cast<void*>(fresh + used), 0, (n - used) * sizeof(Value));
     begin_ = fresh;
     end_ = fresh + used;
     cap_ = fresh + n;
+    if (old && moved_)
+      moved_(moved_user_, static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(fresh) -
+                                                      reinterpret_cast<std::uintptr_t>(old)));
+    std::free(old);
   }
 
   Value* begin_ = nullptr;
   Value* end_ = nullptr;
   Value* cap_ = nullptr;
+  Moved moved_ = nullptr;
+  void* moved_user_ = nullptr;
 };
 
 }  // namespace kelto_script

@@ -101,6 +101,8 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
   }
   call_method_object_ = new_method_object(Value{}, 0, true);
+  // Frames point at their locals in the stack: they move with it.
+  stack_.on_move([](void* vm, std::ptrdiff_t by) { static_cast<VM*>(vm)->move_frames(by); }, this);
   stack_.reserve(2048);
   steps_left_ = limits_.instruction_budget;
   heap_.set_frame_byte_cap(limits_.frame_bytes);
@@ -165,6 +167,7 @@ void VM::build_quick_code() {
   quick_.reserve(program_->functions.size());
   for (const FunctionCode& f : program_->functions) quick_.push_back(make_quick_code(*program_, f, pool));
   quick_count_ = static_cast<std::uint32_t>(quick_.size());
+  call_plans_.resize(pool.keyword_sites);
   quick_constants_ = std::move(pool.values);
 }
 

@@ -55,12 +55,13 @@ struct CallFrame {
   const FunctionCode* function = nullptr;
   std::uint32_t ip = 0;           // next instruction
   std::uint32_t pc = 0;           // the instruction being run, or kPcAtResume
-  std::uint32_t locals_base = 0;  // first local's index in the stack, above the callee slot
   FunctionObject* closure = nullptr;  // null for calls made by name
   const QuickCode* quick = nullptr;   // the function's form for the loop
   // Where the quick loop goes on in this frame when the call it made
   // returns; set by the quick loop before each call it makes.
   const QuickInstr* resume = nullptr;
+  // The first local, in the stack above the callee slot; moved with it.
+  Value* locals = nullptr;
 };
 
 // Where a frame stands: its pc, and its pc and next instruction written
@@ -590,7 +591,7 @@ class VM {
   ValueStack& stack() { return stack_; }
   const FrameStack& frames() const { return frames_; }
   CallFrame& top_frame() { return frames_.back(); }
-  Value* frame_locals() { return stack_.data() + frames_.back().locals_base; }
+  Value* frame_locals() { return frames_.back().locals; }
   const std::vector<Value>& constants() const { return constants_; }
   // The one-char strs of the ASCII characters, made with the VM: a walk
   // over a str hands these out rather than a new str per char. None where
@@ -742,6 +743,8 @@ class VM {
   void describe_leaf(std::string& out, const Value& v, bool quoted);
   std::uint64_t current_location() const;
   void cut_back(std::size_t frames, std::size_t stack);
+  // Moves every frame's locals pointer by `by` bytes, after the stack moved.
+  void move_frames(std::ptrdiff_t by);
 
   const Program* program_;
   Heap heap_;
@@ -760,6 +763,7 @@ class VM {
   Value ascii_chars_[128];
   StrObject* int_texts_[kIntTexts] = {};
   std::vector<QuickCode> quick_;  // per function
+  const QuickCode no_quick_;      // a function object's with no function: no call is plain
   std::uint32_t quick_count_ = 0;  // quick_.size(), read by every call
   ValueStack stack_;  // operands and locals, frame by frame
   FrameStack frames_;
@@ -777,7 +781,7 @@ class VM {
   EngineTypeIds engine_types_;
   std::vector<std::vector<std::string>> keyword_cache_;
   std::vector<std::vector<std::uint32_t>> keyword_id_cache_;
-  // Per keyword-names constant, the binding its call sites made last.
+  // Per keyword call site of the quick code, the binding it made last.
   std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
   static constexpr std::int8_t kSlotNotLookedUp = -2;

@@ -147,9 +147,14 @@ void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t cou
   stack_.end_at(window + slots);
   CallFrame frame;
   frame.function = &code;
-  frame.locals_base = static_cast<std::uint32_t>(window - stack_.begin());
+  frame.locals = window;
   frame.quick = &quick_[function];
   frames_.push_back(frame);
+}
+
+void VM::move_frames(std::ptrdiff_t by) {
+  for (CallFrame& frame : frames_)
+    frame.locals = reinterpret_cast<Value*>(reinterpret_cast<std::uintptr_t>(frame.locals) + static_cast<std::uintptr_t>(by));
 }
 
 void VM::cut_back(std::size_t frames, std::size_t stack) {
@@ -178,7 +183,7 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
       const std::string& name =
           slot < code.local_names.size() ? string_at(code.local_names[slot]) : std::string("?");
       if (name == "<temp>") continue;
-      const std::size_t at = std::size_t{frame.locals_base} + slot;
+      const std::size_t at = static_cast<std::size_t>(frame.locals - stack_.data()) + slot;
       const Value v = at < stack_.size() ? stack_[at] : Value{};
       entry.locals.emplace_back(slot < code.local_names.size() ? name : "?", quoted_text(v));
     }

@@ -217,7 +217,7 @@ bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::u
   for (std::uint32_t k = 0; k < kwc; ++k) params[parameter(names[k])] = given.keyword_values[k];
   CallFrame frame;
   frame.function = &code;
-  frame.locals_base = static_cast<std::uint32_t>(base);
+  frame.locals = params;
   frame.closure = callee;
   frame.quick = &quick_[callee->function];
   frames_.push_back(frame);

@@ -154,7 +154,7 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
 }  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
-  const std::uint32_t callee_slot = frames_.back().locals_base - 1;
+  const auto callee_slot = static_cast<std::size_t>(frames_.back().locals - stack_.data()) - 1;
   frames_.pop_back();
   stack_.resize(callee_slot);
   if (frames_.size() <= entry_depth) return true;
@@ -326,7 +326,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
-  locals = stack_.data() + here.frame->locals_base
+  locals = here.frame->locals
 #define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
 // A failed call out ends the run; when the step observer stopped a call
 // made inside it, the run comes back interrupted instead.
@@ -358,8 +358,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // off `resume` when asked for, and goes on there once the call returns.
 #define KELTO_TAKE_UP_CALL(called, function, callee_slot)                            \
   {                                                                                 \
-    if (steps_left_ < (called).weight) goto budget_spent;                           \
-    steps_left_ -= (called).weight;                                                 \
+    if (__builtin_sub_overflow(steps_left_, (called).weight, &steps_left_)) goto budget_spent; \
     here.frame->pc = kPcAtResume;                                                   \
     here.frame->resume = ip + 1;                                                    \
     CallFrame* const pushed_ = here.frame + 1;                                      \
@@ -368,7 +367,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_->function = (called).function;                                          \
     pushed_->ip = 0;                                                                \
     pushed_->pc = 0;                                                                \
-    pushed_->locals_base = static_cast<std::uint32_t>(window_ - stack_.data());     \
+    pushed_->locals = window_;                                                      \
     pushed_->closure = (function);                                                  \
     pushed_->quick = &(called);                                                     \
     sp = window_ + (called).slots;                                                  \
@@ -407,14 +406,11 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   Value* sp = nullptr;
   Value* locals = nullptr;
 #endif
-  Value returned;
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
   // return ends this run, and the last that may call.
   const CallFrame* const outermost = frames_.data() + entry_depth;
   const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
-  const QuickCode* const quick_table = quick_.data();
-  const auto function_count = static_cast<std::uint32_t>(quick_.size());
 
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
@@ -796,8 +792,7 @@ L_call: {
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::function) {
     auto* const function = static_cast<FunctionObject*>(callee);
-    if (function->function >= function_count) goto generic;
-    const QuickCode& called = quick_table[function->function];
+    const QuickCode& called = *function->quick;
     // Code that does not verify has no plain arity, so no argument count
     // matches it; it and too deep a call are the general path's.
     if (argc != called.plain_arity) goto call_with_defaults;
@@ -863,8 +858,7 @@ call_with_defaults: {
   const std::uint32_t argc = ip->a;
   Value* const callee_slot = sp - 1 - argc;
   auto* const function = static_cast<FunctionObject*>(callee_slot->object());
-  if (function->function >= function_count) goto generic;
-  const QuickCode& called = quick_table[function->function];
+  const QuickCode& called = *function->quick;
   const std::uint32_t p = called.plain_arity;
   if (p == kNoPlainArity || here.frame >= deepest) goto generic;
   const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
@@ -891,14 +885,14 @@ L_call_keyword: {
     KELTO_RESUME();
   }
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function || function->function >= function_count) goto generic;
-  const QuickCode& called = quick_table[function->function];
+  if (!function) goto generic;
+  const QuickCode& called = *function->quick;
   if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
   // The site binds as it did last time when the callee and its defaults
   // are the same; else the names are matched again and the plan kept.
-  if (ip->b >= call_plans_.size()) call_plans_.resize(std::size_t{ip->b} + 1);
-  CallPlan& plan = call_plans_[ip->b];
-  if (!plan.fits(called.function, *function, argc, kwc)) {
+  if (ip->c < 0) goto generic;
+  CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
+  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) {
     const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
     if (names.size() < kwc ||
         !make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan))
@@ -1058,29 +1052,29 @@ L_store_field: {
   sp -= 2;
   KELTO_NEXT();
 }
+// The value goes straight to the callee slot, below the locals, where the
+// caller finds it.
 L_return_:
-  fast::copy_fields(returned, sp[-1]);
+  fast::copy_fields(locals[-1], sp[-1]);
   goto finish;
 L_return_nil:
-  fast::set_fields(returned, ValueTag::nil, 0);
+  fast::set_fields(locals[-1], ValueTag::nil, 0);
   goto finish;
 L_return_local:
-  fast::copy_fields(returned, locals[ip->a]);
+  fast::copy_fields(locals[-1], locals[ip->a]);
 finish: {
   CallFrame* const done = here.frame;
   frames_.end_at(done);
-  sp = locals - 1;  // the callee slot takes the value
+  sp = locals;
   if (done <= outermost) {
-    stack_.end_at(sp);
-    result.value = returned;
+    stack_.end_at(sp - 1);
+    result.value = sp[-1];
     return result;
   }
-  fast::copy_fields(*sp, returned);
-  ++sp;
   // The caller ran in this loop and said where it goes on.
   here.frame = done - 1;
   ip = here.frame->resume;
-  locals = stack_.data() + here.frame->locals_base;
+  locals = here.frame->locals;
   if (!ip) {
     // The call was made inside a walk, short of an instruction's start.
     walk_end = 0;
@@ -1099,8 +1093,10 @@ grow_for_call:
   KELTO_RELOAD();
   KELTO_DISPATCH();
 
-// A script call the budget cannot pay for ends the run there.
+// A script call the budget cannot pay for ends the run there, with
+// nothing left of it.
 budget_spent:
+  steps_left_ = 0;
   KELTO_LEAVE();
   fail_budget(failure);
   return result;
