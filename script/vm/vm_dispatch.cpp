@@ -712,21 +712,22 @@ L_not_: {
 L_jump:
   ip += ip->c + 1;
   KELTO_DISPATCH();
+// A loop's turn is where the budget is charged; a for loop's turn goes
+// straight on into its next step.
+#define KELTO_PAY_TURN()       \
+  if (steps_left_ < ip->b) {   \
+    KELTO_LEAVE();             \
+    fail_budget(failure);      \
+    return result;             \
+  }                            \
+  steps_left_ -= ip->b;        \
+  ip += ip->c + 1
 L_jump_back:
-L_for_iter_back:
-  // A loop's turn is where the budget is charged.
-  if (steps_left_ < ip->b) {
-    KELTO_LEAVE();
-    fail_budget(failure);
-    return result;
-  }
-  steps_left_ -= ip->b;
-  if (ip->op == QuickOp::for_iter_back) {
-    ip += ip->c + 1;
-    goto for_iter_step;
-  }
-  ip += ip->c + 1;
+  KELTO_PAY_TURN();
   KELTO_DISPATCH();
+L_for_iter_back:
+  KELTO_PAY_TURN();
+  goto for_iter_step;
 L_jump_if_false: {
   bool t = false;
   if (!fast::truth(sp[-1], &t)) goto generic;
