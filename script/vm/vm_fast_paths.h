@@ -54,6 +54,14 @@ KELTO_FAST Value small_int(std::uint16_t operand) {
   return Value::from_int(static_cast<std::int16_t>(operand));
 }
 
+// A float's double, read from the value in memory straight into a float
+// register (a read of its bits as an int first may pass through the stack).
+KELTO_FAST double float_of(const Value& v) {
+  double d;
+  __builtin_memcpy(&d, &v.bits, sizeof d);
+  return d;
+}
+
 KELTO_FAST bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
@@ -64,8 +72,8 @@ KELTO_FAST bool float_pair(const Value& a, const Value& b, double* x, double* y)
   const bool a_number = a.tag == ValueTag::floating || a.tag == ValueTag::integer;
   const bool b_number = b.tag == ValueTag::floating || b.tag == ValueTag::integer;
   if (!a_number || !b_number) return false;
-  *x = a.tag == ValueTag::floating ? a.as_float() : static_cast<double>(a.as_int());
-  *y = b.tag == ValueTag::floating ? b.as_float() : static_cast<double>(b.as_int());
+  *x = a.tag == ValueTag::floating ? float_of(a) : static_cast<double>(a.as_int());
+  *y = b.tag == ValueTag::floating ? float_of(b) : static_cast<double>(b.as_int());
   return true;
 }
 
@@ -196,8 +204,8 @@ KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
   if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
   if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
     if (both_float(a, b)) {
-      const double x = a.as_float();
-      const double y = b.as_float();
+      const double x = float_of(a);
+      const double y = float_of(b);
       if constexpr (kOp == Opcode::add) set_float(out, x + y);
       if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
       if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
@@ -253,7 +261,7 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
       return true;
     }
     if (both_float(a, b)) {
-      *out = order_of<kOp>(a.as_float(), b.as_float());
+      *out = order_of<kOp>(float_of(a), float_of(b));
       return true;
     }
     Value r;
