@@ -11,7 +11,7 @@
 
 namespace {
 constexpr float kHidden = std::numeric_limits<float>::quiet_NaN();
-constexpr NearEntry kFreeEntry{0, 0, kHidden, kHidden};
+constexpr NearPoint kNowhere{kHidden, kHidden};
 
 // The clamped cell coordinate of a value along one axis of the grid. The
 // cell is a power of two, so multiplying by its inverse divides exactly.
@@ -51,12 +51,13 @@ int32_t NearIndex::columnOf(double x) const { return clampedCell(x - originX, ce
 int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellSize, rows); }
 
 void NearIndex::hide(uint32_t slot) {
-  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) sorted[placeOf[slot]].x = kHidden;
+  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) points[placeOf[slot]].x = kHidden;
 }
 
 void NearIndex::release(uint32_t slot) {
   if (slot >= placeOf.size() || placeOf[slot] == kNotPlaced) return;
-  sorted[placeOf[slot]] = kFreeEntry;
+  points[placeOf[slot]] = kNowhere;
+  handles[placeOf[slot]] = Entity{};
   placeOf[slot] = kNotPlaced;
 }
 
@@ -64,8 +65,9 @@ bool NearIndex::place(uint32_t slot, uint32_t generation, float x, float y) {
   if (columns == 0 || slot >= placeOf.size()) return false;
   const size_t cell = size_t(rowOf(y)) * size_t(columns) + size_t(columnOf(x));
   for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k) {
-    if (sorted[k].index != 0) continue;
-    sorted[k] = {slot, generation, x, y};
+    if (handles[k].index != 0) continue;
+    handles[k] = Entity{slot, generation};
+    points[k] = {x, y};
     placeOf[slot] = k;
     return true;
   }
@@ -128,7 +130,7 @@ void World::settleMoved() {
       const int32_t left = std::max(std::abs(ni.columnOf(p.x) - int32_t(home & 0xFFFFu)),
                                     std::abs(ni.rowOf(p.y) - int32_t(home >> 16)));
       if (left <= kNearSlackCells) {
-        ni.sorted[at] = {slot, generation, p.x, p.y};
+        ni.points[at] = {p.x, p.y};
         ni.slackCells = std::max(ni.slackCells, left);
         ni.movedFlags[slot] = 0;
         continue;
@@ -167,7 +169,8 @@ void World::rebuildNear() {
     maxY = std::max(maxY, double(p.y));
     ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
   }
-  ni.sorted.clear();
+  ni.points.clear();
+  ni.handles.clear();
   ni.placeOf.assign(capacity_, kNotPlaced);
   ni.slackCells = 0;
   if (ni.entries.empty()) {
@@ -213,8 +216,14 @@ void World::rebuildNear() {
     total += ni.cellStarts[c] + spare;
     ni.cellStarts[c] = total - spare;
   }
-  ni.sorted.assign(total, kFreeEntry);
-  for (size_t k = count; k-- > 0;) ni.sorted[--ni.cellStarts[ni.entryCells[k]]] = ni.entries[k];
+  ni.points.assign(total, kNowhere);
+  ni.handles.assign(total, Entity{});
+  for (size_t k = count; k-- > 0;) {
+    const NearEntry& en = ni.entries[k];
+    const uint32_t at = --ni.cellStarts[ni.entryCells[k]];
+    ni.points[at] = {en.x, en.y};
+    ni.handles[at] = Entity{en.index, en.generation};
+  }
   ni.cellStarts[cells] = total;
   ni.homeCell.resize(total);
   for (int32_t row = 0, c = 0; row < ni.rows; ++row)
@@ -222,7 +231,7 @@ void World::rebuildNear() {
       for (uint32_t k = ni.cellStarts[size_t(c)]; k < ni.cellStarts[size_t(c) + 1]; ++k)
         ni.homeCell[k] = packedCell(row, column);
   for (uint32_t k = 0; k < total; ++k)
-    if (ni.sorted[k].index != 0) ni.placeOf[ni.sorted[k].index] = k;
+    if (ni.handles[k].index != 0) ni.placeOf[ni.handles[k].index] = k;
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
@@ -236,11 +245,14 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   ResolvedQuery q;
   if (!resolve(spec, q)) return;
 
+  const bool filtered = q.withCount != 0 || q.withoutCount != 0 || q.withMask != 0 || q.withoutMask != 0;
   // Free and hidden entries hold NaN, which no distance passes.
-  auto consider = [&](uint32_t index, uint32_t generation, float ex, float ey) {
+  auto distanceTo = [&](float ex, float ey) {
     double dx = double(ex) - x, dy = double(ey) - y;
-    double d2 = dx * dx + dy * dy;
-    if (r2 >= d2 && passes(Entity{index, generation}, q, nullptr, 0)) ni.results.push_back({d2, index, generation});
+    return dx * dx + dy * dy;
+  };
+  auto consider = [&](Entity e, double d2) {
+    if (!filtered || passes(e, q, nullptr, 0)) ni.results.push_back({d2, e.index, e.generation});
   };
 
   if (ni.columns > 0) {
@@ -256,8 +268,8 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
       const size_t base = size_t(row) * size_t(ni.columns);
       const uint32_t end = ni.cellStarts[base + size_t(c1) + 1];
       for (uint32_t k = ni.cellStarts[base + size_t(c0)]; k < end; ++k) {
-        const NearEntry& en = ni.sorted[k];
-        consider(en.index, en.generation, en.x, en.y);
+        const double d2 = distanceTo(ni.points[k].x, ni.points[k].y);
+        if (r2 >= d2) consider(ni.handles[k], d2);
       }
     }
   }
@@ -265,7 +277,8 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     if (!slotLive(slot)) continue;
     Point2 p = worldPosition(slot);
     if (!finite(p)) continue;
-    consider(slot, slots_[slot].generation, p.x, p.y);
+    const double d2 = distanceTo(p.x, p.y);
+    if (r2 >= d2) consider(Entity{slot, slots_[slot].generation}, d2);
   }
   std::sort(ni.results.begin(), ni.results.end(), [](const NearResult& a, const NearResult& b) {
     return a.distanceSquared != b.distanceSquared ? a.distanceSquared < b.distanceSquared : a.index < b.index;

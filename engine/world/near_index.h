@@ -6,9 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/entity.h"
+
 struct NearEntry {
-  uint32_t index = 0;  // 0: a free entry of its cell
+  uint32_t index = 0;
   uint32_t generation = 0;
+  float x = 0;
+  float y = 0;
+};
+
+// A position of sorted, apart from its handle so that a query's walk over
+// the cells reads eight bytes an entry.
+struct NearPoint {
   float x = 0;  // NaN while free or while its entity waits to settle
   float y = 0;
 };
@@ -40,15 +49,18 @@ struct NearIndex {
   double originY = 0;
   int32_t columns = 0;
   int32_t rows = 0;
-  std::vector<uint32_t> cellStarts;  // cells + 1 prefix sums into sorted
-  std::vector<NearEntry> sorted;     // grouped by cell, free entries among them
+  // The entries grouped by cell, free ones among them (index 0): cells + 1
+  // prefix sums into them, their positions and their handles.
+  std::vector<uint32_t> cellStarts;
+  std::vector<NearPoint> points;
+  std::vector<Entity> handles;
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
   // Slot indices, at most kNearMovedLimit: first those that found no place,
   // tested one by one until the next rebuild, then those waiting to settle.
   std::vector<uint32_t> moved;
   uint32_t strays = 0;
-  std::vector<uint32_t> placeOf;     // per slot: its entry in sorted, or kNotPlaced
-  std::vector<uint32_t> homeCell;    // per entry of sorted: its cell's row << 16 | column
+  std::vector<uint32_t> placeOf;     // per slot: its entry, or kNotPlaced
+  std::vector<uint32_t> homeCell;    // per entry: its cell's row << 16 | column
   // How many cells settled entries have left theirs by at most.
   int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
