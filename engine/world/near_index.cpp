@@ -61,17 +61,16 @@ void NearIndex::release(uint32_t slot) {
   placeOf[slot] = kNotPlaced;
 }
 
-bool NearIndex::place(uint32_t slot, uint32_t generation, float x, float y) {
-  if (columns == 0 || slot >= placeOf.size()) return false;
-  const size_t cell = size_t(rowOf(y)) * size_t(columns) + size_t(columnOf(x));
-  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k) {
-    if (handles[k].index != 0) continue;
-    handles[k] = Entity{slot, generation};
-    points[k] = {x, y};
-    placeOf[slot] = k;
-    return true;
-  }
-  return false;
+uint32_t NearIndex::freeEntryOf(size_t cell) const {
+  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k)
+    if (handles[k].index == 0) return k;
+  return kNotPlaced;
+}
+
+void NearIndex::occupy(uint32_t at, Entity e, float x, float y) {
+  handles[at] = e;
+  points[at] = {x, y};
+  placeOf[e.index] = at;
 }
 
 Point2 World::worldPosition(uint32_t slot) const {
@@ -101,12 +100,13 @@ void World::forgetNear(uint32_t slot) {
   if (ni.valid != 0) ni.release(slot);
 }
 
-// A moved entity that stays within a couple of cells of its own takes its
-// new position in its entry there, and queries reach that much further; one
-// that went further takes a free entry of its new cell, and those that find
-// none (or are not in the grid) stay listed as strays, not tried again. A
-// loop that moves every entity a little between its queries so keeps the
-// grid rather than rebuilding it for every query.
+// A moved entity that stays in its cell takes its new position in its
+// entry; one that left it takes a free entry of its new cell, or where that
+// has none and the cell is a couple away, keeps its entry, and queries reach
+// that much further around its cell. Those that find no place (or are not in
+// the grid) stay listed as strays, not tried again. A loop that moves every
+// entity a little between its queries so keeps the grid rather than
+// rebuilding it for every query.
 void World::settleMoved() {
   NearIndex& ni = near_.get();
   size_t kept = ni.strays;
@@ -118,28 +118,43 @@ void World::settleMoved() {
     }
     const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
     // An entity at no finite position is found by no query until it moves again.
-    if (!finite(p)) {
+    if (!finite(p) || ni.columns == 0 || slot >= ni.placeOf.size()) {
       ni.release(slot);
+      if (finite(p)) ni.moved[kept++] = slot;
+      else ni.movedFlags[slot] = 0;
+      continue;
+    }
+    const uint32_t at = ni.placeOf[slot];
+    const int32_t column = ni.columnOf(p.x), row = ni.rowOf(p.y);
+    const size_t cell = size_t(row) * size_t(ni.columns) + size_t(column);
+    uint32_t home = kNotPlaced;
+    if (at != kNotPlaced) {
+      home = ni.homeCell[at];
+      if (home == packedCell(row, column)) {
+        ni.points[at] = {p.x, p.y};
+        ni.movedFlags[slot] = 0;
+        continue;
+      }
+    }
+    const uint32_t free = ni.freeEntryOf(cell);
+    if (free != kNotPlaced) {
+      ni.release(slot);
+      ni.occupy(free, Entity{slot, slots_[slot].generation}, p.x, p.y);
       ni.movedFlags[slot] = 0;
       continue;
     }
-    const uint32_t at = slot < ni.placeOf.size() ? ni.placeOf[slot] : kNotPlaced;
-    const uint32_t generation = slots_[slot].generation;
     if (at != kNotPlaced) {
-      const uint32_t home = ni.homeCell[at];
-      const int32_t left = std::max(std::abs(ni.columnOf(p.x) - int32_t(home & 0xFFFFu)),
-                                    std::abs(ni.rowOf(p.y) - int32_t(home >> 16)));
+      const int32_t homeColumn = int32_t(home & 0xFFFFu), homeRow = int32_t(home >> 16);
+      const int32_t left = std::max(std::abs(column - homeColumn), std::abs(row - homeRow));
       if (left <= kNearSlackCells) {
         ni.points[at] = {p.x, p.y};
+        uint8_t& cellSlack = ni.cellSlack[size_t(homeRow) * size_t(ni.columns) + size_t(homeColumn)];
+        cellSlack = uint8_t(std::max(int32_t(cellSlack), left));
         ni.slackCells = std::max(ni.slackCells, left);
         ni.movedFlags[slot] = 0;
         continue;
       }
       ni.release(slot);
-    }
-    if (ni.place(slot, generation, p.x, p.y)) {
-      ni.movedFlags[slot] = 0;
-      continue;
     }
     ni.moved[kept++] = slot;
   }
@@ -176,6 +191,7 @@ void World::rebuildNear() {
   if (ni.entries.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
+    ni.cellSlack.clear();
     return;
   }
 
@@ -203,6 +219,7 @@ void World::rebuildNear() {
   const size_t cells = size_t(ni.columns) * size_t(ni.rows);
   const size_t count = ni.entries.size();
   ni.cellStarts.assign(cells + 1, 0);
+  ni.cellSlack.assign(cells, 0);
   ni.entryCells.resize(count);
   for (size_t k = 0; k < count; ++k) {
     const uint32_t c = uint32_t(size_t(ni.rowOf(ni.entries[k].y)) * size_t(ni.columns) +
@@ -255,21 +272,32 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     if (!filtered || passes(e, q, nullptr, 0)) ni.results.push_back({d2, e.index, e.generation});
   };
 
+  const auto scan = [&](uint32_t from, uint32_t to) {
+    for (uint32_t k = from; k < to; ++k) {
+      const double d2 = distanceTo(ni.points[k].x, ni.points[k].y);
+      if (r2 >= d2) consider(ni.handles[k], d2);
+    }
+  };
   if (ni.columns > 0) {
     // The reach passes the radius by far more than the rounding of the
     // distances, so no entity the distance test takes lies beyond it.
     const double reach = double(radius) * (1 + 0x1p-30) + (std::fabs(double(x)) + std::fabs(double(y))) * 0x1p-30;
+    const int32_t c0 = ni.columnOf(x - reach), c1 = ni.columnOf(x + reach);
+    const int32_t r0 = ni.rowOf(y - reach), r1 = ni.rowOf(y + reach);
+    // The cells around those hold entries that left them by as many cells.
     const int32_t slack = ni.slackCells;
-    const int32_t c0 = std::max(0, ni.columnOf(x - reach) - slack);
-    const int32_t c1 = std::min(ni.columns - 1, ni.columnOf(x + reach) + slack);
-    const int32_t r0 = std::max(0, ni.rowOf(y - reach) - slack);
-    const int32_t r1 = std::min(ni.rows - 1, ni.rowOf(y + reach) + slack);
-    for (int32_t row = r0; row <= r1; ++row) {
+    const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+    const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
+    for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
       const size_t base = size_t(row) * size_t(ni.columns);
-      const uint32_t end = ni.cellStarts[base + size_t(c1) + 1];
-      for (uint32_t k = ni.cellStarts[base + size_t(c0)]; k < end; ++k) {
-        const double d2 = distanceTo(ni.points[k].x, ni.points[k].y);
-        if (r2 >= d2) consider(ni.handles[k], d2);
+      const int32_t rowApart = apart(row, r0, r1);
+      if (rowApart == 0) scan(ni.cellStarts[base + size_t(c0)], ni.cellStarts[base + size_t(c1) + 1]);
+      for (int32_t column = outerC0; column <= outerC1; ++column) {
+        if (rowApart == 0 && column == c0) column = c1 + 1;  // done above
+        if (column > outerC1) break;
+        const size_t cell = base + size_t(column);
+        if (ni.cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1)))
+          scan(ni.cellStarts[cell], ni.cellStarts[cell + 1]);
       }
     }
   }

@@ -61,7 +61,9 @@ struct NearIndex {
   uint32_t strays = 0;
   std::vector<uint32_t> placeOf;     // per slot: its entry, or kNotPlaced
   std::vector<uint32_t> homeCell;    // per entry: its cell's row << 16 | column
-  // How many cells settled entries have left theirs by at most.
+  // Per cell: how many cells entries kept in it have left it by at most,
+  // and the most of any cell (see World::settleMoved).
+  std::vector<uint8_t> cellSlack;
   int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
   std::vector<NearEntry> entries;
@@ -77,6 +79,7 @@ struct NearIndex {
   void hide(uint32_t slot);
   // The slot's entry becomes a free entry of its cell.
   void release(uint32_t slot);
-  // Gives the slot a free entry of the position's cell; false when it has none.
-  bool place(uint32_t slot, uint32_t generation, float x, float y);
+  // A free entry of the cell, or kNotPlaced.
+  uint32_t freeEntryOf(size_t cell) const;
+  void occupy(uint32_t at, Entity e, float x, float y);
 };
