@@ -72,6 +72,11 @@ class EngineHost final : public Host {
   void begin_frame(uint32_t frame);
   uint32_t frame() const { return frame_; }
   uint64_t builtin_call_count() const { return builtin_calls_; }
+  // A builtin call answered outside dispatch_builtin (a direct function).
+  void count_builtin_call() { ++builtin_calls_; }
+  // Whether the VM is offered the direct functions (on by default); the VM
+  // asks when it is given the host.
+  void offer_direct_natives(bool offer) { offer_direct_ = offer; }
   const std::vector<std::string>& unmapped_inputs() const { return unmapped_inputs_; }
 
   // Bindings made at construction, by names-table row.
@@ -114,6 +119,9 @@ class EngineHost final : public Host {
   bool dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,
                         Value* out, std::string* message) override;
   bool sequence_length(const NativeIds& ids, std::uint32_t* out) override;
+  const DirectRow* direct_natives() const override {
+    return offer_direct_ ? direct_rows_.data() : nullptr;
+  }
 
   // ---- Shared by the host's parts ----
   // "render.bloom" 0 to "render.aberration" 4; -1 for any other name.
@@ -194,6 +202,12 @@ class EngineHost final : public Host {
   uint32_t find_image(std::string_view name, int* width, int* height);
 
   // ---- The modules and methods behind the general builtin call ----
+  // The math functions of one number and of two that give a float and
+  // cannot fail, by math code; null for the others.
+  using UnaryMath = double (*)(double);
+  using BinaryMath = double (*)(double, double);
+  static UnaryMath unary_math(uint8_t code);
+  static BinaryMath binary_math(uint8_t code);
   bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
   bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
   bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
@@ -232,6 +246,7 @@ class EngineHost final : public Host {
 
  private:
   friend struct ConstructorTable;
+  friend struct DirectNatives;
   // The draw module's pieces: a colour keyword, a coloured quad of four
   // points, a line of a width.
   bool draw_colour(const NativeCall& call, std::string_view keyword, float* rgba);
@@ -261,6 +276,8 @@ class EngineHost final : public Host {
   bool make_int_tuple(const std::vector<int32_t>& ints, Value* out, std::string* message);
   void bind_inputs();
   void bind_builtins();
+  // The direct functions of the bound rows (direct_natives.cpp).
+  void bind_direct_natives();
   // The declared field of a component index, or null.
   const FieldLayout* declared_field(uint32_t component, uint32_t field) const;
   uint8_t* field_address(Entity e, uint32_t component, uint32_t field, FieldType* declared);
@@ -292,6 +309,7 @@ class EngineHost final : public Host {
                               const Value* loop, int width);
   // A builtin value object of the named type holding a copy of the payload.
   bool make_record(std::string_view type, const void* payload, uint32_t size, Value* out);
+  bool make_record(int row, const void* payload, uint32_t size, Value* out);
   // A reference to the entity's builtin component or list of that name.
   bool component_reference(Entity e, std::string_view name, Value* out);
   bool make_entity_tuple(const std::vector<Entity>& entities, Value* out, std::string* message);
@@ -330,11 +348,32 @@ class EngineHost final : public Host {
   std::unordered_set<uint64_t> warned_names_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
-  // Per declared component, per declared field: its place among the stored
-  // fields, -1 for a field the layout left out.
-  std::vector<std::vector<int16_t>> field_slots_;
+  // Where a declared field sits in its component's rows; offset -1 for a
+  // field the store does not hold.
+  struct StoredField {
+    int32_t offset = -1;
+    FieldType type = FieldType::integer;
+  };
+  // A declared component's store, found once (the World keeps its stores
+  // for its life; begin_frame finds them again all the same); the dense
+  // position of the carrier last found, as loops reach carriers in that
+  // order (ComponentPool::locate); per declared field its place among the
+  // stored fields (-1 for one the layout left out) and in the rows.
+  struct DeclaredStore {
+    ComponentPool* pool = nullptr;
+    size_t hint = 0;
+    std::vector<int16_t> slots;
+    std::vector<StoredField> fields;
+  };
+  std::vector<DeclaredStore> stores_;
+  // The store of a declared component, looked for again while there is
+  // none (one made later from a dict); null while none.
+  DeclaredStore* declared_store(uint32_t component);
+  void find_store(uint32_t component);
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;
+  std::vector<DirectRow> direct_rows_;  // by engine names row
+  bool offer_direct_ = true;
   // The row of the type last made: loops make many values of one type.
   std::string made_type_;
   int made_type_row_ = -1;
