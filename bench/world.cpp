@@ -129,6 +129,8 @@ void BM_NearRebuildAndTenQueries(benchmark::State& state) {
 // bench_engine_frame's update game does, without the scripts: the field
 // lookups of a query's carriers, the moves the near index settles and the
 // queries between them. Entities start on a 320 x 180 field, as there.
+constexpr int kMoveWarmUpFrames = 8;
+
 void BM_MoveAndNearEveryTenth(benchmark::State& state) {
   const int count = int(state.range(0));
   World w;
@@ -151,7 +153,7 @@ void BM_MoveAndNearEveryTenth(benchmark::State& state) {
   const float dt = 1.0f / 60;
   std::vector<Entity> carriers, out;
   size_t found = 0;
-  for (auto _ : state) {
+  const auto frame = [&] {
     w.invalidateNear();
     w.query(movers, carriers);
     for (size_t k = 0; k < carriers.size(); ++k) {
@@ -171,9 +173,15 @@ void BM_MoveAndNearEveryTenth(benchmark::State& state) {
         found += out.size();
       }
     }
-  }
+  };
+  // Some frames first, so that the entities have left their starting lattice.
+  for (int f = 0; f < kMoveWarmUpFrames; ++f) frame();
+  found = 0;
+  const uint32_t rebuildsBefore = w.nearIndex().rebuildCount;
+  for (auto _ : state) frame();
   state.counters["found_per_query"] = double(found) / (double(state.iterations()) * double(count / 10));
-  state.counters["rebuilds_per_frame"] = double(w.nearIndex().rebuildCount) / double(state.iterations());
+  state.counters["rebuilds_per_frame"] =
+      double(w.nearIndex().rebuildCount - rebuildsBefore) / double(state.iterations());
 }
 
 // Every eighth frame the bodies turn round (as a script would), so they

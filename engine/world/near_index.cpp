@@ -11,7 +11,7 @@
 
 namespace {
 constexpr float kHidden = std::numeric_limits<float>::quiet_NaN();
-constexpr NearEntry kFreeEntry{0, 0, kHidden, kHidden};
+constexpr NearPoint kNowhere{kHidden, kHidden};
 
 // The clamped cell coordinate of a value along one axis of the grid. The
 // cell is a power of two, so multiplying by its inverse divides exactly.
@@ -51,25 +51,26 @@ int32_t NearIndex::columnOf(double x) const { return clampedCell(x - originX, ce
 int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellSize, rows); }
 
 void NearIndex::hide(uint32_t slot) {
-  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) sorted[placeOf[slot]].x = kHidden;
+  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) points[placeOf[slot]].x = kHidden;
 }
 
 void NearIndex::release(uint32_t slot) {
   if (slot >= placeOf.size() || placeOf[slot] == kNotPlaced) return;
-  sorted[placeOf[slot]] = kFreeEntry;
+  points[placeOf[slot]] = kNowhere;
+  handles[placeOf[slot]] = Entity{};
   placeOf[slot] = kNotPlaced;
 }
 
-bool NearIndex::place(uint32_t slot, uint32_t generation, float x, float y) {
-  if (columns == 0 || slot >= placeOf.size()) return false;
-  const size_t cell = size_t(rowOf(y)) * size_t(columns) + size_t(columnOf(x));
-  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k) {
-    if (sorted[k].index != 0) continue;
-    sorted[k] = {slot, generation, x, y};
-    placeOf[slot] = k;
-    return true;
-  }
-  return false;
+uint32_t NearIndex::freeEntryOf(size_t cell) const {
+  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k)
+    if (handles[k].index == 0) return k;
+  return kNotPlaced;
+}
+
+void NearIndex::occupy(uint32_t at, Entity e, float x, float y) {
+  handles[at] = e;
+  points[at] = {x, y};
+  placeOf[e.index] = at;
 }
 
 Point2 World::worldPosition(uint32_t slot) const {
@@ -99,12 +100,13 @@ void World::forgetNear(uint32_t slot) {
   if (ni.valid != 0) ni.release(slot);
 }
 
-// A moved entity that stays within a couple of cells of its own takes its
-// new position in its entry there, and queries reach that much further; one
-// that went further takes a free entry of its new cell, and those that find
-// none (or are not in the grid) stay listed as strays, not tried again. A
-// loop that moves every entity a little between its queries so keeps the
-// grid rather than rebuilding it for every query.
+// A moved entity that stays in its cell takes its new position in its
+// entry; one that left it takes a free entry of its new cell, or where that
+// has none and the cell is a couple away, keeps its entry, and queries reach
+// that much further around its cell. Those that find no place (or are not in
+// the grid) stay listed as strays, not tried again. A loop that moves every
+// entity a little between its queries so keeps the grid rather than
+// rebuilding it for every query.
 void World::settleMoved() {
   NearIndex& ni = near_.get();
   size_t kept = ni.strays;
@@ -116,28 +118,43 @@ void World::settleMoved() {
     }
     const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
     // An entity at no finite position is found by no query until it moves again.
-    if (!finite(p)) {
+    if (!finite(p) || ni.columns == 0 || slot >= ni.placeOf.size()) {
       ni.release(slot);
+      if (finite(p)) ni.moved[kept++] = slot;
+      else ni.movedFlags[slot] = 0;
+      continue;
+    }
+    const uint32_t at = ni.placeOf[slot];
+    const int32_t column = ni.columnOf(p.x), row = ni.rowOf(p.y);
+    const size_t cell = size_t(row) * size_t(ni.columns) + size_t(column);
+    uint32_t home = kNotPlaced;
+    if (at != kNotPlaced) {
+      home = ni.homeCell[at];
+      if (home == packedCell(row, column)) {
+        ni.points[at] = {p.x, p.y};
+        ni.movedFlags[slot] = 0;
+        continue;
+      }
+    }
+    const uint32_t free = ni.freeEntryOf(cell);
+    if (free != kNotPlaced) {
+      ni.release(slot);
+      ni.occupy(free, Entity{slot, slots_[slot].generation}, p.x, p.y);
       ni.movedFlags[slot] = 0;
       continue;
     }
-    const uint32_t at = slot < ni.placeOf.size() ? ni.placeOf[slot] : kNotPlaced;
-    const uint32_t generation = slots_[slot].generation;
     if (at != kNotPlaced) {
-      const uint32_t home = ni.homeCell[at];
-      const int32_t left = std::max(std::abs(ni.columnOf(p.x) - int32_t(home & 0xFFFFu)),
-                                    std::abs(ni.rowOf(p.y) - int32_t(home >> 16)));
+      const int32_t homeColumn = int32_t(home & 0xFFFFu), homeRow = int32_t(home >> 16);
+      const int32_t left = std::max(std::abs(column - homeColumn), std::abs(row - homeRow));
       if (left <= kNearSlackCells) {
-        ni.sorted[at] = {slot, generation, p.x, p.y};
+        ni.points[at] = {p.x, p.y};
+        uint8_t& cellSlack = ni.cellSlack[size_t(homeRow) * size_t(ni.columns) + size_t(homeColumn)];
+        cellSlack = uint8_t(std::max(int32_t(cellSlack), left));
         ni.slackCells = std::max(ni.slackCells, left);
         ni.movedFlags[slot] = 0;
         continue;
       }
       ni.release(slot);
-    }
-    if (ni.place(slot, generation, p.x, p.y)) {
-      ni.movedFlags[slot] = 0;
-      continue;
     }
     ni.moved[kept++] = slot;
   }
@@ -167,12 +184,14 @@ void World::rebuildNear() {
     maxY = std::max(maxY, double(p.y));
     ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
   }
-  ni.sorted.clear();
+  ni.points.clear();
+  ni.handles.clear();
   ni.placeOf.assign(capacity_, kNotPlaced);
   ni.slackCells = 0;
   if (ni.entries.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
+    ni.cellSlack.clear();
     return;
   }
 
@@ -200,6 +219,7 @@ void World::rebuildNear() {
   const size_t cells = size_t(ni.columns) * size_t(ni.rows);
   const size_t count = ni.entries.size();
   ni.cellStarts.assign(cells + 1, 0);
+  ni.cellSlack.assign(cells, 0);
   ni.entryCells.resize(count);
   for (size_t k = 0; k < count; ++k) {
     const uint32_t c = uint32_t(size_t(ni.rowOf(ni.entries[k].y)) * size_t(ni.columns) +
@@ -213,8 +233,14 @@ void World::rebuildNear() {
     total += ni.cellStarts[c] + spare;
     ni.cellStarts[c] = total - spare;
   }
-  ni.sorted.assign(total, kFreeEntry);
-  for (size_t k = count; k-- > 0;) ni.sorted[--ni.cellStarts[ni.entryCells[k]]] = ni.entries[k];
+  ni.points.assign(total, kNowhere);
+  ni.handles.assign(total, Entity{});
+  for (size_t k = count; k-- > 0;) {
+    const NearEntry& en = ni.entries[k];
+    const uint32_t at = --ni.cellStarts[ni.entryCells[k]];
+    ni.points[at] = {en.x, en.y};
+    ni.handles[at] = Entity{en.index, en.generation};
+  }
   ni.cellStarts[cells] = total;
   ni.homeCell.resize(total);
   for (int32_t row = 0, c = 0; row < ni.rows; ++row)
@@ -222,7 +248,7 @@ void World::rebuildNear() {
       for (uint32_t k = ni.cellStarts[size_t(c)]; k < ni.cellStarts[size_t(c) + 1]; ++k)
         ni.homeCell[k] = packedCell(row, column);
   for (uint32_t k = 0; k < total; ++k)
-    if (ni.sorted[k].index != 0) ni.placeOf[ni.sorted[k].index] = k;
+    if (ni.handles[k].index != 0) ni.placeOf[ni.handles[k].index] = k;
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
@@ -236,28 +262,42 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   ResolvedQuery q;
   if (!resolve(spec, q)) return;
 
+  const bool filtered = q.withCount != 0 || q.withoutCount != 0 || q.withMask != 0 || q.withoutMask != 0;
   // Free and hidden entries hold NaN, which no distance passes.
-  auto consider = [&](uint32_t index, uint32_t generation, float ex, float ey) {
+  auto distanceTo = [&](float ex, float ey) {
     double dx = double(ex) - x, dy = double(ey) - y;
-    double d2 = dx * dx + dy * dy;
-    if (r2 >= d2 && passes(Entity{index, generation}, q, nullptr, 0)) ni.results.push_back({d2, index, generation});
+    return dx * dx + dy * dy;
+  };
+  auto consider = [&](Entity e, double d2) {
+    if (!filtered || passes(e, q, nullptr, 0)) ni.results.push_back({d2, e.index, e.generation});
   };
 
+  const auto scan = [&](uint32_t from, uint32_t to) {
+    for (uint32_t k = from; k < to; ++k) {
+      const double d2 = distanceTo(ni.points[k].x, ni.points[k].y);
+      if (r2 >= d2) consider(ni.handles[k], d2);
+    }
+  };
   if (ni.columns > 0) {
     // The reach passes the radius by far more than the rounding of the
     // distances, so no entity the distance test takes lies beyond it.
     const double reach = double(radius) * (1 + 0x1p-30) + (std::fabs(double(x)) + std::fabs(double(y))) * 0x1p-30;
+    const int32_t c0 = ni.columnOf(x - reach), c1 = ni.columnOf(x + reach);
+    const int32_t r0 = ni.rowOf(y - reach), r1 = ni.rowOf(y + reach);
+    // The cells around those hold entries that left them by as many cells.
     const int32_t slack = ni.slackCells;
-    const int32_t c0 = std::max(0, ni.columnOf(x - reach) - slack);
-    const int32_t c1 = std::min(ni.columns - 1, ni.columnOf(x + reach) + slack);
-    const int32_t r0 = std::max(0, ni.rowOf(y - reach) - slack);
-    const int32_t r1 = std::min(ni.rows - 1, ni.rowOf(y + reach) + slack);
-    for (int32_t row = r0; row <= r1; ++row) {
+    const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+    const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
+    for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
       const size_t base = size_t(row) * size_t(ni.columns);
-      const uint32_t end = ni.cellStarts[base + size_t(c1) + 1];
-      for (uint32_t k = ni.cellStarts[base + size_t(c0)]; k < end; ++k) {
-        const NearEntry& en = ni.sorted[k];
-        consider(en.index, en.generation, en.x, en.y);
+      const int32_t rowApart = apart(row, r0, r1);
+      if (rowApart == 0) scan(ni.cellStarts[base + size_t(c0)], ni.cellStarts[base + size_t(c1) + 1]);
+      for (int32_t column = outerC0; column <= outerC1; ++column) {
+        if (rowApart == 0 && column == c0) column = c1 + 1;  // done above
+        if (column > outerC1) break;
+        const size_t cell = base + size_t(column);
+        if (ni.cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1)))
+          scan(ni.cellStarts[cell], ni.cellStarts[cell + 1]);
       }
     }
   }
@@ -265,7 +305,8 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     if (!slotLive(slot)) continue;
     Point2 p = worldPosition(slot);
     if (!finite(p)) continue;
-    consider(slot, slots_[slot].generation, p.x, p.y);
+    const double d2 = distanceTo(p.x, p.y);
+    if (r2 >= d2) consider(Entity{slot, slots_[slot].generation}, d2);
   }
   std::sort(ni.results.begin(), ni.results.end(), [](const NearResult& a, const NearResult& b) {
     return a.distanceSquared != b.distanceSquared ? a.distanceSquared < b.distanceSquared : a.index < b.index;

@@ -6,9 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/entity.h"
+
 struct NearEntry {
-  uint32_t index = 0;  // 0: a free entry of its cell
+  uint32_t index = 0;
   uint32_t generation = 0;
+  float x = 0;
+  float y = 0;
+};
+
+// A position of sorted, apart from its handle so that a query's walk over
+// the cells reads eight bytes an entry.
+struct NearPoint {
   float x = 0;  // NaN while free or while its entity waits to settle
   float y = 0;
 };
@@ -40,16 +49,21 @@ struct NearIndex {
   double originY = 0;
   int32_t columns = 0;
   int32_t rows = 0;
-  std::vector<uint32_t> cellStarts;  // cells + 1 prefix sums into sorted
-  std::vector<NearEntry> sorted;     // grouped by cell, free entries among them
+  // The entries grouped by cell, free ones among them (index 0): cells + 1
+  // prefix sums into them, their positions and their handles.
+  std::vector<uint32_t> cellStarts;
+  std::vector<NearPoint> points;
+  std::vector<Entity> handles;
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
   // Slot indices, at most kNearMovedLimit: first those that found no place,
   // tested one by one until the next rebuild, then those waiting to settle.
   std::vector<uint32_t> moved;
   uint32_t strays = 0;
-  std::vector<uint32_t> placeOf;     // per slot: its entry in sorted, or kNotPlaced
-  std::vector<uint32_t> homeCell;    // per entry of sorted: its cell's row << 16 | column
-  // How many cells settled entries have left theirs by at most.
+  std::vector<uint32_t> placeOf;     // per slot: its entry, or kNotPlaced
+  std::vector<uint32_t> homeCell;    // per entry: its cell's row << 16 | column
+  // Per cell: how many cells entries kept in it have left it by at most,
+  // and the most of any cell (see World::settleMoved).
+  std::vector<uint8_t> cellSlack;
   int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
   std::vector<NearEntry> entries;
@@ -65,6 +79,7 @@ struct NearIndex {
   void hide(uint32_t slot);
   // The slot's entry becomes a free entry of its cell.
   void release(uint32_t slot);
-  // Gives the slot a free entry of the position's cell; false when it has none.
-  bool place(uint32_t slot, uint32_t generation, float x, float y);
+  // A free entry of the cell, or kNotPlaced.
+  uint32_t freeEntryOf(size_t cell) const;
+  void occupy(uint32_t at, Entity e, float x, float y);
 };

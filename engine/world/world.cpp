@@ -73,8 +73,6 @@ Entity World::spawn(uint8_t layer) {
   return e;
 }
 
-bool World::isAlive(Entity e) const { return handleLive(e); }
-
 Entity World::handleAt(uint32_t slot) const {
   return slotLive(slot) ? Entity{slot, slots_[slot].generation} : Entity{};
 }

@@ -55,7 +55,7 @@ class World {
   // A new live entity on the layer; the null entity when no slot can be made
   // (the arrays could not grow), never a stop of the process.
   Entity spawn(uint8_t layer);
-  bool isAlive(Entity e) const;
+  bool isAlive(Entity e) const { return handleLive(e); }
   // Destroys a live entity and its subtree; a stale or null handle does nothing.
   void destroy(Entity e);
   void destroyTree(Entity e);
