@@ -74,6 +74,14 @@ struct DirectNatives {
            counted(host);
   }
 
+  // e.has(name), its receiver in the callee's slot.
+  static bool has(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    (void)row, (void)argc;
+    if (!out->is_entity()) return false;
+    *out = Value::from_bool(static_cast<EngineHost&>(host).entity_has(out->entity_handle(), args[0]));
+    return counted(host);
+  }
+
   static bool counted(Host& host) {
     ++static_cast<EngineHost&>(host).builtin_calls_;
     return true;
@@ -81,6 +89,7 @@ struct DirectNatives {
 
   // The direct function of a bound row, or null.
   static DirectNative of(const EngineName& row, const BuiltinBinding& binding) {
+    if (row.owner == kScopeEntity) return row.name == "has" ? &has : nullptr;
     if (binding.module == BuiltinModule::math) {
       const bool one = row.min_args == 1 && row.max_args == 1;
       const bool two = row.min_args == 2 && row.max_args == 2;

@@ -16,7 +16,7 @@ namespace kelto_script::testing {
 namespace {
 
 // Each is an expression of the loop's i (0 to n - 1), kept as a value and
-// made as a dropped statement.
+// made as a dropped statement; es holds entities.
 const char* const kCalls[] = {
     "math.sin(i * 0.5)",
     "math.cos(i) + math.tan(i / 7)",
@@ -48,10 +48,23 @@ const char* const kCalls[] = {
     "Circle(i)",
     "Line(0, 0, i, 1)",
     "Camera()",
+    "es[i % 3].has('Mover')",
+    "es[i % 3].has('shape') or es[i % 3].has('body')",
+    "es[i % 3].has(i)",
+    "es[i % 3].has(Mover)",
+    "es[i % 3].has()",
+    "es[i % 3].has('Mover', i)",
+    "es[0].has(name='Mover')",
+    "es[i % 3].tween('x', to=i)",
+    "es[i % 3].fly(i)",
 };
 
+// Three entities, the last gone, for the entity methods.
 std::string game(const char* call) {
-  return std::string("def kept(n):\n"
+  return std::string("component Mover:\n  dx: float\n"
+                     "es = (world.spawn(x=1, Mover={'dx': 1.0}), world.spawn(x=2, shape=Rect(4, 4)), world.spawn())\n"
+                     "world.destroy(es[2])\n"
+                     "def kept(n):\n"
                      "    out = []\n"
                      "    for i in range(n):\n"
                      "        out.append(") + call + ")\n"
@@ -137,12 +150,16 @@ TEST_F(DirectCallRun, EngineCallsAgreeDirectOrGeneralInTheQuickAndTheExactLoop) 
       SCOPED_TRACE(std::string(call) + " with " + limits.name);
       std::string outcomes[std::size(kWays)];
       for (size_t w = 0; w < std::size(kWays); ++w) outcomes[w] = run(source, limits, kWays[w]);
-      // Direct or general, each loop runs out of its budget at the same
-      // place; the quick loop pays its budget a block at a time, so only
-      // the other outcomes agree across the loops.
-      EXPECT_EQ(outcomes[0], outcomes[2]) << "quick";
+      // Direct or general, the exact loop runs out of its budget at the
+      // same place. The quick loop pays a block at a time, and where it
+      // hands an instruction to the handlers pays that one again, so its
+      // outcomes agree with each other and with the exact loop's while the
+      // budget lasts.
       EXPECT_EQ(outcomes[1], outcomes[3]) << "exact";
-      if (limits.limits.instruction_budget == VMLimits{}.instruction_budget) EXPECT_EQ(outcomes[0], outcomes[1]);
+      if (limits.limits.instruction_budget == VMLimits{}.instruction_budget) {
+        EXPECT_EQ(outcomes[0], outcomes[2]) << "quick";
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+      }
     }
   }
 }
@@ -153,7 +170,7 @@ TEST_F(DirectCallRun, EngineCallsAnswerOrFailAsTheModulesDo) {
     const char* starts;  // the outcome of kept(12) with roomy limits
   };
   const Case cases[] = {
-      {"math.sqrt(i - 5)", "fail TypeError: math.sqrt of a negative number\n  kept line 4 n=12 out=[] i=0"},
+      {"math.sqrt(i - 5)", "fail TypeError: math.sqrt of a negative number\n  kept line 8 n=12 out=[] i=0"},
       {"math.sin(i, 2)", "fail TypeError: math.sin takes 1 arguments, got 2"},
       {"math.sin(x=i)", "fail "},
       {"math.fabs(-i)", "ok [0.0, 1.0, 2.0, 3.0"},
@@ -162,6 +179,10 @@ TEST_F(DirectCallRun, EngineCallsAnswerOrFailAsTheModulesDo) {
       {"Vector3(i, 'x', True).z", "ok [1.0, 1.0"},
       {"Color(i / 4).g", "ok [1.0, 1.0"},
       {"Color(i / 4).r", "ok [0.0, 0.25, 0.5"},
+      {"es[i % 3].has('Mover')", "ok [True, False, False, True"},
+      {"es[i % 3].has('shape')", "ok [False, True, False, False"},
+      {"es[i % 3].has(Mover)", "ok [True, False, False, True"},
+      {"es[i % 3].fly(i)", "fail AttributeError: <entity 1> has no method 'fly'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
