@@ -1,5 +1,5 @@
 // The engine functions a script's calls run straight from the VM's stack:
-// math and the constructors of plain builtin values. Each reads its
+// math, the constructors of plain builtin values and e.has. Each reads its
 // arguments in place and writes its result over the callee, reading them
 // as the general call's module code does (the same tables and readers), so
 // results agree; a call it would refuse is left to the general call, which
@@ -122,7 +122,8 @@ void EngineHost::bind_direct_natives() {
     if (!run) continue;
     const bool any = (row.flags & kAnyArgs) != 0;
     // A constructor makes a value of its type's own row.
-    const int type = bindings_[i].module == BuiltinModule::constructor ? names_.find(row.name) : static_cast<int>(i);
+    const bool constructor = bindings_[i].module == BuiltinModule::constructor;
+    const int type = constructor ? names_.find(row.name) : static_cast<int>(i);
     direct_rows_[i] = {run, any ? uint8_t{0} : row.min_args, any ? uint8_t{255} : row.max_args,
                        bindings_[i].code, static_cast<int16_t>(type)};
   }
