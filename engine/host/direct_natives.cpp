@@ -1,9 +1,9 @@
 // The engine functions a script's calls run straight from the VM's stack:
-// math, the constructors of plain builtin values and e.has. Each reads its
-// arguments in place and writes its result over the callee, reading them
-// as the general call's module code does (the same tables and readers), so
-// results agree; a call it would refuse is left to the general call, which
-// reports it.
+// math, random, the constructors of plain builtin values and e.has. Each
+// reads its arguments in place and writes its result over the callee,
+// reading them as the general call's module code does (the same tables and
+// readers), so results agree; a call it would refuse is left to the general
+// call, which reports it.
 #include <cstring>
 
 #include "engine/host/engine_host.h"
@@ -68,10 +68,24 @@ struct DirectNatives {
   }
   static bool constructor(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
     auto& engine = static_cast<EngineHost&>(host);
-    const std::string_view name = engine.names_.rows()[static_cast<size_t>(row.row)].name;
     std::string message;
-    return engine.run_constructor_code(row.code, name, positional_call(args, argc), out, &message) &&
+    return engine.run_constructor_code(row.code, name_of(engine, row), positional_call(args, argc), out,
+                                       &message) &&
            counted(host);
+  }
+  // The random module's functions, which draw only once nothing can refuse
+  // the call; the result goes over the callee only then.
+  static bool random(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    auto& engine = static_cast<EngineHost&>(host);
+    Value result;
+    std::string message;
+    if (!engine.run_random(name_of(engine, row), positional_call(args, argc), &result, &message)) return false;
+    *out = result;
+    return counted(host);
+  }
+
+  static std::string_view name_of(const EngineHost& engine, const DirectRow& row) {
+    return engine.names_.rows()[static_cast<size_t>(row.row)].name;
   }
 
   // e.has(name), its receiver in the callee's slot.
@@ -97,6 +111,7 @@ struct DirectNatives {
       if (two && EngineHost::binary_math(binding.code)) return &binary_math;
       return &math;
     }
+    if (binding.module == BuiltinModule::random) return &random;
     if (binding.module != BuiltinModule::constructor) return nullptr;
     static constexpr struct {
       std::string_view name;
