@@ -84,13 +84,13 @@ bool EngineHost::build_layouts(std::vector<std::string>* problems) {
   if (!program_) return ok;
   const auto& components = program_->components;
   component_hashes_.assign(components.size(), 0);
-  field_slots_.assign(components.size(), {});
+  stores_.assign(components.size(), {});
   for (size_t c = 0; c < components.size(); ++c) {
     const std::string name(program_name(components[c].name));
     const uint64_t hash = script_name_hash(name);
     component_hashes_[c] = hash;
     std::vector<ComponentField> fields;
-    std::vector<int16_t>& slots = field_slots_[c];
+    std::vector<int16_t>& slots = stores_[c].slots;
     uint64_t offset = 0;
     for (const FieldLayout& declared : components[c].fields) {
       const std::string field(program_name(declared.name));
@@ -114,7 +114,34 @@ bool EngineHost::build_layouts(std::vector<std::string>* problems) {
     }
     world_.addPool(hash, ComponentPool(name, std::move(fields)));
   }
+  for (size_t c = 0; c < components.size(); ++c) find_store(static_cast<uint32_t>(c));
   return ok;
+}
+
+void EngineHost::find_store(uint32_t component) {
+  DeclaredStore& store = stores_[component];
+  store.pool = world_.pool(component_hashes_[component]);
+  store.hint = 0;
+  store.fields.assign(store.slots.size(), {});
+  if (!store.pool) return;
+  const std::vector<ComponentField>& stored = store.pool->fields();
+  const auto& declared = program_->components[component].fields;
+  for (size_t f = 0; f < store.slots.size(); ++f) {
+    const int16_t slot = store.slots[f];
+    // A store made from a dict before the layout could be laid out may
+    // hold other kinds under the names.
+    if (slot < 0 || static_cast<size_t>(slot) >= stored.size() ||
+        static_cast<int>(stored[static_cast<size_t>(slot)].kind) != stored_kind(declared[f].type))
+      continue;
+    store.fields[f] = {static_cast<int32_t>(stored[static_cast<size_t>(slot)].offset), declared[f].type};
+  }
+}
+
+EngineHost::DeclaredStore* EngineHost::declared_store(uint32_t component) {
+  if (component >= stores_.size()) return nullptr;
+  DeclaredStore& store = stores_[component];
+  if (!store.pool) find_store(component);
+  return store.pool ? &store : nullptr;
 }
 
 bool EngineHost::to_int32(const Value& value, std::string_view description, int32_t* out) {
@@ -150,19 +177,12 @@ const FieldLayout* EngineHost::declared_field(uint32_t component, uint32_t field
 
 uint8_t* EngineHost::field_address(Entity e, uint32_t component, uint32_t field,
                                    FieldType* declared) {
-  const FieldLayout* layout = declared_field(component, field);
-  if (!layout || component >= field_slots_.size()) return nullptr;
-  ComponentPool* pool = world_.pool(component_hashes_[component]);
-  const std::vector<int16_t>& slots = field_slots_[component];
-  // The declared index counts fields the layout left out; the slot is the
-  // field's place among the stored ones.
-  if (!pool || field >= slots.size() || slots[field] < 0) return nullptr;
-  const size_t slot = static_cast<size_t>(slots[field]);
-  if (slot >= pool->fields().size()) return nullptr;
-  const ComponentField& stored = pool->fields()[slot];
-  if (static_cast<int>(stored.kind) != stored_kind(layout->type)) return nullptr;
-  *declared = layout->type;
-  return pool->fieldBytes(e, stored);
+  DeclaredStore* store = declared_store(component);
+  if (!store || field >= store->fields.size()) return nullptr;
+  const StoredField& place = store->fields[field];
+  if (place.offset < 0 || !store->pool->locate(e, store->hint)) return nullptr;
+  *declared = place.type;
+  return store->pool->rowAt(store->hint) + place.offset;
 }
 
 uint8_t* EngineHost::field_address_named(Entity e, std::string_view component,
@@ -183,15 +203,14 @@ bool EngineHost::make_str(std::string_view text, Value* out) {
   return true;
 }
 
+// The stores hold only live entities: destroying one takes it out of all.
 bool EngineHost::has_component(std::uint64_t entity, std::uint32_t component) {
-  if (!is_alive(entity)) return false;
-  const uint64_t hash = component < component_hashes_.size() ? component_hashes_[component] : 0;
-  return world_.hasComponent(Entity::fromBits(entity), hash);
+  DeclaredStore* store = declared_store(component);
+  return store && store->pool->locate(Entity::fromBits(entity), store->hint);
 }
 
 bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
                                  std::uint32_t field, Value* out) {
-  if (!is_alive(entity)) return false;
   FieldType declared = FieldType::integer;
   const uint8_t* p = field_address(Entity::fromBits(entity), component, field, &declared);
   if (!p) return false;
@@ -207,15 +226,17 @@ bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
 
 bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
                              const Value& value) {
-  if (!is_alive(entity)) return false;
   const Entity e = Entity::fromBits(entity);
-  if (component < component_hashes_.size()) {
-    ComponentPool* pool = world_.pool(component_hashes_[component]);
-    if (pool && !pool->has(e)) pool->add(e, {});
-  }
   FieldType declared = FieldType::integer;
   uint8_t* p = field_address(e, component, field, &declared);
-  if (!p) return false;
+  if (!p) {
+    // A live entity without the component gets a zeroed one to write into.
+    DeclaredStore* store = declared_store(component);
+    if (!store || !is_alive(entity) || store->pool->has(e)) return false;
+    store->pool->add(e, {});
+    p = field_address(e, component, field, &declared);
+    if (!p) return false;
+  }
   switch (declared) {
     case FieldType::integer: {
       int32_t n = 0;

@@ -82,6 +82,7 @@ void EngineHost::begin_frame(uint32_t frame) {
   frame_ = frame;
   warned_names_.clear();
   builtin_calls_ = 0;
+  for (uint32_t c = 0; c < stores_.size(); ++c) find_store(c);
 }
 
 void EngineHost::print(std::string_view text) { world_.log(kLogEngine, text, 0); }

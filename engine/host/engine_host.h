@@ -312,6 +312,7 @@ class EngineHost final : public Host {
                               const Value* loop, int width);
   // A builtin value object of the named type holding a copy of the payload.
   bool make_record(std::string_view type, const void* payload, uint32_t size, Value* out);
+  bool make_record(int row, const void* payload, uint32_t size, Value* out);
   // A reference to the entity's builtin component or list of that name.
   bool component_reference(Entity e, std::string_view name, Value* out);
   bool make_entity_tuple(const std::vector<Entity>& entities, Value* out, std::string* message);
@@ -350,9 +351,28 @@ class EngineHost final : public Host {
   std::unordered_set<uint64_t> warned_names_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
-  // Per declared component, per declared field: its place among the stored
-  // fields, -1 for a field the layout left out.
-  std::vector<std::vector<int16_t>> field_slots_;
+  // Where a declared field sits in its component's rows; offset -1 for a
+  // field the store does not hold.
+  struct StoredField {
+    int32_t offset = -1;
+    FieldType type = FieldType::integer;
+  };
+  // A declared component's store, found once (the World keeps its stores
+  // for its life; begin_frame finds them again all the same); the dense
+  // position of the carrier last found, as loops reach carriers in that
+  // order (ComponentPool::locate); per declared field its place among the
+  // stored fields (-1 for one the layout left out) and in the rows.
+  struct DeclaredStore {
+    ComponentPool* pool = nullptr;
+    size_t hint = 0;
+    std::vector<int16_t> slots;
+    std::vector<StoredField> fields;
+  };
+  std::vector<DeclaredStore> stores_;
+  // The store of a declared component, looked for again while there is
+  // none (one made later from a dict); null while none.
+  DeclaredStore* declared_store(uint32_t component);
+  void find_store(uint32_t component);
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;
   std::vector<DirectRow> direct_rows_;  // by engine names row

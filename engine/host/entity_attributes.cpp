@@ -21,6 +21,11 @@ constexpr uint8_t kDefaultLayer = 128;
 // the tint.
 enum AttributeSlot : int { kSlotX, kSlotY, kSlotRotation, kSlotColor };
 
+// Children follow a turned or scaled parent only once told it moved.
+void mark_if_parent(World& world, Entity e) {
+  if (!world.childrenOf(e.index).empty()) world.markMoved(e);
+}
+
 }  // namespace
 
 bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) {
@@ -83,7 +88,8 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
     case kSlotY: *out = Value::from_float32(t.y); return true;
     case kSlotRotation: *out = Value::from_float32(t.rotation); return true;
     case kSlotColor:
-      return make_record("Color", std::as_const(world_).sprite(e.index).color, sizeof(float) * 4, out);
+      return make_record(vm_ ? vm_->engine_types().color : -1, std::as_const(world_).sprite(e.index).color,
+                         sizeof(float) * 4, out);
     default: return false;
   }
 }
@@ -103,8 +109,7 @@ bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Valu
     case kSlotY: t.y = f; break;
     case kSlotRotation:
       t.rotation = f;
-      // Children follow a turned parent only once told it moved.
-      if (!world_.childrenOf(e.index).empty()) world_.markMoved(e);
+      mark_if_parent(world_, e);
       return true;
     default: return false;
   }
@@ -113,7 +118,10 @@ bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Valu
 }
 
 bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {
-  const int row = type_row(type);
+  return make_record(type_row(type), payload, size, out);
+}
+
+bool EngineHost::make_record(int row, const void* payload, uint32_t size, Value* out) {
   EngineValueObject* record = row >= 0 && vm_ ? vm_->new_engine_value_object(row, size, false) : nullptr;
   if (!record) return false;
   std::memcpy(record->data(), payload, size);
@@ -144,10 +152,6 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
   if (!is_alive(entity)) return false;
   const Entity e = Entity::fromBits(entity);
   Transform& t = world_.transform(e.index);
-  // Children follow a turned or scaled parent only once told it moved.
-  const auto mark_if_parent = [&] {
-    if (!world_.childrenOf(e.index).empty()) world_.markMoved(e);
-  };
   if (name == "x" || name == "y") {
     (name == "x" ? t.x : t.y) = static_cast<float>(Value::as_number(value));
     world_.markMoved(e);
@@ -155,7 +159,7 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
   }
   if (name == "rotation") {
     t.rotation = static_cast<float>(Value::as_number(value));
-    mark_if_parent();
+    mark_if_parent(world_, e);
     return true;
   }
   if (name == "scale") {
@@ -165,7 +169,7 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
     if (n < 2) scale[1] = scale[0];
     t.scaleX = scale[0];
     t.scaleY = scale[1];
-    mark_if_parent();
+    mark_if_parent(world_, e);
     return true;
   }
   if (name == "name") {

@@ -19,11 +19,20 @@ bool EngineHost::color_from_value(const Value& value, float& red, float& green, 
     alpha = 1;
     return true;
   }
+  // A Color value is looked for first: loops copy tints from entity to
+  // entity. Of the other engine vectors only a colour of four will do.
+  const HeapObject* o = value.object();
+  const auto* record = o && o->kind == ObjectKind::engine_value ? static_cast<const EngineValueObject*>(o) : nullptr;
+  const int32_t color = vm_ ? vm_->engine_types().color : -1;
+  const unsigned char* rgba = record && color >= 0 && record->type == color && record->length >= 16 ? record->data() : nullptr;
   VectorView view;
-  if (vm_ && vm_->vector_view(value, &view)) {
+  if (!rgba && vm_ && vm_->vector_view(value, &view)) {
     if (!view.colour || view.components < 4) return false;
+    rgba = view.data;
+  }
+  if (rgba) {
     float c[4];
-    std::memcpy(c, view.data, sizeof c);
+    std::memcpy(c, rgba, sizeof c);
     red = c[0];
     green = c[1];
     blue = c[2];

@@ -41,6 +41,14 @@ StrObject* VM::new_static_str(const char* data, std::uint32_t length) {
   return s;
 }
 
+StrObject* VM::make_int_text(std::uint32_t n) {
+  char digits[4];
+  const std::uint32_t length = decimal_length(n);
+  write_decimal(digits, n);
+  int_texts_[n] = new_static_str(digits, length);
+  return int_texts_[n];
+}
+
 BytesObject* VM::new_bytes_object(const void* data, std::uint32_t length, bool persistent) {
   BytesObject* b = place<BytesObject>(heap_, length, ObjectKind::bytes, persistent);
   if (!b) return nullptr;

@@ -157,7 +157,10 @@ bool entity_component(VM& vm, Opcode op, const Value& entity, std::uint32_t comp
       const Value v = vm.pop();
       if (host->write_field(handle, component, field, v)) return true;
       std::string message;
-      if (host->take_pending(&message)) return fail_with(vm, failure, kFailOverflow, std::move(message));
+      // As through a view: a number out of range overflows, any other
+      // refused value is of the wrong kind.
+      if (host->take_pending(&message))
+        return fail_with(vm, failure, v.is_number() ? kFailOverflow : kFailType, std::move(message));
       return fail_with(vm, failure, kFailType, "cannot store that in this component field");
     }
   }

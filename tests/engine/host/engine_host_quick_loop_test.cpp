@@ -17,6 +17,7 @@ namespace {
 const char* const kGame =
     "component Body:\n  vx: float\n  hits: int\n  tag: str\n"
     "component Other:\n  vx: float\n"
+    "component Link:\n  on: bool\n  to: Entity\n"
     "def make(n):\n"
     "    out = []\n"
     "    for i in range(n):\n"
@@ -96,7 +97,63 @@ const char* const kGame =
     "    return out\n"
     "def camera_unknown(es):\n"
     "    es[0].camera.spin(1)\n"
-    "    return 1\n";
+    "    return 1\n"
+    "def reattached(es):\n"
+    "    # Views read after their component went away and came back in\n"
+    "    # another row, the live carriers walked against their order.\n"
+    "    total = 0.0\n"
+    "    for e in es[:2:-1]:\n"
+    "        b = e.Body\n"
+    "        v = b.vx\n"
+    "        e.Body = None\n"
+    "        e.Body = {'vx': v + 1.0, 'hits': 2, 'tag': 'r'}\n"
+    "        total += b.vx + e.Body.hits\n"
+    "    return total\n"
+    "def removed_view(es):\n"
+    "    b = es[3].Body\n"
+    "    es[3].Body = None\n"
+    "    return b.vx\n"
+    "def removed_field(es):\n"
+    "    total = 0.0\n"
+    "    for e in es[3:]:\n"
+    "        total += e.Body.hits\n"
+    "        if e == es[4]:\n"
+    "            es[5].Body = None\n"
+    "    return total\n"
+    "def write_gives_back(es):\n"
+    "    b = es[4].Body\n"
+    "    es[4].Body = None\n"
+    "    b.hits = 5\n"
+    "    return b.hits + b.vx + len(b.tag)\n"
+    "def links(es):\n"
+    "    # Bool and entity fields, by view and by field.\n"
+    "    n = 0\n"
+    "    for e in es[3:]:\n"
+    "        e.Link = {'on': False}\n"
+    "        l = e.Link\n"
+    "        l.on = n % 2 == 0\n"
+    "        l.to = es[0]\n"
+    "        e.Link.on = not e.Link.on\n"
+    "        if not l.on and e.Link.to == es[0]:\n"
+    "            n += 1\n"
+    "    return n\n"
+    "def bad_float(es, v):\n"
+    "    for e in es:\n"
+    "        e.Body.vx = v\n"
+    "    return 0\n"
+    "def bad_view_float(es, v):\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        b.vx = v\n"
+    "    return 0\n"
+    "def bad_link(es, v):\n"
+    "    for e in es:\n"
+    "        e.Link.to = v\n"
+    "    return 0\n";
+
+// The fields compared at the end of a run.
+const std::pair<const char*, const char*> kFieldsKept[] = {
+    {"Body", "vx"}, {"Body", "hits"}, {"Body", "tag"}, {"Other", "vx"}, {"Link", "on"}, {"Link", "to"}};
 
 class QuickLoopHostRun : public HostRun {
  protected:
@@ -147,6 +204,14 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("tints", with({value_of("tint", {})})));
     out.push_back(outcome("tints", with({str("not a colour")})));
     out.push_back(outcome("tints", with({Value{}})));
+    out.push_back(outcome("reattached", with({})));
+    out.push_back(outcome("removed_view", with({})));
+    out.push_back(outcome("removed_field", with({})));
+    out.push_back(outcome("write_gives_back", with({})));
+    out.push_back(outcome("links", with({})));
+    out.push_back(outcome("bad_float", with({str("fast")})));
+    out.push_back(outcome("bad_view_float", with({Value{}})));
+    out.push_back(outcome("bad_link", with({Value::from_int(3)})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -156,7 +221,12 @@ class QuickLoopHostRun : public HostRun {
       const Transform& t = world.transform(e.index);
       const float* tint = std::as_const(world).sprite(e.index).color;
       state += std::to_string(t.x) + "," + std::to_string(t.y) + "," + std::to_string(t.rotation) + "," +
-               std::to_string(tint[0]) + "," + std::to_string(tint[1]) + "," + std::to_string(tint[2]) + ";";
+               std::to_string(tint[0]) + "," + std::to_string(tint[1]) + "," + std::to_string(tint[2]);
+      for (const auto& [component, field] : kFieldsKept) {
+        Value v;
+        state += "," + (host->get_field(e.bits(), component, field, &v) ? vm->value_repr(v) : "-");
+      }
+      state += ";";
     }
     out.push_back(state);
     return out;
@@ -177,7 +247,15 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   // Tints set and read by slot, refused values leaving them as they were.
   EXPECT_EQ(quick[15].rfind("ok [<Color>", 0), 0u) << quick[15];
   for (size_t i : {16, 17}) EXPECT_EQ(quick[i].rfind("fail AttributeError", 0), 0u) << i << ": " << quick[i];
-  EXPECT_NE(quick[18].find(",1.000000,0.500000,0.250000;"), std::string::npos) << quick[18];
+  EXPECT_NE(quick.back().find(",1.000000,0.500000,0.250000,"), std::string::npos) << quick.back();
+  // Views and fields of components that went away and came back: read anew,
+  // refused once gone, a write through a view giving the component back.
+  EXPECT_EQ(quick[18].rfind("ok ", 0), 0u) << quick[18];
+  for (size_t i : {19, 20, 23, 24, 25}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
+  EXPECT_EQ(quick[21], "ok 5.0") << quick[21];
+  EXPECT_EQ(quick[22].rfind("ok ", 0), 0u) << quick[22];
+  // A value of the wrong kind is a TypeError by field as by view.
+  for (size_t i : {23, 24}) EXPECT_EQ(quick[i].rfind("fail TypeError: cannot store a ", 0), 0u) << i << ": " << quick[i];
 }
 
 }  // namespace
