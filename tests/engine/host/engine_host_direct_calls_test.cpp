@@ -130,7 +130,7 @@ class DirectCallRun : public HostRun {
     for (const char* function : {"kept", "dropped"}) {
       if (!limits.keeps && function == std::string("kept")) continue;
       host->begin_frame(1);
-      text += outcome(vm->call_by_name(std::string("main.") + function, {Value::from_int(limits.n)}));
+      text += outcome_text(vm->call_by_name(std::string("main.") + function, {Value::from_int(limits.n)}));
       text += "\n  calls " + std::to_string(host->builtin_call_count()) + "\n";
       vm->end_frame();
     }
@@ -139,16 +139,6 @@ class DirectCallRun : public HostRun {
   }
 
   std::unique_ptr<Package> fresh_package;
-
-  std::string outcome(const RunResult& r) {
-    if (r.ok()) return "ok " + vm->value_repr(r.value);
-    std::string text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " + r.failure.message;
-    for (const TraceEntry& e : r.failure.trace) {
-      text += "\n  " + e.function + " line " + std::to_string(e.line);
-      for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
-    }
-    return text;
-  }
 };
 
 TEST_F(DirectCallRun, EngineCallsAgreeDirectOrGeneralInTheQuickAndTheExactLoop) {
