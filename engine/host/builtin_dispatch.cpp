@@ -29,6 +29,12 @@ const bool* taken(CallOutcome outcome) {
   return outcome == CallOutcome::succeeded ? &kSucceeded : &kFailed;
 }
 
+// An entity method the host does not serve; always false.
+bool no_entity_method(std::string_view name, std::string* message) {
+  *message = "entities have no method '" + std::string(name) + "'";
+  return false;
+}
+
 }  // namespace
 
 bool EngineHost::not_in_engine_message(std::string_view name, std::string* message) {
@@ -42,6 +48,11 @@ bool EngineHost::dispatch_builtin(const NativeIds& ids, std::int32_t row, const 
     return call_builtin({}, ids, -1, call, out, message);
   const std::string_view name = names_.rows()[static_cast<size_t>(row)].name;
   const BuiltinBinding binding = bindings_[static_cast<size_t>(row)];
+  if (call.receiver.is_entity() && names_.rows()[static_cast<size_t>(row)].owner == kScopeEntity) {
+    // An entity's own method, without the routing by name that leads there.
+    if (const bool* r = taken(run_entity_method(name, ids, call, out, message))) return *r;
+    return no_entity_method(name, message);
+  }
   if (call.receiver.is_entity() || binding.module == BuiltinModule::none)
     return call_builtin(name, ids, row, call, out, message);
   switch (binding.module) {
@@ -81,8 +92,7 @@ bool EngineHost::call_builtin(std::string_view name, const NativeIds& ids, std::
   }
   if (call.receiver.is_entity()) {
     if (const bool* r = taken(run_entity_method(name, ids, call, out, message))) return *r;
-    *message = "entities have no method '" + std::string(name) + "'";
-    return false;
+    return no_entity_method(name, message);
   }
   if (name == "log") return log_value(call, out);
   if (const bool* r = taken(run_constructor(name, call, out, message))) return *r;

@@ -1,12 +1,14 @@
 // The engine functions a script's calls run straight from the VM's stack:
-// math and the constructors of plain builtin values. Each reads its
-// arguments in place and writes its result over the callee, reading them
-// as the general call's module code does (the same tables and readers), so
-// results agree; a call it would refuse is left to the general call, which
-// reports it.
+// math, random, world, the constructors of plain builtin values and e.has.
+// Each reads its arguments in place and writes its result over the callee,
+// reading them as the general call's module code does (the same tables and
+// readers), so results agree; a call it would refuse is left to the general
+// call, which reports it.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/host/engine_host.h"
+#include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
 #include "script/vm/object_placement.h"
 
@@ -68,10 +70,43 @@ struct DirectNatives {
   }
   static bool constructor(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
     auto& engine = static_cast<EngineHost&>(host);
-    const std::string_view name = engine.names_.rows()[static_cast<size_t>(row.row)].name;
     std::string message;
-    return engine.run_constructor_code(row.code, name, positional_call(args, argc), out, &message) &&
+    return engine.run_constructor_code(row.code, name_of(engine, row), positional_call(args, argc), out,
+                                       &message) &&
            counted(host);
+  }
+  // The random module's functions, which draw only once nothing can refuse
+  // the call; the result goes over the callee only then.
+  static bool random(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    auto& engine = static_cast<EngineHost&>(host);
+    Value result;
+    std::string message;
+    if (!engine.run_random(name_of(engine, row), positional_call(args, argc), &result, &message)) return false;
+    *out = result;
+    return counted(host);
+  }
+
+  // The world module's functions, called with no component names (which
+  // the general call reads, and may warn about).
+  static bool world(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    auto& engine = static_cast<EngineHost&>(host);
+    Value result;
+    std::string message;
+    if (!engine.run_world(row.code, positional_call(args, argc), &result, &message)) return false;
+    *out = result;
+    return counted(host);
+  }
+
+  static std::string_view name_of(const EngineHost& engine, const DirectRow& row) {
+    return engine.names_.rows()[static_cast<size_t>(row.row)].name;
+  }
+
+  // e.has(name), its receiver in the callee's slot.
+  static bool has(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    (void)row, (void)argc;
+    if (!out->is_entity()) return false;
+    *out = Value::from_bool(static_cast<EngineHost&>(host).entity_has(out->entity_handle(), args[0]));
+    return counted(host);
   }
 
   static bool counted(Host& host) {
@@ -79,8 +114,23 @@ struct DirectNatives {
     return true;
   }
 
+  // The most arguments a direct call of a world function takes: those
+  // before its component names; -1 for spawn, whose keywords make the
+  // entity.
+  static int world_arguments(uint8_t code) {
+    switch (code) {
+      case kWorldDestroy: return 1;
+      case kWorldAll: return 0;
+      case kWorldNear: return 3;
+      case kWorldPick: return 2;
+      case kWorldGet: return 1;
+      default: return -1;
+    }
+  }
+
   // The direct function of a bound row, or null.
   static DirectNative of(const EngineName& row, const BuiltinBinding& binding) {
+    if (row.owner == kScopeEntity) return row.name == "has" ? &has : nullptr;
     if (binding.module == BuiltinModule::math) {
       const bool one = row.min_args == 1 && row.max_args == 1;
       const bool two = row.min_args == 2 && row.max_args == 2;
@@ -88,6 +138,8 @@ struct DirectNatives {
       if (two && EngineHost::binary_math(binding.code)) return &binary_math;
       return &math;
     }
+    if (binding.module == BuiltinModule::random) return &random;
+    if (binding.module == BuiltinModule::world) return world_arguments(binding.code) >= 0 ? &world : nullptr;
     if (binding.module != BuiltinModule::constructor) return nullptr;
     static constexpr struct {
       std::string_view name;
@@ -112,10 +164,13 @@ void EngineHost::bind_direct_natives() {
     const DirectNative run = DirectNatives::of(row, bindings_[i]);
     if (!run) continue;
     const bool any = (row.flags & kAnyArgs) != 0;
+    uint8_t most = any ? uint8_t{255} : row.max_args;
+    if (bindings_[i].module == BuiltinModule::world)
+      most = std::min(most, static_cast<uint8_t>(DirectNatives::world_arguments(bindings_[i].code)));
     // A constructor makes a value of its type's own row.
-    const int type = bindings_[i].module == BuiltinModule::constructor ? names_.find(row.name) : static_cast<int>(i);
-    direct_rows_[i] = {run, any ? uint8_t{0} : row.min_args, any ? uint8_t{255} : row.max_args,
-                       bindings_[i].code, static_cast<int16_t>(type)};
+    const bool constructor = bindings_[i].module == BuiltinModule::constructor;
+    const int type = constructor ? names_.find(row.name) : static_cast<int>(i);
+    direct_rows_[i] = {run, any ? uint8_t{0} : row.min_args, most, bindings_[i].code, static_cast<int16_t>(type)};
   }
 }
 

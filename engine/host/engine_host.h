@@ -265,6 +265,9 @@ class EngineHost final : public Host {
   // The World's value of an animatable property, 1 for a missing zoom and 0
   // for anything else missing.
   float current_property(Entity e, uint8_t property);
+  // e.has(name): whether a live entity carries the builtin or script
+  // component a str names; false for a gone entity.
+  bool entity_has(uint64_t entity, const Value& component);
   bool entity_all(Entity e, const NativeCall& call, Value* out, std::string* message);
   bool entity_tween(Entity e, const NativeCall& call, std::string* message);
   bool entity_animate(Entity e, const NativeCall& call, std::string* message);

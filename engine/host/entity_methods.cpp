@@ -36,17 +36,14 @@ CallOutcome EngineHost::run_entity_method(std::string_view name, const NativeIds
   (void)ids;
   if (name != "has" && name != "all" && name != "tween" && name != "animate" && name != "cancel")
     return CallOutcome::passed_on;
+  if (name == "has") {
+    *out = Value::from_bool(entity_has(call.receiver.entity_handle(), call_positional(call, 0)));
+    return CallOutcome::succeeded;
+  }
   *out = Value{};
   const Entity e = Entity::fromBits(call.receiver.entity_handle());
   if (!is_alive(e.bits())) {
-    if (name == "has") *out = Value::from_bool(false);
-    else if (vm_) vm_->print_traceback("calling '" + std::string(name) + "' on an entity that isn't there");
-    return CallOutcome::succeeded;
-  }
-  if (name == "has") {
-    const std::string_view component = str_text(call_positional(call, 0));
-    const uint32_t bit = builtin_component_bit(component);
-    *out = Value::from_bool(bit != 0 ? world_.hasBuiltin(e, bit) : has_component_named(e.bits(), component));
+    if (vm_) vm_->print_traceback("calling '" + std::string(name) + "' on an entity that isn't there");
     return CallOutcome::succeeded;
   }
   if (name == "all") return taken(entity_all(e, call, out, message));
@@ -55,6 +52,13 @@ CallOutcome EngineHost::run_entity_method(std::string_view name, const NativeIds
   world_.cancelAllTweens(e);
   world_.cancelAllOscillations(e);
   return CallOutcome::succeeded;
+}
+
+bool EngineHost::entity_has(uint64_t entity, const Value& component) {
+  if (!is_alive(entity)) return false;
+  const std::string_view name = str_text(component);
+  const uint32_t bit = builtin_component_bit(name);
+  return bit != 0 ? world_.hasBuiltin(Entity::fromBits(entity), bit) : has_component_named(entity, name);
 }
 
 bool EngineHost::entity_all(Entity e, const NativeCall& call, Value* out, std::string* message) {

@@ -44,6 +44,13 @@ int VM::look_up_native_function(const NativeObject& native, std::uint32_t name) 
   return function ? member : -1;
 }
 
+int VM::look_up_entity_function(std::uint32_t name) {
+  const int row = engine_names_.find_in(kScopeEntity, string_at(name));
+  const bool function = row >= 0 && engine_names_.rows()[static_cast<std::size_t>(row)].kind == kEngineFunction;
+  entity_functions_[name] = static_cast<std::int16_t>(function ? row : -1);
+  return entity_functions_[name];
+}
+
 bool VM::call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
                             Failure* failure) {
   // As the bound function would be called: it keeps the receiver's handle

@@ -29,8 +29,8 @@ template <typename T>
 }
 
 // An engine value of the type row with `length` zero bytes of data.
-[[gnu::always_inline]] inline EngineValueObject* place_engine_value(Heap& heap, std::int32_t type, std::uint32_t length,
-                                                                   bool persistent) {
+[[gnu::always_inline]] inline EngineValueObject* place_engine_value(Heap& heap, std::int32_t type,
+                                                                   std::uint32_t length, bool persistent) {
   // Rounded up so that whatever follows in the arena stays aligned.
   const std::uint64_t room = (std::uint64_t{length} + 7) & ~std::uint64_t{7};
   EngineValueObject* e = place<EngineValueObject>(heap, room, ObjectKind::engine_value, persistent);

@@ -82,6 +82,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   attribute_slots_.assign(program.names.size(), kSlotNotLookedUp);
   view_fields_.assign(program.names.size(), 0);
   native_functions_.assign(program.names.size(), NativeMember{});
+  entity_functions_.assign(program.names.size(), kRowNotLookedUp);
   global_slots_.assign(program.names.size(), nullptr);
   native_slots_.assign(program.names.size(), Value{});
 

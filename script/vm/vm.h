@@ -558,6 +558,13 @@ class VM {
   // has none or it does not answer this call. Defined in host.h.
   [[gnu::always_inline]] inline bool call_direct(std::int32_t row, Value* callee_slot,
                                                  std::uint32_t argc);
+  // The engine function row a program string names as a method of an
+  // entity (e.has), looked up once per name; -1 for none.
+  int entity_function(std::uint32_t name) {
+    if (name >= entity_functions_.size()) return -1;
+    const std::int16_t cached = entity_functions_[name];
+    return cached != kRowNotLookedUp ? cached : look_up_entity_function(name);
+  }
   // Calls the engine function `member` of a native receiver standing below
   // its argc arguments, in place of the call's callee.
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
@@ -797,6 +804,9 @@ class VM {
   };
   std::vector<NativeMember> native_functions_;  // per program string, see native_function
   int look_up_native_function(const NativeObject& native, std::uint32_t name);
+  static constexpr std::int16_t kRowNotLookedUp = -2;
+  std::vector<std::int16_t> entity_functions_;  // per program string, see entity_function
+  int look_up_entity_function(std::uint32_t name);
   int look_up_attribute_slot(std::uint32_t name);
   int look_up_view_field(const ComponentObject& view, std::uint32_t name);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call

@@ -257,7 +257,11 @@ inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const
     if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) [[unlikely]]
       return fail_native_arguments(row_id, argc, n, failure);
   }
-  if (kwc == 0 && receiver.is_none() && call_direct(row_id, stack_.end() - argc - 1, argc)) {
+  // A direct function finds a method's receiver in the callee's slot.
+  Value* const callee_slot = stack_.end() - argc - 1;
+  const bool in_place =
+      receiver.is_none() || (receiver.tag == callee_slot->tag && receiver.bits == callee_slot->bits);
+  if (kwc == 0 && in_place && call_direct(row_id, callee_slot, argc)) {
     stack_.end_at(stack_.end() - argc);
     return true;
   }

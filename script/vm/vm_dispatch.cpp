@@ -929,6 +929,15 @@ L_call_method_pop: {
   fast::copy_fields(receiver, sp[-1 - static_cast<std::int32_t>(argc)]);
   const std::uint16_t method = value_method(receiver, ip->b);
   if (method == kNoMethod) {
+    if (receiver.tag == ValueTag::entity) {
+      // An entity's engine method (e.has): its row found once for the name.
+      Value* const callee_slot = sp - 1 - argc;
+      if (call_direct(entity_function(ip->b), callee_slot, argc)) {
+        sp = callee_slot + (drop ? 0 : 1);
+        KELTO_NEXT();
+      }
+      goto generic;
+    }
     // An engine function of an engine object (math.sin): its row was found
     // once for the name.
     const auto* native = static_cast<const NativeObject*>(object_of_kind(receiver, ObjectKind::native));

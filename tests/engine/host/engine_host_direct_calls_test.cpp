@@ -16,7 +16,7 @@ namespace kelto_script::testing {
 namespace {
 
 // Each is an expression of the loop's i (0 to n - 1), kept as a value and
-// made as a dropped statement.
+// made as a dropped statement; es holds entities.
 const char* const kCalls[] = {
     "math.sin(i * 0.5)",
     "math.cos(i) + math.tan(i / 7)",
@@ -48,10 +48,31 @@ const char* const kCalls[] = {
     "Circle(i)",
     "Line(0, 0, i, 1)",
     "Camera()",
+    "random.random() + random.uniform(i, 2)",
+    "random.randint(0, i) + random.randint(i, 3)",
+    "random.choice((1, 2, i)) if i != 4 else random.choice(())",
+    "random.seed(i % 2) or random.random()",
+    "len(world.all()) + len(world.near(i, 0, 1.5)) + len(world.pick(i, 0))",
+    "world.get('nobody') is None",
+    "world.near('a', 0, 1)",
+    "world.destroy(es[1]) or world.destroy(i)",
+    "es[i % 3].has('Mover')",
+    "es[i % 3].has('shape') or es[i % 3].has('body')",
+    "es[i % 3].has(i)",
+    "es[i % 3].has(Mover)",
+    "es[i % 3].has()",
+    "es[i % 3].has('Mover', i)",
+    "es[0].has(name='Mover')",
+    "es[i % 3].tween('x', to=i)",
+    "es[i % 3].fly(i)",
 };
 
+// Three entities, the last gone, for the entity methods.
 std::string game(const char* call) {
-  return std::string("def kept(n):\n"
+  return std::string("component Mover:\n  dx: float\n"
+                     "es = (world.spawn(x=1, Mover={'dx': 1.0}), world.spawn(x=2, shape=Rect(4, 4)), world.spawn())\n"
+                     "world.destroy(es[2])\n"
+                     "def kept(n):\n"
                      "    out = []\n"
                      "    for i in range(n):\n"
                      "        out.append(") + call + ")\n"
@@ -109,7 +130,7 @@ class DirectCallRun : public HostRun {
     for (const char* function : {"kept", "dropped"}) {
       if (!limits.keeps && function == std::string("kept")) continue;
       host->begin_frame(1);
-      text += outcome(vm->call_by_name(std::string("main.") + function, {Value::from_int(limits.n)}));
+      text += outcome_text(vm->call_by_name(std::string("main.") + function, {Value::from_int(limits.n)}));
       text += "\n  calls " + std::to_string(host->builtin_call_count()) + "\n";
       vm->end_frame();
     }
@@ -118,16 +139,6 @@ class DirectCallRun : public HostRun {
   }
 
   std::unique_ptr<Package> fresh_package;
-
-  std::string outcome(const RunResult& r) {
-    if (r.ok()) return "ok " + vm->value_repr(r.value);
-    std::string text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " + r.failure.message;
-    for (const TraceEntry& e : r.failure.trace) {
-      text += "\n  " + e.function + " line " + std::to_string(e.line);
-      for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
-    }
-    return text;
-  }
 };
 
 TEST_F(DirectCallRun, EngineCallsAgreeDirectOrGeneralInTheQuickAndTheExactLoop) {
@@ -137,12 +148,16 @@ TEST_F(DirectCallRun, EngineCallsAgreeDirectOrGeneralInTheQuickAndTheExactLoop) 
       SCOPED_TRACE(std::string(call) + " with " + limits.name);
       std::string outcomes[std::size(kWays)];
       for (size_t w = 0; w < std::size(kWays); ++w) outcomes[w] = run(source, limits, kWays[w]);
-      // Direct or general, each loop runs out of its budget at the same
-      // place; the quick loop pays its budget a block at a time, so only
-      // the other outcomes agree across the loops.
-      EXPECT_EQ(outcomes[0], outcomes[2]) << "quick";
+      // Direct or general, the exact loop runs out of its budget at the
+      // same place. The quick loop pays a block at a time, and where it
+      // hands an instruction to the handlers pays that one again, so its
+      // outcomes agree with each other and with the exact loop's while the
+      // budget lasts.
       EXPECT_EQ(outcomes[1], outcomes[3]) << "exact";
-      if (limits.limits.instruction_budget == VMLimits{}.instruction_budget) EXPECT_EQ(outcomes[0], outcomes[1]);
+      if (limits.limits.instruction_budget == VMLimits{}.instruction_budget) {
+        EXPECT_EQ(outcomes[0], outcomes[2]) << "quick";
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+      }
     }
   }
 }
@@ -153,7 +168,7 @@ TEST_F(DirectCallRun, EngineCallsAnswerOrFailAsTheModulesDo) {
     const char* starts;  // the outcome of kept(12) with roomy limits
   };
   const Case cases[] = {
-      {"math.sqrt(i - 5)", "fail TypeError: math.sqrt of a negative number\n  kept line 4 n=12 out=[] i=0"},
+      {"math.sqrt(i - 5)", "fail TypeError: math.sqrt of a negative number\n  kept line 8 n=12 out=[] i=0"},
       {"math.sin(i, 2)", "fail TypeError: math.sin takes 1 arguments, got 2"},
       {"math.sin(x=i)", "fail "},
       {"math.fabs(-i)", "ok [0.0, 1.0, 2.0, 3.0"},
@@ -162,6 +177,12 @@ TEST_F(DirectCallRun, EngineCallsAnswerOrFailAsTheModulesDo) {
       {"Vector3(i, 'x', True).z", "ok [1.0, 1.0"},
       {"Color(i / 4).g", "ok [1.0, 1.0"},
       {"Color(i / 4).r", "ok [0.0, 0.25, 0.5"},
+      {"es[i % 3].has('Mover')", "ok [True, False, False, True"},
+      {"es[i % 3].has('shape')", "ok [False, True, False, False"},
+      {"len(world.all()) + len(world.near(i, 0, 1.5)) + len(world.pick(i, 0))", "ok [3, 4, 4, 3, 2, 2, 2"},
+      {"world.destroy(es[1]) or world.destroy(i)", "fail TypeError: world.destroy needs an entity"},
+      {"es[i % 3].has(Mover)", "ok [True, False, False, True"},
+      {"es[i % 3].fly(i)", "fail AttributeError: <entity 1> has no method 'fly'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

@@ -158,17 +158,7 @@ const std::pair<const char*, const char*> kFieldsKept[] = {
 class QuickLoopHostRun : public HostRun {
  protected:
   std::string outcome(const std::string& function, std::vector<Value> args) {
-    const RunResult r = call(function, std::move(args));
-    std::string text;
-    if (r.ok()) {
-      text = "ok " + vm->value_repr(r.value);
-    } else {
-      text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " + r.failure.message;
-      for (const TraceEntry& e : r.failure.trace) {
-        text += "\n  " + e.function + " line " + std::to_string(e.line);
-        for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
-      }
-    }
+    std::string text = outcome_text(call(function, std::move(args)));
     for (const auto& line : world.consoleLines()) text += "\n! " + line.text;
     world.clearConsoleLines();
     return text;

@@ -147,6 +147,17 @@ class HostRun : public ::testing::Test {
     EXPECT_TRUE(r.ok()) << function << ": " << r.failure.message;
     return r.value;
   }
+  // "ok " and the value's repr, or "fail ", the failure's kind and message
+  // and each traceback frame with its line and locals.
+  std::string outcome_text(const RunResult& r) {
+    if (r.ok()) return "ok " + vm->value_repr(r.value);
+    std::string text = "fail " + std::string(failure_kind_name(r.failure.kind)) + ": " + r.failure.message;
+    for (const TraceEntry& e : r.failure.trace) {
+      text += "\n  " + e.function + " line " + std::to_string(e.line);
+      for (const auto& [name, value] : e.locals) text += " " + name + "=" + value;
+    }
+    return text;
+  }
   // The failure's message, empty when the call succeeded.
   std::string failure_of(const std::string& function, std::vector<Value> args = {}) {
     const RunResult r = call(function, std::move(args));
