@@ -331,22 +331,14 @@ class EngineHost final : public Host {
   std::unordered_set<uint64_t> warned_names_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
-  // Where a declared field sits in its component's rows; offset -1 for a
-  // field the store does not hold.
-  struct StoredField {
-    int32_t offset = -1;
-    FieldType type = FieldType::integer;
-  };
   // A declared component's store, found once (the World keeps its stores
-  // for its life; begin_frame finds them again all the same); the dense
-  // position of the carrier last found, as loops reach carriers in that
-  // order (ComponentPool::locate); per declared field its place among the
-  // stored fields (-1 for one the layout left out) and in the rows.
+  // for its life; begin_frame finds them again all the same), and per
+  // declared field its place among the stored fields: -1 for one the
+  // layout left out or the store holds under another kind.
   struct DeclaredStore {
     ComponentPool* pool = nullptr;
-    size_t hint = 0;
     std::vector<int16_t> slots;
-    std::vector<StoredField> fields;
+    std::vector<int16_t> stored;
   };
   std::vector<DeclaredStore> stores_;
   // The store of a declared component, looked for again while there is

@@ -68,21 +68,6 @@ class ComponentPool {
   bool has(Entity e, size_t expectedPosition) const {
     return index_.holdsAt(expectedPosition, e) || index_.find(e) != nullptr;
   }
-  // Whether e carries the type, leaving `position` at its entry in the
-  // index's dense order. The position given and the next are tried before
-  // the hash lookup, so a caller walking the carriers in order passes the
-  // last one it found.
-  bool locate(Entity e, size_t& position) const {
-    if (index_.holdsAt(position, e)) return true;
-    if (index_.holdsAt(position + 1, e)) {
-      ++position;
-      return true;
-    }
-    position = index_.positionOf(e);
-    return position < index_.size();
-  }
-  // The row of the carrier at a dense position that locate found.
-  uint8_t* rowAt(size_t position) { return data_.data() + uint64_t(index_.rowAt(position)) * rowSize_; }
   // Drops the carrier; its row goes to the free rows, its bytes stay until reused.
   void remove(Entity e);
 

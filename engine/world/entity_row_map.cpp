@@ -22,11 +22,6 @@ const uint32_t* EntityRowMap::find(Entity e) const {
   return b == kMissing ? nullptr : &entries_[buckets_[b] - 1].row;
 }
 
-size_t EntityRowMap::positionOf(Entity e) const {
-  size_t b = bucketOf(e);
-  return b == kMissing ? entries_.size() : buckets_[b] - 1;
-}
-
 uint32_t* EntityRowMap::find(Entity e) {
   size_t b = bucketOf(e);
   return b == kMissing ? nullptr : &entries_[buckets_[b] - 1].row;

@@ -37,9 +37,6 @@ class EntityRowMap {
     return position < entries_.size() && handleAt(position).bits() == e.bits();
   }
   Entity handleAt(size_t position) const { return Entity{entries_[position].index, entries_[position].generation}; }
-  uint32_t rowAt(size_t position) const { return entries_[position].row; }
-  // The dense position of e's entry, or size() when it has none.
-  size_t positionOf(Entity e) const;
   uint32_t* find(Entity e);
   // Inserts or overwrites. The null entity is refused (returns false).
   bool insert(Entity e, uint32_t row);
