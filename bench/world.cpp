@@ -1,7 +1,8 @@
 // One frame of the World without scripts, at 10,000 and 50,000 entities with
 // a position, a velocity and a body under one tile map: the frame's queries,
-// the near index rebuild and the collision pass; and copying the World as
-// the time-travel history does. Heap bytes per entity are reported too.
+// the near index rebuild and the collision pass; a frame of moves between
+// near queries; and copying the World as the time-travel history does. Heap
+// bytes per entity are reported too.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -121,6 +122,58 @@ void BM_NearRebuildAndTenQueries(benchmark::State& state) {
   std::vector<Entity> out;
   for (auto _ : state) runNear(*w, out);
   state.counters["rebuilds"] = double(w->nearIndex().rebuildCount);
+}
+
+// The frame of a game that moves every entity by its velocity component,
+// writes the component back and asks who is near every tenth entity, as
+// bench_engine_frame's update game does, without the scripts: the field
+// lookups of a query's carriers, the moves the near index settles and the
+// queries between them. Entities start on a 320 x 180 field, as there.
+void BM_MoveAndNearEveryTenth(benchmark::State& state) {
+  const int count = int(state.range(0));
+  World w;
+  w.setNameHashHook(kHash);
+  const FieldDeclaration dxy[] = {{"dx", kFieldFloat}, {"dy", kFieldFloat}};
+  w.addPool(kVelocity, *layoutComponentPool("Velocity", dxy, kHash));
+  ComponentPool& vel = *w.pool(kVelocity);
+  for (int i = 0; i < count; ++i) {
+    Entity e = w.spawn(128);
+    w.transform(e.index) = Transform{float(i % 320), float((i / 320) % 180), 1, 1, 0};
+    const float v[2] = {float(30 + i % 7), float(20 - i % 5)};
+    uint8_t row[8];
+    std::memcpy(row, v, 8);
+    vel.add(e, row);
+  }
+  QuerySpec movers;
+  movers.withKeys[movers.withCount++] = kVelocity;
+  const ComponentField& dx = vel.fields()[0];
+  const ComponentField& dy = vel.fields()[1];
+  const float dt = 1.0f / 60;
+  std::vector<Entity> carriers, out;
+  size_t found = 0;
+  for (auto _ : state) {
+    w.invalidateNear();
+    w.query(movers, carriers);
+    for (size_t k = 0; k < carriers.size(); ++k) {
+      const Entity e = carriers[k];
+      Transform& t = w.transform(e.index);
+      float v[2];
+      std::memcpy(&v[0], vel.fieldBytes(e, dx), 4);
+      std::memcpy(&v[1], vel.fieldBytes(e, dy), 4);
+      t.x += v[0] * dt;
+      t.y += v[1] * dt;
+      if (t.x > 320) t.x = 0;
+      if (t.y > 180) t.y = 0;
+      std::memcpy(vel.fieldBytes(e, dy), &v[1], 4);
+      w.markMoved(e);
+      if (k % 10 == 9) {
+        w.near(t.x, t.y, 2.0f, QuerySpec{}, out);
+        found += out.size();
+      }
+    }
+  }
+  state.counters["found_per_query"] = double(found) / (double(state.iterations()) * double(count / 10));
+  state.counters["rebuilds_per_frame"] = double(w.nearIndex().rebuildCount) / double(state.iterations());
 }
 
 // Every eighth frame the bodies turn round (as a script would), so they
@@ -255,6 +308,7 @@ void BM_MemoryPerEntity(benchmark::State& state) {
 
 BENCHMARK(BM_Queries)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearRebuildAndTenQueries)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveAndNearEveryTenth)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollisionPass)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollisionPassCrowded)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollisionPassSiblings)->Arg(1000)->Unit(benchmark::kMicrosecond);

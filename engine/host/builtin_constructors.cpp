@@ -44,17 +44,12 @@ bool keyword_pair(EngineHost& host, const VM::CallArgs& args, std::string_view k
   return true;
 }
 
-float positional_number(const VM::CallArgs& args, uint32_t i, float fallback) {
-  return i < args.count ? static_cast<float>(Value::as_number(args.positional[i])) : fallback;
-}
-
-
 }  // namespace
 
 bool EngineHost::make_color(std::string_view name, const VM::CallArgs& args, Value* out,
                             std::string* message) {
   ColorPayload c;
-  for (uint32_t i = 0; i < 4; ++i) c.rgba[i] = positional_number(args, i, 1.0f);
+  number_components(args.positional, args.count, 4, false, 1.0f, c.rgba);
   return fill_value(*this, name, c, out, message);
 }
 
@@ -64,11 +59,9 @@ bool EngineHost::make_vector(std::string_view name, const VM::CallArgs& args, Va
   const bool whole = name.size() == 8;
   unsigned char* data = new_value_object(name, 4 * n, out, message);
   if (!data) return false;
-  for (uint32_t i = 0; i < n; ++i) {
-    float x = positional_number(args, i, 0.0f);
-    if (whole) x = std::trunc(x);
-    std::memcpy(data + 4 * i, &x, 4);
-  }
+  float components[4];
+  number_components(args.positional, args.count, n, whole, 0.0f, components);
+  std::memcpy(data, components, 4 * n);
   return true;
 }
 

@@ -28,6 +28,7 @@ EngineHost::EngineHost(World& world, EngineServices* services, VM* vm, const Pro
   component_hashes_.assign(program_ ? program_->components.size() : 0, 0);
   bind_inputs();
   bind_builtins();
+  bind_direct_natives();
 }
 
 void EngineHost::bind_inputs() {

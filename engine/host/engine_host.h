@@ -72,6 +72,11 @@ class EngineHost final : public Host {
   void begin_frame(uint32_t frame);
   uint32_t frame() const { return frame_; }
   uint64_t builtin_call_count() const { return builtin_calls_; }
+  // A builtin call answered outside dispatch_builtin (a direct function).
+  void count_builtin_call() { ++builtin_calls_; }
+  // Whether the VM is offered the direct functions (on by default); the VM
+  // asks when it is given the host.
+  void offer_direct_natives(bool offer) { offer_direct_ = offer; }
   const std::vector<std::string>& unmapped_inputs() const { return unmapped_inputs_; }
 
   // Bindings made at construction, by names-table row.
@@ -114,6 +119,9 @@ class EngineHost final : public Host {
   bool dispatch_builtin(const NativeIds& ids, std::int32_t row, const NativeCall& call,
                         Value* out, std::string* message) override;
   bool sequence_length(const NativeIds& ids, std::uint32_t* out) override;
+  const DirectRow* direct_natives() const override {
+    return offer_direct_ ? direct_rows_.data() : nullptr;
+  }
 
   // ---- Shared by the host's parts ----
   // "render.bloom" 0 to "render.aberration" 4; -1 for any other name.
@@ -194,6 +202,12 @@ class EngineHost final : public Host {
   uint32_t find_image(std::string_view name, int* width, int* height);
 
   // ---- The modules and methods behind the general builtin call ----
+  // The math functions of one number and of two that give a float and
+  // cannot fail, by math code; null for the others.
+  using UnaryMath = double (*)(double);
+  using BinaryMath = double (*)(double, double);
+  static UnaryMath unary_math(uint8_t code);
+  static BinaryMath binary_math(uint8_t code);
   bool run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message);
   bool run_draw(std::string_view name, const NativeCall& call, std::string* message);
   bool run_storage(std::string_view name, const NativeCall& call, Value* out, std::string* message);
@@ -232,6 +246,7 @@ class EngineHost final : public Host {
 
  private:
   friend struct ConstructorTable;
+  friend struct DirectNatives;
   // The draw module's pieces: a colour keyword, a coloured quad of four
   // points, a line of a width.
   bool draw_colour(const NativeCall& call, std::string_view keyword, float* rgba);
@@ -261,6 +276,8 @@ class EngineHost final : public Host {
   bool make_int_tuple(const std::vector<int32_t>& ints, Value* out, std::string* message);
   void bind_inputs();
   void bind_builtins();
+  // The direct functions of the bound rows (direct_natives.cpp).
+  void bind_direct_natives();
   // The declared field of a component index, or null.
   const FieldLayout* declared_field(uint32_t component, uint32_t field) const;
   uint8_t* field_address(Entity e, uint32_t component, uint32_t field, FieldType* declared);
@@ -347,6 +364,8 @@ class EngineHost final : public Host {
   void find_store(uint32_t component);
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;
+  std::vector<DirectRow> direct_rows_;  // by engine names row
+  bool offer_direct_ = true;
   // The row of the type last made: loops make many values of one type.
   std::string made_type_;
   int made_type_row_ = -1;

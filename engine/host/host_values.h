@@ -3,6 +3,7 @@
 // numbers narrowed to the engine's 32-bit ints.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -35,5 +36,24 @@ inline int32_t truncated_int32(double x) {
 
 // 16.16 fixed point, truncated toward zero.
 inline int32_t fixed_16_16(float x) { return truncated_int32(static_cast<double>(x) * 65536.0); }
+
+// A number as Value::as_number reads it, with ints and floats read inline.
+inline double number_value(const Value& v) {
+  if (v.is_float()) return v.as_float();
+  if (v.is_int()) return static_cast<double>(v.as_int());
+  return Value::as_number(v);
+}
+
+// The n components of a vector or colour from its positional arguments:
+// each read as a number and narrowed, truncated for a whole-number vector;
+// `fallback` for those not given.
+inline void number_components(const Value* args, uint32_t argc, uint32_t n, bool whole, float fallback,
+                              float* out) {
+  for (uint32_t i = 0; i < n; ++i) {
+    float x = i < argc ? static_cast<float>(number_value(args[i])) : fallback;
+    if (whole) x = std::trunc(x);
+    out[i] = x;
+  }
+}
 
 }  // namespace kelto_script

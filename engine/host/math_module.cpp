@@ -2,10 +2,12 @@
 // rounding functions that give 64-bit ints, and gcd, factorial and dist.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/host_name_tables.h"
 
 namespace kelto_script {
 
@@ -90,43 +92,66 @@ bool isclose(const NativeCall& call, Value* out) {
   return true;
 }
 
+// By code: the functions of one number and of two that cannot fail and
+// give a float; null for the rest.
+constexpr EngineHost::UnaryMath kUnary[] = {
+    [](double a) { return std::sin(a); },   [](double a) { return std::cos(a); },
+    [](double a) { return std::tan(a); },   [](double a) { return std::asin(a); },
+    [](double a) { return std::acos(a); },  [](double a) { return std::atan(a); },
+    nullptr, nullptr, nullptr,               [](double a) { return std::exp(a); },
+    nullptr, nullptr, nullptr, nullptr,      [](double a) { return std::fabs(a); },
+    nullptr,                                 [](double a) { return a * 3.141592653589793 / 180; },
+    [](double a) { return a * 180 / 3.141592653589793; },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](double a) { return std::log10(a); }, [](double a) { return std::log2(a); },
+    nullptr, nullptr, nullptr,
+};
+constexpr EngineHost::BinaryMath kBinary[] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](double a, double b) { return std::atan2(a, b); }, nullptr,
+    [](double a, double b) { return std::pow(a, b); },   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](double a, double b) { return std::fmod(a, b); },  nullptr, nullptr,
+    [](double a, double b) { return std::hypot(a, b); }, [](double a, double b) { return std::copysign(a, b); },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+static_assert(std::size(kUnary) == std::size(kMathFunctions) && std::size(kBinary) == std::size(kMathFunctions));
+
 }  // namespace
+
+EngineHost::UnaryMath EngineHost::unary_math(uint8_t code) {
+  return code < std::size(kUnary) ? kUnary[code] : nullptr;
+}
+
+EngineHost::BinaryMath EngineHost::binary_math(uint8_t code) {
+  return code < std::size(kBinary) ? kBinary[code] : nullptr;
+}
 
 bool EngineHost::run_math(uint8_t code, const NativeCall& call, Value* out, std::string* message) {
   const double a = number(call, 0);
+  if (const UnaryMath f = unary_math(code)) {
+    *out = Value::from_float(f(a));
+    return true;
+  }
+  if (const BinaryMath f = binary_math(code)) {
+    *out = Value::from_float(f(a, number(call, 1)));
+    return true;
+  }
   double result = 0;
   switch (code) {
-    case 0: result = std::sin(a); break;
-    case 1: result = std::cos(a); break;
-    case 2: result = std::tan(a); break;
-    case 3: result = std::asin(a); break;
-    case 4: result = std::acos(a); break;
-    case 5: result = std::atan(a); break;
-    case 6: result = std::atan2(a, number(call, 1)); break;
     case 7:
       if (a < 0) return fail(message, "math.sqrt of a negative number");
       result = std::sqrt(a);
       break;
-    case 8: result = std::pow(a, number(call, 1)); break;
-    case 9: result = std::exp(a); break;
     case 10:
       result = call.args.count >= 2 ? std::log(a) / std::log(number(call, 1)) : std::log(a);
       break;
     case 11: return rounded(call, std::floor, out, message);
     case 12: return rounded(call, std::ceil, out, message);
     case 13: return rounded(call, std::trunc, out, message);
-    case 14: result = std::fabs(a); break;
-    case 15: result = std::fmod(a, number(call, 1)); break;
-    case 16: result = a * 3.141592653589793 / 180; break;
-    case 17: result = a * 180 / 3.141592653589793; break;
-    case 18: result = std::hypot(a, number(call, 1)); break;
-    case 19: result = std::copysign(a, number(call, 1)); break;
     case 20: *out = Value::from_bool(std::isnan(a)); return true;
     case 21: *out = Value::from_bool(std::isinf(a)); return true;
     case 22: *out = Value::from_bool(std::fabs(a) < std::numeric_limits<double>::infinity()); return true;
     case 23: return isclose(call, out);
-    case 24: result = std::log10(a); break;
-    case 25: result = std::log2(a); break;
     case 26: return gcd(call, out, message);
     case 27: return factorial(call, out, message);
     case 28: {

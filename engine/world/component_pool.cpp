@@ -42,7 +42,8 @@ void ComponentPool::add(Entity e, std::span<const uint8_t> row) {
     return;
   }
   uint64_t number;
-  if (const uint32_t* existing = index_.find(e)) {
+  // A slot's earlier carrier cannot be live any more: its row is taken over.
+  if (const uint32_t* existing = index_.findSlot(e.index)) {
     number = *existing;
   } else if (!freeRows_.empty()) {
     number = freeRows_.back();

@@ -1,6 +1,6 @@
-// A hash map from Entity to a row number. Entries sit densely in one vector
-// (walked in order by queries, copied in one block for kept frames); an
-// open-addressed table of positions, probed linearly, finds them.
+// A map from Entity to a row number. Entries sit densely in one vector
+// (walked in order by queries, copied in one block for kept frames); a table
+// by slot index finds them, as a slot holds one entity at a time.
 #pragma once
 
 #include <cstddef>
@@ -18,27 +18,29 @@ class EntityRowMap {
     uint32_t row = 0;
   };
 
-  // The bucket of a handle: index XOR (generation + golden ratio + index << 6 + index >> 2).
-  static constexpr uint64_t hash(Entity e) {
-    uint64_t i = e.index, g = e.generation;
-    return i ^ (g + 0x9e3779b97f4a7c15ull + (i << 6) + (i >> 2));
-  }
-
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  size_t bucketCount() const { return buckets_.size(); }
   // The bytes its two arrays reserve, by the rule of World::memoryEstimate.
-  uint64_t memoryEstimate() const { return vectorBytes(entries_) + vectorBytes(buckets_); }
+  uint64_t memoryEstimate() const { return vectorBytes(entries_) + vectorBytes(positions_); }
 
-  const uint32_t* find(Entity e) const;
+  const uint32_t* find(Entity e) const {
+    const Entry* k = atSlot(e.index);
+    return k && k->generation == e.generation ? &k->row : nullptr;
+  }
+  uint32_t* find(Entity e) { return const_cast<uint32_t*>(static_cast<const EntityRowMap*>(this)->find(e)); }
+  // The row of whichever generation of the slot is held, or null.
+  const uint32_t* findSlot(uint32_t index) const {
+    const Entry* k = atSlot(index);
+    return k ? &k->row : nullptr;
+  }
   // Whether the entry at a dense position is e: maps filled together hold
   // their carriers at the same positions, so this usually answers a lookup.
   bool holdsAt(size_t position, Entity e) const {
     return position < entries_.size() && handleAt(position).bits() == e.bits();
   }
   Entity handleAt(size_t position) const { return Entity{entries_[position].index, entries_[position].generation}; }
-  uint32_t* find(Entity e);
-  // Inserts or overwrites. The null entity is refused (returns false).
+  // Inserts or overwrites; a handle of a slot held under another generation
+  // takes that entry over. The null entity is refused (returns false).
   bool insert(Entity e, uint32_t row);
   // Removes the entry; the last entry takes its place in the dense order.
   bool erase(Entity e);
@@ -51,14 +53,11 @@ class EntityRowMap {
   }
 
  private:
-  static constexpr size_t kMissing = ~size_t(0);
-  size_t bucketOf(Entity e) const;  // the bucket holding e, or kMissing
-  void rehash(size_t bucketCount);
-  size_t home(uint32_t position) const {
-    const Entry& k = entries_[position];
-    return hash(Entity{k.index, k.generation}) & (buckets_.size() - 1);
+  const Entry* atSlot(uint32_t index) const {
+    if (index >= positions_.size() || positions_[index] == 0) return nullptr;
+    return &entries_[positions_[index] - 1];
   }
 
   std::vector<Entry> entries_;
-  std::vector<uint32_t> buckets_;  // entry position + 1; 0 is empty
+  std::vector<uint32_t> positions_;  // by slot index: entry position + 1; 0 is none
 };

@@ -1,13 +1,18 @@
 // world.near: a counting-sorted grid of world positions, rebuilt at most once
-// per frame, and the entities scripts moved since, tested one by one.
+// per frame; moved entities settle into their entries or into free ones of
+// their new cells, and the few that find none are tested one by one.
 #include "engine/world/near_index.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/world/world.h"
 
 namespace {
+constexpr float kHidden = std::numeric_limits<float>::quiet_NaN();
+constexpr NearEntry kFreeEntry{0, 0, kHidden, kHidden};
+
 // The clamped cell coordinate of a value along one axis of the grid. The
 // cell is a power of two, so multiplying by its inverse divides exactly.
 int32_t clampedCell(double offset, double cell, int32_t count) {
@@ -16,6 +21,8 @@ int32_t clampedCell(double offset, double cell, int32_t count) {
   if (q >= double(count)) return count - 1;
   return int32_t(q);
 }
+
+constexpr uint32_t packedCell(int32_t row, int32_t column) { return uint32_t(row) << 16 | uint32_t(column); }
 
 // A point turned by an ancestor's rotation; kept out of the walk below,
 // which most ancestors (unrotated) pass through without a call.
@@ -36,10 +43,34 @@ inline Point2 positionInWorld(const Transform* transforms, const EntityLinks* li
   }
   return p;
 }
+
+bool finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
 int32_t NearIndex::columnOf(double x) const { return clampedCell(x - originX, cellSize, columns); }
 int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellSize, rows); }
+
+void NearIndex::hide(uint32_t slot) {
+  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) sorted[placeOf[slot]].x = kHidden;
+}
+
+void NearIndex::release(uint32_t slot) {
+  if (slot >= placeOf.size() || placeOf[slot] == kNotPlaced) return;
+  sorted[placeOf[slot]] = kFreeEntry;
+  placeOf[slot] = kNotPlaced;
+}
+
+bool NearIndex::place(uint32_t slot, uint32_t generation, float x, float y) {
+  if (columns == 0 || slot >= placeOf.size()) return false;
+  const size_t cell = size_t(rowOf(y)) * size_t(columns) + size_t(columnOf(x));
+  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k) {
+    if (sorted[k].index != 0) continue;
+    sorted[k] = {slot, generation, x, y};
+    placeOf[slot] = k;
+    return true;
+  }
+  return false;
+}
 
 Point2 World::worldPosition(uint32_t slot) const {
   if (slot == 0 || slot >= capacity_) return {};
@@ -59,43 +90,59 @@ void World::markMoved(Entity e) {
     }
     ni.movedFlags[n] = 1;
     ni.moved.push_back(n);
+    ni.hide(n);
   }
 }
 
-double NearIndex::outside(uint32_t cell, float x, float y) const {
-  const auto beyond = [this](double v, double origin, int32_t i, int32_t count) {
-    const double low = origin + double(i) * cellSize;
-    if (i > 0 && v < low) return low - v;
-    if (i < count - 1 && v > low + cellSize) return v - (low + cellSize);
-    return 0.0;
-  };
-  const auto c = int32_t(cell % uint32_t(columns)), r = int32_t(cell / uint32_t(columns));
-  return std::max(beyond(x, originX, c, columns), beyond(y, originY, r, rows));
+void World::forgetNear(uint32_t slot) {
+  NearIndex& ni = near_.get();
+  if (ni.valid != 0) ni.release(slot);
 }
 
 // A moved entity that stays within a couple of cells of its own takes its
-// new position in its entry there, and queries reach that much further;
-// those that went further (or were never indexed) stay listed. A loop that
-// moves every entity a little between its queries so keeps the grid rather
-// than rebuilding it for every query.
+// new position in its entry there, and queries reach that much further; one
+// that went further takes a free entry of its new cell, and those that find
+// none (or are not in the grid) stay listed as strays, not tried again. A
+// loop that moves every entity a little between its queries so keeps the
+// grid rather than rebuilding it for every query.
 void World::settleMoved() {
   NearIndex& ni = near_.get();
-  size_t kept = 0;
-  for (uint32_t slot : ni.moved) {
+  size_t kept = ni.strays;
+  for (size_t k = ni.strays; k < ni.moved.size(); ++k) {
+    const uint32_t slot = ni.moved[k];
+    if (!slotLive(slot)) {
+      ni.movedFlags[slot] = 0;
+      continue;
+    }
+    const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
+    // An entity at no finite position is found by no query until it moves again.
+    if (!finite(p)) {
+      ni.release(slot);
+      ni.movedFlags[slot] = 0;
+      continue;
+    }
     const uint32_t at = slot < ni.placeOf.size() ? ni.placeOf[slot] : kNotPlaced;
-    if (at != kNotPlaced && slotLive(slot)) {
-      const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
-      const double out = std::isfinite(p.x) && std::isfinite(p.y) ? ni.outside(ni.homeCell[at], p.x, p.y) : INFINITY;
-      if (out <= kNearSlackCells * ni.cellSize) {
-        ni.sorted[at] = {slot, slots_[slot].generation, p.x, p.y};
-        ni.slack = std::max(ni.slack, out);
+    const uint32_t generation = slots_[slot].generation;
+    if (at != kNotPlaced) {
+      const uint32_t home = ni.homeCell[at];
+      const int32_t left = std::max(std::abs(ni.columnOf(p.x) - int32_t(home & 0xFFFFu)),
+                                    std::abs(ni.rowOf(p.y) - int32_t(home >> 16)));
+      if (left <= kNearSlackCells) {
+        ni.sorted[at] = {slot, generation, p.x, p.y};
+        ni.slackCells = std::max(ni.slackCells, left);
         ni.movedFlags[slot] = 0;
         continue;
       }
+      ni.release(slot);
+    }
+    if (ni.place(slot, generation, p.x, p.y)) {
+      ni.movedFlags[slot] = 0;
+      continue;
     }
     ni.moved[kept++] = slot;
   }
   ni.moved.resize(kept);
+  ni.strays = uint32_t(kept);
 }
 
 void World::rebuildNear() {
@@ -103,6 +150,7 @@ void World::rebuildNear() {
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
   ni.moved.clear();
+  ni.strays = 0;
   ni.valid = 1;
   ni.rebuildCount += 1;
   ni.entries.clear();
@@ -112,7 +160,7 @@ void World::rebuildNear() {
   for (uint32_t i = 1; i < capacity_; ++i) {
     if (slots_[i].index != i) continue;
     Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!finite(p)) continue;
     minX = std::min(minX, double(p.x));
     maxX = std::max(maxX, double(p.x));
     minY = std::min(minY, double(p.y));
@@ -121,7 +169,7 @@ void World::rebuildNear() {
   }
   ni.sorted.clear();
   ni.placeOf.assign(capacity_, kNotPlaced);
-  ni.slack = 0;
+  ni.slackCells = 0;
   if (ni.entries.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
@@ -145,26 +193,36 @@ void World::rebuildNear() {
     ni.cellSize *= 2;
   }
 
-  // A counting sort: each cell's count, running totals that make it the
-  // cell's end, then the entries placed from the end, last first, so each
-  // cell's entries keep slot order and its start is left in place.
+  // A counting sort: each cell's count with its free entries, running totals
+  // that make it the cell's end, then the entries placed from the end of
+  // their cell's own part, last first, so each cell's entries keep slot
+  // order and its start is left in place.
   const size_t cells = size_t(ni.columns) * size_t(ni.rows);
   const size_t count = ni.entries.size();
   ni.cellStarts.assign(cells + 1, 0);
   ni.entryCells.resize(count);
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t c = ni.cellOf(ni.entries[k].x, ni.entries[k].y);
+    const uint32_t c = uint32_t(size_t(ni.rowOf(ni.entries[k].y)) * size_t(ni.columns) +
+                                size_t(ni.columnOf(ni.entries[k].x)));
     ni.entryCells[k] = c;
     ni.cellStarts[c] += 1;
   }
-  for (size_t c = 1; c < cells; ++c) ni.cellStarts[c] += ni.cellStarts[c - 1];
-  ni.sorted.resize(count);
+  uint32_t total = 0;
+  for (size_t c = 0; c < cells; ++c) {
+    const uint32_t spare = ni.cellStarts[c] != 0 ? kNearSpareEntries : 0;
+    total += ni.cellStarts[c] + spare;
+    ni.cellStarts[c] = total - spare;
+  }
+  ni.sorted.assign(total, kFreeEntry);
   for (size_t k = count; k-- > 0;) ni.sorted[--ni.cellStarts[ni.entryCells[k]]] = ni.entries[k];
-  ni.cellStarts[cells] = uint32_t(count);
-  ni.homeCell.resize(count);
-  for (size_t c = 0; c < cells; ++c)
-    for (uint32_t k = ni.cellStarts[c]; k < ni.cellStarts[c + 1]; ++k) ni.homeCell[k] = uint32_t(c);
-  for (size_t k = 0; k < count; ++k) ni.placeOf[ni.sorted[k].index] = uint32_t(k);
+  ni.cellStarts[cells] = total;
+  ni.homeCell.resize(total);
+  for (int32_t row = 0, c = 0; row < ni.rows; ++row)
+    for (int32_t column = 0; column < ni.columns; ++column, ++c)
+      for (uint32_t k = ni.cellStarts[size_t(c)]; k < ni.cellStarts[size_t(c) + 1]; ++k)
+        ni.homeCell[k] = packedCell(row, column);
+  for (uint32_t k = 0; k < total; ++k)
+    if (ni.sorted[k].index != 0) ni.placeOf[ni.sorted[k].index] = k;
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
@@ -172,12 +230,13 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
   NearIndex& ni = near_.get();
   if (ni.valid == 0) rebuildNear();
-  if (!ni.moved.empty()) settleMoved();
+  if (ni.moved.size() > ni.strays) settleMoved();
   ni.results.clear();
   double r2 = double(radius) * double(radius);
   ResolvedQuery q;
   if (!resolve(spec, q)) return;
 
+  // Free and hidden entries hold NaN, which no distance passes.
   auto consider = [&](uint32_t index, uint32_t generation, float ex, float ey) {
     double dx = double(ex) - x, dy = double(ey) - y;
     double d2 = dx * dx + dy * dy;
@@ -185,15 +244,19 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   };
 
   if (ni.columns > 0) {
-    double reach = double(radius) + ni.cellSize + ni.slack;
-    int32_t c0 = ni.columnOf(x - reach), c1 = ni.columnOf(x + reach);
-    int32_t r0 = ni.rowOf(y - reach), r1 = ni.rowOf(y + reach);
+    // The reach passes the radius by far more than the rounding of the
+    // distances, so no entity the distance test takes lies beyond it.
+    const double reach = double(radius) * (1 + 0x1p-30) + (std::fabs(double(x)) + std::fabs(double(y))) * 0x1p-30;
+    const int32_t slack = ni.slackCells;
+    const int32_t c0 = std::max(0, ni.columnOf(x - reach) - slack);
+    const int32_t c1 = std::min(ni.columns - 1, ni.columnOf(x + reach) + slack);
+    const int32_t r0 = std::max(0, ni.rowOf(y - reach) - slack);
+    const int32_t r1 = std::min(ni.rows - 1, ni.rowOf(y + reach) + slack);
     for (int32_t row = r0; row <= r1; ++row) {
-      size_t base = size_t(row) * size_t(ni.columns);
-      for (uint32_t k = ni.cellStarts[base + c0]; k < ni.cellStarts[base + c1 + 1]; ++k) {
+      const size_t base = size_t(row) * size_t(ni.columns);
+      const uint32_t end = ni.cellStarts[base + size_t(c1) + 1];
+      for (uint32_t k = ni.cellStarts[base + size_t(c0)]; k < end; ++k) {
         const NearEntry& en = ni.sorted[k];
-        if (en.index < ni.movedFlags.size() && ni.movedFlags[en.index]) continue;
-        if (!slotLive(en.index) || slots_[en.index].generation != en.generation) continue;
         consider(en.index, en.generation, en.x, en.y);
       }
     }
@@ -201,7 +264,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   for (uint32_t slot : ni.moved) {
     if (!slotLive(slot)) continue;
     Point2 p = worldPosition(slot);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!finite(p)) continue;
     consider(slot, slots_[slot].generation, p.x, p.y);
   }
   std::sort(ni.results.begin(), ni.results.end(), [](const NearResult& a, const NearResult& b) {

@@ -1,5 +1,5 @@
 // The uniform grid of entity world positions behind world.near, rebuilt
-// lazily, plus the short list of entities moved since the last rebuild.
+// lazily, plus the short list of entities moved since that found no place.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,9 @@
 #include <vector>
 
 struct NearEntry {
-  uint32_t index = 0;
+  uint32_t index = 0;  // 0: a free entry of its cell
   uint32_t generation = 0;
-  float x = 0;
+  float x = 0;  // NaN while free or while its entity waits to settle
   float y = 0;
 };
 
@@ -19,12 +19,14 @@ struct NearResult {
   uint32_t generation = 0;
 };
 
-// Moved entities beyond this many force a rebuild instead.
+// Moved entities beyond this many without a place force a rebuild instead.
 constexpr size_t kNearMovedLimit = 256;
 constexpr double kNearFirstCellSize = 32.0;
 constexpr double kNearSmallestCellSize = 1.0;
 // Cells a moved entry may leave its own by and keep its place.
-constexpr double kNearSlackCells = 2.0;
+constexpr int32_t kNearSlackCells = 2;
+// Free entries each occupied cell gets at a rebuild, for entities moved in.
+constexpr uint32_t kNearSpareEntries = 2;
 // The grid never holds more cells than this.
 constexpr int64_t kNearMaxCells = 65536;
 
@@ -39,13 +41,16 @@ struct NearIndex {
   int32_t columns = 0;
   int32_t rows = 0;
   std::vector<uint32_t> cellStarts;  // cells + 1 prefix sums into sorted
-  std::vector<NearEntry> sorted;     // grouped by cell, slot order in a cell
+  std::vector<NearEntry> sorted;     // grouped by cell, free entries among them
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
-  std::vector<uint32_t> moved;       // slot indices, at most kNearMovedLimit
+  // Slot indices, at most kNearMovedLimit: first those that found no place,
+  // tested one by one until the next rebuild, then those waiting to settle.
+  std::vector<uint32_t> moved;
+  uint32_t strays = 0;
   std::vector<uint32_t> placeOf;     // per slot: its entry in sorted, or kNotPlaced
-  std::vector<uint32_t> homeCell;    // per entry of sorted: the cell it is grouped in
-  // How far moved entries have left their cells at most (see World::settleMoved).
-  double slack = 0;
+  std::vector<uint32_t> homeCell;    // per entry of sorted: its cell's row << 16 | column
+  // How many cells settled entries have left theirs by at most.
+  int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
   std::vector<NearEntry> entries;
   std::vector<uint32_t> entryCells;
@@ -56,9 +61,10 @@ struct NearIndex {
   // The clamped grid column or row of a coordinate.
   int32_t columnOf(double x) const;
   int32_t rowOf(double y) const;
-  // The cell of a position: row-major over the grid.
-  uint32_t cellOf(float x, float y) const { return uint32_t(rowOf(y)) * uint32_t(columns) + uint32_t(columnOf(x)); }
-  // How far a point lies outside a cell along the farther axis; the edge
-  // cells reach on without end, as positions are clamped into them.
-  double outside(uint32_t cell, float x, float y) const;
+  // The slot's entity waits to settle: its entry is passed over meanwhile.
+  void hide(uint32_t slot);
+  // The slot's entry becomes a free entry of its cell.
+  void release(uint32_t slot);
+  // Gives the slot a free entry of the position's cell; false when it has none.
+  bool place(uint32_t slot, uint32_t generation, float x, float y);
 };

@@ -95,11 +95,14 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   });
 
   if (!hasDriver) {
+    // A query that names nothing (world.all()) keeps every live entity
+    // without testing it.
+    const bool everything = q.withCount == 0 && q.withoutCount == 0 && q.withMask == 0 && q.withoutMask == 0;
     for (uint32_t i = 1; i < capacity_; ++i) {
       if (slots_[i].index != i) continue;
       ++queryVisits_;
       Entity e{i, slots_[i].generation};
-      if (passes(e, q, nullptr, 0)) out.push_back(e);
+      if (everything || passes(e, q, nullptr, 0)) out.push_back(e);
     }
     return;
   }

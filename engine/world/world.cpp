@@ -114,6 +114,7 @@ void World::destroyOne(uint32_t i) {
   Entity e{i, s.generation};
   s.index = 0;
   --liveCount_;
+  forgetNear(i);
   if (i < spawnCursor_) spawnCursor_ = i;
   for (auto& [key, p] : pools_) p.remove(e);
   links_[i] = EntityLinks{};

@@ -238,6 +238,8 @@ class World {
   void forEachMapKey(uint32_t bit, F&& visit) const;
   void rebuildNear();
   void settleMoved();
+  // A destroyed slot's entry leaves the near index.
+  void forgetNear(uint32_t slot);
   void collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& hits);
   void removeTweenAt(size_t i);
 

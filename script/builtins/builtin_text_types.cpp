@@ -166,9 +166,15 @@ bool builtin_abs(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure
 bool builtin_str(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,
                  const char* name) {
   if (!check_builtin_arg_count(args.count, failure, name, 0, 1)) return false;
-  // An int's digits and a str's bytes go straight into the new str.
-  if (args.count == 1 && args.positional[0].is_int())
+  // An int's digits and a str's bytes go straight into the new str; a
+  // small int's str is the VM's.
+  if (args.count == 1 && args.positional[0].is_int()) {
+    if (StrObject* text = vm.int_text(args.positional[0].as_int())) {
+      *out = Value::from_object(text);
+      return true;
+    }
     return make_int_str(vm, args.positional[0].as_int(), out, failure);
+  }
   if (const StrObject* s = args.count == 1 ? as_str_object(args.positional[0]) : nullptr)
     return make_counted_str(vm, {s->data(), s->length}, s->chars, out, failure);
   return make_text(vm, args.count == 0 ? std::string() : vm.value_text(args.positional[0]), out,

@@ -2,7 +2,6 @@
 // exact or refused, never wrapped.
 #include "script/builtins/number_ops.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,83 +10,6 @@ namespace kelto_script {
 namespace {
 
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int64_t>::min();
-
-// The exactly representable powers of ten.
-constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxPowerOfTen = 22;
-
-// a rounded to `places` decimal places (negative: to tens, hundreds, ...).
-double round_to_places(double a, int places) {
-  if (places >= 0) return std::nearbyint(a * kPowersOfTen[places]) / kPowersOfTen[places];
-  return std::nearbyint(a / kPowersOfTen[-places]) * kPowersOfTen[-places];
-}
-
-bool reads_as(double candidate, float x) { return narrow_to_float32(candidate) == x; }
-
-// The first of 1..9 significant digits whose rounding reads back as x.
-double shortest_widening(double a, float x) {
-  const double magnitude = std::fabs(a);
-  int exponent = 0;
-  if (magnitude >= 1.0) {
-    if (magnitude >= kPowersOfTen[kMaxPowerOfTen]) return a;
-    while (exponent < kMaxPowerOfTen - 1 && magnitude >= kPowersOfTen[exponent + 1]) ++exponent;
-  } else {
-    if (magnitude * kPowersOfTen[kMaxPowerOfTen - 1] < 1.0) return a;
-    int k = 1;
-    while (magnitude * kPowersOfTen[k] < 1.0) ++k;
-    exponent = -k;
-  }
-  for (int digits = 1; digits <= 9; ++digits) {
-    const int places = digits - 1 - exponent;
-    // Past the exact powers the rounding could not be done exactly; the
-    // float's own value is kept.
-    if (places > kMaxPowerOfTen) return a;
-    const double r = round_to_places(a, places);
-    if (reads_as(r, x)) return r;
-  }
-  return a;
-}
-
-// True when x's exact value, a few binary places past the point, is
-// already its shortest decimal: every decimal of fewer places lies at least
-// five units of x's last decimal place away, more than half the float's
-// spacing there, so none reads back as x.
-bool exact_is_shortest(float x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const auto biased = static_cast<std::int32_t>((bits >> 23) & 0xFFu);
-  if (biased == 0 || biased == 0xFF) return false;
-  const std::uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-  // The float's spacing is 2^-spacing; its value ends `places` bits past the point.
-  const std::int32_t spacing = 150 - biased;
-  const std::int32_t places = spacing - std::countr_zero(mantissa);
-  if (places <= 0 || places > 12) return false;
-  // 10^places < 10 * 2^spacing, with log2(10) taken a little high.
-  return spacing * 1000 > (places - 1) * 3322;
-}
-
-}  // namespace
-
-double widen_float32_by_search(float x) {
-  const double a = x;
-  if (!std::isfinite(a) || a == std::floor(a)) return a;
-  // About floor((E - 150) * log10 2): the place of the float's last digit.
-  const auto biased = static_cast<std::int32_t>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xFFu);
-  const std::int32_t c = (biased * 78913 - 11836950) >> 18;
-  if (c >= -22 && c <= -2) {
-    const double e = round_to_places(a, -c);
-    const double g = round_to_places(a, -c - 1);
-    const double l = round_to_places(a, -c - 2);
-    if (reads_as(e, x)) {
-      if (!reads_as(g, x)) return e;
-      if (!reads_as(l, x)) return g;
-    }
-  }
-  return shortest_widening(a, x);
-}
-
-namespace {
 
 // -1, 0 or 1 for the integer i against the float f; 2 for a NaN.
 int compare_int_float(std::int64_t i, double f) {
@@ -117,13 +39,6 @@ float narrow_to_float32(double x) {
   }
   return static_cast<float>(x);
 }
-
-double widen_float32(float x) {
-  if (exact_is_shortest(x)) return x;
-  return widen_float32_by_search(x);
-}
-
-Value Value::from_float32(float x) { return from_float(widen_float32(x)); }
 
 double Value::as_number(const Value& v) {
   if (v.is_float()) return v.as_float();

@@ -31,14 +31,14 @@ bool power_exact(std::int64_t base, std::int64_t exponent, std::int64_t* out);
 // The quotient of the smallest int by -1 does not fit; the remainder takes
 // the divisor's sign.
 // Inline: the interpreter loop runs them for every int // and %.
-inline bool floor_divide_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
+[[gnu::always_inline]] inline bool floor_divide_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
   if (a == INT64_MIN && b == -1) return false;
   std::int64_t q = a / b;
   if (a % b != 0 && ((a < 0) != (b < 0))) --q;
   *out = q;
   return true;
 }
-inline std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
+[[gnu::always_inline]] inline std::int64_t floor_modulo(std::int64_t a, std::int64_t b) {
   // Also keeps the smallest int % -1 away from the trapping division.
   if (b == -1) return 0;
   std::int64_t r = a % b;
@@ -71,8 +71,9 @@ inline std::int64_t shift_right(std::int64_t a, std::int64_t count) { return a >
 float narrow_to_float32(double x);
 
 // A 32-bit float as the double of its shortest decimal (0.1f reads as 0.1):
-// the float's own value where that is already the shortest, else found by
-// widen_float32_by_search, which tries the decimals.
+// the float's own value where that is already the shortest, else found in
+// integers, or by widen_float32_by_search, which tries the decimals, where
+// the integers do not reach (tiny floats, powers of two) or cannot decide.
 double widen_float32(float x);
 double widen_float32_by_search(float x);
 

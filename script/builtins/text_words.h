@@ -71,7 +71,7 @@ void visit_words(const char* p, std::size_t n, Visit visit) {
 }
 
 // Whether n bytes at a and b are the same; the short compares that most
-// affixes need are done inline, by words that may overlap.
+// affixes and dict keys need are done inline, by words that may overlap.
 inline bool same_bytes(const char* a, const char* b, std::size_t n) {
   if (n > 16) return std::memcmp(a, b, n) == 0;
   if (n >= 8) return ((load(a) ^ load(b)) | (load(a + n - 8) ^ load(b + n - 8))) == 0;
@@ -83,9 +83,9 @@ inline bool same_bytes(const char* a, const char* b, std::size_t n) {
     std::memcpy(&b1, b + n - 4, 4);
     return ((a0 ^ b0) | (a1 ^ b1)) == 0;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  if (n == 0) return true;
+  // The first, middle and last bytes are all of 1 to 3.
+  return ((a[0] ^ b[0]) | (a[n / 2] ^ b[n / 2]) | (a[n - 1] ^ b[n - 1])) == 0;
 }
 
 }  // namespace kelto_script::str_words

@@ -13,6 +13,7 @@ namespace kelto_script {
 
 void VM::set_host(Host* host) {
   host_ = host;
+  direct_natives_ = host ? host->direct_natives() : nullptr;
   // Slots are the host's own numbers.
   attribute_slots_.assign(attribute_slots_.size(), kSlotNotLookedUp);
 }

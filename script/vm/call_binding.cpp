@@ -7,7 +7,7 @@ namespace kelto_script {
 namespace {
 
 // Per parameter, the stacked argument or default that binds it, the way
-// both the binding and the plan take it; false as bind_arguments answers.
+// the plan takes it; false as make_call_plan answers.
 bool plan_sources(const FunctionCode& code, std::uint32_t default_count, std::uint32_t argc,
                   std::uint32_t kwc, const std::uint32_t* names, std::uint32_t* sources) {
   const std::uint32_t p = code.param_count;
@@ -33,18 +33,6 @@ bool plan_sources(const FunctionCode& code, std::uint32_t default_count, std::ui
 }
 
 }  // namespace
-
-bool bind_arguments(const FunctionCode& code, const FunctionObject& callee, const Value* args,
-                    std::uint32_t argc, std::uint32_t kwc, const std::uint32_t* names,
-                    Value* window) {
-  std::uint32_t sources[64];
-  if (!plan_sources(code, callee.default_count, argc, kwc, names, sources)) return false;
-  for (std::uint32_t slot = 0; slot < code.param_count; ++slot) {
-    const std::uint32_t from = sources[slot];
-    window[slot] = from >= kFromDefault ? callee.defaults()[from - kFromDefault] : args[from];
-  }
-  return true;
-}
 
 bool make_call_plan(const FunctionCode& code, const FunctionObject& callee, std::uint32_t argc,
                     std::uint32_t kwc, const std::uint32_t* names, CallPlan* plan) {

@@ -1,4 +1,4 @@
-// How the quick loop binds a script call's arguments into its callee's
+// How the quick loop binds a script call's arguments as its callee's
 // locals: positional ones in place, keywords by name, defaults for the
 // parameters left. A keyword call site keeps the binding it made last as a
 // plan (which stacked argument or default each parameter takes), so a call
@@ -35,29 +35,38 @@ struct CallPlan {
   }
 };
 
-// Binds the arguments into `window`: the positional ones, then the keywords
-// by name (program string ids), then the defaults of the parameters left.
-// False, with the window unchanged, when the general path must bind it: too
-// many arguments, a name that is no parameter or one given twice, a
-// parameter left without a value.
-bool bind_arguments(const FunctionCode& code, const FunctionObject& callee, const Value* args,
-                    std::uint32_t argc, std::uint32_t kwc, const std::uint32_t* names,
-                    Value* window);
-
-// The plan of such a binding; false when bind_arguments would refuse it or
-// the callee has more than kPlanParams parameters.
+// The plan of a binding: the positional arguments, then the keywords by
+// name (program string ids), then the defaults of the parameters left.
+// False when the general path must bind it: too many arguments, a name that
+// is no parameter or one given twice, a parameter left without a value, a
+// callee with more than kPlanParams parameters.
 bool make_call_plan(const FunctionCode& code, const FunctionObject& callee, std::uint32_t argc,
                     std::uint32_t kwc, const std::uint32_t* names, CallPlan* plan);
 
-// The binding a plan made for this callee, argument count and names.
-inline void bind_by_plan(const CallPlan& plan, const FunctionObject& callee, const Value* args,
-                         Value* window) {
+// The binding a plan made for this callee, argument count and names, made
+// where the arguments were pushed (the callee's locals): the positional ones
+// stay, the keywords' values move to their parameters, defaults fill the
+// parameters left.
+inline void bind_by_plan(const CallPlan& plan, const FunctionObject& callee, Value* window) {
+  // A plan's keywords name distinct parameters past the positional ones,
+  // so there are fewer than kPlanParams of them.
+  ValueTag tags[kPlanParams];
+  std::uint64_t bits[kPlanParams];
+  const Value* const given = window + plan.argc;
+  for (std::uint32_t k = 0; k < plan.kwc; ++k) {
+    tags[k] = given[k].tag;
+    bits[k] = given[k].bits;
+  }
   const Value* const defaults = callee.defaults();
-  for (std::uint32_t slot = 0; slot < plan.params; ++slot) {
-    const std::uint8_t from = plan.from[slot];
-    const Value& v = from >= kFromDefault ? defaults[from - kFromDefault] : args[from];
-    window[slot].tag = v.tag;
-    window[slot].bits = v.bits;
+  for (std::uint32_t slot = plan.argc; slot < plan.params; ++slot) {
+    const std::uint32_t from = plan.from[slot];
+    if (from >= kFromDefault) {
+      window[slot].tag = defaults[from - kFromDefault].tag;
+      window[slot].bits = defaults[from - kFromDefault].bits;
+    } else {
+      window[slot].tag = tags[from - plan.argc];
+      window[slot].bits = bits[from - plan.argc];
+    }
   }
 }
 

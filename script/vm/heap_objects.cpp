@@ -6,26 +6,12 @@
 #include <new>
 
 #include "script/builtins/str_objects.h"
+#include "script/vm/object_placement.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {
 
 namespace {
-
-// Places a T of `extra` trailing bytes in the heap's storage and fills the
-// header.
-template <typename T>
-T* place(Heap& heap, std::uint64_t extra, ObjectKind kind, bool persistent) {
-  if (extra > UINT64_MAX - sizeof(T)) return nullptr;
-  void* storage = heap.allocate(sizeof(T) + extra, persistent);
-  if (!storage) return nullptr;
-  T* object = ::new (storage) T();
-  object->kind = kind;
-  object->flags = persistent ? kObjectPersistent : 0;
-  object->refcount = persistent ? 1 : 0;
-  if (persistent) heap.track(object);
-  return object;
-}
 
 // A Value of all zero bytes is None.
 void clear_values(Value* values, std::uint64_t n) {
@@ -53,6 +39,14 @@ StrObject* VM::new_static_str(const char* data, std::uint32_t length) {
   s->refcount = 0;
   heap_.add_static(s);
   return s;
+}
+
+StrObject* VM::make_int_text(std::uint32_t n) {
+  char digits[4];
+  const std::uint32_t length = decimal_length(n);
+  write_decimal(digits, n);
+  int_texts_[n] = new_static_str(digits, length);
+  return int_texts_[n];
 }
 
 BytesObject* VM::new_bytes_object(const void* data, std::uint32_t length, bool persistent) {
@@ -180,15 +174,7 @@ MethodObject* VM::new_method_object(const Value& receiver, std::uint16_t method,
 
 EngineValueObject* VM::new_engine_value_object(std::int32_t type, std::uint32_t length,
                                                bool persistent) {
-  // Rounded up so that whatever follows in the arena stays aligned.
-  const std::uint64_t room = (std::uint64_t{length} + 7) & ~std::uint64_t{7};
-  EngineValueObject* e = place<EngineValueObject>(heap_, room, ObjectKind::engine_value,
-                                                  persistent);
-  if (!e) return nullptr;
-  e->type = type;
-  e->length = length;
-  if (length > 0) std::memset(e->data(), 0, length);
-  return e;
+  return place_engine_value(heap_, type, length, persistent);
 }
 
 }  // namespace kelto_script

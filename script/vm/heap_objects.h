@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "script/builtins/text_words.h"
 #include "script/vm/value.h"
 #include "support/fnv1a.h"
 
@@ -70,18 +71,11 @@ inline std::uint64_t str_hash(const StrObject* s) {
   return s->hash;
 }
 
-// Two strs with the same bytes.
+// Two strs with the same bytes. Short texts, most dict keys among them,
+// are compared a word at a time rather than by a library call.
 inline bool str_equal(const StrObject* x, const StrObject* y) {
   if (x == y) return true;
-  if (x->length != y->length) return false;
-  // Short texts, most dict keys among them, are compared here rather than
-  // by a library call.
-  if (x->length <= 16) {
-    for (std::uint32_t i = 0; i < x->length; ++i)
-      if (x->data()[i] != y->data()[i]) return false;
-    return true;
-  }
-  return std::memcmp(x->data(), y->data(), x->length) == 0;
+  return x->length == y->length && str_words::same_bytes(x->data(), y->data(), x->length);
 }
 
 struct ListObject : HeapObject {

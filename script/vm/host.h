@@ -19,6 +19,25 @@ struct NativeCall {
   VM::CallArgs args;
 };
 
+// A native engine function the VM runs straight from its stack, without the
+// general call: its argc positional arguments read in place and its result
+// written to *out, the slot below them, once they are read. It answers only
+// calls that cannot call back into the VM (which could move the stack);
+// false when it does not answer this one (its refusals among them): it has
+// then changed nothing, and the general call takes it.
+struct DirectRow;
+using DirectNative = bool (*)(Host& host, const DirectRow& row, const Value* args,
+                              std::uint32_t argc, Value* out);
+// Per engine names row: its direct function (null for none), the argument
+// counts the row takes, its module's code and the row itself.
+struct DirectRow {
+  DirectNative run = nullptr;
+  std::uint8_t min_args = 0;
+  std::uint8_t max_args = 0;
+  std::uint8_t code = 0;
+  std::int16_t row = -1;
+};
+
 // Entities are 64-bit handles (slot index low, generation high); component
 // and field indices are positions in the program's component table.
 class Host {
@@ -80,6 +99,16 @@ class Host {
                                 Value* out, std::string* message) = 0;
   // The element count of a native engine sequence.
   virtual bool sequence_length(const NativeIds& ids, std::uint32_t* out) = 0;
+  // The direct functions by engine names row (kEngineNameCount of them), or
+  // null when the host has none; asked for when the VM is given the host.
+  virtual const DirectRow* direct_natives() const { return nullptr; }
 };
+
+inline bool VM::call_direct(std::int32_t row, Value* callee_slot, std::uint32_t argc) {
+  if (!direct_natives_ || static_cast<std::uint32_t>(row) >= kEngineNameCount) return false;
+  const DirectRow& d = direct_natives_[row];
+  if (!d.run || argc < d.min_args || argc > d.max_args) return false;
+  return d.run(*host_, d, callee_slot + 1, argc, callee_slot);
+}
 
 }  // namespace kelto_script

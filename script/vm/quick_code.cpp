@@ -43,7 +43,7 @@ int compare_index(Opcode op) {
   return -1;
 }
 
-enum Mode { ss, sl, sk, ll, lk, kl, sg, lg };
+enum Mode { ss, sl, sk, ll, lk, kl, sg, lg, li, si };
 enum Dst { to_stack, to_local, jump_false, jump_true };
 
 QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
@@ -282,6 +282,15 @@ class Translator {
     return load;
   }
 
+  // A constant load of an int that 16 bits hold, as the operand an
+  // instruction carries itself (the loop then reads no constant).
+  bool small_operand(const Load& load, std::uint16_t* operand) const {
+    const Value& v = pool_.values[load.index];
+    if (!v.is_int() || v.as_int() < INT16_MIN || v.as_int() > INT16_MAX) return false;
+    *operand = static_cast<std::uint16_t>(static_cast<std::int16_t>(v.as_int()));
+    return true;
+  }
+
   static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
   bool operator_at(std::size_t k) const { return joinable(k) && is_operator(inst_[k].op); }
 
@@ -338,6 +347,7 @@ class Translator {
         mode = right.kind == Load::local ? ll : right.kind == Load::global ? lg : lk;
         in->a = static_cast<std::uint8_t>(left.index);
         in->b = right.index;
+        if (mode == lk && small_operand(right, &in->b)) mode = li;
       } else {
         mode = kl;
         in->a = static_cast<std::uint8_t>(right.index);
@@ -347,6 +357,7 @@ class Translator {
     } else if (left.kind != Load::none && operator_at(k + left.length)) {
       mode = left.kind == Load::local ? sl : left.kind == Load::global ? sg : sk;
       in->b = left.index;
+      if (mode == sk && small_operand(left, &in->b)) mode = si;
       at = k + left.length;
     } else if (!is_operator(inst_[k].op)) {
       return 0;
@@ -560,7 +571,8 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   QuickCode q = Translator(function, pool).run(depth);
   q.function = &function;
   q.plain_arity = function.param_count;
-  q.slots = function.local_count;
+  q.slots = std::max<std::uint32_t>(function.local_count, function.param_count);
+  q.frame_room = 1 + q.slots + q.max_stack;
   return q;
 }
 

@@ -17,10 +17,11 @@
 namespace kelto_script {
 
 // Operand forms of a fused operator: where its left and right operands come
-// from (s the operand stack, l a local, k a constant, g a global).
+// from (s the operand stack, l a local, k a constant, g a global, i an int
+// of 16 bits held in the instruction itself).
 #define KELTO_QUICK_MODES(X, op, dst)                                                      \
   X(op, ss, dst) X(op, sl, dst) X(op, sk, dst) X(op, ll, dst) X(op, lk, dst) X(op, kl, dst) \
-  X(op, sg, dst) X(op, lg, dst)
+  X(op, sg, dst) X(op, lg, dst) X(op, li, dst) X(op, si, dst)
 // Where an arithmetic result goes: pushed, or stored in a local.
 #define KELTO_QUICK_ARITH_DSTS(X, op) KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l)
 // A comparison may also jump on its result (when false, when true).
@@ -66,7 +67,7 @@ enum class QuickOp : std::uint16_t {
   count,
 };
 
-inline constexpr int kQuickModes = 8;
+inline constexpr int kQuickModes = 10;
 inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
 inline constexpr int kQuickArithOps = 13;
@@ -79,7 +80,7 @@ static_assert(static_cast<int>(QuickOp::count) ==
               kQuickFirstCompare + kQuickCompareOps * kQuickModes * kQuickCompareDsts);
 
 // One instruction. a: a local slot or a count; b: a local slot, a constant of
-// the VM's quick pool, a name or a weight; d: the local a result goes to (a
+// the VM's quick pool, an int operand, a name or a weight; d: the local a result goes to (a
 // store's key, a keyword call's keyword count); c: a jump, counted in
 // instructions from the next one.
 struct QuickInstr {
@@ -109,6 +110,8 @@ struct QuickCode {
   std::uint32_t plain_arity = kNoPlainArity;
   std::uint32_t slots = 0;      // the function's local slots
   std::uint32_t max_stack = 0;  // deepest operand stack the function reaches
+  // The stack a call of it takes: the callee slot, the locals, the deepest stack.
+  std::uint32_t frame_room = 0;
   std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
   bool fast = false;            // verified: the loop may run it; else the exact loop does
 };

@@ -89,20 +89,19 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
     BuiltinObject* b = new_builtin_object(id, true);
     globals_.emplace(kBuiltinFunctionNames[id], b ? Value::from_object(b) : Value{});
   }
-  build_constants();
-  build_quick_code();
   for (unsigned c = 0; c < 128; ++c) {
     const char ch = static_cast<char>(c);
     StrObject* s = new_static_str(&ch, 1);
     if (s) ascii_chars_[c] = Value::from_object(s);
   }
+  build_constants();
+  build_quick_code();
   for (const char* name : kErrorClassGlobals) {
     StrObject* s = new_static_str(name, static_cast<std::uint32_t>(std::strlen(name)));
     globals_.insert_or_assign(name, s ? Value::from_object(s) : Value{});
   }
   call_method_object_ = new_method_object(Value{}, 0, true);
-  stack_.reserve(1024);
-  locals_.reserve(1024);
+  stack_.reserve(2048);
   steps_left_ = limits_.instruction_budget;
   heap_.set_frame_byte_cap(limits_.frame_bytes);
   heap_.set_payer(walk_budget());
@@ -136,6 +135,13 @@ void VM::build_constants() {
         if (c.text >= program_->names.size()) break;
         const std::string& text = program_->names[c.text];
         if (text.size() > UINT32_MAX) break;
+        // A one-char constant is the char a walk over a str hands out, so
+        // the two compare as one object.
+        const auto first = static_cast<unsigned char>(text.empty() ? 0x80 : text[0]);
+        if (text.size() == 1 && first < 0x80 && ascii_chars_[first].is_ref()) {
+          constants_[i] = ascii_chars_[first];
+          break;
+        }
         StrObject* s = new_static_str(text.data(), static_cast<std::uint32_t>(text.size()));
         if (s) constants_[i] = Value::from_object(s);
         break;

@@ -32,6 +32,7 @@
 namespace kelto_script {
 
 class Host;
+struct DirectRow;
 struct MethodRow;
 struct RunResult;
 
@@ -43,17 +44,18 @@ inline constexpr NativeIds kNoNativeIds = {-1, -1, -1, -1, -1};
 // Call frames the VM makes room for: the deepest call and one more.
 inline constexpr std::size_t kMaxCallDepthRoom = 129;
 
-// One active call.
 // A frame's pc when the quick loop called out of it and left its place to
 // be read off `resume` (the quick instruction after the call).
 inline constexpr std::uint32_t kPcAtResume = 0xFFFFFFFFu;
 
+// One active call. Its locals stand on the operand stack right above its
+// callee slot (the arguments bound where they were pushed), its own
+// operands above them; a return leaves the value in the callee slot.
 struct CallFrame {
   const FunctionCode* function = nullptr;
   std::uint32_t ip = 0;           // next instruction
   std::uint32_t pc = 0;           // the instruction being run, or kPcAtResume
-  std::uint32_t locals_base = 0;  // first local slot in the VM's locals
-  std::uint32_t stack_base = 0;   // operand stack depth when pushed
+  std::uint32_t locals_base = 0;  // first local's index in the stack, above the callee slot
   FunctionObject* closure = nullptr;  // null for calls made by name
   const QuickCode* quick = nullptr;   // the function's form for the loop
   // Where the quick loop goes on in this frame when the call it made
@@ -390,6 +392,7 @@ class VM {
   EngineValueObject* new_engine_value_object(std::int32_t type, std::uint32_t length,
                                              bool persistent);
   StrObject* new_static_str(const char* data, std::uint32_t length);
+  StrObject* make_int_text(std::uint32_t n);
   TupleObject* new_static_tuple(std::uint32_t count);
 
   // ---- Containers (values stored as given; see dict_store) ----
@@ -547,6 +550,11 @@ class VM {
     if (cached.receiver == native.id && cached.receiver >= 0) return cached.member;
     return look_up_native_function(native, name);
   }
+  // The engine function of `row` run from the stack by the host's direct
+  // function, its result over callee_slot; false (nothing changed) when it
+  // has none or it does not answer this call. Defined in host.h.
+  [[gnu::always_inline]] inline bool call_direct(std::int32_t row, Value* callee_slot,
+                                                 std::uint32_t argc);
   // Calls the engine function `member` of a native receiver standing below
   // its argc arguments, in place of the call's callee.
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
@@ -580,15 +588,24 @@ class VM {
 
   // ---- State the opcode handlers work on ----
   ValueStack& stack() { return stack_; }
-  ValueStack& locals() { return locals_; }
   const FrameStack& frames() const { return frames_; }
   CallFrame& top_frame() { return frames_.back(); }
-  Value* frame_locals() { return locals_.data() + frames_.back().locals_base; }
+  Value* frame_locals() { return stack_.data() + frames_.back().locals_base; }
   const std::vector<Value>& constants() const { return constants_; }
   // The one-char strs of the ASCII characters, made with the VM: a walk
   // over a str hands these out rather than a new str per char. None where
   // one could not be made.
   const Value& ascii_char(unsigned char c) const { return ascii_chars_[c & 0x7F]; }
+  // The decimal str of an int from 0 to kIntTexts - 1, made the first time
+  // it is asked for and kept with the VM as the one-char strs are: str() of
+  // such an int hands it out rather than a new str. Null for any other int
+  // or when it could not be made.
+  static constexpr std::uint32_t kIntTexts = 1024;
+  StrObject* int_text(std::int64_t n) {
+    if (static_cast<std::uint64_t>(n) >= kIntTexts) return nullptr;
+    StrObject* s = int_texts_[n];
+    return s ? s : make_int_text(static_cast<std::uint32_t>(n));
+  }
   // Keyword-name lists the loop makes, kept until the end of frame.
   std::deque<std::vector<std::string>>& loop_scratch() { return loop_scratch_; }
 
@@ -715,33 +732,6 @@ class VM {
   // Pops the running frame, cutting the locals and the stack back, and
   // pushes the returned value to its caller; true when that ends the run.
   bool finish_return(const Value& value, std::uint64_t entry_depth);
-  // A script call the quick loop takes up: the callee's locals and first
-  // instruction, its frame now the running one. Both null: not a call the
-  // loop takes up this way; null locals: the budget is spent.
-  struct QuickEntry {
-    Value* locals;
-    const QuickInstr* first;
-  };
-  // The call instruction `call` of the running frame (*running) with the
-  // script function `function` at callee_slot, when it brings its exact
-  // parameter count and the depth has room.
-  [[gnu::noinline]] QuickEntry enter_plain_call(const QuickInstr* call, Value* callee_slot,
-                                                FunctionObject* function, CallFrame** running);
-  // The callee's frame with its first `copied` arguments taken from the
-  // stack into its locals (the loop has bound any others), charged to the
-  // budget; the caller goes on after `call` when it returns.
-  [[gnu::noinline]] QuickEntry push_quick_frame(const QuickCode& called, FunctionObject* function,
-                                                Value* callee_slot, std::uint32_t copied,
-                                                const QuickInstr* call, CallFrame** running);
-  [[gnu::always_inline]] inline QuickEntry take_up_call(const QuickCode& called,
-                                                        FunctionObject* function,
-                                                        Value* callee_slot, std::uint32_t copied,
-                                                        const QuickInstr* call, CallFrame** running);
-  [[gnu::noinline]] QuickEntry push_quick_frame_after_growing(const QuickCode& called,
-                                                              FunctionObject* function,
-                                                              Value* callee_slot, std::uint32_t copied,
-                                                              const QuickInstr* call,
-                                                              CallFrame** running);
   void bind_builtins();
   WalkEnd persist_walk(const Value& v, Value* out);
   // The kept form of a value whose object (if any) holds no other values.
@@ -751,7 +741,7 @@ class VM {
   // The text of a value that is not a list, tuple, dict or set.
   void describe_leaf(std::string& out, const Value& v, bool quoted);
   std::uint64_t current_location() const;
-  void cut_back(std::size_t frames, std::size_t stack, std::size_t locals);
+  void cut_back(std::size_t frames, std::size_t stack);
 
   const Program* program_;
   Heap heap_;
@@ -768,10 +758,10 @@ class VM {
   // The quick pool's values (QuickPool), which quick instructions index.
   std::vector<Value> quick_constants_;
   Value ascii_chars_[128];
+  StrObject* int_texts_[kIntTexts] = {};
   std::vector<QuickCode> quick_;  // per function
   std::uint32_t quick_count_ = 0;  // quick_.size(), read by every call
-  ValueStack stack_;
-  ValueStack locals_;
+  ValueStack stack_;  // operands and locals, frame by frame
   FrameStack frames_;
   std::vector<std::string> printed_lines_;
   std::vector<std::uint64_t> printed_locations_;
@@ -780,6 +770,7 @@ class VM {
   std::size_t printed_bytes_ = 0;  // this frame's, each line's record counted too
   bool print_cut_ = false;
   Host* host_ = nullptr;
+  const DirectRow* direct_natives_ = nullptr;  // the host's, by engine names row
   EngineNames engine_names_;
   std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
   std::deque<std::vector<std::string>> loop_scratch_;

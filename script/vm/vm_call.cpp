@@ -58,7 +58,6 @@ RunResult VM::call(std::uint32_t function, const Value* args, std::uint32_t coun
 
   const std::size_t depth = frames_.size();
   const std::size_t stack_depth = stack_.size();
-  const std::size_t locals_size = locals_.size();
   const bool outermost = depth == 0;
   if (outermost) {
     // Every hook call the runtime makes gets the whole budget afresh.
@@ -69,14 +68,14 @@ RunResult VM::call(std::uint32_t function, const Value* args, std::uint32_t coun
   }
   push_frame(function, args, count);
   frames_.back().closure = closure;
-  Value* params = locals_.data() + frames_.back().locals_base;
+  Value* params = frame_locals();
   for (std::size_t i = std::max<std::size_t>(count, first_default); i < code.param_count; ++i)
     params[i] = closure->defaults()[i - first_default];
   RunResult result = guarded_dispatch(*this, depth);
   if (outermost) flush_print();
   // A failed or stopped call leaves nothing behind, so a game that fails
   // every frame does not grow the VM.
-  if (!result.ok()) cut_back(depth, stack_depth, locals_size);
+  if (!result.ok()) cut_back(depth, stack_depth);
   return result;
 }
 
@@ -130,28 +129,32 @@ bool VM::call_key(const Value& function, const Value* args, std::uint32_t count,
 
 void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t count) {
   const FunctionCode& code = program_->functions[function];
-  const std::size_t base = locals_.size();
   // A hand-made function may claim more parameters than local slots.
   const std::uint32_t slots = std::max<std::uint32_t>(code.local_count, code.param_count);
   const std::uint32_t n = std::min<std::uint32_t>(count, code.param_count);
-  // The few slots of a call are written one by one, the rest None.
-  locals_.reserve_room(slots);
-  Value* const window = locals_.end();
+  // Arguments a builtin hands on from the stack itself move with it.
+  const bool on_stack = n > 0 && args >= stack_.begin() && args < stack_.end();
+  const std::size_t args_at = on_stack ? static_cast<std::size_t>(args - stack_.begin()) : 0;
+  // The callee slot, then the locals: the few slots of a call are written
+  // one by one, the rest None.
+  stack_.reserve_room(std::size_t{slots} + 1);
+  if (on_stack) args = stack_.begin() + args_at;
+  Value* const callee_slot = stack_.end();
+  *callee_slot = Value{};
+  Value* const window = callee_slot + 1;
   for (std::uint32_t i = 0; i < n; ++i) window[i] = args[i];
   for (std::uint32_t i = n; i < slots; ++i) window[i] = Value{};
-  locals_.end_at(window + slots);
+  stack_.end_at(window + slots);
   CallFrame frame;
   frame.function = &code;
-  frame.locals_base = static_cast<std::uint32_t>(base);
-  frame.stack_base = static_cast<std::uint32_t>(stack_.size());
+  frame.locals_base = static_cast<std::uint32_t>(window - stack_.begin());
   frame.quick = &quick_[function];
   frames_.push_back(frame);
 }
 
-void VM::cut_back(std::size_t frames, std::size_t stack, std::size_t locals) {
+void VM::cut_back(std::size_t frames, std::size_t stack) {
   if (frames_.size() > frames) frames_.resize(frames);
   if (stack_.size() > stack) stack_.resize(stack);
-  if (locals_.size() > locals) locals_.resize(locals);
 }
 
 void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
@@ -176,7 +179,7 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
           slot < code.local_names.size() ? string_at(code.local_names[slot]) : std::string("?");
       if (name == "<temp>") continue;
       const std::size_t at = std::size_t{frame.locals_base} + slot;
-      const Value v = at < locals_.size() ? locals_[at] : Value{};
+      const Value v = at < stack_.size() ? stack_[at] : Value{};
       entry.locals.emplace_back(slot < code.local_names.size() ? name : "?", quoted_text(v));
     }
     failure->trace.push_back(std::move(entry));

@@ -170,6 +170,60 @@ bool VM::call_stacked(std::uint32_t argc, std::uint32_t kwc, const std::string* 
   return fail_not_callable(n, failure);
 }
 
+bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
+                              const std::string* names, Failure* failure) {
+  if (callee->function >= program_->functions.size()) {
+    fail(failure, kFailName, "no such function");
+    return false;
+  }
+  const FunctionCode& code = program_->functions[callee->function];
+  const std::uint32_t p = code.param_count;
+  // The parameter a keyword names; p when none does.
+  const auto parameter = [&](const std::string& name) {
+    std::uint32_t slot = 0;
+    while (slot < p && !(slot < code.local_names.size() && string_at(code.local_names[slot]) == name))
+      ++slot;
+    return slot;
+  };
+  for (std::uint32_t k = 0; k < kwc; ++k) {
+    if (parameter(names[k]) < p) continue;
+    // A spread dict's key can be any text.
+    std::string name = names[k];
+    cut_quoted_text(name);
+    fail(failure, kFailArguments, "unexpected keyword argument '" + name + "'");
+    return false;
+  }
+  if (argc > p) {
+    fail(failure, kFailArguments, "too many arguments");
+    return false;
+  }
+  if (frames_.size() >= kMaxCallDepth) {
+    fail(failure, kFailRecursion, "maximum call depth exceeded");
+    return false;
+  }
+  // The arguments become the callee's first locals where they stand; the
+  // keywords' values move to their parameters, defaults fill the rest.
+  const std::size_t base = stack_.size() - argc - kwc;
+  const CopiedArgs keywords(stack_, kwc);
+  const std::uint32_t slots = std::max<std::uint32_t>(code.local_count, p);
+  stack_.resize(base + slots);
+  Value* const params = stack_.data() + base;
+  for (std::uint32_t i = argc; i < slots; ++i) params[i] = Value{};
+  const std::uint32_t d = callee->default_count;
+  const std::uint32_t first_default = p > d ? p - d : 0;
+  for (std::uint32_t i = std::max(argc, first_default); i < p; ++i)
+    params[i] = callee->defaults()[i - first_default];
+  const VM::CallArgs given = keywords.view(0, kwc, names);
+  for (std::uint32_t k = 0; k < kwc; ++k) params[parameter(names[k])] = given.keyword_values[k];
+  CallFrame frame;
+  frame.function = &code;
+  frame.locals_base = static_cast<std::uint32_t>(base);
+  frame.closure = callee;
+  frame.quick = &quick_[callee->function];
+  frames_.push_back(frame);
+  return true;
+}
+
 bool VM::fail_not_callable(std::uint32_t depth, Failure* failure) {
   fail(failure, kFailNotCallable, quoted_text(peek(depth)) + " is not callable");
   return false;
@@ -202,6 +256,10 @@ inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const
     const EngineName& row = rows[static_cast<std::size_t>(row_id)];
     if ((row.flags & kAnyArgs) == 0 && (argc < row.min_args || argc > row.max_args)) [[unlikely]]
       return fail_native_arguments(row_id, argc, n, failure);
+  }
+  if (kwc == 0 && receiver.is_none() && call_direct(row_id, stack_.end() - argc - 1, argc)) {
+    stack_.end_at(stack_.end() - argc);
+    return true;
   }
   const CopiedArgs copy(stack_, n);
   NativeCall call;

@@ -28,12 +28,25 @@ constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
 // dict[key] into *out (when out is set), false when the key is not there.
 // Out of line: the loop holds one call per subscript form, not the lookup
 // itself.
+// Out of line again, so that the first slot's hits keep dict_item small.
+[[gnu::noinline]] bool dict_lookup(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
+  fast::KeyPlace place;
+  switch (fast::find_key(dict, key, &place)) {
+    case fast::KeyFound::yes:
+      if (out) fast::copy_fields(*out, place.entry->value);
+      return true;
+    case fast::KeyFound::no: return false;
+    case fast::KeyFound::general: break;
+  }
+  return vm.dict_get(dict, key, out);
+}
+
 [[gnu::noinline]] bool dict_item(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
   if (const DictEntry* e = fast::first_entry(dict, key)) {
     if (out) fast::copy_fields(*out, e->value);
     return true;
   }
-  return vm.dict_get(dict, key, out);
+  return dict_lookup(vm, dict, key, out);
 }
 
 // The component view by index whose field an attribute names, with the
@@ -47,12 +60,30 @@ KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::u
 
 enum class Stored { yes, general, out_of_memory };
 
-// container[key] = v: the quick cases, then any key of a dict.
+// dict[key] = v past the first slot: an int or str key found or new to a
+// frame dict with room, else the dict's own store. Out of line, as
+// dict_item is, so the list stores beside it keep their registers.
+[[gnu::noinline]] Stored store_in_dict(VM& vm, DictObject* dict, const Value& key, const Value& v) {
+  fast::KeyPlace place;
+  switch (fast::find_key(dict, key, &place)) {
+    case fast::KeyFound::yes:
+      if (fast::store_over(dict, &place.entry->value, v)) return Stored::yes;
+      break;
+    case fast::KeyFound::no:
+      if (fast::insert_new(dict, place, key, v)) return Stored::yes;
+      break;
+    case fast::KeyFound::general: break;
+  }
+  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+}
+
+// container[key] = v: a list item or a dict entry in place, then any key of
+// a dict.
 KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, const Value& v) {
   if (fast::store_item(container, key, v)) return Stored::yes;
   DictObject* dict = as_dict_object(container);
   if (!dict || dict->is_set()) return Stored::general;
-  return vm.dict_store(dict, key, v) ? Stored::yes : Stored::out_of_memory;
+  return store_in_dict(vm, dict, key, v);
 }
 
 // The value-making operators of the fused forms: int and float arithmetic,
@@ -123,10 +154,9 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
 }  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
-  const CallFrame done = frames_.back();
+  const std::uint32_t callee_slot = frames_.back().locals_base - 1;
   frames_.pop_back();
-  locals_.resize(done.locals_base);
-  stack_.resize(done.stack_base);
+  stack_.resize(callee_slot);
   if (frames_.size() <= entry_depth) return true;
   stack_.push_back(value);
   settle_frame(frames_.back());
@@ -207,6 +237,12 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LEFT_lg locals[ip->a]
 #define KELTO_RIGHT_lg (*global_)
 #define KELTO_POPS_lg 0
+#define KELTO_LEFT_li locals[ip->a]
+#define KELTO_RIGHT_li fast::small_int(ip->b)
+#define KELTO_POPS_li 0
+#define KELTO_LEFT_si sp[-1]
+#define KELTO_RIGHT_si fast::small_int(ip->b)
+#define KELTO_POPS_si 1
 // A global operand is read from its slot; a name with no global (yet, or
 // an engine name) is the handler's.
 #define KELTO_GLOBAL_OPERAND                     \
@@ -220,6 +256,8 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_PREP_kl
 #define KELTO_PREP_sg KELTO_GLOBAL_OPERAND
 #define KELTO_PREP_lg KELTO_GLOBAL_OPERAND
+#define KELTO_PREP_li
+#define KELTO_PREP_si
 
 // Where a result goes, by destination: the operands' first stack slot (or
 // the top when both came from elsewhere), or a local. The operators write
@@ -288,7 +326,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
-  locals = locals_.data() + here.frame->locals_base
+  locals = stack_.data() + here.frame->locals_base
 #define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
 // A failed call out ends the run; when the step observer stopped a call
 // made inside it, the run comes back interrupted instead.
@@ -306,94 +344,41 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
-// Takes up the frame a script call pushed (push_quick_frame's answer),
-// whose stack starts at callee_slot, at its first instruction; a call the
-// budget refused ends the run.
-#define KELTO_ENTER_CALLED(entry, callee_slot)                                        \
-  if (!(entry).locals) {                                                              \
-    KELTO_LEAVE();                                                                    \
-    fail_budget(failure);                                                             \
-    return result;                                                                    \
-  }                                                                                   \
-  sp = (callee_slot);                                                                 \
-  locals = (entry).locals;                                                            \
-  ip = (entry).first;                                                                 \
-  KELTO_DISPATCH()
-// A script call of `called` with the callee at callee_slot: the first
-// `copied` arguments taken from the stack into the callee's locals (the
-// loop has bound any others). The caller's place is read off `resume`
-// when asked for.
-#define KELTO_TAKE_UP_CALL(copied)                                                    \
-  {                                                                                   \
-    const QuickEntry entry_ = push_quick_frame(called, function, callee_slot, copied, ip, &here.frame); \
-    KELTO_ENTER_CALLED(entry_, callee_slot);                                          \
+// A script call needs room above its callee slot for the callee's locals
+// and deepest stack; else the stack grows (it may move) and the call
+// instruction runs again.
+#define KELTO_CALL_ROOM(called, callee_slot)                     \
+  if ((callee_slot) + (called).frame_room > stack_.limit()) [[unlikely]] { \
+    grow_by = (called).frame_room;                               \
+    goto grow_for_call;                                          \
   }
-
-// The frame push every script call of the quick loop shares: room made
-// for the callee's locals and stack, the budget charged, the caller told
-// where it goes on, the callee's arguments moved into its locals and its
-// other locals None.
-// The operand stack's end is the loop's: the callee's stack starts at its
-// callee slot.
-inline VM::QuickEntry VM::take_up_call(const QuickCode& called, FunctionObject* function,
-                                       Value* callee_slot, std::uint32_t copied,
-                                       const QuickInstr* call, CallFrame** running) {
-  Value* const window = locals_.end();
-  // Growing is rare and calls out: it comes back here once room is made, so
-  // this path calls nothing and keeps no registers.
-  if (window + called.slots > locals_.limit() || callee_slot + called.max_stack > stack_.limit()) [[unlikely]]
-    return push_quick_frame_after_growing(called, function, callee_slot, copied, call, running);
-  if (steps_left_ < called.weight) return {nullptr, call};
-  steps_left_ -= called.weight;
-  CallFrame* const caller = *running;
-  caller->pc = kPcAtResume;
-  caller->resume = call + 1;
-  CallFrame* const pushed = caller + 1;
-  frames_.end_at(pushed + 1);
-  pushed->function = called.function;
-  pushed->ip = 0;
-  pushed->pc = 0;
-  pushed->locals_base = static_cast<std::uint32_t>(window - locals_.data());
-  pushed->stack_base = static_cast<std::uint32_t>(callee_slot - stack_.data());
-  pushed->closure = function;
-  pushed->quick = &called;
-  pushed->resume = nullptr;
-  const Value* const args = callee_slot + 1;
-  for (std::uint32_t i = 0; i < copied; ++i) fast::copy_fields(window[i], args[i]);
-  Value* const end = window + called.slots;
-  for (Value* slot = window + called.plain_arity; slot < end; ++slot) fast::set_fields(*slot, ValueTag::nil, 0);
-  locals_.end_at(end);
-  *running = pushed;
-  return {window, called.code.data()};
-}
-
-VM::QuickEntry VM::enter_plain_call(const QuickInstr* call, Value* callee_slot, FunctionObject* function,
-                                    CallFrame** running) {
-  const std::uint32_t argc = call->a;
-  if (function->function >= quick_count_) return {nullptr, nullptr};
-  const QuickCode& called = quick_[function->function];
-  // Code that does not verify has no plain arity, so no argument count
-  // matches it; it and too deep a call are the general path's.
-  if (argc != called.plain_arity || *running >= frames_.data() + (kMaxCallDepth - 1)) return {nullptr, nullptr};
-  return take_up_call(called, function, callee_slot, argc, call, running);
-}
-
-VM::QuickEntry VM::push_quick_frame(const QuickCode& called, FunctionObject* function,
-                                    Value* callee_slot, std::uint32_t copied,
-                                    const QuickInstr* call, CallFrame** running) {
-  return take_up_call(called, function, callee_slot, copied, call, running);
-}
-
-VM::QuickEntry VM::push_quick_frame_after_growing(const QuickCode& called, FunctionObject* function,
-                                                  Value* callee_slot, std::uint32_t copied,
-                                                  const QuickInstr* call, CallFrame** running) {
-  // The arguments (and any bound locals) move with the arrays they are in.
-  const std::size_t at = static_cast<std::size_t>(callee_slot - stack_.data());
-  stack_.end_at(callee_slot);
-  locals_.reserve_room(called.slots);
-  stack_.reserve_room(called.max_stack);
-  return push_quick_frame(called, function, stack_.data() + at, copied, call, running);
-}
+// The frame of a script call of `called`, whose first plain_arity locals the
+// loop has bound above callee_slot (the arguments where they were pushed),
+// its other locals None, charged to the budget; the running frame is read
+// off `resume` when asked for, and goes on there once the call returns.
+#define KELTO_TAKE_UP_CALL(called, function, callee_slot)                            \
+  {                                                                                 \
+    if (steps_left_ < (called).weight) goto budget_spent;                           \
+    steps_left_ -= (called).weight;                                                 \
+    here.frame->pc = kPcAtResume;                                                   \
+    here.frame->resume = ip + 1;                                                    \
+    CallFrame* const pushed_ = here.frame + 1;                                      \
+    frames_.end_at(pushed_ + 1);                                                    \
+    Value* const window_ = (callee_slot) + 1;                                       \
+    pushed_->function = (called).function;                                          \
+    pushed_->ip = 0;                                                                \
+    pushed_->pc = 0;                                                                \
+    pushed_->locals_base = static_cast<std::uint32_t>(window_ - stack_.data());     \
+    pushed_->closure = (function);                                                  \
+    pushed_->quick = &(called);                                                     \
+    sp = window_ + (called).slots;                                                  \
+    for (Value* slot_ = window_ + (called).plain_arity; slot_ < sp; ++slot_)        \
+      fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
+    here.frame = pushed_;                                                           \
+    locals = window_;                                                               \
+    ip = (called).code.data();                                                      \
+    KELTO_DISPATCH();                                                               \
+  }
 
 RunResult VM::dispatch(std::uint64_t entry_depth) {
   static const void* const kLabels[] = {
@@ -434,6 +419,8 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
   std::uint32_t walk_end = 0;
+  // The room a script call found missing (KELTO_CALL_ROOM).
+  std::uint32_t grow_by = 0;
 
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
@@ -766,18 +753,20 @@ for_iter_step: {
   auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
   const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
   if (!walked) goto generic;
-  Value item;
+  // The item goes straight to its local (or the stack's top); each step
+  // writes it only when there is one.
+  Value* const item = ip->op == QuickOp::for_iter_store ? &locals[ip->a] : sp;
   bool more = false;
   if (walked->kind == ObjectKind::range) {
-    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, &item);
+    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, item);
   } else if (walked->kind == ObjectKind::list) {
     const auto* list = static_cast<const ListObject*>(walked);
-    more = fast::items_step(list->items, list->count, iterator->position, &item);
+    more = fast::items_step(list->items, list->count, iterator->position, item);
   } else if (walked->kind == ObjectKind::tuple) {
     const auto* tuple = static_cast<const TupleObject*>(walked);
-    more = fast::items_step(tuple->items(), tuple->count, iterator->position, &item);
+    more = fast::items_step(tuple->items(), tuple->count, iterator->position, item);
   } else if (walked->kind == ObjectKind::dict) {
-    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, &item);
+    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, item);
   } else if (walked->kind == ObjectKind::str) {
     // An ASCII char is one of the VM's own strs; any other is the handler's.
     const auto* text = static_cast<const StrObject*>(walked);
@@ -785,7 +774,7 @@ for_iter_step: {
     if (more) {
       const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
       if (c >= 0x80 || !ascii_char(c).is_ref()) goto generic;
-      fast::copy_fields(item, ascii_char(c));
+      fast::copy_fields(*item, ascii_char(c));
       ++iterator->position;
     }
   } else {
@@ -796,12 +785,7 @@ for_iter_step: {
     ip += ip->c + 1;
     KELTO_DISPATCH();
   }
-  if (ip->op == QuickOp::for_iter_store) {
-    fast::copy_fields(locals[ip->a], item);
-  } else {
-    fast::copy_fields(*sp, item);
-    ++sp;
-  }
+  if (item == sp) ++sp;
   KELTO_NEXT();
 }
 
@@ -811,12 +795,15 @@ L_call: {
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind == ObjectKind::function) {
-    const QuickEntry entered =
-        enter_plain_call(ip, callee_slot, static_cast<FunctionObject*>(callee), &here.frame);
-    if (entered.first) {
-      KELTO_ENTER_CALLED(entered, callee_slot);
-    }
-    goto call_with_defaults;
+    auto* const function = static_cast<FunctionObject*>(callee);
+    if (function->function >= function_count) goto generic;
+    const QuickCode& called = quick_table[function->function];
+    // Code that does not verify has no plain arity, so no argument count
+    // matches it; it and too deep a call are the general path's.
+    if (argc != called.plain_arity) goto call_with_defaults;
+    if (here.frame >= deepest) goto generic;
+    KELTO_CALL_ROOM(called, callee_slot);
+    KELTO_TAKE_UP_CALL(called, function, callee_slot);
   }
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
@@ -834,13 +821,19 @@ L_call: {
       KELTO_NEXT();
     }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
-      // str() of an int: its digits, written once; a str that cannot be
-      // made is the builtin's to report.
+      // str() of an int: the VM's str of a small one, or its digits written
+      // once; a str that cannot be made is the builtin's to report.
       const std::int64_t value = sp[-1].as_int();
-      const std::uint32_t length = decimal_length(value);
-      if (StrObject* text = new_blank_str(heap_, length, false)) {
-        write_decimal(text->data(), value);
-        text->chars = length;
+      StrObject* text = int_text(value);
+      if (!text) {
+        const std::uint32_t length = decimal_length(value);
+        text = new_blank_str(heap_, length, false);
+        if (text) {
+          write_decimal(text->data(), value);
+          text->chars = length;
+        }
+      }
+      if (text) {
         sp -= 2;
         fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(text));
         ++sp;
@@ -854,6 +847,10 @@ L_call: {
     KELTO_RESUME();
   }
   if (callee->kind == ObjectKind::native) {
+    if (call_direct(static_cast<NativeObject*>(callee)->id, callee_slot, argc)) {
+      sp = callee_slot + 1;
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (!call_native_object(*static_cast<NativeObject*>(callee), argc, 0, nullptr, failure)) KELTO_STOPPED();
     KELTO_RESUME();
@@ -872,11 +869,11 @@ call_with_defaults: {
   if (p == kNoPlainArity || here.frame >= deepest) goto generic;
   const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
   if (argc > p || argc < first_default) goto generic;
-  locals_.reserve_room(called.slots);
-  Value* const window = locals_.end();
+  KELTO_CALL_ROOM(called, callee_slot);
+  Value* const window = callee_slot + 1;
   for (std::uint32_t slot = argc; slot < p; ++slot)
     fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
-  KELTO_TAKE_UP_CALL(argc);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot);
 }
 L_call_keyword: {
   // A script function's parameters bound by name, with its defaults for
@@ -901,19 +898,15 @@ L_call_keyword: {
   // are the same; else the names are matched again and the plan kept.
   if (ip->b >= call_plans_.size()) call_plans_.resize(std::size_t{ip->b} + 1);
   CallPlan& plan = call_plans_[ip->b];
-  locals_.reserve_room(called.slots);
-  Value* const window = locals_.end();
   if (!plan.fits(called.function, *function, argc, kwc)) {
     const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
-    if (names.size() < kwc) goto generic;
-    if (!make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan)) {
-      if (!bind_arguments(*called.function, *function, callee_slot + 1, argc, kwc, names.data(), window))
-        goto generic;
-      KELTO_TAKE_UP_CALL(0);
-    }
+    if (names.size() < kwc ||
+        !make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan))
+      goto generic;
   }
-  bind_by_plan(plan, *function, callee_slot + 1, window);
-  KELTO_TAKE_UP_CALL(0);
+  KELTO_CALL_ROOM(called, callee_slot);
+  bind_by_plan(plan, *function, callee_slot + 1);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot);
 }
 L_call_method:
 L_call_method_pop: {
@@ -931,6 +924,11 @@ L_call_method_pop: {
     const auto* native = static_cast<const NativeObject*>(object_of_kind(receiver, ObjectKind::native));
     const int member = native ? native_function(*native, ip->b) : -1;
     if (member < 0) goto generic;
+    Value* const callee_slot = sp - 1 - argc;
+    if (call_direct(member, callee_slot, argc)) {
+      sp = callee_slot + (drop ? 0 : 1);
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
     if (!call_native_member(*native, member, argc, failure)) KELTO_STOPPED();
@@ -955,7 +953,7 @@ L_call_method_pop: {
   if (method == method_id::get && dict && !dict->is_set() && (argc == 1 || argc == 2)) {
     // dict.get(key[, default]): the found value or the default, over the receiver.
     Value* const slot = sp - 1 - argc;
-    if (!dict_get(dict, slot[1], slot)) {
+    if (!dict_item(*this, dict, slot[1], slot)) {
       if (argc == 2) {
         fast::copy_fields(*slot, slot[2]);
       } else {
@@ -1071,8 +1069,7 @@ L_return_local:
 finish: {
   CallFrame* const done = here.frame;
   frames_.end_at(done);
-  locals_.end_at(locals_.data() + done->locals_base);
-  sp = stack_.data() + done->stack_base;
+  sp = locals - 1;  // the callee slot takes the value
   if (done <= outermost) {
     stack_.end_at(sp);
     result.value = returned;
@@ -1083,7 +1080,7 @@ finish: {
   // The caller ran in this loop and said where it goes on.
   here.frame = done - 1;
   ip = here.frame->resume;
-  locals = locals_.data() + here.frame->locals_base;
+  locals = stack_.data() + here.frame->locals_base;
   if (!ip) {
     // The call was made inside a walk, short of an instruction's start.
     walk_end = 0;
@@ -1095,6 +1092,19 @@ finish: {
   KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
   KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
 
+// A script call the stack had no room for: it runs again once there is.
+grow_for_call:
+  KELTO_LEAVE();
+  stack_.reserve_room(grow_by);
+  KELTO_RELOAD();
+  KELTO_DISPATCH();
+
+// A script call the budget cannot pay for ends the run there.
+budget_spent:
+  KELTO_LEAVE();
+  fail_budget(failure);
+  return result;
+
 // An allocation of the running instruction failed.
 out_of_memory:
   KELTO_LEAVE();
@@ -1105,61 +1115,6 @@ out_of_memory:
 exact:
   dispatch_exact(entry_depth, result);
   return result;
-}
-
-bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::uint32_t kwc,
-                              const std::string* names, Failure* failure) {
-  if (callee->function >= program_->functions.size()) {
-    fail(failure, kFailName, "no such function");
-    return false;
-  }
-  const FunctionCode& code = program_->functions[callee->function];
-  const std::uint32_t p = code.param_count;
-  const std::size_t args_at = stack_.size() - argc - kwc;
-  // The parameters are bound straight into the callee's locals window, which
-  // becomes its frame once the binding has succeeded.
-  const std::size_t base = locals_.size();
-  locals_.resize(base + std::max<std::uint32_t>(code.local_count, p));
-  Value* params = locals_.data() + base;
-  const std::uint32_t d = callee->default_count;
-  const std::uint32_t first_default = p > d ? p - d : 0;
-  for (std::uint32_t i = std::max(argc, first_default); i < p; ++i)
-    params[i] = callee->defaults()[i - first_default];
-  const std::uint32_t positional = std::min(argc, p);
-  for (std::uint32_t i = 0; i < positional; ++i) fast::copy_fields(params[i], stack_[args_at + i]);
-  for (std::uint32_t k = 0; k < kwc; ++k) {
-    std::uint32_t slot = 0;
-    while (slot < p && !(slot < code.local_names.size() && string_at(code.local_names[slot]) == names[k]))
-      ++slot;
-    if (slot == p) {
-      locals_.resize(base);
-      // A spread dict's key can be any text.
-      std::string name = names[k];
-      cut_quoted_text(name);
-      fail(failure, kFailArguments, "unexpected keyword argument '" + name + "'");
-      return false;
-    }
-    params[slot] = stack_[args_at + argc + k];
-  }
-  if (argc > p) {
-    locals_.resize(base);
-    fail(failure, kFailArguments, "too many arguments");
-    return false;
-  }
-  stack_.resize(args_at - 1);
-  if (frames_.size() >= kMaxCallDepth) {
-    locals_.resize(base);
-    fail(failure, kFailRecursion, "maximum call depth exceeded");
-    return false;
-  }
-  CallFrame frame;
-  frame.function = &code;
-  frame.locals_base = static_cast<std::uint32_t>(base);
-  frame.stack_base = static_cast<std::uint32_t>(stack_.size());
-  frame.closure = callee;
-  frame.quick = &quick_[callee->function];
-  frames_.push_back(frame);
-  return true;
 }
 
 }  // namespace kelto_script

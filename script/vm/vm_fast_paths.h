@@ -48,6 +48,12 @@ KELTO_FAST void set_float(Value* to, double x) {
 }
 KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
 
+// The int an instruction carries in 16 bits: its tag is known where it is
+// read, so the operators test only the other operand's.
+KELTO_FAST Value small_int(std::uint16_t operand) {
+  return Value::from_int(static_cast<std::int16_t>(operand));
+}
+
 KELTO_FAST bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
@@ -260,6 +266,11 @@ KELTO_FAST bool test(const Value& a, const Value& b, bool* out) {
 // The truth of a value the loop can tell without the value protocol: the
 // plain values and the lengths of strs, lists, tuples, dicts and sets.
 KELTO_FAST bool truth(const Value& v, bool* out) {
+  // An int, as arithmetic leaves it, is told before the table of kinds.
+  if (v.tag == ValueTag::integer) {
+    *out = v.bits != 0;
+    return true;
+  }
   switch (v.tag) {
     case ValueTag::nil: *out = false; return true;
     case ValueTag::boolean: *out = v.as_bool(); return true;
@@ -319,6 +330,16 @@ KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* o
 // next value is worked out in 64 bits; only a walk past 2^62 steps or past
 // the int range at its end needs the wide arithmetic.
 KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
+  if (r->step == 1) {
+    // Counted in unsigned: the distance from start to stop always fits, and
+    // a value short of stop cannot overflow.
+    if (r->stop <= r->start ||
+        position >= static_cast<std::uint64_t>(r->stop) - static_cast<std::uint64_t>(r->start))
+      return false;
+    set_int(out, static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) + position));
+    ++position;
+    return true;
+  }
   std::int64_t offset = 0;
   std::int64_t value = 0;
   if (position > static_cast<std::uint64_t>(INT64_MAX) ||
@@ -439,29 +460,96 @@ KELTO_FAST DictEntry* first_entry(const DictObject* d, const Value& key) {
   return e;
 }
 
+// Where an int or str key stands in a dict, found without the dict's own
+// walk. `yes`: its entry; `no`: the slot a new entry of it takes (the first
+// deleted or empty one of its walk, as dict_set picks), kDictTombstone when
+// the index is not made yet; `general`: the dict's own walk decides, for a
+// key of another kind, an equal key of another kind (1, 1.0 and True) and
+// two unequal keys of one hash, whose comparisons that walk pays for.
+enum class KeyFound : std::uint8_t { yes, no, general };
+struct KeyPlace {
+  DictEntry* entry = nullptr;
+  std::uint32_t free_slot = kDictTombstone;
+  std::uint64_t hash = 0;
+};
+
+KELTO_FAST KeyFound find_key(const DictObject* d, const Value& key, KeyPlace* place) {
+  std::uint64_t hash = 0;
+  const StrObject* text = nullptr;
+  if (key.tag == ValueTag::integer) {
+    hash = split_mix(key.bits);
+  } else {
+    const HeapObject* o = key.object();
+    if (!o || o->kind != ObjectKind::str) return KeyFound::general;
+    text = static_cast<const StrObject*>(o);
+    hash = str_hash(text);
+  }
+  place->hash = hash;
+  if (d->slot_count == 0) return KeyFound::no;
+  const std::uint32_t mask = d->slot_count - 1;
+  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  std::uint32_t free_slot = kDictTombstone;
+  for (std::uint32_t n = d->slot_count; n != 0; --n, slot = (slot + 1) & mask) {
+    const std::uint32_t s = d->slots[slot];
+    // One test for the two slot values that hold no entry: 0 ends the walk.
+    if (s - 1 >= kDictTombstone - 1) {
+      if (free_slot == kDictTombstone) free_slot = slot;
+      if (s == 0) break;
+      continue;
+    }
+    DictEntry* e = &d->entries[s - 1];
+    if (e->hash != hash || e->state != 1) continue;
+    // The same int (split_mix gives unequal ints unequal hashes) or str object.
+    if (e->key.tag == key.tag && e->key.bits == key.bits) {
+      place->entry = e;
+      return KeyFound::yes;
+    }
+    const HeapObject* other = e->key.object();
+    if (text && other && other->kind == ObjectKind::str &&
+        str_equal(text, static_cast<const StrObject*>(other))) {
+      place->entry = e;
+      return KeyFound::yes;
+    }
+    return KeyFound::general;
+  }
+  place->free_slot = free_slot;
+  return KeyFound::no;
+}
+
+// A new entry for a key find_key answered `no` for, in a frame dict with
+// room for it; false leaves the store to dict_set (which grows the dict).
+KELTO_FAST bool insert_new(DictObject* d, const KeyPlace& place, const Value& key, const Value& v) {
+  if (d->flags != 0 || place.free_slot == kDictTombstone || d->used == d->capacity) return false;
+  d->slots[place.free_slot] = d->used + 1;
+  d->entries[d->used] = DictEntry{key, v, place.hash, 1};
+  ++d->used;
+  ++d->live;
+  return true;
+}
+
+// Writes v over an item of a list or a value of a dict. A container outside
+// the frame keeps and drops only plain values here, as persisting and
+// releasing would leave them; false leaves the store to the handler.
+KELTO_FAST bool store_over(const HeapObject* container, Value* slot, const Value& v) {
+  if (container->flags != 0 && !(plain(v) && plain(*slot))) return false;
+  copy_fields(*slot, v);
+  return true;
+}
+
 // list[i] = v at an int index in range (negative from the end), and
-// dict[key] = v over a key already there: false leaves the store to the
-// handler. A container outside the frame keeps and drops only plain
-// values here, as persisting and releasing would leave them.
+// dict[key] = v over a key first_entry finds: false leaves the store to
+// find_key and the handler.
 KELTO_FAST bool store_item(const Value& container, const Value& key, const Value& v) {
   HeapObject* o = container.object();
   if (!o) return false;
-  Value* slot = nullptr;
   if (o->kind == ObjectKind::list) {
     auto* list = static_cast<ListObject*>(o);
     std::uint64_t i = 0;
-    if (!item_index(key, list->count, &i)) return false;
-    slot = &list->items[i];
-  } else if (o->kind == ObjectKind::dict && !o->is_set()) {
-    DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
-    if (!e) return false;
-    slot = &e->value;
-  } else {
-    return false;
+    return item_index(key, list->count, &i) && store_over(list, &list->items[i], v);
   }
-  if (o->flags != 0 && !(plain(v) && plain(*slot))) return false;
-  copy_fields(*slot, v);
-  return true;
+  if (o->kind != ObjectKind::dict || o->is_set()) return false;
+  DictEntry* e = first_entry(static_cast<DictObject*>(o), key);
+  return e && store_over(o, &e->value, v);
 }
 
 }  // namespace kelto_script::fast

@@ -262,9 +262,11 @@ TEST(Components, SuggestionsForMisspeltNames) {
   }
 }
 
-TEST(EntityRowMap, AgreesWithAnOrderedMapUnderRandomChanges) {
+// A slot holds one entity at a time: a handle of another generation of a
+// held slot takes the entry over, and a stale handle finds nothing.
+TEST(EntityRowMap, AgreesWithAMapBySlotUnderRandomChanges) {
   EntityRowMap m;
-  std::map<Entity, uint32_t> oracle;
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> oracle;  // slot: generation, row
   std::mt19937 rng(7);
   for (int step = 0; step < 20000; ++step) {
     Entity e{uint32_t(1 + rng() % 300), uint32_t(rng() % 3)};
@@ -272,27 +274,63 @@ TEST(EntityRowMap, AgreesWithAnOrderedMapUnderRandomChanges) {
       case 0:
       case 1:
         m.insert(e, uint32_t(step));
-        oracle[e] = uint32_t(step);
+        oracle[e.index] = {e.generation, uint32_t(step)};
         break;
-      case 2:
-        EXPECT_EQ(m.erase(e), oracle.erase(e) == 1);
+      case 2: {
+        auto it = oracle.find(e.index);
+        const bool held = it != oracle.end() && it->second.first == e.generation;
+        if (held) oracle.erase(it);
+        EXPECT_EQ(m.erase(e), held);
         break;
+      }
     }
     if (step % 1000 == 0) {
       ASSERT_EQ(m.size(), oracle.size());
-      for (auto& [k, v] : oracle) {
-        const uint32_t* row = m.find(k);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(*row, v);
+      for (uint32_t slot = 0; slot <= 301; ++slot) {
+        auto it = oracle.find(slot);
+        for (uint32_t g = 0; g < 3; ++g) {
+          const uint32_t* row = m.find(Entity{slot, g});
+          if (it != oracle.end() && it->second.first == g) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(*row, it->second.second);
+          } else {
+            EXPECT_EQ(row, nullptr);
+          }
+        }
       }
       size_t visited = 0;
       m.forEach([&](Entity k, uint32_t v) {
         ++visited;
-        EXPECT_EQ(oracle.at(k), v);
+        ASSERT_EQ(oracle.count(k.index), 1u);
+        EXPECT_EQ(oracle.at(k.index), std::make_pair(k.generation, v));
       });
       EXPECT_EQ(visited, oracle.size());
     }
   }
   EXPECT_FALSE(m.insert(Entity{}, 1));
   EXPECT_EQ(m.find(Entity{}), nullptr);
+}
+
+// A carrier added under a slot's new generation takes over the row the
+// slot's earlier carrier left, so no row is lost.
+TEST(Components, ANewGenerationOfASlotTakesOverItsRow) {
+  World w;
+  ASSERT_TRUE(declare(w, "Pos", {{"x", kFieldFloat}}));
+  ComponentPool& p = *w.pool(key("Pos"));
+  const Entity a{5, 1}, b{5, 2}, c{6, 1};
+  p.add(a, {});
+  p.add(c, {});
+  const uint8_t row[4] = {1, 2, 3, 4};
+  p.add(b, row);
+  EXPECT_EQ(p.size(), 2u);
+  EXPECT_EQ(p.data().size(), 8u);
+  EXPECT_FALSE(p.has(a));
+  ASSERT_TRUE(p.has(b));
+  EXPECT_EQ(*p.index().find(b), 0u);
+  EXPECT_EQ(p.fieldBytes(a, p.fields()[0]), nullptr);
+  EXPECT_EQ(std::memcmp(p.fieldBytes(b, p.fields()[0]), row, 4), 0);
+  p.remove(a);  // stale: nothing happens
+  EXPECT_EQ(p.size(), 2u);
+  p.remove(b);
+  EXPECT_EQ(p.freeRows(), (std::vector<uint32_t>{0}));
 }

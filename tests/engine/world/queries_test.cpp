@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -225,28 +226,89 @@ TEST(Near, MovedEntitiesAreFoundWhereTheyAreNow) {
   w.near(-500, 0, 1, QuerySpec{}, out);
   EXPECT_EQ(out, (std::vector<Entity>{reborn}));
   EXPECT_EQ(w.nearIndex().rebuildCount, 1u);
-  EXPECT_EQ(w.nearIndex().moved.size(), 2u);
+  // Both took free entries of the cells they went to.
+  EXPECT_TRUE(w.nearIndex().moved.empty());
 }
 
-TEST(Near, MovingMoreThanTwoHundredFiftySixEntitiesOutOfTheirCellsForcesARebuild) {
+TEST(Near, MovingMoreEntitiesOutOfTheirCellsThanFindPlacesForcesARebuild) {
   World w;
   std::vector<Entity> es;
   for (int i = 0; i < 300; ++i) es.push_back(spawnAt(w, float(i), 0));
   std::vector<Entity> out;
   w.near(0, 0, 1, QuerySpec{}, out);
   ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
-  // Far out of their cells.
-  for (int i = 0; i <= 256; ++i) w.transform(es[i].index).x = 5000.0f + float(i);
+  // Far out of their cells, all into the last one, which has few free entries.
+  for (Entity e : es) w.transform(e.index).x = 5000.0f + float(e.index);
   for (int i = 0; i < 256; ++i) w.markMoved(es[i]);
   EXPECT_EQ(w.nearIndex().valid, 1);
   w.markMoved(es[0]);  // already listed
+  EXPECT_EQ(w.nearIndex().moved.size(), 256u);
   EXPECT_EQ(w.nearIndex().valid, 1);
-  w.markMoved(es[256]);
+  for (size_t i = 256; i < es.size(); ++i) w.markMoved(es[i]);
   EXPECT_EQ(w.nearIndex().valid, 0);
   w.near(5010, 0, 1.5f, QuerySpec{}, out);
-  EXPECT_EQ(indices(out), (std::vector<uint32_t>{es[10].index, es[9].index, es[11].index}));
+  EXPECT_EQ(indices(out), (std::vector<uint32_t>{es[9].index, es[8].index, es[10].index}));
   EXPECT_EQ(w.nearIndex().rebuildCount, 2u);
   EXPECT_TRUE(w.nearIndex().moved.empty());
+}
+
+// Every query finds what a search over every live entity finds while
+// entities move a little or far, are destroyed, and their slots are reused
+// under a new generation, children follow their parents, and frames end.
+TEST(Near, AgreesWithASearchOverEveryEntityUnderRandomChanges) {
+  World w;
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<float> coordinate(-50, 250), step(-1.5f, 1.5f), radius(0, 12);
+  std::vector<Entity> live;
+  for (int i = 0; i < 400; ++i) live.push_back(spawnAt(w, coordinate(rng), coordinate(rng)));
+  const auto searched = [&](float x, float y, float r) {
+    std::vector<std::pair<double, uint32_t>> found;
+    for (uint32_t slot = 1; slot < w.capacity(); ++slot) {
+      if (w.handleAt(slot).isNull()) continue;
+      const Point2 p = w.worldPosition(slot);
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      const double dx = double(p.x) - x, dy = double(p.y) - y;
+      if (double(r) * double(r) >= dx * dx + dy * dy) found.push_back({dx * dx + dy * dy, slot});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Entity> handles;
+    for (const auto& [d, slot] : found) handles.push_back(w.handleAt(slot));
+    return handles;
+  };
+  std::vector<Entity> out;
+  size_t found = 0;
+  for (int op = 0; op < 20000; ++op) {
+    SCOPED_TRACE(op);
+    const uint32_t roll = rng() % 100;
+    Entity e = live[rng() % live.size()];
+    Transform& t = w.transform(e.index);
+    if (roll < 55) {
+      t.x += step(rng);
+      t.y += step(rng);
+      w.markMoved(e);
+    } else if (roll < 62) {
+      t.x = coordinate(rng);
+      t.y = roll == 61 ? std::numeric_limits<float>::infinity() : coordinate(rng);
+      w.markMoved(e);
+    } else if (roll < 66) {
+      w.destroy(e);
+      live.erase(std::remove_if(live.begin(), live.end(), [&](Entity k) { return !w.isAlive(k); }), live.end());
+      while (live.size() < 400) live.push_back(spawnAt(w, coordinate(rng), coordinate(rng)));
+    } else if (roll < 68) {
+      w.attach(e, live[rng() % live.size()]);
+    } else if (roll < 69) {
+      w.detach(e);
+    } else if (roll < 70) {
+      w.invalidateNear();
+    } else {
+      const float x = t.x + step(rng), y = t.y + step(rng), r = radius(rng);
+      w.near(x, y, r, QuerySpec{}, out);
+      ASSERT_EQ(out, searched(x, y, r));
+      found += out.size();
+    }
+  }
+  EXPECT_GT(found, 5000u);
+  EXPECT_GT(w.nearIndex().rebuildCount, 10u);
 }
 
 // A game loop moves every entity a little and asks who is near every few
@@ -296,7 +358,8 @@ TEST(Near, HugeCoordinatesDoubleTheCellUntilTheGridFits) {
   const NearIndex& ni = w.nearIndex();
   EXPECT_LE(int64_t(ni.columns) * ni.rows, 65536);
   EXPECT_GT(ni.cellSize, 32.0);
-  EXPECT_EQ(ni.sorted.size(), 3u);  // the infinite one is not indexed
+  // The infinite one is not indexed.
+  EXPECT_EQ(std::count_if(ni.sorted.begin(), ni.sorted.end(), [](const NearEntry& en) { return en.index != 0; }), 3);
   w.near(-1e7f, -1e7f, 0, QuerySpec{}, out);
   EXPECT_EQ(out, (std::vector<Entity>{a}));
   w.near(3e38f, 0, 0, QuerySpec{}, out);

@@ -86,6 +86,34 @@ TEST(FromFloat32, FloatsOfFewPlacesWidenAsTheSearchDoes) {
   EXPECT_EQ(widen_float32(1234567.25f), 1234567.2);
 }
 
+// Floats of every place, as positions and velocities hold them after some
+// arithmetic, and the floats next to powers of ten and of two, widen to
+// the doubles the search finds.
+TEST(FromFloat32, FloatsOfEveryPlaceWidenAsTheSearchDoes) {
+  const auto expect_same = [](float x) {
+    const double direct = widen_float32(x);
+    const double searched = widen_float32_by_search(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(direct), std::bit_cast<std::uint64_t>(searched)) << x;
+  };
+  struct Range { float low, high; };
+  const Range ranges[] = {{0.0002f, 0.01f}, {0.01f, 1}, {1, 320}, {-320, -1}, {1000, 1e6f}, {1e6f, 8388608}};
+  std::mt19937 random(13);
+  for (const Range& r : ranges) {
+    std::uniform_real_distribution<float> pick(r.low, r.high);
+    for (int i = 0; i < 50000; ++i) expect_same(pick(random));
+  }
+  for (int k = -5; k <= 7; ++k) {
+    const float power = static_cast<float>(std::pow(10.0, k));
+    float x = power;
+    for (int step = 0; step < 64; ++step) x = std::nextafter(x, 0.0f);
+    for (int step = 0; step < 128; ++step, x = std::nextafter(x, 1e30f)) expect_same(x);
+  }
+  for (int e = -12; e <= 23; ++e) {
+    const float power = std::ldexp(1.0f, e);
+    for (float x : {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e30f), -power}) expect_same(x);
+  }
+}
+
 // Python finds the shortest %g text (1 to 9 digits) that reads back as the
 // same 32-bit float; the widened double is that text read as a double.
 TEST(FromFloat32, AgreesWithTheShortestDecimalFoundByPython) {

@@ -50,7 +50,6 @@ struct CallsTest : ::testing::Test {
   void expect_clean() {
     EXPECT_TRUE(vm->frames().empty());
     EXPECT_TRUE(vm->stack().empty());
-    EXPECT_TRUE(vm->locals().empty());
   }
 };
 
@@ -320,8 +319,7 @@ TEST_F(CallsTest, AGameThatFailsEveryFrameDoesNotGrow) {
     expect_clean();
     vm->end_frame();
   }
-  EXPECT_LE(vm->stack().capacity(), 1024u);
-  EXPECT_LE(vm->locals().capacity(), 1024u);
+  EXPECT_LE(vm->stack().capacity(), 2048u);
 }
 
 TEST_F(CallsTest, StoredGlobalsOutliveTheFrame) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "script/vm/quick_code.h"
+#include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
 #include "tests/script/vm/test_host.h"
@@ -33,9 +34,9 @@ struct Runner {
   std::unique_ptr<VM> vm;
   std::unique_ptr<testing::TestHost> host;
 
-  Runner(const std::string& source, Loop loop) {
+  Runner(const std::string& source, Loop loop, VMLimits limits = {}) {
     program = testing::compile_one(package, "main", source);
-    vm = std::make_unique<VM>(program, 0x100000);
+    vm = std::make_unique<VM>(program, 0x100000, limits);
     host = std::make_unique<testing::TestHost>(*vm);
     vm->set_host(host.get());
     if (loop == Loop::exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
@@ -112,12 +113,15 @@ const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",
 
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
-  // either side, values made on the stack, the result pushed, stored or
-  // tested by a jump.
+  // either side (an int of 16 bits carried in the instruction, a larger one
+  // read from the constants), values made on the stack, the result pushed,
+  // stored or tested by a jump.
   const char* const kForms[] = {
       "    r = a OP b\n    return r\n",
       "    return a OP b\n",
       "    r = a OP 3\n    return r\n",
+      "    r = (a,)[0] OP -3\n    return r\n",
+      "    return a OP 70000\n",
       "    r = 2.5 OP b\n    return r\n",
       "    r = (a,)[0] OP b\n    return r\n",
       "    return (a,)[0] OP 'ab'\n",
@@ -413,6 +417,120 @@ TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
   }
 }
 
+// The int whose hash is h: split_mix undone step by step (each xor-shift
+// undone by its repeats, each multiplier by its inverse modulo 2^64).
+std::uint64_t int_of_hash(std::uint64_t h) {
+  const auto inverse = [](std::uint64_t a) {
+    std::uint64_t y = a;
+    for (int k = 0; k < 6; ++k) y *= 2 - a * y;
+    return y;
+  };
+  std::uint64_t x = h ^ (h >> 31) ^ (h >> 62);
+  x *= inverse(0x94d049bb133111ebull);
+  x ^= (x >> 27) ^ (x >> 54);
+  x *= inverse(0xbf58476d1ce4e5b9ull);
+  x ^= (x >> 30) ^ (x >> 60);
+  return x - 0x9e3779b97f4a7c15ull;
+}
+
+// Dict lookups, stores, membership and get() with keys of every kind: equal
+// strs that are other objects, ints beside the equal float and bool, an int
+// and a str of one hash, dicts that grow during the stores, kept dicts and
+// deleted entries; and keys of one hash paying their comparisons.
+TEST(VmQuickLoop, DictKeysAgreeWithTheExactLoopOnEveryKind) {
+  // An int with the hash of the str 'ab': two unequal keys of one hash.
+  char ab[] = "ab";
+  StrObject text;
+  text.bytes = ab;
+  text.length = 2;
+  text.chars = 2;
+  const std::uint64_t collide = int_of_hash(str_hash(&text));
+  ASSERT_EQ(split_mix(collide), str_hash(&text));
+  ASSERT_NE(static_cast<std::int64_t>(collide), INT64_MIN);
+  const std::string same_hash = std::to_string(static_cast<std::int64_t>(collide));
+  const std::string source =
+      "SAME = " + same_hash + "\n"
+      "KEYS = ['k1', 'k' + str(1), 1, 1.0, True, 0, False, 0.0, None, (1, 2), 'ab', SAME,\n"
+      "        'a' * 20, 'a' * 19 + 'b', '\xc3\xa9', 2 ** 62, -5, '', 'xyzw', [1]]\n"
+      "KEPT = {'k1': 0, 'ab': 1, 2: 2}\n"
+      "def lookups(i, j):\n"
+      "    d = {'k1': 1, 1: 'one', 'ab': 2, SAME: 3, 'a' * 20: 4, '': 5, 0.0: 6, (1, 2): 7}\n"
+      "    k = KEYS[i]\n"
+      "    return k in d, KEYS[j] not in d, d.get(k, j), d.get(KEYS[j]), d[k]\n"
+      "def stores(i, j):\n"
+      "    d = {}\n"
+      "    for n in range(j * 5):\n"
+      "        d['k' + str(n)] = n\n"
+      "        d[n] = d.get('k' + str(n // 2), -1)\n"
+      "    d[KEYS[i]] = j\n"
+      "    d[KEYS[j]] = d[KEYS[i]] + 1\n"
+      "    return d, len(d)\n"
+      "def kept(i, j):\n"
+      "    KEPT['k' + str(i)] = [j]\n"
+      "    KEPT[KEYS[i]] = j\n"
+      "    KEPT['ab'] = KEPT.get(KEYS[j], 0)\n"
+      "    return KEPT, KEYS[i] in KEPT, KEPT[KEYS[j]]\n"
+      "def deleted(i, j):\n"
+      "    d = {}\n"
+      "    for n in range(16):\n"
+      "        d[n] = n\n"
+      "    for n in range(0, 16, 2):\n"
+      "        del d[n]\n"
+      "    d[KEYS[i]] = 'new'\n"
+      "    d[KEYS[j]] = 'again'\n"
+      "    return d, [d.get(n) for n in range(16)], KEYS[i] in d, d[j]\n"
+      "def collide(i, j):\n"
+      "    d = {'ab': 1} if i % 2 else {SAME: 1}\n"
+      "    d['ab' if i % 2 else SAME] = 2\n"
+      "    d[SAME if i % 2 else 'ab'] = 3\n"
+      "    return d, d['ab'], d[SAME], SAME in d, d.get('ab'), KEYS[j] in d, d[KEYS[i]]\n"
+      "def mixed(i, j):\n"
+      "    d = {KEYS[i]: 'a'}\n"
+      "    d[1.0] = 'b'\n"
+      "    d[True] = 'c'\n"
+      "    d[0] = 'd'\n"
+      "    return d, d[1], d.get(KEYS[j]), 1.0 in d, KEYS[j] in {'k1', 1, 'ab'}, d[KEYS[j]]\n"
+      "def counts(i, j):\n"
+      "    counts = {}\n"
+      "    for n in range(i * 7):\n"
+      "        key = 'w' + str(n % (j + 1))\n"
+      "        counts[key] = counts.get(key, 0) + 1\n"
+      "        if key in counts:\n"
+      "            counts[key] += 1\n"
+      "    return counts, counts['w' + str(i)]\n";
+  const std::vector<std::string> names = {"main.lookups", "main.stores",  "main.kept",
+                                          "main.deleted", "main.collide", "main.mixed",
+                                          "main.counts"};
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 1, 2, 3, 4, 10, 11, 12, 19})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, names, pairs);
+
+
+  // Each lookup of SAME compares it with 'ab' first, and the second
+  // comparison of one walk is paid from the budget: a loop of them runs out
+  // of it in both loops, a loop of lookups that compare once does not.
+  const std::string walks = source +
+                            "def walks(i, j):\n"
+                            "    d = {'ab': 1, SAME: 2} if i else {'ba': 1, SAME: 2}\n"
+                            "    t = 0\n"
+                            "    for n in range(3000):\n"
+                            "        t += d[SAME] + (SAME in d) + d.get(SAME, 0)\n"
+                            "    return t\n";
+  VMLimits limits;
+  limits.instruction_budget = 400000;
+  Runner quick(walks, Loop::quick, limits);
+  Runner exact(walks, Loop::exact, limits);
+  ASSERT_EQ(quick.run_modules(), exact.run_modules());
+  for (Runner* runner : {&quick, &exact}) {
+    EXPECT_EQ(runner->call("main.walks", {Value::from_int(1), Value::from_int(0)})
+                  .rfind("fail Error: main.walks did not finish within 400000 instructions", 0),
+              0u);
+    EXPECT_EQ(runner->call("main.walks", {Value::from_int(0), Value::from_int(0)}), "ok 15000");
+  }
+}
+
 // Script calls made while the locals and the stack grow under them: plain,
 // with defaults and with keywords, from a frame with many locals, deep
 // enough that the arrays move mid-call, and failing at the bottom with the
@@ -451,6 +569,172 @@ TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
   for (const FunctionCode& f : program.functions)
     for (const QuickInstr& in : make_quick_code(program, f, pool).code) moved = moved || in.op == QuickOp::move_local;
   EXPECT_TRUE(moved);
+}
+
+// Frames stand on the stack above their callee slots: recursion down to the
+// deepest call and past it, plain, with keywords and with defaults, each
+// frame with a local not yet bound when the failure's trace is taken; calls
+// that fail at the bottom after binding, while binding (too many arguments,
+// a keyword no parameter has), or in a key function a builtin calls back;
+// and each with the budget too small, enough, or run out half-way.
+const char* const kDeepCalls =
+    "def down(n, j, k=1):\n"
+    "    if n == 0:\n"
+    "        return VALS[j] + k\n"
+    "    t = down(n - 1, j)\n"
+    "    return t + n * 2\n"
+    "def down_kw(n, j, k=1):\n"
+    "    u = n\n"
+    "    if n == 0:\n"
+    "        return VALS[j] * k\n"
+    "    t = down_kw(k=k + 1, j=j, n=n - 1)\n"
+    "    return t - u\n"
+    "def down_defaults(n, j, k=2, m=3):\n"
+    "    if n == 0:\n"
+    "        return VALS[j] // m\n"
+    "    return down_defaults(n - 1, j) + k\n"
+    "def deep(i, j):\n"
+    "    return down(i * 6, j), down_kw(i * 6 + 1, j), down_defaults(i * 7, j)\n"
+    "def kw3(a, b=2, c=3):\n"
+    "    return a - b * c\n"
+    "def bind_at(n, j):\n"
+    "    if n > 0:\n"
+    "        return bind_at(n - 1, j) + 1\n"
+    "    if j == 1:\n"
+    "        return kw3(1, 2, 3, 4)\n"
+    "    if j == 3:\n"
+    "        return kw3(1, zz=j)\n"
+    "    return kw3(j, c=n) + kw3(c=j, a=n)\n"
+    "def midway(i, j):\n"
+    "    held = [i, j]\n"
+    "    return bind_at(i * 5, j), held\n"
+    "def keyed(i, j):\n"
+    "    return sorted(range(i), key=lambda v: down(v, j if v == i - 1 else 0))\n";
+
+TEST(VmQuickLoop, DeepCallsAndCallsFailingMidWayAgreeWithTheExactLoop) {
+  const std::string source = std::string(kValues) + kDeepCalls;
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 1, 3, 13, 15})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, {"main.deep", "main.midway", "main.keyed"}, pairs);
+}
+
+TEST(VmQuickLoop, DeepCallsRunOutOfTheBudgetInBothLoops) {
+  const std::string source = std::string(kValues) + kDeepCalls;
+  struct Case {
+    const char* function;
+    std::uint64_t budget;
+    bool finishes;
+  };
+  const Case cases[] = {
+      {"main.deep", 40, false},    {"main.deep", 400, false},    {"main.deep", 1'000'000, true},
+      {"main.midway", 30, false},  {"main.midway", 1'000'000, true},
+      {"main.keyed", 60, false},   {"main.keyed", 1'000'000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " " + std::to_string(c.budget));
+    VMLimits limits;
+    limits.instruction_budget = c.budget;
+    std::string outcomes[2];
+    for (const Loop loop : {Loop::quick, Loop::exact}) {
+      Runner r(source, loop);
+      ASSERT_TRUE(r.compiled());
+      ASSERT_EQ(r.run_modules().rfind("ok ", 0), 0u);
+      r.vm->set_limits(limits);
+      const RunResult result = r.vm->call_by_name(c.function, {Value::from_int(9), Value::from_int(0)});
+      ASSERT_EQ(result.ok(), c.finishes) << result.failure.message;
+      // Where the budget ran out differs (the quick loop pays a call's
+      // instructions when it makes it); what it says does not.
+      outcomes[loop == Loop::quick ? 0 : 1] =
+          result.ok() ? r.outcome(result)
+                      : std::string(failure_kind_name(result.failure.kind)) + ": " + result.failure.message;
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    if (!c.finishes) {
+      EXPECT_NE(outcomes[0].find("did not finish within " + std::to_string(c.budget) + " instructions"),
+                std::string::npos);
+    }
+  }
+}
+
+// Loops whose budget runs out at every point of their turn (in the step of
+// a range or a list, in an operator with an int carried in the
+// instruction, at a loop's back jump). The quick loop pays a function's
+// code when it is called and a loop's turn at its back jump, so the two
+// loops may stop a few instructions apart: both fail with the budget's
+// message, the quick one inside the loop it ran.
+TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
+  const std::string source =
+      "def ranges(n):\n"
+      "    t = 0\n"
+      "    for i in range(n):\n"
+      "        t += i * 3 - 1\n"
+      "    for i in range(n, 0, -2):\n"
+      "        t -= i % 7\n"
+      "    return t\n"
+      "def lists(n):\n"
+      "    t = 0.5\n"
+      "    for x in [1, 2.5, True] * n:\n"
+      "        t = t * 2 + x\n"
+      "    return t\n"
+      "def counted(n):\n"
+      "    i = 0\n"
+      "    while i < n:\n"
+      "        i += 1\n"
+      "        if i & 1:\n"
+      "            continue\n"
+      "    return [k * k for k in range(i) if k % 3]\n";
+  for (std::uint64_t budget = 12; budget < 400; budget += 7) {
+    VMLimits limits;
+    limits.instruction_budget = budget;
+    Runner quick(source, Loop::quick, limits);
+    Runner exact(source, Loop::exact, limits);
+    ASSERT_TRUE(quick.compiled());
+    ASSERT_EQ(quick.run_modules(), exact.run_modules());
+    for (const char* name : {"main.ranges", "main.lists", "main.counted"}) {
+      SCOPED_TRACE(std::string(name) + " within " + std::to_string(budget));
+      const std::string a = quick.call(name, {Value::from_int(200)});
+      const std::string b = exact.call(name, {Value::from_int(200)});
+      const std::string failure = "fail Error: " + std::string(name) + " did not finish within " +
+                                  std::to_string(budget) + " instructions\n  " + name + " line ";
+      EXPECT_EQ(a.rfind(failure, 0), 0u) << a;
+      EXPECT_EQ(b.rfind(failure, 0), 0u) << b;
+    }
+  }
+}
+
+// The instruction a line of code becomes: which operands an operator reads
+// in place, and the loop steps that store their item.
+TEST(VmQuickLoop, OperatorsTakeTheirOperandsInPlace) {
+  struct Case {
+    const char* line;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"r = a + 3", "add_li_l"},
+      {"r = a - -32768", "subtract_li_l"},
+      {"r = a * 32768", "multiply_lk_l"},
+      {"r = a % 2.5", "modulo_lk_l"},
+      {"r = (a,)[0] // 7", "floor_divide_si_l"},
+      {"r = (a,)[0] & 'x'", "bit_and_sk_l"},
+      {"r = a[0]", "load_index_li_l"},
+      {"r = 3 < a", "compare_lt_kl_l"},
+      {"r = a < b", "compare_lt_ll_l"},
+      {"for r in a: pass", "for_iter_store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::Package package;
+    const Program program =
+        testing::compile_one(package, "main", std::string("def f(a, b):\n    ") + c.line + "\n    return r\n");
+    VM vm(program, 0x100000);
+    QuickPool pool = make_quick_pool(vm.constants());
+    std::string names;
+    for (const QuickInstr& in : make_quick_code(program, program.functions.back(), pool).code)
+      names += std::string(" ") + quick_op_name(in.op) + " ";
+    EXPECT_NE(names.find(std::string(" ") + c.form + " "), std::string::npos) << names;
+  }
 }
 
 // Engine calls from a loop, plain and with keywords, succeeding, refused by
