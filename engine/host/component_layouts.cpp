@@ -121,17 +121,18 @@ bool EngineHost::build_layouts(std::vector<std::string>* problems) {
 void EngineHost::find_store(uint32_t component) {
   DeclaredStore& store = stores_[component];
   store.pool = world_.pool(component_hashes_[component]);
-  store.stored.assign(store.slots.size(), -1);
+  store.fields.assign(store.slots.size(), {});
   if (!store.pool) return;
-  const std::vector<ComponentField>& fields = store.pool->fields();
+  const std::vector<ComponentField>& stored = store.pool->fields();
   const auto& declared = program_->components[component].fields;
   for (size_t f = 0; f < store.slots.size(); ++f) {
     const int16_t slot = store.slots[f];
     // A store made from a dict before the layout could be laid out may
     // hold other kinds under the names.
-    if (slot >= 0 && static_cast<size_t>(slot) < fields.size() &&
-        static_cast<int>(fields[static_cast<size_t>(slot)].kind) == stored_kind(declared[f].type))
-      store.stored[f] = slot;
+    if (slot < 0 || static_cast<size_t>(slot) >= stored.size()) continue;
+    const ComponentField& held = stored[static_cast<size_t>(slot)];
+    if (static_cast<int>(held.kind) != stored_kind(declared[f].type)) continue;
+    store.fields[f] = {static_cast<int32_t>(held.offset), declared[f].type};
   }
 }
 
@@ -176,9 +177,12 @@ const FieldLayout* EngineHost::declared_field(uint32_t component, uint32_t field
 uint8_t* EngineHost::field_address(Entity e, uint32_t component, uint32_t field,
                                    FieldType* declared) {
   DeclaredStore* store = declared_store(component);
-  if (!store || field >= store->stored.size() || store->stored[field] < 0) return nullptr;
-  *declared = program_->components[component].fields[field].type;
-  return store->pool->fieldBytes(e, store->pool->fields()[static_cast<size_t>(store->stored[field])]);
+  if (!store || field >= store->fields.size()) return nullptr;
+  const StoredField& place = store->fields[field];
+  uint8_t* row = place.offset >= 0 ? store->pool->rowBytes(e) : nullptr;
+  if (!row) return nullptr;
+  *declared = place.type;
+  return row + place.offset;
 }
 
 uint8_t* EngineHost::field_address_named(Entity e, std::string_view component,

@@ -349,13 +349,18 @@ class EngineHost final : public Host {
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
   // A declared component's store, found once (the World keeps its stores
-  // for its life; begin_frame finds them again all the same), and per
-  // declared field its place among the stored fields: -1 for one the
-  // layout left out or the store holds under another kind.
+  // for its life; begin_frame finds them again all the same); per declared
+  // field its place among the stored fields (-1 for one the layout left
+  // out) and where it sits in a row with its type (offset -1 for none the
+  // store holds under that kind).
+  struct StoredField {
+    int32_t offset = -1;
+    FieldType type = FieldType::integer;
+  };
   struct DeclaredStore {
     ComponentPool* pool = nullptr;
     std::vector<int16_t> slots;
-    std::vector<int16_t> stored;
+    std::vector<StoredField> fields;
   };
   std::vector<DeclaredStore> stores_;
   // The store of a declared component, looked for again while there is
