@@ -121,7 +121,6 @@ bool EngineHost::build_layouts(std::vector<std::string>* problems) {
 void EngineHost::find_store(uint32_t component) {
   DeclaredStore& store = stores_[component];
   store.pool = world_.pool(component_hashes_[component]);
-  store.hint = 0;
   store.fields.assign(store.slots.size(), {});
   if (!store.pool) return;
   const std::vector<ComponentField>& stored = store.pool->fields();
@@ -130,10 +129,10 @@ void EngineHost::find_store(uint32_t component) {
     const int16_t slot = store.slots[f];
     // A store made from a dict before the layout could be laid out may
     // hold other kinds under the names.
-    if (slot < 0 || static_cast<size_t>(slot) >= stored.size() ||
-        static_cast<int>(stored[static_cast<size_t>(slot)].kind) != stored_kind(declared[f].type))
-      continue;
-    store.fields[f] = {static_cast<int32_t>(stored[static_cast<size_t>(slot)].offset), declared[f].type};
+    if (slot < 0 || static_cast<size_t>(slot) >= stored.size()) continue;
+    const ComponentField& held = stored[static_cast<size_t>(slot)];
+    if (static_cast<int>(held.kind) != stored_kind(declared[f].type)) continue;
+    store.fields[f] = {static_cast<int32_t>(held.offset), declared[f].type};
   }
 }
 
@@ -180,9 +179,10 @@ uint8_t* EngineHost::field_address(Entity e, uint32_t component, uint32_t field,
   DeclaredStore* store = declared_store(component);
   if (!store || field >= store->fields.size()) return nullptr;
   const StoredField& place = store->fields[field];
-  if (place.offset < 0 || !store->pool->locate(e, store->hint)) return nullptr;
+  uint8_t* row = place.offset >= 0 ? store->pool->rowBytes(e) : nullptr;
+  if (!row) return nullptr;
   *declared = place.type;
-  return store->pool->rowAt(store->hint) + place.offset;
+  return row + place.offset;
 }
 
 uint8_t* EngineHost::field_address_named(Entity e, std::string_view component,
@@ -206,7 +206,7 @@ bool EngineHost::make_str(std::string_view text, Value* out) {
 // The stores hold only live entities: destroying one takes it out of all.
 bool EngineHost::has_component(std::uint64_t entity, std::uint32_t component) {
   DeclaredStore* store = declared_store(component);
-  return store && store->pool->locate(Entity::fromBits(entity), store->hint);
+  return store && store->pool->has(Entity::fromBits(entity));
 }
 
 bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,

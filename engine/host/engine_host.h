@@ -351,20 +351,17 @@ class EngineHost final : public Host {
   std::unordered_set<uint64_t> warned_names_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
-  // Where a declared field sits in its component's rows; offset -1 for a
-  // field the store does not hold.
+  // A declared component's store, found once (the World keeps its stores
+  // for its life; begin_frame finds them again all the same); per declared
+  // field its place among the stored fields (-1 for one the layout left
+  // out) and where it sits in a row with its type (offset -1 for none the
+  // store holds under that kind).
   struct StoredField {
     int32_t offset = -1;
     FieldType type = FieldType::integer;
   };
-  // A declared component's store, found once (the World keeps its stores
-  // for its life; begin_frame finds them again all the same); the dense
-  // position of the carrier last found, as loops reach carriers in that
-  // order (ComponentPool::locate); per declared field its place among the
-  // stored fields (-1 for one the layout left out) and in the rows.
   struct DeclaredStore {
     ComponentPool* pool = nullptr;
-    size_t hint = 0;
     std::vector<int16_t> slots;
     std::vector<StoredField> fields;
   };

@@ -68,27 +68,19 @@ class ComponentPool {
   bool has(Entity e, size_t expectedPosition) const {
     return index_.holdsAt(expectedPosition, e) || index_.find(e) != nullptr;
   }
-  // Whether e carries the type, leaving `position` at its entry in the
-  // index's dense order. The position given and the next are tried before
-  // the hash lookup, so a caller walking the carriers in order passes the
-  // last one it found.
-  bool locate(Entity e, size_t& position) const {
-    if (index_.holdsAt(position, e)) return true;
-    if (index_.holdsAt(position + 1, e)) {
-      ++position;
-      return true;
-    }
-    position = index_.positionOf(e);
-    return position < index_.size();
-  }
-  // The row of the carrier at a dense position that locate found.
-  uint8_t* rowAt(size_t position) { return data_.data() + uint64_t(index_.rowAt(position)) * rowSize_; }
   // Drops the carrier; its row goes to the free rows, its bytes stay until reused.
   void remove(Entity e);
 
   // The bytes of a field of the entity's row; null when it has no row or the
   // field would reach past the data.
   uint8_t* fieldBytes(Entity e, const ComponentField& field);
+  // The bytes of e's whole row, null when it has none (or the type has no
+  // fields): loops read and write many fields through it.
+  uint8_t* rowBytes(Entity e) {
+    const uint32_t* row = index_.find(e);
+    if (!row || (uint64_t(*row) + 1) * rowSize_ > data_.size()) return nullptr;
+    return data_.data() + uint64_t(*row) * rowSize_;
+  }
   const uint8_t* fieldBytes(Entity e, const ComponentField& field) const;
   const ComponentField* findField(std::string_view name) const;
 

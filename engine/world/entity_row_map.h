@@ -39,12 +39,6 @@ class EntityRowMap {
     return position < entries_.size() && handleAt(position).bits() == e.bits();
   }
   Entity handleAt(size_t position) const { return Entity{entries_[position].index, entries_[position].generation}; }
-  uint32_t rowAt(size_t position) const { return entries_[position].row; }
-  // The dense position of e's entry, or size() when it has none.
-  size_t positionOf(Entity e) const {
-    const Entry* k = atSlot(e.index);
-    return k && k->generation == e.generation ? size_t(k - entries_.data()) : entries_.size();
-  }
   // Inserts or overwrites; a handle of a slot held under another generation
   // takes that entry over. The null entity is refused (returns false).
   bool insert(Entity e, uint32_t row);
