@@ -11,6 +11,7 @@
 
 #include "script/builtins/builtin_checks.h"
 #include "script/builtins/builtin_functions.h"
+#include "script/builtins/int_text.h"
 #include "script/vm/heap_objects.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/value_protocol.h"
@@ -21,9 +22,6 @@ namespace kelto_script {
 namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
-// 10^18 - 1 is below 2^63.
-constexpr std::size_t kPlainDecimalDigits = 18;
-
 
 // A byte read as a code point is white space; the printable ASCII bytes,
 // the usual ends of a number's text, are told at once.
@@ -48,21 +46,6 @@ bool float_to_int(double x, VM::Failure* failure, const char* range_message, Val
   if (!(x >= -kTwoTo63 && x < kTwoTo63)) return fail_with(failure, kFailOverflow, range_message);
   *out = Value::from_int(static_cast<std::int64_t>(x));
   return true;
-}
-
-// The value of 1 to 18 plain decimal digits, which cannot pass 64 bits, so
-// no digit is checked for overflow; false for any other text.
-bool plain_decimal(std::string_view s, std::int64_t* out) {
-  if (s.empty() || s.size() > kPlainDecimalDigits) return false;
-  bool plain = true;
-  std::uint64_t value = 0;
-  for (const char c : s) {
-    const auto d = static_cast<unsigned>(c - '0');
-    plain = plain && d <= 9;
-    value = value * 10 + d;
-  }
-  *out = static_cast<std::int64_t>(value);
-  return plain;
 }
 
 int digit_value(char c) {

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 namespace kelto_script {
 
@@ -84,6 +85,21 @@ inline char* write_decimal(char* dest, std::int64_t n) {
   if (n >= 0) return write_magnitude(dest, static_cast<std::uint64_t>(n));
   *dest = '-';
   return write_magnitude(dest + 1, std::uint64_t{0} - static_cast<std::uint64_t>(n));
+}
+
+// The value of 1 to 18 plain decimal digits, which cannot pass 64 bits
+// (10^18 - 1 is below 2^63), so no digit is checked for overflow; false for any other text.
+inline bool plain_decimal(std::string_view s, std::int64_t* out) {
+  if (s.empty() || s.size() > 18) return false;
+  bool plain = true;
+  std::uint64_t value = 0;
+  for (const char c : s) {
+    const auto d = static_cast<unsigned>(c - '0');
+    plain = plain && d <= 9;
+    value = value * 10 + d;
+  }
+  *out = static_cast<std::int64_t>(value);
+  return plain;
 }
 
 }  // namespace kelto_script

@@ -18,18 +18,32 @@ BlockArena::~BlockArena() { release(); }
 bool BlockArena::add_block(std::uint64_t size) {
   // No object may span more than PTRDIFF_MAX bytes; refuse before asking.
   if (size > static_cast<std::uint64_t>(PTRDIFF_MAX)) return false;
-  for (std::size_t i = 0; i < spares_.size(); ++i) {
-    if (spares_[i].size < size) continue;
-    blocks_.push_back(spares_[i]);
-    spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
-    current_ = blocks_.size() - 1;
-    return true;
+  Block fresh;
+  auto spare = std::find_if(spares_.begin(), spares_.end(),
+                            [size](const Block& b) { return b.size >= size; });
+  if (spare != spares_.end()) {
+    fresh = *spare;
+    spares_.erase(spare);
+  } else {
+    void* data = std::malloc(static_cast<std::size_t>(size));
+    if (!data) return false;
+    fresh = Block{static_cast<unsigned char*>(data), size, 0};
   }
-  void* data = std::malloc(static_cast<std::size_t>(size));
-  if (!data) return false;
-  blocks_.push_back(Block{static_cast<unsigned char*>(data), size, 0});
-  current_ = blocks_.size() - 1;
+  // The block left behind keeps what it handed out; later requests go to
+  // the new one.
+  if (!blocks_.empty()) {
+    blocks_[current_].used = current_used();
+    used_total_ += blocks_[current_].used;
+  }
+  blocks_.push_back(fresh);
+  make_current(blocks_.size() - 1, 0);
   return true;
+}
+
+void BlockArena::make_current(std::size_t index, std::uint64_t used) {
+  current_ = index;
+  cursor_ = blocks_[index].data + used;
+  limit_ = blocks_[index].data + blocks_[index].size;
 }
 
 void* BlockArena::allocate_in_new_block(std::uint64_t size, std::uint64_t alignment) {
@@ -39,8 +53,7 @@ void* BlockArena::allocate_in_new_block(std::uint64_t size, std::uint64_t alignm
     const std::uint64_t padding =
         padding_for(reinterpret_cast<std::uintptr_t>(first.data), alignment);
     if (padding <= first.size && size <= first.size - padding) {
-      first.used = padding + size;
-      used_total_ += first.used;
+      make_current(current_, padding + size);
       note_peak();
       return first.data + padding;
     }
@@ -52,8 +65,7 @@ void* BlockArena::allocate_in_new_block(std::uint64_t size, std::uint64_t alignm
   Block& fresh = blocks_[current_];
   const std::uint64_t padding =
       padding_for(reinterpret_cast<std::uintptr_t>(fresh.data), alignment);
-  fresh.used = padding + size;
-  used_total_ += fresh.used;
+  make_current(current_, padding + size);
   note_peak();
   return fresh.data + padding;
 }
@@ -74,7 +86,7 @@ void BlockArena::reset(std::uint64_t spare_bytes) {
   blocks_.resize(1);
   blocks_[0].used = 0;
   used_total_ = 0;
-  current_ = 0;
+  make_current(0, 0);
 }
 
 void BlockArena::release() {
@@ -87,6 +99,8 @@ void BlockArena::release() {
   spares_.shrink_to_fit();
   used_total_ = 0;
   current_ = 0;
+  cursor_ = nullptr;
+  limit_ = nullptr;
 }
 
 bool BlockArena::owner(const void* pointer) const {

@@ -16,7 +16,9 @@ class BlockArena {
   struct Block {
     unsigned char* data = nullptr;
     std::uint64_t size = 0;  // capacity
-    std::uint64_t used = 0;  // bytes handed out, padding included
+    // Bytes handed out, padding included, as of when the block stopped
+    // being the current one; the current block's are used_in(current()).
+    std::uint64_t used = 0;
   };
 
   // A block size of 0 becomes 1. The first block is obtained at once; when
@@ -47,26 +49,27 @@ class BlockArena {
   // Gives every block back; the arena has no blocks afterwards.
   void release();
 
-  std::uint64_t bytes_used() const { return used_total_; }
+  std::uint64_t bytes_used() const { return used_total_ + current_used(); }
   bool owner(const void* pointer) const;
 
   // The bump within the current block alone (size and alignment as
   // allocate takes them, neither 0), or null where allocate would need a
   // new block.
   void* bump(std::uint64_t size, std::uint64_t alignment) {
-    if (blocks_.empty()) return nullptr;
-    Block& block = blocks_[current_];
-    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(block.data) + block.used;
-    const std::uint64_t padding = padding_for(next, alignment);
-    const std::uint64_t room = block.size - block.used;
+    // With no block, cursor and limit are both null: no room.
+    const std::uint64_t padding = padding_for(reinterpret_cast<std::uintptr_t>(cursor_), alignment);
+    const std::uint64_t room = static_cast<std::uint64_t>(limit_ - cursor_);
     if (padding > room || size > room - padding) return nullptr;
-    block.used += padding + size;
-    used_total_ += padding + size;
-    return block.data + (block.used - size);
+    cursor_ += padding + size;
+    return cursor_ - size;
   }
 
   // Bytes in use only grow between resets, so the peak is taken then.
-  std::uint64_t peak() const { return used_total_ > peak_ ? used_total_ : peak_; }
+  std::uint64_t peak() const { return bytes_used() > peak_ ? bytes_used() : peak_; }
+  // Bytes handed out from block `index`, padding included.
+  std::uint64_t used_in(std::size_t index) const {
+    return index == current_ ? current_used() : blocks_[index].used;
+  }
   std::uint64_t block_size() const { return block_size_; }
   bool grows() const { return grow_; }
   std::uint64_t current() const { return current_; }
@@ -101,10 +104,16 @@ class BlockArena {
     return (alignment - (address & (alignment - 1))) & (alignment - 1);
   }
   bool add_block(std::uint64_t size);
+  // Makes block `index` the one bumped, `used` bytes of it handed out.
+  void make_current(std::size_t index, std::uint64_t used);
+  // Bytes handed out from the current block.
+  std::uint64_t current_used() const {
+    return blocks_.empty() ? 0 : static_cast<std::uint64_t>(cursor_ - blocks_[current_].data);
+  }
   // Where the current block lacks room (or there is none yet).
   void* allocate_in_new_block(std::uint64_t size, std::uint64_t alignment);
   void note_peak() {
-    if (used_total_ > peak_) peak_ = used_total_;
+    if (bytes_used() > peak_) peak_ = bytes_used();
   }
 
   std::vector<Block> blocks_;
@@ -112,9 +121,12 @@ class BlockArena {
   std::uint64_t block_size_;
   std::uint64_t current_ = 0;
   std::uint64_t peak_ = 0;
-  // The sum of every block's `used`, kept as blocks fill so that neither an
-  // allocation nor bytes_used walks the blocks.
+  // The sum of `used` over the blocks before the current one, kept as blocks
+  // fill so that neither an allocation nor bytes_used walks the blocks.
   std::uint64_t used_total_ = 0;
+  // The current block's free bytes: a bump moves the cursor alone.
+  unsigned char* cursor_ = nullptr;
+  unsigned char* limit_ = nullptr;
   bool grow_;
 };
 

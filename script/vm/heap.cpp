@@ -15,7 +15,9 @@
 namespace kelto_script {
 
 Heap::Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap)
-    : arena_(block_size, true), frame_byte_cap_(frame_byte_cap) {}
+    : arena_(block_size, true), frame_byte_cap_(frame_byte_cap) {
+  refresh_credit();
+}
 
 namespace {
 
@@ -72,6 +74,7 @@ void* Heap::allocate_persistent(std::uint64_t size) {
   // The C heap's own rounding is counted, so that freeing gives back exactly
   // what was taken.
   kept_bytes_ += malloc_usable_size(block);
+  refresh_credit();
   return block;
 }
 
@@ -168,6 +171,7 @@ void Heap::reset_frame() {
   text_room_ = 0;
   frame_char_indexes_.clear();
   free_unheld_fresh_texts();
+  refresh_credit();
 }
 
 char* Heap::join_in_buffer(const char* x, std::uint32_t x_length, const char* y,

@@ -4,6 +4,7 @@
 // covers the arena and the kept objects together.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -77,16 +78,17 @@ class Heap {
       frame_bytes_ += bytes;
       hand_out(bytes);
     }
+    refresh_credit();
     return p;
   }
   // The inline part of a frame allocation of `size` (at least 1) bytes:
   // null whenever the general path has more to do (the budget, a new block,
   // a piece to pay for).
   void* bump_frame(std::uint64_t size) {
-    if (size > room() || ((handed_out_ ^ (handed_out_ + size)) >> kPaidBytesShift) != 0)
-      return nullptr;
+    if (size > credit_) return nullptr;
     void* p = arena_.bump(size, 8);
     if (p) {
+      credit_ -= size;
       frame_bytes_ += size;
       handed_out_ += size;
     }
@@ -149,7 +151,10 @@ class Heap {
   std::uint64_t frame_byte_cap() const { return frame_byte_cap_; }
   // Kept allocations refused so far: a copy that saw this grow is partial.
   std::uint64_t kept_refusals() const { return kept_refusals_; }
-  void set_frame_byte_cap(std::uint64_t cap) { frame_byte_cap_ = cap; }
+  void set_frame_byte_cap(std::uint64_t cap) {
+    frame_byte_cap_ = cap;
+    refresh_credit();
+  }
   const BlockArena& frame_arena() const { return arena_; }
   std::size_t queued() const { return release_queue_.size(); }
 
@@ -165,6 +170,15 @@ class Heap {
     if ((before ^ handed_out_) >> kPaidBytesShift) pay_pieces(before);
   }
   void pay_pieces(std::uint64_t before);
+  // Bytes frame allocations may take with no test but this one: within the
+  // budget's room and short of the next piece to pay for. Taken again after
+  // whatever spends room or pieces otherwise (kept allocations, runs, a new
+  // cap); frees only leave it smaller than it could be.
+  void refresh_credit() {
+    const std::uint64_t piece_left =
+        (((handed_out_ >> kPaidBytesShift) + 1) << kPaidBytesShift) - handed_out_;
+    credit_ = std::min(room(), piece_left - 1);
+  }
   void free_storage(HeapObject* object);
   // A kept str of the text is gone; the text goes with its last one, unless
   // the frame that made it still runs.
@@ -188,6 +202,7 @@ class Heap {
   std::uint64_t handed_out_ = 0;  // every byte ever handed out, frame and kept
   WalkBudget payer_;
   std::uint64_t frame_byte_cap_;
+  std::uint64_t credit_ = 0;  // see refresh_credit
 };
 
 }  // namespace kelto_script

@@ -819,7 +819,8 @@ L_call: {
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
-    if (builtin == kBuiltinLen && argc == 1 && fast::length(sp[-1], &n)) {
+    if (argc == 1 && ((builtin == kBuiltinLen && fast::length(sp[-1], &n)) ||
+                      (builtin == kBuiltinInt && fast::int_of_digits(sp[-1], &n)))) {
       sp -= 2;
       fast::set_int(sp, n);
       ++sp;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "script/vm/heap_objects.h"
+#include "script/builtins/int_text.h"
 #include "script/builtins/number_ops.h"
 #include "script/compiler/opcode.h"
 #include "script/vm/value.h"
@@ -315,6 +316,14 @@ KELTO_FAST bool length(const Value& v, std::int64_t* n) {
     case ObjectKind::dict: *n = static_cast<const DictObject*>(o)->live; return true;
     default: return false;
   }
+}
+
+// int() of a str of plain digits, the case builtin_int answers first.
+KELTO_FAST bool int_of_digits(const Value& v, std::int64_t* n) {
+  const HeapObject* o = v.object();
+  if (!o || o->kind != ObjectKind::str) return false;
+  const auto* s = static_cast<const StrObject*>(o);
+  return plain_decimal({s->data(), s->length}, n);
 }
 
 // Appends to a frame list that has room; false leaves it to list_append.

@@ -183,7 +183,7 @@ TEST(BlockArena, ImpossibleRequestsGiveNull) {
 TEST(BlockArena, UsageAndPeakAlwaysMatchTheBlocks) {
   auto block_sum = [](const BlockArena& arena) {
     std::uint64_t total = 0;
-    for (const BlockArena::Block& block : arena.blocks()) total += block.used;
+    for (std::size_t i = 0; i < arena.blocks().size(); ++i) total += arena.used_in(i);
     return total;
   };
   std::uint64_t state = 0x2545F4914F6CDD1Dull;

@@ -1,12 +1,15 @@
 // The VM's heap objects: strs, list and dict growth, equality and hashing,
 // persisting frame values and releasing them at the end of a frame.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "script/vm/heap.h"
 #include "script/vm/heap_objects.h"
 #include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
@@ -362,6 +365,72 @@ TEST_F(HeapTest, FrameObjectsStopAtTheFrameByteCap) {
   EXPECT_GT(made, 0);
   vm.end_frame();
   EXPECT_NE(vm.new_list_object(16, false), nullptr);
+}
+
+// Frame and kept allocations of every size, frees, new caps and frame ends
+// in a mix: each allocation is had exactly when the budget's room holds it,
+// the frame counts each size as asked, and every whole piece handed out is
+// paid once, whichever path (inline or general) made it.
+TEST(HeapBudget, AllocationsStopExactlyAtTheCapAndPayEveryPiece) {
+  struct Paid {
+    std::uint64_t units = 0;
+    static bool pay(void* owner, std::uint64_t units) {
+      static_cast<Paid*>(owner)->units += units;
+      return true;
+    }
+  };
+  int refused = 0;
+  for (const std::uint64_t cap : {std::uint64_t{20000}, std::uint64_t{200000}, std::uint64_t{1} << 20}) {
+    SCOPED_TRACE(cap);
+    Heap heap(4096, cap);
+    Paid paid;
+    heap.set_payer(WalkBudget{&Paid::pay, &paid});
+    std::vector<void*> kept;
+    std::uint64_t handed = 0;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      return state;
+    };
+    for (int step = 0; step < 4000; ++step) {
+      const std::uint64_t pick = next() % 100;
+      if (pick < 2) {
+        heap.reset_frame();
+        EXPECT_EQ(heap.frame_bytes(), 0u);
+        continue;
+      }
+      if (pick < 4) {
+        heap.set_frame_byte_cap(cap / 2 + next() % cap);
+        continue;
+      }
+      if (pick < 10 && !kept.empty()) {
+        heap.free_block(kept.back());
+        kept.pop_back();
+        continue;
+      }
+      const bool persistent = pick < 25;
+      const std::uint64_t size = 1 + (next() % 8 == 0 ? next() % 10000 : next() % 200);
+      const std::uint64_t frame_before = heap.frame_bytes();
+      const bool fits = size <= heap.frame_byte_cap() - std::min(heap.frame_byte_cap(), heap.used_bytes());
+      void* p = heap.allocate(size, persistent);
+      ASSERT_EQ(p != nullptr, fits) << "step " << step << " size " << size;
+      if (!p) {
+        ++refused;
+        continue;
+      }
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 8, 0u);
+      std::memset(p, 0xA5, size);
+      handed += size;
+      EXPECT_EQ(heap.frame_bytes(), frame_before + (persistent ? 0 : size));
+      if (persistent) kept.push_back(p);
+      EXPECT_EQ(paid.units, (handed >> kPaidBytesShift) * kStepsPerPaidPiece);
+    }
+    for (void* p : kept) heap.free_block(p);
+    EXPECT_EQ(heap.kept_bytes(), 0u);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // Engine objects are shared by their five ids; entities past slot 65535

@@ -174,6 +174,29 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   expect_same_calls(source, names, pairs);
 }
 
+// int() of strs: plain digits up to the longest the loop reads itself and
+// past it, signs, spaces, underscores, other bases, digits that are not
+// ASCII, texts that are no number, and values that are not strs.
+TEST(VmQuickLoop, IntOfTextAgreesWithTheExactLoop) {
+  const std::string source =
+      std::string(kValues) +
+      "TEXTS = ['0', '7', '007', '42', '123456789012345678', '999999999999999999', "
+      "'1234567890123456789', '99999999999999999999', '-5', '+5', ' 8', '9 ', '1_000', "
+      "'', ' ', 'x', '1x', '\u0663', '4\u0663', '0x1f', '1.5', '\\n12\\n']\n"
+      "def plain(i, j):\n"
+      "    t = TEXTS[i]\n"
+      "    return int(t), int(t) + j\n"
+      "def based(i, j):\n"
+      "    return int(TEXTS[i], 16), int(TEXTS[i], base=0)\n"
+      "def other(i, j):\n"
+      "    return int(VALS[i])\n";
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j : {0, 3}) pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  for (int i = 20; i < 22; ++i) pairs.push_back({Value::from_int(i), Value::from_int(1)});
+  expect_same_calls(source, {"main.plain", "main.based", "main.other"}, pairs);
+}
+
 TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
   const std::string source =
       std::string(kValues) +
