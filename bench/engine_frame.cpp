@@ -150,7 +150,7 @@ void BM_FrameHostCalls(benchmark::State& state) { runFrames(state, &hostCallGame
 void BM_FrameUpdate(benchmark::State& state) { runFrames(state, &updateGame); }
 
 BENCHMARK(BM_FramePositions)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameComponent)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAttributes)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHostCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUpdate)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
