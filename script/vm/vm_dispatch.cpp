@@ -832,6 +832,14 @@ L_call: {
       sp = callee_slot + 1;
       KELTO_NEXT();
     }
+    if (builtin == kBuiltinFloat && argc == 1 && sp[-1].is_number() && pay_steps(kBuiltinCallSteps)) {
+      // float() of a number, paid as the builtin's call is.
+      const double x = Value::as_number(sp[-1]);
+      sp -= 2;
+      fast::set_float(sp, x);
+      ++sp;
+      KELTO_NEXT();
+    }
     if (builtin == kBuiltinStr && argc == 1 && sp[-1].tag == ValueTag::integer) {
       // str() of an int: the VM's str of a small one, or its digits written
       // once; a str that cannot be made is the builtin's to report.

@@ -599,7 +599,8 @@ TEST(VmQuickLoop, CallsThatGrowTheLocalsAndTheStackAgreeWithTheExactLoop) {
 // frame with a local not yet bound when the failure's trace is taken; calls
 // that fail at the bottom after binding, while binding (too many arguments,
 // a keyword no parameter has), or in a key function a builtin calls back;
-// and each with the budget too small, enough, or run out half-way.
+// float() of every kind of value; and each with the budget too small,
+// enough, or run out half-way.
 const char* const kDeepCalls =
     "def down(n, j, k=1):\n"
     "    if n == 0:\n"
@@ -632,7 +633,9 @@ const char* const kDeepCalls =
     "    held = [i, j]\n"
     "    return bind_at(i * 5, j), held\n"
     "def keyed(i, j):\n"
-    "    return sorted(range(i), key=lambda v: down(v, j if v == i - 1 else 0))\n";
+    "    return sorted(range(i), key=lambda v: down(v, j if v == i - 1 else 0))\n"
+    "def floats(i, j):\n"
+    "    return float(VALS[i]), float(VALS[j] if j < 13 else i), float(*VALS[i:i + 2])\n";
 
 TEST(VmQuickLoop, DeepCallsAndCallsFailingMidWayAgreeWithTheExactLoop) {
   const std::string source = std::string(kValues) + kDeepCalls;
@@ -640,7 +643,7 @@ TEST(VmQuickLoop, DeepCallsAndCallsFailingMidWayAgreeWithTheExactLoop) {
   for (int i = 0; i < 20; ++i)
     for (int j : {0, 1, 3, 13, 15})
       pairs.push_back({Value::from_int(i), Value::from_int(j)});
-  expect_same_calls(source, {"main.deep", "main.midway", "main.keyed"}, pairs);
+  expect_same_calls(source, {"main.deep", "main.midway", "main.keyed", "main.floats"}, pairs);
 }
 
 TEST(VmQuickLoop, DeepCallsRunOutOfTheBudgetInBothLoops) {
