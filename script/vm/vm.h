@@ -536,7 +536,7 @@ class VM {
   std::uint16_t& method_id_cache(std::uint32_t name) { return method_ids_[name]; }
   // The host's attribute slot of the entity attribute a program string
   // names (Host::attribute_slot), looked up once; -1 for none or no host.
-  int attribute_slot(std::uint32_t name) {
+  [[gnu::always_inline]] int attribute_slot(std::uint32_t name) {
     if (name >= attribute_slots_.size()) return -1;
     const std::int8_t slot = attribute_slots_[name];
     return slot != kSlotNotLookedUp ? slot : look_up_attribute_slot(name);
@@ -569,7 +569,7 @@ class VM {
   // its argc arguments, in place of the call's callee.
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
                           Failure* failure);
-  int view_field(const ComponentObject& view, std::uint32_t name) {
+  [[gnu::always_inline]] int view_field(const ComponentObject& view, std::uint32_t name) {
     if (name >= view_fields_.size()) return -1;
     const std::uint32_t cached = view_fields_[name];
     if ((cached >> 8) == view.component + 1u) return static_cast<int>(cached & 0xFFu);
