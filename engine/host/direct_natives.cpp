@@ -1,5 +1,6 @@
 // The engine functions a script's calls run straight from the VM's stack:
-// math, random, world, the constructors of plain builtin values and e.has.
+// math, random, world, draw, the constructors of plain builtin values and
+// e.has.
 // Each reads its arguments in place and writes its result over the callee,
 // reading them as the general call's module code does (the same tables and
 // readers), so results agree; a call it would refuse is left to the general
@@ -20,6 +21,12 @@ NativeCall positional_call(const Value* args, uint32_t argc) {
   NativeCall call;
   call.args.positional = args;
   call.args.count = argc;
+  return call;
+}
+
+NativeCall call_of(const VM::CallArgs& args) {
+  NativeCall call;
+  call.args = args;
   return call;
 }
 
@@ -68,12 +75,24 @@ struct DirectNatives {
     *out = Value::from_object(e);
     return counted(host);
   }
-  static bool constructor(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+  static bool constructor(Host& host, const DirectRow& row, const VM::CallArgs& args, Value* out) {
     auto& engine = static_cast<EngineHost&>(host);
     std::string message;
-    return engine.run_constructor_code(row.code, name_of(engine, row), positional_call(args, argc), out,
-                                       &message) &&
+    return engine.run_constructor_code(row.code, name_of(engine, row), call_of(args), out, &message) &&
            counted(host);
+  }
+  // The draw module's functions: they queue draw commands and answer None.
+  static bool draw(Host& host, const DirectRow& row, const VM::CallArgs& args, Value* out) {
+    auto& engine = static_cast<EngineHost&>(host);
+    std::string message;
+    if (!engine.run_draw(name_of(engine, row), call_of(args), &message)) return false;
+    *out = Value{};
+    return counted(host);
+  }
+  // A function of positional arguments through its keyword form.
+  template <DirectKeywordNative F>
+  static bool positional(Host& host, const DirectRow& row, const Value* args, uint32_t argc, Value* out) {
+    return F(host, row, positional_call(args, argc).args, out);
   }
   // The random module's functions, which draw only once nothing can refuse
   // the call; the result goes over the callee only then.
@@ -139,6 +158,7 @@ struct DirectNatives {
       return &math;
     }
     if (binding.module == BuiltinModule::random) return &random;
+    if (binding.module == BuiltinModule::draw) return &positional<&draw>;
     if (binding.module == BuiltinModule::world) return world_arguments(binding.code) >= 0 ? &world : nullptr;
     if (binding.module != BuiltinModule::constructor) return nullptr;
     static constexpr struct {
@@ -152,7 +172,14 @@ struct DirectNatives {
     };
     for (const auto& numbers : kNumbers)
       if (numbers.name == row.name) return numbers.run;
-    return is_plain_constructor(row.name) ? &constructor : nullptr;
+    return is_plain_constructor(row.name) ? &positional<&constructor> : nullptr;
+  }
+  // The keyword form of a bound row's direct function: for those whose
+  // module code reads keywords from the same arguments; null for the rest.
+  static DirectKeywordNative with_keywords(const EngineName& row, const BuiltinBinding& binding) {
+    if (binding.module == BuiltinModule::draw) return &draw;
+    const bool plain = binding.module == BuiltinModule::constructor && is_plain_constructor(row.name);
+    return plain ? &constructor : nullptr;
   }
 };
 
@@ -170,7 +197,8 @@ void EngineHost::bind_direct_natives() {
     // A constructor makes a value of its type's own row.
     const bool constructor = bindings_[i].module == BuiltinModule::constructor;
     const int type = constructor ? names_.find(row.name) : static_cast<int>(i);
-    direct_rows_[i] = {run, any ? uint8_t{0} : row.min_args, most, bindings_[i].code, static_cast<int16_t>(type)};
+    direct_rows_[i] = {run, DirectNatives::with_keywords(row, bindings_[i]), any ? uint8_t{0} : row.min_args, most,
+                       bindings_[i].code, static_cast<int16_t>(type)};
   }
 }
 

@@ -28,10 +28,14 @@ struct NativeCall {
 struct DirectRow;
 using DirectNative = bool (*)(Host& host, const DirectRow& row, const Value* args,
                               std::uint32_t argc, Value* out);
-// Per engine names row: its direct function (null for none), the argument
-// counts the row takes, its module's code and the row itself.
+// The same for a call with keywords, its arguments and keywords in place.
+using DirectKeywordNative = bool (*)(Host& host, const DirectRow& row, const VM::CallArgs& args, Value* out);
+// Per engine names row: its direct functions (null for none; without one
+// for keywords a keyword call takes the general call), the argument counts
+// the row takes, its module's code and the row itself.
 struct DirectRow {
   DirectNative run = nullptr;
+  DirectKeywordNative run_keywords = nullptr;
   std::uint8_t min_args = 0;
   std::uint8_t max_args = 0;
   std::uint8_t code = 0;
@@ -109,6 +113,20 @@ inline bool VM::call_direct(std::int32_t row, Value* callee_slot, std::uint32_t 
   const DirectRow& d = direct_natives_[row];
   if (!d.run || argc < d.min_args || argc > d.max_args) return false;
   return d.run(*host_, d, callee_slot + 1, argc, callee_slot);
+}
+
+inline bool VM::call_direct_keywords(std::int32_t row, Value* callee_slot, std::uint32_t argc, std::uint32_t kwc,
+                                     const std::string* names) {
+  if (!direct_natives_ || static_cast<std::uint32_t>(row) >= kEngineNameCount) return false;
+  const DirectRow& d = direct_natives_[row];
+  if (!d.run_keywords || argc < d.min_args || argc > d.max_args) return false;
+  CallArgs args;
+  args.positional = callee_slot + 1;
+  args.count = argc;
+  args.keyword_names = names;
+  args.keyword_values = callee_slot + 1 + argc;
+  args.keyword_count = kwc;
+  return d.run_keywords(*host_, d, args, callee_slot);
 }
 
 }  // namespace kelto_script

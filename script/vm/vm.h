@@ -558,6 +558,9 @@ class VM {
   // has none or it does not answer this call. Defined in host.h.
   [[gnu::always_inline]] inline bool call_direct(std::int32_t row, Value* callee_slot,
                                                  std::uint32_t argc);
+  // The same for a call of kwc keywords, named by names, after argc arguments.
+  [[gnu::always_inline]] inline bool call_direct_keywords(std::int32_t row, Value* callee_slot, std::uint32_t argc,
+                                                          std::uint32_t kwc, const std::string* names);
   // The engine function row a program string names as a method of an
   // entity (e.has), looked up once per name; -1 for none.
   int entity_function(std::uint32_t name) {

@@ -258,11 +258,12 @@ inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const
       return fail_native_arguments(row_id, argc, n, failure);
   }
   // A direct function finds a method's receiver in the callee's slot.
-  Value* const callee_slot = stack_.end() - argc - 1;
+  Value* const callee_slot = stack_.end() - n - 1;
   const bool in_place =
       receiver.is_none() || (receiver.tag == callee_slot->tag && receiver.bits == callee_slot->bits);
-  if (kwc == 0 && in_place && call_direct(row_id, callee_slot, argc)) {
-    stack_.end_at(stack_.end() - argc);
+  if (in_place && (kwc == 0 ? call_direct(row_id, callee_slot, argc)
+                             : call_direct_keywords(row_id, callee_slot, argc, kwc, names))) {
+    stack_.end_at(stack_.end() - n);
     return true;
   }
   const CopiedArgs copy(stack_, n);

@@ -904,6 +904,10 @@ L_call_keyword: {
     // An engine call takes its keywords by name.
     const std::vector<std::string>& names = keyword_names(ip->b);
     if (names.size() < kwc) goto generic;
+    if (call_direct_keywords(static_cast<const NativeObject*>(native)->id, callee_slot, argc, kwc, names.data())) {
+      sp = callee_slot + 1;
+      KELTO_NEXT();
+    }
     KELTO_LEAVE();
     if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
       KELTO_STOPPED();

@@ -56,6 +56,12 @@ const char* const kCalls[] = {
     "world.get('nobody') is None",
     "world.near('a', 0, 1)",
     "world.destroy(es[1]) or world.destroy(i)",
+    "draw.rect(i, 2, 3, 4, fill=(1, 0, 0), stroke=Color(0, 1, 0), stroke_width=i)",
+    "draw.circle(i, 2, 3, stroke=(1, 1, 1)) or draw.line(0, 0, i, i, width=2)",
+    "draw.polyline([0, 0, i, 1, 2, i], closed=i % 2, color=(1, 0, 1))",
+    "draw.polyline('points')",
+    "Rect(i, 2, fill=(1, 0, 0), pivot=(0.5, 0.5)) and Circle(radius=i, stroke_width=2)",
+    "Camera(zoom=i)",
     "es[i % 3].has('Mover')",
     "es[i % 3].has('shape') or es[i % 3].has('body')",
     "es[i % 3].has(i)",
@@ -116,6 +122,8 @@ class DirectCallRun : public HostRun {
     vm.reset();
     fresh_package = std::make_unique<Package>();
     world = World();
+    services.quads.clear();
+    services.lines.clear();
     program = compile_one(*fresh_package, "main", source);
     EXPECT_TRUE(fresh_package->parse_diagnostics.empty());
     vm = std::make_unique<VM>(program, 0x100000, limits.limits);
@@ -131,7 +139,8 @@ class DirectCallRun : public HostRun {
       if (!limits.keeps && function == std::string("kept")) continue;
       host->begin_frame(1);
       text += outcome_text(vm->call_by_name(std::string("main.") + function, {Value::from_int(limits.n)}));
-      text += "\n  calls " + std::to_string(host->builtin_call_count()) + "\n";
+      text += "\n  calls " + std::to_string(host->builtin_call_count()) + " quads " +
+              std::to_string(services.quads.size()) + " lines " + std::to_string(services.lines.size()) + "\n";
       vm->end_frame();
     }
     for (const auto& line : world.consoleLines()) text += "! " + line.text + "\n";
@@ -190,7 +199,10 @@ TEST_F(DirectCallRun, EngineCallsAnswerOrFailAsTheModulesDo) {
     EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
   }
   // Every call is counted, each made twice by kept and dropped.
-  EXPECT_NE(run(game("Vector2(i, 2)"), kLimits[0], kWays[0]).find("calls 12\n"), std::string::npos);
+  EXPECT_NE(run(game("Vector2(i, 2)"), kLimits[0], kWays[0]).find("calls 12 "), std::string::npos);
+  // Draws queue their commands, kept and dropped alike.
+  EXPECT_NE(run(game("draw.rect(i, 2, 3, 4, fill=(1, 0, 0))"), kLimits[0], kWays[0]).find("quads 24 lines 0\n"),
+            std::string::npos);
   // The tight limits stop the loops.
   for (const char* call : {"Vector2(i, 2)", "math.sin(i)"}) {
     EXPECT_NE(run(game(call), kLimits[1], kWays[0]).find("fail "), std::string::npos) << call;

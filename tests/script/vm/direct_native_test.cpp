@@ -33,12 +33,12 @@ class DirectHost : public TestHost {
     for (const char* name : {"math.sin", "math.atan2"}) {
       const int row = names.find(name);
       const EngineName& entry = names.rows()[static_cast<std::size_t>(row)];
-      direct_[static_cast<std::size_t>(row)] = {&sum, entry.min_args, entry.max_args, 0,
+      direct_[static_cast<std::size_t>(row)] = {&sum, nullptr, entry.min_args, entry.max_args, 0,
                                                 static_cast<std::int16_t>(row)};
       set_general(name);
     }
     const int has = names.find_in(kScopeEntity, "has");
-    direct_[static_cast<std::size_t>(has)] = {&slot_of, 1, 1, 0, static_cast<std::int16_t>(has)};
+    direct_[static_cast<std::size_t>(has)] = {&slot_of, nullptr, 1, 1, 0, static_cast<std::int16_t>(has)};
     calls["has"] = [](const NativeCall&, Value* out, std::string*) {
       *out = Value{};
       return true;
