@@ -56,12 +56,19 @@ class BlockArena {
   // allocate takes them, neither 0), or null where allocate would need a
   // new block.
   void* bump(std::uint64_t size, std::uint64_t alignment) {
+    void* p = nullptr;
+    return bump(size, alignment, &p) ? p : nullptr;
+  }
+  // The same bump, answering whether it was had: a caller that branches on
+  // it tests no pointer.
+  bool bump(std::uint64_t size, std::uint64_t alignment, void** out) {
     // With no block, cursor and limit are both null: no room.
     const std::uint64_t padding = padding_for(reinterpret_cast<std::uintptr_t>(cursor_), alignment);
     const std::uint64_t room = static_cast<std::uint64_t>(limit_ - cursor_);
-    if (padding > room || size > room - padding) return nullptr;
+    if (padding > room || size > room - padding) return false;
+    *out = cursor_ + padding;
     cursor_ += padding + size;
-    return cursor_ - size;
+    return true;
   }
 
   // Bytes in use only grow between resets, so the peak is taken then.

@@ -85,13 +85,11 @@ class Heap {
   // null whenever the general path has more to do (the budget, a new block,
   // a piece to pay for).
   void* bump_frame(std::uint64_t size) {
-    if (size > credit_) return nullptr;
-    void* p = arena_.bump(size, 8);
-    if (p) {
-      credit_ -= size;
-      frame_bytes_ += size;
-      handed_out_ += size;
-    }
+    void* p = nullptr;
+    if (size > credit_ || !arena_.bump(size, 8, &p)) return nullptr;
+    credit_ -= size;
+    frame_bytes_ += size;
+    handed_out_ += size;
     return p;
   }
   // Who pays for the memory handed out from now on (nobody by default).

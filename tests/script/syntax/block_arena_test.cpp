@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/xorshift.h"
+
 namespace kelto_script {
 namespace {
 
@@ -186,13 +188,7 @@ TEST(BlockArena, UsageAndPeakAlwaysMatchTheBlocks) {
     for (std::size_t i = 0; i < arena.blocks().size(); ++i) total += arena.used_in(i);
     return total;
   };
-  std::uint64_t state = 0x2545F4914F6CDD1Dull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  klu::testing::Xorshift next{0x2545F4914F6CDD1Dull};
   for (bool grow : {true, false}) {
     SCOPED_TRACE(grow);
     BlockArena arena(512, grow);

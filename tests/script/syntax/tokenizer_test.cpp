@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "script/syntax/token_names.h"
+#include "tests/support/xorshift.h"
 
 namespace kelto_script {
 namespace {
@@ -716,13 +717,7 @@ TEST(Tokenizer, TokenPositionsMatchPython) {
 // Arbitrary bytes never crash, always end in one "end of file", and keep
 // every span inside the source.
 TEST(Tokenizer, ArbitraryBytesGiveWellFormedResults) {
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  klu::testing::Xorshift next{0x9E3779B97F4A7C15ull};
   const char alphabet[] = "a_1.e'\"\\\n\r\t #(){}[]fr0xb+-*/=<>!:\xC3\xA9\xFF";
   for (int round = 0; round < 3000; ++round) {
     std::string source;

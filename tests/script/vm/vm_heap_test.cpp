@@ -13,6 +13,7 @@
 #include "script/vm/heap_objects.h"
 #include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
+#include "tests/support/xorshift.h"
 
 namespace kelto_script {
 namespace {
@@ -387,13 +388,7 @@ TEST(HeapBudget, AllocationsStopExactlyAtTheCapAndPayEveryPiece) {
     heap.set_payer(WalkBudget{&Paid::pay, &paid});
     std::vector<void*> kept;
     std::uint64_t handed = 0;
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    auto next = [&state] {
-      state ^= state << 13;
-      state ^= state >> 7;
-      state ^= state << 17;
-      return state;
-    };
+    klu::testing::Xorshift next{0x9E3779B97F4A7C15ull};
     for (int step = 0; step < 4000; ++step) {
       const std::uint64_t pick = next() % 100;
       if (pick < 2) {
