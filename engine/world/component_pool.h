@@ -88,8 +88,17 @@ class ComponentPool {
 
   // The bytes of a field of the entity's row; null when it has no row or the
   // field would reach past the data.
-  uint8_t* fieldBytes(Entity e, const ComponentField& field);
-  const uint8_t* fieldBytes(Entity e, const ComponentField& field) const;
+  // Inline: the host reads and writes fields through it for every access.
+  const uint8_t* fieldBytes(Entity e, const ComponentField& field) const {
+    const uint32_t* row = index_.find(e);
+    if (!row) return nullptr;
+    const uint64_t at = uint64_t(*row) * rowSize_ + field.offset;
+    if (at + field.width > data_.size()) return nullptr;
+    return data_.data() + at;
+  }
+  uint8_t* fieldBytes(Entity e, const ComponentField& field) {
+    return const_cast<uint8_t*>(static_cast<const ComponentPool*>(this)->fieldBytes(e, field));
+  }
   const ComponentField* findField(std::string_view name) const;
 
  private:
