@@ -103,7 +103,6 @@ void Engine::update(const InputSnapshot& snapshot, float* audio) {
   const int64_t frameStart = nowMicroseconds();
   immediateCommands.clear();
   takeInput(snapshot);
-  world.invalidateNear();
   countDownCameras(world);
 
   const float step = 1.0f / float(fps);

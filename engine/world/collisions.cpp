@@ -115,11 +115,14 @@ bool resolveAxis(int64_t& pos, int64_t step, const Box& sweep, bool alongX, int6
 }  // namespace
 
 void World::collide(HitLists& hits) {
+  bool collided = false;
   for (const auto& [mapEntity, map] : gridMaps_) {
     if (!isAlive(mapEntity) || map.active != 1) continue;
     collideMap(mapEntity.index, map, hits);
+    collided = true;
   }
-  near_.get().valid = 0;
+  // The bodies moved without telling the near index.
+  if (collided) near_.get().valid = 0;
 }
 
 namespace {

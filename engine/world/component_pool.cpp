@@ -74,18 +74,6 @@ void ComponentPool::remove(Entity e) {
   index_.erase(e);
 }
 
-const uint8_t* ComponentPool::fieldBytes(Entity e, const ComponentField& field) const {
-  const uint32_t* row = index_.find(e);
-  if (!row) return nullptr;
-  uint64_t at = uint64_t(*row) * rowSize_ + field.offset;
-  if (at + field.width > data_.size()) return nullptr;
-  return data_.data() + at;
-}
-
-uint8_t* ComponentPool::fieldBytes(Entity e, const ComponentField& field) {
-  return const_cast<uint8_t*>(std::as_const(*this).fieldBytes(e, field));
-}
-
 const ComponentField* ComponentPool::findField(std::string_view name) const {
   for (const ComponentField& f : fields_)
     if (name == f.name) return &f;

@@ -73,7 +73,17 @@ class ComponentPool {
 
   // The bytes of a field of the entity's row; null when it has no row or the
   // field would reach past the data.
-  uint8_t* fieldBytes(Entity e, const ComponentField& field);
+  // Inline: the host reads and writes fields through it for every access.
+  const uint8_t* fieldBytes(Entity e, const ComponentField& field) const {
+    const uint32_t* row = index_.find(e);
+    if (!row) return nullptr;
+    const uint64_t at = uint64_t(*row) * rowSize_ + field.offset;
+    if (at + field.width > data_.size()) return nullptr;
+    return data_.data() + at;
+  }
+  uint8_t* fieldBytes(Entity e, const ComponentField& field) {
+    return const_cast<uint8_t*>(static_cast<const ComponentPool*>(this)->fieldBytes(e, field));
+  }
   // The bytes of e's whole row, null when it has none (or the type has no
   // fields): loops read and write many fields through it.
   uint8_t* rowBytes(Entity e) {
@@ -81,7 +91,6 @@ class ComponentPool {
     if (!row || (uint64_t(*row) + 1) * rowSize_ > data_.size()) return nullptr;
     return data_.data() + uint64_t(*row) * rowSize_;
   }
-  const uint8_t* fieldBytes(Entity e, const ComponentField& field) const;
   const ComponentField* findField(std::string_view name) const;
 
  private:

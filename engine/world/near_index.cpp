@@ -110,6 +110,7 @@ void World::forgetNear(uint32_t slot) {
 void World::settleMoved() {
   NearIndex& ni = near_.get();
   size_t kept = ni.strays;
+  ni.settledMoves += ni.moved.size() - ni.strays;
   for (size_t k = ni.strays; k < ni.moved.size(); ++k) {
     const uint32_t slot = ni.moved[k];
     if (!slotLive(slot)) {
@@ -168,6 +169,7 @@ void World::rebuildNear() {
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
   ni.moved.clear();
   ni.strays = 0;
+  ni.settledMoves = 0;
   ni.valid = 1;
   ni.rebuildCount += 1;
   ni.entries.clear();
@@ -255,7 +257,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   out.clear();
   if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
   NearIndex& ni = near_.get();
-  if (ni.valid == 0) rebuildNear();
+  if (ni.valid == 0 || ni.settledMoves > ni.entries.size()) rebuildNear();
   if (ni.moved.size() > ni.strays) settleMoved();
   ni.results.clear();
   double r2 = double(radius) * double(radius);

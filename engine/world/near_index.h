@@ -59,6 +59,9 @@ struct NearIndex {
   // tested one by one until the next rebuild, then those waiting to settle.
   std::vector<uint32_t> moved;
   uint32_t strays = 0;
+  // Moves settled since the rebuild: once about every entry has moved, the
+  // grid has spread and a rebuild makes it tight again.
+  size_t settledMoves = 0;
   std::vector<uint32_t> placeOf;     // per slot: its entry, or kNotPlaced
   std::vector<uint32_t> homeCell;    // per entry: its cell's row << 16 | column
   // Per cell: how many cells entries kept in it have left it by at most,

@@ -66,6 +66,13 @@ float* World::propertyTarget(Entity e, uint8_t property) {
   }
 }
 
+void World::markPropertyMoved(Entity e, uint8_t property) {
+  if (property == kPropertyX || property == kPropertyY ||
+      ((property == kPropertyRotation || property == kPropertyScaleX || property == kPropertyScaleY) &&
+       links_[e.index].firstChild != 0))
+    markMoved(e);
+}
+
 void World::cancelConflicts(const Tween& tween, TweenCancel mode) {
   auto same = [&](const auto& r) { return r.entity == tween.entity && r.property == tween.property; };
   swapRemoveIf(oscillations_, same);
@@ -162,7 +169,10 @@ void World::tickTweens(float dt) {
     t.elapsed += step;
     bool complete = t.elapsed >= t.duration;
     float progress = complete ? 1.0f : t.elapsed / t.duration;
-    if (target) *target = t.start + applyEasing(t.easing, progress) * (t.end - t.start);
+    if (target) {
+      *target = t.start + applyEasing(t.easing, progress) * (t.end - t.start);
+      markPropertyMoved(t.entity, t.property);
+    }
     if (complete)
       removeTweenAt(i);
     else
@@ -181,6 +191,7 @@ void World::tickOscillations(float dt) {
         *target += o.speed * dt;
       else
         *target = o.base + o.amplitude * std::sin(o.time * o.speed);
+      markPropertyMoved(o.entity, o.property);
     }
     return false;
   });

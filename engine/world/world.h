@@ -240,6 +240,9 @@ class World {
   void settleMoved();
   // A destroyed slot's entry leaves the near index.
   void forgetNear(uint32_t slot);
+  // A tween or oscillation wrote the property: the entity, or for a turn or
+  // scale its children, may be elsewhere now.
+  void markPropertyMoved(Entity e, uint8_t property);
   void collideMap(uint32_t mapSlot, const GridMapComponent& map, HitLists& hits);
   void removeTweenAt(size_t i);
 

@@ -23,6 +23,7 @@ struct FakeRuntime : ScriptRuntime {
   std::vector<std::string> names;  // id n is names[n - 1]
   ScriptLocation location;
   std::function<void()> onStop;  // runs inside stop(), to see what came before it
+  std::function<void()> onBeginFrame;  // runs inside begin_frame(), as a script's update would
 
   // Sets the failure the next false result reports.
   void fail(const char* kind, const char* message) {
@@ -42,6 +43,7 @@ struct FakeRuntime : ScriptRuntime {
   void restart() override { calls.push_back("restart"); }
   bool begin_frame(const char* entry, uint32_t frame) override {
     calls.push_back("begin_frame " + std::string(entry) + " " + std::to_string(frame));
+    if (onBeginFrame) onBeginFrame();
     return beginResult;
   }
   bool query_world_step(bool& stepWorld) override {
