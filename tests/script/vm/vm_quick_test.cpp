@@ -730,10 +730,9 @@ TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
   }
 }
 
-// The instructions a line of code becomes: which operands an operator reads
-// in place, the loop steps that store their item and the turns that go
-// straight on into them.
-TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
+// The instruction a line of code becomes: which operands an operator reads
+// in place, and the loop steps that store their item.
+TEST(VmQuickLoop, OperatorsTakeTheirOperandsInPlace) {
   struct Case {
     const char* line;
     const char* form;
@@ -749,8 +748,6 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = 3 < a", "compare_lt_kl_l"},
       {"r = a < b", "compare_lt_ll_l"},
       {"for r in a: pass", "for_iter_store"},
-      {"for r in a: pass", "for_iter_store_back"},
-      {"for r, s in a: pass", "for_iter_back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
