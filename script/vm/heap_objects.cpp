@@ -78,6 +78,18 @@ TupleObject* VM::new_tuple_object(std::uint32_t count, bool persistent) {
   return t;
 }
 
+TupleObject* VM::new_tuple_of(const Value* items, std::uint32_t count) {
+  TupleObject* t = place<TupleObject>(heap_, std::uint64_t{count} * sizeof(Value), ObjectKind::tuple, false);
+  if (!t) return nullptr;
+  t->count = count;
+  Value* const to = t->items();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    to[i].tag = items[i].tag;
+    to[i].bits = items[i].bits;
+  }
+  return t;
+}
+
 TupleObject* VM::new_static_tuple(std::uint32_t count) {
   TupleObject* t = new_tuple_object(count, true);
   if (!t) return nullptr;

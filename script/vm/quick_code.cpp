@@ -106,7 +106,8 @@ class Translator {
     for (std::size_t i = 0; i < q.code.size(); ++i) {
       if (q.code[i].op != QuickOp::jump_back) continue;
       const QuickOp head = q.code[i + 1 + q.code[i].c].op;
-      if (head == QuickOp::for_iter || head == QuickOp::for_iter_store) q.code[i].op = QuickOp::for_iter_back;
+      if (head == QuickOp::for_iter) q.code[i].op = QuickOp::for_iter_back;
+      if (head == QuickOp::for_iter_store) q.code[i].op = QuickOp::for_iter_store_back;
     }
     return q;
   }

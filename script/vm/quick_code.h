@@ -46,7 +46,8 @@ namespace kelto_script {
   X(store_index_ll) X(store_index_lk) \
   X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
   X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(test_local_jf)        \
-  X(test_local_jt) X(for_iter) X(for_iter_store) X(for_iter_back) X(get_iter) X(unpack)  \
+  X(test_local_jt) X(for_iter) X(for_iter_store) X(for_iter_back) X(for_iter_store_back)   \
+  X(get_iter) X(unpack)                                                                   \
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
   X(call_method_pop) X(load_attr) X(store_attr) X(load_component) X(load_field) X(store_field)                                       \

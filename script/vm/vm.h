@@ -376,6 +376,8 @@ class VM {
   BytesObject* new_bytes_object(const void* data, std::uint32_t length, bool persistent);
   ListObject* new_list_object(std::uint32_t capacity, bool persistent);
   TupleObject* new_tuple_object(std::uint32_t count, bool persistent);
+  // A frame tuple of copies of `count` values, which are not cleared first.
+  TupleObject* new_tuple_of(const Value* items, std::uint32_t count);
   DictObject* new_dict_object(std::uint32_t capacity, bool persistent);
   DictObject* new_set_object(std::uint32_t capacity, bool persistent);
   FunctionObject* new_function_object(std::uint32_t function, std::uint16_t captures,

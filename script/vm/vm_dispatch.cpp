@@ -58,6 +58,42 @@ KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::u
   return *field >= 0 ? view : nullptr;
 }
 
+enum class Step { item, end, general };
+
+// One step of the iterator on top of the stack over a range, a list, a
+// tuple, a dict's keys or a str's ASCII chars: the item is written (and the
+// iterator moved) only when there is one; anything else is the handler's.
+KELTO_FAST Step step_iterator(const VM& vm, const Value& top, Value* item) {
+  auto* iterator = static_cast<IteratorObject*>(object_of_kind(top, ObjectKind::iterator));
+  const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
+  if (!walked) return Step::general;
+  bool more = false;
+  if (walked->kind == ObjectKind::range) {
+    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, item);
+  } else if (walked->kind == ObjectKind::list) {
+    const auto* list = static_cast<const ListObject*>(walked);
+    more = fast::items_step(list->items, list->count, iterator->position, item);
+  } else if (walked->kind == ObjectKind::tuple) {
+    const auto* tuple = static_cast<const TupleObject*>(walked);
+    more = fast::items_step(tuple->items(), tuple->count, iterator->position, item);
+  } else if (walked->kind == ObjectKind::dict) {
+    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, item);
+  } else if (walked->kind == ObjectKind::str) {
+    // An ASCII char is one of the VM's own strs; any other is the handler's.
+    const auto* text = static_cast<const StrObject*>(walked);
+    more = iterator->position < text->length;
+    if (more) {
+      const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
+      if (c >= 0x80 || !vm.ascii_char(c).is_ref()) return Step::general;
+      fast::copy_fields(*item, vm.ascii_char(c));
+      ++iterator->position;
+    }
+  } else {
+    return Step::general;
+  }
+  return more ? Step::item : Step::end;
+}
+
 enum class Stored { yes, general, out_of_memory };
 
 // dict[key] = v past the first slot: an int or str key found or new to a
@@ -646,10 +682,9 @@ L_build_list: {
 }
 L_build_tuple: {
   const std::uint32_t n = ip->b;
-  TupleObject* tuple = new_tuple_object(n, false);
+  TupleObject* tuple = new_tuple_of(sp - n, n);
   if (!tuple) goto generic;
   sp -= n;
-  for (std::uint32_t i = 0; i < n; ++i) fast::copy_fields(tuple->items()[i], sp[i]);
   fast::set_fields(*sp, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
   ++sp;
   KELTO_NEXT();
@@ -669,10 +704,8 @@ L_build_vec2: {
       KELTO_NEXT();
     }
   }
-  TupleObject* tuple = new_tuple_object(2, false);
+  TupleObject* tuple = new_tuple_of(x, 2);
   if (!tuple) goto generic;
-  fast::copy_fields(tuple->items()[0], *x);
-  fast::copy_fields(tuple->items()[1], *y);
   fast::set_fields(*x, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
   --sp;
   KELTO_NEXT();
@@ -702,7 +735,10 @@ L_jump_back:
   KELTO_DISPATCH();
 L_for_iter_back:
   KELTO_PAY_TURN();
-  goto for_iter_step;
+  goto L_for_iter;
+L_for_iter_store_back:
+  KELTO_PAY_TURN();
+  goto L_for_iter_store;
 L_jump_if_false: {
   bool t = false;
   if (!fast::truth(sp[-1], &t)) goto generic;
@@ -744,47 +780,26 @@ L_jump_if_true_or_pop: {
   KELTO_DISPATCH();
 }
 
+// A for loop's step: the item goes on the stack, or straight into the
+// loop's local.
 L_for_iter:
+  switch (step_iterator(*this, sp[-1], sp)) {
+    case Step::item: ++sp; KELTO_NEXT();
+    case Step::end: break;
+    case Step::general: goto generic;
+  }
+  --sp;
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
 L_for_iter_store:
-for_iter_step: {
-  auto* iterator = static_cast<IteratorObject*>(object_of_kind(sp[-1], ObjectKind::iterator));
-  const HeapObject* walked = iterator ? iterator->iterated.object() : nullptr;
-  if (!walked) goto generic;
-  // The item goes straight to its local (or the stack's top); each step
-  // writes it only when there is one.
-  Value* const item = ip->op == QuickOp::for_iter_store ? &locals[ip->a] : sp;
-  bool more = false;
-  if (walked->kind == ObjectKind::range) {
-    more = fast::range_step(static_cast<const RangeObject*>(walked), iterator->position, item);
-  } else if (walked->kind == ObjectKind::list) {
-    const auto* list = static_cast<const ListObject*>(walked);
-    more = fast::items_step(list->items, list->count, iterator->position, item);
-  } else if (walked->kind == ObjectKind::tuple) {
-    const auto* tuple = static_cast<const TupleObject*>(walked);
-    more = fast::items_step(tuple->items(), tuple->count, iterator->position, item);
-  } else if (walked->kind == ObjectKind::dict) {
-    more = fast::keys_step(static_cast<const DictObject*>(walked), iterator->position, item);
-  } else if (walked->kind == ObjectKind::str) {
-    // An ASCII char is one of the VM's own strs; any other is the handler's.
-    const auto* text = static_cast<const StrObject*>(walked);
-    more = iterator->position < text->length;
-    if (more) {
-      const auto c = static_cast<unsigned char>(text->data()[iterator->position]);
-      if (c >= 0x80 || !ascii_char(c).is_ref()) goto generic;
-      fast::copy_fields(*item, ascii_char(c));
-      ++iterator->position;
-    }
-  } else {
-    goto generic;
+  switch (step_iterator(*this, sp[-1], &locals[ip->a])) {
+    case Step::item: KELTO_NEXT();
+    case Step::end: break;
+    case Step::general: goto generic;
   }
-  if (!more) {
-    --sp;
-    ip += ip->c + 1;
-    KELTO_DISPATCH();
-  }
-  if (item == sp) ++sp;
-  KELTO_NEXT();
-}
+  --sp;
+  ip += ip->c + 1;
+  KELTO_DISPATCH();
 
 L_call: {
   const std::uint32_t argc = ip->a;

@@ -99,9 +99,8 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       return true;
     }
     case Opcode::build_tuple: {
-      TupleObject* tuple = new_tuple_object(n, false);
+      TupleObject* tuple = new_tuple_of(stack().end() - n, n);
       if (!tuple) return fail_memory(*this, failure);
-      std::copy(stack().end() - n, stack().end(), tuple->items());
       stack().resize(stack().size() - n);
       push(Value::from_object(tuple));
       return true;
@@ -129,10 +128,9 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
         push(Value::from_vector2(narrow_to_float32(x.as_float()), narrow_to_float32(y.as_float())));
         return true;
       }
-      TupleObject* tuple = new_tuple_object(2, false);
+      const Value pair[2] = {x, y};
+      TupleObject* tuple = new_tuple_of(pair, 2);
       if (!tuple) return fail_memory(*this, failure);
-      tuple->items()[0] = x;
-      tuple->items()[1] = y;
       push(Value::from_object(tuple));
       return true;
     }

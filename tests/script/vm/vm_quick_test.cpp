@@ -730,9 +730,10 @@ TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
   }
 }
 
-// The instruction a line of code becomes: which operands an operator reads
-// in place, and the loop steps that store their item.
-TEST(VmQuickLoop, OperatorsTakeTheirOperandsInPlace) {
+// The instructions a line of code becomes: which operands an operator reads
+// in place, the loop steps that store their item and the turns that go
+// straight on into them.
+TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
   struct Case {
     const char* line;
     const char* form;
@@ -748,6 +749,8 @@ TEST(VmQuickLoop, OperatorsTakeTheirOperandsInPlace) {
       {"r = 3 < a", "compare_lt_kl_l"},
       {"r = a < b", "compare_lt_ll_l"},
       {"for r in a: pass", "for_iter_store"},
+      {"for r in a: pass", "for_iter_store_back"},
+      {"for r, s in a: pass", "for_iter_back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
