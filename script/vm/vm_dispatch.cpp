@@ -187,6 +187,81 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
   }
 }
 
+// The forms with an int of the instruction on the right: ints, floats
+// beside it and items at it here; anything else as with the int in a Value.
+template <Opcode kOp>
+[[gnu::noinline]] bool operate_boxed(VM& vm, const Value& a, std::int64_t b, Value* out) {
+  const Value right = Value::from_int(b);
+  return operate<kOp>(vm, a, right, out);
+}
+
+// The truth, or -1 for the handler's; a result by pointer would keep the
+// caller's truth in memory.
+template <Opcode kOp>
+[[gnu::noinline]] int test_boxed(const VM& vm, const Value& a, std::int64_t b) {
+  const Value right = Value::from_int(b);
+  bool t = false;
+  if (!test<kOp>(vm, a, right, &t)) return -1;
+  return t ? 1 : 0;
+}
+
+template <Opcode kOp>
+KELTO_FAST bool operate(VM& vm, const Value& a, fast::SmallInt b, Value* out) {
+  if constexpr (kOp == Opcode::load_index) {
+    const HeapObject* o = a.object();
+    std::uint64_t i = 0;
+    if (o && o->kind == ObjectKind::list) {
+      const auto* list = static_cast<const ListObject*>(o);
+      if (!fast::int_item_index(b.value, list->count, &i)) return false;
+      fast::copy_fields(*out, list->items[i]);
+      return true;
+    }
+    if (o && o->kind == ObjectKind::tuple) {
+      const auto* tuple = static_cast<const TupleObject*>(o);
+      if (!fast::int_item_index(b.value, tuple->count, &i)) return false;
+      fast::copy_fields(*out, tuple->items()[i]);
+      return true;
+    }
+  } else {
+    if (a.tag == ValueTag::integer) return fast::int_binary<kOp>(a.as_int(), b.value, out);
+    if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
+      if (a.tag == ValueTag::floating) {
+        const double x = fast::float_of(a);
+        const auto y = static_cast<double>(b.value);
+        if constexpr (kOp == Opcode::add) fast::set_float(out, x + y);
+        if constexpr (kOp == Opcode::subtract) fast::set_float(out, x - y);
+        if constexpr (kOp == Opcode::multiply) fast::set_float(out, x * y);
+        return true;
+      }
+    }
+  }
+  return operate_boxed<kOp>(vm, a, b.value, out);
+}
+
+template <Opcode kOp>
+KELTO_FAST bool test(const VM& vm, const Value& a, fast::SmallInt b, bool* out) {
+  constexpr bool kEquality = kOp == Opcode::compare_eq || kOp == Opcode::compare_ne;
+  if constexpr (kEquality || fast::is_order(kOp)) {
+    // The int converts to a double exactly, so a float orders against it as doubles do.
+    if (a.tag == ValueTag::integer) {
+      if constexpr (kEquality) *out = (a.as_int() == b.value) == (kOp == Opcode::compare_eq);
+      else *out = fast::order_of<kOp>(a.as_int(), b.value);
+      return true;
+    }
+    if (a.tag == ValueTag::floating) {
+      const double x = fast::float_of(a);
+      const auto y = static_cast<double>(b.value);
+      if constexpr (kEquality) *out = (x == y) == (kOp == Opcode::compare_eq);
+      else *out = fast::order_of<kOp>(x, y);
+      return true;
+    }
+  }
+  const int t = test_boxed<kOp>(vm, a, b.value);
+  if (t < 0) return false;
+  *out = t != 0;
+  return true;
+}
+
 }  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {

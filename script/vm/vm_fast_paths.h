@@ -51,9 +51,14 @@ KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean,
 
 // The int an instruction carries in 16 bits: its tag is known where it is
 // read, so the operators test only the other operand's.
-KELTO_FAST Value small_int(std::uint16_t operand) {
-  return Value::from_int(static_cast<std::int16_t>(operand));
-}
+// An int of 16 bits held in the instruction, as an operand: kept in a
+// register, as a Value made on the stack and copied whole would stall the
+// read that follows its two stores.
+struct SmallInt {
+  std::int64_t value;
+};
+
+KELTO_FAST SmallInt small_int(std::uint16_t operand) { return {static_cast<std::int16_t>(operand)}; }
 
 // A float's double, read from the value in memory straight into a float
 // register (a read of its bits as an int first may pass through the stack).
@@ -383,16 +388,19 @@ KELTO_FAST bool items_step(const Value* items, std::uint32_t count, std::uint64_
 
 // The index of an int among count items, negative from the end; false when
 // it is no int or out of range.
-KELTO_FAST bool item_index(const Value& index, std::uint32_t count, std::uint64_t* at) {
-  if (index.tag != ValueTag::integer) return false;
+KELTO_FAST bool int_item_index(std::int64_t index, std::uint32_t count, std::uint64_t* at) {
   // One unsigned compare takes the common case, a non-negative index.
-  std::uint64_t i = index.bits;
+  auto i = static_cast<std::uint64_t>(index);
   if (i >= count) {
-    if (index.as_int() >= 0 || index.as_int() < -static_cast<std::int64_t>(count)) return false;
+    if (index >= 0 || index < -static_cast<std::int64_t>(count)) return false;
     i += count;
   }
   *at = i;
   return true;
+}
+
+KELTO_FAST bool item_index(const Value& index, std::uint32_t count, std::uint64_t* at) {
+  return index.tag == ValueTag::integer && int_item_index(index.as_int(), count, at);
 }
 
 // The item of a list or tuple at an int index (negative from the end);

@@ -149,6 +149,8 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   const char* const kOthers[] = {
       "    r = a[b]\n    return r\n",
       "    return a[-1]\n",
+      "    return (a, b)[1], [b, a][-2], a[0]\n",
+      "    return [a, b][-3]\n",
       "    return (a,)[0][b]\n",
       "    r = -a\n    return r, -b\n",
       "    x, y = a\n    return y\n",
