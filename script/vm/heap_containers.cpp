@@ -29,11 +29,10 @@ void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persi
   if (dict->slot_count == 0) return -1;
   const std::uint32_t* const slots = dict->slots;
   const DictEntry* const entries = dict->entries;
-  const std::uint32_t mask = dict->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  SlotWalk walk(hash, dict->slot_count);
   std::uint64_t compared = 0;
-  for (std::uint32_t n = dict->slot_count; n != 0; --n, slot = (slot + 1) & mask) {
-    const std::uint32_t s = slots[slot];
+  for (std::uint32_t n = slot_walk_steps(dict->slot_count); n != 0; --n, walk.next()) {
+    const std::uint32_t s = slots[walk.slot];
     // One test for the two slot values that hold no entry: 0 ends the walk.
     if (s - 1 >= kDictTombstone - 1) {
       if (s == 0) break;
@@ -52,10 +51,9 @@ void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persi
 }
 
 std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t hash) {
-  const std::uint32_t mask = dict->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
-  while (dict->slots[slot] != entry + 1) slot = (slot + 1) & mask;
-  return slot;
+  SlotWalk walk(hash, dict->slot_count);
+  while (dict->slots[walk.slot] != entry + 1) walk.next();
+  return walk.slot;
 }
 
 }  // namespace
@@ -96,15 +94,14 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
   auto* slot_array = static_cast<std::uint32_t*>(index);
   std::memset(slot_array, 0, slots * sizeof(std::uint32_t));
 
-  const std::uint32_t mask = static_cast<std::uint32_t>(slots) - 1;
   std::uint32_t n = 0;
   for (std::uint32_t i = 0; i < dict->used; ++i) {
     const DictEntry& e = dict->entries[i];
     if (e.state != 1) continue;
     fresh[n] = e;
-    std::uint32_t slot = static_cast<std::uint32_t>(e.hash) & mask;
-    while (slot_array[slot] != 0) slot = (slot + 1) & mask;
-    slot_array[slot] = n + 1;
+    SlotWalk walk(e.hash, static_cast<std::uint32_t>(slots));
+    while (slot_array[walk.slot] != 0) walk.next();
+    slot_array[walk.slot] = n + 1;
     ++n;
   }
   if (persistent) {
@@ -124,18 +121,17 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
   const std::uint64_t h = key_hash(key);
   // One walk finds the key or, for a new key, the first empty or deleted
   // slot from its start, which is where the key goes.
-  const std::uint32_t mask = dict->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(h) & mask;
+  SlotWalk walk(h, dict->slot_count);
   std::uint32_t free_slot = kDictTombstone;
   std::uint64_t compared = 0;
-  for (std::uint32_t n = 0; n < dict->slot_count; ++n, slot = (slot + 1) & mask) {
-    const std::uint32_t s = dict->slots[slot];
+  for (std::uint32_t n = slot_walk_steps(dict->slot_count); n != 0; --n, walk.next()) {
+    const std::uint32_t s = dict->slots[walk.slot];
     if (s == 0) {
-      if (free_slot == kDictTombstone) free_slot = slot;
+      if (free_slot == kDictTombstone) free_slot = walk.slot;
       break;
     }
     if (s == kDictTombstone) {
-      if (free_slot == kDictTombstone) free_slot = slot;
+      if (free_slot == kDictTombstone) free_slot = walk.slot;
       continue;
     }
     DictEntry& e = dict->entries[s - 1];
@@ -155,10 +151,10 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
   if (dict->used == dict->capacity) {
     const std::uint64_t grown = std::uint64_t{dict->live} * 2 + 4;
     if (grown > UINT32_MAX || !dict_resize(dict, static_cast<std::uint32_t>(grown))) return false;
-    // The new index has no deleted slots: the first empty one from the start.
-    const std::uint32_t new_mask = dict->slot_count - 1;
-    free_slot = static_cast<std::uint32_t>(h) & new_mask;
-    while (dict->slots[free_slot] != 0) free_slot = (free_slot + 1) & new_mask;
+    // The new index has no deleted slots: the first empty one of the walk.
+    SlotWalk fresh(h, dict->slot_count);
+    while (dict->slots[fresh.slot] != 0) fresh.next();
+    free_slot = fresh.slot;
   }
   dict->slots[free_slot] = dict->used + 1;
   dict->entries[dict->used] = DictEntry{key, value, h, 1};

@@ -27,7 +27,7 @@ std::uint64_t float_hash(double x) {
   if (std::isnan(x)) return kNanHash;
   // The equal int's hash for integral floats in the int range.
   if (x == std::floor(x) && x >= -9223372036854775808.0 && x < 9223372036854775808.0)
-    return split_mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
+    return int_hash(static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
   return split_mix(std::bit_cast<std::uint64_t>(x));
 }
 
@@ -35,8 +35,8 @@ std::uint64_t float_hash(double x) {
 std::uint64_t leaf_hash(const Value& v) {
   switch (v.tag) {
     case ValueTag::nil: return kNoneHash;
-    case ValueTag::boolean: return split_mix(v.as_bool() ? 1 : 0);
-    case ValueTag::integer: return split_mix(v.bits);
+    case ValueTag::boolean: return int_hash(v.as_bool() ? 1 : 0);
+    case ValueTag::integer: return int_hash(v.bits);
     case ValueTag::floating: return float_hash(v.as_float());
     case ValueTag::vec2: {
       std::uint64_t h = (float_hash(v.vec_x()) ^ kGolden) * kFnvPrime;
@@ -138,6 +138,7 @@ struct EqualFrame {
   // Dicts: the probe along b's slots for entry `next` of a, the candidate
   // entry of b, and whether its key matched and the values are compared.
   std::uint32_t probe = 0;
+  SlotWalk walk;
   std::uint32_t candidate = 0;
   bool comparing_values = false;
   bool is_dict = false;
@@ -267,9 +268,9 @@ bool next_pair(EqualFrame& f, Value* a, Value* b, bool* verdict) {
     return true;
   }
   // The key search of the dicts, one candidate at a time.
-  const std::uint32_t mask = q->slot_count - 1;
-  for (; f.probe < q->slot_count; ++f.probe) {
-    const std::uint32_t s = q->slots[(static_cast<std::uint32_t>(e.hash) + f.probe) & mask];
+  if (f.probe == 0) f.walk = SlotWalk(e.hash, q->slot_count);
+  for (; f.probe < slot_walk_steps(q->slot_count); ++f.probe, f.walk.next()) {
+    const std::uint32_t s = q->slots[f.walk.slot];
     if (s == 0) break;
     if (s == kDictTombstone) continue;
     const DictEntry& other = q->entries[s - 1];
@@ -302,6 +303,7 @@ bool take_answer(EqualFrame& f, bool equal, bool* verdict) {
     }
   } else if (!equal) {
     ++f.probe;
+    f.walk.next();
     return true;
   } else if (!static_cast<const DictObject*>(f.pair.a)->is_set()) {
     f.comparing_values = true;

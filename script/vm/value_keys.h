@@ -10,8 +10,7 @@
 
 namespace kelto_script {
 
-// The SplitMix64 finaliser: the hash of an int (and of the equal bool or
-// integral float).
+// The SplitMix64 finaliser: the hash of other plain values.
 [[gnu::always_inline]] constexpr std::uint64_t split_mix(std::uint64_t x) {
   std::uint64_t z = x + 0x9e3779b97f4a7c15ull;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -19,8 +18,37 @@ namespace kelto_script {
   return z ^ (z >> 31);
 }
 
+// The hash of an int (and of the equal bool or integral float) is the int
+// itself: ints in a run take slots in a run, which the walk below parts
+// again where they only differ in their high bits.
+[[gnu::always_inline]] constexpr std::uint64_t int_hash(std::uint64_t bits) { return bits; }
+
+// The walk of a dict's index for a hash: the first slot is the hash's low
+// bits, and each step mixes in more of its high bits, so keys alike in their
+// low bits part after a few steps. Once those bits are spent the walk visits
+// every slot, so slot_walk_steps steps reach an empty one (an index is
+// never more than half full).
+struct SlotWalk {
+  std::uint32_t slot = 0;
+  std::uint32_t mask = 0;
+  std::uint64_t perturb = 0;
+
+  SlotWalk() = default;
+  SlotWalk(std::uint64_t hash, std::uint32_t slot_count)
+      : slot(static_cast<std::uint32_t>(hash) & (slot_count - 1)), mask(slot_count - 1), perturb(hash) {}
+  [[gnu::always_inline]] void next() {
+    perturb >>= 5;
+    slot = (slot * 5 + 1 + static_cast<std::uint32_t>(perturb)) & mask;
+  }
+};
+
+// Enough steps for a walk to visit every slot of an index of slot_count.
+constexpr std::uint32_t slot_walk_steps(std::uint32_t slot_count) {
+  return slot_count == 0 ? 0 : slot_count + 64 / 5 + 1;
+}
+
 inline std::uint64_t key_hash(const Value& key) {
-  if (key.tag == ValueTag::integer) return split_mix(key.bits);
+  if (key.tag == ValueTag::integer) return int_hash(key.bits);
   if (const StrObject* s = as_str_object(key)) return str_hash(s);
   return Value::hash(key);
 }

@@ -471,7 +471,7 @@ KELTO_FAST DictEntry* first_entry(const DictObject* d, const Value& key) {
   if (d->slot_count == 0) return nullptr;
   std::uint64_t hash = 0;
   if (key.tag == ValueTag::integer) {
-    hash = split_mix(key.bits);
+    hash = int_hash(key.bits);
   } else {
     const HeapObject* o = key.object();
     if (!o || o->kind != ObjectKind::str) return nullptr;
@@ -502,7 +502,7 @@ KELTO_FAST KeyFound find_key(const DictObject* d, const Value& key, KeyPlace* pl
   std::uint64_t hash = 0;
   const StrObject* text = nullptr;
   if (key.tag == ValueTag::integer) {
-    hash = split_mix(key.bits);
+    hash = int_hash(key.bits);
   } else {
     const HeapObject* o = key.object();
     if (!o || o->kind != ObjectKind::str) return KeyFound::general;
@@ -511,20 +511,19 @@ KELTO_FAST KeyFound find_key(const DictObject* d, const Value& key, KeyPlace* pl
   }
   place->hash = hash;
   if (d->slot_count == 0) return KeyFound::no;
-  const std::uint32_t mask = d->slot_count - 1;
-  std::uint32_t slot = static_cast<std::uint32_t>(hash) & mask;
+  SlotWalk walk(hash, d->slot_count);
   std::uint32_t free_slot = kDictTombstone;
-  for (std::uint32_t n = d->slot_count; n != 0; --n, slot = (slot + 1) & mask) {
-    const std::uint32_t s = d->slots[slot];
+  for (std::uint32_t n = slot_walk_steps(d->slot_count); n != 0; --n, walk.next()) {
+    const std::uint32_t s = d->slots[walk.slot];
     // One test for the two slot values that hold no entry: 0 ends the walk.
     if (s - 1 >= kDictTombstone - 1) {
-      if (free_slot == kDictTombstone) free_slot = slot;
+      if (free_slot == kDictTombstone) free_slot = walk.slot;
       if (s == 0) break;
       continue;
     }
     DictEntry* e = &d->entries[s - 1];
     if (e->hash != hash || e->state != 1) continue;
-    // The same int (split_mix gives unequal ints unequal hashes) or str object.
+    // The same int (unequal ints have unequal hashes) or str object.
     if (e->key.tag == key.tag && e->key.bits == key.bits) {
       place->entry = e;
       return KeyFound::yes;

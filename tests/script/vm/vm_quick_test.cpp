@@ -442,26 +442,40 @@ TEST(VmQuickLoop, CorpusAndBenchmarkProgramsPrintTheSameInBothLoops) {
   }
 }
 
-// The int whose hash is h: split_mix undone step by step (each xor-shift
-// undone by its repeats, each multiplier by its inverse modulo 2^64).
-std::uint64_t int_of_hash(std::uint64_t h) {
-  const auto inverse = [](std::uint64_t a) {
-    std::uint64_t y = a;
-    for (int k = 0; k < 6; ++k) y *= 2 - a * y;
-    return y;
-  };
-  std::uint64_t x = h ^ (h >> 31) ^ (h >> 62);
-  x *= inverse(0x94d049bb133111ebull);
-  x ^= (x >> 27) ^ (x >> 54);
-  x *= inverse(0xbf58476d1ce4e5b9ull);
-  x ^= (x >> 30) ^ (x >> 60);
-  return x - 0x9e3779b97f4a7c15ull;
-}
-
 // Dict lookups, stores, membership and get() with keys of every kind: equal
 // strs that are other objects, ints beside the equal float and bool, an int
 // and a str of one hash, dicts that grow during the stores, kept dicts and
 // deleted entries; and keys of one hash paying their comparisons.
+// Int keys alike in their low bits (multiples of large powers of two,
+// negatives, runs) are all found, deleted and stored again, in both loops.
+TEST(VmQuickLoop, IntKeysAlikeInTheirLowBitsAreAllFound) {
+  const std::string source =
+      "def strided(shift):\n"
+      "    d = {}\n"
+      "    keys = [n << shift for n in range(1000)] + [-(n << shift) - 1 for n in range(500)]\n"
+      "    for k in keys:\n"
+      "        d[k] = k\n"
+      "    for k in keys[::3]:\n"
+      "        del d[k]\n"
+      "    for k in keys[::6]:\n"
+      "        d[k] = -k\n"
+      "    found = 0\n"
+      "    for i in range(len(keys)):\n"
+      "        k = keys[i]\n"
+      "        want = None if i % 3 == 0 and i % 6 != 0 else (-k if i % 6 == 0 else k)\n"
+      "        if d.get(k) == want and (k in d) == (want is not None):\n"
+      "            found += 1\n"
+      "    return found, len(d), list(d)[:3] == [keys[1], keys[2], keys[4]]\n";
+  for (const Loop loop : {Loop::quick, Loop::exact}) {
+    for (int shift : {0, 1, 12, 20, 32, 40, 50}) {
+      Runner runner(source, loop);
+      ASSERT_TRUE(runner.compiled());
+      ASSERT_EQ(runner.run_modules(), "ok None");
+      EXPECT_EQ(runner.call("main.strided", {Value::from_int(shift)}), "ok (1500, 1250, True)") << shift;
+    }
+  }
+}
+
 TEST(VmQuickLoop, DictKeysAgreeWithTheExactLoopOnEveryKind) {
   // An int with the hash of the str 'ab': two unequal keys of one hash.
   char ab[] = "ab";
@@ -469,8 +483,8 @@ TEST(VmQuickLoop, DictKeysAgreeWithTheExactLoopOnEveryKind) {
   text.bytes = ab;
   text.length = 2;
   text.chars = 2;
-  const std::uint64_t collide = int_of_hash(str_hash(&text));
-  ASSERT_EQ(split_mix(collide), str_hash(&text));
+  const std::uint64_t collide = str_hash(&text);
+  ASSERT_EQ(int_hash(collide), str_hash(&text));
   ASSERT_NE(static_cast<std::int64_t>(collide), INT64_MIN);
   const std::string same_hash = std::to_string(static_cast<std::int64_t>(collide));
   const std::string source =
