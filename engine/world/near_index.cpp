@@ -169,6 +169,37 @@ void World::settleMoved() {
 void World::rebuildNear() {
   NearIndex& ni = near_.get();
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
+  ni.entries.clear();
+  ni.entries.reserve(liveCount_);
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const auto take = [&](uint32_t slot, uint32_t generation, float x, float y) {
+    minX = std::min(minX, double(x));
+    maxX = std::max(maxX, double(x));
+    minY = std::min(minY, double(y));
+    maxY = std::max(maxY, double(y));
+    ni.entries.push_back({slot, generation, x, y});
+  };
+  if (ni.valid != 0) {
+    // A grid kept up to date holds, once its moves are settled, every
+    // entity at a finite position but the strays: read in cell order, its
+    // entries go to about the same places in the new grid, close together.
+    settleMoved();
+    for (size_t c = 0; c + 1 < ni.cellStarts.size(); ++c)
+      for (uint32_t k = ni.cellStarts[c]; k < ni.cellEnds[c]; ++k)
+        take(ni.handles[k].index, ni.handles[k].generation, ni.points[k].x, ni.points[k].y);
+    for (uint32_t k = 0; k < ni.strays; ++k) {
+      const uint32_t slot = ni.moved[k];
+      if (!slotLive(slot)) continue;
+      const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
+      if (finite(p)) take(slot, slots_[slot].generation, p.x, p.y);
+    }
+  } else {
+    for (uint32_t i = 1; i < capacity_; ++i) {
+      if (slots_[i].index != i) continue;
+      const Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
+      if (finite(p)) take(i, slots_[i].generation, p.x, p.y);
+    }
+  }
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
   ni.moved.clear();
   ni.moved.reserve(kNearMovedLimit);
@@ -176,20 +207,6 @@ void World::rebuildNear() {
   ni.settledMoves = 0;
   ni.valid = 1;
   ni.rebuildCount += 1;
-  ni.entries.clear();
-
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  ni.entries.reserve(liveCount_);
-  for (uint32_t i = 1; i < capacity_; ++i) {
-    if (slots_[i].index != i) continue;
-    Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
-    if (!finite(p)) continue;
-    minX = std::min(minX, double(p.x));
-    maxX = std::max(maxX, double(p.x));
-    minY = std::min(minY, double(p.y));
-    maxY = std::max(maxY, double(p.y));
-    ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
-  }
   ni.places.assign(capacity_, NearPlace{});
   ni.slackCells = 0;
   ni.placedCount = ni.entries.size();
