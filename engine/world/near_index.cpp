@@ -4,15 +4,12 @@
 #include "engine/world/near_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
 
 #include "engine/world/world.h"
 
 namespace {
-constexpr float kHidden = std::numeric_limits<float>::quiet_NaN();
-constexpr NearPoint kNowhere{kHidden, kHidden};
-
 // The clamped cell coordinate of a value along one axis of the grid. The
 // cell is a power of two, so multiplying by its inverse divides exactly.
 int32_t clampedCell(double offset, double cell, int32_t count) {
@@ -21,8 +18,6 @@ int32_t clampedCell(double offset, double cell, int32_t count) {
   if (q >= double(count)) return count - 1;
   return int32_t(q);
 }
-
-constexpr uint32_t packedCell(int32_t row, int32_t column) { return uint32_t(row) << 16 | uint32_t(column); }
 
 // A point turned by an ancestor's rotation; kept out of the walk below,
 // which most ancestors (unrotated) pass through without a call.
@@ -45,32 +40,41 @@ inline Point2 positionInWorld(const Transform* transforms, const EntityLinks* li
 }
 
 bool finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+NearResult nearResult(double distanceSquared, uint32_t slot, uint32_t generation) {
+  return {std::bit_cast<uint64_t>(distanceSquared), uint64_t(slot) << 32 | generation};
+}
+
+Entity foundEntity(const NearResult& r) { return Entity{uint32_t(r.slotAndGeneration >> 32), uint32_t(r.slotAndGeneration)}; }
+
+// Nearest first, ties by slot.
+constexpr auto nearer = [](const NearResult& a, const NearResult& b) {
+  return a.distanceBits != b.distanceBits ? a.distanceBits < b.distanceBits : a.slotAndGeneration < b.slotAndGeneration;
+};
+
 }  // namespace
 
 int32_t NearIndex::columnOf(double x) const { return clampedCell(x - originX, cellSize, columns); }
 int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellSize, rows); }
 
-void NearIndex::hide(uint32_t slot) {
-  if (slot < placeOf.size() && placeOf[slot] != kNotPlaced) points[placeOf[slot]].x = kHidden;
-}
-
 void NearIndex::release(uint32_t slot) {
-  if (slot >= placeOf.size() || placeOf[slot] == kNotPlaced) return;
-  points[placeOf[slot]] = kNowhere;
-  handles[placeOf[slot]] = Entity{};
-  placeOf[slot] = kNotPlaced;
+  if (slot >= places.size() || places[slot].entry == kNotPlaced) return;
+  const NearPlace place = places[slot];
+  const uint32_t last = --cellEnds[place.cell];
+  if (place.entry != last) {
+    points[place.entry] = points[last];
+    handles[place.entry] = handles[last];
+    places[handles[last].index].entry = place.entry;
+  }
+  handles[last] = Entity{};
+  places[slot].entry = kNotPlaced;
 }
 
-uint32_t NearIndex::freeEntryOf(size_t cell) const {
-  for (uint32_t k = cellStarts[cell]; k < cellStarts[cell + 1]; ++k)
-    if (handles[k].index == 0) return k;
-  return kNotPlaced;
-}
-
-void NearIndex::occupy(uint32_t at, Entity e, float x, float y) {
+void NearIndex::occupy(uint32_t cell, Entity e, float x, float y) {
+  const uint32_t at = cellEnds[cell]++;
   handles[at] = e;
   points[at] = {x, y};
-  placeOf[e.index] = at;
+  places[e.index] = {at, cell};
 }
 
 Point2 World::worldPosition(uint32_t slot) const {
@@ -80,9 +84,11 @@ Point2 World::worldPosition(uint32_t slot) const {
 
 void World::markMoved(Entity e) {
   NearIndex& ni = near_.get();
-  if (e.index == 0 || ni.valid == 0 || e.index >= capacity_) return;
+  if (ni.valid == 0 || e.index - 1u >= capacity_ - 1u) return;
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
-  for (uint32_t n = e.index; n != 0; n = nextInPreorder(n, e.index)) {
+  // Most moved entities have no children: their subtree is themselves.
+  const bool alone = links_[e.index].firstChild == 0;
+  for (uint32_t n = e.index; n != 0; n = alone ? 0 : nextInPreorder(n, e.index)) {
     if (ni.movedFlags[n]) continue;
     if (ni.moved.size() >= kNearMovedLimit) settleMoved();
     if (ni.moved.size() >= kNearMovedLimit) {
@@ -91,7 +97,6 @@ void World::markMoved(Entity e) {
     }
     ni.movedFlags[n] = 1;
     ni.moved.push_back(n);
-    ni.hide(n);
   }
 }
 
@@ -106,11 +111,13 @@ void World::forgetNear(uint32_t slot) {
 // that much further around its cell. Those that find no place (or are not in
 // the grid) stay listed as strays, not tried again. A loop that moves every
 // entity a little between its queries so keeps the grid rather than
-// rebuilding it for every query.
+// rebuilding it for every query. Every query settles the moves before it
+// reads the grid, so an entry is never read while its entity waits.
 void World::settleMoved() {
   NearIndex& ni = near_.get();
   size_t kept = ni.strays;
   ni.settledMoves += ni.moved.size() - ni.strays;
+  if (ni.places.size() < capacity_) ni.places.resize(capacity_);
   for (size_t k = ni.strays; k < ni.moved.size(); ++k) {
     const uint32_t slot = ni.moved[k];
     if (!slotLive(slot)) {
@@ -119,37 +126,33 @@ void World::settleMoved() {
     }
     const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
     // An entity at no finite position is found by no query until it moves again.
-    if (!finite(p) || ni.columns == 0 || slot >= ni.placeOf.size()) {
+    if (!finite(p) || ni.columns == 0) {
       ni.release(slot);
       if (finite(p)) ni.moved[kept++] = slot;
       else ni.movedFlags[slot] = 0;
       continue;
     }
-    const uint32_t at = ni.placeOf[slot];
-    const int32_t column = ni.columnOf(p.x), row = ni.rowOf(p.y);
-    const size_t cell = size_t(row) * size_t(ni.columns) + size_t(column);
-    uint32_t home = kNotPlaced;
-    if (at != kNotPlaced) {
-      home = ni.homeCell[at];
-      if (home == packedCell(row, column)) {
-        ni.points[at] = {p.x, p.y};
-        ni.movedFlags[slot] = 0;
-        continue;
-      }
-    }
-    const uint32_t free = ni.freeEntryOf(cell);
-    if (free != kNotPlaced) {
-      ni.release(slot);
-      ni.occupy(free, Entity{slot, slots_[slot].generation}, p.x, p.y);
+    NearPlace& place = ni.places[slot];
+    const uint32_t cell = ni.cellOf(p.x, p.y);
+    if (place.entry != kNotPlaced && place.cell == cell) {
+      ni.points[place.entry] = {p.x, p.y};
       ni.movedFlags[slot] = 0;
       continue;
     }
-    if (at != kNotPlaced) {
-      const int32_t homeColumn = int32_t(home & 0xFFFFu), homeRow = int32_t(home >> 16);
+    if (ni.hasRoom(cell)) {
+      ni.release(slot);
+      ni.occupy(cell, Entity{slot, slots_[slot].generation}, p.x, p.y);
+      ni.movedFlags[slot] = 0;
+      continue;
+    }
+    if (place.entry != kNotPlaced) {
+      const int32_t columns = ni.columns;
+      const int32_t homeColumn = int32_t(place.cell % uint32_t(columns)), homeRow = int32_t(place.cell / uint32_t(columns));
+      const int32_t column = int32_t(cell % uint32_t(columns)), row = int32_t(cell / uint32_t(columns));
       const int32_t left = std::max(std::abs(column - homeColumn), std::abs(row - homeRow));
       if (left <= kNearSlackCells) {
-        ni.points[at] = {p.x, p.y};
-        uint8_t& cellSlack = ni.cellSlack[size_t(homeRow) * size_t(ni.columns) + size_t(homeColumn)];
+        ni.points[place.entry] = {p.x, p.y};
+        uint8_t& cellSlack = ni.cellSlack[place.cell];
         cellSlack = uint8_t(std::max(int32_t(cellSlack), left));
         ni.slackCells = std::max(ni.slackCells, left);
         ni.movedFlags[slot] = 0;
@@ -166,34 +169,54 @@ void World::settleMoved() {
 void World::rebuildNear() {
   NearIndex& ni = near_.get();
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
+  ni.entries.clear();
+  ni.entries.reserve(liveCount_);
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const auto take = [&](uint32_t slot, uint32_t generation, float x, float y) {
+    minX = std::min(minX, double(x));
+    maxX = std::max(maxX, double(x));
+    minY = std::min(minY, double(y));
+    maxY = std::max(maxY, double(y));
+    ni.entries.push_back({slot, generation, x, y});
+  };
+  if (ni.valid != 0) {
+    // A grid kept up to date holds, once its moves are settled, every
+    // entity at a finite position but the strays: read in cell order, its
+    // entries go to about the same places in the new grid, close together.
+    settleMoved();
+    for (size_t c = 0; c + 1 < ni.cellStarts.size(); ++c)
+      for (uint32_t k = ni.cellStarts[c]; k < ni.cellEnds[c]; ++k)
+        take(ni.handles[k].index, ni.handles[k].generation, ni.points[k].x, ni.points[k].y);
+    for (uint32_t k = 0; k < ni.strays; ++k) {
+      const uint32_t slot = ni.moved[k];
+      if (!slotLive(slot)) continue;
+      const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
+      if (finite(p)) take(slot, slots_[slot].generation, p.x, p.y);
+    }
+  } else {
+    for (uint32_t i = 1; i < capacity_; ++i) {
+      if (slots_[i].index != i) continue;
+      const Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
+      if (finite(p)) take(i, slots_[i].generation, p.x, p.y);
+    }
+  }
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
   ni.moved.clear();
+  ni.moved.reserve(kNearMovedLimit);
   ni.strays = 0;
   ni.settledMoves = 0;
   ni.valid = 1;
   ni.rebuildCount += 1;
-  ni.entries.clear();
-
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  ni.entries.reserve(liveCount_);
-  for (uint32_t i = 1; i < capacity_; ++i) {
-    if (slots_[i].index != i) continue;
-    Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
-    if (!finite(p)) continue;
-    minX = std::min(minX, double(p.x));
-    maxX = std::max(maxX, double(p.x));
-    minY = std::min(minY, double(p.y));
-    maxY = std::max(maxY, double(p.y));
-    ni.entries.push_back({i, slots_[i].generation, p.x, p.y});
-  }
-  ni.points.clear();
-  ni.handles.clear();
-  ni.placeOf.assign(capacity_, kNotPlaced);
+  ni.places.assign(capacity_, NearPlace{});
   ni.slackCells = 0;
+  ni.placedCount = ni.entries.size();
   if (ni.entries.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
+    ni.cellEnds.clear();
     ni.cellSlack.clear();
+    ni.points.clear();
+    ni.handles.clear();
     return;
   }
 
@@ -214,70 +237,72 @@ void World::rebuildNear() {
     ni.cellSize *= 2;
   }
 
-  // A counting sort: each cell's count with its free entries, running totals
-  // that make it the cell's end, then the entries placed from the end of
-  // their cell's own part, last first, so each cell's entries keep slot
-  // order and its start is left in place.
+  // A counting sort: each cell's count, running totals with the free
+  // entries that make it the end of the cell's occupied entries, then the
+  // entries placed from that end, last first, so each cell's entries keep
+  // slot order and its start is left in place.
   const size_t cells = size_t(ni.columns) * size_t(ni.rows);
   const size_t count = ni.entries.size();
   ni.cellStarts.assign(cells + 1, 0);
+  ni.cellEnds.resize(cells);
   ni.cellSlack.assign(cells, 0);
   ni.entryCells.resize(count);
+  uint32_t* starts = ni.cellStarts.data();
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t c = uint32_t(size_t(ni.rowOf(ni.entries[k].y)) * size_t(ni.columns) +
-                                size_t(ni.columnOf(ni.entries[k].x)));
+    const uint32_t c = ni.cellOf(ni.entries[k].x, ni.entries[k].y);
     ni.entryCells[k] = c;
-    ni.cellStarts[c] += 1;
+    starts[c] += 1;
   }
   uint32_t total = 0;
   for (size_t c = 0; c < cells; ++c) {
-    const uint32_t spare = ni.cellStarts[c] != 0 ? kNearSpareEntries : 0;
-    total += ni.cellStarts[c] + spare;
-    ni.cellStarts[c] = total - spare;
+    const uint32_t occupied = starts[c];
+    total += occupied;
+    starts[c] = total;
+    ni.cellEnds[c] = total;
+    if (occupied != 0) total += kNearSpareEntries;
   }
-  ni.points.assign(total, kNowhere);
+  starts[cells] = total;
+  ni.points.resize(total);
   ni.handles.assign(total, Entity{});
   for (size_t k = count; k-- > 0;) {
     const NearEntry& en = ni.entries[k];
-    const uint32_t at = --ni.cellStarts[ni.entryCells[k]];
+    const uint32_t cell = ni.entryCells[k];
+    const uint32_t at = --starts[cell];
     ni.points[at] = {en.x, en.y};
     ni.handles[at] = Entity{en.index, en.generation};
+    ni.places[en.index] = {at, cell};
   }
-  ni.cellStarts[cells] = total;
-  ni.homeCell.resize(total);
-  for (int32_t row = 0, c = 0; row < ni.rows; ++row)
-    for (int32_t column = 0; column < ni.columns; ++column, ++c)
-      for (uint32_t k = ni.cellStarts[size_t(c)]; k < ni.cellStarts[size_t(c) + 1]; ++k)
-        ni.homeCell[k] = packedCell(row, column);
-  for (uint32_t k = 0; k < total; ++k)
-    if (ni.handles[k].index != 0) ni.placeOf[ni.handles[k].index] = k;
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
   out.clear();
   if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
   NearIndex& ni = near_.get();
-  if (ni.valid == 0 || ni.settledMoves > ni.entries.size()) rebuildNear();
+  if (ni.valid == 0 || ni.settledMoves > ni.placedCount) rebuildNear();
   if (ni.moved.size() > ni.strays) settleMoved();
-  ni.results.clear();
-  double r2 = double(radius) * double(radius);
   ResolvedQuery q;
   if (!resolve(spec, q)) return;
+  const double r2 = double(radius) * double(radius);
 
-  const bool filtered = q.withCount != 0 || q.withoutCount != 0 || q.withMask != 0 || q.withoutMask != 0;
-  // Free and hidden entries hold NaN, which no distance passes.
-  auto distanceTo = [&](float ex, float ey) {
-    double dx = double(ex) - x, dy = double(ey) - y;
-    return dx * dx + dy * dy;
+  // Every entry within the radius is written and kept by the count: no
+  // branch on the distance test, which goes either way.
+  size_t found = 0;
+  NearResult* results = ni.results.data();
+  const auto room = [&](size_t more) {
+    if (ni.results.size() < found + more) {
+      ni.results.resize(std::max(found + more, 2 * ni.results.size()));
+      results = ni.results.data();
+    }
   };
-  auto consider = [&](Entity e, double d2) {
-    if (!filtered || passes(e, q, nullptr, 0)) ni.results.push_back({d2, e.index, e.generation});
-  };
-
-  const auto scan = [&](uint32_t from, uint32_t to) {
+  const NearPoint* points = ni.points.data();
+  const Entity* handles = ni.handles.data();
+  // The entries of [from, to) within the radius, room made for them first.
+  const auto collect = [&](uint32_t from, uint32_t to) {
     for (uint32_t k = from; k < to; ++k) {
-      const double d2 = distanceTo(ni.points[k].x, ni.points[k].y);
-      if (r2 >= d2) consider(ni.handles[k], d2);
+      const double dx = double(points[k].x) - x, dy = double(points[k].y) - y;
+      const double d2 = dx * dx + dy * dy;
+      results[found] = nearResult(d2, handles[k].index, handles[k].generation);
+      found += r2 >= d2;
     }
   };
   if (ni.columns > 0) {
@@ -286,33 +311,47 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     const double reach = double(radius) * (1 + 0x1p-30) + (std::fabs(double(x)) + std::fabs(double(y))) * 0x1p-30;
     const int32_t c0 = ni.columnOf(x - reach), c1 = ni.columnOf(x + reach);
     const int32_t r0 = ni.rowOf(y - reach), r1 = ni.rowOf(y + reach);
+    const uint32_t* starts = ni.cellStarts.data();
+    const uint32_t* ends = ni.cellEnds.data();
+    const size_t columns = size_t(ni.columns);
+    for (int32_t row = r0; row <= r1; ++row) {
+      const size_t first = size_t(row) * columns + size_t(c0), last = size_t(row) * columns + size_t(c1);
+      room(starts[last + 1] - starts[first]);
+      for (size_t cell = first; cell <= last; ++cell) collect(starts[cell], ends[cell]);
+    }
     // The cells around those hold entries that left them by as many cells.
-    const int32_t slack = ni.slackCells;
-    const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
-    const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
-    for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
-      const size_t base = size_t(row) * size_t(ni.columns);
-      const int32_t rowApart = apart(row, r0, r1);
-      if (rowApart == 0) scan(ni.cellStarts[base + size_t(c0)], ni.cellStarts[base + size_t(c1) + 1]);
-      for (int32_t column = outerC0; column <= outerC1; ++column) {
-        if (rowApart == 0 && column == c0) column = c1 + 1;  // done above
-        if (column > outerC1) break;
-        const size_t cell = base + size_t(column);
-        if (ni.cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1)))
-          scan(ni.cellStarts[cell], ni.cellStarts[cell + 1]);
+    if (const int32_t slack = ni.slackCells; slack > 0) {
+      const uint8_t* cellSlack = ni.cellSlack.data();
+      const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
+      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+      for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
+        const int32_t rowApart = apart(row, r0, r1);
+        for (int32_t column = outerC0; column <= outerC1; ++column) {
+          if (rowApart == 0 && column == c0) column = c1 + 1;  // scanned above
+          if (column > outerC1) break;
+          const size_t cell = size_t(row) * columns + size_t(column);
+          if (cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1))) {
+            room(ends[cell] - starts[cell]);
+            collect(starts[cell], ends[cell]);
+          }
+        }
       }
     }
   }
   for (uint32_t slot : ni.moved) {
     if (!slotLive(slot)) continue;
-    Point2 p = worldPosition(slot);
+    const Point2 p = worldPosition(slot);
     if (!finite(p)) continue;
-    const double d2 = distanceTo(p.x, p.y);
-    if (r2 >= d2) consider(Entity{slot, slots_[slot].generation}, d2);
+    const double dx = double(p.x) - x, dy = double(p.y) - y;
+    const double d2 = dx * dx + dy * dy;
+    room(1);
+    if (r2 >= d2) results[found++] = nearResult(d2, slot, slots_[slot].generation);
   }
-  std::sort(ni.results.begin(), ni.results.end(), [](const NearResult& a, const NearResult& b) {
-    return a.distanceSquared != b.distanceSquared ? a.distanceSquared < b.distanceSquared : a.index < b.index;
-  });
-  out.reserve(ni.results.size());
-  for (const NearResult& r : ni.results) out.push_back(Entity{r.index, r.generation});
+  if (q.withCount != 0 || q.withoutCount != 0 || q.withMask != 0 || q.withoutMask != 0)
+    found = size_t(std::remove_if(results, results + found,
+                                  [&](const NearResult& r) { return !passes(foundEntity(r), q, nullptr, 0); }) -
+                   results);
+  std::sort(results, results + found, nearer);
+  out.resize(found);
+  for (size_t k = 0; k < found; ++k) out[k] = foundEntity(results[k]);
 }

@@ -18,14 +18,16 @@ struct NearEntry {
 // A position of sorted, apart from its handle so that a query's walk over
 // the cells reads eight bytes an entry.
 struct NearPoint {
-  float x = 0;  // NaN while free or while its entity waits to settle
+  float x = 0;
   float y = 0;
 };
 
+// A query's find, ordered as two words: the distance squared's bits (for a
+// distance at or above zero they order as the distance does), then the
+// slot above its generation, so ties go by slot.
 struct NearResult {
-  double distanceSquared = 0;
-  uint32_t index = 0;
-  uint32_t generation = 0;
+  uint64_t distanceBits = 0;
+  uint64_t slotAndGeneration = 0;
 };
 
 // Moved entities beyond this many without a place force a rebuild instead.
@@ -41,6 +43,13 @@ constexpr int64_t kNearMaxCells = 65536;
 
 constexpr uint32_t kNotPlaced = 0xFFFFFFFFu;
 
+// Where a slot's entry is: its index among the entries and the cell whose
+// part of them holds it (kNotPlaced: none).
+struct NearPlace {
+  uint32_t entry = kNotPlaced;
+  uint32_t cell = 0;
+};
+
 struct NearIndex {
   uint8_t valid = 0;  // also switches moved-tracking on and off
   uint32_t rebuildCount = 0;
@@ -49,9 +58,12 @@ struct NearIndex {
   double originY = 0;
   int32_t columns = 0;
   int32_t rows = 0;
-  // The entries grouped by cell, free ones among them (index 0): cells + 1
-  // prefix sums into them, their positions and their handles.
+  // The entries grouped by cell: cells + 1 prefix sums into them, where each
+  // cell's part starts, and per cell the end of its occupied entries, which
+  // come first in its part; the rest are free, for entities moved in. Then
+  // the entries' positions and their handles.
   std::vector<uint32_t> cellStarts;
+  std::vector<uint32_t> cellEnds;
   std::vector<NearPoint> points;
   std::vector<Entity> handles;
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
@@ -62,8 +74,8 @@ struct NearIndex {
   // Moves settled since the rebuild: once about every entry has moved, the
   // grid has spread and a rebuild makes it tight again.
   size_t settledMoves = 0;
-  std::vector<uint32_t> placeOf;     // per slot: its entry, or kNotPlaced
-  std::vector<uint32_t> homeCell;    // per entry: its cell's row << 16 | column
+  size_t placedCount = 0;  // entries occupied at the rebuild
+  std::vector<NearPlace> places;  // per slot
   // Per cell: how many cells entries kept in it have left it by at most,
   // and the most of any cell (see World::settleMoved).
   std::vector<uint8_t> cellSlack;
@@ -78,11 +90,11 @@ struct NearIndex {
   // The clamped grid column or row of a coordinate.
   int32_t columnOf(double x) const;
   int32_t rowOf(double y) const;
-  // The slot's entity waits to settle: its entry is passed over meanwhile.
-  void hide(uint32_t slot);
-  // The slot's entry becomes a free entry of its cell.
+  uint32_t cellOf(double x, double y) const { return uint32_t(rowOf(y)) * uint32_t(columns) + uint32_t(columnOf(x)); }
+  // The slot's entry leaves its cell's occupied ones; the cell's last takes its place.
   void release(uint32_t slot);
-  // A free entry of the cell, or kNotPlaced.
-  uint32_t freeEntryOf(size_t cell) const;
-  void occupy(uint32_t at, Entity e, float x, float y);
+  // Whether the cell has a free entry.
+  bool hasRoom(uint32_t cell) const { return cellEnds[cell] < cellStarts[cell + 1]; }
+  // The cell's first free entry becomes the entity's.
+  void occupy(uint32_t cell, Entity e, float x, float y);
 };

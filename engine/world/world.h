@@ -199,11 +199,12 @@ class World {
   void clearStoredValuesChanged() { storedValuesChanged_ = 0; }
 
  private:
-  // A QuerySpec with its pools looked up once.
+  // A QuerySpec with its pools looked up once; only the first withCount
+  // and withoutCount pools are set.
   struct ResolvedQuery {
-    const ComponentPool* with[kQueryMaxKeys] = {};
+    const ComponentPool* with[kQueryMaxKeys];
     size_t withCount = 0;
-    const ComponentPool* without[kQueryMaxKeys] = {};
+    const ComponentPool* without[kQueryMaxKeys];
     size_t withoutCount = 0;
     uint32_t withMask = 0;
     uint32_t withoutMask = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,23 @@ struct Scene {
     }
   }
 };
+
+// What world.near must find: every live matching entity within the radius
+// by its world position, nearest first, ties by slot.
+std::vector<Entity> nearBySearchingAll(const World& w, float x, float y, float r, const QuerySpec& spec) {
+  std::vector<std::pair<double, uint32_t>> found;
+  for (uint32_t slot = 1; slot < w.capacity(); ++slot) {
+    if (w.handleAt(slot).isNull() || !w.matches(w.handleAt(slot), spec)) continue;
+    const Point2 p = w.worldPosition(slot);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    const double dx = double(p.x) - x, dy = double(p.y) - y;
+    if (double(r) * double(r) >= dx * dx + dy * dy) found.push_back({dx * dx + dy * dy, slot});
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<Entity> handles;
+  for (const auto& [d, slot] : found) handles.push_back(w.handleAt(slot));
+  return handles;
+}
 
 }  // namespace
 
@@ -261,20 +279,7 @@ TEST(Near, AgreesWithASearchOverEveryEntityUnderRandomChanges) {
   std::uniform_real_distribution<float> coordinate(-50, 250), step(-1.5f, 1.5f), radius(0, 12);
   std::vector<Entity> live;
   for (int i = 0; i < 400; ++i) live.push_back(spawnAt(w, coordinate(rng), coordinate(rng)));
-  const auto searched = [&](float x, float y, float r) {
-    std::vector<std::pair<double, uint32_t>> found;
-    for (uint32_t slot = 1; slot < w.capacity(); ++slot) {
-      if (w.handleAt(slot).isNull()) continue;
-      const Point2 p = w.worldPosition(slot);
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-      const double dx = double(p.x) - x, dy = double(p.y) - y;
-      if (double(r) * double(r) >= dx * dx + dy * dy) found.push_back({dx * dx + dy * dy, slot});
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<Entity> handles;
-    for (const auto& [d, slot] : found) handles.push_back(w.handleAt(slot));
-    return handles;
-  };
+  const auto searched = [&](float x, float y, float r) { return nearBySearchingAll(w, x, y, r, QuerySpec{}); };
   std::vector<Entity> out;
   size_t found = 0;
   for (int op = 0; op < 20000; ++op) {
@@ -345,6 +350,70 @@ TEST(Near, SmallMovesBetweenQueriesKeepTheGridAndAreFoundWhereTheyAreNow) {
   EXPECT_GT(found, 600u * 3u);
   // Entities crossing into other cells were kept apart, few enough to keep the grid.
   EXPECT_LE(w.nearIndex().rebuildCount, 3u);
+}
+
+// Entities on a lattice of whole and half coordinates either side of zero,
+// some two to a point: many finds tie on distance, many lie exactly on cell
+// edges, and a query finds none, one, a few or hundreds. Every case finds
+// what a search over every entity finds, on the grid as built, after every
+// entity moved half a cell (some into other cells) and after they moved back.
+TEST(Near, TiesCellEdgesNegativeCoordinatesAndLargeCountsAgreeWithASearchOverEveryEntity) {
+  World w;
+  declare(w, "Coin");
+  std::vector<Entity> es;
+  for (int row = -12; row <= 12; ++row)
+    for (int column = -20; column <= 20; ++column) {
+      es.push_back(spawnAt(w, float(column) * (row % 2 == 0 ? 1.0f : 0.5f), float(row)));
+      if (es.size() % 3 == 0) give(w, es.back(), "Coin");
+      if ((row + column) % 7 == 0) es.push_back(spawnAt(w, float(column), float(row)));  // the same point
+    }
+  QuerySpec coins = with({"Coin"}), notCoins;
+  without(notCoins, {"Coin"});
+  struct Case {
+    const char* what;
+    float x, y, radius;
+    const QuerySpec* spec;
+  };
+  const QuerySpec all;
+  const Case cases[] = {
+      {"radius 0 on a point of two", 0, 0, 0, &all},
+      {"radius 0 between points", 0.25f, 0.25f, 0, &all},
+      {"four ties at distance 1", 3, 2, 1, &all},
+      {"ties at half coordinates", -3.5f, -3, 1.5f, &all},
+      {"negative corner", -20, -12, 2.5f, &all},
+      {"on a cell edge", -16, 8, 4, &all},
+      {"a hundred or so", 1, -1, 6, &all},
+      {"hundreds", 0, 0, 15, &all},
+      {"every entity", 0, 0, 100, &all},
+      {"outside the lattice", 40, 40, 3, &all},
+      {"with a component", 2, 3, 5, &coins},
+      {"without it", 2, 3, 5, &notCoins},
+  };
+  std::vector<Entity> out;
+  const auto check = [&](const char* when) {
+    size_t found = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + ": " + c.what);
+      w.near(c.x, c.y, c.radius, *c.spec, out);
+      EXPECT_EQ(out, nearBySearchingAll(w, c.x, c.y, c.radius, *c.spec));
+      found += out.size();
+    }
+    EXPECT_GT(found, es.size() + 500);
+  };
+  check("as built");
+  ASSERT_GT(w.nearIndex().cellSize, 0);
+  const float half = float(w.nearIndex().cellSize) / 2;
+  const auto moveAll = [&](float dx, float dy) {
+    for (Entity e : es) {
+      w.transform(e.index).x += dx;
+      w.transform(e.index).y += dy;
+      w.markMoved(e);
+    }
+  };
+  moveAll(half, -half);
+  check("moved half a cell");
+  moveAll(-half, half);
+  check("moved back");
 }
 
 TEST(Near, HugeCoordinatesDoubleTheCellUntilTheGridFits) {
