@@ -70,11 +70,4 @@ inline std::int64_t shift_right(std::int64_t a, std::int64_t count) { return a >
 // float gives an infinity of its sign rather than an undefined conversion.
 float narrow_to_float32(double x);
 
-// A 32-bit float as the double of its shortest decimal (0.1f reads as 0.1):
-// the float's own value where that is already the shortest, else found in
-// integers, or by widen_float32_by_search, which tries the decimals, where
-// the integers do not reach (tiny floats, powers of two) or cannot decide.
-double widen_float32(float x);
-double widen_float32_by_search(float x);
-
 }  // namespace kelto_script

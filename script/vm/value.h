@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "script/builtins/number_ops_widening.h"
+
 namespace kelto_script {
 
 struct HeapObject;
@@ -73,9 +75,8 @@ struct Value {
     v.bits = reinterpret_cast<std::uintptr_t>(object);
     return v;
   }
-  // The double nearest the shortest decimal text of x, so 0.1f reads 0.1
-  // (defined with the number operations).
-  static Value from_float32(float x);
+  // The double nearest the shortest decimal text of x, so 0.1f reads 0.1.
+  static Value from_float32(float x) { return from_float(widen_float32(x)); }
 
   constexpr bool is_none() const { return tag == ValueTag::nil; }
   constexpr bool is_bool() const { return tag == ValueTag::boolean; }
