@@ -139,7 +139,13 @@ void EngineHost::find_store(uint32_t component) {
 EngineHost::DeclaredStore* EngineHost::declared_store(uint32_t component) {
   if (component >= stores_.size()) return nullptr;
   DeclaredStore& store = stores_[component];
-  if (!store.pool) find_store(component);
+  if (!store.pool) [[unlikely]] return missing_store(component);
+  return &store;
+}
+
+EngineHost::DeclaredStore* EngineHost::missing_store(uint32_t component) {
+  find_store(component);
+  DeclaredStore& store = stores_[component];
   return store.pool ? &store : nullptr;
 }
 
@@ -214,6 +220,14 @@ bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
   FieldType declared = FieldType::integer;
   const uint8_t* p = field_address(Entity::fromBits(entity), component, field, &declared);
   if (!p) return false;
+  // Floats here, the rest in their own function: the fields games read
+  // most take no more than they need.
+  if (declared != FieldType::floating) return field_value(p, declared, out);
+  *out = Value::from_float32(read_f32(p));
+  return true;
+}
+
+bool EngineHost::field_value(const uint8_t* p, FieldType declared, Value* out) {
   switch (declared) {
     case FieldType::integer: *out = Value::from_int(read_i32(p)); return true;
     case FieldType::floating: *out = Value::from_float32(read_f32(p)); return true;
@@ -226,9 +240,18 @@ bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
 
 bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
                              const Value& value) {
-  const Entity e = Entity::fromBits(entity);
   FieldType declared = FieldType::integer;
-  uint8_t* p = field_address(e, component, field, &declared);
+  uint8_t* p = field_address(Entity::fromBits(entity), component, field, &declared);
+  // A number into a float field here, every other write in its own function.
+  if (!p || declared != FieldType::floating || !value.is_number())
+    return write_field_value(entity, component, field, value, p, declared);
+  write_f32(p, static_cast<float>(number_value(value)));
+  return true;
+}
+
+bool EngineHost::write_field_value(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
+                                   const Value& value, uint8_t* p, FieldType declared) {
+  const Entity e = Entity::fromBits(entity);
   if (!p) {
     // A live entity without the component gets a zeroed one to write into.
     DeclaredStore* store = declared_store(component);
@@ -248,7 +271,7 @@ bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std:
     case FieldType::floating:
       if (!value.is_number())
         return refuse_value(value, program_name(declared_field(component, field)->name), "float");
-      write_f32(p, static_cast<float>(Value::as_number(value)));
+      write_f32(p, static_cast<float>(number_value(value)));
       return true;
     case FieldType::boolean:
       write_i32(p, truth(value) ? 1 : 0);
@@ -299,7 +322,7 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
       return true;
     }
     case kFieldFloat:
-      write_f32(p, static_cast<float>(Value::as_number(value)));
+      write_f32(p, static_cast<float>(number_value(value)));
       return true;
     case kFieldStr:
       setStrFieldText(p, str_text(value));

@@ -284,6 +284,13 @@ class EngineHost final : public Host {
   // The declared field of a component index, or null.
   const FieldLayout* declared_field(uint32_t component, uint32_t field) const;
   uint8_t* field_address(Entity e, uint32_t component, uint32_t field, FieldType* declared);
+  // A field's value of any declared type, and a write of any value to the
+  // field at p (null when the entity has no row yet): the parts of
+  // component_field and write_field a float field's number skips.
+  [[gnu::noinline]] bool field_value(const uint8_t* p, FieldType declared, Value* out);
+  [[gnu::noinline]] bool write_field_value(std::uint64_t entity, std::uint32_t component,
+                                           std::uint32_t field, const Value& value, uint8_t* p,
+                                           FieldType declared);
   uint8_t* field_address_named(Entity e, std::string_view component, std::string_view field,
                                uint32_t* kind);
   bool make_str(std::string_view text, Value* out);
@@ -369,6 +376,8 @@ class EngineHost final : public Host {
   // The store of a declared component, looked for again while there is
   // none (one made later from a dict); null while none.
   DeclaredStore* declared_store(uint32_t component);
+  // declared_store's rare call that finds none: kept out of the field paths.
+  [[gnu::noinline, gnu::cold]] DeclaredStore* missing_store(uint32_t component);
   void find_store(uint32_t component);
   EngineNames names_;
   std::vector<BuiltinBinding> bindings_;

@@ -103,7 +103,7 @@ bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Valu
     return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
   }
   Transform& t = world_.transform(e.index);
-  const float f = static_cast<float>(Value::as_number(value));
+  const float f = static_cast<float>(number_value(value));
   switch (slot) {
     case kSlotX: t.x = f; break;
     case kSlotY: t.y = f; break;

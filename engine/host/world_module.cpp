@@ -67,8 +67,13 @@ bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* o
     *message = kFrameBudgetExhausted;
     return false;
   }
-  Value* items = tuple->items();
-  for (size_t i = 0; i < entities.size(); ++i) items[i] = Value::from_entity(entities[i].bits());
+  // Tag and handle written apiece: a query of a whole world fills many.
+  Value* const items = tuple->items();
+  const Entity* const from = entities.data();
+  for (uint32_t i = 0, n = tuple->count; i < n; ++i) {
+    items[i].tag = ValueTag::entity;
+    items[i].bits = from[i].bits();
+  }
   *out = Value::from_object(tuple);
   return true;
 }

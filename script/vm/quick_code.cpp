@@ -436,6 +436,13 @@ class Translator {
           in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
           return 2;
         }
+        // e.x read or written with e a local: the local is the object in place.
+        if (joins(k + 1, Opcode::load_attr) || joins(k + 1, Opcode::store_attr)) {
+          in->op = inst_[k + 1].op == Opcode::load_attr ? QuickOp::load_local_attr : QuickOp::store_local_attr;
+          in->a = u8;
+          in->b = static_cast<std::uint16_t>(inst_[k + 1].operand);
+          return 2;
+        }
         in->op = QuickOp::load_local;
         in->a = u8;
         return 1;

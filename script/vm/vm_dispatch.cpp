@@ -1095,41 +1095,59 @@ L_call_method_pop: {
 }
 
 // An entity's transform number or a field of a component view, through
-// the slot its name was looked up to once; the rest is the handler's.
-L_load_attr: {
-  Value* const object = sp - 1;
-  Value v;
-  if (object->tag == ValueTag::entity) {
-    const int slot = attribute_slot(ip->b);
-    if (slot < 0 || !host_->read_attribute_slot(object->entity_handle(), slot, &v)) goto generic;
-  } else {
-    int field = -1;
-    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
-    if (!view) goto generic;
-    // A str field is made in the heap.
-    KELTO_LEAVE();
-    if (!host_->component_field(view->entity, view->component, static_cast<std::uint32_t>(field), &v))
-      goto generic;
+// the slot its name was looked up to once, read into v; the rest is the
+// handler's.
+#define KELTO_READ_ATTR(object, v)                                                                   \
+  if ((object).tag == ValueTag::entity) {                                                            \
+    const int slot_ = attribute_slot(ip->b);                                                         \
+    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto generic; \
+  } else {                                                                                           \
+    int field_ = -1;                                                                                 \
+    const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
+    if (!view_) goto generic;                                                                        \
+    /* A str field is made in the heap. */                                                           \
+    KELTO_LEAVE();                                                                                   \
+    if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) \
+      goto generic;                                                                                  \
   }
-  fast::copy_fields(*object, v);
+// The same for a write of value; a refused value is the handler's to
+// report, and it tries the write again.
+#define KELTO_WRITE_ATTR(object, value)                                                              \
+  if ((object).tag == ValueTag::entity) {                                                            \
+    const int slot_ = attribute_slot(ip->b);                                                         \
+    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto generic; \
+  } else {                                                                                           \
+    int field_ = -1;                                                                                 \
+    const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
+    if (!view_) goto generic;                                                                        \
+    KELTO_LEAVE();                                                                                   \
+    if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
+      goto generic;                                                                                  \
+  }
+L_load_attr: {
+  Value v;
+  KELTO_READ_ATTR(sp[-1], v)
+  fast::copy_fields(sp[-1], v);
   KELTO_NEXT();
 }
-// value, object: the same for a write.
+// The object read from its local, where it stays.
+L_load_local_attr: {
+  Value v;
+  KELTO_READ_ATTR(locals[ip->a], v)
+  fast::copy_fields(*sp, v);
+  ++sp;
+  KELTO_NEXT();
+}
+// value, object.
 L_store_attr: {
-  const Value* const object = sp - 1;
-  if (object->tag == ValueTag::entity) {
-    const int slot = attribute_slot(ip->b);
-    if (slot < 0 || !host_->write_attribute_slot(object->entity_handle(), slot, sp[-2])) goto generic;
-  } else {
-    int field = -1;
-    const ComponentObject* const view = field_view(*this, *object, ip->b, &field);
-    if (!view) goto generic;
-    KELTO_LEAVE();
-    // A refused value is the handler's to report; it tries the write again.
-    if (!host_->write_field(view->entity, view->component, static_cast<std::uint32_t>(field), sp[-2]))
-      goto generic;
-  }
+  KELTO_WRITE_ATTR(sp[-1], sp[-2])
   sp -= 2;
+  KELTO_NEXT();
+}
+// value, with the object in its local.
+L_store_local_attr: {
+  KELTO_WRITE_ATTR(locals[ip->a], sp[-1])
+  --sp;
   KELTO_NEXT();
 }
 

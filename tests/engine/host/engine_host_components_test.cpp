@@ -145,6 +145,59 @@ TEST_F(HostComponents, IntFieldsKeepTheThirtyTwoBitRule) {
   }
 }
 
+TEST_F(HostComponents, FloatFieldsTakeEveryNumberByIndex) {
+  load(kStats +
+       std::string("def set_speed_by_view(e, v):\n    s = e.Stats\n    s.speed = v\n"
+                   "def speed_by_view(e):\n    s = e.Stats\n    return s.speed\n"));
+  // A number of any kind is narrowed to a 32-bit float as a C++ cast
+  // narrows it, and reads back as any 32-bit float does; anything else is
+  // refused and leaves the field as it was.
+  struct Case {
+    Value value;
+    float stored;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Value::from_float(0.1), static_cast<float>(0.1), ""},
+      {Value::from_float(-0.0), -0.0f, ""},
+      {Value::from_float(1e300), std::numeric_limits<float>::infinity(), ""},
+      {Value::from_int(3), 3.0f, ""},
+      {Value::from_int((1LL << 40) + 1), static_cast<float>((1LL << 40) + 1), ""},
+      {Value::from_bool(true), 1.0f, ""},
+      {Value::from_bool(false), 0.0f, ""},
+      {str("fast"), 0.7f, "cannot store a str value in 'speed' (float fields take a number)"},
+      {Value(), 0.7f, "cannot store a nil value in 'speed' (float fields take a number)"},
+  };
+  const Entity e = world.spawn(128);
+  for (const char* setter : {"set_speed", "set_speed_by_view"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(setter) + " " + vm->value_repr(c.value));
+      ASSERT_TRUE(call("set_speed", {ent(e), Value::from_float(0.7)}).ok());
+      const std::string failure = failure_of(setter, {ent(e), c.value});
+      EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
+      EXPECT_EQ(failure.empty(), c.message.empty()) << failure;
+      const double stored = Value::from_float32(c.stored).as_float();
+      for (const char* getter : {"speed", "speed_by_view"}) {
+        const double read = value_of(getter, {ent(e)}).as_float();
+        EXPECT_EQ(read, stored) << getter;
+        EXPECT_EQ(std::signbit(read), std::signbit(stored)) << getter;
+      }
+      std::string left;
+      EXPECT_FALSE(host->take_pending(&left)) << left;
+    }
+  }
+  // A float written to a live entity without the component gives it a
+  // zeroed one; to a gone entity it is refused.
+  const Entity bare = world.spawn(128);
+  EXPECT_TRUE(host->write_field(bare.bits(), 0, 1, Value::from_float(2.5)));
+  EXPECT_EQ(value_of("speed", {ent(bare)}).as_float(), 2.5);
+  EXPECT_EQ(value_of("hp", {ent(bare)}).as_int(), 0);
+  world.destroy(bare);
+  EXPECT_FALSE(host->write_field(bare.bits(), 0, 1, Value::from_float(2.5)));
+  Value out;
+  EXPECT_FALSE(host->component_field(bare.bits(), 0, 1, &out));
+}
+
 TEST_F(HostComponents, NamedAccessFollowsItsOwnConversions) {
   load(kStats);
   const Entity e = world.spawn(128);

@@ -149,7 +149,19 @@ const char* const kGame =
     "def bad_link(es, v):\n"
     "    for e in es:\n"
     "        e.Link.to = v\n"
-    "    return 0\n";
+    "    return 0\n"
+    "def local_values(es, v):\n"
+    "    # Attributes of locals that are neither entities nor views.\n"
+    "    p = Vector2(1, 2)\n"
+    "    t = (3, 4)\n"
+    "    return p.x + t.y + t.count + len(v.upper())\n"
+    "def local_refused(es, v):\n"
+    "    v.x = 3\n"
+    "    return v\n"
+    "def unbound_local(es):\n"
+    "    if len(es) == 0:\n"
+    "        q = es\n"
+    "    return q.x\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -202,6 +214,11 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("bad_float", with({str("fast")})));
     out.push_back(outcome("bad_view_float", with({Value{}})));
     out.push_back(outcome("bad_link", with({Value::from_int(3)})));
+    out.push_back(outcome("local_values", with({str("ab")})));
+    out.push_back(outcome("local_values", with({Value::from_int(3)})));
+    out.push_back(outcome("local_refused", with({str("s")})));
+    out.push_back(outcome("local_refused", with({value_of("tint", {})})));
+    out.push_back(outcome("unbound_local", with({})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -246,6 +263,10 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[22].rfind("ok ", 0), 0u) << quick[22];
   // A value of the wrong kind is a TypeError by field as by view.
   for (size_t i : {23, 24}) EXPECT_EQ(quick[i].rfind("fail TypeError: cannot store a ", 0), 0u) << i << ": " << quick[i];
+  // Attributes of locals of other kinds: read, refused, or of no value yet.
+  EXPECT_EQ(quick[26], "ok 9.0") << quick[26];
+  for (size_t i : {27, 28, 29, 30}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
+  EXPECT_NE(quick[30].find("q"), std::string::npos) << quick[30];
 }
 
 }  // namespace

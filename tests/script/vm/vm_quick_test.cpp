@@ -767,6 +767,8 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"for r in a: pass", "for_iter_store"},
       {"for r in a: pass", "for_iter_store_back"},
       {"for r, s in a: pass", "for_iter_back"},
+      {"r = a.x", "load_local_attr"},
+      {"a.x = b", "store_local_attr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
