@@ -115,19 +115,26 @@ TEST_F(HeapTest, RemovedKeysLeaveInsertionOrderForTheRest) {
 TEST_F(HeapTest, KeysPastADeletedSlotAreFoundAndNewKeysReuseIt) {
   DictObject* d = vm.new_dict_object(4, false);
   ASSERT_EQ(d->slot_count, 8u);
-  std::vector<std::int64_t> same_start;
-  for (std::int64_t i = 0; same_start.size() < 4; ++i)
-    if ((split_mix(static_cast<std::uint64_t>(i)) & 7) == (split_mix(0) & 7)) same_start.push_back(i);
-  const std::uint32_t start = split_mix(0) & 7;
+  // Ints below 32 that share a first slot mix no more bits in, so their
+  // walks go on alike: each later one passes the slots of the earlier ones.
+  const std::vector<std::int64_t> same_start = {0, 8, 16, 24};
+  SlotWalk walk(int_hash(0), 8);
+  walk.next();
+  const std::uint32_t second = walk.slot;
+  for (const std::int64_t key : same_start) {
+    SlotWalk other(int_hash(static_cast<std::uint64_t>(key)), 8);
+    other.next();
+    ASSERT_EQ(other.slot, second) << key;
+  }
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[i]), Value::from_int(i)));
   ASSERT_TRUE(vm.dict_remove(d, Value::from_int(same_start[1]), nullptr, nullptr));
-  EXPECT_EQ(d->slots[(start + 1) & 7], kDictTombstone);
+  EXPECT_EQ(d->slots[second], kDictTombstone);
   ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[2]), Value::from_int(20)));
   EXPECT_EQ(d->live, 2u);
   EXPECT_EQ(d->used, 3u);
   ASSERT_TRUE(vm.dict_set(d, Value::from_int(same_start[3]), Value::from_int(30)));
-  EXPECT_EQ(d->slots[(start + 1) & 7], 4u);
+  EXPECT_EQ(d->slots[second], 4u);
   Value v;
   ASSERT_TRUE(vm.dict_get(d, Value::from_int(same_start[2]), &v));
   EXPECT_EQ(v.as_int(), 20);
