@@ -292,17 +292,25 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     if (const int32_t slack = ni.slackCells; slack > 0) {
       const uint8_t* cellSlack = ni.cellSlack.data();
       const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
-      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
-      for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
-        const int32_t rowApart = apart(row, r0, r1);
-        for (int32_t column = outerC0; column <= outerC1; ++column) {
-          if (rowApart == 0 && column == c0) column = c1 + 1;  // scanned above
-          if (column > outerC1) break;
-          const size_t cell = size_t(row) * columns + size_t(column);
+      // Columns [from, to] of a row, rowApart from the rows scanned above.
+      const auto around = [&](int32_t row, int32_t rowApart, int32_t from, int32_t to) {
+        const size_t base = size_t(row) * columns;
+        for (int32_t column = from; column <= to; ++column) {
+          const size_t cell = base + size_t(column);
           if (cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1))) {
             room(ends[cell] - starts[cell]);
             collect(starts[cell], ends[cell]);
           }
+        }
+      };
+      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+      for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
+        const int32_t rowApart = apart(row, r0, r1);
+        if (rowApart != 0) {
+          around(row, rowApart, outerC0, outerC1);
+        } else {  // its columns c0 to c1 were scanned above
+          around(row, 0, outerC0, c0 - 1);
+          around(row, 0, c1 + 1, outerC1);
         }
       }
     }
