@@ -17,6 +17,9 @@ void World::fillDrawBuckets(DrawBuckets& buckets) const {
     layer.highestDepth = 0;
   }
   buckets.layersInUse.clear();
+  // Most games have few maps, texts and meshes or none: their lookups are
+  // skipped for every entity when there are none.
+  const bool anyMaps = !gridMaps_.empty(), anyTexts = !texts_.empty(), anyMeshes = !meshes_.empty();
   for (uint32_t i = 1; i < capacity_; ++i) {
     if (slots_[i].index != i || !isShown(i)) continue;
     uint8_t l = layers_[i];
@@ -33,12 +36,13 @@ void World::fillDrawBuckets(DrawBuckets& buckets) const {
     lists[kDrawAll].push_back(e);
     bool hasSprite = sprites_.at(i).imageId != 0;
     if (hasSprite) lists[kDrawSprites].push_back(e);
-    if (!hasSprite) {
+    if (!hasSprite && anyMaps) {
       auto m = gridMaps_.find(e);
       if (m != gridMaps_.end() && m->second.tilesetImageId != 0) lists[kDrawTilemaps].push_back(e);
     }
-    if (texts_.count(e)) lists[kDrawTexts].push_back(e);
+    if (anyTexts && texts_.count(e)) lists[kDrawTexts].push_back(e);
     if (shapes_.at(i).kind != kShapeNone) lists[kDrawShapes].push_back(e);
+    if (!anyMeshes) continue;
     auto mesh = meshes_.find(e);
     if (mesh != meshes_.end() && mesh->second.visible == 1 && !mesh->second.indices.empty())
       lists[kDrawMeshes].push_back(e);

@@ -10,15 +10,6 @@
 #include "engine/world/world.h"
 
 namespace {
-// The clamped cell coordinate of a value along one axis of the grid. The
-// cell is a power of two, so multiplying by its inverse divides exactly.
-int32_t clampedCell(double offset, double cell, int32_t count) {
-  double q = offset * (1.0 / cell);
-  if (!(q >= 0)) return 0;  // also NaN
-  if (q >= double(count)) return count - 1;
-  return int32_t(q);
-}
-
 // A point turned by an ancestor's rotation; kept out of the walk below,
 // which most ancestors (unrotated) pass through without a call.
 [[gnu::noinline]] Point2 rotated(Point2 p, float degrees) {
@@ -54,35 +45,12 @@ constexpr auto nearer = [](const NearResult& a, const NearResult& b) {
 
 }  // namespace
 
-int32_t NearIndex::columnOf(double x) const { return clampedCell(x - originX, cellSize, columns); }
-int32_t NearIndex::rowOf(double y) const { return clampedCell(y - originY, cellSize, rows); }
-
-void NearIndex::release(uint32_t slot) {
-  if (slot >= places.size() || places[slot].entry == kNotPlaced) return;
-  const NearPlace place = places[slot];
-  const uint32_t last = --cellEnds[place.cell];
-  if (place.entry != last) {
-    points[place.entry] = points[last];
-    handles[place.entry] = handles[last];
-    places[handles[last].index].entry = place.entry;
-  }
-  handles[last] = Entity{};
-  places[slot].entry = kNotPlaced;
-}
-
-void NearIndex::occupy(uint32_t cell, Entity e, float x, float y) {
-  const uint32_t at = cellEnds[cell]++;
-  handles[at] = e;
-  points[at] = {x, y};
-  places[e.index] = {at, cell};
-}
-
 Point2 World::worldPosition(uint32_t slot) const {
   if (slot == 0 || slot >= capacity_) return {};
   return positionInWorld(transforms_.data(), links_.data(), slot);
 }
 
-void World::markMoved(Entity e) {
+void World::markSubtreeMoved(Entity e) {
   NearIndex& ni = near_.get();
   if (ni.valid == 0 || e.index - 1u >= capacity_ - 1u) return;
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
@@ -236,6 +204,7 @@ void World::rebuildNear() {
     if (int64_t(ni.columns) * ni.rows <= kNearMaxCells) break;
     ni.cellSize *= 2;
   }
+  ni.cellsPerUnit = 1 / ni.cellSize;
 
   // A counting sort: each cell's count, running totals with the free
   // entries that make it the end of the cell's occupied entries, then the
@@ -323,17 +292,25 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     if (const int32_t slack = ni.slackCells; slack > 0) {
       const uint8_t* cellSlack = ni.cellSlack.data();
       const auto apart = [](int32_t v, int32_t low, int32_t high) { return v < low ? low - v : v > high ? v - high : 0; };
-      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
-      for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
-        const int32_t rowApart = apart(row, r0, r1);
-        for (int32_t column = outerC0; column <= outerC1; ++column) {
-          if (rowApart == 0 && column == c0) column = c1 + 1;  // scanned above
-          if (column > outerC1) break;
-          const size_t cell = size_t(row) * columns + size_t(column);
+      // Columns [from, to] of a row, rowApart from the rows scanned above.
+      const auto around = [&](int32_t row, int32_t rowApart, int32_t from, int32_t to) {
+        const size_t base = size_t(row) * columns;
+        for (int32_t column = from; column <= to; ++column) {
+          const size_t cell = base + size_t(column);
           if (cellSlack[cell] >= std::max(rowApart, apart(column, c0, c1))) {
             room(ends[cell] - starts[cell]);
             collect(starts[cell], ends[cell]);
           }
+        }
+      };
+      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+      for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
+        const int32_t rowApart = apart(row, r0, r1);
+        if (rowApart != 0) {
+          around(row, rowApart, outerC0, outerC1);
+        } else {  // its columns c0 to c1 were scanned above
+          around(row, 0, outerC0, c0 - 1);
+          around(row, 0, c1 + 1, outerC1);
         }
       }
     }

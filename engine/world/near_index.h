@@ -43,6 +43,15 @@ constexpr int64_t kNearMaxCells = 65536;
 
 constexpr uint32_t kNotPlaced = 0xFFFFFFFFu;
 
+// The clamped cell coordinate of an offset along one axis of the grid, in
+// cells (the offset times the cell's inverse, which, the cell being a power
+// of two, divides exactly).
+inline int32_t clampedCell(double q, int32_t count) {
+  if (!(q >= 0)) return 0;  // also NaN
+  if (q >= double(count)) return count - 1;
+  return int32_t(q);
+}
+
 // Where a slot's entry is: its index among the entries and the cell whose
 // part of them holds it (kNotPlaced: none).
 struct NearPlace {
@@ -54,6 +63,7 @@ struct NearIndex {
   uint8_t valid = 0;  // also switches moved-tracking on and off
   uint32_t rebuildCount = 0;
   double cellSize = kNearFirstCellSize;  // 32 halved or doubled some times: a power of two
+  double cellsPerUnit = 1 / kNearFirstCellSize;  // its inverse, exact
   double originX = 0;
   double originY = 0;
   int32_t columns = 0;
@@ -88,13 +98,29 @@ struct NearIndex {
   // A World copied over this one makes the index stale, not wrong.
   void forget() { valid = 0; }
   // The clamped grid column or row of a coordinate.
-  int32_t columnOf(double x) const;
-  int32_t rowOf(double y) const;
+  int32_t columnOf(double x) const { return clampedCell((x - originX) * cellsPerUnit, columns); }
+  int32_t rowOf(double y) const { return clampedCell((y - originY) * cellsPerUnit, rows); }
   uint32_t cellOf(double x, double y) const { return uint32_t(rowOf(y)) * uint32_t(columns) + uint32_t(columnOf(x)); }
   // The slot's entry leaves its cell's occupied ones; the cell's last takes its place.
-  void release(uint32_t slot);
+  void release(uint32_t slot) {
+    if (slot >= places.size() || places[slot].entry == kNotPlaced) return;
+    const NearPlace place = places[slot];
+    const uint32_t last = --cellEnds[place.cell];
+    if (place.entry != last) {
+      points[place.entry] = points[last];
+      handles[place.entry] = handles[last];
+      places[handles[last].index].entry = place.entry;
+    }
+    handles[last] = Entity{};
+    places[slot].entry = kNotPlaced;
+  }
   // Whether the cell has a free entry.
   bool hasRoom(uint32_t cell) const { return cellEnds[cell] < cellStarts[cell + 1]; }
   // The cell's first free entry becomes the entity's.
-  void occupy(uint32_t cell, Entity e, float x, float y);
+  void occupy(uint32_t cell, Entity e, float x, float y) {
+    const uint32_t at = cellEnds[cell]++;
+    handles[at] = e;
+    points[at] = {x, y};
+    places[e.index] = {at, cell};
+  }
 };

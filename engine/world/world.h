@@ -139,7 +139,21 @@ class World {
   // The next match of root's subtree in pre-order after `previous` (0: the first).
   Entity nextInSubtree(const QuerySpec& spec, Entity root, Entity previous, bool includeSelf) const;
   uint64_t queryVisits() const { return queryVisits_; }
-  void markMoved(Entity e);
+  // The entity and its subtree may be elsewhere now: the near index
+  // settles them before its next query.
+  void markMoved(Entity e) {
+    NearIndex& ni = near_.get();
+    // Most moved entities have no children and find room in the list.
+    if (ni.valid != 0 && e.index - 1u < capacity_ - 1u && e.index < ni.movedFlags.size() &&
+        links_[e.index].firstChild == 0 && ni.moved.size() < kNearMovedLimit) {
+      if (ni.movedFlags[e.index] == 0) {
+        ni.movedFlags[e.index] = 1;
+        ni.moved.push_back(e.index);
+      }
+      return;
+    }
+    markSubtreeMoved(e);
+  }
   void invalidateNear() { near_.get().valid = 0; }
   // Matching entities within radius of (x, y), nearest first, ties by slot.
   void near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out);
@@ -237,6 +251,7 @@ class World {
   bool mapHas(uint32_t bit, Entity e) const;
   template <class F>
   void forEachMapKey(uint32_t bit, F&& visit) const;
+  void markSubtreeMoved(Entity e);
   void rebuildNear();
   void settleMoved();
   // A destroyed slot's entry leaves the near index.

@@ -55,7 +55,10 @@ struct Game {
   std::vector<Entity> movers;
   int queries = 0;
 
-  Game() {
+  // With bodies, the World's step moves them and the near index is built
+  // afresh every frame; without, it is kept from frame to frame and rebuilt
+  // from its own entries.
+  explicit Game(bool withBodies = true) {
     World& w = engine.world;
     // A map whose bodies the World's step moves.
     Entity map = w.spawn(0);
@@ -63,7 +66,7 @@ struct Game {
     grid.rows = grid.columns = 16;
     grid.tileWidth = grid.tileHeight = 16;
     grid.cells.assign(256, MapCell{});
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < (withBodies ? 4 : 0); ++k) {
       Entity body = w.spawn(0);
       EXPECT_TRUE(w.attach(body, map));
       GridBody& b = w.body(body.index);
@@ -152,6 +155,22 @@ TEST(EngineNear, QueriesOverFramesOfMovesTweensParentsAndAKeptWorldPutBackFindWh
   const std::vector<Entity> keptMovers = g.movers;
   for (int f = 0; f < 10; ++f) g.frame();
   // Back to the kept frame, as going back in time puts its World in place.
+  g.engine.world = kept;
+  g.movers = keptMovers;
+  for (int f = 0; f < 20; ++f) g.frame();
+  EXPECT_GT(g.queries, 50 * 14);
+  EXPECT_FALSE(g.engine.runtimeFailed);
+}
+
+TEST(EngineNear, QueriesOverFramesOfAKeptIndexRebuiltFromItselfFindWhatATestOfAllFinds) {
+  Game g(false);
+  for (int f = 0; f < 20; ++f) g.frame();
+  const uint32_t rebuilds = g.engine.world.nearIndex().rebuildCount;
+  const World kept = g.engine.world;
+  const std::vector<Entity> keptMovers = g.movers;
+  for (int f = 0; f < 10; ++f) g.frame();
+  // Every entity moves every frame: the index is rebuilt about once a frame, from its entries.
+  EXPECT_GT(g.engine.world.nearIndex().rebuildCount, rebuilds + 5);
   g.engine.world = kept;
   g.movers = keptMovers;
   for (int f = 0; f < 20; ++f) g.frame();
