@@ -78,22 +78,24 @@ inline double widen_float32(float x) {
   const std::uint64_t unit = std::uint64_t(1) << s;
   const std::uint64_t n = (fraction | 0x800000u) * c.power;
   const std::uint64_t twice_rest = (2 * n) & (2 * unit - 1);
-  double magnitude;
+  std::uint64_t digits;
+  double power;
   if (twice_rest - c.far <= c.span) {
     // The nearest decimal of p + 1 places; ties go to the even one, as the
     // search's rounding of a * 10^(p+1), exact in a double here, does.
     const std::uint64_t n10 = n * 10;
-    std::uint64_t digits = (n10 + unit / 2) >> s;
-    if ((n10 & (unit - 1)) == unit / 2) digits &= ~std::uint64_t(1);
-    magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / c.power_of_more;
+    digits = (n10 + unit / 2 - 1 + ((n10 >> s) & 1)) >> s;
+    power = c.power_of_more;
   } else {
     const std::uint64_t twice = twice_rest < unit ? twice_rest : 2 * unit - twice_rest;
     if (twice > c.near) return widen_float32_by_search(x);
-    const std::uint64_t digits = (n + unit / 2) >> s;
-    magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / c.power_of_fewer;
+    digits = (n + unit / 2) >> s;
+    power = c.power_of_fewer;
   }
-  // The sign put back without a branch: velocities go either way.
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t(bits >> 31) << 63));
+  // The digits take the float's sign before the division, which rounds
+  // either sign alike: no branch for velocities that go either way.
+  const std::int64_t negative = static_cast<std::int32_t>(bits) >> 31;
+  return static_cast<double>((static_cast<std::int64_t>(digits) ^ negative) - negative) / power;
 }
 
 }  // namespace kelto_script
