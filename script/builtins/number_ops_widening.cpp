@@ -1,6 +1,6 @@
 // Widening a 32-bit float to the double of its shortest decimal: the
-// floats the inline part leaves, in 128-bit integers where they can, and
-// the search that tries the decimals of 1 to 9 digits one by one.
+// floats the inline part leaves, and the search that tries the decimals of
+// 1 to 9 digits one by one.
 #include "script/builtins/number_ops_widening.h"
 
 #include <bit>
@@ -69,19 +69,13 @@ double widen_float32_by_search(float x) {
 
 double widen_float32_out_of_line(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t fraction = bits & 0x7FFFFFu;
-  const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
-  const int s = 150 - biased;
-  if (biased != 0 && s >= 1 && s <= widening::kMostBinaryPlaces) {
-    // The floats of many binary places, in 128 bits.
-    __extension__ using Wide = unsigned __int128;
-    double magnitude;
-    if (fraction != 0 && widening::shortest_decimal<Wide>(fraction | 0x800000u, s, &magnitude))
-      return (bits >> 31) != 0 ? -magnitude : magnitude;
-    // A power of two whose value ends within the places of its decimals
-    // (0.5, 0.25) is its own widening: its neighbours lie closer than they
-    // are apart, and no other decimal lies between them.
-    if (fraction == 0 && s - 23 <= widening::kPlacesBelow.at[s]) return x;
+  const int s = 150 - static_cast<int>((bits >> 23) & 0xFFu);
+  // A power of two that is a decimal of its scale's p places (0.5, 0.25,
+  // 2^-9) is its own widening: no other decimal of p places lies between
+  // its neighbours, which are closer together than those decimals are.
+  if ((bits & 0x7FFFFFu) == 0 && s >= 1 && s <= widening::kInlineBinaryPlaces) {
+    const std::uint64_t power = widening::kScales.at[s].power;
+    if (((power << 23) & ((std::uint64_t(1) << s) - 1)) == 0) return x;
   }
   return widen_float32_by_search(x);
 }

@@ -21,79 +21,50 @@ double widen_float32_out_of_line(float x);
 
 namespace widening {
 
-// The exactly representable powers of ten, as doubles and as integers.
+// The exactly representable powers of ten.
 inline constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-inline constexpr auto kIntegerPowersOfTen = [] {
-  struct Powers { std::uint64_t at[20]; } powers{};
-  powers.at[0] = 1;
-  for (int p = 1; p < 20; ++p) powers.at[p] = powers.at[p - 1] * 10;
-  return powers;
-}();
 
-// A float m / 2^s of s binary places (m of 24 bits) spans 1 / 2^s between
-// its neighbours. The most decimal places p with 10^p <= 2^s leave decimals
-// at least that far apart: at most one lies within half of it of the float,
-// and every decimal of fewer places is also one of them. With one place
-// more they lie closer than 2^s apart: the nearest is always within reach.
-inline constexpr int kMostBinaryPlaces = 64;
-inline constexpr auto kPlacesBelow = [] {
-  struct Places { std::uint8_t at[kMostBinaryPlaces + 1]; } places{};
-  for (int s = 0; s <= kMostBinaryPlaces; ++s) {
-    int p = 0;
-    // 10^(p+1) <= 2^s, compared as 10^(p+1) / 2 <= 2^(s-1) so that 2^64 is not needed.
-    while (p + 1 < 20 && s > 0 && kIntegerPowersOfTen.at[p + 1] / 2 <= (std::uint64_t(1) << (s - 1))) ++p;
-    places.at[s] = static_cast<std::uint8_t>(p);
-  }
-  return places;
-}();
-
-// What one nearest decimal of a float's value says.
-enum class Reading { reads_back, reads_other, undecided };
-
-// The nearest decimal of p places to the float m / 2^s, where n = m * 10^p:
-// its digits, and whether it reads back as the float. The decimal is read
-// back through a double, off by at most 2^-53 of itself, and the search
-// rounds a * 10^p in a double first: within 2^-49 of n of the float's
-// midpoints, or of a tie between two decimals, only the search decides.
-template <typename Wide>
-inline Reading nearest_decimal(Wide n, int s, Wide width, Wide* digits) {
-  const Wide unit = Wide(1) << s;
-  const Wide rest = n & (unit - 1);
-  const Wide margin = (n >> 49) + 1;
-  const Wide from_tie = 2 * rest > unit ? 2 * rest - unit : unit - 2 * rest;
-  *digits = (n >> s) + Wide(2 * rest > unit || (2 * rest == unit && ((n >> s) & 1) != 0));
-  // Twice the distance to the float, against the span between its neighbours.
-  const Wide twice = unit - from_tie;
-  if (from_tie != 0 && from_tie < margin) return Reading::undecided;
-  if (twice + margin <= width) return Reading::reads_back;
-  if (twice >= width + margin) return Reading::reads_other;
-  return Reading::undecided;
-}
-
-// The shortest decimal of m / 2^s (s from 1 up, m of 24 bits, not a power
-// of two), or false where only the search decides.
-template <typename Wide>
-inline bool shortest_decimal(std::uint64_t m, int s, double* out) {
-  const int p = kPlacesBelow.at[s];
-  const Wide n = Wide(m) * kIntegerPowersOfTen.at[p];
-  Wide digits = 0;
-  const Reading fewer = nearest_decimal<Wide>(n, s, Wide(kIntegerPowersOfTen.at[p]), &digits);
-  if (fewer == Reading::reads_back) {
-    *out = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowersOfTen[p];
-    return true;
-  }
-  if (fewer == Reading::undecided) return false;
-  const Wide width = Wide(kIntegerPowersOfTen.at[p]) * 10;
-  if (nearest_decimal<Wide>(n * 10, s, width, &digits) != Reading::reads_back) return false;
-  *out = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowersOfTen[p + 1];
-  return true;
-}
-
-// Up to 39 binary places m * 10^(p+1) fits in 64 bits: floats from about
-// 0.000015 up to 2^23.
+// A float of s binary places, m / 2^s (m of 24 bits), lies 2^-s from its
+// neighbours. The decimals of the most places p with 10^p <= 2^s lie at
+// least that far apart: at most one reads back as the float, and a decimal
+// of fewer places that does is that one. The nearest decimal of p + 1
+// places, within 10^-(p+1) / 2 < 2^-s / 2, always reads back. Both are
+// found from n = m * 10^p, in 64 bits up to 39 binary places (floats from
+// about 0.000015 up to 2^23).
 inline constexpr int kInlineBinaryPlaces = 39;
+
+// What the widening of a float of s binary places needs.
+struct Scale {
+  std::uint64_t power;  // 10^p
+  // Twice the distance of n from the nearest multiple of 2^s, against 10^p:
+  // at least `far` (of a span up to `far + span`), the decimal of p places
+  // does not read back; up to `near`, it does. In between, within 2^-49 of
+  // n, its reading through a double decides, which the search does.
+  std::uint64_t far;
+  std::uint64_t span;
+  std::uint64_t near;
+  double power_of_fewer;  // 10^p and 10^(p+1), the divisors of the digits
+  double power_of_more;
+};
+
+inline constexpr auto kScales = [] {
+  struct Scales { Scale at[kInlineBinaryPlaces + 1]; } scales{};
+  for (int s = 1; s <= kInlineBinaryPlaces; ++s) {
+    const std::uint64_t unit = std::uint64_t(1) << s;
+    Scale& c = scales.at[s];
+    int places = 0;
+    for (c.power = 1; c.power * 10 <= unit; c.power *= 10) ++places;
+    const std::uint64_t margin = (c.power << 24 >> 49) + 1;
+    c.far = c.power + margin;
+    c.span = 2 * unit - 2 * c.far;
+    c.near = c.power - margin;
+    c.power_of_fewer = kPowersOfTen[places];
+    c.power_of_more = kPowersOfTen[places + 1];
+  }
+  return scales;
+}();
 
 }  // namespace widening
 
@@ -101,11 +72,30 @@ inline double widen_float32(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   const std::uint32_t fraction = bits & 0x7FFFFFu;
   const int s = 150 - static_cast<int>((bits >> 23) & 0xFFu);
-  double magnitude;
-  if (fraction == 0 || static_cast<unsigned>(s - 1) >= unsigned(widening::kInlineBinaryPlaces) ||
-      !widening::shortest_decimal<std::uint64_t>(fraction | 0x800000u, s, &magnitude))
+  if (fraction == 0 || static_cast<unsigned>(s - 1) >= unsigned(widening::kInlineBinaryPlaces))
     return widen_float32_out_of_line(x);
-  return (bits >> 31) != 0 ? -magnitude : magnitude;
+  const widening::Scale& c = widening::kScales.at[s];
+  const std::uint64_t unit = std::uint64_t(1) << s;
+  const std::uint64_t n = (fraction | 0x800000u) * c.power;
+  const std::uint64_t twice_rest = (2 * n) & (2 * unit - 1);
+  std::uint64_t digits;
+  double power;
+  if (twice_rest - c.far <= c.span) {
+    // The nearest decimal of p + 1 places; ties go to the even one, as the
+    // search's rounding of a * 10^(p+1), exact in a double here, does.
+    const std::uint64_t n10 = n * 10;
+    digits = (n10 + unit / 2 - 1 + ((n10 >> s) & 1)) >> s;
+    power = c.power_of_more;
+  } else {
+    const std::uint64_t twice = twice_rest < unit ? twice_rest : 2 * unit - twice_rest;
+    if (twice > c.near) return widen_float32_by_search(x);
+    digits = (n + unit / 2) >> s;
+    power = c.power_of_fewer;
+  }
+  // The digits take the float's sign before the division, which rounds
+  // either sign alike: no branch for velocities that go either way.
+  const std::int64_t negative = static_cast<std::int32_t>(bits) >> 31;
+  return static_cast<double>((static_cast<std::int64_t>(digits) ^ negative) - negative) / power;
 }
 
 }  // namespace kelto_script

@@ -1,6 +1,6 @@
 // Every 32-bit float widens to the double the search finds, bit for bit.
 // An optimised, unsanitized build (the script bounds of tools/test) sweeps
-// all 2^32 of them; the sanitized tests sweep every 2039th.
+// all 2^32 of them; the sanitized tests sweep every 521th.
 #include "script/builtins/number_ops_widening.h"
 
 #include <algorithm>
@@ -18,9 +18,9 @@ namespace kelto_script {
 namespace {
 
 #ifdef NDEBUG
-constexpr std::uint64_t kStride = testing::kSlowdown == 1 ? 1 : 2039;
+constexpr std::uint64_t kStride = testing::kSlowdown == 1 ? 1 : 521;
 #else
-constexpr std::uint64_t kStride = 2039;
+constexpr std::uint64_t kStride = 521;
 #endif
 
 struct Sweep {
