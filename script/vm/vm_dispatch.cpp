@@ -122,6 +122,18 @@ KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, c
   return store_in_dict(vm, dict, key, v);
 }
 
+// Two strs joined; a str that cannot be made is the handler's to report.
+// Out of line and cold, so the number forms of + keep their registers.
+[[gnu::noinline, gnu::cold]] bool join_strs(VM& vm, const Value& a, const Value& b, Value* out) {
+  const StrObject* x = nullptr;
+  const StrObject* y = nullptr;
+  if (!fast::both_str(a, b, &x, &y)) return false;
+  StrObject* joined = new_joined_str(vm.heap(), x, y);
+  if (!joined) return false;
+  fast::set_fields(*out, ValueTag::ref, reinterpret_cast<std::uintptr_t>(joined));
+  return true;
+}
+
 // The value-making operators of the fused forms: int and float arithmetic,
 // and subscripts of lists, tuples and dicts.
 template <Opcode kOp>
@@ -148,14 +160,7 @@ KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
     return true;
   } else if constexpr (kOp == Opcode::add) {
     if (fast::arith<kOp>(a, b, out)) return true;
-    // Two strs join; a str that cannot be made is the handler's to report.
-    const StrObject* x = nullptr;
-    const StrObject* y = nullptr;
-    if (!fast::both_str(a, b, &x, &y)) return false;
-    StrObject* joined = new_joined_str(vm.heap(), x, y);
-    if (!joined) return false;
-    fast::set_fields(*out, ValueTag::ref, reinterpret_cast<std::uintptr_t>(joined));
-    return true;
+    return join_strs(vm, a, b, out);
   } else {
     return fast::arith<kOp>(a, b, out);
   }
