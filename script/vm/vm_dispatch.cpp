@@ -1021,7 +1021,8 @@ L_call_method_pop: {
 
 // An entity's transform number or a field of a component view, through
 // the slot its name was looked up to once, read into v; the rest is the
-// handler's.
+// handler's. The host answers fields without looking at the loop's state
+// (Host::component_field), so it is not handed back.
 #define KELTO_READ_ATTR(object, v)                                                                   \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
@@ -1030,8 +1031,6 @@ L_call_method_pop: {
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
     if (!view_) goto generic;                                                                        \
-    /* A str field is made in the heap. */                                                           \
-    KELTO_LEAVE();                                                                                   \
     if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) \
       goto generic;                                                                                  \
   }
@@ -1045,7 +1044,6 @@ L_call_method_pop: {
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
     if (!view_) goto generic;                                                                        \
-    KELTO_LEAVE();                                                                                   \
     if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
       goto generic;                                                                                  \
   }
@@ -1082,7 +1080,6 @@ L_store_local_attr: {
 L_load_component: {
   Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
   const std::uint64_t handle = object->entity_handle();
   if (!host_->has_component(handle, ip->b)) goto generic;
   ComponentObject* const view = new_component_object(handle, ip->b, false);
@@ -1093,7 +1090,6 @@ L_load_component: {
 L_load_field: {
   Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
   Value v;
   if (!host_->component_field(object->entity_handle(), ip->b, ip->a, &v)) goto generic;
   fast::copy_fields(*object, v);
@@ -1103,7 +1099,6 @@ L_load_field: {
 L_store_field: {
   const Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
   if (!host_->write_field(object->entity_handle(), ip->b, ip->a, sp[-2])) goto generic;
   sp -= 2;
   KELTO_NEXT();
