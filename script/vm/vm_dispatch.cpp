@@ -1077,14 +1077,21 @@ L_store_local_attr: {
 // A live entity's component by index, and its fields: the host's answer
 // where it has one; a gone entity or a missing component or field is the
 // handler's to report.
-L_load_component: {
-  Value* const object = sp - 1;
-  if (object->tag != ValueTag::entity || !host_) goto generic;
-  const std::uint64_t handle = object->entity_handle();
-  if (!host_->has_component(handle, ip->b)) goto generic;
-  ComponentObject* const view = new_component_object(handle, ip->b, false);
+#define KELTO_MAKE_VIEW(object, view)                                                         \
+  if ((object).tag != ValueTag::entity || !host_ ||                                         \
+      !host_->has_component((object).entity_handle(), ip->b))                               \
+    goto generic;                                                                           \
+  ComponentObject* const view = new_component_object((object).entity_handle(), ip->b, false); \
   if (!view) goto generic;
-  fast::set_fields(*object, ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
+L_load_component: {
+  KELTO_MAKE_VIEW(sp[-1], view)
+  fast::set_fields(sp[-1], ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
+  KELTO_NEXT();
+}
+// b = e.Comp with both locals.
+L_move_local_component: {
+  KELTO_MAKE_VIEW(locals[ip->a], view)
+  fast::set_fields(locals[ip->d], ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
   KELTO_NEXT();
 }
 L_load_field: {
