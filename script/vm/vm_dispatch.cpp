@@ -1021,57 +1021,68 @@ L_call_method_pop: {
 
 // An entity's transform number or a field of a component view, through
 // the slot its name was looked up to once, read into v; the rest is the
-// handler's. The host answers fields without looking at the loop's state
+// handler's (at `fail`). The host answers fields without looking at the loop's state
 // (Host::component_field), so it is not handed back.
-#define KELTO_READ_ATTR(object, v)                                                                   \
+#define KELTO_READ_ATTR(object, v, fail)                                                                 \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto generic; \
+    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto fail; \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
-    if (!view_) goto generic;                                                                        \
+    if (!view_) goto fail;                                                                        \
     if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) \
-      goto generic;                                                                                  \
+      goto fail;                                                                                  \
   }
 // The same for a write of value; a refused value is the handler's to
 // report, and it tries the write again.
-#define KELTO_WRITE_ATTR(object, value)                                                              \
+#define KELTO_WRITE_ATTR(object, value, fail)                                                            \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto generic; \
+    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto fail; \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
-    if (!view_) goto generic;                                                                        \
+    if (!view_) goto fail;                                                                        \
     if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
-      goto generic;                                                                                  \
+      goto fail;                                                                                  \
   }
 L_load_attr: {
   Value v;
-  KELTO_READ_ATTR(sp[-1], v)
+  KELTO_READ_ATTR(sp[-1], v, generic)
   fast::copy_fields(sp[-1], v);
   KELTO_NEXT();
 }
 // The object read from its local, where it stays.
 L_load_local_attr: {
   Value v;
-  KELTO_READ_ATTR(locals[ip->a], v)
+  KELTO_READ_ATTR(locals[ip->a], v, local_then_handler)
   fast::copy_fields(*sp, v);
   ++sp;
   KELTO_NEXT();
 }
 // value, object.
 L_store_attr: {
-  KELTO_WRITE_ATTR(sp[-1], sp[-2])
+  KELTO_WRITE_ATTR(sp[-1], sp[-2], generic)
   sp -= 2;
   KELTO_NEXT();
 }
 // value, with the object in its local.
 L_store_local_attr: {
-  KELTO_WRITE_ATTR(locals[ip->a], sp[-1])
+  KELTO_WRITE_ATTR(locals[ip->a], sp[-1], local_then_handler)
   --sp;
   KELTO_NEXT();
+}
+// A local form the loop does not answer (a Vector2's x, a refused value):
+// the local pushed as its load would, then only the attribute's own
+// bytecode through the handlers.
+local_then_handler: {
+  fast::copy_fields(*sp, locals[ip->a]);
+  ++sp;
+  const std::uint32_t load = here.frame->quick->start[KELTO_INDEX()];
+  walk_end = here.frame->quick->start[KELTO_INDEX() + 1];
+  here.frame->ip = load + 1u + opcode_operand_size(here.frame->function->code[load]);
+  goto walk;
 }
 
 // A live entity's component by index, and its fields: the host's answer
