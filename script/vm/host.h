@@ -53,6 +53,10 @@ class Host {
   virtual void print_from(std::uint64_t entity, std::string_view text) = 0;
 
   virtual bool is_alive(std::uint64_t entity) = 0;
+  // The component calls by index answer from the world alone: they may
+  // make a value in the VM's heap (a str field), but never print or call
+  // back into the VM, so the quick loop calls them without handing back
+  // its state. A refusal leaves its reason for take_pending.
   virtual bool has_component(std::uint64_t entity, std::uint32_t component) = 0;
   virtual bool component_field(std::uint64_t entity, std::uint32_t component,
                                std::uint32_t field, Value* out) = 0;

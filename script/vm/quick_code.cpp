@@ -429,6 +429,14 @@ class Translator {
           in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
           return 3;
         }
+        // b = e.Comp: the view of one local made straight into the other.
+        if (joins(k + 1, Opcode::load_component) && joins(k + 2, Opcode::store_local)) {
+          in->op = QuickOp::move_local_component;
+          in->a = u8;
+          in->b = static_cast<std::uint16_t>(inst_[k + 1].operand);
+          in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
+          return 3;
+        }
         // x = y: from one local straight into the other.
         if (joins(k + 1, Opcode::store_local)) {
           in->op = QuickOp::move_local;

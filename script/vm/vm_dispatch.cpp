@@ -1101,79 +1101,93 @@ L_call_method_pop: {
 
 // An entity's transform number or a field of a component view, through
 // the slot its name was looked up to once, read into v; the rest is the
-// handler's.
-#define KELTO_READ_ATTR(object, v)                                                                   \
+// handler's (at `fail`). The host answers fields without looking at the loop's state
+// (Host::component_field), so it is not handed back.
+#define KELTO_READ_ATTR(object, v, fail)                                                                 \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto generic; \
+    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto fail; \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
-    if (!view_) goto generic;                                                                        \
-    /* A str field is made in the heap. */                                                           \
-    KELTO_LEAVE();                                                                                   \
+    if (!view_) goto fail;                                                                        \
     if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) \
-      goto generic;                                                                                  \
+      goto fail;                                                                                  \
   }
 // The same for a write of value; a refused value is the handler's to
 // report, and it tries the write again.
-#define KELTO_WRITE_ATTR(object, value)                                                              \
+#define KELTO_WRITE_ATTR(object, value, fail)                                                            \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto generic; \
+    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto fail; \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
     const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
-    if (!view_) goto generic;                                                                        \
-    KELTO_LEAVE();                                                                                   \
+    if (!view_) goto fail;                                                                        \
     if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
-      goto generic;                                                                                  \
+      goto fail;                                                                                  \
   }
 L_load_attr: {
   Value v;
-  KELTO_READ_ATTR(sp[-1], v)
+  KELTO_READ_ATTR(sp[-1], v, generic)
   fast::copy_fields(sp[-1], v);
   KELTO_NEXT();
 }
 // The object read from its local, where it stays.
 L_load_local_attr: {
   Value v;
-  KELTO_READ_ATTR(locals[ip->a], v)
+  KELTO_READ_ATTR(locals[ip->a], v, local_then_handler)
   fast::copy_fields(*sp, v);
   ++sp;
   KELTO_NEXT();
 }
 // value, object.
 L_store_attr: {
-  KELTO_WRITE_ATTR(sp[-1], sp[-2])
+  KELTO_WRITE_ATTR(sp[-1], sp[-2], generic)
   sp -= 2;
   KELTO_NEXT();
 }
 // value, with the object in its local.
 L_store_local_attr: {
-  KELTO_WRITE_ATTR(locals[ip->a], sp[-1])
+  KELTO_WRITE_ATTR(locals[ip->a], sp[-1], local_then_handler)
   --sp;
   KELTO_NEXT();
+}
+// A local form the loop does not answer (a Vector2's x, a refused value):
+// the local pushed as its load would, then only the attribute's own
+// bytecode through the handlers.
+local_then_handler: {
+  fast::copy_fields(*sp, locals[ip->a]);
+  ++sp;
+  const std::uint32_t load = here.frame->quick->start[KELTO_INDEX()];
+  walk_end = here.frame->quick->start[KELTO_INDEX() + 1];
+  here.frame->ip = load + 1u + opcode_operand_size(here.frame->function->code[load]);
+  goto walk;
 }
 
 // A live entity's component by index, and its fields: the host's answer
 // where it has one; a gone entity or a missing component or field is the
 // handler's to report.
-L_load_component: {
-  Value* const object = sp - 1;
-  if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
-  const std::uint64_t handle = object->entity_handle();
-  if (!host_->has_component(handle, ip->b)) goto generic;
-  ComponentObject* const view = new_component_object(handle, ip->b, false);
+#define KELTO_MAKE_VIEW(object, view)                                                         \
+  if ((object).tag != ValueTag::entity || !host_ ||                                         \
+      !host_->has_component((object).entity_handle(), ip->b))                               \
+    goto generic;                                                                           \
+  ComponentObject* const view = new_component_object((object).entity_handle(), ip->b, false); \
   if (!view) goto generic;
-  fast::set_fields(*object, ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
+L_load_component: {
+  KELTO_MAKE_VIEW(sp[-1], view)
+  fast::set_fields(sp[-1], ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
+  KELTO_NEXT();
+}
+// b = e.Comp with both locals.
+L_move_local_component: {
+  KELTO_MAKE_VIEW(locals[ip->a], view)
+  fast::set_fields(locals[ip->d], ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
   KELTO_NEXT();
 }
 L_load_field: {
   Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
   Value v;
   if (!host_->component_field(object->entity_handle(), ip->b, ip->a, &v)) goto generic;
   fast::copy_fields(*object, v);
@@ -1183,7 +1197,6 @@ L_load_field: {
 L_store_field: {
   const Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
-  KELTO_LEAVE();
   if (!host_->write_field(object->entity_handle(), ip->b, ip->a, sp[-2])) goto generic;
   sp -= 2;
   KELTO_NEXT();

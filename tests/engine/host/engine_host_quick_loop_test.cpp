@@ -158,6 +158,13 @@ const char* const kGame =
     "def local_refused(es, v):\n"
     "    v.x = 3\n"
     "    return v\n"
+    "def local_view(es, i):\n"
+    "    e = es[i] if i >= 0 else world.spawn()\n"
+    "    b = e.Body\n"
+    "    return b.vx\n"
+    "def local_view_of(es, v):\n"
+    "    b = v.Body\n"
+    "    return b\n"
     "def unbound_local(es):\n"
     "    if len(es) == 0:\n"
     "        q = es\n"
@@ -219,6 +226,10 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("local_refused", with({str("s")})));
     out.push_back(outcome("local_refused", with({value_of("tint", {})})));
     out.push_back(outcome("unbound_local", with({})));
+    out.push_back(outcome("local_view", with({Value::from_int(0)})));
+    out.push_back(outcome("local_view", with({Value::from_int(1)})));
+    out.push_back(outcome("local_view", with({Value::from_int(-1)})));
+    out.push_back(outcome("local_view_of", with({str("x")})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -267,6 +278,10 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[26], "ok 9.0") << quick[26];
   for (size_t i : {27, 28, 29, 30}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
   EXPECT_NE(quick[30].find("q"), std::string::npos) << quick[30];
+  // Views made from one local into another: of a live carrier, a gone
+  // entity, one without the component, and a value that is no entity.
+  EXPECT_EQ(quick[31].rfind("ok ", 0), 0u) << quick[31];
+  for (size_t i : {32, 33, 34}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
 }
 
 }  // namespace
