@@ -25,10 +25,8 @@ namespace {
 // the rest to the handler, in the steps the walk pays for them.
 constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
 
-// dict[key] into *out (when out is set), false when the key is not there.
-// Out of line: the loop holds one call per subscript form, not the lookup
-// itself.
-// Out of line again, so that the first slot's hits keep dict_item small.
+// dict_item's lookup past the key's first slot: out of line again, so that
+// the first slot's hits keep dict_item small.
 [[gnu::noinline]] bool dict_lookup(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
   fast::KeyPlace place;
   switch (fast::find_key(dict, key, &place)) {
@@ -41,6 +39,9 @@ constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
   return vm.dict_get(dict, key, out);
 }
 
+// dict[key] into *out (when out is set), false when the key is not there.
+// Out of line: the loop holds one call per subscript form, not the lookup
+// itself.
 [[gnu::noinline]] bool dict_item(const VM& vm, const DictObject* dict, const Value& key, Value* out) {
   if (const DictEntry* e = fast::first_entry(dict, key)) {
     if (out) fast::copy_fields(*out, e->value);
@@ -139,25 +140,10 @@ KELTO_FAST Stored store_into(VM& vm, const Value& container, const Value& key, c
 template <Opcode kOp>
 KELTO_FAST bool operate(VM& vm, const Value& a, const Value& b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
-    const HeapObject* o = a.object();
-    if (!o) return false;
-    std::uint64_t i = 0;
-    if (o->kind == ObjectKind::list) {
-      const auto* list = static_cast<const ListObject*>(o);
-      if (!fast::item_index(b, list->count, &i)) return false;
-      fast::copy_fields(*out, list->items[i]);
-      return true;
-    }
-    if (o->kind == ObjectKind::dict) {
-      // A slice is refused by the handler even where it was stored as a key.
-      return !o->is_set() && !object_of_kind(b, ObjectKind::slice) &&
-             dict_item(vm, static_cast<const DictObject*>(o), b, out);
-    }
-    if (o->kind != ObjectKind::tuple) return false;
-    const auto* tuple = static_cast<const TupleObject*>(o);
-    if (!fast::item_index(b, tuple->count, &i)) return false;
-    fast::copy_fields(*out, tuple->items()[i]);
-    return true;
+    if (b.tag == ValueTag::integer && fast::item_at(a, b.as_int(), out)) return true;
+    // A slice is refused by the handler even where it was stored as a key.
+    const DictObject* dict = as_dict_object(a);
+    return dict && !dict->is_set() && !object_of_kind(b, ObjectKind::slice) && dict_item(vm, dict, b, out);
   } else if constexpr (kOp == Opcode::add) {
     if (fast::arith<kOp>(a, b, out)) return true;
     return join_strs(vm, a, b, out);
@@ -213,20 +199,7 @@ template <Opcode kOp>
 template <Opcode kOp>
 KELTO_FAST bool operate(VM& vm, const Value& a, fast::SmallInt b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
-    const HeapObject* o = a.object();
-    std::uint64_t i = 0;
-    if (o && o->kind == ObjectKind::list) {
-      const auto* list = static_cast<const ListObject*>(o);
-      if (!fast::int_item_index(b.value, list->count, &i)) return false;
-      fast::copy_fields(*out, list->items[i]);
-      return true;
-    }
-    if (o && o->kind == ObjectKind::tuple) {
-      const auto* tuple = static_cast<const TupleObject*>(o);
-      if (!fast::int_item_index(b.value, tuple->count, &i)) return false;
-      fast::copy_fields(*out, tuple->items()[i]);
-      return true;
-    }
+    if (fast::item_at(a, b.value, out)) return true;
   } else {
     if (a.tag == ValueTag::integer) return fast::int_binary<kOp>(a.as_int(), b.value, out);
     if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {

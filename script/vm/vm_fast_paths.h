@@ -49,11 +49,10 @@ KELTO_FAST void set_float(Value* to, double x) {
 }
 KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
 
-// The int an instruction carries in 16 bits: its tag is known where it is
-// read, so the operators test only the other operand's.
-// An int of 16 bits held in the instruction, as an operand: kept in a
-// register, as a Value made on the stack and copied whole would stall the
-// read that follows its two stores.
+// The int an instruction carries in 16 bits, as an operand: its tag is
+// known, so the operators test only the other operand's, and it stays in a
+// register (a Value made on the stack and copied whole would stall the read
+// that follows its two stores).
 struct SmallInt {
   std::int64_t value;
 };
@@ -404,24 +403,21 @@ KELTO_FAST bool item_index(const Value& index, std::uint32_t count, std::uint64_
 }
 
 // The item of a list or tuple at an int index (negative from the end);
-// false for any other container, index or an index out of range.
-KELTO_FAST bool item_at(const Value& container, const Value& index, Value* out) {
+// false for any other value or an index out of range.
+KELTO_FAST bool item_at(const Value& container, std::int64_t index, Value* out) {
   const HeapObject* o = container.object();
   if (!o) return false;
-  const Value* items = nullptr;
-  std::uint32_t count = 0;
-  if (o->kind == ObjectKind::list) {
-    items = static_cast<const ListObject*>(o)->items;
-    count = static_cast<const ListObject*>(o)->count;
-  } else if (o->kind == ObjectKind::tuple) {
-    items = static_cast<const TupleObject*>(o)->items();
-    count = static_cast<const TupleObject*>(o)->count;
-  } else {
-    return false;
-  }
   std::uint64_t i = 0;
-  if (!item_index(index, count, &i)) return false;
-  copy_fields(*out, items[i]);
+  if (o->kind == ObjectKind::list) {
+    const auto* list = static_cast<const ListObject*>(o);
+    if (!int_item_index(index, list->count, &i)) return false;
+    copy_fields(*out, list->items[i]);
+    return true;
+  }
+  if (o->kind != ObjectKind::tuple) return false;
+  const auto* tuple = static_cast<const TupleObject*>(o);
+  if (!int_item_index(index, tuple->count, &i)) return false;
+  copy_fields(*out, tuple->items()[i]);
   return true;
 }
 
