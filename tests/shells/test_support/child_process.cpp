@@ -203,9 +203,12 @@ void stopServer(int pid) {
 
 }  // namespace
 
-XServer::XServer() {
-  std::string number = startServer(
-      {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"}, &pid_);
+// The server picks a free display number itself and writes it once it takes connections,
+// so tests side by side never share a server or reach one that is still starting; it never
+// resets, so a window opened after the last one closed does not meet a server starting over.
+XServer::XServer(const std::string& screen) {
+  std::string number =
+      startServer({"/usr/bin/Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"}, &pid_);
   if (!number.empty()) display_ = ":" + number;
 }
 

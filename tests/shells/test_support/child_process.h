@@ -43,13 +43,15 @@ std::string readText(const std::string& path);
 // An X server of its own for tests that open visible windows, stopped when destroyed.
 class XServer {
  public:
-  XServer();
+  explicit XServer(const std::string& screen = "1920x1200x24");
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   bool ok() const { return !display_.empty(); }
   // "DISPLAY=:N".
   std::string displayVariable() const { return "DISPLAY=" + display_; }
+  // ":N".
+  const std::string& display() const { return display_; }
 
  private:
   int pid_ = -1;

@@ -1,9 +1,11 @@
-// A private X server (Xvfb) for tests that open windows: started on a free
-// display number, DISPLAY pointed at it and SDL set to draw there with its
-// software renderer, stopped when this goes away.
+// A private X server (Xvfb) for tests that open windows in this process:
+// DISPLAY pointed at it and SDL set to draw there with its software renderer,
+// both put back and the server stopped when this goes away.
 #pragma once
 
 #include <string>
+
+#include "tests/shells/test_support/child_process.h"
 
 namespace klshell::test {
 
@@ -13,11 +15,10 @@ class XvfbDisplay {
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
-  bool ready() const { return ready_; }
+  bool ready() const { return server_.ok(); }
 
  private:
-  bool ready_ = false;
-  std::string pidFile_;
+  XServer server_{"1600x1200x24"};
   std::string previous_;
   bool hadPrevious_ = false;
 };
