@@ -3,8 +3,9 @@
 // for the same call is taken once per program with timeit in a child
 // process, and lua5.4's for the same program written in Lua
 // (bench/programs/lua/<name>.lua) likewise; the table gives the ratios
-// (their time / Kelto's, above 1 is faster). Both sides give the best of 5 repeats, as timeit does, so
-// a busy machine slows neither more than the other. The last benchmark
+// (their time / Kelto's, above 1 is faster). All three give the best of 5
+// repeats, as timeit does, in processor time, so a busy machine's other
+// work slows none of them more than the others. The last benchmark
 // prints the table and the geometric mean.
 // The two runs' results are compared too, so both sides do the same work.
 // `bench_script_vs_python --calls <file.py> <n>` only loads the program and
@@ -62,10 +63,10 @@ struct ChildTiming {
 };
 
 const char* const kPythonTimer =
-    "import runpy, sys, timeit\n"
+    "import runpy, sys, time, timeit\n"
     "ns = runpy.run_path(sys.argv[1])\n"
     "run = ns['run']\n"
-    "timer = timeit.Timer(run)\n"
+    "timer = timeit.Timer(run, timer=time.process_time)\n"
     "number, _ = timer.autorange()\n"
     "best = min(timer.repeat(5, number)) / number\n"
     "print(repr(best))\n"
@@ -189,7 +190,8 @@ void run_program(benchmark::State& state, const fs::path& file, std::size_t row)
   }
 }
 
-// Reads each program's best repeat back from the benchmark's own timer.
+// Reads each program's best repeat back from the benchmark's own timer, in
+// this thread's processor time (the VM runs on it alone).
 class TimingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -198,7 +200,7 @@ class TimingReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "best") continue;
       for (Row& r : table())
         if (run.run_name.function_name == "script_vs_python/" + r.name)
-          r.kelto_seconds = run.GetAdjustedRealTime() /
+          r.kelto_seconds = run.GetAdjustedCPUTime() /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);

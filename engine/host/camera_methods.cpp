@@ -3,6 +3,7 @@
 
 #include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
+#include "script/builtins/number_ops.h"
 
 namespace kelto_script {
 
@@ -25,7 +26,7 @@ CallOutcome EngineHost::run_camera_method(std::string_view name, const NativeIds
   CameraComponent& camera = *found;
   *out = Value{};
   if (name == "shake") {
-    camera.shakeStrength = static_cast<float>(call_number(call, 0));
+    camera.shakeStrength = narrow_to_float32(call_number(call, 0));
     camera.shakeFramesLeft = camera.shakeFramesTotal = frames_arg(call);
     camera.shakeSeed = kShakeSeed;
     return CallOutcome::succeeded;

@@ -8,6 +8,7 @@
 #include "engine/host/host_values.h"
 #include "engine/sound/sound.h"
 #include "script/vm/heap_objects.h"
+#include "script/builtins/number_ops.h"
 
 namespace kelto_script {
 
@@ -173,7 +174,7 @@ bool EngineHost::write_component_attribute(Entity e, uint8_t family, std::string
     warn_missing_component(family_component(family));
     return true;
   }
-  const float number = static_cast<float>(Value::as_number(value));
+  const float number = narrow_to_float32(Value::as_number(value));
   switch (family) {
     case kScopeSound: {
       SoundComponent& s = *entry_of(world_.sounds(), e);

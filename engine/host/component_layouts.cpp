@@ -10,6 +10,7 @@
 #include "engine/host/host_values.h"
 #include "engine/host/script_name_hash.h"
 #include "script/vm/heap_objects.h"
+#include "script/builtins/number_ops.h"
 
 namespace kelto_script {
 
@@ -245,7 +246,7 @@ bool EngineHost::write_field(std::uint64_t entity, std::uint32_t component, std:
   // A number into a float field here, every other write in its own function.
   if (!p || declared != FieldType::floating || !value.is_number())
     return write_field_value(entity, component, field, value, p, declared);
-  write_f32(p, static_cast<float>(number_value(value)));
+  write_f32(p, narrow_to_float32(number_value(value)));
   return true;
 }
 
@@ -271,7 +272,7 @@ bool EngineHost::write_field_value(std::uint64_t entity, std::uint32_t component
     case FieldType::floating:
       if (!value.is_number())
         return refuse_value(value, program_name(declared_field(component, field)->name), "float");
-      write_f32(p, static_cast<float>(number_value(value)));
+      write_f32(p, narrow_to_float32(number_value(value)));
       return true;
     case FieldType::boolean:
       write_i32(p, truth(value) ? 1 : 0);
@@ -322,7 +323,7 @@ bool EngineHost::set_field(std::uint64_t entity, std::string_view component,
       return true;
     }
     case kFieldFloat:
-      write_f32(p, static_cast<float>(number_value(value)));
+      write_f32(p, narrow_to_float32(number_value(value)));
       return true;
     case kFieldStr:
       setStrFieldText(p, str_text(value));

@@ -27,17 +27,14 @@ std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 
 
 }  // namespace
 
-float narrow_to_float32(double x) {
+// Past the largest float the rounding is done here: below half a step
+// above it (2^103) the result is the largest float, else an infinity.
+float narrow_past_float32(double x) {
   constexpr float kLargest = std::numeric_limits<float>::max();
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  // Past the largest float the rounding is done here: below half a step
-  // above it (2^103) the result is the largest float, else an infinity.
-  if (std::fabs(x) > static_cast<double>(kLargest)) {
-    const float magnitude =
-        std::fabs(x) < static_cast<double>(kLargest) + std::ldexp(1.0, 103) ? kLargest : kInfinity;
-    return x < 0 ? -magnitude : magnitude;
-  }
-  return static_cast<float>(x);
+  const float magnitude =
+      std::fabs(x) < static_cast<double>(kLargest) + std::ldexp(1.0, 103) ? kLargest : kInfinity;
+  return x < 0 ? -magnitude : magnitude;
 }
 
 double Value::as_number(const Value& v) {

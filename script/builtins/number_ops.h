@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "script/vm/value.h"
 
@@ -68,6 +69,12 @@ inline std::int64_t shift_right(std::int64_t a, std::int64_t count) { return a >
 
 // x as a 32-bit float, the nearest one; a magnitude beyond the largest
 // float gives an infinity of its sign rather than an undefined conversion.
-float narrow_to_float32(double x);
+// Inline: every float stored in a float field or a Vector2 comes this way.
+float narrow_past_float32(double x);
+inline float narrow_to_float32(double x) {
+  if (__builtin_fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) [[unlikely]]
+    return narrow_past_float32(x);
+  return static_cast<float>(x);
+}
 
 }  // namespace kelto_script
