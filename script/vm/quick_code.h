@@ -7,6 +7,7 @@
 // handlers over the original bytecode, and a failure sees the original pc.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,9 @@ struct QuickCode {
   // The stack a call of it takes: the callee slot, the locals, the deepest stack.
   std::uint32_t frame_room = 0;
   std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
+  // The locals and frame_room in bytes, which a call adds to stack addresses.
+  std::size_t slot_bytes = 0;
+  std::size_t frame_bytes = 0;
   bool fast = false;            // verified: the loop may run it; else the exact loop does
 };
 

@@ -63,6 +63,12 @@ KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::u
 // on when it returns: the walk, from where the bytecode stands.
 constexpr QuickInstr kWalkOn{QuickOp::walk_on};
 
+// p a number of bytes on: a call adds its callee's sizes to stack
+// addresses as they are kept, in bytes.
+KELTO_FAST Value* bytes_on(Value* p, std::size_t bytes) {
+  return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
+}
+
 enum class Step { item, end, general };
 
 // One step of the iterator on top of the stack over a range, a list, a
@@ -261,7 +267,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   settle_frame(frames_.back());
   while (true) {
     CallFrame& frame = frames_.back();
-    const std::vector<std::uint8_t>& code = frame.function->code;
+    const std::vector<std::uint8_t>& code = frame.function().code;
     const std::uint32_t ip = frame.ip;
     if (ip >= code.size() || ip + 1u + opcode_operand_size(code[ip]) > code.size()) {
       if (ip < code.size()) frame.pc = ip;
@@ -453,7 +459,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_CALL_ROOM(called, callee_slot)                                   \
   KELTO_SELF(self_);                                                           \
   if (self_->frames_.end() >= frames_full) [[unlikely]] goto generic;          \
-  if ((callee_slot) + (called).frame_room > self_->stack_.limit()) [[unlikely]] { \
+  if (bytes_on(callee_slot, (called).frame_bytes) > self_->stack_.limit()) [[unlikely]] { \
     grow_by = (called).frame_room;                                             \
     goto grow_for_call;                                                        \
   }
@@ -471,18 +477,13 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_[-1].pc = kPcAtResume;                                                   \
     self_->frames_.end_at(pushed_ + 1);                                             \
     Value* const window_ = (callee_slot) + 1;                                       \
-    pushed_->function = (called).function;                                          \
     pushed_->ip = 0;                                                                \
     pushed_->pc = 0;                                                                \
     pushed_->locals = window_;                                                      \
+    pushed_->closure = (function);                                                  \
     pushed_->quick = &(called);                                                     \
-    /* Stored on its own: paired with the quick form's, the two would be */         \
-    /* moved through a vector register. */                                          \
-    CallFrame* far_ = pushed_;                                                      \
-    asm("" : "+r"(far_));                                                           \
-    far_->closure = (function);                                                     \
     Value* const bound_ = (bound);                                                  \
-    sp = window_ + (called).slots;                                                  \
+    sp = bytes_on(window_, (called).slot_bytes);                                    \
     for (Value* slot_ = bound_; slot_ < sp; ++slot_)                                \
       fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
     locals = window_;                                                               \
@@ -548,7 +549,7 @@ generic:
   walk_end = frames_.back().quick->start[KELTO_INDEX() + 1];
   frames_.back().ip = frames_.back().quick->start[KELTO_INDEX()];
 walk: {
-  const std::uint8_t* const bytes = frames_.back().function->code.data();
+  const std::uint8_t* const bytes = frames_.back().function().code.data();
   const std::uint32_t* const index_of = frames_.back().quick->index_of.data();
   const std::size_t depth = frames_.size();
   std::uint32_t at = frames_.back().ip;
@@ -969,42 +970,57 @@ call_with_defaults: {
     fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
   KELTO_TAKE_UP_CALL(called, function, callee_slot, window + p);
 }
+// A script function's parameters bound by name, with its defaults for
+// the rest, as the site's plan binds them; engine calls, plans to make and
+// anything else are out of line.
 L_call_keyword: {
-  // A script function's parameters bound by name, with its defaults for
-  // the rest; anything else is the general path's.
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
-  Value* const callee_slot = sp - 1 - argc - kwc;
-  if (const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native)) {
-    // An engine call takes its keywords by name.
-    const std::vector<std::string>& names = keyword_names(ip->b);
-    if (names.size() < kwc) goto generic;
-    if (call_direct_keywords(static_cast<const NativeObject*>(native)->id, callee_slot, argc, kwc, names.data())) {
-      sp = callee_slot + 1;
-      KELTO_NEXT();
-    }
-    KELTO_LEAVE();
-    if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
-      KELTO_STOPPED();
-    KELTO_RESUME();
-  }
+  Value* const callee_slot = sp + ~static_cast<std::ptrdiff_t>(argc + kwc);
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function) goto generic;
+  if (!function || ip->c < 0) [[unlikely]] goto call_keyword_other;
   const QuickCode& called = *function->quick;
-  if (called.plain_arity == kNoPlainArity) goto generic;
   // The site binds as it did last time when the callee and its defaults
-  // are the same; else the names are matched again and the plan kept.
-  if (ip->c < 0) goto generic;
-  CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
-  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) {
-    const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
-    if (names.size() < kwc ||
-        !make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan))
-      goto generic;
-  }
+  // are the same (a plan is made only for a callee with a plain arity).
+  const CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
+  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) [[unlikely]]
+    goto call_keyword_plan;
   KELTO_CALL_ROOM(called, callee_slot);
   bind_by_plan(plan, *function, callee_slot + 1);
   KELTO_TAKE_UP_CALL(called, function, callee_slot, callee_slot + 1 + called.plain_arity);
+}
+// The names matched again and the plan kept; the call then runs again.
+call_keyword_plan: {
+  KELTO_FORGET();
+  const std::uint32_t argc = ip->a;
+  const std::uint32_t kwc = ip->d;
+  const auto* const function = static_cast<const FunctionObject*>(sp[-1 - std::ptrdiff_t{argc + kwc}].object());
+  const QuickCode& called = *function->quick;
+  if (called.plain_arity == kNoPlainArity) goto generic;
+  const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
+  if (names.size() < kwc || !make_call_plan(*called.function, *function, argc, kwc, names.data(),
+                                            &call_plans_[static_cast<std::uint16_t>(ip->c)]))
+    goto generic;
+  goto L_call_keyword;
+}
+call_keyword_other: {
+  KELTO_FORGET();
+  const std::uint32_t argc = ip->a;
+  const std::uint32_t kwc = ip->d;
+  Value* const callee_slot = sp - 1 - argc - kwc;
+  const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native);
+  if (!native) goto generic;
+  // An engine call takes its keywords by name.
+  const std::vector<std::string>& names = keyword_names(ip->b);
+  if (names.size() < kwc) goto generic;
+  if (call_direct_keywords(static_cast<const NativeObject*>(native)->id, callee_slot, argc, kwc, names.data())) {
+    sp = callee_slot + 1;
+    KELTO_NEXT();
+  }
+  KELTO_LEAVE();
+  if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
+    KELTO_STOPPED();
+  KELTO_RESUME();
 }
 L_call_method:
 L_call_method_pop: {
@@ -1156,7 +1172,7 @@ local_then_handler: {
   ++sp;
   const std::uint32_t load = frames_.back().quick->start[KELTO_INDEX()];
   walk_end = frames_.back().quick->start[KELTO_INDEX() + 1];
-  frames_.back().ip = load + 1u + opcode_operand_size(frames_.back().function->code[load]);
+  frames_.back().ip = load + 1u + opcode_operand_size(frames_.back().function().code[load]);
   goto walk;
 }
 
