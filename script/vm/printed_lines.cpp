@@ -23,8 +23,8 @@ std::size_t VM::print_room() const {
 std::uint64_t VM::current_location() const {
   if (frames_.empty()) return 0;
   const CallFrame& frame = frames_.back();
-  const std::uint64_t line = location_of(*frame.function, frame_pc(frame)).line;
-  return line << 32 | frame.function->module;
+  const std::uint64_t line = location_of(frame.function(), frame_pc(frame)).line;
+  return line << 32 | frame.function().module;
 }
 
 void VM::print_text(std::string_view text) {

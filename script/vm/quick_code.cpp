@@ -590,6 +590,8 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   q.plain_arity = function.param_count;
   q.slots = std::max<std::uint32_t>(function.local_count, function.param_count);
   q.frame_room = 1 + q.slots + q.max_stack;
+  q.slot_bytes = std::size_t{q.slots} * sizeof(Value);
+  q.frame_bytes = std::size_t{q.frame_room} * sizeof(Value);
   return q;
 }
 

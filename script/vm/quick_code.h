@@ -7,6 +7,7 @@
 // handlers over the original bytecode, and a failure sees the original pc.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,8 @@ namespace kelto_script {
   Y(compare_is) Y(compare_is_not) Y(compare_in) Y(compare_not_in)
 
 // The instructions that are not fused operators. `generic` runs its bytecode
-// through the handlers; `ran_off` closes every function.
+// through the handlers; `ran_off` closes every function; `walk_on`, in no
+// function's code, is where a call made inside a walk returns to.
 #define KELTO_QUICK_PLAIN(X)                                                              \
   X(generic) X(ran_off) X(nop) X(pop) X(dup) X(load_nil) X(load_true) X(load_false)       \
   X(load_const) X(load_local) X(load_local_copy) X(move_local) X(store_local) X(load_global) X(store_global) X(store_index) \
@@ -51,7 +53,7 @@ namespace kelto_script {
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
   X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_component) X(move_local_component) X(load_field) X(store_field)                                       \
-  X(return_) X(return_nil) X(return_local)
+  X(return_) X(return_nil) X(return_local) X(walk_on)
 
 enum class QuickOp : std::uint16_t {
 #define KELTO_QUICK_ENUM_PLAIN(name) name,
@@ -114,6 +116,9 @@ struct QuickCode {
   // The stack a call of it takes: the callee slot, the locals, the deepest stack.
   std::uint32_t frame_room = 0;
   std::uint32_t weight = 0;     // its bytecode instructions, a call's budget charge
+  // The locals and frame_room in bytes, which a call adds to stack addresses.
+  std::size_t slot_bytes = 0;
+  std::size_t frame_bytes = 0;
   bool fast = false;            // verified: the loop may run it; else the exact loop does
 };
 

@@ -351,10 +351,10 @@ std::string VM::describe_value(const Value& v) const {
 
 FrameInfo VM::describe_frame(const CallFrame& frame) const {
   FrameInfo info;
-  info.function = string_at(frame.function->name);
+  info.function = string_at(frame.function().name);
   // Functions carry their module's name as their source.
-  info.source = string_at(frame.function->module);
-  info.line = static_cast<std::int32_t>(location_of(*frame.function, frame_pc(frame)).line);
+  info.source = string_at(frame.function().module);
+  info.line = static_cast<std::int32_t>(location_of(frame.function(), frame_pc(frame)).line);
   return info;
 }
 

@@ -52,16 +52,18 @@ inline constexpr std::uint32_t kPcAtResume = 0xFFFFFFFFu;
 // callee slot (the arguments bound where they were pushed), its own
 // operands above them; a return leaves the value in the callee slot.
 struct CallFrame {
-  const FunctionCode* function = nullptr;
+  FunctionObject* closure = nullptr;  // null for calls made by name
   std::uint32_t ip = 0;           // next instruction
   std::uint32_t pc = 0;           // the instruction being run, or kPcAtResume
-  FunctionObject* closure = nullptr;  // null for calls made by name
-  const QuickCode* quick = nullptr;   // the function's form for the loop
+  const QuickCode* quick = nullptr;   // the function's form for the loop, made of its code
   // Where the quick loop goes on in this frame when the call it made
   // returns; set by the quick loop before each call it makes.
   const QuickInstr* resume = nullptr;
   // The first local, in the stack above the callee slot; moved with it.
   Value* locals = nullptr;
+
+  // The function's bytecode, which its quick form was made of.
+  const FunctionCode& function() const { return *quick->function; }
 };
 
 // Where a frame stands: its pc, and its pc and next instruction written

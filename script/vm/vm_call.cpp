@@ -146,7 +146,6 @@ void VM::push_frame(std::uint32_t function, const Value* args, std::uint32_t cou
   for (std::uint32_t i = n; i < slots; ++i) window[i] = Value{};
   stack_.end_at(window + slots);
   CallFrame frame;
-  frame.function = &code;
   frame.locals = window;
   frame.quick = &quick_[function];
   frames_.push_back(frame);
@@ -172,7 +171,7 @@ void VM::fail(Failure* failure, std::uint8_t kind, std::string message) {
   failure->trace.reserve(frames_.size());
   for (std::size_t i = frames_.size(); i-- > 0;) {
     const CallFrame& frame = frames_[i];
-    const FunctionCode& code = *frame.function;
+    const FunctionCode& code = frame.function();
     TraceEntry entry;
     entry.function = string_at(code.name);
     entry.module = string_at(code.module);
@@ -220,11 +219,10 @@ void VM::print_traceback(std::string_view message) {
   std::string text(message);
   for (std::size_t i = frames_.size(); i-- > 0;) {
     const CallFrame& frame = frames_[i];
-    if (!frame.function) continue;
     text += "\n  in ";
-    text += string_at(frame.function->name);
+    text += string_at(frame.function().name);
     text += ", line ";
-    text += decimal_text(location_of(*frame.function, frame_pc(frame)).line);
+    text += decimal_text(location_of(frame.function(), frame_pc(frame)).line);
   }
   host_->print(text);
 }

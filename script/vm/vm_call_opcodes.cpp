@@ -216,7 +216,6 @@ bool VM::call_script_function(FunctionObject* callee, std::uint32_t argc, std::u
   const VM::CallArgs given = keywords.view(0, kwc, names);
   for (std::uint32_t k = 0; k < kwc; ++k) params[parameter(names[k])] = given.keyword_values[k];
   CallFrame frame;
-  frame.function = &code;
   frame.locals = params;
   frame.closure = callee;
   frame.quick = &quick_[callee->function];

@@ -59,6 +59,16 @@ KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::u
   return *field >= 0 ? view : nullptr;
 }
 
+// Where a call made inside a walk, short of an instruction's start, goes
+// on when it returns: the walk, from where the bytecode stands.
+constexpr QuickInstr kWalkOn{QuickOp::walk_on};
+
+// p a number of bytes on: a call adds its callee's sizes to stack
+// addresses as they are kept, in bytes.
+KELTO_FAST Value* bytes_on(Value* p, std::size_t bytes) {
+  return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
+}
+
 enum class Step { item, end, general };
 
 // One step of the iterator on top of the stack over a range, a list, a
@@ -257,7 +267,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   settle_frame(frames_.back());
   while (true) {
     CallFrame& frame = frames_.back();
-    const std::vector<std::uint8_t>& code = frame.function->code;
+    const std::vector<std::uint8_t>& code = frame.function().code;
     const std::uint32_t ip = frame.ip;
     if (ip >= code.size() || ip + 1u + opcode_operand_size(code[ip]) > code.size()) {
       if (ip < code.size()) frame.pc = ip;
@@ -401,21 +411,25 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #else
 #define KELTO_DISPATCH() goto dispatch_next
 #endif
+// On a path out of line: what the hot paths read is read again from the
+// loop's registers here, so that no value of theirs is kept live (or
+// spilled) for the jump to it.
+#define KELTO_FORGET() asm("" : "+r"(ip), "+r"(sp), "+r"(locals))
 #define KELTO_NEXT() \
   ++ip;              \
   KELTO_DISPATCH()
 // The index of the running instruction.
-#define KELTO_INDEX() static_cast<std::uint32_t>(ip - here.frame->quick->code.data())
+#define KELTO_INDEX() static_cast<std::uint32_t>(ip - frames_.back().quick->code.data())
 // Hands the loop's state back before anything outside the loop may look:
 // the stack's end, the instruction being run and the one after it.
 #define KELTO_LEAVE()                               \
   stack_.end_at(sp);                                \
-  here.frame->pc = here.frame->quick->start[KELTO_INDEX()];          \
-  here.frame->ip = here.frame->quick->start[KELTO_INDEX() + 1]
+  frames_.back().pc = frames_.back().quick->start[KELTO_INDEX()];          \
+  frames_.back().ip = frames_.back().quick->start[KELTO_INDEX() + 1]
 // After a call out: the stack and the locals may have moved.
 #define KELTO_RELOAD()                                  \
   sp = stack_.end();                                    \
-  locals = here.frame->locals
+  locals = frames_.back().locals
 #define KELTO_WATCHED() (interrupted_ || step_observer_ != nullptr)
 // A failed call out ends the run; when the step observer stopped a call
 // made inside it, the run comes back interrupted instead.
@@ -433,36 +447,45 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   KELTO_RELOAD();                                   \
   KELTO_NEXT()
 
-// A script call needs room above its callee slot for the callee's locals
-// and deepest stack; else the stack grows (it may move) and the call
-// instruction runs again.
-#define KELTO_CALL_ROOM(called, callee_slot)                     \
-  if ((callee_slot) + (called).frame_room > stack_.limit()) [[unlikely]] { \
-    grow_by = (called).frame_room;                               \
-    goto grow_for_call;                                          \
+// The VM read once into a register for the few reads of a call or a
+// return, where the loop would reload its spilled `this` at each.
+#define KELTO_SELF(self)     \
+  VM* self = this;           \
+  asm("" : "+r"(self))
+// A script call needs a frame below the depth limit (else it is the
+// general path's, which reports it) and room above its callee slot for the
+// callee's locals and deepest stack; else the stack grows (it may move) and
+// the call instruction runs again.
+#define KELTO_CALL_ROOM(called, callee_slot)                                   \
+  KELTO_SELF(self_);                                                           \
+  if (self_->frames_.end() >= frames_full) [[unlikely]] goto generic;          \
+  if (bytes_on(callee_slot, (called).frame_bytes) > self_->stack_.limit()) [[unlikely]] { \
+    grow_by = (called).frame_room;                                             \
+    goto grow_for_call;                                                        \
   }
-// The frame of a script call of `called`, whose first plain_arity locals the
-// loop has bound above callee_slot (the arguments where they were pushed),
+// The frame of a script call of `called`, whose locals the loop has bound
+// above callee_slot up to `bound` (the arguments where they were pushed),
 // its other locals None, charged to the budget; the running frame is read
 // off `resume` when asked for, and goes on there once the call returns.
-#define KELTO_TAKE_UP_CALL(called, function, callee_slot)                            \
+#define KELTO_TAKE_UP_CALL(called, function, callee_slot, bound)                     \
   {                                                                                 \
-    if (__builtin_sub_overflow(steps_left_, (called).weight, &steps_left_)) goto budget_spent; \
-    here.frame->pc = kPcAtResume;                                                   \
-    here.frame->resume = ip + 1;                                                    \
-    CallFrame* const pushed_ = here.frame + 1;                                      \
-    frames_.end_at(pushed_ + 1);                                                    \
+    /* Unread while the frame's pc stands: written first, while ip is at hand. */   \
+    self_->frames_.end()[-1].resume = ip + 1;                                       \
+    if (__builtin_sub_overflow(self_->steps_left_, (called).weight, &self_->steps_left_)) [[unlikely]] \
+      goto budget_spent;                                                            \
+    CallFrame* const pushed_ = self_->frames_.end();                                \
+    pushed_[-1].pc = kPcAtResume;                                                   \
+    self_->frames_.end_at(pushed_ + 1);                                             \
     Value* const window_ = (callee_slot) + 1;                                       \
-    pushed_->function = (called).function;                                          \
     pushed_->ip = 0;                                                                \
     pushed_->pc = 0;                                                                \
     pushed_->locals = window_;                                                      \
     pushed_->closure = (function);                                                  \
     pushed_->quick = &(called);                                                     \
-    sp = window_ + (called).slots;                                                  \
-    for (Value* slot_ = window_ + (called).plain_arity; slot_ < sp; ++slot_)        \
+    Value* const bound_ = (bound);                                                  \
+    sp = bytes_on(window_, (called).slot_bytes);                                    \
+    for (Value* slot_ = bound_; slot_ < sp; ++slot_)                                \
       fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
-    here.frame = pushed_;                                                           \
     locals = window_;                                                               \
     ip = (called).code.data();                                                      \
     KELTO_DISPATCH();                                                               \
@@ -479,13 +502,6 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   RunResult result;
   Failure* const failure = &result.failure;
   const Value* const constants = quick_constants_.data();
-  // The running frame (its quick form is read off it), used off the hot
-  // paths: kept in memory (its address escapes), so the registers go to the
-  // instruction, the stack's end and the locals.
-  struct {
-    CallFrame* frame;
-  } here{};
-  asm volatile("" : : "r"(&here));
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KELTO_SANITIZED)
   register const QuickInstr* ip asm("rbx") = nullptr;
   register Value* sp asm("r12") = nullptr;
@@ -497,9 +513,9 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 #endif
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
-  // return ends this run, and the last that may call.
+  // return ends this run, and the end no call may push past.
   const CallFrame* const outermost = frames_.data() + entry_depth;
-  const CallFrame* const deepest = frames_.data() + (kMaxCallDepth - 1);
+  const CallFrame* const frames_full = frames_.data() + kMaxCallDepth;
 
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
@@ -509,15 +525,14 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
-  here.frame = &frames_.back();
-  if (!here.frame->quick || !here.frame->quick->fast || KELTO_WATCHED()) goto exact;
-  stack_.reserve_room(here.frame->quick->max_stack);
+  if (!frames_.back().quick || !frames_.back().quick->fast || KELTO_WATCHED()) goto exact;
+  stack_.reserve_room(frames_.back().quick->max_stack);
   KELTO_RELOAD();
-  if (here.frame->quick->index_of[here.frame->ip] == kNotStart) {
+  if (frames_.back().quick->index_of[frames_.back().ip] == kNotStart) {
     walk_end = 0;
     goto walk;
   }
-  ip = here.frame->quick->code.data() + here.frame->quick->index_of[here.frame->ip];
+  ip = frames_.back().quick->code.data() + frames_.back().quick->index_of[frames_.back().ip];
   KELTO_DISPATCH();
 #ifdef KELTO_SANITIZED
 dispatch_next:
@@ -530,22 +545,23 @@ dispatch_next:
 // over) walks on to the next start.
 L_generic:
 generic:
-  walk_end = here.frame->quick->start[KELTO_INDEX() + 1];
-  here.frame->ip = here.frame->quick->start[KELTO_INDEX()];
+  KELTO_FORGET();
+  walk_end = frames_.back().quick->start[KELTO_INDEX() + 1];
+  frames_.back().ip = frames_.back().quick->start[KELTO_INDEX()];
 walk: {
-  const std::uint8_t* const bytes = here.frame->function->code.data();
-  const std::uint32_t* const index_of = here.frame->quick->index_of.data();
+  const std::uint8_t* const bytes = frames_.back().function().code.data();
+  const std::uint32_t* const index_of = frames_.back().quick->index_of.data();
   const std::size_t depth = frames_.size();
-  std::uint32_t at = here.frame->ip;
+  std::uint32_t at = frames_.back().ip;
   stack_.end_at(sp);
   while (true) {
     const std::uint8_t op = bytes[at];
     const std::uint8_t size = opcode_operand_size(op);
     const std::uint32_t next = at + 1u + size;
-    here.frame->pc = at;
-    here.frame->ip = next;
+    frames_.back().pc = at;
+    frames_.back().ip = next;
     // Where a call made here goes on when it returns.
-    here.frame->resume = index_of[next] != kNotStart ? here.frame->quick->code.data() + index_of[next] : nullptr;
+    frames_.back().resume = index_of[next] != kNotStart ? frames_.back().quick->code.data() + index_of[next] : &kWalkOn;
     if (steps_left_ == 0) {
       fail_budget(failure);
       return result;
@@ -555,21 +571,21 @@ walk: {
                                 failure))
       KELTO_STOPPED();
     if (frames_.size() != depth) break;
-    const bool jumped = here.frame->ip != next;
-    at = here.frame->ip;
+    const bool jumped = frames_.back().ip != next;
+    at = frames_.back().ip;
     if (index_of[at] != kNotStart && (jumped || at >= walk_end)) break;
   }
   if (frames_.size() != depth || KELTO_WATCHED()) goto enter;
   // Still this frame: on at the instruction the bytecode reached.
-  ip = here.frame->quick->code.data() + index_of[here.frame->ip];
+  ip = frames_.back().quick->code.data() + index_of[frames_.back().ip];
   KELTO_RELOAD();
   KELTO_DISPATCH();
 }
 
 L_ran_off:
   stack_.end_at(sp);
-  if (KELTO_INDEX() > 0) here.frame->pc = here.frame->quick->start[KELTO_INDEX() - 1];
-  here.frame->ip = here.frame->quick->start[KELTO_INDEX()];
+  if (KELTO_INDEX() > 0) frames_.back().pc = frames_.back().quick->start[KELTO_INDEX() - 1];
+  frames_.back().ip = frames_.back().quick->start[KELTO_INDEX()];
   fail(failure, kFailNotImplemented, "ran off the end of a function");
   return result;
 
@@ -854,21 +870,27 @@ L_for_iter_store:
   ip += ip->c + 1;
   KELTO_DISPATCH();
 
+// A script function's call with its arguments in place runs straight
+// through; the other callees are out of line, so that nothing of theirs is
+// kept live across it.
 L_call: {
+  const std::uint32_t argc = ip->a;
+  Value* const callee_slot = sp + ~static_cast<std::ptrdiff_t>(argc);
+  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
+  if (!function) [[unlikely]] goto call_other;
+  const QuickCode& called = *function->quick;
+  // Code that does not verify has no plain arity, so no argument count
+  // matches it; it and too deep a call are the general path's.
+  if (argc != called.plain_arity) [[unlikely]] goto call_with_defaults;
+  KELTO_CALL_ROOM(called, callee_slot);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot, sp);
+}
+call_other: {
+  KELTO_FORGET();
   const std::uint32_t argc = ip->a;
   Value* const callee_slot = sp - 1 - argc;
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
-  if (callee->kind == ObjectKind::function) {
-    auto* const function = static_cast<FunctionObject*>(callee);
-    const QuickCode& called = *function->quick;
-    // Code that does not verify has no plain arity, so no argument count
-    // matches it; it and too deep a call are the general path's.
-    if (argc != called.plain_arity) goto call_with_defaults;
-    if (here.frame >= deepest) goto generic;
-    KELTO_CALL_ROOM(called, callee_slot);
-    KELTO_TAKE_UP_CALL(called, function, callee_slot);
-  }
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
@@ -931,6 +953,7 @@ L_call: {
   goto generic;
 }
 call_with_defaults: {
+  KELTO_FORGET();
   // Fewer arguments than parameters: the defaults bind the rest, when there
   // are enough of them; too many is the general path's to report.
   const std::uint32_t argc = ip->a;
@@ -938,51 +961,66 @@ call_with_defaults: {
   auto* const function = static_cast<FunctionObject*>(callee_slot->object());
   const QuickCode& called = *function->quick;
   const std::uint32_t p = called.plain_arity;
-  if (p == kNoPlainArity || here.frame >= deepest) goto generic;
+  if (p == kNoPlainArity) goto generic;
   const std::uint32_t first_default = p > function->default_count ? p - function->default_count : 0;
   if (argc > p || argc < first_default) goto generic;
   KELTO_CALL_ROOM(called, callee_slot);
   Value* const window = callee_slot + 1;
   for (std::uint32_t slot = argc; slot < p; ++slot)
     fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
-  KELTO_TAKE_UP_CALL(called, function, callee_slot);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot, window + p);
 }
+// A script function's parameters bound by name, with its defaults for
+// the rest, as the site's plan binds them; engine calls, plans to make and
+// anything else are out of line.
 L_call_keyword: {
-  // A script function's parameters bound by name, with its defaults for
-  // the rest; anything else is the general path's.
+  const std::uint32_t argc = ip->a;
+  const std::uint32_t kwc = ip->d;
+  Value* const callee_slot = sp + ~static_cast<std::ptrdiff_t>(argc + kwc);
+  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
+  if (!function || ip->c < 0) [[unlikely]] goto call_keyword_other;
+  const QuickCode& called = *function->quick;
+  // The site binds as it did last time when the callee and its defaults
+  // are the same (a plan is made only for a callee with a plain arity).
+  const CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
+  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) [[unlikely]]
+    goto call_keyword_plan;
+  KELTO_CALL_ROOM(called, callee_slot);
+  bind_by_plan(plan, *function, callee_slot + 1);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot, callee_slot + 1 + called.plain_arity);
+}
+// The names matched again and the plan kept; the call then runs again.
+call_keyword_plan: {
+  KELTO_FORGET();
+  const std::uint32_t argc = ip->a;
+  const std::uint32_t kwc = ip->d;
+  const auto* const function = static_cast<const FunctionObject*>(sp[-1 - std::ptrdiff_t{argc + kwc}].object());
+  const QuickCode& called = *function->quick;
+  if (called.plain_arity == kNoPlainArity) goto generic;
+  const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
+  if (names.size() < kwc || !make_call_plan(*called.function, *function, argc, kwc, names.data(),
+                                            &call_plans_[static_cast<std::uint16_t>(ip->c)]))
+    goto generic;
+  goto L_call_keyword;
+}
+call_keyword_other: {
+  KELTO_FORGET();
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
   Value* const callee_slot = sp - 1 - argc - kwc;
-  if (const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native)) {
-    // An engine call takes its keywords by name.
-    const std::vector<std::string>& names = keyword_names(ip->b);
-    if (names.size() < kwc) goto generic;
-    if (call_direct_keywords(static_cast<const NativeObject*>(native)->id, callee_slot, argc, kwc, names.data())) {
-      sp = callee_slot + 1;
-      KELTO_NEXT();
-    }
-    KELTO_LEAVE();
-    if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
-      KELTO_STOPPED();
-    KELTO_RESUME();
+  const HeapObject* native = object_of_kind(*callee_slot, ObjectKind::native);
+  if (!native) goto generic;
+  // An engine call takes its keywords by name.
+  const std::vector<std::string>& names = keyword_names(ip->b);
+  if (names.size() < kwc) goto generic;
+  if (call_direct_keywords(static_cast<const NativeObject*>(native)->id, callee_slot, argc, kwc, names.data())) {
+    sp = callee_slot + 1;
+    KELTO_NEXT();
   }
-  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function) goto generic;
-  const QuickCode& called = *function->quick;
-  if (called.plain_arity == kNoPlainArity || here.frame >= deepest) goto generic;
-  // The site binds as it did last time when the callee and its defaults
-  // are the same; else the names are matched again and the plan kept.
-  if (ip->c < 0) goto generic;
-  CallPlan& plan = call_plans_[static_cast<std::uint16_t>(ip->c)];
-  if (!plan.fits(called.function, call_shape(argc, kwc, function->default_count))) {
-    const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
-    if (names.size() < kwc ||
-        !make_call_plan(*called.function, *function, argc, kwc, names.data(), &plan))
-      goto generic;
-  }
-  KELTO_CALL_ROOM(called, callee_slot);
-  bind_by_plan(plan, *function, callee_slot + 1);
-  KELTO_TAKE_UP_CALL(called, function, callee_slot);
+  KELTO_LEAVE();
+  if (!call_native_object(*static_cast<const NativeObject*>(native), argc, kwc, names.data(), failure))
+    KELTO_STOPPED();
+  KELTO_RESUME();
 }
 L_call_method:
 L_call_method_pop: {
@@ -1015,7 +1053,7 @@ L_call_method_pop: {
       KELTO_NEXT();
     }
     KELTO_LEAVE();
-    if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
+    if (drop) frames_.back().ip = frames_.back().pc + 1u + opcode_operand_size(Opcode::call_method);
     if (!call_native_member(*native, member, argc, failure)) KELTO_STOPPED();
     if (KELTO_WATCHED()) goto exact;
     KELTO_RELOAD();
@@ -1062,7 +1100,7 @@ L_call_method_pop: {
   const MethodRow* const row = value_method_row(receiver.object(), method);
   KELTO_LEAVE();
   // Until the result is dropped, the frame stands at the pop.
-  if (drop) here.frame->ip = here.frame->pc + 1u + opcode_operand_size(Opcode::call_method);
+  if (drop) frames_.back().ip = frames_.back().pc + 1u + opcode_operand_size(Opcode::call_method);
   if (!(row ? call_row_method(*row, method, receiver, sp - 1 - argc, argc, failure)
             : call_copied(method, &receiver, argc, 0, nullptr, failure, nullptr)))
     KELTO_STOPPED();
@@ -1132,9 +1170,9 @@ L_store_local_attr: {
 local_then_handler: {
   fast::copy_fields(*sp, locals[ip->a]);
   ++sp;
-  const std::uint32_t load = here.frame->quick->start[KELTO_INDEX()];
-  walk_end = here.frame->quick->start[KELTO_INDEX() + 1];
-  here.frame->ip = load + 1u + opcode_operand_size(here.frame->function->code[load]);
+  const std::uint32_t load = frames_.back().quick->start[KELTO_INDEX()];
+  walk_end = frames_.back().quick->start[KELTO_INDEX() + 1];
+  frames_.back().ip = load + 1u + opcode_operand_size(frames_.back().function().code[load]);
   goto walk;
 }
 
@@ -1185,8 +1223,9 @@ L_return_nil:
 L_return_local:
   fast::copy_fields(locals[-1], locals[ip->a]);
 finish: {
-  CallFrame* const done = here.frame;
-  frames_.end_at(done);
+  KELTO_SELF(self);
+  CallFrame* const done = self->frames_.end() - 1;
+  self->frames_.end_at(done);
   sp = locals;
   if (done <= outermost) {
     stack_.end_at(sp - 1);
@@ -1194,22 +1233,20 @@ finish: {
     return result;
   }
   // The caller ran in this loop and said where it goes on.
-  here.frame = done - 1;
-  ip = here.frame->resume;
-  locals = here.frame->locals;
-  if (!ip) {
-    // The call was made inside a walk, short of an instruction's start.
-    walk_end = 0;
-    goto walk;
-  }
+  ip = done[-1].resume;
+  locals = done[-1].locals;
   KELTO_DISPATCH();
 }
+L_walk_on:
+  walk_end = 0;
+  goto walk;
 
   KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
   KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
 
 // A script call the stack had no room for: it runs again once there is.
 grow_for_call:
+  KELTO_FORGET();
   KELTO_LEAVE();
   stack_.reserve_room(grow_by);
   KELTO_RELOAD();
@@ -1218,6 +1255,7 @@ grow_for_call:
 // A script call the budget cannot pay for ends the run there, with
 // nothing left of it.
 budget_spent:
+  KELTO_FORGET();
   steps_left_ = 0;
   KELTO_LEAVE();
   fail_budget(failure);

@@ -23,8 +23,8 @@ bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string mess
 // A name nothing answers, as its author wrote it (a global of the running
 // module without the module's name) and in the editor's words.
 std::string not_defined(const VM& vm, std::string_view name) {
-  if (!vm.frames().empty() && vm.frames().back().function) {
-    const std::string& module = vm.string_at(vm.frames().back().function->module);
+  if (!vm.frames().empty()) {
+    const std::string& module = vm.string_at(vm.frames().back().function().module);
     if (name.size() > module.size() && name.starts_with(module) && name[module.size()] == '.')
       name.remove_prefix(module.size() + 1);
   }

@@ -34,7 +34,9 @@ struct Runner {
   std::unique_ptr<VM> vm;
   std::unique_ptr<testing::TestHost> host;
 
-  Runner(const std::string& source, Loop loop, VMLimits limits = {}) {
+  // A helper module, when given, is compiled beside main, which imports it.
+  Runner(const std::string& source, Loop loop, VMLimits limits = {}, const char* helper = nullptr) {
+    if (helper) package.add("helper", helper);
     program = testing::compile_one(package, "main", source);
     vm = std::make_unique<VM>(program, 0x100000, limits);
     host = std::make_unique<testing::TestHost>(*vm);
@@ -77,9 +79,10 @@ struct Runner {
 
 // Both loops over the same calls give the same outcomes.
 void expect_same_calls(const std::string& source, const std::vector<std::string>& names,
-                       const std::vector<std::vector<Value>>& argument_lists) {
-  Runner quick(source, Loop::quick);
-  Runner exact(source, Loop::exact);
+                       const std::vector<std::vector<Value>>& argument_lists,
+                       const char* helper = nullptr) {
+  Runner quick(source, Loop::quick, {}, helper);
+  Runner exact(source, Loop::exact, {}, helper);
   ASSERT_TRUE(quick.compiled()) << source;
   const std::string top = quick.run_modules();
   ASSERT_EQ(top.rfind("ok ", 0), 0u) << top;
@@ -698,6 +701,108 @@ TEST(VmQuickLoop, DeepCallsRunOutOfTheBudgetInBothLoops) {
                 std::string::npos);
     }
   }
+}
+
+// Recursion down to the deepest frame and one past it, plainly, with
+// defaults and with keywords: both loops give the same result, or the same
+// failure with every frame of its traceback and the locals each frame holds.
+const char* const kCallsAtTheLimits =
+    "def plain(n, j):\n"
+    "    if n == 0:\n"
+    "        return j\n"
+    "    return plain(n - 1, j) + 1\n"
+    "def with_defaults(n, j, k=1, m=2):\n"
+    "    if n == 0:\n"
+    "        return j * m\n"
+    "    return with_defaults(n - 1, j) + k\n"
+    "def with_keywords(n, j, k=1):\n"
+    "    if n == 0:\n"
+    "        return j - k\n"
+    "    return with_keywords(k=k + 1, j=j, n=n - 1)\n"
+    "def limits(n, j):\n"
+    "    return plain(n, j), with_defaults(n, j), with_keywords(n, j)\n";
+
+TEST(VmQuickLoop, RecursionToTheDeepestFrameAndPastItAgreesWithTheExactLoop) {
+  std::vector<std::vector<Value>> depths;
+  const int deepest = static_cast<int>(kMaxCallDepth);
+  for (int n = deepest - 8; n <= deepest + 1; ++n) depths.push_back({Value::from_int(n), Value::from_int(3)});
+  expect_same_calls(kCallsAtTheLimits, {"main.plain", "main.with_defaults", "main.with_keywords", "main.limits"},
+                    depths);
+}
+
+// The budget running out at each instruction of a recursion, at a call
+// among them: the quick loop pays a function's code when it calls it, so
+// it may stop where the exact loop goes on, never the other way round; a
+// run that finishes gives the same result in both.
+TEST(VmQuickLoop, CallsRunOutOfTheBudgetAtEachPointInBothLoops) {
+  Runner quick(kCallsAtTheLimits, Loop::quick);
+  Runner exact(kCallsAtTheLimits, Loop::exact);
+  ASSERT_TRUE(quick.compiled());
+  ASSERT_EQ(quick.run_modules(), exact.run_modules());
+  std::size_t finished = 0;
+  std::size_t stopped = 0;
+  for (std::uint64_t budget = 1; budget < 400; ++budget) {
+    SCOPED_TRACE("within " + std::to_string(budget));
+    VMLimits limits;
+    limits.instruction_budget = budget;
+    quick.vm->set_limits(limits);
+    exact.vm->set_limits(limits);
+    const std::string a = quick.call("main.limits", {Value::from_int(4), Value::from_int(3)});
+    const std::string b = exact.call("main.limits", {Value::from_int(4), Value::from_int(3)});
+    // The trace runs from the frame that stopped out to the one called.
+    const std::string failure =
+        "fail Error: main.limits did not finish within " + std::to_string(budget) + " instructions\n  main.";
+    const std::string outermost = "\n  main.limits line 14 n=4 j=3";
+    if (a.rfind("ok ", 0) == 0) {
+      EXPECT_EQ(a, b);
+      ++finished;
+      continue;
+    }
+    ++stopped;
+    EXPECT_EQ(a.rfind(failure, 0), 0u) << a;
+    EXPECT_TRUE(a.ends_with(outermost)) << a;
+    if (b.rfind("ok ", 0) == 0) continue;
+    EXPECT_EQ(b.rfind(failure, 0), 0u) << b;
+    EXPECT_TRUE(b.ends_with(outermost)) << b;
+  }
+  EXPECT_GT(finished, 0u);
+  EXPECT_GT(stopped, 100u);
+}
+
+// Calls of another module's functions, made for their effect and for
+// their result, with defaults and keywords, with failures raised below
+// them, and deep enough to pass the deepest frame.
+TEST(VmQuickLoop, CallsOfAnImportedModuleAgreeWithTheExactLoop) {
+  const char* const helper =
+      "COUNT = [0]\n"
+      "def bump(n, j=1):\n"
+      "    COUNT[0] = COUNT[0] + n * j\n"
+      "    return COUNT[0]\n"
+      "def fail_at(n, j):\n"
+      "    if n == j:\n"
+      "        return n // 0\n"
+      "    return n\n";
+  const std::string source =
+      "import helper\n"
+      "def effects(i, j):\n"
+      "    helper.bump(i)\n"
+      "    helper.bump(i, j=j)\n"
+      "    for k in range(i):\n"
+      "        helper.bump(k)\n"
+      "        helper.fail_at(k, j)\n"
+      "    return helper.bump(0), helper.COUNT[0]\n"
+      "def deep(i, j):\n"
+      "    if i == 0:\n"
+      "        helper.fail_at(j, 3)\n"
+      "        return j\n"
+      "    helper.bump(1)\n"
+      "    return deep(i - 1, j) + 1\n";
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 8; ++i)
+    for (int j : {1, 3, 5})
+      pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  pairs.push_back({Value::from_int(kMaxCallDepth), Value::from_int(2)});
+  expect_same_calls(source, {"main.effects", "main.deep"}, pairs, helper);
 }
 
 // Loops whose budget runs out at every point of their turn (in the step of
