@@ -369,11 +369,16 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   ip += (t) ? ip->c + 1 : 1;      \
   KELTO_DISPATCH();
 
+// The stack's end as it stands after an operator: the operand address an
+// operator's call out (join_strs, dict_item) took is not kept for it, so the
+// end stays in its register instead of a slot of the C stack.
+#define KELTO_KEEP_SP() asm("" : "+r"(sp))
 #define KELTO_ARITH_CASE(op, mode, dst)                                                       \
   L_##op##_##mode##_##dst : {                                                                 \
     KELTO_PREP_##mode                                                                         \
     if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, KELTO_OUT_##dst(mode))) \
       goto generic;                                                                           \
+    KELTO_KEEP_SP();                                                                          \
     KELTO_AFTER_##dst(mode)                                                                   \
     KELTO_NEXT();                                                                             \
   }
