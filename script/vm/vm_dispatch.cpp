@@ -402,7 +402,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // is predicted on its own; sanitized builds share one jump, which keeps
 // their instrumentation of the flow between the labels small.
 #ifndef KELTO_SANITIZED
-#define KELTO_DISPATCH() goto* kLabels[static_cast<std::uint16_t>(ip->op)]
+#define KELTO_DISPATCH() goto* labels[static_cast<std::uint16_t>(ip->op)]
 #else
 #define KELTO_DISPATCH() goto dispatch_next
 #endif
@@ -495,10 +495,12 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   register const QuickInstr* ip asm("rbx") = nullptr;
   register Value* sp asm("r12") = nullptr;
   register Value* locals asm("r13") = nullptr;
+  register const void* const* labels asm("r15") = kLabels;
 #else
   const QuickInstr* ip = nullptr;
   Value* sp = nullptr;
   Value* locals = nullptr;
+  const void* const* const labels = kLabels;
 #endif
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
