@@ -31,20 +31,6 @@ bool make_text(VM& vm, const std::string& text, Value* out, VM::Failure* failure
   return vm.make_str(text.data(), text.size(), out, failure);
 }
 
-// The number of elements of a range, without overflow for any bounds (a
-// range may hold more than an int can count).
-std::uint64_t range_length(const RangeObject& r) {
-  if (r.step > 0 && r.start < r.stop) {
-    const std::uint64_t span = static_cast<std::uint64_t>(r.stop) - static_cast<std::uint64_t>(r.start) - 1;
-    return span / static_cast<std::uint64_t>(r.step) + 1;
-  }
-  if (r.step < 0 && r.start > r.stop) {
-    const std::uint64_t span = static_cast<std::uint64_t>(r.start) - static_cast<std::uint64_t>(r.stop) - 1;
-    return span / (0 - static_cast<std::uint64_t>(r.step)) + 1;
-  }
-  return 0;
-}
-
 bool value_length(VM& vm, const Value& v, std::int64_t* n) {
   if (v.is_vec2()) {
     *n = 2;
@@ -57,7 +43,7 @@ bool value_length(VM& vm, const Value& v, std::int64_t* n) {
   switch (o->kind) {
     case ObjectKind::bytes: *n = static_cast<const BytesObject*>(o)->length; return true;
     case ObjectKind::range: {
-      const std::uint64_t length = range_length(*static_cast<const RangeObject*>(o));
+      const std::uint64_t length = static_cast<const RangeObject*>(o)->length;
       if (length > static_cast<std::uint64_t>(INT64_MAX)) return false;
       *n = static_cast<std::int64_t>(length);
       return true;
@@ -134,7 +120,7 @@ bool builtin_len(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fail
   if (!one_argument(args, failure, name)) return false;
   std::int64_t n = 0;
   if (const auto* r = static_cast<const RangeObject*>(object_of_kind(args.positional[0], ObjectKind::range));
-      r && range_length(*r) > static_cast<std::uint64_t>(INT64_MAX))
+      r && r->length > static_cast<std::uint64_t>(INT64_MAX))
     return fail_with(failure, kFailOverflow, "Python int too large to convert to C ssize_t");
   if (!value_length(vm, args.positional[0], &n))
     return fail_with(failure, kFailType,

@@ -24,6 +24,16 @@ void clear_values(Value* values, std::uint64_t n) {
   std::memset(static_cast<void*>(values), 0, n * sizeof(Value));
 }
 
+// The number of ints a range walks, without overflow for any bounds.
+std::uint64_t range_length(std::int64_t start, std::int64_t stop, std::int64_t step) {
+  const bool up = step > 0;
+  if (up ? start >= stop : start <= stop) return 0;
+  const std::uint64_t span = up ? static_cast<std::uint64_t>(stop) - static_cast<std::uint64_t>(start)
+                                : static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(stop);
+  const std::uint64_t stride = up ? static_cast<std::uint64_t>(step) : std::uint64_t{0} - static_cast<std::uint64_t>(step);
+  return (span - 1) / stride + 1;
+}
+
 }  // namespace
 
 StrObject* VM::new_str_object(const char* data, std::uint32_t length, bool persistent) {
@@ -136,6 +146,7 @@ RangeObject* VM::new_range_object(std::int64_t start, std::int64_t stop, std::in
   r->start = start;
   r->stop = stop;
   r->step = step == 0 ? 1 : step;
+  r->length = range_length(r->start, r->stop, r->step);
   return r;
 }
 

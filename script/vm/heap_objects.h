@@ -125,10 +125,13 @@ struct FunctionObject : HeapObject {
   const Value* captures() const { return defaults() + default_count; }
 };
 
+// The ints start + step * i for i below length; the length is counted once
+// when the range is made (it may exceed what an int counts).
 struct RangeObject : HeapObject {
   std::int64_t start = 0;
   std::int64_t stop = 0;
   std::int64_t step = 1;  // never 0
+  std::uint64_t length = 0;
 };
 
 struct IteratorObject : HeapObject {

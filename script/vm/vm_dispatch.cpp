@@ -379,11 +379,16 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   ip += (t) ? ip->c + 1 : 1;      \
   KELTO_DISPATCH();
 
+// The stack's end as it stands after an operator: the operand address an
+// operator's call out (join_strs, dict_item) took is not kept for it, so the
+// end stays in its register instead of a slot of the C stack.
+#define KELTO_KEEP_SP() asm("" : "+r"(sp))
 #define KELTO_ARITH_CASE(op, mode, dst)                                                       \
   L_##op##_##mode##_##dst : {                                                                 \
     KELTO_PREP_##mode                                                                         \
     if (!operate<Opcode::op>(*this, KELTO_LEFT_##mode, KELTO_RIGHT_##mode, KELTO_OUT_##dst(mode))) \
       goto generic;                                                                           \
+    KELTO_KEEP_SP();                                                                          \
     KELTO_AFTER_##dst(mode)                                                                   \
     KELTO_NEXT();                                                                             \
   }
@@ -407,7 +412,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // is predicted on its own; sanitized builds share one jump, which keeps
 // their instrumentation of the flow between the labels small.
 #ifndef KELTO_SANITIZED
-#define KELTO_DISPATCH() goto* kLabels[static_cast<std::uint16_t>(ip->op)]
+#define KELTO_DISPATCH() goto* labels[static_cast<std::uint16_t>(ip->op)]
 #else
 #define KELTO_DISPATCH() goto dispatch_next
 #endif
@@ -506,10 +511,12 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   register const QuickInstr* ip asm("rbx") = nullptr;
   register Value* sp asm("r12") = nullptr;
   register Value* locals asm("r13") = nullptr;
+  register const void* const* labels asm("r15") = kLabels;
 #else
   const QuickInstr* ip = nullptr;
   Value* sp = nullptr;
   Value* locals = nullptr;
+  const void* const* const labels = kLabels;
 #endif
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose

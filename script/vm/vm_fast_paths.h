@@ -347,32 +347,13 @@ KELTO_FAST bool keys_step(const DictObject* d, std::uint64_t& position, Value* o
   return false;
 }
 
-// One step of a walk over a range: the next int, false at its end. The
-// next value is worked out in 64 bits; only a walk past 2^62 steps or past
-// the int range at its end needs the wide arithmetic.
+// One step of a walk over a range: the next int, false at its end. Short of
+// the length, start + step * position lies between start and stop, so the
+// sum and product taken modulo 2^64 are exact.
 KELTO_FAST bool range_step(const RangeObject* r, std::uint64_t& position, Value* out) {
-  if (r->step == 1) {
-    // Counted in unsigned: the distance from start to stop always fits, and
-    // a value short of stop cannot overflow.
-    if (r->stop <= r->start ||
-        position >= static_cast<std::uint64_t>(r->stop) - static_cast<std::uint64_t>(r->start))
-      return false;
-    set_int(out, static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) + position));
-    ++position;
-    return true;
-  }
-  std::int64_t offset = 0;
-  std::int64_t value = 0;
-  if (position > static_cast<std::uint64_t>(INT64_MAX) ||
-      __builtin_mul_overflow(r->step, static_cast<std::int64_t>(position), &offset) ||
-      __builtin_add_overflow(r->start, offset, &value)) {
-    const __int128 wide = static_cast<__int128>(r->start) + static_cast<__int128>(r->step) * position;
-    if (r->step < 1 ? wide <= r->stop : wide >= r->stop) return false;
-    value = static_cast<std::int64_t>(wide);
-  } else if (r->step < 1 ? value <= r->stop : value >= r->stop) {
-    return false;
-  }
-  set_int(out, value);
+  if (position >= r->length) return false;
+  set_int(out, static_cast<std::int64_t>(static_cast<std::uint64_t>(r->start) +
+                                         static_cast<std::uint64_t>(r->step) * position));
   ++position;
   return true;
 }

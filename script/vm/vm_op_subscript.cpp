@@ -191,16 +191,6 @@ bool load_str_char(VM& vm, const StrObject* str, const Value& index, Value* out,
   return vm.make_str(text.data() + offset, utf8_char_length(text, offset), out, failure);
 }
 
-std::uint64_t range_length(const RangeObject* r) {
-  const bool up = r->step > 0;
-  if (up ? r->start >= r->stop : r->start <= r->stop) return 0;
-  const std::uint64_t span = up ? static_cast<std::uint64_t>(r->stop) - static_cast<std::uint64_t>(r->start)
-                                : static_cast<std::uint64_t>(r->start) - static_cast<std::uint64_t>(r->stop);
-  const std::uint64_t stride = up ? static_cast<std::uint64_t>(r->step)
-                                  : std::uint64_t{0} - static_cast<std::uint64_t>(r->step);
-  return (span - 1) / stride + 1;
-}
-
 // The slot of a number buffer's filled element: the header's count bounds
 // the index, and a non-int index counts as -1.
 bool buffer_slot(VM& vm, const EngineValueObject* buffer, const Value& index,
@@ -288,7 +278,7 @@ bool load_index(VM& vm, const Value& object, const Value& index, Value* out,
     }
     case ObjectKind::range: {
       const auto* range = static_cast<const RangeObject*>(o);
-      const std::uint64_t length = range_length(range);
+      const std::uint64_t length = range->length;
       if (!position_of(index, length, true, &i)) return fail_with(vm, failure, kFailType, kNotSubscriptable);
       if (!in_bounds(i, length)) {
         return fail_with(vm, failure, kFailIndex, "range object index out of range");

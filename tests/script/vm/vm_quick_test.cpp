@@ -806,7 +806,7 @@ TEST(VmQuickLoop, CallsOfAnImportedModuleAgreeWithTheExactLoop) {
 }
 
 // Loops whose budget runs out at every point of their turn (in the step of
-// a range or a list, in an operator with an int carried in the
+// a range of any step or a list, in an operator with an int carried in the
 // instruction, at a loop's back jump). The quick loop pays a function's
 // code when it is called and a loop's turn at its back jump, so the two
 // loops may stop a few instructions apart: both fail with the budget's
@@ -820,6 +820,13 @@ TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
       "    for i in range(n, 0, -2):\n"
       "        t -= i % 7\n"
       "    return t\n"
+      "def big_steps(n):\n"
+      "    t = 0\n"
+      "    for i in range(2 ** 62, -(2 ** 62) * 2, -(2 ** 56) - n):\n"
+      "        t += i >> 56\n"
+      "    for i in range(-(2 ** 62) * 2, (2 ** 62 - 1) * 2 + 1, 2 ** 55 + n):\n"
+      "        t -= i >> 56\n"
+      "    return t\n"
       "def lists(n):\n"
       "    t = 0.5\n"
       "    for x in [1, 2.5, True] * n:\n"
@@ -832,14 +839,14 @@ TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
       "        if i & 1:\n"
       "            continue\n"
       "    return [k * k for k in range(i) if k % 3]\n";
-  for (std::uint64_t budget = 12; budget < 400; budget += 7) {
+  for (std::uint64_t budget = 19; budget < 400; budget += 7) {
     VMLimits limits;
     limits.instruction_budget = budget;
     Runner quick(source, Loop::quick, limits);
     Runner exact(source, Loop::exact, limits);
     ASSERT_TRUE(quick.compiled());
     ASSERT_EQ(quick.run_modules(), exact.run_modules());
-    for (const char* name : {"main.ranges", "main.lists", "main.counted"}) {
+    for (const char* name : {"main.ranges", "main.big_steps", "main.lists", "main.counted"}) {
       SCOPED_TRACE(std::string(name) + " within " + std::to_string(budget));
       const std::string a = quick.call(name, {Value::from_int(200)});
       const std::string b = exact.call(name, {Value::from_int(200)});
