@@ -234,7 +234,8 @@ KELTO_FAST bool both_float(const Value& a, const Value& b) {
 template <Opcode kOp>
 KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
   if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
-  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
+  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply ||
+                kOp == Opcode::divide) {
     if (both_float(a, b)) return double_binary<kOp>(float_of(a), float_of(b), out);
   }
   return float_binary<kOp>(a, b, out);
