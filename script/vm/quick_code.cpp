@@ -43,7 +43,7 @@ int compare_index(Opcode op) {
   return -1;
 }
 
-enum Mode { ss, sl, sk, ll, lk, kl, sg, lg, li, si };
+enum Mode { ss, sl, sk, ll, lk, kl, sg, lg, li, si, lf, fl, sf };
 enum Dst { to_stack, to_local, jump_false, jump_true };
 
 QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
@@ -292,6 +292,10 @@ class Translator {
     return true;
   }
 
+  // A constant load of a float: the operator then tests the tag of its
+  // other operand only.
+  bool float_operand(const Load& load) const { return pool_.values[load.index].is_float(); }
+
   static bool is_operator(Opcode op) { return arith_index(op) >= 0 || compare_index(op) >= 0; }
   bool operator_at(std::size_t k) const { return joinable(k) && is_operator(inst_[k].op); }
 
@@ -349,8 +353,9 @@ class Translator {
         in->a = static_cast<std::uint8_t>(left.index);
         in->b = right.index;
         if (mode == lk && small_operand(right, &in->b)) mode = li;
+        if (mode == lk && float_operand(right)) mode = lf;
       } else {
-        mode = kl;
+        mode = float_operand(left) ? fl : kl;
         in->a = static_cast<std::uint8_t>(right.index);
         in->b = left.index;
       }
@@ -359,6 +364,7 @@ class Translator {
       mode = left.kind == Load::local ? sl : left.kind == Load::global ? sg : sk;
       in->b = left.index;
       if (mode == sk && small_operand(left, &in->b)) mode = si;
+      if (mode == sk && float_operand(left)) mode = sf;
       at = k + left.length;
     } else if (!is_operator(inst_[k].op)) {
       return 0;

@@ -19,10 +19,11 @@ namespace kelto_script {
 
 // Operand forms of a fused operator: where its left and right operands come
 // from (s the operand stack, l a local, k a constant, g a global, i an int
-// of 16 bits held in the instruction itself).
+// of 16 bits held in the instruction itself, f a constant that is a float).
 #define KELTO_QUICK_MODES(X, op, dst)                                                      \
   X(op, ss, dst) X(op, sl, dst) X(op, sk, dst) X(op, ll, dst) X(op, lk, dst) X(op, kl, dst) \
-  X(op, sg, dst) X(op, lg, dst) X(op, li, dst) X(op, si, dst)
+  X(op, sg, dst) X(op, lg, dst) X(op, li, dst) X(op, si, dst) X(op, lf, dst) X(op, fl, dst) \
+  X(op, sf, dst)
 // Where an arithmetic result goes: pushed, or stored in a local.
 #define KELTO_QUICK_ARITH_DSTS(X, op) KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l)
 // A comparison may also jump on its result (when false, when true).
@@ -70,7 +71,7 @@ enum class QuickOp : std::uint16_t {
   count,
 };
 
-inline constexpr int kQuickModes = 10;
+inline constexpr int kQuickModes = 13;
 inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
 inline constexpr int kQuickArithOps = 13;

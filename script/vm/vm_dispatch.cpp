@@ -250,6 +250,41 @@ KELTO_FAST bool test(const VM& vm, const Value& a, fast::SmallInt b, bool* out) 
   return true;
 }
 
+// The forms with a float constant on one side: a float or an int on the
+// other is worked out here, as float_binary would; anything else, and the
+// operators with no float form here, as with the constant's Value.
+template <Opcode kOp>
+constexpr bool kFloatConstantForm = kOp == Opcode::add || kOp == Opcode::subtract ||
+                                    kOp == Opcode::multiply || kOp == Opcode::divide;
+
+template <Opcode kOp>
+KELTO_FAST bool operate(VM& vm, const Value& a, fast::FloatConstant b, Value* out) {
+  if constexpr (kFloatConstantForm<kOp>) {
+    double x = 0.0;
+    if (fast::number_as_double(a, &x)) return fast::double_binary<kOp>(x, b.value(), out);
+  }
+  return operate<kOp>(vm, a, *b.constant, out);
+}
+
+template <Opcode kOp>
+KELTO_FAST bool operate(VM& vm, fast::FloatConstant a, const Value& b, Value* out) {
+  if constexpr (kFloatConstantForm<kOp>) {
+    double y = 0.0;
+    if (fast::number_as_double(b, &y)) return fast::double_binary<kOp>(a.value(), y, out);
+  }
+  return operate<kOp>(vm, *a.constant, b, out);
+}
+
+template <Opcode kOp>
+KELTO_FAST bool test(const VM& vm, const Value& a, fast::FloatConstant b, bool* out) {
+  return test<kOp>(vm, a, *b.constant, out);
+}
+
+template <Opcode kOp>
+KELTO_FAST bool test(const VM& vm, fast::FloatConstant a, const Value& b, bool* out) {
+  return test<kOp>(vm, *a.constant, b, out);
+}
+
 }  // namespace
 
 bool VM::finish_return(const Value& value, std::uint64_t entry_depth) {
@@ -342,6 +377,15 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LEFT_si sp[-1]
 #define KELTO_RIGHT_si fast::small_int(ip->b)
 #define KELTO_POPS_si 1
+#define KELTO_LEFT_lf locals[ip->a]
+#define KELTO_RIGHT_lf fast::FloatConstant{&constants[ip->b]}
+#define KELTO_POPS_lf 0
+#define KELTO_LEFT_fl fast::FloatConstant{&constants[ip->b]}
+#define KELTO_RIGHT_fl locals[ip->a]
+#define KELTO_POPS_fl 0
+#define KELTO_LEFT_sf sp[-1]
+#define KELTO_RIGHT_sf fast::FloatConstant{&constants[ip->b]}
+#define KELTO_POPS_sf 1
 // A global operand is read from its slot; a name with no global (yet, or
 // an engine name) is the handler's.
 #define KELTO_GLOBAL_OPERAND                     \
@@ -357,6 +401,9 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_PREP_lg KELTO_GLOBAL_OPERAND
 #define KELTO_PREP_li
 #define KELTO_PREP_si
+#define KELTO_PREP_lf
+#define KELTO_PREP_fl
+#define KELTO_PREP_sf
 
 // Where a result goes, by destination: the operands' first stack slot (or
 // the top when both came from elsewhere), or a local. The operators write

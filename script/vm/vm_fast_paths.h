@@ -67,6 +67,38 @@ KELTO_FAST double float_of(const Value& v) {
   return d;
 }
 
+// A constant the instruction names that is known to be a float: its tag
+// is not tested again.
+struct FloatConstant {
+  const Value* constant;
+  double value() const { return float_of(*constant); }
+};
+
+// A float's double, or an int's as the operators widen it.
+KELTO_FAST bool number_as_double(const Value& v, double* d) {
+  if (v.tag == ValueTag::floating) {
+    *d = float_of(v);
+    return true;
+  }
+  if (v.tag != ValueTag::integer) return false;
+  *d = static_cast<double>(v.as_int());
+  return true;
+}
+
+// x kOp y for the operators with a float form and no failure but a zero
+// divisor (the handler reports it).
+template <Opcode kOp>
+KELTO_FAST bool double_binary(double x, double y, Value* out) {
+  if constexpr (kOp == Opcode::add) set_float(out, x + y);
+  if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
+  if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
+  if constexpr (kOp == Opcode::divide) {
+    if (y == 0.0) return false;
+    set_float(out, x / y);
+  }
+  return true;
+}
+
 KELTO_FAST bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
@@ -182,19 +214,14 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
     double x = 0.0;
     double y = 0.0;
     if (!float_pair(a, b, &x, &y)) return false;
-    if constexpr (kOp == Opcode::add) set_float(out, x + y);
-    if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
-    if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
-    if constexpr (kOp == Opcode::divide) {
-      if (y == 0.0) return false;
-      set_float(out, x / y);
-    }
     if constexpr (kOp == Opcode::power) {
       // The same pow() as the handler; zero to a negative power fails there.
       if (x == 0.0 && y < 0.0) return false;
       set_float(out, std::pow(x, y));
+      return true;
+    } else {
+      return double_binary<kOp>(x, y, out);
     }
-    return true;
   }
 }
 
@@ -207,15 +234,9 @@ KELTO_FAST bool both_float(const Value& a, const Value& b) {
 template <Opcode kOp>
 KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
   if (both_int(a, b)) return int_binary<kOp>(a.as_int(), b.as_int(), out);
-  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
-    if (both_float(a, b)) {
-      const double x = float_of(a);
-      const double y = float_of(b);
-      if constexpr (kOp == Opcode::add) set_float(out, x + y);
-      if constexpr (kOp == Opcode::subtract) set_float(out, x - y);
-      if constexpr (kOp == Opcode::multiply) set_float(out, x * y);
-      return true;
-    }
+  if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply ||
+                kOp == Opcode::divide) {
+    if (both_float(a, b)) return double_binary<kOp>(float_of(a), float_of(b), out);
   }
   return float_binary<kOp>(a, b, out);
 }

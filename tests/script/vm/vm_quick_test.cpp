@@ -117,8 +117,8 @@ const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",
 TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   // One function per operator and operand form: locals and constants on
   // either side (an int of 16 bits carried in the instruction, a larger one
-  // read from the constants), values made on the stack, the result pushed,
-  // stored or tested by a jump.
+  // read from the constants, a float constant, zero among them), values made
+  // on the stack, the result pushed, stored or tested by a jump.
   const char* const kForms[] = {
       "    r = a OP b\n    return r\n",
       "    return a OP b\n",
@@ -126,6 +126,9 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    r = (a,)[0] OP -3\n    return r\n",
       "    return a OP 70000\n",
       "    r = 2.5 OP b\n    return r\n",
+      "    r = a OP 0.5\n    return r\n",
+      "    return (a,)[0] OP 0.0\n",
+      "    if 0.25 OP b:\n        return 1\n    return 2\n",
       "    r = (a,)[0] OP b\n    return r\n",
       "    return (a,)[0] OP 'ab'\n",
       "    r = (a,)[0] OP (b,)[0]\n    return r\n",
@@ -870,7 +873,11 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = a + 3", "add_li_l"},
       {"r = a - -32768", "subtract_li_l"},
       {"r = a * 32768", "multiply_lk_l"},
-      {"r = a % 2.5", "modulo_lk_l"},
+      {"r = a % 2.5", "modulo_lf_l"},
+      {"r = a % 70000", "modulo_lk_l"},
+      {"r = 0.5 - a", "subtract_fl_l"},
+      {"r = (a,)[0] / 0.0", "divide_sf_l"},
+      {"r = a < 1.5", "compare_lt_lf_l"},
       {"r = (a,)[0] // 7", "floor_divide_si_l"},
       {"r = (a,)[0] & 'x'", "bit_and_sk_l"},
       {"r = a[0]", "load_index_li_l"},
