@@ -874,14 +874,13 @@ L_for_iter_store:
 // through; the other callees are out of line, so that nothing of theirs is
 // kept live across it.
 L_call: {
-  const std::uint32_t argc = ip->a;
-  Value* const callee_slot = sp + ~static_cast<std::ptrdiff_t>(argc);
+  Value* const callee_slot = sp + ip->c;
   auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
   if (!function) [[unlikely]] goto call_other;
   const QuickCode& called = *function->quick;
   // Code that does not verify has no plain arity, so no argument count
   // matches it; it and too deep a call are the general path's.
-  if (argc != called.plain_arity) [[unlikely]] goto call_with_defaults;
+  if (ip->a != called.plain_arity) [[unlikely]] goto call_with_defaults;
   KELTO_CALL_ROOM(called, callee_slot);
   KELTO_TAKE_UP_CALL(called, function, callee_slot, sp);
 }
