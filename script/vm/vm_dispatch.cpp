@@ -458,7 +458,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // the call instruction runs again.
 #define KELTO_CALL_ROOM(called, callee_slot)                                   \
   KELTO_SELF(self_);                                                           \
-  if (self_->frames_.end() >= frames_full) [[unlikely]] goto generic;          \
+  if (self_->frames_.end() >= self_->frames_.full()) [[unlikely]] goto generic; \
   if (bytes_on(callee_slot, (called).frame_bytes) > self_->stack_.limit()) [[unlikely]] { \
     grow_by = (called).frame_room;                                             \
     goto grow_for_call;                                                        \
@@ -484,10 +484,10 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_->quick = &(called);                                                     \
     Value* const bound_ = (bound);                                                  \
     sp = bytes_on(window_, (called).slot_bytes);                                    \
+    ip = (called).code.data();                                                      \
     for (Value* slot_ = bound_; slot_ < sp; ++slot_)                                \
       fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
     locals = window_;                                                               \
-    ip = (called).code.data();                                                      \
     KELTO_DISPATCH();                                                               \
   }
 
@@ -513,9 +513,8 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 #endif
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
-  // return ends this run, and the end no call may push past.
+  // return ends this run.
   const CallFrame* const outermost = frames_.data() + entry_depth;
-  const CallFrame* const frames_full = frames_.data() + kMaxCallDepth;
 
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
