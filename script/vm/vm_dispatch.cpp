@@ -874,8 +874,10 @@ L_for_iter_store:
 // kept live across it.
 L_call: {
   Value* const callee_slot = sp + ip->c;
-  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function) [[unlikely]] goto call_other;
+  HeapObject* const callee = callee_slot->object();
+  if (!callee) goto generic;
+  if (callee->kind != ObjectKind::function) [[unlikely]] goto call_other;
+  auto* const function = static_cast<FunctionObject*>(callee);
   const QuickCode& called = *function->quick;
   // Code that does not verify has no plain arity, so no argument count
   // matches it; it and too deep a call are the general path's.
@@ -886,9 +888,9 @@ L_call: {
 call_other: {
   KELTO_FORGET();
   const std::uint32_t argc = ip->a;
-  Value* const callee_slot = sp - 1 - argc;
-  HeapObject* const callee = callee_slot->object();
-  if (!callee) goto generic;
+  Value* const callee_slot = sp + ip->c;
+  // The call found an object there.
+  auto* const callee = reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(callee_slot->bits));
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
