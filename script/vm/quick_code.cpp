@@ -525,7 +525,11 @@ class Translator {
                                                       : QuickOp::jump_if_true_or_pop;
         return 1;
       }
-      case Opcode::call: in->op = QuickOp::call; in->a = u8; return 1;
+      case Opcode::call:
+        in->op = QuickOp::call;
+        in->a = u8;
+        in->c = static_cast<std::int16_t>(-1 - std::int16_t{u8});
+        return 1;
       case Opcode::call_keyword:
         in->op = QuickOp::call_keyword;
         in->a = u8;

@@ -86,7 +86,8 @@ static_assert(static_cast<int>(QuickOp::count) ==
 // One instruction. a: a local slot or a count; b: a local slot, a constant of
 // the VM's quick pool, an int operand, a name or a weight; d: the local a result goes to (a
 // store's key, a keyword call's keyword count); c: a jump, counted in
-// instructions from the next one (a keyword call's site number).
+// instructions from the next one (a keyword call's site number, a call's
+// callee slot counted from the stack's end).
 struct QuickInstr {
   QuickOp op = QuickOp::generic;
   std::uint8_t a = 0;

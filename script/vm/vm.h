@@ -109,10 +109,14 @@ class FrameStack {
   // The frames below `end` are the stack: a pop or push of the loop's own.
   void end_at(CallFrame* end) { top_ = end; }
   void resize(std::size_t n) { top_ = frames_ + n; }
+  // The end no call may push past: the frames of the deepest calls fill it.
+  const CallFrame* full() const { return full_; }
 
  private:
   CallFrame frames_[kMaxCallDepthRoom];
   CallFrame* top_ = frames_;
+  // Kept beside the top, so that a call compares the two as they stand.
+  const CallFrame* const full_ = frames_ + (kMaxCallDepthRoom - 1);
 };
 
 // One frame of a failure's traceback.

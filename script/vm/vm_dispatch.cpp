@@ -510,7 +510,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 // the call instruction runs again.
 #define KELTO_CALL_ROOM(called, callee_slot)                                   \
   KELTO_SELF(self_);                                                           \
-  if (self_->frames_.end() >= frames_full) [[unlikely]] goto generic;          \
+  if (self_->frames_.end() >= self_->frames_.full()) [[unlikely]] goto generic; \
   if (bytes_on(callee_slot, (called).frame_bytes) > self_->stack_.limit()) [[unlikely]] { \
     grow_by = (called).frame_room;                                             \
     goto grow_for_call;                                                        \
@@ -536,10 +536,10 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_->quick = &(called);                                                     \
     Value* const bound_ = (bound);                                                  \
     sp = bytes_on(window_, (called).slot_bytes);                                    \
+    ip = (called).code.data();                                                      \
     for (Value* slot_ = bound_; slot_ < sp; ++slot_)                                \
       fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
     locals = window_;                                                               \
-    ip = (called).code.data();                                                      \
     KELTO_DISPATCH();                                                               \
   }
 
@@ -567,9 +567,8 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
 #endif
   // The frames are never moved (their room is reserved for the deepest
   // call), so depths are compared as frame addresses: the frame whose
-  // return ends this run, and the end no call may push past.
+  // return ends this run.
   const CallFrame* const outermost = frames_.data() + entry_depth;
-  const CallFrame* const frames_full = frames_.data() + kMaxCallDepth;
 
   // Where a walk through the handlers may stop: once past this offset, at
   // the first start of an instruction.
@@ -928,23 +927,24 @@ L_for_iter_store:
 // through; the other callees are out of line, so that nothing of theirs is
 // kept live across it.
 L_call: {
-  const std::uint32_t argc = ip->a;
-  Value* const callee_slot = sp + ~static_cast<std::ptrdiff_t>(argc);
-  auto* const function = static_cast<FunctionObject*>(object_of_kind(*callee_slot, ObjectKind::function));
-  if (!function) [[unlikely]] goto call_other;
+  Value* const callee_slot = sp + ip->c;
+  HeapObject* const callee = callee_slot->object();
+  if (!callee) goto generic;
+  if (callee->kind != ObjectKind::function) [[unlikely]] goto call_other;
+  auto* const function = static_cast<FunctionObject*>(callee);
   const QuickCode& called = *function->quick;
   // Code that does not verify has no plain arity, so no argument count
   // matches it; it and too deep a call are the general path's.
-  if (argc != called.plain_arity) [[unlikely]] goto call_with_defaults;
+  if (ip->a != called.plain_arity) [[unlikely]] goto call_with_defaults;
   KELTO_CALL_ROOM(called, callee_slot);
   KELTO_TAKE_UP_CALL(called, function, callee_slot, sp);
 }
 call_other: {
   KELTO_FORGET();
   const std::uint32_t argc = ip->a;
-  Value* const callee_slot = sp - 1 - argc;
-  HeapObject* const callee = callee_slot->object();
-  if (!callee) goto generic;
+  Value* const callee_slot = sp + ip->c;
+  // The call found an object there.
+  auto* const callee = reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(callee_slot->bits));
   if (callee->kind == ObjectKind::builtin) {
     const std::uint32_t builtin = static_cast<BuiltinObject*>(callee)->builtin;
     std::int64_t n = 0;
