@@ -1048,7 +1048,7 @@ call_keyword_plan: {
   KELTO_FORGET();
   const std::uint32_t argc = ip->a;
   const std::uint32_t kwc = ip->d;
-  const auto* const function = static_cast<const FunctionObject*>(sp[-1 - std::ptrdiff_t{argc + kwc}].object());
+  const auto* const function = static_cast<const FunctionObject*>(sp[-1 - static_cast<std::ptrdiff_t>(argc + kwc)].object());
   const QuickCode& called = *function->quick;
   if (called.plain_arity == kNoPlainArity) goto generic;
   const std::vector<std::uint32_t>& names = keyword_ids(ip->b);
