@@ -370,10 +370,7 @@ bool VM::truthy(const Value& v) {
   HeapObject* object = v.object();
   switch (object->kind) {
     case ObjectKind::bytes: return static_cast<const BytesObject*>(object)->length != 0;
-    case ObjectKind::range: {
-      const auto* range = static_cast<const RangeObject*>(object);
-      return range->step > 0 ? range->start < range->stop : range->start > range->stop;
-    }
+    case ObjectKind::range: return static_cast<const RangeObject*>(object)->length != 0;
     case ObjectKind::native: {
       std::uint32_t length = 0;
       if (native_length(static_cast<NativeObject*>(object), &length)) return length != 0;
