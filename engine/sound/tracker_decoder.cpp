@@ -45,7 +45,9 @@ KlTrackerDecoder::KlTrackerDecoder(const void* bytes, int size) {
     xmp_get_module_info(context_, &info);
     if (info.num_sequences > 0 && info.seq_data) duration_ = float(info.seq_data[0].duration) / 1000.0f;
     if (info.mod) channelCount_ = std::min(info.mod->chn, kTrackerMaxChannels);
-    if (xmp_start_player(context_, 44100, 0) == 0) {
+    // Without a channel there is nothing to play, and libxmp renders such a
+    // song's ticks empty, without end.
+    if (channelCount_ > 0 && xmp_start_player(context_, 44100, 0) == 0) {
       loaded = true;
       loopsAtStart_ = currentLoopCount();
       buildRowTable();
@@ -131,12 +133,14 @@ int KlTrackerDecoder::read(float* out, int frames) {
       xmp_get_frame_info(context_, &fi);
       // At the song's end libxmp goes on from its start and only counts the
       // loop: the tick it just rendered belongs to the next pass.
-      if (fi.loop_count != loopsAtStart_) {
+      // A tick that renders nothing would never reach the loop count's
+      // change: such a song is over.
+      if (fi.loop_count != loopsAtStart_ || fi.buffer_size < 4) {
         ended_ = true;
         bufferFrames_ = readPosition_ = 0;
         return written;
       }
-      bufferFrames_ = fi.buffer_size > 0 ? size_t(fi.buffer_size) / 4 : 0;
+      bufferFrames_ = size_t(fi.buffer_size) / 4;
       buffer_.resize(bufferFrames_ * 2);
       if (bufferFrames_) std::memcpy(buffer_.data(), fi.buffer, bufferFrames_ * 4);
       readPosition_ = 0;

@@ -176,7 +176,8 @@ std::string writeArtSettings(const ArtSettings& s) {
     }
   }
   if (s.overrides.empty()) {
-    art.erase("from");
+    // The text read may name "from" twice; a later one must not come forward.
+    while (jsonMember(art, "from")) art.erase("from");
   } else {
     std::vector<FileOverride> sorted = s.overrides;
     std::stable_sort(sorted.begin(), sorted.end(),

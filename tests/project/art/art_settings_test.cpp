@@ -103,6 +103,16 @@ TEST(ArtSettingsWriting, OverridesAreWrittenSortedAndGoneWhenEmpty) {
   EXPECT_EQ(writeArtSettings(s), R"({"style":"pixel","extra":[1],"seed":0,"palette":"kelto16","files":{}})");
 }
 
+TEST(ArtSettingsWriting, AFromNamedTwiceLeavesNoneBehindWhenNotAnObjectFirst) {
+  // Only the first "from" is read; the later one must not become the overrides
+  // when the settings are written and read again.
+  ArtSettings s = readWith(R"({"style":"pixel","from":4,"from":{"a.png":{"style":"flat"}}})");
+  EXPECT_TRUE(s.overrides.empty());
+  const std::string written = writeArtSettings(s);
+  EXPECT_EQ(written, R"({"style":"pixel","seed":0,"palette":"kelto16","files":{}})");
+  EXPECT_TRUE(readWith(written).overrides.empty());
+}
+
 TEST(ArtSettingsFiles, StatesFollowTheDigests) {
   const std::vector<uint8_t> bytes = {1, 2, 3};
   std::vector<uint8_t> edited = bytes;
