@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/value_objects.h"
 #include "script/vm/heap_objects.h"
@@ -34,7 +35,7 @@ CallOutcome EngineHost::run_buffer_method(std::string_view name, const NativeCal
       const uint32_t bits = v.is_int() ? static_cast<uint32_t>(static_cast<uint64_t>(v.as_int())) : 0;
       std::memcpy(slot, &bits, 4);
     } else {
-      const float number = static_cast<float>(Value::as_number(v));
+      const float number = number_as_float32(v);
       std::memcpy(slot, &number, 4);
     }
     ++header.count;

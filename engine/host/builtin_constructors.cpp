@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/host/engine_host.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/host_values.h"
 #include "engine/host/value_objects.h"
 #include "script/vm/heap_objects.h"
@@ -69,7 +70,7 @@ bool EngineHost::make_camera(std::string_view name, const VM::CallArgs& args, Va
                              std::string* message) {
   CameraPayload camera;
   const Value* zoom = keyword_value(args, "zoom");
-  camera.zoom = zoom ? static_cast<float>(Value::as_number(*zoom)) : 1.0f;
+  camera.zoom = zoom ? number_as_float32(*zoom) : 1.0f;
   return fill_value(*this, name, camera, out, message);
 }
 
@@ -151,7 +152,7 @@ bool EngineHost::make_shape(std::string_view name, const VM::CallArgs& args, Val
     } else if (keyword == "stroke" || keyword == "color") {
       color_from_value(*v, shape.stroke[0], shape.stroke[1], shape.stroke[2], shape.stroke[3]);
     } else if (keyword == "stroke_width" || keyword == "width") {
-      shape.strokeWidth = static_cast<float>(Value::as_number(*v));
+      shape.strokeWidth = number_as_float32(*v);
     } else if (keyword == "closed") {
       shape.closed = truth(*v) ? 1 : 0;
     } else {
@@ -161,7 +162,7 @@ bool EngineHost::make_shape(std::string_view name, const VM::CallArgs& args, Val
   const auto keyword_or_positional = [&](std::string_view keyword, uint32_t position) {
     const Value* v = keyword_value(args, keyword);
     if (!v && position < args.count) v = &args.positional[position];
-    return v ? static_cast<float>(Value::as_number(*v)) : 0.0f;
+    return v ? number_as_float32(*v) : 0.0f;
   };
   if (name == "Rect") {
     shape.kind = kShapeRect;
@@ -186,7 +187,7 @@ bool EngineHost::make_shape(std::string_view name, const VM::CallArgs& args, Val
     uint32_t count = 0;
     if (points && Value::sequence_items(*points, &items, &count)) {
       const uint32_t n = std::min<uint32_t>(count, 2 * kShapeMaxPoints);
-      for (uint32_t i = 0; i < n; ++i) shape.points[i] = static_cast<float>(Value::as_number(items[i]));
+      for (uint32_t i = 0; i < n; ++i) shape.points[i] = number_as_float32(items[i]);
       shape.pointCount = static_cast<uint8_t>(n / 2);
     }
   }

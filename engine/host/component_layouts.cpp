@@ -224,14 +224,14 @@ bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,
   // Floats here, the rest in their own function: the fields games read
   // most take no more than they need.
   if (declared != FieldType::floating) return field_value(p, declared, out);
-  *out = Value::from_float32(read_f32(p));
+  Value::store_float32(out, read_f32(p));
   return true;
 }
 
 bool EngineHost::field_value(const uint8_t* p, FieldType declared, Value* out) {
   switch (declared) {
     case FieldType::integer: *out = Value::from_int(read_i32(p)); return true;
-    case FieldType::floating: *out = Value::from_float32(read_f32(p)); return true;
+    case FieldType::floating: Value::store_float32(out, read_f32(p)); return true;
     case FieldType::boolean: *out = Value::from_bool(read_i32(p) != 0); return true;
     case FieldType::string: return make_str(strFieldText(p), out);
     case FieldType::entity: *out = Value::from_entity(read_u64(p)); return true;
@@ -297,7 +297,7 @@ bool EngineHost::get_field(std::uint64_t entity, std::string_view component,
   if (!p) return false;
   switch (kind) {
     case kFieldInt: *out = Value::from_int(read_i32(p)); return true;
-    case kFieldFloat: *out = Value::from_float32(read_f32(p)); return true;
+    case kFieldFloat: Value::store_float32(out, read_f32(p)); return true;
     case kFieldStr: return make_str(strFieldText(p), out);
     case kFieldBool: *out = Value::from_bool(read_i32(p) != 0); return true;
     case kFieldEntity: *out = Value::from_entity(read_u64(p)); return true;

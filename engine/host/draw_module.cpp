@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_draw_command.h"
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "script/vm/heap_objects.h"
 
@@ -23,7 +24,7 @@ float coordinate(const NativeCall& call, uint32_t i) { return static_cast<float>
 
 float keyword_number(const NativeCall& call, std::string_view name, float fallback) {
   const Value* v = call.args.find_keyword(name);
-  return v ? static_cast<float>(Value::as_number(*v)) : fallback;
+  return v ? number_as_float32(*v) : fallback;
 }
 
 float length_of(float x, float y) { return std::sqrt(x * x + y * y); }

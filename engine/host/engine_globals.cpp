@@ -9,6 +9,7 @@
 #include "engine/core/sprite_info.h"
 #include "engine/sound/music_asset.h"
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 
 namespace kelto_script {
@@ -229,7 +230,7 @@ bool EngineHost::write_music_channel(const NativeIds& ids, std::string_view name
   KlMusicDecoder* decoder = channel_decoder(ids);
   if (!decoder) return true;
   if (name != "volume") return false;
-  decoder->setChannelVolume(ids[4], static_cast<float>(Value::as_number(value)));
+  decoder->setChannelVolume(ids[4], number_as_float32(value));
   return true;
 }
 

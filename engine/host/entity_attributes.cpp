@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/host/engine_host.h"
+#include "script/builtins/number_ops.h"
 #include "support/fnv1a.h"
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
@@ -84,9 +85,9 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
   if (e.isNull() || !world_.isAlive(e)) return false;
   const Transform& t = world_.transform(e.index);
   switch (slot) {
-    case kSlotX: *out = Value::from_float32(t.x); return true;
-    case kSlotY: *out = Value::from_float32(t.y); return true;
-    case kSlotRotation: *out = Value::from_float32(t.rotation); return true;
+    case kSlotX: Value::store_float32(out, t.x); return true;
+    case kSlotY: Value::store_float32(out, t.y); return true;
+    case kSlotRotation: Value::store_float32(out, t.rotation); return true;
     case kSlotColor:
       return make_record(vm_ ? vm_->engine_types().color : -1, std::as_const(world_).sprite(e.index).color,
                          sizeof(float) * 4, out);
@@ -103,7 +104,7 @@ bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Valu
     return color_from_value(value, tint[0], tint[1], tint[2], tint[3]);
   }
   Transform& t = world_.transform(e.index);
-  const float f = static_cast<float>(number_value(value));
+  const float f = number_as_float32(value);
   switch (slot) {
     case kSlotX: t.x = f; break;
     case kSlotY: t.y = f; break;
@@ -153,19 +154,19 @@ bool EngineHost::assign_builtin(std::uint64_t entity, std::string_view name, con
   const Entity e = Entity::fromBits(entity);
   Transform& t = world_.transform(e.index);
   if (name == "x" || name == "y") {
-    (name == "x" ? t.x : t.y) = static_cast<float>(Value::as_number(value));
+    (name == "x" ? t.x : t.y) = number_as_float32(value);
     world_.markMoved(e);
     return true;
   }
   if (name == "rotation") {
-    t.rotation = static_cast<float>(Value::as_number(value));
+    t.rotation = number_as_float32(value);
     mark_if_parent(world_, e);
     return true;
   }
   if (name == "scale") {
     float scale[2] = {0, 0};
     const uint32_t n = floats_from_value(value, scale, 2);
-    if (n == 0) scale[0] = static_cast<float>(Value::as_number(value));
+    if (n == 0) scale[0] = number_as_float32(value);
     if (n < 2) scale[1] = scale[0];
     t.scaleX = scale[0];
     t.scaleY = scale[1];

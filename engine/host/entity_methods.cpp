@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
@@ -83,11 +84,11 @@ bool EngineHost::entity_all(Entity e, const NativeCall& call, Value* out, std::s
 
 bool EngineHost::entity_tween(Entity e, const NativeCall& call, std::string* message) {
   const Value* duration_value = keyword(call, "duration");
-  const float duration = duration_value ? static_cast<float>(Value::as_number(*duration_value)) : 1.0f;
+  const float duration = duration_value ? number_as_float32(*duration_value) : 1.0f;
   // NaN is refused with the non-positive durations: progress over it has no meaning.
   if (!(duration > 0)) return call_failed(message, "duration must be > 0");
   const Value* delay_value = keyword(call, "delay");
-  const float delay = delay_value ? static_cast<float>(Value::as_number(*delay_value)) : 0.0f;
+  const float delay = delay_value ? number_as_float32(*delay_value) : 0.0f;
   if (!(delay >= 0)) return call_failed(message, "delay must be >= 0");
   const Value* ease = keyword(call, "ease");
   const EasingKind easing = ease ? easing_from_name(str_text(*ease)) : kEasingLinear;
@@ -96,7 +97,7 @@ bool EngineHost::entity_tween(Entity e, const NativeCall& call, std::string* mes
   const Value* by = keyword(call, "by");
   const uint8_t start_later = delay > 0 && !start_value ? kTweenStartFromCurrent : 0;
   const auto start_of = [&](uint8_t property) {
-    return start_value ? static_cast<float>(Value::as_number(*start_value)) : current_property(e, property);
+    return start_value ? number_as_float32(*start_value) : current_property(e, property);
   };
   const auto add = [&](uint8_t property, float start, float target, uint8_t flags) {
     Tween t;
@@ -116,7 +117,7 @@ bool EngineHost::entity_tween(Entity e, const NativeCall& call, std::string* mes
       const Value* target = keyword(call, name);
       if (!target) continue;
       const auto property = static_cast<uint8_t>(animatable_property(name));
-      add(property, start_of(property), static_cast<float>(Value::as_number(*target)), 0);
+      add(property, start_of(property), number_as_float32(*target), 0);
       any = true;
     }
     if (!any) return call_failed(message, "tween requires a property");
@@ -129,9 +130,9 @@ bool EngineHost::entity_tween(Entity e, const NativeCall& call, std::string* mes
     const auto property = static_cast<uint8_t>(found);
     const float start = start_of(property);
     if (to) {
-      add(property, start, static_cast<float>(Value::as_number(*to)), 0);
+      add(property, start, number_as_float32(*to), 0);
     } else if (by) {
-      const float amount = static_cast<float>(Value::as_number(*by));
+      const float amount = number_as_float32(*by);
       // With a delay the World adds the start value when the tween starts.
       if (delay > 0) add(property, start, amount, kTweenRelativeEnd);
       else add(property, start, start + amount, 0);
@@ -154,9 +155,9 @@ bool EngineHost::entity_animate(Entity e, const NativeCall& call, std::string* m
     o.entity = e;
     o.property = static_cast<uint8_t>(property);
     o.spin = by ? 0 : 1;
-    o.base = center ? static_cast<float>(Value::as_number(*center)) : current_property(e, o.property);
-    o.amplitude = by ? static_cast<float>(Value::as_number(*by)) : 0.0f;
-    o.speed = speed ? static_cast<float>(Value::as_number(*speed)) : 1.0f;
+    o.base = center ? number_as_float32(*center) : current_property(e, o.property);
+    o.amplitude = by ? number_as_float32(*by) : 0.0f;
+    o.speed = speed ? number_as_float32(*speed) : 1.0f;
     world_.startOscillation(o);
   }
   return true;

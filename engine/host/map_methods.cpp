@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "script/vm/heap_objects.h"
 
@@ -22,7 +23,7 @@ float number_arg_or(const NativeCall& call, uint32_t position, std::string_view 
                     std::string_view second, float fallback) {
   const Value* v = call_arg(call, position, keyword);
   if (!v && !second.empty()) v = call.args.find_keyword(second);
-  return v ? static_cast<float>(Value::as_number(*v)) : fallback;
+  return v ? number_as_float32(*v) : fallback;
 }
 
 // The cells of one axis that a box from `low` to `high` (in pixels) covers,

@@ -2,6 +2,7 @@
 // time, beat, bar, tempo and the rest; and the seeks and tempo changes that
 // writing bar, beat and tempo asks of it.
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "engine/sound/music_asset.h"
 
@@ -74,7 +75,7 @@ bool EngineHost::write_music_attribute(Entity e, std::string_view name, const Va
     warn(std::string("music does not exist or is not playing, so '").append(name) + "' was not set");
     return true;
   }
-  if (name == "tempo") decoder->setTempo(static_cast<float>(Value::as_number(value)));
+  if (name == "tempo") decoder->setTempo(number_as_float32(value));
   else if (name == "bar") decoder->seekBar(clamped_int32(value, 0));
   else decoder->seekBeat(clamped_int32(value, 0));
   return true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/host/call_reading.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_values.h"
 #include "script/vm/heap_objects.h"
@@ -127,7 +128,7 @@ void pack_one(char code, const Value& v, unsigned char* at, bool big_endian, boo
   } else if (code == 'd') {
     put_unsigned(at, std::bit_cast<uint64_t>(Value::as_number(v)), 8, big_endian);
   } else if (code == 'f') {
-    put_unsigned(at, std::bit_cast<uint32_t>(static_cast<float>(Value::as_number(v))), 4, big_endian);
+    put_unsigned(at, std::bit_cast<uint32_t>(number_as_float32(v)), 4, big_endian);
   } else {
     put_unsigned(at, static_cast<uint64_t>(truncated(Value::as_number(v))), size, big_endian);
   }

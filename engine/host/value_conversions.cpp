@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/host/engine_host.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/host_values.h"
 #include "script/vm/heap_objects.h"
 
@@ -43,7 +44,7 @@ bool EngineHost::color_from_value(const Value& value, float& red, float& green, 
   uint32_t count = 0;
   if (!Value::sequence_items(value, &items, &count)) return false;
   float c[4] = {0, 0, 0, 1};
-  for (uint32_t i = 0; i < count && i < 4; ++i) c[i] = static_cast<float>(Value::as_number(items[i]));
+  for (uint32_t i = 0; i < count && i < 4; ++i) c[i] = number_as_float32(items[i]);
   red = c[0];
   green = c[1];
   blue = c[2];
@@ -62,7 +63,7 @@ uint32_t EngineHost::floats_from_value(const Value& value, float* out, uint32_t 
   uint32_t count = 0;
   if (Value::sequence_items(value, &items, &count)) {
     const uint32_t n = std::min(count, max);
-    for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<float>(Value::as_number(items[i]));
+    for (uint32_t i = 0; i < n; ++i) out[i] = number_as_float32(items[i]);
     return n;
   }
   if (value.is_vec2()) {
@@ -117,14 +118,14 @@ int32_t EngineHost::int_arg(const VM::CallArgs& args, uint32_t position, std::st
 
 float EngineHost::float_arg(const VM::CallArgs& args, uint32_t position, std::string_view keyword) {
   const Value* v = arg_value(args, position, keyword);
-  return v ? static_cast<float>(Value::as_number(*v)) : 0.0f;
+  return v ? number_as_float32(*v) : 0.0f;
 }
 
 float EngineHost::float_arg_or(const VM::CallArgs& args, uint32_t position, std::string_view keyword,
                                std::string_view second, float fallback) {
   const Value* v = arg_value(args, position, keyword);
   if (!v && !second.empty()) v = args.find_keyword(second);
-  return v ? static_cast<float>(Value::as_number(*v)) : fallback;
+  return v ? number_as_float32(*v) : fallback;
 }
 
 int EngineHost::type_row(std::string_view type) {

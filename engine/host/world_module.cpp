@@ -2,6 +2,7 @@
 // by components, near a point, under a point and by name; and the component
 // query that the finders read from their arguments.
 #include "engine/host/engine_host.h"
+#include "script/builtins/number_ops.h"
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
 #include "engine/host/script_name_hash.h"
@@ -139,18 +140,18 @@ bool EngineHost::run_world(uint8_t code, const NativeCall& call, Value* out, std
       }
       QuerySpec query;
       build_query(args, 3, 0, query);
-      world_.near(static_cast<float>(Value::as_number(args.positional[0])),
-                  static_cast<float>(Value::as_number(args.positional[1])),
-                  static_cast<float>(Value::as_number(args.positional[2])), query, near_scratch_);
+      world_.near(number_as_float32(args.positional[0]),
+                  number_as_float32(args.positional[1]),
+                  number_as_float32(args.positional[2]), query, near_scratch_);
       return make_entity_tuple(near_scratch_, out, message);
     }
     case kWorldPick: {
-      const float x = static_cast<float>(Value::as_number(positional(args, 0)));
-      const float y = static_cast<float>(Value::as_number(positional(args, 1)));
+      const float x = number_as_float32(positional(args, 0));
+      const float y = number_as_float32(positional(args, 1));
       const Value* w = keyword_value(args, "w");
       const Value* h = keyword_value(args, "h");
-      const float width = w ? static_cast<float>(Value::as_number(*w)) : 1.0f;
-      const float height = h ? static_cast<float>(Value::as_number(*h)) : 1.0f;
+      const float width = w ? number_as_float32(*w) : 1.0f;
+      const float height = h ? number_as_float32(*h) : 1.0f;
       query_scratch_.clear();
       if (width > 0 && height > 0 && services_) {
         QuerySpec query;

@@ -76,5 +76,9 @@ inline float narrow_to_float32(double x) {
     return narrow_past_float32(x);
   return static_cast<float>(x);
 }
+// A script number as a 32-bit float, as narrow_to_float32 gives it.
+inline float number_as_float32(const Value& v) {
+  return narrow_to_float32(v.is_float() ? v.as_float() : Value::as_number(v));
+}
 
 }  // namespace kelto_script

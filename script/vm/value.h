@@ -77,6 +77,14 @@ struct Value {
   }
   // The double nearest the shortest decimal text of x, so 0.1f reads 0.1.
   static Value from_float32(float x) { return from_float(widen_float32(x)); }
+  // from_float32(x) stored at out in two 8-byte halves. A value made in a
+  // temporary and copied is written in halves and read back whole, which the
+  // processor cannot forward: each entity's number read waited on it.
+  static void store_float32(Value* out, float x) {
+    out->tag = ValueTag::floating;
+    for (std::uint8_t& b : out->padding) b = 0;
+    out->bits = std::bit_cast<std::uint64_t>(widen_float32(x));
+  }
 
   constexpr bool is_none() const { return tag == ValueTag::nil; }
   constexpr bool is_bool() const { return tag == ValueTag::boolean; }

@@ -1,6 +1,7 @@
 // Scripts reaching the World through the engine host: spawning with
 // keywords, destroying, the finders and their component queries, an
 // entity's own attributes, log, and the routing of unbound calls.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ constexpr const char* kGame =
     "def pick_players():\n    return world.pick(5, 5, 'Player')\n"
     "def get(n):\n    return world.get(n)\n"
     "def get_nothing():\n    return world.get()\n"
+    "def put_far(e, v):\n    e.x = v\n    e.y = -v\n    e.rotation = v\n    return [e.x, e.y, e.rotation]\n"
+    "def near_far(v):\n    return [len(world.near(v, 0, 1)), len(world.near(0, 0, v))]\n"
     "def move_players():\n"
     "    for e in world.all('Player'):\n"
     "        e.x = e.x + 1\n"
@@ -206,6 +209,17 @@ TEST_F(HostWorld, NearNeedsNumbersAndFindsNearestFirst) {
   EXPECT_EQ(entities_of(value_of("near")), (std::vector<Entity>{close, far}));
 }
 
+TEST_F(HostWorld, NumbersPastTheFloatRangeAreInfinitiesInScriptsToo) {
+  // The same through the script's own reads and writes, and as world.near's
+  // numbers: an infinite place finds nothing, an infinite radius everyone.
+  const Entity e = entity_of(value_of("spawn_plain"));
+  EXPECT_EQ(vm->value_repr(value_of("put_far", {ent(e), Value::from_float(1e300)})), "[inf, -inf, inf]");
+  EXPECT_EQ(world.transform(e.index).y, -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(write(e, "x", Value::from_int(0)));
+  ASSERT_TRUE(write(e, "y", Value::from_int(0)));
+  EXPECT_EQ(vm->value_repr(value_of("near_far", {Value::from_float(1e300)})), "[0, 1]");
+}
+
 TEST_F(HostWorld, PickKeepsMatchesFromTheTopDown) {
   EXPECT_TRUE(entities_of(value_of("pick_none")).empty());
   const Entity a = entity_of(value_of("spawn_plain"));
@@ -250,6 +264,10 @@ TEST_F(HostWorld, EntityAttributesConvertWhatTheyAreGiven) {
       {"x", Value::from_float(2.25), "2.25"},
       {"y", Value::from_bool(true), "1.0"},
       {"rotation", Value::from_int(45), "45.0"},
+      // Past the float range a number stores as the infinity of its sign.
+      {"x", Value::from_float(1e300), "inf"},
+      {"rotation", Value::from_float(-1e300), "-inf"},
+      {"scale", Value::from_float(1e300), "(inf, inf)"},
       {"layer", Value::from_int(300), "44"},
       {"layer", Value::from_bool(true), "128"},
       {"scale", Value::from_int(2), "(2.0, 2.0)"},
