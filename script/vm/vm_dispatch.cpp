@@ -1192,17 +1192,16 @@ L_call_method_pop: {
     if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
       goto fail;                                                                                  \
   }
+// The host writes the attribute over the object, which it read first and
+// leaves in place when it does not answer.
 L_load_attr: {
-  Value v;
-  KELTO_READ_ATTR(sp[-1], v, generic)
-  fast::copy_fields(sp[-1], v);
+  KELTO_READ_ATTR(sp[-1], sp[-1], generic)
   KELTO_NEXT();
 }
-// The object read from its local, where it stays.
+// The object read from its local, where it stays; the host writes the
+// attribute straight into the free slot it is pushed to.
 L_load_local_attr: {
-  Value v;
-  KELTO_READ_ATTR(locals[ip->a], v, local_then_handler)
-  fast::copy_fields(*sp, v);
+  KELTO_READ_ATTR(locals[ip->a], *sp, local_then_handler)
   ++sp;
   KELTO_NEXT();
 }
