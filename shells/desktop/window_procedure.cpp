@@ -183,6 +183,9 @@ void AppWindow::answerInputNow() {
   runDeferredWork();
   // A command may have shown a sheet whose field already asks for its box.
   gatherFrames();
+  // A click may have put the focus in a field: text entry follows it now, so
+  // the keys typed behind the click, still waiting, come with their text.
+  followTextInput();
   damaged_ = true;
 }
 
