@@ -42,6 +42,25 @@ SDL_HitTestResult hitTestCallback(SDL_Window*, const SDL_Point* point, void* dat
   }
 }
 
+// Xlib's error handler carries no context of ours: the handler it had before.
+XErrorHandler gEarlierXErrorHandler = nullptr;
+
+// A request about a window that went away meanwhile (one of ours just
+// closed, or another program's) fails with BadWindow or BadDrawable, which
+// Xlib's own handler answers by ending the program, unsaved work and all.
+// Every other error goes on to the handler before.
+int forgiveGoneWindows(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+  return gEarlierXErrorHandler ? gEarlierXErrorHandler(display, e) : 0;
+}
+
+void forgiveErrorsAboutGoneWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  const XErrorHandler earlier = XSetErrorHandler(forgiveGoneWindows);
+  if (earlier != forgiveGoneWindows) gEarlierXErrorHandler = earlier;
+}
+
 uint32_t straightToArgb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
 
 uint32_t argbToStraight(uint32_t argb) { return (argb << 8) | (argb >> 24); }
@@ -66,6 +85,7 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
     return false;
   }
   videoHeld_ = true;
+  forgiveErrorsAboutGoneWindows();
   if (gWakeEvent == 0) {
     uint32_t type = SDL_RegisterEvents(3 + kLastAppMessage);
     if (type != uint32_t(-1)) gWakeEvent = type;
