@@ -39,7 +39,7 @@ bool keywords_listed(std::string_view listed, const VM::CallArgs& args) {
 
 float keyword_number(const VM::CallArgs& args, std::string_view keyword, float fallback) {
   const Value* v = args.find_keyword(keyword);
-  return v ? narrow_to_float32(Value::as_number(*v)) : fallback;
+  return v ? number_as_float32(*v) : fallback;
 }
 
 // NaN gives 1, anything else is held to 0.25..4.
@@ -62,7 +62,7 @@ bool EngineHost::numbers_from_source(const Value& value, std::vector<float>& out
   uint32_t count = 0;
   if (!Value::sequence_items(value, &items, &count)) return false;
   out.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) out.push_back(narrow_to_float32(Value::as_number(items[i])));
+  for (uint32_t i = 0; i < count; ++i) out.push_back(number_as_float32(items[i]));
   return true;
 }
 

@@ -174,7 +174,7 @@ bool EngineHost::write_component_attribute(Entity e, uint8_t family, std::string
     warn_missing_component(family_component(family));
     return true;
   }
-  const float number = narrow_to_float32(Value::as_number(value));
+  const float number = number_as_float32(value);
   switch (family) {
     case kScopeSound: {
       SoundComponent& s = *entry_of(world_.sounds(), e);
