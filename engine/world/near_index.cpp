@@ -43,6 +43,43 @@ constexpr auto nearer = [](const NearResult& a, const NearResult& b) {
   return a.distanceBits != b.distanceBits ? a.distanceBits < b.distanceBits : a.slotAndGeneration < b.slotAndGeneration;
 };
 
+// How many cells two cells of the grid lie apart, in either direction.
+int32_t cellsApart(const NearIndex& ni, uint32_t a, uint32_t b) {
+  const uint32_t columns = uint32_t(ni.columns);
+  return std::max(std::abs(int32_t(a % columns) - int32_t(b % columns)), std::abs(int32_t(a / columns) - int32_t(b / columns)));
+}
+
+// The cell holds an entry whose position lies `apart` cells from it.
+void widenSlack(NearIndex& ni, uint32_t cell, int32_t apart) {
+  uint8_t& cellSlack = ni.cellSlack[cell];
+  cellSlack = uint8_t(std::max(int32_t(cellSlack), apart));
+  ni.slackCells = std::max(ni.slackCells, apart);
+}
+
+struct CellApart {
+  uint32_t cell = 0;
+  int32_t apart = 0;  // 0: none
+};
+
+// The first cell with a free entry in the rings one, then two cells around
+// the given one.
+CellApart roomAround(const NearIndex& ni, uint32_t cell) {
+  const int32_t column = int32_t(cell % uint32_t(ni.columns)), row = int32_t(cell / uint32_t(ni.columns));
+  for (int32_t apart = 1; apart <= kNearSlackCells; ++apart) {
+    const int32_t c0 = std::max(0, column - apart), c1 = std::min(ni.columns - 1, column + apart);
+    for (int32_t r = std::max(0, row - apart); r <= std::min(ni.rows - 1, row + apart); ++r) {
+      // Inside rows of the ring have only its two ends.
+      const int32_t step = std::abs(r - row) == apart ? 1 : 2 * apart;
+      for (int32_t c = column - apart; c <= column + apart; c += step) {
+        if (c < c0 || c > c1) continue;
+        const uint32_t at = uint32_t(r) * uint32_t(ni.columns) + uint32_t(c);
+        if (ni.hasRoom(at)) return {at, apart};
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Point2 World::worldPosition(uint32_t slot) const {
@@ -75,8 +112,9 @@ void World::forgetNear(uint32_t slot) {
 
 // A moved entity that stays in its cell takes its new position in its
 // entry; one that left it takes a free entry of its new cell, or where that
-// has none and the cell is a couple away, keeps its entry, and queries reach
-// that much further around its cell. Those that find no place (or are not in
+// has none and the cell is a couple away, keeps its entry, or else takes a
+// free entry of a cell a couple away from the new one; queries reach that
+// much further around such cells. Those that find no place (or are not in
 // the grid) stay listed as strays, not tried again. A loop that moves every
 // entity a little between its queries so keeps the grid rather than
 // rebuilding it for every query. Every query settles the moves before it
@@ -114,19 +152,23 @@ void World::settleMoved() {
       continue;
     }
     if (place.entry != kNotPlaced) {
-      const int32_t columns = ni.columns;
-      const int32_t homeColumn = int32_t(place.cell % uint32_t(columns)), homeRow = int32_t(place.cell / uint32_t(columns));
-      const int32_t column = int32_t(cell % uint32_t(columns)), row = int32_t(cell / uint32_t(columns));
-      const int32_t left = std::max(std::abs(column - homeColumn), std::abs(row - homeRow));
+      const int32_t left = cellsApart(ni, place.cell, cell);
       if (left <= kNearSlackCells) {
         ni.points[place.entry] = {p.x, p.y};
-        uint8_t& cellSlack = ni.cellSlack[place.cell];
-        cellSlack = uint8_t(std::max(int32_t(cellSlack), left));
-        ni.slackCells = std::max(ni.slackCells, left);
+        widenSlack(ni, place.cell, left);
         ni.movedFlags[slot] = 0;
         continue;
       }
       ni.release(slot);
+    }
+    // A full cell's neighbours have spare entries: an entity that jumped far
+    // (off one edge and in at the other) takes one rather than being tested
+    // by every query until the next rebuild.
+    if (const CellApart around = roomAround(ni, cell); around.apart != 0) {
+      ni.occupy(around.cell, Entity{slot, slots_[slot].generation}, p.x, p.y);
+      widenSlack(ni, around.cell, around.apart);
+      ni.movedFlags[slot] = 0;
+      continue;
     }
     ni.moved[kept++] = slot;
   }

@@ -270,6 +270,40 @@ TEST(Near, MovingMoreEntitiesOutOfTheirCellsThanFindPlacesForcesARebuild) {
   EXPECT_TRUE(w.nearIndex().moved.empty());
 }
 
+// Entities that wrap from one edge of the world to the other land in a
+// full cell: they take the free entries of the cells around it rather than
+// being tested by every query, and queries there still find them all.
+TEST(Near, EntitiesJumpingIntoAFullCellTakeFreeEntriesAroundIt) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 400; ++i) es.push_back(spawnAt(w, float(i % 40), float(i / 40)));
+  std::vector<Entity> out;
+  w.near(0, 0, 1, QuerySpec{}, out);
+  ASSERT_EQ(w.nearIndex().rebuildCount, 1u);
+  // The right column's twenty (two columns' worth) go to one point at the left edge.
+  int jumped = 0;
+  for (Entity e : es) {
+    Transform& t = w.transform(e.index);
+    if (t.x < 38) continue;
+    t.x = 0.25f;
+    t.y = 4.5f;
+    w.markMoved(e);
+    ++jumped;
+  }
+  ASSERT_EQ(jumped, 20);
+  for (const Point2 at : {Point2{0.25f, 4.5f}, Point2{0, 4}, Point2{2.5f, 6.5f}, Point2{3, 2}, Point2{39, 4}}) {
+    for (const float r : {0.0f, 0.5f, 2.0f, 3.0f}) {
+      SCOPED_TRACE(testing::Message() << at.x << ", " << at.y << " within " << r);
+      w.near(at.x, at.y, r, QuerySpec{}, out);
+      EXPECT_EQ(out, nearBySearchingAll(w, at.x, at.y, r, QuerySpec{}));
+    }
+  }
+  w.near(0.25f, 4.5f, 0, QuerySpec{}, out);
+  EXPECT_EQ(out.size(), 20u);
+  EXPECT_TRUE(w.nearIndex().moved.empty());
+  EXPECT_EQ(w.nearIndex().rebuildCount, 1u);
+}
+
 // Every query finds what a search over every live entity finds while
 // entities move a little or far, are destroyed, and their slots are reused
 // under a new generation, children follow their parents, and frames end.
