@@ -233,11 +233,13 @@ void World::rebuildNear() {
   ni.cellSize = kNearFirstCellSize;
   ni.originX = minX;
   ni.originY = minY;
-  // A crowded grid gets smaller cells, down to about two entities a cell
-  // where the cap on cells allows, so that a query looks at few entities.
+  // A crowded grid gets smaller cells, down to a few entities a cell where
+  // the cap on cells allows, so that a query looks at few entities. Smaller
+  // still, the cells' own upkeep (their bounds and spare entries, entities
+  // crossing from one to the next) costs more than the entities it spares.
   const auto cellsOf = [&](double size) { return ((maxX - minX) / size + 1) * ((maxY - minY) / size + 1); };
   const double placed = double(ni.entries.size());
-  while (ni.cellSize > kNearSmallestCellSize && placed > 2 * cellsOf(ni.cellSize) &&
+  while (ni.cellSize > kNearSmallestCellSize && placed > kNearMostPerCell * cellsOf(ni.cellSize) &&
          cellsOf(ni.cellSize / 2) <= double(kNearMaxCells))
     ni.cellSize /= 2;
   for (;;) {

@@ -34,6 +34,8 @@ struct NearResult {
 constexpr size_t kNearMovedLimit = 256;
 constexpr double kNearFirstCellSize = 32.0;
 constexpr double kNearSmallestCellSize = 1.0;
+// Cells are halved while they hold more entities than this on average.
+constexpr double kNearMostPerCell = 8.0;
 // Cells a moved entry may leave its own by and keep its place.
 constexpr int32_t kNearSlackCells = 2;
 // Free entries each occupied cell gets at a rebuild, for entities moved in.
