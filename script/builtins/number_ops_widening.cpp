@@ -68,15 +68,8 @@ double widen_float32_by_search(float x) {
 }
 
 double widen_float32_out_of_line(float x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const int s = 150 - static_cast<int>((bits >> 23) & 0xFFu);
-  // A power of two that is a decimal of its scale's p places (0.5, 0.25,
-  // 2^-9) is its own widening: no other decimal of p places lies between
-  // its neighbours, which are closer together than those decimals are.
-  if ((bits & 0x7FFFFFu) == 0 && s >= 1 && s <= widening::kInlineBinaryPlaces) {
-    const std::uint64_t power = widening::kScales.at[s].power;
-    if (((power << 23) & ((std::uint64_t(1) << s) - 1)) == 0) return x;
-  }
+  // Either zero, the most common float of all, is its own widening.
+  if ((std::bit_cast<std::uint32_t>(x) << 1) == 0) return x;
   return widen_float32_by_search(x);
 }
 

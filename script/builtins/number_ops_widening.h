@@ -1,6 +1,6 @@
 // Widening a 32-bit float to the double of its shortest decimal (0.1f reads
 // as 0.1), inline for the floats positions, angles and velocities hold; the
-// rest (tiny floats, powers of two, whole numbers past 2^23) out of line.
+// rest (zeros, tiny floats, whole numbers past 2^23) out of line.
 #pragma once
 
 #include <bit>
@@ -16,7 +16,8 @@ inline double widen_float32(float x);
 // The same, found by trying the decimals of 1 to 9 digits one by one.
 double widen_float32_by_search(float x);
 
-// widen_float32 for the floats the inline part leaves.
+// widen_float32 for the floats the inline part leaves: zeros, tiny floats
+// and whole numbers past 2^23.
 double widen_float32_out_of_line(float x);
 
 namespace widening {
@@ -72,10 +73,14 @@ inline double widen_float32(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
   const std::uint32_t fraction = bits & 0x7FFFFFu;
   const int s = 150 - static_cast<int>((bits >> 23) & 0xFFu);
-  if (fraction == 0 || static_cast<unsigned>(s - 1) >= unsigned(widening::kInlineBinaryPlaces))
-    return widen_float32_out_of_line(x);
+  if (static_cast<unsigned>(s - 1) >= unsigned(widening::kInlineBinaryPlaces)) return widen_float32_out_of_line(x);
   const widening::Scale& c = widening::kScales.at[s];
   const std::uint64_t unit = std::uint64_t(1) << s;
+  // A power of two that is a decimal of its scale's p places (1, 2, 0.5,
+  // 0.25, 2^-9) is its own widening: no other decimal of p places lies
+  // between its neighbours, which are closer together than those decimals
+  // are. Games' speeds and scales are often such numbers.
+  if (fraction == 0) return ((c.power << 23) & (unit - 1)) == 0 ? double(x) : widen_float32_by_search(x);
   const std::uint64_t n = (fraction | 0x800000u) * c.power;
   const std::uint64_t twice_rest = (2 * n) & (2 * unit - 1);
   std::uint64_t digits;

@@ -2,6 +2,9 @@
 // picking sprites under a rectangle.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 #include "tests/engine/world/world_test_support.h"
 
 using namespace world_test;
@@ -185,6 +188,25 @@ TEST(Draw, ShakeMovesTheViewBySeededAmounts) {
   EXPECT_FLOAT_EQ(v.at(3, 1), 4.0f * (float(r2 >> 16) / 32768.0f - 1.0f));
   c.shakeFramesLeft = 0;
   EXPECT_EQ(w.viewMatrix(d.matrices), identityMatrix());
+}
+
+// An entity not turned (either zero) gets the very matrix of the turning
+// formula, to the bit: drawings and kept frames do not change with it.
+TEST(Draw, AnUnturnedMatrixIsTheTurningFormulasToTheBit) {
+  for (const float rotation : {0.0f, -0.0f, 90.0f, -33.5f, 1e-30f}) {
+    SCOPED_TRACE(rotation);
+    Transform t;
+    t.x = 3;
+    t.y = -7;
+    t.scaleX = 0.5f;
+    t.scaleY = -2;
+    t.rotation = rotation;
+    const float a = rotationRadians(rotation);
+    const float c = std::cos(a), s = std::sin(a);
+    const float expected[16] = {0.5f * c, 0.5f * s, 0, 0, -(-2.0f) * s, -2.0f * c, 0, 0, 0, 0, 1, 0, 3, -7, 0, 1};
+    const Matrix4 m = localMatrix(t);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(m.m[i]), std::bit_cast<uint32_t>(expected[i])) << i;
+  }
 }
 
 TEST(Draw, InverseTimesMatrixIsTheIdentity) {

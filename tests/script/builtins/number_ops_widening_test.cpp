@@ -42,6 +42,14 @@ Sweep sweep(std::uint64_t first, std::uint64_t last, std::uint64_t stride) {
   return s;
 }
 
+// Every float with no fraction bits: both zeros, the powers of two, the
+// infinities and the plainest NaNs, which the sweep's stride passes over.
+TEST(WidenFloat32, ZerosAndPowersOfTwoWidenAsTheSearchDoes) {
+  const Sweep s = sweep(0, std::uint64_t(1) << 32, std::uint64_t(1) << 23);
+  EXPECT_EQ(s.checked, 512u);
+  EXPECT_EQ(s.differing, 0u) << "first at bits 0x" << std::hex << s.first_differing;
+}
+
 TEST(WidenFloat32, EveryFloatWidensAsTheSearchDoes) {
   constexpr std::uint64_t kAll = std::uint64_t(1) << 32;
   const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
