@@ -3,7 +3,9 @@
 // a game's frames leave (positions 0..320 moved by velocity * dt, damped
 // velocities, angles, their sines, small steps such as 0.016), 4,096 of
 // them, widened by Value::from_float32 and by the search it must agree
-// with. Reported: ns per widening. The instructions of one pass over the
+// with. Reported: ns per widening. The chained pass feeds each widening's
+// sum back into the next float, as a frame's read of x feeds its write:
+// the widening's latency, where the other passes measure its throughput. The instructions of one pass over the
 // 4,096 floats (one iteration, counted inside widen_all only):
 //   valgrind --tool=callgrind --toggle-collect='*widen_all*'
 //     build/release/bench/bench_float_widening --benchmark_filter='FromFloat32$'
@@ -48,21 +50,36 @@ template <typename Widen>
   return sum;
 }
 
-template <typename Widen>
-void runWidening(benchmark::State& state, Widen widen) {
+// Each float moved by the widening before it (narrowed, as a write would):
+// one widening cannot start before the last ends.
+[[gnu::noinline]] double widen_chained(const std::vector<float>& floats) {
+  float carried = 0.0f;
+  for (float f : floats) carried = static_cast<float>(Value::from_float32(f + carried).as_float() * 0x1p-20);
+  return carried;
+}
+
+template <typename Pass>
+void runPasses(benchmark::State& state, Pass pass) {
   const std::vector<float> floats = frameFloats();
-  for (auto _ : state) benchmark::DoNotOptimize(widen_all(floats, widen));
+  for (auto _ : state) benchmark::DoNotOptimize(pass(floats));
   state.counters["ns_per_widening"] = benchmark::Counter(
       static_cast<double>(floats.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FromFloat32(benchmark::State& state) {
-  runWidening(state, [](float f) { return Value::from_float32(f).as_float(); });
+  runPasses(state, [](const std::vector<float>& floats) {
+    return widen_all(floats, [](float f) { return Value::from_float32(f).as_float(); });
+  });
 }
 BENCHMARK(BM_FromFloat32);
 
+void BM_FromFloat32Chained(benchmark::State& state) { runPasses(state, widen_chained); }
+BENCHMARK(BM_FromFloat32Chained);
+
 void BM_WidenBySearch(benchmark::State& state) {
-  runWidening(state, [](float f) { return kelto_script::widen_float32_by_search(f); });
+  runPasses(state, [](const std::vector<float>& floats) {
+    return widen_all(floats, [](float f) { return kelto_script::widen_float32_by_search(f); });
+  });
 }
 BENCHMARK(BM_WidenBySearch);
 

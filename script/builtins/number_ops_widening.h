@@ -46,8 +46,10 @@ struct Scale {
   std::uint64_t far;
   std::uint64_t span;
   std::uint64_t near;
-  double power_of_fewer;  // 10^p and 10^(p+1), the divisors of the digits
-  double power_of_more;
+  // The steps of the decimals of p and p + 1 places against the float,
+  // 1 / (10^p * 2^s) and 1 / (10^(p+1) * 2^s), rounded.
+  double step_of_fewer;
+  double step_of_more;
 };
 
 inline constexpr auto kScales = [] {
@@ -61,8 +63,8 @@ inline constexpr auto kScales = [] {
     c.far = c.power + margin;
     c.span = 2 * unit - 2 * c.far;
     c.near = c.power - margin;
-    c.power_of_fewer = kPowersOfTen[places];
-    c.power_of_more = kPowersOfTen[places + 1];
+    c.step_of_fewer = 1 / kPowersOfTen[places] / double(unit);
+    c.step_of_more = 1 / kPowersOfTen[places + 1] / double(unit);
   }
   return scales;
 }();
@@ -83,24 +85,29 @@ inline double widen_float32(float x) {
   if (fraction == 0) return ((c.power << 23) & (unit - 1)) == 0 ? double(x) : widen_float32_by_search(x);
   const std::uint64_t n = (fraction | 0x800000u) * c.power;
   const std::uint64_t twice_rest = (2 * n) & (2 * unit - 1);
-  std::uint64_t digits;
-  double power;
+  // The decimal is the float plus `rest` steps, what rounding n (or 10n)
+  // to the decimal's digits added. The steps' rounding is far below the
+  // sum's, so the sum rounds as the digits divided by their power of ten
+  // would, to the bit for every float taken here, without the division
+  // that took most of a field read.
+  std::int64_t rest;
+  double step;
   if (twice_rest - c.far <= c.span) {
     // The nearest decimal of p + 1 places; ties go to the even one, as the
     // search's rounding of a * 10^(p+1), exact in a double here, does.
     const std::uint64_t n10 = n * 10;
-    digits = (n10 + unit / 2 - 1 + ((n10 >> s) & 1)) >> s;
-    power = c.power_of_more;
+    rest = static_cast<std::int64_t>(((n10 + unit / 2 - 1 + ((n10 >> s) & 1)) & ~(unit - 1)) - n10);
+    step = c.step_of_more;
   } else {
     const std::uint64_t twice = twice_rest < unit ? twice_rest : 2 * unit - twice_rest;
     if (twice > c.near) return widen_float32_by_search(x);
-    digits = (n + unit / 2) >> s;
-    power = c.power_of_fewer;
+    rest = static_cast<std::int64_t>(((n + unit / 2) & ~(unit - 1)) - n);
+    step = c.step_of_fewer;
   }
-  // The digits take the float's sign before the division, which rounds
-  // either sign alike: no branch for velocities that go either way.
+  // The distance takes the float's sign: no branch for velocities that go
+  // either way.
   const std::int64_t negative = static_cast<std::int32_t>(bits) >> 31;
-  return static_cast<double>((static_cast<std::int64_t>(digits) ^ negative) - negative) / power;
+  return double(x) + static_cast<double>((rest ^ negative) - negative) * step;
 }
 
 }  // namespace kelto_script
