@@ -38,9 +38,11 @@ NearResult nearResult(double distanceSquared, uint32_t slot, uint32_t generation
 
 Entity foundEntity(const NearResult& r) { return Entity{uint32_t(r.slotAndGeneration >> 32), uint32_t(r.slotAndGeneration)}; }
 
-// Nearest first, ties by slot.
+// Nearest first, ties by slot: the two words as one 128-bit number, which
+// compares without a branch.
 constexpr auto nearer = [](const NearResult& a, const NearResult& b) {
-  return a.distanceBits != b.distanceBits ? a.distanceBits < b.distanceBits : a.slotAndGeneration < b.slotAndGeneration;
+  using Wide = unsigned __int128;
+  return (Wide(a.distanceBits) << 64 | a.slotAndGeneration) < (Wide(b.distanceBits) << 64 | b.slotAndGeneration);
 };
 
 // How many cells two cells of the grid lie apart, in either direction.

@@ -36,9 +36,11 @@ inline constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
 // about 0.000015 up to 2^23).
 inline constexpr int kInlineBinaryPlaces = 39;
 
-// What the widening of a float of s binary places needs.
-struct Scale {
-  std::uint64_t power;  // 10^p
+// What the widening of a float of s binary places and one sign needs, by
+// the float's top nine bits (sign and exponent): one load finds it.
+struct alignas(64) Scale {
+  std::uint64_t power;  // 10^p; 0 for the floats left out of line
+  std::uint64_t mask;   // 2^s - 1
   // Twice the distance of n from the nearest multiple of 2^s, against 10^p:
   // at least `far` (of a span up to `far + span`), the decimal of p places
   // does not read back; up to `near`, it does. In between, within 2^-49 of
@@ -47,24 +49,37 @@ struct Scale {
   std::uint64_t span;
   std::uint64_t near;
   // The steps of the decimals of p and p + 1 places against the float,
-  // 1 / (10^p * 2^s) and 1 / (10^(p+1) * 2^s), rounded.
+  // 1 / (10^p * 2^s) and 1 / (10^(p+1) * 2^s), rounded, of the float's sign.
   double step_of_fewer;
   double step_of_more;
+  std::uint8_t shift;  // s
+  // A power of two that is a decimal of p places (1, 2, 0.5, 0.25, 2^-9) is
+  // its own widening: no other decimal of p places lies between its
+  // neighbours, which are closer together than those decimals are.
+  bool power_of_two_is_own;
 };
 
 inline constexpr auto kScales = [] {
-  struct Scales { Scale at[kInlineBinaryPlaces + 1]; } scales{};
+  struct Scales { Scale at[512]; } scales{};
   for (int s = 1; s <= kInlineBinaryPlaces; ++s) {
     const std::uint64_t unit = std::uint64_t(1) << s;
-    Scale& c = scales.at[s];
+    Scale c{};
     int places = 0;
     for (c.power = 1; c.power * 10 <= unit; c.power *= 10) ++places;
+    c.mask = unit - 1;
     const std::uint64_t margin = (c.power << 24 >> 49) + 1;
     c.far = c.power + margin;
     c.span = 2 * unit - 2 * c.far;
     c.near = c.power - margin;
     c.step_of_fewer = 1 / kPowersOfTen[places] / double(unit);
     c.step_of_more = 1 / kPowersOfTen[places + 1] / double(unit);
+    c.shift = static_cast<std::uint8_t>(s);
+    c.power_of_two_is_own = ((c.power << 23) & (unit - 1)) == 0;
+    const int exponent = 150 - s;
+    scales.at[exponent] = c;
+    c.step_of_fewer = -c.step_of_fewer;
+    c.step_of_more = -c.step_of_more;
+    scales.at[256 + exponent] = c;
   }
   return scales;
 }();
@@ -73,18 +88,13 @@ inline constexpr auto kScales = [] {
 
 inline double widen_float32(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const widening::Scale& c = widening::kScales.at[bits >> 23];
+  if (c.power == 0) return widen_float32_out_of_line(x);
   const std::uint32_t fraction = bits & 0x7FFFFFu;
-  const int s = 150 - static_cast<int>((bits >> 23) & 0xFFu);
-  if (static_cast<unsigned>(s - 1) >= unsigned(widening::kInlineBinaryPlaces)) return widen_float32_out_of_line(x);
-  const widening::Scale& c = widening::kScales.at[s];
-  const std::uint64_t unit = std::uint64_t(1) << s;
-  // A power of two that is a decimal of its scale's p places (1, 2, 0.5,
-  // 0.25, 2^-9) is its own widening: no other decimal of p places lies
-  // between its neighbours, which are closer together than those decimals
-  // are. Games' speeds and scales are often such numbers.
-  if (fraction == 0) return ((c.power << 23) & (unit - 1)) == 0 ? double(x) : widen_float32_by_search(x);
+  // Games' speeds and scales are often powers of two.
+  if (fraction == 0) return c.power_of_two_is_own ? double(x) : widen_float32_by_search(x);
   const std::uint64_t n = (fraction | 0x800000u) * c.power;
-  const std::uint64_t twice_rest = (2 * n) & (2 * unit - 1);
+  const std::uint64_t twice_rest = (2 * n) & (2 * c.mask + 1);
   // The decimal is the float plus `rest` steps, what rounding n (or 10n)
   // to the decimal's digits added. The steps' rounding is far below the
   // sum's, so the sum rounds as the digits divided by their power of ten
@@ -96,18 +106,15 @@ inline double widen_float32(float x) {
     // The nearest decimal of p + 1 places; ties go to the even one, as the
     // search's rounding of a * 10^(p+1), exact in a double here, does.
     const std::uint64_t n10 = n * 10;
-    rest = static_cast<std::int64_t>(((n10 + unit / 2 - 1 + ((n10 >> s) & 1)) & ~(unit - 1)) - n10);
+    rest = static_cast<std::int64_t>(((n10 + (c.mask >> 1) + ((n10 >> c.shift) & 1)) & ~c.mask) - n10);
     step = c.step_of_more;
   } else {
-    const std::uint64_t twice = twice_rest < unit ? twice_rest : 2 * unit - twice_rest;
+    const std::uint64_t twice = twice_rest <= c.mask ? twice_rest : 2 * c.mask + 2 - twice_rest;
     if (twice > c.near) return widen_float32_by_search(x);
-    rest = static_cast<std::int64_t>(((n + unit / 2) & ~(unit - 1)) - n);
+    rest = static_cast<std::int64_t>(((n + (c.mask >> 1) + 1) & ~c.mask) - n);
     step = c.step_of_fewer;
   }
-  // The distance takes the float's sign: no branch for velocities that go
-  // either way.
-  const std::int64_t negative = static_cast<std::int32_t>(bits) >> 31;
-  return double(x) + static_cast<double>((rest ^ negative) - negative) * step;
+  return double(x) + static_cast<double>(rest) * step;
 }
 
 }  // namespace kelto_script

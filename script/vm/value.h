@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "script/builtins/number_ops_widening.h"
@@ -81,8 +82,9 @@ struct Value {
   // temporary and copied is written in halves and read back whole, which the
   // processor cannot forward: each entity's number read waited on it.
   static void store_float32(Value* out, float x) {
-    out->tag = ValueTag::floating;
-    for (std::uint8_t& b : out->padding) b = 0;
+    // The tag and its zero padding in one store.
+    const std::uint64_t head = static_cast<std::uint64_t>(ValueTag::floating);
+    std::memcpy(static_cast<void*>(out), &head, sizeof head);
     out->bits = std::bit_cast<std::uint64_t>(widen_float32(x));
   }
 
