@@ -194,9 +194,13 @@ TEST(McpHttpServer, TriesTheNextPortsAndNamesTheLastOneTried) {
   McpHttpServer taken(kToken, nullptr);
   std::string error;
   ASSERT_TRUE(taken.listen(0, 1, error));
+  // Tests beside this one hold ports of their own, maybe the next one, so
+  // the second server may go on a few.
+  constexpr int kTries = 16;
   McpHttpServer second(kToken, nullptr);
-  ASSERT_TRUE(second.listen(taken.port(), 2, error));
-  EXPECT_NE(second.port(), taken.port());
+  ASSERT_TRUE(second.listen(taken.port(), kTries, error)) << error;
+  EXPECT_GT(second.port(), taken.port());
+  EXPECT_LT(second.port(), taken.port() + kTries);
   McpHttpServer third(kToken, nullptr);
   if (second.port() == taken.port() + 1) {
     EXPECT_FALSE(third.listen(taken.port(), 2, error));
