@@ -5,8 +5,9 @@
 // them, widened by Value::from_float32 and by the search it must agree
 // with. Reported: ns per widening. The chained pass feeds each widening's
 // sum back into the next float, as a frame's read of x feeds its write:
-// the widening's latency, where the other passes measure its throughput. The instructions of one pass over the
-// 4,096 floats (one iteration, counted inside widen_all only):
+// the widening's latency, where the other passes measure its throughput.
+// The instructions of one pass over the 4,096 floats (one iteration,
+// counted inside widen_all only):
 //   valgrind --tool=callgrind --toggle-collect='*widen_all*'
 //     build/release/bench/bench_float_widening --benchmark_filter='FromFloat32$'
 //     --benchmark_min_time=0

@@ -58,20 +58,22 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   // The Console, picked up by its header's empty middle, along the window's left edge.
   const float hx = console.x + 120, hy = console.y - 16;
   ASSERT_TRUE(w.drag({{hx, hy}, {hx - 40, hy + 40}, {10, 400}}));
-  std::string written;
-  test::waitUntil([&] {
-    written = writtenLayouts(w.prefs());
-    return written.find("\"console\"") != std::string::npos && written.find("0.253545") != std::string::npos;
-  });
-  EXPECT_FALSE(w.capture("after.png").empty());
-
   // The same two changes made on the layout itself.
   klu::Chrome& m = *static_cast<klu::Chrome*>(klu::capi::viewOf(model));
   m.layout.root->ratio = double(line + 100 - files.x) / (kWidth - 1);
   m.layoutChanged(true);
   ASSERT_TRUE(m.layout.move(console.id, 0, 0));
   m.layoutChanged(true);
-  EXPECT_EQ(written, chrome_probe::layoutsJson(model));
+  const std::string expected = chrome_probe::layoutsJson(model);
+  // The window writes the layouts after each change: the file may hold the
+  // drag's before it holds the dock's.
+  std::string written;
+  test::waitUntil([&] {
+    written = writtenLayouts(w.prefs());
+    return written == expected;
+  });
+  EXPECT_FALSE(w.capture("after.png").empty());
+  EXPECT_EQ(written, expected);
   klu_chrome_destroy(model);
   EXPECT_EQ(w.close(), 0);
 }
