@@ -54,6 +54,26 @@ QuickOp fused_op(Opcode op, Mode mode, Dst dst) {
                               (compare_index(op) * kQuickCompareDsts + dst) * kQuickModes + mode);
 }
 
+// A multiply in the given mode whose product `op` (add or subtract) takes
+// from the value below it.
+QuickOp product_op(Opcode op, Mode mode, Dst dst) {
+  const int sum = op == Opcode::add ? 0 : 1;
+  return static_cast<QuickOp>(kQuickFirstProduct + (sum * kQuickProductDsts + dst) * kQuickModes + mode);
+}
+
+// The same product form with its sum's left operand a local read in place,
+// when the multiply's mode takes nothing from the stack; else the op itself.
+QuickOp local_product_op(QuickOp op) {
+  const int index = static_cast<int>(op) - kQuickFirstProduct;
+  if (index < 0 || index >= kQuickSumOps * kQuickProductDsts * kQuickModes) return op;
+  constexpr Mode kLoadModes[] = {ll, lk, kl, lg, li, lf, fl};
+  static_assert(std::size(kLoadModes) == kQuickLoadModes);
+  const auto mode = static_cast<Mode>(index % kQuickModes);
+  const auto load_mode = std::find(std::begin(kLoadModes), std::end(kLoadModes), mode) - std::begin(kLoadModes);
+  if (load_mode == kQuickLoadModes) return op;
+  return static_cast<QuickOp>(kQuickFirstLocalProduct + index / kQuickModes * kQuickLoadModes + load_mode);
+}
+
 class Translator {
  public:
   Translator(const FunctionCode& function, QuickPool& pool) : function_(function), pool_(pool) {}
@@ -370,9 +390,29 @@ class Translator {
       return 0;
     }
     Dst dst = to_stack;
+    if (inst_[at].op == Opcode::multiply && (joins(at + 1, Opcode::add) || joins(at + 1, Opcode::subtract))) {
+      const std::size_t taken = destination(at + 1, in, &dst, target);
+      in->op = product_op(inst_[at + 1].op, mode, dst);
+      return at + 1 - k + taken;
+    }
     const std::size_t taken = destination(at, in, &dst, target);
     in->op = fused_op(inst_[at].op, mode, dst);
     return at - k + taken;
+  }
+
+  // x + a * b (x += a * b) with x the local loaded at k and the product's
+  // operands read in place; 0 when k starts no such run.
+  std::size_t match_local_product(std::size_t k, QuickInstr* in, std::uint32_t* target) {
+    if (!joinable(k + 1)) return 0;
+    QuickInstr product;
+    const std::size_t taken = match_operator(k + 1, &product, target);
+    if (taken == 0) return 0;
+    const QuickOp op = local_product_op(product.op);
+    if (op == product.op) return 0;
+    *in = product;
+    in->op = op;
+    in->c = static_cast<std::int16_t>(static_cast<std::uint8_t>(inst_[k].operand));
+    return 1 + taken;
   }
 
   // container[key] = value with the container a local and the key a local
@@ -414,6 +454,7 @@ class Translator {
         return load.length;
       }
       case Opcode::load_local:
+        if (const std::size_t taken = match_local_product(k, in, target)) return taken;
         if (joins(k + 1, Opcode::return_)) {
           in->op = QuickOp::return_local;
           in->a = u8;
@@ -566,13 +607,23 @@ const char* quick_op_name(QuickOp op) {
 #define KELTO_QUICK_NAME_FUSED(op, mode, dst) #op "_" #mode "_" #dst,
 #define KELTO_QUICK_NAME_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_QUICK_NAME_FUSED, op)
 #define KELTO_QUICK_NAME_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_QUICK_NAME_FUSED, op)
+#define KELTO_QUICK_NAME_PRODUCT_FORM(op, mode, dst) #op "_product_" #mode "_" #dst,
+#define KELTO_QUICK_NAME_PRODUCT(op) KELTO_QUICK_PRODUCT_DSTS(KELTO_QUICK_NAME_PRODUCT_FORM, op)
+#define KELTO_QUICK_NAME_LOCAL_PRODUCT_FORM(op, mode, dst) #op "_local_product_" #mode "_" #dst,
+#define KELTO_QUICK_NAME_LOCAL_PRODUCT(op) KELTO_QUICK_LOCAL_PRODUCT_DSTS(KELTO_QUICK_NAME_LOCAL_PRODUCT_FORM, op)
       KELTO_QUICK_PLAIN(KELTO_QUICK_NAME_PLAIN)
       KELTO_QUICK_ARITH_OPS(KELTO_QUICK_NAME_ARITH)
       KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_NAME_COMPARE)
+      KELTO_QUICK_SUM_OPS(KELTO_QUICK_NAME_PRODUCT)
+      KELTO_QUICK_SUM_OPS(KELTO_QUICK_NAME_LOCAL_PRODUCT)
 #undef KELTO_QUICK_NAME_PLAIN
 #undef KELTO_QUICK_NAME_FUSED
 #undef KELTO_QUICK_NAME_ARITH
 #undef KELTO_QUICK_NAME_COMPARE
+#undef KELTO_QUICK_NAME_PRODUCT_FORM
+#undef KELTO_QUICK_NAME_PRODUCT
+#undef KELTO_QUICK_NAME_LOCAL_PRODUCT_FORM
+#undef KELTO_QUICK_NAME_LOCAL_PRODUCT
   };
   static_assert(std::size(kNames) == static_cast<std::size_t>(QuickOp::count));
   const auto i = static_cast<std::size_t>(op);

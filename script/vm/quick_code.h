@@ -40,6 +40,17 @@ namespace kelto_script {
   Y(compare_eq) Y(compare_ne) Y(compare_lt) Y(compare_le) Y(compare_gt) Y(compare_ge) \
   Y(compare_is) Y(compare_is_not) Y(compare_in) Y(compare_not_in)
 
+// A product added to or taken from the value below it on the stack (x + a *
+// b, pos += vel * dt): the multiply's operand forms, the result pushed or
+// stored. The product stays in a register instead of going through the stack.
+#define KELTO_QUICK_SUM_OPS(Y) Y(add) Y(subtract)
+#define KELTO_QUICK_PRODUCT_DSTS(X, op) KELTO_QUICK_MODES(X, op, s) KELTO_QUICK_MODES(X, op, l)
+// The same with the sum's left operand a local read in place (x += a * b):
+// the multiply's forms that take nothing from the stack.
+#define KELTO_QUICK_LOAD_MODES(X, op, dst) \
+  X(op, ll, dst) X(op, lk, dst) X(op, kl, dst) X(op, lg, dst) X(op, li, dst) X(op, lf, dst) X(op, fl, dst)
+#define KELTO_QUICK_LOCAL_PRODUCT_DSTS(X, op) KELTO_QUICK_LOAD_MODES(X, op, s) KELTO_QUICK_LOAD_MODES(X, op, l)
+
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function; `walk_on`, in no
 // function's code, is where a call made inside a walk returns to.
@@ -61,13 +72,23 @@ enum class QuickOp : std::uint16_t {
 #define KELTO_QUICK_ENUM_FUSED(op, mode, dst) op##_##mode##_##dst,
 #define KELTO_QUICK_ENUM_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_QUICK_ENUM_FUSED, op)
 #define KELTO_QUICK_ENUM_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_QUICK_ENUM_FUSED, op)
+#define KELTO_QUICK_ENUM_PRODUCT_FORM(op, mode, dst) op##_product_##mode##_##dst,
+#define KELTO_QUICK_ENUM_PRODUCT(op) KELTO_QUICK_PRODUCT_DSTS(KELTO_QUICK_ENUM_PRODUCT_FORM, op)
+#define KELTO_QUICK_ENUM_LOCAL_PRODUCT_FORM(op, mode, dst) op##_local_product_##mode##_##dst,
+#define KELTO_QUICK_ENUM_LOCAL_PRODUCT(op) KELTO_QUICK_LOCAL_PRODUCT_DSTS(KELTO_QUICK_ENUM_LOCAL_PRODUCT_FORM, op)
   KELTO_QUICK_PLAIN(KELTO_QUICK_ENUM_PLAIN)
   KELTO_QUICK_ARITH_OPS(KELTO_QUICK_ENUM_ARITH)
   KELTO_QUICK_COMPARE_OPS(KELTO_QUICK_ENUM_COMPARE)
+  KELTO_QUICK_SUM_OPS(KELTO_QUICK_ENUM_PRODUCT)
+  KELTO_QUICK_SUM_OPS(KELTO_QUICK_ENUM_LOCAL_PRODUCT)
 #undef KELTO_QUICK_ENUM_PLAIN
 #undef KELTO_QUICK_ENUM_FUSED
 #undef KELTO_QUICK_ENUM_ARITH
 #undef KELTO_QUICK_ENUM_COMPARE
+#undef KELTO_QUICK_ENUM_PRODUCT_FORM
+#undef KELTO_QUICK_ENUM_PRODUCT
+#undef KELTO_QUICK_ENUM_LOCAL_PRODUCT_FORM
+#undef KELTO_QUICK_ENUM_LOCAL_PRODUCT
   count,
 };
 
@@ -76,18 +97,27 @@ inline constexpr int kQuickArithDsts = 2;
 inline constexpr int kQuickCompareDsts = 4;
 inline constexpr int kQuickArithOps = 13;
 inline constexpr int kQuickCompareOps = 10;
+inline constexpr int kQuickSumOps = 2;
+inline constexpr int kQuickProductDsts = 2;
+inline constexpr int kQuickLoadModes = 7;
 inline constexpr std::uint16_t kQuickFirstArith = static_cast<std::uint16_t>(QuickOp::add_ss_s);
 inline constexpr std::uint16_t kQuickFirstCompare =
     static_cast<std::uint16_t>(QuickOp::compare_eq_ss_s);
 static_assert(kQuickFirstCompare == kQuickFirstArith + kQuickArithOps * kQuickModes * kQuickArithDsts);
+inline constexpr std::uint16_t kQuickFirstProduct =
+    static_cast<std::uint16_t>(QuickOp::add_product_ss_s);
+static_assert(kQuickFirstProduct == kQuickFirstCompare + kQuickCompareOps * kQuickModes * kQuickCompareDsts);
+inline constexpr std::uint16_t kQuickFirstLocalProduct =
+    static_cast<std::uint16_t>(QuickOp::add_local_product_ll_s);
+static_assert(kQuickFirstLocalProduct == kQuickFirstProduct + kQuickSumOps * kQuickModes * kQuickProductDsts);
 static_assert(static_cast<int>(QuickOp::count) ==
-              kQuickFirstCompare + kQuickCompareOps * kQuickModes * kQuickCompareDsts);
+              kQuickFirstLocalProduct + kQuickSumOps * kQuickLoadModes * kQuickProductDsts);
 
 // One instruction. a: a local slot or a count; b: a local slot, a constant of
 // the VM's quick pool, an int operand, a name or a weight; d: the local a result goes to (a
 // store's key, a keyword call's keyword count); c: a jump, counted in
 // instructions from the next one (a keyword call's site number, a call's
-// callee slot counted from the stack's end).
+// callee slot counted from the stack's end; the local x of x + a * b).
 struct QuickInstr {
   QuickOp op = QuickOp::generic;
   std::uint8_t a = 0;

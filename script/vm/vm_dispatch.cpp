@@ -447,6 +447,38 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     sp -= KELTO_POPS_##mode;                                                              \
     KELTO_TEST_##dst(t_)                                                                  \
   }
+// A product and the sum that takes it, `addend` op product written to
+// `out`; the product stays in registers.
+#define KELTO_SUM_OF_PRODUCT(op, mode, addend, out)                                           \
+  KELTO_PREP_##mode                                                                            \
+  Value product_;                                                                              \
+  if (!fast::number_product(KELTO_LEFT_##mode, KELTO_RIGHT_##mode, &product_)) goto generic;    \
+  if (!fast::arith<Opcode::op>(addend, product_, out)) goto generic;
+// The sum's left operand the value below the multiply's stack operands,
+// whose slot a pushed result takes.
+#define KELTO_SUM_OUT_s(mode) (sp - KELTO_POPS_##mode - 1)
+#define KELTO_SUM_OUT_l(mode) (&locals[ip->d])
+#define KELTO_SUM_AFTER_s(mode) sp -= KELTO_POPS_##mode;
+#define KELTO_SUM_AFTER_l(mode) sp -= KELTO_POPS_##mode + 1;
+#define KELTO_PRODUCT_CASE(op, mode, dst)                                                              \
+  L_##op##_product_##mode##_##dst : {                                                                  \
+    KELTO_SUM_OF_PRODUCT(op, mode, sp[-1 - KELTO_POPS_##mode], KELTO_SUM_OUT_##dst(mode))              \
+    KELTO_SUM_AFTER_##dst(mode)                                                                        \
+    KELTO_NEXT();                                                                                      \
+  }
+#define KELTO_PRODUCT_CASES(op) KELTO_QUICK_PRODUCT_DSTS(KELTO_PRODUCT_CASE, op)
+// The sum's left operand the local c, read in place.
+#define KELTO_LOCAL_SUM_OUT_s sp
+#define KELTO_LOCAL_SUM_OUT_l (&locals[ip->d])
+#define KELTO_LOCAL_SUM_AFTER_s ++sp;
+#define KELTO_LOCAL_SUM_AFTER_l
+#define KELTO_LOCAL_PRODUCT_CASE(op, mode, dst)                                  \
+  L_##op##_local_product_##mode##_##dst : {                                      \
+    KELTO_SUM_OF_PRODUCT(op, mode, locals[ip->c], KELTO_LOCAL_SUM_OUT_##dst)     \
+    KELTO_LOCAL_SUM_AFTER_##dst                                                  \
+    KELTO_NEXT();                                                                \
+  }
+#define KELTO_LOCAL_PRODUCT_CASES(op) KELTO_QUICK_LOCAL_PRODUCT_DSTS(KELTO_LOCAL_PRODUCT_CASE, op)
 #define KELTO_ARITH_CASES(op) KELTO_QUICK_ARITH_DSTS(KELTO_ARITH_CASE, op)
 #define KELTO_COMPARE_CASES(op) KELTO_QUICK_COMPARE_DSTS(KELTO_COMPARE_CASE, op)
 
@@ -454,6 +486,10 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_LABEL_FUSED(op, mode, dst) &&L_##op##_##mode##_##dst,
 #define KELTO_LABEL_ARITH(op) KELTO_QUICK_ARITH_DSTS(KELTO_LABEL_FUSED, op)
 #define KELTO_LABEL_COMPARE(op) KELTO_QUICK_COMPARE_DSTS(KELTO_LABEL_FUSED, op)
+#define KELTO_LABEL_PRODUCT_FORM(op, mode, dst) &&L_##op##_product_##mode##_##dst,
+#define KELTO_LABEL_PRODUCT(op) KELTO_QUICK_PRODUCT_DSTS(KELTO_LABEL_PRODUCT_FORM, op)
+#define KELTO_LABEL_LOCAL_PRODUCT_FORM(op, mode, dst) &&L_##op##_local_product_##mode##_##dst,
+#define KELTO_LABEL_LOCAL_PRODUCT(op) KELTO_QUICK_LOCAL_PRODUCT_DSTS(KELTO_LABEL_LOCAL_PRODUCT_FORM, op)
 
 // Every instruction jumps straight to the next one's label, so each jump
 // is predicted on its own; sanitized builds share one jump, which keeps
@@ -548,6 +584,8 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
       KELTO_QUICK_PLAIN(KELTO_LABEL_PLAIN)
       KELTO_QUICK_ARITH_OPS(KELTO_LABEL_ARITH)
       KELTO_QUICK_COMPARE_OPS(KELTO_LABEL_COMPARE)
+      KELTO_QUICK_SUM_OPS(KELTO_LABEL_PRODUCT)
+      KELTO_QUICK_SUM_OPS(KELTO_LABEL_LOCAL_PRODUCT)
   };
   static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<std::size_t>(QuickOp::count));
 
@@ -1296,6 +1334,8 @@ L_walk_on:
 
   KELTO_QUICK_ARITH_OPS(KELTO_ARITH_CASES)
   KELTO_QUICK_COMPARE_OPS(KELTO_COMPARE_CASES)
+  KELTO_QUICK_SUM_OPS(KELTO_PRODUCT_CASES)
+  KELTO_QUICK_SUM_OPS(KELTO_LOCAL_PRODUCT_CASES)
 
 // A script call the stack had no room for: it runs again once there is.
 grow_for_call:

@@ -241,6 +241,27 @@ KELTO_FAST bool arith(const Value& a, const Value& b, Value* out) {
   return float_binary<kOp>(a, b, out);
 }
 
+// The product of a multiply fused with the sum that takes it, for numbers
+// only (as the multiply's own fast path): anything else is the handlers',
+// so nothing is made before the sum is known to go through.
+KELTO_FAST bool number_product(const Value& a, const Value& b, Value* out) {
+  return arith<Opcode::multiply>(a, b, out);
+}
+KELTO_FAST bool number_product(const Value& a, SmallInt b, Value* out) {
+  if (a.tag == ValueTag::integer) return int_binary<Opcode::multiply>(a.as_int(), b.value, out);
+  if (a.tag != ValueTag::floating) return false;
+  set_float(out, float_of(a) * static_cast<double>(b.value));
+  return true;
+}
+KELTO_FAST bool number_product(const Value& a, FloatConstant b, Value* out) {
+  double x = 0.0;
+  return number_as_double(a, &x) && double_binary<Opcode::multiply>(x, b.value(), out);
+}
+KELTO_FAST bool number_product(FloatConstant a, const Value& b, Value* out) {
+  double y = 0.0;
+  return number_as_double(b, &y) && double_binary<Opcode::multiply>(a.value(), y, out);
+}
+
 // The str objects of two values, or false.
 KELTO_FAST bool both_str(const Value& a, const Value& b, const StrObject** x, const StrObject** y) {
   const HeapObject* p = a.object();

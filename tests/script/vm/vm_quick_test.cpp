@@ -182,6 +182,50 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
   expect_same_calls(source, names, pairs);
 }
 
+// A product added to or taken from the value before it (x + a * b), that
+// value a local or made on the stack, in every operand form of the
+// multiply, pushed or stored, as the left operand of more, and tested: with
+// every kind of operand on each of the three places, ints whose product or
+// sum overflows, strs and lists repeated.
+TEST(VmQuickLoop, ProductsTakenBySumsAgreeWithTheExactLoopOnEveryOperand) {
+  const char* const kForms[] = {
+      "    r = x + a * b\n    return r\n",
+      "    return x - a * b\n",
+      "    r = x + a * 0.5\n    return r\n",
+      "    r = x - 0.5 * b\n    return r\n",
+      "    r = x + a * 3\n    return r\n",
+      "    return x + a * 70000\n",
+      "    r = x - 70000 * b\n    return r\n",
+      "    r = x + (a,)[0] * b\n    return r\n",
+      "    return x - (a,)[0] * (b,)[0]\n",
+      "    r = x + (a,)[0] * 2.5\n    return r\n",
+      "    r = x - (a,)[0] * -3\n    return r\n",
+      "    return x + (a,)[0] * 'ab'\n",
+      "    r = x + (a,)[0] * G\n    return r\n",
+      "    r = x - a * G\n    return r\n",
+      "    x -= b * a\n    x += a * b\n    return x\n",
+      "    return (x,)[0] + a * b - b * a, [x - a * b]\n",
+      "    return (x,)[0] + a * 0.5, (x,)[0] - 3 * b, (x,)[0] + (a,)[0] * G, (x,)[0] - a * 70000\n",
+      "    if x + a * b:\n        return 1\n    return 2\n",
+  };
+  std::string source = std::string(kValues) + "G = 3\n";
+  std::vector<std::string> names;
+  int n = 0;
+  for (const char* body : kForms) {
+    const std::string name = "t" + std::to_string(n++);
+    source += "def " + name + "(i, j, k):\n    a = VALS[i]\n    b = VALS[j]\n    x = VALS[k]\n" + body;
+    names.push_back("main." + name);
+  }
+  // Addends: an int, one near the limit, floats, a bool, None, a str and a list.
+  const int kAddends[] = {1, 4, 7, 9, 10, 12, 13, 15};
+  std::vector<std::vector<Value>> triples;
+  for (int k : kAddends)
+    for (int i = 0; i < 20; ++i)
+      for (int j = 0; j < 20; ++j)
+        triples.push_back({Value::from_int(i), Value::from_int(j), Value::from_int(k)});
+  expect_same_calls(source, names, triples);
+}
+
 // int() of strs: plain digits up to the longest the loop reads itself and
 // past it, signs, spaces, underscores, other bases, digits that are not
 // ASCII, texts that are no number, and values that are not strs.
@@ -886,6 +930,13 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"for r in a: pass", "for_iter_store"},
       {"for r in a: pass", "for_iter_store_back"},
       {"for r, s in a: pass", "for_iter_back"},
+      {"r = b + a * 0.5", "add_local_product_lf_l"},
+      {"r = b - 2 * a", "subtract_local_product_kl_l"},
+      {"r = (b + a * b, 1)", "add_local_product_ll_s"},
+      {"r = (a,)[0] - a * b", "subtract_product_ll_l"},
+      {"r = (a,)[0] + (a,)[0] * 0.5", "add_product_sf_l"},
+      {"r = a.x + a.y * b", "add_product_sl_l"},
+      {"r = b * a + a", "multiply_ll_s"},
       {"r = a.x", "load_local_attr"},
       {"a.x = b", "store_local_attr"},
   };
