@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "script/syntax/block_arena.h"
@@ -36,7 +37,7 @@ namespace {
 using namespace kelto_script;
 namespace fs = std::filesystem;
 
-fs::path programs_dir() { return fs::path(__FILE__).parent_path() / "programs"; }
+fs::path programs_dir() { return fs::path(KELTO_SOURCE_DIR) / "bench" / "programs"; }
 
 std::string python_path() {
   const char* from_env = std::getenv("KELTO_PYTHON3");
@@ -271,8 +272,13 @@ int call_only(const fs::path& file, int n) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::string_view(argv[1]) == "--calls") return call_only(argv[2], std::atoi(argv[3]));
   std::vector<fs::path> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(programs_dir()))
+  std::error_code error;
+  for (const fs::directory_entry& e : fs::directory_iterator(programs_dir(), error))
     if (e.is_regular_file() && e.path().extension() == ".py") files.push_back(e.path());
+  if (error) {
+    std::fprintf(stderr, "cannot read the programs in %s: %s\n", programs_dir().c_str(), error.message().c_str());
+    return 1;
+  }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     table().push_back(Row{file.stem().string()});
