@@ -92,6 +92,17 @@ class Heap {
     handed_out_ += size;
     return p;
   }
+  // The accounting of a frame allocation of `size` bytes without the
+  // allocation, for an object that is handed on as its parts instead: the
+  // budget and the byte counts come out as bump_frame's. False where the
+  // allocation would have more to do; then it is to be made.
+  bool pay_frame(std::uint64_t size) {
+    if (size > credit_) return false;
+    credit_ -= size;
+    frame_bytes_ += size;
+    handed_out_ += size;
+    return true;
+  }
   // Who pays for the memory handed out from now on (nobody by default).
   void set_payer(WalkBudget payer) { payer_ = payer; }
   // Gives back a C-heap block of allocate(..., true); frame memory is left

@@ -532,7 +532,14 @@ class Translator {
         return 1;
       case Opcode::build_list: in->op = QuickOp::build_list; in->b = u16; return 1;
       case Opcode::build_tuple: in->op = QuickOp::build_tuple; in->b = u16; return 1;
-      case Opcode::build_vec2: in->op = QuickOp::build_vec2; return 1;
+      case Opcode::build_vec2:
+        // return x, y: a caller that unpacks it takes the two as they are.
+        if (joins(k + 1, Opcode::return_)) {
+          in->op = QuickOp::return_pair;
+          return 2;
+        }
+        in->op = QuickOp::build_vec2;
+        return 1;
       case Opcode::get_iter: in->op = QuickOp::get_iter; return 1;
       case Opcode::jump:
         in->op = backward(d) ? QuickOp::jump_back : QuickOp::jump;

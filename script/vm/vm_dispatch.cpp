@@ -69,6 +69,33 @@ KELTO_FAST Value* bytes_on(Value* p, std::size_t bytes) {
   return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
 }
 
+// Two floats that 32-bit floats hold exactly are the Vector2 (x, y) makes,
+// written to out; any other pair is a tuple.
+KELTO_FAST bool vector_pair(const Value& x, const Value& y, Value* out) {
+  if (x.tag != ValueTag::floating || y.tag != ValueTag::floating) return false;
+  const float fx = narrow_to_float32(x.as_float());
+  const float fy = narrow_to_float32(y.as_float());
+  if (static_cast<double>(fx) != x.as_float() || static_cast<double>(fy) != y.as_float()) return false;
+  fast::copy_fields(*out, Value::from_vector2(fx, fy));
+  return true;
+}
+
+// The pair at x, x + 1 made in x's place; false when memory runs out.
+KELTO_FAST bool make_pair(VM& vm, Value* x) {
+  if (vector_pair(x[0], x[1], x)) return true;
+  TupleObject* tuple = vm.new_tuple_of(x, 2);
+  if (!tuple) return false;
+  fast::set_fields(*x, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+  return true;
+}
+
+// What making the pair (x, y) costs, paid without making it (a Vector2
+// nothing, a tuple its bytes); false when making it has more to do.
+KELTO_FAST bool pay_pair(Heap& heap, const Value& x, const Value& y) {
+  Value v;
+  return vector_pair(x, y, &v) || heap.pay_frame(sizeof(TupleObject) + 2 * sizeof(Value));
+}
+
 enum class Step { item, end, general };
 
 // One step of the iterator on top of the stack over a range, a list, a
@@ -849,27 +876,10 @@ L_build_tuple: {
   ++sp;
   KELTO_NEXT();
 }
-L_build_vec2: {
-  // Two floats that 32-bit floats hold exactly are a Vector2; any other
-  // pair is a tuple.
-  Value* const x = sp - 2;
-  Value* const y = sp - 1;
-  if (x->tag == ValueTag::floating && y->tag == ValueTag::floating) {
-    const float fx = narrow_to_float32(x->as_float());
-    const float fy = narrow_to_float32(y->as_float());
-    if (static_cast<double>(fx) == x->as_float() && static_cast<double>(fy) == y->as_float()) {
-      const Value v = Value::from_vector2(fx, fy);
-      fast::copy_fields(*x, v);
-      --sp;
-      KELTO_NEXT();
-    }
-  }
-  TupleObject* tuple = new_tuple_of(x, 2);
-  if (!tuple) goto generic;
-  fast::set_fields(*x, ValueTag::ref, reinterpret_cast<std::uintptr_t>(tuple));
+L_build_vec2:
+  if (!make_pair(*this, sp - 2)) goto generic;
   --sp;
   KELTO_NEXT();
-}
 L_not_: {
   bool t = false;
   if (!fast::truth(sp[-1], &t)) goto generic;
@@ -1313,6 +1323,27 @@ L_return_nil:
   goto finish;
 L_return_local:
   fast::copy_fields(locals[-1], locals[ip->a]);
+  goto finish;
+// return x, y to a caller that unpacks the pair into two locals at once
+// (dx, dy = f()): the two go straight into them, the pair paid for as
+// though made, so the budget and the frame's bytes come out as they would.
+L_return_pair: {
+  KELTO_SELF(self);
+  CallFrame* const done = self->frames_.end() - 1;
+  const QuickInstr* const resume = done > outermost ? done[-1].resume : nullptr;
+  if (resume && resume->op == QuickOp::unpack_store2 && pay_pair(self->heap_, sp[-2], sp[-1])) {
+    Value* const caller = done[-1].locals;
+    self->frames_.end_at(done);
+    fast::copy_fields(caller[resume->a], sp[-2]);
+    fast::copy_fields(caller[resume->d], sp[-1]);
+    sp = locals - 1;
+    locals = caller;
+    ip = resume + 1;
+    KELTO_DISPATCH();
+  }
+  if (!make_pair(*self, sp - 2)) goto generic;
+  fast::copy_fields(locals[-1], sp[-2]);
+}
 finish: {
   KELTO_SELF(self);
   CallFrame* const done = self->frames_.end() - 1;

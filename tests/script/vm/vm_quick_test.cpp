@@ -226,6 +226,97 @@ TEST(VmQuickLoop, ProductsTakenBySumsAgreeWithTheExactLoopOnEveryOperand) {
   expect_same_calls(source, names, triples);
 }
 
+// return x, y into a caller that unpacks it (dx, dy = f()), the pair a
+// Vector2, a tuple or made of any kind of value; callers that keep the
+// pair, hand it on, unpack it into one local twice or into three, and a
+// call from outside the loop.
+TEST(VmQuickLoop, PairsReturnedIntoUnpackingCallersAgreeWithTheExactLoop) {
+  const char* const kForms[] = {
+      "    x, y = pair(a, b)\n    return x, y\n",
+      "    p = pair(a, b)\n    return p, p[0]\n",
+      "    x, x = pair(a, b)\n    return x\n",
+      "    return pair(a, b)\n",
+      "    x, y = through(a, b)\n    return x, y\n",
+      "    x, y, z = pair(a, b)\n    return z\n",
+      "    y = b\n    for k in range(3):\n        x, y = pair(y, a)\n    return x, y\n",
+      "    x, y = scaled(a, b)\n    return x, y\n",
+  };
+  std::string source = std::string(kValues) +
+                       "def pair(a, b):\n    return a, b\n"
+                       "def through(a, b):\n    return pair(a, b)\n"
+                       "def scaled(a, b):\n    return a * 0.5, b * 2\n";
+  std::vector<std::string> names = {"main.pair", "main.through"};
+  int n = 0;
+  for (const char* body : kForms) {
+    const std::string name = "t" + std::to_string(n++);
+    source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
+    names.push_back("main." + name);
+  }
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  expect_same_calls(source, names, pairs);
+}
+
+// A pair handed straight to the caller's locals is paid for as the one the
+// exact loop makes: the frame's bytes after a loop of such calls are those
+// of the same loop keeping its pairs, in either loop; the frame's memory
+// running out fails both loops alike; and the budget, which pays for
+// memory too, stops the quick loop no later than the exact one.
+TEST(VmQuickLoop, PairsHandedOnPayAsTheMadeOnesInBothLoops) {
+  const std::string source =
+      "def pair(a, b):\n    return a, b\n"
+      "def churn(n):\n"
+      "    total = 0.0\n"
+      "    for k in range(n):\n"
+      "        x, y = pair(k + 0.1, k)\n"
+      "        total += x + y\n"
+      "    return total\n"
+      "def kept(n):\n"
+      "    total = 0.0\n"
+      "    for k in range(n):\n"
+      "        p = pair(k + 0.1, k)\n"
+      "        total += p[0] + p[1]\n"
+      "    return total\n";
+  for (std::int64_t n : {1, 10, 57}) {
+    SCOPED_TRACE(n);
+    std::uint64_t bytes[2][2] = {};
+    for (Loop loop : {Loop::quick, Loop::exact}) {
+      for (const char* name : {"main.churn", "main.kept"}) {
+        Runner runner(source, loop);
+        ASSERT_EQ(runner.run_modules().rfind("ok ", 0), 0u);
+        const std::uint64_t before = runner.vm->heap().frame_bytes();
+        ASSERT_EQ(runner.vm->call_by_name(name, {Value::from_int(n)}).ok(), true);
+        bytes[loop == Loop::exact][name[5] == 'k'] = runner.vm->heap().frame_bytes() - before;
+      }
+    }
+    EXPECT_GT(bytes[0][0], 0u);
+    EXPECT_EQ(bytes[0][0], bytes[0][1]);
+    EXPECT_EQ(bytes[0][0], bytes[1][0]);
+    EXPECT_EQ(bytes[1][0], bytes[1][1]);
+  }
+  VMLimits small;
+  small.frame_bytes = 6000;
+  Runner quick(source, Loop::quick, small);
+  Runner exact(source, Loop::exact, small);
+  ASSERT_EQ(quick.run_modules(), exact.run_modules());
+  const std::string failure = "fail MemoryError: frame budget exhausted\n  main.pair line 2";
+  EXPECT_EQ(quick.call("main.churn", {Value::from_int(400)}).rfind(failure, 0), 0u);
+  EXPECT_EQ(exact.call("main.churn", {Value::from_int(400)}).rfind(failure, 0), 0u);
+  for (std::uint64_t budget = 40; budget < 3000; budget += 97) {
+    VMLimits limits;
+    limits.instruction_budget = budget;
+    Runner quick_within(source, Loop::quick, limits);
+    Runner exact_within(source, Loop::exact, limits);
+    ASSERT_EQ(quick_within.run_modules(), exact_within.run_modules());
+    SCOPED_TRACE("budget " + std::to_string(budget));
+    const std::string a = quick_within.call("main.churn", {Value::from_int(100)});
+    const std::string b = exact_within.call("main.churn", {Value::from_int(100)});
+    if (a.rfind("fail ", 0) != 0) EXPECT_EQ(a, b);
+    else EXPECT_EQ(a.rfind("fail Error: main.churn did not finish within", 0), 0u) << a;
+  }
+}
+
 // int() of strs: plain digits up to the longest the loop reads itself and
 // past it, signs, spaces, underscores, other bases, digits that are not
 // ASCII, texts that are no number, and values that are not strs.
@@ -937,6 +1028,7 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = (a,)[0] + (a,)[0] * 0.5", "add_product_sf_l"},
       {"r = a.x + a.y * b", "add_product_sl_l"},
       {"r = b * a + a", "multiply_ll_s"},
+      {"return (a, b)", "return_pair"},
       {"r = a.x", "load_local_attr"},
       {"a.x = b", "store_local_attr"},
   };
