@@ -1313,6 +1313,24 @@ L_store_field: {
   sp -= 2;
   KELTO_NEXT();
 }
+// The frame done with, its value in the callee slot: back to the caller,
+// or out of the loop from the outermost frame it entered at.
+#define KELTO_FINISH_CALL()                                        \
+  {                                                                \
+    KELTO_SELF(self_);                                             \
+    CallFrame* const done_ = self_->frames_.end() - 1;             \
+    self_->frames_.end_at(done_);                                  \
+    sp = locals;                                                   \
+    if (done_ <= outermost) {                                      \
+      stack_.end_at(sp - 1);                                       \
+      result.value = sp[-1];                                       \
+      return result;                                               \
+    }                                                              \
+    /* The caller ran in this loop and said where it goes on. */   \
+    ip = done_[-1].resume;                                         \
+    locals = done_[-1].locals;                                     \
+    KELTO_DISPATCH();                                              \
+  }
 // The value goes straight to the callee slot, below the locals, where the
 // caller finds it.
 L_return_:
@@ -1343,22 +1361,10 @@ L_return_pair: {
   }
   if (!make_pair(*self, sp - 2)) goto generic;
   fast::copy_fields(locals[-1], sp[-2]);
+  KELTO_FINISH_CALL();
 }
-finish: {
-  KELTO_SELF(self);
-  CallFrame* const done = self->frames_.end() - 1;
-  self->frames_.end_at(done);
-  sp = locals;
-  if (done <= outermost) {
-    stack_.end_at(sp - 1);
-    result.value = sp[-1];
-    return result;
-  }
-  // The caller ran in this loop and said where it goes on.
-  ip = done[-1].resume;
-  locals = done[-1].locals;
-  KELTO_DISPATCH();
-}
+finish:
+  KELTO_FINISH_CALL();
 L_walk_on:
   walk_end = 0;
   goto walk;
