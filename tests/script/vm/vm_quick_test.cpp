@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,25 @@ const char* const kValues =
     "VALS = [0, 1, -7, 3, 2 ** 62, -(2 ** 62) * 2, 0.0, 2.5, -1.5, 1e308, True, False, None, "
     "'ab', '', [1, 2], (1,), {1: 2}, 64, -1]\n";
 
+// A function t<n>(i, j) for each body, with a and b the values VALS[i] and
+// VALS[j], added to the source and to the names to call.
+void add_operand_functions(std::span<const char* const> bodies, int* n, std::string* source,
+                           std::vector<std::string>* names) {
+  for (const char* body : bodies) {
+    const std::string name = "t" + std::to_string((*n)++);
+    *source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
+    names->push_back("main." + name);
+  }
+}
+
+// Every pair of indexes of VALS, as arguments.
+std::vector<std::vector<Value>> every_operand_pair() {
+  std::vector<std::vector<Value>> pairs;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) pairs.push_back({Value::from_int(i), Value::from_int(j)});
+  return pairs;
+}
+
 const char* const kOperators[] = {"+",  "-",  "*",  "/",  "//", "%",  "**", "&",  "|",  "^",  "<<",
                                   ">>", "==", "!=", "<",  "<=", ">",  ">=", "is", "is not", "in",
                                   "not in"};
@@ -171,15 +191,8 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    return [a, b], (a, b), (a, b, a), (2.5, b), (a, 0.1), []\n",
       "    return [x for x in range(40) if x != b], {x: a for x in range(9)}, {b for x in 'ab'}\n",
   };
-  for (const char* body : kOthers) {
-    const std::string name = "t" + std::to_string(n++);
-    source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
-    names.push_back("main." + name);
-  }
-  std::vector<std::vector<Value>> pairs;
-  for (int i = 0; i < 20; ++i)
-    for (int j = 0; j < 20; ++j) pairs.push_back({Value::from_int(i), Value::from_int(j)});
-  expect_same_calls(source, names, pairs);
+  add_operand_functions(kOthers, &n, &source, &names);
+  expect_same_calls(source, names, every_operand_pair());
 }
 
 // A product added to or taken from the value before it (x + a * b), that
@@ -247,15 +260,8 @@ TEST(VmQuickLoop, PairsReturnedIntoUnpackingCallersAgreeWithTheExactLoop) {
                        "def scaled(a, b):\n    return a * 0.5, b * 2\n";
   std::vector<std::string> names = {"main.pair", "main.through"};
   int n = 0;
-  for (const char* body : kForms) {
-    const std::string name = "t" + std::to_string(n++);
-    source += "def " + name + "(i, j):\n    a = VALS[i]\n    b = VALS[j]\n" + body;
-    names.push_back("main." + name);
-  }
-  std::vector<std::vector<Value>> pairs;
-  for (int i = 0; i < 20; ++i)
-    for (int j = 0; j < 20; ++j) pairs.push_back({Value::from_int(i), Value::from_int(j)});
-  expect_same_calls(source, names, pairs);
+  add_operand_functions(kForms, &n, &source, &names);
+  expect_same_calls(source, names, every_operand_pair());
 }
 
 // A pair handed straight to the caller's locals is paid for as the one the
