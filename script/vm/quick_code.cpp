@@ -402,10 +402,13 @@ class Translator {
 
   // x + a * b (x += a * b) with x the local loaded at k and the product's
   // operands read in place; 0 when k starts no such run.
-  std::size_t match_local_product(std::size_t k, QuickInstr* in, std::uint32_t* target) {
+  std::size_t match_local_product(std::size_t k, QuickInstr* in) {
     if (!joinable(k + 1)) return 0;
+    // A product form jumps nowhere: a trial that matched a test and its
+    // jump leaves no target behind.
     QuickInstr product;
-    const std::size_t taken = match_operator(k + 1, &product, target);
+    std::uint32_t no_target = kNoTarget;
+    const std::size_t taken = match_operator(k + 1, &product, &no_target);
     if (taken == 0) return 0;
     const QuickOp op = local_product_op(product.op);
     if (op == product.op) return 0;
@@ -454,7 +457,7 @@ class Translator {
         return load.length;
       }
       case Opcode::load_local:
-        if (const std::size_t taken = match_local_product(k, in, target)) return taken;
+        if (const std::size_t taken = match_local_product(k, in)) return taken;
         if (joins(k + 1, Opcode::return_)) {
           in->op = QuickOp::return_local;
           in->a = u8;
