@@ -2,8 +2,9 @@
 // every closing window, leaves the program running.
 #include "shells/platform/window_sdl.h"
 
-#include <X11/Xlib.h>
+// gtest before Xlib: Xlib's macros (None among them) are names gtest uses.
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 
 #include <string>
 
