@@ -123,6 +123,7 @@ void EngineHost::find_store(uint32_t component) {
   DeclaredStore& store = stores_[component];
   store.pool = world_.pool(component_hashes_[component]);
   store.fields.assign(store.slots.size(), {});
+  store.float_offsets.assign(store.slots.size(), -1);
   if (!store.pool) return;
   const std::vector<ComponentField>& stored = store.pool->fields();
   const auto& declared = program_->components[component].fields;
@@ -134,6 +135,8 @@ void EngineHost::find_store(uint32_t component) {
     const ComponentField& held = stored[static_cast<size_t>(slot)];
     if (static_cast<int>(held.kind) != stored_kind(declared[f].type)) continue;
     store.fields[f] = {static_cast<int32_t>(held.offset), declared[f].type};
+    if (declared[f].type == FieldType::floating && held.offset + sizeof(float) <= store.pool->rowSize())
+      store.float_offsets[f] = static_cast<int32_t>(held.offset);
   }
 }
 
@@ -214,6 +217,15 @@ bool EngineHost::make_str(std::string_view text, Value* out) {
 bool EngineHost::has_component(std::uint64_t entity, std::uint32_t component) {
   DeclaredStore* store = declared_store(component);
   return store && store->pool->has(Entity::fromBits(entity));
+}
+
+bool EngineHost::component_row(std::uint64_t entity, std::uint32_t component, ComponentRow* out) {
+  *out = ComponentRow{};
+  DeclaredStore* store = declared_store(component);
+  if (!store || !store->pool->carries(Entity::fromBits(entity), &out->bytes)) return false;
+  out->float_offsets = store->float_offsets.data();
+  out->fields = static_cast<uint32_t>(store->float_offsets.size());
+  return true;
 }
 
 bool EngineHost::component_field(std::uint64_t entity, std::uint32_t component,

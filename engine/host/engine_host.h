@@ -97,6 +97,8 @@ class EngineHost final : public Host {
                        Value* out) override;
   bool write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
                    const Value& value) override;
+  bool component_row(std::uint64_t entity, std::uint32_t component, ComponentRow* out) override;
+  bool attribute_row(std::uint64_t entity, ComponentRow* out) override;
   bool set_component(std::uint64_t entity, std::string_view component, const Value& value,
                      std::string* message) override;
   bool has_component_named(std::uint64_t entity, std::string_view component) override;
@@ -362,7 +364,8 @@ class EngineHost final : public Host {
   // for its life; begin_frame finds them again all the same); per declared
   // field its place among the stored fields (-1 for one the layout left
   // out) and where it sits in a row with its type (offset -1 for none the
-  // store holds under that kind).
+  // store holds under that kind), the float fields' offsets also on their
+  // own for the VM (component_row).
   struct StoredField {
     int32_t offset = -1;
     FieldType type = FieldType::integer;
@@ -371,6 +374,7 @@ class EngineHost final : public Host {
     ComponentPool* pool = nullptr;
     std::vector<int16_t> slots;
     std::vector<StoredField> fields;
+    std::vector<int32_t> float_offsets;
   };
   std::vector<DeclaredStore> stores_;
   // The store of a declared component, looked for again while there is

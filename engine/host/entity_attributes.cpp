@@ -2,6 +2,7 @@
 // transform, layer, visibility, name, place in the hierarchy, flip and tint,
 // and None assigned to a component name to remove that component.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -93,6 +94,20 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
                          sizeof(float) * 4, out);
     default: return false;
   }
+}
+
+bool EngineHost::attribute_row(std::uint64_t entity, ComponentRow* out) {
+  // By slot: x, y and rotation are the transform's floats; the tint is not one.
+  static constexpr int32_t kFloatSlots[] = {offsetof(Transform, x), offsetof(Transform, y),
+                                            offsetof(Transform, rotation), -1};
+  static_assert(kSlotX == 0 && kSlotY == 1 && kSlotRotation == 2 && kSlotColor == 3);
+  *out = ComponentRow{};
+  const Entity e = Entity::fromBits(entity);
+  if (e.isNull() || !world_.isAlive(e)) return false;
+  out->bytes = reinterpret_cast<uint8_t*>(&world_.transform(e.index));
+  out->float_offsets = kFloatSlots;
+  out->fields = static_cast<uint32_t>(std::size(kFloatSlots));
+  return true;
 }
 
 bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Value& value) {

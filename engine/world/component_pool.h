@@ -88,12 +88,22 @@ class ComponentPool {
   // fields): loops read and write many fields through it.
   uint8_t* rowBytes(Entity e) {
     const uint32_t* row = index_.find(e);
-    if (!row || (uint64_t(*row) + 1) * rowSize_ > data_.size()) return nullptr;
-    return data_.data() + uint64_t(*row) * rowSize_;
+    return row ? bytesOfRow(*row) : nullptr;
+  }
+  // Whether e carries the type, with its row's bytes as rowBytes gives them.
+  bool carries(Entity e, uint8_t** bytes) {
+    const uint32_t* row = index_.find(e);
+    *bytes = row ? bytesOfRow(*row) : nullptr;
+    return row != nullptr;
   }
   const ComponentField* findField(std::string_view name) const;
 
  private:
+  uint8_t* bytesOfRow(uint32_t row) {
+    if ((uint64_t(row) + 1) * rowSize_ > data_.size()) return nullptr;
+    return data_.data() + uint64_t(row) * rowSize_;
+  }
+
   std::string name_;
   std::vector<ComponentField> fields_;
   EntityRowMap index_;

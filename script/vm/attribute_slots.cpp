@@ -13,6 +13,7 @@ namespace kelto_script {
 
 void VM::set_host(Host* host) {
   host_ = host;
+  ++host_epoch_;
   direct_natives_ = host ? host->direct_natives() : nullptr;
   // Slots are the host's own numbers.
   attribute_slots_.assign(attribute_slots_.size(), kSlotNotLookedUp);
@@ -23,6 +24,17 @@ int VM::look_up_attribute_slot(std::uint32_t name) {
   const int slot = host_->attribute_slot(string_at(name));
   attribute_slots_[name] = static_cast<std::int8_t>(slot >= 0 && slot < 127 ? slot : -1);
   return attribute_slots_[name];
+}
+
+void VM::refresh_view_row(ComponentObject& view) {
+  if (!host_ || !host_->component_row(view.entity, view.component, &view.row)) view.row = ComponentRow{};
+  view.row_epoch = host_epoch_;
+}
+
+void VM::refresh_attribute_row(std::uint64_t entity) {
+  if (!host_ || !host_->attribute_row(entity, &attribute_row_)) attribute_row_ = ComponentRow{};
+  attribute_entity_ = entity;
+  attribute_epoch_ = host_epoch_;
 }
 
 int VM::look_up_view_field(const ComponentObject& view, std::uint32_t name) {

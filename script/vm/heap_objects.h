@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "script/builtins/text_words.h"
+#include "script/vm/component_row.h"
 #include "script/vm/value.h"
 #include "support/fnv1a.h"
 
@@ -155,6 +156,10 @@ struct ComponentObject : HeapObject {
   std::uint16_t component = 0;  // index into the program's component table
   std::uint8_t flag = 0;
   std::uint32_t word = 0;
+  // The carrier's row as the host gave it (Host::component_row) at the
+  // VM's host epoch `row_epoch`; good only while the epoch is the same.
+  ComponentRow row;
+  std::uint64_t row_epoch = 0;
 };
 
 // A reference to something on the engine side: an engine names row and up

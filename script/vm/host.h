@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/vm/component_row.h"
 #include "script/vm/value.h"
 #include "script/vm/vm.h"
 
@@ -62,6 +63,15 @@ class Host {
                                std::uint32_t field, Value* out) = 0;
   virtual bool write_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
                            const Value& value) = 0;
+  // has_component's answer with, for a carrier, where its row's float
+  // fields lie, so that a loop reads and writes them in place. The place
+  // holds while the world's components stay as they are: the VM keeps it
+  // no longer than until it next hands the host out or calls it for
+  // anything but the calls by index.
+  virtual bool component_row(std::uint64_t entity, std::uint32_t component, ComponentRow* out) {
+    *out = ComponentRow{};
+    return has_component(entity, component);
+  }
   virtual bool set_component(std::uint64_t entity, std::string_view component,
                              const Value& value, std::string* message) = 0;
   virtual bool has_component_named(std::uint64_t entity, std::string_view component) = 0;
@@ -91,6 +101,14 @@ class Host {
     (void)entity, (void)slot, (void)value;
     return false;
   }
+  // A live entity's attributes as a row whose fields are the slots: where
+  // those that are floats lie, for reads in place, held as component_row's
+  // place is. False for a gone entity or a host that keeps none.
+  virtual bool attribute_row(std::uint64_t entity, ComponentRow* out) {
+    (void)entity;
+    *out = ComponentRow{};
+    return false;
+  }
 
   // A message left by a refused write, moved out once; false when none.
   virtual bool take_pending(std::string* out) = 0;
@@ -116,6 +134,7 @@ inline bool VM::call_direct(std::int32_t row, Value* callee_slot, std::uint32_t 
   if (!direct_natives_ || static_cast<std::uint32_t>(row) >= kEngineNameCount) return false;
   const DirectRow& d = direct_natives_[row];
   if (!d.run || argc < d.min_args || argc > d.max_args) return false;
+  ++host_epoch_;
   return d.run(*host_, d, callee_slot + 1, argc, callee_slot);
 }
 
@@ -124,6 +143,7 @@ inline bool VM::call_direct_keywords(std::int32_t row, Value* callee_slot, std::
   if (!direct_natives_ || static_cast<std::uint32_t>(row) >= kEngineNameCount) return false;
   const DirectRow& d = direct_natives_[row];
   if (!d.run_keywords || argc < d.min_args || argc > d.max_args) return false;
+  ++host_epoch_;
   CallArgs args;
   args.positional = callee_slot + 1;
   args.count = argc;

@@ -270,7 +270,13 @@ class VM {
   VM& operator=(const VM&) = delete;
 
   const Program& program() const { return *program_; }
-  Host* host() const { return host_; }
+  // Whoever is handed the host may change the world, so handing it out
+  // ends every component row a view keeps (host_epoch_).
+  Host* host() const {
+    ++host_epoch_;
+    return host_;
+  }
+  bool has_host() const { return host_ != nullptr; }
   void set_host(Host* host);
   const EngineNames& engine_names() const { return engine_names_; }
   const EngineTypeIds& engine_types() const { return engine_types_; }
@@ -578,6 +584,35 @@ class VM {
   // its argc arguments, in place of the call's callee.
   bool call_native_member(const NativeObject& native, std::int32_t member, std::uint32_t argc,
                           Failure* failure);
+  // Where a view's float field lies in its carrier's row (the row asked
+  // for again once the host epoch has moved on); null when the host is to
+  // answer: no row, a field of another kind, a view of a gone carrier.
+  [[gnu::always_inline]] std::uint8_t* view_float_field(ComponentObject& view, int field) {
+    if (view.row_epoch != host_epoch_) [[unlikely]]
+      refresh_view_row(view);
+    if (!view.row.bytes || static_cast<std::uint32_t>(field) >= view.row.fields) return nullptr;
+    const std::int32_t at = view.row.float_offsets[field];
+    return at >= 0 ? view.row.bytes + at : nullptr;
+  }
+  // Where an entity's float attribute of a slot lies, the entity's row
+  // asked for when it is another entity's or the epoch has moved on; null
+  // when the host is to answer.
+  [[gnu::always_inline]] const std::uint8_t* attribute_float(std::uint64_t entity, int slot) {
+    if (entity != attribute_entity_ || attribute_epoch_ != host_epoch_) [[unlikely]]
+      refresh_attribute_row(entity);
+    if (!attribute_row_.bytes || static_cast<std::uint32_t>(slot) >= attribute_row_.fields) return nullptr;
+    const std::int32_t at = attribute_row_.float_offsets[slot];
+    return at >= 0 ? attribute_row_.bytes + at : nullptr;
+  }
+  // A new view of the entity's component, with the row the host gave for it.
+  ComponentObject* new_view_with_row(std::uint64_t entity, std::uint16_t component, const ComponentRow& row) {
+    ComponentObject* view = new_component_object(entity, component, false);
+    if (view) {
+      view->row = row;
+      view->row_epoch = host_epoch_;
+    }
+    return view;
+  }
   [[gnu::always_inline]] int view_field(const ComponentObject& view, std::uint32_t name) {
     if (name >= view_fields_.size()) return -1;
     const std::uint32_t cached = view_fields_[name];
@@ -793,6 +828,14 @@ class VM {
   bool print_cut_ = false;
   Host* host_ = nullptr;
   const DirectRow* direct_natives_ = nullptr;  // the host's, by engine names row
+  // Goes up at every run of the loop and every handing out or call of the
+  // host that may change the world's components: a view's row is good
+  // while its epoch is this one.
+  mutable std::uint64_t host_epoch_ = 1;
+  // The attributes' row of the entity read last (attribute_float), at its epoch.
+  std::uint64_t attribute_entity_ = 0;
+  std::uint64_t attribute_epoch_ = 0;
+  ComponentRow attribute_row_;
   EngineNames engine_names_;
   std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
   std::deque<std::vector<std::string>> loop_scratch_;
@@ -818,6 +861,8 @@ class VM {
   int look_up_entity_function(std::uint32_t name);
   int look_up_attribute_slot(std::uint32_t name);
   int look_up_view_field(const ComponentObject& view, std::uint32_t name);
+  [[gnu::noinline]] void refresh_view_row(ComponentObject& view);
+  [[gnu::noinline]] void refresh_attribute_row(std::uint64_t entity);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
   ScratchBlocks scratch_blocks_;                 // sorting's arrays, reused

@@ -271,6 +271,7 @@ inline bool VM::run_native_call(std::int32_t row_id, const NativeIds& ids, const
   call.args = copy.view(argc, kwc, names);
   Value out;
   std::string message;
+  ++host_epoch_;
   const bool ok = host_ && host_->dispatch_builtin(ids, row_id, call, &out, &message);
   stack_.end_at(stack_.end() - n - 1);
   if (!ok) [[unlikely]]

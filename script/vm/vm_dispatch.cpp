@@ -6,6 +6,7 @@
 // instruction at a time through the handlers, asking the step observer
 // before each; it serves observed runs and code that did not verify.
 #include <algorithm>
+#include <cstring>
 
 #include "script/builtins/builtin_ids.h"
 #include "script/builtins/methods.h"
@@ -52,11 +53,19 @@ constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
 
 // The component view by index whose field an attribute names, with the
 // field; null for any other object or a name that is no field of it.
-KELTO_FAST const ComponentObject* field_view(VM& vm, const Value& object, std::uint32_t name, int* field) {
-  const auto* view = static_cast<const ComponentObject*>(object_of_kind(object, ObjectKind::component));
-  if (!view || view->flag != 0 || !vm.host()) return nullptr;
+KELTO_FAST ComponentObject* field_view(VM& vm, const Value& object, std::uint32_t name, int* field) {
+  auto* view = static_cast<ComponentObject*>(object_of_kind(object, ObjectKind::component));
+  if (!view || view->flag != 0 || !vm.has_host()) return nullptr;
   *field = vm.view_field(*view, name);
   return *field >= 0 ? view : nullptr;
+}
+
+// A float of an entity's or a component's row, widened into out as the
+// host reads it.
+KELTO_FAST void widen_float_at(const std::uint8_t* at, Value* out) {
+  float f;
+  std::memcpy(&f, at, sizeof f);
+  Value::store_float32(out, f);
 }
 
 // Where a call made inside a walk, short of an instruction's start, goes
@@ -616,6 +625,8 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   };
   static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<std::size_t>(QuickOp::count));
 
+  // Whatever ran since the last run may have changed the world.
+  ++host_epoch_;
   RunResult result;
   Failure* const failure = &result.failure;
   const Value* const constants = quick_constants_.data();
@@ -1214,31 +1225,51 @@ L_call_method_pop: {
 
 // An entity's transform number or a field of a component view, through
 // the slot its name was looked up to once, read into v; the rest is the
-// handler's (at `fail`). The host answers fields without looking at the loop's state
-// (Host::component_field), so it is not handed back.
+// handler's (at `fail`). Floats are read in place from the entity's or the
+// view's row; the host answers the others without looking at the loop's
+// state (Host::component_field), so it is not handed back.
 #define KELTO_READ_ATTR(object, v, fail)                                                                 \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) goto fail; \
+    if (slot_ < 0) goto fail;                                                                        \
+    if (const std::uint8_t* const at_ = attribute_float((object).entity_handle(), slot_)) {          \
+      widen_float_at(at_, &(v));                                                                     \
+    } else if (!host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) {                 \
+      goto fail;                                                                                  \
+    }                                                                                             \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
-    const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
+    ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \
     if (!view_) goto fail;                                                                        \
-    if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) \
+    if (const std::uint8_t* const at_ = view_float_field(*view_, field_)) {                          \
+      widen_float_at(at_, &(v));                                                                     \
+    } else if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) { \
       goto fail;                                                                                  \
+    }                                                                                             \
   }
 // The same for a write of value; a refused value is the handler's to
-// report, and it tries the write again.
+// report, and it tries the write again. A number goes into a float field
+// in place; any other write may give the carrier its component, so the
+// views' rows end with it.
 #define KELTO_WRITE_ATTR(object, value, fail)                                                            \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
     if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto fail; \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
-    const ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                \
+    ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \
     if (!view_) goto fail;                                                                        \
-    if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
-      goto fail;                                                                                  \
+    std::uint8_t* const at_ = view_float_field(*view_, field_);                                      \
+    if (at_ && ((value).tag == ValueTag::floating || (value).tag == ValueTag::integer)) {            \
+      const float f_ = narrow_to_float32((value).tag == ValueTag::floating                           \
+                                             ? (value).as_float()                                    \
+                                             : static_cast<double>((value).as_int()));               \
+      std::memcpy(at_, &f_, sizeof f_);                                                              \
+    } else {                                                                                         \
+      ++host_epoch_;                                                                                 \
+      if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
+        goto fail;                                                                                \
+    }                                                                                             \
   }
 // The host writes the attribute over the object, which it read first and
 // leaves in place when it does not answer.
@@ -1281,10 +1312,11 @@ local_then_handler: {
 // where it has one; a gone entity or a missing component or field is the
 // handler's to report.
 #define KELTO_MAKE_VIEW(object, view)                                                         \
+  ComponentRow row_;                                                                        \
   if ((object).tag != ValueTag::entity || !host_ ||                                         \
-      !host_->has_component((object).entity_handle(), ip->b))                               \
+      !host_->component_row((object).entity_handle(), ip->b, &row_))                        \
     goto generic;                                                                           \
-  ComponentObject* const view = new_component_object((object).entity_handle(), ip->b, false); \
+  ComponentObject* const view = new_view_with_row((object).entity_handle(), ip->b, row_);   \
   if (!view) goto generic;
 L_load_component: {
   KELTO_MAKE_VIEW(sp[-1], view)
@@ -1309,6 +1341,8 @@ L_load_field: {
 L_store_field: {
   const Value* const object = sp - 1;
   if (object->tag != ValueTag::entity || !host_) goto generic;
+  // The write may give the entity its component.
+  ++host_epoch_;
   if (!host_->write_field(object->entity_handle(), ip->b, ip->a, sp[-2])) goto generic;
   sp -= 2;
   KELTO_NEXT();

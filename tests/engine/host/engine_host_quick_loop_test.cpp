@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/script_name_hash.h"
 #include "tests/engine/host/engine_host_test_support.h"
 
 namespace kelto_script::testing {
@@ -168,7 +169,30 @@ const char* const kGame =
     "def unbound_local(es):\n"
     "    if len(es) == 0:\n"
     "        q = es\n"
-    "    return q.x\n";
+    "    return q.x\n"
+    "def grown(es):\n"
+    "    # A view kept while new carriers move every row.\n"
+    "    b = es[0].Body\n"
+    "    v = b.vx\n"
+    "    for i in range(300):\n"
+    "        world.spawn(Body={'vx': 7.0, 'hits': i, 'tag': 'g'})\n"
+    "    b.vx = v + 0.5\n"
+    "    return b.vx + es[0].Body.vx + b.hits\n"
+    "def reused(es):\n"
+    "    # A view whose carrier's row went to an entity spawned after.\n"
+    "    b = es[6].Body\n"
+    "    v = b.vx\n"
+    "    es[6].Body = None\n"
+    "    world.spawn(Body={'vx': 9.0, 'hits': 9, 'tag': 'n'})\n"
+    "    return v + b.vx\n"
+    "held = None\n"
+    "def hold(es):\n"
+    "    global held\n"
+    "    held = es[0].Body\n"
+    "    return held.vx\n"
+    "def read_held(es):\n"
+    "    held.vx = held.vx + 1\n"
+    "    return held.vx\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -230,6 +254,17 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("local_view", with({Value::from_int(1)})));
     out.push_back(outcome("local_view", with({Value::from_int(-1)})));
     out.push_back(outcome("local_view_of", with({str("x")})));
+    out.push_back(outcome("grown", with({})));
+    out.push_back(outcome("reused", with({})));
+    // A view kept between runs, its carrier's rows changed by the engine
+    // in between: moved by carriers added, then the carrier gone.
+    out.push_back(outcome("hold", with({})));
+    ComponentPool* bodies = world.pool(script_name_hash("Body"));
+    std::vector<uint8_t> row(bodies ? bodies->rowSize() : 0, 0);
+    for (int i = 0; i < 500 && bodies; ++i) bodies->add(world.spawn(0), row);
+    out.push_back(outcome("read_held", with({})));
+    world.destroy(entities_of(es)[0]);
+    out.push_back(outcome("read_held", with({})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -282,6 +317,13 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   // entity, one without the component, and a value that is no entity.
   EXPECT_EQ(quick[31].rfind("ok ", 0), 0u) << quick[31];
   for (size_t i : {32, 33, 34}) EXPECT_EQ(quick[i].rfind("fail ", 0), 0u) << i << ": " << quick[i];
+  // Views kept while the rows moved or went to others: written and read
+  // where the carrier's row now is, refused once it has none.
+  EXPECT_EQ(quick[35], "ok 3.0") << quick[35];
+  EXPECT_EQ(quick[36].rfind("fail ", 0), 0u) << quick[36];
+  EXPECT_EQ(quick[37], "ok 0.5") << quick[37];
+  EXPECT_EQ(quick[38], "ok 1.5") << quick[38];
+  EXPECT_EQ(quick[39].rfind("fail ", 0), 0u) << quick[39];
 }
 
 }  // namespace

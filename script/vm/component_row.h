@@ -1,0 +1,18 @@
+// Where a carrier's row of a declared component lies, as the host hands it
+// to the VM for reads and writes of float fields in place.
+#pragma once
+
+#include <cstdint>
+
+namespace kelto_script {
+
+// The row's bytes (null when the VM is to ask the host for each field) and,
+// per declared field, the byte offset of a float field in it, -1 for a
+// field of another kind.
+struct ComponentRow {
+  std::uint8_t* bytes = nullptr;
+  const std::int32_t* float_offsets = nullptr;
+  std::uint32_t fields = 0;
+};
+
+}  // namespace kelto_script
