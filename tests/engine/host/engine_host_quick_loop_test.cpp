@@ -192,7 +192,16 @@ const char* const kGame =
     "    return held.vx\n"
     "def read_held(es):\n"
     "    held.vx = held.vx + 1\n"
-    "    return held.vx\n";
+    "    return held.vx\n"
+    "def spawned_between(es):\n"
+    "    # An entity's x read while new entities move every transform.\n"
+    "    a = es[3].x\n"
+    "    for i in range(300):\n"
+    "        world.spawn(x=i)\n"
+    "    es[3].x = a + 1\n"
+    "    return es[3].x + es[4].x\n"
+    "def read_x(es):\n"
+    "    return es[3].x + es[3].y\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -265,6 +274,13 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("read_held", with({})));
     world.destroy(entities_of(es)[0]);
     out.push_back(outcome("read_held", with({})));
+    out.push_back(outcome("spawned_between", with({})));
+    out.push_back(outcome("read_x", with({})));
+    // The same entity's x read again after the engine moved it and every
+    // transform with new entities.
+    for (int i = 0; i < 2000; ++i) world.spawn(0);
+    world.transform(entities_of(es)[3].index).x = 42;
+    out.push_back(outcome("read_x", with({})));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -324,6 +340,10 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[37], "ok 0.5") << quick[37];
   EXPECT_EQ(quick[38], "ok 1.5") << quick[38];
   EXPECT_EQ(quick[39].rfind("fail ", 0), 0u) << quick[39];
+  // Transforms moved by new entities, within a run and between runs.
+  EXPECT_EQ(quick[40].rfind("ok ", 0), 0u) << quick[40];
+  EXPECT_NE(quick[41], quick[42]);
+  EXPECT_EQ(quick[42].rfind("ok 4", 0), 0u) << quick[42];
 }
 
 }  // namespace
