@@ -1382,13 +1382,18 @@ L_return_local:
 L_return_pair: {
   KELTO_SELF(self);
   CallFrame* const done = self->frames_.end() - 1;
-  const QuickInstr* const resume = done > outermost ? done[-1].resume : nullptr;
+  // Callers that return the pair as they get it (return f(a, b)) hand it
+  // on as it is: the first caller that does anything else takes it. Their
+  // own returns were paid for with the rest of their code.
+  CallFrame* taker = done;
+  while (taker - 1 > outermost && taker[-1].resume->op == QuickOp::return_) --taker;
+  const QuickInstr* const resume = taker > outermost ? taker[-1].resume : nullptr;
   if (resume && resume->op == QuickOp::unpack_store2 && pay_pair(self->heap_, sp[-2], sp[-1])) {
-    Value* const caller = done[-1].locals;
-    self->frames_.end_at(done);
+    Value* const caller = taker[-1].locals;
+    self->frames_.end_at(taker);
     fast::copy_fields(caller[resume->a], sp[-2]);
     fast::copy_fields(caller[resume->d], sp[-1]);
-    sp = locals - 1;
+    sp = taker->locals - 1;
     locals = caller;
     ip = resume + 1;
     KELTO_DISPATCH();

@@ -253,12 +253,17 @@ TEST(VmQuickLoop, PairsReturnedIntoUnpackingCallersAgreeWithTheExactLoop) {
       "    x, y, z = pair(a, b)\n    return z\n",
       "    y = b\n    for k in range(3):\n        x, y = pair(y, a)\n    return x, y\n",
       "    x, y = scaled(a, b)\n    return x, y\n",
+      "    x, y = deeper(a, b)\n    return y, x\n",
+      "    p = deeper(a, b)\n    return p\n",
+      "    x, y = kept_on(a, b)\n    return x, y\n",
   };
   std::string source = std::string(kValues) +
                        "def pair(a, b):\n    return a, b\n"
                        "def through(a, b):\n    return pair(a, b)\n"
+                       "def deeper(a, b):\n    return through(b, a)\n"
+                       "def kept_on(a, b):\n    p = through(a, b)\n    return p\n"
                        "def scaled(a, b):\n    return a * 0.5, b * 2\n";
-  std::vector<std::string> names = {"main.pair", "main.through"};
+  std::vector<std::string> names = {"main.pair", "main.through", "main.deeper"};
   int n = 0;
   add_operand_functions(kForms, &n, &source, &names);
   expect_same_calls(source, names, every_operand_pair());
@@ -283,23 +288,32 @@ TEST(VmQuickLoop, PairsHandedOnPayAsTheMadeOnesInBothLoops) {
       "    for k in range(n):\n"
       "        p = pair(k + 0.1, k)\n"
       "        total += p[0] + p[1]\n"
+      "    return total\n"
+      "def through(a, b):\n    return pair(a, b)\n"
+      "def handed(n):\n"
+      "    total = 0.0\n"
+      "    for k in range(n):\n"
+      "        x, y = through(k + 0.1, k)\n"
+      "        total += x + y\n"
       "    return total\n";
   for (std::int64_t n : {1, 10, 57}) {
     SCOPED_TRACE(n);
-    std::uint64_t bytes[2][2] = {};
+    const char* const kNames[] = {"main.churn", "main.kept", "main.handed"};
+    std::uint64_t bytes[2][3] = {};
     for (Loop loop : {Loop::quick, Loop::exact}) {
-      for (const char* name : {"main.churn", "main.kept"}) {
+      for (size_t f = 0; f < std::size(kNames); ++f) {
         Runner runner(source, loop);
         ASSERT_EQ(runner.run_modules().rfind("ok ", 0), 0u);
         const std::uint64_t before = runner.vm->heap().frame_bytes();
-        ASSERT_EQ(runner.vm->call_by_name(name, {Value::from_int(n)}).ok(), true);
-        bytes[loop == Loop::exact][name[5] == 'k'] = runner.vm->heap().frame_bytes() - before;
+        ASSERT_EQ(runner.vm->call_by_name(kNames[f], {Value::from_int(n)}).ok(), true);
+        bytes[loop == Loop::exact][f] = runner.vm->heap().frame_bytes() - before;
       }
     }
     EXPECT_GT(bytes[0][0], 0u);
-    EXPECT_EQ(bytes[0][0], bytes[0][1]);
-    EXPECT_EQ(bytes[0][0], bytes[1][0]);
-    EXPECT_EQ(bytes[1][0], bytes[1][1]);
+    for (size_t f = 0; f < std::size(kNames); ++f) {
+      EXPECT_EQ(bytes[0][f], bytes[0][0]) << kNames[f];
+      EXPECT_EQ(bytes[1][f], bytes[0][0]) << kNames[f];
+    }
   }
   VMLimits small;
   small.frame_bytes = 6000;
@@ -316,10 +330,12 @@ TEST(VmQuickLoop, PairsHandedOnPayAsTheMadeOnesInBothLoops) {
     Runner exact_within(source, Loop::exact, limits);
     ASSERT_EQ(quick_within.run_modules(), exact_within.run_modules());
     SCOPED_TRACE("budget " + std::to_string(budget));
-    const std::string a = quick_within.call("main.churn", {Value::from_int(100)});
-    const std::string b = exact_within.call("main.churn", {Value::from_int(100)});
-    if (a.rfind("fail ", 0) != 0) EXPECT_EQ(a, b);
-    else EXPECT_EQ(a.rfind("fail Error: main.churn did not finish within", 0), 0u) << a;
+    for (const std::string name : {"churn", "handed"}) {
+      const std::string a = quick_within.call("main." + name, {Value::from_int(100)});
+      const std::string b = exact_within.call("main." + name, {Value::from_int(100)});
+      if (a.rfind("fail ", 0) != 0) EXPECT_EQ(a, b);
+      else EXPECT_EQ(a.rfind("fail Error: main." + name + " did not finish within", 0), 0u) << a;
+    }
   }
 }
 
