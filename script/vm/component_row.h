@@ -13,6 +13,13 @@ struct ComponentRow {
   std::uint8_t* bytes = nullptr;
   const std::int32_t* float_offsets = nullptr;
   std::uint32_t fields = 0;
+
+  // Where the field lies when it is a float; null for any other.
+  std::uint8_t* float_at(int field) const {
+    if (!bytes || static_cast<std::uint32_t>(field) >= fields) return nullptr;
+    const std::int32_t at = float_offsets[field];
+    return at >= 0 ? bytes + at : nullptr;
+  }
 };
 
 }  // namespace kelto_script

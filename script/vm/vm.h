@@ -590,9 +590,7 @@ class VM {
   [[gnu::always_inline]] std::uint8_t* view_float_field(ComponentObject& view, int field) {
     if (view.row_epoch != host_epoch_) [[unlikely]]
       refresh_view_row(view);
-    if (!view.row.bytes || static_cast<std::uint32_t>(field) >= view.row.fields) return nullptr;
-    const std::int32_t at = view.row.float_offsets[field];
-    return at >= 0 ? view.row.bytes + at : nullptr;
+    return view.row.float_at(field);
   }
   // Where an entity's float attribute of a slot lies, the entity's row
   // asked for when it is another entity's or the epoch has moved on; null
@@ -600,9 +598,7 @@ class VM {
   [[gnu::always_inline]] const std::uint8_t* attribute_float(std::uint64_t entity, int slot) {
     if (entity != attribute_entity_ || attribute_epoch_ != host_epoch_) [[unlikely]]
       refresh_attribute_row(entity);
-    if (!attribute_row_.bytes || static_cast<std::uint32_t>(slot) >= attribute_row_.fields) return nullptr;
-    const std::int32_t at = attribute_row_.float_offsets[slot];
-    return at >= 0 ? attribute_row_.bytes + at : nullptr;
+    return attribute_row_.float_at(slot);
   }
   // A new view of the entity's component, with the row the host gave for it.
   ComponentObject* new_view_with_row(std::uint64_t entity, std::uint16_t component, const ComponentRow& row) {

@@ -1260,10 +1260,9 @@ L_call_method_pop: {
     ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \
     if (!view_) goto fail;                                                                        \
     std::uint8_t* const at_ = view_float_field(*view_, field_);                                      \
-    if (at_ && ((value).tag == ValueTag::floating || (value).tag == ValueTag::integer)) {            \
-      const float f_ = narrow_to_float32((value).tag == ValueTag::floating                           \
-                                             ? (value).as_float()                                    \
-                                             : static_cast<double>((value).as_int()));               \
+    double d_;                                                                                       \
+    if (at_ && fast::number_as_double((value), &d_)) {                                               \
+      const float f_ = narrow_to_float32(d_);                                                        \
       std::memcpy(at_, &f_, sizeof f_);                                                              \
     } else {                                                                                         \
       ++host_epoch_;                                                                                 \
