@@ -82,6 +82,7 @@ class Translator {
     decode();
     thread_jumps();
     mark_targets();
+    find_kept_views();
     QuickCode q;
     q.max_stack = max_stack;
     q.weight = static_cast<std::uint32_t>(std::min<std::size_t>(inst_.size(), UINT32_MAX));
@@ -225,6 +226,35 @@ class Translator {
     target_.assign(function_.code.size() + 1, false);
     for (const Decoded& d : inst_)
       if (opcode_is_jump(opcode_byte(d.op)) && d.target <= function_.code.size()) target_[d.target] = true;
+  }
+
+  // The locals whose view never leaves the function: every store into one
+  // is of a view just made (never reached by a jump, which could bring
+  // another value), every load of it is the object of a field read or
+  // write at once, and no closure can see it. Such a local holds the only
+  // reference to its view, so a new view may be made over the old one.
+  void find_kept_views() {
+    kept_view_.assign(256, false);
+    for (const Decoded& d : inst_)
+      if (d.op == Opcode::make_closure || d.op == Opcode::rebind_upvalue) return;
+    std::vector<bool> other_use(256, false);
+    for (std::size_t k = 0; k < inst_.size(); ++k) {
+      const Decoded& d = inst_[k];
+      const auto slot = static_cast<std::uint8_t>(d.operand);
+      if (d.op == Opcode::store_local) {
+        const bool made = k > 0 && inst_[k - 1].op == Opcode::load_component && joinable(k);
+        if (made) kept_view_[slot] = true;
+        else other_use[slot] = true;
+      } else if (d.op == Opcode::load_local) {
+        const bool field = k + 1 < inst_.size() &&
+                           (inst_[k + 1].op == Opcode::load_attr || inst_[k + 1].op == Opcode::store_attr);
+        if (!field) other_use[slot] = true;
+      } else if (d.op == Opcode::delete_local) {
+        other_use[slot] = true;
+      }
+    }
+    for (std::size_t slot = 0; slot < kept_view_.size(); ++slot)
+      kept_view_[slot] = kept_view_[slot] && !other_use[slot] && slot >= function_.param_count;
   }
 
   // The number of bytecode instructions before an offset.
@@ -481,10 +511,10 @@ class Translator {
         }
         // b = e.Comp: the view of one local made straight into the other.
         if (joins(k + 1, Opcode::load_component) && joins(k + 2, Opcode::store_local)) {
-          in->op = QuickOp::move_local_component;
           in->a = u8;
           in->b = static_cast<std::uint16_t>(inst_[k + 1].operand);
           in->d = static_cast<std::uint8_t>(inst_[k + 2].operand);
+          in->op = kept_view_[in->d] ? QuickOp::renew_local_component : QuickOp::move_local_component;
           return 3;
         }
         // x = y: from one local straight into the other.
@@ -607,6 +637,7 @@ class Translator {
   QuickPool& pool_;
   std::vector<Decoded> inst_;
   std::vector<bool> target_;
+  std::vector<bool> kept_view_;
 };
 
 }  // namespace

@@ -64,7 +64,7 @@ namespace kelto_script {
   X(get_iter) X(unpack)                                                                   \
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
-  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_component) X(move_local_component) X(load_field) X(store_field)                                       \
+  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
   X(return_) X(return_nil) X(return_local) X(return_pair) X(walk_on)
 
 enum class QuickOp : std::uint16_t {

@@ -1322,6 +1322,23 @@ L_load_component: {
   fast::set_fields(sp[-1], ValueTag::ref, reinterpret_cast<std::uintptr_t>(view));
   KELTO_NEXT();
 }
+// The same where the local's view is its only reference (the translator
+// proved it never leaves the function): the new view made over the old,
+// paid for as a new one, so memory runs out where it would.
+L_renew_local_component: {
+  auto* const kept = static_cast<ComponentObject*>(object_of_kind(locals[ip->d], ObjectKind::component));
+  ComponentRow row_;
+  if (!kept || kept->persistent() || locals[ip->a].tag != ValueTag::entity || !host_ ||
+      !host_->component_row(locals[ip->a].entity_handle(), ip->b, &row_) || !heap_.pay_frame(sizeof(ComponentObject)))
+    goto L_move_local_component;
+  kept->entity = locals[ip->a].entity_handle();
+  kept->component = ip->b;
+  kept->flag = 0;
+  kept->word = 0;
+  kept->row = row_;
+  kept->row_epoch = host_epoch_;
+  KELTO_NEXT();
+}
 // b = e.Comp with both locals.
 L_move_local_component: {
   KELTO_MAKE_VIEW(locals[ip->a], view)

@@ -201,7 +201,26 @@ const char* const kGame =
     "    es[3].x = a + 1\n"
     "    return es[3].x + es[4].x\n"
     "def read_x(es):\n"
-    "    return es[3].x + es[3].y\n";
+    "    return es[3].x + es[3].y\n"
+    "def renewed(es, first, gone):\n"
+    "    # One view made over the one before for each carrier, its fields\n"
+    "    # read and written, then the gone ones.\n"
+    "    total = 0.0\n"
+    "    for e in list(es[first:]) + list(gone):\n"
+    "        b = e.Body\n"
+    "        b.vx = b.vx + 0.5\n"
+    "        total += b.vx + b.hits\n"
+    "    return total\n"
+    "def kept_views(es):\n"
+    "    # Views that leave their local: each its own.\n"
+    "    out = []\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        out.append(b)\n"
+    "    total = 0.0\n"
+    "    for v in out:\n"
+    "        total = total * 10 + v.hits\n"
+    "    return total\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -281,6 +300,14 @@ class QuickLoopHostRun : public HostRun {
     for (int i = 0; i < 2000; ++i) world.spawn(0);
     world.transform(entities_of(es)[3].index).x = 42;
     out.push_back(outcome("read_x", with({})));
+    // Views made over the old ones pay as new ones: the frame's bytes come
+    // out as the exact loop's.
+    const Value fresh = value_of("make", {Value::from_int(7)});
+    const std::uint64_t before = vm->heap().frame_bytes();
+    out.push_back(outcome("renewed", {fresh, Value::from_int(0), value_of("make", {Value::from_int(0)})}));
+    out.push_back(std::to_string(vm->heap().frame_bytes() - before));
+    out.push_back(outcome("renewed", {fresh, Value::from_int(3), es}));
+    out.push_back(outcome("kept_views", {fresh}));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -344,6 +371,12 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[40].rfind("ok ", 0), 0u) << quick[40];
   EXPECT_NE(quick[41], quick[42]);
   EXPECT_EQ(quick[42].rfind("ok 4", 0), 0u) << quick[42];
+  // Views made over the one before: every carrier's fields, a gone one
+  // refused after them; views that leave their local each their own.
+  EXPECT_EQ(quick[43].rfind("ok ", 0), 0u) << quick[43];
+  EXPECT_NE(quick[44], "0");
+  EXPECT_EQ(quick[45].rfind("fail ", 0), 0u) << quick[45];
+  EXPECT_EQ(quick[46], "ok 123456.0") << quick[46];
 }
 
 }  // namespace

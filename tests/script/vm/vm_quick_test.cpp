@@ -7,6 +7,8 @@
 // general path is taken as well as its fast one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1065,6 +1067,46 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
     for (const QuickInstr& in : make_quick_code(program, program.functions.back(), pool).code)
       names += std::string(" ") + quick_op_name(in.op) + " ";
     EXPECT_NE(names.find(std::string(" ") + c.form + " "), std::string::npos) << names;
+  }
+}
+
+// A view made into a local that only its fields are read and written
+// through is made over the one before; a view that may be seen elsewhere
+// (handed on, returned, copied, captured, a parameter, or brought by a
+// jump) is made anew.
+TEST(VmQuickLoop, ViewsThatNeverLeaveTheirLocalAreMadeOverTheOldOne) {
+  struct Case {
+    const char* body;
+    bool renewed;
+  };
+  const Case cases[] = {
+      {"for e in es:\n        b = e.Body\n        b.vx = b.vx + 1\n    return 0", true},
+      {"b = es.Body\n    b.vx = 1\n    b = o.Body\n    return b.vx", true},
+      {"b = es.Body\n    return b", false},
+      {"b = es.Body\n    o.append(b)\n    return 0", false},
+      {"b = es.Body\n    c = b\n    return c.vx", false},
+      {"b = es.Body\n    b.vx += 1\n    print(b)\n    return 0", false},
+      {"b = es.Body\n    b = o\n    return b.vx", false},
+      {"b = es.Body\n    b.grow()\n    return 0", false},
+      {"b = es.Body\n    def g():\n        return b.vx\n    return g()", false},
+      {"es = es.Body\n    return es.vx", false},
+      {"b = o if es else es.Body\n    return b.vx", false},
+      {"for b in o:\n        b = es.Body\n    return b.vx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    testing::Package package;
+    const Program program = testing::compile_one(
+        package, "main", std::string("component Body:\n  vx: float\ndef f(es, o):\n    ") + c.body + "\n");
+    VM vm(program, 0x100000);
+    QuickPool pool = make_quick_pool(vm.constants());
+    const auto f = std::find_if(program.functions.begin(), program.functions.end(),
+                                [&](const FunctionCode& fn) { return program.names[fn.name] == "f"; });
+    ASSERT_NE(f, program.functions.end());
+    std::string names;
+    for (const QuickInstr& in : make_quick_code(program, *f, pool).code)
+      names += std::string(" ") + quick_op_name(in.op) + " ";
+    EXPECT_EQ(names.find(" renew_local_component ") != std::string::npos, c.renewed) << names;
   }
 }
 
