@@ -91,6 +91,8 @@ inline double widen_float32(float x) {
   const widening::Scale& c = widening::kScales.at[bits >> 23];
   if (c.power == 0) return widen_float32_out_of_line(x);
   const std::uint32_t fraction = bits & 0x7FFFFFu;
+  // Whole numbers (places on a grid, speeds) are their own shortest decimal.
+  if (((fraction | 0x800000u) & c.mask) == 0) return double(x);
   // Games' speeds and scales are often powers of two.
   if (fraction == 0) return c.power_of_two_is_own ? double(x) : widen_float32_by_search(x);
   const std::uint64_t n = (fraction | 0x800000u) * c.power;

@@ -50,6 +50,23 @@ TEST(WidenFloat32, ZerosAndPowersOfTwoWidenAsTheSearchDoes) {
   EXPECT_EQ(s.differing, 0u) << "first at bits 0x" << std::hex << s.first_differing;
 }
 
+// Whole numbers take a path of their own: each up to 2^16, then every 61st
+// of those a float holds up to 2^26 (past 2^24 not every one is), with
+// their halves beside them, which must not take it; both signs.
+TEST(WidenFloat32, WholeNumbersWidenAsTheSearchDoes) {
+  std::uint64_t checked = 0;
+  for (std::uint64_t n = 1; n < (std::uint64_t(1) << 26); n += n < 65536 ? 1 : 61) {
+    for (const float whole : {float(n), -float(n)}) {
+      for (const float x : {whole, whole * 0.5f}) {
+        ++checked;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(widen_float32(x)), std::bit_cast<std::uint64_t>(widen_float32_by_search(x)))
+            << x;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000000u);
+}
+
 TEST(WidenFloat32, EveryFloatWidensAsTheSearchDoes) {
   constexpr std::uint64_t kAll = std::uint64_t(1) << 32;
   const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
