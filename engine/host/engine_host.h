@@ -112,6 +112,7 @@ class EngineHost final : public Host {
   int attribute_slot(std::string_view name) override;
   bool read_attribute_slot(std::uint64_t entity, int slot, Value* out) override;
   bool write_attribute_slot(std::uint64_t entity, int slot, const Value& value) override;
+  bool wrote_attribute_slot(std::uint64_t entity, int slot) override;
   bool take_pending(std::string* out) override;
   bool take_flag() override;
   bool read_global(const NativeIds& ids, std::int32_t member, Value* out,

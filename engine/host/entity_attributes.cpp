@@ -28,6 +28,15 @@ void mark_if_parent(World& world, Entity e) {
   if (!world.childrenOf(e.index).empty()) world.markMoved(e);
 }
 
+// What a write of a transform's float by slot does besides: the near index
+// told that the entity moved (a turn moves only its children). True when
+// the entity is then marked as moved.
+bool moved_by(World& world, Entity e, int slot) {
+  if (slot == kSlotRotation && world.childrenOf(e.index).empty()) return false;
+  world.markMoved(e);
+  return true;
+}
+
 }  // namespace
 
 bool EngineHost::builtin_attribute(std::uint64_t entity, std::string_view name, Value* out) {
@@ -123,14 +132,15 @@ bool EngineHost::write_attribute_slot(std::uint64_t entity, int slot, const Valu
   switch (slot) {
     case kSlotX: t.x = f; break;
     case kSlotY: t.y = f; break;
-    case kSlotRotation:
-      t.rotation = f;
-      mark_if_parent(world_, e);
-      return true;
+    case kSlotRotation: t.rotation = f; break;
     default: return false;
   }
-  world_.markMoved(e);
+  moved_by(world_, e, slot);
   return true;
+}
+
+bool EngineHost::wrote_attribute_slot(std::uint64_t entity, int slot) {
+  return slot >= kSlotX && slot <= kSlotRotation && moved_by(world_, Entity::fromBits(entity), slot);
 }
 
 bool EngineHost::make_record(std::string_view type, const void* payload, uint32_t size, Value* out) {

@@ -62,8 +62,7 @@ void EngineHost::build_query(const VM::CallArgs& args, uint32_t first, uint64_t 
 
 bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* out,
                                    std::string* message) {
-  TupleObject* tuple =
-      vm_ ? vm_->new_tuple_object(static_cast<uint32_t>(entities.size()), false) : nullptr;
+  TupleObject* tuple = vm_ ? vm_->new_tuple_to_fill(static_cast<uint32_t>(entities.size())) : nullptr;
   if (!tuple) {
     *message = kFrameBudgetExhausted;
     return false;

@@ -88,6 +88,12 @@ TupleObject* VM::new_tuple_object(std::uint32_t count, bool persistent) {
   return t;
 }
 
+TupleObject* VM::new_tuple_to_fill(std::uint32_t count) {
+  TupleObject* t = place<TupleObject>(heap_, std::uint64_t{count} * sizeof(Value), ObjectKind::tuple, false);
+  if (t) t->count = count;
+  return t;
+}
+
 TupleObject* VM::new_tuple_of(const Value* items, std::uint32_t count) {
   TupleObject* t = place<TupleObject>(heap_, std::uint64_t{count} * sizeof(Value), ObjectKind::tuple, false);
   if (!t) return nullptr;

@@ -109,6 +109,14 @@ class Host {
     *out = ComponentRow{};
     return false;
   }
+  // What follows a number the VM wrote in place into a float of that row
+  // (narrowed as write_attribute_slot narrows it), which a host that gives
+  // rows does here as its write would. True when further such writes to
+  // the entity need no telling until the VM next calls the host.
+  virtual bool wrote_attribute_slot(std::uint64_t entity, int slot) {
+    (void)entity, (void)slot;
+    return false;
+  }
 
   // A message left by a refused write, moved out once; false when none.
   virtual bool take_pending(std::string* out) = 0;

@@ -390,6 +390,9 @@ class VM {
   TupleObject* new_tuple_object(std::uint32_t count, bool persistent);
   // A frame tuple of copies of `count` values, which are not cleared first.
   TupleObject* new_tuple_of(const Value* items, std::uint32_t count);
+  // A frame tuple of `count` items left for the caller to write, every one,
+  // before anything else may look: a query's thousands are written once.
+  TupleObject* new_tuple_to_fill(std::uint32_t count);
   DictObject* new_dict_object(std::uint32_t capacity, bool persistent);
   DictObject* new_set_object(std::uint32_t capacity, bool persistent);
   FunctionObject* new_function_object(std::uint32_t function, std::uint16_t captures,
@@ -595,7 +598,7 @@ class VM {
   // Where an entity's float attribute of a slot lies, the entity's row
   // asked for when it is another entity's or the epoch has moved on; null
   // when the host is to answer.
-  [[gnu::always_inline]] const std::uint8_t* attribute_float(std::uint64_t entity, int slot) {
+  [[gnu::always_inline]] std::uint8_t* attribute_float(std::uint64_t entity, int slot) {
     if (entity != attribute_entity_ || attribute_epoch_ != host_epoch_) [[unlikely]]
       refresh_attribute_row(entity);
     return attribute_row_.float_at(slot);
@@ -832,6 +835,10 @@ class VM {
   std::uint64_t attribute_entity_ = 0;
   std::uint64_t attribute_epoch_ = 0;
   ComponentRow attribute_row_;
+  // The entity whose float written in place the host last said needs no
+  // more telling (Host::wrote_attribute_slot), at its epoch.
+  std::uint64_t attribute_told_entity_ = 0;
+  std::uint64_t attribute_told_epoch_ = 0;
   EngineNames engine_names_;
   std::unordered_map<NativeKey, NativeObject*, NativeKeyHash> native_cache_;
   std::deque<std::vector<std::string>> loop_scratch_;

@@ -1249,12 +1249,27 @@ L_call_method_pop: {
   }
 // The same for a write of value; a refused value is the handler's to
 // report, and it tries the write again. A number goes into a float field
-// in place; any other write may give the carrier its component, so the
-// views' rows end with it.
+// or attribute in place (the host told of the attribute, unless it said
+// the entity needs no more telling); any other write may give the carrier
+// its component, so the views' rows end with it.
 #define KELTO_WRITE_ATTR(object, value, fail)                                                            \
   if ((object).tag == ValueTag::entity) {                                                            \
+    const std::uint64_t entity_ = (object).entity_handle();                                          \
     const int slot_ = attribute_slot(ip->b);                                                         \
-    if (slot_ < 0 || !host_->write_attribute_slot((object).entity_handle(), slot_, (value))) goto fail; \
+    if (slot_ < 0) goto fail;                                                                        \
+    std::uint8_t* const at_ = attribute_float(entity_, slot_);                                       \
+    double d_;                                                                                       \
+    if (at_ && fast::number_as_double((value), &d_)) {                                               \
+      const float f_ = narrow_to_float32(d_);                                                        \
+      std::memcpy(at_, &f_, sizeof f_);                                                              \
+      if ((entity_ != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) &&             \
+          host_->wrote_attribute_slot(entity_, slot_)) {                                             \
+        attribute_told_entity_ = entity_;                                                            \
+        attribute_told_epoch_ = host_epoch_;                                                         \
+      }                                                                                              \
+    } else if (!host_->write_attribute_slot(entity_, slot_, (value))) {                              \
+      goto fail;                                                                                     \
+    }                                                                                                \
   } else {                                                                                           \
     int field_ = -1;                                                                                 \
     ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \

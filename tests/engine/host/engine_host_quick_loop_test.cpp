@@ -220,7 +220,29 @@ const char* const kGame =
     "    total = 0.0\n"
     "    for v in out:\n"
     "        total = total * 10 + v.hits\n"
-    "    return total\n";
+    "    return total\n"
+    "def moved_then_near(es):\n"
+    "    # Every write seen by the near index, within a query and between.\n"
+    "    found = []\n"
+    "    for e in es:\n"
+    "        e.x = e.x + 1000\n"
+    "        e.y = e.y + 1000\n"
+    "        a = len(world.near(e.x, e.y, 0.25))\n"
+    "        e.y = e.y + 50\n"
+    "        found.append(a * 10 + len(world.near(e.x, e.y, 0.25)))\n"
+    "    return found\n"
+    "def all_moved(es):\n"
+    "    for e in es:\n"
+    "        e.x = e.x + 2000\n"
+    "    return [len(world.near(e.x, e.y, 0.25)) for e in es]\n"
+    "def turned(es):\n"
+    "    # A parent's turn moves its child for the near index.\n"
+    "    p = world.spawn(x=-500, y=-500)\n"
+    "    c = world.spawn(x=10, y=0)\n"
+    "    c.parent = p\n"
+    "    before = len(world.near(-490, -500, 0.5))\n"
+    "    p.rotation = p.rotation + 90\n"
+    "    return (before, len(world.near(-490, -500, 0.5)), len(world.near(-500, -490, 0.5)) + len(world.near(-500, -510, 0.5)))\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -308,6 +330,10 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(std::to_string(vm->heap().frame_bytes() - before));
     out.push_back(outcome("renewed", {fresh, Value::from_int(3), es}));
     out.push_back(outcome("kept_views", {fresh}));
+    // Attributes written in place: the near index told of each entity.
+    out.push_back(outcome("moved_then_near", {fresh}));
+    out.push_back(outcome("all_moved", {fresh}));
+    out.push_back(outcome("turned", {fresh}));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -377,6 +403,9 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_NE(quick[44], "0");
   EXPECT_EQ(quick[45].rfind("fail ", 0), 0u) << quick[45];
   EXPECT_EQ(quick[46], "ok 123456.0") << quick[46];
+  EXPECT_EQ(quick[47], "ok [11, 11, 11, 11, 11, 11, 11]") << quick[47];
+  EXPECT_EQ(quick[48], "ok [1, 1, 1, 1, 1, 1, 1]") << quick[48];
+  EXPECT_EQ(quick[49], "ok (1, 0, 1)") << quick[49];
 }
 
 }  // namespace
