@@ -1023,6 +1023,16 @@ TEST(VmQuickLoop, LoopsFailAtTheBudgetInBothLoops) {
 // The instructions a line of code becomes: which operands an operator reads
 // in place, the loop steps that store their item and the turns that go
 // straight on into them.
+// The names of a function's quick instructions, each between spaces.
+std::string quick_op_names(const Program& program, const FunctionCode& function) {
+  VM vm(program, 0x100000);
+  QuickPool pool = make_quick_pool(vm.constants());
+  std::string names;
+  for (const QuickInstr& in : make_quick_code(program, function, pool).code)
+    names += std::string(" ") + quick_op_name(in.op) + " ";
+  return names;
+}
+
 TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
   struct Case {
     const char* line;
@@ -1061,11 +1071,7 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
     testing::Package package;
     const Program program =
         testing::compile_one(package, "main", std::string("def f(a, b):\n    ") + c.line + "\n    return r\n");
-    VM vm(program, 0x100000);
-    QuickPool pool = make_quick_pool(vm.constants());
-    std::string names;
-    for (const QuickInstr& in : make_quick_code(program, program.functions.back(), pool).code)
-      names += std::string(" ") + quick_op_name(in.op) + " ";
+    const std::string names = quick_op_names(program, program.functions.back());
     EXPECT_NE(names.find(std::string(" ") + c.form + " "), std::string::npos) << names;
   }
 }
@@ -1098,14 +1104,10 @@ TEST(VmQuickLoop, ViewsThatNeverLeaveTheirLocalAreMadeOverTheOldOne) {
     testing::Package package;
     const Program program = testing::compile_one(
         package, "main", std::string("component Body:\n  vx: float\ndef f(es, o):\n    ") + c.body + "\n");
-    VM vm(program, 0x100000);
-    QuickPool pool = make_quick_pool(vm.constants());
     const auto f = std::find_if(program.functions.begin(), program.functions.end(),
                                 [&](const FunctionCode& fn) { return program.names[fn.name] == "f"; });
     ASSERT_NE(f, program.functions.end());
-    std::string names;
-    for (const QuickInstr& in : make_quick_code(program, *f, pool).code)
-      names += std::string(" ") + quick_op_name(in.op) + " ";
+    const std::string names = quick_op_names(program, *f);
     EXPECT_EQ(names.find(" renew_local_component ") != std::string::npos, c.renewed) << names;
   }
 }
