@@ -603,13 +603,20 @@ class VM {
       refresh_attribute_row(entity);
     return attribute_row_.float_at(slot);
   }
+  // The view, made or made over, of the entity's component by index, with
+  // the row the host gave for it.
+  void make_view_over(ComponentObject& view, std::uint64_t entity, std::uint16_t component, const ComponentRow& row) {
+    view.entity = entity;
+    view.component = component;
+    view.flag = 0;
+    view.word = 0;
+    view.row = row;
+    view.row_epoch = host_epoch_;
+  }
   // A new view of the entity's component, with the row the host gave for it.
   ComponentObject* new_view_with_row(std::uint64_t entity, std::uint16_t component, const ComponentRow& row) {
     ComponentObject* view = new_component_object(entity, component, false);
-    if (view) {
-      view->row = row;
-      view->row_epoch = host_epoch_;
-    }
+    if (view) make_view_over(*view, entity, component, row);
     return view;
   }
   [[gnu::always_inline]] int view_field(const ComponentObject& view, std::uint32_t name) {

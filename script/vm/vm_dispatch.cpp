@@ -68,6 +68,16 @@ KELTO_FAST void widen_float_at(const std::uint8_t* at, Value* out) {
   Value::store_float32(out, f);
 }
 
+// A number narrowed into such a float as the host narrows it; false, with
+// nothing written, for a value that is no number.
+KELTO_FAST bool narrow_number_at(std::uint8_t* at, const Value& v) {
+  double d;
+  if (!fast::number_as_double(v, &d)) return false;
+  const float f = narrow_to_float32(d);
+  std::memcpy(at, &f, sizeof f);
+  return true;
+}
+
 // Where a call made inside a walk, short of an instruction's start, goes
 // on when it returns: the walk, from where the bytecode stands.
 constexpr QuickInstr kWalkOn{QuickOp::walk_on};
@@ -1258,10 +1268,7 @@ L_call_method_pop: {
     const int slot_ = attribute_slot(ip->b);                                                         \
     if (slot_ < 0) goto fail;                                                                        \
     std::uint8_t* const at_ = attribute_float(entity_, slot_);                                       \
-    double d_;                                                                                       \
-    if (at_ && fast::number_as_double((value), &d_)) {                                               \
-      const float f_ = narrow_to_float32(d_);                                                        \
-      std::memcpy(at_, &f_, sizeof f_);                                                              \
+    if (at_ && narrow_number_at(at_, (value))) {                                                     \
       if ((entity_ != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) &&             \
           host_->wrote_attribute_slot(entity_, slot_)) {                                             \
         attribute_told_entity_ = entity_;                                                            \
@@ -1275,11 +1282,7 @@ L_call_method_pop: {
     ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \
     if (!view_) goto fail;                                                                        \
     std::uint8_t* const at_ = view_float_field(*view_, field_);                                      \
-    double d_;                                                                                       \
-    if (at_ && fast::number_as_double((value), &d_)) {                                               \
-      const float f_ = narrow_to_float32(d_);                                                        \
-      std::memcpy(at_, &f_, sizeof f_);                                                              \
-    } else {                                                                                         \
+    if (!at_ || !narrow_number_at(at_, (value))) {                                                   \
       ++host_epoch_;                                                                                 \
       if (!host_->write_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), (value))) \
         goto fail;                                                                                \
@@ -1346,12 +1349,7 @@ L_renew_local_component: {
   if (!kept || kept->persistent() || locals[ip->a].tag != ValueTag::entity || !host_ ||
       !host_->component_row(locals[ip->a].entity_handle(), ip->b, &row_) || !heap_.pay_frame(sizeof(ComponentObject)))
     goto L_move_local_component;
-  kept->entity = locals[ip->a].entity_handle();
-  kept->component = ip->b;
-  kept->flag = 0;
-  kept->word = 0;
-  kept->row = row_;
-  kept->row_epoch = host_epoch_;
+  make_view_over(*kept, locals[ip->a].entity_handle(), ip->b, row_);
   KELTO_NEXT();
 }
 // b = e.Comp with both locals.
