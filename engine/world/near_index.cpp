@@ -40,10 +40,10 @@ Entity foundEntity(const NearResult& r) { return Entity{uint32_t(r.slotAndGenera
 
 // Nearest first, ties by slot: the two words as one 128-bit number, which
 // compares without a branch.
-constexpr auto nearer = [](const NearResult& a, const NearResult& b) {
+inline bool nearer(const NearResult& a, const NearResult& b) {
   using Wide = unsigned __int128;
   return (Wide(a.distanceBits) << 64 | a.slotAndGeneration) < (Wide(b.distanceBits) << 64 | b.slotAndGeneration);
-};
+}
 
 // How many cells two cells of the grid lie apart, in either direction.
 int32_t cellsApart(const NearIndex& ni, uint32_t a, uint32_t b) {
@@ -83,6 +83,46 @@ CellApart roomAround(const NearIndex& ni, uint32_t cell) {
 }
 
 }  // namespace
+
+// Queries find a few dozen entities in an order only their distances
+// decide, and a sort that branches on its comparisons mispredicts about one
+// in two. The finds are spread first over buckets by distance squared, each
+// bucket a range of it (finds of a lower bucket are nearer), with no branch;
+// the insertion sort that follows then moves only the few that share a
+// bucket out of order, and decides the order alone.
+void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortScratch& scratch) {
+  constexpr size_t kMostBuckets = size_t(1) << 16;
+  if (count < 2) return;
+  size_t buckets = 8;
+  while (buckets < 2 * count) buckets *= 2;
+  if (!(reachSquared > 0) || !std::isfinite(reachSquared) || buckets > kMostBuckets) {
+    std::sort(items, items + count, [](const NearResult& a, const NearResult& b) { return nearer(a, b); });
+    return;
+  }
+  const double perBucket = double(buckets) / reachSquared;
+  scratch.starts.assign(buckets + 1, 0);
+  if (scratch.bucketOf.size() < count) scratch.bucketOf.resize(count);
+  if (scratch.items.size() < count) scratch.items.resize(count);
+  uint32_t* starts = scratch.starts.data();
+  uint32_t* bucketOf = scratch.bucketOf.data();
+  for (size_t k = 0; k < count; ++k) {
+    // Every find lies within the reach; rounding may put one at the end.
+    const double at = std::bit_cast<double>(items[k].distanceBits) * perBucket;
+    const uint32_t bucket = uint32_t(std::min(at, double(buckets - 1)));
+    bucketOf[k] = bucket;
+    starts[bucket + 1] += 1;
+  }
+  for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+  NearResult* spread = scratch.items.data();
+  for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+  items[0] = spread[0];
+  for (size_t k = 1; k < count; ++k) {
+    const NearResult next = spread[k];
+    size_t j = k;
+    for (; j > 0 && nearer(next, items[j - 1]); --j) items[j] = items[j - 1];
+    items[j] = next;
+  }
+}
 
 Point2 World::worldPosition(uint32_t slot) const {
   if (slot == 0 || slot >= capacity_) return {};
@@ -374,7 +414,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
     found = size_t(std::remove_if(results, results + found,
                                   [&](const NearResult& r) { return !passes(foundEntity(r), q, nullptr, 0); }) -
                    results);
-  std::sort(results, results + found, nearer);
+  sortNearest(results, found, r2, ni.sortScratch);
   out.resize(found);
   for (size_t k = 0; k < found; ++k) out[k] = foundEntity(results[k]);
 }

@@ -30,6 +30,17 @@ struct NearResult {
   uint64_t slotAndGeneration = 0;
 };
 
+// Room for sortNearest, kept between queries.
+struct NearSortScratch {
+  std::vector<uint32_t> starts;
+  std::vector<uint32_t> bucketOf;
+  std::vector<NearResult> items;
+};
+
+// Sorts a query's finds nearest first, ties by slot; every find's distance
+// squared is at most reachSquared.
+void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortScratch& scratch);
+
 // Moved entities beyond this many without a place force a rebuild instead.
 constexpr size_t kNearMovedLimit = 256;
 constexpr double kNearFirstCellSize = 32.0;
@@ -96,6 +107,7 @@ struct NearIndex {
   std::vector<NearEntry> entries;
   std::vector<uint32_t> entryCells;
   std::vector<NearResult> results;
+  NearSortScratch sortScratch;
 
   // A World copied over this one makes the index stale, not wrong.
   void forget() { valid = 0; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -201,6 +202,47 @@ TEST(Near, RadiusTiesAndBadArguments) {
     w.near(c.x, c.y, c.radius, QuerySpec{}, out);
     EXPECT_EQ(indices(out), c.expected);
   }
+}
+
+// The finds' sort against a plain sort by distance, then slot: every size
+// of a query up to a few dozen and two much larger, with few distinct
+// distances (many ties broken by slot) or many, finds already in order or
+// in reverse, and reaches just the farthest find, beyond it, and none.
+TEST(Near, FindsSortNearestFirstTiesBySlot) {
+  std::mt19937_64 random(7);
+  NearSortScratch scratch;
+  const auto plainOrder = [](const NearResult& a, const NearResult& b) {
+    return a.distanceBits != b.distanceBits ? a.distanceBits < b.distanceBits
+                                            : a.slotAndGeneration < b.slotAndGeneration;
+  };
+  std::vector<size_t> sizes;
+  for (size_t n = 0; n <= 70; ++n) sizes.push_back(n);
+  sizes.push_back(1000);
+  sizes.push_back(40000);
+  for (size_t n : sizes)
+    for (int shape = 0; shape < 5; ++shape) {
+      SCOPED_TRACE("count " + std::to_string(n) + ", shape " + std::to_string(shape));
+      std::vector<NearResult> items(n);
+      double farthest = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const double d2 = shape == 0 ? double(random() % 3) : double(random() % 100000) / 7;
+        farthest = std::max(farthest, d2);
+        // Slots distinct, as an entity is found once; generations any.
+        items[k] = {std::bit_cast<uint64_t>(d2), uint64_t(k * 7 + 1) << 32 | (random() & 0xFFFFFFFFu)};
+      }
+      std::shuffle(items.begin(), items.end(), random);
+      if (shape == 2) std::sort(items.begin(), items.end(), plainOrder);
+      if (shape == 3) std::sort(items.rbegin(), items.rend(), plainOrder);
+      const double reach = shape == 4 ? std::numeric_limits<double>::infinity() : shape == 1 ? 3 * farthest : farthest;
+      std::vector<NearResult> expected = items;
+      std::sort(expected.begin(), expected.end(), plainOrder);
+      sortNearest(items.data(), items.size(), reach, scratch);
+      ASSERT_EQ(items.size(), expected.size());
+      for (size_t k = 0; k < n; ++k) {
+        ASSERT_EQ(items[k].distanceBits, expected[k].distanceBits) << "at " << k;
+        ASSERT_EQ(items[k].slotAndGeneration, expected[k].slotAndGeneration) << "at " << k;
+      }
+    }
 }
 
 TEST(Near, UsesWorldPositionsThroughParents) {
