@@ -50,7 +50,7 @@ constexpr double kNearMostPerCell = 8.0;
 // Cells a moved entry may leave its own by and keep its place.
 constexpr int32_t kNearSlackCells = 2;
 // Free entries each occupied cell gets at a rebuild, for entities moved in.
-constexpr uint32_t kNearSpareEntries = 2;
+constexpr uint32_t kNearSpareEntries = 4;
 // The grid never holds more cells than this.
 constexpr int64_t kNearMaxCells = 65536;
 
