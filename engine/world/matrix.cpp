@@ -73,14 +73,9 @@ float rotationRadians(float degrees) {
   return float(double(degrees) * 3.141592653589793 / 180.0);
 }
 
-Matrix4 localMatrix(const Transform& t) {
-  // Most entities are not turned: cos and sin of a zero are 1 and the zero itself.
-  float c = 1, s = t.rotation;
-  if (t.rotation != 0) {
-    const float a = rotationRadians(t.rotation);
-    c = std::cos(a);
-    s = std::sin(a);
-  }
+Matrix4 turnedLocalMatrix(const Transform& t) {
+  const float a = rotationRadians(t.rotation);
+  const float c = std::cos(a), s = std::sin(a);
   Matrix4 r;
   r.at(0, 0) = t.scaleX * c;
   r.at(0, 1) = t.scaleX * s;

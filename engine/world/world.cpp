@@ -6,9 +6,6 @@
 #include <new>
 
 namespace {
-constexpr uint16_t kDepthMask = 0x00FF;
-constexpr uint16_t kOwnVisible = 0x0100;
-constexpr uint16_t kShown = 0x0200;
 constexpr size_t kStoredValueBuckets = 8;
 }  // namespace
 
@@ -227,10 +224,6 @@ std::vector<Entity> World::childrenOf(uint32_t slot) const {
   return out;
 }
 
-uint8_t World::depthOf(uint32_t slot) const {
-  return slot < capacity_ ? uint8_t(hierarchyFlags_[slot] & kDepthMask) : 0;
-}
-
 void World::setVisible(uint32_t slot, bool visible) {
   if (slot == 0 || slot >= capacity_) return;
   uint32_t p = links_[slot].parent;
@@ -245,8 +238,6 @@ void World::setVisible(uint32_t slot, bool visible) {
 bool World::isVisible(uint32_t slot) const {
   return slot < capacity_ && (hierarchyFlags_[slot] & kOwnVisible) != 0;
 }
-
-bool World::isShown(uint32_t slot) const { return slot < capacity_ && (hierarchyFlags_[slot] & kShown) != 0; }
 
 uint8_t World::layerOf(uint32_t slot) const { return slot < capacity_ ? layers_[slot] : 0; }
 

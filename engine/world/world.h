@@ -68,10 +68,13 @@ class World {
   void detach(Entity e);
   Entity parentOf(uint32_t slot) const;
   std::vector<Entity> childrenOf(uint32_t slot) const;
-  uint8_t depthOf(uint32_t slot) const;
+  // Inline: the draw lists ask both of every entity every frame.
+  uint8_t depthOf(uint32_t slot) const {
+    return slot < capacity_ ? uint8_t(hierarchyFlags_[slot] & kDepthMask) : 0;
+  }
   void setVisible(uint32_t slot, bool visible);
   bool isVisible(uint32_t slot) const;
-  bool isShown(uint32_t slot) const;
+  bool isShown(uint32_t slot) const { return slot < capacity_ && (hierarchyFlags_[slot] & kShown) != 0; }
   uint8_t layerOf(uint32_t slot) const;
   void setLayer(uint32_t slot, uint8_t layer);
   // The live handle of a slot, or the null entity.
@@ -276,7 +279,10 @@ class World {
   SparseRecords<ShapeComponent> shapes_;
   std::vector<GridBody> bodies_;
   std::vector<uint8_t> layers_;
-  std::vector<uint16_t> hierarchyFlags_;  // low byte depth; 0x100 own visible, 0x200 shown
+  static constexpr uint16_t kDepthMask = 0x00FF;
+  static constexpr uint16_t kOwnVisible = 0x0100;
+  static constexpr uint16_t kShown = 0x0200;
+  std::vector<uint16_t> hierarchyFlags_;  // the depth, then the flags above
   ReusingMap<uint64_t, ComponentPool> pools_;
   NameHashHook nameHash_;
   ReusingMap<Entity, std::string> names_;
