@@ -448,6 +448,36 @@ class Translator {
     return 1 + taken;
   }
 
+  // e.x > 320 as a test with e a local, from the load of e at k: the
+  // attribute ordered against an int of 16 bits; 0 when k starts no such run.
+  std::size_t match_attribute_test(std::size_t k, QuickInstr* in, std::uint32_t* target) {
+    if (!joins(k + 1, Opcode::load_attr) || inst_[k + 1].operand > 0xFFu) return 0;
+    const Load right = load_at(k + 2, false);
+    std::uint16_t operand = 0;
+    if (right.kind != Load::constant || !small_operand(right, &operand)) return 0;
+    const std::size_t at = k + 2 + right.length;
+    if (!joinable(at)) return 0;
+    int order = 0;
+    switch (inst_[at].op) {
+      case Opcode::compare_lt: order = 0; break;
+      case Opcode::compare_le: order = 1; break;
+      case Opcode::compare_gt: order = 2; break;
+      case Opcode::compare_ge: order = 3; break;
+      default: return 0;
+    }
+    Dst dst = to_stack;
+    const std::size_t taken = conditional_at(at + 1, false, &dst, target);
+    if (taken == 0) return 0;
+    constexpr int kOrders = 4;
+    static_assert(static_cast<int>(QuickOp::local_attr_ge_i_jt) == static_cast<int>(QuickOp::local_attr_lt_i_jf) + 2 * kOrders - 1);
+    in->op = static_cast<QuickOp>(static_cast<int>(QuickOp::local_attr_lt_i_jf) + order +
+                                  (dst == jump_true ? kOrders : 0));
+    in->a = static_cast<std::uint8_t>(inst_[k].operand);
+    in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
+    in->b = operand;
+    return at + 1 - k + taken;
+  }
+
   // container[key] = value with the container a local and the key a local
   // or a constant, from the load of the container at k; 0 when k starts no
   // such run.
@@ -524,6 +554,7 @@ class Translator {
           in->d = static_cast<std::uint8_t>(inst_[k + 1].operand);
           return 2;
         }
+        if (const std::size_t taken = match_attribute_test(k, in, target)) return taken;
         // e.x read or written with e a local: the local is the object in place.
         if (joins(k + 1, Opcode::load_attr) || joins(k + 1, Opcode::store_attr)) {
           in->op = inst_[k + 1].op == Opcode::load_attr ? QuickOp::load_local_attr : QuickOp::store_local_attr;

@@ -51,6 +51,13 @@ namespace kelto_script {
   X(op, ll, dst) X(op, lk, dst) X(op, kl, dst) X(op, lg, dst) X(op, li, dst) X(op, lf, dst) X(op, fl, dst)
 #define KELTO_QUICK_LOCAL_PRODUCT_DSTS(X, op) KELTO_QUICK_LOAD_MODES(X, op, s) KELTO_QUICK_LOAD_MODES(X, op, l)
 
+// An attribute of a local ordered against an int of 16 bits, and the jump
+// on the result (if e.x > 320:): a: the local, d: the attribute's name, b:
+// the int, c: the jump.
+#define KELTO_QUICK_ATTR_TESTS(X)                                                   \
+  X(local_attr_lt_i_jf) X(local_attr_le_i_jf) X(local_attr_gt_i_jf) X(local_attr_ge_i_jf) \
+  X(local_attr_lt_i_jt) X(local_attr_le_i_jt) X(local_attr_gt_i_jt) X(local_attr_ge_i_jt)
+
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function; `walk_on`, in no
 // function's code, is where a call made inside a walk returns to.
@@ -65,6 +72,7 @@ namespace kelto_script {
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
   X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
+  KELTO_QUICK_ATTR_TESTS(X)                                                               \
   X(return_) X(return_nil) X(return_local) X(return_pair) X(walk_on)
 
 enum class QuickOp : std::uint16_t {

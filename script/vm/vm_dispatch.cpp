@@ -956,6 +956,43 @@ L_test_local_jt: {
   ip += t ? ip->c + 1 : 1;
   KELTO_DISPATCH();
 }
+// e.x > 320 and the like with e a local: a float of the entity's or the
+// view's row (or a Vector2's) ordered against the int where it lies. The float's widening
+// reads back as the float and the int is a float, so the two order alike
+// and no widening is made. Anything else is the handlers'.
+#define KELTO_ATTR_TEST_CASE(order, holds, dst)                                      \
+  L_local_attr_##order##_i_##dst : {                                                 \
+    const Value& object_ = locals[ip->a];                                            \
+    const std::uint8_t* at_ = nullptr;                                               \
+    float f_;                                                                        \
+    if (object_.tag == ValueTag::entity) {                                           \
+      const int slot_ = attribute_slot(ip->d);                                       \
+      if (slot_ >= 0) at_ = attribute_float(object_.entity_handle(), slot_);         \
+    } else if (object_.tag == ValueTag::vec2) {                                      \
+      const std::string& name_ = string_at(ip->d);                                   \
+      if (name_ == "x" || name_ == "y") {                                            \
+        f_ = name_ == "x" ? object_.vec_x() : object_.vec_y();                       \
+        at_ = reinterpret_cast<const std::uint8_t*>(&f_);                            \
+      }                                                                              \
+    } else {                                                                         \
+      int field_ = -1;                                                               \
+      if (ComponentObject* const view_ = field_view(*this, object_, ip->d, &field_)) \
+        at_ = view_float_field(*view_, field_);                                      \
+    }                                                                                \
+    if (!at_) goto generic;                                                          \
+    std::memcpy(&f_, at_, sizeof f_);                                                \
+    const double x_ = f_, k_ = static_cast<std::int16_t>(ip->b);                     \
+    KELTO_TEST_##dst(x_ holds k_)                                                    \
+  }
+KELTO_ATTR_TEST_CASE(lt, <, jf)
+KELTO_ATTR_TEST_CASE(le, <=, jf)
+KELTO_ATTR_TEST_CASE(gt, >, jf)
+KELTO_ATTR_TEST_CASE(ge, >=, jf)
+KELTO_ATTR_TEST_CASE(lt, <, jt)
+KELTO_ATTR_TEST_CASE(le, <=, jt)
+KELTO_ATTR_TEST_CASE(gt, >, jt)
+KELTO_ATTR_TEST_CASE(ge, >=, jt)
+#undef KELTO_ATTR_TEST_CASE
 L_jump_if_false_or_pop: {
   bool t = false;
   if (!fast::truth(sp[-1], &t)) goto generic;

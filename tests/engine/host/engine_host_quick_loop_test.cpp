@@ -242,7 +242,78 @@ const char* const kGame =
     "    c.parent = p\n"
     "    before = len(world.near(-490, -500, 0.5))\n"
     "    p.rotation = p.rotation + 90\n"
-    "    return (before, len(world.near(-490, -500, 0.5)), len(world.near(-500, -490, 0.5)) + len(world.near(-500, -510, 0.5)))\n";
+    "    return (before, len(world.near(-490, -500, 0.5)), len(world.near(-500, -490, 0.5)) + len(world.near(-500, -510, 0.5)))\n"
+    "def ordered(es):\n"
+    "    # Attributes and fields ordered against ints as tests; hits is an int field.\n"
+    "    out = []\n"
+    "    for e in es:\n"
+    "        v = e.Body\n"
+    "        n = 0\n"
+    "        if e.x > 3:\n"
+    "            n += 1\n"
+    "        if e.y <= 2:\n"
+    "            n += 2\n"
+    "        if e.x >= -1:\n"
+    "            n += 4\n"
+    "        if v.vx < 1:\n"
+    "            n += 8\n"
+    "        if v.hits > 2:\n"
+    "            n += 16\n"
+    "        out.append(n)\n"
+    "    return out\n"
+    "def skipped(es):\n"
+    "    n = 0\n"
+    "    for e in es:\n"
+    "        if e.y < 1:\n"
+    "            continue\n"
+    "        if e.x > 3:\n"
+    "            break\n"
+    "        n += 1\n"
+    "    return n\n"
+    "def edges(es):\n"
+    "    # Floats next to the int on either side, the int itself, a negative\n"
+    "    # zero, the infinities and a NaN.\n"
+    "    inf = 1e300 * 1e300\n"
+    "    out = []\n"
+    "    e = es[0]\n"
+    "    for x in [3.0000002, 2.9999998, 3, -0.0, 1e30, inf, -inf, inf - inf, 3.00000001]:\n"
+    "        e.x = x\n"
+    "        n = 0\n"
+    "        if e.x > 3:\n"
+    "            n += 1\n"
+    "        if e.x >= 3:\n"
+    "            n += 2\n"
+    "        if e.x < 3:\n"
+    "            n += 4\n"
+    "        if e.x <= 3:\n"
+    "            n += 8\n"
+    "        out.append(n)\n"
+    "    return out\n"
+    "def waited(es):\n"
+    "    out = []\n"
+    "    for e in es:\n"
+    "        n = 0\n"
+    "        while n < 3:\n"
+    "            if e.x >= 2:\n"
+    "                break\n"
+    "            n += 1\n"
+    "        out.append(n)\n"
+    "    return out\n"
+    "def ordered_gone(es):\n"
+    "    world.destroy(es[1])\n"
+    "    n = 0\n"
+    "    for e in es:\n"
+    "        if e.x > 0:\n"
+    "            n += 1\n"
+    "    return n\n"
+    "def ordered_other(v):\n"
+    "    n = 0\n"
+    "    for i in range(3):\n"
+    "        if v.x > 1:\n"
+    "            n += 1\n"
+    "        if v.y < 1:\n"
+    "            n += 10\n"
+    "    return n\n";
 
 // The fields compared at the end of a run.
 const std::pair<const char*, const char*> kFieldsKept[] = {
@@ -334,6 +405,16 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("moved_then_near", {fresh}));
     out.push_back(outcome("all_moved", {fresh}));
     out.push_back(outcome("turned", {fresh}));
+    // Attributes ordered against ints where they lie, and the values no
+    // row holds: an int field, a Vector2's x, a dict's, a gone entity.
+    const Value placed = value_of("make", {Value::from_int(7)});
+    out.push_back(outcome("ordered", {placed}));
+    out.push_back(outcome("skipped", {placed}));
+    out.push_back(outcome("edges", {placed}));
+    out.push_back(outcome("waited", {placed}));
+    out.push_back(outcome("ordered_other", {Value::from_vector2(2, 0.5f)}));
+    out.push_back(outcome("ordered_other", {value_of("tint", {})}));
+    out.push_back(outcome("ordered_gone", {placed}));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -406,6 +487,13 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[47], "ok [11, 11, 11, 11, 11, 11, 11]") << quick[47];
   EXPECT_EQ(quick[48], "ok [1, 1, 1, 1, 1, 1, 1]") << quick[48];
   EXPECT_EQ(quick[49], "ok (1, 0, 1)") << quick[49];
+  EXPECT_EQ(quick[50], "ok [14, 14, 14, 30, 23, 21, 21]") << quick[50];
+  EXPECT_EQ(quick[51], "ok 2") << quick[51];
+  EXPECT_EQ(quick[52], "ok [3, 12, 10, 12, 3, 3, 12, 0, 10]") << quick[52];
+  EXPECT_EQ(quick[53], "ok [0, 3, 0, 0, 0, 0, 0]") << quick[53];
+  EXPECT_EQ(quick[54], "ok 33") << quick[54];
+  EXPECT_EQ(quick[55].rfind("fail AttributeError", 0), 0u) << quick[55];
+  EXPECT_EQ(quick[56].rfind("fail ", 0), 0u) << quick[56];
 }
 
 }  // namespace

@@ -1065,6 +1065,11 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"return (a, b)", "return_pair"},
       {"r = a.x", "load_local_attr"},
       {"a.x = b", "store_local_attr"},
+      {"r = 0\n    if a.x > 320:\n        r = 1", "local_attr_gt_i_jf"},
+      {"r = 0\n    if a.y <= -7:\n        r = 1", "local_attr_le_i_jf"},
+      {"r = 0\n    while r < 5:\n        if a.x < 2:\n            break\n        r += 1", "local_attr_lt_i_jt"},
+      {"r = 0\n    while a.x >= 0:\n        r = 1\n        break", "local_attr_ge_i_jf"},
+      {"r = 0\n    if a.x > 0.5:\n        r = 1", "load_local_attr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
