@@ -333,7 +333,7 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   out.clear();
   if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
   NearIndex& ni = near_.get();
-  if (ni.valid == 0 || ni.settledMoves > ni.placedCount) rebuildNear();
+  if (ni.valid == 0 || ni.settledMoves > kNearMovesPerEntry * ni.placedCount) rebuildNear();
   if (ni.moved.size() > ni.strays) settleMoved();
   ResolvedQuery q;
   if (!resolve(spec, q)) return;

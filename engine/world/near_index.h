@@ -41,6 +41,9 @@ struct NearSortScratch {
 // squared is at most reachSquared.
 void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortScratch& scratch);
 
+// Settled moves per entry after which the grid is rebuilt: a game that
+// moves every entity every frame rebuilds it every other frame.
+constexpr size_t kNearMovesPerEntry = 2;
 // Moved entities beyond this many without a place force a rebuild instead.
 constexpr size_t kNearMovedLimit = 256;
 constexpr double kNearFirstCellSize = 32.0;
@@ -94,8 +97,9 @@ struct NearIndex {
   // tested one by one until the next rebuild, then those waiting to settle.
   std::vector<uint32_t> moved;
   uint32_t strays = 0;
-  // Moves settled since the rebuild: once about every entry has moved, the
-  // grid has spread and a rebuild makes it tight again.
+  // Moves settled since the rebuild: once about every entry has moved
+  // kNearMovesPerEntry times, the grid has spread and a rebuild makes it
+  // tight again.
   size_t settledMoves = 0;
   size_t placedCount = 0;  // entries occupied at the rebuild
   std::vector<NearPlace> places;  // per slot
