@@ -68,6 +68,14 @@ KELTO_FAST void widen_float_at(const std::uint8_t* at, Value* out) {
   Value::store_float32(out, f);
 }
 
+// The float of an entity's or a component's row at `at` into *f; false
+// where there is none.
+KELTO_FAST bool float_from(const std::uint8_t* at, float* f) {
+  if (!at) return false;
+  std::memcpy(f, at, sizeof *f);
+  return true;
+}
+
 // A number narrowed into such a float as the host narrows it; false, with
 // nothing written, for a value that is no number.
 KELTO_FAST bool narrow_number_at(std::uint8_t* at, const Value& v) {
@@ -957,30 +965,27 @@ L_test_local_jt: {
   KELTO_DISPATCH();
 }
 // e.x > 320 and the like with e a local: a float of the entity's or the
-// view's row (or a Vector2's) ordered against the int where it lies. The float's widening
-// reads back as the float and the int is a float, so the two order alike
-// and no widening is made. Anything else is the handlers'.
+// view's row, or a Vector2's, ordered against the int as it is. The float's
+// widening reads back as the float and the int is a float, so the two order
+// alike and no widening is made. Anything else is the handlers'.
 #define KELTO_ATTR_TEST_CASE(order, holds, dst)                                      \
   L_local_attr_##order##_i_##dst : {                                                 \
     const Value& object_ = locals[ip->a];                                            \
-    const std::uint8_t* at_ = nullptr;                                               \
-    float f_;                                                                        \
+    float f_ = 0;                                                                    \
+    bool read_ = false;                                                              \
     if (object_.tag == ValueTag::entity) {                                           \
       const int slot_ = attribute_slot(ip->d);                                       \
-      if (slot_ >= 0) at_ = attribute_float(object_.entity_handle(), slot_);         \
+      read_ = slot_ >= 0 && float_from(attribute_float(object_.entity_handle(), slot_), &f_); \
     } else if (object_.tag == ValueTag::vec2) {                                      \
       const std::string& name_ = string_at(ip->d);                                   \
-      if (name_ == "x" || name_ == "y") {                                            \
-        f_ = name_ == "x" ? object_.vec_x() : object_.vec_y();                       \
-        at_ = reinterpret_cast<const std::uint8_t*>(&f_);                            \
-      }                                                                              \
+      read_ = name_ == "x" || name_ == "y";                                          \
+      f_ = name_ == "x" ? object_.vec_x() : object_.vec_y();                         \
     } else {                                                                         \
       int field_ = -1;                                                               \
-      if (ComponentObject* const view_ = field_view(*this, object_, ip->d, &field_)) \
-        at_ = view_float_field(*view_, field_);                                      \
+      ComponentObject* const view_ = field_view(*this, object_, ip->d, &field_);     \
+      read_ = view_ && float_from(view_float_field(*view_, field_), &f_);            \
     }                                                                                \
-    if (!at_) goto generic;                                                          \
-    std::memcpy(&f_, at_, sizeof f_);                                                \
+    if (!read_) goto generic;                                                        \
     const double x_ = f_, k_ = static_cast<std::int16_t>(ip->b);                     \
     KELTO_TEST_##dst(x_ holds k_)                                                    \
   }
