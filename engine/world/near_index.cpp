@@ -32,6 +32,11 @@ inline Point2 positionInWorld(const Transform* transforms, const EntityLinks* li
 
 bool finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+void setPosition(NearEntry& entry, Point2 p) {
+  entry.x = p.x;
+  entry.y = p.y;
+}
+
 NearResult nearResult(double distanceSquared, uint32_t slot, uint32_t generation) {
   return {std::bit_cast<uint64_t>(distanceSquared), uint64_t(slot) << 32 | generation};
 }
@@ -183,7 +188,7 @@ void World::settleMoved() {
     NearPlace& place = ni.places[slot];
     const uint32_t cell = ni.cellOf(p.x, p.y);
     if (place.entry != kNotPlaced && place.cell == cell) {
-      ni.points[place.entry] = {p.x, p.y};
+      setPosition(ni.cellEntries[place.entry], p);
       ni.movedFlags[slot] = 0;
       continue;
     }
@@ -196,7 +201,7 @@ void World::settleMoved() {
     if (place.entry != kNotPlaced) {
       const int32_t left = cellsApart(ni, place.cell, cell);
       if (left <= kNearSlackCells) {
-        ni.points[place.entry] = {p.x, p.y};
+        setPosition(ni.cellEntries[place.entry], p);
         widenSlack(ni, place.cell, left);
         ni.movedFlags[slot] = 0;
         continue;
@@ -221,15 +226,15 @@ void World::settleMoved() {
 void World::rebuildNear() {
   NearIndex& ni = near_.get();
   if (ni.movedFlags.size() < capacity_) ni.movedFlags.resize(capacity_, 0);
-  ni.entries.clear();
-  ni.entries.reserve(liveCount_);
+  ni.gathered.clear();
+  ni.gathered.reserve(liveCount_);
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   const auto take = [&](uint32_t slot, uint32_t generation, float x, float y) {
     minX = std::min(minX, double(x));
     maxX = std::max(maxX, double(x));
     minY = std::min(minY, double(y));
     maxY = std::max(maxY, double(y));
-    ni.entries.push_back({slot, generation, x, y});
+    ni.gathered.push_back({slot, generation, x, y});
   };
   if (ni.valid != 0) {
     // A grid kept up to date holds, once its moves are settled, every
@@ -238,7 +243,7 @@ void World::rebuildNear() {
     settleMoved();
     for (size_t c = 0; c + 1 < ni.cellStarts.size(); ++c)
       for (uint32_t k = ni.cellStarts[c]; k < ni.cellEnds[c]; ++k)
-        take(ni.handles[k].index, ni.handles[k].generation, ni.points[k].x, ni.points[k].y);
+        take(ni.cellEntries[k].index, ni.cellEntries[k].generation, ni.cellEntries[k].x, ni.cellEntries[k].y);
     for (uint32_t k = 0; k < ni.strays; ++k) {
       const uint32_t slot = ni.moved[k];
       if (!slotLive(slot)) continue;
@@ -261,14 +266,13 @@ void World::rebuildNear() {
   ni.rebuildCount += 1;
   ni.places.assign(capacity_, NearPlace{});
   ni.slackCells = 0;
-  ni.placedCount = ni.entries.size();
-  if (ni.entries.empty()) {
+  ni.placedCount = ni.gathered.size();
+  if (ni.gathered.empty()) {
     ni.columns = ni.rows = 0;
     ni.cellStarts.assign(1, 0);
     ni.cellEnds.clear();
     ni.cellSlack.clear();
-    ni.points.clear();
-    ni.handles.clear();
+    ni.cellEntries.clear();
     return;
   }
 
@@ -280,7 +284,7 @@ void World::rebuildNear() {
   // still, the cells' own upkeep (their bounds and spare entries, entities
   // crossing from one to the next) costs more than the entities it spares.
   const auto cellsOf = [&](double size) { return ((maxX - minX) / size + 1) * ((maxY - minY) / size + 1); };
-  const double placed = double(ni.entries.size());
+  const double placed = double(ni.gathered.size());
   while (ni.cellSize > kNearSmallestCellSize && placed > kNearMostPerCell * cellsOf(ni.cellSize) &&
          cellsOf(ni.cellSize / 2) <= double(kNearMaxCells))
     ni.cellSize /= 2;
@@ -297,14 +301,14 @@ void World::rebuildNear() {
   // entries placed from that end, last first, so each cell's entries keep
   // slot order and its start is left in place.
   const size_t cells = size_t(ni.columns) * size_t(ni.rows);
-  const size_t count = ni.entries.size();
+  const size_t count = ni.gathered.size();
   ni.cellStarts.assign(cells + 1, 0);
   ni.cellEnds.resize(cells);
   ni.cellSlack.assign(cells, 0);
   ni.entryCells.resize(count);
   uint32_t* starts = ni.cellStarts.data();
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t c = ni.cellOf(ni.entries[k].x, ni.entries[k].y);
+    const uint32_t c = ni.cellOf(ni.gathered[k].x, ni.gathered[k].y);
     ni.entryCells[k] = c;
     starts[c] += 1;
   }
@@ -317,14 +321,12 @@ void World::rebuildNear() {
     if (occupied != 0) total += kNearSpareEntries;
   }
   starts[cells] = total;
-  ni.points.resize(total);
-  ni.handles.assign(total, Entity{});
+  ni.cellEntries.assign(total, NearEntry{});
   for (size_t k = count; k-- > 0;) {
-    const NearEntry& en = ni.entries[k];
+    const NearEntry& en = ni.gathered[k];
     const uint32_t cell = ni.entryCells[k];
     const uint32_t at = --starts[cell];
-    ni.points[at] = {en.x, en.y};
-    ni.handles[at] = Entity{en.index, en.generation};
+    ni.cellEntries[at] = en;
     ni.places[en.index] = {at, cell};
   }
 }
@@ -349,14 +351,13 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
       results = ni.results.data();
     }
   };
-  const NearPoint* points = ni.points.data();
-  const Entity* handles = ni.handles.data();
+  const NearEntry* entries = ni.cellEntries.data();
   // The entries of [from, to) within the radius, room made for them first.
   const auto collect = [&](uint32_t from, uint32_t to) {
     for (uint32_t k = from; k < to; ++k) {
-      const double dx = double(points[k].x) - x, dy = double(points[k].y) - y;
+      const double dx = double(entries[k].x) - x, dy = double(entries[k].y) - y;
       const double d2 = dx * dx + dy * dy;
-      results[found] = nearResult(d2, handles[k].index, handles[k].generation);
+      results[found] = nearResult(d2, entries[k].index, entries[k].generation);
       found += r2 >= d2;
     }
   };

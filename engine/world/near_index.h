@@ -8,16 +8,11 @@
 
 #include "engine/world/entity.h"
 
+// An entity's handle and position, side by side: a query reads both of
+// every entry it walks, and a move out of a cell moves both.
 struct NearEntry {
-  uint32_t index = 0;
+  uint32_t index = 0;  // 0: a free entry
   uint32_t generation = 0;
-  float x = 0;
-  float y = 0;
-};
-
-// A position of sorted, apart from its handle so that a query's walk over
-// the cells reads eight bytes an entry.
-struct NearPoint {
   float x = 0;
   float y = 0;
 };
@@ -87,11 +82,10 @@ struct NearIndex {
   // The entries grouped by cell: cells + 1 prefix sums into them, where each
   // cell's part starts, and per cell the end of its occupied entries, which
   // come first in its part; the rest are free, for entities moved in. Then
-  // the entries' positions and their handles.
+  // the entries.
   std::vector<uint32_t> cellStarts;
   std::vector<uint32_t> cellEnds;
-  std::vector<NearPoint> points;
-  std::vector<Entity> handles;
+  std::vector<NearEntry> cellEntries;
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
   // Slot indices, at most kNearMovedLimit: first those that found no place,
   // tested one by one until the next rebuild, then those waiting to settle.
@@ -108,7 +102,7 @@ struct NearIndex {
   std::vector<uint8_t> cellSlack;
   int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
-  std::vector<NearEntry> entries;
+  std::vector<NearEntry> gathered;
   std::vector<uint32_t> entryCells;
   std::vector<NearResult> results;
   NearSortScratch sortScratch;
@@ -125,11 +119,10 @@ struct NearIndex {
     const NearPlace place = places[slot];
     const uint32_t last = --cellEnds[place.cell];
     if (place.entry != last) {
-      points[place.entry] = points[last];
-      handles[place.entry] = handles[last];
-      places[handles[last].index].entry = place.entry;
+      cellEntries[place.entry] = cellEntries[last];
+      places[cellEntries[last].index].entry = place.entry;
     }
-    handles[last] = Entity{};
+    cellEntries[last].index = 0;
     places[slot].entry = kNotPlaced;
   }
   // Whether the cell has a free entry.
@@ -137,8 +130,7 @@ struct NearIndex {
   // The cell's first free entry becomes the entity's.
   void occupy(uint32_t cell, Entity e, float x, float y) {
     const uint32_t at = cellEnds[cell]++;
-    handles[at] = e;
-    points[at] = {x, y};
+    cellEntries[at] = {e.index, e.generation, x, y};
     places[e.index] = {at, cell};
   }
 };

@@ -504,7 +504,7 @@ TEST(Near, HugeCoordinatesDoubleTheCellUntilTheGridFits) {
   EXPECT_LE(int64_t(ni.columns) * ni.rows, 65536);
   EXPECT_GT(ni.cellSize, 32.0);
   // The infinite one is not indexed.
-  EXPECT_EQ(std::count_if(ni.handles.begin(), ni.handles.end(), [](Entity e) { return !e.isNull(); }), 3);
+  EXPECT_EQ(std::count_if(ni.cellEntries.begin(), ni.cellEntries.end(), [](const NearEntry& e) { return e.index != 0; }), 3);
   w.near(-1e7f, -1e7f, 0, QuerySpec{}, out);
   EXPECT_EQ(out, (std::vector<Entity>{a}));
   w.near(3e38f, 0, 0, QuerySpec{}, out);
