@@ -521,6 +521,7 @@ class Translator {
         if (joins(k + 1, Opcode::return_)) {
           in->op = QuickOp::return_local;
           in->a = u8;
+          in->b = static_cast<std::uint16_t>(u8 * sizeof(Value));  // its place among the locals, in bytes
           return 2;
         }
         if (const std::size_t taken = match_store_index(k, in)) return taken;
@@ -640,7 +641,8 @@ class Translator {
       case Opcode::call:
         in->op = QuickOp::call;
         in->a = u8;
-        in->c = static_cast<std::int16_t>(-1 - std::int16_t{u8});
+        // The callee slot's place below the stack's end, in bytes.
+        in->c = static_cast<std::int16_t>((-1 - std::int16_t{u8}) * std::int16_t{sizeof(Value)});
         return 1;
       case Opcode::call_keyword:
         in->op = QuickOp::call_keyword;
@@ -725,6 +727,7 @@ QuickCode make_quick_code(const Program& program, const FunctionCode& function, 
   q.frame_room = 1 + q.slots + q.max_stack;
   q.slot_bytes = std::size_t{q.slots} * sizeof(Value);
   q.frame_bytes = std::size_t{q.frame_room} * sizeof(Value);
+  q.locals_past_parameters = q.slots > q.plain_arity;
   return q;
 }
 

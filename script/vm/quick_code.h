@@ -159,6 +159,9 @@ struct QuickCode {
   // The locals and frame_room in bytes, which a call adds to stack addresses.
   std::size_t slot_bytes = 0;
   std::size_t frame_bytes = 0;
+  // Whether its locals go past its parameters: a call binds the parameters
+  // and then sets those others to None.
+  bool locals_past_parameters = false;
   bool fast = false;            // verified: the loop may run it; else the exact loop does
 };
 

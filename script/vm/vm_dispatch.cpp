@@ -95,6 +95,9 @@ constexpr QuickInstr kWalkOn{QuickOp::walk_on};
 KELTO_FAST Value* bytes_on(Value* p, std::size_t bytes) {
   return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
 }
+KELTO_FAST Value* bytes_off(Value* p, std::ptrdiff_t bytes) {
+  return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
+}
 
 // Two floats that 32-bit floats hold exactly are the Vector2 (x, y) makes,
 // written to out; any other pair is a tuple.
@@ -605,11 +608,11 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     grow_by = (called).frame_room;                                             \
     goto grow_for_call;                                                        \
   }
-// The frame of a script call of `called`, whose locals the loop has bound
-// above callee_slot up to `bound` (the arguments where they were pushed),
-// its other locals None, charged to the budget; the running frame is read
-// off `resume` when asked for, and goes on there once the call returns.
-#define KELTO_TAKE_UP_CALL(called, function, callee_slot, bound)                     \
+// The frame of a script call of `called`, whose parameters the loop has
+// bound above callee_slot (the arguments where they were pushed), its other
+// locals None, charged to the budget; the running frame is read off
+// `resume` when asked for, and goes on there once the call returns.
+#define KELTO_TAKE_UP_CALL(called, function, callee_slot)                            \
   {                                                                                 \
     /* Unread while the frame's pc stands: written first, while ip is at hand. */   \
     self_->frames_.end()[-1].resume = ip + 1;                                       \
@@ -624,12 +627,13 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     pushed_->locals = window_;                                                      \
     pushed_->closure = (function);                                                  \
     pushed_->quick = &(called);                                                     \
-    Value* const bound_ = (bound);                                                  \
     sp = bytes_on(window_, (called).slot_bytes);                                    \
     ip = (called).code.data();                                                      \
-    for (Value* slot_ = bound_; slot_ < sp; ++slot_)                                \
-      fast::set_fields(*slot_, ValueTag::nil, 0);                                   \
     locals = window_;                                                               \
+    /* Known of the function, so the call keeps no bound of its own. */           \
+    if ((called).locals_past_parameters) [[unlikely]]                               \
+      for (Value* slot_ = window_ + (called).plain_arity; slot_ < sp; ++slot_)     \
+        fast::set_fields(*slot_, ValueTag::nil, 0);                                 \
     KELTO_DISPATCH();                                                               \
   }
 
@@ -1038,7 +1042,7 @@ L_for_iter_store:
 // through; the other callees are out of line, so that nothing of theirs is
 // kept live across it.
 L_call: {
-  Value* const callee_slot = sp + ip->c;
+  Value* const callee_slot = bytes_off(sp, ip->c);
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind != ObjectKind::function) [[unlikely]] goto call_other;
@@ -1048,12 +1052,12 @@ L_call: {
   // matches it; it and too deep a call are the general path's.
   if (ip->a != called.plain_arity) [[unlikely]] goto call_with_defaults;
   KELTO_CALL_ROOM(called, callee_slot);
-  KELTO_TAKE_UP_CALL(called, function, callee_slot, sp);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot);
 }
 call_other: {
   KELTO_FORGET();
   const std::uint32_t argc = ip->a;
-  Value* const callee_slot = sp + ip->c;
+  Value* const callee_slot = bytes_off(sp, ip->c);
   // The call found an object there.
   auto* const callee = reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(callee_slot->bits));
   if (callee->kind == ObjectKind::builtin) {
@@ -1133,7 +1137,7 @@ call_with_defaults: {
   Value* const window = callee_slot + 1;
   for (std::uint32_t slot = argc; slot < p; ++slot)
     fast::copy_fields(window[slot], function->defaults()[slot - first_default]);
-  KELTO_TAKE_UP_CALL(called, function, callee_slot, window + p);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot);
 }
 // A script function's parameters bound by name, with its defaults for
 // the rest, as the site's plan binds them; engine calls, plans to make and
@@ -1152,7 +1156,7 @@ L_call_keyword: {
     goto call_keyword_plan;
   KELTO_CALL_ROOM(called, callee_slot);
   bind_by_plan(plan, *function, callee_slot + 1);
-  KELTO_TAKE_UP_CALL(called, function, callee_slot, callee_slot + 1 + called.plain_arity);
+  KELTO_TAKE_UP_CALL(called, function, callee_slot);
 }
 // The names matched again and the plan kept; the call then runs again.
 call_keyword_plan: {
@@ -1445,8 +1449,8 @@ L_return_nil:
   fast::set_fields(locals[-1], ValueTag::nil, 0);
   goto finish;
 L_return_local:
-  fast::copy_fields(locals[-1], locals[ip->a]);
-  goto finish;
+  fast::copy_fields(locals[-1], *bytes_on(locals, ip->b));
+  KELTO_FINISH_CALL();
 // return x, y to a caller that unpacks the pair into two locals at once
 // (dx, dy = f()): the two go straight into them, the pair paid for as
 // though made, so the budget and the frame's bytes come out as they would.
