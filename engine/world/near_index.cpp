@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/world/world.h"
 
@@ -97,6 +98,8 @@ CellApart roomAround(const NearIndex& ni, uint32_t cell) {
 // bucket out of order, and decides the order alone.
 void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortScratch& scratch) {
   constexpr size_t kMostBuckets = size_t(1) << 16;
+  // Below this many finds no running total passes a byte.
+  constexpr size_t kByteCounted = 128;
   if (count < 2) return;
   size_t buckets = 8;
   while (buckets < 2 * count) buckets *= 2;
@@ -105,21 +108,40 @@ void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortS
     return;
   }
   const double perBucket = double(buckets) / reachSquared;
-  scratch.starts.assign(buckets + 1, 0);
   if (scratch.bucketOf.size() < count) scratch.bucketOf.resize(count);
   if (scratch.items.size() < count) scratch.items.resize(count);
-  uint32_t* starts = scratch.starts.data();
   uint32_t* bucketOf = scratch.bucketOf.data();
   for (size_t k = 0; k < count; ++k) {
     // Every find lies within the reach; rounding may put one at the end.
     const double at = std::bit_cast<double>(items[k].distanceBits) * perBucket;
-    const uint32_t bucket = uint32_t(std::min(at, double(buckets - 1)));
-    bucketOf[k] = bucket;
-    starts[bucket + 1] += 1;
+    bucketOf[k] = uint32_t(std::min(at, double(buckets - 1)));
   }
-  for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
   NearResult* spread = scratch.items.data();
-  for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+  if (count < kByteCounted) {
+    // Each bucket's count in a byte, eight buckets a word: a word's running
+    // totals are its product with 0x0101...01, so the buckets' starts take
+    // one step a word rather than one a bucket, each waiting on the last.
+    scratch.byteStarts.assign(buckets, 0);
+    uint8_t* starts = scratch.byteStarts.data();
+    for (size_t k = 0; k < count; ++k) starts[bucketOf[k]] += 1;
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    uint64_t before = 0;
+    for (size_t b = 0; b < buckets; b += 8) {
+      uint64_t counts;
+      std::memcpy(&counts, starts + b, sizeof counts);
+      const uint64_t running = counts * kOnes;
+      const uint64_t firsts = running - counts + before * kOnes;
+      std::memcpy(starts + b, &firsts, sizeof firsts);
+      before += running >> 56;
+    }
+    for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+  } else {
+    scratch.starts.assign(buckets + 1, 0);
+    uint32_t* starts = scratch.starts.data();
+    for (size_t k = 0; k < count; ++k) starts[bucketOf[k] + 1] += 1;
+    for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+    for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+  }
   items[0] = spread[0];
   for (size_t k = 1; k < count; ++k) {
     const NearResult next = spread[k];

@@ -27,6 +27,7 @@ struct NearResult {
 
 // Room for sortNearest, kept between queries.
 struct NearSortScratch {
+  std::vector<uint8_t> byteStarts;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> bucketOf;
   std::vector<NearResult> items;

@@ -217,6 +217,7 @@ TEST(Near, FindsSortNearestFirstTiesBySlot) {
   };
   std::vector<size_t> sizes;
   for (size_t n = 0; n <= 70; ++n) sizes.push_back(n);
+  for (size_t n : {127, 128, 129}) sizes.push_back(n);
   sizes.push_back(1000);
   sizes.push_back(40000);
   for (size_t n : sizes)
