@@ -224,7 +224,7 @@ bool EngineHost::component_row(std::uint64_t entity, std::uint32_t component, Co
   DeclaredStore* store = declared_store(component);
   if (!store || !store->pool->carries(Entity::fromBits(entity), &out->bytes)) return false;
   out->float_offsets = store->float_offsets.data();
-  out->fields = static_cast<uint32_t>(store->float_offsets.size());
+  out->fields = out->bytes ? static_cast<uint32_t>(store->float_offsets.size()) : 0;
   return true;
 }
 

@@ -8,7 +8,8 @@ namespace kelto_script {
 
 // The row's bytes (null when the VM is to ask the host for each field) and,
 // per declared field, the byte offset of a float field in it, -1 for a
-// field of another kind.
+// field of another kind. A row without bytes has no fields: whoever makes
+// one keeps it so, and a read tests the count alone.
 struct ComponentRow {
   std::uint8_t* bytes = nullptr;
   const std::int32_t* float_offsets = nullptr;
@@ -16,7 +17,7 @@ struct ComponentRow {
 
   // Where the field lies when it is a float; null for any other.
   std::uint8_t* float_at(int field) const {
-    if (!bytes || static_cast<std::uint32_t>(field) >= fields) return nullptr;
+    if (static_cast<std::uint32_t>(field) >= fields) return nullptr;
     const std::int32_t at = float_offsets[field];
     return at >= 0 ? bytes + at : nullptr;
   }

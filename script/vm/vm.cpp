@@ -79,6 +79,7 @@ VM::VM(const Program& program, std::uint64_t block_size, VMLimits limits)
   engine_types_.vector4 = type_id("Vector4");
   engine_types_.vector4i = type_id("Vector4i");
   method_ids_.assign(program.names.size(), kMethodNotLookedUp);
+  name_count_ = static_cast<std::uint32_t>(program.names.size());
   attribute_slots_.assign(program.names.size(), kSlotNotLookedUp);
   view_fields_.assign(program.names.size(), 0);
   native_functions_.assign(program.names.size(), NativeMember{});

@@ -552,7 +552,7 @@ class VM {
   // The host's attribute slot of the entity attribute a program string
   // names (Host::attribute_slot), looked up once; -1 for none or no host.
   [[gnu::always_inline]] int attribute_slot(std::uint32_t name) {
-    if (name >= attribute_slots_.size()) return -1;
+    if (name >= name_count_) return -1;
     const std::int8_t slot = attribute_slots_[name];
     return slot != kSlotNotLookedUp ? slot : look_up_attribute_slot(name);
   }
@@ -620,7 +620,7 @@ class VM {
     return view;
   }
   [[gnu::always_inline]] int view_field(const ComponentObject& view, std::uint32_t name) {
-    if (name >= view_fields_.size()) return -1;
+    if (name >= name_count_) return -1;
     const std::uint32_t cached = view_fields_[name];
     if ((cached >> 8) == view.component + 1u) return static_cast<int>(cached & 0xFFu);
     return look_up_view_field(view, name);
@@ -856,6 +856,8 @@ class VM {
   std::vector<CallPlan> call_plans_;
   std::vector<std::uint16_t> method_ids_;
   static constexpr std::int8_t kSlotNotLookedUp = -2;
+  // The program's strings, which the per-string caches below hold one entry each of.
+  std::uint32_t name_count_ = 0;
   std::vector<std::int8_t> attribute_slots_;  // per program string, see attribute_slot
   // Per program string: (component + 1) << 8 | field of the last view it
   // was looked up on, 0 when none.
