@@ -88,6 +88,12 @@ CellApart roomAround(const NearIndex& ni, uint32_t cell) {
   return {};
 }
 
+// Each find to its bucket's next place, from the buckets' starts.
+template <typename Start>
+void spreadByBucket(const NearResult* items, size_t count, const uint32_t* bucketOf, Start* starts, NearResult* spread) {
+  for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+}
+
 }  // namespace
 
 // Queries find a few dozen entities in an order only their distances
@@ -134,13 +140,13 @@ void sortNearest(NearResult* items, size_t count, double reachSquared, NearSortS
       std::memcpy(starts + b, &firsts, sizeof firsts);
       before += running >> 56;
     }
-    for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+    spreadByBucket(items, count, bucketOf, starts, spread);
   } else {
     scratch.starts.assign(buckets + 1, 0);
     uint32_t* starts = scratch.starts.data();
     for (size_t k = 0; k < count; ++k) starts[bucketOf[k] + 1] += 1;
     for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
-    for (size_t k = 0; k < count; ++k) spread[starts[bucketOf[k]]++] = items[k];
+    spreadByBucket(items, count, bucketOf, starts, spread);
   }
   items[0] = spread[0];
   for (size_t k = 1; k < count; ++k) {

@@ -92,10 +92,7 @@ constexpr QuickInstr kWalkOn{QuickOp::walk_on};
 
 // p a number of bytes on: a call adds its callee's sizes to stack
 // addresses as they are kept, in bytes.
-KELTO_FAST Value* bytes_on(Value* p, std::size_t bytes) {
-  return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
-}
-KELTO_FAST Value* bytes_off(Value* p, std::ptrdiff_t bytes) {
+KELTO_FAST Value* bytes_on(Value* p, std::ptrdiff_t bytes) {
   return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
 }
 
@@ -1042,7 +1039,7 @@ L_for_iter_store:
 // through; the other callees are out of line, so that nothing of theirs is
 // kept live across it.
 L_call: {
-  Value* const callee_slot = bytes_off(sp, ip->c);
+  Value* const callee_slot = bytes_on(sp, ip->c);
   HeapObject* const callee = callee_slot->object();
   if (!callee) goto generic;
   if (callee->kind != ObjectKind::function) [[unlikely]] goto call_other;
@@ -1057,7 +1054,7 @@ L_call: {
 call_other: {
   KELTO_FORGET();
   const std::uint32_t argc = ip->a;
-  Value* const callee_slot = bytes_off(sp, ip->c);
+  Value* const callee_slot = bytes_on(sp, ip->c);
   // The call found an object there.
   auto* const callee = reinterpret_cast<HeapObject*>(static_cast<std::uintptr_t>(callee_slot->bits));
   if (callee->kind == ObjectKind::builtin) {
