@@ -257,12 +257,12 @@ void World::rebuildNear() {
   ni.gathered.clear();
   ni.gathered.reserve(liveCount_);
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  const auto take = [&](uint32_t slot, uint32_t generation, float x, float y) {
-    minX = std::min(minX, double(x));
-    maxX = std::max(maxX, double(x));
-    minY = std::min(minY, double(y));
-    maxY = std::max(maxY, double(y));
-    ni.gathered.push_back({slot, generation, x, y});
+  const auto take = [&](const NearEntry& entry) {
+    minX = std::min(minX, double(entry.x));
+    maxX = std::max(maxX, double(entry.x));
+    minY = std::min(minY, double(entry.y));
+    maxY = std::max(maxY, double(entry.y));
+    ni.gathered.push_back(entry);
   };
   if (ni.valid != 0) {
     // A grid kept up to date holds, once its moves are settled, every
@@ -271,18 +271,18 @@ void World::rebuildNear() {
     settleMoved();
     for (size_t c = 0; c + 1 < ni.cellStarts.size(); ++c)
       for (uint32_t k = ni.cellStarts[c]; k < ni.cellEnds[c]; ++k)
-        take(ni.cellEntries[k].index, ni.cellEntries[k].generation, ni.cellEntries[k].x, ni.cellEntries[k].y);
+        take(ni.cellEntries[k]);
     for (uint32_t k = 0; k < ni.strays; ++k) {
       const uint32_t slot = ni.moved[k];
       if (!slotLive(slot)) continue;
       const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
-      if (finite(p)) take(slot, slots_[slot].generation, p.x, p.y);
+      if (finite(p)) take({slot, slots_[slot].generation, p.x, p.y});
     }
   } else {
     for (uint32_t i = 1; i < capacity_; ++i) {
       if (slots_[i].index != i) continue;
       const Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
-      if (finite(p)) take(i, slots_[i].generation, p.x, p.y);
+      if (finite(p)) take({i, slots_[i].generation, p.x, p.y});
     }
   }
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
