@@ -190,8 +190,11 @@ bool any_or_all(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failu
   if (!vm.view_items(args.positional[0], held, &items, failure)) return false;
   bool found = false;
   for (const Value& item : items) {
-    // Comparisons make bools, told here without the value protocol.
-    if ((item.is_bool() ? item.as_bool() : vm.truthy(item)) == wanted) {
+    // Ints and the bools comparisons make are told without the value protocol.
+    const bool truth = item.is_int()    ? item.as_int() != 0
+                       : item.is_bool() ? item.as_bool()
+                                        : vm.truthy(item);
+    if (truth == wanted) {
       found = true;
       break;
     }

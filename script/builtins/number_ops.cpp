@@ -108,13 +108,6 @@ std::int64_t slice_bound(std::int64_t length, std::int64_t step, const Value& bo
   return r;
 }
 
-bool add_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a, b, &r)) return false;
-  *out = r;
-  return true;
-}
-
 bool subtract_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
   std::int64_t r;
   if (__builtin_sub_overflow(a, b, &r)) return false;

@@ -20,8 +20,13 @@ std::int64_t slice_bound(std::int64_t length, std::int64_t step, const Value& bo
                          std::int64_t fallback);
 
 // Exact signed 64-bit results; false (out untouched) when the true result
-// does not fit.
-bool add_exact(std::int64_t a, std::int64_t b, std::int64_t* out);
+// does not fit. The sum inline: sum() runs it for every item.
+inline bool add_exact(std::int64_t a, std::int64_t b, std::int64_t* out) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return false;
+  *out = r;
+  return true;
+}
 bool subtract_exact(std::int64_t a, std::int64_t b, std::int64_t* out);
 bool multiply_exact(std::int64_t a, std::int64_t b, std::int64_t* out);
 bool negate_exact(std::int64_t a, std::int64_t* out);
