@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -33,7 +34,8 @@ class ScratchBlocks {
   std::size_t kept_bytes_ = 0;
 };
 
-// A std allocator over ScratchBlocks, for the vectors of one builtin call.
+// A std allocator over ScratchBlocks, for the vectors of one builtin call or
+// walk; with no blocks, the usual allocator's.
 template <typename T>
 struct ScratchAllocator {
   using value_type = T;
@@ -44,12 +46,16 @@ struct ScratchAllocator {
   ScratchAllocator(const ScratchAllocator<U>& other) : blocks(other.blocks) {}
 
   T* allocate(std::size_t n) {
+    if (!blocks) return std::allocator<T>().allocate(n);
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
     void* p = blocks->take(n * sizeof(T));
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) { blocks->give(p); }
+  void deallocate(T* p, std::size_t n) {
+    if (blocks) blocks->give(p);
+    else std::allocator<T>().deallocate(p, n);
+  }
 
   template <typename U>
   bool operator==(const ScratchAllocator<U>& other) const {

@@ -344,25 +344,29 @@ WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* 
   }
   EqualFrame first;
   look_at(a, b, &first);
-  std::vector<EqualFrame> stack;
-  OpenKeys<ObjectPair, AddressPairHash> open;
+  ScratchBlocks* scratch = budget ? budget->scratch : nullptr;
+  ScratchVector<EqualFrame> stack{ScratchAllocator<EqualFrame>(scratch)};
+  OpenKeys<ObjectPair, AddressPairHash> open(scratch);
   std::unordered_set<ObjectPair, AddressPairHash> known_equal;
   std::size_t visits = 0;
   bool answer = false;
   bool have = false;
   EqualFrame entering = first;
+  // Copied over `entering` for each pair: a copy is plain moves where
+  // zeroing the frame in place compiles to a slow string store.
+  const EqualFrame fresh{};
   for (;;) {
     if (!have) {
       // Enter the frame in `entering`.
-      if (entering.pair.b && open.contains(entering.pair)) return WalkEnd::contains_itself;
-      if (entering.pair.b && visits > kWalkRememberAfter && known_equal.count(entering.pair)) {
+      if (entering.pair.b && visits > kWalkRememberAfter && !open.contains(entering.pair) &&
+          known_equal.count(entering.pair)) {
         answer = true;
         have = true;
       } else {
+        if (!open.enter(entering.pair)) return WalkEnd::contains_itself;
         if (budget && !budget->spend(kStepsPerContainerEntered)) return WalkEnd::budget_spent;
         ++visits;
         stack.push_back(entering);
-        open.push(entering.pair);
       }
     }
     while (!stack.empty()) {
@@ -381,7 +385,7 @@ WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* 
         have = true;
         continue;
       }
-      entering = EqualFrame{};
+      entering = fresh;
       const Look inner = look_at(x, y, &entering);
       if (inner == Look::enter) break;
       answer = inner == Look::equal;

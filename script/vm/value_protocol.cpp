@@ -392,7 +392,7 @@ bool pay_steps(void* owner, std::uint64_t units) { return static_cast<VM*>(owner
 
 }  // namespace
 
-WalkBudget VM::walk_budget() { return WalkBudget{&kelto_script::pay_steps, this}; }
+WalkBudget VM::walk_budget() { return WalkBudget{&kelto_script::pay_steps, this, walk_scratch()}; }
 
 bool VM::walk_ended(WalkEnd end, Failure* failure) {
   switch (end) {
@@ -415,7 +415,7 @@ bool VM::collect_items(const Value& v, std::vector<Value>& items, Failure* failu
     fail(failure, kFailMemory, kFrameBudgetExhausted);
     return false;
   }
-  return charge(items.size() - before, failure);
+  return charge((items.size() - before) * kStepsPerItemRead, failure);
 }
 
 bool VM::view_items(const Value& v, std::vector<Value>& held, std::span<const Value>* items,
@@ -427,7 +427,7 @@ bool VM::view_items(const Value& v, std::vector<Value>& held, std::span<const Va
       fail(failure, kFailMemory, kFrameBudgetExhausted);
       return false;
     }
-    if (!charge(count, failure)) return false;
+    if (!charge(std::uint64_t{count} * kStepsPerItemRead, failure)) return false;
     *items = {first, count};
     return true;
   }

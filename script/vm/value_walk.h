@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "script/vm/scratch_blocks.h"
 #include "script/vm/value.h"
 
 namespace kelto_script {
@@ -24,6 +25,10 @@ enum class WalkEnd : std::uint8_t {
 struct WalkBudget {
   bool (*pay)(void* owner, std::uint64_t units) = nullptr;
   void* owner = nullptr;
+  // Where a deep walk's work stacks come from and go back to, so that a loop
+  // of deep walks does not fault their pages in afresh each time; null: the
+  // usual allocator.
+  ScratchBlocks* scratch = nullptr;
 
   bool spend(std::uint64_t units) const { return !pay || pay(owner, units); }
 };
@@ -39,13 +44,16 @@ struct WalkAllowance {
     self->left -= units;
     return true;
   }
-  WalkBudget budget() { return WalkBudget{&WalkAllowance::pay, this}; }
+  WalkBudget budget(ScratchBlocks* scratch = nullptr) {
+    return WalkBudget{&WalkAllowance::pay, this, scratch};
+  }
 };
 
 // What entering one container costs a walk's budget, in instruction steps: a
-// visit keeps a work stack and the open keys, several instructions' worth,
-// so a loop of deep walks ends within the budget's time like any other loop.
-inline constexpr std::uint64_t kStepsPerContainerEntered = 16;
+// visit keeps a work stack and the open keys, some thirty instructions'
+// time, so a loop of deep walks ends within the budget's time like any
+// other loop.
+inline constexpr std::uint64_t kStepsPerContainerEntered = 32;
 
 // Walks past this many visits start remembering the shared parts they have
 // already answered for, so a value built as L = [L, L] many times over costs
@@ -59,6 +67,9 @@ template <typename Key, typename Hash = std::hash<Key>>
 class OpenKeys {
  public:
   static constexpr std::size_t kScanned = 32;
+
+  explicit OpenKeys(ScratchBlocks* scratch = nullptr)
+      : keys_(ScratchAllocator<Key>(scratch)), slots_(ScratchAllocator<Slot>(scratch)) {}
 
   bool contains(const Key& key) const {
     if (keys_.size() <= kScanned) {
@@ -75,6 +86,23 @@ class OpenKeys {
     } else if (keys_.size() > kScanned + 1) {
       add(key);
     }
+  }
+  // push unless the key is open already (then false): one search for both.
+  bool enter(const Key& key) {
+    if (keys_.size() <= kScanned) {
+      for (const Key& k : keys_)
+        if (k == key) return false;
+      push(key);
+      return true;
+    }
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = slots_[find(key)];
+    if (s.count != 0) return false;
+    s.key = key;
+    s.count = 1;
+    ++used_;
+    keys_.push_back(key);
+    return true;
   }
   void pop() {
     if (keys_.size() == kScanned + 1) {
@@ -131,15 +159,15 @@ class OpenKeys {
     slots_[i] = Slot{};
   }
   void grow() {
-    std::vector<Slot> old = std::move(slots_);
+    ScratchVector<Slot> old = std::move(slots_);
     bits_ = old.empty() ? 7 : bits_ + 1;
     slots_.assign(std::size_t(1) << bits_, Slot{});
     for (const Slot& s : old)
       if (s.count != 0) slots_[find(s.key)] = s;
   }
 
-  std::vector<Key> keys_;
-  std::vector<Slot> slots_;
+  ScratchVector<Key> keys_;
+  ScratchVector<Slot> slots_;
   std::size_t used_ = 0;
   unsigned bits_ = 0;
 };

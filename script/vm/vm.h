@@ -189,6 +189,10 @@ inline constexpr std::uint64_t kBytesPerStep = 16;
 // Bytes a substring search scans for one step: a search tries the needle
 // at every place, several times the cost of a copy.
 inline constexpr std::uint64_t kSearchedBytesPerStep = 1;
+// Steps for one item a builtin reads in place or collects: an item is 16
+// bytes, and a list larger than the caches streams them from memory at the
+// time of a few instructions each.
+inline constexpr std::uint64_t kStepsPerItemRead = 2;
 // Steps for one item a builtin compares with a value (count, index, in):
 // a comparison goes through the value protocol, not a bare load.
 inline constexpr std::uint64_t kStepsPerItemCompared = 8;
@@ -469,6 +473,9 @@ class VM {
   // container entered; walk_ended turns how a walk ended into the failure.
   WalkBudget walk_budget();
   bool walk_ended(WalkEnd end, Failure* failure);
+  // The blocks the walks' work stacks reuse; the quick loop's walks, which
+  // see the VM const, take them too.
+  ScratchBlocks* walk_scratch() const { return &scratch_blocks_; }
   // The items of an iterable, within the budget's room and paid per item.
   bool collect_items(const Value& v, std::vector<Value>& items, Failure* failure);
   // collect_items without the copy for a list or tuple, whose own items are
@@ -877,7 +884,7 @@ class VM {
   [[gnu::noinline]] void refresh_attribute_row(std::uint64_t entity);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
-  ScratchBlocks scratch_blocks_;                 // sorting's arrays, reused
+  mutable ScratchBlocks scratch_blocks_;         // sorts' arrays, deep walks' stacks
   std::size_t text_limit_ = SIZE_MAX;            // where the running text walk stops
   std::uint64_t items_held_ = 0;                 // see items_held
   bool probing_ = false;                         // fail() leaves the trace out (probe_attribute)

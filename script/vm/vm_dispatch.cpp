@@ -228,7 +228,7 @@ KELTO_FAST bool test(const VM& vm, const Value& a, const Value& b, bool* out) {
       found = dict_item(vm, dict, a, nullptr);
     } else {
       WalkAllowance allowance{kQuickWalkSteps};
-      const WalkBudget budget = allowance.budget();
+      const WalkBudget budget = allowance.budget(vm.walk_scratch());
       const WalkEnd end = contains_value(vm, b, a, &found, &budget);
       // The containers entered are paid as the handler's walk pays them, so a
       // loop of deep tests ends with its budget; the loop's next check fails once spent.

@@ -391,6 +391,25 @@ TEST_F(CallsTest, SharedPartsAreComparedOncePerPart) {
   expect_repr("main.deep_key", "(1, True, True)");
 }
 
+// Deep walks: a value that holds itself a hundred levels down fails as one
+// at the top does, deep equal and unequal values answer, and the walks'
+// work stacks are kept for the next walk rather than given back.
+TEST_F(CallsTest, DeepComparisonsFindCyclesAndKeepTheirWorkStacks) {
+  load("def chain(n, last):\n    x = [last]\n    for i in range(n):\n        x = [1, x]\n    return x\n"
+       "def ring(n):\n    top = [0]\n    x = chain(n, top)\n    top[0] = x\n    return x\n"
+       "def rings():\n    return ring(100) == ring(100)\n"
+       "def deep():\n    a = chain(20000, 0)\n    return a == chain(20000, 0), a == chain(20000, 1),"
+       " a in [chain(20000, 1), chain(20000, 0)]\n");
+  const RunResult r = call("main.rings");
+  EXPECT_EQ(r.failure.kind, kFailRecursion);
+  EXPECT_EQ(r.failure.message, "values that contain themselves cannot be compared");
+  expect_repr("main.deep", "(True, False, True)");
+  const std::size_t kept = vm->walk_scratch()->kept_bytes();
+  EXPECT_GT(kept, 0u);
+  expect_repr("main.deep", "(True, False, True)");
+  EXPECT_EQ(vm->walk_scratch()->kept_bytes(), kept);
+}
+
 TEST_F(CallsTest, GlobalsAreFoundAgainAfterTheyAreDeletedOrRebound) {
   load("x = 1\ndef read():\n    return x\ndef drop():\n    global x\n    del x\n"
        "def bind(v):\n    global x\n    x = v\n");
