@@ -90,17 +90,13 @@ class OpenKeys {
   // push unless the key is open already (then false): one search for both.
   bool enter(const Key& key) {
     if (keys_.size() <= kScanned) {
-      for (const Key& k : keys_)
-        if (k == key) return false;
+      if (contains(key)) return false;
       push(key);
       return true;
     }
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = slots_[find(key)];
+    Slot& s = slot_of(key);
     if (s.count != 0) return false;
-    s.key = key;
     s.count = 1;
-    ++used_;
     keys_.push_back(key);
     return true;
   }
@@ -134,15 +130,18 @@ class OpenKeys {
     while (slots_[i].count != 0 && !(slots_[i].key == key)) i = (i + 1) & mask;
     return i;
   }
-  void add(const Key& key) {
+  // The key's slot, room made and the slot taken for it: its count is 0
+  // when the key was not in the table.
+  Slot& slot_of(const Key& key) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
     Slot& s = slots_[find(key)];
     if (s.count == 0) {
       s.key = key;
       ++used_;
     }
-    ++s.count;
+    return s;
   }
+  void add(const Key& key) { ++slot_of(key).count; }
   void remove(const Key& key) {
     std::size_t i = find(key);
     if (slots_[i].count == 0 || --slots_[i].count != 0) return;
