@@ -594,6 +594,17 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_SELF(self)     \
   VM* self = this;           \
   asm("" : "+r"(self))
+// A call's weight taken from the budget, or budget_spent when it cannot
+// pay. GCC keeps the budget in memory across the loop, so the charge is one
+// subtraction there and a jump on its borrow.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KELTO_SANITIZED)
+#define KELTO_CHARGE_CALL(steps, weight)                                                      \
+  asm goto("subq %1, %0\n\tjb %l[budget_spent]" : "+m"(steps) : "r"(std::uint64_t{weight}) : "cc" \
+           : budget_spent)
+#else
+#define KELTO_CHARGE_CALL(steps, weight) \
+  if (__builtin_sub_overflow((steps), (weight), &(steps))) [[unlikely]] goto budget_spent
+#endif
 // A script call needs a frame below the depth limit (else it is the
 // general path's, which reports it) and room above its callee slot for the
 // callee's locals and deepest stack; else the stack grows (it may move) and
@@ -613,8 +624,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   {                                                                                 \
     /* Unread while the frame's pc stands: written first, while ip is at hand. */   \
     self_->frames_.end()[-1].resume = ip + 1;                                       \
-    if (__builtin_sub_overflow(self_->steps_left_, (called).weight, &self_->steps_left_)) [[unlikely]] \
-      goto budget_spent;                                                            \
+    KELTO_CHARGE_CALL(self_->steps_left_, (called).weight);                           \
     CallFrame* const pushed_ = self_->frames_.end();                                \
     pushed_[-1].pc = kPcAtResume;                                                   \
     self_->frames_.end_at(pushed_ + 1);                                             \
