@@ -3,6 +3,9 @@
 #include "engine/world/draw_buckets.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/world/world.h"
 
@@ -50,8 +53,27 @@ void World::fillDrawBuckets(DrawBuckets& buckets) const {
   std::sort(buckets.layersInUse.begin(), buckets.layersInUse.end());
 }
 
+namespace {
+
+// Past the caches a frame's matrices go to memory either way: streamed
+// there, their lines are not read in first.
+constexpr size_t kStreamedMatrixBytes = size_t(4) << 20;
+
+void storeStreamed(Matrix4& to, const Matrix4& from) {
+#if defined(__SSE2__)
+  float* const out = to.m.data();
+  for (int k = 0; k < 16; k += 4) _mm_stream_ps(out + k, _mm_loadu_ps(from.m.data() + k));
+#else
+  to = from;
+#endif
+}
+
+}  // namespace
+
 void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4>& worldMatrices) const {
   worldMatrices.resize(capacity_);
+  const bool streamed = capacity_ * sizeof(Matrix4) >= kStreamedMatrixBytes &&
+                        reinterpret_cast<uintptr_t>(worldMatrices.data()) % 16 == 0;
   int deepest = -1;
   for (uint8_t l : buckets.layersInUse) deepest = std::max<int>(deepest, buckets.layers[l].highestDepth);
   // Depth by depth, so a parent's matrix of this frame is there before its children's.
@@ -63,9 +85,14 @@ void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4
         if (e.index >= capacity_) continue;
         Matrix4 local = localMatrix(transforms_[e.index]);
         uint32_t p = links_[e.index].parent;
-        worldMatrices[e.index] = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
+        const Matrix4 world = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
+        if (streamed) storeStreamed(worldMatrices[e.index], world);
+        else worldMatrices[e.index] = world;
       }
     }
+#if defined(__SSE2__)
+  if (streamed) _mm_sfence();
+#endif
 }
 
 Matrix4 World::viewMatrix(const std::vector<Matrix4>& worldMatrices) const {

@@ -108,6 +108,32 @@ TEST(Draw, HiddenParentsChildIsNotBucketedAndKeepsItsMatrix) {
   EXPECT_EQ(d.matrices[child.index].at(3, 0), 60.0f);
 }
 
+// A world of more matrices than the caches hold has them written past the
+// caches: each is still its entity's, and a hidden one's stays as it was.
+TEST(Draw, AWorldPastTheCachesGetsEveryMatrixRight) {
+  World w;
+  constexpr int kEntities = 70000;
+  for (int i = 0; i < kEntities; ++i) spawnAt(w, float(i % 320), float(i / 320), uint8_t(i % 3));
+  Entity parent = spawnAt(w, 100, 50), child = spawnAt(w, 10, 0), hidden = spawnAt(w, 7, 7);
+  w.transform(parent.index).rotation = 90;
+  w.transform(parent.index).scaleX = 2;
+  ASSERT_TRUE(w.attach(child, parent));
+  Drawn d;
+  d.of(w);
+  ASSERT_GE(d.matrices.size(), size_t(kEntities));
+  w.setVisible(hidden.index, false);
+  w.transform(hidden.index).x = 99;
+  for (uint32_t i = 1; i <= uint32_t(kEntities); ++i) w.transform(i).y += 1;
+  d.of(w);
+  for (uint32_t i = 1; i <= uint32_t(kEntities); ++i)
+    ASSERT_EQ(d.matrices[i], localMatrix(w.transform(i))) << "slot " << i;
+  EXPECT_EQ(d.matrices[child.index], multiplyMatrices(localMatrix(w.transform(child.index)), d.matrices[parent.index]));
+  const Point2 p = transformPoint(d.matrices[child.index], 0, 0);
+  EXPECT_NEAR(p.x, 100, 1e-4);
+  EXPECT_NEAR(p.y, 70, 1e-4);
+  EXPECT_EQ(d.matrices[hidden.index].at(3, 0), 7.0f);
+}
+
 TEST(Draw, EntitiesDeeperThanSixtyThreeAreNeverDrawnOrPicked) {
   World w;
   Entity last = spriteAt(w, 0, 0, 10, 10);
