@@ -594,16 +594,17 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
 #define KELTO_SELF(self)     \
   VM* self = this;           \
   asm("" : "+r"(self))
-// A call's weight taken from the budget, or budget_spent when it cannot
-// pay. GCC keeps the budget in memory across the loop, so the charge is one
-// subtraction there and a jump on its borrow.
+// Weight taken from the budget, or a jump to `unpaid` (the budget then
+// short by what it could not pay) when it cannot pay. GCC keeps the budget
+// in memory across the loop, so the charge is one subtraction there and a
+// jump on its borrow.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(KELTO_SANITIZED)
-#define KELTO_CHARGE_CALL(steps, weight)                                                      \
-  asm goto("subq %1, %0\n\tjb %l[budget_spent]" : "+m"(steps) : "r"(std::uint64_t{weight}) : "cc" \
-           : budget_spent)
+#define KELTO_CHARGE(steps, weight, unpaid)                                                   \
+  asm goto("subq %1, %0\n\tjb %l[" #unpaid "]" : "+m"(steps) : "r"(std::uint64_t{weight}) : "cc" \
+           : unpaid)
 #else
-#define KELTO_CHARGE_CALL(steps, weight) \
-  if (__builtin_sub_overflow((steps), (weight), &(steps))) [[unlikely]] goto budget_spent
+#define KELTO_CHARGE(steps, weight, unpaid) \
+  if (__builtin_sub_overflow((steps), (weight), &(steps))) [[unlikely]] goto unpaid
 #endif
 // A script call needs a frame below the depth limit (else it is the
 // general path's, which reports it) and room above its callee slot for the
@@ -624,7 +625,7 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
   {                                                                                 \
     /* Unread while the frame's pc stands: written first, while ip is at hand. */   \
     self_->frames_.end()[-1].resume = ip + 1;                                       \
-    KELTO_CHARGE_CALL(self_->steps_left_, (called).weight);                           \
+    KELTO_CHARGE(self_->steps_left_, (called).weight, budget_spent);                  \
     CallFrame* const pushed_ = self_->frames_.end();                                \
     pushed_[-1].pc = kPcAtResume;                                                   \
     self_->frames_.end_at(pushed_ + 1);                                             \
@@ -932,13 +933,8 @@ L_jump:
   KELTO_DISPATCH();
 // A loop's turn is where the budget is charged; a for loop's turn goes
 // straight on into its next step.
-#define KELTO_PAY_TURN()       \
-  if (steps_left_ < ip->b) {   \
-    KELTO_LEAVE();             \
-    fail_budget(failure);      \
-    return result;             \
-  }                            \
-  steps_left_ -= ip->b;        \
+#define KELTO_PAY_TURN()                          \
+  KELTO_CHARGE(steps_left_, ip->b, turn_unpaid);  \
   ip += ip->c + 1
 L_jump_back:
   KELTO_PAY_TURN();
@@ -1502,6 +1498,14 @@ grow_for_call:
   stack_.reserve_room(grow_by);
   KELTO_RELOAD();
   KELTO_DISPATCH();
+
+// A loop's turn the budget cannot pay for ends the run at the turn, the
+// budget left as it was.
+turn_unpaid:
+  steps_left_ += ip->b;
+  KELTO_LEAVE();
+  fail_budget(failure);
+  return result;
 
 // A script call the budget cannot pay for ends the run there, with
 // nothing left of it.
