@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/world/entity.h"
@@ -71,6 +72,24 @@ struct NearPlace {
   uint32_t cell = 0;
 };
 
+// An entry copied as its handle and its position, the halves every write
+// of an entry stores: an entry written moments before is read back from
+// the stores on their way, which a read of both halves at once cannot be.
+inline void copyEntry(NearEntry& to, const NearEntry& from) {
+  static_assert(sizeof(NearEntry) == 16 && offsetof(NearEntry, x) == 8);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&from);
+  uint64_t handle, position;
+  std::memcpy(&handle, bytes, sizeof handle);
+  std::memcpy(&position, bytes + 8, sizeof position);
+#if defined(__GNUC__) && defined(__x86_64__)
+  // Kept apart: the compiler would read the halves as one.
+  asm("" : "+r"(handle));
+#endif
+  auto* out = reinterpret_cast<unsigned char*>(&to);
+  std::memcpy(out, &handle, sizeof handle);
+  std::memcpy(out + 8, &position, sizeof position);
+}
+
 struct NearIndex {
   uint8_t valid = 0;  // also switches moved-tracking on and off
   uint32_t rebuildCount = 0;
@@ -120,7 +139,7 @@ struct NearIndex {
     const NearPlace place = places[slot];
     const uint32_t last = --cellEnds[place.cell];
     if (place.entry != last) {
-      cellEntries[place.entry] = cellEntries[last];
+      copyEntry(cellEntries[place.entry], cellEntries[last]);
       places[cellEntries[last].index].entry = place.entry;
     }
     cellEntries[last].index = 0;
