@@ -130,6 +130,7 @@ class Translator {
       if (head == QuickOp::for_iter) q.code[i].op = QuickOp::for_iter_back;
       if (head == QuickOp::for_iter_store) q.code[i].op = QuickOp::for_iter_store_back;
     }
+    keep_attribute_reads(q);
     return q;
   }
 
@@ -255,6 +256,62 @@ class Translator {
     }
     for (std::size_t slot = 0; slot < kept_view_.size(); ++slot)
       kept_view_[slot] = kept_view_[slot] && !other_use[slot] && slot >= function_.param_count;
+  }
+
+  // Whether an instruction only pushes what it reads or works out: it
+  // writes no local, jumps nowhere and calls nothing.
+  static bool only_pushes(QuickOp op) {
+    switch (op) {
+      case QuickOp::load_local:
+      case QuickOp::load_const:
+      case QuickOp::load_global:
+      case QuickOp::load_local_attr:
+      case QuickOp::negate:
+      case QuickOp::not_:
+        return true;
+      default: break;
+    }
+    const int n = static_cast<int>(op);
+    // The fused forms, each op's forms by where their result goes, the
+    // stack's first.
+    if (n >= kQuickFirstArith && n < kQuickFirstCompare)
+      return (n - kQuickFirstArith) % (kQuickModes * kQuickArithDsts) < kQuickModes;
+    if (n >= kQuickFirstCompare && n < kQuickFirstProduct)
+      return (n - kQuickFirstCompare) % (kQuickModes * kQuickCompareDsts) < kQuickModes;
+    if (n >= kQuickFirstProduct && n < kQuickFirstLocalProduct)
+      return (n - kQuickFirstProduct) % (kQuickModes * kQuickProductDsts) < kQuickModes;
+    if (n >= kQuickFirstLocalProduct && n < static_cast<int>(QuickOp::count))
+      return (n - kQuickFirstLocalProduct) % (kQuickLoadModes * kQuickProductDsts) < kQuickLoadModes;
+    return false;
+  }
+
+  // e.x = e.x + v: a store of a local's attribute read earlier in the same
+  // statement, with only pushes in between and no jump landing among them,
+  // writes where the read found the attribute.
+  void keep_attribute_reads(QuickCode& q) const {
+    constexpr std::size_t kMostBetween = 8;
+    for (std::size_t i = 1; i < q.code.size(); ++i) {
+      const QuickInstr& store = q.code[i];
+      if (store.op != QuickOp::store_local_attr) continue;
+      for (std::size_t j = i; j-- > 0 && i - j <= kMostBetween + 1;) {
+        QuickInstr& read = q.code[j];
+        if (read.op == QuickOp::load_local_attr && read.a == store.a && read.b == store.b) {
+          if (!landed_between(q, j, i)) {
+            read.op = QuickOp::load_local_attr_kept;
+            q.code[i].op = QuickOp::store_kept_attr;
+          }
+          break;
+        }
+        if (!only_pushes(read.op)) break;
+      }
+    }
+  }
+
+  // Whether a jump of the bytecode lands in the runs after j up to i.
+  bool landed_between(const QuickCode& q, std::size_t j, std::size_t i) const {
+    for (std::size_t k = position(q.start[j + 1]); k < position(q.start[i + 1]); ++k)
+      if (target_[inst_[k].offset]) return true;
+    return false;
   }
 
   // The number of bytecode instructions before an offset.

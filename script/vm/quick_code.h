@@ -58,6 +58,10 @@ namespace kelto_script {
   X(local_attr_lt_i_jf) X(local_attr_le_i_jf) X(local_attr_gt_i_jf) X(local_attr_ge_i_jf) \
   X(local_attr_lt_i_jt) X(local_attr_le_i_jt) X(local_attr_gt_i_jt) X(local_attr_ge_i_jt)
 
+// e.x = e.x + v: load_local_attr_kept reads the attribute as load_local_attr
+// does and keeps where it lies; the store_kept_attr of the same local and
+// name that ends the statement writes there, or is a store_local_attr.
+
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function; `walk_on`, in no
 // function's code, is where a call made inside a walk returns to.
@@ -71,7 +75,7 @@ namespace kelto_script {
   X(get_iter) X(unpack)                                                                   \
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
-  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
+  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_local_attr_kept) X(store_kept_attr) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
   KELTO_QUICK_ATTR_TESTS(X)                                                               \
   X(return_) X(return_nil) X(return_local) X(return_pair) X(walk_on)
 

@@ -681,6 +681,10 @@ RunResult VM::dispatch(std::uint64_t entry_depth) {
   std::uint32_t walk_end = 0;
   // The room a script call found missing (KELTO_CALL_ROOM).
   std::uint32_t grow_by = 0;
+  // Where load_local_attr_kept found its attribute in place (null where the
+  // host answered), at the epoch it read it.
+  std::uint8_t* kept_at = nullptr;
+  std::uint64_t kept_epoch = 0;
 
 // Takes up the frame on top of the call stack, with the stack synced.
 enter:
@@ -1285,14 +1289,16 @@ L_call_method_pop: {
 // An entity's transform number or a field of a component view, through
 // the slot its name was looked up to once, read into v; the rest is the
 // handler's (at `fail`). Floats are read in place from the entity's or the
-// view's row; the host answers the others without looking at the loop's
-// state (Host::component_field), so it is not handed back.
-#define KELTO_READ_ATTR(object, v, fail)                                                                 \
+// view's row, where `kept` is left pointing; the host answers the others
+// without looking at the loop's state (Host::component_field), so it is not
+// handed back.
+#define KELTO_READ_ATTR(object, v, fail, kept)                                                           \
   if ((object).tag == ValueTag::entity) {                                                            \
     const int slot_ = attribute_slot(ip->b);                                                         \
     if (slot_ < 0) goto fail;                                                                        \
-    if (const std::uint8_t* const at_ = attribute_float((object).entity_handle(), slot_)) {          \
+    if (std::uint8_t* const at_ = attribute_float((object).entity_handle(), slot_)) {                \
       widen_float_at(at_, &(v));                                                                     \
+      kept = at_;                                                                                    \
     } else if (!host_->read_attribute_slot((object).entity_handle(), slot_, &(v))) {                 \
       goto fail;                                                                                  \
     }                                                                                             \
@@ -1300,11 +1306,21 @@ L_call_method_pop: {
     int field_ = -1;                                                                                 \
     ComponentObject* const view_ = field_view(*this, (object), ip->b, &field_);                      \
     if (!view_) goto fail;                                                                        \
-    if (const std::uint8_t* const at_ = view_float_field(*view_, field_)) {                          \
+    if (std::uint8_t* const at_ = view_float_field(*view_, field_)) {                                \
       widen_float_at(at_, &(v));                                                                     \
+      kept = at_;                                                                                    \
     } else if (!host_->component_field(view_->entity, view_->component, static_cast<std::uint32_t>(field_), &(v))) { \
       goto fail;                                                                                  \
     }                                                                                             \
+  }
+// The host told of an entity's attribute written in place, unless it said
+// the entity needs no more telling.
+#define KELTO_TELL_WROTE(entity, slot)                                              \
+  if ((entity) != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) { \
+    if (host_->wrote_attribute_slot((entity), (slot))) {                            \
+      attribute_told_entity_ = (entity);                                            \
+      attribute_told_epoch_ = host_epoch_;                                          \
+    }                                                                               \
   }
 // The same for a write of value; a refused value is the handler's to
 // report, and it tries the write again. A number goes into a float field
@@ -1318,11 +1334,7 @@ L_call_method_pop: {
     if (slot_ < 0) goto fail;                                                                        \
     std::uint8_t* const at_ = attribute_float(entity_, slot_);                                       \
     if (at_ && narrow_number_at(at_, (value))) {                                                     \
-      if ((entity_ != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) &&             \
-          host_->wrote_attribute_slot(entity_, slot_)) {                                             \
-        attribute_told_entity_ = entity_;                                                            \
-        attribute_told_epoch_ = host_epoch_;                                                         \
-      }                                                                                              \
+      KELTO_TELL_WROTE(entity_, slot_)                                                               \
     } else if (!host_->write_attribute_slot(entity_, slot_, (value))) {                              \
       goto fail;                                                                                     \
     }                                                                                                \
@@ -1340,16 +1352,40 @@ L_call_method_pop: {
 // The host writes the attribute over the object, which it read first and
 // leaves in place when it does not answer.
 L_load_attr: {
-  KELTO_READ_ATTR(sp[-1], sp[-1], generic)
+  [[maybe_unused]] std::uint8_t* unkept_ = nullptr;
+  KELTO_READ_ATTR(sp[-1], sp[-1], generic, unkept_)
   KELTO_NEXT();
 }
 // The object read from its local, where it stays; the host writes the
 // attribute straight into the free slot it is pushed to.
 L_load_local_attr: {
-  KELTO_READ_ATTR(locals[ip->a], *sp, local_then_handler)
+  [[maybe_unused]] std::uint8_t* unkept_ = nullptr;
+  KELTO_READ_ATTR(locals[ip->a], *sp, local_then_handler, unkept_)
   ++sp;
   KELTO_NEXT();
 }
+// The same, keeping where the attribute lies for the store that ends the
+// statement (e.x = e.x + v).
+L_load_local_attr_kept: {
+  kept_at = nullptr;
+  kept_epoch = host_epoch_;
+  KELTO_READ_ATTR(locals[ip->a], *sp, local_then_handler, kept_at)
+  ++sp;
+  KELTO_NEXT();
+}
+// Only pushes ran since that read, so the local and the world are as it
+// left them: a number goes where it found the attribute, told of as
+// store_local_attr tells of it; anything else is store_local_attr's.
+L_store_kept_attr:
+  if (kept_at && kept_epoch == host_epoch_ && narrow_number_at(kept_at, sp[-1])) {
+    if (locals[ip->a].tag == ValueTag::entity) {
+      const std::uint64_t entity_ = locals[ip->a].entity_handle();
+      KELTO_TELL_WROTE(entity_, attribute_slot(ip->b))
+    }
+    --sp;
+    KELTO_NEXT();
+  }
+  goto L_store_local_attr;
 // value, object.
 L_store_attr: {
   KELTO_WRITE_ATTR(sp[-1], sp[-2], generic)

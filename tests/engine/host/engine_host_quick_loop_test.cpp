@@ -243,6 +243,26 @@ const char* const kGame =
     "    before = len(world.near(-490, -500, 0.5))\n"
     "    p.rotation = p.rotation + 90\n"
     "    return (before, len(world.near(-490, -500, 0.5)), len(world.near(-500, -490, 0.5)) + len(world.near(-500, -510, 0.5)))\n"
+    "def kept(es, v):\n"
+    "    # Attributes and fields written back where the statement's read of\n"
+    "    # them found them.\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        e.x = e.x + b.vx * v\n"
+    "        b.vx = b.vx - v\n"
+    "        e.rotation = -e.rotation\n"
+    "        b.hits = b.hits + 1\n"
+    "    return es[0].x + es[1].Body.vx + es[2].rotation\n"
+    "def kept_refused(es, v):\n"
+    "    # A result that is no number goes the store's other way, refused.\n"
+    "    es[0].x = es[0].x + 1\n"
+    "    e = es[1]\n"
+    "    e.x = e.x * v\n"
+    "    return e.x\n"
+    "def kept_view_refused(es, v):\n"
+    "    b = es[2].Body\n"
+    "    b.vx = b.vx * v\n"
+    "    return b.vx\n"
     "def ordered(es):\n"
     "    # Attributes and fields ordered against ints as tests; hits is an int field.\n"
     "    out = []\n"
@@ -415,6 +435,14 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("ordered_other", {Value::from_vector2(2, 0.5f)}));
     out.push_back(outcome("ordered_other", {value_of("tint", {})}));
     out.push_back(outcome("ordered_gone", {placed}));
+    // Attributes and fields written back where their reads found them, and
+    // results that are no number.
+    out.push_back(outcome("kept", {fresh, Value::from_float(0.5)}));
+    out.push_back(outcome("kept", {fresh, Value::from_int(3)}));
+    out.push_back(outcome("kept_refused", {fresh, Value::from_vector2(1, 2)}));
+    out.push_back(outcome("kept_refused", {fresh, Value::from_float(2)}));
+    out.push_back(outcome("kept_view_refused", {fresh, Value::from_vector2(1, 2)}));
+    out.push_back(outcome("kept_view_refused", {fresh, Value::from_float(2)}));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -494,6 +522,12 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   EXPECT_EQ(quick[54], "ok 33") << quick[54];
   EXPECT_EQ(quick[55].rfind("fail AttributeError", 0), 0u) << quick[55];
   EXPECT_EQ(quick[56].rfind("fail ", 0), 0u) << quick[56];
+  // Written back where they were read; a result that is no number takes
+  // the store's own way: an entity's x takes what the engine makes of it,
+  // a float field refuses it.
+  for (size_t i : {57, 58, 60, 62}) EXPECT_EQ(quick[i].rfind("ok ", 0), 0u) << i << ": " << quick[i];
+  EXPECT_EQ(quick[59], quick[12]) << quick[59];
+  EXPECT_EQ(quick[61].rfind("fail TypeError", 0), 0u) << quick[61];
 }
 
 }  // namespace
