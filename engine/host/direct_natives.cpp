@@ -112,7 +112,8 @@ struct DirectNatives {
     Value result;
     std::string message;
     if (!engine.run_world(row.code, positional_call(args, argc), &result, &message)) return false;
-    *out = result;
+    // In the halves it was written in, so the copy need not wait for them.
+    Value::store_halves(out, result.tag, result.bits);
     return counted(host);
   }
 

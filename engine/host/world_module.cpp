@@ -74,7 +74,7 @@ bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* o
     items[i].tag = ValueTag::entity;
     items[i].bits = from[i].bits();
   }
-  *out = Value::from_object(tuple);
+  Value::store_object(out, tuple);
   return true;
 }
 

@@ -82,10 +82,19 @@ struct Value {
   // temporary and copied is written in halves and read back whole, which the
   // processor cannot forward: each entity's number read waited on it.
   static void store_float32(Value* out, float x) {
+    store_halves(out, ValueTag::floating, std::bit_cast<std::uint64_t>(widen_float32(x)));
+  }
+  // from_object(object) stored at out in two halves, for the same reason: a
+  // copy read from a temporary waits on every store before it, such as the
+  // items of a tuple just filled.
+  static void store_object(Value* out, const HeapObject* object) {
+    store_halves(out, ValueTag::ref, reinterpret_cast<std::uintptr_t>(object));
+  }
+  static void store_halves(Value* out, ValueTag tag, std::uint64_t bits) {
     // The tag and its zero padding in one store.
-    const std::uint64_t head = static_cast<std::uint64_t>(ValueTag::floating);
+    const std::uint64_t head = static_cast<std::uint64_t>(tag);
     std::memcpy(static_cast<void*>(out), &head, sizeof head);
-    out->bits = std::bit_cast<std::uint64_t>(widen_float32(x));
+    out->bits = bits;
   }
 
   constexpr bool is_none() const { return tag == ValueTag::nil; }
