@@ -68,6 +68,26 @@ void storeStreamed(Matrix4& to, const Matrix4& from) {
 #endif
 }
 
+// An unturned root's matrix (localMatrix's) written row by row from
+// registers: made in a temporary first, its rows would be read back before
+// the temporary's single-float stores had landed, each read waiting for
+// every store before it.
+void storeUnturnedRoot(Matrix4& to, const Transform& t, bool streamed) {
+#if defined(__SSE2__)
+  float* const out = to.m.data();
+  const __m128 rows[4] = {_mm_setr_ps(t.scaleX, t.scaleX * t.rotation, 0, 0),
+                          _mm_setr_ps(-t.scaleY * t.rotation, t.scaleY, 0, 0), _mm_setr_ps(0, 0, 1, 0),
+                          _mm_setr_ps(t.x, t.y, 0, 1)};
+  for (int k = 0; k < 4; ++k) {
+    if (streamed) _mm_stream_ps(out + 4 * k, rows[k]);
+    else _mm_storeu_ps(out + 4 * k, rows[k]);
+  }
+#else
+  (void)streamed;
+  to = localMatrix(t);
+#endif
+}
+
 }  // namespace
 
 void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4>& worldMatrices) const {
@@ -83,8 +103,13 @@ void World::computeWorldMatrices(const DrawBuckets& buckets, std::vector<Matrix4
       if (layer.highestDepth < j) continue;
       for (Entity e : layer.depths[j].lists[kDrawAll]) {
         if (e.index >= capacity_) continue;
-        Matrix4 local = localMatrix(transforms_[e.index]);
+        const Transform& t = transforms_[e.index];
         uint32_t p = links_[e.index].parent;
+        if (p == 0 && t.rotation == 0) {
+          storeUnturnedRoot(worldMatrices[e.index], t, streamed);
+          continue;
+        }
+        Matrix4 local = localMatrix(t);
         const Matrix4 world = p == 0 ? local : multiplyMatrices(local, worldMatrices[p]);
         if (streamed) storeStreamed(worldMatrices[e.index], world);
         else worldMatrices[e.index] = world;
