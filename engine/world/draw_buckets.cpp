@@ -68,23 +68,23 @@ void storeStreamed(Matrix4& to, const Matrix4& from) {
 #endif
 }
 
-// An unturned root's matrix (localMatrix's) written row by row from
-// registers: made in a temporary first, its rows would be read back before
-// the temporary's single-float stores had landed, each read waiting for
-// every store before it.
+// An unturned root's matrix written row by row from registers, each row
+// gathered from localMatrix's floats: read whole from a temporary, a row
+// would wait for the temporary's single-float stores, and every store
+// before them, to land.
 void storeUnturnedRoot(Matrix4& to, const Transform& t, bool streamed) {
+  const Matrix4 local = localMatrix(t);
 #if defined(__SSE2__)
   float* const out = to.m.data();
-  const __m128 rows[4] = {_mm_setr_ps(t.scaleX, t.scaleX * t.rotation, 0, 0),
-                          _mm_setr_ps(-t.scaleY * t.rotation, t.scaleY, 0, 0), _mm_setr_ps(0, 0, 1, 0),
-                          _mm_setr_ps(t.x, t.y, 0, 1)};
-  for (int k = 0; k < 4; ++k) {
-    if (streamed) _mm_stream_ps(out + 4 * k, rows[k]);
-    else _mm_storeu_ps(out + 4 * k, rows[k]);
+  const float* const m = local.m.data();
+  for (int k = 0; k < 16; k += 4) {
+    const __m128 row = _mm_setr_ps(m[k], m[k + 1], m[k + 2], m[k + 3]);
+    if (streamed) _mm_stream_ps(out + k, row);
+    else _mm_storeu_ps(out + k, row);
   }
 #else
   (void)streamed;
-  to = localMatrix(t);
+  to = local;
 #endif
 }
 
