@@ -19,8 +19,12 @@ class SparseRecords {
   // New slots have no record.
   void resize(size_t slots) { recordOf_.resize(slots); }
 
-  // The slot's record, or an all-zero one when it has none.
-  const Record& at(uint32_t slot) const { return records_[recordOf_[slot]]; }
+  // The slot's record, or an all-zero one when it has none. Most slots have
+  // none: theirs is read without the deque's arithmetic.
+  const Record& at(uint32_t slot) const {
+    const uint32_t k = recordOf_[slot];
+    return k == 0 ? kNone : records_[k];
+  }
   // The slot's record, made all zero when it has none. A deque keeps every
   // record where it is while others are made, so references stay good.
   Record& edit(uint32_t slot) {
@@ -51,6 +55,7 @@ class SparseRecords {
   std::vector<uint32_t> recordOf_;          // per slot: its record, 0 for none
   std::deque<Record> records_ = std::deque<Record>(1);  // the first stays all zero
   std::vector<uint32_t> free_;              // records given back, reused last first
+  static constexpr Record kNone{};
 };
 
 template <class Record>
