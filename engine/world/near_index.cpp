@@ -276,13 +276,13 @@ void World::rebuildNear() {
       const uint32_t slot = ni.moved[k];
       if (!slotLive(slot)) continue;
       const Point2 p = positionInWorld(transforms_.data(), links_.data(), slot);
-      if (finite(p)) take({slot, slots_[slot].generation, p.x, p.y});
+      if (finite(p)) take({.generation = slots_[slot].generation, .index = slot, .x = p.x, .y = p.y});
     }
   } else {
     for (uint32_t i = 1; i < capacity_; ++i) {
       if (slots_[i].index != i) continue;
       const Point2 p = positionInWorld(transforms_.data(), links_.data(), i);
-      if (finite(p)) take({i, slots_[i].generation, p.x, p.y});
+      if (finite(p)) take({.generation = slots_[i].generation, .index = i, .x = p.x, .y = p.y});
     }
   }
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;

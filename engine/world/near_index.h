@@ -10,10 +10,12 @@
 #include "engine/world/entity.h"
 
 // An entity's handle and position, side by side: a query reads both of
-// every entry it walks, and a move out of a cell moves both.
+// every entry it walks, and a move out of a cell moves both. The
+// generation first, so the handle read as one word is the slot above its
+// generation, as a find orders them.
 struct NearEntry {
-  uint32_t index = 0;  // 0: a free entry
   uint32_t generation = 0;
+  uint32_t index = 0;  // 0: a free entry
   float x = 0;
   float y = 0;
 };
@@ -150,7 +152,7 @@ struct NearIndex {
   // The cell's first free entry becomes the entity's.
   void occupy(uint32_t cell, Entity e, float x, float y) {
     const uint32_t at = cellEnds[cell]++;
-    cellEntries[at] = {e.index, e.generation, x, y};
+    cellEntries[at] = {.generation = e.generation, .index = e.index, .x = x, .y = y};
     places[e.index] = {at, cell};
   }
 };
