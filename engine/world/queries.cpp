@@ -142,17 +142,27 @@ void World::query(const QuerySpec& spec, std::vector<Entity>& out) {
   out.reserve(driverSize);
   uint32_t lastIndex = 0;
   bool inOrder = true;
-  walkDriver([&](Entity e, size_t position) {
-    if (!handleLive(e)) return;
-    for (size_t k = 0; k < otherCount; ++k)
-      if (!others[k]->has(e, position)) return;
-    for (size_t k = 0; k < q.withoutCount; ++k)
-      if (q.without[k]->has(e, position)) return;
-    if (!builtinsPass(e.index)) return;
+  const auto keep = [&](Entity e) {
     inOrder &= e.index >= lastIndex;
     lastIndex = e.index;
     out.push_back(e);
-  });
+  };
+  if (driverPool && otherCount == 0 && q.withoutCount == 0 && (withBits | withoutBits) == 0) {
+    // One pool and nothing else asked (world.all('Body')): its live members,
+    // without a test's loop for each.
+    driverPool->index().forEach([&](Entity e, uint32_t) {
+      if (handleLive(e)) keep(e);
+    });
+  } else {
+    walkDriver([&](Entity e, size_t position) {
+      if (!handleLive(e)) return;
+      for (size_t k = 0; k < otherCount; ++k)
+        if (!others[k]->has(e, position)) return;
+      for (size_t k = 0; k < q.withoutCount; ++k)
+        if (q.without[k]->has(e, position)) return;
+      if (builtinsPass(e.index)) keep(e);
+    });
+  }
   // Every member of the driver was visited once.
   queryVisits_ = driverSize;
   if (inOrder) return;
