@@ -25,14 +25,14 @@ enum AttributeSlot : int { kSlotX, kSlotY, kSlotRotation, kSlotColor };
 
 // Children follow a turned or scaled parent only once told it moved.
 void mark_if_parent(World& world, Entity e) {
-  if (!world.childrenOf(e.index).empty()) world.markMoved(e);
+  if (world.hasChildren(e.index)) world.markMoved(e);
 }
 
 // What a write of a transform's float by slot does besides: the near index
 // told that the entity moved (a turn moves only its children). True when
 // the entity is then marked as moved.
 bool moved_by(World& world, Entity e, int slot) {
-  if (slot == kSlotRotation && world.childrenOf(e.index).empty()) return false;
+  if (slot == kSlotRotation && !world.hasChildren(e.index)) return false;
   world.markMoved(e);
   return true;
 }

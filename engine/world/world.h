@@ -68,6 +68,9 @@ class World {
   void detach(Entity e);
   Entity parentOf(uint32_t slot) const;
   std::vector<Entity> childrenOf(uint32_t slot) const;
+  // Whether the slot has a child, without listing them: asked at every
+  // write of an entity's rotation.
+  bool hasChildren(uint32_t slot) const { return slot != 0 && slot < capacity_ && links_[slot].firstChild != 0; }
   // Inline: the draw lists ask both of every entity every frame.
   uint8_t depthOf(uint32_t slot) const {
     return slot < capacity_ ? uint8_t(hierarchyFlags_[slot] & kDepthMask) : 0;
