@@ -61,6 +61,8 @@ int32_t cellsApart(const NearIndex& ni, uint32_t a, uint32_t b) {
 void widenSlack(NearIndex& ni, uint32_t cell, int32_t apart) {
   uint8_t& cellSlack = ni.cellSlack[cell];
   cellSlack = uint8_t(std::max(int32_t(cellSlack), apart));
+  uint8_t& rowSlack = ni.rowSlack[cell / uint32_t(ni.columns)];
+  rowSlack = uint8_t(std::max(int32_t(rowSlack), apart));
   ni.slackCells = std::max(ni.slackCells, apart);
 }
 
@@ -300,6 +302,7 @@ void World::rebuildNear() {
     ni.cellStarts.assign(1, 0);
     ni.cellEnds.clear();
     ni.cellSlack.clear();
+    ni.rowSlack.clear();
     ni.cellEntries.clear();
     return;
   }
@@ -333,6 +336,7 @@ void World::rebuildNear() {
   ni.cellStarts.assign(cells + 1, 0);
   ni.cellEnds.resize(cells);
   ni.cellSlack.assign(cells, 0);
+  ni.rowSlack.assign(size_t(ni.rows), 0);
   ni.entryCells.resize(count);
   uint32_t* starts = ni.cellStarts.data();
   for (size_t k = 0; k < count; ++k) {
@@ -418,9 +422,12 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
           }
         }
       };
-      const int32_t outerC0 = std::max(0, c0 - slack), outerC1 = std::min(ni.columns - 1, c1 + slack);
+      // A row's cells reach no further than its most.
+      const uint8_t* rowSlack = ni.rowSlack.data();
       for (int32_t row = std::max(0, r0 - slack); row <= std::min(ni.rows - 1, r1 + slack); ++row) {
-        const int32_t rowApart = apart(row, r0, r1);
+        const int32_t rowApart = apart(row, r0, r1), most = rowSlack[row];
+        if (most == 0 || rowApart > most) continue;
+        const int32_t outerC0 = std::max(0, c0 - most), outerC1 = std::min(ni.columns - 1, c1 + most);
         if (rowApart != 0) {
           around(row, rowApart, outerC0, outerC1);
         } else {  // its columns c0 to c1 were scanned above

@@ -122,6 +122,7 @@ struct NearIndex {
   // Per cell: how many cells entries kept in it have left it by at most,
   // and the most of any cell (see World::settleMoved).
   std::vector<uint8_t> cellSlack;
+  std::vector<uint8_t> rowSlack;  // per row of cells, the most of its cells
   int32_t slackCells = 0;
   // Scratch kept between rebuilds to save allocations.
   std::vector<NearEntry> gathered;
