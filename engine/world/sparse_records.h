@@ -53,7 +53,7 @@ class SparseRecords {
 
  private:
   std::vector<uint32_t> recordOf_;          // per slot: its record, 0 for none
-  std::deque<Record> records_ = std::deque<Record>(1);  // the first stays all zero
+  std::deque<Record> records_ = std::deque<Record>(1);  // the first, index 0, is no slot's
   std::vector<uint32_t> free_;              // records given back, reused last first
   static constexpr Record kNone{};
 };
