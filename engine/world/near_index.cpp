@@ -386,6 +386,9 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   const NearEntry* entries = ni.cellEntries.data();
   // The entries of [from, to) within the radius, room made for them first.
   const auto collect = [&](uint32_t from, uint32_t to) {
+    // Two entries a step: a query walks some seventy, the loop's own
+    // counting a sixth of each.
+#pragma GCC unroll 2
     for (uint32_t k = from; k < to; ++k) {
       const double dx = double(entries[k].x) - x, dy = double(entries[k].y) - y;
       const double d2 = dx * dx + dy * dy;
