@@ -131,6 +131,7 @@ class Translator {
       if (head == QuickOp::for_iter_store) q.code[i].op = QuickOp::for_iter_store_back;
     }
     keep_attribute_reads(q);
+    fuse_attribute_updates(q);
     return q;
   }
 
@@ -303,6 +304,44 @@ class Translator {
           break;
         }
         if (!only_pushes(read.op)) break;
+      }
+    }
+  }
+
+  // e.x = e.x + b.vx * dt, e.x += speed * dt, b.age += dt: a kept read,
+  // what adds to it and its store become one instruction for the case of
+  // floats in place. The instructions stay behind it, for every other case
+  // and for the operands it reads from them. d: the form of what is added
+  // (QuickUpdate), plus kUpdateDifference for a difference.
+  static void fuse_attribute_updates(QuickCode& q) {
+    const auto stores = [&](std::size_t k, const QuickInstr& read) {
+      return k < q.code.size() && q.code[k].op == QuickOp::store_kept_attr && q.code[k].a == read.a &&
+             q.code[k].b == read.b;
+    };
+    for (std::size_t i = 0; i + 2 < q.code.size(); ++i) {
+      QuickInstr& read = q.code[i];
+      if (read.op != QuickOp::load_local_attr_kept) continue;
+      const QuickOp next = q.code[i + 1].op;
+      for (const Opcode sum : {Opcode::add, Opcode::subtract}) {
+        const std::uint8_t sign = sum == Opcode::subtract ? kUpdateDifference : 0;
+        const auto fuse = [&](QuickOp op, QuickUpdate form) {
+          read.op = op;
+          read.d = static_cast<std::uint8_t>(form | sign);
+        };
+        if (next == QuickOp::load_local_attr && q.code[i + 2].op == product_op(sum, sl, to_stack) &&
+            stores(i + 3, read)) {
+          fuse(QuickOp::update_attr_product, kUpdateFieldTimesLocal);
+        } else if (!stores(i + 2, read)) {
+          continue;
+        } else if (next == product_op(sum, ll, to_stack)) {
+          fuse(QuickOp::update_attr_product, kUpdateLocalTimesLocal);
+        } else if (next == fused_op(sum, sl, to_stack)) {
+          fuse(QuickOp::update_attr_sum, kUpdateLocal);
+        } else if (next == fused_op(sum, sf, to_stack)) {
+          fuse(QuickOp::update_attr_sum, kUpdateFloat);
+        } else if (next == fused_op(sum, si, to_stack)) {
+          fuse(QuickOp::update_attr_sum, kUpdateInt);
+        }
       }
     }
   }

@@ -61,6 +61,17 @@ namespace kelto_script {
 // e.x = e.x + v: load_local_attr_kept reads the attribute as load_local_attr
 // does and keeps where it lies; the store_kept_attr of the same local and
 // name that ends the statement writes there, or is a store_local_attr.
+// update_attr_product (e.x = e.x + b.vx * dt, e.x += speed * dt) and
+// update_attr_sum (b.age += dt) stand in such a read's place for the whole
+// statement, its instructions after them: d says what is added.
+enum QuickUpdate : std::uint8_t {
+  kUpdateFieldTimesLocal = 0,  // the next instruction's read, times the product's local
+  kUpdateLocalTimesLocal = 2,  // the product's two locals
+  kUpdateLocal = 4,            // the sum's local
+  kUpdateFloat = 6,            // the sum's float constant
+  kUpdateInt = 8,              // the sum's small int
+  kUpdateDifference = 1,       // taken away, not added
+};
 
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function; `walk_on`, in no
@@ -75,7 +86,7 @@ namespace kelto_script {
   X(get_iter) X(unpack)                                                                   \
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
-  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_local_attr_kept) X(store_kept_attr) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
+  X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_local_attr_kept) X(store_kept_attr) X(update_attr_product) X(update_attr_sum) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
   KELTO_QUICK_ATTR_TESTS(X)                                                               \
   X(return_) X(return_nil) X(return_local) X(return_pair) X(walk_on)
 

@@ -60,19 +60,39 @@ KELTO_FAST ComponentObject* field_view(VM& vm, const Value& object, std::uint32_
   return *field >= 0 ? view : nullptr;
 }
 
-// A float of an entity's or a component's row, widened into out as the
-// host reads it.
-KELTO_FAST void widen_float_at(const std::uint8_t* at, Value* out) {
+// The float of an entity's or a component's row at `at`.
+KELTO_FAST float float_at(const std::uint8_t* at) {
   float f;
   std::memcpy(&f, at, sizeof f);
-  Value::store_float32(out, f);
+  return f;
 }
+
+// Where a float attribute of an entity or a float field of a component
+// view lies in its row, as the loop's reads find it, with the entity's
+// attribute slot (-1 for a view's field); null where they go another way.
+KELTO_FAST std::uint8_t* float_in_row(VM& vm, const Value& object, std::uint32_t name, int* slot) {
+  if (object.tag == ValueTag::entity) {
+    *slot = vm.attribute_slot(name);
+    return *slot < 0 ? nullptr : vm.attribute_float(object.entity_handle(), *slot);
+  }
+  *slot = -1;
+  // A view's row is empty without a host, so its float fields need no
+  // test of one.
+  auto* view = static_cast<ComponentObject*>(object_of_kind(object, ObjectKind::component));
+  if (!view || view->flag != 0) return nullptr;
+  const int field = vm.view_field(*view, name);
+  return field >= 0 ? vm.view_float_field(*view, field) : nullptr;
+}
+
+// A float of an entity's or a component's row, widened into out as the
+// host reads it.
+KELTO_FAST void widen_float_at(const std::uint8_t* at, Value* out) { Value::store_float32(out, float_at(at)); }
 
 // The float of an entity's or a component's row at `at` into *f; false
 // where there is none.
 KELTO_FAST bool float_from(const std::uint8_t* at, float* f) {
   if (!at) return false;
-  std::memcpy(f, at, sizeof *f);
+  *f = float_at(at);
   return true;
 }
 
@@ -1349,6 +1369,22 @@ L_call_method_pop: {
         goto fail;                                                                                \
     }                                                                                             \
   }
+// The update's end: the attribute at `at` and `added` summed (or taken
+// away) as floats, narrowed into its place, the entity told of it; the
+// loop goes on at `next`.
+#define KELTO_UPDATE_ATTR(at, slot, added, next)                                            \
+  {                                                                                          \
+    const double x_ = widen_float32(float_at(at));                                           \
+    const double sum_ = (ip->d & kUpdateDifference) ? x_ - (added) : x_ + (added);           \
+    const float f_ = narrow_to_float32(sum_);                                                \
+    std::memcpy((at), &f_, sizeof f_);                                                       \
+    if ((slot) >= 0) {                                                                       \
+      const std::uint64_t entity_ = locals[ip->a].entity_handle();                           \
+      KELTO_TELL_WROTE(entity_, (slot))                                                      \
+    }                                                                                        \
+    ip = (next);                                                                             \
+    KELTO_DISPATCH();                                                                        \
+  }
 // The host writes the attribute over the object, which it read first and
 // leaves in place when it does not answer.
 L_load_attr: {
@@ -1386,6 +1422,45 @@ L_store_kept_attr:
     KELTO_NEXT();
   }
   goto L_store_local_attr;
+// e.x = e.x + b.vx * dt and its kin, as a whole where the attribute and
+// every operand are numbers in place: what is added worked out as the
+// instructions after this one would (they stand behind it, read here for
+// their operands), then written where the read found the attribute, told
+// of as store_kept_attr tells of it. Any other case runs them from the
+// kept read on.
+L_update_attr_product: {
+  int slot = -1, unused_slot = -1;
+  std::uint8_t* const at = float_in_row(*this, locals[ip->a], ip->b, &slot);
+  if (!at) goto L_load_local_attr_kept;
+  double factor = 0.0, by = 0.0;
+  const QuickInstr* product = ip + 1;
+  if ((ip->d & ~kUpdateDifference) == kUpdateFieldTimesLocal) {
+    const std::uint8_t* const field = float_in_row(*this, locals[ip[1].a], ip[1].b, &unused_slot);
+    if (!field) goto L_load_local_attr_kept;
+    factor = widen_float32(float_at(field));
+    product = ip + 2;
+  } else if (!fast::number_as_double(locals[product->a], &factor) ||
+             (locals[product->a].tag != ValueTag::floating && locals[product->b].tag != ValueTag::floating)) {
+    // Two ints multiply exactly, as ints.
+    goto L_load_local_attr_kept;
+  }
+  if (!fast::number_as_double(locals[product->b], &by)) goto L_load_local_attr_kept;
+  KELTO_UPDATE_ATTR(at, slot, factor * by, product + 2)
+}
+L_update_attr_sum: {
+  int slot = -1;
+  std::uint8_t* const at = float_in_row(*this, locals[ip->a], ip->b, &slot);
+  if (!at) goto L_load_local_attr_kept;
+  double added = 0.0;
+  switch (ip->d & ~kUpdateDifference) {
+    case kUpdateLocal:
+      if (!fast::number_as_double(locals[ip[1].b], &added)) goto L_load_local_attr_kept;
+      break;
+    case kUpdateFloat: added = fast::float_of(constants[ip[1].b]); break;
+    default: added = static_cast<double>(fast::small_int(ip[1].b).value); break;
+  }
+  KELTO_UPDATE_ATTR(at, slot, added, ip + 3)
+}
 // value, object.
 L_store_attr: {
   KELTO_WRITE_ATTR(sp[-1], sp[-2], generic)

@@ -263,6 +263,25 @@ const char* const kGame =
     "    b = es[2].Body\n"
     "    b.vx = b.vx * v\n"
     "    return b.vx\n"
+    "def updated(es, v, w):\n"
+    "    # Each form of a whole update, on entities and on views; hits is an\n"
+    "    # int field.\n"
+    "    out = []\n"
+    "    for e in es:\n"
+    "        b = e.Body\n"
+    "        e.y -= b.vx * v\n"
+    "        e.rotation += v * w\n"
+    "        b.vx = b.vx - w * v\n"
+    "        b.vx += 0.25\n"
+    "        e.y -= 2\n"
+    "        b.hits += 1\n"
+    "        out.append((e.y, e.rotation, b.vx, b.hits))\n"
+    "    return out\n"
+    "def updated_gone(es):\n"
+    "    world.destroy(es[1])\n"
+    "    for e in es:\n"
+    "        e.x += 0.5\n"
+    "    return 0\n"
     "def ordered(es):\n"
     "    # Attributes and fields ordered against ints as tests; hits is an int field.\n"
     "    out = []\n"
@@ -443,6 +462,17 @@ class QuickLoopHostRun : public HostRun {
     out.push_back(outcome("kept_refused", {fresh, Value::from_float(2)}));
     out.push_back(outcome("kept_view_refused", {fresh, Value::from_vector2(1, 2)}));
     out.push_back(outcome("kept_view_refused", {fresh, Value::from_float(2)}));
+    // Whole updates: floats, ints (two multiply as ints), values no
+    // number, a sum past a float's range, and an entity gone on the way.
+    out.push_back(outcome("updated_gone", {value_of("make", {Value::from_int(3)})}));
+    for (const auto& [v, w] : std::initializer_list<std::pair<Value, Value>>{
+             {Value::from_float(0.5), Value::from_float(2)},
+             {Value::from_int(3), Value::from_int(2)},
+             {Value::from_int(3), Value::from_float(0.1)},
+             {Value::from_float(1e30), Value::from_float(1e30)},
+             {Value::from_bool(true), Value::from_float(0.5)},
+             {Value::from_vector2(1, 2), Value::from_float(1)}})
+      out.push_back(outcome("updated", {value_of("make", {Value::from_int(4)}), v, w}));
     std::string state;
     for (const Entity& e : entities_of(es)) {
       if (!world.isAlive(e)) {
@@ -528,6 +558,10 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   for (size_t i : {57, 58, 60, 62}) EXPECT_EQ(quick[i].rfind("ok ", 0), 0u) << i << ": " << quick[i];
   EXPECT_EQ(quick[59], quick[12]) << quick[59];
   EXPECT_EQ(quick[61].rfind("fail TypeError", 0), 0u) << quick[61];
+  // Whole updates: a gone entity's failure, then each pair of values.
+  EXPECT_NE(quick[63].find("entity that isn't there"), std::string::npos) << quick[63];
+  for (size_t i = 64; i < 69; ++i) EXPECT_EQ(quick[i].rfind("ok [(", 0), 0u) << i << ": " << quick[i];
+  EXPECT_EQ(quick[69].rfind("fail TypeError", 0), 0u) << quick[69];
 }
 
 }  // namespace

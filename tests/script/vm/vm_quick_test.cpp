@@ -1070,10 +1070,19 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = 0\n    while r < 5:\n        if a.x < 2:\n            break\n        r += 1", "local_attr_lt_i_jt"},
       {"r = 0\n    while a.x >= 0:\n        r = 1\n        break", "local_attr_ge_i_jf"},
       {"r = 0\n    if a.x > 0.5:\n        r = 1", "load_local_attr"},
-      {"a.x = a.x + b\n    r = 0", "load_local_attr_kept"},
       {"a.x = a.x + b\n    r = 0", "store_kept_attr"},
       {"a.x += b.y * 2\n    r = 0", "store_kept_attr"},
       {"a.x = -a.x\n    r = 0", "store_kept_attr"},
+      // A whole update of floats in place is one instruction, the kept
+      // read's instructions behind it; any other sum or product is not.
+      {"a.x = a.x + b\n    r = 0", "update_attr_sum"},
+      {"a.x -= 0.5\n    r = 0", "update_attr_sum"},
+      {"a.x += 3\n    r = 0", "update_attr_sum"},
+      {"a.x += b.y * b\n    r = 0", "update_attr_product"},
+      {"a.x = a.x - b * b\n    r = 0", "update_attr_product"},
+      {"a.x += b.y * 2\n    r = 0", "load_local_attr_kept"},
+      {"a.x = a.x * b\n    r = 0", "load_local_attr_kept"},
+      {"a.x = -a.x\n    r = 0", "load_local_attr_kept"},
       // Another attribute, another object, a call or a jump on the way:
       // the store finds its attribute itself.
       {"a.y = a.x + 1\n    r = 0", "store_local_attr"},
