@@ -249,7 +249,7 @@ void World::settleMoved() {
     }
     ni.moved[kept++] = slot;
   }
-  ni.moved.resize(kept);
+  ni.moved.keepFirst(kept);
   ni.strays = uint32_t(kept);
 }
 
@@ -289,7 +289,6 @@ void World::rebuildNear() {
   }
   for (uint32_t slot : ni.moved) ni.movedFlags[slot] = 0;
   ni.moved.clear();
-  ni.moved.reserve(kNearMovedLimit);
   ni.strays = 0;
   ni.settledMoves = 0;
   ni.valid = 1;

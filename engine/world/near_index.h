@@ -2,6 +2,8 @@
 // lazily, plus the short list of entities moved since that found no place.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +60,27 @@ constexpr int64_t kNearMaxCells = 65536;
 
 constexpr uint32_t kNotPlaced = 0xFFFFFFFFu;
 
+// Up to kNearMovedLimit slot indices in place: a frame appends one for
+// about every entity it moves, and a vector's growth, never needed here,
+// would cost each append its registers.
+struct MovedSlots {
+  std::array<uint32_t, kNearMovedLimit> items{};
+  uint32_t count = 0;
+
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  // Callers test for room first; one past it is dropped.
+  void push_back(uint32_t slot) {
+    if (count < items.size()) items[count++] = slot;
+  }
+  uint32_t& operator[](size_t k) { return items[k]; }
+  uint32_t operator[](size_t k) const { return items[k]; }
+  void keepFirst(size_t n) { count = uint32_t(std::min(n, size_t(count))); }
+  void clear() { count = 0; }
+  const uint32_t* begin() const { return items.data(); }
+  const uint32_t* end() const { return items.data() + count; }
+};
+
 // The clamped cell coordinate of an offset along one axis of the grid, in
 // cells (the offset times the cell's inverse, which, the cell being a power
 // of two, divides exactly).
@@ -111,7 +134,7 @@ struct NearIndex {
   std::vector<uint8_t> movedFlags;   // per slot: listed in moved
   // Slot indices, at most kNearMovedLimit: first those that found no place,
   // tested one by one until the next rebuild, then those waiting to settle.
-  std::vector<uint32_t> moved;
+  MovedSlots moved;
   uint32_t strays = 0;
   // Moves settled since the rebuild: once about every entry has moved
   // kNearMovesPerEntry times, the grid has spread and a rebuild makes it
