@@ -67,13 +67,12 @@ bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* o
     *message = kFrameBudgetExhausted;
     return false;
   }
-  // Tag and handle written apiece: a query of a whole world fills many.
+  // Each item as its two 8-byte halves, the tag with its zero padding: a
+  // query of a whole world fills many, and so the compiler writes two items
+  // a step.
   Value* const items = tuple->items();
   const Entity* const from = entities.data();
-  for (uint32_t i = 0, n = tuple->count; i < n; ++i) {
-    items[i].tag = ValueTag::entity;
-    items[i].bits = from[i].bits();
-  }
+  for (uint32_t i = 0, n = tuple->count; i < n; ++i) Value::store_halves(&items[i], ValueTag::entity, from[i].bits());
   Value::store_object(out, tuple);
   return true;
 }
