@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -326,6 +327,7 @@ class EngineHost final : public Host {
   // A reference to the entity's builtin component or list of that name.
   bool component_reference(Entity e, std::string_view name, Value* out);
   bool make_entity_tuple(const std::vector<Entity>& entities, Value* out, std::string* message);
+  bool make_entity_tuple(std::span<const NearResult> finds, Value* out, std::string* message);
   bool component_from_dict(Entity e, std::string_view name, const DictObject* dict,
                            std::string* message);
   bool remove_named_component(Entity e, std::string_view name);
@@ -357,7 +359,6 @@ class EngineHost final : public Host {
   std::vector<uint8_t> mouse_codes_;
   std::vector<int16_t> gamepad_codes_;
   std::vector<std::string> unmapped_inputs_;
-  std::vector<Entity> near_scratch_;
   std::unordered_set<uint64_t> warned_names_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;

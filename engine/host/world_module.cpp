@@ -60,9 +60,13 @@ void EngineHost::build_query(const VM::CallArgs& args, uint32_t first, uint64_t 
     add_query_name(str_text(items[i]), true, source, query);
 }
 
-bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* out,
-                                   std::string* message) {
-  TupleObject* tuple = vm_ ? vm_->new_tuple_to_fill(static_cast<uint32_t>(entities.size())) : nullptr;
+namespace {
+
+// A tuple of n entities over out, item i's handle bits(i); false, with the
+// budget's message, when the frame has no room for it.
+template <class Bits>
+bool fill_entity_tuple(VM* vm, size_t n, Bits bits, Value* out, std::string* message) {
+  TupleObject* tuple = vm ? vm->new_tuple_to_fill(static_cast<uint32_t>(n)) : nullptr;
   if (!tuple) {
     *message = kFrameBudgetExhausted;
     return false;
@@ -71,10 +75,21 @@ bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* o
   // query of a whole world fills many, and so the compiler writes two items
   // a step.
   Value* const items = tuple->items();
-  const Entity* const from = entities.data();
-  for (uint32_t i = 0, n = tuple->count; i < n; ++i) Value::store_halves(&items[i], ValueTag::entity, from[i].bits());
+  for (uint32_t i = 0, count = tuple->count; i < count; ++i) Value::store_halves(&items[i], ValueTag::entity, bits(i));
   Value::store_object(out, tuple);
   return true;
+}
+
+}  // namespace
+
+bool EngineHost::make_entity_tuple(const std::vector<Entity>& entities, Value* out, std::string* message) {
+  const Entity* const from = entities.data();
+  return fill_entity_tuple(vm_, entities.size(), [from](uint32_t i) { return from[i].bits(); }, out, message);
+}
+
+bool EngineHost::make_entity_tuple(std::span<const NearResult> finds, Value* out, std::string* message) {
+  const NearResult* const from = finds.data();
+  return fill_entity_tuple(vm_, finds.size(), [from](uint32_t i) { return from[i].entityBits(); }, out, message);
 }
 
 bool EngineHost::spawn_entity(const NativeCall& call, Value* out, std::string* message) {
@@ -138,10 +153,10 @@ bool EngineHost::run_world(uint8_t code, const NativeCall& call, Value* out, std
       }
       QuerySpec query;
       build_query(args, 3, 0, query);
-      world_.near(number_as_float32(args.positional[0]),
-                  number_as_float32(args.positional[1]),
-                  number_as_float32(args.positional[2]), query, near_scratch_);
-      return make_entity_tuple(near_scratch_, out, message);
+      return make_entity_tuple(world_.nearFinds(number_as_float32(args.positional[0]),
+                                                number_as_float32(args.positional[1]),
+                                                number_as_float32(args.positional[2]), query),
+                               out, message);
     }
     case kWorldPick: {
       const float x = number_as_float32(positional(args, 0));

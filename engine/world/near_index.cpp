@@ -42,7 +42,6 @@ NearResult nearResult(double distanceSquared, uint32_t slot, uint32_t generation
   return {std::bit_cast<uint64_t>(distanceSquared), uint64_t(slot) << 32 | generation};
 }
 
-Entity foundEntity(const NearResult& r) { return Entity{uint32_t(r.slotAndGeneration >> 32), uint32_t(r.slotAndGeneration)}; }
 
 // Nearest first, ties by slot: the two words as one 128-bit number, which
 // compares without a branch.
@@ -363,13 +362,18 @@ void World::rebuildNear() {
 }
 
 void World::near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out) {
-  out.clear();
-  if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return;
+  const std::span<const NearResult> finds = nearFinds(x, y, radius, spec);
+  out.resize(finds.size());
+  for (size_t k = 0; k < finds.size(); ++k) out[k] = Entity::fromBits(finds[k].entityBits());
+}
+
+std::span<const NearResult> World::nearFinds(float x, float y, float radius, const QuerySpec& spec) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0)) return {};
   NearIndex& ni = near_.get();
   if (ni.valid == 0 || ni.settledMoves > kNearMovesPerEntry * ni.placedCount) rebuildNear();
   if (ni.moved.size() > ni.strays) settleMoved();
   ResolvedQuery q;
-  if (!resolve(spec, q)) return;
+  if (!resolve(spec, q)) return {};
   const double r2 = double(radius) * double(radius);
 
   // Every entry within the radius is written and kept by the count: no
@@ -450,9 +454,8 @@ void World::near(float x, float y, float radius, const QuerySpec& spec, std::vec
   }
   if (q.withCount != 0 || q.withoutCount != 0 || q.withMask != 0 || q.withoutMask != 0)
     found = size_t(std::remove_if(results, results + found,
-                                  [&](const NearResult& r) { return !passes(foundEntity(r), q, nullptr, 0); }) -
+                                  [&](const NearResult& r) { return !passes(Entity::fromBits(r.entityBits()), q, nullptr, 0); }) -
                    results);
   sortNearest(results, found, r2, ni.sortScratch);
-  out.resize(found);
-  for (size_t k = 0; k < found; ++k) out[k] = foundEntity(results[k]);
+  return {results, found};
 }

@@ -28,6 +28,9 @@ struct NearEntry {
 struct NearResult {
   uint64_t distanceBits = 0;
   uint64_t slotAndGeneration = 0;
+
+  // The found entity's handle as Entity::bits has it: slot low, generation high.
+  uint64_t entityBits() const { return slotAndGeneration << 32 | slotAndGeneration >> 32; }
 };
 
 // Room for sortNearest, kept between queries.

@@ -163,6 +163,9 @@ class World {
   void invalidateNear() { near_.get().valid = 0; }
   // Matching entities within radius of (x, y), nearest first, ties by slot.
   void near(float x, float y, float radius, const QuerySpec& spec, std::vector<Entity>& out);
+  // The same finds in the same order, where the index keeps them until its
+  // next query or change.
+  std::span<const NearResult> nearFinds(float x, float y, float radius, const QuerySpec& spec);
   // The position of the slot's entity after all its ancestors' transforms.
   Point2 worldPosition(uint32_t slot) const;
   const NearIndex& nearIndex() const { return near_.get(); }
