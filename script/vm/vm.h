@@ -307,6 +307,10 @@ class VM {
   void push_frame(std::uint32_t function, const Value* args, std::uint32_t count);
   // Runs until the call stack holds entry_depth frames again.
   RunResult dispatch(std::uint64_t entry_depth);
+  // The loop's update_attr_product and update_attr_sum at ip, out of its
+  // way: the instruction to go on at, or null where the kept read's way
+  // must run it.
+  const QuickInstr* update_attribute(const QuickInstr* ip, const Value* locals, const Value* constants);
   // The same, one bytecode instruction at a time through the handlers, with
   // the step observer asked before each: for observed runs and for code
   // that did not verify.

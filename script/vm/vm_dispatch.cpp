@@ -665,6 +665,59 @@ void VM::dispatch_exact(std::uint64_t entry_depth, RunResult& result) {
     KELTO_DISPATCH();                                                               \
   }
 
+// e.x = e.x + b.vx * dt and its kin, as a whole where the attribute and
+// every operand are numbers in place: what is added worked out as the
+// instructions after this one would (they stand behind it, read here for
+// their operands), then written where the read found the attribute, told
+// of as store_kept_attr tells of it. Out of the loop, whose registers are
+// all taken: here the lookups keep theirs.
+const QuickInstr* VM::update_attribute(const QuickInstr* ip, const Value* locals, const Value* constants) {
+  int slot = -1, unused_slot = -1;
+  std::uint8_t* const at = float_in_row(*this, locals[ip->a], ip->b, &slot);
+  if (!at) return nullptr;
+  double added = 0.0;
+  const QuickInstr* next = ip + 3;
+  switch (ip->d & ~kUpdateDifference) {
+    case kUpdateFieldTimesLocal: {
+      const std::uint8_t* const field = float_in_row(*this, locals[ip[1].a], ip[1].b, &unused_slot);
+      double by = 0.0;
+      if (!field || !fast::number_as_double(locals[ip[2].b], &by)) return nullptr;
+      added = widen_float32(float_at(field)) * by;
+      next = ip + 4;
+      break;
+    }
+    case kUpdateLocalTimesLocal: {
+      const Value& a = locals[ip[1].a];
+      const Value& b = locals[ip[1].b];
+      double factor = 0.0, by = 0.0;
+      // Two ints multiply exactly, as ints.
+      if (!fast::number_as_double(a, &factor) || !fast::number_as_double(b, &by) ||
+          (a.tag != ValueTag::floating && b.tag != ValueTag::floating))
+        return nullptr;
+      added = factor * by;
+      break;
+    }
+    case kUpdateLocal:
+      if (!fast::number_as_double(locals[ip[1].b], &added)) return nullptr;
+      break;
+    case kUpdateFloat: added = fast::float_of(constants[ip[1].b]); break;
+    default: added = static_cast<double>(fast::small_int(ip[1].b).value); break;
+  }
+  const double x = widen_float32(float_at(at));
+  const float f = narrow_to_float32((ip->d & kUpdateDifference) ? x - added : x + added);
+  std::memcpy(at, &f, sizeof f);
+  if (slot >= 0) {
+    const std::uint64_t entity = locals[ip->a].entity_handle();
+    if (entity != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) {
+      if (host_->wrote_attribute_slot(entity, slot)) {
+        attribute_told_entity_ = entity;
+        attribute_told_epoch_ = host_epoch_;
+      }
+    }
+  }
+  return next;
+}
+
 RunResult VM::dispatch(std::uint64_t entry_depth) {
   static const void* const kLabels[] = {
       KELTO_QUICK_PLAIN(KELTO_LABEL_PLAIN)
@@ -1369,22 +1422,6 @@ L_call_method_pop: {
         goto fail;                                                                                \
     }                                                                                             \
   }
-// The update's end: the attribute at `at` and `added` summed (or taken
-// away) as floats, narrowed into its place, the entity told of it; the
-// loop goes on at `next`.
-#define KELTO_UPDATE_ATTR(at, slot, added, next)                                            \
-  {                                                                                          \
-    const double x_ = widen_float32(float_at(at));                                           \
-    const double sum_ = (ip->d & kUpdateDifference) ? x_ - (added) : x_ + (added);           \
-    const float f_ = narrow_to_float32(sum_);                                                \
-    std::memcpy((at), &f_, sizeof f_);                                                       \
-    if ((slot) >= 0) {                                                                       \
-      const std::uint64_t entity_ = locals[ip->a].entity_handle();                           \
-      KELTO_TELL_WROTE(entity_, (slot))                                                      \
-    }                                                                                        \
-    ip = (next);                                                                             \
-    KELTO_DISPATCH();                                                                        \
-  }
 // The host writes the attribute over the object, which it read first and
 // leaves in place when it does not answer.
 L_load_attr: {
@@ -1422,44 +1459,13 @@ L_store_kept_attr:
     KELTO_NEXT();
   }
   goto L_store_local_attr;
-// e.x = e.x + b.vx * dt and its kin, as a whole where the attribute and
-// every operand are numbers in place: what is added worked out as the
-// instructions after this one would (they stand behind it, read here for
-// their operands), then written where the read found the attribute, told
-// of as store_kept_attr tells of it. Any other case runs them from the
-// kept read on.
-L_update_attr_product: {
-  int slot = -1, unused_slot = -1;
-  std::uint8_t* const at = float_in_row(*this, locals[ip->a], ip->b, &slot);
-  if (!at) goto L_load_local_attr_kept;
-  double factor = 0.0, by = 0.0;
-  const QuickInstr* product = ip + 1;
-  if ((ip->d & ~kUpdateDifference) == kUpdateFieldTimesLocal) {
-    const std::uint8_t* const field = float_in_row(*this, locals[ip[1].a], ip[1].b, &unused_slot);
-    if (!field) goto L_load_local_attr_kept;
-    factor = widen_float32(float_at(field));
-    product = ip + 2;
-  } else if (!fast::number_as_double(locals[product->a], &factor) ||
-             (locals[product->a].tag != ValueTag::floating && locals[product->b].tag != ValueTag::floating)) {
-    // Two ints multiply exactly, as ints.
-    goto L_load_local_attr_kept;
-  }
-  if (!fast::number_as_double(locals[product->b], &by)) goto L_load_local_attr_kept;
-  KELTO_UPDATE_ATTR(at, slot, factor * by, product + 2)
-}
+// e.x = e.x + b.vx * dt and its kin (VM::update_attribute).
+L_update_attr_product:
 L_update_attr_sum: {
-  int slot = -1;
-  std::uint8_t* const at = float_in_row(*this, locals[ip->a], ip->b, &slot);
-  if (!at) goto L_load_local_attr_kept;
-  double added = 0.0;
-  switch (ip->d & ~kUpdateDifference) {
-    case kUpdateLocal:
-      if (!fast::number_as_double(locals[ip[1].b], &added)) goto L_load_local_attr_kept;
-      break;
-    case kUpdateFloat: added = fast::float_of(constants[ip[1].b]); break;
-    default: added = static_cast<double>(fast::small_int(ip[1].b).value); break;
-  }
-  KELTO_UPDATE_ATTR(at, slot, added, ip + 3)
+  const QuickInstr* const next = update_attribute(ip, locals, constants);
+  if (!next) goto L_load_local_attr_kept;
+  ip = next;
+  KELTO_DISPATCH();
 }
 // value, object.
 L_store_attr: {
