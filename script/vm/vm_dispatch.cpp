@@ -1070,8 +1070,8 @@ L_test_local_jt: {
       read_ = view_ && float_from(view_float_field(*view_, field_), &f_);            \
     }                                                                                \
     if (!read_) goto generic;                                                        \
-    const double x_ = f_, k_ = static_cast<std::int16_t>(ip->b);                     \
-    KELTO_TEST_##dst(x_ holds k_)                                                    \
+    const float k_ = static_cast<std::int16_t>(ip->b);                               \
+    KELTO_TEST_##dst(f_ holds k_)                                                    \
   }
 KELTO_ATTR_TEST_CASE(lt, <, jf)
 KELTO_ATTR_TEST_CASE(le, <=, jf)
