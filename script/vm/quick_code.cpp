@@ -132,6 +132,7 @@ class Translator {
     }
     keep_attribute_reads(q);
     fuse_attribute_updates(q);
+    fuse_remainder_tests(q);
     return q;
   }
 
@@ -343,6 +344,20 @@ class Translator {
           fuse(QuickOp::update_attr_sum, kUpdateInt);
         }
       }
+    }
+  }
+
+  // i % 10 == 0 as a jump's test: the modulo of a local by a small int and
+  // the jump on its equality to another become one instruction; the jump
+  // stays behind it for the cases it leaves to the modulo.
+  static void fuse_remainder_tests(QuickCode& q) {
+    for (std::size_t i = 0; i + 1 < q.code.size(); ++i) {
+      if (q.code[i].op != QuickOp::modulo_li_s) continue;
+      const QuickOp test = q.code[i + 1].op;
+      if (test == fused_op(Opcode::compare_eq, si, jump_false) || test == fused_op(Opcode::compare_ne, si, jump_true))
+        q.code[i].op = QuickOp::local_remainder_eq_jf;
+      else if (test == fused_op(Opcode::compare_eq, si, jump_true) || test == fused_op(Opcode::compare_ne, si, jump_false))
+        q.code[i].op = QuickOp::local_remainder_eq_jt;
     }
   }
 

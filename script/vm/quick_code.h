@@ -58,6 +58,11 @@ namespace kelto_script {
   X(local_attr_lt_i_jf) X(local_attr_le_i_jf) X(local_attr_gt_i_jf) X(local_attr_ge_i_jf) \
   X(local_attr_lt_i_jt) X(local_attr_le_i_jt) X(local_attr_gt_i_jt) X(local_attr_ge_i_jt)
 
+// if i % 10 == 0: (and != as the opposite jump): a modulo_li_s and the
+// compare_eq_si or compare_ne_si jump after it, as local_remainder_eq_jf or
+// _jt in the modulo's place: a, b the modulo's; the compared int and the
+// jump are the next instruction's, which stays behind it.
+
 // e.x = e.x + v: load_local_attr_kept reads the attribute as load_local_attr
 // does and keeps where it lies; the store_kept_attr of the same local and
 // name that ends the statement writes there, or is a store_local_attr.
@@ -87,7 +92,7 @@ enum QuickUpdate : std::uint8_t {
   X(unpack_store2)                                                                        \
   X(build_list) X(build_tuple) X(build_vec2) X(call) X(call_keyword) X(call_method)       \
   X(call_method_pop) X(load_attr) X(store_attr) X(load_local_attr) X(store_local_attr) X(load_local_attr_kept) X(store_kept_attr) X(update_attr_product) X(update_attr_sum) X(load_component) X(move_local_component) X(renew_local_component) X(load_field) X(store_field)                                       \
-  KELTO_QUICK_ATTR_TESTS(X)                                                               \
+  KELTO_QUICK_ATTR_TESTS(X) X(local_remainder_eq_jf) X(local_remainder_eq_jt)             \
   X(return_) X(return_nil) X(return_local) X(return_pair) X(walk_on)
 
 enum class QuickOp : std::uint16_t {

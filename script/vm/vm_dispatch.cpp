@@ -1048,6 +1048,23 @@ L_test_local_jt: {
   ip += t ? ip->c + 1 : 1;
   KELTO_DISPATCH();
 }
+// if i % 10 == 0: an int local's remainder by the int, against the next
+// instruction's int, with that instruction's jump (on false or on true);
+// anything else runs the modulo, then the test after it as it stands.
+#define KELTO_REMAINDER_TEST(jump_if)                                                       \
+  {                                                                                       \
+    const Value& x_ = locals[ip->a];                                                      \
+    const std::int64_t k_ = fast::small_int(ip->b).value;                                 \
+    if (x_.tag != ValueTag::integer || k_ == 0) goto L_modulo_li_s;                       \
+    const bool equal_ = floor_modulo(x_.as_int(), k_) == fast::small_int(ip[1].b).value;  \
+    ip += equal_ == (jump_if) ? ip[1].c + 2 : 2;                                          \
+    KELTO_DISPATCH();                                                                     \
+  }
+L_local_remainder_eq_jf:
+  KELTO_REMAINDER_TEST(false)
+L_local_remainder_eq_jt:
+  KELTO_REMAINDER_TEST(true)
+#undef KELTO_REMAINDER_TEST
 // e.x > 320 and the like with e a local: a float of the entity's or the
 // view's row, or a Vector2's, ordered against the int as it is. The float's
 // widening reads back as the float and the int is a float, so the two order

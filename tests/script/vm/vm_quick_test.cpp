@@ -568,6 +568,24 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
       "    shared = [d, VALS[j]]\n"
       "    LOOPED = [shared, shared, d]\n"
       "    return LOOPED[0] is LOOPED[1], LOOPED[2]['self'] is LOOPED[0][0], LOOPED[2]['w'] + i\n"
+      "def remainders(i, j):\n"
+      "    # Remainders of a local by an int as tests: both signs, both jumps,\n"
+      "    # a float local, and a zero divisor.\n"
+      "    out = []\n"
+      "    for n in range(i - 9, i + 9):\n"
+      "        if n % 3 == 0:\n"
+      "            out.append(n)\n"
+      "        if n % -4 != 1:\n"
+      "            out.append(-n)\n"
+      "        while n % 7 != 3:\n"
+      "            n += 1\n"
+      "        out.append(n)\n"
+      "    x = i * 0.5\n"
+      "    if x % 2 == 0:\n"
+      "        out.append(x)\n"
+      "    if i > 18 and i % 0 == 0:\n"
+      "        out.append(0)\n"
+      "    return out\n"
       "def wide(i, j):\n"
       "    w = 4090 + i * 3\n"
       "    return (len(format(VALS[i], str(w))), len('{:>{}}'.format(VALS[j], w)),\n"
@@ -581,7 +599,8 @@ TEST(VmQuickLoop, LoopsCallsAndFailuresAgreeWithTheExactLoop) {
                      "main.defaults", "main.too_many", "main.methods", "main.texts", "main.truth",
                      "main.globals_too", "main.grow", "main.recurse", "main.stores",
                      "main.local_stores", "main.keywords", "main.plans", "main.chars",
-                     "main.chains", "main.bounds", "main.statements", "main.kept", "main.wide"},
+                     "main.chains", "main.bounds", "main.statements", "main.kept", "main.wide",
+                     "main.remainders"},
                     pairs);
 }
 
@@ -1070,6 +1089,10 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = 0\n    while r < 5:\n        if a.x < 2:\n            break\n        r += 1", "local_attr_lt_i_jt"},
       {"r = 0\n    while a.x >= 0:\n        r = 1\n        break", "local_attr_ge_i_jf"},
       {"r = 0\n    if a.x > 0.5:\n        r = 1", "load_local_attr"},
+      {"r = 0\n    if a % 10 == 0:\n        r = 1", "local_remainder_eq_jf"},
+      {"r = 0\n    if a % 10 != 3:\n        r = 1", "local_remainder_eq_jt"},
+      {"r = 0\n    while a % 2 == 1:\n        a += 1", "local_remainder_eq_jf"},
+      {"r = 0\n    if a % 10 == b:\n        r = 1", "modulo_li_s"},
       {"a.x = a.x + b\n    r = 0", "store_kept_attr"},
       {"a.x += b.y * 2\n    r = 0", "store_kept_attr"},
       {"a.x = -a.x\n    r = 0", "store_kept_attr"},
