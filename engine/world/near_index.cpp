@@ -42,7 +42,6 @@ NearResult nearResult(double distanceSquared, uint32_t slot, uint32_t generation
   return {std::bit_cast<uint64_t>(distanceSquared), uint64_t(slot) << 32 | generation};
 }
 
-
 // Nearest first, ties by slot: the two words as one 128-bit number, which
 // compares without a branch.
 inline bool nearer(const NearResult& a, const NearResult& b) {

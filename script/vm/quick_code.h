@@ -58,10 +58,10 @@ namespace kelto_script {
   X(local_attr_lt_i_jf) X(local_attr_le_i_jf) X(local_attr_gt_i_jf) X(local_attr_ge_i_jf) \
   X(local_attr_lt_i_jt) X(local_attr_le_i_jt) X(local_attr_gt_i_jt) X(local_attr_ge_i_jt)
 
-// if i % 10 == 0: (and != as the opposite jump): a modulo_li_s and the
-// compare_eq_si or compare_ne_si jump after it, as local_remainder_eq_jf or
-// _jt in the modulo's place: a, b the modulo's; the compared int and the
-// jump are the next instruction's, which stays behind it.
+// if i % 10 == 0 (or != 0, the opposite jump): local_remainder_eq_jf or _jt
+// stands in the place of a modulo_li_s whose compare_eq_si or compare_ne_si
+// jump follows it: a and b are the modulo's, the compared int and the jump
+// the next instruction's, which stays behind it.
 
 // e.x = e.x + v: load_local_attr_kept reads the attribute as load_local_attr
 // does and keeps where it lies; the store_kept_attr of the same local and
