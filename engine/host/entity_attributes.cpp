@@ -1,6 +1,7 @@
 // An entity's own engine attributes as scripts read and assign them: its
 // transform, layer, visibility, name, place in the hierarchy, flip and tint,
 // and None assigned to a component name to remove that component.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -105,17 +106,36 @@ bool EngineHost::read_attribute_slot(std::uint64_t entity, int slot, Value* out)
   }
 }
 
+namespace {
+// An entity's attributes as a row by slot: x, y and rotation are its
+// transform's floats; the tint is not one.
+constexpr int32_t kAttributeFloats[] = {offsetof(Transform, x), offsetof(Transform, y),
+                                        offsetof(Transform, rotation), -1};
+static_assert(kSlotX == 0 && kSlotY == 1 && kSlotRotation == 2 && kSlotColor == 3);
+}  // namespace
+
 bool EngineHost::attribute_row(std::uint64_t entity, ComponentRow* out) {
-  // By slot: x, y and rotation are the transform's floats; the tint is not one.
-  static constexpr int32_t kFloatSlots[] = {offsetof(Transform, x), offsetof(Transform, y),
-                                            offsetof(Transform, rotation), -1};
-  static_assert(kSlotX == 0 && kSlotY == 1 && kSlotRotation == 2 && kSlotColor == 3);
   *out = ComponentRow{};
   const Entity e = Entity::fromBits(entity);
   if (e.isNull() || !world_.isAlive(e)) return false;
   out->bytes = reinterpret_cast<uint8_t*>(&world_.transform(e.index));
-  out->float_offsets = kFloatSlots;
-  out->fields = static_cast<uint32_t>(std::size(kFloatSlots));
+  out->float_offsets = kAttributeFloats;
+  out->fields = static_cast<uint32_t>(std::size(kAttributeFloats));
+  return true;
+}
+
+bool EngineHost::attribute_rows(AttributeRows* out) {
+  // A live slot holds its own index and its generation: as 8 bytes, the
+  // handle's bits (slot low, generation high).
+  static_assert(sizeof(EntitySlot) == 8 && offsetof(EntitySlot, index) == 0 &&
+                offsetof(EntitySlot, generation) == 4);
+  static_assert(std::endian::native == std::endian::little);
+  out->handles = reinterpret_cast<const uint8_t*>(world_.slotData());
+  out->slots = world_.capacity();
+  out->bytes = reinterpret_cast<uint8_t*>(world_.transformData());
+  out->stride = sizeof(Transform);
+  out->float_offsets = kAttributeFloats;
+  out->fields = static_cast<uint32_t>(std::size(kAttributeFloats));
   return true;
 }
 

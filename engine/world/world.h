@@ -88,6 +88,10 @@ class World {
   Entity findByName(std::string_view name) const;
 
   uint32_t capacity() const { return capacity_; }
+  // The slots and transforms by slot, for readers that find many entities'
+  // transforms at once (as handleLive finds them live).
+  const EntitySlot* slotData() const { return slots_.data(); }
+  Transform* transformData() { return transforms_.data(); }
   uint32_t liveCount() const { return liveCount_; }
   uint32_t spawnCursor() const { return spawnCursor_; }
 

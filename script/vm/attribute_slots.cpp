@@ -32,7 +32,14 @@ void VM::refresh_view_row(ComponentObject& view) {
 }
 
 void VM::refresh_attribute_row(std::uint64_t entity) {
-  if (!host_ || !host_->attribute_row(entity, &attribute_row_)) attribute_row_ = ComponentRow{};
+  // Games read the attributes of many entities an epoch: their rows found
+  // in the host's array by slot rather than by a call for each.
+  if (attribute_rows_epoch_ != host_epoch_) {
+    has_attribute_rows_ = host_ && host_->attribute_rows(&attribute_rows_);
+    attribute_rows_epoch_ = host_epoch_;
+  }
+  if (has_attribute_rows_) attribute_row_ = attribute_rows_.row(entity);
+  else if (!host_ || !host_->attribute_row(entity, &attribute_row_)) attribute_row_ = ComponentRow{};
   attribute_entity_ = entity;
   attribute_epoch_ = host_epoch_;
 }

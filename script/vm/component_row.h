@@ -2,7 +2,9 @@
 // to the VM for reads and writes of float fields in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kelto_script {
 
@@ -20,6 +22,31 @@ struct ComponentRow {
     if (static_cast<std::uint32_t>(field) >= fields) return nullptr;
     const std::int32_t at = float_offsets[field];
     return at >= 0 ? bytes + at : nullptr;
+  }
+};
+
+// Every live entity's attribute row at once, for a host that keeps them in
+// one array by slot: an entity (slot low, generation high) is live when its
+// slot's handle is the entity, and its row lies `stride` bytes a slot on.
+// Good while the host epoch stands, as a row is.
+struct AttributeRows {
+  // By slot, 8 bytes each: the live entity's handle as those bits, anything
+  // else for a free slot. Slot 0 is never live.
+  const std::uint8_t* handles = nullptr;
+  std::uint32_t slots = 0;
+  std::uint8_t* bytes = nullptr;  // slot 0's row
+  std::uint32_t stride = 0;
+  const std::int32_t* float_offsets = nullptr;
+  std::uint32_t fields = 0;
+
+  // The entity's row, or the empty row for one not live.
+  ComponentRow row(std::uint64_t entity) const {
+    const auto slot = static_cast<std::uint32_t>(entity);
+    if (slot - 1u >= slots - 1u) return {};
+    std::uint64_t handle;
+    std::memcpy(&handle, handles + std::size_t(slot) * sizeof handle, sizeof handle);
+    if (handle != entity) return {};
+    return {bytes + std::size_t(slot) * stride, float_offsets, fields};
   }
 };
 

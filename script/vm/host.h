@@ -109,6 +109,12 @@ class Host {
     *out = ComponentRow{};
     return false;
   }
+  // The same for every live entity at once, for a host that keeps them in
+  // one array; false for one that does not, which is asked by entity.
+  virtual bool attribute_rows(AttributeRows* out) {
+    *out = AttributeRows{};
+    return false;
+  }
   // What follows a number the VM wrote in place into a float of that row
   // (narrowed as write_attribute_slot narrows it), which a host that gives
   // rows does here as its write would. True when further such writes to

@@ -853,6 +853,11 @@ class VM {
   std::uint64_t attribute_entity_ = 0;
   std::uint64_t attribute_epoch_ = 0;
   ComponentRow attribute_row_;
+  // The host's rows of every entity (Host::attribute_rows), asked for once
+  // an epoch; has_attribute_rows_ false where it keeps none.
+  AttributeRows attribute_rows_;
+  std::uint64_t attribute_rows_epoch_ = 0;
+  bool has_attribute_rows_ = false;
   // The entity whose float written in place the host last said needs no
   // more telling (Host::wrote_attribute_slot), at its epoch.
   std::uint64_t attribute_told_entity_ = 0;
