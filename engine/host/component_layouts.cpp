@@ -2,6 +2,7 @@
 // components, field reads and writes by index and by name, whole components
 // from dicts and bools, and the rule by which a script number becomes a
 // 32-bit engine int.
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -225,6 +226,24 @@ bool EngineHost::component_row(std::uint64_t entity, std::uint32_t component, Co
   if (!store || !store->pool->carries(Entity::fromBits(entity), &out->bytes)) return false;
   out->float_offsets = store->float_offsets.data();
   out->fields = out->bytes ? static_cast<uint32_t>(store->float_offsets.size()) : 0;
+  return true;
+}
+
+bool EngineHost::component_rows(std::uint32_t component, ComponentRows* out) {
+  *out = ComponentRows{};
+  DeclaredStore* store = declared_store(component);
+  if (!store) return false;
+  using Entry = EntityRowMap::Entry;
+  static_assert(sizeof(Entry) == 12 && offsetof(Entry, generation) == 4 && offsetof(Entry, row) == 8);
+  ComponentPool& pool = *store->pool;
+  out->positions = pool.index().positionData();
+  out->slots = static_cast<uint32_t>(pool.index().positionCount());
+  out->entries = reinterpret_cast<const uint8_t*>(pool.index().entryData());
+  out->bytes = pool.bytes();
+  out->row_size = pool.rowSize();
+  out->byte_count = pool.data().size();
+  out->float_offsets = store->float_offsets.data();
+  out->fields = static_cast<uint32_t>(store->float_offsets.size());
   return true;
 }
 

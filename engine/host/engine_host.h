@@ -101,6 +101,7 @@ class EngineHost final : public Host {
   bool component_row(std::uint64_t entity, std::uint32_t component, ComponentRow* out) override;
   bool attribute_row(std::uint64_t entity, ComponentRow* out) override;
   bool attribute_rows(AttributeRows* out) override;
+  bool component_rows(std::uint32_t component, ComponentRows* out) override;
   bool set_component(std::uint64_t entity, std::string_view component, const Value& value,
                      std::string* message) override;
   bool has_component_named(std::uint64_t entity, std::string_view component) override;

@@ -56,6 +56,7 @@ class ComponentPool {
   const EntityRowMap& index() const { return index_; }
   const std::vector<uint32_t>& freeRows() const { return freeRows_; }
   const std::vector<uint8_t>& data() const { return data_; }
+  uint8_t* bytes() { return data_.data(); }
   // The heap bytes the pool holds: its name, fields, entity map and rows.
   uint64_t memoryEstimate() const;
 

@@ -46,6 +46,11 @@ class EntityRowMap {
   bool erase(Entity e);
   void clear();
 
+  // The by-slot positions (entry + 1; 0 none) and the dense entries, for
+  // readers that find many entities' rows at once.
+  const uint32_t* positionData() const { return positions_.data(); }
+  size_t positionCount() const { return positions_.size(); }
+  const Entry* entryData() const { return entries_.data(); }
   // Visits every entry in the dense order.
   template <class F>
   void forEach(F&& visit) const {

@@ -27,8 +27,26 @@ int VM::look_up_attribute_slot(std::uint32_t name) {
 }
 
 void VM::refresh_view_row(ComponentObject& view) {
-  if (!host_ || !host_->component_row(view.entity, view.component, &view.row)) view.row = ComponentRow{};
+  if (!component_row_of(view.entity, view.component, &view.row)) view.row = ComponentRow{};
   view.row_epoch = host_epoch_;
+}
+
+bool VM::component_row_asked(std::uint64_t entity, std::uint32_t component, ComponentRow* out) {
+  *out = ComponentRow{};
+  if (!host_) return false;
+  // Games read one component of many entities an epoch: its rows found in
+  // the host's arrays rather than by a call for each. Components are the
+  // program's declared ones, few.
+  if (component < program_->components.size()) {
+    if (component_rows_.size() <= component) component_rows_.resize(program_->components.size());
+    KeptComponentRows& kept = component_rows_[component];
+    if (kept.epoch != host_epoch_) {
+      kept.has = host_->component_rows(component, &kept.rows);
+      kept.epoch = host_epoch_;
+    }
+    if (kept.has) return kept.rows.row(entity, out);
+  }
+  return host_->component_row(entity, component, out);
 }
 
 void VM::refresh_attribute_row(std::uint64_t entity) {

@@ -72,6 +72,14 @@ class Host {
     *out = ComponentRow{};
     return has_component(entity, component);
   }
+  // The same for every carrier of the component at once, for a host that
+  // keeps them in one array; false for one that does not, or has no such
+  // component yet, which is asked by entity.
+  virtual bool component_rows(std::uint32_t component, ComponentRows* out) {
+    (void)component;
+    *out = ComponentRows{};
+    return false;
+  }
   virtual bool set_component(std::uint64_t entity, std::string_view component,
                              const Value& value, std::string* message) = 0;
   virtual bool has_component_named(std::uint64_t entity, std::string_view component) = 0;

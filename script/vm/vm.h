@@ -614,6 +614,16 @@ class VM {
       refresh_attribute_row(entity);
     return attribute_row_.float_at(slot);
   }
+  // A carrier's row of a declared component (Host::component_row), found
+  // in the host's rows of every carrier where it keeps them, asked for once
+  // an epoch; false for no carrier or no host.
+  [[gnu::always_inline]] bool component_row_of(std::uint64_t entity, std::uint32_t component, ComponentRow* out) {
+    if (component < component_rows_.size()) [[likely]] {
+      const KeptComponentRows& kept = component_rows_[component];
+      if (kept.epoch == host_epoch_ && kept.has) return kept.rows.row(entity, out);
+    }
+    return component_row_asked(entity, component, out);
+  }
   // The view, made or made over, of the entity's component by index, with
   // the row the host gave for it.
   void make_view_over(ComponentObject& view, std::uint64_t entity, std::uint16_t component, const ComponentRow& row) {
@@ -858,6 +868,13 @@ class VM {
   AttributeRows attribute_rows_;
   std::uint64_t attribute_rows_epoch_ = 0;
   bool has_attribute_rows_ = false;
+  // The same for each declared component by index (Host::component_rows).
+  struct KeptComponentRows {
+    ComponentRows rows;
+    std::uint64_t epoch = 0;
+    bool has = false;
+  };
+  std::vector<KeptComponentRows> component_rows_;
   // The entity whose float written in place the host last said needs no
   // more telling (Host::wrote_attribute_slot), at its epoch.
   std::uint64_t attribute_told_entity_ = 0;
@@ -891,6 +908,9 @@ class VM {
   int look_up_view_field(const ComponentObject& view, std::uint32_t name);
   [[gnu::noinline]] void refresh_view_row(ComponentObject& view);
   [[gnu::noinline]] void refresh_attribute_row(std::uint64_t entity);
+  // component_row_of where the kept rows do not answer: asked for anew, or
+  // the host asked for the one row.
+  [[gnu::noinline]] bool component_row_asked(std::uint64_t entity, std::uint32_t component, ComponentRow* out);
   MethodObject* call_method_object_ = nullptr;  // reused by every value method call
   std::string text_scratch_;                     // formatting's text, reused
   mutable ScratchBlocks scratch_blocks_;         // sorts' arrays, deep walks' stacks

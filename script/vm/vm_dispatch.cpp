@@ -1513,8 +1513,7 @@ local_then_handler: {
 // handler's to report.
 #define KELTO_MAKE_VIEW(object, view)                                                         \
   ComponentRow row_;                                                                        \
-  if ((object).tag != ValueTag::entity || !host_ ||                                         \
-      !host_->component_row((object).entity_handle(), ip->b, &row_))                        \
+  if ((object).tag != ValueTag::entity || !component_row_of((object).entity_handle(), ip->b, &row_)) \
     goto generic;                                                                           \
   ComponentObject* const view = new_view_with_row((object).entity_handle(), ip->b, row_);   \
   if (!view) goto generic;
@@ -1529,8 +1528,8 @@ L_load_component: {
 L_renew_local_component: {
   auto* const kept = static_cast<ComponentObject*>(object_of_kind(locals[ip->d], ObjectKind::component));
   ComponentRow row_;
-  if (!kept || kept->persistent() || locals[ip->a].tag != ValueTag::entity || !host_ ||
-      !host_->component_row(locals[ip->a].entity_handle(), ip->b, &row_) || !heap_.pay_frame(sizeof(ComponentObject)))
+  if (!kept || kept->persistent() || locals[ip->a].tag != ValueTag::entity ||
+      !component_row_of(locals[ip->a].entity_handle(), ip->b, &row_) || !heap_.pay_frame(sizeof(ComponentObject)))
     goto L_move_local_component;
   make_view_over(*kept, locals[ip->a].entity_handle(), ip->b, row_);
   KELTO_NEXT();

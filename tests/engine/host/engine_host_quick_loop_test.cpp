@@ -277,6 +277,13 @@ const char* const kGame =
     "        b.hits += 1\n"
     "        out.append((e.y, e.rotation, b.vx, b.hits))\n"
     "    return out\n"
+    "def slot_taken(es):\n"
+    "    # A handle whose slot a new entity took: the component found is not\n"
+    "    # the new one's.\n"
+    "    world.destroy(es[0])\n"
+    "    e = world.spawn(x=5, Body={'vx': 9.0, 'hits': 1, 'tag': 'n'})\n"
+    "    b = es[0].Body\n"
+    "    return (e.Body.vx, b.vx)\n"
     "def updated_gone(es):\n"
     "    world.destroy(es[1])\n"
     "    for e in es:\n"
@@ -465,6 +472,7 @@ class QuickLoopHostRun : public HostRun {
     // Whole updates: floats, ints (two multiply as ints), values no
     // number, a sum past a float's range, and an entity gone on the way.
     out.push_back(outcome("updated_gone", {value_of("make", {Value::from_int(3)})}));
+    out.push_back(outcome("slot_taken", {value_of("make", {Value::from_int(2)})}));
     for (const auto& [v, w] : std::initializer_list<std::pair<Value, Value>>{
              {Value::from_float(0.5), Value::from_float(2)},
              {Value::from_int(3), Value::from_int(2)},
@@ -558,10 +566,12 @@ TEST_F(QuickLoopHostRun, EntityAttributesFieldsAndEngineMethodsAgreeWithTheExact
   for (size_t i : {57, 58, 60, 62}) EXPECT_EQ(quick[i].rfind("ok ", 0), 0u) << i << ": " << quick[i];
   EXPECT_EQ(quick[59], quick[12]) << quick[59];
   EXPECT_EQ(quick[61].rfind("fail TypeError", 0), 0u) << quick[61];
-  // Whole updates: a gone entity's failure, then each pair of values.
+  // Whole updates: a gone entity's failure, a component not found through
+  // a handle whose slot was taken again, then each pair of values.
   EXPECT_NE(quick[63].find("entity that isn't there"), std::string::npos) << quick[63];
-  for (size_t i = 64; i < 69; ++i) EXPECT_EQ(quick[i].rfind("ok [(", 0), 0u) << i << ": " << quick[i];
-  EXPECT_EQ(quick[69].rfind("fail TypeError", 0), 0u) << quick[69];
+  EXPECT_EQ(quick[64].rfind("fail ", 0), 0u) << quick[64];
+  for (size_t i = 65; i < 70; ++i) EXPECT_EQ(quick[i].rfind("ok [(", 0), 0u) << i << ": " << quick[i];
+  EXPECT_EQ(quick[70].rfind("fail TypeError", 0), 0u) << quick[70];
 }
 
 }  // namespace
