@@ -152,6 +152,14 @@ class Host {
   virtual const DirectRow* direct_natives() const { return nullptr; }
 };
 
+inline void VM::tell_wrote_attribute(std::uint64_t entity, int slot) {
+  if (entity == attribute_told_entity_ && attribute_told_epoch_ == host_epoch_) return;
+  if (host_->wrote_attribute_slot(entity, slot)) {
+    attribute_told_entity_ = entity;
+    attribute_told_epoch_ = host_epoch_;
+  }
+}
+
 inline bool VM::call_direct(std::int32_t row, Value* callee_slot, std::uint32_t argc) {
   if (!direct_natives_ || static_cast<std::uint32_t>(row) >= kEngineNameCount) return false;
   const DirectRow& d = direct_natives_[row];

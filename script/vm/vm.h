@@ -614,6 +614,9 @@ class VM {
       refresh_attribute_row(entity);
     return attribute_row_.float_at(slot);
   }
+  // The host told of an entity's attribute written in place, unless it
+  // said the entity needs no more telling. Defined in host.h.
+  [[gnu::always_inline]] inline void tell_wrote_attribute(std::uint64_t entity, int slot);
   // A carrier's row of a declared component (Host::component_row), found
   // in the host's rows of every carrier where it keeps them, asked for once
   // an epoch; false for no carrier or no host.

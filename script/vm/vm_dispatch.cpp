@@ -706,15 +706,7 @@ const QuickInstr* VM::update_attribute(const QuickInstr* ip, const Value* locals
   const double x = widen_float32(float_at(at));
   const float f = narrow_to_float32((ip->d & kUpdateDifference) ? x - added : x + added);
   std::memcpy(at, &f, sizeof f);
-  if (slot >= 0) {
-    const std::uint64_t entity = locals[ip->a].entity_handle();
-    if (entity != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) {
-      if (host_->wrote_attribute_slot(entity, slot)) {
-        attribute_told_entity_ = entity;
-        attribute_told_epoch_ = host_epoch_;
-      }
-    }
-  }
+  if (slot >= 0) tell_wrote_attribute(locals[ip->a].entity_handle(), slot);
   return next;
 }
 
@@ -1403,15 +1395,6 @@ L_call_method_pop: {
       goto fail;                                                                                  \
     }                                                                                             \
   }
-// The host told of an entity's attribute written in place, unless it said
-// the entity needs no more telling.
-#define KELTO_TELL_WROTE(entity, slot)                                              \
-  if ((entity) != attribute_told_entity_ || attribute_told_epoch_ != host_epoch_) { \
-    if (host_->wrote_attribute_slot((entity), (slot))) {                            \
-      attribute_told_entity_ = (entity);                                            \
-      attribute_told_epoch_ = host_epoch_;                                          \
-    }                                                                               \
-  }
 // The same for a write of value; a refused value is the handler's to
 // report, and it tries the write again. A number goes into a float field
 // or attribute in place (the host told of the attribute, unless it said
@@ -1424,7 +1407,7 @@ L_call_method_pop: {
     if (slot_ < 0) goto fail;                                                                        \
     std::uint8_t* const at_ = attribute_float(entity_, slot_);                                       \
     if (at_ && narrow_number_at(at_, (value))) {                                                     \
-      KELTO_TELL_WROTE(entity_, slot_)                                                               \
+      tell_wrote_attribute(entity_, slot_);                                                          \
     } else if (!host_->write_attribute_slot(entity_, slot_, (value))) {                              \
       goto fail;                                                                                     \
     }                                                                                                \
@@ -1470,7 +1453,7 @@ L_store_kept_attr:
   if (kept_at && kept_epoch == host_epoch_ && narrow_number_at(kept_at, sp[-1])) {
     if (locals[ip->a].tag == ValueTag::entity) {
       const std::uint64_t entity_ = locals[ip->a].entity_handle();
-      KELTO_TELL_WROTE(entity_, attribute_slot(ip->b))
+      tell_wrote_attribute(entity_, attribute_slot(ip->b));
     }
     --sp;
     KELTO_NEXT();
