@@ -36,8 +36,6 @@ Archive openArchive(const uint8_t* data, size_t size) {
   return Archive(archive);
 }
 
-bool isDirectoryName(const char* name, size_t length) { return length > 0 && name[length - 1] == '/'; }
-
 // Reads the entry's content, which must be exactly the recorded size; the
 // buffer grows with what actually arrives rather than with the record.
 bool readExactly(zip_t* archive, zip_uint64_t index, uint64_t size, std::vector<uint8_t>& bytes) {
@@ -120,7 +118,7 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
       r.skipped.push_back({std::move(entry.name), kSkipTooLarge});
       continue;
     }
-    if (!isDirectoryName(stat.name, entry.name.size()) && stat.size != 0 &&
+    if (!isZipDirectoryName(entry.name) && stat.size != 0 &&
         !readExactly(archive.get(), zip_uint64_t(i), stat.size, entry.bytes)) {
       if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
       r.skipped.push_back({std::move(entry.name), kSkipDamaged});
@@ -141,6 +139,7 @@ int unzipOne(const uint8_t* data, size_t size, const char* name, uint64_t maxByt
   if (!archive) return -1;
   const zip_int64_t index = zip_name_locate(archive.get(), name, 0);
   if (index < 0) return 0;
+  if (isZipDirectoryName(name)) return 1;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "support/utf8.h"
+#include "support/zip_signature.h"
 #include "support/zip_dos_time.h"
 
 namespace klu {
@@ -62,7 +63,7 @@ uint16_t nameFlags(std::string_view name) {
 // there, and a name ending in '/' is a directory, which holds no bytes.
 bool isStorableEntry(const ZipEntryView& entry) {
   if (entry.name.find('\0') != std::string_view::npos) return false;
-  return entry.size == 0 || entry.name.empty() || entry.name.back() != '/';
+  return entry.size == 0 || !isZipDirectoryName(entry.name);
 }
 
 }  // namespace

@@ -65,8 +65,6 @@ bool readRecord(const uint8_t* data, const Directory& dir, size_t* at, Record* o
   return true;
 }
 
-bool isDirectoryName(const std::string& name) { return !name.empty() && name.back() == '/'; }
-
 // The entry's content, exactly its recorded size and CRC.
 bool extract(const uint8_t* data, const Directory& dir, const Record& r, std::vector<uint8_t>& bytes) {
   bytes.clear();
@@ -150,7 +148,7 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
       r.skipped.push_back({std::move(entry.name), kSkipTooLarge});
       continue;
     }
-    if (!isDirectoryName(entry.name) && records[i].size != 0 && !extract(data, dir, records[i], entry.bytes)) {
+    if (!isZipDirectoryName(entry.name) && records[i].size != 0 && !extract(data, dir, records[i], entry.bytes)) {
       if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
       r.skipped.push_back({std::move(entry.name), kSkipDamaged});
       continue;
@@ -169,6 +167,7 @@ int unzipOne(const uint8_t* data, size_t size, const char* name, uint64_t maxByt
     Record record;
     if (!readRecord(data, dir, &at, &record)) return -1;
     if (record.name != name) continue;
+    if (isZipDirectoryName(record.name)) return 1;
     if (record.size > maxBytes || (record.size != 0 && !extract(data, dir, record, out))) {
       out.clear();
       return -1;

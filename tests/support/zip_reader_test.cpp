@@ -207,4 +207,22 @@ TEST(UnzipAll, KeepsNameBytesAsTheArchiveHoldsThem) {
   EXPECT_EQ(out[0].name, "\x82t\xe9.txt");
 }
 
+TEST(UnzipOne, GivesAFolderNoBytesEvenWhenItsRecordCarriesSome) {
+  // Read alone or with the rest, an entry is the same: a folder named so
+  // holds nothing, whatever bytes an archive puts under it.
+  // The writer stores no such folder, so its name is given the slash after.
+  auto archive = klu::writeStoredZip({{"notes_", bytesOf("hidden")}, {"a.txt", bytesOf("a")}}, k1980);
+  const std::string_view plain = "notes_";
+  for (auto at = archive.begin(); (at = std::search(at, archive.end(), plain.begin(), plain.end())) != archive.end();)
+    *(at += 5) = '/';
+  std::vector<klu::ZipEntry> all;
+  ASSERT_TRUE(klu::unzipAll(archive.data(), archive.size(), all));
+  expectSameEntries(all, {{"notes/", {}}, {"a.txt", bytesOf("a")}});
+  for (const klu::ZipEntry& entry : all) {
+    std::vector<uint8_t> alone = bytesOf("stale");
+    EXPECT_EQ(klu::unzipOne(archive.data(), archive.size(), entry.name.c_str(), 1 << 20, alone), 1);
+    EXPECT_EQ(alone, entry.bytes) << entry.name;
+  }
+}
+
 }  // namespace
