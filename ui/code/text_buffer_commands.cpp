@@ -359,9 +359,32 @@ void TextBuffer::replaceRanges(std::vector<TextRange> ranges, std::string_view t
       merged.push_back(range);
     }
   }
+  const std::string inserted = cleanInsertedText(text);
+  // An empty range given nothing changes nothing, and would only tie its
+  // neighbours into one edit below.
+  if (inserted.empty()) {
+    std::erase_if(merged, [](const TextRange& range) { return range.start == range.end; });
+  }
+  const TextPos front = ranges.front().start;
+  TextPos end = front;
   beginGroup(EditKind::Command, false);
-  TextPos end = merged.front().start;
-  for (auto range = merged.rbegin(); range != merged.rend(); ++range) end = replaceRange(*range, text);
+  // Ranges that meet on a line are replaced as one edit, the text between
+  // them kept: a long line of many matches is rebuilt, highlighted and laid
+  // out once, not once a match.
+  for (size_t last = merged.size(); last > 0;) {
+    size_t first = last - 1;
+    while (first > 0 && merged[first - 1].end.line == merged[first].start.line) --first;
+    std::string chain = inserted;
+    for (size_t i = first + 1; i < last; ++i) {
+      TextRange between{merged[i - 1].end, merged[i].start};
+      chain += lines.textInRange(between);
+      chain += inserted;
+    }
+    TextRange whole{merged[first].start, merged[last - 1].end};
+    replaceRange(whole, chain);
+    if (first == 0 && merged.front().start == front) end = advancePosition(front, inserted);
+    last = first;
+  }
   caret = anchor = end;
   endGroup();
   history.breakMerge = true;

@@ -90,6 +90,10 @@ TEST(EditingCommands, MatchTheirDescriptions) {
       {"abab|", [](TextBuffer& b) { b.replaceRanges({{{0, 0}, {0, 2}}, {{0, 2}, {0, 4}}}, "x"); }, "x|x"},
       {"abab|", [](TextBuffer& b) { b.replaceRanges({{{0, 2}, {0, 4}}, {{0, 0}, {0, 3}}}, "x"); }, "x|"},
       {"ab|", [](TextBuffer& b) { b.replaceRanges({}, "x"); }, "ab|"},
+      {"a-a-a\na|", [](TextBuffer& b) { b.replaceRanges({{{0, 2}, {0, 3}}, {{1, 0}, {1, 1}}, {{0, 0}, {0, 1}}, {{0, 4}, {0, 5}}}, "bc\n"); },
+       "bc\n|-bc\n-bc\n\nbc\n"},
+      {"ab|ab", [](TextBuffer& b) { b.replaceRanges({{{0, 1}, {0, 1}}, {{0, 3}, {0, 3}}}, ""); }, "a|bab"},
+      {"abab|", [](TextBuffer& b) { b.replaceRanges({{{0, 1}, {0, 1}}, {{0, 2}, {0, 3}}}, ""); }, "a|bb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -99,6 +103,30 @@ TEST(EditingCommands, MatchTheirDescriptions) {
     c.command(b);
     EXPECT_EQ(shownMarked(b), c.after);
   }
+}
+
+TEST(EditingCommands, ManyRangesOnALineChangeTheLineOnceAndUndoAsOne) {
+  // Replace All on a long line rebuilds and lays the line out once, not once
+  // a match, and one undo gives the line back.
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += "a,";
+  TextBuffer b;
+  b.setText(line + "\nna");
+  std::vector<klu::code::TextRange> ranges;
+  for (int32_t i = 0; i < 2000; ++i) ranges.push_back({{0, 2 * i}, {0, 2 * i + 1}});
+  ranges.push_back({{1, 1}, {1, 2}});
+  b.lineChanges.clear();
+  b.replaceRanges(ranges, "bb");
+  std::string replaced;
+  for (int i = 0; i < 2000; ++i) replaced += "bb,";
+  EXPECT_EQ(b.lines.text(), replaced + "\nnbb");
+  EXPECT_EQ(b.lineChanges.size(), 2u);
+  EXPECT_EQ(b.caret, (klu::code::TextPos{0, 2}));
+  EXPECT_TRUE(b.undo());
+  EXPECT_EQ(b.lines.text(), line + "\nna");
+  EXPECT_FALSE(b.undo());
+  EXPECT_TRUE(b.redo());
+  EXPECT_EQ(b.lines.text(), replaced + "\nnbb");
 }
 
 TEST(EditingCommands, TextFromOutsideNeverLeavesIllFormedUtf8) {
