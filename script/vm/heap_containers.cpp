@@ -1,5 +1,6 @@
 // Lists, dicts and sets grown in their own place (arena or system heap), and
 // the iterator step over every iterable kind the VM walks itself.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -41,7 +42,7 @@ void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persi
     const DictEntry& e = entries[s - 1];
     if (e.hash != hash || e.state != 1) continue;
     ++compared;
-    if (keys_equal(e.key, key)) {
+    if (keys_equal(vm, e.key, key)) {
       if (compared > 1) vm.pay_steps(kStepsPerKeyComparison * compared);
       return s - 1;
     }
@@ -50,6 +51,22 @@ void* take_array(Heap& heap, std::uint64_t count, std::uint64_t size, bool persi
   return -1;
 }
 
+// What a key's walk pays: nothing for its first few containers, as many as
+// a key like (x, y) or ((a, b), c) enters, which its lookup's own step
+// covers, and the VM's steps for every container past them.
+struct KeyWalkPay {
+  const VM* vm;
+  std::uint64_t free = 4 * kStepsPerContainerEntered;
+
+  static bool pay(void* owner, std::uint64_t units) {
+    auto* self = static_cast<KeyWalkPay*>(owner);
+    const std::uint64_t covered = std::min(units, self->free);
+    self->free -= covered;
+    if (units > covered) self->vm->pay_steps(units - covered);
+    return true;
+  }
+};
+
 std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t hash) {
   SlotWalk walk(hash, dict->slot_count);
   while (dict->slots[walk.slot] != entry + 1) walk.next();
@@ -57,6 +74,21 @@ std::uint32_t slot_of(const DictObject* dict, std::uint32_t entry, std::uint64_t
 }
 
 }  // namespace
+
+std::uint64_t walked_key_hash(const VM& vm, const Value& key) {
+  KeyWalkPay pay{&vm};
+  const WalkBudget budget{&KeyWalkPay::pay, &pay};
+  std::uint64_t h = 0;
+  value_hash(key, &h, &budget);
+  return h;
+}
+
+bool walked_keys_equal(const VM& vm, const Value& a, const Value& b) {
+  KeyWalkPay pay{&vm};
+  const WalkBudget budget{&KeyWalkPay::pay, &pay};
+  bool equal = false;
+  return values_equal(a, b, &equal, &budget) == WalkEnd::done && equal;
+}
 
 bool VM::list_append(ListObject* list, const Value& v) {
   if (list->count == list->capacity) {
@@ -118,7 +150,7 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
 }
 
 bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
-  const std::uint64_t h = key_hash(key);
+  const std::uint64_t h = key_hash(*this, key);
   // One walk finds the key or, for a new key, the first empty or deleted
   // slot from its start, which is where the key goes.
   SlotWalk walk(h, dict->slot_count);
@@ -142,7 +174,7 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
       if (steps_spent()) return false;
       pay_steps(kStepsPerKeyComparison);
     }
-    if (keys_equal(e.key, key)) {
+    if (keys_equal(*this, e.key, key)) {
       if (dict->persistent()) release(e.value);
       e.value = value;
       return true;
@@ -164,14 +196,14 @@ bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
 }
 
 bool VM::dict_get(const DictObject* dict, const Value& key, Value* out) const {
-  const std::int64_t found = find_entry(*this, dict, key, key_hash(key));
+  const std::int64_t found = find_entry(*this, dict, key, key_hash(*this, key));
   if (found < 0) return false;
   if (out) *out = dict->entries[found].value;
   return true;
 }
 
 bool VM::dict_remove(DictObject* dict, const Value& key, Value* key_out, Value* value_out) {
-  const std::uint64_t h = key_hash(key);
+  const std::uint64_t h = key_hash(*this, key);
   const std::int64_t found = find_entry(*this, dict, key, h);
   if (found < 0) return false;
   DictEntry& e = dict->entries[found];

@@ -1,6 +1,6 @@
 // The hash and equality of dict keys with the kinds dicts mostly hold, ints
-// and strs, answered inline; every other key goes to Value::hash and
-// Value::equals, whose rules these agree with.
+// and strs, answered inline; every other key goes to the walks behind
+// Value::hash and Value::equals, whose rules these agree with.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "script/vm/value.h"
 
 namespace kelto_script {
+
+class VM;
 
 // The SplitMix64 finaliser: the hash of other plain values.
 [[gnu::always_inline]] constexpr std::uint64_t split_mix(std::uint64_t x) {
@@ -47,18 +49,25 @@ constexpr std::uint32_t slot_walk_steps(std::uint32_t slot_count) {
   return slot_count == 0 ? 0 : slot_count + 64 / 5 + 1;
 }
 
-inline std::uint64_t key_hash(const Value& key) {
+// Other keys are walked paying the VM's budget for the containers they
+// enter, but never cut short: a lookup cannot fail, and a hash walked
+// halfway would file a key where no lookup finds it. The run ends where
+// the budget is next checked.
+std::uint64_t walked_key_hash(const VM& vm, const Value& key);
+bool walked_keys_equal(const VM& vm, const Value& a, const Value& b);
+
+inline std::uint64_t key_hash(const VM& vm, const Value& key) {
   if (key.tag == ValueTag::integer) return int_hash(key.bits);
   if (const StrObject* s = as_str_object(key)) return str_hash(s);
-  return Value::hash(key);
+  return walked_key_hash(vm, key);
 }
 
-inline bool keys_equal(const Value& a, const Value& b) {
+inline bool keys_equal(const VM& vm, const Value& a, const Value& b) {
   if (a.tag == ValueTag::integer && b.tag == ValueTag::integer) return a.bits == b.bits;
   const StrObject* x = as_str_object(a);
   const StrObject* y = as_str_object(b);
   if (x && y) return str_equal(x, y);
-  return Value::equals(a, b);
+  return walked_keys_equal(vm, a, b);
 }
 
 }  // namespace kelto_script

@@ -75,6 +75,12 @@ const Hostile kHostile[] = {
      kOutOfSteps},
     {"searching an ever deeper list for a list like it",
      "    x = 0\n    while True:\n        t = [x, 5] in x\n        x = [x, x]\n", kOutOfSteps},
+    {"filing an ever deeper tuple in a set",
+     "    x = (1, 2)\n    while True:\n        s = {x}\n        x = (x, x, x)\n", kOutOfSteps},
+    {"looking an ever deeper tuple up in a set of one like it",
+     "    a = (1, 2)\n    b = (1, 2)\n    while True:\n        t = a in {b: 0}\n        a = (a, a, a)\n"
+     "        b = (b, b, b)\n",
+     kOutOfSteps},
     {"spread calls with long keywords",
      "    d = {'p' * 1000: 1}\n    while True:\n        g(**d)\n", kFrameBudgetExhausted},
     {"zip of ten huge ranges",
