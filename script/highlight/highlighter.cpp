@@ -45,8 +45,26 @@ std::size_t afterTripleClose(std::string_view line, std::size_t from, char quote
 
 std::uint8_t carryOfQuote(char quote) { return quote == '\'' ? kCarrySingleTriple : kCarryDoubleTriple; }
 
+bool isTripleCarry(std::uint8_t carry) { return carry == kCarrySingleTriple || carry == kCarryDoubleTriple; }
+
+// One past the closing quote of a one-line string whose text runs from
+// `from`; a backslash skips the byte after it, and one that ends the line
+// carries the string on to the next (`carry`).
+std::size_t afterSingleClose(std::string_view line, std::size_t from, char quote, std::uint8_t& carry) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      if (i + 1 == line.size()) carry = quote == '\'' ? kCarrySingleQuote : kCarryDoubleQuote;
+      ++i;
+    } else if (line[i] == quote) {
+      return i + 1;
+    }
+  }
+  return line.size();  // unterminated, it leaves nothing open
+}
+
 // One past the end of the string literal whose opening quote is at `quote`;
-// sets `carry` when a triple-quoted one runs past the line.
+// sets `carry` when it runs past the line (a triple-quoted one, or one
+// carried on by a backslash).
 std::size_t stringEnd(std::string_view line, std::size_t quote, std::uint8_t& carry) {
   const char q = line[quote];
   if (quote + 2 < line.size() && line[quote + 1] == q && line[quote + 2] == q) {
@@ -55,14 +73,7 @@ std::size_t stringEnd(std::string_view line, std::size_t quote, std::uint8_t& ca
     carry = carryOfQuote(q);
     return line.size();
   }
-  for (std::size_t i = quote + 1; i < line.size(); ++i) {
-    if (line[i] == '\\') {
-      ++i;
-    } else if (line[i] == q) {
-      return i + 1;
-    }
-  }
-  return line.size();  // an unterminated one-line string leaves nothing open
+  return afterSingleClose(line, quote + 1, q, carry);
 }
 
 // Where a string starting at `at` opens its quote, its prefix skipped;
@@ -95,7 +106,8 @@ LineHighlight highlightLine(std::string_view line, std::uint8_t carry) {
   while (static_cast<std::size_t>(out.indent) < line.size() && line[static_cast<std::size_t>(out.indent)] == ' ')
     ++out.indent;
   if (line.empty()) {
-    out.carry = carry;
+    // A one-line string carried on by a backslash ends unclosed at an empty line.
+    out.carry = isTripleCarry(carry) ? carry : kCarryNone;
     return out;
   }
   auto emit = [&](TokenKind kind, std::size_t start, std::size_t end) {
@@ -103,7 +115,7 @@ LineHighlight highlightLine(std::string_view line, std::uint8_t carry) {
   };
   bool firstToken = true;
   std::size_t at = 0;
-  if (carry == kCarrySingleTriple || carry == kCarryDoubleTriple) {
+  if (isTripleCarry(carry)) {
     const std::size_t end = afterTripleClose(line, 0, carry == kCarrySingleTriple ? '\'' : '"');
     if (end == kNotFound) {
       emit(TokenKind::String, 0, line.size());
@@ -115,6 +127,10 @@ LineHighlight highlightLine(std::string_view line, std::uint8_t carry) {
     at = end;
   }
   std::uint8_t open = kCarryNone;
+  if (carry == kCarrySingleQuote || carry == kCarryDoubleQuote) {
+    at = afterSingleClose(line, 0, carry == kCarrySingleQuote ? '\'' : '"', open);
+    emit(TokenKind::String, 0, at);
+  }
   while (at < line.size()) {
     const unsigned char c = static_cast<unsigned char>(line[at]);
     std::size_t end = at + 1;

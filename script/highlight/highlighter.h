@@ -36,6 +36,9 @@ struct HighlightSpan {
 inline constexpr std::uint8_t kCarryNone = 0;
 inline constexpr std::uint8_t kCarrySingleTriple = 1;  // inside '''
 inline constexpr std::uint8_t kCarryDoubleTriple = 2;  // inside """
+// Inside ' or ", whose line ended in a backslash that carries it on.
+inline constexpr std::uint8_t kCarrySingleQuote = 3;
+inline constexpr std::uint8_t kCarryDoubleQuote = 4;
 
 struct LineHighlight {
   std::vector<HighlightSpan> spans;  // in order, covering the line without gaps

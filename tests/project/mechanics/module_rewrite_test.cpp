@@ -41,6 +41,8 @@ TEST(ModuleRewrite, CommentsAndDocstringsChangeAndCodeStays) {
       // Not comments: a "#" inside a string, also a triple-quoted one over lines.
       {"s = '# Move the player'\n", "s = '# Move the player'\n"},
       {"s = \"\"\"a\n# Move the player\n\"\"\"\n", "s = \"\"\"a\n# Move the player\n\"\"\"\n"},
+      // ... and in a one-line string carried on by a backslash, then after it.
+      {"s = 'a\\\n# Move the player' # Move the player\n", "s = 'a\\\n# Move the player' # Déplacer le joueur\n"},
       // Untouched: the same text, an unknown text, "#" and blanks alone.
       {"# Same text\n# Other\n#   \n", "# Same text\n# Other\n#   \n"},
       // A translation holding a line break would make code of the comment.

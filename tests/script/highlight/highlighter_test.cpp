@@ -14,6 +14,9 @@ using klu::code::highlightLine;
 using klu::code::HighlightSpan;
 using klu::code::LineHighlight;
 using klu::code::TokenKind;
+using klu::code::kCarryDoubleQuote;
+using klu::code::kCarryNone;
+using klu::code::kCarrySingleQuote;
 
 const char* const kKindNames[] = {"sp", "name", "kw", "num", "str", "com",
                                   "op", "punct", "fn", "bi", "type", "deco"};
@@ -53,6 +56,14 @@ TEST(Highlighter, CutsLinesIntoKindedSpans) {
       {"fbr'x'", 0, "name[fbr] str['x']", 0},
       {"'it\\'s'", 0, "str['it\\'s']", 0},
       {"'abc", 0, "str['abc]", 0},
+      // A backslash ending the line carries a one-line string on; an
+      // escaped backslash there does not.
+      {"s = 'a # b\\", 0, "name[s] sp[ ] op[=] sp[ ] str['a # b\\]", 3},
+      {"c # d' # e", 3, "str[c # d'] sp[ ] com[# e]", 0},
+      {"\"x\\", 0, "str[\"x\\]", 4},
+      {"more\\", 4, "str[more\\]", 4},
+      {"no close", 4, "str[no close]", 0},
+      {"'a\\\\", 0, "str['a\\\\]", 0},
       {"x = 1 # note", 0, "name[x] sp[ ] op[=] sp[ ] num[1] sp[ ] com[# note]", 0},
       {"s = '#' # real", 0, "name[s] sp[ ] op[=] sp[ ] str['#'] sp[ ] com[# real]", 0},
       {"t = f\"{a['#']}\" # c", 0, "name[t] sp[ ] op[=] sp[ ] str[f\"{a['#']}\"] sp[ ] com[# c]", 0},
@@ -93,6 +104,9 @@ TEST(Highlighter, EmptyLinesPassTheCarryAndIndentCountsSpacesOnly) {
     EXPECT_TRUE(h.spans.empty());
     EXPECT_EQ(h.carry, carry);
   }
+  // A one-line string carried on by a backslash ends at an empty line.
+  EXPECT_EQ(highlightLine("", kCarrySingleQuote).carry, kCarryNone);
+  EXPECT_EQ(highlightLine("", kCarryDoubleQuote).carry, kCarryNone);
   EXPECT_EQ(highlightLine("    x = 1", 0).indent, 4);
   EXPECT_EQ(highlightLine("\tx = 1", 0).indent, 0);
   EXPECT_EQ(highlightLine("  \t x", 0).indent, 2);
