@@ -15,12 +15,20 @@ constexpr int kSustainSamples = 2147483647;
 constexpr int kDoneSamples = (1 << 27) - 1;
 
 
+// A count of samples, none for a negative or NaN one: a file's times can
+// name lengths past what an int holds, which last as long as one can.
+int lengthInSamples(float samples) {
+  constexpr int kLongest = 1 << 30;
+  if (!(samples > 0)) return 0;
+  return samples < float(kLongest) ? int(samples) : kLongest;
+}
+
 float timecentsSeconds(float t) { return t < -10000.0f ? 0.0f : std::pow(2.0f, t / 1200.0f); }
 
 float releaseSeconds(const SoundFontEnvelope& e) { return e.values[5] <= 0 ? 0.01f : e.values[5]; }
 
 void startLfo(SoundFontLfo& lfo, float delaySeconds, int freqCents, float rate) {
-  lfo.delay = int(delaySeconds * rate);
+  lfo.delay = lengthInSamples(delaySeconds * rate);
   lfo.delta = std::pow(2.0f, float(freqCents) / 1200.0f) * 8.176f * 4.0f / rate;
   lfo.level = 0;
 }
@@ -118,7 +126,7 @@ void SoundFontEnvelope::nextSegment(float rate) {
     switch (segment) {
       case kEnvNone:
         segment = kEnvDelay;
-        samplesLeft = int(values[0] * rate);
+        samplesLeft = lengthInSamples(values[0] * rate);
         level = slope = 0;
         exponential = false;
         if (samplesLeft > 0) return;
@@ -126,7 +134,7 @@ void SoundFontEnvelope::nextSegment(float rate) {
       case kEnvDelay: {
         segment = kEnvAttack;
         const float attack = isAmpEnv ? values[1] : values[1] * float(145 - velocity) / 144.0f;
-        samplesLeft = int(attack * rate);
+        samplesLeft = lengthInSamples(attack * rate);
         level = 0;
         slope = samplesLeft > 0 ? 1.0f / float(samplesLeft) : 0;
         exponential = false;
@@ -135,7 +143,7 @@ void SoundFontEnvelope::nextSegment(float rate) {
       }
       case kEnvAttack:
         segment = kEnvHold;
-        samplesLeft = int(values[2] * rate);
+        samplesLeft = lengthInSamples(values[2] * rate);
         level = 1;
         slope = 0;
         exponential = false;
@@ -143,18 +151,18 @@ void SoundFontEnvelope::nextSegment(float rate) {
         break;
       case kEnvHold: {
         segment = kEnvDecay;
-        const int samples = int(values[3] * rate);
+        const int samples = lengthInSamples(values[3] * rate);
         if (samples <= 0) break;
         level = 1;
         if (isAmpEnv) {
           const float step = kDecayExponent / float(samples);
           slope = std::exp(step);
           exponential = true;
-          samplesLeft = values[4] > 0 ? int(std::log(values[4]) / step) : samples;
+          samplesLeft = values[4] > 0 ? lengthInSamples(std::log(values[4]) / step) : samples;
         } else {
           slope = -1.0f / float(samples);
           exponential = false;
-          samplesLeft = int(values[3] * (1 - values[4]) * rate);
+          samplesLeft = lengthInSamples(values[3] * (1 - values[4]) * rate);
         }
         if (samplesLeft > 0) return;
         break;
@@ -180,7 +188,7 @@ void SoundFontEnvelope::nextSegment(float rate) {
 
 void SoundFontEnvelope::release(float rate) {
   segment = kEnvRelease;
-  samplesLeft = std::max(int(releaseSeconds(*this) * rate), 1);
+  samplesLeft = std::max(lengthInSamples(releaseSeconds(*this) * rate), 1);
   if (isAmpEnv) {
     slope = std::exp(kDecayExponent / float(samplesLeft));
     exponential = true;

@@ -279,3 +279,19 @@ TEST(SoundFontSynth, ADecayToSilenceHoldsTheVoiceUntilRelease) {
   s.render(1000);
   EXPECT_EQ(s.sounding(), 0);
 }
+
+TEST(SoundFontSynth, AHoldLongerThanAnyCountOfSamplesHoldsUntilRelease) {
+  SoundFontFile f = simpleFont();
+  // Hold 5000 timecents, lengthened by 1200 a key below 60: at key 0 some
+  // 2^64 seconds, past what a count of samples holds.
+  f.instruments[0].zones[0].gens.insert(f.instruments[0].zones[0].gens.begin(), {SfGen{35, 5000}, SfGen{39, 1200}});
+  Synth s(f);
+  s.font->noteOn(0, 0, 1);
+  ASSERT_EQ(s.sounding(), 1);
+  EXPECT_EQ(s.font->voices[0].ampEnv.segment, kEnvHold);
+  EXPECT_GT(s.font->voices[0].ampEnv.samplesLeft, 44100 * 3600);
+  EXPECT_GT(s.render(64)[0], 0.1f);
+  s.font->noteOff(0, 0);
+  s.render(1000);
+  EXPECT_EQ(s.sounding(), 0);
+}
