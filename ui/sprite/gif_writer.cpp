@@ -149,7 +149,9 @@ void GifBlockWriter::finish() {
 
 int gifDelay(int framesPerSecond) {
   if (framesPerSecond < 1) return 10;
-  return std::max((framesPerSecond + 200) / (2 * framesPerSecond), 2);
+  // Wide, as a rate from a file can be near the top of an int.
+  const int64_t fps = framesPerSecond;
+  return int(std::max<int64_t>((fps + 200) / (2 * fps), 2));
 }
 
 std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, int width, int height,
