@@ -71,7 +71,8 @@ void refreshCaches(const std::string& root) {
 
 std::string trimmed(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  // Blanks and carriage returns alone trim to nothing.
+  return a == std::string::npos || b == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
 // The list's ids without `id`, joined again with ";" after each.

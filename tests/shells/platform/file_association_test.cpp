@@ -108,6 +108,12 @@ TEST(FileAssociation, MimeAppsLinesOfOtherProgramsStay) {
   EXPECT_EQ(mimeAppsWith("[Removed Associations]\napplication/x-kelto-project=kelto.desktop;\n", type,
                          "kelto.desktop", false),
             "[Removed Associations]\napplication/x-kelto-project=kelto.desktop;\n");
+  // An id of blanks and a carriage return is no id: setting twice gives what once gave.
+  const std::string blankId = "[Added Associations]\napplication/x-kelto-project=a.desktop;\t\r\t;b.desktop;\n";
+  const std::string once = mimeAppsWith(blankId, type, "kelto.desktop", true);
+  EXPECT_EQ(once, "[Added Associations]\napplication/x-kelto-project=kelto.desktop;a.desktop;b.desktop;\n"
+                  "[Default Applications]\napplication/x-kelto-project=kelto.desktop\n");
+  EXPECT_EQ(mimeAppsWith(once, type, "kelto.desktop", true), once);
 }
 
 }  // namespace
