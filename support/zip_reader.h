@@ -67,8 +67,9 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out,
               const UnzipLimits& limits = {}, UnzipReport* report = nullptr);
 
 // One named entry without unpacking the others: 1 with its content in
-// `out` (none for a folder, as unzipAll gives it); 0 when the archive has no such entry; -1 for bytes that are no
-// readable archive, or an entry past `maxBytes` or failing its size or CRC.
+// `out` (none for a folder, as unzipAll gives it); 0 when the archive has
+// no such entry; -1 for bytes that are no readable archive, or an entry
+// past `maxBytes` or failing its size or CRC.
 int unzipOne(const uint8_t* data, size_t size, const char* name, uint64_t maxBytes, std::vector<uint8_t>& out);
 
 }  // namespace klu
