@@ -39,6 +39,15 @@ std::string fontBase(const std::string& path) {
   return path.size() < kFontEndingLength ? path : path.substr(0, path.size() - kFontEndingLength);
 }
 
+// Whether the pane's document reads the file besides its own: a picture's
+// metadata, a font's atlas and source.
+bool readsCompanion(int viewKind, const std::string& document, const std::string& file) {
+  if (viewKind == kSpriteView) return file == stripExtension(document) + ".meta.json";
+  if (viewKind != kFontView) return false;
+  const std::string base = fontBase(document);
+  return file == base + ".font.png" || file == base + ".ttf" || file == base + ".otf";
+}
+
 }  // namespace
 
 std::string ProjectSession::resolveFilePath(const std::string& tabName) const {
@@ -141,6 +150,27 @@ void ProjectSession::loadAssets(bool full) {
   }
   for (auto at = documents.begin(); at != documents.end();)
     at = seen.count(at->first) ? std::next(at) : documents.erase(at);
+}
+
+void ProjectSession::followKeptFile(const std::string& path, const std::string& beside) {
+  panes();
+  bool changed = false;
+  for (const PaneInfo& pane : paneList) {
+    PaneDocument* record = recordOf(pane);
+    if (!record) continue;
+    if (record->path == path) {
+      record->path = beside;
+      if (pane.viewKind == kCodeView && views) views->setCodeModule(pane.view, moduleName(beside));
+      changed = true;
+    } else if (readsCompanion(pane.viewKind, record->path, path)) {
+      documents.erase(pane.paneId);
+      changed = true;
+    }
+  }
+  klu_chrome_rename_file(workspace, path.c_str(), beside.c_str());
+  // A pane whose tab does not follow (a main pane without a tab) shows the
+  // other program's version from here on; the session's own is beside it.
+  if (changed) loadAssets(false);
 }
 
 void ProjectSession::flushEditors() {

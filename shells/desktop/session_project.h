@@ -144,6 +144,11 @@ class ProjectSession {
   std::string resolveFilePath(const std::string& tabName) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
+  // A save kept another program's `path` and put the session's own bytes in
+  // `beside`: the panes that showed `path` show `beside` with their text, and
+  // a pane whose document also reads `path` reads the project again, so no
+  // pane writes its old bytes over the other program's later.
+  void followKeptFile(const std::string& path, const std::string& beside);
 
   // --- Sound banks and sound files in panes (session_sound_banks.cpp) -------------------
   KLUSoundBank* soundBank(const std::string& path);
