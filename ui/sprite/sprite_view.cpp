@@ -253,6 +253,10 @@ void SpriteView::layout() {
     layoutReadOnlyBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
+  } else if (document.unreadable && !file.empty()) {
+    layoutUnreadableBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
   } else if (placeholder.untouched && document.referenceLayerIndex() < 0) {
     layoutPlaceholderBanner(top);
     top = banner.bottom;
@@ -352,7 +356,7 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  if (readOnly.active) drawReadOnlyBanner();
+  if (readOnly.active || (document.unreadable && !file.empty())) drawReadOnlyBanner();
   else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {
