@@ -253,7 +253,7 @@ void SpriteView::layout() {
     layoutReadOnlyBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
-  } else if (document.unreadable && !file.empty()) {
+  } else if (unreadableFile()) {
     layoutUnreadableBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
@@ -356,7 +356,7 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  if (readOnly.active || (document.unreadable && !file.empty())) drawReadOnlyBanner();
+  if (readOnly.active || unreadableFile()) drawReadOnlyBanner();
   else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {
