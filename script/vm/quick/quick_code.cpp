@@ -2,7 +2,7 @@
 // land on jumps sent straight on to where those go, the targets left marked
 // (no run may reach across one), then the runs matched from the front,
 // longest first.
-#include "script/vm/quick_code.h"
+#include "script/vm/quick/quick_code.h"
 
 #include <algorithm>
 #include <iterator>

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "script/vm/quick_code.h"
+#include "script/vm/quick/quick_code.h"
 #include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
