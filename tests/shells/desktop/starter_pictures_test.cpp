@@ -1,12 +1,14 @@
 // What a person sees of every starter and game at frame 60 of a run, as the
 // Preview draws it: its own texts show, and so does a sprite the person adds,
-// for nothing that the game draws covers the world.
+// for nothing that the game draws covers the world. And what moves, moves at
+// the speed its setting names in pixels a second.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/input_codes.h"
 #include "project/session/session.h"
 #include "shells/platform/file_posix.h"
 #include "support/png_image.h"
@@ -81,6 +83,69 @@ TEST(StarterPictures, FrameSixtyShowsTheTextsAndAPersonsSprite) {
       EXPECT_GE(pixelsNear(rgba, text.color), 12) << "the text does not show";
     }
     EXPECT_GE(texts, 1) << "nothing to read on the screen";
+  }
+}
+
+// The mean column of the pixels near the colour in rows from `top` down; -1 for none.
+double columnOf(const std::vector<uint8_t>& rgba, int width, int top, const float colour[3]) {
+  double sum = 0;
+  int count = 0;
+  for (size_t i = size_t(top) * size_t(width) * 4; i + 3 < rgba.size(); i += 4) {
+    bool near = true;
+    for (int c = 0; c < 3; ++c) near = near && std::abs(int(rgba[i + c]) - int(std::lround(colour[c] * 255))) <= 12;
+    if (!near) continue;
+    sum += double((i / 4) % size_t(width));
+    ++count;
+  }
+  return count == 0 ? -1 : sum / count;
+}
+
+struct Mover {
+  const char* project;
+  const char* speed;     // the setting of its speed, pixels a second
+  float colour[3];       // the mover's own colour, found in the picture
+  int top;               // the rows it is looked for in, from here down
+  const char* distance;  // or a count of the distance run, when nothing on the screen moves with it
+  const char* key;       // "right", or "left" where a hedge stands in the way on the right
+};
+
+TEST(StarterPictures, HoldingAnArrowForHalfASecondMovesHalfTheSpeed) {
+  const Mover kMovers[] = {
+      {"StarterPlatformer", "main.RUN_SPEED", {0.9f, 0.3f, 0.3f}, 0, nullptr, "right"},
+      {"Platformer", "main.RUN_SPEED", {0.9f, 0.3f, 0.3f}, 20, nullptr, "right"},
+      {"StarterShooter", "main.SHIP_SPEED", {0.4f, 0.7f, 1}, 100, nullptr, "right"},
+      {"Shooter", "main.SHIP_SPEED", {0.4f, 0.7f, 1}, 100, nullptr, "right"},
+      {"StarterTopDown", "main.WALK_SPEED", {0.95f, 0.8f, 0.55f}, 0, nullptr, "left"},
+      {"StarterRunner", "main.START_SPEED", {0, 0, 0}, 0, "main.distance", "right"},
+  };
+  for (const Mover& m : kMovers) {
+    SCOPED_TRACE(m.project);
+    std::vector<uint8_t> package;
+    ASSERT_TRUE(readWholeFile(test::builtResources() + "/" + std::string(m.project) + ".kelto", package));
+    klu::game::Session session;
+    ASSERT_TRUE(session.openArchive("", package.data(), uint32_t(package.size())));
+    session.start(0);
+    double where[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      while (session.runState() == 1 && session.currentFrame() < uint32_t(15 + 15 * i)) {
+        session.setKey(kelto_script::input_code(m.key), true);
+        session.step();
+      }
+      ASSERT_EQ(session.runState(), 1) << session.lastError().message;
+      if (m.distance) {
+        ASSERT_TRUE(session.readGlobal(m.distance, &where[i]));
+      } else {
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgba = test::sessionPixels(session, &width, &height);
+        where[i] = columnOf(rgba, width, m.top, m.colour);
+        ASSERT_GE(where[i], 0) << "the mover is not in the picture";
+      }
+    }
+    double speed = 0;
+    ASSERT_TRUE(session.readGlobal(m.speed, &speed));
+    // Half a second is 15 frames; the run may have sped up a little.
+    const double moved = std::string(m.key) == "left" ? where[0] - where[1] : where[1] - where[0];
+    EXPECT_NEAR(moved, speed / 2, speed * 0.06);
   }
 }
 
