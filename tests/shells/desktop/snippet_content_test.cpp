@@ -106,13 +106,14 @@ TEST(SnippetContent, TheMcpToolsOfferTheShippedSnippets) {
       "\n" +
       call(2, "snippet", "{}") + call(3, "snippet", R"({"id":"hello"})") +
       call(4, "read_doc", R"({"slug":"reference/kelto/world/spawn"})") +
-      call(5, "search", R"({"query":"typed name","kind":"snippet"})");
+      call(5, "search", R"({"query":"typed name","kind":"snippet"})") +
+      R"({"jsonrpc":"2.0","id":6,"method":"tools/list"})" + "\n";
   test::ChildResult r = test::runChild({test::keltoProgram(), "--mcp", "--project", dir.path()}, options);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> answers;
   for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
     answers.push_back(r.out.substr(at, end - at));
-  ASSERT_EQ(answers.size(), 5u) << r.out;
+  ASSERT_EQ(answers.size(), 6u) << r.out;
   // Each answer's text is the tool's JSON object, quoted inside the result.
   EXPECT_NE(answers[1].find(R"(\"count\":74)"), std::string::npos) << answers[1].substr(0, 300);
   EXPECT_NE(answers[2].find(R"(\"id\":\"hello\")"), std::string::npos) << answers[2];
@@ -121,6 +122,21 @@ TEST(SnippetContent, TheMcpToolsOfferTheShippedSnippets) {
   EXPECT_NE(answers[2].find("\"isError\":false"), std::string::npos) << answers[2];
   EXPECT_NE(answers[3].find(R"(\"snippets\":[\"hello\")"), std::string::npos) << answers[3].substr(0, 300);
   EXPECT_NE(answers[4].find(R"(\"id\":\"typed_text\")"), std::string::npos) << answers[4];
+
+  // The tools' own descriptions: the count they promise, and every snippet their examples name.
+  const std::string& tools = answers[5];
+  EXPECT_NE(tools.find("the 74 snippets"), std::string::npos);
+  std::set<std::string> ids;
+  for (const auto& s : snippetCatalogue()) ids.insert(s.id);
+  const std::string example = R"(snippet {\"id\":\")";
+  int named = 0;
+  for (size_t at = tools.find(example); at != std::string::npos; at = tools.find(example, at + 1)) {
+    const size_t from = at + example.size();
+    const std::string id = tools.substr(from, tools.find('\\', from) - from);
+    EXPECT_TRUE(ids.count(id)) << "a tool's description names the snippet " << id;
+    ++named;
+  }
+  EXPECT_GE(named, 1);
 }
 
 }  // namespace
