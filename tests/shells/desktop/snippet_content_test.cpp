@@ -72,6 +72,14 @@ TEST(SnippetContent, TheCatalogueHoldsTheSeventyFourInEveryGroup) {
     EXPECT_TRUE(ids.count(entry.path().filename().string())) << entry.path();
 }
 
+// The snippets' pictures, sounds, song and levels are what the script in
+// tools/ makes, byte for byte.
+TEST(SnippetContent, TheAssetsAreWhatTheirScriptMakes) {
+  const std::string script = test::sourceResources() + "/../tools/make-snippet-assets";
+  const test::ChildResult r = test::runChild({KELTO_PYTHON3, script, "--check"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
 // Ten lines each, one idea, running: a snippet that stops, or draws only a
 // blank screen, teaches nothing.
 TEST(SnippetContent, EverySnippetPlaysThreeHundredFramesAndDrawsSomething) {
