@@ -42,20 +42,29 @@ def start():
     # The camera shows its entity at the middle of the screen; its children
     # stay in place on the screen: the sky behind, the counts and the end's cover in front.
     view = world.spawn(x=VIEW_WIDTH / 2, y=90, camera=Camera())
-    world.spawn(parent=view, x=-160, y=-90, layer=0, shape=Rect(320, 180, fill=(0.35, 0.6, 0.9)))
-    cover = world.spawn(parent=view, x=-160, y=-90, layer=250, shape=Rect(320, 180, fill=(0.4, 0.1, 0.1)))
+    world.spawn(parent=view, x=-160, y=-90, layer=0,
+                shape=Rect(320, 180, fill=(0.35, 0.6, 0.9)))
+    cover = world.spawn(parent=view, x=-160, y=-90, layer=250,
+                        shape=Rect(320, 180, fill=(0.4, 0.1, 0.1)))
     cover.visible = False
     for p in PLATFORMS:
         world.spawn(x=p[0], y=p[1], layer=1, shape=Rect(p[2], p[3], fill=(0.3, 0.55, 0.25)))
     world.spawn(x=FLAG[0], y=FLAG[1], layer=1, shape=Rect(2, 24, fill=(0.9, 0.9, 0.9)))
-    world.spawn(name="flag", x=FLAG[0] + 2, y=FLAG[1], layer=1, shape=Rect(10, 6, fill=(0.6, 0.6, 0.6)))
-    hero = world.spawn(x=START[0], y=START[1], shape=Rect(8, 12, fill=(0.9, 0.3, 0.3)), Hero=True)
-    world.spawn(x=190, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)), Crawler={'left': 172, 'right': 312, 'dir': 1})
-    world.spawn(x=150, y=90, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)), Crawler={'left': 142, 'right': 202, 'dir': -1})
-    world.spawn(x=380, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)), Crawler={'left': 352, 'right': 472, 'dir': 1})
+    world.spawn(name="flag", x=FLAG[0] + 2, y=FLAG[1], layer=1,
+                shape=Rect(10, 6, fill=(0.6, 0.6, 0.6)))
+    hero = world.spawn(x=START[0], y=START[1], shape=Rect(8, 12, fill=(0.9, 0.3, 0.3)),
+                       Hero=True)
+    world.spawn(x=190, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 172, 'right': 312, 'dir': 1})
+    world.spawn(x=150, y=90, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 142, 'right': 202, 'dir': -1})
+    world.spawn(x=380, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 352, 'right': 472, 'dir': 1})
     for i in range(lives):
-        world.spawn(parent=view, x=-152 + i * 10, y=-84, layer=200, shape=Rect(6, 6, fill=(0.9, 0.3, 0.3)), Life=True)
-    world.spawn(name="coins", parent=view, x=152, y=-86, layer=200, text=Text("", align="right", color=(1, 0.9, 0.4)))
+        world.spawn(parent=view, x=-152 + i * 10, y=-84, layer=200,
+                    shape=Rect(6, 6, fill=(0.9, 0.3, 0.3)), Life=True)
+    world.spawn(name="coins", parent=view, x=152, y=-86, layer=200,
+                text=Text("", align="right", color=(1, 0.9, 0.4)))
     put_coins()
 
 

@@ -30,10 +30,12 @@ def start():
     sky = world.spawn(x=0, y=0, shape=Rect(320, 180, fill=NIGHT), layer=0)
     world.spawn(x=0, y=GROUND, shape=Rect(320, 16, fill=(0.2, 0.3, 0.2)), layer=1)
     label = world.spawn(x=6, y=4, layer=200, text=Text(''))
-    ship = world.spawn(x=152, y=GROUND - 12, shape=Triangle(0, 12, 8, 0, 16, 12, fill=(0.4, 0.7, 1)), Ship=True)
+    ship = world.spawn(x=152, y=GROUND - 12,
+                       shape=Triangle(0, 12, 8, 0, 16, 12, fill=(0.4, 0.7, 1)), Ship=True)
     # One small ship at the top right for each life left.
     for i in range(lives):
-        world.spawn(x=300 - i * 12, y=4, layer=200, shape=Triangle(0, 8, 4, 0, 8, 8, fill=(0.4, 0.7, 1)), Life=True)
+        world.spawn(x=300 - i * 12, y=4, layer=200,
+                    shape=Triangle(0, 8, 4, 0, 8, 8, fill=(0.4, 0.7, 1)), Life=True)
     start_wave(1)
 
 
@@ -42,9 +44,11 @@ def start_wave(number):
     wave = number
     march = 1
     for place in waves.formation(wave):
-        beetle = world.spawn(x=place[0], y=place[1], shape=Circle(7, fill=(0.3, 0.75, 0.35)), Beetle=True)
+        beetle = world.spawn(x=place[0], y=place[1], shape=Circle(7, fill=(0.3, 0.75, 0.35)),
+                             Beetle=True)
         # The dark stripe down its back is a child, so it marches with it.
-        world.spawn(parent=beetle, x=-1, y=-7, layer=129, shape=Rect(2, 14, fill=(0.15, 0.4, 0.2)))
+        world.spawn(parent=beetle, x=-1, y=-7, layer=129,
+                    shape=Rect(2, 14, fill=(0.15, 0.4, 0.2)))
 
 
 def clear_all():
@@ -96,7 +100,8 @@ def move_swarm():
     if spit_timer >= SPIT_EVERY and len(beetles) > 0:
         spit_timer = 0
         shooter = random.choice(beetles)
-        world.spawn(x=shooter.x, y=shooter.y + 8, shape=Circle(2, fill=(0.9, 0.5, 0.9)), Spit=True)
+        world.spawn(x=shooter.x, y=shooter.y + 8, shape=Circle(2, fill=(0.9, 0.5, 0.9)),
+                    Spit=True)
     for b in beetles:
         if b.y > GROUND - 16:
             # Landed: the same wave again, one life fewer.

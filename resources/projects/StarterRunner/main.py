@@ -27,7 +27,8 @@ def start():
     world.spawn(x=0, y=GROUND, shape=Rect(320, 30, fill=(0.5, 0.35, 0.2)), layer=1)
     # Stripes on the ground that slide past, so the run looks fast.
     for i in range(9):
-        world.spawn(x=i * 40, y=GROUND + 8, shape=Rect(20, 3, fill=(0.4, 0.28, 0.15)), layer=2, Stripe=True)
+        world.spawn(x=i * 40, y=GROUND + 8, shape=Rect(20, 3, fill=(0.4, 0.28, 0.15)), layer=2,
+                    Stripe=True)
     label = world.spawn(x=6, y=4, layer=200, text=Text('Distance: 0 m', color=(0.1, 0.1, 0.2)))
     hero = world.spawn(x=40, y=GROUND - 14, shape=Rect(10, 14, fill=(0.9, 0.3, 0.3)), Hero=True)
 
@@ -35,7 +36,8 @@ def start():
 def new_crate():
     # Crates of a random height, some way off the right edge.
     size = random.randint(10, 22)
-    world.spawn(x=330, y=GROUND - size, shape=Rect(size, size, fill=(0.75, 0.5, 0.25)), Crate={'size': size})
+    world.spawn(x=330, y=GROUND - size, shape=Rect(size, size, fill=(0.75, 0.5, 0.25)),
+                Crate={'size': size})
 
 
 def jump():
@@ -83,6 +85,7 @@ def update():
         run()
     metres = str(int(distance / 10)) + ' m'
     if crashed:
-        label.text = Text('Crashed at ' + metres + '  -  Space runs again', color=(0.6, 0.1, 0.1))
+        label.text = Text('Crashed at ' + metres + '  -  Space runs again',
+                          color=(0.6, 0.1, 0.1))
     else:
         label.text = Text('Distance: ' + metres, color=(0.1, 0.1, 0.2))

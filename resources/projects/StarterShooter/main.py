@@ -27,7 +27,8 @@ def start():
     sky = world.spawn(x=0, y=0, shape=Rect(320, 180, fill=NIGHT), layer=0)
     label = world.spawn(x=6, y=4, layer=200, text=Text('Score: 0'))
     # The ship's shape is a triangle: its three corners, measured from the ship.
-    ship = world.spawn(x=152, y=160, shape=Triangle(0, 12, 8, 0, 16, 12, fill=(0.4, 0.7, 1)), Ship=True)
+    ship = world.spawn(x=152, y=160, shape=Triangle(0, 12, 8, 0, 16, 12, fill=(0.4, 0.7, 1)),
+                       Ship=True)
 
 
 def fly_and_fire():
@@ -50,7 +51,8 @@ def move_bugs_and_shots():
     timer += 1
     if timer >= BUG_EVERY:
         timer = 0
-        world.spawn(x=random.randint(8, 300), y=-10, shape=Circle(6, fill=(0.4, 0.85, 0.35)), Bug=True)
+        world.spawn(x=random.randint(8, 300), y=-10, shape=Circle(6, fill=(0.4, 0.85, 0.35)),
+                    Bug=True)
     for bug in world.all('Bug'):
         bug.y += BUG_SPEED * time.dt
         if bug.y > 160:

@@ -37,7 +37,8 @@ def start():
 
 def plant():
     for place in FLOWERS:
-        flower = world.spawn(x=place[0], y=place[1], shape=Circle(5, fill=(0.95, 0.45, 0.7)), Flower=True)
+        flower = world.spawn(x=place[0], y=place[1], shape=Circle(5, fill=(0.95, 0.45, 0.7)),
+                             Flower=True)
         # The yellow heart is a child: it moves and goes with its flower.
         world.spawn(parent=flower, layer=129, shape=Circle(2, fill=(1, 0.9, 0.3)))
 

@@ -3,7 +3,8 @@
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.12, 0.1, 0.16)))
     for i in range(4):
-        world.spawn(x=50 + i * 70, y=100, shape=Circle(14, fill=(0.4, 0.85, 0.4)), Health={'value': 3 + i * 3})
+        world.spawn(x=50 + i * 70, y=100, shape=Circle(14, fill=(0.4, 0.85, 0.4)),
+                    Health={'value': 3 + i * 3})
 
 
 def update():

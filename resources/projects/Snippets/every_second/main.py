@@ -10,7 +10,8 @@ def start():
 def update():
     if time.frame % (EVERY * time.fps) == 0:
         seconds = time.frame // time.fps
-        world.spawn(x=20 + seconds * 24 % 288, y=90, shape=Circle(8, fill=(0.4, 0.9, 0.5)), Dot=True)
+        world.spawn(x=20 + seconds * 24 % 288, y=90, shape=Circle(8, fill=(0.4, 0.9, 0.5)),
+                    Dot=True)
     dots = world.all('Dot')
     if len(dots) > 12:
         world.destroy(dots[0])

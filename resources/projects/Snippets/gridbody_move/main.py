@@ -14,7 +14,8 @@ def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.12, 0.14, 0.2)))
     level = world.spawn(layer=1, map=GridMap(tilemap="level1"))
     place = GridBody(pos=(3 * CELL, 6 * CELL), size=(CELL, CELL))
-    hero = world.spawn(parent=level, layer=2, sprite=Sprite("hero", animation="idle"), body=place)
+    hero = world.spawn(parent=level, layer=2, sprite=Sprite("hero", animation="idle"),
+                       body=place)
 
 
 def update():

@@ -11,7 +11,8 @@ standing = False
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.55, 0.8, 0.95)))
     level = world.spawn(layer=1, map=GridMap(tilemap="meadow"))
-    world.spawn(name="hero", parent=level, layer=2, sprite=Sprite("hero"), body=GridBody(pos=(40, 100), size=(12, 16)))
+    world.spawn(name="hero", parent=level, layer=2, sprite=Sprite("hero"),
+                body=GridBody(pos=(40, 100), size=(12, 16)))
     world.spawn(name="jump", sound=Sound("jump", volume=0.4))
 
 

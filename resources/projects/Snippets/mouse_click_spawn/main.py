@@ -13,6 +13,7 @@ def update():
     world.get("cursor").x = mouse.pos.x
     world.get("cursor").y = mouse.pos.y
     if mouse.left.pressed:
-        world.spawn(x=mouse.pos.x - 4, y=mouse.pos.y - 4, sprite=Sprite("coin", animation="spin"), Coin=True)
+        world.spawn(x=mouse.pos.x - 4, y=mouse.pos.y - 4,
+                    sprite=Sprite("coin", animation="spin"), Coin=True)
     for coin in world.all('Coin'):
         coin.y = min(170, coin.y + 2)

@@ -8,7 +8,8 @@ def start():
     world.spawn(name="band", music=Music("song", loop=True, volume=volume))
     world.spawn(x=60, y=40, text=Text("Up / Down: volume    M: mute"))
     world.spawn(x=60, y=90, layer=1, shape=Rect(200, 16, stroke=(1, 1, 1)))
-    world.spawn(name="bar", x=60, y=90, layer=2, shape=Rect(200 * volume, 16, fill=(0.4, 0.9, 0.5)))
+    world.spawn(name="bar", x=60, y=90, layer=2,
+                shape=Rect(200 * volume, 16, fill=(0.4, 0.9, 0.5)))
 
 
 def update():

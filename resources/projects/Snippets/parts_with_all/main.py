@@ -5,7 +5,8 @@ def start():
     boss = world.spawn(name="boss", x=136, y=30, sprite=Sprite("ship", flip=(False, True)))
     boss.scale = 3
     for x in [-4, 22, 48]:
-        world.spawn(parent=boss, x=x / 3, y=14, shape=Rect(2, 3, fill=(0.9, 0.3, 0.3)), Cannon=True)
+        world.spawn(parent=boss, x=x / 3, y=14, shape=Rect(2, 3, fill=(0.9, 0.3, 0.3)),
+                    Cannon=True)
 
 
 def update():
@@ -14,7 +15,8 @@ def update():
     if time.frame % 10 == 0:
         cannons = boss.all("Cannon")
         cannon = cannons[(time.frame // 10) % len(cannons)]
-        world.spawn(x=boss.x + cannon.x * 3, y=boss.y + 52, shape=Circle(3, fill=(1, 0.5, 0.3)), Shot=True)
+        world.spawn(x=boss.x + cannon.x * 3, y=boss.y + 52, shape=Circle(3, fill=(1, 0.5, 0.3)),
+                    Shot=True)
     for shot in world.all('Shot'):
         shot.y += 4
         if shot.y > 180:

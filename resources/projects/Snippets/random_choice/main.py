@@ -9,7 +9,8 @@ def start():
 
 def update():
     x = random.randint(0, 316)
-    world.spawn(x=x, y=-4, shape=Rect(4, 4, fill=random.choice(COLOURS)), Bit={'fall': random.uniform(1, 3)})
+    world.spawn(x=x, y=-4, shape=Rect(4, 4, fill=random.choice(COLOURS)),
+                Bit={'fall': random.uniform(1, 3)})
     for bit in world.all('Bit'):
         bit.y += bit.Bit.fall
         bit.rotation += 5

@@ -3,7 +3,8 @@
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.02, 0.02, 0.08)))
     for i in range(40):
-        world.spawn(x=random.randint(0, 319), y=random.randint(0, 179), shape=Circle(1, fill=(1, 1, 0.9)), Star=True)
+        world.spawn(x=random.randint(0, 319), y=random.randint(0, 179),
+                    shape=Circle(1, fill=(1, 1, 0.9)), Star=True)
 
 
 def update():

@@ -14,7 +14,8 @@ def star_points(arms, outer, inner):
 
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.1, 0.05, 0.15)))
-    world.spawn(name="star", x=160, y=90, mesh=Mesh(points=star_points(5, 60, 24), fill=Color(1, 0.8, 0.2)))
+    world.spawn(name="star", x=160, y=90,
+                mesh=Mesh(points=star_points(5, 60, 24), fill=Color(1, 0.8, 0.2)))
 
 
 def update():

@@ -4,7 +4,8 @@
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.08, 0.1, 0.16)))
     world.spawn(name="paddle", x=140, y=160, shape=Rect(40, 6, fill=(0.3, 0.8, 1)))
-    world.spawn(name="saw", x=160, y=70, shape=Rect(24, 24, stroke=(1, 1, 1), stroke_width=2, pivot=(12, 12)))
+    world.spawn(name="saw", x=160, y=70,
+                shape=Rect(24, 24, stroke=(1, 1, 1), stroke_width=2, pivot=(12, 12)))
 
 
 def update():

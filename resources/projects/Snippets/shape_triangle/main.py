@@ -5,7 +5,8 @@ def start():
     for i in range(6):
         hill = Triangle(0, 0, 40, -60 - (i % 2) * 20, 80, 0, fill=(0.3, 0.35, 0.5))
         world.spawn(x=i * 60 - 20, y=180, layer=1, shape=hill)
-    world.spawn(name="ship", x=150, y=50, shape=Triangle(0, 12, 10, 0, 20, 12, fill=(1, 0.5, 0.3)))
+    world.spawn(name="ship", x=150, y=50,
+                shape=Triangle(0, 12, 10, 0, 20, 12, fill=(1, 0.5, 0.3)))
 
 
 def update():

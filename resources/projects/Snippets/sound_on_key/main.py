@@ -3,7 +3,8 @@
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.12, 0.1, 0.2)))
     world.spawn(x=160, y=150, text=Text("Space beeps", align="center"))
-    world.spawn(name="speaker", x=160, y=80, shape=Circle(20, fill=(0.9, 0.6, 0.3), segments=24), sound=Sound("beep"))
+    world.spawn(name="speaker", x=160, y=80,
+                shape=Circle(20, fill=(0.9, 0.6, 0.3), segments=24), sound=Sound("beep"))
 
 
 def update():

@@ -10,7 +10,8 @@ def start():
 def update():
     if time.frame % 10 == 0:
         step = (time.frame // 10) % len(SCALE)
-        note = world.spawn(x=20 + step * 36, y=150, shape=Rect(24, 10, fill=(0.4, 0.8, 1)), Note={'age': 0})
+        note = world.spawn(x=20 + step * 36, y=150, shape=Rect(24, 10, fill=(0.4, 0.8, 1)),
+                           Note={'age': 0})
         note.sound = Sound("beep", pitch=SCALE[step], volume=0.5)
         note.tween("y", to=40 + (7 - step) * 10, duration=0.4, ease="out_quad")
     for note in world.all('Note'):

@@ -12,7 +12,8 @@ def start():
     for row in range(6, 10):
         level.map.set(row=row, column=2, tile=(0, 1), tag=2)
         level.map.set(row=row, column=17, tile=(0, 1), tag=2)
-    world.spawn(name="hero", parent=level, layer=2, sprite=Sprite("hero"), body=GridBody(pos=(80, 140), size=(16, 16)))
+    world.spawn(name="hero", parent=level, layer=2, sprite=Sprite("hero"),
+                body=GridBody(pos=(80, 140), size=(16, 16)))
     world.spawn(name="said", x=160, y=20, layer=200, text=Text("", align="center"))
 
 

@@ -6,5 +6,6 @@ def start():
     level = world.spawn(layer=1, map=GridMap(tilemap="meadow"))
     for name, row, column in level.map.things():
         if name == "coin":
-            coin = world.spawn(x=column * 16 + 4, y=row * 16 + 4, layer=2, sprite=Sprite("coin", animation="spin"))
+            coin = world.spawn(x=column * 16 + 4, y=row * 16 + 4, layer=2,
+                               sprite=Sprite("coin", animation="spin"))
             coin.animate("y", by=2, speed=5)

@@ -1,7 +1,9 @@
 # A finger's touch.started (or a click) starts a ripple where it lands.
 
 def ripple(x, y):
-    ring = world.spawn(x=x, y=y, shape=Circle(10, stroke=(0.6, 0.9, 1), stroke_width=2, segments=24), Ripple={'age': 0})
+    ring = world.spawn(x=x, y=y,
+                       shape=Circle(10, stroke=(0.6, 0.9, 1), stroke_width=2, segments=24),
+                       Ripple={'age': 0})
     ring.tween("sx", "sy", to=4, duration=1, ease="out_quad")
 
 

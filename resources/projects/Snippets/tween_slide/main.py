@@ -6,7 +6,8 @@ EASINGS = ["linear", "out_quad", "out_back", "out_bounce"]
 def start():
     world.spawn(layer=0, shape=Rect(320, 180, fill=(0.12, 0.12, 0.18)))
     for i in range(len(EASINGS)):
-        world.spawn(x=20, y=24 + i * 38, shape=Rect(24, 20, fill=(0.9, 0.6 - i * 0.1, 0.3)), Slider={'ease': EASINGS[i]})
+        world.spawn(x=20, y=24 + i * 38, shape=Rect(24, 20, fill=(0.9, 0.6 - i * 0.1, 0.3)),
+                    Slider={'ease': EASINGS[i]})
         world.spawn(x=160, y=30 + i * 38, layer=200, text=Text(EASINGS[i], align="center"))
 
 
