@@ -1,63 +1,36 @@
-// The starters, games and snippets the program ships: every project its
-// catalogues name is packed beside the program, opens, checks clean, runs
-// some hundreds of frames under each way of playing without a script error
-// drawing a picture, and is the same package as its readable folder in the
-// repository. The catalogues' details match the projects they describe.
+// The starters and games the program ships: every project its catalogues
+// name is packed beside the program, opens, checks clean, runs some hundreds
+// of frames under each way of playing without a script error drawing a
+// picture, and is the same package as its readable folder in the repository.
+// The catalogues' details match the projects they describe.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/core/input_codes.h"
 #include "project/session/session.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/shipped_play.h"
+#include "tests/shells/desktop/shipped_resources.h"
 #include "ui/help/readme_file.h"
-#include "ui/mcp/tool_support.h"
 #include "ui/home/starters.h"
 
 namespace klshell {
 namespace {
 
-// The build's resources folder: beside the program, one folder up from the tests.
-std::string builtResources() {
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string path(exe, size_t(n));
-  path.resize(path.rfind('/'));
-  return path.substr(0, path.rfind('/')) + "/resources";
-}
+using test::builtResources;
+using test::catalogueIds;
+using test::shippedGames;
 
-const std::string kSource = std::string(KELTO_TEST_DATA_DIR) + "/../../resources";
-
-std::vector<std::string> catalogueIds(const std::string& file) {
-  std::vector<uint8_t> bytes;
-  JsonValue root;
-  std::vector<std::string> ids;
-  if (!readWholeFile(builtResources() + "/" + file, bytes) ||
-      !parseJson(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root))
-    return ids;
-  for (const JsonValue& item : root.items) ids.push_back(jsonString(item, "id", ""));
-  return ids;
-}
-
-// The shipped games, as Games.json names their catalogues.
-std::vector<std::string> shippedGames() {
-  std::vector<std::string> out;
-  for (const std::string& index : catalogueIds("Games.json"))
-    for (const std::string& id : catalogueIds(index + ".json")) out.push_back(id);
-  return out;
-}
+const std::string& kSource = test::sourceResources();
 
 // Each shipped project as its path under the resources folder, without ".kelto".
 std::vector<std::string> shippedProjects() {
-  std::vector<std::string> out = catalogueIds("Starters.json");
-  for (const std::string& id : shippedGames()) out.push_back(id);
-  for (const std::string& id : catalogueIds("Snippets.json")) out.push_back("Snippets/" + id);
+  std::vector<std::string> out = test::shippedStartersAndGames();
+  for (const std::string& id : test::shippedSnippets()) out.push_back(id);
   return out;
 }
 
@@ -121,76 +94,16 @@ TEST(StarterContent, EveryGameHasItsReadMeInEveryLanguage) {
   }
 }
 
-// How a person plays for a while: the keys held at each frame.
-struct PlayPlan {
-  const char* name;
-  bool (*held)(const char* key, int frame);
-};
-
-bool runAndJump(const char* key, int frame) {
-  const std::string k = key;
-  if (k == "right") return frame < 150;
-  if (k == "left") return frame >= 200;
-  if (k == "space") return frame % 40 < 3;
-  return false;
-}
-
-// Round the four ways, firing all along, with Up tapped at times to jump.
-bool walkAndFire(const char* key, int frame) {
-  const std::string k = key;
-  const int leg = (frame / 45) % 4;
-  if (k == "up") return leg == 0 || frame % 50 < 2;
-  if (k == "right") return leg == 1;
-  if (k == "down") return leg == 2;
-  if (k == "left") return leg == 3;
-  return k == "space" && frame % 20 < 12;
-}
-
-bool handsOff(const char*, int) { return false; }
-
-constexpr PlayPlan kPlans[] = {
-    {"running right and jumping, then back left", runAndJump},
-    {"walking the four ways and firing", walkAndFire},
-    {"no key at all", handsOff},
-};
-
+// Every starter and game; the snippets play in their own test, for fewer frames.
 TEST(StarterContent, EveryProjectOpensChecksCleanAndPlays) {
-  const char* keys[] = {"left", "right", "up", "down", "space"};
-  for (const std::string& name : shippedProjects()) {
+  for (const std::string& name : test::shippedStartersAndGames()) {
     SCOPED_TRACE(name);
-    std::vector<uint8_t> package;
-    ASSERT_TRUE(readWholeFile(builtResources() + "/" + name + ".kelto", package));
-    std::vector<uint8_t> fromFolder;
-    ASSERT_TRUE(loadFolderAsReproduciblePackage(kSource + "/projects/" + name, fromFolder));
-    EXPECT_EQ(package, fromFolder) << "the shipped package is stale";
-
-    for (const PlayPlan& plan : kPlans) {
-      SCOPED_TRACE(plan.name);
-      klu::game::Session session;
-      ASSERT_TRUE(session.openArchive("", package.data(), uint32_t(package.size())));
-      int scripts = 0;
-      for (const auto& [path, bytes] : session.files()) {
-        if (path.size() < 3 || path.compare(path.size() - 3, 3, ".py") != 0) continue;
-        ++scripts;
-        std::vector<klu::code::ScriptProblem> problems;
-        klu::mcp::checkScript(&problems, session, path, std::string(bytes.begin(), bytes.end()));
-        for (const auto& p : problems) ADD_FAILURE() << path << ":" << p.start.line + 1 << ": " << p.englishMessage;
-      }
-      EXPECT_GE(scripts, 1);
-      session.start(0);
-      // Long enough for a round to end and for Space to start the next.
-      constexpr int kFrames = 900;
-      for (int frame = 0; frame < kFrames && session.runState() == 1; ++frame) {
-        for (const char* key : keys) session.setKey(kelto_script::input_code(key), plan.held(key, frame));
-        session.step();
-      }
-      EXPECT_EQ(session.runState(), 1) << session.lastError().message << " at line " << session.lastError().line;
-      EXPECT_FALSE(session.lastError().set) << session.lastError().message;
-      EXPECT_GE(session.currentFrame(), uint32_t(kFrames));
+    // Long enough for a round to end and for Space to start the next.
+    test::playShipped(name, 900, [](klu::game::Session& session) {
       const KLUGamePicture* picture = session.render();
       ASSERT_NE(picture, nullptr);
       EXPECT_GT(picture->commandCount, 1u);
-    }
+    });
   }
 }
 

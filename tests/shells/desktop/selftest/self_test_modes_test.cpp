@@ -125,7 +125,7 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
       "ok   home: as My Game.kelto, a recent: My Game",
       "ok   home: and reads back as the same project",
       "ok   home: a game opens unsaved under its title: Coin Climb",
-      "ok   home: a snippet opens unsaved from its subject: Spawn and find",
+      "ok   home: a snippet opens unsaved from its subject: Hello",
       "ok   home: Delete moves it out of the folder and the recents",
       "ok   home: Rename renames the file; the open project and the recents follow",
       "ok   home: its file gone, it stays listed, dimmed",
@@ -149,7 +149,7 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
   EXPECT_LT(run.out.find(" home: "), run.out.find(" What's New: "));
   const std::string library = dir.path() + "/home-library";
   EXPECT_TRUE(pathExists(library + "/Cave Jump.kelto"));
-  EXPECT_TRUE(pathExists(library + "/Spawn and find.kelto"));
+  EXPECT_TRUE(pathExists(library + "/Hello.kelto"));
   EXPECT_TRUE(pathExists(library + "/Folder Game/settings.keltoproj"));
   EXPECT_FALSE(pathExists(library + "/My Game.kelto")) << "renamed";
   EXPECT_TRUE(pathExists(dir.path() + "/home-trash/1 Coin Climb.kelto")) << "deleted into the test's trash";
