@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/library_catalogues.h"
+#include "shells/desktop/library/library_catalogues.h"
 #include "shells/platform/file_posix.h"
-#include "support/png_image.h"
-#include "support/zip_writer.h"
-#include "tests/shells/desktop/shipped_resources.h"
+#include "support/picture/png_image.h"
+#include "support/zip/zip_writer.h"
+#include "tests/shells/desktop/library/shipped_resources.h"
 
 namespace klshell {
 namespace {

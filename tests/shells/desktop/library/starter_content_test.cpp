@@ -13,8 +13,8 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
-#include "tests/shells/desktop/shipped_play.h"
-#include "tests/shells/desktop/shipped_resources.h"
+#include "tests/shells/desktop/library/shipped_play.h"
+#include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/help/readme_file.h"
 #include "ui/home/starters.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "shells/desktop/shell_json.h"
+#include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
-#include "tests/shells/desktop/shipped_play.h"
-#include "tests/shells/desktop/shipped_resources.h"
+#include "tests/shells/desktop/library/shipped_play.h"
+#include "tests/shells/desktop/library/shipped_resources.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/home/screen_presets.h"

@@ -11,9 +11,9 @@
 
 #include "engine/core/input_codes.h"
 #include "project/session/session.h"
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
-#include "tests/shells/desktop/shipped_resources.h"
+#include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/mcp/tool_support.h"
 
 namespace klshell::test {

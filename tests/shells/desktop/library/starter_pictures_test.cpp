@@ -11,8 +11,8 @@
 #include "engine/core/input_codes.h"
 #include "project/session/session.h"
 #include "shells/platform/file_posix.h"
-#include "support/png_image.h"
-#include "tests/shells/desktop/shipped_resources.h"
+#include "support/picture/png_image.h"
+#include "tests/shells/desktop/library/shipped_resources.h"
 
 namespace klshell {
 namespace {
