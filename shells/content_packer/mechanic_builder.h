@@ -1,0 +1,18 @@
+// The mechanics that ship with Kelto, built from their source folders
+// (resources/mechanics/<id>/): the manifest completed with the module's
+// interface, its files and their digests, the demo run to prove it works
+// and to take its cover, and the archive and manifest written side by side.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace klshell::content {
+
+// Builds every folder's mechanic into `outFolder`, registering each in the
+// pack registry on the way (so a mechanic's demo finds those it requires);
+// false, with `problem` naming the folder, at the first that fails.
+bool buildMechanics(const std::vector<std::string>& sourceFolders, const std::string& outFolder,
+                    std::string& problem);
+
+}  // namespace klshell::content
