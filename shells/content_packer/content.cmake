@@ -1,6 +1,7 @@
 # The mechanics and asset packs beside the program: each folder of
 # resources/mechanics built into resources/Mechanics/<id>.keltopack with its
-# manifest, and each folder of resources/packs, with the pictures and music
+# manifest and into its help page (help/en/docs/mechanics/<id>.md), and each
+# folder of resources/packs, with the pictures and music
 # that tools/draw-pack-art draws for it, into resources/<id>.keltopack.
 add_executable(kelto_pack_content ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(kelto_pack_content PRIVATE kelto_shells)
@@ -11,14 +12,16 @@ file(GLOB kelto_mechanic_ids LIST_DIRECTORIES true RELATIVE ${kelto_mechanic_sou
 list(SORT kelto_mechanic_ids)
 set(kelto_mechanic_folders)
 set(kelto_mechanic_outputs)
+set(kelto_mechanic_help ${CMAKE_BINARY_DIR}/resources/help/en/docs/mechanics)
 foreach(id ${kelto_mechanic_ids})
   list(APPEND kelto_mechanic_folders ${kelto_mechanic_sources}/${id})
   list(APPEND kelto_mechanic_outputs ${CMAKE_BINARY_DIR}/resources/Mechanics/${id}.keltopack
-       ${CMAKE_BINARY_DIR}/resources/Mechanics/${id}.json)
+       ${CMAKE_BINARY_DIR}/resources/Mechanics/${id}.json ${kelto_mechanic_help}/${id}.md)
 endforeach()
 file(GLOB_RECURSE kelto_mechanic_files CONFIGURE_DEPENDS ${kelto_mechanic_sources}/*)
 add_custom_command(OUTPUT ${kelto_mechanic_outputs}
-  COMMAND kelto_pack_content mechanics ${CMAKE_BINARY_DIR}/resources/Mechanics ${kelto_mechanic_folders}
+  COMMAND kelto_pack_content mechanics ${CMAKE_BINARY_DIR}/resources/Mechanics ${kelto_mechanic_help}
+          ${kelto_mechanic_folders}
   DEPENDS kelto_pack_content ${kelto_mechanic_files}
   COMMENT "Building the mechanics")
 

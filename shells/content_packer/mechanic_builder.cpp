@@ -10,6 +10,7 @@
 #include "script/syntax/symbol_table.h"
 #include "shells/content_packer/content_files.h"
 #include "shells/content_packer/demo_run.h"
+#include "shells/platform/file_posix.h"
 #include "support/json_pretty.h"
 #include "support/json_reader.h"
 #include "support/json_text.h"
@@ -175,10 +176,55 @@ bool finish(Built& built, const std::string& outFolder, std::string& problem) {
   return writePackFiles(outFolder, built.id, archiveBytes(files), built.manifest, problem);
 }
 
+std::string interfaceListing(const klu::mechanics::Mechanic& mechanic) {
+  std::string out;
+  for (const klu::mechanics::MechanicFunction& function : mechanic.functions) {
+    out += "- `" + mechanic.module + "." + function.signature + "`";
+    if (!function.doc.empty()) {
+      std::string doc = function.doc;
+      for (char& c : doc)
+        if (c == '\n') c = ' ';
+      out += ": " + doc;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// The help page of a mechanic: its English page, then what its module
+// offers and how it joins a project, so the help's search finds it.
+bool writeHelpPage(const Built& built, const std::string& helpFolder, std::string& problem) {
+  const klu::mechanics::Mechanic* mechanic = klu::packs::findMechanic(built.id);
+  const klu::ZipEntry* page = findEntry(built.files, "docs/en.md");
+  if (!page) {
+    problem = "it has no docs/en.md";
+    return false;
+  }
+  std::string text = "---\ntitle: " + mechanic->title + "\n---\n" + textOf(page->bytes);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += "\n## What it offers\n\n" + interfaceListing(*mechanic);
+  text += "\n## Adding it\n\nProject Settings › Mechanics adds it as `" + mechanic->module +
+          ".py`, a script of your project you can read and change";
+  if (!mechanic->requiredMechanics.empty()) {
+    text += ", together with what it needs (";
+    for (size_t i = 0; i < mechanic->requiredMechanics.size(); ++i)
+      text += (i ? ", `" : "`") + mechanic->requiredMechanics[i] + "`";
+    text += ")";
+  }
+  text += ". An AI app adds it with `add_mechanic {\"id\":\"" + mechanic->id + "\"}`.\n";
+  const std::string folder = helpFolder + "/" + built.id + ".md";
+  std::string error;
+  if (!ensureFolder(helpFolder) || !writeFileSafely(folder, text.data(), text.size(), &error)) {
+    problem = folder + ": cannot be written " + error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool buildMechanics(const std::vector<std::string>& sourceFolders, const std::string& outFolder,
-                    std::string& problem) {
+                    const std::string& helpFolder, std::string& problem) {
   std::vector<Built> built(sourceFolders.size());
   for (size_t i = 0; i < sourceFolders.size(); ++i) {
     if (!prepare(sourceFolders[i], built[i], problem)) {
@@ -187,7 +233,7 @@ bool buildMechanics(const std::vector<std::string>& sourceFolders, const std::st
     }
   }
   for (size_t i = 0; i < built.size(); ++i) {
-    if (!finish(built[i], outFolder, problem)) {
+    if (!finish(built[i], outFolder, problem) || !writeHelpPage(built[i], helpFolder, problem)) {
       problem = sourceFolders[i] + ": " + problem;
       return false;
     }

@@ -9,10 +9,11 @@
 
 namespace klshell::content {
 
-// Builds every folder's mechanic into `outFolder`, registering each in the
-// pack registry on the way (so a mechanic's demo finds those it requires);
-// false, with `problem` naming the folder, at the first that fails.
+// Builds every folder's mechanic into `outFolder` and its help page into
+// `helpFolder` (<id>.md), registering each in the pack registry on the way
+// (so a mechanic's demo finds those it requires); false, with `problem`
+// naming the folder, at the first that fails.
 bool buildMechanics(const std::vector<std::string>& sourceFolders, const std::string& outFolder,
-                    std::string& problem);
+                    const std::string& helpFolder, std::string& problem);
 
 }  // namespace klshell::content
