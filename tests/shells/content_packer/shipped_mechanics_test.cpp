@@ -78,7 +78,7 @@ TEST(ShippedMechanics, OneInEveryCategoryAndEveryNameTheToolsUse) {
   std::set<std::string> categories;
   for (const klu::mechanics::Mechanic& m : klu::packs::registry().mechanics) categories.insert(m.category);
   for (const std::string& category : klu::mechanics::categories()) EXPECT_EQ(categories.count(category), 1u) << category;
-  for (const char* id : {"platformer", "health", "score", "screens", "upgrades", "bounce"})
+  for (const char* id : {"platformer", "health", "score", "screens", "upgrades", "bounce", "jump", "physics"})
     EXPECT_NE(klu::packs::findMechanic(id), nullptr) << id;
   const klu::mechanics::Mechanic* health = klu::packs::findMechanic("health");
   ASSERT_NE(health, nullptr);
@@ -131,8 +131,11 @@ TEST(ShippedMechanics, EachHasItsCoverDocsAndTranslationsAndAnUneditedDigest) {
       EXPECT_NE(klu::mechanics::localizedDescription(m), m.description);
       for (const klu::mechanics::MechanicSetting& s : m.settings)
         EXPECT_NE(klu::mechanics::localizedSettingLabel(m, s), s.label) << s.name;
-      for (const klu::mechanics::MechanicFunction& f : m.functions)
-        if (!f.doc.empty()) EXPECT_NE(klu::mechanics::localizedDocstring(m, f.doc), f.doc) << f.name;
+      for (const klu::mechanics::MechanicFunction& f : m.functions) {
+        if (!f.doc.empty()) {
+          EXPECT_NE(klu::mechanics::localizedDocstring(m, f.doc), f.doc) << f.name;
+        }
+      }
     }
   }
 }
