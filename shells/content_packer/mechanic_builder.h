@@ -2,6 +2,12 @@
 // (resources/mechanics/<id>/): the manifest completed with the module's
 // interface, its files and their digests, the demo run to prove it works
 // and to take its cover, and the archive and manifest written side by side.
+//
+// A source folder holds mechanic.json (the manifest without "kind",
+// "files", "interface" and "sha256", which are made here, and with
+// "cover": {"frame": N}, the demo frame the cover shows), the module, its
+// docs/<language>.md and l10n/<language>.json, and the demo's test/main.py,
+// test/inputs.json and test/settings.keltoproj (its "mechanics" are added).
 #pragma once
 
 #include <string>
