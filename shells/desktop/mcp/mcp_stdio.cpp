@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "project/file_sets/project_file_set.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/mcp/mcp_picture_renderer.h"
@@ -89,7 +90,9 @@ bool writeBackFolder(KLUGame* game, const std::string& folder) {
     const char* p = klu_game_file_path(game, unsigned(i));
     if (p == nullptr) continue;
     std::string path = p;
-    if (path.empty() || path.find('/') != std::string::npos || path[0] == '.') continue;
+    // The folder's own files and the credits beside them (a copy from a
+    // pack records its author there); pack folders stay the library's.
+    if (!klu::game::isProjectFileSetEntry(path) || path.find('/') != std::string::npos) continue;
     const uint8_t* bytes = nullptr;
     int length = 0;
     if (path == "settings.keltoproj")

@@ -366,11 +366,9 @@ TEST(SelfTestModes, TheMcpSelfTestDrivesTheProgramAgainOverPipes) {
       test::runChild({test::keltoProgram(), "--selftest-mcp", dir.path() + "/mcp"}, {{}, false, 180000});
   const std::vector<std::string> checks = checkLines(run.out);
   for (const std::string& line : checks) EXPECT_EQ(line.substr(0, 5), "ok   ") << line;
-  // No mechanic packs ship yet, so that one check says why it isn't made.
-  EXPECT_NE(run.out.find("\nskip  list_mechanics lists the shipped mechanics  -- no mechanic packs ship in "),
-            std::string::npos)
-      << run.out;
-  EXPECT_EQ(linesOf(run.out).back(), "PASS 25 checks, 0 failed") << run.out;
+  // The mechanics that ship are listed, platformer and upgrades among them.
+  EXPECT_NE(run.out.find("\nok   list_mechanics lists the shipped mechanics"), std::string::npos) << run.out;
+  EXPECT_EQ(linesOf(run.out).back(), "PASS 26 checks, 0 failed") << run.out;
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(checks.front(), "ok   the .exe again as --mcp --project, through pipes");
   EXPECT_EQ(checks.back(), "ok   it ends, 0");
