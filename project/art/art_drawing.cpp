@@ -1,7 +1,7 @@
 #include "project/art/art_drawing.h"
 
 #include "project/art/art_styles.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::art {
 

@@ -9,9 +9,9 @@
 #include "project/setup/new_project_art.h"
 #include "project/setup/new_project_setup.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "project/art/art_files.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace klu::game {
 namespace {

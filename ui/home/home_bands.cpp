@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "project/art/art_files.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/home/home_view.h"
 #include "ui/home/screen_presets.h"

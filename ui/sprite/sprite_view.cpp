@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/picture_decoder.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/picture_decoder.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/packs/pack_copies.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/paint/painter.h"
 #include "ui/sprite/sprite_document.h"

@@ -14,7 +14,7 @@
 #include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/workspace/view_factory.h"
 

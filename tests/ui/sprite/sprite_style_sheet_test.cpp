@@ -10,7 +10,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "ui/sprite/pack_pictures.h"
 #include "ui/view/event.h"
