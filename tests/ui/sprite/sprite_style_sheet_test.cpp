@@ -115,6 +115,20 @@ TEST_F(AnotherStyle, ApplyingRemakesTheFileAndTheNoteUndoesIt) {
   }
 }
 
+TEST_F(AnotherStyle, ARequestForThePictureAlreadyOpenAsksForTheFrameThatRunsIt) {
+  ASSERT_TRUE(pane->click("sprite.style.cancel"));
+  pane->frame();
+  ASSERT_FALSE(pane->view.styleSheet.open);
+  EXPECT_FALSE(pane->view.needsFrame());
+  // The Files pane's "Use From Another Style…" on the picture this pane shows.
+  requestOtherStyle("coin.png");
+  EXPECT_TRUE(pane->view.needsFrame());
+  pane->frame();
+  EXPECT_TRUE(pane->view.styleSheet.open);
+  EXPECT_TRUE(pendingOtherStyle().empty());
+  EXPECT_FALSE(pane->view.needsFrame());
+}
+
 TEST_F(AnotherStyle, ARoleWithoutHouseArtIsOfferedTheStylesThatDrawIt) {
   const std::string roles = R"([{"role":"coin","kind":"item","frames":2}])";
   art::ArtSettings art;
