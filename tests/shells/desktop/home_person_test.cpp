@@ -391,6 +391,8 @@ TEST(HomePerson, ANewProjectInThePixelStyleAndPico8HasPixelArtPictures) {
     ASSERT_FALSE(socket.empty());
     const std::string id = keltoWindowId(p.x);
     ASSERT_FALSE(id.empty());
+    // The home as drawn once, before the person's first click.
+    ASSERT_EQ(qa(socket, "capture " + root + "/pixel-home.png"), 1);
     LaidOutHome home(p.prefs, p.library);
     auto press = [&](const std::string& element) {
       int x = 0, y = 0;
