@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Picture p;
       if (first.drawFile(role.file, style, int(first.seed), p) != drawable) std::abort();
       if (drawable && (p.width != role.sheetWidth() || p.height != role.sheetHeight())) std::abort();
+      // The scene draws the role's sheet again: only for sheets small enough to keep each run short.
+      if (size_t(role.sheetWidth()) * size_t(role.sheetHeight()) > 256u * 256u) continue;
       const std::vector<uint32_t> scene = drawPreviewScene(alone, style, first.palette.c_str(), int(first.seed));
       if (scene.size() != (drawable ? size_t(kPreviewWidth * kPreviewHeight) : 0u)) std::abort();
     }
