@@ -390,6 +390,8 @@ class SpriteView : public CanvasView {
   int32_t textInputIndex = 0;
   uint32_t menuTarget = 0;
   uint64_t lastLayoutKey = 0;
+  // A Files pane request for this picture has asked for the layout that runs it.
+  bool requestLaidOut = false;
   int32_t floatingVersion = 0;
   const void* floatingSeen = nullptr;
   Rect sidePanel, bottomPanel, toolPanel, editBar;
