@@ -25,7 +25,7 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1000, kHeight = 760;
+constexpr int kWidth = 1440, kHeight = 860;
 
 struct ProjectSheetWindow : ::testing::Test {
   klu::testing::TempDir prefs, folder, library;
@@ -81,6 +81,7 @@ struct ProjectSheetWindow : ::testing::Test {
   // The toolbar's element of that id, as assistive technology reads it.
   bool chromeNode(const char* id, KLUAccessNode* out) {
     KLUChrome* chrome = window->project()->workspace();
+    klu_chrome_access_build(chrome);
     for (int i = 0, n = klu_view_access_count(chrome); i < n; ++i) {
       KLUAccessNode node{};
       if (klu_view_access_node(chrome, unsigned(i), &node) && node.idText && std::string(node.idText) == id) {
@@ -121,9 +122,13 @@ TEST_F(ProjectSheetWindow, TheGearOpensProjectSettingsAndEditsReachTheFile) {
   type("Cave Runner");
   EXPECT_NE(projectFile("settings.keltoproj").find("\"Cave Runner\""), std::string::npos)
       << projectFile("settings.keltoproj");
-  // The screen size from the Resolution menu: its second row, the Game Boy's.
-  window->menuOverrideRow = 2;
+  // The screen size from the Resolution menu the window draws: its second row, the Game Boy's.
   ASSERT_TRUE(clickSheet("settings.resolution"));
+  ASSERT_TRUE(window->drawnMenuOpen());
+  window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x0D, 0, 0, 0, false);
+  EXPECT_FALSE(window->drawnMenuOpen());
   test::frameAndPump(*window);
   const std::string settings = projectFile("settings.keltoproj");
   EXPECT_NE(settings.find("160"), std::string::npos) << settings;
