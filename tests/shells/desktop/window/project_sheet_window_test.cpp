@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/view/event.h"
@@ -149,6 +151,15 @@ TEST_F(ProjectSheetWindow, AMechanicIsAddedTunedAndTakenBackWithTheNoteBarsUndo)
   for (int i = 0; i < 20 && !sheet().demoPictureReady; ++i) test::frameAndPump(*window);
   EXPECT_TRUE(sheet().demoPictureReady);
   EXPECT_EQ(sheet().lastFrame().showsGame, 2);
+  // It moves on as time passes, the window drawing each new picture.
+  const KLUGamePicture* picture = klu_view_game_picture(window->projectSheetView());
+  ASSERT_NE(picture, nullptr);
+  const uint32_t firstFrame = picture->frame;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) test::frameAndPump(*window);
+  picture = klu_view_game_picture(window->projectSheetView());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GT(picture->frame, firstFrame + 3);
   ASSERT_TRUE(clickSheet("mechanic.add"));
   EXPECT_NE(projectFile("settings.keltoproj").find("\"platformer\""), std::string::npos);
   EXPECT_FALSE(projectFile("platformer.py").empty());
