@@ -99,9 +99,12 @@ void BM_DemoStepAtThirtyFramesASecond(benchmark::State& state) {
   double now = 10;
   view.stepDemo(now);
   // Each iteration is one drawn frame 1/30 s after the last: one demo frame.
+  uint64_t stepped = 0;
   for (auto _ : state) {
     now += 1.0 / 30;
+    const uint32_t before = view.demoFrames;
     view.stepDemo(now);
+    stepped += view.demoFrames - before;
     if (!view.demoRunning()) {
       state.SkipWithError("the demo stopped");
       break;
@@ -114,6 +117,7 @@ void BM_DemoStepAtThirtyFramesASecond(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["frames_per_step"] = benchmark::Counter(double(stepped) / double(state.iterations()));
 }
 BENCHMARK(BM_DemoStepAtThirtyFramesASecond)->Unit(benchmark::kMillisecond);
 
