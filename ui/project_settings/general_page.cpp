@@ -203,7 +203,7 @@ float ProjectSettingsView::layoutGeneral(float left, float right, float top) {
   card = c.section("Render Effects");
   const char* enable = viewText("Enable Effects");
   c.label(enable);
-  c.toggle("settings.effects", enable, kActEffects, 0, kElementToggle | (settings.renderEnabled ? kElementChecked : 0));
+  c.toggle("settings.effects", enable, kActEffects, 0, kElementToggle | (settings.renderEnabled ? uint32_t(kElementChecked) : 0u));
   c.y += c.s.row + c.s.gap;
   for (int i = 0; i < kRenderEffectCount; ++i) {
     const RenderEffect& effect = settings.effects[i];
@@ -211,7 +211,7 @@ float ProjectSettingsView::layoutGeneral(float left, float right, float top) {
     c.label(name, !settings.renderEnabled);
     char id[160];
     std::snprintf(id, sizeof id, "settings.effect.%s", renderEffectId(unsigned(i)));
-    uint32_t state = kElementToggle | (effect.enabled ? kElementChecked : 0);
+    uint32_t state = kElementToggle | (effect.enabled ? uint32_t(kElementChecked) : 0u);
     if (!settings.renderEnabled) state |= kElementDisabled;
     c.toggle(id, name, kActEffect, i, state);
     if (settings.renderEnabled && effect.enabled) {

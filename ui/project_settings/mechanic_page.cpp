@@ -124,7 +124,7 @@ float ProjectSettingsView::layoutMechanicPage(float x0, float x1, float y) {
       addBelow = true;
     } else {
       const unsigned e = addControl(kRoleButton, kActAdd, 0, "mechanic.add", addLabel.c_str(), x1 - w, buttonTop, x1,
-                                    buttonTop + m.R, kActionPress, session ? 0 : kElementDisabled);
+                                    buttonTop + m.R, kActionPress, session ? 0u : uint32_t(kElementDisabled));
       elements.setText(int(e), addLabel.c_str());
       titleLimit = x1 - w - 12;
     }
@@ -146,7 +146,7 @@ float ProjectSettingsView::layoutMechanicPage(float x0, float x1, float y) {
   if (addBelow) {
     const float h = p.wrappedButtonHeight(0, addLabel.c_str(), x1 - x0, 2, false);
     const unsigned e = addControl(kRoleButton, kActAdd, 0, "mechanic.add", addLabel.c_str(), x0, y, x1, y + h,
-                                  kActionPress, session ? 0 : kElementDisabled);
+                                  kActionPress, session ? 0u : uint32_t(kElementDisabled));
     elements.setText(int(e), addLabel.c_str());
     y += h + 8;
   }
@@ -356,7 +356,7 @@ float ProjectSettingsView::layoutMechanicSettings(float x0, float x1, float y) {
     if (s.kind == "switch") {
       const float h = touch ? 44 : 24;
       addControl(8, kActDemoSetting, int(i), id, label.c_str(), x1 - 12 - toggle.width, t, x1 - 12, t + h,
-                 kActionPress | kActionToggle, kElementToggle | (v != 0 ? kElementChecked : 0));
+                 kActionPress | kActionToggle, kElementToggle | (v != 0 ? uint32_t(kElementChecked) : 0u));
       y = t + std::max(m.L, h);
     } else {
       const float h = touch ? 44 : 22;
@@ -393,7 +393,7 @@ float ProjectSettingsView::layoutMechanicTabs(float x0, float x1, float y) {
     char id[160];
     std::snprintf(id, sizeof id, "mechanic.tab.%u", i);
     addControl(11, kActTab, int(i), id, labels[i], segments[i].left, segments[i].top, segments[i].right,
-               segments[i].bottom, kActionPress, kElementToggle | (i == mechanicTab ? kElementChecked : 0));
+               segments[i].bottom, kActionPress, kElementToggle | (i == mechanicTab ? uint32_t(kElementChecked) : 0u));
     b = std::max(b, segments[i].bottom);
   }
   b += 2;

@@ -85,7 +85,7 @@ float ProjectSettingsView::layoutMechanicBrowser(float left, float right, float 
     char id[64];
     std::snprintf(id, sizeof id, "mechanics.filter.%s", key.c_str());
     addControl(kRoleButton, kActFilter, int(i), id, text.c_str(), x, y, x + w, y + control, kActionPress,
-               kElementToggle | (i == mechanicFilter ? kElementChecked : 0));
+               kElementToggle | (i == mechanicFilter ? uint32_t(kElementChecked) : 0u));
     x += w + 6;
     firstOnLine = false;
   }

@@ -90,7 +90,7 @@ float ProjectSettingsView::layoutMechanics(float left, float right, float top) {
       const std::string label = withName("Run {mechanic} automatically", "mechanic", group.title);
       addControl(8, kActAuto, int(i), id, label.c_str(), right - s.toggle.width, y + (s.header - h) / 2, right,
                  y + (s.header + h) / 2, kActionPress | kActionToggle,
-                 kElementToggle | (group.autoRun ? kElementChecked : 0));
+                 kElementToggle | (group.autoRun ? uint32_t(kElementChecked) : 0u));
       addItem(kPageValue, viewText("Run automatically"), right - s.toggle.width - 8,
               p.centredBaseline(small, y, y + s.header), 0, 0, 0, 4);
     }
@@ -108,7 +108,7 @@ float ProjectSettingsView::layoutMechanics(float left, float right, float top) {
       const std::string label = tune.label.empty() ? tune.name : tune.label;
       if (tune.kind == tunes::kSwitch) {
         addControl(8, kActTuneSwitch, int(row), id, label.c_str(), right - s.toggle.width, y, right,
-                   y + s.switchHeight, kActionPress | kActionToggle, kElementToggle | (v != 0 ? kElementChecked : 0));
+                   y + s.switchHeight, kActionPress | kActionToggle, kElementToggle | (v != 0 ? uint32_t(kElementChecked) : 0u));
         y += std::max(s.bodyLine, s.switchHeight);
       } else {
         const std::string text = tunes::valueText(tune, v);
