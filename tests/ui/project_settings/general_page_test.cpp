@@ -150,8 +150,11 @@ TEST_F(GeneralPage, EntryScriptPaletteAndPacks) {
   EXPECT_EQ(stored(*view).mainScript, "level.py");
   act("settings.palette");
   ASSERT_EQ(view->lastFrame().menuRowCount, 13u);
-  for (unsigned row = 0; row < 13; ++row)
-    if (view->lastFrame().menuRows[row].flags & 2) EXPECT_STREQ(view->lastFrame().menuRows[row].label, "PICO-8");
+  for (unsigned row = 0; row < 13; ++row) {
+    if (view->lastFrame().menuRows[row].flags & 2) {
+      EXPECT_STREQ(view->lastFrame().menuRows[row].label, "PICO-8");
+    }
+  }
   answerMenu(view->lastFrame().menuRows[0].flags & 2 ? 2 : 1);
   EXPECT_NE(stored(*view).defaultPalette, "pico8");
   EXPECT_TRUE(shows("woods"));
