@@ -179,6 +179,10 @@ class ProjectSession {
 
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
+  // Files a sheet changed in the core's project by itself (a mechanic added,
+  // a tune written): the code panes show them, the packs and the panes'
+  // documents follow, and the edit counts for the autosave.
+  void projectChangedElsewhere();
   void syncGuideProgress(const PaneInfo& pane);
   void filesChangedOutside(const std::vector<std::string>& paths);
   std::map<std::string, std::vector<uint8_t>> topLevelFiles() const;
