@@ -2,8 +2,8 @@
 // the range a game uses: musl's, which every build now computes with
 // (script/maths), beside the C library's own (glibc natively) that the
 // desktop build used before. Reported: nanoseconds per call. Goal: within
-// 1.5 times the C library's cost, so a script's math call (about 40 ns, see
-// bench_engine_host_calls' BM_MathSin) costs about what it did.
+// 1.5 times the C library's cost, so that a script's math call (about 20 ns
+// with the loop, bench_engine_host_calls' BM_MathSin) costs what it did.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
