@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "project/session/default_font.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klshell {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 #include "ui/code/api_signature.h"
 #include "ui/code/symbol_index.h"
 

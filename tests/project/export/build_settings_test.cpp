@@ -8,8 +8,8 @@
 
 #include "engine/runtime/mechanics_list.h"
 #include "project/session/run_settings_text.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "shells/desktop/library_files.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/json_value.h"
+#include "shells/desktop/library/library_files.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/json/json_value.h"
 #include "tests/shells/test_support/exported_build.h"
 #include "tests/shells/test_support/web_page.h"
 

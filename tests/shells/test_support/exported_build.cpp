@@ -5,12 +5,12 @@
 
 #include "project/session/session.h"
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/export_step.h"
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/export/export_step.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
 #include "shells/player/player_options.h"
-#include "support/picture_decoder.h"
-#include "support/png_image.h"
+#include "support/picture/picture_decoder.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/test_support/web_page.h"
 #include "ui/c_interface/klu_export.h"
 

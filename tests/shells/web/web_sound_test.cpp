@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "shells/desktop/library_files.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "shells/desktop/library/library_files.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 #include "tests/shells/test_support/web_page.h"
 
 using namespace klshell::test;
