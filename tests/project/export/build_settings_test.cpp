@@ -125,7 +125,8 @@ std::string runReading(const std::string& settings) {
   klu::game::readSceneSize(settings, width, height);
   klu::game::RenderSettings effects;
   klu::game::readRenderBlock(settings, effects);
-  std::string text = std::to_string(width) + "x" + std::to_string(height) + " render " + (effects.enabled ? "on" : "off");
+  std::string text =
+      std::to_string(width) + "x" + std::to_string(height) + " render " + (effects.enabled ? "on" : "off");
   for (const RenderEffect& e : effects.effects)
     text += std::string(" ") + (e.on ? "on:" : "off:") + std::to_string(double(e.intensity));
   for (const klu::mechanics::ProjectMechanic& m :
@@ -157,7 +158,8 @@ TEST(BuildSettings, ARunReadsFromTheBuildWhatItReadsFromTheProject) {
       R"({"mechanics":[{"id":"follow_cam","module":"follow_cam","version":"1.0","revision":3,)"
       R"("base":"sha256:00ff","hooks":{"start":true,"update":"late"}}]})",
       R"({"mechanics":[{"id":"health","hooks":{"start":true,"update":"early","on_hit_body":true,"gate":"alive"}},)"
-      R"({"id":"score","module":"score","requires":["health"],"auto":false,"hooks":{"on_hit_tile":true,"pauses":true}},)"
+      R"({"id":"score","module":"score","requires":["health"],"auto":false,)"
+      R"("hooks":{"on_hit_tile":true,"pauses":true}},)"
       R"(7,{"id":"again","module":"score"},{"module":"main"},{"id":"x","hooks":{"update":null,"gate":null}}]})",
       R"({"mechanics":[]})",
       R"({"mechanics":{"id":"not a list"}})",

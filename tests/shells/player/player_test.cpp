@@ -20,6 +20,7 @@
 #include "shells/player/player_run.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/shells/test_support/web_page.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 
@@ -172,8 +173,8 @@ TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
   ASSERT_TRUE(loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/player/stops", package));
   ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
   KLUExportJob* job = startExport(1, package, 1700000000, "", places);
-  char name[] = "/tmp/kelto-player-XXXXXX";
-  const std::string root = mkdtemp(name);
+  const test::ScratchFolder scratch;
+  const std::string root = scratch.path.string();
   std::string error;
   ASSERT_TRUE(writeExportArchive(job, root + "/build.zip", &error)) << error << klu_export_error(job);
   const std::string executable = klu_export_file_name(job, 0);
@@ -185,14 +186,15 @@ TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
       {"/bin/sh", "-c", "cd '" + root + "/run' && exec './" + executable + "' > '" + log + "' 2>&1"},
       {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
   ASSERT_GT(player.pid, 0);
-  const bool stopped = waitFor([&] { return test::readText(log).find("stopped at frame 45") != std::string::npos; }, 60);
+  const bool stopped =
+      waitFor([&] { return test::readText(log).find("stopped at frame 45") != std::string::npos; }, 60);
   const std::string said = test::readText(log);
   ASSERT_TRUE(stopped) << said;
   // The log names the place of the error and its text.
   EXPECT_NE(said.find("the game stopped at frame 45: main.py line 13: "), std::string::npos) << said;
 
-  const test::ChildResult found =
-      test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "Stops"}, {{x.displayVariable()}});
+  const test::ChildResult found = test::runChild(
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "Stops"}, {{x.displayVariable()}});
   ASSERT_EQ(found.exitCode, 0) << "the window closed";
   const std::string window = found.out.substr(0, found.out.find('\n'));
   // The last picture stays: the field, the box where it stopped and, over
