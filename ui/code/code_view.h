@@ -124,6 +124,8 @@ class CodeView : public View {
   void commitText(std::string_view text);
   void updateCompletions();
   bool argumentCompletionsAt();
+  // This script's definitions, then the other scripts' modules and definitions.
+  const std::vector<Definition>& nameDefinitions();
   bool acceptCompletion(size_t index);
   void closeCompletions();
 
@@ -242,6 +244,7 @@ class CodeView : public View {
   std::vector<Definition> projectDefinitions;
   std::vector<ModuleMembers> projectMembers;
   bool projectDefinitionsValid = false;
+  uint64_t projectDefinitionsBuilds = 0;
   bool parameterCardActive = false;
   TextPos parameterCallParen;
   bool parameterCardDismissed = false;
@@ -312,6 +315,8 @@ class CodeView : public View {
   void layoutSymbolsPanel();
   void layoutFindBar();
   std::string heldText_;  // the whole text of a read-only view
+  std::vector<Definition> nameDefinitions_;
+  uint64_t nameDefinitionsOf_ = ~uint64_t(0), nameDefinitionsBuilds_ = 0;
   mutable std::string referenceKey_, referencePage_;
   mutable int referenceGeneration_ = -1;
 };

@@ -45,15 +45,24 @@ void CodeView::updateCompletions() {
   std::vector<CompletionItem> list;
   if (completionContext.kind == CompletionContext::Kind::Member && !projectMembers.empty())
     list = moduleMemberCompletions(completionContext, projectMembers);
-  if (list.empty() && completionContext.kind != CompletionContext::Kind::None) {
-    std::vector<Definition> definitions = definitionTable.definitions();
-    definitions.insert(definitions.end(), projectDefinitions.begin(), projectDefinitions.end());
-    list = completionCandidates(completionContext, definitions);
-  }
+  if (list.empty() && completionContext.kind != CompletionContext::Kind::None)
+    list = completionCandidates(completionContext, nameDefinitions());
   if (list.empty() && completions.empty()) return;
   completions = std::move(list);
   selectedCompletion = 0;
   relayout = redraw = 1;
+}
+
+const std::vector<Definition>& CodeView::nameDefinitions() {
+  const std::vector<Definition>& own = definitionTable.definitions();
+  if (projectDefinitions.empty()) return own;
+  if (nameDefinitionsOf_ != definitionTable.generation || nameDefinitionsBuilds_ != projectDefinitionsBuilds) {
+    nameDefinitionsOf_ = definitionTable.generation;
+    nameDefinitionsBuilds_ = projectDefinitionsBuilds;
+    nameDefinitions_ = own;
+    nameDefinitions_.insert(nameDefinitions_.end(), projectDefinitions.begin(), projectDefinitions.end());
+  }
+  return nameDefinitions_;
 }
 
 bool CodeView::argumentCompletionsAt() {
@@ -109,7 +118,7 @@ bool CodeView::argumentCompletionsAt() {
 
   sampleText.clear();
   sampleColour = 0;
-  const PickerKind assetKind = param && catalogue ? param->picker : kPickerNone;
+  const PickerKind assetKind = param && catalogue ? param->picker : PickerKind(kPickerNone);
   if (isAssetParameter(assetKind)) {
     const std::vector<CallArgument> arguments = callArguments(buffer, context.openParen);
     std::string picture;
@@ -140,9 +149,7 @@ bool CodeView::argumentCompletionsAt() {
         item.doc = std::move(description);
       }
   if (!valuesOnly) {
-    std::vector<Definition> definitions = definitionTable.definitions();
-    definitions.insert(definitions.end(), projectDefinitions.begin(), projectDefinitions.end());
-    for (CompletionItem& item : completionCandidates(completionContext, definitions)) {
+    for (CompletionItem& item : completionCandidates(completionContext, nameDefinitions())) {
       if (item.label == "True" || item.label == "False" || item.label == "None") continue;
       if (item.kind == kItemKeyword && isStatementKeyword(item.label)) continue;
       const bool listed = std::any_of(list.begin(), list.end(),

@@ -105,6 +105,7 @@ void CodeView::refreshProjectDefinitions() {
     }
   }
   projectDefinitionsValid = true;
+  ++projectDefinitionsBuilds;
   argumentNamesValid = false;
 }
 

@@ -110,52 +110,74 @@ std::vector<CompletionItem> memberCandidates(const CompletionContext& context) {
   return out;
 }
 
+// A name that matched: its score, where it came from and its place there.
+struct Match {
+  int score;
+  uint32_t order;  // of adding: equal scores keep it
+  uint8_t source;
+  uint32_t index;
+};
+
+enum : uint8_t { kFromEngine, kFromDefinition, kFromKeyword, kFromBuiltin };
+
 std::vector<CompletionItem> nameCandidates(const CompletionContext& context,
                                            const std::vector<Definition>& definitions) {
-  std::vector<CompletionItem> out;
-  std::unordered_set<std::string> labels;
-  // The first source to add a label keeps it.
-  auto add = [&](CompletionItem&& item) {
-    if (item.score > 0 && labels.insert(item.label).second) out.push_back(std::move(item));
-  };
+  std::vector<Match> matches;
+  std::unordered_set<std::string_view> labels;
   const std::string& prefix = context.prefix;
-  for (const EngineCompletionName& e : engineCompletionNames) {
-    if (e.kind != kItemKeyword && !engineTypeNames().count(e.name)) continue;
-    CompletionItem item;
-    item.label = e.name;
-    item.insertText = e.insertText;
-    item.kind = e.kind;
-    item.detail = apiSignatureText("", e.name, e.kind);
-    item.doc = localisedDoc(e.doc);
-    item.score = matchScore(prefix, e.name);
-    add(std::move(item));
+  // The first source to add a label keeps it.
+  auto add = [&](std::string_view label, int score, uint8_t source, size_t index) {
+    if (score > 0 && labels.insert(label).second)
+      matches.push_back({score, uint32_t(matches.size()), source, uint32_t(index)});
+  };
+  for (size_t i = 0; i < kEngineCompletionNames; ++i) {
+    const EngineCompletionName& e = engineCompletionNames[i];
+    if (e.kind == kItemKeyword || engineTypeNames().count(e.name)) add(e.name, matchScore(prefix, e.name), kFromEngine, i);
   }
-  for (const Definition& d : definitions) {
-    CompletionItem item;
-    item.label = d.name;
-    item.insertText = d.kind == SymbolKind::Function ? d.name + "(" : d.name;
-    item.kind = itemKindOf(d.kind);
-    item.score = lowered(matchScore(prefix, d.name), 50);
-    add(std::move(item));
+  for (size_t i = 0; i < definitions.size(); ++i)
+    add(definitions[i].name, lowered(matchScore(prefix, definitions[i].name), 50), kFromDefinition, i);
+  for (size_t i = 0; i < std::size(completionKeywords); ++i)
+    add(completionKeywords[i], lowered(matchScore(prefix, completionKeywords[i]), 100), kFromKeyword, i);
+  for (size_t i = 0; i < std::size(completionBuiltins); ++i)
+    if (builtinNames().count(completionBuiltins[i]))
+      add(completionBuiltins[i], lowered(matchScore(prefix, completionBuiltins[i]), 75), kFromBuiltin, i);
+  // The best, highest first, equal scores in the order of adding; only they become items.
+  const size_t kept = std::min(matches.size(), kNameCandidates);
+  std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
+                    [](const Match& a, const Match& b) { return a.score != b.score ? a.score > b.score : a.order < b.order; });
+  std::vector<CompletionItem> out(kept);
+  for (size_t i = 0; i < kept; ++i) {
+    const Match& m = matches[i];
+    CompletionItem& item = out[i];
+    item.score = m.score;
+    switch (m.source) {
+      case kFromEngine: {
+        const EngineCompletionName& e = engineCompletionNames[m.index];
+        item.label = e.name;
+        item.insertText = e.insertText;
+        item.kind = e.kind;
+        item.detail = apiSignatureText("", e.name, e.kind);
+        item.doc = localisedDoc(e.doc);
+        break;
+      }
+      case kFromDefinition: {
+        const Definition& d = definitions[m.index];
+        item.label = d.name;
+        item.insertText = d.kind == SymbolKind::Function ? d.name + "(" : d.name;
+        item.kind = itemKindOf(d.kind);
+        break;
+      }
+      case kFromKeyword:
+        item.label = item.insertText = std::string(completionKeywords[m.index]);
+        item.kind = kItemKeyword;
+        break;
+      default:
+        item.label = std::string(completionBuiltins[m.index]);
+        item.insertText = item.label + "(";
+        item.kind = kItemFunction;
+        break;
+    }
   }
-  for (std::string_view k : completionKeywords) {
-    CompletionItem item;
-    item.label = item.insertText = std::string(k);
-    item.kind = kItemKeyword;
-    item.score = lowered(matchScore(prefix, k), 100);
-    add(std::move(item));
-  }
-  for (std::string_view b : completionBuiltins) {
-    if (!builtinNames().count(b)) continue;
-    CompletionItem item;
-    item.label = std::string(b);
-    item.insertText = item.label + "(";
-    item.kind = kItemFunction;
-    item.score = lowered(matchScore(prefix, b), 75);
-    add(std::move(item));
-  }
-  sortByScore(out);
-  if (out.size() > kNameCandidates) out.resize(kNameCandidates);
   return out;
 }
 

@@ -124,6 +124,7 @@ const std::vector<Definition>& DefinitionTable::definitions() {
     }
   keepFirstByName(flat);
   stale = false;
+  ++generation;
   return flat;
 }
 

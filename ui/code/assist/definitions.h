@@ -46,6 +46,7 @@ class DefinitionTable {
   std::vector<std::vector<Definition>> slots;
   std::vector<Definition> flat;
   bool stale = true;
+  uint64_t generation = 0;  // moves whenever the flat list is made again
 };
 
 }  // namespace klu::code
