@@ -1,7 +1,8 @@
 // The code view's state and lifecycle: text in and out, what follows every
-// edit and caret move, the debounced check of the script, waking for the
-// caret blink, reveals, settings, completions, signature help and the jumps
-// of Jump to Symbol.
+// edit and caret move (the script's definitions, the parameter card and the
+// completion list brought in step), the debounced check of the script,
+// waking for the caret blink, reveals, settings, typing and the jumps of
+// Jump to Symbol.
 #include "ui/code/code_view.h"
 
 #include <algorithm>
