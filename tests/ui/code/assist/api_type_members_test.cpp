@@ -18,8 +18,11 @@ TEST(ApiTypeMembers, TheTableAsTheEngineNamesIt) {
     for (const ApiTypeMember& m : t.members) {
       EXPECT_TRUE(names.insert(m.name).second) << t.name << "." << m.name;
       const std::string insert = m.insertText;
-      if (m.kind == kMemberAttribute) EXPECT_EQ(insert, m.name);
-      else EXPECT_TRUE(insert == std::string(m.name) + "(" || insert == std::string(m.name) + "()") << insert;
+      if (m.kind == kMemberAttribute) {
+        EXPECT_EQ(insert, m.name);
+      } else {
+        EXPECT_TRUE(insert == std::string(m.name) + "(" || insert == std::string(m.name) + "()") << insert;
+      }
     }
     members += t.members.size();
   }

@@ -74,9 +74,13 @@ TEST(CompletionCandidates, DefinitionsComeBeforeBuiltinsOfTheSameName) {
       EXPECT_EQ(i.kind, kItemValue);
       EXPECT_EQ(i.insertText, "zz_var");
     }
-    if (i.label == "zz_class") EXPECT_EQ(i.kind, kItemType);
-    if (i.label == "zz_mod") EXPECT_EQ(i.kind, kItemModule);
-    if (i.label == "zz_fn") EXPECT_EQ(i.insertText, "zz_fn(");
+    if (i.label == "zz_class") {
+      EXPECT_EQ(i.kind, kItemType);
+    } else if (i.label == "zz_mod") {
+      EXPECT_EQ(i.kind, kItemModule);
+    } else if (i.label == "zz_fn") {
+      EXPECT_EQ(i.insertText, "zz_fn(");
+    }
   }
 }
 
