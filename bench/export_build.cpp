@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/export_step.h"
+#include "shells/desktop/export/export_step.h"
 #include "shells/platform/file_posix.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/home_library.h"
-#include "shells/desktop/library_files.h"
-#include "shells/desktop/prefs_store.h"
-#include "shells/desktop/view_images.h"
+#include "shells/desktop/library/home_library.h"
+#include "shells/desktop/library/library_files.h"
+#include "shells/desktop/base/prefs_store.h"
+#include "shells/desktop/window/view_images.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/text/text_system.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace {

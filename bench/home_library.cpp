@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/library_catalogues.h"
-#include "shells/desktop/library_files.h"
-#include "shells/desktop/library_listing.h"
-#include "shells/desktop/library_rows.h"
+#include "shells/desktop/library/library_catalogues.h"
+#include "shells/desktop/library/library_files.h"
+#include "shells/desktop/library/library_listing.h"
+#include "shells/desktop/library/library_rows.h"
 #include "shells/platform/file_posix.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace {
 

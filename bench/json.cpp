@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "support/json_node.h"
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/json_writer.h"
+#include "support/json/json_node.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/json/json_writer.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "shells/desktop/mcp_http_client.h"
-#include "shells/desktop/mcp_live_host.h"
+#include "shells/desktop/mcp/mcp_http_client.h"
+#include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/platform/tcp_loopback.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 #include "ui/c_interface/klu_game_files.h"
 
 extern char** environ;

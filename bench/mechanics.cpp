@@ -8,7 +8,7 @@
 #include "project/mechanics/mechanic_files.h"
 #include "project/mechanics/mechanic_record.h"
 #include "project/session/session.h"
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
-#include "support/zip_writer.h"
+#include "support/picture/png_image.h"
+#include "support/zip/zip_writer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "script/syntax/parser.h"
 #include "script/checker/script_problems.h"
 #include "script/syntax/symbol_table.h"
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 
 namespace {
 

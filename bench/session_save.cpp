@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/generated_project.h"
-#include "shells/desktop/session_package_disk.h"
-#include "shells/desktop/session_project.h"
+#include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/session/session_project.h"
 
 namespace {
 

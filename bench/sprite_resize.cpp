@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace {

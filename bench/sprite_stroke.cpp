@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace {

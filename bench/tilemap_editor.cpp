@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace {

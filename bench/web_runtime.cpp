@@ -9,7 +9,7 @@
 
 #include "project/session/session.h"
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/library/library_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "support/json_escape.h"
-#include "support/json_number.h"
+#include "support/json/json_escape.h"
+#include "support/json/json_number.h"
 #include "support/sequence_check.h"
 
 namespace klu::sprite {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/json_scanner.h"
+#include "support/json/json_scanner.h"
 
 namespace klu::sprite {
 

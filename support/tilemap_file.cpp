@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::tilemap {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/json_scanner.h"
+#include "support/json/json_scanner.h"
 
 namespace klu::tilemap {
 

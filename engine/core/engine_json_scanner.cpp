@@ -2,9 +2,9 @@
 #include "engine/core/engine_json_scanner.h"
 
 #include "support/hex_digit.h"
-#include "support/json_number.h"
-#include "support/json_scanner.h"
-#include "support/utf8.h"
+#include "support/json/json_number.h"
+#include "support/json/json_scanner.h"
+#include "support/text/utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/engine.h"
-#include "support/json_scanner.h"
+#include "support/json/json_scanner.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
-#include "support/json_escape.h"
-#include "support/json_number.h"
-#include "support/utf8.h"
+#include "support/json/json_escape.h"
+#include "support/json/json_number.h"
+#include "support/text/utf8.h"
 
 namespace klu::game {
 

@@ -1,8 +1,8 @@
 // Reading the "mechanics" member of settings.keltoproj.
 #include "engine/runtime/mechanics_list.h"
 
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace klu::mechanics {
 

@@ -13,7 +13,7 @@
 #include "engine/sound/tracker_decoder.h"
 #include "engine/sound/wav.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 const char* l10n_text(const char* english) {
   if (!english) return "";

@@ -4,7 +4,7 @@
 
 #include <cfloat>
 
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 
 namespace klu::sound {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::sound {
 

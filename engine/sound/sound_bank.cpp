@@ -6,10 +6,10 @@
 #include <ctime>
 #include <set>
 
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/zip_reader.h"
-#include "support/zip_writer.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_writer.h"
 
 namespace klu::sound {
 

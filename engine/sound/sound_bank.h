@@ -12,8 +12,8 @@
 
 #include "engine/sound/recorder.h"
 #include "engine/sound/sfx_recipe.h"
-#include "support/json_value.h"
-#include "support/zip_entry.h"
+#include "support/json/json_value.h"
+#include "support/zip/zip_entry.h"
 
 namespace klu::sound {
 

@@ -6,8 +6,8 @@
 
 #include "engine/sound/sfx_synth.h"
 #include "engine/sound/sound_bank.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu::sound {
 

@@ -5,8 +5,8 @@
 #include "project/assets/asset_registry.h"
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu::art {
 

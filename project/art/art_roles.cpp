@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/json/json_value.h"
 
 namespace klu::art {
 

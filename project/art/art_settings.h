@@ -13,7 +13,7 @@
 #include "project/art/art_roles.h"
 #include "project/art/art_styles.h"
 #include "project/assets/asset_change.h"
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::game {
 class Session;

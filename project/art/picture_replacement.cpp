@@ -7,9 +7,9 @@
 #include "project/assets/asset_change.h"
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/png_image.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/picture/png_image.h"
 
 namespace klu::art {
 

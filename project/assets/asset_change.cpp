@@ -5,7 +5,7 @@
 
 #include "project/settings/project_settings.h"
 #include "project/settings/settings_change.h"
-#include "support/archive_path.h"
+#include "support/zip/archive_path.h"
 #include "support/fnv1a.h"
 
 namespace klu::game {

@@ -9,8 +9,8 @@
 #include "project/settings/palettes.h"
 #include "project/settings/project_settings.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/l10n/l10n.h"
 
 namespace klu {
 

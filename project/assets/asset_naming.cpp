@@ -7,7 +7,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

@@ -13,8 +13,8 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "project/settings/settings_change.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu::game {
 namespace {

@@ -10,9 +10,9 @@
 #include "project/font/font_document.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/picture_decoder.h"
-#include "support/png_image.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/picture_decoder.h"
+#include "support/picture/png_image.h"
 #include "support/uuid.h"
 
 namespace klu::game {

@@ -16,10 +16,10 @@
 #include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "project/tilemap/tilemap_document.h"
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/png_image.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/picture/png_image.h"
 
 namespace klu {
 namespace {

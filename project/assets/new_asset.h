@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/assets/asset_change.h"
-#include "support/zip_entry.h"
+#include "support/zip/zip_entry.h"
 
 namespace klu::game {
 class Session;

@@ -11,8 +11,8 @@
 #include "project/settings/json_numbers.h"
 #include "project/settings/palettes.h"
 #include "support/fnv1a.h"
-#include "support/json_scanner.h"
-#include "support/png_image.h"
+#include "support/json/json_scanner.h"
+#include "support/picture/png_image.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <memory>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::home {
 

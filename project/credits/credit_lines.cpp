@@ -5,8 +5,8 @@
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu {
 

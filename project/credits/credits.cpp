@@ -7,8 +7,8 @@
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
 #include "project/settings/json_numbers.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu {
 

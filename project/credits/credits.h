@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::game {
 class Session;

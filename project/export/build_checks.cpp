@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 
 namespace klu {
 

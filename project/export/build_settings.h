@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/json_node.h"
-#include "support/json_tree.h"
+#include "support/json/json_node.h"
+#include "support/json/json_tree.h"
 
 namespace klu {
 

@@ -7,9 +7,9 @@
 #include "project/export/build_settings.h"
 #include "project/export/export_job.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/zip_reader.h"
-#include "support/zip_writer.h"
+#include "support/l10n/l10n.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_writer.h"
 
 namespace klu {
 namespace {

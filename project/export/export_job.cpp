@@ -5,8 +5,8 @@
 
 #include "project/export/build_checks.h"
 #include "support/arena.h"
-#include "support/json_node.h"
-#include "support/zip_reader.h"
+#include "support/json/json_node.h"
+#include "support/zip/zip_reader.h"
 
 namespace klu {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/zip_entry.h"
+#include "support/zip/zip_entry.h"
 
 namespace klu {
 

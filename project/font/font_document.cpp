@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "support/png_image.h"
-#include "support/split_text.h"
+#include "support/picture/png_image.h"
+#include "support/text/split_text.h"
 
 namespace klu::font {
 namespace {

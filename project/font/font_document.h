@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::font {
 

@@ -7,9 +7,9 @@
 
 #include "project/font/font_document.h"
 #include "project/settings/json_numbers.h"
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
-#include "support/png_image.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
+#include "support/picture/png_image.h"
 
 namespace klu::font {
 namespace {

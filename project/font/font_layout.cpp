@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "project/font/font_document.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::font {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "script/highlight/highlighter.h"
 
 namespace klu::font {

@@ -8,7 +8,7 @@
 #include "engine/sound/music_decoder.h"
 #include "project/inspection/readout_format.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu {
 

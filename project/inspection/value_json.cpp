@@ -9,7 +9,7 @@
 #include "project/inspection/world_json.h"
 #include "project/session/session.h"
 #include "project/value_history/value_text.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 
 namespace klu::mcp {
 

@@ -12,7 +12,7 @@
 
 #include "project/value_history/value_history.h"
 #include "script/vm/value.h"
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 
 class World;
 

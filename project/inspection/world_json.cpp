@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 
 namespace klu::mcp {
 

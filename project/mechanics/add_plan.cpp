@@ -22,8 +22,8 @@
 #include "script/syntax/symbol_table.h"
 #include "script/vm/engine_names.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/text_join.h"
+#include "support/l10n/l10n.h"
+#include "support/text/text_join.h"
 #include "support/uuid.h"
 
 namespace klu::mechanics {

@@ -10,7 +10,7 @@
 #include "project/mechanics/mechanic_record.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::mechanics {
 

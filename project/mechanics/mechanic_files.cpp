@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "project/mechanics/module_rewrite.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/json/json_value.h"
 #include "support/sha256.h"
 
 namespace klu::mechanics {

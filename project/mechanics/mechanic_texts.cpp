@@ -7,9 +7,9 @@
 
 #include "project/mechanics/mechanic_files.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::mechanics {
 

@@ -11,8 +11,8 @@
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "script/syntax/syntax_tree.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace klu::mechanics {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "support/line_diff.h"
+#include "support/text/line_diff.h"
 
 namespace klu {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu {
 

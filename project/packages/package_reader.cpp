@@ -8,7 +8,7 @@
 
 #include "project/packages/package_rules.h"
 #include "project/session/session.h"
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 
 namespace klu::game {
 namespace {

@@ -1,8 +1,8 @@
 #include "project/packages/package_rules.h"
 
-#include "support/archive_path.h"
+#include "support/zip/archive_path.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

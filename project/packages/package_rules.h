@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 
 namespace klu::game {
 

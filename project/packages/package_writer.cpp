@@ -9,8 +9,8 @@
 #include "project/packages/package_rules.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
-#include "support/zip_deflate_writer.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_deflate_writer.h"
+#include "support/zip/zip_writer.h"
 
 namespace klu::game {
 namespace {

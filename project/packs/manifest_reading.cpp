@@ -5,8 +5,8 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_names.h"
 #include "project/settings/json_numbers.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 #include "support/sha256.h"
 
 namespace klu::packs {

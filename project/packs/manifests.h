@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/packs/pack_records.h"
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::packs {
 

@@ -3,8 +3,8 @@
 
 #include "project/packs/manifests.h"
 #include "project/packs/pack_files.h"
-#include "support/archive_path.h"
-#include "support/zip_reader.h"
+#include "support/zip/archive_path.h"
+#include "support/zip/zip_reader.h"
 
 namespace klu::packs {
 

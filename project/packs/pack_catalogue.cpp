@@ -11,7 +11,7 @@
 #include "project/settings/json_numbers.h"
 #include "project/settings/version_stamp.h"
 #include "script/checker/check_versions.h"
-#include "support/json_reader.h"
+#include "support/json/json_reader.h"
 #include "support/sha256.h"
 
 namespace klu::packs {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "project/packs/pack_records.h"
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::packs {
 

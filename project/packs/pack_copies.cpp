@@ -13,10 +13,10 @@
 #include "project/packs/script_repoint.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/l10n.h"
-#include "support/png_image.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/png_image.h"
 #include "support/uuid.h"
 
 namespace klu::packs {

@@ -6,7 +6,7 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "support/sha256.h"
 
 namespace klu::packs {

@@ -4,7 +4,7 @@
 
 #include "project/covers/cover_picture.h"
 #include "project/packs/pack_registry.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::packs {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "project/packs/pack_records.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 
 namespace klu::packs {
 

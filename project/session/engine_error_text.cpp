@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

@@ -32,7 +32,7 @@
 #include "project/settings/version_stamp.h"
 #include "project/setup/new_project_stamp.h"
 #include "project/value_history/value_history.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 
 class Engine;
 class World;

@@ -12,9 +12,9 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

@@ -11,8 +11,8 @@
 #include "project/session/default_font.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/png_image.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/png_image.h"
 
 namespace klu::game {
 namespace {

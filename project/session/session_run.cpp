@@ -13,7 +13,7 @@
 #include "project/session/current_engine.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 namespace {

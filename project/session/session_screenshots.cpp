@@ -7,7 +7,7 @@
 
 #include "project/session/cover_scaling.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::game {
 

@@ -6,8 +6,8 @@
 
 #include "project/settings/json_numbers.h"
 #include "project/settings/palettes.h"
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
 
 namespace klu {
 namespace {

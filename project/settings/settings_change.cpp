@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "project/settings/json_numbers.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu {
 namespace {

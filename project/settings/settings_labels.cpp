@@ -4,7 +4,7 @@
 
 #include "project/settings/project_settings.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu {
 namespace {

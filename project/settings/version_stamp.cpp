@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
 #include "script/checker/check_versions.h"
 
 namespace klu {

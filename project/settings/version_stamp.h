@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/session/file_map.h"
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu {
 

@@ -16,9 +16,9 @@
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::game {
 

@@ -4,8 +4,8 @@
 
 #include "project/settings/palettes.h"
 #include "project/settings/version_stamp.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 
 namespace klu::home {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support/json_scanner.h"
+#include "support/json/json_scanner.h"
 #include "support/sprite_metadata.h"
 
 namespace klu::tilemap {

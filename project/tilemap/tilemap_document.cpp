@@ -11,12 +11,12 @@
 #include <cstring>
 #include <functional>
 
-#include "support/json_reader.h"
-#include "support/png_image.h"
-#include "support/json_scanner.h"
+#include "support/json/json_reader.h"
+#include "support/picture/png_image.h"
+#include "support/json/json_scanner.h"
 #include "support/sprite_metadata.h"
 #include "support/tilemap_file.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::tilemap {
 namespace {

@@ -6,7 +6,7 @@
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/mechanic_texts.h"
 #include "project/session/session.h"
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 
 namespace klu::tunes {
 

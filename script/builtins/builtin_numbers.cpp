@@ -15,7 +15,7 @@
 #include "script/vm/heap_objects.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/value_protocol.h"
-#include "support/json_number.h"
+#include "support/json/json_number.h"
 
 namespace kelto_script {
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "support/json_escape.h"
-#include "support/json_number.h"
-#include "support/json_pretty.h"
+#include "support/json/json_escape.h"
+#include "support/json/json_number.h"
+#include "support/json/json_pretty.h"
 
 namespace kelto_script {
 

@@ -5,7 +5,7 @@
 #include "script/syntax/diagnostic.h"
 #include "script/checker/interface_walk.h"
 #include "script/syntax/tune_declaration.h"
-#include "support/line_trim.h"
+#include "support/text/line_trim.h"
 
 namespace kelto_script {
 

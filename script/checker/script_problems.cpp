@@ -13,7 +13,7 @@
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace kelto_script {
 

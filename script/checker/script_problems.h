@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "script/syntax/diagnostic.h"
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 
 namespace klu::code {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 
 namespace klu::code {
 

@@ -9,7 +9,7 @@
 #include "script/syntax/diagnostic_catalogue.h"
 #include "script/syntax/diagnostic_translation.h"
 #include "script/syntax/symbol_table.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace kelto_script {
 

@@ -9,7 +9,7 @@
 #include "script/syntax/allocation_failure.h"
 #include "script/syntax/token_names.h"
 #include "support/hex_digit.h"
-#include "support/json_number.h"
+#include "support/json/json_number.h"
 #include "script/syntax/tokenizer_bytes.h"
 
 namespace kelto_script {

@@ -22,7 +22,7 @@
 #include "script/vm/heap_objects.h"
 #include "script/compiler/opcode.h"
 #include "script/compiler/program.h"
-#include "script/vm/quick_code.h"
+#include "script/vm/quick/quick_code.h"
 #include "script/vm/scratch_blocks.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/value.h"

@@ -13,7 +13,7 @@
 
 #include "project/session/game_picture_record.h"
 #include "shells/cpu_render/pixel_target.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 
 namespace klshell {
 

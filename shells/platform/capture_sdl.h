@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "shells/desktop/capture_format.h"
-#include "shells/desktop/mic_recorder.h"
+#include "shells/desktop/input/capture_format.h"
+#include "shells/desktop/input/mic_recorder.h"
 
 namespace klshell {
 

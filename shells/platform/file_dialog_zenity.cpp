@@ -1,7 +1,7 @@
 // The file dialog through zenity, for desktops without a file chooser portal.
 #include "shells/platform/file_dialog.h"
 #include "shells/platform/program_run.h"
-#include "support/split_text.h"
+#include "support/text/split_text.h"
 
 namespace klshell {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shells/desktop/text_input_module.h"
-#include "shells/desktop/text_store.h"
+#include "shells/desktop/input/text_input_module.h"
+#include "shells/desktop/input/text_store.h"
 
 union SDL_Event;
 struct SDL_Window;

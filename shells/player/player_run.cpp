@@ -4,13 +4,13 @@
 
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
-#include "shells/desktop/game_window.h"
+#include "shells/desktop/window/game_window.h"
 #include "shells/platform/audio_sdl.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/png_image.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klshell {
 

@@ -3,8 +3,8 @@
 // stored entries copied and deflated ones inflated by stb_image's decoder
 // into exactly their recorded size, each checked against its CRC. ZIP64
 // and encrypted archives are taken as damaged; packages never need them.
-#include "support/zip_reader.h"
-#include "support/zip_signature.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_signature.h"
 
 #include <stb/stb_image.h>
 #include <zlib.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/fnv1a.h"
-#include "support/l10n_languages.h"
+#include "support/l10n/l10n_languages.h"
 
 namespace {
 

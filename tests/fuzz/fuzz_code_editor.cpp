@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/code/find_state.h"
 #include "ui/code/text_buffer.h"

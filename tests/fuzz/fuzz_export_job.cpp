@@ -11,8 +11,8 @@
 #include "project/export/build_settings.h"
 #include "project/export/export_job.h"
 #include "support/arena.h"
-#include "support/json_node.h"
-#include "support/zip_reader.h"
+#include "support/json/json_node.h"
+#include "support/zip/zip_reader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "project/session/session.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "ui/game_input/game_events.h"
 
 namespace {

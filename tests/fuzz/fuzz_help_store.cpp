@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/net_topic.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/help/doc_store.h"
 

@@ -8,9 +8,9 @@
 
 #include "json_test_util.h"
 #include "support/arena.h"
-#include "support/json_node.h"
-#include "support/json_writer.h"
-#include "support/utf8.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
+#include "support/text/utf8.h"
 
 namespace {
 

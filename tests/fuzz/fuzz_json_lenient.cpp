@@ -7,9 +7,9 @@
 #include <string>
 
 #include "json_test_util.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/utf8.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/text/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonValue value;

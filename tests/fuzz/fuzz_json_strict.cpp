@@ -8,9 +8,9 @@
 #include <string>
 
 #include "json_test_util.h"
-#include "support/json_pretty.h"
-#include "support/json_reader.h"
-#include "support/utf8.h"
+#include "support/json/json_pretty.h"
+#include "support/json/json_reader.h"
+#include "support/text/utf8.h"
 
 namespace {
 

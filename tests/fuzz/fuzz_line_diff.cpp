@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/line_diff.h"
+#include "support/text/line_diff.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 
 #include "project/session/session.h"
 #include "support/arena.h"
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 #include "ui/mcp/mcp_server.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,8 +15,8 @@
 #include "script/syntax/block_arena.h"
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace {
 

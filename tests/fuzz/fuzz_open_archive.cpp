@@ -10,7 +10,7 @@
 
 #include "project/assets/asset_names.h"
 #include "project/session/session.h"
-#include "support/archive_path.h"
+#include "support/zip/archive_path.h"
 
 namespace {
 

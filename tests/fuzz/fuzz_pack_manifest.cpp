@@ -8,7 +8,7 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_names.h"
 #include "project/packs/pack_registry.h"
-#include "support/archive_path.h"
+#include "support/zip/archive_path.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

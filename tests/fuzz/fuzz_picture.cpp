@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/heif_bounds.h"
-#include "support/picture_decoder.h"
+#include "support/picture/heif_bounds.h"
+#include "support/picture/picture_decoder.h"
 #include "tests/fuzz/png_crc_repair.h"
 
 namespace {

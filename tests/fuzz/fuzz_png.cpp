@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/fuzz/png_crc_repair.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shells/desktop/capture_format.h"
+#include "shells/desktop/input/capture_format.h"
 #include "shells/platform/file_dialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

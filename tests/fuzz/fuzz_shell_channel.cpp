@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/desktop/instance_channel.h"
-#include "shells/desktop/qa_channel.h"
+#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/entry/qa_channel.h"
 #include "shells/platform/local_socket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shells/desktop/text_store.h"
-#include "support/text_lines.h"
+#include "shells/desktop/input/text_store.h"
+#include "support/text/text_lines.h"
 #include "ui/code/text_buffer.h"
 
 namespace {

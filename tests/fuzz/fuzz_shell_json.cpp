@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/desktop/settings_file.h"
-#include "shells/desktop/shell_json.h"
+#include "shells/desktop/base/settings_file.h"
+#include "shells/desktop/base/shell_json.h"
 #include "ui/c_interface/klu_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

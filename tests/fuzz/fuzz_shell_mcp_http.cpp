@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/desktop/mcp_http_client.h"
-#include "shells/desktop/mcp_http_message.h"
+#include "shells/desktop/mcp/mcp_http_client.h"
+#include "shells/desktop/mcp/mcp_http_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string buffer(reinterpret_cast<const char*>(data), size);

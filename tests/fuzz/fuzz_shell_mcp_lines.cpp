@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "shells/desktop/mcp_live_host.h"
-#include "shells/desktop/mcp_live_session.h"
-#include "shells/desktop/mcp_log.h"
-#include "shells/desktop/mcp_stdio.h"
-#include "shells/desktop/shell_json.h"
+#include "shells/desktop/mcp/mcp_live_host.h"
+#include "shells/desktop/mcp/mcp_live_session.h"
+#include "shells/desktop/mcp/mcp_log.h"
+#include "shells/desktop/mcp/mcp_stdio.h"
+#include "shells/desktop/base/shell_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static klshell::McpLiveHost* host = [] {

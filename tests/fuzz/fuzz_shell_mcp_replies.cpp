@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/desktop/mcp_self_test.h"
-#include "shells/desktop/mcp_self_test_http.h"
+#include "shells/desktop/selftest/network/mcp_self_test.h"
+#include "shells/desktop/selftest/network/mcp_self_test_http.h"
 #include "support/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

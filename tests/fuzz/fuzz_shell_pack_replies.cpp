@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/pack_downloads.h"
+#include "shells/desktop/packs/pack_downloads.h"
 #include "shells/platform/file_posix.h"
 #include "support/sha256.h"
 #include "tests/fuzz/fuzz_input.h"

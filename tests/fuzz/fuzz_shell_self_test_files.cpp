@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/preview_self_test.h"
-#include "shells/desktop/self_test_checks.h"
+#include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/self_test_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

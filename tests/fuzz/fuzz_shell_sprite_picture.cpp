@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "shells/desktop/file_imports.h"
-#include "shells/desktop/picture_decoding.h"
-#include "support/picture_decoder.h"
-#include "support/png_image.h"
+#include "shells/desktop/session/file_imports.h"
+#include "shells/desktop/session/picture_decoding.h"
+#include "support/picture/picture_decoder.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/sprite/sprite_view.h"

@@ -11,7 +11,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/sprite/sprite_view.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/storage_json.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<klu::ZipEntry> entries;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   klu::UnzipLimits limits;

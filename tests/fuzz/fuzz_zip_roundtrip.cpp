@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/zip_reader.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_writer.h"
 
 namespace {
 

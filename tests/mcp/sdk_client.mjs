@@ -47,11 +47,11 @@ const argumentsFor = {
   create_file: () => ({ kind: "script", name: "helper" }),
   set_project_setting: () => ({ key: "title", value: "Sample Two" }),
   read_storage: () => ({}),
-  set_mechanic_setting: () => ({ id: "none", name: "JUMP", value: 1 }),
+  set_mechanic_setting: () => ({ id: "platformer", name: "JUMP", value: 12 }),
   list_packs: () => ({}),
-  read_pack: () => ({ id: "none" }),
-  add_pack: () => ({ id: "none" }),
-  copy_from_pack: () => ({ pack: "none", file: "hero.png" }),
+  read_pack: () => ({ id: "pixel_platformer" }),
+  add_pack: () => ({ id: "pixel_platformer" }),
+  copy_from_pack: () => ({ pack: "pixel_platformer", file: "tiles.png", name: "tiles.png" }),
   read_credits: () => ({}),
   list_changes: () => ({}),
   revert_change: () => ({ change: 1 }),
@@ -64,8 +64,8 @@ const argumentsFor = {
   read_entity: () => ({ entity: "nobody", source: "run" }),
   read_console: () => ({ source: "run" }),
   list_mechanics: () => ({}),
-  read_mechanic: () => ({ id: "none" }),
-  add_mechanic: () => ({ id: "none" }),
+  read_mechanic: () => ({ id: "platformer" }),
+  add_mechanic: () => ({ id: "health" }),
   rules: () => ({}),
   search: () => ({ query: "keyboard" }),
   read_doc: () => ({ slug: "reference/kelto/input/keyboard" }),
@@ -74,6 +74,11 @@ const argumentsFor = {
 };
 // These must work on the fixture project; the rest may answer with a tool error an AI app reads.
 const mustSucceed = new Set(["read_project", "read_file", "write_file", "edit_file", "check", "run", "rules", "list_projects"]);
+// The kelto program started here has the mechanics and packs of its resources folder: the
+// examples of those tools' descriptions must work there too.
+if (mode === "stdio")
+  for (const name of ["list_mechanics", "read_mechanic", "add_mechanic", "list_packs", "read_pack", "add_pack", "copy_from_pack"])
+    mustSucceed.add(name);
 const order = ["list_projects", "read_project", "read_file", "write_file", "edit_file", ...names];
 
 let faults = 0;

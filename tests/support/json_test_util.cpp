@@ -10,7 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "support/json_pretty.h"
+#include "support/json/json_pretty.h"
 
 // Builds without the test targets' definitions (a fuzzer) have no python3.
 #ifndef KELTO_PYTHON3

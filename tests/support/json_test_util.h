@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "support/json_node.h"
-#include "support/json_tree.h"
-#include "support/json_value.h"
-#include "support/json_writer.h"
+#include "support/json/json_node.h"
+#include "support/json/json_tree.h"
+#include "support/json/json_value.h"
+#include "support/json/json_writer.h"
 
 namespace json_test {
 

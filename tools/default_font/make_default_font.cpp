@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace {
 

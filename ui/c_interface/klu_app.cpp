@@ -9,7 +9,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/help/doc_store.h"

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/theme/contrast_colours.h"
 #include "ui/view/access_node.h"
 #include "ui/view/event.h"

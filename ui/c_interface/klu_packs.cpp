@@ -11,7 +11,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 
 using klu::capi::guarded;

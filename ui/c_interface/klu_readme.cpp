@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/help/readme_file.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/fnv1a.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/editor_views.h"
 #include "ui/c_interface/tilemap_handle.h"
 #include "ui/tilemap/tilemap_view.h"

@@ -1,7 +1,7 @@
 #include "ui/code/api_catalogue.h"
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/code/assist/api_type_members.h"
 #include "ui/code/assist/completion_candidates.h"
 #include "ui/code/help_pages.h"

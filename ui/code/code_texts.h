@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::code {
 

@@ -11,7 +11,7 @@
 #include "engine/runtime/mechanics_list.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
-#include "support/json_reader.h"
+#include "support/json/json_reader.h"
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
 #include "ui/code/code_texts.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 #include "ui/code/text_buffer.h"
 
 namespace klu::code {

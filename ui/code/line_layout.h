@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 #include "ui/view/text_measure.h"
 
 namespace klu::code {

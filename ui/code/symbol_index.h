@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace klu::code {
 
 inline constexpr uint8_t kSymbolFunction = 0;

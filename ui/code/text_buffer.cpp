@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::code {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/code/code_texts.h"
 
 namespace klu::code {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/commands/command_table.h"
 
 namespace klu {

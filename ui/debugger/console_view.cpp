@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "project/session/clock.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "project/session/session.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"

@@ -5,7 +5,7 @@
 
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"

@@ -10,7 +10,7 @@
 #include "project/session/session.h"
 #include "project/tunes/tune_editing.h"
 #include "project/value_history/value_text.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/debugger/inspector_view.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "project/settings/project_settings.h"
-#include "support/picture_decoder.h"
+#include "support/picture/picture_decoder.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/icons/icons.h"
 #include "ui/theme/theme_colours.h"

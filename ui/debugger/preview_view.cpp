@@ -6,7 +6,7 @@
 
 #include "engine/world/world.h"
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/shortcuts.h"
 #include "ui/game_input/engine_key_code.h"

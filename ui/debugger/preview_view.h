@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/debugger/debugger_pane.h"
 
 namespace klu {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 #include "project/session/session.h"
 #include "ui/icons/icons.h"

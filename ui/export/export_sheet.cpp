@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/account/account_feature.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"

@@ -10,9 +10,9 @@
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/workspace/pane_kinds.h"
 

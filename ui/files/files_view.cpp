@@ -6,7 +6,7 @@
 
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"

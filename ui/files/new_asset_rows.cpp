@@ -9,7 +9,7 @@
 
 #include "project/assets/new_asset.h"
 #include "project/settings/palettes.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/paint/painter.h"

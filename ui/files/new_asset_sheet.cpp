@@ -7,9 +7,9 @@
 #include "project/assets/new_tileset.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu {
 

@@ -5,7 +5,7 @@
 #include "project/assets/asset_kinds.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/paint/painter.h"

@@ -9,7 +9,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/settings/palettes.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/icons/icons.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/font/font_view.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"

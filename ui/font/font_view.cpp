@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/sprite/redraw_key.h"
 
 namespace klu::font {

@@ -6,9 +6,9 @@
 
 #include "script/highlight/highlighter.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/markdown_text.h"
-#include "support/png_image.h"
+#include "support/l10n/l10n.h"
+#include "support/markdown/markdown_text.h"
+#include "support/picture/png_image.h"
 #include "ui/help/help_view.h"
 #include "ui/theme/ui_fonts.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/help/help_view.h"
 
 namespace klu::help {

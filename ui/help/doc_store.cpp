@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "support/markdown_text.h"
+#include "support/markdown/markdown_text.h"
 #include "support/net_topic.h"
 
 namespace klu::help {

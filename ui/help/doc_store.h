@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/markdown.h"
+#include "support/markdown/markdown.h"
 
 namespace klu::help {
 

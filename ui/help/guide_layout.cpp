@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "project/session/session.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/help/guide_view.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/ui_fonts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/markdown.h"
+#include "support/markdown/markdown.h"
 #include "ui/help/help_view.h"
 
 namespace klu {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "support/arena.h"
-#include "support/json_node.h"
-#include "support/l10n.h"
+#include "support/json/json_node.h"
+#include "support/l10n/l10n.h"
 #include "support/net_topic.h"
 #include "ui/help/doc_store.h"
 

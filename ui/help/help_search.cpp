@@ -3,8 +3,8 @@
 // are ranked by where and how often they occur.
 #include <algorithm>
 
-#include "support/markdown_text.h"
-#include "support/search_fold.h"
+#include "support/markdown/markdown_text.h"
+#include "support/text/search_fold.h"
 #include "ui/help/doc_store.h"
 
 namespace klu::help {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/ui_fonts.h"
 

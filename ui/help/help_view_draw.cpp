@@ -4,7 +4,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/code/code_theme.h"
 #include "ui/help/help_view.h"
 #include "ui/icons/icons.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/klu_image.h"
-#include "support/markdown.h"
+#include "support/picture/klu_image.h"
+#include "support/markdown/markdown.h"
 
 namespace klu::help {
 

@@ -8,7 +8,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/mechanics/mechanic_texts.h"
 #include "project/settings/palettes.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/home/home_view.h"
 #include "ui/home/screen_presets.h"

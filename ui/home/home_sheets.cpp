@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/home/home_view.h"
 #include "ui/home/screen_presets.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/c_interface/klu_home_view.h"
 #include "ui/home/home_model.h"
 #include "ui/home/new_project_request.h"

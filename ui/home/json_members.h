@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/json_value.h"
+#include "support/json/json_value.h"
 
 namespace klu::home {
 

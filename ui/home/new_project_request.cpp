@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 #include "ui/home/screen_presets.h"
 
 namespace klu::home {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
-#include "support/l10n.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
+#include "support/l10n/l10n.h"
 #include "ui/home/json_members.h"
 
 namespace klu::home {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "project/app_settings/app_settings.h"
-#include "support/json_reader.h"
-#include "support/markdown.h"
-#include "support/markdown_text.h"
+#include "support/json/json_reader.h"
+#include "support/markdown/markdown.h"
+#include "support/markdown/markdown_text.h"
 #include "ui/home/json_members.h"
 #include "ui/home/whats_new_document.h"
 

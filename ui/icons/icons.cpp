@@ -1,7 +1,7 @@
 #include "ui/icons/icons.h"
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icon_pen.h"
 #include "ui/icons/icon_shape.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/kit/kit_board_samples.h"
 #include "ui/kit/kit_board_view.h"

@@ -6,7 +6,7 @@
 #include "project/session/clock.h"
 #include "support/arena.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/mcp/mcp_server.h"
 #include "ui/mcp/tool_support.h"
 

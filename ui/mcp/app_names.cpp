@@ -1,7 +1,7 @@
 #include "ui/mcp/app_names.h"
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace klu::mcp {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "project/session/clock.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/mcp/app_names.h"
 #include "ui/mcp/sheet_texts.h"
 #include "ui/paint/painter.h"

@@ -14,7 +14,7 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "project/versions/file_versions.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "ui/mcp/tool_support.h"
 
 namespace klu::mcp {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 
 namespace klu::game {
 class Session;

@@ -9,7 +9,7 @@
 #include "project/inspection/shown_frame.h"
 #include "project/inspection/value_json.h"
 #include "project/session/session.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "ui/mcp/debugger_support.h"
 #include "ui/mcp/tool_support.h"
 

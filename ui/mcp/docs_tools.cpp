@@ -3,9 +3,9 @@
 // that show it) and snippet (one snippet in full, or the list).
 #include <algorithm>
 
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "support/net_topic.h"
-#include "support/search_fold.h"
+#include "support/text/search_fold.h"
 #include "ui/mcp/doc_pages.h"
 #include "ui/mcp/tool_support.h"
 

@@ -11,7 +11,7 @@
 #include "project/session/session.h"
 #include "project/versions/file_versions.h"
 #include "project/versions/line_merge.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "support/uuid.h"
 #include "ui/mcp/tool_support.h"
 

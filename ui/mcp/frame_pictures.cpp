@@ -6,8 +6,8 @@
 
 #include "project/session/game_picture.h"
 #include "project/session/session.h"
-#include "support/json_fragments.h"
-#include "support/png_image.h"
+#include "support/json/json_fragments.h"
+#include "support/picture/png_image.h"
 #include "ui/mcp/mcp_server.h"
 
 namespace klu::mcp {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/mcp/app_names.h"
 #include "ui/mcp/sheet_texts.h"

@@ -10,7 +10,7 @@
 #include "project/versions/file_versions.h"
 #include "support/arena.h"
 #include "support/base64.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "ui/mcp/tool_support.h"
 #include "ui/mcp/tool_table.h"
 

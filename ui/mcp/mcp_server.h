@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "project/assets/asset_change.h"
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 
 struct KLUGamePicture;
 

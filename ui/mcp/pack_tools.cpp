@@ -16,7 +16,7 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "project/versions/file_versions.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "support/uuid.h"
 #include "ui/mcp/project_tools.h"
 #include "ui/mcp/tool_support.h"

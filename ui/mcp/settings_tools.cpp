@@ -9,8 +9,8 @@
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "support/arena.h"
-#include "support/json_fragments.h"
-#include "support/search_fold.h"
+#include "support/json/json_fragments.h"
+#include "support/text/search_fold.h"
 #include "ui/mcp/project_tools.h"
 #include "ui/mcp/tool_support.h"
 

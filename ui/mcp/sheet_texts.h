@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 
 namespace klu::mcp {

@@ -1,7 +1,7 @@
 // Snippet packages: the host hands each snippet (a small example project,
 // in the ZIP form of a .kelto package) to the server, which keeps its
 // catalogue texts and its files for the docs tools.
-#include "support/zip_reader.h"
+#include "support/zip/zip_reader.h"
 #include "ui/mcp/mcp_server.h"
 
 namespace klu::mcp {

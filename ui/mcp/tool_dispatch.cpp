@@ -13,7 +13,7 @@
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "support/arena.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "ui/mcp/project_tools.h"
 #include "ui/mcp/tool_support.h"
 

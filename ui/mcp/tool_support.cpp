@@ -6,8 +6,8 @@
 #include "engine/runtime/mechanics_list.h"
 #include "project/session/session.h"
 #include "project/settings/project_settings.h"
-#include "support/json_fragments.h"
-#include "support/text_lines.h"
+#include "support/json/json_fragments.h"
+#include "support/text/text_lines.h"
 
 namespace klu::mcp {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "script/checker/script_problems.h"
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 #include "ui/mcp/mcp_server.h"
 
 namespace klu::game {

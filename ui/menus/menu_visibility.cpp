@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/commands/command_table.h"
 #include "ui/menus/menu_descriptions.h"
 

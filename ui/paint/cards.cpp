@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/utf8.h"
+#include "support/l10n/l10n.h"
+#include "support/text/utf8.h"
 
 namespace klu::settings {
 namespace {

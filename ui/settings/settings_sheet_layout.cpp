@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/account/age_signals.h"
 #include "ui/paint/painter.h"
 #include "ui/settings/settings_sheet.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
-#include "support/localised_dates.h"
+#include "support/l10n/l10n.h"
+#include "support/l10n/localised_dates.h"
 #include "ui/account/age_signals.h"
 #include "ui/mcp/app_names.h"
 #include "ui/paint/painter.h"

@@ -8,8 +8,8 @@
 
 #include "project/app_settings/app_settings.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/localised_dates.h"
+#include "support/l10n/l10n.h"
+#include "support/l10n/localised_dates.h"
 #include "ui/account/age_signals.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/shortcuts.h"

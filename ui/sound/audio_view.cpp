@@ -6,7 +6,7 @@
 
 #include "engine/sound/sample_utilities.h"
 #include "project/session/session.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/editor_icons.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"

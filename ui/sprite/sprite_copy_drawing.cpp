@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/sprite/format_text.h"

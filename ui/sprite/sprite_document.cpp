@@ -5,10 +5,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/png_image.h"
-#include "support/png_structure.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/picture/png_image.h"
+#include "support/picture/png_structure.h"
 #include "ui/sprite/sprite_texts.h"
 
 namespace klu::sprite {

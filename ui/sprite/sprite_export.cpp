@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/sprite/gif_writer.h"
 
 namespace klu::sprite {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/sprite/sprite_document.h"
 #include "ui/sprite/sprite_texts.h"
 

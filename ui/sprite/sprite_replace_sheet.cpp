@@ -13,7 +13,7 @@
 #include "project/assets/import_batch.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/sprite/format_text.h"

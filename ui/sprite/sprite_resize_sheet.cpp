@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/editor_icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"

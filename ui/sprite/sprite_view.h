@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/packs/pack_copies.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/paint/painter.h"
 #include "ui/sprite/sprite_document.h"
@@ -382,6 +382,8 @@ class SpriteView : public CanvasView {
   int32_t textInputIndex = 0;
   uint32_t menuTarget = 0;
   uint64_t lastLayoutKey = 0;
+  // A Files pane request for this picture has asked for the layout that runs it.
+  bool requestLaidOut = false;
   int32_t floatingVersion = 0;
   const void* floatingSeen = nullptr;
   Rect sidePanel, bottomPanel, toolPanel, editBar;

@@ -9,7 +9,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "project/settings/palettes.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/sprite/sprite_view.h"
 #include "ui/theme/ui_fonts.h"
 

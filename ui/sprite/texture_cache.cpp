@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/picture_decoder.h"
+#include "support/picture/picture_decoder.h"
 
 namespace klu::sprite {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 
 namespace klu::sprite {
 

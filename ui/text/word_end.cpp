@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu {
 

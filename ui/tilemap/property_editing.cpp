@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace klu::tilemap {

@@ -6,7 +6,7 @@
 
 #include "project/assets/asset_kinds.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "support/sprite_metadata.h"
 #include "ui/tilemap/tilemap_view.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"

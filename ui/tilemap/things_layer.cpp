@@ -10,7 +10,7 @@
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/icons/editor_icons.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"

@@ -9,7 +9,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "project/assets/asset_kinds.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace klu::tilemap {

@@ -7,8 +7,8 @@
 #include "project/assets/asset_kinds.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
-#include "support/picture_decoder.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/picture_decoder.h"
 #include "ui/view/hash_bytes.h"
 
 namespace klu::tilemap {

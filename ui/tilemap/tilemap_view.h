@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/tilemap/tilemap_document.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 
 namespace klu::tilemap {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/tilemap/tilemap_view.h"
 
 namespace klu::tilemap {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"

@@ -7,7 +7,7 @@
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"

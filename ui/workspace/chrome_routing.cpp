@@ -6,7 +6,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/help/help_view.h"
 #include "ui/help/readme_file.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "support/json_number.h"
+#include "support/json/json_number.h"
 #include "ui/memory/ui_memory.h"
 #include "ui/workspace/pane_kinds.h"
 

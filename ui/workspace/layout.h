@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "support/allocator.h"
-#include "support/json_node.h"
-#include "support/json_writer.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 namespace klu {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/view/element_list.h"
 
 namespace klu {

@@ -5,8 +5,8 @@
 
 #include "support/arena.h"
 #include "support/fnv1a.h"
-#include "support/json_node.h"
-#include "support/l10n.h"
+#include "support/json/json_node.h"
+#include "support/l10n/l10n.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {

@@ -1,13 +1,14 @@
 # Coin Climb: run with the arrow keys, jump with Space or Up. Take all the
 # coins and reach the flag; the crawlers cost a life. Three lives. The
-# camera and the hero's sliding run come from follow.py.
+# camera and the hero's sliding run come from follow.py. Everything on the
+# screen is an entity with a shape or a text; the sky and the counts ride on
+# the camera.
 
 GRAVITY: tune(200, 1500) = 800
 RUN_SPEED: tune(40, 240) = 120
 JUMP_SPEED: tune(100, 500) = 330
 CRAWL_SPEED: tune(10, 120) = 30
 
-STEP = 1 / 60
 VIEW_WIDTH = 320
 LEVEL_WIDTH = 480
 START = [20, 140]
@@ -25,6 +26,8 @@ COINS = [[75, 112], [175, 84], [265, 56], [300, 150], [120, 32], [200, 150], [40
 FLAG = [110, 22]
 
 hero = None
+view = None
+cover = None
 run = 0.0
 vy = 0.0
 on_ground = False
@@ -35,13 +38,49 @@ flash = 0
 
 
 def start():
-    global hero
-    hero = world.spawn(x=START[0], y=START[1], Hero=True)
+    global hero, view, cover
+    # The camera shows its entity at the middle of the screen; its children
+    # stay in place on the screen: the sky behind, the counts and the end's cover in front.
+    view = world.spawn(x=VIEW_WIDTH / 2, y=90, camera=Camera())
+    world.spawn(parent=view, x=-160, y=-90, layer=0,
+                shape=Rect(320, 180, fill=(0.35, 0.6, 0.9)))
+    cover = world.spawn(parent=view, x=-160, y=-90, layer=250,
+                        shape=Rect(320, 180, fill=(0.4, 0.1, 0.1)))
+    cover.visible = False
+    for p in PLATFORMS:
+        world.spawn(x=p[0], y=p[1], layer=1, shape=Rect(p[2], p[3], fill=(0.3, 0.55, 0.25)))
+    world.spawn(x=FLAG[0], y=FLAG[1], layer=1, shape=Rect(2, 24, fill=(0.9, 0.9, 0.9)))
+    world.spawn(name="flag", x=FLAG[0] + 2, y=FLAG[1], layer=1,
+                shape=Rect(10, 6, fill=(0.6, 0.6, 0.6)))
+    hero = world.spawn(x=START[0], y=START[1], shape=Rect(8, 12, fill=(0.9, 0.3, 0.3)),
+                       Hero=True)
+    world.spawn(x=190, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 172, 'right': 312, 'dir': 1})
+    world.spawn(x=150, y=90, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 142, 'right': 202, 'dir': -1})
+    world.spawn(x=380, y=156, shape=Rect(8, 8, fill=(0.45, 0.2, 0.5)),
+                Crawler={'left': 352, 'right': 472, 'dir': 1})
+    for i in range(lives):
+        world.spawn(parent=view, x=-152 + i * 10, y=-84, layer=200,
+                    shape=Rect(6, 6, fill=(0.9, 0.3, 0.3)), Life=True)
+    world.spawn(name="coins", parent=view, x=152, y=-86, layer=200,
+                text=Text("", align="right", color=(1, 0.9, 0.4)))
+    put_coins()
+
+
+def put_coins():
+    for coin in world.all('Coin'):
+        world.destroy(coin)
     for place in COINS:
-        world.spawn(x=place[0], y=place[1], Coin=True)
-    world.spawn(x=190, y=156, Crawler={'left': 172, 'right': 312, 'dir': 1})
-    world.spawn(x=150, y=90, Crawler={'left': 142, 'right': 202, 'dir': -1})
-    world.spawn(x=380, y=156, Crawler={'left': 352, 'right': 472, 'dir': 1})
+        world.spawn(x=place[0], y=place[1], shape=Circle(4, fill=(1, 0.85, 0.2)), Coin=True)
+
+
+def show_counts():
+    for i, life in enumerate(world.all('Life')):
+        life.visible = i < lives
+    world.get("coins").text.content = "Coins " + str(collected) + " / " + str(len(COINS))
+    done = collected == len(COINS)
+    world.get("flag").shape = Rect(10, 6, fill=(0.3, 0.9, 0.4) if done else (0.6, 0.6, 0.6))
 
 
 def back_to_start():
@@ -50,7 +89,7 @@ def back_to_start():
     hero.y = START[1]
     run = 0.0
     vy = 0.0
-    flash = 30
+    flash = time.fps
 
 
 def move_hero():
@@ -61,12 +100,13 @@ def move_hero():
     if input.keyboard.right.down:
         wanted += RUN_SPEED
     run = follow.sliding(run, wanted, RUN_SPEED * 0.15)
-    hero.x += run * STEP
+    # Speeds are pixels a second; time.dt is how long one frame lasts.
+    hero.x += run * time.dt
     hero.x = max(0, min(LEVEL_WIDTH - 8, hero.x))
     if on_ground and (input.keyboard.space.pressed or input.keyboard.up.pressed):
         vy = -JUMP_SPEED
-    vy += GRAVITY * STEP
-    hero.y += vy * STEP
+    vy += GRAVITY * time.dt
+    hero.y += vy * time.dt
 
 
 def land():
@@ -74,7 +114,7 @@ def land():
     on_ground = False
     for p in PLATFORMS:
         inside = hero.x + 8 > p[0] and hero.x < p[0] + p[2]
-        if inside and vy >= 0 and hero.y + 12 >= p[1] and hero.y + 12 - vy * STEP <= p[1] + 1:
+        if inside and vy >= 0 and hero.y + 12 >= p[1] and hero.y + 12 - vy * time.dt <= p[1] + 1:
             hero.y = p[1] - 12
             vy = 0.0
             on_ground = True
@@ -86,7 +126,7 @@ def land():
 def move_crawlers():
     global lives
     for c in world.all('Crawler'):
-        c.x += c.Crawler.dir * CRAWL_SPEED * STEP
+        c.x += c.Crawler.dir * CRAWL_SPEED * time.dt
         if c.x < c.Crawler.left or c.x > c.Crawler.right - 8:
             c.Crawler.dir = -c.Crawler.dir
         if flash == 0 and abs(c.x - hero.x) < 8 and abs(c.y - (hero.y + 4)) < 8:
@@ -105,39 +145,26 @@ def take_coins():
         won = True
 
 
-def draw_scene():
-    left = follow.camera(hero.x + 4, LEVEL_WIDTH, VIEW_WIDTH)
-    draw.rect(0, 0, 320, 180, fill=(0.35, 0.6, 0.9))
-    for p in PLATFORMS:
-        draw.rect(p[0] - left, p[1], p[2], p[3], fill=(0.3, 0.55, 0.25))
-    draw.rect(FLAG[0] - left, FLAG[1], 2, 24, fill=(0.9, 0.9, 0.9))
-    flag_colour = (0.3, 0.9, 0.4) if collected == len(COINS) else (0.6, 0.6, 0.6)
-    draw.rect(FLAG[0] + 2 - left, FLAG[1], 10, 6, fill=flag_colour)
-    for coin in world.all('Coin'):
-        draw.circle(coin.x - left, coin.y, 4, fill=(1, 0.85, 0.2))
-    for c in world.all('Crawler'):
-        draw.rect(c.x - left, c.y, 8, 8, fill=(0.45, 0.2, 0.5))
-    if flash % 6 < 3:
-        draw.rect(hero.x - left, hero.y, 8, 12, fill=(0.9, 0.3, 0.3))
-    for i in range(lives):
-        draw.rect(8 + i * 10, 6, 6, 6, fill=(0.9, 0.3, 0.3))
-    for i in range(collected):
-        draw.circle(310 - i * 10, 9, 3, fill=(1, 0.85, 0.2))
+def follow_hero():
+    view.x = follow.camera(hero.x + 4, LEVEL_WIDTH, VIEW_WIDTH) + VIEW_WIDTH / 2
+    # The hero blinks while it cannot be hurt.
+    hero.visible = flash % 6 < 3
+    show_counts()
 
 
 def update():
     global flash, lives, collected, won
     if won or lives <= 0:
-        draw.rect(0, 0, 320, 180, fill=(0.1, 0.4, 0.2) if won else (0.4, 0.1, 0.1))
+        cover.shape = Rect(320, 180, fill=(0.1, 0.4, 0.2) if won else (0.4, 0.1, 0.1))
+        cover.visible = True
         if input.keyboard.space.pressed:
             lives = 3
             collected = 0
             won = False
-            for coin in world.all('Coin'):
-                world.destroy(coin)
-            for place in COINS:
-                world.spawn(x=place[0], y=place[1], Coin=True)
+            cover.visible = False
+            put_coins()
             back_to_start()
+            show_counts()
         return
     if flash > 0:
         flash -= 1
@@ -145,4 +172,4 @@ def update():
     land()
     move_crawlers()
     take_coins()
-    draw_scene()
+    follow_hero()

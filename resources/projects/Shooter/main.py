@@ -8,7 +8,6 @@ SHOT_SPEED: tune(100, 500) = 280
 SPIT_SPEED: tune(20, 200) = 70
 SPIT_EVERY: tune(10, 200) = 50
 
-STEP = 1 / 60
 GROUND = 164
 NIGHT = (0.04, 0.05, 0.14)
 LOST = (0.3, 0.06, 0.1)
@@ -29,8 +28,14 @@ def start():
     global ship, sky, label
     # The sky is on layer 0, behind the text of the wave and the score.
     sky = world.spawn(x=0, y=0, shape=Rect(320, 180, fill=NIGHT), layer=0)
-    label = world.spawn(x=6, y=4, text=Text(''))
-    ship = world.spawn(x=152, y=GROUND - 12, Ship=True)
+    world.spawn(x=0, y=GROUND, shape=Rect(320, 16, fill=(0.2, 0.3, 0.2)), layer=1)
+    label = world.spawn(x=6, y=4, layer=200, text=Text(''))
+    ship = world.spawn(x=152, y=GROUND - 12,
+                       shape=Triangle(0, 12, 8, 0, 16, 12, fill=(0.4, 0.7, 1)), Ship=True)
+    # One small ship at the top right for each life left.
+    for i in range(lives):
+        world.spawn(x=300 - i * 12, y=4, layer=200,
+                    shape=Triangle(0, 8, 4, 0, 8, 8, fill=(0.4, 0.7, 1)), Life=True)
     start_wave(1)
 
 
@@ -39,7 +44,11 @@ def start_wave(number):
     wave = number
     march = 1
     for place in waves.formation(wave):
-        world.spawn(x=place[0], y=place[1], Beetle=True)
+        beetle = world.spawn(x=place[0], y=place[1], shape=Circle(7, fill=(0.3, 0.75, 0.35)),
+                             Beetle=True)
+        # The dark stripe down its back is a child, so it marches with it.
+        world.spawn(parent=beetle, x=-1, y=-7, layer=129,
+                    shape=Rect(2, 14, fill=(0.15, 0.4, 0.2)))
 
 
 def clear_all():
@@ -51,19 +60,26 @@ def lose_life():
     # A second of blinking in which nothing hurts the ship.
     global lives, flash
     lives -= 1
-    flash = 60
+    flash = time.fps
+    show_lives()
+
+
+def show_lives():
+    for i, life in enumerate(world.all('Life')):
+        life.visible = i < lives
 
 
 def fly_and_fire():
     global reload
+    # Speeds are pixels a second; time.dt is how long one frame lasts.
     if input.keyboard.left.down:
-        ship.x -= SHIP_SPEED * STEP
+        ship.x -= SHIP_SPEED * time.dt
     if input.keyboard.right.down:
-        ship.x += SHIP_SPEED * STEP
+        ship.x += SHIP_SPEED * time.dt
     ship.x = max(0, min(304, ship.x))
     reload = max(0, reload - 1)
     if input.keyboard.space.down and reload == 0:
-        world.spawn(x=ship.x + 7, y=ship.y - 6, Shot=True)
+        world.spawn(x=ship.x + 7, y=ship.y - 6, shape=Rect(2, 6, fill=(1, 1, 0.6)), Shot=True)
         reload = 14
 
 
@@ -73,18 +89,19 @@ def move_swarm():
     speed = waves.march_speed(wave, len(beetles))
     at_edge = False
     for b in beetles:
-        b.x += march * speed * STEP
+        b.x += march * speed * time.dt
         at_edge = at_edge or b.x < 8 or b.x > 304
     if at_edge:
         march = -march
         for b in beetles:
-            b.x += march * speed * STEP
+            b.x += march * speed * time.dt
             b.y += 8
     spit_timer += 1
     if spit_timer >= SPIT_EVERY and len(beetles) > 0:
         spit_timer = 0
         shooter = random.choice(beetles)
-        world.spawn(x=shooter.x, y=shooter.y + 8, Spit=True)
+        world.spawn(x=shooter.x, y=shooter.y + 8, shape=Circle(2, fill=(0.9, 0.5, 0.9)),
+                    Spit=True)
     for b in beetles:
         if b.y > GROUND - 16:
             # Landed: the same wave again, one life fewer.
@@ -97,7 +114,7 @@ def move_swarm():
 def move_shots():
     global score
     for shot in world.all('Shot'):
-        shot.y -= SHOT_SPEED * STEP
+        shot.y -= SHOT_SPEED * time.dt
         hit = None
         for b in world.all('Beetle'):
             if abs(b.x - shot.x) < 9 and abs(b.y - shot.y) < 8:
@@ -108,27 +125,12 @@ def move_shots():
         if hit is not None or shot.y < -8:
             world.destroy(shot)
     for spit in world.all('Spit'):
-        spit.y += SPIT_SPEED * STEP
+        spit.y += SPIT_SPEED * time.dt
         if spit.y > GROUND:
             world.destroy(spit)
         elif flash == 0 and abs(spit.x - (ship.x + 8)) < 8 and spit.y > ship.y:
             world.destroy(spit)
             lose_life()
-
-
-def draw_scene():
-    draw.rect(0, GROUND, 320, 16, fill=(0.2, 0.3, 0.2))
-    for shot in world.all('Shot'):
-        draw.rect(shot.x, shot.y, 2, 6, fill=(1, 1, 0.6))
-    for spit in world.all('Spit'):
-        draw.circle(spit.x, spit.y, 2, fill=(0.9, 0.5, 0.9))
-    for b in world.all('Beetle'):
-        draw.circle(b.x, b.y, 7, fill=(0.3, 0.75, 0.35))
-        draw.rect(b.x - 1, b.y - 7, 2, 14, fill=(0.15, 0.4, 0.2))
-    if flash % 6 < 3:
-        draw.triangle(ship.x, ship.y + 12, ship.x + 8, ship.y, ship.x + 16, ship.y + 12, fill=(0.4, 0.7, 1))
-    for i in range(lives):
-        draw.triangle(300 - i * 12, 12, 304 - i * 12, 4, 308 - i * 12, 12, fill=(0.4, 0.7, 1))
 
 
 def update():
@@ -141,6 +143,7 @@ def update():
             clear_all()
             lives = 3
             score = 0
+            show_lives()
             start_wave(1)
         return
     flash = max(0, flash - 1)
@@ -150,4 +153,5 @@ def update():
     if len(world.all('Beetle')) == 0:
         start_wave(wave + 1)
     label.text = Text('Wave ' + str(wave) + '   Score ' + str(score))
-    draw_scene()
+    # The ship blinks while it cannot be hurt.
+    ship.visible = flash % 6 < 3

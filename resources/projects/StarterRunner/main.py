@@ -9,7 +9,6 @@ JUMP_SPEED: tune(100, 500) = 330
 START_SPEED: tune(40, 240) = 110
 SPEED_UP: tune(0, 20) = 4
 
-STEP = 1 / 60
 GROUND = 150
 
 hero = None
@@ -17,7 +16,7 @@ label = None
 vy = 0.0
 speed = START_SPEED
 distance = 0.0
-gap = 0.0
+gap = 150.0
 crashed = False
 
 
@@ -25,14 +24,20 @@ def start():
     global hero, label
     # The sky is on layer 0, the back, so the distance's text shows over it.
     world.spawn(x=0, y=0, shape=Rect(320, 180, fill=(0.55, 0.8, 0.95)), layer=0)
-    label = world.spawn(x=6, y=4, text=Text('Distance: 0 m', color=(0.1, 0.1, 0.2)))
-    hero = world.spawn(x=40, y=GROUND - 14, Hero=True)
+    world.spawn(x=0, y=GROUND, shape=Rect(320, 30, fill=(0.5, 0.35, 0.2)), layer=1)
+    # Stripes on the ground that slide past, so the run looks fast.
+    for i in range(9):
+        world.spawn(x=i * 40, y=GROUND + 8, shape=Rect(20, 3, fill=(0.4, 0.28, 0.15)), layer=2,
+                    Stripe=True)
+    label = world.spawn(x=6, y=4, layer=200, text=Text('Distance: 0 m', color=(0.1, 0.1, 0.2)))
+    hero = world.spawn(x=40, y=GROUND - 14, shape=Rect(10, 14, fill=(0.9, 0.3, 0.3)), Hero=True)
 
 
 def new_crate():
     # Crates of a random height, some way off the right edge.
     size = random.randint(10, 22)
-    world.spawn(x=330, y=GROUND - size, Crate={'size': size})
+    world.spawn(x=330, y=GROUND - size, shape=Rect(size, size, fill=(0.75, 0.5, 0.25)),
+                Crate={'size': size})
 
 
 def jump():
@@ -40,20 +45,25 @@ def jump():
     on_ground = hero.y >= GROUND - 14
     if on_ground and (input.keyboard.space.pressed or input.keyboard.up.pressed):
         vy = -JUMP_SPEED
-    vy += GRAVITY * STEP
-    hero.y = min(GROUND - 14, hero.y + vy * STEP)
+    # Speeds are pixels a second; time.dt is how long one frame lasts.
+    vy += GRAVITY * time.dt
+    hero.y = min(GROUND - 14, hero.y + vy * time.dt)
 
 
 def run():
     global speed, distance, gap, crashed
-    speed += SPEED_UP * STEP
-    distance += speed * STEP
-    gap -= speed * STEP
+    speed += SPEED_UP * time.dt
+    distance += speed * time.dt
+    gap -= speed * time.dt
     if gap <= 0:
         new_crate()
         gap = random.randint(120, 260)
+    for stripe in world.all('Stripe'):
+        stripe.x -= speed * time.dt
+        if stripe.x < -40:
+            stripe.x += 360
     for crate in world.all('Crate'):
-        crate.x -= speed * STEP
+        crate.x -= speed * time.dt
         s = crate.Crate.size
         if crate.x < -30:
             world.destroy(crate)
@@ -75,13 +85,7 @@ def update():
         run()
     metres = str(int(distance / 10)) + ' m'
     if crashed:
-        label.text = Text('Crashed at ' + metres + '  -  Space runs again', color=(0.6, 0.1, 0.1))
+        label.text = Text('Crashed at ' + metres + '  -  Space runs again',
+                          color=(0.6, 0.1, 0.1))
     else:
         label.text = Text('Distance: ' + metres, color=(0.1, 0.1, 0.2))
-    draw.rect(0, GROUND, 320, 30, fill=(0.5, 0.35, 0.2))
-    # Stripes on the ground that slide past, so the run looks fast.
-    for i in range(9):
-        draw.rect((i * 40 - distance) % 360 - 40, GROUND + 8, 20, 3, fill=(0.4, 0.28, 0.15))
-    for crate in world.all('Crate'):
-        draw.rect(crate.x, crate.y, crate.Crate.size, crate.Crate.size, fill=(0.75, 0.5, 0.25))
-    draw.rect(hero.x, hero.y, 10, 14, fill=(0.9, 0.3, 0.3))

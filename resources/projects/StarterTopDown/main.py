@@ -6,7 +6,6 @@
 
 WALK_SPEED: tune(30, 200) = 90
 
-STEP = 1 / 60
 SIZE = 10
 HEDGES = [
     [0, 0, 320, 8],
@@ -29,14 +28,19 @@ def start():
     global hero, label
     # The grass is on layer 0, the back, so the count's text shows over it.
     world.spawn(x=0, y=0, shape=Rect(320, 180, fill=(0.45, 0.7, 0.35)), layer=0)
-    label = world.spawn(x=12, y=12, text=Text('Flowers: 0'))
-    hero = world.spawn(x=150, y=80, Hero=True)
+    for h in HEDGES:
+        world.spawn(x=h[0], y=h[1], layer=1, shape=Rect(h[2], h[3], fill=(0.15, 0.4, 0.2)))
+    label = world.spawn(x=12, y=12, layer=200, text=Text('Flowers: 0'))
+    hero = world.spawn(x=150, y=80, shape=Rect(SIZE, SIZE, fill=(0.95, 0.8, 0.55)), Hero=True)
     plant()
 
 
 def plant():
     for place in FLOWERS:
-        world.spawn(x=place[0], y=place[1], Flower=True)
+        flower = world.spawn(x=place[0], y=place[1], shape=Circle(5, fill=(0.95, 0.45, 0.7)),
+                             Flower=True)
+        # The yellow heart is a child: it moves and goes with its flower.
+        world.spawn(parent=flower, layer=129, shape=Circle(2, fill=(1, 0.9, 0.3)))
 
 
 def in_hedge(x, y):
@@ -49,14 +53,15 @@ def in_hedge(x, y):
 def walk():
     dx = 0
     dy = 0
+    # Speeds are pixels a second; time.dt is how long one frame lasts.
     if input.keyboard.left.down:
-        dx -= WALK_SPEED * STEP
+        dx -= WALK_SPEED * time.dt
     if input.keyboard.right.down:
-        dx += WALK_SPEED * STEP
+        dx += WALK_SPEED * time.dt
     if input.keyboard.up.down:
-        dy -= WALK_SPEED * STEP
+        dy -= WALK_SPEED * time.dt
     if input.keyboard.down.down:
-        dy += WALK_SPEED * STEP
+        dy += WALK_SPEED * time.dt
     # Across and down are tried apart, so you slide along a hedge.
     if not in_hedge(hero.x + dx, hero.y):
         hero.x += dx
@@ -81,9 +86,3 @@ def update():
     walk()
     pick_flowers()
     label.text = Text('Flowers: ' + str(picked))
-    for h in HEDGES:
-        draw.rect(h[0], h[1], h[2], h[3], fill=(0.15, 0.4, 0.2))
-    for flower in world.all('Flower'):
-        draw.circle(flower.x, flower.y, 5, fill=(0.95, 0.45, 0.7))
-        draw.circle(flower.x, flower.y, 2, fill=(1, 0.9, 0.3))
-    draw.rect(hero.x, hero.y, SIZE, SIZE, fill=(0.95, 0.8, 0.55))

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/sound/sfx_recipe.h"
-#include "support/json_reader.h"
+#include "support/json/json_reader.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/sound/sfx_synth.h"
 #include "engine/sound/sound_bank.h"
-#include "support/zip_reader.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_writer.h"
 #include "tests/engine/sound/outside_tool.h"
 
 #ifndef KELTO_PYTHON3

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::art {
 namespace {

@@ -11,8 +11,8 @@
 #include "project/assets/asset_registry.h"
 #include "project/font/font_document.h"
 #include "project/session/session.h"
-#include "support/picture_decoder.h"
-#include "support/png_image.h"
+#include "support/picture/picture_decoder.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 #include "tests/support/outside_oracle.h"
 

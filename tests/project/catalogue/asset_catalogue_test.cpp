@@ -4,7 +4,7 @@
 
 #include "project/session/session.h"
 #include "project/settings/palettes.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "project/file_sets/project_file_set.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 
 namespace klu::game {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "project/font/font_document.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/png_image.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/add_plan.h"
 #include "project/session/session.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 #include "tests/project/mechanics/mechanic_fixtures.h"
 #include "tests/project/project_fixture.h"
 

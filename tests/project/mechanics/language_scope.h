@@ -1,7 +1,7 @@
 // Switches the UI language for one test and back to English after it.
 #pragma once
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace project_test {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "support/json_reader.h"
-#include "support/json_value.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
 
 namespace klu::mechanics {
 namespace {

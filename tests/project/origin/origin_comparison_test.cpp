@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/line_diff.h"
+#include "support/text/line_diff.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

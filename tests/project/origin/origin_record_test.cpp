@@ -7,8 +7,8 @@
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
 #include "project/setup/new_project_stamp.h"
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 #include "support/sha256.h"
 #include "tests/project/project_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "support/zip_reader.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_reader.h"
+#include "support/zip/zip_writer.h"
 #include "tests/project/project_fixture.h"
 #include "tests/support/outside_oracle.h"
 

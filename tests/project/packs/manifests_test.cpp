@@ -3,7 +3,7 @@
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "support/sha256.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 #include "tests/project/packs/pack_fixtures.h"
 
 namespace {

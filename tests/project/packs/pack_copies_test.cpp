@@ -8,7 +8,7 @@
 #include "project/packs/pack_copies.h"
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/packs/pack_fixtures.h"
 #include "tests/project/project_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "project/packs/manifests.h"
 #include "support/base64.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 
 namespace pack_test {

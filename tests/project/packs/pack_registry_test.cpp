@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "project/packs/pack_registry.h"
-#include "support/klu_image.h"
+#include "support/picture/klu_image.h"
 #include "tests/project/packs/pack_fixtures.h"
 #include "tests/support/outside_oracle.h"
 

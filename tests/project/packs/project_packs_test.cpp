@@ -4,7 +4,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/packs/project_packs.h"
 #include "project/session/session.h"
-#include "support/json_reader.h"
+#include "support/json/json_reader.h"
 #include "tests/project/packs/pack_fixtures.h"
 #include "tests/project/project_fixture.h"
 

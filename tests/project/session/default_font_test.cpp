@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "support/json_reader.h"
-#include "support/json_value.h"
-#include "support/png_image.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "support/picture/png_image.h"
 
 namespace {
 

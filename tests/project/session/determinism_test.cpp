@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/sound/wav.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/engine/world/world_hash.h"
 #include "tests/project/project_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "engine/sound/wav.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "project/inspection/shown_frame.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

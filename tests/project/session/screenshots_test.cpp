@@ -8,7 +8,7 @@
 
 #include "project/session/cover_scaling.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"
 #include "tests/support/outside_oracle.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "project/session/default_font.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tests/project/project_fixture.h"
 

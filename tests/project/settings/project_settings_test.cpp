@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

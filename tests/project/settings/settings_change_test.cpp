@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project/settings/project_settings.h"
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "support/json_reader.h"
-#include "support/json_text.h"
+#include "support/json/json_reader.h"
+#include "support/json/json_text.h"
 #include "tests/project/project_fixture.h"
 
 namespace {

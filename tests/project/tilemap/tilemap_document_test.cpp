@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/support/tilemap_written.h"
 
 namespace {

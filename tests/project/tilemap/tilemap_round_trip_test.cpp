@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "support/tilemap_file.h"
 #include "tests/project/project_fixture.h"
 #include "tests/project/tilemap/tilemap_edits_fixture.h"

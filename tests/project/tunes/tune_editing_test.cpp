@@ -8,7 +8,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/json_text.h"
+#include "support/json/json_text.h"
 #include "tests/project/mechanics/language_scope.h"
 #include "tests/project/mechanics/mechanic_fixtures.h"
 #include "tests/project/project_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "script/checker/script_problems.h"
 #include "support/fnv1a.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 
 namespace kelto_script {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace kelto_script {
 namespace {

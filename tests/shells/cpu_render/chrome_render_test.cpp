@@ -11,7 +11,7 @@
 #include "tests/shells/test_support/picture_golden.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/chrome.h"

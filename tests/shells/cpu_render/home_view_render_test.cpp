@@ -10,11 +10,11 @@
 #include <cstring>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/view_images.h"
+#include "shells/desktop/window/view_images.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/text/text_system.h"
-#include "support/l10n.h"
-#include "support/png_image.h"
+#include "support/l10n/l10n.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_home_view.h"

@@ -7,7 +7,7 @@
 
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"

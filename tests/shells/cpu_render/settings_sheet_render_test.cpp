@@ -10,7 +10,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/text/text_system.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/settings/settings_sheet.h"
 

@@ -11,8 +11,8 @@
 
 #include "project/app_settings/app_settings.h"
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/view_images.h"
-#include "support/png_image.h"
+#include "shells/desktop/window/view_images.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"

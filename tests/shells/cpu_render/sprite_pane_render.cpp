@@ -4,8 +4,8 @@
 
 #include "project/app_settings/app_settings.h"
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/view_images.h"
-#include "support/png_image.h"
+#include "shells/desktop/window/view_images.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/klu_sprite.h"
 

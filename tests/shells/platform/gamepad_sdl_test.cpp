@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "shells/desktop/gamepads.h"
-#include "tests/shells/desktop/window_test_support.h"
+#include "shells/desktop/input/gamepads.h"
+#include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"

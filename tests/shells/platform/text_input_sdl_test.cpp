@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "shells/desktop/text_input_module.h"
+#include "shells/desktop/input/text_input_module.h"
 #include "shells/platform/window_sdl.h"
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 #include "ui/code/text_buffer.h"
 
 namespace klshell {

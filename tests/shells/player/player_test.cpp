@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/export_step.h"
+#include "shells/desktop/export/export_step.h"
 #include "shells/platform/file_posix.h"
 #include "shells/player/player_options.h"
 #include "shells/player/player_run.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"

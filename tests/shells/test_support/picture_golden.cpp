@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klshell::test {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <thread>
 
-#include "support/json_text.h"
-#include "support/png_image.h"
+#include "support/json/json_text.h"
+#include "support/picture/png_image.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/library/library_files.h"
 #include "tests/shells/test_support/web_page.h"
 
 namespace fs = std::filesystem;

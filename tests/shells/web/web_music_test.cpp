@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "shells/desktop/library_files.h"
+#include "shells/desktop/library/library_files.h"
 #include "tests/shells/test_support/web_page.h"
 
 using namespace klshell::test;

@@ -12,8 +12,8 @@
 #include "project/session/session.h"
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/library_files.h"
-#include "support/picture_decoder.h"
+#include "shells/desktop/library/library_files.h"
+#include "support/picture/picture_decoder.h"
 #include "tests/shells/test_support/web_page.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "support/view_generation.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/klu_app.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/home/home_view.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 #include "tests/ui/c_interface/game_handle.h"
 #include "ui/c_interface/klu_help.h"
 #include "ui/c_interface/klu_mcp_context.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "support/sha256.h"
-#include "support/zip_writer.h"
+#include "support/zip/zip_writer.h"
 #include "tests/ui/c_interface/packs_drive.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"

@@ -9,7 +9,7 @@
 
 #include "code_view_support.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::code {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "tests/ui/code/marked_text.h"
 #include "ui/code/text_buffer.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "support/markdown.h"
+#include "support/markdown/markdown.h"
 #include "ui/code/help_pages.h"
 
 namespace klu::code::testing {

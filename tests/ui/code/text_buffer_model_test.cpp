@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 #include "tests/ui/code/text_model.h"
 #include "ui/code/text_buffer.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "script/highlight/highlighter.h"
-#include "support/utf8.h"
+#include "support/text/utf8.h"
 
 namespace klu::testing {
 namespace {

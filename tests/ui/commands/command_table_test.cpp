@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/account/account_feature.h"
 #include "ui/commands/shortcuts.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/account/account_feature.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/commands/command_table.h"

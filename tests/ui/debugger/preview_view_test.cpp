@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/debugger/debugger_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "ui/debugger/preview_view.h"

@@ -9,7 +9,7 @@
 #include "project/art/art_files.h"
 #include "project/origin/origin_record.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/sprite/pack_pictures.h"

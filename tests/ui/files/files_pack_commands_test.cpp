@@ -7,7 +7,7 @@
 #include "project/credits/credits.h"
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/project_settings/open_target.h"

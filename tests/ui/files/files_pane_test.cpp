@@ -5,7 +5,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "tests/ui/files/files_menu_support.h"
 #include "ui/files/files_view.h"
 #include "ui/view/event.h"

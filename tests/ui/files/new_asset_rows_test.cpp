@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_font.h"
 #include "ui/files/new_asset_sheet.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/net_topic.h"
-#include "support/search_fold.h"
+#include "support/text/search_fold.h"
 #include "tests/ui/help/help_store_fixture.h"
 
 namespace help_test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/markdown.h"
-#include "support/markdown_text.h"
+#include "support/markdown/markdown.h"
+#include "support/markdown/markdown_text.h"
 #include "tests/ui/c_interface/game_handle.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/help/guide_view.h"

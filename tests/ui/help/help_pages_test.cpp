@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "script/vm/engine_names_table.h"
-#include "support/markdown.h"
-#include "support/markdown_text.h"
+#include "support/markdown/markdown.h"
+#include "support/markdown/markdown_text.h"
 #include "support/net_topic.h"
 #include "tests/engine/runtime/game_test_support.h"
 #include "tests/ui/help/help_store_fixture.h"

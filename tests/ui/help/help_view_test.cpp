@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/c_interface/game_handle.h"
 #include "tests/ui/help/help_store_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "tests/ui/c_interface/game_handle.h"
 #include "ui/c_interface/klu_readme.h"
 

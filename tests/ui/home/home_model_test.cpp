@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "ui/home/screen_presets.h"
 
 namespace klu::home {

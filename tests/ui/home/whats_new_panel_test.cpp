@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/draw/command_buffer.h"
 #include "ui/home/home_view.h"
 #include "ui/paint/painter.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "ui/icons/icon_shape.h"
 

@@ -13,7 +13,7 @@
 #include "project/inspection/world_json.h"
 #include "project/session/game_picture.h"
 #include "project/session/session.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "tests/support/outside_oracle.h"
 #include "tests/ui/mcp/mcp_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/net_topic.h"
-#include "support/search_fold.h"
+#include "support/text/search_fold.h"
 #include "tests/ui/mcp/mcp_fixture.h"
 #include "ui/mcp/doc_pages.h"
 

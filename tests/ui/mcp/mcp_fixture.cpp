@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "project/versions/file_versions.h"
-#include "support/json_fragments.h"
+#include "support/json/json_fragments.h"
 #include "tests/support/outside_oracle.h"
 
 namespace mcp_test {

@@ -9,7 +9,7 @@
 
 #include "project/session/session.h"
 #include "support/arena.h"
-#include "support/json_node.h"
+#include "support/json/json_node.h"
 #include "ui/mcp/mcp_server.h"
 
 namespace mcp_test {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/code/code_view.h"
 #include "ui/debugger/preview_view.h"

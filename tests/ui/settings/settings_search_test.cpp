@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/settings/settings_search.h"
 
 namespace klu {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_views.h"

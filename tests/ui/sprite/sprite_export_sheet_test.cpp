@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "tests/support/outside_oracle.h"
 #include "tests/ui/sprite/sprite_test_support.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "tests/ui/sprite/sprite_test_support.h"
 #include "ui/sprite/sprite_document.h"

@@ -7,7 +7,7 @@
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/sprite/sprite_test_support.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "ui/c_interface/c_boundary.h"

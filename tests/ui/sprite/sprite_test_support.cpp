@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klu::sprite::testing {

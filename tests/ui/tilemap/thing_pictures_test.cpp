@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "project/session/session.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 #include "tests/ui/tilemap/tilemap_pane.h"
 
 namespace klu::tilemap::testing {

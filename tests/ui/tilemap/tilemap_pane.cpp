@@ -3,7 +3,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
-#include "support/png_image.h"
+#include "support/picture/png_image.h"
 
 namespace klu::tilemap::testing {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/l10n.h"
+#include "support/l10n/l10n.h"
 #include "ui/code/code_texts.h"
 #include "ui/code/name_matching.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 #include "ui/code/api_signature.h"
 
 namespace klu::code {

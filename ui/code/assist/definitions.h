@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "script/highlight/highlighter.h"
-#include "support/text_lines.h"
+#include "support/text/text_lines.h"
 
 namespace klu::code {
 

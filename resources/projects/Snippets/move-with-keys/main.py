@@ -7,7 +7,8 @@ square = None
 
 def start():
     global square
-    square = world.spawn(x=150, y=80)
+    world.spawn(layer=0, shape=Rect(320, 180, fill=(0.15, 0.2, 0.15)))
+    square = world.spawn(x=150, y=80, shape=Rect(20, 20, fill=(0.95, 0.9, 0.4)))
 
 
 def update():
@@ -21,5 +22,3 @@ def update():
         square.y += SPEED
     square.x = max(0, min(300, square.x))
     square.y = max(0, min(160, square.y))
-    draw.rect(0, 0, 320, 180, fill=(0.15, 0.2, 0.15))
-    draw.rect(square.x, square.y, 20, 20, fill=(0.95, 0.9, 0.4))

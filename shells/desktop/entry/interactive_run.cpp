@@ -1,0 +1,161 @@
+#include "shells/desktop/entry/interactive_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shells/desktop/window/app_window.h"
+#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/selftest/live_window_self_test.h"
+#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/entry/qa_channel.h"
+#include "shells/desktop/entry/window_options.h"
+#include "shells/platform/file_posix.h"
+#include "shells/platform/process_facts.h"
+#include "shells/platform/window_sdl.h"
+#include "support/picture/png_image.h"
+
+namespace klshell {
+namespace {
+
+constexpr const char* kInstanceChannelName = "Tolvane.Kelto.Shell";
+constexpr int kHandOffTimeoutMs = 5000;
+
+// While a frame is wanted again and again, frames come at most this often.
+constexpr int kFrameIntervalMs = 16;
+
+bool writePicture(const std::string& path, const std::vector<uint32_t>& rgba, int width, int height) {
+  std::vector<uint8_t> png = klu::encodePng(rgba.data(), width, height);
+  return !png.empty() && writeFileSafely(path, png.data(), png.size(), nullptr);
+}
+
+// At quit-after: the window's captures, then the status line.
+void finishQuitAfter(AppWindow& window, const RunValues& run, FILE* stream) {
+  if (!run.captureDir.empty()) {
+    ensureFolder(run.captureDir);
+    std::vector<uint32_t> rgba;
+    int w = 0, h = 0;
+    if (window.captureWindow(&rgba, &w, &h)) writePicture(run.captureDir + "/" + run.tag + "-window.png", rgba, w, h);
+    if (window.renderOffscreen(&rgba, &w, &h)) {
+      writePicture(run.captureDir + "/" + run.tag + "-offscreen.png", rgba, w, h);
+    }
+  }
+  if (stream != nullptr) {
+    std::fprintf(stream, "window: %s, %u panes, audio %s (%llu frames pulled), renderer %s\n", window.showing(),
+                 window.paneCount(), window.audioRunning() ? "running" : "off",
+                 static_cast<unsigned long long>(window.audioFramesPulled()), window.rendererName().c_str());
+    std::fflush(stream);
+  }
+}
+
+FILE* openRunStream(const RunValues& run) {
+  FILE* stream = nullptr;
+  if (!run.logPath.empty()) stream = std::fopen(run.logPath.c_str(), "w");
+  if (stream == nullptr && (run.selfTest || !run.perf.scenario.empty()) && standardOutputIsOpen()) stream = stdout;
+  return stream;
+}
+
+void closeStream(FILE*& stream) {
+  if (stream == nullptr) return;
+  std::fflush(stream);
+  if (stream != stdout) std::fclose(stream);
+  stream = nullptr;
+}
+
+}  // namespace
+
+int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& env) {
+  // A self-test's report may be standard output; a game's log() lines
+  // reach its console all the same.
+  keepCoreOutputOffStandardOutput();
+  RunValues run;
+  WindowOptions options = readWindowOptions(argc, argv, languageGiven, env, &run, temporaryFolder());
+  FILE* stream = openRunStream(run);
+  bool perf = !run.perf.scenario.empty();
+  if (perf) {
+    const std::string& s = run.perf.scenario;
+    if (s != "code" && s != "sprite" && s != "game") {
+      if (stream) std::fprintf(stream, "FAIL unknown --perf scenario '%s' (code, sprite, game)\n", s.c_str());
+      closeStream(stream);
+      return 2;
+    }
+    std::FILE* to = stream != nullptr ? stream : stderr;
+    std::fputs("--perf is not available in this build\n", to);
+    closeStream(stream);
+    return 2;
+  }
+  bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
+  options.liveMcp = options.accounts = options.whatsNew = interactive;
+
+  // "--perf" and "--new-instance" open their own window whatever runs.
+  if (interactive && !options.projectPath.empty() && !run.newInstance) {
+    if (handOff(kInstanceChannelName, options.projectPath, kHandOffTimeoutMs) != 0) return 0;
+  }
+
+  AppWindow window(options);
+  std::string error;
+  if (!window.create(&error)) {
+    if (stream != nullptr) {
+      std::fputs("FAIL  the window or its renderer could not be made\n", stream);
+      closeStream(stream);
+    } else if (!showErrorBox("Kelto", window.projectRefused() ? error.c_str() : "Kelto could not open its window.")) {
+      std::fprintf(stderr, "Kelto could not open its window: %s\n", error.c_str());
+    }
+    return 2;
+  }
+
+  InstanceChannel channel;
+  if (interactive) {
+    window.setInstanceChannel(&channel);
+    channel.listen(kInstanceChannelName, window.instanceHandler(), [] { SdlWindow::wake(); });
+  }
+
+  ChannelServer qa;
+  if (options.qaChannel) {
+    std::string path = qaSocketPath(processId());
+    if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); })) window.setQaChannel(&qa);
+  }
+
+  std::unique_ptr<LiveWindowSelfTest> selfTest;
+  bool selfTestFailed = false;
+  if (run.selfTest) selfTest = std::make_unique<LiveWindowSelfTest>(window, run.captureDir, run.tag, stream);
+
+  uint64_t start = monotonicMilliseconds();
+  uint64_t lastFrame = 0;
+  int quitAfter = run.quitAfter;
+  while (window.hasHandle()) {
+    bool wanted = window.wantsFrame();
+    uint64_t now = monotonicMilliseconds();
+    if (wanted && now - lastFrame >= uint64_t(kFrameIntervalMs)) {
+      window.renderFrame();
+      lastFrame = now;
+      wanted = window.wantsFrame();
+    }
+    int timeout = quitAfter > 0 || selfTest ? 15 : -1;
+    if (wanted) {
+      int untilNext = kFrameIntervalMs - int(monotonicMilliseconds() - lastFrame);
+      timeout = untilNext < 0 ? 0 : (timeout < 0 || untilNext < timeout ? untilNext : timeout);
+    }
+    if (window.pumpEvent(timeout)) {
+      while (window.pumpEvent(0)) {
+      }
+    }
+    if (selfTest && !selfTest->step()) {
+      selfTestFailed = selfTest->failureCount() > 0;
+      selfTest.reset();
+    }
+    if (quitAfter > 0 && window.hasHandle() && monotonicMilliseconds() - start >= uint64_t(quitAfter)) {
+      finishQuitAfter(window, run, stream);
+      window.close();
+      quitAfter = 0;
+    }
+  }
+  closeStream(stream);
+  channel.close();
+  qa.close();
+  SdlWindow::shutDown();
+  return selfTestFailed ? 1 : 0;
+}
+
+}  // namespace klshell

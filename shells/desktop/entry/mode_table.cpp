@@ -1,0 +1,115 @@
+#include "shells/desktop/entry/mode_table.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/entry/association_mode.h"
+#include "shells/desktop/entry/capture_mode.h"
+#include "shells/desktop/export/export_command.h"
+#include "shells/desktop/selftest/export_renders.h"
+#include "shells/desktop/selftest/export_self_test.h"
+#include "shells/desktop/selftest/home_renders.h"
+#include "shells/desktop/mcp/mcp_bridge.h"
+#include "shells/desktop/selftest/network/mcp_live_self_test.h"
+#include "shells/desktop/selftest/network/mcp_self_test.h"
+#include "shells/desktop/mcp/mcp_stdio.h"
+#include "shells/desktop/entry/pad_check.h"
+#include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/self_test_app.h"
+#include "shells/desktop/selftest/parity_mode.h"
+
+namespace klshell {
+namespace {
+
+using A = ArgCount;
+using S = ModeStream;
+
+constexpr ModeRow kRows[] = {
+    {"--parity-", true, nullptr, A::any, S::report, runParityEntry},
+    {"--register", false, nullptr, A::any, S::report, runRegisterEntry},
+    {"--unregister", false, nullptr, A::any, S::report, runUnregisterEntry},
+    {"--mcp", false, nullptr, A::exactly2, S::none, runMcpBridgeEntry},
+    {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
+    {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
+    {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
+    {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
+    {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},
+    {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
+    {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
+    {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-locale", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
+    {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
+    {"--look-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
+    {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
+    {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
+    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-account", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
+    {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
+    {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
+    {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},
+};
+
+bool countHolds(ArgCount rule, int argc) {
+  switch (rule) {
+    case A::any: return true;
+    case A::exactly2: return argc == 2;
+    case A::atLeast3: return argc >= 3;
+    case A::moreThan3: return argc > 3;
+    case A::atLeast4: return argc >= 4;
+    case A::atLeast5: return argc >= 5;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isTestMode(int argc, char** argv) {
+  std::string_view first = argc >= 2 ? argv[1] : "";
+  if (first.substr(0, 10) == "--selftest" || first.substr(0, 8) == "--parity") return true;
+  if (first.size() >= 9 && first.substr(first.size() - 8) == "-renders") return true;
+  return first == "--export" || first == "--pad-check" || first == "--capture" || first == "--audit-walk";
+}
+
+const ModeRow* findMode(int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  std::string_view first = argv[1];
+  for (const ModeRow& row : kRows) {
+    bool named = row.prefix ? first.substr(0, std::strlen(row.argument)) == row.argument : first == row.argument;
+    if (!named || !countHolds(row.count, argc)) continue;
+    if (row.second != nullptr && (argc < 3 || std::strcmp(argv[2], row.second) != 0)) continue;
+    return &row;
+  }
+  return nullptr;
+}
+
+const ModeRow* modeRows(unsigned* count) {
+  *count = sizeof kRows / sizeof kRows[0];
+  return kRows;
+}
+
+}  // namespace klshell

@@ -1,0 +1,117 @@
+#include "shells/desktop/export/export_controller.h"
+
+#include "shells/desktop/export/export_step.h"
+#include "shells/desktop/selftest/self_test_driving.h"
+#include "shells/platform/file_posix.h"
+#include "ui/c_interface/klu_export.h"
+#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/klu_views.h"
+
+namespace klshell {
+namespace {
+
+constexpr const char* kNotPacked = "The project could not be packed";
+
+std::string lastComponent(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ExportController::ExportController(const KLUPlatform* platform, ExportHooks&& hooks, int mode)
+    : places(exportPlaces(processEnvironment())), hooks_(std::move(hooks)) {
+  view = klu_view_create(60, platform);
+  klu_export_sheet_set_share(view, 1);
+  klu_export_sheet_set_mode(view, mode);
+}
+
+ExportController::~ExportController() { klu_view_destroy(view); }
+
+bool ExportController::noteAction(const KLUFrame& frame) {
+  if (frame.shellRequestKind != 2 || frame.shellRequest == 0 || frame.shellRequest == lastActionId_) return false;
+  lastActionId_ = frame.shellRequest;
+  pendingAction_ = frame.shellRequestText ? frame.shellRequestText : "";
+  return !pendingAction_.empty();
+}
+
+void ExportController::runAction() {
+  const std::string action = std::move(pendingAction_);
+  pendingAction_.clear();
+  if (action == "web") {
+    buildExport(0);
+  } else if (action == "windows") {
+    buildExport(1);
+  } else if (action == "share") {
+    startShare();
+  } else if (action == "copy-link") {
+    if (hooks_.copyText && !link.empty()) hooks_.copyText(link);
+  } else if (action == "open-link") {
+    if (hooks_.openLink && !link.empty()) hooks_.openLink(link);
+  } else if (action == "share-link") {
+    if (hooks_.shareLink && !link.empty()) hooks_.shareLink(link);
+  } else if (action == "reveal") {
+    if (hooks_.revealFile && !revealPath.empty()) hooks_.revealFile(revealPath);
+  } else if (action == "done") {
+    done = true;
+  }
+}
+
+bool ExportController::pack(std::vector<uint8_t>& package) {
+  if (hooks_.packProject && hooks_.packProject(package)) return true;
+  message = kNotPacked;
+  klu_export_sheet_set_status(view, 3, message.c_str());
+  return false;
+}
+
+void ExportController::buildExport(int target) {
+  message.clear();
+  std::vector<uint8_t> package;
+  if (!pack(package)) return;
+  const std::string name = hooks_.projectName ? hooks_.projectName() : std::string();
+  KLUExportJob* job = startExport(target, package, unixNow(), name, places);
+  if (!klu_export_archive(job, nullptr)) {
+    message = klu_export_error(job);
+    klu_export_sheet_set_status(view, 3, message.c_str());
+    klu_export_free(job);
+    return;
+  }
+  std::string path;
+  if (!hooks_.askSavePath || !hooks_.askSavePath(klu_export_archive_name(job), path)) {
+    klu_export_sheet_set_status(view, 0, nullptr);
+    klu_export_free(job);
+    return;
+  }
+  std::string error;
+  if (writeExportArchive(job, path, &error)) {
+    revealPath = path;
+    klu_export_sheet_set_status(view, 2, lastComponent(path).c_str());
+  } else {
+    message = "The build could not be written: " + error;
+    klu_export_sheet_set_status(view, 3, message.c_str());
+  }
+  klu_export_free(job);
+}
+
+void ExportController::startShare() {
+  // This build has no share service to upload to: the share ends at once,
+  // as an upload with no address configured does.
+  message.clear();
+  link.clear();
+  std::vector<uint8_t> package;
+  if (!pack(package)) return;
+  message = "Sharing needs Kelto's share service, which this build does not have";
+  klu_export_sheet_set_status(view, 3, message.c_str());
+}
+
+bool ExportController::press(const char* elementId, double now) {
+  FoundNode node;
+  if (!findElementNode(view, elementId, &node, false) || !klu_view_access_act(view, int(node.node.id), 1)) return false;
+  const KLUFrame* frame = klu_view_frame(view, now);
+  if (!frame || !noteAction(*frame)) return false;
+  runAction();
+  klu_view_frame(view, now + 0.01);
+  return true;
+}
+
+}  // namespace klshell

@@ -1,4 +1,0 @@
-// The kelto program: everything it does starts in klshell::runEntry.
-#include "shells/desktop/entry.h"
-
-int main(int argc, char** argv) { return klshell::runEntry(argc, argv); }

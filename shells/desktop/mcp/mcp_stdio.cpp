@@ -1,0 +1,178 @@
+#include "shells/desktop/mcp/mcp_stdio.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "project/file_sets/project_file_set.h"
+#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/mcp/mcp_log.h"
+#include "shells/desktop/mcp/mcp_picture_renderer.h"
+#include "shells/desktop/packs/pack_registration.h"
+#include "shells/desktop/base/paths.h"
+#include "shells/desktop/base/resources.h"
+#include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/base/shell_json.h"
+#include "shells/platform/file_posix.h"
+#include "shells/platform/stdio_channel.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_mcp.h"
+
+namespace klshell {
+namespace {
+
+constexpr size_t kReadChunk = 65536;
+// Missing packs fetched from the resources folder at most this many times.
+constexpr int kPackPasses = 8;
+
+bool openProject(KLUGame* game, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (isDirectory(path)) {
+    PackageResult result;
+    if (!isFolderProject(path) || !makePackage(path, bytes, result)) return false;
+  } else if (!readWholeFile(path, bytes)) {
+    return false;
+  }
+  return !bytes.empty() && klu_game_open(game, "", bytes.data(), unsigned(bytes.size())) != 0;
+}
+
+void installMissingPacks(KLUGame* game) {
+  registerPacksOnce();
+  klu_game_install_packs(game);
+  for (int pass = 0; pass < kPackPasses && klu_game_missing_pack_count(game) > 0; ++pass) {
+    std::string folder = resourcesFolder();
+    const char* id = klu_game_missing_pack_id(game, 0);
+    const char* alias = klu_game_missing_pack_alias(game, 0);
+    std::vector<uint8_t> bytes;
+    if (folder.empty() || id == nullptr || alias == nullptr ||
+        !readWholeFile(folder + "/" + id + ".keltopack", bytes) ||
+        klu_game_open(game, (std::string(alias) + "/").c_str(), bytes.data(), unsigned(bytes.size())) == 0)
+      return;
+  }
+}
+
+}  // namespace
+
+bool LineReader::next(std::string& line) {
+  for (;;) {
+    size_t end = pending_.find('\n', start_);
+    if (end == std::string::npos) {
+      // Keep only what has not been cut yet, so a long session does not grow the buffer.
+      pending_.erase(0, start_);
+      start_ = 0;
+      return false;
+    }
+    line.assign(pending_, start_, end - start_);
+    start_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) return true;
+  }
+}
+
+int saveMcpPackage(void* user, char* error, int size) {
+  auto* target = static_cast<McpSaveTarget*>(user);
+  int length = 0;
+  const uint8_t* archive = target != nullptr ? klu_game_archive(target->game, &length) : nullptr;
+  std::string reason;
+  if (archive != nullptr && length > 0) {
+    if (writeFileSafely(target->path, archive, size_t(length), &reason)) return 1;
+  }
+  if (error != nullptr && size > 0)
+    std::snprintf(error, size_t(size), "the .kelto couldn't be written%s%s", reason.empty() ? "" : ": ",
+                  reason.c_str());
+  return 0;
+}
+
+bool writeBackFolder(KLUGame* game, const std::string& folder) {
+  int count = klu_game_file_count(game);
+  for (int i = 0; i < count; ++i) {
+    const char* p = klu_game_file_path(game, unsigned(i));
+    if (p == nullptr) continue;
+    std::string path = p;
+    // The folder's own files and the credits beside them (a copy from a
+    // pack records its author there); pack folders stay the library's.
+    if (!klu::game::isProjectFileSetEntry(path) || path.find('/') != std::string::npos) continue;
+    const uint8_t* bytes = nullptr;
+    int length = 0;
+    if (path == "settings.keltoproj")
+      bytes = reinterpret_cast<const uint8_t*>(klu_game_settings_text(game, &length));
+    else
+      bytes = klu_game_file(game, path.c_str(), &length);
+    if (bytes == nullptr) continue;
+    std::string target = folder + "/" + path;
+    std::vector<uint8_t> old;
+    if (readWholeFile(target, old) && old.size() == size_t(length) &&
+        std::equal(old.begin(), old.end(), bytes))
+      continue;
+    if (!writeFileSafely(target, bytes, size_t(length), nullptr)) return false;
+  }
+  return true;
+}
+
+int runMcpStdio(const std::string& path) {
+  mcpLog(std::string("start: stdin 0 (") + descriptorKind(0) + "), stdout 1 (" + descriptorKind(1) + ")");
+  if (!descriptorOpen(0) || !descriptorOpen(1)) return 2;
+  int out = takeProtocolOutput();
+
+  loadHelpDocs(helpFolder(), klu_language());
+  KLUGame* game = klu_game_create();
+  if (game == nullptr || !openProject(game, path)) {
+    JsonValue answer = JsonValue::makeObject();
+    answer["jsonrpc"] = JsonValue("2.0");
+    answer["id"] = JsonValue();
+    JsonValue error = JsonValue::makeObject();
+    error["code"] = JsonValue(-32000.0);
+    error["message"] = JsonValue("not a Kelto project: " + path);
+    answer["error"] = std::move(error);
+    writeWholeLine(out, toJsonText(answer));
+    klu_game_destroy(game);
+    closeDescriptor(out);
+    return 1;
+  }
+  installMissingPacks(game);
+  KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
+  loadMcpSnippets(mcp);
+  McpPictureRenderer pictures;
+  if (pictures.init())
+    pictures.install(mcp);
+  else
+    mcpLog("no game renderer: no pictures");
+  bool folder = isDirectory(path);
+  McpSaveTarget saveTarget{game, path};
+  if (!folder) klu_mcp_set_save(mcp, saveMcpPackage, &saveTarget);
+  int changes = klu_mcp_change_count(mcp);
+
+  LineReader reader;
+  std::vector<char> chunk(kReadChunk);
+  for (;;) {
+    int error = 0;
+    long n = readDescriptor(0, chunk.data(), chunk.size(), &error);
+    if (n <= 0) {
+      mcpLog("read ended: " + std::to_string(n < 0 ? 0 : n) + " bytes, error " + std::to_string(error));
+      break;
+    }
+    reader.append(chunk.data(), size_t(n));
+    std::string line;
+    while (reader.next(line)) {
+      int answerLength = 0;
+      const char* answer = klu_mcp_handle(mcp, line.data(), int(line.size()), &answerLength);
+      std::string text = answer != nullptr && answerLength > 0 ? std::string(answer, size_t(answerLength)) : "";
+      if (folder && klu_mcp_change_count(mcp) != changes) {
+        writeBackFolder(game, path);
+        changes = klu_mcp_change_count(mcp);
+      }
+      mcpLog("in " + describeMcpMessage(line) + " (" + std::to_string(line.size()) + " bytes), out " +
+             std::to_string(text.size()) + " bytes");
+      if (!text.empty()) writeWholeLine(out, text);
+    }
+  }
+  klu_mcp_destroy(mcp);
+  klu_game_destroy(game);
+  closeDescriptor(out);
+  return 0;
+}
+
+int runMcpStdioEntry(const ModeCall& call) { return runMcpStdio(call.argv[3]); }
+
+}  // namespace klshell

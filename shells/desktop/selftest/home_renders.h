@@ -1,0 +1,17 @@
+// "--home-renders FOLDER [--scale S]": the home over a small fixture library
+// (projects in the folder and elsewhere, recents, one of them missing, a kept
+// new project), drawn by a hidden main window in light, in dark and with the
+// New Project sheet open, into FOLDER/home-light.png, home-dark.png and home-setup.png.
+#pragma once
+
+#include <string>
+
+#include "shells/desktop/entry/mode_table.h"
+
+namespace klshell {
+
+// The fixture's root in the temporary folder.
+std::string homeFixtureRoot();
+int runHomeRendersEntry(const ModeCall& call);
+
+}  // namespace klshell

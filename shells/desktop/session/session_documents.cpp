@@ -1,0 +1,199 @@
+// Giving each pane view its document from the project files, and writing
+// what the editors changed back into them. Records of what each view was
+// given keep an unchanged pane from being read or touched again.
+#include "shells/desktop/session/session_documents.h"
+
+#include <set>
+
+#include "ui/c_interface/klu_chrome.h"
+
+namespace klshell {
+namespace {
+
+constexpr const char kSettings[] = "settings.keltoproj";
+constexpr const char kFontEnding[] = ".font.json";
+constexpr size_t kFontEndingLength = sizeof(kFontEnding) - 1;
+
+bool endsWith(const std::string& text, const char* ending) {
+  const size_t n = std::char_traits<char>::length(ending);
+  return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
+}
+
+bool isTopLevelScript(const std::string& path) {
+  return path.size() > 2 && endsWith(path, ".py") && path.find('/') == std::string::npos;
+}
+
+// The lower-case extension after the last '.', when it lies after the last '/'.
+std::string extensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.'), slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return ext;
+}
+
+bool isTextExtension(const std::string& ext) { return ext == "json" || ext == "txt" || ext == "py" || ext == "md"; }
+
+std::string fontBase(const std::string& path) {
+  return path.size() < kFontEndingLength ? path : path.substr(0, path.size() - kFontEndingLength);
+}
+
+}  // namespace
+
+std::string ProjectSession::resolveFilePath(const std::string& tabName) const {
+  if (tabName.empty()) return {};
+  const std::vector<std::string> names = fileNames();
+  const std::set<std::string> all(names.begin(), names.end());
+  if (all.count(tabName)) return tabName;
+  if (all.count(tabName + ".py")) return tabName + ".py";
+  for (const std::string& path : all)
+    if (stripExtension(path) == tabName) return path;
+  return tabName + ".py";
+}
+
+std::map<int, std::string> ProjectSession::layoutTabs() {
+  std::map<int, std::string> tabs;
+  if (views && views->listTabs(tabs)) return tabs;
+  KLULayout* layout = klu_chrome_layout(workspace);
+  for (int i = 0, n = klu_layout_pane_count(layout); i < n; ++i) {
+    KLUPaneInfo pane{};
+    if (!klu_layout_pane(layout, i, &pane)) continue;
+    tabs[pane.id] = pane.tabCount > 0 ? klu_layout_tab(layout, i, pane.currentTab) : "";
+  }
+  return tabs;
+}
+
+void ProjectSession::loadAssets(bool full) {
+  const std::map<int, std::string> tabs = layoutTabs();
+  std::set<int> seen;
+  panes();
+  const std::vector<std::string> names = fileNames();
+  for (const PaneInfo& pane : paneList) {
+    seen.insert(pane.paneId);
+    auto tabAt = tabs.find(pane.paneId);
+    const std::string tab = tabAt == tabs.end() ? std::string() : tabAt->second;
+    PaneDocument* current = recordOf(pane);
+    if (pane.paneKind == kPreviewPaneKind) klu_chrome_set_pane_note(workspace, pane.paneId, sceneSizeText.c_str());
+    if (loadSoundPane(pane, tab, current)) continue;
+    if (!views) continue;
+    KLUView* view = pane.view;
+    switch (pane.viewKind) {
+      case kCodeView: {
+        const std::string path = tab.empty() ? mainScript : resolveFilePath(tab);
+        if (current && current->path == path && (!full || views->codeText(view) == current->text)) break;
+        bool found = false;
+        std::string text = isTextExtension(extensionOf(path)) ? readFileText(path, &found) : std::string();
+        if (text.empty() || text != views->codeText(view)) views->setCodeText(view, text);
+        views->setCodeModule(view, moduleName(path));
+        for (const std::string& other : names)
+          if (isTopLevelScript(other) && other != path) views->setModuleSource(view, moduleName(other), readFileText(other));
+        views->setSettingsText(view, readFileText(kSettings));
+        documents[pane.paneId] = {view, path, views->codeText(view), 0, false};
+        break;
+      }
+      case kSpriteView:
+      case kTilemapView: {
+        const std::string path = resolveFilePath(tab);
+        if (path.empty() || (current && current->path == path)) break;
+        views->setDocumentName(view, fileStem(path));
+        if (pane.viewKind == kSpriteView) {
+          std::vector<uint8_t> bytes;
+          readFileBytes(path, bytes);
+          views->loadSprite(view, bytes, readFileText(stripExtension(path) + ".meta.json"));
+        } else {
+          views->loadTilemap(view, readFileText(path));
+          const std::string image = views->tilemapImage(view);
+          if (!image.empty()) {
+            std::string tileset = resolveFilePath(image);
+            if (endsWith(tileset, ".py")) tileset = image + ".png";
+            std::vector<uint8_t> bytes;
+            if (readFileBytes(tileset, bytes)) views->setTileset(view, bytes);
+          }
+        }
+        documents[pane.paneId] = {view, path, {}, views->generation(view), false};
+        break;
+      }
+      case kFontView: {
+        const std::string path = resolveFilePath(tab);
+        if (path.size() <= kFontEndingLength || !endsWith(path, kFontEnding)) break;
+        if (current && current->path == path && current->counter == views->generation(view)) break;
+        const std::string base = fontBase(path);
+        std::vector<uint8_t> atlas, source;
+        readFileBytes(base + ".font.png", atlas);
+        std::string type = "ttf";
+        if (!readFileBytes(base + ".ttf", source)) type = readFileBytes(base + ".otf", source) ? "otf" : "";
+        views->setDocumentName(view, fileStem(base));
+        views->loadFont(view, readFileText(path), atlas, source, type);
+        for (const std::string& other : names)
+          if (endsWith(other, ".py") && other.find('/') == std::string::npos)
+            views->setModuleSource(view, other, readFileText(other));
+        documents[pane.paneId] = {view, path, {}, views->generation(view), false};
+        break;
+      }
+      case kGuideView:
+        if (!current) documents[pane.paneId] = {view, "guide", {}, 0, false};
+        break;
+      default:
+        documents.erase(pane.paneId);
+        break;
+    }
+  }
+  for (auto at = documents.begin(); at != documents.end();)
+    at = seen.count(at->first) ? std::next(at) : documents.erase(at);
+}
+
+void ProjectSession::flushEditors() {
+  flushSoundBanks();
+  if (!views) {
+    textChanged = false;
+    return;
+  }
+  if (textChanged) {
+    textChanged = false;
+    const PaneInfo* focused = focusedPane();
+    PaneDocument* record = focused && focused->viewKind == kCodeView ? recordOf(*focused) : nullptr;
+    if (record) {
+      std::string text = views->codeText(focused->view);
+      if (text != record->text) {
+        record->text = text;
+        setFile(record->path, text);
+        // Every other pane on the same script shows the new text too.
+        for (const PaneInfo& pane : paneList) {
+          if (pane.viewKind != kCodeView || pane.paneId == focused->paneId) continue;
+          auto other = documents.find(pane.paneId);
+          if (other == documents.end() || other->second.path != record->path || other->second.text == text) continue;
+          views->setCodeText(pane.view, text);
+          other->second.text = text;
+        }
+      }
+    }
+  }
+  for (const PaneInfo& pane : paneList) {
+    if (pane.viewKind != kSpriteView && pane.viewKind != kTilemapView && pane.viewKind != kFontView) continue;
+    PaneDocument* record = recordOf(pane);
+    if (!record || views->editing(pane.view)) continue;
+    const uint32_t generation = views->generation(pane.view);
+    if (generation == record->counter) continue;
+    record->counter = generation;
+    if (pane.viewKind == kSpriteView) {
+      const std::vector<uint8_t> png = views->spritePng(pane.view);
+      if (!png.empty()) setFile(record->path, png.data(), png.size());
+      setFile(stripExtension(record->path) + ".meta.json", views->spriteMeta(pane.view));
+    } else if (pane.viewKind == kTilemapView) {
+      setFile(record->path, views->tilemapText(pane.view));
+    } else {
+      const std::string base = fontBase(record->path);
+      setFile(record->path, views->fontJson(pane.view));
+      const std::vector<uint8_t> atlas = views->fontAtlasPng(pane.view);
+      if (!atlas.empty()) setFile(base + ".font.png", atlas.data(), atlas.size());
+      std::string type;
+      const std::vector<uint8_t> source = views->fontSource(pane.view, &type);
+      if ((type == "ttf" || type == "otf") && !source.empty()) setFile(base + "." + type, source.data(), source.size());
+    }
+  }
+  for (const PaneInfo& pane : paneList)
+    if (pane.viewKind == kGuideView) syncGuideProgress(pane);
+}
+
+}  // namespace klshell

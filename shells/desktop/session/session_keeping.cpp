@@ -1,0 +1,159 @@
+// Saving, packaging, unpacking and the quit prompt, as the window runs them.
+#include "shells/desktop/session/session_keeping.h"
+
+#include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/session/session_unsaved_store.h"
+#include "shells/platform/file_posix.h"
+#include "support/fnv1a.h"
+#include "support/l10n/l10n.h"
+
+namespace klshell {
+namespace {
+
+constexpr size_t kMostLeftOutListed = 8;
+
+std::string localised(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+
+void tell(const KeepingHooks& hooks, NoteKind kind, const std::string& text) {
+  if (hooks.message) hooks.message(kind, text);
+}
+
+}  // namespace
+
+std::string lastPathComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string pathStem(const std::string& path) {
+  const std::string file = lastPathComponent(path);
+  const size_t dot = file.rfind('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes) {
+  std::string text = "Left out of \xE2\x80\x9C" + newName + "\xE2\x80\x9D (not part of a project's files):";
+  for (size_t i = 0; i < notes.size() && i < kMostLeftOutListed; ++i) text += "\n" + notes[i];
+  if (notes.size() > kMostLeftOutListed) text += "\n\xE2\x80\xA6";
+  return text;
+}
+
+void ProjectKeeping::attach(ProjectSession* project) {
+  session = project;
+  if (!project) return;
+  project->save = [this] { return keepProject(); };
+  project->onSaveFailed = [this] { showSaveFailure(); };
+}
+
+bool ProjectKeeping::confirmClose(bool forQuit) {
+  if (!session || session->saveNow()) return true;
+  QuitPrompt prompt{"Kelto", localised("This project couldn't be saved"), localised("Cancel"),
+                    localised(forQuit ? "Quit Without Saving" : "Close Without Saving")};
+  // Without a way to ask, the project stays open: closing would drop the person's work.
+  return hooks.askToDiscard && hooks.askToDiscard(prompt);
+}
+
+void ProjectKeeping::showSaveFailure() {
+  if (saveFailureShowing_ || !windowShown || quietAutosaveFailure) return;
+  saveFailureShowing_ = true;
+  tell(hooks, NoteKind::warning,
+       localised("This project couldn't be saved") + "\n\n" +
+           localised("Its changes are still open here. Kelto tries again in a moment."));
+  saveFailureShowing_ = false;
+}
+
+bool ProjectKeeping::keepProject() {
+  if (!session) return true;
+  if (!session->place.empty()) return session->writeTo(session->place, nullptr);
+  if (unsavedFolder.empty()) return false;
+  std::vector<uint8_t> bytes;
+  if (!session->packageBytes(bytes)) return false;
+  const bool wasStored = findUnsavedProject(unsavedFolder, session->projectId, nullptr);
+  const bool stored = saveUnsavedProject(unsavedFolder, bytes, session->projectId, session->name, nullptr);
+  if (stored && !wasStored && homeShowing && hooks.refreshLibrary) hooks.refreshLibrary();
+  return stored;
+}
+
+bool ProjectKeeping::save(bool saveAs) {
+  if (!session) return false;
+  if (!saveAs) {
+    if (session->place.empty() && hasLibrary) {
+      if (hooks.openSaveSheet) hooks.openSaveSheet(0);
+      return false;
+    }
+    if (!session->place.empty()) {
+      if (session->saveNow()) return true;
+      showSaveFailure();
+      return false;
+    }
+  }
+  const std::string suggested = (session->place.empty() ? session->name : pathStem(session->place)) + ".kelto";
+  const std::string path = hooks.pickSavePath ? hooks.pickSavePath(suggested) : std::string();
+  if (path.empty()) return false;
+  const bool hadPlace = !session->place.empty();
+  std::string error;
+  if (!session->saveAs(path, &error)) {
+    tell(hooks, NoteKind::warning, localised("The project could not be saved: ") + error);
+    return false;
+  }
+  if (!hadPlace) discardUnsavedProject(unsavedFolder, session->projectId);
+  if (saveAs) session->setName(pathStem(session->place));
+  if (hooks.addRecent) hooks.addRecent(session->place);
+  if (hooks.updateTitle) hooks.updateTitle();
+  return true;
+}
+
+void ProjectKeeping::convert() {
+  if (!session) return;
+  if (session->place.empty()) {
+    if (hooks.openSaveSheet) hooks.openSaveSheet(1);
+    return;
+  }
+  const bool folder = isDirectory(session->place);
+  session->flushEditors();
+  if (session->edited && !save(false)) return;
+  PackageResult result;
+  const std::string old = lastPathComponent(session->place);
+  if (!(folder ? packageBeside(session->place, result) : unpackBeside(session->place, result))) {
+    tell(hooks, NoteKind::warning,
+         localised(folder ? "The project could not be packaged: " : "The project could not be unpacked: ") +
+             result.error);
+    return;
+  }
+  session->place = result.path;
+  if (folder)
+    session->baselineFolder.clear();
+  else
+    session->readBaseline(result.path);
+  session->setName(pathStem(result.path));
+  if (hooks.addRecent) hooks.addRecent(result.path);
+  if (hooks.refreshLibrary) hooks.refreshLibrary();
+  if (hooks.updateTitle) hooks.updateTitle();
+  const std::string now = lastPathComponent(result.path);
+  if (hooks.noteConversion) hooks.noteConversion(folder ? 1 : 2, now, old);
+  if (!result.leftOut.empty()) tell(hooks, NoteKind::information, leftOutText(now, result.leftOut));
+  if (hooks.redraw) hooks.redraw();
+}
+
+void ProjectKeeping::saveProjectCopy(const std::string& exportPath) {
+  if (!session) return;
+  session->flushEditors();
+  std::vector<uint8_t> bytes;
+  const bool asOnDisk = !session->edited && !session->place.empty() && !isDirectory(session->place) &&
+                        readWholeFile(session->place, bytes) && !bytes.empty();
+  if (!asOnDisk) {
+    bytes.clear();
+    if (!session->packageBytes(bytes)) {
+      if (hooks.beep) hooks.beep();
+      return;
+    }
+  }
+  const std::string suggested = (session->place.empty() ? session->name : pathStem(session->place)) + ".kelto";
+  const std::string path = !exportPath.empty() ? exportPath : hooks.pickSavePath ? hooks.pickSavePath(suggested) : "";
+  if (path.empty()) return;
+  std::string error;
+  if (!writeFileSafely(path, bytes.data(), bytes.size(), &error))
+    tell(hooks, NoteKind::warning, localised("The project could not be saved: ") + error);
+}
+
+}  // namespace klshell

@@ -1,0 +1,43 @@
+#include "shells/desktop/session/session_project_sheet.h"
+
+namespace klshell {
+namespace {
+
+constexpr int kMostRequestsPerPump = 16;
+constexpr int kCloseRequest = 1;
+
+}  // namespace
+
+ProjectSheet::ProjectSheet(std::unique_ptr<SettingsSheetView> view, ProjectSession* session)
+    : session_(session), view_(std::move(view)) {
+  if (!view_ || !session_) return;
+  view_->setGame(session_->game);
+  // The settings read next are the ones the editors show.
+  session_->flushEditors();
+  view_->setSettingsText(session_->readFileText("settings.keltoproj"));
+  view_->setScriptModules(session_->scriptList());
+  view_->setProjectName(session_->name);
+  generation_ = view_->generation();
+}
+
+void ProjectSheet::saveIfChanged() {
+  if (!view_ || !session_ || view_->editing() || view_->generation() == generation_) return;
+  generation_ = view_->generation();
+  const std::string text = view_->settingsText();
+  if (!text.empty()) session_->setSettingsText(text);
+}
+
+bool ProjectSheet::pump() {
+  if (!view_) return false;
+  saveIfChanged();
+  for (int taken = 0; taken < kMostRequestsPerPump; ++taken) {
+    const int code = view_->nextRequest();
+    if (code == 0) break;
+    if (code == kCloseRequest) closed_ = true;
+  }
+  if (!closed_) return true;
+  saveIfChanged();
+  return false;
+}
+
+}  // namespace klshell

@@ -1,0 +1,534 @@
+// The application window: an SDL window sized from the options in points,
+// with the look applied and its content drawn by the CPU renderer frame by
+// frame on demand. The content is the window's own view (the kit board, or
+// a child window's view with its overlay) or an open project's workspace and
+// panes. The window feeds them the person's pointer, touch, wheel and keys,
+// draws the inline edit box and the pending popup menu they ask for, runs
+// the commands they issue after the frame that issued them, and answers the
+// requests they leave in their frames (dialogs, clipboard, reveal, imports).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shells/cpu_render/cpu_renderer.h"
+#include "shells/cpu_render/frame_damage.h"
+#include "shells/desktop/base/age_file.h"
+#include "shells/desktop/window/caption_bar.h"
+#include "shells/desktop/window/command_routing.h"
+#include "shells/desktop/window/drawn_menu.h"
+#include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/session/file_imports.h"
+#include "shells/desktop/window/frame_pictures.h"
+#include "shells/desktop/input/gamepads.h"
+#include "shells/desktop/library/home_library.h"
+#include "shells/desktop/window/inline_edit_box.h"
+#include "shells/desktop/input/input_helpers.h"
+#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/entry/look.h"
+#include "shells/desktop/mcp/mcp_live_host.h"
+#include "shells/desktop/input/mic_recorder.h"
+#include "shells/desktop/window/own_layer.h"
+#include "shells/desktop/packs/pack_downloads.h"
+#include "shells/desktop/base/prefs_store.h"
+#include "shells/desktop/session/session_new_asset_sheet.h"
+#include "shells/desktop/base/settings_file.h"
+#include "shells/desktop/input/text_input_module.h"
+#include "shells/desktop/input/view_field_client.h"
+#include "shells/desktop/window/window_hooks.h"
+#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/window/window_project.h"
+#include "shells/platform/appearance_dbus.h"
+#include "shells/platform/audio_sdl.h"
+#include "shells/platform/gamepad_sdl.h"
+#include "shells/platform/window_sdl.h"
+#include "ui/c_interface/klu_handles.h"
+#include "ui/view/frame_record.h"
+
+namespace klshell {
+
+class GameWindow;
+class GameRenderer;
+class PanePainter;
+class McpSessionProject;
+class ProjectSession;
+
+// Pixels per point for a display of that DPI when the options fix none.
+float automaticScale(float dpi);
+
+// The window's own application messages and timers.
+inline constexpr int kMessageShowMenu = 1;
+inline constexpr int kMessageDeferredWork = 2;
+inline constexpr int kMessagePackDownloads = 3;
+inline constexpr int kMessageRunFunction = 6;
+inline constexpr int kTimerLongPress = 1;
+inline constexpr int kTimerTick = 2;
+inline constexpr int kLongPressMs = 450;
+inline constexpr int kTickMs = 250;
+// The smallest the person can make the window, in points.
+inline constexpr int kMinimumWidth = 720;
+inline constexpr int kMinimumHeight = 520;
+
+// What a pointer record means to the window, as the platform reports it.
+enum class PointerMessage : uint8_t { update, down, up, leave, captureChanged };
+
+class AppWindow {
+ public:
+  explicit AppWindow(const WindowOptions& options);
+  ~AppWindow();
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  // Opens the window and its renderer; false with the reason when either cannot be made.
+  bool create(std::string* error);
+  // After a failed create: the reason is the project's, for the person, not the window's.
+  bool projectRefused() const { return projectRefused_; }
+  bool hasHandle() const { return window_.isOpen(); }
+  bool shownOnScreen() const { return window_.isShown(); }
+  bool wantsFrame();
+  void renderFrame();
+  // The shown frame drawn again into a picture of its own.
+  bool renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height);
+  // What the window shows on the screen.
+  bool captureWindow(std::vector<uint32_t>* rgba, int* width, int* height);
+  // The window's pixels as the display server holds them (blue, green, red, alpha); false off X11.
+  bool captureFromDisplay(std::vector<uint8_t>* bgra, int* width, int* height, bool fromScreen);
+  // Pixels written into the window's picture by the last frame (0 for a frame with nothing new).
+  uint64_t pixelsWrittenLastFrame() const { return lastWritten_; }
+  // Waits up to timeoutMs (negative: until one comes) for an event and handles it; false when none came.
+  bool pumpEvent(int timeoutMs);
+  // Handles one event as if it came from the desktop.
+  void handleEvent(const WindowEvent& e);
+  void answerInputNow();
+  // The window closes and the loop that runs it ends.
+  void close();
+  // The person asked to close the window: the project is saved first.
+  void requestClose();
+  // What the window answers the single-instance channel: a project open here
+  // is brought forward; without a project session the window opens none.
+  InstanceChannel::Handler instanceHandler();
+  // The channel whose requests the window answers when it is woken.
+  void setInstanceChannel(InstanceChannel* channel) { channel_ = channel; }
+  // The QA channel whose commands the window runs when it is woken.
+  void setQaChannel(ChannelServer* qa) { qa_ = qa; }
+  void requestFrame() { damaged_ = true; }
+  // The window counts as focused whatever the desktop says.
+  void setFocusOverride(bool on);
+  bool focusOverride() const { return focusOverride_; }
+  // Modifier keys asserted by the QA channel while it sends a key.
+  void setModifierOverride(bool on, unsigned modifiers);
+
+  // "home", "app" or "kit": what the window shows.
+  const char* showing() const;
+  unsigned paneCount() const;
+  std::string rendererName() const { return window_.rendererName(); }
+  float scale() const { return scale_; }
+  const Look& look() const { return look_; }
+  void applyLook();
+  // 1 light, 2 dark, 0 the settings' and the desktop's look again.
+  void setThemeOverride(int theme) {
+    options_.theme = theme;
+    applyLook();
+  }
+  bool dark() const { return dark_; }
+
+  // Content.
+  // The window's own view (home, the kit board or a child window's view); null in the project.
+  KLUView* view() const { return view_; }
+  // Replaces the window's own view, which the window then owns.
+  void setView(KLUView* view);
+  // Opens a project folder or .kelto file through the project session and shows it.
+  bool openProject(const std::string& path, std::string* error);
+  // The main window's home library, which owns the home's views; null in other windows.
+  HomeLibrary* homeLibrary() const { return home_.get(); }
+  // The open project becomes the window's content.
+  void adoptProject(std::unique_ptr<WindowProject> project);
+  WindowProject* project() const { return project_.get(); }
+  // The caption bar's title: a child window's name, "Kelto" over the home, else the kit board's.
+  std::string captionTitle() const;
+  // What the desktop shows for the window: the open project's name, else the window's own.
+  std::string windowTitle() const;
+  void updateTitle();
+  std::string shownTitle() const { return window_.title(); }
+  // What draws the open project's workspace, with its owners and the last frame's timings.
+  const PanePainter& painter() const { return *painter_; }
+  void closeProject();
+  void showHome();
+  void showProject();
+  // The home library's save sheet over the open project: mode 1 offers a folder first.
+  void openSaveSheet(int mode);
+  // The save sheet shows over the open project and takes its input.
+  bool saveSheetShowing() const { return home_ && home_->saveSheetOpen && project_ && !homeShowing_; }
+  bool homeShowing() const { return project_ == nullptr || homeShowing_; }
+  // The New Asset sheet over the open project, made from the command's argument.
+  void openNewAssetSheet(const std::string& argument);
+  void closeNewAssetSheet();
+  // The New Asset sheet's view while the sheet shows; null otherwise.
+  KLUView* newAssetView() const { return newAssetView_; }
+  const NewAssetSheet* newAssetSheet() const { return newAssetSheet_.get(); }
+  bool audioRunning() const { return audio_.running(); }
+  uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
+  void refresh();
+  void layout();
+
+  // Input entry points, in window pixels; each returns whether it was handled.
+  bool dispatchEvent(KLUEvent e);
+  bool onPointer(PointerMessage message, const PointerRecord& pointer);
+  void onWheel(float notches, bool horizontal, int x, int y, unsigned modifiers);
+  // A key of Windows virtual-key number `virtualKey` and the character it types (0 for none).
+  bool onKey(bool down, unsigned virtualKey, int character, int digit, unsigned modifiers, bool repeat);
+  // Text typed or committed by the input method.
+  void onText(const std::string& utf8);
+  // The input method's composition so far, with its cursor and selection in
+  // code points; an empty text cancels it.
+  void onComposition(const std::string& utf8, int cursor, int selected);
+  // The system's text input for the focused field; null before the window opens.
+  TextInputModule* textInput() const { return textInput_.get(); }
+  // The microphone's takes for the sound bank pane.
+  const MicRecorder& microphone() const { return mic_; }
+  void fireLongPress();
+  void setTabletState(bool slate, bool touchScreen);
+  void updateTouchMode();
+  void setTouchMode(bool on);
+  bool touchMode() const { return touch_.touchMode; }
+  bool longPressArmed() const { return longPressArmed_; }
+
+  // The inline edit box.
+  void openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
+                   const char* label);
+  void closeEditBox(int how);
+  bool inlineEditOpen() const { return editBox_ != nullptr; }
+  const InlineEditBox* editBox() const { return editBox_.get(); }
+  // A key sent straight to the edit box (the QA channel's "fieldkey"); false without a box.
+  bool sendKeyToEditBox(unsigned virtualKey);
+
+  // Popup menus and commands.
+  void showPendingMenu();
+  bool menuPending() const { return menuRequest_ != 0; }
+  // The popup the window draws itself is open.
+  bool drawnMenuOpen() const { return drawnMenu_ != nullptr; }
+  void queueCommand(const std::string& id, int paneId, const std::string& argument);
+  const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
+  void runCommand(const std::string& id, int paneId, const std::string& argument);
+  // Reads a view's frame for its requests and answers each once; `pane` is
+  // the pane the view shows (id 0 for the window's own view and the chrome,
+  // whose `view` is null).
+  void answerViewRequests(KLUView* view, const KLUFrame* frame, float originX, float originY, const PaneSpot* pane);
+  ImportReport importFiles(const std::vector<FileBytes>& files);
+  void revealPath(const std::string& path, bool select);
+  // The deferred pass: dialogs, file writes and queued commands, run outside drawing.
+  void runDeferredWork();
+  // Runs `job` on the window thread; any thread may call it. False (and the job lost) without a window.
+  bool postFunction(std::function<void()> job);
+  // The Export and Share sheet over the project: 0 web, 1 desktop, 2 share.
+  void openExport(unsigned mode);
+  ExportController* exportController() { return exportController_.get(); }
+  // The files dropped on the window so far, imported by the deferred pass.
+  void importDroppedFiles();
+  // A key pressed and released with these modifiers held (the QA channel's "key").
+  bool sendQaKey(unsigned virtualKey, unsigned modifiers);
+  // True while a frame is being drawn: no dialog, write or view change runs then.
+  bool drawing() const { return drawing_; }
+  // Where projects that were never saved are kept across a crash; empty only without a preferences folder.
+  std::string unsavedFolder() const;
+
+  // Imports, pickers and captures (run from the deferred pass).
+  void saveScreenshot();
+  void copyScreenshot();
+  // The sprite pane's exported picture, saved to a file the person picks or put on the clipboard.
+  void exportSprite(int paneId, bool toFile);
+
+  // Child windows and preferences.
+  bool openGameWindow();
+  void openAppSettings(const std::string& section);
+  // The shell's facts written into the Settings window's sheet.
+  void describeSettings();
+  AppWindow* settingsWindow() const { return settingsWindow_.get(); }
+  GameWindow* gameWindow() const { return gameWindow_.get(); }
+  AppWindow* helpWindow() const { return helpWindow_.get(); }
+  void searchHelp(const std::string& query);
+  bool applyPreferences();
+  // The live MCP host of the main window; null in other windows.
+  McpLiveHost* liveHost() const { return liveHost_.get(); }
+  // An "ai." command: "ai.new-token" renews the token, another id copies the
+  // host's text for it. True when it did something.
+  bool runAiCommand(const std::string& id);
+  // Pack downloads (window_pack_downloads.cpp): made on first use; finished ones are taken on their message.
+  PackDownloads& packDownloads();
+  void startPackDownloads();
+  void takePackDownloads();
+  // The shell's facts for the settings sheet, as key and value rows.
+  std::vector<std::pair<std::string, std::string>> settingsReport() const;
+
+  // Test seams: each hook, when set, replaces a system dialog or effect.
+  KLUEvent lastEvent{};
+  uint32_t eventsDispatched = 0;
+  uint32_t touchModeChanges = 0;
+  bool menuOverride = false;
+  int32_t menuOverrideRow = 0;
+  bool quietImports = false;
+  ImportReport lastImport;
+  std::function<bool(std::vector<std::string>* paths)> pickImportFilesHook;
+  std::function<bool(const std::string& path)> recycleHook;
+  std::string lastCopiedText;
+  std::function<void(const std::string& text)> textSinkHook;
+  std::function<bool(const std::string& path, bool select)> revealHook;
+  std::function<void()> destroyedHook;
+  // Answers "This project couldn't be saved" (true: close without saving).
+  std::function<bool(bool quitting)> quitPromptHook;
+  std::function<void()> activatedHook;
+  std::function<bool(std::string* path)> pickFontFileHook;
+  std::function<bool(std::string* path)> pickPictureFileHook;
+  int32_t menusShown = 0;
+  int32_t lastMenuRow = 0;
+  void (*beforeMenuCallback)(void* userData) = nullptr;
+  void* beforeMenuUserData = nullptr;
+  std::string typedBeforeEdit;
+  uint32_t beeps = 0;
+  uint32_t messagesShown = 0;
+  std::string lastMessage;
+  // The system's dialogs and effects; the platform's fuller ones are wired in here.
+  WindowSystem system = defaultWindowSystem();
+  // Where the microphone's takes come from (the default capture device unless set).
+  CaptureSourceFactory micSource = nullptr;
+  void* micSourceContext = nullptr;
+
+ private:
+  void startAudio();
+  void feedPads();
+  void keepMinimumSize();
+  // Text input, the microphone and the sound panes' undo (window_devices.cpp).
+  void makeTextInput();
+  // The focused field, its place and whether text input is on follow the window's state.
+  void followTextInput();
+  void editBoxTextInput(bool open);
+  // Whether typed characters come as text events rather than with their keys.
+  bool textComesAsText();
+  // A key the input method is using while it composes.
+  bool imeKeyTaken(unsigned virtualKey);
+  void answerRecording(const KLUFrame* frame, const PaneSpot* pane);
+  void pumpMicrophone();
+  // Undo or redo sent to a sound pane as its key; false for another pane.
+  bool soundPaneUndo(const std::string& id, const PaneSpot& pane);
+  // A WAV or Ogg file the person picks goes into the pane's sound bank.
+  void importSound(int paneId);
+  struct PendingMenu {
+    std::vector<MenuRow> rows;
+    std::vector<std::string> labels;
+    float x = 0, y = 0;
+    KLUView* owner = nullptr;
+    bool chrome = false;
+  };
+  struct Capture {
+    bool active = false;
+    int32_t id = 0;
+    int kind = kRecordMouse;
+    float x = 0, y = 0;        // last position, points
+    float startX = 0, startY = 0;
+    bool onCaption = false;
+  };
+
+  struct FrameSource {
+    const KLUFrame* frame;
+    int x, y;  // pixels
+    unsigned owner;
+    KLUView* source = nullptr;  // the view that drew it
+    ViewImages* images = nullptr;  // its pictures, for a frame the pane painter placed
+    bool painted = false;          // placed by the pane painter, which draws it
+  };
+  void layoutToWindow();
+  std::vector<FrameSource> gatherFrames();
+  void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
+  // The caption bar and the edit box, drawn over the content.
+  const KLUFrame* overlayFrame();
+  // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
+  void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
+  void layoutNewAssetSheet(float width, float height);
+  // The event for the New Asset sheet; false when it is not open.
+  bool newAssetEvent(const KLUEvent& e);
+  void answerNewAssetRequest(const KLUFrame* frame);
+  void importFontForNewAsset();
+  void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
+             FramePictures& pictures);
+  KLUEvent pointerEvent(int type, float x, float y, int kind, int id) const;
+  unsigned currentModifiers(unsigned reported) const;
+  // The keys held now, for pointer events and text.
+  unsigned currentModifiers() const { return currentModifiers(heldModifiers()); }
+  bool captionPointer(PointerMessage message, float x, float y);
+  void deliverText(const std::string& utf8);
+  bool accessibilityActivation(const KLUEvent& e);
+  KLUView* keyTarget();
+  // Hands the chosen row (index + 1, 0 for none) of a menu to the view that asked.
+  void deliverMenuAnswer(uint32_t id, const PendingMenu& menu, int answer);
+  // Pointer and keys while the drawn popup is open; true when the popup took them.
+  bool drawnMenuPointer(PointerMessage message, float x, float y);
+  bool drawnMenuKey(int keyCode);
+  void copyCanvasToClipboard();
+  void pasteClipboardImage();
+  // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
+  void notePixelClipboard();
+  void importPicture(int paneId);
+  void importFontIntoView(int paneId);
+  // The Open dialog for a project file; the picked one opens through the library.
+  void openPickedProject();
+  bool pickFontFile(FileBytes* out);
+  void refuseFont(const std::string& fileName);
+  // The pane of that id, else the focused pane; false without either.
+  bool targetPane(int paneId, PaneSpot* out);
+  void makeLiveHost();
+  void applyAiSetting();
+  // The open project as the live host sees it; null without a project session.
+  McpLiveProject* liveProject();
+  // Tells the live host the open project goes away.
+  void forgetLiveProject();
+  void answerShellRequest(const KLUFrame* frame, const PaneSpot* pane);
+  void copyText(const std::string& text);
+  void beep();
+  void message(const std::string& caption, const std::string& text, bool warning);
+  // The reason a project did not open is shown in the window, or else written to standard error.
+  bool openProject(const std::string& path, std::string* error, bool tellInWindow);
+  void adoptSession(std::unique_ptr<ProjectSession> session);
+  void makeHomeLibrary();
+  // A first run opens a project from the blank starter; false when it cannot be made.
+  bool startFirstRun(std::string* error);
+  void installProjectCallbacks();
+  void readSystemTouch();
+  HitArea hitTest(int x, int y) const;
+  void runPostedFunctions();
+  void takeSettingsAndAge();
+  std::unique_ptr<AppWindow> makeChildWindow(int viewKind);
+  // The Settings window's sheet events: close, commands, addresses, the section to remember.
+  void takeSettingsEvents();
+  void runSettingsCommand(const std::string& id);
+
+  WindowOptions options_;
+  PrefsStore prefs_;  // outlives the project, whose layouts it keeps
+  InstanceChannel* channel_ = nullptr;
+  ChannelServer* qa_ = nullptr;
+  bool focusOverride_ = false;
+  bool modifierOverride_ = false;
+  unsigned overrideModifiers_ = 0;
+  SdlWindow window_;
+  KLUView* view_ = nullptr;  // owned, unless it is the home library's home view
+  std::unique_ptr<HomeLibrary> home_;
+  std::unique_ptr<WindowProject> project_;
+  std::unique_ptr<ExportController> exportController_;
+  // The sheet's frame this drawing, and its pending action run after it.
+  const KLUFrame* exportFrame(double time);
+  bool exportEvent(const KLUEvent& e);
+  // The open project's sound, while it shows and the audio option is on.
+  AudioDevice audio_;
+  // The running game's pads, opened on the first frame that runs a game.
+  SdlGamepads sdlPads_;
+  Gamepads pads_;
+  bool padsOpened_ = false;
+  ViewFieldClient field_;
+  std::unique_ptr<TextInputModule> textInput_;
+  bool windowFocused_ = false;
+  MicRecorder mic_;
+  bool homeShowing_ = true;
+  bool projectRefused_ = false;
+  std::unique_ptr<TextSystem> text_;
+  KLUPlatform platform_{};
+  CpuRenderer renderer_;
+  FrameDamage damage_;
+  FramePictures pictures_;  // for renderer_
+  std::unique_ptr<PanePainter> painter_;
+  bool captureTaken_ = false;  // an offscreen capture framed the views since the last frame
+  std::vector<uint8_t> upload_;
+  uint64_t lastWritten_ = 0;
+  Look look_;
+  SettingsFile settings_;
+  bool settingsLoaded_ = false;
+  AgeFile age_;
+  // The desktop's word that its look changed, taken in on the window thread.
+  std::atomic<bool> lookChanged_{false};
+  AppearanceWatcher appearance_;
+  bool dark_ = false;
+  float scale_ = 1;
+  bool damaged_ = true;  // the whole window is drawn again
+  bool drawing_ = false;
+  double startSeconds_ = 0;
+  uint64_t framesDrawn_ = 0;
+  TitleBar titleBar_;
+  OwnLayer overlay_;
+  bool ownCaption_ = false;
+
+  // Pointer, touch and keys.
+  Capture capture_;
+  Gesture gesture_;
+  std::vector<int32_t> ignoredPointers_;
+  TouchState touch_;
+  bool hoverTracking_ = false;
+  float hoverX_ = -1, hoverY_ = -1;  // the pointer's last place, points
+  bool captionPress_ = false;
+  bool longPressArmed_ = false;
+  double lastClickTime_ = -1;
+  float lastClickX_ = 0, lastClickY_ = 0;
+  int32_t clickCount_ = 0;
+  int32_t typedDigit_ = 0;  // the digit-row place of the key whose text is still to come
+
+  // Edit box, menus, requests and deferred work.
+  std::unique_ptr<InlineEditBox> editBox_;
+  // A field was asked to edit; its box opens with the next frame.
+  bool editAsked_ = false;
+  uint32_t editRequest_ = 0;
+  KLUView* editOwner_ = nullptr;
+  bool editForChrome_ = false;
+  uint32_t menuRequest_ = 0;
+  PendingMenu menu_;
+  std::unique_ptr<DrawnMenu> drawnMenu_;
+  uint32_t drawnMenuId_ = 0;
+  PendingMenu drawnMenuRequest_;
+  // By view id, never reused: a new view at a freed view's address numbers
+  // its requests from 1 again. The chrome's are under 0.
+  std::map<unsigned, AnsweredRequests> answered_;
+  std::vector<QueuedCommand> queued_;
+  bool deferredPosted_ = false;
+  bool screenshotToFile_ = false;
+  bool screenshotToClipboard_ = false;
+  uint32_t clipboardSequence_ = 0;
+  uint64_t clipboardImageHash_ = 0;
+  int pictureImportPane_ = 0;
+  int fontImportPane_ = 0;
+  bool openDialogAsked_ = false;  // Ctrl+O on the home view
+  int spriteExportPane_ = 0;
+  bool spriteExportToFile_ = false;
+  int soundImportPane_ = 0;
+  // The New Asset sheet, its view (owned through the sheet) and where its card lies, in points.
+  std::unique_ptr<NewAssetSheet> newAssetSheet_;
+  KLUView* newAssetView_ = nullptr;
+  float newAssetX_ = 0, newAssetY_ = 0;
+  OwnLayer newAssetBackdrop_;
+  bool newAssetFontImport_ = false;
+  // A place in a script a pane asked to show, opened by the deferred pass.
+  struct SourcePlace {
+    std::string module;
+    int line = 0, column = 0;
+    bool pending = false;
+  };
+  SourcePlace pendingSource_;
+  std::vector<std::string> droppedPaths_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+
+  std::unique_ptr<McpLiveHost> liveHost_;
+  std::unique_ptr<PackDownloads> packDownloads_;
+  std::unique_ptr<McpSessionProject> liveProject_;
+
+  // Child windows.
+  std::unique_ptr<AppWindow> settingsWindow_;
+  std::unique_ptr<AppWindow> helpWindow_;
+  std::unique_ptr<GameRenderer> gameRenderer_;
+  uint32_t shownPictureSerial_ = 0;
+  std::unique_ptr<GameWindow> gameWindow_;
+  bool childClosed_ = false;
+};
+
+}  // namespace klshell

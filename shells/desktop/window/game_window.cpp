@@ -1,0 +1,192 @@
+#include "shells/desktop/window/game_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shells/cpu_render/screenshot_requests.h"
+#include "shells/desktop/input/key_codes.h"
+
+namespace klshell {
+
+namespace {
+
+void pictureSize(KLUGame* session, int* w, int* h) {
+  const KLUGamePicture* p = session ? klu_game_picture(session) : nullptr;
+  bool known = p && p->sceneWidth > 0 && p->sceneHeight > 0;
+  *w = known ? p->sceneWidth : 320;
+  *h = known ? p->sceneHeight : 180;
+}
+
+}  // namespace
+
+void gameWindowClientSize(int w, int h, float scale, int* width, int* height) {
+  if (w <= 0 || h <= 0) {
+    w = 320;
+    h = 180;
+  }
+  if (!(scale > 0)) scale = 1;
+  int m = w < 334 ? 3 : w < 501 ? 2 : 1;
+  *width = static_cast<int>(std::lround(static_cast<float>(w * m) * scale));
+  *height = static_cast<int>(std::lround(static_cast<float>(h * m) * scale));
+}
+
+SceneRect placeScene(int clientWidth, int clientHeight, int w, int h) {
+  float s = std::min(static_cast<float>(clientWidth) / w, static_cast<float>(clientHeight) / h);
+  if (s >= 1) s = std::floor(s);
+  float dw = std::floor(w * s), dh = std::floor(h * s);
+  float left = std::floor((clientWidth - dw) * 0.5f), top = std::floor((clientHeight - dh) * 0.5f);
+  return {left, top, left + dw, top + dh};
+}
+
+bool GameWindow::create(KLUGame* session, GameRenderer* renderer, const std::string& title, float scale,
+                        const GameWindowOptions& options, std::string* error) {
+  if (!session || !renderer || window_.isOpen()) return false;
+  session_ = session;
+  renderer_ = renderer;
+  int w = 0, h = 0;
+  pictureSize(session, &w, &h);
+  WindowSetup spec;
+  spec.title = title;
+  spec.x = options.x;
+  spec.y = options.y;
+  gameWindowClientSize(w, h, scale, &spec.width, &spec.height);
+  spec.show = options.show;
+  if (!window_.open(spec, error)) return false;
+  klu_game_set_window_open(session, 1);
+  lastSerial_ = 0;
+  return true;
+}
+
+bool GameWindow::needsRedraw() const {
+  if (!window_.isOpen() || !session_) return false;
+  const KLUGamePicture* p = klu_game_picture(session_);
+  if (klu_game_state(session_) == 1 || !p) return true;
+  return p->serial != lastSerial_;
+}
+
+void GameWindow::draw(std::vector<float>* target, int width, int height) {
+  target->assign(size_t(width) * size_t(height) * 4, 0.0f);
+  for (size_t i = 3; i < target->size(); i += 4) (*target)[i] = 1;
+  int w = 0, h = 0;
+  pictureSize(session_, &w, &h);
+  scene_ = placeScene(width, height, w, h);
+  const KLUGamePicture* p = session_ ? klu_game_picture(session_) : nullptr;
+  if (!p || !renderer_) return;
+  int left = static_cast<int>(scene_.left), top = static_cast<int>(scene_.top);
+  renderer_->composite(p, gameImageLookup, session_, {target->data(), width, height}, left, top,
+                       static_cast<int>(scene_.right - scene_.left), static_cast<int>(scene_.bottom - scene_.top),
+                       {0, 0, width, height});
+  lastSerial_ = p->serial;
+}
+
+void GameWindow::frame(double now) {
+  if (!window_.isOpen() || !session_) return;
+  klu_game_update(session_, now);
+  int width = 0, height = 0;
+  window_.pixelSize(&width, &height);
+  if (width <= 0 || height <= 0) return;  // minimised: the old picture stays
+  draw(&target_, width, height);
+  upload_.resize(size_t(width) * size_t(height) * 4);
+  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+    const float* p = &target_[i * 4];
+    upload_[i * 4] = static_cast<uint8_t>(std::clamp(p[2], 0.0f, 1.0f) * 255 + 0.5f);
+    upload_[i * 4 + 1] = static_cast<uint8_t>(std::clamp(p[1], 0.0f, 1.0f) * 255 + 0.5f);
+    upload_[i * 4 + 2] = static_cast<uint8_t>(std::clamp(p[0], 0.0f, 1.0f) * 255 + 0.5f);
+    upload_[i * 4 + 3] = 255;
+  }
+  window_.updateRect(width, height, 0, 0, width, height, upload_.data(), width * 4);
+  window_.presentTexture();
+  ++presents;
+}
+
+bool GameWindow::handleEvent(const KLUEvent& event) {
+  if (!session_) return false;
+  return klu_game_handle_event(session_, &event, scene_.left, scene_.top, scene_.right - scene_.left,
+                               scene_.bottom - scene_.top) != 0;
+}
+
+bool GameWindow::onKey(const WindowEvent& key) {
+  if (isModifierKey(key.virtualKey)) return false;
+  KLUEvent ev{};
+  ev.type = key.kind == WindowEventKind::keyUp ? klu::kEventKeyUp : klu::kEventKeyDown;
+  ev.modifiers = static_cast<int32_t>(key.modifiers);
+  ev.keyCode = keyCodeFor(key.virtualKey);
+  if (ev.keyCode == 0) {
+    ev.keyCode = klu::kKeyCharacter;
+    int c = key.character;
+    if (c == 0 && key.virtualKey >= 'A' && key.virtualKey <= 'Z') c = static_cast<int>(key.virtualKey) - 'A' + 'a';
+    if (c < 32) return false;
+    ev.character = c;
+  }
+  ev.digitKey = key.digit;
+  if (ev.type == klu::kEventKeyDown && (ev.character == 'w' || ev.character == 'W') &&
+      (ev.modifiers & klu::kModPrimary)) {
+    detach();
+    if (onClosed) onClosed();
+    return true;
+  }
+  return handleEvent(ev);
+}
+
+bool GameWindow::pumpEvent(int timeoutMs) {
+  WindowEvent e;
+  if (!window_.isOpen() || !window_.waitEvent(timeoutMs, &e)) return false;
+  handleWindowEvent(e);
+  return true;
+}
+
+void GameWindow::handleWindowEvent(const WindowEvent& e) {
+  KLUEvent ev{};
+  ev.x = static_cast<float>(e.x);
+  ev.y = static_cast<float>(e.y);
+  ev.clickCount = 1;
+  switch (e.kind) {
+    case WindowEventKind::closeRequested:
+      detach();
+      if (onClosed) onClosed();
+      return;
+    case WindowEventKind::exposed:
+    case WindowEventKind::resized:
+      lastSerial_ = 0;  // the next turn draws again
+      return;
+    case WindowEventKind::pointerDown:
+      leftDown_ = true;
+      ev.type = klu::kEventPointerDown;
+      break;
+    case WindowEventKind::pointerUp:
+      leftDown_ = false;
+      ev.type = klu::kEventPointerUp;
+      break;
+    case WindowEventKind::pointerMove:
+      ev.type = leftDown_ ? klu::kEventPointerDrag : klu::kEventHover;
+      break;
+    case WindowEventKind::keyDown:
+    case WindowEventKind::keyUp:
+      onKey(e);
+      return;
+    case WindowEventKind::wheel:
+      ev.type = klu::kEventScroll;
+      ev.clickCount = 0;
+      ev.dy = e.deltaY * 36;
+      break;
+    default:
+      return;
+  }
+  handleEvent(ev);
+
+}
+
+void GameWindow::detach() {
+  if (!window_.isOpen() || closing_) return;
+  closing_ = true;
+  if (session_) klu_game_set_window_open(session_, 0);
+  window_.close();
+  closing_ = false;
+}
+
+void GameWindow::close() {
+  detach();
+  onClosed = nullptr;
+}
+
+}  // namespace klshell

@@ -1,0 +1,79 @@
+#include "shells/desktop/window/window_hooks.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "shells/desktop/window/file_dialogs.h"
+#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/library/library_files.h"
+#include "shells/platform/clipboard_sdl.h"
+#include "shells/platform/file_manager_dbus.h"
+
+#include "shells/platform/window_sdl.h"
+
+namespace klshell {
+
+std::string revealTarget(const std::string& path, bool select) {
+  if (!select) return path;
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileUrl(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      url += char(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+bool isOpenableLink(const std::string& url) {
+  // Schemes are case-insensitive: HTTPS://… and MailTo:… are the same links.
+  auto starts = [&url](const char* scheme) { return strncasecmp(url.c_str(), scheme, std::strlen(scheme)) == 0; };
+  return starts("https://") || starts("http://") || starts("mailto:");
+}
+
+WindowSystem defaultWindowSystem() {
+  WindowSystem s;
+  s.reveal = [](const std::string& path, bool select) {
+    if (path.empty()) return false;
+    // The file manager shows the item selected; without one on the bus its folder opens.
+    if (select && fileManagerShowItems({fileUrl(path)})) return true;
+    return openUrl(fileUrl(revealTarget(path, select)));
+  };
+  s.pickOpenFile = [](const std::string& title, const std::string& filterName, const std::string& patterns,
+                      std::string* path) { return path && askOpenFile(title, filterName, patterns, *path); };
+  s.pickOpenFiles = [](const std::string& title, const std::string& patterns, std::vector<std::string>* paths) {
+    return paths && pickOpenFiles(title, patterns, *paths);
+  };
+  s.pickSavePath = [](const std::string& title, const std::string& name, const std::string& patterns,
+                      std::string* path) { return path && askSavePath(title, name, patterns, *path); };
+  s.setClipboardText = [](const std::string& text) { return klshell::setClipboardText(text); };
+  s.clipboardText = [] {
+    std::string text;
+    getClipboardText(text);
+    return text;
+  };
+  s.setClipboardPng = [](const std::vector<uint8_t>& png) { return setClipboardData(png); };
+  s.clipboardPng = [] {
+    std::vector<uint8_t> png;
+    getClipboardData(png);
+    return png;
+  };
+  s.openLink = [](const std::string& url) { return openLink(url.c_str()); };
+  s.trash = [](const std::string& path, std::string* error) { return moveToRecycleBin(path, error); };
+  return s;
+}
+
+}  // namespace klshell

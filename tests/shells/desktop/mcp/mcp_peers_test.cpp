@@ -1,0 +1,105 @@
+// Kelto's MCP transports against outside peers: the official TypeScript
+// SDK's client over standard input and output and over Streamable HTTP, and
+// the MCP conformance suite's server scenarios over HTTP. They are skipped
+// when Node or the peers (tools/install-deps puts them in tests/mcp) are missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shells/desktop/mcp/mcp_live_host.h"
+#include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/mcp/mcp_test_project.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+const std::string kPeers = std::string(KELTO_TEST_DATA_DIR) + "/../mcp";
+
+std::string node() {
+  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"})
+    if (pathExists(path)) return path;
+  return std::string();
+}
+
+bool peersInstalled() {
+  return !node().empty() && pathExists(kPeers + "/node_modules/@modelcontextprotocol/sdk/package.json") &&
+         pathExists(kPeers + "/node_modules/@modelcontextprotocol/conformance/package.json");
+}
+
+// Runs a Node script while this thread serves the live host as its window; the script's report file.
+std::string runBesideHost(McpLiveHost& host, test::WindowThread& window, const std::vector<std::string>& argv,
+                          const std::string& reportVariable, const std::string& reportPath, int* exitCode) {
+  test::Child child = test::startChild(argv, {reportVariable + "=" + reportPath});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  int code = -1;
+  window.pumpUntil(host, [&] {
+    code = child.wait(0);
+    return code != -1 || std::chrono::steady_clock::now() > deadline;
+  });
+  if (code == -1) {
+    child.kill(9);
+    code = child.wait(5000);
+  }
+  *exitCode = code;
+  return test::readText(reportPath);
+}
+
+struct McpPeersTest : ::testing::Test {
+  klu::testing::TempDir prefs;
+  McpLiveHost host{prefs.path()};
+  test::WindowThread window;
+  test::SampleProject project{"Sample", "S-1"};
+
+  void SetUp() override {
+    if (!peersInstalled()) GTEST_SKIP() << "node or the MCP peers in tests/mcp are missing (tools/install-deps)";
+    window.attach(host);
+    host.openProjects = [this] { return std::vector<McpLiveProject*>{&project}; };
+    ASSERT_TRUE(host.start());
+  }
+  // Runs the peer script on the endpoint with the token; its report and exit code.
+  std::string runPeer(const char* script, std::vector<std::string> arguments, const char* reportVariable, int* code) {
+    std::vector<std::string> argv = {node(), kPeers + "/" + script};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runBesideHost(host, window, argv, reportVariable, prefs.path() + "/report.txt", code);
+  }
+};
+
+TEST_F(McpPeersTest, TheSdkClientWorksOverStandardInputAndOutput) {
+  klu::testing::TempDir project;
+  project.write("settings.keltoproj", R"({"title":"Sample","sceneSize":{"width":320,"height":180}})");
+  project.write("main.py", "def start():\n    pass\n\ndef update():\n    pass\n");
+  test::ChildOptions options;
+  options.timeoutMs = 240000;
+  test::ChildResult r =
+      test::runChild({node(), kPeers + "/sdk_client.mjs", "stdio", test::keltoProgram(), project.path()}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\nok 32 tools\n"), std::string::npos) << r.out;
+}
+
+TEST_F(McpPeersTest, TheSdkClientWorksOverTheLiveEndpoint) {
+  int code = -1;
+  std::string report =
+      runPeer("sdk_client.mjs", {"http", host.addressText(), host.endpoint().token}, "KELTO_SDK_REPORT", &code);
+  EXPECT_EQ(code, 0) << report;
+  EXPECT_NE(report.find("ok 33 tools\n"), std::string::npos) << report;
+}
+
+TEST_F(McpPeersTest, ConformanceScenariosOverTheLiveEndpoint) {
+  int code = -1;
+  std::string report = runPeer("conformance_run.mjs", {host.addressText(), host.endpoint().token},
+                               "KELTO_CONFORMANCE_REPORT", &code);
+  std::string summary = report.substr(std::min(report.size(), report.find("=== SUMMARY ===")));
+  std::printf("%s\n", summary.c_str());
+  ASSERT_FALSE(summary.empty()) << report;
+  // The rest ask for what Kelto does not offer (logging, completions, resources, prompts, each answered
+  // "no such method") or call tools only the suite's own test servers have.
+  for (const char* scenario : {"server-initialize", "ping", "tools-list", "server-sse-multiple-streams"})
+    EXPECT_NE(summary.find(std::string("\xE2\x9C\x93 ") + scenario + ": 1 passed, 0 failed"), std::string::npos) << scenario;
+  EXPECT_NE(code, -1);
+}
+
+}  // namespace
+}  // namespace klshell

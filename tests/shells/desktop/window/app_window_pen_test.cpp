@@ -1,0 +1,172 @@
+// A pen through the window's own entry, as the pen reader hands its events
+// in: the record it makes (pressure, barrel, eraser), a stroke on the sprite
+// editor that paints, a finger after it that pans, and the barrel button's
+// press that asks for the menu, is ignored until the pen lifts and draws nothing.
+#include <gtest/gtest.h>
+
+#include "support/picture/png_image.h"
+#include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_sprite.h"
+#include "ui/sprite/sprite_view.h"
+
+namespace klshell {
+namespace {
+
+constexpr uint32_t kPaper = 0xC040A0FFu;
+constexpr int kSide = 16, kSpritePane = 9, kPenDevice = 12;
+
+WindowEvent penEvent(WindowEventKind kind, int x, int y, bool contact, float pressure = 0.5f, bool barrel = false) {
+  WindowEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.fingerId = kPenDevice;
+  e.inContact = contact;
+  e.pressure = pressure;
+  e.barrel = barrel;
+  return e;
+}
+
+TEST(PenRecord, APensEventBecomesAPenRecordApartFromFingersAndTheMouse) {
+  struct Case {
+    WindowEvent in;
+    bool contact, secondary, eraser;
+    float pressure;
+  } cases[] = {
+      {penEvent(WindowEventKind::penDown, 40, 61, true, 700.0f / 1024), true, false, false, 700.0f / 1024},
+      {penEvent(WindowEventKind::penMove, 40, 61, false, 0), false, false, false, 0},
+      // The barrel button is the secondary button, as on a desktop with pens.
+      {penEvent(WindowEventKind::penDown, 1, 2, true, 0.5f, true), true, true, false, 0.5f},
+      // A lift is out of contact whatever the sample said.
+      {penEvent(WindowEventKind::penUp, 1, 2, true, 0.2f), false, false, false, 0.2f},
+      {penEvent(WindowEventKind::penMove, 1, 2, true, 7.0f), true, false, false, 1},
+  };
+  cases[1].in.eraser = true;
+  cases[1].eraser = true;
+  for (const Case& c : cases) {
+    const PointerRecord p = pointerFromPenInfo(c.in);
+    EXPECT_EQ(p.kind, kRecordPen);
+    EXPECT_EQ(p.x, c.in.x);
+    EXPECT_EQ(p.y, c.in.y);
+    EXPECT_EQ(p.inContact, c.contact);
+    EXPECT_EQ(p.secondary, c.secondary);
+    EXPECT_EQ(p.barrel, c.secondary);
+    EXPECT_EQ(p.eraser, c.eraser);
+    EXPECT_FLOAT_EQ(p.pressure, c.pressure);
+  }
+  WindowEvent finger;
+  finger.kind = WindowEventKind::fingerDown;
+  int32_t largestFinger = 0;
+  for (int64_t id : {int64_t(0), int64_t(0x3FFFFFFF), int64_t(-1)}) {
+    finger.fingerId = id;
+    const PointerRecord f = pointerFromTouchInfo(finger);
+    EXPECT_EQ(f.kind, kRecordTouch);
+    EXPECT_GT(f.id, 1) << "clear of the mouse's id";
+    largestFinger = std::max(largestFinger, f.id);
+  }
+  WindowEvent pen = penEvent(WindowEventKind::penMove, 0, 0, false);
+  for (int64_t device : {0, 2, 255}) {
+    pen.fingerId = device;
+    EXPECT_GT(pointerFromPenInfo(pen).id, largestFinger) << device;
+  }
+}
+
+struct PenWindowTest : ::testing::Test {
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window;
+  KLUView* sprite = nullptr;
+  klu::sprite::SpriteView* view = nullptr;
+
+  void SetUp() override {
+    window = test::hiddenWindow(true, prefs.path());
+    ASSERT_TRUE(window);
+    auto p = std::make_unique<test::CoreViewProject>();
+    sprite = p->add(kSpritePane, kViewSprite, 0);
+    ASSERT_NE(sprite, nullptr);
+    std::vector<uint32_t> paper(kSide * kSide, kPaper);
+    std::vector<uint8_t> png = klu::encodePng(paper.data(), kSide, kSide);
+    ASSERT_EQ(klu_view_image_load(sprite, png.data(), unsigned(png.size()), nullptr, 0), 1);
+    window->adoptProject(std::move(p));
+    test::frameAndPump(*window);
+    view = static_cast<klu::sprite::SpriteView*>(klu::capi::viewOf(sprite));
+    ASSERT_GT(view->zoom, 1.0f) << "the picture is shown enlarged";
+  }
+  void TearDown() override {
+    if (window) window->close();
+  }
+  // The window pixel over the middle of a picture pixel (the pane is at the window's top left, scale 1).
+  int atX(int px) const { return int(view->originX + (float(px) + 0.5f) * view->zoom); }
+  int atY(int py) const { return int(view->originY + (float(py) + 0.5f) * view->zoom); }
+  uint32_t pixel(int x, int y) const {
+    std::vector<uint8_t> png(klu_view_image_png(sprite, nullptr, 0));
+    klu_view_image_png(sprite, reinterpret_cast<char*>(png.data()), unsigned(png.size()));
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    int w = 0, h = 0;
+    if (!klu::decodePng(png.data(), int(png.size()), pixels, &w, &h) || x >= w || y >= h) return 0;
+    return (*pixels)[size_t(y * w + x)];
+  }
+  // A pen stroke along a picture row, hovering in first, through the window's event entry.
+  void penStroke(int row, int from, int to, bool barrel = false) {
+    window->handleEvent(penEvent(WindowEventKind::penMove, atX(from), atY(row), false, 0, barrel));
+    window->handleEvent(penEvent(WindowEventKind::penDown, atX(from), atY(row), true, 0.7f, barrel));
+    for (int x = from + 1; x <= to; ++x) {
+      window->handleEvent(penEvent(WindowEventKind::penMove, atX(x), atY(row), true, 0.9f, barrel));
+    }
+    window->handleEvent(penEvent(WindowEventKind::penUp, atX(to), atY(row), false, 0, barrel));
+  }
+};
+
+TEST_F(PenWindowTest, APenStrokePaintsAndAFingerAfterItPansInstead) {
+  penStroke(3, 2, 7);
+  EXPECT_EQ(window->lastEvent.pointerKind, 2) << "the core hears a pen";
+  EXPECT_EQ(window->lastEvent.type, klu::kEventPointerUp);
+  EXPECT_TRUE(view->penSeen);
+  for (int x = 2; x <= 7; ++x) EXPECT_NE(pixel(x, 3), kPaper) << x;
+  EXPECT_EQ(pixel(1, 3), kPaper);
+  EXPECT_EQ(pixel(8, 3), kPaper);
+  EXPECT_EQ(pixel(4, 9), kPaper);
+
+  // The palm or a finger on the picture once a pen drew there moves the picture.
+  WindowEvent finger;
+  finger.fingerId = 4;
+  finger.x = atX(2);
+  finger.y = atY(9);
+  finger.kind = WindowEventKind::fingerDown;
+  window->handleEvent(finger);
+  for (int x = 3; x <= 7; ++x) {
+    finger.kind = WindowEventKind::fingerMove;
+    finger.x = atX(x);
+    window->handleEvent(finger);
+  }
+  finger.kind = WindowEventKind::fingerUp;
+  window->handleEvent(finger);
+  for (int x = 0; x < kSide; ++x) EXPECT_EQ(pixel(x, 9), kPaper) << x;
+}
+
+TEST_F(PenWindowTest, TheBarrelButtonsPressAsksForTheMenuAndDrawsNothing) {
+  const uint32_t before = window->eventsDispatched;
+  window->handleEvent(penEvent(WindowEventKind::penMove, atX(3), atY(10), false, 0, true));
+  window->handleEvent(penEvent(WindowEventKind::penDown, atX(3), atY(10), true, 0.5f, true));
+  EXPECT_EQ(window->lastEvent.type, klu::kEventSecondaryPress);
+  EXPECT_EQ(window->lastEvent.pointerKind, 2);
+  const uint32_t afterPress = window->eventsDispatched;
+  EXPECT_EQ(afterPress, before + 2) << "the hover and the secondary press";
+  // Its moves while it touches, and its lift, are swallowed.
+  for (int x = 4; x <= 9; ++x) {
+    window->handleEvent(penEvent(WindowEventKind::penMove, atX(x), atY(10), true, 0.5f, true));
+  }
+  window->handleEvent(penEvent(WindowEventKind::penUp, atX(9), atY(10), false, 0, true));
+  EXPECT_EQ(window->eventsDispatched, afterPress);
+  for (int x = 0; x < kSide; ++x) EXPECT_EQ(pixel(x, 10), kPaper) << x;
+  test::frameAndPump(*window);
+  EXPECT_TRUE(window->drawnMenuOpen()) << "the picture's context menu";
+  window->onKey(true, 0x1B, 0, 0, 0, false);  // Escape
+  EXPECT_FALSE(window->drawnMenuOpen());
+  // Lifted, the pen draws again.
+  penStroke(12, 3, 5);
+  for (int x = 3; x <= 5; ++x) EXPECT_NE(pixel(x, 12), kPaper) << x;
+}
+
+}  // namespace
+}  // namespace klshell
