@@ -266,6 +266,10 @@ void SpriteView::layout() {
     layoutReadOnlyBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
+  } else if (unreadableFile()) {
+    layoutUnreadableBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
   } else if (placeholder.untouched && document.referenceLayerIndex() < 0) {
     layoutPlaceholderBanner(top);
     top = banner.bottom;
@@ -365,7 +369,7 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  if (readOnly.active) drawReadOnlyBanner();
+  if (readOnly.active || unreadableFile()) drawReadOnlyBanner();
   else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {
