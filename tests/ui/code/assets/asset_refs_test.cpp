@@ -2,7 +2,7 @@
 // and mismatched ones give nothing.
 #include <gtest/gtest.h>
 
-#include "ui/code/string_literal.h"
+#include "ui/code/assets/asset_refs.h"
 
 namespace klu::code {
 namespace {

@@ -2,7 +2,7 @@
 // file's asset to an engine parameter of its kind.
 #include <gtest/gtest.h>
 
-#include "ui/code/asset_uses.h"
+#include "ui/code/assets/asset_uses.h"
 
 namespace klu::code {
 namespace {

@@ -1,6 +1,6 @@
-// The Jump to Symbol palette over the code view: a dimmed view, a panel with
+// The Jump to Symbol panel over the code view: a dimmed view, a panel with
 // the query field and the ranked symbols of this script, the project's other
-// scripts and the engine's API; its geometry, elements, drawing and keys.
+// scripts and the engine's API; its geometry, elements and drawing.
 #include <algorithm>
 #include <cstdio>
 
@@ -22,10 +22,10 @@ struct PaletteMetrics {
 
 PaletteMetrics paletteMetrics(bool touch) { return touch ? PaletteMetrics{44, 44, 61} : PaletteMetrics{28, 30, 47}; }
 
-std::string groupOf(const SymbolEntry& s, const std::string& module) {
-  if (s.isApi) return codeText("Kelto API");
-  if (s.file == module) return codeText("this file");
-  return s.file + ".py";
+std::string groupOf(const Symbol& s, const std::string& module) {
+  if (s.api) return codeText("Kelto API");
+  if (s.module == module) return codeText("this file");
+  return s.module + ".py";
 }
 
 struct Badge {
@@ -33,32 +33,30 @@ struct Badge {
   TokenKind colour;
 };
 
-Badge symbolBadge(uint8_t kind) {
+Badge symbolBadge(SymbolKind kind) {
   switch (kind) {
-    case kSymbolComponent: return {'c', TokenKind::Type};
-    case kSymbolName: return {'v', TokenKind::Name};
-    case kSymbolImport: return {'m', TokenKind::Builtin};
-    case kSymbolConstant: return {'C', TokenKind::Type};
+    case SymbolKind::Component: return {'c', TokenKind::Type};
+    case SymbolKind::Variable: return {'v', TokenKind::Name};
+    case SymbolKind::Module: return {'m', TokenKind::Builtin};
+    case SymbolKind::Class: return {'T', TokenKind::Type};
     default: return {'f', TokenKind::Function};
   }
 }
 
 }  // namespace
 
-int CodeView::symbolVisibleRows() const {
-  const PaletteMetrics m = paletteMetrics(touch);
-  const float panelY = std::max(std::min(0.1f * height, 60.0f), 8.0f);
-  const int fit = std::max(1, int((height - panelY - m.field - 40) / m.row));
-  return std::min({fit, int(results.size()), 10});
+// The rows the panel shows: as many as fit, no more than there are matches.
+int CodeView::symbolRowsShown() const {
+  return int(std::min(symbolsVisibleRows(), symbolsPanel.matches.size()));
 }
 
 Rect CodeView::symbolPanelRect() const {
-  if (!paletteOpen) return Rect{};
+  if (!symbolsPanel.open) return Rect{};
   const PaletteMetrics m = paletteMetrics(touch);
   const float w = std::max(120.0f, std::min(width - 16, touch ? 460.0f : 420.0f));
   const float x = std::max((width - w) / 2, 0.0f);
   const float y = std::max(std::min(0.1f * height, 60.0f), 8.0f);
-  const float h = m.header + m.row * float(std::max(1, symbolVisibleRows())) + 8;
+  const float h = m.header + m.row * float(std::max(1, symbolRowsShown())) + 8;
   return Rect{x, y, x + w, y + h};
 }
 
@@ -85,20 +83,20 @@ void CodeView::layoutSymbolsPanel() {
   elements[pane].flags |= kElementModal;
   const Rect q = symbolQueryRect();
   int field = add(pane, kRoleTextField, "code.symbols.query", codeText("Jump to Symbol"), q, 14, 0, kActionFocus);
-  elements.setText(field, (paletteQuery + paletteComposition).c_str());
-  const int rows = symbolVisibleRows();
+  elements.setText(field, (symbolsPanel.query + symbolsPanel.composition).c_str());
+  const int rows = symbolRowsShown();
   const float top = q.bottom + 9;
   int list = add(pane, 12, "code.symbols.list", codeText("Symbols"),
                  Rect{panel.left + 4, top, panel.right - 4, top + m.row * float(rows)}, 14, 0, 0);
-  for (int i = 0; i < rows && paletteScrollTop + size_t(i) < results.size(); ++i) {
-    const size_t index = paletteScrollTop + size_t(i);
-    const SymbolEntry& s = symbols[results[index].index];
+  for (int i = 0; i < rows && symbolsPanel.firstVisible + size_t(i) < symbolsPanel.matches.size(); ++i) {
+    const size_t index = symbolsPanel.firstVisible + size_t(i);
+    const Symbol& s = symbolsPanel.candidates[symbolsPanel.matches[index].index];
     char id[40], label[512];
     std::snprintf(id, sizeof id, "code.symbols.%zu", size_t(i));
-    std::snprintf(label, sizeof label, "%s, %s", s.displayName().c_str(), groupOf(s, moduleName).c_str());
+    std::snprintf(label, sizeof label, "%s, %s", s.qualifiedName().c_str(), groupOf(s, moduleName).c_str());
     const float y = top + m.row * float(i);
     int e = add(list, 13, id, label, Rect{panel.left + 4, y, panel.right - 4, y + m.row}, 15, int(index), kActionPress);
-    if (index == paletteSelected) elements[e].flags |= kElementSelected;
+    if (index == symbolsPanel.selected) elements[e].flags |= kElementSelected;
   }
 }
 
@@ -112,18 +110,18 @@ void CodeView::drawSymbolsPanel(CommandBuffer* list) {
   list->rect(p.left, p.top, p.right, p.bottom, 12, this->theme[kOverlay]);
   list->rectMarked(p.left, p.top, p.right, p.bottom, 12, this->theme[kHairline]);
   const Rect q = symbolQueryRect();
-  const bool empty = paletteQuery.empty() && paletteComposition.empty();
+  const bool empty = symbolsPanel.query.empty() && symbolsPanel.composition.empty();
   ElementState fieldState{};
   fieldState.focused = focused;
   paint.textField(q.left, q.top, q.right, "", empty ? codeText("Jump to symbol\xE2\x80\xA6") : nullptr, nullptr,
                   fieldState);
   const FontSpec role3 = uiFont(3, touch);
   const float baseline = paint.centredBaseline(role3, q.top, q.bottom);
-  paint.text(q.left + 10, baseline, role3, 0, paletteQuery.c_str(), this->theme[kText]);
-  float x = q.left + 10 + measureSpan(role3, paletteQuery);
-  if (!paletteComposition.empty()) {
-    paint.text(x, baseline, role3, 0, paletteComposition.c_str(), this->theme[kText]);
-    const float w = measureSpan(role3, paletteComposition);
+  paint.text(q.left + 10, baseline, role3, 0, symbolsPanel.query.c_str(), this->theme[kText]);
+  float x = q.left + 10 + measureSpan(role3, symbolsPanel.query);
+  if (!symbolsPanel.composition.empty()) {
+    paint.text(x, baseline, role3, 0, symbolsPanel.composition.c_str(), this->theme[kText]);
+    const float w = measureSpan(role3, symbolsPanel.composition);
     list->rect(x, baseline + 2, x + w, baseline + 3, 0, this->theme[kAccent]);
     x += w;
   }
@@ -139,13 +137,13 @@ void CodeView::drawSymbolsPanel(CommandBuffer* list) {
   }
   list->rect(p.left, q.bottom + 8, p.right, q.bottom + 9, 0, this->theme[kSeparator]);
   const float top = q.bottom + 9;
-  const int rows = symbolVisibleRows();
+  const int rows = symbolRowsShown();
   const FontSpec role5 = uiFont(5, touch);
-  for (int i = 0; i < rows && paletteScrollTop + size_t(i) < results.size(); ++i) {
-    const size_t index = paletteScrollTop + size_t(i);
-    const SymbolEntry& s = symbols[results[index].index];
+  for (int i = 0; i < rows && symbolsPanel.firstVisible + size_t(i) < symbolsPanel.matches.size(); ++i) {
+    const size_t index = symbolsPanel.firstVisible + size_t(i);
+    const Symbol& s = symbolsPanel.candidates[symbolsPanel.matches[index].index];
     const float y = top + m.row * float(i);
-    const bool selected = index == paletteSelected;
+    const bool selected = index == symbolsPanel.selected;
     bool hot = false;
     for (const Element& e : elements)
       if (e.command == 15 && e.tag == int(index)) {
@@ -169,10 +167,8 @@ void CodeView::drawSymbolsPanel(CommandBuffer* list) {
     const float rowBase = paint.centredBaseline(role3, y, y + m.row);
     const float groupX = p.right - 14 - measureSpan(role5, group);
     paint.text(p.right - 14, rowBase, role5, kDrawAlignRight, group.c_str(),
-               this->theme[s.isApi ? kAccentInk : selected ? kText : kTextSecondary]);
-    std::string prefix;
-    if (s.isApi && !s.qualifier.empty()) prefix = s.qualifier + ".";
-    else if (!s.isApi && s.kind != kSymbolImport && s.file != moduleName) prefix = s.file + ":";
+               this->theme[s.api ? kAccentInk : selected ? kText : kTextSecondary]);
+    const std::string prefix = s.owner.empty() ? std::string() : s.owner + ".";
     const float clip = groupX - 12;
     float nx = p.left + 38;
     if (!prefix.empty()) {
@@ -184,70 +180,15 @@ void CodeView::drawSymbolsPanel(CommandBuffer* list) {
       paint.textFitted(nx, rowBase, role3, s.name.c_str(), uint32_t(s.name.size()), clip,
                        this->theme[selected ? kAccentInk : kText]);
   }
-  if (results.size() > size_t(rows) && rows > 0) {
+  if (symbolsPanel.matches.size() > size_t(rows) && rows > 0) {
     const float listHeight = m.row * float(rows) - 4;
-    const float thumb = std::max(16.0f, float(rows) * listHeight / float(results.size()));
-    const float offset = (listHeight - thumb) * float(paletteScrollTop) / float(results.size() - size_t(rows));
+    const float thumb = std::max(16.0f, float(rows) * listHeight / float(symbolsPanel.matches.size()));
+    const float offset = (listHeight - thumb) * float(symbolsPanel.firstVisible) / float(symbolsPanel.matches.size() - size_t(rows));
     list->rect(p.right - 5, top + 2 + offset, p.right - 2, top + 2 + offset + thumb, 1.5f, this->theme[kTextTertiary]);
   }
-  if (results.empty())
+  if (symbolsPanel.matches.empty())
     paint.text(p.left + 16, paint.centredBaseline(role3, top, top + m.row), role3, 0, codeText("No symbols match"),
                this->theme[kTextSecondary]);
-}
-
-bool CodeView::symbolsKey(const KLUEvent& e) {
-  if (!paletteComposition.empty()) return false;
-  const bool primary = e.modifiers & kModPrimary;
-  const size_t count = results.size();
-  const size_t page = size_t(std::max(1, std::min(symbolVisibleRows(), 10)));
-  auto follow = [&] {
-    const size_t rows = size_t(std::max(1, symbolVisibleRows()));
-    if (paletteSelected < paletteScrollTop) paletteScrollTop = paletteSelected;
-    else if (paletteSelected >= paletteScrollTop + rows) paletteScrollTop = paletteSelected - rows + 1;
-    relayout = redraw = 1;
-    return true;
-  };
-  switch (e.keyCode) {
-    case kKeyUp:
-      if (paletteSelected > 0) --paletteSelected;
-      return follow();
-    case kKeyDown:
-      if (paletteSelected + 1 < count) ++paletteSelected;
-      return follow();
-    case kKeyPageUp:
-      paletteSelected = paletteSelected > page ? paletteSelected - page : 0;
-      return follow();
-    case kKeyPageDown:
-      paletteSelected = count ? std::min(count - 1, paletteSelected + page) : 0;
-      return follow();
-    case kKeyHome: paletteSelected = 0; return follow();
-    case kKeyEnd: paletteSelected = count ? count - 1 : 0; return follow();
-    case kKeyBackspace: {
-      if (e.modifiers & (kModPrimary | kModAlt)) {
-        paletteQuery.clear();
-      } else if (!paletteQuery.empty()) {
-        size_t n = paletteQuery.size() - 1;
-        while (n > 0 && (static_cast<unsigned char>(paletteQuery[n]) & 0xC0) == 0x80) --n;
-        paletteQuery.resize(n);
-      }
-      refreshSymbolResults();
-      return true;
-    }
-    case kKeyEscape: closeSymbols(); return true;
-    case kKeyReturn:
-      if (!chooseSymbol(paletteSelected)) closeSymbols();
-      return true;
-    case kKeyLeft: case kKeyRight: case kKeyTab: case kKeyDelete: return true;
-    case kKeySpace: return false;
-    case kKeyCharacter: {
-      if (!primary) return false;
-      const int c = e.character >= 'a' && e.character <= 'z' ? e.character - 'a' + 'A' : e.character;
-      if (c == 'V') return false;
-      if (c == 'O' && (e.modifiers & kModShift)) closeSymbols();
-      return true;
-    }
-    default: return false;
-  }
 }
 
 }  // namespace klu::code

@@ -1,4 +1,4 @@
-#include "ui/code/asset_uses.h"
+#include "ui/code/assets/asset_uses.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assist/code_context.h"
 #include "ui/code/receiver_type.h"
-#include "ui/code/string_literal.h"
+#include "ui/code/assets/asset_refs.h"
 #include "ui/code/text_buffer.h"
 
 namespace klu::code {
