@@ -191,6 +191,8 @@ Rect CodeView::assetCardRect() const {
   float content = titleWidth;
   if (!card.detail.empty()) content += 10 + measureSpan(uiFont(5, touch), card.detail);
   if (!card.hint.empty()) content = std::max(content, measureSpan(uiFont(5, touch), card.hint));
+  // A glyph may reach past its advance: the last one would be clipped at the inner edge.
+  content = std::ceil(content) + 2;
   float h = s.pad + s.row + (card.hint.empty() ? 0 : s.row);
   if (!card.pixels.empty()) {
     const PictureFit fit = shownPicture(card.pictureWidth, card.pictureHeight);
