@@ -120,5 +120,17 @@ TEST_F(Hovering, ACtrlClickOnAMissingNameDoesNothingOnAnyOtherNameJumps) {
   EXPECT_EQ(view.buffer.caret.line, 0) << "the definition of go";
 }
 
+TEST_F(Hovering, TheTitleAndDetailFitInsideTheCardWithRoomForTheirLastGlyph) {
+  session.putFile("a_very_long_picture_name_indeed.png", testing::plainPicture(4, 4, 0xFF0000FFu));
+  view.setText("s = Sprite(\"a_very_long_picture_name_indeed\")\n");
+  ASSERT_TRUE(hover(0, 20));
+  const AssetCard& card = view.assetCard;
+  ASSERT_EQ(card.detail, "4 \xC3\x97 4");
+  // Without a measuring hook a byte is 7 points wide; the card's padding is 12.
+  const Rect r = view.assetCardRect();
+  const float detailEnd = r.left + 12 + 7 * float(card.title.size()) + 10 + 7 * float(card.detail.size());
+  EXPECT_LT(detailEnd, r.right - 12) << "a glyph reaching past its advance is not clipped";
+}
+
 }  // namespace
 }  // namespace klu::code
