@@ -35,7 +35,8 @@ std::vector<std::string> namesOfKind(const AssetCatalogue& catalogue, uint8_t ki
 // The plain non-empty string an argument holds, or empty.
 std::string plainValue(const CallArgument* a) {
   std::string value;
-  if (!a || !decodePlainString(a->text, value)) return {};
+  // A literal never holds a line break: quotes on two lines of an unclosed call are no name.
+  if (!a || !a->isString || a->start.line != a->end.line || !decodePlainString(a->text, value)) return {};
   return value;
 }
 

@@ -89,6 +89,8 @@ TEST_F(Checked, OnlyPlainLiteralsAreChecked) {
   const std::vector<ScriptProblem> p = problemsOf("a = [Sprite('heor'), Sound('jmup')]\n");
   ASSERT_EQ(p.size(), 2u);
   EXPECT_LT(p[0].start.column, p[1].start.column) << "in column order";
+  // Two unclosed quotes on different lines of an unclosed call hold no name to check.
+  EXPECT_TRUE(problemsOf("Sprite(\"her\n\na\n\"\n").empty());
 }
 
 TEST_F(Checked, TheCodeViewShowsThemAsWarnings) {
