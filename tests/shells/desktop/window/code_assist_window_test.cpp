@@ -3,13 +3,15 @@
 // shows the card with the picture, a Ctrl-click on it opens the sprite
 // editor, Ctrl+J on another script's function opens that script at the
 // function, where what is typed next lands (Ctrl+S writes it), and the
-// button of a misspelt name's card writes the closest name.
+// button of a misspelt name's card writes the closest name; Alt+Return on a
+// sound row of Sound(" plays it and stops it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/sound/wav.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/real_window.h"
 #include "tests/shells/test_support/child_process.h"
@@ -30,6 +32,14 @@ std::string knight() {
   return std::string(png.begin(), png.end());
 }
 
+// Five seconds of a quiet tone: still playing while the test looks.
+std::string longTone() {
+  std::vector<float> samples(5 * 22050);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 20) % 2 ? 0.05f : -0.05f;
+  const std::vector<uint8_t> wav = klu::sound::encodeWav(samples.data(), uint32_t(samples.size()), 22050, 1);
+  return std::string(wav.begin(), wav.end());
+}
+
 struct CodeAssistWindow : ::testing::Test {
   test::ProjectWindow w{kWidth, kHeight};
   KLUPaneFrame code{};
@@ -46,7 +56,8 @@ struct CodeAssistWindow : ::testing::Test {
     ASSERT_TRUE(test::writeProject(w.project(), "Links",
                                    {{"knight_of_the_long_name.png", knight()},
                                     {"enemies.py", "# Bats\n\ndef spawn_wave():\n    pass\n"},
-                                    {"play.py", "Sprite(\"knight_of_the_long_name\")\nenemies.spawn_wave()\n"}}));
+                                    {"play.py", "Sprite(\"knight_of_the_long_name\")\nenemies.spawn_wave()\n"},
+                                    {"theme_song.wav", longTone()}}));
     ASSERT_TRUE(w.start());
     ASSERT_EQ(w.qa("open play.py 2"), 1);
     ASSERT_TRUE(w.click({code.x + code.width / 2, code.y + 200}));
@@ -67,7 +78,9 @@ TEST_F(CodeAssistWindow, CtrlOverAPictureNameShowsItAndACtrlClickOpensItsEditor)
   });
   w.onScreen("card-screen.png");
   EXPECT_TRUE(shown) << "no card with the picture";
-  if (card.found()) EXPECT_GT(card.top, int(at.y)) << "the card goes under the line";
+  if (card.found()) {
+    EXPECT_GT(card.top, int(at.y)) << "the card goes under the line";
+  }
 
   ASSERT_TRUE(w.xdotool({"click", "1", "sleep", "0.2", "keyup", "ctrl", "sleep", "0.2"}));
   // The sprite editor shows the picture as its canvas, larger than the card did.
@@ -137,6 +150,44 @@ TEST_F(CodeAssistWindow, TheProblemCardsButtonWritesTheClosestName) {
     return saved.find("\nSprite(\"knight_of_the_long_name\")") != std::string::npos;
   })) << "play.py holds:\n" << saved;
   EXPECT_EQ(saved.find("nme"), std::string::npos);
+  EXPECT_EQ(w.close(), 0);
+}
+
+// How many pixels of one colour a rectangle of the picture holds.
+int countOf(const test::Picture& p, uint32_t colour, const KLUPaneFrame& r) {
+  int n = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(p.height, int(r.y + r.height)); ++y)
+    for (int x = std::max(0, int(r.x)); x < std::min(p.width, int(r.x + r.width)); ++x) n += p.at(x, y) == colour;
+  return n;
+}
+
+TEST_F(CodeAssistWindow, AltReturnPlaysTheSelectedSoundAndStopsIt) {
+  ASSERT_TRUE(w.keys({"ctrl+End", "S", "o", "u", "n", "d", "parenleft", "quotedbl"}));
+  // The stop icon is drawn in the link colour, which the parameter card's link uses too.
+  const uint32_t ink = klu::builtinTheme(false)[klu::kAccentInk];
+  int before = 0;
+  ASSERT_TRUE(test::waitUntil([&] {
+    before = countOf(w.capture("listed.png"), ink, code);
+    return before > 0;
+  })) << "no parameter card";
+  w.onScreen("listed-screen.png");
+  ASSERT_TRUE(w.keys({"alt+Return"}));
+  int playing = 0;
+  EXPECT_TRUE(test::waitUntil([&] {
+    playing = countOf(w.capture("playing.png"), ink, code);
+    return playing > before + 20;
+  })) << "the row never showed the stop icon";
+  w.onScreen("playing-screen.png");
+  ASSERT_TRUE(w.keys({"alt+Return"}));
+  EXPECT_TRUE(test::waitUntil([&] { return countOf(w.capture("stopped.png"), ink, code) == before; }))
+      << "the second Alt+Return did not stop it";
+  // Alt+Return wrote nothing into the script: no line break, no name.
+  ASSERT_TRUE(w.keys({"ctrl+s"}));
+  std::string saved;
+  EXPECT_TRUE(test::waitUntil([&] {
+    saved = test::readText(w.project() + "/play.py");
+    return saved == "Sprite(\"knight_of_the_long_name\")\nenemies.spawn_wave()\nSound(\")";
+  })) << "play.py holds:\n" << saved;
   EXPECT_EQ(w.close(), 0);
 }
 
