@@ -223,7 +223,7 @@ void CodeView::drawAssetDetail(CommandBuffer& list, const Rect& panel) {
         const int columns = std::max(1, entry.width / g);
         const size_t current = currentFrame(*a, now);
         float x = left;
-        char number[16];
+        char number[24];  // any size_t in decimal
         for (size_t i = 0; i < a->frames.size() && x + cell <= right; ++i) {
           const int c = a->frames[i];
           const unsigned id = tileImage(entry, g * (c % columns), g * (c / columns), g, g);
