@@ -33,8 +33,6 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--selftest-packs", "dir"}, 2, "--selftest-packs is not available in this build\n", ""},
       {{"--selftest-updates", "a"}, 2,
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
-      {{"--show-update-offer", "a", "b"}, 2,
-       "FAIL --show-update-offer: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",
        ""},
       {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},

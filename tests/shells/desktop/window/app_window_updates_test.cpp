@@ -1,0 +1,151 @@
+// The main window's updater against a local feed on 127.0.0.1: Check for
+// Updates offers the newer build in the window's drawn dialog, Install and
+// Relaunch downloads and proves it under a progress dialog, and the window
+// starts it with "--update" as it closes; a feed changed after signing is
+// told as not verified, with nothing downloaded; the up-to-date dialog's box
+// switches the daily check on.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "shells/desktop/selftest/files/local_feed_server.h"
+#include "shells/platform/file_posix.h"
+#include "tests/shells/desktop/updates/update_fixtures.h"
+#include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/c_boundary.h"
+
+namespace klshell {
+namespace {
+
+using namespace updates;
+
+const test::Seed kSeed(11);
+
+struct UpdatesWindowTest : ::testing::Test {
+  klu::testing::TempDir dir;
+  std::unique_ptr<LocalFeedServer> feed;
+  std::unique_ptr<AppWindow> window;
+  std::string installer;
+
+  // The feed offers build 2002 (this build is 2001); `sealKey` signs the feed.
+  void start(const test::Seed& sealKey, bool newer) {
+    ASSERT_TRUE(ensureFolder(dir.path() + "/feed"));
+    installer = "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.txt\"\n";
+    while (installer.size() < 2000) installer += "# the installer's own bytes\n";
+    dir.write("feed/Kelto-2002.run", installer);
+    feed = std::make_unique<LocalFeedServer>(dir.path() + "/feed");
+    ASSERT_TRUE(feed->start());
+    Item item = test::signedItem(kSeed, installer, newer ? 2002 : 1999, newer ? "26.9.0" : "26.7.0",
+                                 localFeedUrl(feed->port(), "Kelto-2002.run"));
+    item.description = "<ul><li>Faster saving<li>Pens</ul>";
+    dir.write("feed/appcast.xml", sealAppcast(writeAppcast("", item, ""), sealKey.bytes));
+    setenv("KELTO_UPDATES_FEED", localFeedUrl(feed->port(), "appcast.xml").c_str(), 1);
+    setenv("KELTO_UPDATES_KEY", kSeed.publicKeyText().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dir.path() + "/cache").c_str(), 1);
+    ASSERT_TRUE(ensureFolder(dir.path() + "/prefs"));
+    window = test::hiddenWindow(true, dir.path() + "/prefs", 800, 600);
+    ASSERT_TRUE(window);
+    ASSERT_NE(window->updates(), nullptr);
+    ASSERT_TRUE(window->updates()->enabled());
+  }
+  void TearDown() override {
+    if (window) window->close();
+    feed.reset();
+    unsetenv("KELTO_UPDATES_FEED");
+    unsetenv("KELTO_UPDATES_KEY");
+    unsetenv("XDG_CACHE_HOME");
+  }
+  klu::View* dialog() { return window->dialogView() ? klu::capi::viewOf(window->dialogView()) : nullptr; }
+  const klu::Element* element(const std::string& id) {
+    klu::View* v = dialog();
+    if (!v) return nullptr;
+    for (const klu::Element& e : v->elements)
+      if (v->elements.text(e.idText) == id) return &e;
+    return nullptr;
+  }
+  // What the dialog's element says, as a screen reader reads it; "" when it is not shown.
+  std::string said(const std::string& id) {
+    const klu::Element* e = element(id);
+    return e ? dialog()->elements.text(e->label) : "";
+  }
+  // Frames until the dialog's instruction reads `text` (the work runs on threads of its own).
+  bool waitForInstruction(const std::string& text) {
+    for (int i = 0; i < 400; ++i) {
+      if (!window->hasHandle()) return false;
+      test::frameAndPump(*window);
+      if (said("task.instruction") == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void press(const std::string& id) {
+    const klu::Element* e = element(id);
+    ASSERT_NE(e, nullptr) << id;
+    test::clickAt(*window, int((e->rect.left + e->rect.right) / 2), int((e->rect.top + e->rect.bottom) / 2));
+    test::frameAndPump(*window);
+  }
+};
+
+TEST_F(UpdatesWindowTest, CheckForUpdatesOffersDownloadsAndStartsTheInstallerAsTheWindowCloses) {
+  start(kSeed, true);
+  window->runCommand("app.check-updates", 0, "");
+  ASSERT_TRUE(waitForInstruction("Kelto 26.9.0 is available"));
+  EXPECT_EQ(said("task.content"), "You have Kelto 26.8.0. Kelto saves your work, closes, installs it and opens again.");
+  EXPECT_EQ(said("task.expanded"), "\xE2\x80\xA2 Faster saving\n\xE2\x80\xA2 Pens");
+  EXPECT_EQ(said("task.button.100"), "Install and Relaunch");
+  EXPECT_EQ(said("task.button.101"), "Remind Me Later");
+  EXPECT_EQ(element("task.button.102"), nullptr) << "asked for: no Skip This Version";
+  EXPECT_EQ(feed->lastRequest(), "/appcast.xml");
+  press("task.button.100");
+  const std::string kept = dir.path() + "/cache/kelto/updates/Kelto-Setup-2002.run";
+  // The proven installer starts as the window closes, with the update switch.
+  for (int i = 0; i < 500 && !pathExists(kept + ".txt"); ++i) {
+    if (window->hasHandle()) test::frameAndPump(*window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(feed->lastRequest(), "/Kelto-2002.run");
+  EXPECT_EQ(test::readText(kept), installer);
+  EXPECT_EQ(test::readText(kept + ".txt"), "--update");
+  EXPECT_FALSE(window->hasHandle()) << "the window closed for the installer";
+}
+
+TEST_F(UpdatesWindowTest, AFeedSealedByAnotherKeyIsToldAsNotVerifiedAndNothingIsDownloaded) {
+  start(test::Seed(12), true);
+  const size_t before = feed->requestCount();
+  window->runCommand("app.check-updates", 0, "");
+  ASSERT_TRUE(waitForInstruction("The update information could not be verified"));
+  EXPECT_EQ(said("task.content"),
+            "Nothing was downloaded. Try again later; if this keeps happening, write to support@kelto.app.");
+  press("task.expand");
+  EXPECT_EQ(said("task.expanded"), "the appcast's signature does not match its bytes");
+  EXPECT_EQ(feed->requestCount(), before + 1) << "only the feed was fetched";
+  press("task.button.1");
+  EXPECT_EQ(window->dialogView(), nullptr);
+  EXPECT_FALSE(pathExists(dir.path() + "/cache/kelto/updates/Kelto-Setup-2002.run"));
+}
+
+TEST_F(UpdatesWindowTest, UpToDateTicksTheDailyCheckOnWithItsBox) {
+  start(kSeed, false);
+  window->runCommand("app.check-updates", 0, "");
+  ASSERT_TRUE(waitForInstruction("You\xE2\x80\x99re up to date"));
+  EXPECT_EQ(said("task.content"), "Kelto 26.8.0 is the newest version.");
+  const klu::Element* box = element("task.check");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(said("task.check"), "Check for updates automatically");
+  EXPECT_EQ(box->flags & klu::kElementChecked, 0u) << "never answered: the box is clear";
+  press("task.check");
+  EXPECT_NE(element("task.check")->flags & klu::kElementChecked, 0u);
+  press("task.button.1");
+  EXPECT_EQ(window->dialogView(), nullptr) << said("task.instruction");
+  const std::string state = test::readText(dir.path() + "/prefs/updates.json");
+  EXPECT_EQ(state.rfind("{\"automatic\": true, \"lastCheck\": ", 0), 0u) << state;
+  EXPECT_EQ(state.find("\"lastCheck\": 0,"), std::string::npos) << "the check reached the server: its time is kept";
+}
+
+}  // namespace
+}  // namespace klshell
