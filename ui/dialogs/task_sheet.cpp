@@ -88,7 +88,8 @@ void TaskSheet::layout() {
   elements[root].flags = kElementModal;
 
   float y = 16;
-  y += addText(left, right, y, 5, 1, spec_.title, 1) + 12;
+  // As a window's whole view, the window's caption carries the title.
+  if (!sheet) y += addText(left, right, y, 5, 1, spec_.title, 1) + 12;
   const float textLeft = spec_.icon != kNoIcon ? left + kIconSize + 14 : left;
   iconBox_ = {left, y, left + kIconSize, y + kIconSize};
   float h = addText(textLeft, right, y, 2, 0, spec_.instruction, 4);
