@@ -3,7 +3,8 @@
 // Relaunch downloads and proves it under a progress dialog, and the window
 // starts it with "--update" as it closes; a feed changed after signing is
 // told as not verified, with nothing downloaded; the up-to-date dialog's box
-// switches the daily check on.
+// switches the daily check on; the second start asks whether to check
+// automatically, and a yes checks at once and offers what it found.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -33,7 +34,7 @@ struct UpdatesWindowTest : ::testing::Test {
   std::string installer;
 
   // The feed offers build 2002 (this build is 2001); `sealKey` signs the feed.
-  void start(const test::Seed& sealKey, bool newer) {
+  void start(const test::Seed& sealKey, bool newer, const std::string& state = "") {
     ASSERT_TRUE(ensureFolder(dir.path() + "/feed"));
     installer = "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.txt\"\n";
     while (installer.size() < 2000) installer += "# the installer's own bytes\n";
@@ -48,6 +49,7 @@ struct UpdatesWindowTest : ::testing::Test {
     setenv("KELTO_UPDATES_KEY", kSeed.publicKeyText().c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir.path() + "/cache").c_str(), 1);
     ASSERT_TRUE(ensureFolder(dir.path() + "/prefs"));
+    if (!state.empty()) dir.write("prefs/updates.json", state);
     window = test::hiddenWindow(true, dir.path() + "/prefs", 800, 600);
     ASSERT_TRUE(window);
     ASSERT_NE(window->updates(), nullptr);
@@ -145,6 +147,41 @@ TEST_F(UpdatesWindowTest, UpToDateTicksTheDailyCheckOnWithItsBox) {
   const std::string state = test::readText(dir.path() + "/prefs/updates.json");
   EXPECT_EQ(state.rfind("{\"automatic\": true, \"lastCheck\": ", 0), 0u) << state;
   EXPECT_EQ(state.find("\"lastCheck\": 0,"), std::string::npos) << "the check reached the server: its time is kept";
+}
+
+TEST_F(UpdatesWindowTest, TheSecondStartAsksAndDontCheckChecksNothing) {
+  start(kSeed, true, "{\"lastCheck\": 0, \"launches\": 1, \"skipped\": 0}\n");
+  const size_t before = feed->requestCount();
+  window->updates()->onLaunch();
+  ASSERT_TRUE(waitForInstruction("Check for updates automatically?"));
+  EXPECT_EQ(said("task.button.100"), "Check Automatically");
+  EXPECT_EQ(said("task.button.101"), "Don\xE2\x80\x99t Check");
+  window->onKey(true, 0x1B, 0, 0, 0, false);  // Escape
+  test::frameAndPump(*window);
+  EXPECT_EQ(said("task.instruction"), "Check for updates automatically?") << "the person must choose";
+  press("task.button.101");
+  EXPECT_EQ(window->dialogView(), nullptr);
+  EXPECT_EQ(test::readText(dir.path() + "/prefs/updates.json"),
+            "{\"automatic\": false, \"lastCheck\": 0, \"launches\": 2, \"skipped\": 0}\n");
+  for (int i = 0; i < 20; ++i) test::frameAndPump(*window);
+  EXPECT_EQ(feed->requestCount(), before);
+}
+
+TEST_F(UpdatesWindowTest, CheckAutomaticallyChecksAtOnceAndItsOfferCanBeSkipped) {
+  start(kSeed, true, "{\"lastCheck\": 0, \"launches\": 1, \"skipped\": 0}\n");
+  window->updates()->onLaunch();
+  ASSERT_TRUE(waitForInstruction("Check for updates automatically?"));
+  press("task.button.100");
+  ASSERT_TRUE(waitForInstruction("Kelto 26.9.0 is available"));
+  EXPECT_EQ(feed->lastRequest(), "/appcast.xml");
+  EXPECT_EQ(said("task.button.102"), "Skip This Version") << "an automatic offer can be skipped";
+  EXPECT_NE(element("task.check")->flags & klu::kElementChecked, 0u) << "the person said yes";
+  press("task.button.102");
+  EXPECT_EQ(window->dialogView(), nullptr);
+  const std::string state = test::readText(dir.path() + "/prefs/updates.json");
+  EXPECT_NE(state.find("\"skipped\": 2002}"), std::string::npos) << state;
+  EXPECT_EQ(state.find("\"lastCheck\": 0,"), std::string::npos) << state;
+  EXPECT_FALSE(pathExists(dir.path() + "/cache/kelto/updates/Kelto-Setup-2002.run"));
 }
 
 }  // namespace
