@@ -19,6 +19,7 @@
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/settings/settings_sheet.h"
 
 namespace klshell {
 namespace {
@@ -62,7 +63,12 @@ struct UpdatesWindowTest : ::testing::Test {
     unsetenv("KELTO_UPDATES_KEY");
     unsetenv("XDG_CACHE_HOME");
   }
-  klu::View* dialog() { return window->dialogView() ? klu::capi::viewOf(window->dialogView()) : nullptr; }
+  // The window the dialogs show over: the main window, or the Settings window asked there.
+  AppWindow* over = nullptr;
+  klu::View* dialog() {
+    AppWindow* w = over ? over : window.get();
+    return w->dialogView() ? klu::capi::viewOf(w->dialogView()) : nullptr;
+  }
   const klu::Element* element(const std::string& id) {
     klu::View* v = dialog();
     if (!v) return nullptr;
@@ -88,7 +94,7 @@ struct UpdatesWindowTest : ::testing::Test {
   void press(const std::string& id) {
     const klu::Element* e = element(id);
     ASSERT_NE(e, nullptr) << id;
-    test::clickAt(*window, int((e->rect.left + e->rect.right) / 2), int((e->rect.top + e->rect.bottom) / 2));
+    test::clickAt(over ? *over : *window, int((e->rect.left + e->rect.right) / 2), int((e->rect.top + e->rect.bottom) / 2));
     test::frameAndPump(*window);
   }
 };
@@ -182,6 +188,50 @@ TEST_F(UpdatesWindowTest, CheckAutomaticallyChecksAtOnceAndItsOfferCanBeSkipped)
   EXPECT_NE(state.find("\"skipped\": 2002}"), std::string::npos) << state;
   EXPECT_EQ(state.find("\"lastCheck\": 0,"), std::string::npos) << state;
   EXPECT_FALSE(pathExists(dir.path() + "/cache/kelto/updates/Kelto-Setup-2002.run"));
+}
+
+TEST_F(UpdatesWindowTest, TheSettingsWindowsUpdatesRowSwitchesTheDailyCheckAndChecksNow) {
+  start(kSeed, true);
+  window->openAppSettings("updates");
+  AppWindow* settings = window->settingsWindow();
+  ASSERT_NE(settings, nullptr);
+  test::frameAndPump(*window);
+  auto* sheet = dynamic_cast<klu::SettingsSheet*>(klu::capi::viewOf(settings->view()));
+  ASSERT_NE(sheet, nullptr);
+  auto find = [&](const std::string& id) -> const klu::Element* {
+    for (const klu::Element& e : sheet->elements)
+      if (sheet->elements.text(e.idText) == id) return &e;
+    return nullptr;
+  };
+  // A click on the sheet, below the window's own caption, then the main window's pass.
+  auto click = [&](const klu::Element* e) {
+    const float caption = 620 - sheet->height;
+    PointerRecord p;
+    p.x = int((e->rect.left + e->rect.right) / 2);
+    p.y = int((e->rect.top + e->rect.bottom) / 2 + caption);
+    p.inContact = 1;
+    settings->onPointer(PointerMessage::down, p);
+    p.inContact = 0;
+    settings->onPointer(PointerMessage::up, p);
+    test::frameAndPump(*window);
+  };
+  const klu::Element* toggle = find("settings.app.updates.check.auto");
+  ASSERT_NE(toggle, nullptr) << "an updater that works shows its row";
+  EXPECT_EQ(toggle->flags & klu::kElementChecked, 0u);
+  click(toggle);
+  EXPECT_EQ(test::readText(dir.path() + "/prefs/updates.json"),
+            "{\"automatic\": true, \"lastCheck\": 0, \"launches\": 0, \"skipped\": 0}\n");
+  test::frameAndPump(*window);
+  toggle = find("settings.app.updates.check.auto");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_NE(toggle->flags & klu::kElementChecked, 0u) << "the row follows the stored answer";
+  // Check Now: the offer shows over the Settings window the person asked in.
+  click(find("settings.app.updates.check.check"));
+  over = settings;
+  ASSERT_TRUE(waitForInstruction("Kelto 26.9.0 is available"));
+  EXPECT_EQ(window->dialogView(), nullptr) << "not over the main window";
+  press("task.button.101");
+  EXPECT_EQ(settings->dialogView(), nullptr);
 }
 
 }  // namespace
