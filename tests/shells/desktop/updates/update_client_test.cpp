@@ -134,7 +134,9 @@ TEST_F(UpdateClient, AnAddressOrSizeOutOfBoundsIsRefusedBeforeAnyFetch) {
     t.answer = failed("cancelled");
     const DownloadResult got = downloadInstaller(config, odd, t, nullptr);
     EXPECT_EQ(t.asked.size(), c.fetched ? 1u : 0u);
-    if (!c.fetched) EXPECT_EQ(got.message, "the appcast's installer is not an https address of a sensible size");
+    if (!c.fetched) {
+      EXPECT_EQ(got.message, "the appcast's installer is not an https address of a sensible size");
+    }
   }
 }
 
