@@ -8,6 +8,7 @@
 #include "project/art/art_settings.h"
 #include "project/session/session.h"
 #include "project/settings/palettes.h"
+#include "support/text/text_join.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/project_settings/page_measures.h"
 #include "ui/project_settings/project_settings_view.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr unsigned kMostSummaryLines = 6;
 constexpr unsigned kMostNoteLines = 4;
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& name : names) {
-    if (!out.empty()) out += ", ";
-    out += name;
-  }
-  return out;
-}
 
 std::string countedText(const char* english, int64_t count) {
   const L10nArg arg{"count", true, "", count};
@@ -49,7 +41,7 @@ std::string pictureSummary(const game::Session& session, const art::ArtSettings&
   }
   std::string summary = countedText("{count} still the style\xE2\x80\x99s", still);
   if (!edited.empty()) {
-    const std::string files = joined(edited);
+    const std::string files = joinWithCommas(edited);
     const L10nArg args[] = {{"count", true, "", int64_t(edited.size())}, {"files", false, files.c_str(), 0}};
     appendJoined(summary, filledText("{count} you made ({files})", args, 2, 1024));
   }
@@ -59,7 +51,8 @@ std::string pictureSummary(const game::Session& session, const art::ArtSettings&
     const L10nArg args[] = {{"file", false, entry.file.c_str(), 0}, {"style", false, style.c_str(), 0}};
     appendJoined(summary, filledText("{file} from {style}", args, 2, 1024));
   }
-  if (!missing.empty()) appendJoined(summary, filledText("Not in the project: {files}", "files", joined(missing), 1024));
+  if (!missing.empty())
+    appendJoined(summary, filledText("Not in the project: {files}", "files", joinWithCommas(missing), 1024));
   return summary;
 }
 
@@ -87,8 +80,8 @@ float ProjectSettingsView::layoutArtSection(float left, float right, float value
   labelRow("Pictures");
   const std::string summary = pictureSummary(*session, art);
   std::vector<uint32_t> starts(kMostSummaryLines), lengths(kMostSummaryLines);
-  const unsigned n = wrapLines(p, m.small.font, summary.c_str(), right - valueX, starts.data(), lengths.data(),
-                               kMostSummaryLines);
+  const unsigned n =
+      wrapLines(p, m.small.font, summary.c_str(), right - valueX, starts.data(), lengths.data(), kMostSummaryLines);
   for (unsigned i = 0; i < n; ++i)
     addItem(kPageNote, summary.substr(starts[i], lengths[i]), valueX,
             y + (L - V) / 2 + m.small.ag.ascent + float(i) * V, right);
@@ -96,12 +89,11 @@ float ProjectSettingsView::layoutArtSection(float left, float right, float value
 
   const char* change = viewText("Change Style\xE2\x80\xA6");
   const float w = std::ceil(p.buttonWidth(1, change, false, false));
-  addControl(kRoleButton, kActArtChange, 0, "settings.art.change", change, right - w, y, right, y + L, kActionPress,
-             0);
+  addControl(kRoleButton, kActArtChange, 0, "settings.art.change", change, right - w, y, right, y + L, kActionPress, 0);
   const std::string note =
       viewText("Change Style makes again only the pictures still the style\xE2\x80\x99s. Yours are kept.");
-  const unsigned lines = wrapLines(p, m.small.font, note.c_str(), right - w - 12 - left, starts.data(),
-                                   lengths.data(), kMostNoteLines);
+  const unsigned lines =
+      wrapLines(p, m.small.font, note.c_str(), right - w - 12 - left, starts.data(), lengths.data(), kMostNoteLines);
   const float blockTop = y + std::max(0.0f, (L - float(lines) * V) / 2);
   for (unsigned i = 0; i < lines; ++i)
     addItem(kPageNote, note.substr(starts[i], lengths[i]), left, blockTop + m.small.ag.ascent + float(i) * V,

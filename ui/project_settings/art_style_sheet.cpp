@@ -14,11 +14,13 @@
 #include "project/settings/palettes.h"
 #include "support/fnv1a.h"
 #include "support/picture/png_image.h"
+#include "support/text/text_join.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/project_settings/page_measures.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/project_settings/settings_texts.h"
 #include "ui/theme/theme_colours.h"
+#include "ui/view/hash_bytes.h"
 
 namespace klu {
 
@@ -26,14 +28,6 @@ namespace {
 
 constexpr int kRoleTile = 9;
 constexpr unsigned kMostHeadingLines = 4;
-
-uint64_t mixWord(uint64_t h, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    h ^= uint8_t(value >> (8 * i));
-    h *= kFnv1aPrime;
-  }
-  return h;
-}
 
 int32_t& pictureSerial() {
   static int32_t serial = 0;
@@ -109,9 +103,9 @@ float ProjectSettingsView::layoutArtStyleSheet(float left, float right, float to
   const float H = m.strong.step(4);
   const int seed = chosenStyle == art::kStyleGenerated ? int(chosenSeed) : 0;
 
-  uint64_t key = mixWord(kFnv1aOffsetBasis, chosenStyle);
-  key = mixWord(key, chosenSeed);
-  key = mixWord(key, session->revision());
+  uint64_t key = hashValue(kFnv1aOffsetBasis, uint32_t(chosenStyle));
+  key = hashValue(key, chosenSeed);
+  key = hashValue(key, session->revision());
   const bool making = key != previewKey;
   if (making) {
     pictures.clear();
@@ -128,11 +122,12 @@ float ProjectSettingsView::layoutArtStyleSheet(float left, float right, float to
     char id[64];
     std::snprintf(id, sizeof id, "settings.art.style.%s", art::styleId(s));
     const uint32_t flags = kElementToggle | (s == chosenStyle ? uint32_t(kElementSelected | kElementChecked) : 0u);
-    const unsigned tile = addControl(kRoleTile, kActArtTile, int(s), id, art::styleName(s), x, y, x + W, y + Y,
-                                     kActionPress, flags);
+    const unsigned tile =
+        addControl(kRoleTile, kActArtTile, int(s), id, art::styleName(s), x, y, x + W, y + Y, kActionPress, flags);
     if (s == unsigned(art.style)) elements.setText(int(tile), viewText("Now"));
     const int32_t picture = slots.slot([&](std::vector<uint32_t>& pixels, int& w, int& h) {
-      pixels = art::drawPreviewScene(art.roles, s, art.palette.c_str(), s == art::kStyleGenerated ? int(chosenSeed) : 0);
+      pixels =
+          art::drawPreviewScene(art.roles, s, art.palette.c_str(), s == art::kStyleGenerated ? int(chosenSeed) : 0);
       w = art::kPreviewWidth;
       h = art::kPreviewHeight;
     });
@@ -223,9 +218,8 @@ float ProjectSettingsView::layoutArtStyleSheet(float left, float right, float to
   }
 
   if (!plan.missing.empty()) {
-    std::string files;
-    for (const std::string& file : plan.missing) files += (files.empty() ? "" : ", ") + file;
-    addItem(kPageNote, filledText("Not in the project: {files}", "files", files, 1024), left + 4, y + a5, right);
+    addItem(kPageNote, filledText("Not in the project: {files}", "files", joinWithCommas(plan.missing), 1024), left + 4,
+            y + a5, right);
     y += G + V;
   }
   if (plan.remake.empty()) {
@@ -244,8 +238,8 @@ float ProjectSettingsView::layoutArtStyleSheet(float left, float right, float to
   const float X = std::ceil(p.buttonWidth(1, cancelLabel, false, false));
   addControl(kRoleButton, kActArtCancel, 0, "settings.art.cancel", cancelLabel, right - C - 8 - X, y, right - C - 8,
              y + L, kActionPress, 0);
-  addControl(kRoleButton, kActArtApply, 0, "settings.art.apply", changeLabel, right - C, y, right, y + L,
-             kActionPress, plan.remake.empty() ? uint32_t(kElementDisabled) : 0u);
+  addControl(kRoleButton, kActArtApply, 0, "settings.art.apply", changeLabel, right - C, y, right, y + L, kActionPress,
+             plan.remake.empty() ? uint32_t(kElementDisabled) : 0u);
   return y + L + 2 * G;
 }
 

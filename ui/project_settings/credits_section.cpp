@@ -142,8 +142,8 @@ float ProjectSettingsView::layoutCreditsSection(float left, float right, float t
     c.heading("Mechanics");
     for (const MechanicEntry& entry : settings.mechanics) {
       if (const mechanics::Mechanic* m = packs::findMechanic(entry.id)) {
-        c.creditRow(m->title + " " + m->version, m->author.empty() ? std::string() : byText(m->author, m->licence),
-                    "", nullptr, false);
+        c.creditRow(m->title + " " + m->version, m->author.empty() ? std::string() : byText(m->author, m->licence), "",
+                    nullptr, false);
       } else {
         c.creditRow(entry.id, "", "", nullptr, false);
       }
@@ -160,9 +160,9 @@ float ProjectSettingsView::layoutCreditsSection(float left, float right, float t
   const float w = std::ceil(p.measureString(uiFont(4, touch), thanks).width);
   addItem(kPageLabel, thanks, left, p.centredBaseline(c.m.body.font, c.y, c.y + c.m.field), left + w + 12);
   const std::string thanksText = session ? Credits::load(*session).thanks : std::string();
-  const unsigned field = addControl(kRoleTextField, kActCreditsThanks, kThanksField, "settings.credits.thanks",
-                                    thanks, left + w + 12, c.y, right, c.y + c.m.field, kActionPress | kActionFocus,
-                                    session ? 0u : uint32_t(kElementDisabled));
+  const unsigned field =
+      addControl(kRoleTextField, kActCreditsThanks, kThanksField, "settings.credits.thanks", thanks, left + w + 12, c.y,
+                 right, c.y + c.m.field, kActionPress | kActionFocus, session ? 0u : uint32_t(kElementDisabled));
   elements.setText(int(field), thanksText.c_str());
   c.y += c.m.field + 8;
   c.paragraph(viewText("Your own files aren't listed: they're yours."));
@@ -185,8 +185,7 @@ float ProjectSettingsView::layoutCreditsPage(float left, float right, float top)
   y += 10;
   const std::string text = session ? projectCreditsText(*session) : std::string();
   if (text.empty()) {
-    addItem(kPageNote, viewText("Nothing in this project was made by someone else yet."), left,
-            y + m.small.ag.ascent);
+    addItem(kPageNote, viewText("Nothing in this project was made by someone else yet."), left, y + m.small.ag.ascent);
     return y + B;
   }
   const size_t box = addItem(kPageBadge, "", left, y, right, y, 0, 4);

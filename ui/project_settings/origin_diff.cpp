@@ -50,24 +50,7 @@ std::string expandTabs(const std::string& line) {
   return out;
 }
 
-uint32_t scaledAlpha(uint32_t colour, float factor) {
-  return (colour & 0xFFFFFF00u) | uint32_t(std::lround(float(colour & 0xFF) * factor));
-}
-
 }  // namespace
-
-uint32_t ProjectSettingsView::tintColour(int role) const {
-  switch (role) {
-    case kTintAdded:
-      return scaledAlpha(theme[kSuccess], 0.16f);
-    case kTintRemoved:
-      return scaledAlpha(theme[kDanger], 0.16f);
-    case 3:
-      return theme[kRaised];
-    default:
-      return theme[kGround];
-  }
-}
 
 void ProjectSettingsView::addCodeCell(float x, float baseline, float right, const std::string& text, int style,
                                       int tint) {
@@ -124,7 +107,8 @@ float ProjectSettingsView::layoutOriginDiff(const OriginFileChange& file, float 
       const float t = y + 6 + float(i) * C, baseline = baselineOf(t);
       if (row.kind == DiffRow::Skipped) {
         const std::string fold = kFold + unchangedLinesText(row.leftLine);
-        for (const auto& column : columns) addCodeCell(column[0] + N, baseline, column[1] - 6, fold, kStyleNumber, kTintNone);
+        for (const auto& column : columns)
+          addCodeCell(column[0] + N, baseline, column[1] - 6, fold, kStyleNumber, kTintNone);
         continue;
       }
       const bool change = row.kind == DiffRow::Changed;
@@ -152,12 +136,15 @@ float ProjectSettingsView::layoutOriginDiff(const OriginFileChange& file, float 
                     kTintNone);
         continue;
       }
-      const int tint = line.kind == DiffLine::Removed ? kTintRemoved : line.kind == DiffLine::Added ? kTintAdded : kTintNone;
+      const int tint = line.kind == DiffLine::Removed ? kTintRemoved
+                       : line.kind == DiffLine::Added ? kTintAdded
+                                                      : kTintNone;
       if (tint != kTintNone) addItem(kPageBadge, "", left + 1, t, right - 1, t + C, 0, tint);
       if (line.oldLine != 0) addCodeCell(left + 8, baseline, left + N, decimalText(line.oldLine), kStyleNumber, tint);
       if (line.newLine != 0)
         addCodeCell(left + N, baseline, left + 2 * N, decimalText(line.newLine), kStyleNumber, tint);
-      if (line.kind == DiffLine::Removed) addCodeCell(left + 2 * N, baseline, left + 2 * N + M, kMinus, kStyleMinus, tint);
+      if (line.kind == DiffLine::Removed)
+        addCodeCell(left + 2 * N, baseline, left + 2 * N + M, kMinus, kStyleMinus, tint);
       if (line.kind == DiffLine::Added) addCodeCell(left + 2 * N, baseline, left + 2 * N + M, "+", kStylePlus, tint);
       addCodeCell(left + 2 * N + M, baseline, right - 6, expandTabs(line.text), kStyleText, tint);
     }

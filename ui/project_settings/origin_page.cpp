@@ -14,6 +14,7 @@
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/project_settings/settings_texts.h"
 #include "ui/theme/theme_colours.h"
+#include "ui/view/hash_bytes.h"
 
 namespace klu {
 
@@ -21,14 +22,6 @@ namespace {
 
 constexpr int kRoleListButton = 4;
 constexpr unsigned kMostUnchangedShown = 3;
-
-uint64_t mixBytes(uint64_t h, uint64_t value, unsigned bytes) {
-  for (unsigned i = 0; i < bytes; ++i) {
-    h ^= uint8_t(value >> (8 * i));
-    h *= kFnv1aPrime;
-  }
-  return h;
-}
 
 bool endsWith(const std::string& text, const char* suffix) {
   const size_t n = std::char_traits<char>::length(suffix);
@@ -47,12 +40,24 @@ std::string valueText(const OriginFileChange& file) {
 
 bool showable(const OriginFileChange& file) { return file.isScript && file.state != OriginFileState::Unchanged; }
 
+// What the project started from and the details line; the y below them.
+float originHeader(ProjectSettingsView& view, const PageMeasures& m, float left, float right, float y) {
+  view.addItem(kPageTitle, originTitleLine(view.origin), left, y + m.title.ag.ascent, right);
+  y += m.title.step(4);
+  const std::string details = originDetailsLine(view.origin);
+  if (!details.empty()) {
+    view.addItem(kPageNote, details, left, y + m.small.ag.ascent, right);
+    y += m.small.step(3);
+  }
+  return y;
+}
+
 }  // namespace
 
 const OriginComparison& ProjectSettingsView::originComparison() {
-  uint64_t key = mixBytes(kFnv1aOffsetBasis, uint32_t(settings.revision), 4);
-  key = mixBytes(key, session ? session->revision() : 0, 4);
-  key = mixBytes(key, uint64_t(reinterpret_cast<uintptr_t>(session)), 8);
+  uint64_t key = hashValue(kFnv1aOffsetBasis, uint32_t(settings.revision));
+  key = hashValue(key, session ? session->revision() : 0u);
+  key = hashValue(key, uint64_t(reinterpret_cast<uintptr_t>(session)));
   if (comparisonKey != 0 && comparisonKey == key) return comparison;
   comparisonKey = key;
   readOrigin(settings.json, origin);
@@ -81,21 +86,13 @@ float ProjectSettingsView::layoutOriginSummary(float left, float right, float to
   originComparison();
   const Painter p = measurer();
   const PageMeasures m = pageMeasures(p, touch);
-  const float T = m.title.step(4), S = m.small.step(3);
-  float y = top;
-  if (!origin.present) return addWrappedText(left, right, y, viewText("This project didn't start from another one."), 6) + 4;
-  addItem(kPageTitle, originTitleLine(origin), left, y + m.title.ag.ascent, right);
-  y += T;
-  const std::string details = originDetailsLine(origin);
-  if (!details.empty()) {
-    addItem(kPageNote, details, left, y + m.small.ag.ascent, right);
-    y += S;
-  }
-  y += 8;
+  if (!origin.present)
+    return addWrappedText(left, right, top, viewText("This project didn't start from another one."), 6) + 4;
+  float y = originHeader(*this, m, left, right, top) + 8;
   const char* label = viewText("What I Changed");
   const float w = std::ceil(p.buttonWidth(1, label, false, false));
-  const unsigned e = addControl(kRoleButton, kActOriginOpen, 0, "settings.origin", label, left, y, left + w,
-                                y + m.row, kActionPress, 0);
+  const unsigned e = addControl(kRoleButton, kActOriginOpen, 0, "settings.origin", label, left, y, left + w, y + m.row,
+                                kActionPress, 0);
   elements.setText(int(e), originCountsLine().c_str());
   return y + m.row + 8;
 }
@@ -105,16 +102,9 @@ float ProjectSettingsView::layoutOriginPage(float left, float right, float top) 
   const Painter p = measurer();
   const PageMeasures m = pageMeasures(p, touch);
   const float T = m.title.step(4), S = m.small.step(3);
-  float y = top;
-  if (!origin.present) return addWrappedText(left, right, y, viewText("This project didn't start from another one."), 16) + 12;
-  addItem(kPageTitle, originTitleLine(origin), left, y + m.title.ag.ascent, right);
-  y += T;
-  const std::string details = originDetailsLine(origin);
-  if (!details.empty()) {
-    addItem(kPageNote, details, left, y + m.small.ag.ascent, right);
-    y += S;
-  }
-  y += 18;
+  if (!origin.present)
+    return addWrappedText(left, right, top, viewText("This project didn't start from another one."), 16) + 12;
+  float y = originHeader(*this, m, left, right, top) + 18;
   const char* heading = viewText("What I changed");
   addItem(kPageTitle, heading, left, y + m.title.ag.ascent, right);
   const float countsX = left + std::ceil(p.measureString(m.title.font, heading).width) + 10;
@@ -153,8 +143,7 @@ float ProjectSettingsView::layoutOriginPage(float left, float right, float top) 
       first = false;
       previous = file.state;
     }
-    if (file.state == OriginFileState::Unchanged && !originShowAllUnchanged &&
-        unchangedListed == kMostUnchangedShown) {
+    if (file.state == OriginFileState::Unchanged && !originShowAllUnchanged && unchangedListed == kMostUnchangedShown) {
       const std::string more =
           originMoreText(unsigned(c.counts[int(OriginFileState::Unchanged)]) - kMostUnchangedShown);
       const float w = std::ceil(p.buttonWidth(2, more.c_str(), false, false));
@@ -225,7 +214,8 @@ void ProjectSettingsView::drawOriginElement(Painter& p, const Element& e) {
       const FontSpec small = uiFont(5, touch);
       const float baseline = p.centredBaseline(small, r.top, r.bottom);
       if (file.linesAdded < 0 || file.state == OriginFileState::Unchanged) {
-        if (file.state == OriginFileState::Changed) p.text(x, baseline, small, 4, changedWord(file), theme[kTextSecondary]);
+        if (file.state == OriginFileState::Changed)
+          p.text(x, baseline, small, 4, changedWord(file), theme[kTextSecondary]);
         break;
       }
       const uint32_t ground = state.selected                    ? blendOver(theme[kAccentTint], theme[kSurface])

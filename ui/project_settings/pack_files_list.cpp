@@ -32,9 +32,10 @@ bool playable(const std::string& name) {
   return packs::endsWithNoCase(name, ".ogg") || packs::endsWithNoCase(name, ".wav");
 }
 
-std::string fileElementId(const char* pattern, const std::string& pack, const std::string& file) {
+// "packs.<pack>.<what>.<file>": "play" for a play button, "file" for a file's element.
+std::string fileElementId(const std::string& pack, const char* what, const std::string& file) {
   char id[256];
-  std::snprintf(id, sizeof id, pattern, pack.c_str(), file.c_str());
+  std::snprintf(id, sizeof id, "packs.%s.%s.%s", pack.c_str(), what, file.c_str());
   return id;
 }
 
@@ -72,9 +73,9 @@ void ProjectSettingsView::previewPackFile(const packs::Pack& pack, const packs::
   if (!stored) return;
   sound::SampleBuffer decoded;
   const bool ogg = stored->name.size() >= 4 && packs::endsWithNoCase(stored->name, ".ogg");
-  const bool read = ogg ? sound::decodeOgg(stored->bytes.data(), int32_t(std::min<size_t>(stored->bytes.size(), INT32_MAX)),
-                                           decoded)
-                        : sound::decodeWav(stored->bytes.data(), stored->bytes.size(), decoded);
+  const bool read =
+      ogg ? sound::decodeOgg(stored->bytes.data(), int32_t(std::min<size_t>(stored->bytes.size(), INT32_MAX)), decoded)
+          : sound::decodeWav(stored->bytes.data(), stored->bytes.size(), decoded);
   if (!read || decoded.channels == 0 || decoded.frames() == 0 || decoded.sampleRate <= 0) return;
   auto stereo = sound::toStereo44k(decoded.samples.data(), uint32_t(decoded.frames()), decoded.channels,
                                    uint32_t(decoded.sampleRate));
@@ -119,9 +120,9 @@ float ProjectSettingsView::layoutPackFiles(const packs::Pack& pack, float x0, fl
         char size[64];
         std::snprintf(size, sizeof size, "%d \xC3\x97 %d", int(file.width), int(file.height));
         addItem(kPageNote, size, tx, y + T + 4 + Ls + m.small.ag.ascent, tx + T);
-        const std::string id = fileElementId("packs.%s.file.%s", pack.id, file.name);
-        const unsigned e = addControl(kRoleListItem, kActPackFile, int(i), id.c_str(), file.name.c_str(), tx, y,
-                                      tx + T, y + T + 4 + 2 * Ls, kActionPress, 0);
+        const std::string id = fileElementId(pack.id, "file", file.name);
+        const unsigned e = addControl(kRoleListItem, kActPackFile, int(i), id.c_str(), file.name.c_str(), tx, y, tx + T,
+                                      y + T + 4 + 2 * Ls, kActionPress, 0);
         elements.setText(int(e), size);
         if (++column == columns) {
           y += pitch;
@@ -137,16 +138,16 @@ float ProjectSettingsView::layoutPackFiles(const packs::Pack& pack, float x0, fl
         float nx = x0 + 4;
         if (fileKind == packs::FileKind::Sound && playable(file.name)) {
           const bool playing = isPreviewPlaying() && previewFile == file.name;
-          const std::string id = fileElementId("packs.%s.play.%s", pack.id, file.name);
+          const std::string id = fileElementId(pack.id, "play", file.name);
           const std::string label = playing ? stopSoundLabel(file.name) : playSoundLabel(file.name);
-          addControl(kRoleButton, kActPackPlay, int(i), id.c_str(), label.c_str(), x0 + 4, y + (Rh - H) / 2,
-                     x0 + 4 + H, y + (Rh + H) / 2, kActionPress, 0);
+          addControl(kRoleButton, kActPackPlay, int(i), id.c_str(), label.c_str(), x0 + 4, y + (Rh - H) / 2, x0 + 4 + H,
+                     y + (Rh + H) / 2, kActionPress, 0);
           nx = x0 + 4 + H + 8;
         }
         addItem(kPageLabel, file.name, nx, p.centredBaseline(m.body.font, y, y + Rh), x1);
-        const std::string id = fileElementId("packs.%s.file.%s", pack.id, file.name);
-        addControl(kRoleListItem, kActPackFile, int(i), id.c_str(), file.name.c_str(), nx, y, x1, y + Rh,
-                   kActionPress, 0);
+        const std::string id = fileElementId(pack.id, "file", file.name);
+        addControl(kRoleListItem, kActPackFile, int(i), id.c_str(), file.name.c_str(), nx, y, x1, y + Rh, kActionPress,
+                   0);
         addItem(kPageDivider, "", x0, y + Rh + 0.5f, x1, y + Rh + 0.5f);
         y += Rh + 2;
       }

@@ -53,7 +53,7 @@ float ProjectSettingsView::layoutPackPage(float x0, float x1, float top) {
   appendJoinedIfAny(details, pack.version);
   addItem(kPageNote, details, x0, y + m.small.ag.ascent, x1);
   y += Ls;
-  std::string contents = pack.installed            ? packs::contentsText(pack)
+  std::string contents = pack.installed               ? packs::contentsText(pack)
                          : !pack.contentsText.empty() ? pack.contentsText
                                                       : std::string(viewText("Its files are not here yet."));
   if (pack.installed && pack.catalogue.size > 0) {
@@ -70,8 +70,7 @@ float ProjectSettingsView::layoutPackPage(float x0, float x1, float top) {
   }
 
   y += 6;
-  y = addParagraph(kPageCaption, pack.description, m.body.font, x0, x1, y, Lb, m.body.ag.ascent,
-                   kMostDescriptionLines);
+  y = addParagraph(kPageCaption, pack.description, m.body.font, x0, x1, y, Lb, m.body.ag.ascent, kMostDescriptionLines);
 
   char id[128];
   if (!pack.sourceUrl.empty()) {
@@ -79,8 +78,8 @@ float ProjectSettingsView::layoutPackPage(float x0, float x1, float top) {
     const std::string label = std::string(viewText("Source")) + " \xE2\x86\x97";
     const float w = std::ceil(p.buttonWidth(2, label.c_str(), false, false));
     std::snprintf(id, sizeof id, "packs.%s.source", pack.id.c_str());
-    const unsigned e = addControl(kRoleLink, kActPackSource, 0, id, label.c_str(), x0 - 8, y, x0 - 8 + w, y + H,
-                                  kActionPress, 0);
+    const unsigned e =
+        addControl(kRoleLink, kActPackSource, 0, id, label.c_str(), x0 - 8, y, x0 - 8 + w, y + H, kActionPress, 0);
     elements.setText(int(e), pack.sourceUrl.c_str());
     y += H;
   }
@@ -92,8 +91,7 @@ float ProjectSettingsView::layoutPackPage(float x0, float x1, float top) {
     y = t + 14;
     uint32_t starts[kMostHeadingLines], lengths[kMostHeadingLines];
     const std::string heading = viewText("Who made it, and how you may use it");
-    const unsigned lines =
-        wrapLines(p, m.strong.font, heading.c_str(), ir - il, starts, lengths, kMostHeadingLines);
+    const unsigned lines = wrapLines(p, m.strong.font, heading.c_str(), ir - il, starts, lengths, kMostHeadingLines);
     for (unsigned i = 0; i < lines; ++i)
       addItem(kPageHeading, heading.substr(starts[i], lengths[i]), il, y + 12 + float(i) * Lst, ir);
     y += 22 + (lines >= 2 ? float(lines - 1) * Lst : 0);
@@ -114,8 +112,8 @@ float ProjectSettingsView::layoutPackPage(float x0, float x1, float top) {
       const float w = std::ceil(p.buttonWidth(2, copy, false, false));
       const float b = y + Lb + 2;
       std::snprintf(id, sizeof id, "packs.%s.credit", pack.id.c_str());
-      const unsigned e = addControl(kRoleButton, kActPackCredit, 0, id, copy, il - 8, b, il - 8 + w, b + H,
-                                    kActionPress, 0);
+      const unsigned e =
+          addControl(kRoleButton, kActPackCredit, 0, id, copy, il - 8, b, il - 8 + w, b + H, kActionPress, 0);
       elements.setText(int(e), pack.credit.c_str());
       y = b + H;
     }

@@ -34,9 +34,10 @@ std::string contentsLine(const packs::Pack& pack) {
   return viewText("Its files are not here yet.");
 }
 
-std::string elementIdText(const char* pattern, const std::string& a, const std::string& b = std::string()) {
+// "packs." + the pack's id + the suffix, cut to 127 bytes as every id of the pages.
+std::string elementIdText(const std::string& packId, const char* suffix) {
   char id[128];
-  std::snprintf(id, sizeof id, pattern, a.c_str(), b.c_str());
+  std::snprintf(id, sizeof id, "packs.%s%s", packId.c_str(), suffix);
   return id;
 }
 
@@ -47,20 +48,20 @@ float ProjectSettingsView::addPackButton(const packs::Pack& pack, int index, flo
   const float H = uiMetrics(touch)[0];
   const bool inProject = settings.packIndex(pack.id) >= 0;
   if (!pack.installed && listed(pack)) {
-    const std::string second =
-        failed(pack) ? std::string(viewText("Try Again"))
-                     : packs::downloadSizeText(packs::byteSizeText(pack.catalogue.size));
+    const std::string second = failed(pack) ? std::string(viewText("Try Again"))
+                                            : packs::downloadSizeText(packs::byteSizeText(pack.catalogue.size));
     const float W = std::ceil(p.buttonWidth(1, second.c_str(), false, false));
     if (downloading(pack)) return W;
-    const std::string id = elementIdText("packs.%s.download", pack.id);
-    const unsigned e = addControl(kRoleButton, kActPackDownload, index, id.c_str(), downloadPackLabel(pack.title).c_str(),
-                                  right - W, bottom - H, right, bottom, kActionPress, 0);
+    const std::string id = elementIdText(pack.id, ".download");
+    const unsigned e =
+        addControl(kRoleButton, kActPackDownload, index, id.c_str(), downloadPackLabel(pack.title).c_str(), right - W,
+                   bottom - H, right, bottom, kActionPress, 0);
     elements.setText(int(e), second.c_str());
     return W;
   }
   const float W = inProject ? std::ceil(p.buttonWidth(2, viewText("Remove"), false, false))
                             : std::ceil(p.buttonWidth(1, viewText("Add"), true, false));
-  const std::string id = elementIdText("packs.%s.toggle", pack.id);
+  const std::string id = elementIdText(pack.id, ".toggle");
   const std::string label = inProject ? removePackLabel(pack.title) : addPackLabel(pack.title);
   addControl(kRoleButton, kActPackToggle, index, id.c_str(), label.c_str(), right - W, bottom - H, right, bottom,
              kActionPress, 0);
@@ -71,9 +72,9 @@ float ProjectSettingsView::layoutPacksPage(float left, float right, float top) {
   const Painter p = measurer();
   const PageMeasures m = pageMeasures(p, touch);
   const float Ls = m.small.step(3), Lb = m.body.step(4);
-  float y = addParagraph(kPageNote,
-                         viewText("Ready-made assets for your games. A pack you add is listed in Files, under its title."),
-                         m.small.font, left, right, top, Ls, m.small.ag.ascent, kMostIntroLines);
+  float y = addParagraph(
+      kPageNote, viewText("Ready-made assets for your games. A pack you add is listed in Files, under its title."),
+      m.small.font, left, right, top, Ls, m.small.ag.ascent, kMostIntroLines);
   y += 12;
   const std::vector<packs::Pack>& all = packs::registry().packs;
   if (all.empty()) {
@@ -118,7 +119,7 @@ float ProjectSettingsView::layoutPacksPage(float left, float right, float top) {
     }
     y += 6;
     const float b = std::max(y + m.row, t + 12 + coverHeight);
-    const std::string id = elementIdText("packs.%s", pack.id);
+    const std::string id = elementIdText(pack.id, "");
     const unsigned e = addControl(kRoleButton, kActPackOpen, int(i), id.c_str(), pack.title.c_str(), left, t, right,
                                   b + 12, kActionPress, 0);
     elements.setText(int(e), contents.c_str());
@@ -158,7 +159,8 @@ void ProjectSettingsView::packCommand(const char* text) {
   if (command.compare(0, 7, "remove:") == 0 && settings.packIndex(command.substr(7)) >= 0) {
     commitChange(settings.removePackChange(command.substr(7)));
   } else if (const packs::Pack* pack = packs::findPack(command)) {
-    if (settings.packIndex(pack->id) < 0) commitChange(settings.addPackChange(pack->id, packs::projectEntryJson(*pack)));
+    if (settings.packIndex(pack->id) < 0)
+      commitChange(settings.addPackChange(pack->id, packs::projectEntryJson(*pack)));
   } else if (page != Packs) {
     showPage(Packs, "");
   }

@@ -19,13 +19,15 @@ struct RoleMeasure {
 
 struct PageMeasures {
   RoleMeasure title, body, button, small, code, strong;  // roles 2, 3, 4, 5, 7 and the strong font
-  float row = 0;      // a row and push button's height
-  float control = 0;  // a small control's height
+  float row = 0;                                         // a row and push button's height
+  float control = 0;                                     // a small control's height
   float listRow = 0;
-  float field = 0;    // a text field's height
+  float field = 0;  // a text field's height
 };
 
-inline RoleMeasure roleMeasure(const Painter& p, FontSpec font) { return RoleMeasure{font, p.measureString(font, "Ag")}; }
+inline RoleMeasure roleMeasure(const Painter& p, FontSpec font) {
+  return RoleMeasure{font, p.measureString(font, "Ag")};
+}
 
 inline PageMeasures pageMeasures(const Painter& p, bool touch) {
   PageMeasures m;

@@ -117,9 +117,7 @@ const char* originStatusLabel(int status) {
 std::string originChangedText(unsigned count) { return countText("{count} changed", "{count} changed", count); }
 std::string originNewText(unsigned count) { return countText("{count} new", "{count} new", count); }
 std::string originRemovedText(unsigned count) { return countText("{count} removed", "{count} removed", count); }
-std::string originUnchangedText(unsigned count) {
-  return countText("{count} unchanged", "{count} unchanged", count);
-}
+std::string originUnchangedText(unsigned count) { return countText("{count} unchanged", "{count} unchanged", count); }
 std::string originMoreText(unsigned count) { return countText("{count} more", "{count} more", count); }
 
 std::string lineCountsText(int added, int removed) {

@@ -41,6 +41,21 @@ uint32_t scaledAlpha(uint32_t colour, float factor) {
 
 }  // namespace
 
+// Lines added and removed (roles 1 and 2) are tinted green and red, 3 is a
+// card's surface, and 4 and any other the code box's ground.
+uint32_t ProjectSettingsView::tintColour(int role) const {
+  switch (role) {
+    case 1:
+      return scaledAlpha(theme[kSuccess], 0.16f);
+    case 2:
+      return scaledAlpha(theme[kDanger], 0.16f);
+    case 3:
+      return theme[kRaised];
+    default:
+      return theme[kGround];
+  }
+}
+
 // Measures only: it draws into no list.
 Painter ProjectSettingsView::measurer() const { return Painter(nullptr, theme, measure, touch); }
 

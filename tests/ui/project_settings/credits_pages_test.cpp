@@ -130,9 +130,8 @@ TEST_F(CreditsPages, ThePreviewShowsTheTextABuildCarries) {
 TEST_F(CreditsPages, TheCreditsTargetScrollsToTheSection) {
   projectSettings::openAt("credits");
   open(41);
-  const auto heading = std::find_if(view->items.begin(), view->items.end(), [](const PageItem& i) {
-    return i.kind == kPageHeading && i.text == "Credits";
-  });
+  const auto heading = std::find_if(view->items.begin(), view->items.end(),
+                                    [](const PageItem& i) { return i.kind == kPageHeading && i.text == "Credits"; });
   ASSERT_NE(heading, view->items.end());
   EXPECT_GT(view->scrollY, 0);
   EXPECT_FLOAT_EQ(view->scrollY, heading->y - 12 - (view->contentRect.top + 18));

@@ -68,7 +68,8 @@ TEST_F(OriginPages, ThePageGroupsTheFilesAndShowsTheFirstChangedScript) {
   ASSERT_EQ(view->page, ProjectSettingsView::OriginChanges);
   EXPECT_EQ(view->headerTitle(), "Origin");
   EXPECT_TRUE(shows("What I changed"));
-  for (const char* heading : {"Changed", "New", "Removed", "Unchanged \xC2\xB7 1"}) EXPECT_TRUE(shows(heading)) << heading;
+  for (const char* heading : {"Changed", "New", "Removed", "Unchanged \xC2\xB7 1"})
+    EXPECT_TRUE(shows(heading)) << heading;
   const Element* main = element("settings.origin.file.main.py");
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->flags & kElementSelected);

@@ -7,8 +7,8 @@
 namespace klu {
 namespace {
 
-Origin originOf(const char* kind, const char* id, const char* title, const char* author = "",
-                const char* version = "", const char* licence = "") {
+Origin originOf(const char* kind, const char* id, const char* title, const char* author = "", const char* version = "",
+                const char* licence = "") {
   Origin o;
   o.present = true;
   o.kind = kind;

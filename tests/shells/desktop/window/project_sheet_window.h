@@ -67,7 +67,8 @@ struct ProjectSheetWindow : ::testing::Test {
     int index = v.elements.indexOf(klu::elementId(id));
     if (index < 0) return false;
     const klu::Element* e = &v.elements[uint32_t(index)];
-    if (e->scrolls && (e->rect.top - v.scrollY < v.contentRect.top || e->rect.bottom - v.scrollY > v.contentRect.bottom)) {
+    if (e->scrolls &&
+        (e->rect.top - v.scrollY < v.contentRect.top || e->rect.bottom - v.scrollY > v.contentRect.bottom)) {
       v.scrollTo(e->rect.top - v.contentRect.top - 40);
       frameAndPump(*window);
       index = v.elements.indexOf(klu::elementId(id));
