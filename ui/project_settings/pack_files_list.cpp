@@ -11,6 +11,7 @@
 
 #include "engine/sound/sample_utilities.h"
 #include "engine/sound/wav.h"
+#include "project/assets/asset_names.h"
 #include "project/packs/pack_files.h"
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
@@ -96,8 +97,12 @@ float ProjectSettingsView::layoutPackFiles(const packs::Pack& pack, float x0, fl
     addItem(kPageHeading, viewText(kGroupNames[kind]), x0 + 4, y + 12, x1);
     y += 22;
     if (fileKind == packs::FileKind::Image) {
-      const auto first = std::find_if(pack.files.begin(), pack.files.end(),
-                                      [](const packs::PackFile& f) { return f.kind == packs::FileKind::Image; });
+      // The hint names a picture the game can load: a pack's cover.png is
+      // its card's picture, not one of the project's assets.
+      const auto isImage = [](const packs::PackFile& f) { return f.kind == packs::FileKind::Image; };
+      auto first = std::find_if(pack.files.begin(), pack.files.end(),
+                                [&](const packs::PackFile& f) { return isImage(f) && !isSupportFile(f.name); });
+      if (first == pack.files.end()) first = std::find_if(pack.files.begin(), pack.files.end(), isImage);
       if (first != pack.files.end())
         addItem(kPageNote, packPathHint(pack.id + "/" + first->name), x0 + 4, y + m.small.ag.ascent, x1);
       y += Ls + 6;

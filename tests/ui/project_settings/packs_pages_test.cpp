@@ -56,7 +56,10 @@ struct PacksPages : SettingsViewTest {
     tree.width = 16;
     tree.height = 8;
     tree.pictureId = packs::addPicture(16, 8, std::vector<uint8_t>(16 * 8 * 4, 0x80));
-    forest.files = {std::move(tree), packFile("tree.png.meta.json", packs::FileKind::Other, {'{', '}'}),
+    packs::PackFile cover = packFile("cover.png", packs::FileKind::Image);
+    cover.width = 64;
+    cover.height = 36;
+    forest.files = {std::move(cover), std::move(tree), packFile("tree.png.meta.json", packs::FileKind::Other, {'{', '}'}),
                     packFile("song.mp3", packs::FileKind::Sound, {1, 2, 3}),
                     packFile("wind.wav", packs::FileKind::Sound, wavBytes(2205)),
                     packFile("broken.WAV", packs::FileKind::Sound, {'n', 'o', 'p', 'e'})};
@@ -112,7 +115,7 @@ TEST_F(PacksPages, TheListShowsEveryPackAsACardWithItsButton) {
   EXPECT_TRUE(shows("Forest Pack"));
   EXPECT_TRUE(shows("1.2"));
   EXPECT_TRUE(shows("By Kenney \xC2\xB7 CC0 (public domain)"));
-  EXPECT_TRUE(shows("1 image \xC2\xB7 3 sounds"));
+  EXPECT_TRUE(shows("2 images \xC2\xB7 3 sounds"));
   EXPECT_TRUE(shows("12 images")) << "the catalogue's contents of a pack not here";
   EXPECT_TRUE(shows("Credit required"));
   EXPECT_EQ(label("packs.forest.toggle"), "Add Forest Pack");
@@ -199,10 +202,10 @@ TEST_F(PacksPages, APacksPageShowsWhoMadeItAndCopiesItsCredit) {
   EXPECT_TRUE(shows("Images"));
   EXPECT_TRUE(shows("Sounds"));
   EXPECT_FALSE(shows("Other Files"));
-  EXPECT_TRUE(shows("In your code: forest/tree.png"));
+  EXPECT_TRUE(shows("In your code: forest/tree.png")) << "the cover is no picture the game loads";
   EXPECT_TRUE(shows("16 \xC3\x97 8"));
   const auto picture = std::find_if(view->items.begin(), view->items.end(), [&](const PageItem& i) {
-    return i.kind == kPagePicture && i.value == packs::findPack("forest")->files[0].pictureId;
+    return i.kind == kPagePicture && i.value == packs::findPack("forest")->files[1].pictureId;
   });
   ASSERT_NE(picture, view->items.end());
   EXPECT_EQ(picture->x1 - picture->x, 96) << "the largest whole scale that fits 100 points";
@@ -268,7 +271,7 @@ TEST_F(PacksPages, PicturesComeFromTheViewOrTheRegistry) {
   open(42);
   EXPECT_EQ(view->texture(0), nullptr);
   EXPECT_EQ(view->texture(uint32_t(ProjectSettingsView::kFirstPictureId)), nullptr);
-  const int32_t id = packs::findPack("forest")->files[0].pictureId;
+  const int32_t id = packs::findPack("forest")->files[1].pictureId;
   const KLUImage* image = view->texture(uint32_t(id));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 16);
