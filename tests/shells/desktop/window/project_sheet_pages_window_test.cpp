@@ -4,7 +4,8 @@
 // through the window's audio; tiles.png copied from the pack through the
 // files pane is credited and previewed in CREDITS.txt; a project made from
 // a starter lists main.py as changed with its line diff side by side and
-// inline; and the art changes from flat to pixel and back with Undo.
+// inline; the files pane opens a pack file's pack and the project's credits;
+// and the art changes from flat to pixel and back with Undo.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -158,6 +159,42 @@ TEST_F(ProjectSheetPages, TilesCopiedFromThePackAreCreditedAndPreviewedInCredits
   EXPECT_EQ(sheet().headerTitle(), "CREDITS.txt");
   EXPECT_TRUE(sheetShows("Credits"));
   EXPECT_TRUE(sheetShows("- Pixel Platformer by Kelto (CC0)"));
+  EXPECT_EQ(window->beeps, 0u);
+}
+
+TEST_F(ProjectSheetPages, TheFilesPaneShowsAPackFilesPackAndTheProjectsCredits) {
+  window->runCommand("file.asset-packs", 0, "pixel_platformer");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  ASSERT_TRUE(clickSheet("settings.done"));
+  ASSERT_EQ(window->projectSheetView(), nullptr);
+  // Files › tiles.png › Show in Pack: the asset packs sheet on that pack's page.
+  ASSERT_TRUE(rightClickFile("pixel_platformer/tiles.png"));
+  for (int i = 0; i < 4; ++i) window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x0D, 0, 0, 0, false);
+  test::frameAndPump(*window);
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  EXPECT_EQ(sheet().page, klu::ProjectSettingsView::PackDetail);
+  EXPECT_EQ(sheet().headerTitle(), "Pixel Platformer");
+  EXPECT_TRUE(sheetShows("Pixel Platformer by Kelto (CC0)"));
+  EXPECT_GE(sheet().elements.indexOf(klu::elementId("packs.pixel_platformer.credit")), 0);
+  ASSERT_TRUE(clickSheet("settings.done"));
+  ASSERT_EQ(window->projectSheetView(), nullptr);
+  // Files › tiles.png › Show Credits: the project settings, scrolled to its Credits.
+  ASSERT_TRUE(rightClickFile("pixel_platformer/tiles.png"));
+  for (int i = 0; i < 5; ++i) window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x0D, 0, 0, 0, false);
+  test::frameAndPump(*window);
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  EXPECT_EQ(sheet().page, klu::ProjectSettingsView::General);
+  test::frameAndPump(*window);
+  const klu::PageItem* heading = nullptr;
+  for (const klu::PageItem& item : sheet().items)
+    if (item.kind == klu::kPageHeading && item.text == "Credits") heading = &item;
+  ASSERT_NE(heading, nullptr);
+  EXPECT_GT(sheet().scrollY, 0);
+  const float shownAt = heading->y - sheet().scrollY;
+  EXPECT_GE(shownAt, sheet().contentRect.top) << "the Credits heading is in sight";
+  EXPECT_LT(shownAt, sheet().contentRect.top + 60);
   EXPECT_EQ(window->beeps, 0u);
 }
 
