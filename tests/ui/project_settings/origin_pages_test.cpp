@@ -149,6 +149,37 @@ TEST_F(OriginPages, AMissingOriginalCopyIsSaidAndManyUnchangedFilesFold) {
   EXPECT_EQ(element("settings.origin.more"), nullptr);
 }
 
+TEST_F(OriginPages, LineBreaksAloneChangeNoLineAndAnEmptyNewScriptHasAnEmptyBox) {
+  // Written back with CR LF: changed by its digest, yet every line is the same.
+  std::string crlf;
+  for (char c : original) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  session.putText("main.py", crlf);
+  session.putText(originPath("main.py"), original);
+  session.putText("empty.py", "");
+  writeSettings(R"({"meta": {"origin": {"kind": "sample", "id": "Bounce", "files": {"main.py": ")" +
+                digestOf(original) + "\"}}}}");
+  open(41);
+  view->setSize(1200, 800);
+  act("settings.origin");
+  EXPECT_STREQ(view->elements.text(element("settings.origin.file.main.py")->valueText), "0 added, 0 removed");
+  EXPECT_TRUE(shows("\xE2\x8B\xAF 20 unchanged lines"));
+  EXPECT_FALSE(shows("line 10")) << "all of it in the one fold";
+  EXPECT_FALSE(std::any_of(view->items.begin(), view->items.end(), [](const PageItem& i) {
+    return i.kind == kPageTinted && (i.value >> 8) != 0;
+  })) << "no line is tinted";
+  act("settings.origin.file.empty.py");
+  ASSERT_TRUE(element("settings.origin.file.empty.py")->flags & kElementSelected);
+  std::vector<const PageItem*> boxes;
+  for (const PageItem& i : view->items)
+    if (i.kind == kPageBadge && i.value == 4) boxes.push_back(&i);
+  ASSERT_EQ(boxes.size(), 2u) << "side by side";
+  for (const PageItem* box : boxes) EXPECT_EQ(box->y1 - box->y, 12);
+  const auto note = std::find_if(view->items.begin(), view->items.end(),
+                                 [](const PageItem& i) { return i.text.rfind("From the copy", 0) == 0; });
+  ASSERT_NE(note, view->items.end());
+  EXPECT_GT(note->y, boxes[0]->y1);
+}
+
 TEST_F(OriginPages, NothingChangedYet) {
   session.putText("main.py", original);
   session.putText(originPath("main.py"), original);
