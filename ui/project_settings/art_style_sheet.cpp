@@ -271,7 +271,9 @@ void ProjectSettingsView::drawArtControl(Painter& p, const Element& e) {
       } else if (state.hovered) {
         list->rect(r.left, r.top, r.right, r.bottom, 8, theme[kFill]);
       }
-      const float room = r.right - r.left - 12;
+      // The generated tile's label and "Now" end before its Another button.
+      const float another = e.tag == int(art::kStyleGenerated) ? (touch ? 36 : 22) + 4 : 0;
+      const float room = r.right - r.left - 12 - another;
       const char* name = art::styleName(unsigned(std::max(e.tag, 0)));
       FontSpec font = uiStrongFont(touch);
       if (p.measureString(font, name).width > room) font = uiFont(4, touch);
@@ -284,7 +286,7 @@ void ProjectSettingsView::drawArtControl(Painter& p, const Element& e) {
         const char* now = viewText("Now");
         const float x0 = r.left + 6 + p.measureString(font, label).width + 6;
         const float x1 = x0 + p.measureString(small, now).width + 10;
-        if (x1 < r.right - 4) {
+        if (x1 < r.right - 4 - another) {
           list->rect(x0, baseline - 11, x1, baseline + 3, 7, theme[kFill]);
           p.text(x0 + 5, baseline, small, 0, now, theme[kText]);
         }

@@ -11,6 +11,8 @@
 #include "project/assets/asset_registry.h"
 #include "project/setup/new_project_art.h"
 #include "tests/ui/project_settings/settings_view_fixture.h"
+#include "ui/draw/command_buffer.h"
+#include "ui/paint/painter.h"
 
 namespace klu::test {
 namespace {
@@ -136,6 +138,29 @@ TEST_F(ArtPages, AGeneratedProjectShowsItsSeedAndOpensOnPixel) {
   act("settings.art.change");
   EXPECT_EQ(view->chosenStyle, art::kStylePixel);
   EXPECT_EQ(view->chosenSeed, 10u);
+  // The generated tile's label and its "Now" stay clear of its Another button,
+  // however narrow the tile: without the room, "Now" is left out.
+  for (float width : {1000.0f, 700.0f, 560.0f}) {
+    view->setSize(width, 700);
+    frame();
+    const Element* tile = element("settings.art.style.generated");
+    const Element* another = element("settings.art.another");
+    ASSERT_TRUE(tile && another);
+    CommandBuffer list;
+    Painter p(&list, view->theme, view->measure, false);
+    view->drawArtControl(p, *tile);
+    for (uint32_t i = 0; i < list.count(); ++i) {
+      const DrawCommand& c = list.commands()[i];
+      if (c.kind != kDrawText) continue;
+      const std::string text(list.textPool() + c.textOffset, c.textLength);
+      const float end = c.x0 + p.measureString(makeFont(c.radius, c.style), text.c_str()).width;
+      EXPECT_LE(end, another->rect.left) << text << " at a width of " << width;
+      if (text == "Now") {
+        ASSERT_GT(i, 0u);
+        EXPECT_LE(list.commands()[i - 1].x1, another->rect.left - 4) << "the badge, at a width of " << width;
+      }
+    }
+  }
 }
 
 }  // namespace
