@@ -495,7 +495,7 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
   } else if (id == "file.project-settings") {
     openProjectSheet(kSettingsSheet, "");
   } else if (id == "file.asset-packs") {
-    openProjectSheet(kPacksSheet, "");
+    openProjectSheet(kPacksSheet, argument);
   } else if (id == "file.mechanics") {
     openProjectSheet(kMechanicsSheet, argument);
   } else if (id == "file.export-sprite") {
