@@ -77,6 +77,9 @@ void klu_chrome_menu_done(KLUChrome* chrome, int requestId, int value);
 int klu_chrome_next_event(KLUChrome* chrome, KLUChromeEvent* out);
 void klu_chrome_open_file(KLUChrome* chrome, const char* path, int paneKind);
 int klu_chrome_show_file(KLUChrome* chrome, const char* path);
+/* Shows a pane of that kind, added at the right when there is none, without
+ * moving the keyboard focus; its pane id, 0 when no pane could be added. */
+int klu_chrome_show_pane(KLUChrome* chrome, int paneKind);
 void klu_chrome_set_workspace(KLUChrome* chrome, unsigned workspace);
 /* The layouts document; call with a null buffer for its length, then with a
  * buffer of length + 1 (at most size - 1 bytes and a NUL are copied). */
