@@ -143,6 +143,27 @@ TEST_F(AssistantFixture, ANewWaitingProposalScrollsIntoView) {
   EXPECT_GT(scrolled, 0);
 }
 
+// An app that goes on working adds lines above a waiting card; the card the
+// person sees stays in its place on the screen, Accept under the pointer.
+TEST_F(AssistantFixture, AShownCardStaysInPlaceWhileLinesComeInAboveIt) {
+  AssistantApp& app = addApp(3, "cursor", "working");
+  for (int i = 0; i < 12; ++i) app.steps.push_back({"Changed main.py", 0, 0});
+  app.proposals.push_back({1, "main.py", "waiting", 0, 0});
+  pane.setSize(420, 300);
+  show();
+  ASSERT_GT(pane.scrollY, 0) << "the new card came into view";
+  const Element* accept = find("assistant.proposal.1.accept");
+  ASSERT_NE(accept, nullptr);
+  const float onScreen = accept->rect.top - pane.scrollY;
+  for (int i = 0; i < 12; ++i) {
+    pane.apps[0].steps.push_back({"Read its changes", 0, 0});
+    show();
+    accept = find("assistant.proposal.1.accept");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen) << i;
+  }
+}
+
 TEST_F(AssistantFixture, TimesAreHoursAndMinutes) {
   EXPECT_EQ(assistantClock(0).size(), 5u);
   EXPECT_EQ(assistantClock(0)[2], ':');
