@@ -74,7 +74,12 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
 bool AppWindow::dispatchEvent(KLUEvent e) {
   if (e.time == 0) e.time = nowSeconds();
   bool handled = false;
-  if (homeShowing()) {
+  if (consentView_) {
+    // The app waits for the person's answer: the sheet takes every input while it shows.
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = consentEvent(e);
+  } else if (homeShowing()) {
     // The content lies under the window's own caption.
     if (ownCaption_) e.y -= titleBar_.height;
     lastEvent = e;
@@ -127,6 +132,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
       }
     }
     refresh();
+    // A press in the assistant pane (Accept, Reject, Revert, Stop) is carried out at once.
+    takeAssistantActions();
   }
   damaged_ = true;
   // The event may have moved the focus to or from a field that takes text.
@@ -358,6 +365,7 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 }
 
 KLUView* AppWindow::keyTarget() {
+  if (consentView_) return consentView_;
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;

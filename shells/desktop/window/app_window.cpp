@@ -304,6 +304,7 @@ void AppWindow::layoutToWindow() {
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
   if (exportController_) klu_view_resize(exportController_->view, width, height);
   layoutNewAssetSheet(width, height);
+  layoutConsentSheet(width, height);
   damaged_ = true;
 }
 
@@ -463,7 +464,8 @@ void AppWindow::refresh() {
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_ || captureTaken_) return true;
+  if (damaged_ || captureTaken_ || frameWanted_) return true;
+  if (consentView_ && klu_view_needs_frame(consentView_)) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -511,6 +513,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   if (editAsked_ && !editBox_) typedBeforeEdit.clear();
   editAsked_ = false;
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
+  addConsentFrame(time, sources);
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
 }
@@ -648,7 +651,7 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = captureTaken_ = false;
+  damaged_ = captureTaken_ = frameWanted_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
   if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
@@ -743,6 +746,7 @@ void AppWindow::close() {
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
+  closeConsentSheet();
   closeNewAssetSheet();
   project_.reset();
   // Input methods lose the field before its view goes.

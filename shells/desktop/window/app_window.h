@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "shells/platform/audio_sdl.h"
 #include "shells/platform/gamepad_sdl.h"
 #include "shells/platform/window_sdl.h"
+#include "ui/c_interface/klu_assistant.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/frame_record.h"
 
@@ -256,6 +258,8 @@ class AppWindow {
   bool applyPreferences();
   // The live MCP host of the main window; null in other windows.
   McpLiveHost* liveHost() const { return liveHost_.get(); }
+  // The AI app consent sheet while an app waits for the person's leave; null otherwise.
+  KLUView* consentView() const { return consentView_; }
   // An "ai." command: "ai.new-token" renews the token, another id copies the
   // host's text for it. True when it did something.
   bool runAiCommand(const std::string& id);
@@ -383,6 +387,22 @@ class AppWindow {
   bool targetPane(int paneId, PaneSpot* out);
   void makeLiveHost();
   void applyAiSetting();
+  // The consent sheet and the assistant pane (window_assistant.cpp).
+  void installAssistant();
+  McpConsent aiConsent(McpLiveSession& session);
+  void showConsentSheet(const std::string& client);
+  void layoutConsentSheet(float width, float height);
+  void addConsentFrame(double time, std::vector<FrameSource>& sources);
+  bool consentEvent(const KLUEvent& e);
+  void takeConsentAnswer();
+  void closeConsentSheet();
+  std::string allowedAppsText();
+  void forgetAllowedApp(const std::string& client);
+  std::vector<KLUAssistantApp> assistantApps();
+  KLUMcp* assistantContext(uint32_t app);
+  void feedAssistant();
+  void takeAssistantActions();
+  void carryOutAssistantAction(const std::string& action);
   // The open project as the live host sees it; null without a project session.
   McpLiveProject* liveProject();
   // Tells the live host the open project goes away.
@@ -519,6 +539,14 @@ class AppWindow {
   std::vector<std::function<void()>> posted_;
 
   std::unique_ptr<McpLiveHost> liveHost_;
+  KLUView* consentView_ = nullptr;
+  std::string consentClient_;
+  std::set<uint32_t> refusedApps_;  // live sessions, by number, whose app the person didn't allow
+  bool assistantDirty_ = false;     // what the assistant pane shows may have changed
+  std::set<uint32_t> surfacedApps_;  // apps whose first work brought the pane forward
+  std::set<std::pair<uint32_t, unsigned>> surfacedProposals_;
+  // A frame is due, without drawing the whole window again: only what changed is drawn.
+  bool frameWanted_ = false;
   std::unique_ptr<PackDownloads> packDownloads_;
   std::unique_ptr<McpSessionProject> liveProject_;
 
