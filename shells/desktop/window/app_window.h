@@ -268,7 +268,7 @@ class AppWindow {
   void startPackDownloads();
   void takePackDownloads();
   // The shell's facts for the settings sheet, as key and value rows.
-  std::vector<std::pair<std::string, std::string>> settingsReport() const;
+  std::vector<std::pair<std::string, std::string>> settingsReport();
 
   // Test seams: each hook, when set, replaces a system dialog or effect.
   KLUEvent lastEvent{};

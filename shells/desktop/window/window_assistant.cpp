@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/mcp/mcp_live_session.h"
 #include "shells/desktop/mcp/mcp_session_project.h"
@@ -22,7 +23,7 @@
 namespace klshell {
 namespace {
 
-// The allowed apps in the preferences: a line each, the client name, a tab and the time allowed (Unix seconds).
+// The allowed apps in the preferences: [{"name": client name, "allowed": Unix seconds}, ...].
 constexpr const char* kAllowedKey = "ai-allowed";
 constexpr int kConsentKind = 81;
 constexpr int kAssistantKind = 82;
@@ -30,25 +31,32 @@ constexpr int kAssistantPaneKind = 16;
 // The draw owner of the consent sheet: above every sheet of the window, below its overlay.
 constexpr unsigned kConsentOwner = 97;
 
-std::vector<std::pair<std::string, std::string>> allowedLines(const std::string& text) {
-  std::vector<std::pair<std::string, std::string>> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    const size_t tab = line.find('\t');
-    const std::string name = line.substr(0, tab);
-    if (!name.empty()) lines.emplace_back(name, tab == std::string::npos ? "0" : line.substr(tab + 1));
+struct AllowedApp {
+  std::string name;
+  double allowed = 0;
+};
+
+std::vector<AllowedApp> readAllowed(PrefsStore& prefs) {
+  std::vector<AllowedApp> apps;
+  JsonValue list;
+  if (!prefs.readJson(kAllowedKey, list) || list.type != JsonValue::kArray) return apps;
+  for (const JsonValue& item : list.items) {
+    const std::string name = jsonString(item, "name", "");
+    if (!name.empty()) apps.push_back({name, jsonNumber(item, "allowed", 0)});
   }
-  return lines;
+  return apps;
 }
 
-std::string joinedLines(const std::vector<std::pair<std::string, std::string>>& lines) {
-  std::string text;
-  for (const auto& [name, time] : lines) text += name + "\t" + time + "\n";
-  return text;
+void writeAllowed(PrefsStore& prefs, const std::vector<AllowedApp>& apps) {
+  JsonValue list;
+  list.type = JsonValue::kArray;
+  for (const AllowedApp& app : apps) {
+    JsonValue item = JsonValue::makeObject();
+    item["name"] = JsonValue(app.name);
+    item["allowed"] = JsonValue(app.allowed);
+    list.items.push_back(std::move(item));
+  }
+  prefs.write(kAllowedKey, toJsonText(list) + "\n");
 }
 
 // "accept:3:1" into its word and two numbers; false for anything else.
@@ -77,13 +85,18 @@ void AppWindow::installAssistant() {
   liveHost_->workChanged = [this](McpLiveProject*) { assistantDirty_ = true; };
 }
 
-std::string AppWindow::allowedAppsText() { return prefs_.read(kAllowedKey); }
+std::string AppWindow::allowedAppsText() {
+  // The settings sheet's form: a line each, the name, a tab and the time.
+  std::string text;
+  for (const AllowedApp& app : readAllowed(prefs_)) text += app.name + "\t" + std::to_string(int64_t(app.allowed)) + "\n";
+  return text;
+}
 
 McpConsent AppWindow::aiConsent(McpLiveSession& session) {
   if (refusedApps_.count(session.number())) return kConsentRefused;
   const std::string& client = session.clientName();
-  for (const auto& [name, time] : allowedLines(allowedAppsText()))
-    if (name == client) return kConsentAllowed;
+  for (const AllowedApp& app : readAllowed(prefs_))
+    if (app.name == client) return kConsentAllowed;
   if (!consentView_) showConsentSheet(client);
   return kConsentAsked;
 }
@@ -125,9 +138,9 @@ void AppWindow::takeConsentAnswer() {
   if (answer != 1 && answer != 2) return;
   const std::string client = consentClient_;
   if (answer == 1) {
-    auto lines = allowedLines(allowedAppsText());
-    lines.emplace_back(client, std::to_string(double(std::time(nullptr))));
-    prefs_.write(kAllowedKey, joinedLines(lines));
+    std::vector<AllowedApp> apps = readAllowed(prefs_);
+    apps.push_back({client, double(std::time(nullptr))});
+    writeAllowed(prefs_, apps);
     describeSettings();
   } else if (liveHost_) {
     // Refused for the connections asking now; an app that connects again asks again.
@@ -150,10 +163,10 @@ void AppWindow::closeConsentSheet() {
 }
 
 void AppWindow::forgetAllowedApp(const std::string& client) {
-  auto lines = allowedLines(allowedAppsText());
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const auto& line) { return line.first == client; }),
-              lines.end());
-  prefs_.write(kAllowedKey, joinedLines(lines));
+  std::vector<AllowedApp> apps = readAllowed(prefs_);
+  apps.erase(std::remove_if(apps.begin(), apps.end(), [&](const AllowedApp& app) { return app.name == client; }),
+             apps.end());
+  writeAllowed(prefs_, apps);
   describeSettings();
 }
 

@@ -72,12 +72,10 @@ bool AppWindow::runAiCommand(const std::string& id) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> AppWindow::settingsReport() const {
-  // The allowed apps are the main window's; a child window's sheet asks its main window's host.
-  PrefsStore prefs(options_.prefsFolder);
+std::vector<std::pair<std::string, std::string>> AppWindow::settingsReport() {
   return {{"ai-status", liveHost_ ? liveHost_->statusText() : "off"},
           {"ai-address", liveHost_ ? liveHost_->addressText() : ""},
-          {"ai-allowed", liveHost_ ? prefs.read("ai-allowed") : ""}};
+          {"ai-allowed", liveHost_ ? allowedAppsText() : ""}};
 }
 
 }  // namespace klshell

@@ -258,7 +258,7 @@ int runMcpLiveSelfTest(const std::string& folder, FILE* out) {
   removeTree(run.folder);
   ensureFolder(run.prefs);
   // The app these checks play was allowed before, as the person does once in the consent sheet.
-  PrefsStore(run.prefs).write("ai-allowed", "claude-code\t0\n");
+  PrefsStore(run.prefs).write("ai-allowed", R"([{"name":"claude-code","allowed":0}])");
   ensureFolder(run.folder + "/library");
   const std::string resources = resourcesFolder();
   const std::string caveHop = run.folder + "/Cave Hop.kelto";

@@ -38,7 +38,7 @@ struct LiveWindowTest : ::testing::Test {
     klu_settings_set("kelto.ai.enabled", "0");
     klu_settings_set("kelto.ai.askFirst", "0");
     // The person allowed Claude Code before; other apps ask first.
-    PrefsStore(prefs.path()).write("ai-allowed", "claude-code\t1700000000\n");
+    PrefsStore(prefs.path()).write("ai-allowed", R"([{"name":"claude-code","allowed":1700000000}])");
     folder.write("settings.keltoproj", R"({"meta": {"projectID": "live-1"}})");
     folder.write("main.py", "def update():\n    pass\n");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -138,6 +138,11 @@ TEST_F(LiveWindowTest, TheSwitchTurnsTheHostOnAndOffAndTheSettingsRowsFollowIt) 
   window->runCommand("ai.new-token", 0, "");
   EXPECT_NE(published().token, before);
   EXPECT_TRUE(window->liveHost()->listening());
+
+  // Settings > AI lists the apps the person allowed, and Forget takes one off.
+  EXPECT_EQ(row("ai-allowed"), "claude-code\t1700000000\n");
+  window->runCommand("ai.forget:claude-code", 0, "");
+  EXPECT_EQ(row("ai-allowed"), "");
 
   enable("0");
   EXPECT_FALSE(window->liveHost()->listening());
@@ -248,7 +253,7 @@ TEST_F(LiveWindowTest, AnAppsChangeWaitsInTheAssistantPaneUntilThePersonAcceptsI
   window->renderFrame();
   ASSERT_TRUE(clickElementOf(*window, window->consentView(), 0, 0, "mcp-ask.allow"));
   EXPECT_EQ(window->consentView(), nullptr);
-  EXPECT_NE(PrefsStore(prefs.path()).read("ai-allowed").find("kelto-sdk-probe\t"), std::string::npos);
+  EXPECT_NE(PrefsStore(prefs.path()).read("ai-allowed").find(R"({"name":"kelto-sdk-probe","allowed":)"), std::string::npos);
 
   // The write waits as proposal 1 in the pane, which came forward for it; nothing changed yet.
   PaneSpot pane;
