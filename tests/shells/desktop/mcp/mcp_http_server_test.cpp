@@ -77,7 +77,7 @@ TEST(McpHttpServer, RefusesHostileRequestsWithoutCallingASession) {
 
 TEST(McpHttpServer, ClosesAClientThatTricklesItsRequest) {
   EchoServer s;
-  s.server.setTimeouts(1500, 3000);
+  s.server.setTimeouts(1500, 3000, 2000);
   RawConnection connection(s.port);
   std::string request = mcpPost(s.port, kToken, kInitialize);
   auto start = std::chrono::steady_clock::now();

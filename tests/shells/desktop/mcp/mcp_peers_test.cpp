@@ -104,6 +104,7 @@ TEST_F(McpPeersTest, IdleConnectionsWithoutTheTokenDontLockAnAppOut) {
     std::string report = runPeer("sdk_probe.mjs", {"list", host.addressText(), host.endpoint().token, "3"},
                                  "KELTO_SDK_REPORT", &code);
     EXPECT_EQ(code, 0) << report;
+    std::printf("%zu idle connections held:\n%s", held, report.c_str());
     int rounds = 0;
     for (size_t at = report.find("round "); at != std::string::npos; at = report.find("round ", at + 1)) {
       const size_t in = report.find(" tools in ", at);

@@ -113,6 +113,42 @@ TEST_F(LiveWindowTest, AnAiAppChangesTheOpenProjectOverHttpWhileTheWindowRuns) {
   EXPECT_TRUE(window->liveHost()->records().empty()) << "the host forgets the project the window closed";
 }
 
+// Pixels the window draws for its pending frame, when it asks for one.
+uint64_t drawnNow(AppWindow& window) {
+  if (!window.wantsFrame()) return 0;
+  window.renderFrame();
+  return window.pixelsWrittenLastFrame();
+}
+
+// An AI app's message costs no frame of its own: pings draw nothing, and a
+// write draws what it changed (the editor), not the whole window.
+TEST_F(LiveWindowTest, AnAppsMessagesDrawOnlyWhatTheyChange) {
+  enable("1");
+  const McpEndpoint endpoint = published();
+  BridgeReply init = post(endpoint, kInitialize, "");
+  ASSERT_EQ(init.status, 200);
+  for (int i = 0; i < 20 && drawnNow(*window) > 0; ++i) window->pumpEvent(5);
+  uint64_t drawn = 0;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(post(endpoint, R"({"jsonrpc":"2.0","id":5,"method":"ping"})", init.sessionId).status, 200);
+    drawn += drawnNow(*window);
+  }
+  EXPECT_EQ(drawn, 0u) << "pings redrew the window";
+  // The first change marks the project edited (its title too); each one after draws only what it changed.
+  uint64_t afterWrite = 0;
+  for (const char* file : {"enemy.py", "coin.py"}) {
+    BridgeReply write = post(endpoint,
+                             R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name":"write_file",)"
+                             R"("arguments":{"file":")" + std::string(file) + R"(","text":"def spawn():\n    return 1\n"}}})",
+                             init.sessionId);
+    ASSERT_NE(write.body.find("\"isError\":false"), std::string::npos) << write.body;
+    afterWrite = drawnNow(*window);
+    for (int i = 0; i < 20 && drawnNow(*window) > 0; ++i) window->pumpEvent(5);
+  }
+  EXPECT_GT(afterWrite, 0u) << "the files pane shows the new script";
+  EXPECT_LT(afterWrite, uint64_t(600 * 400)) << "only what changed is drawn again";
+}
+
 TEST_F(LiveWindowTest, TheSwitchTurnsTheHostOnAndOffAndTheSettingsRowsFollowIt) {
   auto row = [&](const std::string& key) {
     for (const auto& [k, v] : window->settingsReport())
