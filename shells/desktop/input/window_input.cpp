@@ -91,6 +91,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = true;
+  } else if (projectSheetView_) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = projectSheetEvent(e);
   } else if (newAssetView_) {
     lastEvent = e;
     ++eventsDispatched;
@@ -153,6 +157,8 @@ void AppWindow::setTouchMode(bool on) {
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
   if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);
+  if (projectSheetView_) klu_view_set_touch(projectSheetView_, on ? 1 : 0);
+  if (consentView_) klu_view_set_touch(consentView_, on ? 1 : 0);
   if (home_) {
     home_->setLook(dark_, on);
   } else if (view_) {
@@ -369,6 +375,7 @@ KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
+  if (projectSheetView_) return projectSheetView_;
   if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;
   PaneSpot pane;
@@ -475,7 +482,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   e.digitKey = digit;
   e.time = nowSeconds();
   if (down && accessibilityActivation(e)) return true;
-  if (homeShowing() && down && (modifiers & klu::kModPrimary) && e.keyCode == klu::kKeyCharacter) {
+  if (homeShowing() && !consentView_ && down && (modifiers & klu::kModPrimary) && e.keyCode == klu::kKeyCharacter) {
     if (e.character == ',') {
       openAppSettings("");
       damaged_ = true;
@@ -494,7 +501,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
-  if (!homeShowing() && !saveSheetShowing() && !newAssetView_) {
+  if (!homeShowing() && !saveSheetShowing() && !newAssetView_ && !projectSheetView_ && !consentView_) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
     const bool field = state && state->focused;
