@@ -123,8 +123,6 @@ void klu_mcp_set_note(KLUMcp* mcp, const char* text) {
   });
 }
 
-const char* klu_mcp_client(KLUMcp* mcp) { return mcp ? mcp->server->clientName.c_str() : ""; }
-
 unsigned klu_mcp_waiting_proposal(KLUMcp* mcp) {
   if (!mcp || mcp->server->proposals.empty() || mcp->server->proposals.back().state != 0) return 0;
   return mcp->server->proposals.back().number;

@@ -34,8 +34,6 @@ void klu_mcp_set_renderer(KLUMcp* mcp, KLUMcpRender render, void* user);
 void klu_mcp_set_ask_mode(KLUMcp* mcp, int mode);
 /* A text the handshake's instructions end with, saying how the host's mode differs. */
 void klu_mcp_set_note(KLUMcp* mcp, const char* text);
-/* The client name of the last initialize ("" before one). */
-const char* klu_mcp_client(KLUMcp* mcp);
 /* The number of the proposal that waits for the person, 0 when none. */
 unsigned klu_mcp_waiting_proposal(KLUMcp* mcp);
 /* The person's answer to that waiting proposal: accepting applies it to the

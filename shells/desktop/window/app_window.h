@@ -559,6 +559,8 @@ class AppWindow {
   KLUView* consentView_ = nullptr;
   std::string consentClient_;
   std::set<uint32_t> refusedApps_;  // live sessions, by number, whose app the person didn't allow
+  std::set<std::string> allowedClients_;  // the allowed apps of the preferences, once read
+  bool allowedRead_ = false;
   bool assistantDirty_ = false;     // what the assistant pane shows may have changed
   std::set<uint32_t> surfacedApps_;  // apps whose first work brought the pane forward
   std::set<std::pair<uint32_t, unsigned>> surfacedProposals_;

@@ -94,9 +94,14 @@ std::string AppWindow::allowedAppsText() {
 
 McpConsent AppWindow::aiConsent(McpLiveSession& session) {
   if (refusedApps_.count(session.number())) return kConsentRefused;
+  // Asked on every tool call: the list is read once, and again after each change.
+  if (!allowedRead_) {
+    allowedClients_.clear();
+    for (const AllowedApp& app : readAllowed(prefs_)) allowedClients_.insert(app.name);
+    allowedRead_ = true;
+  }
+  if (allowedClients_.count(session.clientName())) return kConsentAllowed;
   const std::string& client = session.clientName();
-  for (const AllowedApp& app : readAllowed(prefs_))
-    if (app.name == client) return kConsentAllowed;
   if (!consentView_) showConsentSheet(client);
   return kConsentAsked;
 }
@@ -137,10 +142,14 @@ void AppWindow::takeConsentAnswer() {
   const int answer = consentView_ ? klu_mcp_ask_sheet_answer(consentView_) : 0;
   if (answer != 1 && answer != 2) return;
   const std::string client = consentClient_;
-  if (answer == 1) {
+  if (answer == 1 && client.empty()) {
+    // An app that gives no name can't be listed to be forgotten: it is allowed while the window runs.
+    allowedClients_.insert(client);
+  } else if (answer == 1) {
     std::vector<AllowedApp> apps = readAllowed(prefs_);
     apps.push_back({client, double(std::time(nullptr))});
     writeAllowed(prefs_, apps);
+    allowedRead_ = false;
     describeSettings();
   } else if (liveHost_) {
     // Refused for the connections asking now; an app that connects again asks again.
@@ -167,6 +176,7 @@ void AppWindow::forgetAllowedApp(const std::string& client) {
   apps.erase(std::remove_if(apps.begin(), apps.end(), [&](const AllowedApp& app) { return app.name == client; }),
              apps.end());
   writeAllowed(prefs_, apps);
+  allowedRead_ = false;
   describeSettings();
 }
 
