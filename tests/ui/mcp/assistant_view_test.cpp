@@ -144,23 +144,37 @@ TEST_F(AssistantFixture, ANewWaitingProposalScrollsIntoView) {
 }
 
 // An app that goes on working adds lines above a waiting card; the card the
-// person sees stays in its place on the screen, Accept under the pointer.
+// person sees stays in its place on the screen, Accept under the pointer,
+// in a pane its lines overflow and in a pane taller than all of them.
 TEST_F(AssistantFixture, AShownCardStaysInPlaceWhileLinesComeInAboveIt) {
-  AssistantApp& app = addApp(3, "cursor", "working");
-  for (int i = 0; i < 12; ++i) app.steps.push_back({"Changed main.py", 0, 0});
-  app.proposals.push_back({1, "main.py", "waiting", 0, 0});
-  pane.setSize(420, 300);
-  show();
-  ASSERT_GT(pane.scrollY, 0) << "the new card came into view";
-  const Element* accept = find("assistant.proposal.1.accept");
-  ASSERT_NE(accept, nullptr);
-  const float onScreen = accept->rect.top - pane.scrollY;
-  for (int i = 0; i < 12; ++i) {
-    pane.apps[0].steps.push_back({"Read its changes", 0, 0});
+  struct Case {
+    float paneHeight;
+    int stepsBefore;
+  };
+  for (const Case& c : {Case{300, 12}, Case{900, 2}}) {
+    SCOPED_TRACE(c.paneHeight);
+    pane.apps.clear();
+    pane.scrollTo(0);
+    AssistantApp& app = addApp(3, "cursor", "working");
+    for (int i = 0; i < c.stepsBefore; ++i) app.steps.push_back({"Changed main.py", 0, 0});
+    app.proposals.push_back({1, "main.py", "waiting", 0, 0});
+    pane.setSize(420, c.paneHeight);
     show();
-    accept = find("assistant.proposal.1.accept");
+    const Element* accept = find("assistant.proposal.1.accept");
     ASSERT_NE(accept, nullptr);
-    EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen) << i;
+    const float onScreen = accept->rect.top - pane.scrollY;
+    ASSERT_LT(accept->rect.bottom - pane.scrollY, c.paneHeight) << "the new card came into view";
+    for (int i = 0; i < 12; ++i) {
+      pane.apps[0].steps.push_back({"Read its changes", 0, 0});
+      show();
+      accept = find("assistant.proposal.1.accept");
+      ASSERT_NE(accept, nullptr);
+      EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen) << i;
+    }
+    // Once the person decided, a pane taller than the lines shows them from the top again.
+    pane.apps[0].proposals.clear();
+    show();
+    if (c.paneHeight > 800) EXPECT_EQ(pane.scrollY, 0.0f);
   }
 }
 
