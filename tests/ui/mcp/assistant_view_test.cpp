@@ -174,7 +174,9 @@ TEST_F(AssistantFixture, AShownCardStaysInPlaceWhileLinesComeInAboveIt) {
     // Once the person decided, a pane taller than the lines shows them from the top again.
     pane.apps[0].proposals.clear();
     show();
-    if (c.paneHeight > 800) EXPECT_EQ(pane.scrollY, 0.0f);
+    if (c.paneHeight > 800) {
+      EXPECT_EQ(pane.scrollY, 0.0f);
+    }
   }
 }
 
