@@ -156,12 +156,11 @@ void AssistantView::layout() {
   for (const Card& card : cards) {
     auto before = std::find_if(lastCards_.begin(), lastCards_.end(), [&](const Card& c) { return c.key == card.key; });
     if (before == lastCards_.end() || before->bottom <= scrollY || before->top >= scrollY + height) continue;
-    if (card.top != before->top) {
-      // In a pane taller than its lines the lines scroll off the top rather than move the card down.
-      const float target = scrollY + card.top - before->top;
-      contentHeight = std::max(contentHeight, target + height);
-      scrollTo(target);
-    }
+    // In a pane taller than its lines the lines scroll off the top rather than move the card down, and the
+    // extent keeps room for that scroll while the card shows.
+    const float target = scrollY + card.top - before->top;
+    contentHeight = std::max(contentHeight, target + height);
+    scrollTo(target);
     break;
   }
   lastCards_ = cards;

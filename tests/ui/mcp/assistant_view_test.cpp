@@ -171,6 +171,11 @@ TEST_F(AssistantFixture, AShownCardStaysInPlaceWhileLinesComeInAboveIt) {
       ASSERT_NE(accept, nullptr);
       EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen) << i;
     }
+    // A layout with nothing new (the lines past the last 40 shown) leaves it there too.
+    show();
+    accept = find("assistant.proposal.1.accept");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen);
     // Once the person decided, a pane taller than the lines shows them from the top again.
     pane.apps[0].proposals.clear();
     show();
