@@ -1,8 +1,10 @@
 // Round trip of a small MCP tool call: over standard input and output to
 // `kelto --mcp --project` as a child process, and over HTTP to the live
 // host's endpoint on 127.0.0.1 (one client, and eight side by side, with
-// their p50 and p99 latencies as counters). Goal: p50 under 1 ms, p99 under
-// 5 ms with eight clients.
+// their p50 and p99 latencies as counters); and a ping and a tool call over
+// HTTP to the window itself, kelto with a project open under an X server of
+// the benchmark's own. Goal: p50 under 1 ms, p99 under 5 ms.
+// KELTO_BENCH_PROGRAM names another kelto to time in the window's place.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,8 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "shells/desktop/mcp/mcp_endpoint.h"
 #include "shells/desktop/mcp/mcp_http_client.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
+#include "tests/shells/test_support/child_process.h"
 #include "shells/platform/tcp_loopback.h"
 #include "support/zip/zip_writer.h"
 #include "ui/c_interface/klu_game_files.h"
@@ -223,5 +227,79 @@ void BM_HttpToolCall(benchmark::State& state) {
   state.counters["calls"] = double(latencies.size());
 }
 BENCHMARK(BM_HttpToolCall)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string kPing = R"({"jsonrpc":"2.0","id":3,"method":"ping"})";
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// kelto's own window on a sample project with the AI setting on, the bench's client allowed before.
+struct WindowProgram {
+  klshell::test::XServer x;
+  std::string runtime = "/tmp/kelto-bench-window-" + std::to_string(getpid());
+  klshell::test::Child child;
+  klshell::McpEndpoint endpoint;
+  bool ok = false;
+
+  WindowProgram() {
+    const std::string prefs = runtime + "/prefs", project = runtime + "/Bench";
+    for (const std::string& folder : {runtime, prefs, project}) mkdir(folder.c_str(), 0700);
+    writeText(prefs + "/settings.json", R"({"kelto.ai.enabled": true})");
+    writeText(prefs + "/ai-allowed.json", R"([{"name":"bench","allowed":0}])");
+    writeText(project + "/settings.keltoproj", R"({"title":"Bench","sceneSize":{"width":320,"height":180}})");
+    writeText(project + "/main.py", "def start():\n    pass\n\ndef update():\n    pass\n");
+    const char* other = std::getenv("KELTO_BENCH_PROGRAM");
+    const std::string program = other && *other ? other : KELTO_PROGRAM;
+    if (!x.ok()) return;
+    child = klshell::test::startChild({program, project, "--new-instance", "--no-audio", "--scale", "1", "--size", "1280,800"},
+                                      {x.displayVariable(), "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime,
+                                       "DBUS_SESSION_BUS_ADDRESS", "KELTO_SHELL_PREFS=" + prefs, "LANG=C.UTF-8"});
+    for (int wait = 0; wait < 600 && !ok; ++wait) {
+      bool valid = false;
+      endpoint = klshell::readMcpEndpoint(prefs, &valid);
+      const int probe = valid ? klshell::tcpConnectLoopback(endpoint.port, 100) : -1;
+      ok = probe >= 0;
+      if (ok) klshell::tcpClose(probe);
+      if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~WindowProgram() {
+    if (child.pid > 0) {
+      child.kill(SIGTERM);
+      if (child.wait(20000) == -1) child.kill(SIGKILL), child.wait(5000);
+    }
+  }
+};
+
+// Arg 0: ping; arg 1: a tool call in the window's project.
+void BM_HttpWindowRoundTrip(benchmark::State& state) {
+  WindowProgram window;
+  if (!window.ok) {
+    state.SkipWithError("the window's endpoint did not come up");
+    return;
+  }
+  const std::string session = [&] {
+    klshell::BridgeReply reply;
+    klshell::postToLiveHost(window.endpoint, kInitialize, "", reply);
+    return reply.sessionId;
+  }();
+  Connection connection(window.endpoint.port, window.endpoint.token, session);
+  const std::string& message = state.range(0) == 0 ? kPing : kCall;
+  // The first call makes the project's MCP context; it is not timed.
+  connection.call(message);
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!connection.call(message)) {
+      state.SkipWithError("no answer");
+      return;
+    }
+    latencies.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(latencies.begin(), latencies.end());
+  if (latencies.empty()) return;
+  state.counters["p50_us"] = latencies[latencies.size() / 2];
+  state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+}
+BENCHMARK(BM_HttpWindowRoundTrip)->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

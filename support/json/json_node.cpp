@@ -109,6 +109,7 @@ const char* json_node_parse_string(JsonNodeParser* p) {
     auto b = static_cast<unsigned char>(peek(p));
     if (b == '"') {
       ++p->position;
+      p->stringSize = uint32_t(buffer.size);
       if (!buffer.append("", 1)) return nullptr;
       return buffer.data;
     }
@@ -143,8 +144,9 @@ const char* json_node_parse_string(JsonNodeParser* p) {
           code = 0x10000 + (unit - 0xD800) * 0x400 + (low - 0xDC00);
         }
         // A NUL would end the NUL-terminated text and silently drop the
-        // rest of the string, so the document fails instead.
-        if (code == 0) return nullptr;
+        // rest of the string for a reader of the text alone, so the document
+        // fails instead, unless its reader goes by the size.
+        if (code == 0 && !p->keepNul) return nullptr;
         // A lone surrogate is no character: it is stored as U+FFFD.
         if (!buffer.appendCode(code)) return nullptr;
         continue;
@@ -165,6 +167,7 @@ JsonNode* json_node_parse_value(JsonNodeParser* p, int depth) {
     JsonNode* node = newNode(p, JsonNode::kString);
     if (!node) return nullptr;
     node->text = json_node_parse_string(p);
+    node->size = p->stringSize;
     return node->text ? node : nullptr;
   }
   if (c == '[' || c == '{') {
@@ -178,17 +181,20 @@ JsonNode* json_node_parse_value(JsonNodeParser* p, int depth) {
     JsonNode* last = nullptr;
     for (;;) {
       const char* key = nullptr;
+      uint32_t keySize = 0;
       if (object) {
         skipWhitespace(p);
         if (p->position >= p->length || peek(p) != '"') return nullptr;
         key = json_node_parse_string(p);
         if (!key) return nullptr;
+        keySize = p->stringSize;
         skipWhitespace(p);
         if (!take(p, ':')) return nullptr;
       }
       JsonNode* child = json_node_parse_value(p, depth + 1);
       if (!child) return nullptr;
       child->key = key;
+      child->keySize = keySize;
       if (last) last->next = child; else node->child = child;
       last = child;
       ++node->count;
@@ -223,19 +229,32 @@ JsonNode* json_node_parse_value(JsonNodeParser* p, int depth) {
   return node;
 }
 
-const JsonNode* json_node_parse(const char* text, int length, Arena* arena) {
+namespace {
+
+const JsonNode* parseDocument(const char* text, int length, Arena* arena, bool keepNul) {
   if (!text || !arena || length < 0) return nullptr;
-  JsonNodeParser parser{text, static_cast<uint32_t>(length), 0, arena};
+  JsonNodeParser parser{text, static_cast<uint32_t>(length), 0, arena, keepNul, 0};
   const JsonNode* root = json_node_parse_value(&parser, 0);
   if (!root) return nullptr;
   skipWhitespace(&parser);
   return parser.position == parser.length ? root : nullptr;
 }
 
+}  // namespace
+
+const JsonNode* json_node_parse(const char* text, int length, Arena* arena) {
+  return parseDocument(text, length, arena, false);
+}
+
+const JsonNode* json_node_parse_keeping_nul(const char* text, int length, Arena* arena) {
+  return parseDocument(text, length, arena, true);
+}
+
 const JsonNode* json_node_member(const JsonNode* object, const char* key) {
   if (!object || !key || object->type != JsonNode::kObject) return nullptr;
+  const size_t n = std::strlen(key);
   for (const JsonNode* c = object->child; c; c = c->next) {
-    if (c->key && std::strcmp(c->key, key) == 0) return c;
+    if (c->key && c->keySize == n && std::memcmp(c->key, key, n) == 0) return c;
   }
   return nullptr;
 }

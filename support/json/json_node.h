@@ -13,6 +13,8 @@ struct JsonNode {
   uint8_t type;
   uint8_t boolean;
   uint32_t count;    // children: items of an array, members of an object
+  uint32_t size;     // the bytes of `text`, NULs the text holds counted
+  uint32_t keySize;  // the bytes of `key`
   double number;
   const char* text;  // NUL-terminated UTF-8 in the arena (strings only)
   const char* key;   // the member's key; null for array items and the root
@@ -26,6 +28,8 @@ struct JsonNodeParser {
   uint32_t length;
   uint32_t position;  // the next byte
   Arena* arena;
+  bool keepNul;           // an escaped NUL is kept inside the text
+  uint32_t stringSize;    // the bytes of the string read last
 };
 
 // The root of the document, or null on a syntax error, nesting deeper than
@@ -34,17 +38,21 @@ struct JsonNodeParser {
 // does not convert whole, or anything but whitespace after the value. A
 // null text or arena, or a negative length, gives null.
 const JsonNode* json_node_parse(const char* text, int length, Arena* arena);
+// As json_node_parse, but an escaped NUL is kept: a string's text may then
+// hold NULs before its end, and its `size` (a key's `keySize`) says how long
+// it is. For readers of outside messages that compare and copy by size.
+const JsonNode* json_node_parse_keeping_nul(const char* text, int length, Arena* arena);
 
 // The reader's steps, over a parser set up on the text.
 JsonNode* json_node_parse_value(JsonNodeParser* parser, int depth);
 // Reads the string whose opening quotation mark is at the position into the
-// arena; null when it is not well formed.
+// arena, its length into the parser's stringSize; null when it is not well formed.
 const char* json_node_parse_string(JsonNodeParser* parser);
 // Four hexadecimal digits at the position into `value`; false without them.
 bool json_node_parse_hex4(JsonNodeParser* parser, unsigned* value);
 
 // The getters take a node that is not null.
-// The first member whose key equals `key`, or null (also for a non-object).
+// The first member whose key equals `key` whole, or null (also for a non-object).
 const JsonNode* json_node_member(const JsonNode* object, const char* key);
 // The item at `index` from 0, or null past the end, for a negative index or a non-array.
 const JsonNode* json_node_item(const JsonNode* array, int index);

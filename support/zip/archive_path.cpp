@@ -25,6 +25,8 @@ bool isForbiddenByte(unsigned char c) {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+}  // namespace
+
 // "nul", "Con.txt" and "com1.tar.gz" all open the device on Windows.
 bool isWindowsDeviceName(std::string_view segment) {
   const std::string_view stem = segment.substr(0, segment.find('.'));
@@ -36,6 +38,8 @@ bool isWindowsDeviceName(std::string_view segment) {
   }
   return false;
 }
+
+namespace {
 
 bool isSafeSegment(std::string_view segment) {
   if (segment.empty() || segment == "." || segment == "..") return false;

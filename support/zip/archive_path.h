@@ -15,5 +15,8 @@ namespace klu {
 // ".. " would climb), and the Windows device names (CON, NUL, COM1, ...,
 // with or without an extension).
 bool isSafeArchiveEntryName(std::string_view name);
+// A name Windows keeps for a device, whatever its extension and letter case
+// ("nul", "Con.txt", "com1.tar.gz").
+bool isWindowsDeviceName(std::string_view segment);
 
 }  // namespace klu

@@ -33,14 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!answer.empty()) {
       if (answer.find('\n') != std::string::npos || answer.find('\r') != std::string::npos) abort();
       Arena arena(65536);
-      const JsonNode* root = json_node_parse(answer.data(), int(answer.size()), &arena);
+      // An answer may carry an escaped NUL of the request (its id, a refused name).
+      const JsonNode* root = json_node_parse_keeping_nul(answer.data(), int(answer.size()), &arena);
       if (!root || root->type != JsonNode::kObject) abort();
     }
     start = end + 1;
   }
   for (const std::string& path : session.filePaths()) {
     if (path == "levels/boss.py") continue;
-    if (path.empty() || path[0] == '.' || path.find('/') != std::string::npos || path.find('\\') != std::string::npos)
+    if (path.empty() || path[0] == '.' || path.find('/') != std::string::npos || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
       abort();
   }
   if (session.fileBytes("levels/boss.py") == nullptr) abort();

@@ -162,6 +162,10 @@ void klu_chrome_open_file(KLUChrome* chrome, const char* path, int paneKind) {
   });
 }
 
+int klu_chrome_show_pane(KLUChrome* chrome, int paneKind) {
+  return onChrome(chrome, 0, [&](Chrome& c) { return paneKind < 0 ? 0 : int(c.showPane(unsigned(paneKind))); });
+}
+
 int klu_chrome_show_file(KLUChrome* chrome, const char* path) {
   return onChrome(chrome, 0, [&](Chrome& c) { return c.openFile(path, nullptr) ? 1 : 0; });
 }

@@ -77,6 +77,9 @@ void klu_chrome_menu_done(KLUChrome* chrome, int requestId, int value);
 int klu_chrome_next_event(KLUChrome* chrome, KLUChromeEvent* out);
 void klu_chrome_open_file(KLUChrome* chrome, const char* path, int paneKind);
 int klu_chrome_show_file(KLUChrome* chrome, const char* path);
+/* Shows a pane of that kind, added at the right when there is none, without
+ * moving the keyboard focus; its pane id, 0 when no pane could be added. */
+int klu_chrome_show_pane(KLUChrome* chrome, int paneKind);
 /* The tabs showing project file `from` show file `to` instead, in the same
  * views (the session kept its own bytes under that name); 0 when no tab
  * showed it. */

@@ -2,6 +2,7 @@
 // session, its last answer, and the shell's callbacks wrapped into it.
 #include "ui/c_interface/klu_mcp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,13 @@ constexpr int kSaveErrorBytes = 512;
 const KLUImage* lookUpImage(void* context, int id) { return static_cast<klu::game::Session*>(context)->image(id); }
 
 std::string textOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
+
+void copyReason(const std::string& reason, char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  const size_t n = std::min(reason.size(), size_t(size - 1));
+  std::memcpy(buffer, reason.data(), n);
+  buffer[n] = 0;
+}
 
 }  // namespace
 
@@ -102,6 +110,39 @@ void klu_mcp_set_renderer(KLUMcp* mcp, KLUMcpRender render, void* user) {
     mcp->server->renderer = [mcp](const KLUGamePicture& picture, klu::game::Session& session, int scale, uint8_t* rgba) {
       return mcp->render(mcp->renderUser, &picture, lookUpImage, &session, scale, rgba) != 0;
     };
+  });
+}
+
+void klu_mcp_set_ask_mode(KLUMcp* mcp, int mode) {
+  if (mcp) mcp->server->askMode = mode < 0 ? -1 : mode > 0 ? 1 : 0;
+}
+
+void klu_mcp_set_note(KLUMcp* mcp, const char* text) {
+  guarded([&] {
+    if (mcp) mcp->server->instructionsNote = textOrEmpty(text);
+  });
+}
+
+unsigned klu_mcp_waiting_proposal(KLUMcp* mcp) {
+  if (!mcp || mcp->server->proposals.empty() || mcp->server->proposals.back().state != 0) return 0;
+  return mcp->server->proposals.back().number;
+}
+
+int klu_mcp_decide_proposal(KLUMcp* mcp, unsigned number, int accept, char* reason, int size) {
+  return guarded(0, [&] {
+    std::string why = "no MCP context";
+    const bool decided = mcp && mcp->server->decideProposal(number, accept != 0, &why);
+    if (!decided) copyReason(why, reason, size);
+    return decided ? 1 : 0;
+  });
+}
+
+int klu_mcp_revert_change(KLUMcp* mcp, unsigned number, char* reason, int size) {
+  return guarded(0, [&] {
+    std::string why = "no MCP context", hint;
+    const bool reverted = mcp && mcp->server->revertChange(number, nullptr, true, nullptr, &why, &hint);
+    if (!reverted) copyReason(why, reason, size);
+    return reverted ? 1 : 0;
   });
 }
 

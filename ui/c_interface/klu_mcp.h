@@ -29,6 +29,19 @@ const char* klu_mcp_handle(KLUMcp* mcp, const char* message, int length, int* an
 int klu_mcp_change_count(KLUMcp* mcp);
 void klu_mcp_set_save(KLUMcp* mcp, KLUMcpSave save, void* user);
 void klu_mcp_set_renderer(KLUMcp* mcp, KLUMcpRender render, void* user);
+/* When writes become proposals: 1 always, -1 when the app setting
+ * kelto.ai.askFirst is on (from creation), 0 only while one waits. */
+void klu_mcp_set_ask_mode(KLUMcp* mcp, int mode);
+/* A text the handshake's instructions end with, saying how the host's mode differs. */
+void klu_mcp_set_note(KLUMcp* mcp, const char* text);
+/* The number of the proposal that waits for the person, 0 when none. */
+unsigned klu_mcp_waiting_proposal(KLUMcp* mcp);
+/* The person's answer to that waiting proposal: accepting applies it to the
+ * project as a change of the journal. Non-zero when decided, else 0 with the
+ * reason (English, for the person's message) in the buffer of `size` bytes. */
+int klu_mcp_decide_proposal(KLUMcp* mcp, unsigned number, int accept, char* reason, int size);
+/* Takes back that change of the journal on the person's behalf; as above. */
+int klu_mcp_revert_change(KLUMcp* mcp, unsigned number, char* reason, int size);
 
 KLU_EXTERN_C_END
 

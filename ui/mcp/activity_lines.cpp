@@ -58,7 +58,7 @@ std::string lineText(const std::string& tool, const JsonNode* arguments, const J
       stopped, frame, game, yourGame, followed, compared, settings, setting, storage, mechanics, mechanic, packs,
       pack, copied, changes, tookBack, help, saved, used;
   std::string file = stringArgument(arguments, "file");
-  if (file.empty() && result) file = json_node_string(result, "file", "");
+  if (file.empty() && result) file = stringArgument(result, "file");
   const auto number = [&](const char* name, double fallback) {
     return result ? json_node_number(result, name, fallback) : fallback;
   };
@@ -124,7 +124,7 @@ std::string lineText(const std::string& tool, const JsonNode* arguments, const J
 void Server::recordActivity(const std::string& tool, const JsonNode* arguments, const std::string& result,
                             bool refused) {
   Arena arena(65536);
-  const JsonNode* root = json_node_parse(result.data(), int(result.size()), &arena);
+  const JsonNode* root = json_node_parse_keeping_nul(result.data(), int(result.size()), &arena);
   if (root && root->type != JsonNode::kObject) root = nullptr;
   if (arguments && arguments->type != JsonNode::kObject) arguments = nullptr;
   ActivityLine line;

@@ -146,11 +146,24 @@ void AssistantView::layout() {
                                  "and you can take back each change."));
     contentHeight = 12 + h1 + 4 + h2 + 12;
     shownProposals.clear();
+    lastCards_.clear();
     return;
   }
   std::vector<Card> cards;
   for (size_t i = 0; i < apps.size(); ++i) layoutApp(i, y, cards);
   contentHeight = y;
+  // A card the person sees stays where it is when lines come in above it, so Accept stays under the pointer.
+  for (const Card& card : cards) {
+    auto before = std::find_if(lastCards_.begin(), lastCards_.end(), [&](const Card& c) { return c.key == card.key; });
+    if (before == lastCards_.end() || before->bottom <= scrollY || before->top >= scrollY + height) continue;
+    // In a pane taller than its lines the lines scroll off the top rather than move the card down, and the
+    // extent keeps room for that scroll while the card shows.
+    const float target = scrollY + card.top - before->top;
+    contentHeight = std::max(contentHeight, target + height);
+    scrollTo(target);
+    break;
+  }
+  lastCards_ = cards;
   for (const Card& card : cards) {
     if (std::find(shownProposals.begin(), shownProposals.end(), card.key) != shownProposals.end()) continue;
     if (card.bottom + 8 > scrollY + height)

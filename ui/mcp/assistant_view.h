@@ -76,6 +76,7 @@ class AssistantView : public View {
     uint64_t key;
     float top, bottom;
   };
+  std::vector<Card> lastCards_;  // the waiting cards of the last layout
   float addWrappedText(float x0, float x1, float y, int role, int colour, const std::string& text, unsigned maxLines = 32);
   float addButton(float right, float y, int style, const char* visible, const std::string& label, int parent,
                   const std::string& id, int action, int tag);

@@ -207,8 +207,9 @@ bool Server::recordChanges(game::Session* work, AssetChangeList& changes, uint32
     return true;
   }
   const double now = groupingClock();
-  const bool join = reverts == 0 && !journal.empty() && journal.back().reverts == 0 &&
+  const bool join = !startNewEntry_ && reverts == 0 && !journal.empty() && journal.back().reverts == 0 &&
                     now - journal.back().lastCall < kJoinSeconds;
+  startNewEntry_ = false;
   if (!join) {
     ChangeEntry entry;
     entry.number = uint32_t(journal.size() + 1);
@@ -346,7 +347,7 @@ void Server::revertChangeTool(ToolCall& call) {
   const JsonNode* list = argument(call.args, "files");
   if (list && list->type == JsonNode::kArray) {
     for (const JsonNode* item = list->child; item; item = item->next)
-      files.push_back(item->type == JsonNode::kString ? item->text : "");
+      files.push_back(item->type == JsonNode::kString ? nodeText(item) : std::string());
   }
   std::vector<std::string> taken;
   std::string message;

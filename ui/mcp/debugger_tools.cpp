@@ -79,7 +79,7 @@ std::set<std::string> stringSet(const JsonNode* arguments, const char* name, boo
   const JsonNode* items = argument(arguments, name);
   if (!items || items->type != JsonNode::kArray) return out;
   for (const JsonNode* item = items->child; item; item = item->next)
-    if (item->type == JsonNode::kString) out.insert(lower ? lowerAscii(item->text) : std::string(item->text));
+    if (item->type == JsonNode::kString) out.insert(lower ? lowerAscii(nodeText(item)) : nodeText(item));
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "project/assets/asset_kinds.h"
+#include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
 #include "project/assets/new_asset.h"
 #include "project/session/session.h"
@@ -13,6 +14,7 @@
 #include "project/versions/line_merge.h"
 #include "support/json/json_fragments.h"
 #include "support/uuid.h"
+#include "support/zip/archive_path.h"
 #include "ui/mcp/tool_support.h"
 
 namespace klu::mcp {
@@ -24,13 +26,36 @@ constexpr size_t kLongestFileName = 128;
 constexpr uint32_t kMostEdits = 1000;
 constexpr const char* kReadAgain = "read_file again and make your change on what it has now";
 
-// A name the app may write: top level, and one every system's folders can hold.
-bool isProjectFileName(const std::string& name) {
-  if (name.empty() || name.size() > kLongestFileName || name[0] == '.') return false;
+// Whether the app may write a file of that name: top level, and one every
+// system's folders can hold. When it may not, `reason` says which rule it
+// breaks, as the files pane says it (empty for a missing name).
+bool isProjectFileName(const std::string& name, std::string* reason) {
+  if (name.empty()) return false;
+  if (name.size() > kLongestFileName) return *reason = "longer than 128 bytes", false;
+  if (name.find('/') != std::string::npos) return *reason = "a file in a folder", false;
+  if (name[0] == '.') return *reason = "a name beginning with a full stop is hidden", false;
   for (unsigned char c : name) {
-    if (c < 32 || std::string("/\\:*?\"<>|").find(char(c)) != std::string::npos) return false;
+    if (c < 32) return *reason = "it holds a control character", false;
+    if (std::string("\\:*?\"<>|").find(char(c)) != std::string::npos)
+      return *reason = "Windows can't hold a name with \\ : * ? \" < > or |", false;
   }
-  return name.back() != ' ' && name.back() != '.';
+  if (name.back() == ' ' || name.back() == '.')
+    return *reason = "Windows drops a space or a full stop at the end of a name", false;
+  if (isWindowsDeviceName(name))
+    return *reason = "Windows keeps " + name.substr(0, name.find('.')) + " for a device", false;
+  return true;
+}
+
+// Why a new file of that name can't join the project ("" when it can): the
+// session's path rule, with a name that differs only in case named.
+std::string newFileReason(game::Session& work, const std::string& name) {
+  if (work.pathProblem(name).empty()) return {};
+  const std::string folded = game::foldedName(name);
+  for (const std::string& path : work.filePaths()) {
+    if (game::foldedName(path) == folded)
+      return "the project has " + path + ", and a Windows folder can't hold two names that differ only in case";
+  }
+  return "Windows can't hold a file of this name";
 }
 
 // Applies the edits in order to the text; false with the call refused.
@@ -41,11 +66,11 @@ bool applyEdits(ToolCall& call, const JsonNode* edits, std::string& text) {
     const JsonNode* old = edit->type == JsonNode::kObject ? json_node_member(edit, "old") : nullptr;
     const JsonNode* replacement = edit->type == JsonNode::kObject ? json_node_member(edit, "new") : nullptr;
     if (!old || old->type != JsonNode::kString || !replacement || replacement->type != JsonNode::kString ||
-        !*old->text) {
+        old->size == 0) {
       refuse(call, "each edit: {old, new}, old not empty");
       return false;
     }
-    const std::string piece = old->text;
+    const std::string piece = nodeText(old);
     const size_t at = text.find(piece);
     const std::string n = std::to_string(number);
     if (at == std::string::npos) {
@@ -56,7 +81,7 @@ bool applyEdits(ToolCall& call, const JsonNode* edits, std::string& text) {
       refuse(call, "edit " + n + ": old is there more than once", "give a few more lines around it, so it is unique");
       return false;
     }
-    text.replace(at, piece.size(), replacement->text);
+    text.replace(at, piece.size(), nodeText(replacement));
   }
   return true;
 }
@@ -68,9 +93,12 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8
 void Server::writeFile(ToolCall& call, bool edit) {
   game::Session& work = *call.work;
   const std::string name = stringArgument(call.args, "file");
-  const bool exists = isProjectFileName(name) && hasFile(work, name);
-  if (!isProjectFileName(name) || (!exists && !work.pathProblem(name).empty()))
-    return refuse(call, "not a name a project file can have: " + name,
+  std::string reason;
+  const bool nameOk = isProjectFileName(name, &reason);
+  const bool exists = nameOk && hasFile(work, name);
+  if (nameOk && !exists) reason = newFileReason(work, name);
+  if (!nameOk || !reason.empty())
+    return refuse(call, "not a name a project file can have: " + name + (reason.empty() ? "" : " (" + reason + ")"),
                   "a name like enemy.py, at the top of the project (no folders)");
   const std::string current = fileText(work, name);
   const std::string currentVersion = fileVersion(current);

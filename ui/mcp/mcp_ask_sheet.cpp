@@ -118,7 +118,7 @@ void McpAskSheet::layout() {
     y += row + 18;
   } else {
     std::string display = mcp::appDisplayName(clientId);
-    std::string where = formatted("{app}, on this Mac", 240, {{"app", false, display.c_str(), 0}});
+    std::string where = formatted("{app}, on this computer", 240, {{"app", false, display.c_str(), 0}});
     h = addWrappedText(cx0, cx1, y, 5, 1, where);
     addElement(root, kRoleGroup, "mcp-ask.app", where, {cx0, y, cx1, y + h}, 0);
     y += h + 16;

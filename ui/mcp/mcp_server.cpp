@@ -11,6 +11,7 @@
 #include "support/arena.h"
 #include "support/base64.h"
 #include "support/json/json_fragments.h"
+#include "support/json/json_scanner.h"
 #include "ui/mcp/tool_support.h"
 #include "ui/mcp/tool_table.h"
 
@@ -23,6 +24,11 @@ constexpr const char* kWaitingNote =
     "Nothing changed in the project yet: the person has Ask Before Changing the Project on, so this waits as a "
     "proposal, with what you write next, until they accept or reject it in Kelto. Your reads, check and run see "
     "it; list_changes says when they answer.";
+// With a save callback the project is a .kelto file, which only save writes.
+constexpr const char* kPackageInstructions =
+    "\n\nThis project is a .kelto file: your changes go into Kelto's copy of it as you make them, and the file "
+    "itself changes only when you call save.";
+constexpr const char* kPackageNote = "Kelto's copy changed: the .kelto file itself changes only when you call save.";
 
 // The deepest nesting of arrays and objects in the text, strings skipped;
 // stops counting once past the limit.
@@ -52,16 +58,47 @@ std::string idText(const JsonNode* id) {
   if (id && id->type == JsonNode::kNumber) return numberText(id->number);
   if (id && id->type == JsonNode::kString) {
     std::string out;
-    appendJsonString(out, id->text);
+    appendJsonString(out, nodeText(id));
     return out;
   }
   return "null";
 }
 
+// The id of a message too large or too deep to be parsed whole, read from its
+// top-level members without building them, so that the app's request still
+// gets its answer; "null" when none can be read.
+std::string readableIdText(const std::string& request) {
+  JsonScanner scanner{request.data(), request.data() + request.size()};
+  scanner.skipBlanks();
+  if (scanner.atEnd() || *scanner.pos != '{') return "null";
+  std::string id = "null";
+  bool found = false;
+  forEachMember(scanner, [&] {
+    const std::string key = scanner.readString();
+    if (!scanner.expect(':')) return;
+    scanner.skipBlanks();
+    const char* start = scanner.pos;
+    scanner.skipValue();
+    if (found || key != "id") return;
+    found = true;
+    Arena arena(4096);
+    const JsonNode* node = json_node_parse_keeping_nul(start, int(scanner.pos - start), &arena);
+    id = idText(node);
+  });
+  return id;
+}
+
 std::string memberString(const JsonNode* object, const char* key) {
   if (!object || object->type != JsonNode::kObject) return {};
-  const char* text = json_node_string(object, key, nullptr);
-  return text ? std::string(text) : std::string();
+  return stringArgument(object, key);
+}
+
+// Ends the result object with one more member.
+void addMember(std::string& result, const std::string& member) {
+  if (result.size() < 2 || result.back() != '}') return;
+  result.pop_back();
+  if (result.size() >= 2) result += ',';
+  result += member + '}';
 }
 
 // Ends the result object with the members that say a write waits as a proposal.
@@ -140,13 +177,16 @@ void Server::rememberVersion(const std::string& bytes) {
 void Server::handle(const std::string& request, std::string* answer) {
   answer->clear();
   if (request.size() > kMaxMessageBytes) {
-    errorAnswer(answer, "null", -32600, "message too large: one JSON-RPC message of at most 16 MiB");
+    errorAnswer(answer, readableIdText(request), -32600, "message too large: one JSON-RPC message of at most 16 MiB");
+    return;
+  }
+  if (nestingDepth(request) > kMaxMessageDepth) {
+    errorAnswer(answer, readableIdText(request), -32700, kParseError);
     return;
   }
   Arena arena(65536);
-  const JsonNode* root = nestingDepth(request) > kMaxMessageDepth
-                             ? nullptr
-                             : json_node_parse(request.data(), int(request.size()), &arena);
+  // Names and texts are read by their sizes, so an escaped NUL is kept and each tool judges it.
+  const JsonNode* root = json_node_parse_keeping_nul(request.data(), int(request.size()), &arena);
   if (!root || root->type != JsonNode::kObject) {
     errorAnswer(answer, "null", -32700, kParseError);
     return;
@@ -168,7 +208,10 @@ void Server::handle(const std::string& request, std::string* answer) {
     appendQuotedField(result, "protocolVersion", protocolVersion);
     appendField(result, "capabilities", "{\"tools\":{\"listChanged\":false}}");
     appendField(result, "serverInfo", "{\"name\":\"kelto\",\"version\":\"26.7\"}");
-    appendQuotedField(result, "instructions", instructions);
+    std::string text = instructions;
+    if (save) text += kPackageInstructions;
+    text += instructionsNote;
+    appendQuotedField(result, "instructions", text);
     resultAnswer(answer, id, closeObject(result));
   } else if (method.rfind("notifications/", 0) == 0) {
     answer->clear();
@@ -202,6 +245,11 @@ void Server::handle(const std::string& request, std::string* answer) {
       bool error = false;
       callTool(&result, name, arguments, &error);
       if (proposalChanged && !error) addWaitingMembers(result, proposals);
+      if (journalChanged && !error && save) {
+        std::string note = "\"package\":";
+        appendJsonString(note, kPackageNote);
+        addMember(result, note);
+      }
       recordActivity(name, arguments, result, error);
       std::string envelope;
       toolResult(&envelope, result, error, pictures);

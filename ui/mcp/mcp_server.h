@@ -130,6 +130,8 @@ class Server {
   std::string projectName;
   std::string clientName;
   std::string protocolVersion;
+  // What the host adds at the end of the instructions (how its mode differs).
+  std::string instructionsNote;
   // The grouping clock; a test may set its own.
   double (*groupingClock)() = monotonicSeconds;
   // The help pages of the docs tools; null finds none.
@@ -154,6 +156,11 @@ class Server {
   bool askingInForce() const;
   game::Session* proposalSession();
   std::string staleFile(const Proposal& proposal) const;
+  // The person's answer to the waiting proposal of that number. Accepting
+  // applies its changes to the person's project as a journal entry of its
+  // own, which the proposal then names; a stale proposal can only be
+  // rejected. False, with the reason, when nothing was decided.
+  bool decideProposal(uint32_t number, bool accept, std::string* reason);
 
   // The headless run and the debugger tools that read kept frames of the
   // person's game and of the last two runs.
@@ -203,6 +210,8 @@ class Server {
   void worldHistory(ToolCall& call);
   void compareFrames(ToolCall& call);
   void noteBefore(const game::AssetChangeList& changes, std::map<std::string, FileBefore>& noted);
+  // The next journal step starts an entry of its own, whenever the last one was.
+  bool startNewEntry_ = false;
   void recordProposal(game::AssetChangeList& changes, std::map<std::string, FileBefore>& noted);
 };
 

@@ -50,6 +50,40 @@ std::string Server::staleFile(const Proposal& proposal) const {
   return {};
 }
 
+bool Server::decideProposal(uint32_t number, bool accept, std::string* reason) {
+  Proposal* open = proposals.empty() || proposals.back().state != 0 ? nullptr : &proposals.back();
+  if (!session || !open || open->number != number) {
+    *reason = "proposal " + std::to_string(number) + " isn't waiting";
+    return false;
+  }
+  if (!accept) {
+    open->state = 2;
+    return true;
+  }
+  const std::string stale = staleFile(*open);
+  if (!stale.empty()) {
+    *reason = stale + " changed since: the proposal can only be rejected";
+    return false;
+  }
+  // The person's files are as the proposal found them, so its changes apply to them in order; each
+  // asset is found again by its name in the person's registry.
+  game::AssetChangeList changes = open->changes;
+  for (game::AssetChange& change : changes) {
+    if (change.kind == game::kRemoveFile || change.kind == game::kRenameFile || change.kind == game::kReplaceFile)
+      change.id.clear();
+  }
+  startNewEntry_ = true;
+  const bool applied = recordChanges(session, changes, 0, false);
+  startNewEntry_ = false;
+  if (!applied) {
+    *reason = "the change couldn't be applied";
+    return false;
+  }
+  open->state = 1;
+  open->change = journal.back().number;
+  return true;
+}
+
 void Server::noteBefore(const game::AssetChangeList& changes, std::map<std::string, FileBefore>& noted) {
   const Proposal* open = waiting(proposals);
   for (const std::string& file : changedFiles(changes)) {

@@ -37,7 +37,7 @@ bool settingChanges(ToolCall& call, const ProjectSettings& settings, const std::
   for (const TextKey& text : kTextKeys) {
     if (key != text.key) continue;
     if (value->type != JsonNode::kString) return refuse(call, kKeyList), false;
-    const std::string given = value->text;
+    const std::string given = nodeText(value);
     if (key == "entry" && (!endsWith(given, ".py") || !hasFile(*call.work, given)))
       return refuse(call, "entry: a script of the project (\"main.py\")"), false;
     out.push_back(settings.textChange(text.field, given));

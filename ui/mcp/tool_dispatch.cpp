@@ -217,7 +217,7 @@ void Server::check(ToolCall& call) {
   const JsonNode* files = argument(call.args, "files");
   if (files && files->type == JsonNode::kArray) {
     for (const JsonNode* item = files->child; item; item = item->next) {
-      if (item->type == JsonNode::kString) names.push_back(item->text);
+      if (item->type == JsonNode::kString) names.push_back(nodeText(item));
     }
   } else {
     for (const std::string& path : work.filePaths()) {

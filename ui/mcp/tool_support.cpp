@@ -127,9 +127,11 @@ std::vector<std::string> jsonStrings(const std::string* first, const std::string
   return out;
 }
 
+std::string nodeText(const JsonNode* node) { return std::string(node->text, node->size); }
+
 std::string stringArgument(const JsonNode* arguments, const char* name) {
   const JsonNode* member = argument(arguments, name);
-  return member && member->type == JsonNode::kString ? std::string(member->text) : std::string();
+  return member && member->type == JsonNode::kString ? nodeText(member) : std::string();
 }
 
 bool hasString(const JsonNode* arguments, const char* name) {

@@ -41,6 +41,8 @@ bool scriptChecks(ToolCall& call, game::Session& session, const std::string& pat
 // default when there are no arguments or the member is not a number.
 int intArgument(const JsonNode* arguments, const char* name, int fallback);
 std::vector<std::string> jsonStrings(const std::string* first, const std::string* last);
+// A string node's whole text, NULs inside it included.
+std::string nodeText(const JsonNode* node);
 // The member's text when it is a string, else "".
 std::string stringArgument(const JsonNode* arguments, const char* name);
 bool hasString(const JsonNode* arguments, const char* name);

@@ -128,9 +128,9 @@ constexpr CatalogueEntry kEntries[] = {
      "For another AI app that connects to an address: send the token as Authorization: Bearer. Web pages can't "
      "connect: Kelto refuses any request from a browser.",
      "ai.copy-address", nullptr, nullptr},
-    {kSectionAi, K::Heading, kOnMac, kNone, "ai.allowed", "Allowed apps", nullptr, nullptr, nullptr, nullptr},
-    {kSectionAi, K::Heading, kOnMac, kNone, "ai.changes", "Changes", nullptr, nullptr, nullptr, nullptr},
-    {kSectionAi, K::Toggle, kOnMac, S(kAiAskFirst), "ai.ask-first", "Ask before changing the project",
+    {kSectionAi, K::Heading, kOnDesktop, kNone, "ai.allowed", "Allowed apps", nullptr, nullptr, nullptr, nullptr},
+    {kSectionAi, K::Heading, kOnDesktop, kNone, "ai.changes", "Changes", nullptr, nullptr, nullptr, nullptr},
+    {kSectionAi, K::Toggle, kOnDesktop, S(kAiAskFirst), "ai.ask-first", "Ask before changing the project",
      "Each change waits for you to accept it. Off: changes go in, and you can revert them.", nullptr, nullptr,
      nullptr},
     {kSectionAi, K::Heading, kOnDesktop, kNone, "ai.advanced", "Advanced", nullptr, nullptr, nullptr, nullptr},

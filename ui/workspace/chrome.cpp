@@ -357,6 +357,14 @@ uint32_t Chrome::ensurePane(unsigned kind, unsigned edge, double ratio) {
   return added->pane.id;
 }
 
+uint32_t Chrome::showPane(unsigned kind) {
+  const int before = layout.paneCount();
+  const uint32_t id = ensurePane(kind, 1, 0.3);
+  if (layout.paneCount() != before) layoutChanged(true);
+  redraw = 1;
+  return id;
+}
+
 uint32_t Chrome::ensurePaneBeside(unsigned kind, float w) {
   for (int i = 0; i < layout.paneCount(); ++i)
     if (layout.paneAt(i)->kind == kind) return layout.paneAt(i)->id;

@@ -214,6 +214,8 @@ class Chrome : public LayingOutView {
   View* paneView(uint32_t id) const;
   int paneAtPoint(float x, float y) const;
   uint32_t ensurePane(unsigned kind, unsigned edge, double ratio);
+  // A pane of that kind shown (added at the right), the focus left where it is.
+  uint32_t showPane(unsigned kind);
   uint32_t ensurePaneBeside(unsigned kind, float width);
   void postEvent(int32_t kind, int32_t value, int32_t value2, const char* text, const char* text2);
   bool nextEvent(ChromeEventOut* out);

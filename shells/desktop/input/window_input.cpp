@@ -75,7 +75,12 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
   if (e.time == 0) e.time = nowSeconds();
   if (overSheet_) return dialogEvent(e);
   bool handled = false;
-  if (homeShowing()) {
+  if (consentView_) {
+    // The app waits for the person's answer: the sheet takes every input while it shows.
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = consentEvent(e);
+  } else if (homeShowing()) {
     // The content lies under the window's own caption.
     if (ownCaption_) e.y -= titleBar_.height;
     lastEvent = e;
@@ -132,6 +137,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
       }
     }
     refresh();
+    // A press in the assistant pane (Accept, Reject, Revert, Stop) is carried out at once.
+    takeAssistantActions();
   }
   damaged_ = true;
   // The event may have moved the focus to or from a field that takes text.
@@ -152,6 +159,7 @@ void AppWindow::setTouchMode(bool on) {
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
   if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);
   if (projectSheetView_) klu_view_set_touch(projectSheetView_, on ? 1 : 0);
+  if (consentView_) klu_view_set_touch(consentView_, on ? 1 : 0);
   if (home_) {
     home_->setLook(dark_, on);
   } else if (view_) {
@@ -366,6 +374,7 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 
 KLUView* AppWindow::keyTarget() {
   if (overSheet_) return overSheet_;
+  if (consentView_) return consentView_;
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
@@ -478,7 +487,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   e.digitKey = digit;
   e.time = nowSeconds();
   if (down && accessibilityActivation(e)) return true;
-  if (homeShowing() && down && (modifiers & klu::kModPrimary) && e.keyCode == klu::kKeyCharacter) {
+  if (homeShowing() && !consentView_ && down && (modifiers & klu::kModPrimary) && e.keyCode == klu::kKeyCharacter) {
     if (e.character == ',') {
       openAppSettings("");
       damaged_ = true;
@@ -497,7 +506,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
-  if (!homeShowing() && !saveSheetShowing() && !newAssetView_ && !projectSheetView_) {
+  if (!homeShowing() && !saveSheetShowing() && !newAssetView_ && !projectSheetView_ && !consentView_) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
     const bool field = state && state->focused;

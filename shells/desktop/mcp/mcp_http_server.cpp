@@ -1,5 +1,6 @@
 #include "shells/desktop/mcp/mcp_http_server.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "shells/desktop/base/shell_json.h"
@@ -87,7 +88,7 @@ void McpHttpServer::acceptLoop(int listenFd) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     reapLocked();
-    if (stopping_ || connections_.size() >= kMaxConnections || !ipv4 || (peer >> 24) != 127) {
+    if (stopping_ || !ipv4 || (peer >> 24) != 127 || !evictUntrustedLocked()) {
       tcpClose(fd);
       continue;
     }
@@ -96,7 +97,7 @@ void McpHttpServer::acceptLoop(int listenFd) {
     Connection* c = connection.get();
     try {
       c->thread = std::thread([this, c] {
-        serveConnection(c->socket);
+        serveConnection(*c);
         c->done = true;
       });
     } catch (...) {
@@ -105,6 +106,20 @@ void McpHttpServer::acceptLoop(int listenFd) {
     }
     connections_.push_back(std::move(connection));
   }
+}
+
+bool McpHttpServer::evictUntrustedLocked() {
+  size_t serving = 0;
+  for (const auto& c : connections_) serving += c->evicted ? 0 : 1;
+  if (serving < kMaxConnections) return true;
+  // Connections that never showed the token must not keep out an app that has it.
+  for (const auto& c : connections_) {
+    if (c->evicted || c->trusted) continue;
+    c->evicted = true;
+    tcpShutdown(c->socket, true);
+    return true;
+  }
+  return false;
 }
 
 bool McpHttpServer::receiveMore(int socket, std::string& buffer, std::chrono::steady_clock::time_point deadline) {
@@ -124,16 +139,19 @@ bool McpHttpServer::receiveMore(int socket, std::string& buffer, std::chrono::st
   }
 }
 
-void McpHttpServer::serveConnection(int socket) {
-  serveRequests(socket);
+void McpHttpServer::serveConnection(Connection& connection) {
+  serveRequests(connection);
   // The peer learns at once that the connection is over; the socket is closed when its record is reaped.
-  tcpShutdown(socket, true);
+  tcpShutdown(connection.socket, true);
 }
 
-void McpHttpServer::serveRequests(int socket) {
+void McpHttpServer::serveRequests(Connection& connection) {
   using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  const int socket = connection.socket;
   std::string buffer;
-  // A request must arrive whole within its time of its first byte; between requests the connection may idle.
+  // A request must arrive whole within its time of its first byte, its head within a few seconds; between
+  // requests a connection that showed the token may idle, one that did not has the head's time from its last answer.
   Clock::time_point idleSince = Clock::now(), requestStart{};
   for (;;) {
     HttpRequest request;
@@ -141,8 +159,15 @@ void McpHttpServer::serveRequests(int socket) {
     int result = parseHttpRequest(buffer, request, refusal);
     if (result == 0) {
       if (!buffer.empty() && requestStart == Clock::time_point{}) requestStart = Clock::now();
-      Clock::time_point deadline = buffer.empty() ? idleSince + std::chrono::milliseconds(idleTimeoutMs_)
-                                                  : requestStart + std::chrono::milliseconds(requestTimeoutMs_);
+      const bool trusted = connection.trusted;
+      const bool headWhole = buffer.find("\r\n\r\n") != std::string::npos;
+      const Clock::time_point headDeadline = (trusted ? requestStart : idleSince) + milliseconds(headTimeoutMs_);
+      Clock::time_point deadline;
+      if (buffer.empty())
+        deadline = trusted ? idleSince + milliseconds(idleTimeoutMs_) : idleSince + milliseconds(headTimeoutMs_);
+      else
+        deadline = headWhole ? requestStart + milliseconds(requestTimeoutMs_)
+                             : std::min(requestStart + milliseconds(requestTimeoutMs_), headDeadline);
       if (!receiveMore(socket, buffer, deadline)) return;
       continue;
     }
@@ -154,6 +179,7 @@ void McpHttpServer::serveRequests(int socket) {
       return;
     }
     bool close = closeAsked(request);
+    if (!connection.trusted && bearerMatches(findHeader(request, "authorization"), token_)) connection.trusted = true;
     HttpResponse answer = handle(request);
     if (stopping_) return;
     std::string text = responseText(answer, close);

@@ -46,7 +46,12 @@ class McpHttpServer {
   // A connection is closed without an answer when a request has not arrived
   // whole this long after its first byte, or when no byte came this long
   // after the last answer, so a client that trickles bytes holds no thread.
-  void setTimeouts(int requestMs, int idleMs) { requestTimeoutMs_ = requestMs, idleTimeoutMs_ = idleMs; }
+  // Until it has shown the token a connection has only `headMs` to send a
+  // whole request head, from its accept or its last answer.
+  void setTimeouts(int requestMs, int idleMs, int headMs = kHeadTimeoutMs) {
+    requestTimeoutMs_ = requestMs, idleTimeoutMs_ = idleMs, headTimeoutMs_ = headMs;
+  }
+  static constexpr int kHeadTimeoutMs = 5000;
   // Connections whose threads are still serving; for tests.
   size_t openConnections();
   size_t sessionCount();
@@ -56,6 +61,10 @@ class McpHttpServer {
     int socket = -1;
     std::thread thread;
     std::atomic<bool> done{false};
+    // It sent a request with the token; until then it gives its place to a
+    // newer connection when the table is full.
+    std::atomic<bool> trusted{false};
+    std::atomic<bool> evicted{false};
   };
   struct SessionEntry {
     std::string id;
@@ -63,8 +72,11 @@ class McpHttpServer {
   };
 
   void acceptLoop(int listenFd);
-  void serveConnection(int socket);
-  void serveRequests(int socket);
+  void serveConnection(Connection& connection);
+  void serveRequests(Connection& connection);
+  // With the table full, ends the oldest connection that has not shown the
+  // token; false when every one has.
+  bool evictUntrustedLocked();
   // Waits for the next bytes until the deadline; false to end the connection.
   bool receiveMore(int socket, std::string& buffer, std::chrono::steady_clock::time_point deadline);
   void reapLocked();
@@ -81,6 +93,7 @@ class McpHttpServer {
   std::vector<SessionEntry> sessions_;
   int requestTimeoutMs_ = 10000;
   int idleTimeoutMs_ = 120000;
+  int headTimeoutMs_ = kHeadTimeoutMs;
 };
 
 }  // namespace klshell

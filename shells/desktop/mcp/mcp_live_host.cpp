@@ -29,7 +29,13 @@ McpLiveHost::McpLiveHost(std::string dataFolder)
     : dataFolder_(std::move(dataFolder)), windowThread_(std::this_thread::get_id()) {}
 
 McpLiveHost::~McpLiveHost() {
+  // The owner may be going too: nothing is told of the sessions that end now.
+  statusChanged = nullptr;
+  workChanged = nullptr;
+  projectChanged = nullptr;
   stop();
+  for (RetiredContext& r : retired_) klu_mcp_destroy(r.mcp);
+  retired_.clear();
   std::lock_guard<std::mutex> lock(jobMutex_);
   jobs_.clear();
 }
@@ -73,11 +79,13 @@ void McpLiveHost::stop() {
       stopping_ = true;
       // Waiting connection threads wake now, so the server's stop can join them.
       for (const std::shared_ptr<Job>& job : jobs_) job->finished.notify_one();
+      for (const std::shared_ptr<Job>& job : parked_) job->finished.notify_one();
     }
     server_->stop();
     server_.reset();
     std::lock_guard<std::mutex> lock(jobMutex_);
     jobs_.clear();
+    parked_.clear();
   }
   sessions_.clear();
   records_.clear();
@@ -154,7 +162,15 @@ std::string McpLiveHost::copyText(const std::string& command) const {
 }
 
 std::string McpLiveHost::runOnWindowThread(std::function<std::string()> run) {
-  if (onWindowThread()) return run();
+  if (onWindowThread()) {
+    // Run at once there is no queue to wait in: a call that would wait for the person answers that it can't yet.
+    const bool waited = currentWaitedLong_;
+    currentWaitedLong_ = true;
+    std::string result = run();
+    currentWaitedLong_ = waited;
+    parkCurrent_ = false;
+    return result;
+  }
   if (!wake) return std::string();
   auto job = std::make_shared<Job>();
   job->run = std::move(run);
@@ -169,6 +185,7 @@ std::string McpLiveHost::runOnWindowThread(std::function<std::string()> run) {
   if (job->done) return job->result;
   // A job the window thread already runs finishes there; its result is dropped.
   jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
+  parked_.erase(std::remove(parked_.begin(), parked_.end(), job), parked_.end());
   return std::string();
 }
 
@@ -189,9 +206,18 @@ void McpLiveHost::runQueuedJobs() {
       if (wake) wake();
       return;
     }
+    parkCurrent_ = false;
+    currentWaitedLong_ = job->parkedAt >= 0 && now() - job->parkedAt >= kParkSeconds;
     std::string result = job->run();
+    const bool parked = parkCurrent_;
+    parkCurrent_ = currentWaitedLong_ = false;
     {
       std::lock_guard<std::mutex> lock(jobMutex_);
+      if (parked) {
+        if (job->parkedAt < 0) job->parkedAt = now();
+        if (!stopping_) parked_.push_back(job);
+        continue;
+      }
       job->result = std::move(result);
       job->done = true;
     }
@@ -200,16 +226,68 @@ void McpLiveHost::runQueuedJobs() {
   }
 }
 
+void McpLiveHost::resumeParkedJobs(bool onlyLong) {
+  bool any = false;
+  {
+    std::lock_guard<std::mutex> lock(jobMutex_);
+    const double t = now();
+    for (auto it = parked_.begin(); it != parked_.end();) {
+      if (onlyLong && t - (*it)->parkedAt < kParkSeconds) {
+        ++it;
+        continue;
+      }
+      jobs_.push_front(*it);
+      it = parked_.erase(it);
+      any = true;
+    }
+  }
+  if (any && wake) wake();
+}
+
+bool McpLiveHost::hasParkedJobs() {
+  std::lock_guard<std::mutex> lock(jobMutex_);
+  return !parked_.empty();
+}
+
+void McpLiveHost::retireContext(uint32_t app, McpLiveProject* project, KLUMcp* mcp) {
+  // A context that only read leaves nothing for the person to decide or take back.
+  if (klu_mcp_change_count(mcp) == 0 && klu_mcp_waiting_proposal(mcp) == 0) {
+    klu_mcp_destroy(mcp);
+    return;
+  }
+  retired_.push_back({app, project, mcp});
+  if (retired_.size() > kMostRetired) {
+    klu_mcp_destroy(retired_.front().mcp);
+    retired_.erase(retired_.begin());
+  }
+  if (workChanged) workChanged(project);
+}
+
+McpLiveSession* McpLiveHost::sessionNumbered(uint32_t app) {
+  for (auto& session : sessions_)
+    if (session->number() == app) return session.get();
+  return nullptr;
+}
+
 void McpLiveHost::noteProject(McpLiveProject* project, const std::string& client, bool changed) {
   ProjectRecord& record = records_[project];
   record.client = client;
   record.lastCall = now();
   if (changed) record.changedByAi = true;
   if (statusChanged) statusChanged();
+  if (workChanged) workChanged(project);
 }
 
 void McpLiveHost::projectClosed(McpLiveProject* project) {
   for (auto& session : sessions_) session->forgetProject(project);
+  for (auto it = retired_.begin(); it != retired_.end();) {
+    if (it->project != project) {
+      ++it;
+      continue;
+    }
+    klu_mcp_destroy(it->mcp);
+    it = retired_.erase(it);
+  }
   if (records_.erase(project) > 0 && statusChanged) statusChanged();
 }
 

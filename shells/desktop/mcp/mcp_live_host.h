@@ -28,6 +28,9 @@ class McpLiveSession;
 // Seconds of a monotonic clock.
 double performanceSeconds();
 
+// The person's leave for an app to work in Kelto.
+enum McpConsent { kConsentAsked = 0, kConsentAllowed = 1, kConsentRefused = 2 };
+
 class McpLiveHost {
  public:
   enum class Status { Off = 0, Waiting = 1, Connected = 2, Failed = 3 };
@@ -46,6 +49,13 @@ class McpLiveHost {
   // Wakes the window thread, which then calls runQueuedJobs (the window posts
   // itself an event). Without it nothing is marshalled: calls answer empty.
   std::function<void()> wake;
+  // Whether the session's app may work in Kelto; kConsentAsked while the
+  // person has not answered, and the app's call waits for the answer (see
+  // resumeParkedJobs). Empty: every app may.
+  std::function<McpConsent(McpLiveSession& session)> consent;
+  // Called on the window thread after a tool call reached a project, and
+  // after the person decided or reverted: what the assistant pane shows changed.
+  std::function<void(McpLiveProject*)> workChanged;
 
   // Constructed on the window thread; `dataFolder` holds mcp-endpoint.json.
   explicit McpLiveHost(std::string dataFolder);
@@ -68,6 +78,30 @@ class McpLiveHost {
   void noteProject(McpLiveProject* project, const std::string& client, bool changed);
   void projectClosed(McpLiveProject* project);
   McpPictureRenderer* pictureRenderer();
+  // Inside a job on the window thread: the job is kept aside, its caller still
+  // waiting, until resumeParkedJobs runs it again.
+  void parkCurrentJob() { parkCurrent_ = true; }
+  bool jobParked() const { return parkCurrent_; }
+  // The job running was kept aside longer than a caller waits (kParkSeconds).
+  bool jobWaitedLong() const { return currentWaitedLong_; }
+  // Window thread: the jobs kept aside run again; with `onlyLong`, only those
+  // kept longer than kParkSeconds (which then answer that the person hasn't answered).
+  void resumeParkedJobs(bool onlyLong = false);
+  bool hasParkedJobs();
+  static constexpr double kParkSeconds = 40.0;
+  uint32_t nextAppNumber() { return ++appNumbers_; }
+  // A context whose session ended, kept with the project it worked in.
+  struct RetiredContext {
+    uint32_t app = 0;
+    McpLiveProject* project = nullptr;
+    KLUMcp* mcp = nullptr;
+  };
+  // Keeps the ended session's context of a project that it worked in (it is
+  // destroyed otherwise); the oldest go past kMostRetired.
+  void retireContext(uint32_t app, McpLiveProject* project, KLUMcp* mcp);
+  const std::vector<RetiredContext>& retired() const { return retired_; }
+  static constexpr size_t kMostRetired = 8;
+  McpLiveSession* sessionNumbered(uint32_t app);
   // The per-session handlers the server makes for every initialize.
   std::shared_ptr<McpSessionHandlers> makeSessionHandlers();
 
@@ -86,6 +120,7 @@ class McpLiveHost {
     std::string result;
     bool done = false;
     std::condition_variable finished;  // with jobMutex_
+    double parkedAt = -1;              // when it was first kept aside
   };
   void setStatus(Status status, const std::string& detail);
 
@@ -101,7 +136,11 @@ class McpLiveHost {
   std::thread::id windowThread_;
   std::mutex jobMutex_;
   std::deque<std::shared_ptr<Job>> jobs_;
+  std::vector<std::shared_ptr<Job>> parked_;  // under jobMutex_
   bool stopping_ = false;  // under jobMutex_; set until the next start
+  bool parkCurrent_ = false, currentWaitedLong_ = false;
+  uint32_t appNumbers_ = 0;
+  std::vector<RetiredContext> retired_;
 };
 
 }  // namespace klshell

@@ -115,7 +115,7 @@ std::string mcpClientDisplayName(const std::string& client) {
   return klu::mcp::isClaudeClient(client) ? "Claude" : client;
 }
 
-McpLiveSession::McpLiveSession(McpLiveHost* host) : host_(host) {
+McpLiveSession::McpLiveSession(McpLiveHost* host) : host_(host), number_(host->nextAppNumber()) {
   ownGame_ = klu_game_create();
   ownContext_ = klu_mcp_create(ownGame_, "");
   install(ownContext_);
@@ -132,7 +132,8 @@ void McpLiveSession::install(KLUMcp* mcp) {
 void McpLiveSession::close() {
   if (closed_) return;
   closed_ = true;
-  for (auto& [project, mcp] : contexts_) klu_mcp_destroy(mcp);
+  // What the app did in a project stays for the person to see, revert and decide.
+  for (auto& [project, mcp] : contexts_) host_->retireContext(number_, project, mcp);
   contexts_.clear();
   klu_mcp_destroy(ownContext_);
   klu_game_destroy(ownGame_);
@@ -149,10 +150,17 @@ void McpLiveSession::forgetProject(McpLiveProject* project) {
   if (current_ == project) current_ = nullptr;
 }
 
+KLUMcp* McpLiveSession::contextIfAny(McpLiveProject* project) const {
+  auto it = contexts_.find(project);
+  return it == contexts_.end() ? nullptr : it->second;
+}
+
 std::string McpLiveSession::clientDisplayName() const { return mcpClientDisplayName(clientName_); }
 
 std::string McpLiveSession::handle(const std::string& message) {
   std::string answer = route(message);
+  // A call that waits for the person's leave is handled when it comes back.
+  if (host_->jobParked()) return answer;
   mcpLog("live: in " + describeMcpMessage(message) + " (" + std::to_string(message.size()) + " bytes), out " +
          std::to_string(answer.size()) + " bytes");
   return answer;
@@ -216,6 +224,22 @@ std::string McpLiveSession::callTool(const JsonValue* id, JsonValue& message) {
     jsonSet(params, "arguments", JsonValue::makeObject());
   JsonValue& arguments = *const_cast<JsonValue*>(jsonMember(params, "arguments"));
 
+  if (!isProjectFreeTool(tool)) {
+    if (stopped_) return mcpToolErrorText(id, "The person stopped your work in Kelto: ask them what they want before you go on.");
+    switch (host_->consent ? host_->consent(*this) : kConsentAllowed) {
+      case kConsentAllowed:
+        break;
+      case kConsentRefused:
+        return mcpToolErrorText(id, "The person didn't allow " + clientDisplayName() + " to work in Kelto.");
+      default:
+        if (!host_->jobWaitedLong()) {
+          host_->parkCurrentJob();
+          return std::string();
+        }
+        return mcpToolErrorText(id, "Kelto is asking the person whether " + clientDisplayName() +
+                                        " may work in it, and they haven't answered yet: try again in a moment.");
+    }
+  }
   if (tool == "list_projects") return mcpToolResult(id, listProjects(), false);
   std::vector<McpLiveProject*> open = host_->openProjects ? host_->openProjects() : std::vector<McpLiveProject*>();
   const JsonValue* projectArgument = jsonMember(arguments, "project");

@@ -34,6 +34,13 @@ class McpLiveSession {
   const std::string& clientName() const { return clientName_; }
   // The project closed in the window: its context goes.
   void forgetProject(McpLiveProject* project);
+  // The project's context when the app has worked there, else null.
+  KLUMcp* contextIfAny(McpLiveProject* project) const;
+  // The app's number in the assistant pane (1 for the host's first session).
+  uint32_t number() const { return number_; }
+  // The person stopped this app's work: its later tool calls are refused.
+  void stopWork() { stopped_ = true; }
+  bool stopped() const { return stopped_; }
 
  private:
   std::string callTool(const JsonValue* id, JsonValue& message);
@@ -48,6 +55,8 @@ class McpLiveSession {
   McpLiveProject* current_ = nullptr;
   double lastCall_ = -1000.0;
   bool closed_ = false;
+  uint32_t number_ = 0;
+  bool stopped_ = false;
 };
 
 // The notification a client sends after the answer to its initialize.

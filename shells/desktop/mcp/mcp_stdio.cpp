@@ -15,6 +15,7 @@
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/stdio_channel.h"
+#include "shells/platform/trash_gio.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_mcp.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr size_t kReadChunk = 65536;
 // Missing packs fetched from the resources folder at most this many times.
 constexpr int kPackPasses = 8;
+constexpr const char* kNoWindowNote =
+    "\n\nHere Kelto runs without its window. Ask Before Changing the Project is for Kelto's window, where the "
+    "person accepts each change; here your changes go straight into the project.";
 
 bool openProject(KLUGame* game, const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -84,7 +88,8 @@ int saveMcpPackage(void* user, char* error, int size) {
   return 0;
 }
 
-bool writeBackFolder(KLUGame* game, const std::string& folder) {
+FolderFiles folderFilesOf(KLUGame* game) {
+  FolderFiles files;
   int count = klu_game_file_count(game);
   for (int i = 0; i < count; ++i) {
     const char* p = klu_game_file_path(game, unsigned(i));
@@ -99,14 +104,29 @@ bool writeBackFolder(KLUGame* game, const std::string& folder) {
       bytes = reinterpret_cast<const uint8_t*>(klu_game_settings_text(game, &length));
     else
       bytes = klu_game_file(game, path.c_str(), &length);
-    if (bytes == nullptr) continue;
+    if (bytes != nullptr) files[path].assign(bytes, bytes + length);
+  }
+  return files;
+}
+
+bool writeBackFolder(KLUGame* game, const std::string& folder, FolderFiles& known) {
+  FolderFiles now = folderFilesOf(game);
+  for (const auto& [path, bytes] : now) {
     std::string target = folder + "/" + path;
     std::vector<uint8_t> old;
-    if (readWholeFile(target, old) && old.size() == size_t(length) &&
-        std::equal(old.begin(), old.end(), bytes))
-      continue;
-    if (!writeFileSafely(target, bytes, size_t(length), nullptr)) return false;
+    if (readWholeFile(target, old) && old == bytes) continue;
+    if (!writeFileSafely(target, bytes.data(), bytes.size(), nullptr)) return false;
   }
+  // A file the project no longer holds (a revert took back its addition) goes as the files pane's delete does:
+  // to the trash, where the person can restore it. A copy someone changed since is left alone.
+  for (const auto& [path, bytes] : known) {
+    if (now.count(path)) continue;
+    std::string target = folder + "/" + path;
+    std::vector<uint8_t> onDisk;
+    if (readWholeFile(target, onDisk) && onDisk == bytes && !trashPath(target, nullptr))
+      mcpLog("not moved to the trash: " + path);
+  }
+  known = std::move(now);
   return true;
 }
 
@@ -141,7 +161,11 @@ int runMcpStdio(const std::string& path) {
   bool folder = isDirectory(path);
   McpSaveTarget saveTarget{game, path};
   if (!folder) klu_mcp_set_save(mcp, saveMcpPackage, &saveTarget);
+  // No window shows proposals here, so no one could accept one: writes go straight in, and the app is told.
+  klu_mcp_set_ask_mode(mcp, 0);
+  klu_mcp_set_note(mcp, kNoWindowNote);
   int changes = klu_mcp_change_count(mcp);
+  FolderFiles known = folder ? folderFilesOf(game) : FolderFiles();
 
   LineReader reader;
   std::vector<char> chunk(kReadChunk);
@@ -159,7 +183,7 @@ int runMcpStdio(const std::string& path) {
       const char* answer = klu_mcp_handle(mcp, line.data(), int(line.size()), &answerLength);
       std::string text = answer != nullptr && answerLength > 0 ? std::string(answer, size_t(answerLength)) : "";
       if (folder && klu_mcp_change_count(mcp) != changes) {
-        writeBackFolder(game, path);
+        writeBackFolder(game, path, known);
         changes = klu_mcp_change_count(mcp);
       }
       mcpLog("in " + describeMcpMessage(line) + " (" + std::to_string(line.size()) + " bytes), out " +

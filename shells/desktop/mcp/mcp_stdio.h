@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "shells/desktop/entry/mode_table.h"
 #include "ui/c_interface/klu_handles.h"
@@ -24,8 +26,14 @@ int runMcpStdio(const std::string& path);
 int runMcpStdioEntry(const ModeCall& call);
 // The package's archive written over its file; the reason in `error` otherwise.
 int saveMcpPackage(void* user, char* error, int size);
-// Writes the session's top-level files that differ from the folder's copies; false at the first failed write.
-bool writeBackFolder(KLUGame* game, const std::string& folder);
+// The folder's own files the session holds, by path, with their bytes.
+using FolderFiles = std::map<std::string, std::vector<uint8_t>>;
+FolderFiles folderFilesOf(KLUGame* game);
+// Writes the session's top-level files that differ from the folder's copies,
+// then moves to the trash each file of `known` (the files as last written)
+// that the session no longer holds, when the folder's copy is still that one;
+// `known` becomes what the session holds. False at the first failed write.
+bool writeBackFolder(KLUGame* game, const std::string& folder, FolderFiles& known);
 
 // Cuts whole lines ("\n", with one "\r" before it dropped) out of what was read.
 class LineReader {

@@ -281,6 +281,7 @@ void AppWindow::applyLook() {
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
   if (projectSheetView_) klu_view_set_system_dark(projectSheetView_, dark_ ? 1 : 0);
+  if (consentView_) klu_view_set_system_dark(consentView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
 
@@ -308,6 +309,7 @@ void AppWindow::layoutToWindow() {
   layoutNewAssetSheet(width, height);
   // The project sheet covers the window and draws its card and backdrop itself.
   if (projectSheetView_) klu_view_resize(projectSheetView_, width, height);
+  layoutConsentSheet(width, height);
   damaged_ = true;
 }
 
@@ -472,8 +474,9 @@ void AppWindow::refresh() {
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_ || captureTaken_) return true;
+  if (damaged_ || captureTaken_ || frameWanted_) return true;
   if (overSheet_ && klu_view_needs_frame(overSheet_)) return true;
+  if (consentView_ && klu_view_needs_frame(consentView_)) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -523,6 +526,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   if (editAsked_ && !editBox_) typedBeforeEdit.clear();
   editAsked_ = false;
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
+  addConsentFrame(time, sources);
   addDialogFrame(time, sources);
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
@@ -671,7 +675,7 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = captureTaken_ = false;
+  damaged_ = captureTaken_ = frameWanted_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
   if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
@@ -770,6 +774,7 @@ void AppWindow::close() {
   liveHost_.reset();
   // Its check and download threads end with it.
   updates_.reset();
+  closeConsentSheet();
   closeProjectSheet();
   closeNewAssetSheet();
   project_.reset();

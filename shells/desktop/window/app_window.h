@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "shells/platform/audio_sdl.h"
 #include "shells/platform/gamepad_sdl.h"
 #include "shells/platform/window_sdl.h"
+#include "ui/c_interface/klu_assistant.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/frame_record.h"
 
@@ -271,6 +273,8 @@ class AppWindow : public updates::UpdateHost {
   bool applyPreferences();
   // The live MCP host of the main window; null in other windows.
   McpLiveHost* liveHost() const { return liveHost_.get(); }
+  // The AI app consent sheet while an app waits for the person's leave; null otherwise.
+  KLUView* consentView() const { return consentView_; }
   // An "ai." command: "ai.new-token" renews the token, another id copies the
   // host's text for it. True when it did something.
   bool runAiCommand(const std::string& id);
@@ -279,7 +283,7 @@ class AppWindow : public updates::UpdateHost {
   void startPackDownloads();
   void takePackDownloads();
   // The shell's facts for the settings sheet, as key and value rows.
-  std::vector<std::pair<std::string, std::string>> settingsReport() const;
+  std::vector<std::pair<std::string, std::string>> settingsReport();
 
   // The updater of the main window (window_updater.cpp); null in other windows.
   WindowUpdates* updates() const { return updates_.get(); }
@@ -417,6 +421,22 @@ class AppWindow : public updates::UpdateHost {
   bool targetPane(int paneId, PaneSpot* out);
   void makeLiveHost();
   void applyAiSetting();
+  // The consent sheet and the assistant pane (window_assistant.cpp).
+  void installAssistant();
+  McpConsent aiConsent(McpLiveSession& session);
+  void showConsentSheet(const std::string& client);
+  void layoutConsentSheet(float width, float height);
+  void addConsentFrame(double time, std::vector<FrameSource>& sources);
+  bool consentEvent(const KLUEvent& e);
+  void takeConsentAnswer();
+  void closeConsentSheet();
+  std::string allowedAppsText();
+  void forgetAllowedApp(const std::string& client);
+  std::vector<KLUAssistantApp> assistantApps();
+  KLUMcp* assistantContext(uint32_t app);
+  void feedAssistant();
+  void takeAssistantActions();
+  void carryOutAssistantAction(const std::string& action);
   // The open project as the live host sees it; null without a project session.
   McpLiveProject* liveProject();
   // Tells the live host the open project goes away.
@@ -577,6 +597,16 @@ class AppWindow : public updates::UpdateHost {
   KLUView* overSheet_ = nullptr;
   AppWindow* dialogOwner_ = nullptr;
   std::unique_ptr<McpLiveHost> liveHost_;
+  KLUView* consentView_ = nullptr;
+  std::string consentClient_;
+  std::set<uint32_t> refusedApps_;  // live sessions, by number, whose app the person didn't allow
+  std::set<std::string> allowedClients_;  // the allowed apps of the preferences, once read
+  bool allowedRead_ = false;
+  bool assistantDirty_ = false;     // what the assistant pane shows may have changed
+  std::set<uint32_t> surfacedApps_;  // apps whose first work brought the pane forward
+  std::set<std::pair<uint32_t, unsigned>> surfacedProposals_;
+  // A frame is due, without drawing the whole window again: only what changed is drawn.
+  bool frameWanted_ = false;
   std::unique_ptr<PackDownloads> packDownloads_;
   std::unique_ptr<McpSessionProject> liveProject_;
 

@@ -23,11 +23,13 @@ void AppWindow::makeLiveHost() {
     return open;
   };
   // Settings > AI follows the host: waiting, the apps connected, the address.
-  liveHost_->statusChanged = [this] {
-    damaged_ = true;
-    describeSettings();
+  liveHost_->statusChanged = [this] { describeSettings(); };
+  // The editors took the changed files already; the frame draws what changed, the title follows.
+  liveHost_->projectChanged = [this](McpLiveProject*) {
+    frameWanted_ = true;
+    updateTitle();
   };
-  liveHost_->projectChanged = [this](McpLiveProject*) { damaged_ = true; };
+  installAssistant();
   applyAiSetting();
 }
 
@@ -50,6 +52,8 @@ McpLiveProject* AppWindow::liveProject() {
 void AppWindow::forgetLiveProject() {
   if (liveHost_ && liveProject_) liveHost_->projectClosed(liveProject_.get());
   liveProject_.reset();
+  surfacedApps_.clear();
+  surfacedProposals_.clear();
 }
 
 bool AppWindow::runAiCommand(const std::string& id) {
@@ -58,15 +62,20 @@ bool AppWindow::runAiCommand(const std::string& id) {
     liveHost_->renewToken();
     return true;
   }
+  if (id.rfind("ai.forget:", 0) == 0) {
+    forgetAllowedApp(id.substr(10));
+    return true;
+  }
   const std::string text = liveHost_->copyText(id);
   if (text.empty()) return false;
   copyText(text);
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> AppWindow::settingsReport() const {
+std::vector<std::pair<std::string, std::string>> AppWindow::settingsReport() {
   return {{"ai-status", liveHost_ ? liveHost_->statusText() : "off"},
-          {"ai-address", liveHost_ ? liveHost_->addressText() : ""}};
+          {"ai-address", liveHost_ ? liveHost_->addressText() : ""},
+          {"ai-allowed", liveHost_ ? allowedAppsText() : ""}};
 }
 
 }  // namespace klshell

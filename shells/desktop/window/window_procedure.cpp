@@ -134,6 +134,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         if (project_) project_->autosaveTick(nowSeconds());
         if (updates_) updates_->tick();
         applyPreferences();
+        // A call that waited too long for the person's leave answers that it is still asked.
+        if (liveHost_) liveHost_->resumeParkedJobs(true);
       }
       break;
     case WindowEventKind::appMessage:
@@ -165,8 +167,10 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::wake:
       if (lookChanged_.exchange(false)) applyLook();
       if (liveHost_) {
+        // An answer costs no frame of its own: what a call changed asks for one itself (the editors,
+        // the files, the assistant pane), and the frames keep their pace however many calls come.
         liveHost_->runQueuedJobs();
-        damaged_ = true;
+        if (assistantDirty_) feedAssistant();
       }
       if (channel_) channel_->serve();
       if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });

@@ -533,6 +533,8 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  // The assistant pane's Accept, Reject, Revert and Stop.
+  takeAssistantActions();
   if (openDialogAsked_) {
     openDialogAsked_ = false;
     openPickedProject();

@@ -126,6 +126,24 @@ TEST(JsonNodeDocument, StringEscapesGiveUtf8) {
   }
 }
 
+// A reader of outside messages keeps escaped NULs and goes by the sizes:
+// a key or a name with a NUL inside never reads as the text before it.
+TEST(JsonNodeDocument, KeepsEscapedNulsForReadersBySize) {
+  Arena arena(0x10000);
+  const std::string text = R"({"file\u0000x":1,"file":"main\u0000.py","a":"\u0000","b":"plain"})";
+  EXPECT_EQ(json_node_parse(text.data(), int(text.size()), &arena), nullptr);
+  const JsonNode* root = json_node_parse_keeping_nul(text.data(), int(text.size()), &arena);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->count, 4u);
+  EXPECT_EQ(root->child->keySize, 6u);
+  const JsonNode* file = json_node_member(root, "file");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(std::string(file->text, file->size), std::string("main\0.py", 8));
+  EXPECT_EQ(json_node_member(root, "a")->size, 1u);
+  EXPECT_EQ(json_node_member(root, "b")->size, 5u);
+  EXPECT_EQ(std::string(json_node_string(root, "b", "")), "plain");
+}
+
 TEST(JsonNodeDocument, LongStringsGrowInTheArena) {
   Document doc;
   std::string body(300000, 'x');

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/zip/zip_writer.h"
 #include "tests/ui/test_support/test_view.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_assistant.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 
 namespace klu::test {
@@ -137,10 +143,109 @@ TEST_F(AssistantFixture, ANewWaitingProposalScrollsIntoView) {
   EXPECT_GT(scrolled, 0);
 }
 
+// An app that goes on working adds lines above a waiting card; the card the
+// person sees stays in its place on the screen, Accept under the pointer,
+// in a pane its lines overflow and in a pane taller than all of them.
+TEST_F(AssistantFixture, AShownCardStaysInPlaceWhileLinesComeInAboveIt) {
+  struct Case {
+    float paneHeight;
+    int stepsBefore;
+  };
+  for (const Case& c : {Case{300, 12}, Case{900, 2}}) {
+    SCOPED_TRACE(c.paneHeight);
+    pane.apps.clear();
+    pane.scrollTo(0);
+    AssistantApp& app = addApp(3, "cursor", "working");
+    for (int i = 0; i < c.stepsBefore; ++i) app.steps.push_back({"Changed main.py", 0, 0});
+    app.proposals.push_back({1, "main.py", "waiting", 0, 0});
+    pane.setSize(420, c.paneHeight);
+    show();
+    const Element* accept = find("assistant.proposal.1.accept");
+    ASSERT_NE(accept, nullptr);
+    const float onScreen = accept->rect.top - pane.scrollY;
+    ASSERT_LT(accept->rect.bottom - pane.scrollY, c.paneHeight) << "the new card came into view";
+    for (int i = 0; i < 12; ++i) {
+      pane.apps[0].steps.push_back({"Read its changes", 0, 0});
+      show();
+      accept = find("assistant.proposal.1.accept");
+      ASSERT_NE(accept, nullptr);
+      EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen) << i;
+    }
+    // A layout with nothing new (the lines past the last 40 shown) leaves it there too.
+    show();
+    accept = find("assistant.proposal.1.accept");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FLOAT_EQ(accept->rect.top - pane.scrollY, onScreen);
+    // Once the person decided, a pane taller than the lines shows them from the top again.
+    pane.apps[0].proposals.clear();
+    show();
+    if (c.paneHeight > 800) {
+      EXPECT_EQ(pane.scrollY, 0.0f);
+    }
+  }
+}
+
 TEST_F(AssistantFixture, TimesAreHoursAndMinutes) {
   EXPECT_EQ(assistantClock(0).size(), 5u);
   EXPECT_EQ(assistantClock(0)[2], ':');
   EXPECT_TRUE(viewKindExists(kViewAssistant));
+}
+
+// The host's road to the pane: the records come from an app's MCP context
+// (its activity lines, journal and proposals), an unchanged context leaves
+// the pane as it is, and the person's presses come back as action texts.
+TEST(AssistantFeed, ThePaneShowsAnAppsContextAndHandsBackThePresses) {
+  KLUGame* game = klu_game_create();
+  const std::string settings = R"({"title":"Feed","sceneSize":{"width":320,"height":180}})";
+  std::vector<ZipEntry> files = {{"settings.keltoproj", {settings.begin(), settings.end()}}};
+  std::vector<uint8_t> zip = writeStoredZip(files, 0);
+  ASSERT_NE(klu_game_open(game, "", zip.data(), unsigned(zip.size())), 0);
+  KLUMcp* mcp = klu_mcp_create(game, "Feed");
+  auto send = [&](const std::string& message) {
+    int length = 0;
+    return std::string(klu_mcp_handle(mcp, message.data(), int(message.size()), &length), size_t(length));
+  };
+  send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"clientInfo":{"name":"claude-code"}}})");
+  send(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"write_file","arguments":{"file":"a.txt","text":"x"}}})");
+  send(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"read_file","arguments":{"file":"gone.txt"}}})");
+  KLUView* pane = klu_view_create(kViewAssistant, nullptr);
+  klu_view_resize(pane, 420, 700);
+  const KLUAssistantApp apps[] = {{4, "working", mcp}};
+  EXPECT_EQ(klu_assistant_set_apps(pane, apps, 1), 1);
+  EXPECT_EQ(klu_assistant_set_apps(pane, apps, 1), 0) << "nothing changed: no new layout";
+  auto* view = dynamic_cast<AssistantView*>(capi::viewOf(pane));
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->apps.size(), 1u);
+  const AssistantApp& app = view->apps[0];
+  EXPECT_EQ(app.clientId, "claude-code");
+  ASSERT_EQ(app.steps.size(), 2u);
+  EXPECT_EQ(app.steps[0].text, "Changed a.txt");
+  EXPECT_EQ(app.steps[0].marked, 1);
+  EXPECT_EQ(app.steps[1].muted, 1) << "a refused call";
+  ASSERT_EQ(app.changes.size(), 1u);
+  EXPECT_EQ(app.changes[0].description, "a.txt");
+  klu_view_frame(pane, 1);
+  const Element* revert = view->findElement(2, 0 * 65536 + 1);
+  ASSERT_NE(revert, nullptr);
+  Rect r = view->elements.screenRect(*revert, view->scrollY);
+  KLUEvent down = pointerEvent(kEventPointerDown, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  KLUEvent up = pointerEvent(kEventPointerUp, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  klu_view_event(pane, &down);
+  klu_view_event(pane, &up);
+  EXPECT_STREQ(klu_assistant_next_action(pane), "revert:4:1");
+  EXPECT_EQ(klu_assistant_next_action(pane), nullptr);
+  char reason[128];
+  EXPECT_EQ(klu_mcp_revert_change(mcp, 1, reason, sizeof reason), 1);
+  EXPECT_EQ(klu_game_file(game, "a.txt", nullptr), nullptr);
+  EXPECT_EQ(klu_mcp_revert_change(mcp, 1, reason, sizeof reason), 0);
+  EXPECT_STREQ(reason, "change 1 is reverted already");
+  EXPECT_EQ(klu_assistant_set_apps(pane, apps, 1), 1);
+  ASSERT_EQ(view->apps[0].changes.size(), 2u);
+  EXPECT_EQ(view->apps[0].changes[1].personsRevert, 1) << "the person's revert";
+  EXPECT_EQ(view->apps[0].changes[1].takenBack, 1u);
+  klu_view_destroy(pane);
+  klu_mcp_destroy(mcp);
+  klu_game_destroy(game);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ for number, record in enumerate(records):
         if "waiting" in structured:
             waiting = {k: structured.pop(k) for k in ("waiting", "proposal", "note")}
             check(schemas["waiting"], waiting)
+        if "package" in structured:
+            assert isinstance(structured.pop("package"), str), "package note is no text"
         check(schemas["tools"][record["tool"]], structured)
     except (AssertionError, KeyError, ValueError, jsonschema.ValidationError) as e:
         problems.append("%s: %s" % (where, str(e).split("\n")[0]))

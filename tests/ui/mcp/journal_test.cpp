@@ -203,6 +203,44 @@ TEST_F(AskFirst, WritesWaitAsOneProposalAndThePersonsProjectStaysAsItWas) {
   EXPECT_EQ(checkWithPython(h.exchanges, h.send(R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})")), "");
 }
 
+// The person's answer, as the assistant pane's host gives it: an accepted
+// proposal lands in the person's project as a journal entry of its own,
+// which list_changes names; a rejected one leaves the project as it was;
+// a stale one can only be rejected.
+TEST_F(AskFirst, ThePersonAcceptsOrRejectsTheWaitingProposal) {
+  McpHarness h;
+  putSampleProject(h);
+  h.server->groupingClock = fakeClock;
+  h.call("write_file", R"({"file":"new.txt","text":"n\n"})");
+  h.call("write_file", R"({"file":"notes.md","text":"proposed\n","version":")" + h.version("notes.md") + "\"}");
+  std::string reason;
+  EXPECT_FALSE(h.server->decideProposal(2, true, &reason));
+  EXPECT_EQ(reason, "proposal 2 isn't waiting");
+  ASSERT_TRUE(h.server->decideProposal(1, true, &reason)) << reason;
+  EXPECT_EQ(h.text("new.txt"), "n\n");
+  EXPECT_EQ(h.text("notes.md"), "proposed\n");
+  EXPECT_EQ(h.session.assets()->undoGroupCount(), 1u) << "one step of the person's undo";
+  ToolAnswer list = h.call("list_changes", "");
+  EXPECT_NE(list.result.find(R"("proposals":[{"proposal":1,"title":"new.txt, notes.md","files":["new.txt","notes.md"],"state":"accepted","change":1}])"),
+            std::string::npos)
+      << list.result;
+  EXPECT_NE(list.result.find(R"({"change":1,"title":"new.txt, notes.md")"), std::string::npos) << list.result;
+  // The app's next write is a new proposal; the person rejects it and nothing changes.
+  h.call("write_file", R"({"file":"notes.md","text":"again\n","version":")" + h.version("notes.md") + "\"}");
+  EXPECT_FALSE(h.server->decideProposal(1, true, &reason));
+  ASSERT_TRUE(h.server->decideProposal(2, false, &reason));
+  EXPECT_EQ(h.text("notes.md"), "proposed\n");
+  EXPECT_NE(h.call("read_file", R"({"file":"notes.md"})").result.find("proposed"), std::string::npos)
+      << "the copy drops the rejected content";
+  // A proposal whose file the person changed since can't be accepted.
+  h.call("write_file", R"({"file":"notes.md","text":"third\n","version":")" + h.version("notes.md") + "\"}");
+  h.put("notes.md", "theirs\n");
+  EXPECT_FALSE(h.server->decideProposal(3, true, &reason));
+  EXPECT_EQ(reason, "notes.md changed since: the proposal can only be rejected");
+  EXPECT_EQ(h.text("notes.md"), "theirs\n");
+  EXPECT_TRUE(h.server->decideProposal(3, false, &reason));
+}
+
 TEST(McpJournal, WithoutAskingNoCopyIsMade) {
   McpHarness h;
   putSampleProject(h);

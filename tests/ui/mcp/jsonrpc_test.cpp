@@ -41,7 +41,12 @@ TEST(McpJsonRpc, PingEchoesItsIdAndNotificationsGetNoAnswer) {
       {"{\"id\":1,\"method\":\"ping\"}junk", kParseError},
       {"{\"id\":1,\"method\":\"p\xffing\"}",
        "{\"jsonrpc\":\"2.0\",\"id\":1,\"error\":{\"code\":-32601,\"message\":\"no such method: p\xEF\xBF\xBDing\"}}"},
-      {"{\"id\":1,\"method\":\"ping\",\"x\":\"\\u0000\"}", kParseError},
+      // An escaped NUL is valid JSON: the message is answered, by its id.
+      {"{\"id\":1,\"method\":\"ping\",\"x\":\"\\u0000\"}", R"({"jsonrpc":"2.0","id":1,"result":{}})"},
+      {R"({"id":"a\u0000b","method":"ping"})", R"({"jsonrpc":"2.0","id":"a\u0000b","result":{}})"},
+      {R"({"id\u0000":1,"method":"ping"})", ""},
+      {R"({"id":2,"method":"ping\u0000"})",
+       R"({"jsonrpc":"2.0","id":2,"error":{"code":-32601,"message":"no such method: ping\u0000"}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -54,13 +59,19 @@ TEST(McpJsonRpc, RefusesMessagesPastTheSizeAndNestingBounds) {
   const std::string pad(klu::mcp::kMaxMessageBytes, ' ');
   const std::string atLimit = R"({"id":1,"method":"ping"})" + pad.substr(24);
   EXPECT_EQ(h.send(atLimit), R"({"jsonrpc":"2.0","id":1,"result":{}})");
-  EXPECT_NE(h.send(atLimit + " ").find("\"code\":-32600"), std::string::npos);
+  // Past the bounds the answer still goes to the request's id, where it can be read.
+  EXPECT_EQ(h.send(atLimit + " "),
+            R"({"jsonrpc":"2.0","id":1,"error":{"code":-32600,"message":"message too large: one JSON-RPC message of at most 16 MiB"}})");
+  EXPECT_NE(h.send(R"({"method":"ping","x":[1,{"id":3}],"id":"b\u0000"})" + pad).find(R"("id":"b\u0000","error")"),
+            std::string::npos);
+  EXPECT_NE(h.send(R"({"method":"ping")" + pad + "}").find(R"("id":null,"error":{"code":-32600)"), std::string::npos);
   auto nested = [](int depth) {
     return R"({"id":1,"method":"ping","params":)" + std::string(size_t(depth - 1), '[') +
            std::string(size_t(depth - 1), ']') + "}";
   };
   EXPECT_EQ(h.send(nested(64)), R"({"jsonrpc":"2.0","id":1,"result":{}})");
-  EXPECT_EQ(h.send(nested(65)), kParseError);
+  EXPECT_EQ(h.send(nested(65)),
+            R"({"jsonrpc":"2.0","id":1,"error":{"code":-32700,"message":"parse error: one JSON-RPC message, a JSON object"}})");
   // Brackets inside strings are no nesting.
   EXPECT_EQ(h.send(R"({"id":1,"method":"ping","params":")" + std::string(200, '[') + "\"}"),
             R"({"jsonrpc":"2.0","id":1,"result":{}})");

@@ -42,7 +42,7 @@ TEST_F(AskFixture, AsksToWorkInKeltoAndSaysWhatTheAppMayDo) {
   show("claude-code", "");
   EXPECT_STREQ(sheet.title(), "Allow an AI App");
   EXPECT_EQ(label("mcp-ask.sheet"), "Claude wants to work in Kelto");
-  EXPECT_EQ(label("mcp-ask.app"), "Claude Code, on this Mac");
+  EXPECT_EQ(label("mcp-ask.app"), "Claude Code, on this computer");
   EXPECT_EQ(label("mcp-ask.read"), "Read the projects you have open, and the ones in Recents.");
   EXPECT_EQ(label("mcp-ask.where"), "Change this in Settings \xE2\x80\xBA AI.");
   EXPECT_EQ(label("mcp-ask.allow"), "Allow");
@@ -76,7 +76,7 @@ TEST_F(AskFixture, AsksToOpenAProjectWithTheSessionToggle) {
 TEST_F(AskFixture, EscapeRefusesAndAButtonAnswersAgain) {
   show("", "");
   EXPECT_EQ(label("mcp-ask.sheet"), "An AI app wants to work in Kelto");
-  EXPECT_EQ(label("mcp-ask.app"), "An AI app, on this Mac");
+  EXPECT_EQ(label("mcp-ask.app"), "An AI app, on this computer");
   KLUEvent escape{};
   escape.type = kEventKeyDown;
   escape.keyCode = kKeyEscape;

@@ -44,7 +44,7 @@ ToolAnswer McpHarness::call(const std::string& tool, const std::string& argument
   ToolAnswer out;
   out.line = send(message);
   exchanges.push_back({tool, arguments, out.line, validInput});
-  const JsonNode* root = json_node_parse(out.line.data(), int(out.line.size()), &arena_);
+  const JsonNode* root = json_node_parse_keeping_nul(out.line.data(), int(out.line.size()), &arena_);
   const JsonNode* result = root ? json_node_member(root, "result") : nullptr;
   if (!result) return out;
   out.isError = json_node_bool(result, "isError", 0) != 0;

@@ -31,8 +31,11 @@ void runTable(const std::vector<Case>& cases, void (*prepare)(McpHarness&) = nul
     McpHarness h;
     putSampleProject(h);
     if (prepare) prepare(h);
+    // A package project's server (one with a save callback) notes in each write's answer that only save
+    // writes the file; the tables are of a folder project's, but for the save tool itself.
     h.server->save = [](std::string*) { return true; };
     if (listing.empty()) listing = h.send(R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})");
+    if (std::string(c.tool) != "save") h.server->save = nullptr;
     const uint32_t revision = h.session.revision();
     const ToolAnswer a = h.call(c.tool, c.arguments, c.validInput);
     EXPECT_EQ(a.isError, c.refused) << a.line;
@@ -85,6 +88,9 @@ TEST(McpTools, ReadFile) {
       {"read_file", R"({"file":"/etc/passwd"})", true, true, "no such file: /etc/passwd"},
       {"read_file", R"({"file":".hidden"})", true, true, "no such file: .hidden"},
       {"read_file", R"({"file":"main.py\\x"})", true, true, R"(no such file: main.py\\x)"},
+      // A NUL in a name is part of the name: no file has it.
+      {"read_file", R"({"file":"main\u0000.py"})", true, true, R"({"refused":"no such file: main\u0000.py")"},
+      {"read_file", R"({"file":"main.py\u0000"})", true, true, R"({"refused":"no such file: main.py\u0000")"},
       {"read_file", R"({"file":"main.py","lines":7})", false, false, R"("    1| SPEED = 2)"},
   });
   McpHarness h;
@@ -141,8 +147,22 @@ TEST(McpTools, WriteFile) {
       {"write_file", R"({"file":"levels/boss.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},
       {"write_file", R"({"file":"a\\b.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},
       {"write_file", R"({"file":"a\u0001.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},
-      {"write_file", R"({"file":"CON.py","text":"x = 1\n"})", true, true, "not a name a project file can have: CON.py"},
-      {"write_file", R"({"file":"Main.py","text":"x = 1\n"})", true, true, "not a name a project file can have: Main.py"},
+      // Each refusal says which of the naming rule's parts the name breaks.
+      {"write_file", R"({"file":"CON.py","text":"x = 1\n"})", true, true,
+       "not a name a project file can have: CON.py (Windows keeps CON for a device)"},
+      {"write_file", R"({"file":"con.py","text":"x = 1\n"})", true, true,
+       "not a name a project file can have: con.py (Windows keeps con for a device)"},
+      {"write_file", R"({"file":"Main.py","text":"x = 1\n"})", true, true,
+       "not a name a project file can have: Main.py (the project has main.py, and a Windows folder can't hold two "
+       "names that differ only in case)"},
+      {"write_file", R"({"file":"MAIN.PY","text":"x = 1\n"})", true, true, "(the project has main.py, and"},
+      {"write_file", R"({"file":"a\u0000b","text":"x"})", true, true,
+       R"(not a name a project file can have: a\u0000b (it holds a control character))"},
+      {"write_file", R"({"file":"main.py\u0000","text":"x"})", true, true, "(it holds a control character)"},
+      {"write_file", R"({"file":"a<b.txt","text":"x"})", true, true, "(Windows can't hold a name with"},
+      {"write_file", R"({"file":"end.","text":"x"})", true, true, "(Windows drops a space or a full stop"},
+      // A NUL inside a text is kept: a text file may hold one.
+      {"write_file", R"({"file":"zero.txt","text":"a\u0000b"})", true, false, R"("created":true)"},
       {"write_file", R"({"file":".hidden.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},
       {"write_file", R"({"file":"end.","text":"x"})", true, true, "not a name a project file can have"},
       {"write_file", R"({"file":"end ","text":"x"})", true, true, "not a name a project file can have"},
@@ -353,6 +373,33 @@ TEST(McpTools, Save) {
   EXPECT_EQ(h.call("save", "").result, R"({"refused":"the disk is full"})");
   h.server->save = [](std::string*) { return false; };
   EXPECT_EQ(h.call("save", "").result, R"({"refused":"not saved"})");
+}
+
+// In a .kelto project (a server with a save callback) a write changes Kelto's copy only: the handshake and
+// each write's answer say that the file changes when save is called; reads and refusals say nothing of it.
+TEST(McpTools, APackageProjectSaysOnlySaveWritesTheFile) {
+  const std::string note = R"("package":"Kelto's copy changed: the .kelto file itself changes only when you call save."})";
+  McpHarness h;
+  putSampleProject(h);
+  h.server->save = [](std::string*) { return true; };
+  const std::string hello = h.send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+  EXPECT_NE(hello.find("This project is a .kelto file: your changes go into Kelto's copy of it as you make them, and the "
+                       "file itself changes only when you call save.\"}}"),
+            std::string::npos)
+      << hello;
+  const ToolAnswer wrote = h.call("write_file", R"({"file":"fresh.py","text":"x = 1\n"})");
+  EXPECT_NE(wrote.result.find(R"("check":[],)" + note), std::string::npos) << wrote.result;
+  EXPECT_NE(h.call("set_project_setting", R"({"key":"title","value":"Two"})").result.find(note), std::string::npos);
+  EXPECT_EQ(h.call("read_file", R"({"file":"fresh.py"})").result.find("package"), std::string::npos);
+  EXPECT_EQ(h.call("write_file", R"({"file":"fresh.py","text":"y"})").result.find("package"), std::string::npos);
+  EXPECT_EQ(checkWithPython(h.exchanges, h.send(R"({"jsonrpc":"2.0","id":0,"method":"tools/list"})")), "");
+  // A folder project is written as edits land: nothing to note.
+  McpHarness folder;
+  putSampleProject(folder);
+  EXPECT_EQ(folder.send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})").find(".kelto file"),
+            std::string::npos);
+  EXPECT_EQ(folder.call("write_file", R"({"file":"fresh.py","text":"x = 1\n"})").result.find("package"),
+            std::string::npos);
 }
 
 TEST(McpTools, JournalTools) {

@@ -99,7 +99,24 @@ TEST_F(SettingsSheetTest, TheAiSectionShowsOnlyItsSwitchAndNoteWhileAiIsOff) {
   frame();
   EXPECT_TRUE(shown("ai.status"));
   EXPECT_TRUE(shown("ai.claude-code")) << "the Windows wording";
-  EXPECT_FALSE(headingShown("Allowed apps")) << "a Mac heading";
+  EXPECT_FALSE(headingShown("Allowed apps")) << "no app allowed yet";
+}
+
+// This desktop asks before an app first works and can keep its changes
+// waiting: the person finds both in Settings › AI, as the consent sheet says.
+TEST_F(SettingsSheetTest, TheDesktopListsAllowedAppsAndAsksBeforeChanging) {
+  s::set(s::kAiEnabled, 1);
+  sheet.setPlatform(1);
+  sheet.setInfo("ai-allowed", "claude-code\t1700000000\n");
+  sheet.open("ai");
+  frame();
+  EXPECT_TRUE(headingShown("Allowed apps"));
+  EXPECT_TRUE(headingShown("Changes"));
+  EXPECT_TRUE(shown("ai.ask-first"));
+  act("settings.app.ai.forget.claude-code");
+  EXPECT_TRUE(hasEvent(drain(), kSheetEventCommand, "ai.forget:claude-code"));
+  act("settings.app.ai.ask-first");
+  EXPECT_TRUE(s::isOn(s::kAiAskFirst));
 }
 
 TEST_F(SettingsSheetTest, TheProjectsRowsNeedAProjectsFolder) {

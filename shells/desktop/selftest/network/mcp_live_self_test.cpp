@@ -9,6 +9,7 @@
 #include "shells/desktop/mcp/mcp_endpoint.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/selftest/network/mcp_self_test.h"
+#include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
@@ -256,6 +257,8 @@ int runMcpLiveSelfTest(const std::string& folder, FILE* out) {
   }
   removeTree(run.folder);
   ensureFolder(run.prefs);
+  // The app these checks play was allowed before, as the person does once in the consent sheet.
+  PrefsStore(run.prefs).write("ai-allowed", R"([{"name":"claude-code","allowed":0}])");
   ensureFolder(run.folder + "/library");
   const std::string resources = resourcesFolder();
   const std::string caveHop = run.folder + "/Cave Hop.kelto";

@@ -77,7 +77,7 @@ TEST(McpHttpServer, RefusesHostileRequestsWithoutCallingASession) {
 
 TEST(McpHttpServer, ClosesAClientThatTricklesItsRequest) {
   EchoServer s;
-  s.server.setTimeouts(1500, 3000);
+  s.server.setTimeouts(1500, 3000, 2000);
   RawConnection connection(s.port);
   std::string request = mcpPost(s.port, kToken, kInitialize);
   auto start = std::chrono::steady_clock::now();
@@ -165,18 +165,64 @@ TEST(McpHttpServer, AnswersPipelinedRequestsInOrderAndClosesWhenAsked) {
   EXPECT_TRUE(last.closed || c.closedSilently(2000));
 }
 
-TEST(McpHttpServer, TakesLoopbackPeersUpToItsConnectionLimit) {
+void waitForConnections(EchoServer& s, size_t count) {
+  for (int wait = 0; wait < 200 && s.server.openConnections() != count; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(s.server.openConnections(), count);
+}
+
+// Connections that never showed the token give way, the oldest first, to
+// newer ones: idle sockets can't keep an app with the token out.
+TEST(McpHttpServer, ConnectionsWithoutTheTokenGiveWayAtTheLimit) {
   EchoServer s;
   RawConnection other(s.port, 0x7f000002);  // 127.0.0.2
   ASSERT_TRUE(other.ok());
-  EXPECT_NE(s.openSession(other), "");
+  const std::string first = s.openSession(other);
+  EXPECT_EQ(first.size(), 32u);
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (size_t i = 1; i < McpHttpServer::kMaxConnections; ++i) idle.push_back(std::make_unique<RawConnection>(s.port));
+  waitForConnections(s, McpHttpServer::kMaxConnections);
+  RawConnection app(s.port);
+  EXPECT_EQ(s.openSession(app).size(), 32u);
+  EXPECT_TRUE(idle[0]->closedSilently(3000));
+  EXPECT_FALSE(idle[1]->closedSilently(100));
+  // The one that showed the token first stays.
+  other.send(mcpPost(s.port, kToken, R"({"jsonrpc":"2.0","id":8,"method":"ping"})", first));
+  EXPECT_EQ(other.read().status, 200);
+}
+
+// Once every connection has shown the token, a further one is closed without a byte.
+TEST(McpHttpServer, TakesLoopbackPeersWithTheTokenUpToItsConnectionLimit) {
+  EchoServer s;
   std::vector<std::unique_ptr<RawConnection>> open;
-  for (size_t i = 1; i < McpHttpServer::kMaxConnections; ++i) open.push_back(std::make_unique<RawConnection>(s.port));
-  for (int wait = 0; wait < 100 && s.server.openConnections() < McpHttpServer::kMaxConnections; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(s.server.openConnections(), McpHttpServer::kMaxConnections);
+  for (size_t i = 0; i < McpHttpServer::kMaxConnections; ++i) {
+    open.push_back(std::make_unique<RawConnection>(s.port));
+    EXPECT_EQ(s.openSession(*open.back()).size(), 32u);
+  }
+  waitForConnections(s, McpHttpServer::kMaxConnections);
   RawConnection extra(s.port);
   EXPECT_TRUE(extra.closedSilently(3000));
+  EXPECT_FALSE(open[0]->closedSilently(200));
+}
+
+// A connection has a few seconds to send a whole request head until it has
+// shown the token; after that it may idle between requests.
+TEST(McpHttpServer, GivesAConnectionWithoutTheTokenOnlyTheHeadsTime) {
+  EchoServer s;
+  s.server.setTimeouts(10000, 120000, 400);
+  RawConnection silent(s.port), partial(s.port), refused(s.port), app(s.port);
+  partial.send("POST /mcp HTTP/1.1\r\n");
+  refused.send(mcpPost(s.port, std::string(64, '8'), kInitialize));
+  EXPECT_EQ(refused.read().status, 401);
+  std::string id = s.openSession(app);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(silent.closedSilently(3000));
+  EXPECT_TRUE(partial.closedSilently(3000));
+  EXPECT_TRUE(refused.closedSilently(3000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  app.send(mcpPost(s.port, kToken, R"({"jsonrpc":"2.0","id":2,"method":"ping"})", id));
+  EXPECT_EQ(app.read().status, 200);
 }
 
 TEST(McpHttpServer, StopEndsEveryConnectionAndSession) {

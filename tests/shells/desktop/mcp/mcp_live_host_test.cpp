@@ -197,6 +197,91 @@ TEST_F(LiveHostTest, KeepsAStretchOfWorkInItsProject) {
             R"({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"This session has ended: initialize again."}})");
 }
 
+// While the person has not answered whether an app may work, its tool call
+// waits; the answer lets it go on or refuses it, and a call kept waiting
+// longer than a client waits is told that the person hasn't answered yet.
+TEST_F(LiveHostTest, AnAppsCallWaitsForThePersonsLeave) {
+  double now = 1000;
+  host.clock = [&] { return now; };
+  McpConsent answer = kConsentAsked;
+  int asked = 0;
+  host.consent = [&](McpLiveSession&) {
+    ++asked;
+    return answer;
+  };
+  ASSERT_TRUE(host.start());
+  const std::string session = post(initializeAs("cursor"), "").sessionId;
+  EXPECT_EQ(asked, 0) << "the handshake needs no leave";
+  const std::string read = R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_project"}})";
+  BridgeReply reply;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    postToLiveHost(host.endpoint(), read, session, reply);
+    done = true;
+  });
+  window.pumpUntil(host, [&] { return asked > 0 && host.hasParkedJobs(); });
+  EXPECT_FALSE(done);
+  answer = kConsentAllowed;
+  host.resumeParkedJobs();
+  window.pumpUntil(host, [&] { return done.load(); });
+  client.join();
+  EXPECT_NE(reply.body.find("Project: Jumper (id J-1)"), std::string::npos) << reply.body;
+  // The docs tools need no leave.
+  answer = kConsentRefused;
+  const int before = asked;
+  EXPECT_NE(post(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"rules"}})", session).body.find("\"isError\":false"),
+            std::string::npos);
+  EXPECT_EQ(asked, before);
+  JsonValue refused = parse(post(read, session).body);
+  EXPECT_EQ(jsonString(refused, "result.structuredContent.error", ""), "The person didn't allow cursor to work in Kelto.");
+  // Kept waiting past a client's time: the call is answered that the person hasn't answered.
+  answer = kConsentAsked;
+  done = false;
+  std::thread late([&] {
+    postToLiveHost(host.endpoint(), read, session, reply);
+    done = true;
+  });
+  window.pumpUntil(host, [&] { return host.hasParkedJobs(); });
+  now += McpLiveHost::kParkSeconds - 1;
+  host.resumeParkedJobs(true);
+  EXPECT_TRUE(host.hasParkedJobs());
+  now += 2;
+  host.resumeParkedJobs(true);
+  window.pumpUntil(host, [&] { return done.load(); });
+  late.join();
+  JsonValue waited = parse(reply.body);
+  EXPECT_EQ(jsonString(waited, "result.structuredContent.error", ""),
+            "Kelto is asking the person whether cursor may work in it, and they haven't answered yet: try again in a "
+            "moment.");
+}
+
+// The person's Stop refuses the app's later calls; what an app changed in a
+// project stays with the host after its connection ends, for the person to
+// see, revert and decide; one that only read leaves nothing.
+TEST_F(LiveHostTest, AStoppedAppIsRefusedAndAnEndedOnesWorkStays) {
+  auto reader = std::make_unique<McpLiveSession>(&host);
+  auto writer = std::make_unique<McpLiveSession>(&host);
+  EXPECT_EQ(writer->number(), reader->number() + 1);
+  reader->route(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"read_project"}})");
+  writer->route(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"write_file","arguments":)"
+                R"({"file":"enemy.py","text":"x = 1\n"}}})");
+  KLUMcp* written = writer->contextIfAny(&jumper);
+  ASSERT_NE(written, nullptr);
+  writer->stopWork();
+  JsonValue stopped = parse(writer->route(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_project"}})"));
+  EXPECT_EQ(jsonString(stopped, "result.structuredContent.error", ""),
+            "The person stopped your work in Kelto: ask them what they want before you go on.");
+  const uint32_t number = writer->number();
+  reader.reset();
+  writer.reset();
+  ASSERT_EQ(host.retired().size(), 1u);
+  EXPECT_EQ(host.retired()[0].app, number);
+  EXPECT_EQ(host.retired()[0].project, &jumper);
+  EXPECT_EQ(host.retired()[0].mcp, written);
+  host.projectClosed(&jumper);
+  EXPECT_TRUE(host.retired().empty());
+}
+
 TEST_F(LiveHostTest, AJobQueuedWhileStoppingAnswersEmpty) {
   EXPECT_EQ(host.runOnWindowThread([] { return std::string("direct"); }), "direct");
   ASSERT_TRUE(host.start());

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "shells/desktop/mcp/mcp_live_host.h"
+#include "tests/shells/desktop/mcp/mcp_test_client.h"
+#include "ui/c_interface/klu_game_files.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 #include "tests/shells/test_support/child_process.h"
@@ -85,6 +87,53 @@ TEST_F(McpPeersTest, TheSdkClientWorksOverTheLiveEndpoint) {
       runPeer("sdk_client.mjs", {"http", host.addressText(), host.endpoint().token}, "KELTO_SDK_REPORT", &code);
   EXPECT_EQ(code, 0) << report;
   EXPECT_NE(report.find("ok 33 tools\n"), std::string::npos) << report;
+}
+
+// Idle connections that never show the token, as any local process can open
+// them, don't keep an app with the token out: with 40, then 200, of them
+// held open, a new SDK client initialises and lists the tools within a
+// second, every time. The head's own time-out is set long here, so that
+// only the connections' giving way lets the app in.
+TEST_F(McpPeersTest, IdleConnectionsWithoutTheTokenDontLockAnAppOut) {
+  host.server()->setTimeouts(10000, 120000, 120000);
+  for (size_t held : {size_t(40), size_t(200)}) {
+    SCOPED_TRACE(held);
+    std::vector<std::unique_ptr<test::RawConnection>> idle;
+    for (size_t i = 0; i < held; ++i) idle.push_back(std::make_unique<test::RawConnection>(host.endpoint().port));
+    int code = -1;
+    std::string report = runPeer("sdk_probe.mjs", {"list", host.addressText(), host.endpoint().token, "3"},
+                                 "KELTO_SDK_REPORT", &code);
+    EXPECT_EQ(code, 0) << report;
+    std::printf("%zu idle connections held:\n%s", held, report.c_str());
+    int rounds = 0;
+    for (size_t at = report.find("round "); at != std::string::npos; at = report.find("round ", at + 1)) {
+      const size_t in = report.find(" tools in ", at);
+      ASSERT_NE(in, std::string::npos) << report;
+      EXPECT_LT(std::stoi(report.substr(in + 10)), 1000) << report;
+      ++rounds;
+    }
+    EXPECT_EQ(rounds, 3) << report;
+  }
+}
+
+// A NUL escaped in a tool's arguments is valid JSON: the SDK gets its
+// answer (a refusal for a name, the text kept for a file's content) instead
+// of waiting for its time-out.
+TEST_F(McpPeersTest, EscapedNulsInArgumentsAreAnswered) {
+  int code = -1;
+  std::string report =
+      runPeer("sdk_probe.mjs", {"nul", host.addressText(), host.endpoint().token}, "KELTO_SDK_REPORT", &code);
+  EXPECT_EQ(code, 0) << report;
+  EXPECT_NE(report.find("ok read_file refused: {\"refused\":\"no such file: main\\u0000.py\""), std::string::npos) << report;
+  EXPECT_NE(report.find("ok write_file refused: {\"refused\":\"not a name a project file can have: a\\u0000b (it holds a control character)\""),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("ok write_file answered: {\"file\":\"zero.txt\""), std::string::npos) << report;
+  EXPECT_NE(report.find("ok search answered"), std::string::npos) << report;
+  int length = 0;
+  const uint8_t* bytes = klu_game_file(project.game(), "zero.txt", &length);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size_t(length)), std::string("a\0b", 3));
 }
 
 TEST_F(McpPeersTest, ConformanceScenariosOverTheLiveEndpoint) {

@@ -98,6 +98,45 @@ TEST(McpStdio, AnswersEachLineAndWritesChangesBackToTheFolder) {
   EXPECT_EQ(log.find("in ping (40 bytes)"), log.rfind("in ping (40 bytes)"));  // the unfinished last line is left
 }
 
+std::string toolCall(int id, const std::string& tool, const std::string& arguments) {
+  return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"tools/call","params":{"name":")" + tool +
+         R"(","arguments":)" + arguments + "}}\n";
+}
+
+// A revert that takes back an added file takes it out of the folder too, to
+// the trash as the files pane's delete does; with Ask Before Changing on in
+// the app settings, writes still go straight in (no window could accept a
+// proposal) and the handshake says so.
+TEST(McpStdio, ARevertedAddedFileGoesToTheTrash) {
+  klu::testing::TempDir dir, home;
+  makeFolderProject(dir);
+  const std::string data = home.path() + "/data", prefs = home.path() + "/prefs";
+  ASSERT_TRUE(ensureFolder(data) && ensureFolder(prefs));
+  home.write("prefs/settings.json", R"({"kelto.ai.askFirst":1})");
+  test::ChildOptions options;
+  options.input = kInitialize + "\n" + toolCall(2, "write_file", R"({"file":"notes.txt","text":"hello\n"})") +
+                  toolCall(3, "list_changes", "{}") + toolCall(4, "revert_change", R"({"change":1})") +
+                  toolCall(5, "read_file", R"({"file":"notes.txt"})");
+  options.environment = {"HOME=" + home.path(), "XDG_DATA_HOME=" + data, "KELTO_SHELL_PREFS=" + prefs};
+  test::ChildResult r = test::runChild({test::keltoProgram(), "--mcp", "--project", dir.path()}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> answers = lines(r.out);
+  ASSERT_EQ(answers.size(), 5u) << r.out;
+  EXPECT_NE(answers[0].find("Here Kelto runs without its window. Ask Before Changing the Project is for Kelto's "
+                            "window, where the person accepts each change; here your changes go straight into the "
+                            "project."),
+            std::string::npos)
+      << answers[0];
+  EXPECT_NE(answers[1].find("\"created\":true"), std::string::npos) << answers[1];
+  EXPECT_EQ(answers[1].find("waiting"), std::string::npos) << answers[1];
+  EXPECT_NE(answers[2].find("\"ask_before_changing\":false"), std::string::npos) << answers[2];
+  EXPECT_NE(answers[3].find("\"whole\":true"), std::string::npos) << answers[3];
+  EXPECT_NE(answers[4].find("no such file: notes.txt"), std::string::npos) << answers[4];
+  EXPECT_FALSE(pathExists(dir.path() + "/notes.txt"));
+  EXPECT_EQ(test::readText(data + "/Trash/files/notes.txt"), "hello\n");
+  EXPECT_TRUE(pathExists(dir.path() + "/main.py"));
+}
+
 TEST(McpStdio, SavesAPackageThroughTheServer) {
   klu::testing::TempDir dir;
   std::vector<klu::ZipEntry> files = {
@@ -119,6 +158,11 @@ TEST(McpStdio, SavesAPackageThroughTheServer) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> answers = lines(r.out);
   ASSERT_EQ(answers.size(), 4u) << r.out;
+  // Until save, the package keeps what it had: the handshake and the write's answer say so.
+  EXPECT_NE(answers[0].find("the file itself changes only when you call save."), std::string::npos) << answers[0];
+  EXPECT_NE(answers[2].find(R"("package":"Kelto's copy changed: the .kelto file itself changes only when you call save.")"),
+            std::string::npos)
+      << answers[2];
   EXPECT_NE(answers[1].find("Jumper"), std::string::npos) << answers[1];
   EXPECT_NE(answers[3].find("\"isError\":false"), std::string::npos) << answers[3];
   // The package now holds the new script, as unzip reads it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "shells/desktop/mcp/mcp_endpoint.h"
@@ -13,7 +14,9 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/window/window_session.h"
+#include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_app.h"
@@ -33,6 +36,9 @@ struct LiveWindowTest : ::testing::Test {
 
   void SetUp() override {
     klu_settings_set("kelto.ai.enabled", "0");
+    klu_settings_set("kelto.ai.askFirst", "0");
+    // The person allowed Claude Code before; other apps ask first.
+    PrefsStore(prefs.path()).write("ai-allowed", R"([{"name":"claude-code","allowed":1700000000}])");
     folder.write("settings.keltoproj", R"({"meta": {"projectID": "live-1"}})");
     folder.write("main.py", "def update():\n    pass\n");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -53,6 +59,7 @@ struct LiveWindowTest : ::testing::Test {
   void TearDown() override {
     if (window) window->close();
     klu_settings_set("kelto.ai.enabled", "0");
+    klu_settings_set("kelto.ai.askFirst", "0");
   }
   void enable(const char* value) {
     klu_settings_set("kelto.ai.enabled", value);
@@ -106,6 +113,42 @@ TEST_F(LiveWindowTest, AnAiAppChangesTheOpenProjectOverHttpWhileTheWindowRuns) {
   EXPECT_TRUE(window->liveHost()->records().empty()) << "the host forgets the project the window closed";
 }
 
+// Pixels the window draws for its pending frame, when it asks for one.
+uint64_t drawnNow(AppWindow& window) {
+  if (!window.wantsFrame()) return 0;
+  window.renderFrame();
+  return window.pixelsWrittenLastFrame();
+}
+
+// An AI app's message costs no frame of its own: pings draw nothing, and a
+// write draws what it changed (the editor), not the whole window.
+TEST_F(LiveWindowTest, AnAppsMessagesDrawOnlyWhatTheyChange) {
+  enable("1");
+  const McpEndpoint endpoint = published();
+  BridgeReply init = post(endpoint, kInitialize, "");
+  ASSERT_EQ(init.status, 200);
+  for (int i = 0; i < 20 && drawnNow(*window) > 0; ++i) window->pumpEvent(5);
+  uint64_t drawn = 0;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(post(endpoint, R"({"jsonrpc":"2.0","id":5,"method":"ping"})", init.sessionId).status, 200);
+    drawn += drawnNow(*window);
+  }
+  EXPECT_EQ(drawn, 0u) << "pings redrew the window";
+  // The first change marks the project edited (its title too); each one after draws only what it changed.
+  uint64_t afterWrite = 0;
+  for (const char* file : {"enemy.py", "coin.py"}) {
+    BridgeReply write = post(endpoint,
+                             R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name":"write_file",)"
+                             R"("arguments":{"file":")" + std::string(file) + R"(","text":"def spawn():\n    return 1\n"}}})",
+                             init.sessionId);
+    ASSERT_NE(write.body.find("\"isError\":false"), std::string::npos) << write.body;
+    afterWrite = drawnNow(*window);
+    for (int i = 0; i < 20 && drawnNow(*window) > 0; ++i) window->pumpEvent(5);
+  }
+  EXPECT_GT(afterWrite, 0u) << "the files pane shows the new script";
+  EXPECT_LT(afterWrite, uint64_t(600 * 400)) << "only what changed is drawn again";
+}
+
 TEST_F(LiveWindowTest, TheSwitchTurnsTheHostOnAndOffAndTheSettingsRowsFollowIt) {
   auto row = [&](const std::string& key) {
     for (const auto& [k, v] : window->settingsReport())
@@ -131,6 +174,11 @@ TEST_F(LiveWindowTest, TheSwitchTurnsTheHostOnAndOffAndTheSettingsRowsFollowIt) 
   window->runCommand("ai.new-token", 0, "");
   EXPECT_NE(published().token, before);
   EXPECT_TRUE(window->liveHost()->listening());
+
+  // Settings > AI lists the apps the person allowed, and Forget takes one off.
+  EXPECT_EQ(row("ai-allowed"), "claude-code\t1700000000\n");
+  window->runCommand("ai.forget:claude-code", 0, "");
+  EXPECT_EQ(row("ai-allowed"), "");
 
   enable("0");
   EXPECT_FALSE(window->liveHost()->listening());
@@ -174,6 +222,99 @@ TEST_F(LiveWindowTest, AnAiAppsChangeInACodePaneIsOneUndoAndSettingsNamesTheApp)
   // The person takes the AI app's change back with one undo.
   klu_view_edit_action(pane, 0);
   EXPECT_EQ(editorText(pane), before);
+}
+
+const std::string kPeers = std::string(KELTO_TEST_DATA_DIR) + "/../mcp";
+
+std::string nodeProgram() {
+  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"})
+    if (pathExists(path)) return path;
+  return std::string();
+}
+
+// Pumps the window's events until `done` holds or the time runs out; whether it held.
+template <class Done>
+bool pumpUntil(AppWindow& window, Done done, int timeoutMs = 60000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (window.wantsFrame()) window.renderFrame();
+    window.pumpEvent(5);
+  }
+  return true;
+}
+
+// A press and release, as the person's mouse makes them, on the element of a view at that place in the window.
+bool clickElementOf(AppWindow& window, KLUView* view, float x, float y, const std::string& id) {
+  FoundNode node;
+  if (!findElementNode(view, id, &node, false)) return false;
+  test::clickAt(window, int(x + node.node.x + node.node.width / 2), int(y + node.node.y + node.node.height / 2));
+  return true;
+}
+
+// The assistant pane as the window shows it; false when it has none.
+bool assistantPane(AppWindow& window, PaneSpot* out) {
+  if (!window.project()) return false;
+  for (int i = 0; window.project()->paneAt(i, out); ++i)
+    if (out->viewKind == 82 && out->view) return true;
+  return false;
+}
+
+// An AI app that was never allowed asks first; with Ask Before Changing on,
+// its write waits in the assistant pane, and the person's click on Accept
+// puts it into the project: the editor shows it and the folder holds it.
+TEST_F(LiveWindowTest, AnAppsChangeWaitsInTheAssistantPaneUntilThePersonAcceptsIt) {
+  const std::string node = nodeProgram();
+  if (node.empty() || !pathExists(kPeers + "/node_modules/@modelcontextprotocol/sdk/package.json"))
+    GTEST_SKIP() << "node or the MCP peers in tests/mcp are missing (cd tests/mcp && npm ci)";
+  klu_settings_set("kelto.ai.askFirst", "1");
+  enable("1");
+  ASSERT_TRUE(window->liveHost()->listening());
+  test::frameAndPump(*window);
+  auto* project = dynamic_cast<SessionProject*>(window->project());
+  ASSERT_NE(project, nullptr);
+  const PaneInfo* codePane = shownPane(project->session(), 1);
+  ASSERT_NE(codePane, nullptr);
+  KLUView* editor = codePane->view;
+  const McpEndpoint endpoint = published();
+  const std::string report = prefs.path() + "/probe.txt";
+  test::Child app = test::startChild({node, kPeers + "/sdk_probe.mjs", "ask", mcpEndpointUrl(endpoint.port), endpoint.token},
+                                     {"KELTO_SDK_REPORT=" + report});
+  int code = -1;
+  auto ended = [&] { return (code = code == -1 ? app.wait(0) : code) != -1; };
+
+  // Its first call waits for the person's leave.
+  ASSERT_TRUE(pumpUntil(*window, [&] { return window->consentView() != nullptr || ended(); })) << test::readText(report);
+  ASSERT_NE(window->consentView(), nullptr) << test::readText(report);
+  window->renderFrame();
+  ASSERT_TRUE(clickElementOf(*window, window->consentView(), 0, 0, "mcp-ask.allow"));
+  EXPECT_EQ(window->consentView(), nullptr);
+  EXPECT_NE(PrefsStore(prefs.path()).read("ai-allowed").find(R"({"name":"kelto-sdk-probe","allowed":)"), std::string::npos);
+
+  // The write waits as proposal 1 in the pane, which came forward for it; nothing changed yet.
+  PaneSpot pane;
+  FoundNode accept;
+  ASSERT_TRUE(pumpUntil(*window, [&] {
+    return (assistantPane(*window, &pane) && findElementNode(pane.view, "assistant.proposal.1.accept", &accept, false)) ||
+           ended();
+  })) << test::readText(report);
+  FoundNode card;
+  ASSERT_TRUE(findElementNode(pane.view, "assistant.proposal.1", &card, false));
+  EXPECT_NE(card.label.find("A change waiting for you"), std::string::npos) << card.label;
+  EXPECT_NE(card.label.find("main.py"), std::string::npos) << card.label;
+  EXPECT_EQ(editorText(editor), "def update():\n    pass\n");
+  EXPECT_EQ(test::readText(folder.path() + "/main.py"), "def update():\n    pass\n");
+
+  ASSERT_TRUE(clickElementOf(*window, pane.view, pane.x, pane.y, "assistant.proposal.1.accept"));
+  EXPECT_EQ(editorText(editor), "def update():\n    return 7\n");
+  ASSERT_TRUE(pumpUntil(*window, ended));
+  EXPECT_EQ(code, 0) << test::readText(report);
+  EXPECT_NE(test::readText(report).find("proposal 1 accepted, change 1"), std::string::npos) << test::readText(report);
+  // The autosave writes the accepted change to the folder; the pane shows it as change 1 with its Revert.
+  ASSERT_TRUE(pumpUntil(*window, [&] { return test::readText(folder.path() + "/main.py") == "def update():\n    return 7\n"; },
+                        20000));
+  EXPECT_TRUE(findElementNode(pane.view, "assistant.change.1.revert", nullptr, false));
+  EXPECT_FALSE(findElementNode(pane.view, "assistant.proposal.1.accept", nullptr, false));
 }
 
 TEST(AppWindowLiveHost, ALaunchThatMayNotRunTheEndpointNeverListens) {
