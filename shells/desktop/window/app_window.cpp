@@ -464,12 +464,12 @@ void AppWindow::showProject() {
 
 void AppWindow::refresh() {
   if (project_) project_->pollEvents();
-  damaged_ = true;
+  frameWanted_ = true;
 }
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_ || captureTaken_) return true;
+  if (damaged_ || frameWanted_) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -665,7 +665,7 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = captureTaken_ = false;
+  damaged_ = frameWanted_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
   if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
@@ -704,7 +704,7 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   *width = w;
   *height = h;
   // The views were framed for the capture: the screen takes a frame from them too, drawing what changed.
-  captureTaken_ = true;
+  frameWanted_ = true;
   return true;
 }
 

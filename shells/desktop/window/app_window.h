@@ -453,7 +453,9 @@ class AppWindow {
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
   std::unique_ptr<PanePainter> painter_;
-  bool captureTaken_ = false;  // an offscreen capture framed the views since the last frame
+  // A frame of what changed is drawn at the next turn: an event was handled,
+  // or the views were framed outside a drawing (an answered input, an offscreen capture).
+  bool frameWanted_ = false;
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;
