@@ -652,6 +652,7 @@ void AppWindow::renderFrame() {
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
   noteProjectSheetGame(sources, w, h);
+  damage_.coalesce();
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h, pictures_); });
   drawing_ = false;
   if (!damage_.empty()) {
