@@ -25,7 +25,11 @@ struct CoverImage {
 // false, leaving `out` alone, when the bytes do not decode or the crop is empty.
 bool cropPicture(const uint8_t* png, size_t size, int aspectWidth, int aspectHeight, int maxWidth,
                  CoverImage& out);
-// cropPicture at 16:9 and at most 480 pixels wide.
+// cropPicture of pixels already decoded (0xRRGGBBAA, row after row).
+bool cropPixels(const std::vector<uint32_t>& pixels, int width, int height, int aspectWidth, int aspectHeight,
+                int maxWidth, CoverImage& out);
+// cropPicture at 16:9 and at most 480 pixels wide, of a PNG or of its decoded pixels.
 bool coverThumbnail(const uint8_t* png, size_t size, CoverImage& out);
+bool coverThumbnailOf(const std::vector<uint32_t>& pixels, int width, int height, CoverImage& out);
 
 }  // namespace klu::home

@@ -26,6 +26,12 @@ std::vector<uint8_t> rgbaBytes(const std::vector<uint32_t>& pixels) {
   return out;
 }
 
+int32_t addCoverOf(const std::vector<uint32_t>& pixels, int width, int height) {
+  home::CoverImage cover;
+  if (!home::coverThumbnailOf(pixels, width, height, cover)) return 0;
+  return addPicture(cover.width, cover.height, rgbaBytes(cover.pixels));
+}
+
 }  // namespace
 
 int32_t addCoverPicture(const std::vector<uint8_t>& png) {
@@ -35,7 +41,9 @@ int32_t addCoverPicture(const std::vector<uint8_t>& png) {
 }
 
 void makePictures(Pack& pack) {
-  const PackFile* candidate = nullptr;
+  // The largest picture's decoded pixels are kept for the cover.
+  std::shared_ptr<std::vector<uint32_t>> candidate;
+  int candidateWidth = 0, candidateHeight = 0;
   int64_t candidateArea = 0;
   for (PackFile& file : pack.files) {
     if (file.kind != FileKind::Image || file.bytes.empty() || file.bytes.size() > size_t(INT_MAX)) continue;
@@ -50,11 +58,13 @@ void makePictures(Pack& pack) {
       file.pictureId = addPicture(width, height, rgbaBytes(*pixels));
     const int64_t area = int64_t(width) * int64_t(height);
     if (area > candidateArea) {
-      candidate = &file;
+      candidate = pixels;
+      candidateWidth = width;
+      candidateHeight = height;
       candidateArea = area;
     }
   }
-  if (candidate) pack.coverId = addCoverPicture(candidate->bytes);
+  if (candidate) pack.coverId = addCoverOf(*candidate, candidateWidth, candidateHeight);
 }
 
 void releasePictures(Pack& pack) {

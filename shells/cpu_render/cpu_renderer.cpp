@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace klshell {
 
@@ -70,15 +73,31 @@ void CpuRenderer::setDamage(const PixelRect& rect) {
 }
 
 void CpuRenderer::copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const {
+  const int left = std::max(0, rect.left), right = std::min(width_, rect.right);
   for (int py = std::max(0, rect.top); py < std::min(height_, rect.bottom); ++py) {
-    uint8_t* row = out + static_cast<ptrdiff_t>(py - rect.top) * pitch;
-    for (int px = std::max(0, rect.left); px < std::min(width_, rect.right); ++px) {
-      const float* p = &rgba_[(size_t(py) * width_ + px) * 4];
-      uint8_t* d = row + (px - rect.left) * 4;
-      d[0] = static_cast<uint8_t>(clamp01(p[2]) * 255 + 0.5f);
-      d[1] = static_cast<uint8_t>(clamp01(p[1]) * 255 + 0.5f);
-      d[2] = static_cast<uint8_t>(clamp01(p[0]) * 255 + 0.5f);
-      d[3] = static_cast<uint8_t>(clamp01(p[3]) * 255 + 0.5f);
+    uint8_t* d = out + static_cast<ptrdiff_t>(py - rect.top) * pitch + (left - rect.left) * 4;
+    const float* p = &rgba_[(size_t(py) * width_ + left) * 4];
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, rounded as the single pixels below are.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+    auto bytes = [&](const float* q) {
+      __m128 v = _mm_loadu_ps(q);
+      v = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2));  // blue, green, red, alpha
+      v = _mm_min_ps(_mm_max_ps(v, zero), one);
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+    };
+    for (; i + 16 <= (right - left) * 4; i += 16) {
+      const __m128i low = _mm_packs_epi32(bytes(p + i), bytes(p + i + 4));
+      const __m128i high = _mm_packs_epi32(bytes(p + i + 8), bytes(p + i + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < (right - left) * 4; i += 4) {
+      d[i] = static_cast<uint8_t>(clamp01(p[i + 2]) * 255 + 0.5f);
+      d[i + 1] = static_cast<uint8_t>(clamp01(p[i + 1]) * 255 + 0.5f);
+      d[i + 2] = static_cast<uint8_t>(clamp01(p[i]) * 255 + 0.5f);
+      d[i + 3] = static_cast<uint8_t>(clamp01(p[i + 3]) * 255 + 0.5f);
     }
   }
 }
@@ -87,15 +106,38 @@ void CpuRenderer::fill(int x, int y, int width, int height, uint32_t colour) {
   if (width <= 0 || height <= 0) return;
   float a = channel(colour, 0);
   float r = channel(colour, 24) * a, g = channel(colour, 16) * a, b = channel(colour, 8) * a;
+  const int left = std::max(damage_.left, x), right = std::min(damage_.right, x + width);
+  if (left >= right) return;
   for (int py = std::max(damage_.top, y); py < std::min(damage_.bottom, y + height); ++py) {
-    for (int px = std::max(damage_.left, x); px < std::min(damage_.right, x + width); ++px) {
-      float* p = &rgba_[(size_t(py) * width_ + px) * 4];
-      ++counters_.pixelsWritten;
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
-      p[3] = a;
+    float* p = &rgba_[(size_t(py) * width_ + left) * 4];
+    for (int i = 0; i < (right - left) * 4; i += 4) {
+      p[i] = r;
+      p[i + 1] = g;
+      p[i + 2] = b;
+      p[i + 3] = a;
     }
+    counters_.pixelsWritten += uint64_t(right - left);
+  }
+}
+
+void CpuRenderer::fillPremultiplied(int py, int x0, int x1, float r, float g, float b, float a) {
+  float* p = &rgba_[(size_t(py) * width_ + x0) * 4];
+  counters_.pixelsWritten += uint64_t(x1 - x0);
+  // Over an opaque colour nothing shows through: p x (1 - a) is 0.
+  if (a == 1.0f) {
+    for (int i = 0; i < (x1 - x0) * 4; i += 4) {
+      p[i] = r;
+      p[i + 1] = g;
+      p[i + 2] = b;
+      p[i + 3] = a;
+    }
+    return;
+  }
+  for (int i = 0; i < (x1 - x0) * 4; i += 4) {
+    p[i] = r + p[i] * (1 - a);
+    p[i + 1] = g + p[i + 1] * (1 - a);
+    p[i + 2] = b + p[i + 2] * (1 - a);
+    p[i + 3] = a + p[i + 3] * (1 - a);
   }
 }
 
@@ -118,8 +160,10 @@ void CpuRenderer::blend(int px, int py, uint32_t colour, float coverage) {
 void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, unsigned owner, CpuImageLookup lookup,
                            void* lookupUser, CpuCustomDraw customDraw, void* customUser) {
   if (!frame || width_ <= 0 || scale <= 0) return;
-  if (lookup) uploadPictures(*frame, owner, lookup, lookupUser);
-  updateRetained(*frame, owner, scale);
+  if (!framesConverted_) {
+    if (lookup) uploadPictures(*frame, owner, lookup, lookupUser);
+    updateRetained(*frame, owner, scale);
+  }
   bool custom = frame->showsGame && customDraw;
   auto drawCustom = [&] {
     PixelRect clip{x, y, std::min(x + roundHalfAway(frame->width * scale), width_),
@@ -131,11 +175,14 @@ void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, uns
     if (custom && int32_t(i) == frame->gameLayerIndex) drawCustom();
     const KLULayerEntry& layer = frame->layers[i];
     if (layer.flags & kLayerPerFrame) {
-      scratch_.clear();
-      scratchKeys_.clear();
-      convertList(layer, &scratch_, &scratchKeys_);
-      buildRuns(scratch_, scratchKeys_, &scratchRuns_);
-      drawLayer(*frame, layer, scratch_, scratchRuns_, glyphs_.atlas().get(), x, y, scale, owner);
+      Converted& c = perFrame_[keyOf(owner, uint32_t(layer.id))];
+      if (!framesConverted_) {
+        c.instances.clear();
+        c.keys.clear();
+        convertList(layer, &c.instances, &c.keys);
+        buildRuns(c.instances, c.keys, &c.runs);
+      }
+      drawLayer(*frame, layer, c.instances, c.runs, glyphs_.atlas().get(), x, y, scale, owner);
       continue;
     }
     auto it = retained_.find(keyOf(owner, uint32_t(layer.id)));
@@ -149,6 +196,7 @@ void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, uns
 
 void CpuRenderer::dropLayer(unsigned owner) {
   std::erase_if(retained_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
+  std::erase_if(perFrame_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
   std::erase_if(images_, [owner](const auto& entry) { return (entry.first >> 32) == owner; });
 }
 
@@ -350,9 +398,24 @@ void CpuRenderer::drawBox(const CpuInstance& in, const Place& at, const PixelRec
   int x0, x1, y0, y1;
   pixelSpan(left, right, at.x, at.scale, clip.left, clip.right, &x0, &x1);
   pixelSpan(top, bottom, at.y, at.scale, clip.top, clip.bottom, &y0, &y1);
+  // Pixels a whole pixel deeper inside than the corners reach are covered
+  // wholly (an outline leaves them alone) and are drawn a span at a time.
+  const float inset = radius + (in.stroke > 0 ? in.stroke : 0) + pixel;
+  const bool solid = !picture && hx > inset && hy > inset;
+  const float alpha = channel(in.colour, 0);
   for (int py = y0; py < y1; ++py) {
     float y = (py + 0.5f - at.y) / at.scale;
+    int inner0 = x1, inner1 = x1;
+    if (solid && std::fabs(y - cy) <= hy - inset) innerSpan(cx, hx - inset, at, x0, x1, &inner0, &inner1);
+    if (inner0 < inner1 && in.stroke <= 0 && alpha >= 1.0f / 255) {
+      fillPremultiplied(py, inner0, inner1, channel(in.colour, 24) * alpha, channel(in.colour, 16) * alpha,
+                        channel(in.colour, 8) * alpha, alpha);
+    }
     for (int px = x0; px < x1; ++px) {
+      if (px == inner0) {
+        px = inner1 - 1;
+        continue;
+      }
       float x = (px + 0.5f - at.x) / at.scale;
       float dist = roundedBoxDistance(x - cx, y - cy, hx, hy, radius);
       if (in.stroke > 0) dist = std::fabs(dist + in.stroke / 2) - in.stroke / 2;  // a band inside the edge
@@ -371,6 +434,17 @@ void CpuRenderer::drawBox(const CpuInstance& in, const Place& at, const PixelRec
       blendPremultiplied(px, py, t[2] * k, t[1] * k, t[0] * k, t[3] * k);
     }
   }
+}
+
+void CpuRenderer::innerSpan(float centre, float reach, const Place& at, int from, int to, int* first, int* last) {
+  // The pixels whose centres lie within reach of the centre, checked as the box's loop computes them.
+  auto inside = [&](int px) { return std::fabs((px + 0.5f - at.x) / at.scale - centre) <= reach; };
+  int a = std::max(from, static_cast<int>(std::ceil(at.x + (centre - reach) * at.scale - 0.5f)));
+  int b = std::min(to, static_cast<int>(std::floor(at.x + (centre + reach) * at.scale - 0.5f)) + 1);
+  while (a < b && !inside(a)) ++a;
+  while (b > a && !inside(b - 1)) --b;
+  *first = a < b ? a : to;
+  *last = a < b ? b : to;
 }
 
 void CpuRenderer::drawLine(const CpuInstance& in, const Place& at, const PixelRect& clip) {

@@ -71,6 +71,9 @@ class CpuRenderer {
   bool keepTarget(int width, int height);
   // Fills and layers draw only inside this rectangle until the next target begins.
   void setDamage(const PixelRect& rect);
+  // While on, the frames drawn are the ones drawn last, in another damaged
+  // rectangle: their pictures and layers are taken as converted then.
+  void setFramesConverted(bool on) { framesConverted_ = on; }
   // The rectangle's pixels as blue, green, red, alpha bytes, rows `pitch` bytes apart.
   void copyBgra(const PixelRect& rect, uint8_t* out, int pitch) const;
   // Clears a rectangle of pixels to the colour, premultiplied.
@@ -103,6 +106,12 @@ class CpuRenderer {
     std::vector<uint32_t> keys;
     std::vector<CpuRun> runs;
   };
+  // A layer drawn every frame, as converted for the frame's first rectangle.
+  struct Converted {
+    std::vector<CpuInstance> instances;
+    std::vector<uint32_t> keys;
+    std::vector<CpuRun> runs;
+  };
   struct Picture {
     uint32_t generation;
     int width, height;
@@ -130,6 +139,10 @@ class CpuRenderer {
   void drawText(const CpuInstance& in, const Place& at, const PixelRect& clip);
   void blend(int px, int py, uint32_t colour, float coverage);
   void blendPremultiplied(int px, int py, float r, float g, float b, float a);
+  // blendPremultiplied over the pixels [x0, x1) of row py.
+  void fillPremultiplied(int py, int x0, int x1, float r, float g, float b, float a);
+  // The pixels of [from, to) whose centres lie within `reach` points of `centre`: [first, last), empty at `to`.
+  static void innerSpan(float centre, float reach, const Place& at, int from, int to, int* first, int* last);
 
   TextSystem* text_ = nullptr;
   bool textOn_ = true;
@@ -139,9 +152,8 @@ class CpuRenderer {
   std::vector<float> rgba_;  // premultiplied, 0..1
   std::unordered_map<uint64_t, Retained> retained_;
   std::unordered_map<uint64_t, Picture> images_;
-  std::vector<CpuInstance> scratch_;
-  std::vector<uint32_t> scratchKeys_;
-  std::vector<CpuRun> scratchRuns_;
+  std::unordered_map<uint64_t, Converted> perFrame_;
+  bool framesConverted_ = false;
   std::vector<uint64_t> seen_;
   CpuRendererCounters counters_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "support/fnv1a.h"
@@ -28,6 +29,34 @@ void FrameDamage::add(const PixelRect& r) {
 }
 
 void FrameDamage::all(int width, int height) { add({0, 0, width, height}); }
+
+namespace {
+
+int64_t area(const PixelRect& r) { return int64_t(r.right - r.left) * int64_t(r.bottom - r.top); }
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// About what one more pass over the frames costs, in pixels drawn.
+constexpr int64_t kJoinSlack = 64 * 64;
+
+}  // namespace
+
+void FrameDamage::coalesce(size_t most) {
+  while (rects_.size() > 1) {
+    size_t bestA = 0, bestB = 1;
+    int64_t bestExtra = INT64_MAX;
+    for (size_t a = 0; a < rects_.size(); ++a)
+      for (size_t b = a + 1; b < rects_.size(); ++b) {
+        const int64_t extra = area(unite(rects_[a], rects_[b])) - area(rects_[a]) - area(rects_[b]);
+        if (extra < bestExtra) bestExtra = extra, bestA = a, bestB = b;
+      }
+    if (bestExtra > kJoinSlack && rects_.size() <= most) return;
+    rects_[bestA] = unite(rects_[bestA], rects_[bestB]);
+    rects_.erase(rects_.begin() + std::ptrdiff_t(bestB));
+  }
+}
 
 PixelRect FrameDamage::bounds() const {
   if (rects_.empty()) return {0, 0, 0, 0};

@@ -36,6 +36,10 @@ class FrameDamage {
   void clear() { rects_.clear(); }
   // A rectangle that changed outside the frames' layers (the game's picture).
   void add(const PixelRect& r);
+  // Joins rectangles whose union costs few more pixels than they do apart,
+  // then the pairs whose union costs fewest until at most `most` are left:
+  // each rectangle is a pass over every frame and a request to the display.
+  void coalesce(size_t most = 8);
   // The owner's frames went away: where its layers were is damaged, and all it noted forgotten.
   void forget(unsigned owner);
 
@@ -81,10 +85,15 @@ class FrameDamage {
 // frame, and the renderer keeps it inside the rectangle.
 template <typename Paint>
 void redrawDamaged(CpuRenderer& renderer, const FrameDamage& damage, Paint paint) {
+  bool first = true;
   for (const PixelRect& rect : damage.rects()) {
     renderer.setDamage(rect);
+    // The same frames again: converted for the first rectangle.
+    renderer.setFramesConverted(!first);
     paint();
+    first = false;
   }
+  renderer.setFramesConverted(false);
   renderer.setDamage({0, 0, renderer.width(), renderer.height()});
 }
 

@@ -43,13 +43,14 @@ void ensureTarget(GameTarget* t, int width, int height) {
 
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
 
-// An opaque pixel's channels are rounded half up to whole 255ths.
-float roundOpaque(float v) {
+// An opaque pixel's channels are rounded half up to whole 255ths: the
+// 8-bit value, which is what storing n / 255 over any pixel gives.
+uint8_t roundOpaque(float v) {
   if (v <= 0) return 0;
-  if (v >= 1) return 1;
+  if (v >= 1) return 255;
   float n = static_cast<float>(static_cast<int>(v * 255));  // the floor: v * 255 is above 0
   if (v * 256 - (n + 0.5f) >= v) n += 1;
-  return n / 255;
+  return static_cast<uint8_t>(n);
 }
 
 using Vertex = GameVertex;
@@ -82,6 +83,9 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   }();
   // A quad of one colour keeps it exactly, so an opaque one stays opaque.
   const bool oneColour = std::equal(a.c, a.c + 4, b.c) && std::equal(a.c, a.c + 4, c.c);
+  // With colours of a sane size, a texel of alpha 0 leaves the pixel as it was.
+  auto sane = [](const Vertex& p) { return std::all_of(p.c, p.c + 4, [](float v) { return std::fabs(v) < 1e30f; }); };
+  const bool finite = sane(a) && sane(b) && sane(c);
   // Each weight is linear along a row: w = start + slope * sx. The span where
   // all three may be 0 or above is found first, with a pixel of margin, and
   // each pixel in it is then tested exactly.
@@ -112,14 +116,17 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
       int tx = std::clamp(floorToInt(u * static_cast<float>(tex.width)), 0, tex.width - 1);
       int ty = std::clamp(floorToInt(v * static_cast<float>(tex.height)), 0, tex.height - 1);
       const uint8_t* t = &tex.pixels[(size_t(ty) * tex.width + tx) * 4];
+      if (t[3] == 0 && finite) continue;
       float col[4];
       for (int k = 0; k < 4; ++k) {
         col[k] = unit[t[k]] * (oneColour ? a.c[k] : wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
       }
-      if (col[3] == 1.0f) {
-        for (int k = 0; k < 3; ++k) col[k] = roundOpaque(col[k]);
-      }
       uint8_t* d = &target.rgba[(size_t(py) * target.width + px) * 4];
+      if (col[3] == 1.0f) {
+        for (int k = 0; k < 3; ++k) d[k] = roundOpaque(col[k]);
+        d[3] = 255;
+        continue;
+      }
       float sa = col[3];
       for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + unit[d[k]] * (1 - sa));
       d[3] = unorm(sa + unit[d[3]] * (1 - sa));

@@ -179,11 +179,32 @@ bool SdlWindow::updateRect(int width, int height, int left, int top, int rectWid
   if (!ensureTexture(width, height)) return false;
   // ARGB8888 words lie in memory as blue, green, red, alpha: the rows go in as they are.
   SDL_Rect r{left, top, rectWidth, rectHeight};
-  return SDL_UpdateTexture(texture_, &r, bgra, pitch) == 0;
+  if (SDL_UpdateTexture(texture_, &r, bgra, pitch) != 0) return false;
+  changed_.push_back(r);
+  return true;
+}
+
+bool SdlWindow::presentChanged() {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strcmp(info.name, "software") != 0) return false;
+  // As the whole texture would show, cleared to black and blended over it, in each changed place alone.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const SDL_Rect& r : changed_) {
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_RenderCopy(renderer_, texture_, &r, &r);
+  }
+  return SDL_RenderFlush(renderer_) == 0 &&
+         SDL_UpdateWindowSurfaceRects(window_, changed_.data(), int(changed_.size())) == 0;
 }
 
 bool SdlWindow::presentTexture() {
   if (renderer_ == nullptr || texture_ == nullptr) return false;
+  // The software renderer draws into the window's own pixels, which keep what
+  // they showed: only the places that changed go to the X server.
+  const bool partial = !changed_.empty() && presentChanged();
+  changed_.clear();
+  if (partial) return true;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect whole{0, 0, textureWidth_, textureHeight_};
   SDL_RenderCopy(renderer_, texture_, nullptr, &whole);

@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace klshell {
 class PenReader;
@@ -182,9 +183,13 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool ensureTexture(int width, int height);
+  // Shows only the places updateRect changed since the last present; false
+  // when the renderer cannot (it keeps no window pixels of its own).
+  bool presentChanged();
   bool videoHeld_ = false;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint32_t> upload_;
+  std::vector<SDL_Rect> changed_;  // updated since the last present
   std::function<HitArea(int, int)> hitTest_;
   int cursorShape_ = 0;
   struct Timer {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace klu::code {
 namespace {
@@ -28,13 +31,31 @@ class FirstByteScan {
 
   // Each byte's last hit is kept until the scan passes it.
   size_t next(size_t from, size_t limit) {
+    if (b_ != a_) return findEither(from, limit);
     if (!started_ || nextA_ < from) nextA_ = find(a_, from, limit);
-    if (b_ != a_ && (!started_ || nextB_ < from)) nextB_ = find(b_, from, limit);
     started_ = true;
-    return b_ == a_ ? nextA_ : std::min(nextA_, nextB_);
+    return nextA_;
   }
 
  private:
+  // A letter in either case: the two differ only in bit 0x20, which no other
+  // byte shares with them, so one pass finds both.
+  size_t findEither(size_t from, size_t limit) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line_.data());
+    size_t at = from;
+#if defined(__SSE2__)
+    const __m128i bit = _mm_set1_epi8(0x20), letter = _mm_set1_epi8(char(a_));
+    for (; at + 16 <= limit; at += 16) {
+      const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), bit);
+      const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, letter));
+      if (mask != 0) return at + size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; at < limit; ++at)
+      if ((bytes[at] | 0x20) == a_) return at;
+    return SIZE_MAX;
+  }
+
   size_t find(unsigned char c, size_t from, size_t limit) const {
     if (from >= limit) return SIZE_MAX;
     const void* hit = std::memchr(line_.data() + from, c, limit - from);

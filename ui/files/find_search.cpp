@@ -1,7 +1,12 @@
 #include "ui/files/find_search.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string.h>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
@@ -42,7 +47,87 @@ uint64_t findSearchKey(const game::Session* session, const FindOptions& options)
   return hashValue(h, uint64_t(reinterpret_cast<uintptr_t>(session)));
 }
 
+namespace {
+
+// The newlines in [from, to), sixteen bytes at a time where the processor can.
+size_t countNewlines(const char* from, const char* to) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n');
+  while (to - from >= 16) {
+    // Up to 255 blocks add into byte lanes before they are summed.
+    __m128i lanes = _mm_setzero_si128();
+    const int blocks = int(std::min<ptrdiff_t>((to - from) / 16, 255));
+    for (int b = 0; b < blocks; ++b, from += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, newline));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  return count + size_t(std::count(from, to, '\n'));
+}
+
+// The text copied into `out`; whether it holds a CR, seen on the way.
+bool copyFindingCr(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  const char* from = text.data();
+  char* to = out.data();
+  size_t i = 0;
+  bool cr = false;
+#if defined(__SSE2__)
+  const __m128i ret = _mm_set1_epi8('\r');
+  __m128i seen = _mm_setzero_si128();
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), bytes);
+    seen = _mm_or_si128(seen, _mm_cmpeq_epi8(bytes, ret));
+  }
+  cr = _mm_movemask_epi8(seen) != 0;
+#endif
+  for (; i < text.size(); ++i) {
+    to[i] = from[i];
+    cr = cr || from[i] == '\r';
+  }
+  return cr;
+}
+
+// The lines the matches of a text without CR lie on: each match's offsets
+// become its line and columns, and `split` holds the text of every line a
+// match starts (the others stay empty). The newlines between two matches
+// are counted in one pass over the bytes, not found one at a time.
+void placeMatches(std::string_view text, std::vector<code::TextRange>& matches, std::vector<std::string_view>& split) {
+  size_t lineStart = 0, counted = 0;
+  int32_t lineIndex = 0;
+  for (code::TextRange& m : matches) {
+    const size_t offset = size_t(m.start.column), length = size_t(m.end.column - m.start.column);
+    if (offset > counted) {
+      const char* from = text.data() + counted;
+      const char* to = text.data() + offset;
+      const size_t lines = countNewlines(from, to);
+      if (lines > 0) {
+        lineIndex += int32_t(lines);
+        lineStart = size_t(static_cast<const char*>(memrchr(from, '\n', size_t(to - from))) - text.data()) + 1;
+      }
+      counted = offset;
+    }
+    if (split.size() <= size_t(lineIndex)) {
+      split.resize(size_t(lineIndex) + 1);
+      const size_t end = text.find('\n', lineStart);
+      split[size_t(lineIndex)] = text.substr(lineStart, end == std::string_view::npos ? end : end - lineStart);
+    }
+    m = {{lineIndex, int32_t(offset - lineStart)}, {lineIndex, int32_t(offset - lineStart + length)}};
+  }
+}
+
+}  // namespace
+
 void runProjectSearch(const game::Session* session, const FindOptions& options, FindResults& out) {
+  // The last results' copies of the files' bytes keep their room for this search's.
+  std::vector<std::string> room;
+  room.reserve(out.files.size());
+  for (FindFileResult& f : out.files) room.push_back(std::move(f.searched));
   out = FindResults{};
   if (!session || options.query.empty()) return;
   const std::string foldedQuery = options.matchCase ? options.query : foldCaseForSearch(options.query);
@@ -58,41 +143,28 @@ void runProjectSearch(const game::Session* session, const FindOptions& options, 
     if (!searchesText(path)) continue;
     // Lines split at LF as the editor splits them; text with CR goes through its normalising.
     std::string_view text = textOf(bytes);
-    bool plain = text.find('\r') == std::string_view::npos;
     std::vector<std::string_view> split;
     std::vector<code::TextRange> matches;
-    if (plain) {
-      // The query holds no LF, so a match never spans lines: scan the whole
-      // text once, then turn offsets into lines.
-      code::findMatchesInLine(text, 0, options.query, options.matchCase, options.wholeWords, matches);
-      size_t lineStart = 0;
-      int32_t lineIndex = 0;
-      for (code::TextRange& m : matches) {
-        size_t offset = size_t(m.start.column), length = size_t(m.end.column - m.start.column);
-        while (true) {
-          size_t end = text.find('\n', lineStart);
-          if (end == std::string_view::npos || end > offset) {
-            if (split.size() <= size_t(lineIndex)) {
-              split.resize(size_t(lineIndex) + 1);
-              split[size_t(lineIndex)] = text.substr(lineStart, end == std::string_view::npos ? end : end - lineStart);
-            }
-            break;
-          }
-          lineStart = end + 1;
-          ++lineIndex;
-        }
-        m = {{lineIndex, int32_t(offset - lineStart)}, {lineIndex, int32_t(offset - lineStart + length)}};
-      }
-    } else {
+    // The query holds no LF, so a match never spans lines: the whole text is
+    // scanned once, then offsets become lines. Normalising only takes line
+    // ends away, so a text with no match in its bytes has none in its lines.
+    code::findMatchesInLine(text, 0, options.query, options.matchCase, options.wholeWords, matches);
+    if (matches.empty()) continue;
+    FindFileResult file;
+    if (!room.empty()) {
+      file.searched = std::move(room.back());
+      room.pop_back();
+    }
+    if (copyFindingCr(text, file.searched)) {
       lines.setText(text);
       matches = code::findMatches(lines, options.query, options.matchCase, options.wholeWords);
       split.assign(lines.lines().begin(), lines.lines().end());
+      if (matches.empty()) continue;
+    } else {
+      placeMatches(text, matches, split);
     }
-    if (matches.empty()) continue;
-    FindFileResult file;
     file.path = path;
     file.matchCount = int32_t(matches.size());
-    file.searched.assign(text);
     for (const code::TextRange& m : matches) {
       if (!file.lines.empty() && file.lines.back().line == m.start.line) {
         file.lines.back().matches.push_back(m);

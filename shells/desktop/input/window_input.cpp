@@ -140,7 +140,7 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     // A press in the assistant pane (Accept, Reject, Revert, Stop) is carried out at once.
     takeAssistantActions();
   }
-  damaged_ = true;
+  frameWanted_ = true;
   // The event may have moved the focus to or from a field that takes text.
   followTextInput();
   return handled;
@@ -555,7 +555,7 @@ void AppWindow::onText(const std::string& utf8) {
       std::string text = editBox_->text();
       klu_view_paste_text(editOwner_, text.c_str(), unsigned(text.size()));
     }
-    damaged_ = true;
+    frameWanted_ = true;
     return;
   }
   KLUView* target = keyTarget();
@@ -569,7 +569,7 @@ void AppWindow::onText(const std::string& utf8) {
       klu_view_insert_text(target, utf8.c_str(), unsigned(utf8.size()));
     }
     if (project_ && !homeShowing()) project_->markTextChanged();
-    damaged_ = true;
+    frameWanted_ = true;
     return;
   }
   deliverText(utf8);

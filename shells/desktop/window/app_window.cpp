@@ -469,12 +469,12 @@ void AppWindow::showProject() {
 
 void AppWindow::refresh() {
   if (project_) project_->pollEvents();
-  damaged_ = true;
+  frameWanted_ = true;
 }
 
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
-  if (damaged_ || captureTaken_ || frameWanted_) return true;
+  if (damaged_ || frameWanted_) return true;
   if (overSheet_ && klu_view_needs_frame(overSheet_)) return true;
   if (consentView_ && klu_view_needs_frame(consentView_)) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
@@ -662,6 +662,7 @@ void AppWindow::renderFrame() {
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
   noteProjectSheetGame(sources, w, h);
+  damage_.coalesce();
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h, pictures_); });
   drawing_ = false;
   if (!damage_.empty()) {
@@ -675,7 +676,7 @@ void AppWindow::renderFrame() {
     ++framesDrawn_;
   }
   lastWritten_ = renderer_.counters().pixelsWritten - written;
-  damaged_ = captureTaken_ = frameWanted_ = false;
+  damaged_ = frameWanted_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
   if (projectShown && project_) project_->pollEvents();
   // The game's screenshots and its automatic cover are drawn by this window's game renderer.
@@ -714,7 +715,7 @@ bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* he
   *width = w;
   *height = h;
   // The views were framed for the capture: the screen takes a frame from them too, drawing what changed.
-  captureTaken_ = true;
+  frameWanted_ = true;
   return true;
 }
 

@@ -505,7 +505,9 @@ class AppWindow : public updates::UpdateHost {
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
   std::unique_ptr<PanePainter> painter_;
-  bool captureTaken_ = false;  // an offscreen capture framed the views since the last frame
+  // A frame of what changed is drawn at the next turn: an event was handled,
+  // or the views were framed outside a drawing (an answered input, an offscreen capture).
+  bool frameWanted_ = false;
   std::vector<uint8_t> upload_;
   uint64_t lastWritten_ = 0;
   Look look_;
@@ -605,8 +607,6 @@ class AppWindow : public updates::UpdateHost {
   bool assistantDirty_ = false;     // what the assistant pane shows may have changed
   std::set<uint32_t> surfacedApps_;  // apps whose first work brought the pane forward
   std::set<std::pair<uint32_t, unsigned>> surfacedProposals_;
-  // A frame is due, without drawing the whole window again: only what changed is drawn.
-  bool frameWanted_ = false;
   std::unique_ptr<PackDownloads> packDownloads_;
   std::unique_ptr<McpSessionProject> liveProject_;
 

@@ -192,7 +192,7 @@ void AppWindow::answerInputNow() {
   // A click may have put the focus in a field: text entry follows it now, so
   // the keys typed behind the click, still waiting, come with their text.
   followTextInput();
-  damaged_ = true;
+  frameWanted_ = true;
 }
 
 void AppWindow::requestClose() {
