@@ -46,7 +46,7 @@ bool duplicateFolder(const std::string& libraryFolder, const std::string& source
   if (!makeNewFolder(target)) return false;
   for (const FolderEntry& e : listFolder(source)) {
     if (e.isFolder && e.name == ".origin") {
-      ensureFolder(target + "/.origin");
+      makeNewFolder(target + "/.origin");
       for (const FolderEntry& o : listFolder(source + "/.origin"))
         if (!o.isFolder) copyNew(source + "/.origin/" + o.name, target + "/.origin/" + o.name);
     } else if (!e.isFolder && e.name[0] != '.') {
