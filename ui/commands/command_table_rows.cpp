@@ -85,7 +85,7 @@ constexpr CommandInfo kCommands[] = {
       {3, nullptr, "", ""}}},
     {"file.show-in-finder", 1, 3, "Show in Finder",
      {{1, nullptr, "opt+cmd+R", "File; title menu"},
-      {1, "Show in File Explorer", "ctrl+alt+R", "File; title menu"},
+      {1, "Show in File Manager", "ctrl+alt+R", "File; title menu"},
       {1, "Show in Files", "opt+cmd+R", "File; title menu"},
       {3, nullptr, "", ""}}},
     {"file.unpack", 1, 3, "Unpack to Folder",

@@ -10,6 +10,7 @@
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/packs/pack_registration.h"
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/resources.h"
@@ -165,7 +166,9 @@ void ProjectSession::refreshPlace() {
     label = "";
   }
   klu_chrome_set_project_title(workspace, name.c_str(), label);
-  klu_chrome_set_project_location(workspace, kind, place.empty() ? "" : folderCaption(place).c_str());
+  // The title menu's first line: "Folder · ann › Kelto › Pong" for a folder, "Pong.kelto · ann › Kelto" for a package.
+  const std::string location = place.empty() ? std::string() : locationText(place, kind == 2, label);
+  klu_chrome_set_project_location(workspace, kind, location.c_str());
 }
 
 void ProjectSession::setName(const std::string& newName) {

@@ -119,7 +119,7 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
       "ok   home: New Project opens the setup with the four starters",
       "ok   home: Create opens the project, unsaved, named as the setup said: My Game",
       "ok   home: nothing written into the folder yet",
-      "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This PC, My Game",
+      "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This Computer, My Game",
       "ok   home: the unsaved project's title state is the catalogue's Not saved (C10): Not saved, My Game",
       "ok   home: Save\u2026 names it and writes it into the folder",
       "ok   home: as My Game.kelto, a recent: My Game",
@@ -166,7 +166,7 @@ TEST(SelfTestModes, InFrenchTheHomeGroupHoldsTheTranslatedPlaceNameAndState) {
   EXPECT_NE(out.find("ok   home: Create opens the project, unsaved, named as the setup said: Mon jeu\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("(C10): Sur ce PC, Mon jeu\n"), std::string::npos);
+  EXPECT_NE(out.find("(C10): Sur cet ordinateur, Mon jeu\n"), std::string::npos);
   EXPECT_NE(out.find("(C10): Non enregistr\u00e9, Mon jeu\n"), std::string::npos);
   EXPECT_TRUE(pathExists(dir.path() + "/home-library/Cave Jump.kelto"));
 }
