@@ -233,7 +233,7 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
 
 bool ProjectSession::saveAs(const std::string& path, std::string* error) {
   flushEditors();
-  const uint32_t revision = autosave.begin();
+  const int32_t revision = autosave.begin();
   if (!writeTo(path, error)) {
     autosave.failed(steadySeconds());
     return false;
@@ -261,7 +261,7 @@ void ProjectSession::autosaveTick(double now) {
 bool ProjectSession::autosaveNow(double now) {
   if (!save || saving) return false;
   flushEditors();
-  const uint32_t revision = autosave.begin();
+  const int32_t revision = autosave.begin();
   saving = true;
   const bool ok = save();
   saving = false;
