@@ -69,6 +69,8 @@ HomeLibrary::HomeLibrary(const std::string& libraryFolder_, PrefsStore* prefs_, 
   sheetView = klu_view_create(51, &platform);
   klu_home_set_platform(homeView, 1);
   klu_home_set_platform(sheetView, 1);
+  klu_home_set_whats_new_mode(homeView, 1);
+  klu_home_set_whats_new_mode(sheetView, 1);
 }
 
 HomeLibrary::~HomeLibrary() {
