@@ -60,8 +60,8 @@ void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
   ASSERT_TRUE(visit.opened) << visit.log;
   EXPECT_EQ(visit.title, "frame 60");
   EXPECT_EQ(visit.errors, std::vector<std::string>{});
-  // The game's own output reaches the console.
-  EXPECT_EQ(visit.console, std::vector<std::string>{"Engine::start"});
+  // The game printed nothing, and the engine's own note of its start stays off the page's console.
+  EXPECT_EQ(visit.console, std::vector<std::string>{});
 
   std::vector<uint32_t> taken;
   int shotWidth = 0, shotHeight = 0;
@@ -105,7 +105,7 @@ TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
   session.start(0);
   session.step();
   ASSERT_EQ(session.runState(), 1) << session.lastError().message;
-  std::vector<std::string> printed = {"Engine::start"};
+  std::vector<std::string> printed;
   ASSERT_FALSE(session.runRecords().empty());
   for (const klu::game::ConsoleLine& line : session.runRecords().back().lines) printed.push_back(line.text);
   ASSERT_GT(printed.size(), 10u);
