@@ -56,6 +56,12 @@ FILE* openRunStream(const RunValues& run) {
   return stream;
 }
 
+// A window needs a display, unless a video driver of SDL's own (offscreen) was asked for.
+bool hasDisplay(const EnvLookup& env) {
+  return !envText(env, "DISPLAY").empty() || !envText(env, "WAYLAND_DISPLAY").empty() ||
+         !envText(env, "SDL_VIDEODRIVER").empty();
+}
+
 void closeStream(FILE*& stream) {
   if (stream == nullptr) return;
   std::fflush(stream);
@@ -93,6 +99,13 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (handOff(kInstanceChannelName, options.projectPath, kHandOffTimeoutMs) != 0) return 0;
   }
 
+  if (!hasDisplay(env)) {
+    std::fputs("kelto: there is no display to open the window on (DISPLAY is not set); kelto --help lists the modes "
+               "that need none\n",
+               stream != nullptr ? stream : stderr);
+    closeStream(stream);
+    return 2;
+  }
   AppWindow window(options);
   std::string error;
   if (!window.create(&error)) {
