@@ -92,6 +92,8 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     return 2;
   }
   bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
+  // A self-test's report is its lines: it never waits on a dialog.
+  options.reportsByLines = run.selfTest;
   options.liveMcp = options.accounts = options.whatsNew = interactive;
 
   // "--perf" and "--new-instance" open their own window whatever runs.

@@ -44,6 +44,9 @@ struct WindowOptions {
   bool accounts = false;
   std::string accountApiBase;
   bool whatsNew = false;
+  // The window serves a mode that reports by lines: it shows no message box
+  // and no dialog of the system's; the mode says what failed in its report.
+  bool reportsByLines = false;
 };
 
 // What the performance profiler is handed.

@@ -69,6 +69,13 @@ void AppWindow::takeSettingsAndAge() {
 }
 
 bool AppWindow::create(std::string* error) {
+  // A mode that reports by lines answers every dialog as cancelled.
+  if (options_.reportsByLines) {
+    system.pickOpenFile = nullptr;
+    system.pickOpenFiles = nullptr;
+    system.pickSavePath = nullptr;
+    system.pickColour = nullptr;
+  }
   noteMachineMemory();
   klu_set_color_picker_available(system.pickColour ? 1 : 0);
   takeSettingsAndAge();
@@ -255,6 +262,7 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   };
   hooks.askToDiscard = [this](const QuitPrompt& prompt) {
     if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
+    if (options_.reportsByLines) return false;
     return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
   };
   const std::string unsaved = unsavedFolder();

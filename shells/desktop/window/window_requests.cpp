@@ -48,6 +48,7 @@ void AppWindow::beep() {
 void AppWindow::message(const std::string& caption, const std::string& text, bool warning) {
   ++messagesShown;
   lastMessage = text;
+  if (options_.reportsByLines) return;
   if (system.showMessage) {
     system.showMessage(caption, text, warning);
   } else if (hasHandle()) {

@@ -334,6 +334,13 @@ TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.out, "FAIL cannot open the project\n");
   EXPECT_FALSE(pathExists(dir.path() + "/out/app-code.png"));
+  // With a display there, the mode still ends with its line: no message box waits for a person.
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  const test::ChildResult shown = test::runChild(
+      {test::keltoProgram(), "--app-renders", dir.path() + "/out", bad, "--scale", "1"}, {{x.displayVariable()}, false, 30000});
+  EXPECT_EQ(shown.exitCode, 1) << shown.err;
+  EXPECT_EQ(shown.out, "FAIL cannot open the project\n");
 }
 
 TEST(SelfTestModes, ThePreviewSelfTestPassesInAHiddenWindow) {
