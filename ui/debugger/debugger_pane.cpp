@@ -86,6 +86,7 @@ void DebuggerPane::layoutNow() {
   layout();
   relayout = 0;
   scrollTo(scrollY);
+  followTextInputField();
 }
 
 void DebuggerPane::paneFrame(double time) {

@@ -166,6 +166,14 @@ void View::refresh() {
   scrollTo(scrollY);
   forgetGoneElements();
   refreshHover();
+  followTextInputField();
+}
+
+void View::followTextInputField() {
+  const int at = textInputId_ && textInputElement_ ? elements.indexOf(textInputElement_) : -1;
+  if (at < 0) return;
+  const Element& e = elements[uint32_t(at)];
+  textInputRect_ = textInputScrolls_ ? e.rect : elements.screenRect(e, scrollY);
 }
 
 void View::forgetGoneElements() {

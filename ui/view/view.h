@@ -231,6 +231,8 @@ class View {
   void refreshHover();
   // After a new layout: the hovered, pressed and focused ids that no element holds any more are dropped.
   void forgetGoneElements();
+  // After a new layout: an open text-input request takes the place its field was laid out at now.
+  void followTextInputField();
   bool touchNow() const { return pointerKind == kPointerTouch; }
 
  private:
@@ -260,6 +262,7 @@ class View {
   float menuX_ = 0, menuY_ = 0;
   Rect textInputRect_;
   uint8_t textInputScrolls_ = 0;
+  uint32_t textInputElement_ = 0;  // the field the request was made over, whose place it follows
   TextBuffer textInputText_, textInputLabel_;
   int32_t textInputOption_ = 0;
   int32_t shellKind_ = 0;

@@ -46,6 +46,7 @@ void PaneView::relayoutPane() {
   if (pressedId && elements.indexOf(pressedId) < 0) pressedId = 0;
   if (focusId && elements.indexOf(focusId) < 0) focusId = 0;
   refreshHover();
+  followTextInputField();
   redraw = 1;
 }
 

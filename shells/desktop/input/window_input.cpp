@@ -188,6 +188,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   hoverX_ = x;
   hoverY_ = y;
   if (drawnMenuPointer(message, x, y)) return true;
+  if (editBoxPointer(message, x, y)) return true;
   auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), p.id);
   // 1. A pointer that is ignored until it lifts.
   if (ignored != ignoredPointers_.end()) {

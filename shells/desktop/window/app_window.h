@@ -369,6 +369,9 @@ class AppWindow {
   // Pointer and keys while the drawn popup is open; true when the popup took them.
   bool drawnMenuPointer(PointerMessage message, float x, float y);
   bool drawnMenuKey(int keyCode);
+  // A press while the edit box is open: on its field it places the caret (true),
+  // elsewhere it commits the box first and goes on (false).
+  bool editBoxPointer(PointerMessage message, float x, float y);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.

@@ -104,6 +104,19 @@ void AppWindow::closeEditBox(int how) {
   damaged_ = true;
 }
 
+bool AppWindow::editBoxPointer(PointerMessage message, float x, float y) {
+  if (!editBox_ || message != PointerMessage::down) return false;
+  if (editBox_->contains(x, y)) {
+    editBox_->pressAt(x, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+    damaged_ = true;
+    return true;
+  }
+  // A press anywhere else (another field, a button of the same sheet) keeps what
+  // was typed: the field takes it before the press goes on.
+  closeEditBox(kEditLeave);
+  return false;
+}
+
 void AppWindow::showPendingMenu() {
   const uint32_t id = menuRequest_;
   menuRequest_ = 0;
@@ -531,8 +544,11 @@ void AppWindow::runDeferredWork() {
   if (home_ && (homeShowing() || home_->saveSheetOpen)) {
     const bool sheetWasOpen = home_->saveSheetOpen;
     home_->pumpEvents();
-    // The sheet that closed leaves the project to be drawn whole again.
-    if (sheetWasOpen != home_->saveSheetOpen) damaged_ = true;
+    // The sheet that closed leaves the project to be drawn whole again, and takes its box with it.
+    if (sheetWasOpen != home_->saveSheetOpen) {
+      if (editBox_ && editOwner_ == home_->sheetView) closeEditBox(kEditCancel);
+      damaged_ = true;
+    }
   }
   if (pictureImportPane_ != 0) {
     const int pane = pictureImportPane_;
