@@ -101,6 +101,13 @@ void klu_view_text_input_done(KLUView* view, int requestId, const char* text, in
   onView(view, [&](View& v) { v.textInputDone(unsigned(requestId), text ? text : "", how); });
 }
 
+void klu_view_text_input_changed(KLUView* view, const char* text, unsigned length) {
+  onView(view, [&](View& v) {
+    const char* live = textOrEmpty(text, &length);
+    v.onTextInputChanged(live, length);
+  });
+}
+
 const KLUTextState* klu_view_text_state(KLUView* view) {
   static const KLUTextState kNoField{};
   const KLUTextState* state =

@@ -145,6 +145,9 @@ class View {
   virtual bool onAction(const Element&, int) { return false; }
   virtual void onMenuCommand(int) {}
   virtual void onTextInput(const char*, int) {}
+  // The live text of the shell's field while the person types; a view without
+  // a field of its own takes it as pasted text.
+  virtual void onTextInputChanged(const char* text, unsigned length) { pasteText(text, length); }
   virtual void pasteText(const char*, unsigned) {}
   virtual const char* title() { return "View"; }
   virtual void onSettingsChanged() {}

@@ -426,7 +426,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       case InlineEditBox::KeyResult::changed:
         if (editOwner_) {
           std::string text = editBox_->text();
-          klu_view_paste_text(editOwner_, text.c_str(), unsigned(text.size()));
+          klu_view_text_input_changed(editOwner_, text.c_str(), unsigned(text.size()));
         }
         damaged_ = true;
         return true;
@@ -534,7 +534,7 @@ void AppWindow::onText(const std::string& utf8) {
     editBox_->type(utf8);
     if (editOwner_) {
       std::string text = editBox_->text();
-      klu_view_paste_text(editOwner_, text.c_str(), unsigned(text.size()));
+      klu_view_text_input_changed(editOwner_, text.c_str(), unsigned(text.size()));
     }
     damaged_ = true;
     return;
