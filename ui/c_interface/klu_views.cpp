@@ -179,6 +179,8 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 // settings views and the code editor; of them all but the settings views exist so far.
 int klu_view_edit_action(KLUView* view, int action) {
   return onView(view, 0, [&](View& v) {
+    // A modal sheet takes all input: the document beneath it is not edited.
+    if (v.hasModalElement()) return 0;
     if (klu::FilesView::editAction(&v, action, nullptr)) return 1;
     if (klu::font::FontView* font = klu::capi::fontOf(view)) return font->editAction(action) ? 1 : 0;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;

@@ -359,13 +359,18 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 }
 
 KLUView* AppWindow::keyTarget() {
+  // One rule for the keys and typed text: the topmost popup, picker or sheet
+  // takes them all, and nothing behind it gets any. The drawn popup menu first,
+  if (drawnMenu_) return nullptr;
   if (homeShowing()) return view_;
-  // The Export sheet takes all input while it is shown, typed text too.
+  // then the Export, New Asset and save sheets,
   if (exportController_) return exportController_->view;
   if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;
+  // then the workspace's own popups, menus and the view picker, which it routes itself,
   PaneSpot pane;
   if (project_->workspace() && klu_chrome_popup_active(project_->workspace())) return nullptr;
+  // and else the focused pane (whose own modal sheet takes them in turn).
   return project_->focusedPane(&pane) ? pane.view : nullptr;
 }
 
@@ -529,7 +534,8 @@ void AppWindow::deliverText(const std::string& utf8) {
 }
 
 void AppWindow::onText(const std::string& utf8) {
-  if (utf8.empty()) return;
+  // The drawn popup menu takes its keys as keys; typed text reaches nothing behind it.
+  if (utf8.empty() || drawnMenu_) return;
   if (editBox_) {
     editBox_->type(utf8);
     if (editOwner_) {
