@@ -40,7 +40,7 @@ constexpr CommandInfo kCommands[] = {
       {3, nullptr, "", ""}}},
     {"app.quit", 1, 3, "Quit Kelto",
      {{1, nullptr, "cmd+Q", "Kelto"},
-      {1, "Exit", "", "File"},
+      {1, "Exit", "ctrl+Q", "File"},
       {3, nullptr, "", ""},
       {3, nullptr, "", ""}}},
     {"app.show-tips", 1, 3, "Show Tips Again",

@@ -479,6 +479,11 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       damaged_ = true;
       return true;
     }
+    if (e.character == 'q') {
+      // Ctrl+Q quits from the home as from the project, after the pass that saves.
+      SdlWindow::postMessage(kMessageDeferredWork, 1);
+      return true;
+    }
     if (e.character == 'n' && home_) {
       klu_home_new_project(home_->homeView);
       damaged_ = true;

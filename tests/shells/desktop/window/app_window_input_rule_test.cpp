@@ -140,5 +140,23 @@ TEST_F(InputRuleWindow, TheResizeImageSheetTakesCtrlAAndSelectAll) {
   EXPECT_FALSE(view.document.selection.empty());
 }
 
+// Linux programs quit on Ctrl+Q: from the project's workspace and from the home alike.
+TEST_F(InputRuleWindow, CtrlQQuitsFromTheProjectAndFromTheHome) {
+  for (bool home : {false, true}) {
+    SCOPED_TRACE(home ? "home" : "project");
+    if (home) {
+      TearDown();
+      SetUp();
+      window->showHome();
+      test::frameAndPump(*window);
+      ASSERT_STREQ(window->showing(), "home");
+    }
+    window->onKey(true, 'Q', 'q', 0, klu::kModPrimary, false);
+    window->onKey(false, 'Q', 'q', 0, klu::kModPrimary, false);
+    for (int i = 0; i < 20 && window->hasHandle(); ++i) test::frameAndPump(*window);
+    EXPECT_FALSE(window->hasHandle()) << "the window closed";
+  }
+}
+
 }  // namespace
 }  // namespace klshell
