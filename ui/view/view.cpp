@@ -163,6 +163,7 @@ void View::refresh() {
   contentHeight = 0;
   layout();
   relayout = 0;
+  laidOut();
   scrollTo(scrollY);
   forgetGoneElements();
   refreshHover();

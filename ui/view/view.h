@@ -236,6 +236,8 @@ class View {
   void forgetGoneElements();
   // After a new layout: an open text-input request takes the place its field was laid out at now.
   void followTextInputField();
+  // Called right after every layout the base runs, for a kind that keeps rules over its elements.
+  virtual void laidOut() {}
   bool touchNow() const { return pointerKind == kPointerTouch; }
 
  private:

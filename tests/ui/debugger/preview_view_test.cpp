@@ -126,8 +126,11 @@ TEST_F(PreviewFixture, TheErrorCardClosesForThatErrorOnly) {
       << shown;
   EXPECT_NE(shown.find("main \xC2\xB7 line 3 \xC2\xB7 in update()"), std::string::npos) << shown;
   clickNamed(v, "preview.error.goto");
-  EXPECT_EQ(v.goToLine.module, "main");
-  EXPECT_EQ(v.goToLine.line, 3);
+  // The host reads the request in the pane's frame and opens the script there.
+  const KLUFrame* asked = v.frame(1);
+  EXPECT_NE(asked->sourceRequest, 0u);
+  EXPECT_STREQ(asked->sourceModule, "main");
+  EXPECT_EQ(asked->sourceLine, 2) << "line 3, 0-based";
   clickNamed(v, "preview.error.close");
   v.frame(1);
   EXPECT_EQ(elementNamed(v, "preview.error"), nullptr);
