@@ -60,4 +60,18 @@ bool pastFrameShown(const game::Session& s) {
   return s.shownFrame() != game::kLiveFrame && s.shownFrame() != s.currentFrame();
 }
 
+std::string keptRangeText(const game::Session& s) {
+  uint32_t oldest = 0, newest = 0;
+  s.keptRange(&oldest, &newest);
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, paneText("of %s \xE2\x80\x93 %s"), groupDigits(oldest).c_str(),
+                groupDigits(newest).c_str());
+  return buffer;
+}
+
+std::string shownFrameText(const game::Session& s) {
+  if (!s.engine()) return {};
+  return groupDigits(shownFrameOf(s)) + " " + keptRangeText(s);
+}
+
 }  // namespace klu

@@ -32,5 +32,9 @@ std::string cutToBytes(const std::string& text, size_t limit);
 // What the debugger panes read of the session's time travel.
 uint32_t shownFrameOf(const game::Session& session);
 bool pastFrameShown(const game::Session& session);
+// "of 1 – 300": the frames kept, after the shown frame's number.
+std::string keptRangeText(const game::Session& session);
+// "145 of 1 – 300": the shown frame among the kept ones; empty without a running engine.
+std::string shownFrameText(const game::Session& session);
 
 }  // namespace klu

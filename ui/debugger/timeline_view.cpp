@@ -142,10 +142,8 @@ void TimelineView::draw(double time) {
       float x = next->rect.right + 10, h = measureHeaderHeight();
       p.text(x, p.centredBaseline(f6, 0, h), f6, 0, shown.c_str(), theme[past ? kAccentInk : kText]);
       x += p.measureString(f6, shown.c_str()).width + 8;
-      std::string range = paneText("of %s \xE2\x80\x93 %s");
-      char buffer[160];
-      std::snprintf(buffer, sizeof buffer, range.c_str(), groupDigits(r.oldest).c_str(), groupDigits(r.newest).c_str());
-      p.text(x, p.centredBaseline(f5, 0, h), f5, 0, buffer, theme[kTextSecondary]);
+      const std::string range = keptRangeText(*session);
+      p.text(x, p.centredBaseline(f5, 0, h), f5, 0, range.c_str(), theme[kTextSecondary]);
     }
   }
 

@@ -1,7 +1,9 @@
-// Go to Line in the project window, clicked as a person clicks it: the run
+// The debugger in the project window, clicked as a person clicks it: the run
 // pane's error card opens the script at the failing line in the Code
 // workspace, and the console's Go to Line does the same in the Debug
-// workspace; the code view's caret is on that line.
+// workspace (the code view's caret is on that line); the Timeline's header in
+// the workspace shows the shown frame among the kept ones, and its Back to
+// Live, enabled at a past frame, brings the game back to its live frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/code/code_view.h"
 #include "ui/view/view.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/workspace/chrome.h"
 #include "ui/workspace/view_factory.h"
 
 namespace klshell {
@@ -100,6 +104,49 @@ TEST_F(SourceWindow, GoToLineInTheDebugWorkspacesConsoleOpensTheScriptAtTheLine)
   test::frameAndPump(*window);
   ASSERT_TRUE(clickIn(klu::kViewConsole, "console.goto.")) << "the console's error row offers Go to Line";
   EXPECT_EQ(caretLine(), 4) << "a code pane shows the script with the caret on line 5";
+}
+
+TEST_F(SourceWindow, TheTimelinesHeaderShowsTheFrameAndBackToLiveReturnsToIt) {
+  const std::string moving = "def update():\n    pass\n";
+  klu_game_set_file(window->project()->game(), "main.py", reinterpret_cast<const uint8_t*>(moving.data()),
+                    int(moving.size()));
+  window->project()->runWorkspaceCommand("workspace.debug");
+  window->project()->runWorkspaceCommand("run.run");
+  KLUGame* game = window->project()->game();
+  for (int i = 0; i < 200 && klu_game_shown_frame(game) < 30; ++i) test::frameAndPump(*window);
+  window->project()->runWorkspaceCommand("run.pause");
+  test::frameAndPump(*window);
+  klu::Chrome& c = *static_cast<klu::Chrome*>(klu::capi::viewOf(window->project()->workspace()));
+  auto element = [&](const std::string& suffix) -> const klu::Element* {
+    for (uint32_t i = 0; i < c.elements.count(); ++i) {
+      const std::string id = c.elements.text(c.elements[i].idText);
+      if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return &c.elements[i];
+    }
+    return nullptr;
+  };
+  auto click = [&](const klu::Element* e) {
+    test::clickAt(*window, int((e->rect.left + e->rect.right) / 2), int((e->rect.top + e->rect.bottom) / 2));
+    test::frameAndPump(*window);
+    test::frameAndPump(*window);
+  };
+  const klu::Element* previous = element(".time.previous");
+  ASSERT_NE(previous, nullptr) << "the Timeline's header offers Previous Frame";
+  const unsigned live = klu_game_shown_frame(game);
+  for (int i = 0; i < 3; ++i) click(element(".time.previous"));
+  ASSERT_EQ(klu_game_shown_frame(game), live - 3);
+  const klu::Element* chip = element(".chip");
+  ASSERT_NE(chip, nullptr) << "the header shows the Timeline's status";
+  unsigned oldest = 0, newest = 0;
+  klu_game_kept_range(game, &oldest, &newest);
+  EXPECT_EQ(std::string(c.elements.text(chip->label)),
+            std::to_string(live - 3) + " of " + std::to_string(oldest) + " \xE2\x80\x93 " + std::to_string(newest));
+  const klu::Element* back = element(".time.live");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->flags & klu::kElementDisabled, 0u) << "Back to Live is offered at a past frame";
+  click(back);
+  EXPECT_EQ(klu_game_shown_frame(game), live) << "the game shows its live frame again";
+  EXPECT_NE(element(".time.live")->flags & klu::kElementDisabled, 0u);
 }
 
 }  // namespace
