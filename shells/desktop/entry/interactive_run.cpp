@@ -148,6 +148,9 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
       wanted = window.wantsFrame();
     }
     int timeout = quitAfter > 0 || selfTest ? 15 : -1;
+    // No input comes: the window still wakes when a view asked to be drawn again (a code check, the caret).
+    const int wake = window.msUntilWake();
+    if (wake >= 0 && (timeout < 0 || wake < timeout)) timeout = wake;
     if (wanted) {
       int untilNext = kFrameIntervalMs - int(monotonicMilliseconds() - lastFrame);
       timeout = untilNext < 0 ? 0 : (timeout < 0 || untilNext < timeout ? untilNext : timeout);

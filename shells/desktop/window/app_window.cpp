@@ -492,6 +492,16 @@ bool AppWindow::wantsFrame() {
   return view_ && klu_view_needs_frame(view_);
 }
 
+double AppWindow::viewTime() const { return nowSeconds() - startSeconds_; }
+
+int AppWindow::msUntilWake() {
+  if (!hasHandle() || !project_ || homeShowing_) return -1;
+  const double wake = project_->nextWakeTime();
+  if (wake <= 0) return -1;
+  const double left = wake - viewTime();
+  return left <= 0 ? 0 : int(std::ceil(left * 1000));
+}
+
 std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   // Each frame is taken once per drawing, and its requests read right after.
   const double time = nowSeconds() - startSeconds_;

@@ -92,6 +92,11 @@ class AppWindow {
   bool hasHandle() const { return window_.isOpen(); }
   bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
+  // How long the window may wait for input before a view's own wake time (a
+  // code view's check, its caret) wants a frame: milliseconds, -1 for no such time.
+  int msUntilWake();
+  // The time the views are drawn at, in seconds.
+  double viewTime() const;
   void renderFrame();
   // The shown frame drawn again into a picture of its own.
   bool renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height);

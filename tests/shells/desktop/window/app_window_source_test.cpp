@@ -6,7 +6,10 @@
 // Live, enabled at a past frame, brings the game back to its live frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_code_view.h"
 #include "ui/code/code_view.h"
 #include "ui/view/view.h"
 #include "ui/c_interface/klu_game_files.h"
@@ -147,6 +151,49 @@ TEST_F(SourceWindow, TheTimelinesHeaderShowsTheFrameAndBackToLiveReturnsToIt) {
   click(back);
   EXPECT_EQ(klu_game_shown_frame(game), live) << "the game shows its live frame again";
   EXPECT_NE(element(".time.live")->flags & klu::kElementDisabled, 0u);
+}
+
+// The editor's own check waits half a second after the last edit; no input
+// comes meanwhile, yet the window wakes for it, as its main loop waits only
+// as long as msUntilWake says: the mark comes, and goes once the line is mended.
+TEST_F(SourceWindow, TheEditorsErrorMarkComesAndGoesWithoutAnyOtherInput) {
+  PaneSpot code;
+  ASSERT_TRUE(pane(kViewCode, &code));
+  auto& view = *static_cast<klu::code::CodeView*>(klu::capi::viewOf(code.view));
+  const std::string fine = "x = 1\n";
+  klu_view_code_set_text(code.view, fine.data(), unsigned(fine.size()));
+  test::frameAndPump(*window);
+  // The script's pane has the keyboard; its keys are stamped with the time the views are drawn at.
+  auto key = [&](int keyCode, int character) {
+    KLUEvent e{};
+    e.keyCode = keyCode;
+    e.character = character;
+    e.time = window->viewTime();
+    e.type = klu::kEventKeyDown;
+    window->dispatchEvent(e);
+    e.type = klu::kEventKeyUp;
+    window->dispatchEvent(e);
+  };
+  // As the main loop does: draw what is wanted, then wait as long as the window says.
+  auto waitLikeTheLoop = [&](const std::function<bool()>& done) {
+    for (int step = 0; step < 20 && !done(); ++step) {
+      if (window->wantsFrame()) window->renderFrame();
+      const int wait = window->msUntilWake();
+      if (wait < 0 || wait > 600) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait + 1));
+    }
+    return done();
+  };
+  key(klu::kKeyEnd, 0);
+  window->onText(" +");
+  window->renderFrame();
+  ASSERT_EQ(view.buffer.lines.text(), "x = 1 +\n");
+  ASSERT_TRUE(view.problems.empty()) << "checked half a second after the last edit, not at once";
+  EXPECT_TRUE(waitLikeTheLoop([&] { return !view.problems.empty(); })) << "the mark came without other input";
+  key(klu::kKeyBackspace, 0);
+  key(klu::kKeyBackspace, 0);
+  window->renderFrame();
+  EXPECT_TRUE(waitLikeTheLoop([&] { return view.problems.empty(); })) << "the mended line lost its mark";
 }
 
 }  // namespace
