@@ -114,25 +114,39 @@ std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>&
   return s;
 }
 
+namespace {
+
+// The sentence that says a place could not be opened, with the reason after it as a sentence of its own.
+std::string refusalOf(const std::string& place, std::string reason) {
+  std::string text = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
+  if (reason.empty()) return text;
+  if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = char(reason[0] - 'a' + 'A');
+  return text + " " + reason + ".";
+}
+
+}  // namespace
+
 std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& place, PrefsStore* prefs,
                                                           const KLUPlatform* platform, std::string* error) {
   std::vector<uint8_t> package;
   PackageResult result;
   if (isDirectory(place)) {
     if (!klshell::isFolderProject(place)) {
-      if (error) *error = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
+      if (error) *error = refusalOf(place, "");
       return nullptr;
     }
     if (!makePackage(place, package, result)) {
-      if (error) *error = result.error;
+      if (error) *error = refusalOf(place, result.error);
       return nullptr;
     }
   } else if (!readWholeFile(place, package)) {
-    if (error) *error = "the .kelto cannot be read";
+    if (error) *error = refusalOf(place, "the file cannot be read");
     return nullptr;
   }
   std::unique_ptr<ProjectSession> session = open(package, place, projectNameFromPath(place), prefs, platform);
-  if (!session && error) *error = "it is not a .kelto (not a ZIP archive)";
+  const bool zip = package.size() >= 4 && package[0] == 'P' && package[1] == 'K' && package[2] == 3 && package[3] == 4;
+  if (!session && error)
+    *error = refusalOf(place, zip ? "it is a ZIP archive, but no Kelto project" : "it is not a .kelto file (not a ZIP archive)");
   return session;
 }
 
