@@ -76,6 +76,7 @@ bool AppWindow::create(std::string* error) {
     system.pickSavePath = nullptr;
     system.pickColour = nullptr;
   }
+  askAside(system);
   noteMachineMemory();
   klu_set_color_picker_available(system.pickColour ? 1 : 0);
   takeSettingsAndAge();
@@ -263,7 +264,9 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   hooks.askToDiscard = [this](const QuitPrompt& prompt) {
     if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
     if (options_.reportsByLines) return false;
-    return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
+    int answer = -1;
+    runAside([&] { answer = window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}); });
+    return answer == 1;
   };
   const std::string unsaved = unsavedFolder();
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));

@@ -104,6 +104,8 @@ class AppWindow {
   bool captureWindow(std::vector<uint32_t>* rgba, int* width, int* height);
   // The window's pixels as the display server holds them (blue, green, red, alpha); false off X11.
   bool captureFromDisplay(std::vector<uint8_t>* bgra, int* width, int* height, bool fromScreen);
+  // How many frames the window has drawn and shown.
+  uint64_t framesDrawn() const { return framesDrawn_; }
   // Pixels written into the window's picture by the last frame (0 for a frame with nothing new).
   uint64_t pixelsWrittenLastFrame() const { return lastWritten_; }
   // Waits up to timeoutMs (negative: until one comes) for an event and handles it; false when none came.
@@ -399,6 +401,12 @@ class AppWindow {
   void copyText(const std::string& text);
   void beep();
   void message(const std::string& caption, const std::string& text, bool warning);
+  // A system dialog waits for the person on a thread of its own while the
+  // window keeps drawing; input to the window meanwhile is the dialog's,
+  // other events wait for the answer (dialogs_aside.cpp).
+  void runAside(const std::function<void()>& dialog);
+  // The desktop's file and colour dialogs of `s`, each asked aside.
+  void askAside(WindowSystem& s);
   // The reason a project did not open is shown in the window, or else written to standard error.
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
   void adoptSession(std::unique_ptr<ProjectSession> session);
@@ -462,6 +470,7 @@ class AppWindow {
   float scale_ = 1;
   bool damaged_ = true;  // the whole window is drawn again
   bool drawing_ = false;
+  bool dialogAside_ = false;  // a system dialog waits for the person
   double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
   TitleBar titleBar_;

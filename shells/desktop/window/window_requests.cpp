@@ -49,11 +49,14 @@ void AppWindow::message(const std::string& caption, const std::string& text, boo
   ++messagesShown;
   lastMessage = text;
   if (options_.reportsByLines) return;
-  if (system.showMessage) {
-    system.showMessage(caption, text, warning);
-  } else if (hasHandle()) {
-    window_.showMessage(caption, text, warning);
-  }
+  if (!system.showMessage && !hasHandle()) return;
+  runAside([&] {
+    if (system.showMessage) {
+      system.showMessage(caption, text, warning);
+    } else {
+      window_.showMessage(caption, text, warning);
+    }
+  });
 }
 
 void AppWindow::openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
