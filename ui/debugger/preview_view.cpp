@@ -388,6 +388,12 @@ void PreviewView::drawOverlay() {
       float y = std::clamp(picture.top + corners[2 * i + 1] * scale, -1e9f, 1e9f);
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
+    // An entity that draws nothing is marked by a small square around its place.
+    constexpr float kMarker = 6;
+    if (x1 - x0 < 1 && y1 - y0 < 1) {
+      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+      x0 = cx - kMarker, x1 = cx + kMarker, y0 = cy - kMarker, y1 = cy + kMarker;
+    }
     list->rectMarked(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 2, theme[kAccent]);
     list->rectMarked(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 3, theme[kAccent]);
     const World* world = session->shownWorld();
