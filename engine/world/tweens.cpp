@@ -6,6 +6,9 @@
 
 #include "engine/world/easing.h"
 #include "engine/world/world.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -170,7 +173,9 @@ void World::tickTweens(float dt) {
     bool complete = t.elapsed >= t.duration;
     float progress = complete ? 1.0f : t.elapsed / t.duration;
     if (target) {
-      *target = t.start + applyEasing(t.easing, progress) * (t.end - t.start);
+      // Time up, the field takes the end value itself: the eased sum in
+      // 32 bits can land one step beside it.
+      *target = complete ? t.end : t.start + applyEasing(t.easing, progress) * (t.end - t.start);
       markPropertyMoved(t.entity, t.property);
     }
     if (complete)
@@ -190,7 +195,7 @@ void World::tickOscillations(float dt) {
       if (o.spin)
         *target += o.speed * dt;
       else
-        *target = o.base + o.amplitude * std::sin(o.time * o.speed);
+        *target = o.base + o.amplitude * maths::sin(o.time * o.speed);
       markPropertyMoved(o.entity, o.property);
     }
     return false;
