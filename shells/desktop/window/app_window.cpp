@@ -616,6 +616,7 @@ void AppWindow::renderFrame() {
   if (!hasHandle()) return;
   feedPads();
   pumpMicrophone();
+  pumpSilentPreviews();
   // The game window goes when the game stops or the Preview takes the game back (Show Here).
   if (gameWindow_ && gameWindow_->open() && project_ && project_->game()) {
     KLUGame* game = project_->game();

@@ -328,6 +328,8 @@ class AppWindow {
   bool imeKeyTaken(unsigned virtualKey);
   void answerRecording(const KLUFrame* frame, const PaneSpot* pane);
   void pumpMicrophone();
+  // Without a sound output the previews still end in their own time.
+  void pumpSilentPreviews();
   // Undo or redo sent to a sound pane as its key; false for another pane.
   bool soundPaneUndo(const std::string& id, const PaneSpot& pane);
   // A WAV or Ogg file the person picks goes into the pane's sound bank.
@@ -453,6 +455,9 @@ class AppWindow {
   bool exportEvent(const KLUEvent& e);
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
+  // Where the silent previews' clock stands, and whether one played at the last pump.
+  double silentPreviewAt_ = 0;
+  bool silentPreviewPlayed_ = false;
   // The running game's pads, opened on the first frame that runs a game.
   SdlGamepads sdlPads_;
   Gamepads pads_;
