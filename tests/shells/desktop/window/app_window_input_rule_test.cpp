@@ -2,7 +2,8 @@
 // person types: the view picker over a code pane takes the letters typed
 // while it is open and the script behind it gets none, a pane's modal sheet
 // (Resize Image) takes every key and edit command so the picture beneath is
-// never selected, and the drawn popup menu lets no typed text through.
+// never selected, a press beside a tilemap gives that pane the keys, and
+// the drawn popup menu lets no typed text through.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/tilemap_handle.h"
 #include "ui/sprite/sprite_view.h"
+#include "ui/tilemap/tilemap_view.h"
 #include "ui/view/event.h"
 #include "ui/workspace/chrome.h"
 
@@ -41,6 +44,9 @@ struct InputRuleWindow : ::testing::Test {
     folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"r1\"}}");
     folder.write("main.py", kScript);
     folder.write("hero.png", paperPng());
+    folder.write("tiles.png", paperPng());
+    folder.write("level.tilemap",
+                 "{\"cell\": [16, 16], \"cells\": [], \"columns\": 2, \"image\": \"tiles\", \"rows\": 2, \"version\": 1}\n");
     setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
     window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
     unsetenv("KELTO_LIBRARY_DIR");
@@ -138,6 +144,28 @@ TEST_F(InputRuleWindow, TheResizeImageSheetTakesCtrlAAndSelectAll) {
   window->onKey(false, 'A', 'a', 0, klu::kModPrimary, false);
   test::frameAndPump(*window);
   EXPECT_FALSE(view.document.selection.empty());
+}
+
+// A press on the empty canvas beside a small map gives the tilemap pane the
+// keyboard: the next letter picks its tool, after the files pane had the keys.
+TEST_F(InputRuleWindow, APressBesideTheMapGivesTheTilemapTheKeys) {
+  ASSERT_TRUE(window->project()->openFile("level.tilemap"));
+  test::frameAndPump(*window);
+  PaneSpot map, files;
+  ASSERT_TRUE(pane(kViewTilemap, &map));
+  ASSERT_TRUE(pane(kViewFiles, &files));
+  click(files.x + files.width / 2, files.y + files.height - 20);
+  auto& view = *klu::capi::tilemapOf(map.view);
+  const klu::Rect area = view.canvasArea;
+  ASSERT_GT(area.right - area.left, 100);
+  type('e');
+  ASSERT_EQ(view.document.tool, 0) << "the files pane had the keys";
+  // The map is two cells wide in the middle of the canvas: its top-left corner is bare canvas.
+  click(map.x + area.left + 6, map.y + area.top + 6);
+  type('e');
+  EXPECT_EQ(view.document.tool, 1) << "the letter did not pick the Eraser";
+  type('b');
+  EXPECT_EQ(view.document.tool, 0) << "the letter did not pick the Pencil";
 }
 
 // Linux programs quit on Ctrl+Q: from the project's workspace and from the home alike.
