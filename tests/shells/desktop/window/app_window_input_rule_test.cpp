@@ -1,7 +1,7 @@
 // One rule for the keys and typed text in the project window, driven as a
 // person types: the view picker over a code pane takes the letters typed
 // while it is open and the script behind it gets none, a pane's modal sheet
-// (Resize Image) takes every key and edit command so the picture beneath is
+// (Resize Image, Resize Map) takes every key and edit command so the picture beneath is
 // never selected, a press beside a tilemap gives that pane the keys, and
 // the drawn popup menu lets no typed text through.
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST_F(InputRuleWindow, TheResizeImageSheetTakesCtrlAAndSelectAll) {
 
 // A press on the empty canvas beside a small map gives the tilemap pane the
 // keyboard: the next letter picks its tool, after the files pane had the keys.
-TEST_F(InputRuleWindow, APressBesideTheMapGivesTheTilemapTheKeys) {
+TEST_F(InputRuleWindow, APressBesideTheMapGivesTheTilemapTheKeysAndItsResizeSheetTakesThemAll) {
   ASSERT_TRUE(window->project()->openFile("level.tilemap"));
   test::frameAndPump(*window);
   PaneSpot map, files;
@@ -166,6 +166,22 @@ TEST_F(InputRuleWindow, APressBesideTheMapGivesTheTilemapTheKeys) {
   EXPECT_EQ(view.document.tool, 1) << "the letter did not pick the Eraser";
   type('b');
   EXPECT_EQ(view.document.tool, 0) << "the letter did not pick the Pencil";
+  // The Resize Map sheet takes the keys and Select All as the picture's sheet does.
+  view.openResizeSheet();
+  test::frameAndPump(*window);
+  ASSERT_TRUE(view.hasModalElement());
+  window->onKey(true, 'A', 'a', 0, klu::kModPrimary, false);
+  window->onKey(false, 'A', 'a', 0, klu::kModPrimary, false);
+  window->runCommand("edit.select-all", map.id, "");
+  test::frameAndPump(*window);
+  EXPECT_TRUE(view.document.selection().empty()) << "the map under the sheet was selected";
+  window->onKey(true, 0x1B, 0, 0, 0, false);
+  test::frameAndPump(*window);
+  ASSERT_FALSE(view.hasModalElement());
+  window->onKey(true, 'A', 'a', 0, klu::kModPrimary, false);
+  window->onKey(false, 'A', 'a', 0, klu::kModPrimary, false);
+  test::frameAndPump(*window);
+  EXPECT_FALSE(view.document.selection().empty()) << "Ctrl+A selected nothing once the sheet was gone";
 }
 
 // Linux programs quit on Ctrl+Q: from the project's workspace and from the home alike.
