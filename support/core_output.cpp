@@ -1,4 +1,4 @@
-// The sink is copied out under the lock and called outside it, so a sink
+// Each sink is copied out under the lock and called outside it, so a sink
 // may itself be replaced, or write, while it runs.
 #include "support/core_output.h"
 
@@ -9,39 +9,48 @@
 namespace klu {
 namespace {
 
-struct CoreOutput {
+struct SinkSlot {
   std::mutex lock;
   std::shared_ptr<const CoreOutputSink> sink;
+
+  void set(CoreOutputSink next) {
+    std::shared_ptr<const CoreOutputSink> made = next ? std::make_shared<const CoreOutputSink>(std::move(next)) : nullptr;
+    const std::lock_guard<std::mutex> hold(lock);
+    sink = std::move(made);
+  }
+  std::shared_ptr<const CoreOutputSink> get() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return sink;
+  }
 };
 
-CoreOutput& coreOutput() {
-  static CoreOutput output;
-  return output;
+SinkSlot& outputSlot() {
+  static SinkSlot slot;
+  return slot;
+}
+
+SinkSlot& logSlot() {
+  static SinkSlot slot;
+  return slot;
 }
 
 }  // namespace
 
-void setCoreOutputSink(CoreOutputSink sink) {
-  CoreOutput& output = coreOutput();
-  std::shared_ptr<const CoreOutputSink> next =
-      sink ? std::make_shared<const CoreOutputSink>(std::move(sink)) : nullptr;
-  const std::lock_guard<std::mutex> hold(output.lock);
-  output.sink = std::move(next);
-}
+void setCoreOutputSink(CoreOutputSink sink) { outputSlot().set(std::move(sink)); }
 
 void writeCoreOutput(std::string_view text) {
-  CoreOutput& output = coreOutput();
-  std::shared_ptr<const CoreOutputSink> sink;
-  {
-    const std::lock_guard<std::mutex> hold(output.lock);
-    sink = output.sink;
-  }
-  if (sink) {
+  if (std::shared_ptr<const CoreOutputSink> sink = outputSlot().get()) {
     (*sink)(text);
     return;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+void setCoreLogSink(CoreOutputSink sink) { logSlot().set(std::move(sink)); }
+
+void writeCoreLog(std::string_view text) {
+  if (std::shared_ptr<const CoreOutputSink> sink = logSlot().get()) (*sink)(text);
 }
 
 }  // namespace klu

@@ -1,7 +1,9 @@
-// What the core writes for the person running it: the "Engine::start" line,
-// each log() line, a sound file's fault. It goes to standard output unless
-// the shell sets another sink, as a mode whose standard output is a protocol
-// stream must, and as a window that shows it in its log does.
+// What the core writes for the person running it: each log() line, a sound
+// file's fault. It goes to standard output unless the shell sets another
+// sink, as a mode whose standard output is a protocol stream must, and as a
+// window that shows it in its log does. The core's own notes of what it does
+// ("Engine::start") go to the log sink alone: nowhere until a shell or a test
+// sets one, never to a terminal.
 #pragma once
 
 #include <functional>
@@ -17,5 +19,10 @@ using CoreOutputSink = std::function<void(std::string_view text)>;
 void setCoreOutputSink(CoreOutputSink sink);
 // Hands the text to the sink, or writes it to standard output and flushes.
 void writeCoreOutput(std::string_view text);
+
+// Replaces the log sink for the whole process; an empty function drops the notes again.
+void setCoreLogSink(CoreOutputSink sink);
+// Hands a note of the core's to the log sink; without one it is dropped.
+void writeCoreLog(std::string_view text);
 
 }  // namespace klu

@@ -89,7 +89,7 @@ void Engine::shutdown() {
 }
 
 void Engine::start() {
-  klu::writeCoreOutput("Engine::start\n");
+  klu::writeCoreLog("Engine::start\n");
   setCurrentEngine(this);
   if (runtime && !runtime->start(this)) recordRuntimeFailure();
   if (platform) platform->whiteImage(&whiteImage);

@@ -70,8 +70,9 @@ EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, const World* from,
     *out = spriteQuad(sprite, m, image);
     return out;
   }
-  float x0, y0, x1, y1;
-  if (!localBounds(*from, slot, x0, y0, x1, y1)) return out;
+  // An entity that draws nothing has its own place: the quad is that point.
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  localBounds(*from, slot, x0, y0, x1, y1);
   const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     const Point2 p = transformPoint(m, xs[i], ys[i]);

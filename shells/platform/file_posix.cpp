@@ -90,20 +90,48 @@ bool readFileInto(const std::string& path, void* buffer, size_t size) {
   return got == size;
 }
 
+namespace {
+
+// The mode the new file takes over the one it replaces: the replaced file's
+// own, kept private when the caller asks for a private file and runnable where
+// readable when it asks for a runnable one.
+mode_t replacingMode(mode_t old, unsigned asked) {
+  mode_t mode = old & 07777;
+  if ((asked & 077) == 0) mode &= ~mode_t(077);
+  if (asked & 0100) mode |= (mode & 0444) >> 2;
+  return mode;
+}
+
+// Opens a fresh ".saving" file, never one that is there already (it may be a
+// link elsewhere); a leftover of an earlier run is removed first.
+int openFreshSaving(const std::string& saving, unsigned mode) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(saving.c_str(), flags, mode_t(mode));
+  if (fd < 0 && errno == EEXIST && ::unlink(saving.c_str()) == 0) fd = ::open(saving.c_str(), flags, mode_t(mode));
+  return fd;
+}
+
+}  // namespace
+
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode) {
   std::string saving = path + ".saving";
-  int fd = ::open(saving.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
-  // A ".saving" file left from before keeps its own mode unless set again.
-  if (fd >= 0 && ::fchmod(fd, mode_t(mode)) != 0) {
+  struct stat old;
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A new file takes the mode through the person's umask.
+  int fd = openFreshSaving(saving, mode);
+  int code = fd < 0 ? errno : 0;
+  if (fd >= 0 && replacing && ::fchmod(fd, replacingMode(old.st_mode, mode)) != 0) {
+    code = errno;
     ::close(fd);
+    ::unlink(saving.c_str());
     fd = -1;
   }
   if (fd < 0) {
-    if (error) *error = failure("cannot write beside the file", errno);
+    if (error) *error = failure("cannot write beside the file", code);
     return false;
   }
   bool good = size == 0 || writeAll(fd, static_cast<const uint8_t*>(data), size);
-  int code = good ? 0 : errno;
+  code = good ? 0 : errno;
   // The flush is done even when the write failed, as the close is.
   if (::fsync(fd) != 0 && good) {
     good = false;
@@ -180,7 +208,7 @@ bool setFileMode(const std::string& path, unsigned mode) {
   return ::chmod(path.c_str(), mode_t(mode)) == 0;
 }
 
-bool makeNewFolder(const std::string& folder) { return ::mkdir(folder.c_str(), 0700) == 0; }
+bool makeNewFolder(const std::string& folder, unsigned mode) { return ::mkdir(folder.c_str(), mode_t(mode)) == 0; }
 
 bool removeEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }
 

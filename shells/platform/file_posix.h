@@ -18,13 +18,16 @@ int64_t fileSize(const std::string& path);
 bool readFileInto(const std::string& path, void* buffer, size_t size);
 // Replaces the file so that a reader sees the old bytes or the new ones, never a
 // mixture. On failure the ".saving" file is gone, the target untouched and
-// `error` (when not null) says which step failed. The file gets `mode` (0600: the user's own).
+// `error` (when not null) says which step failed. A new file gets `mode` through
+// the person's umask; a replaced one keeps its mode, private still when `mode`
+// is (0600: the user's own) and runnable when `mode` is.
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error,
                      unsigned mode = 0644);
 // True when the folder exists or could be made with its parents.
 bool ensureFolder(const std::string& folder);
-// Makes the folder, open to its owner only; false when it exists already.
-bool makeNewFolder(const std::string& folder);
+// Makes the folder with `mode` through the person's umask (0700: open to its
+// owner only); false when it exists already.
+bool makeNewFolder(const std::string& folder, unsigned mode = 0777);
 // Removes the folder when it is empty.
 bool removeEmptyFolder(const std::string& folder);
 bool pathExists(const std::string& path);

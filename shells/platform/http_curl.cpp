@@ -23,8 +23,26 @@ std::string hostOf(const std::string& lowered, size_t schemeLength) {
   return authority.substr(0, authority.find(':'));
 }
 
+// A dotted IPv4 address of four decimal parts of 0 to 255 whose first part is 127:
+// the whole of 127.0.0.0/8 is this machine.
+bool isLoopbackIpv4(const std::string& host) {
+  int parts = 0, value = -1, first = -1;
+  for (size_t i = 0; i <= host.size(); ++i) {
+    if (i == host.size() || host[i] == '.') {
+      if (value < 0 || ++parts > 4) return false;
+      if (parts == 1) first = value;
+      value = -1;
+      continue;
+    }
+    if (host[i] < '0' || host[i] > '9' || value == 0) return false;  // no leading zeros
+    value = (value < 0 ? 0 : value * 10) + (host[i] - '0');
+    if (value > 255) return false;
+  }
+  return parts == 4 && first == 127;
+}
+
 bool isLoopbackHost(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+  return isLoopbackIpv4(host) || host == "localhost" || host == "[::1]";
 }
 
 // The address's host, lower-cased, with `secure` telling https; empty for

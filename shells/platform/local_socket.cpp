@@ -124,6 +124,13 @@ std::string channelFolder() {
   return makePrivateFolder("/tmp/kelto-" + std::to_string(::getuid()));
 }
 
+bool ensureRuntimeFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime == '/' && privateFolder(runtime)) return true;
+  const std::string folder = makePrivateFolder("/tmp/kelto-" + std::to_string(::getuid()));
+  return !folder.empty() && ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) == 0;
+}
+
 bool FileLock::tryLock(const std::string& path) {
   release();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -20,6 +20,11 @@ namespace klshell {
 // others, else /tmp/kelto-<uid>; made 0700. Empty when the folder exists but
 // belongs to someone else or is open to others (it is then never used).
 std::string channelFolder();
+// Makes XDG_RUNTIME_DIR name a folder of the user's own, closed to others, for
+// the libraries beneath the window (sound, input methods, the session bus):
+// when it is unset or names no such folder it becomes /tmp/kelto-<uid>, made
+// 0700. False when no such folder can be had (XDG_RUNTIME_DIR is then left alone).
+bool ensureRuntimeFolder();
 
 // An exclusive lock on a file, held until release or the process ends.
 class FileLock {

@@ -4,7 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 #include <climits>
@@ -61,6 +63,36 @@ void forgiveErrorsAboutGoneWindows() {
   if (earlier != forgiveGoneWindows) gEarlierXErrorHandler = earlier;
 }
 
+// What the keyboard layout makes of the right Alt key, read from the X
+// server's keymap: AltGr (the third level, ISO_Level3_Shift or Mode_switch)
+// on de, fr or pl, plain Alt on us. SDL reports both as right Alt. One
+// keyboard serves the process, so one answer holds for all its windows.
+std::atomic<bool> gRightAltIsAltGr{false};
+
+void readRightAlt(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  // The server's keymap as it is now, not the copy Xlib kept from before a layout change.
+  XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+  if (keymap == nullptr) return;
+  XkbStateRec state{};
+  if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) state.group = 0;
+  // The right Alt key of the evdev and of the older xfree86 keycodes.
+  bool altGr = false;
+  for (int code : {108, 113}) {
+    if (code < keymap->min_key_code || code > keymap->max_key_code || XkbKeyNumGroups(keymap, code) == 0) continue;
+    const int group = state.group < XkbKeyNumGroups(keymap, code) ? state.group : 0;
+    const KeySym sym = XkbKeySymEntry(keymap, code, 0, group);
+    if (sym != XK_ISO_Level3_Shift && sym != XK_Mode_switch && sym != XK_Alt_R) continue;
+    altGr = sym != XK_Alt_R;
+    break;
+  }
+  XkbFreeKeyboard(keymap, 0, True);
+  gRightAltIsAltGr = altGr;
+}
+
 uint32_t straightToArgb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
 
 uint32_t argbToStraight(uint32_t argb) { return (argb << 8) | (argb >> 24); }
@@ -94,6 +126,8 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
   SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
+  // The click that brings the window forward also places the caret where it lands.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   int x = setup.x == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.x;
   int y = setup.y == INT_MIN ? int(SDL_WINDOWPOS_UNDEFINED) : setup.y;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.show ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
@@ -104,6 +138,7 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
     close();
     return false;
   }
+  readRightAlt(window_);
   if (setup.readPen) {
     pen_ = std::make_unique<PenReader>();
     if (!pen_->start(window_, penEventType())) pen_.reset();
@@ -270,7 +305,10 @@ namespace {
 
 // AltGr is the mode key, or (as X reports it on some layouts) the right Alt with the left Ctrl.
 unsigned modifiersOf(unsigned mod) {
-  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0);
+  // AltGr: the layout's own AltGr key, or right Alt with left Ctrl as Windows sends it.
+  const bool rightAltAlone = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0 && (mod & KMOD_CTRL) == 0;
+  const bool altGr = (mod & KMOD_MODE) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_LCTRL) != 0) ||
+                     (rightAltAlone && gRightAltIsAltGr);
   return modifierBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0,
                       altGr);
 }
@@ -406,8 +444,15 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->y = e.button.y;
       out->button = e.button.button;
       break;
+    case SDL_KEYMAPCHANGED:
+      // Another layout (setxkbmap de): right Alt may have become AltGr, or stopped being it.
+      readRightAlt(window_);
+      out->kind = WindowEventKind::other;
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // The layout may have changed since it was read: right Alt is read again as it goes down.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RALT && !e.key.repeat) readRightAlt(window_);
       out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::keyDown : WindowEventKind::keyUp;
       translateKey(e.key, out);
       out->repeat = e.key.repeat != 0;

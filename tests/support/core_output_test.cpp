@@ -40,4 +40,23 @@ TEST(CoreOutput, ASinkMayReplaceItselfWhileItRuns) {
   EXPECT_EQ(second, "after one\ntwo\n");
 }
 
+// The core's notes reach the log sink alone, and nothing at all without one.
+TEST(CoreOutput, NotesGoToTheLogSinkAndNeverToTheTerminal) {
+  klu::setCoreOutputSink(nullptr);
+  klu::setCoreLogSink(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  klu::writeCoreLog("Engine::start\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  std::string logged, printed;
+  klu::setCoreLogSink([&](std::string_view text) { logged += text; });
+  klu::setCoreOutputSink([&](std::string_view text) { printed += text; });
+  klu::writeCoreLog("Engine::start\n");
+  klu::setCoreLogSink(nullptr);
+  klu::setCoreOutputSink(nullptr);
+  EXPECT_EQ(logged, "Engine::start\n");
+  EXPECT_EQ(printed, "");
+}
+
 }  // namespace

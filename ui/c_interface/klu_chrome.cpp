@@ -295,7 +295,7 @@ int klu_chrome_notice(KLUChrome* chrome) {
 }
 
 int klu_chrome_popup_active(KLUChrome* chrome) {
-  return onChrome(chrome, 0, [](Chrome& c) { return c.popupActive ? 1 : 0; });
+  return onChrome(chrome, 0, [](Chrome& c) { return c.holdsKeyboard() ? 1 : 0; });
 }
 
 int klu_chrome_access_build(KLUChrome* chrome) {

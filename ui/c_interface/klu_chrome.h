@@ -2,10 +2,13 @@
  * tree, as a shell drives them: making and sizing the chrome, its look,
  * platform and session, its two frame records, commands, the events it
  * posts, the files it shows, the stored layouts and workspaces, its panes and
- * their handles, the project's title, place and notices. A null chrome or
- * layout does nothing and gives 0, null, "" or -1. */
+ * their handles, the project's title, place and notices; and the autosave
+ * tracker of an open project. A null chrome or layout does nothing and gives
+ * 0, null, "" or -1. */
 #ifndef KELTO_KLU_CHROME_H
 #define KELTO_KLU_CHROME_H
+
+#include <stdbool.h>
 
 #include "ui/c_interface/klu_handles.h"
 
@@ -120,6 +123,36 @@ int klu_layout_pane_count(KLULayout* layout);
 int klu_layout_pane(KLULayout* layout, int index, KLUPaneInfo* out);
 /* The text of tab `tab` of the pane at `pane`; "" out of range; lives as long as the layout. */
 const char* klu_layout_tab(KLULayout* layout, int pane, int tab);
+
+/* The autosave tracker a shell keeps per open project: every project edit
+ * calls klu_autosave_changed; each frame the shell asks klu_autosave_due and,
+ * when it is, saves between klu_autosave_begin and klu_autosave_saved (or
+ * klu_autosave_failed). So a burst of edits is saved half a second after the
+ * last, a long stream at most 8 s after its first, and a failed save is not
+ * tried again within KLU_AUTOSAVE_RETRY seconds. Times are the shell's clock
+ * in seconds. A null tracker does nothing and gives 0. */
+#define KLU_AUTOSAVE_RETRY 5.0
+struct KLUAutosave {
+  int32_t revision;       /* bumped by each change */
+  int32_t savedRevision;  /* the revision on disk */
+  int32_t savingRevision; /* the revision a save in progress writes, 0 when none */
+  double firstChange;     /* the oldest unsaved change */
+  double lastChange;      /* the newest change */
+  double retryAt;         /* no save before this time */
+  bool paused;
+};
+KLUAutosave* klu_autosave_create(void);
+void klu_autosave_destroy(KLUAutosave* tracker);
+void klu_autosave_changed(KLUAutosave* tracker, double now);
+void klu_autosave_set_paused(KLUAutosave* tracker, int paused);
+int klu_autosave_due(KLUAutosave* tracker, double now);
+int klu_autosave_dirty(KLUAutosave* tracker);
+/* A save starts: the revision it writes. */
+int klu_autosave_begin(KLUAutosave* tracker);
+void klu_autosave_saved(KLUAutosave* tracker, int revision);
+void klu_autosave_failed(KLUAutosave* tracker, double now);
+/* 1 without a location yet, else 2 with unsaved changes and 0 without. */
+int klu_autosave_status(KLUAutosave* tracker, int hasLocation);
 
 KLU_EXTERN_C_END
 

@@ -168,6 +168,13 @@ void klu_game_audio(KLUGame* game, float* out, unsigned frames) {
   guarded([&] { s->mixAudio(out, frames); });
 }
 
+int klu_game_preview_advance(KLUGame* game, unsigned frames) {
+  return onSession(game, 0, [&](Session& s) {
+    s.previewPlayer().mixInto(nullptr, frames);
+    return s.previewPlayer().isPlaying() ? 1 : 0;
+  });
+}
+
 const KLUGamePicture* klu_game_picture(KLUGame* game) {
   return onSession<const KLUGamePicture*>(game, nullptr, [](Session& s) { return s.render(); });
 }

@@ -76,6 +76,10 @@ int klu_game_sample_rate(void);
 /* Audio thread: `frames` interleaved stereo frames of the game's sound into
  * `out`; silence without a game, nothing without `out`. */
 void klu_game_audio(KLUGame* game, float* out, unsigned frames);
+/* Window thread, only while no output device pulls klu_game_audio: the
+ * sound previews go on as if `frames` frames had been heard, so each ends in
+ * its own time. 1 while a preview still plays. */
+int klu_game_preview_advance(KLUGame* game, unsigned frames);
 /* The picture of the shown frame; null before the first run. */
 const KLUGamePicture* klu_game_picture(KLUGame* game);
 /* A loaded image the picture refers to; null for an unknown id. */

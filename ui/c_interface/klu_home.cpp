@@ -12,8 +12,8 @@ using klu::capi::guarded;
 
 extern "C" {
 
-uint32_t klu_home_stamp_settings(const char* settings, int length, const char* request, const char* projectId,
-                                 const char* time, char* buffer, uint32_t capacity) {
+uint32_t klu_home_project_settings(const char* settings, int length, const char* request, const char* projectId,
+                                   const char* time, char* buffer, uint32_t capacity) {
   return guarded<uint32_t>(0, [&] {
     const std::string text =
         klu::home::stampProjectSettings(settings, klu::capi::length(settings, length), request, projectId, time);

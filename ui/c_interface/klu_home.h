@@ -13,8 +13,8 @@ KLU_EXTERN_C_BEGIN
  * time (whole seconds get ".000"), revision 1 and the request's scene size
  * and palette. Returns the whole text's length; copies at most capacity - 1
  * bytes and a terminating zero into a buffer that is not null. */
-uint32_t klu_home_stamp_settings(const char* settings, int length, const char* request, const char* projectId,
-                                 const char* time, char* buffer, uint32_t capacity);
+uint32_t klu_home_project_settings(const char* settings, int length, const char* request, const char* projectId,
+                                   const char* time, char* buffer, uint32_t capacity);
 
 /* Once per process, when the window is made; returning is non-zero for a
  * person who used the program before. */

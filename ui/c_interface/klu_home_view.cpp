@@ -70,6 +70,10 @@ void klu_home_set_platform(KLUView* view, int platform) {
   onHome(view, [&](klu::home::HomeView& h) { h.setHomePlatform(platform); });
 }
 
+void klu_home_set_whats_new_mode(KLUView* view, int mode) {
+  onHome(view, [&](klu::home::HomeView& h) { h.setWhatsNewMode(mode); });
+}
+
 int klu_home_whats_new_shown(KLUView* view) {
   int shown = 0;
   onHome(view, [&](klu::home::HomeView& h) { shown = h.whatsNewShown() ? 1 : 0; });

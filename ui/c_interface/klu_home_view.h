@@ -41,6 +41,9 @@ void klu_home_set_item_picture(KLUView* view, int list, const char* id, const ui
 int klu_home_set_starters(KLUView* view, const char* json, unsigned length);
 /* 0 mac, 1 Windows, 2 iPad, 3 web. */
 void klu_home_set_platform(KLUView* view, int platform);
+/* Which built-in What's New entries the view shows: those of platform 0 to 3
+ * (as klu_home_set_platform numbers them); until it is set, the view's platform's. */
+void klu_home_set_whats_new_mode(KLUView* view, int mode);
 /* 1 while the home shows its What's New panel uncovered. */
 int klu_home_whats_new_shown(KLUView* view);
 void klu_home_new_project(KLUView* view);

@@ -110,6 +110,8 @@ int klu_view_editing(KLUView* view) {
 
 int klu_view_canvas_command(KLUView* view, unsigned action) {
   return guarded(0, [&] {
+    // A modal sheet takes all input: the canvas beneath it is not changed.
+    if (const klu::View* any = view ? klu::capi::viewOf(view) : nullptr; any && any->hasModalElement()) return 0;
     if (klu::font::FontView* f = fontOf(view)) return f->canvasCommand(action);
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->canvasCommand(action) ? 1 : 0;
     SpriteView* v = spriteOf(view);

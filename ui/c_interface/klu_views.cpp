@@ -102,6 +102,13 @@ void klu_view_text_input_done(KLUView* view, int requestId, const char* text, in
   onView(view, [&](View& v) { v.textInputDone(unsigned(requestId), text ? text : "", how); });
 }
 
+void klu_view_text_input_changed(KLUView* view, const char* text, unsigned length) {
+  onView(view, [&](View& v) {
+    const char* live = textOrEmpty(text, &length);
+    v.onTextInputChanged(live, length);
+  });
+}
+
 const KLUTextState* klu_view_text_state(KLUView* view) {
   static const KLUTextState kNoField{};
   const KLUTextState* state =
@@ -173,6 +180,8 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 // settings views and the code editor.
 int klu_view_edit_action(KLUView* view, int action) {
   return onView(view, 0, [&](View& v) {
+    // A modal sheet takes all input: the document beneath it is not edited.
+    if (v.hasModalElement()) return 0;
     if (klu::FilesView::editAction(&v, action, nullptr)) return 1;
     if (klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view))
       return (action == 0 || action == 1) && s->undoFromHost(action == 1) ? 1 : 0;

@@ -33,6 +33,9 @@ const KLUFrame* klu_view_frame(KLUView* view, double now);
 int klu_view_event(KLUView* view, const KLUEvent* event);
 void klu_view_menu_done(KLUView* view, int requestId, int value);
 void klu_view_text_input_done(KLUView* view, int requestId, const char* text, int how);
+/* The live text of the shell's field for the view's open text-input request,
+ * sent whole after each change: it goes to the field being edited. */
+void klu_view_text_input_changed(KLUView* view, const char* text, unsigned length);
 /* Never null: a view without a focused field gives an all-zero record. */
 const KLUTextState* klu_view_text_state(KLUView* view);
 void klu_view_insert_text(KLUView* view, const char* utf8, unsigned length);

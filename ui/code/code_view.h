@@ -91,7 +91,7 @@ class CodeView : public View {
   void onMenuCommand(int value) override;
   void onTextInput(const char* text, int how) override;
   // The live text of the shell's field for a find field.
-  void onTextInputChanged(const char* text, unsigned length);
+  void onTextInputChanged(const char* text, unsigned length) override;
   void pasteText(const char* text, unsigned length) override;
   const char* title() override;
   void onSettingsChanged() override;

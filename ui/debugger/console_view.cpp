@@ -80,7 +80,7 @@ std::string ConsoleView::runHeaderText(const game::RunRecord& run) {
 }
 
 bool ConsoleView::runClosed(uint32_t runIndex) const {
-  const auto& runs = session_->runRecords();
+  const auto& runs = session->runRecords();
   uint32_t number = uint32_t(runs[runIndex].number);
   if (std::find(collapsedRuns.begin(), collapsedRuns.end(), number) != collapsedRuns.end()) return true;
   return runIndex + 1 != runs.size() &&
@@ -140,12 +140,12 @@ bool ConsoleView::buttonsStacked(const Painter& p, uint32_t frame) const {
 void ConsoleView::buildRows() {
   rows.clear();
   float y = 0;
-  if (session_) {
+  if (session) {
     Painter p = painter(nullptr);
     float lh = lineHeight(), rowH = uiMetrics(touch)[10], control = uiMetrics(touch)[1];
     TextMetrics strongAg = p.measureString(uiStrongFont(touch), "Ag");
     float strongLine = strongAg.ascent + strongAg.descent;
-    const auto& runs = session_->runRecords();
+    const auto& runs = session->runRecords();
     for (uint32_t r = 0; r < runs.size(); ++r) {
       bool open = !runClosed(r);
       RunHeaderLayout header = layoutRunHeader(p, runs[r], open);
@@ -183,8 +183,8 @@ void ConsoleView::filterLabels(std::string out[3]) const {
   out[0] = paneText("All");
   out[1] = paneText("Output");
   uint64_t count = 0;
-  if (session_) {
-    for (const game::RunRecord& run : session_->runRecords()) {
+  if (session) {
+    for (const game::RunRecord& run : session->runRecords()) {
       count += run.errorCount;
       for (const game::ConsoleLine& line : run.lines) count += line.level == game::kLineWarning;
     }
@@ -193,15 +193,15 @@ void ConsoleView::filterLabels(std::string out[3]) const {
 }
 
 float ConsoleView::measureHeaderHeight() const {
-  if (headerHidden) return uiMetrics(touch)[4] + (touch ? 16.0f : 8.0f);
-  return DebuggerPane::measureHeaderHeight();
+  if (pane) return uiMetrics(touch)[4] + (touch ? 16.0f : 8.0f);
+  return PaneView::measureHeaderHeight();
 }
 
 void ConsoleView::layout() {
   float right;
   layoutHeader(&right);
-  float h = headerHeight();
-  float roomLeft = chipRight() ? chipRight() + 8 : 8, roomRight = headerHidden ? width - 8 : right;
+  float h = measureHeaderHeight();
+  float roomLeft = chipRight() ? chipRight() + 8 : 8, roomRight = pane ? width - 8 : right;
   std::string labels[3];
   filterLabels(labels);
   const char* texts[3] = {labels[0].c_str(), labels[1].c_str(), labels[2].c_str()};
@@ -237,8 +237,8 @@ void ConsoleView::layout() {
     elements[e].scrolls = 0;
   }
   buildRows();
-  if (!session_) return;
-  const auto& runs = session_->runRecords();
+  if (!session) return;
+  const auto& runs = session->runRecords();
   float contentTop = h, control = uiMetrics(touch)[1];
   char id[64];
   for (const Row& row : rows) {
@@ -292,7 +292,7 @@ void ConsoleView::layout() {
       std::snprintf(id, sizeof id, "console.frame.%u.%u", row.run, row.line);
       e = elements.add(-1, kRoleButton, id, show.c_str(), fx, fy, fx + showW, fy + control, kActionPress);
       place(e, kShowFrame, tag);
-      if (!session_->keptWorld(line.firstFrame)) elements[e].flags |= kElementDisabled;
+      if (!session->keptWorld(line.firstFrame)) elements[e].flags |= kElementDisabled;
     }
   }
 }
@@ -300,17 +300,17 @@ void ConsoleView::layout() {
 uint64_t ConsoleView::layoutKey() {
   uint64_t h = hashValue(kFnv1aOffsetBasis, filter);
   h = hashValue(h, scrollY);
-  h = hashValue(h, session_ ? session_->consoleCounter() : 0u);
+  h = hashValue(h, session ? session->consoleCounter() : 0u);
   for (uint32_t n : expandedRuns) h = hashValue(h, n);
   for (uint32_t n : collapsedRuns) h = hashValue(h, ~n);
   // Show Frame turns disabled once its frame is no longer kept.
-  if (session_) h = hashValue(h, session_->oldestKept());
+  if (session) h = hashValue(h, session->oldestKept());
   return h;
 }
 
 void ConsoleView::draw(double time) {
-  if (session_) session_->update(time);
-  if (session_ && followEnd) {
+  if (session) session->update(time);
+  if (session && followEnd) {
     buildRows();
     float end = contentHeight - height;
     if (end > 0 && end != scrollY && !scroll.busy()) scrollY = end;
@@ -341,23 +341,23 @@ void ConsoleView::draw(double time) {
         if (s.pressed) pressed = e.tag;
         if (s.focused) focusedSegment = e.tag;
       }
-      p.segmented(segment->rect.left - 2, std::floor((headerHeight() - uiMetrics(touch)[4]) / 2), texts, 3,
+      p.segmented(segment->rect.left - 2, std::floor((measureHeaderHeight() - uiMetrics(touch)[4]) / 2), texts, 3,
                   int(filter), hovered, pressed, false, focusedSegment, 0);
     } else if (const Element* drop = findElement(kDropDown, 0)) {
       p.dropDown(drop->rect.left, drop->rect.top, drop->rect.right, drop->rect.bottom, elements.text(drop->valueText),
                  elementState(*drop));
     }
   }
-  key = hashValue(laidKey_, stateKey(2));
-  Rect body{0, headerHeight(), width, height};
+  key = hashValue(layoutHash, stateKey(2));
+  Rect body{0, measureHeaderHeight(), width, height};
   list = layer(2, key, 0, &body, &changed);
-  if (changed && session_) drawContent(list);
+  if (changed && session) drawContent(list);
 }
 
 void ConsoleView::drawContent(CommandBuffer* list) {
   Painter p = painter(list);
-  const auto& runs = session_->runRecords();
-  float contentTop = headerHeight(), lh = lineHeight();
+  const auto& runs = session->runRecords();
+  float contentTop = measureHeaderHeight(), lh = lineHeight();
   FontSpec f5 = uiFont(5, touch), f6 = uiFont(6, touch), f7 = uiFont(7, touch), strong = uiStrongFont(touch);
   if (runs.empty()) {
     const char* hint = paneText("What the game prints shows here, by frame.");
@@ -474,9 +474,9 @@ void ConsoleView::drawContent(CommandBuffer* list) {
 }
 
 const game::ConsoleLine* ConsoleView::lineAt(int tag) const {
-  if (!session_ || tag < 0) return nullptr;
+  if (!session || tag < 0) return nullptr;
   uint32_t run = uint32_t(tag) / 65536, line = uint32_t(tag) % 65536;
-  const auto& runs = session_->runRecords();
+  const auto& runs = session->runRecords();
   if (run >= runs.size() || line >= runs[run].lines.size()) return nullptr;
   return &runs[run].lines[line];
 }
@@ -490,7 +490,7 @@ bool ConsoleView::onInput(const KLUEvent* e) {
 }
 
 bool ConsoleView::onAction(const Element& e, int how) {
-  if (!session_) return DebuggerPane::onAction(e, how);
+  if (!session) return PaneView::onAction(e, how);
   switch (e.command) {
     case kSegment:
       filter = uint32_t(std::clamp(e.tag, 0, 2));
@@ -505,7 +505,7 @@ bool ConsoleView::onAction(const Element& e, int how) {
       break;
     }
     case kRunHeader: {
-      const auto& runs = session_->runRecords();
+      const auto& runs = session->runRecords();
       if (e.tag < 0 || size_t(e.tag) >= runs.size()) return true;
       bool closed = runClosed(uint32_t(e.tag));
       uint32_t number = uint32_t(runs[size_t(e.tag)].number);
@@ -517,10 +517,10 @@ bool ConsoleView::onAction(const Element& e, int how) {
     }
     case kGoToLine:
     case kSource:
-      if (const game::ConsoleLine* line = lineAt(e.tag)) requestGoToLine(line->source, line->line, line->column);
+      if (const game::ConsoleLine* line = lineAt(e.tag)) revealSource(line->source, line->line, line->column);
       break;
     case kShowFrame:
-      if (const game::ConsoleLine* line = lineAt(e.tag)) session_->seek(line->firstFrame);
+      if (const game::ConsoleLine* line = lineAt(e.tag)) session->seek(line->firstFrame);
       break;
     case kActionMore: {
       MenuRow menu[] = {{kMenuClear, 0, kMenuRowEnabled, paneText("Clear Console")},
@@ -534,25 +534,25 @@ bool ConsoleView::onAction(const Element& e, int how) {
       break;
     }
     default:
-      return DebuggerPane::onAction(e, how);
+      return PaneView::onAction(e, how);
   }
   relayout = redraw = 1;
-  laidKey_ = 0;
+  layoutHash = 0;
   return true;
 }
 
 void ConsoleView::onMenuCommand(int row) {
-  if (row == kMenuClear && session_) session_->clearConsole();
+  if (row == kMenuClear && session) session->clearConsole();
   else if (row >= 10 && row <= 12) filter = uint32_t(row - 10);
-  else DebuggerPane::onMenuCommand(row);
-  laidKey_ = 0;
+  else PaneView::onMenuCommand(row);
+  layoutHash = 0;
   redraw = 1;
 }
 
 int ConsoleView::commandState(const char* command, const char** reason) {
   if (!command || std::string(command) != "console.clear") return -1;
-  if (session_)
-    for (const game::RunRecord& run : session_->runRecords())
+  if (session)
+    for (const game::RunRecord& run : session->runRecords())
       if (!run.lines.empty()) return 1;
   if (reason) *reason = paneText("The console is empty");
   return 0;

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 namespace klu {
 
@@ -17,7 +18,7 @@ struct RunRecord;
 struct ConsoleLine;
 }  // namespace game
 
-class ConsoleView : public DebuggerPane {
+class ConsoleView : public PaneView {
  public:
   struct Row {
     uint8_t kind = 0;  // 0 run header, 1 console line, 2 call chain, 3 buttons
@@ -58,7 +59,7 @@ class ConsoleView : public DebuggerPane {
   bool runClosed(uint32_t runIndex) const;
   bool admits(const game::ConsoleLine& line) const;
   float lineHeight() const { return touch ? 30 : 24; }
-  float rowsTop() const { return headerHeight() + 4; }
+  float rowsTop() const { return measureHeaderHeight() + 4; }
 
   uint32_t filter = 0;
   std::vector<uint32_t> expandedRuns;

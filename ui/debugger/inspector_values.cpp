@@ -118,13 +118,13 @@ void InspectorView::toggleOpen(const std::string& key, bool moduleRow) {
 std::string InspectorView::entityName(uint64_t handle) const {
   Entity e = Entity::fromBits(handle);
   uint32_t first = 0, last = 0;
-  session_->keptRange(&first, &last);
+  session->keptRange(&first, &last);
   int64_t probes = 2 * int64_t(last - first) + 2;
   for (int64_t i = 0; i < probes; ++i) {
     int64_t offset = (i + 1) / 2 * (i % 2 ? 1 : -1);
     int64_t f = int64_t(describedFrame_) + offset;
     if (f < int64_t(first) || f > int64_t(last)) continue;
-    const World* w = session_->keptWorld(uint32_t(f));
+    const World* w = session->keptWorld(uint32_t(f));
     if (!w || !w->isAlive(e)) continue;
     std::string name = w->nameOf(e);
     if (!name.empty()) return name;
@@ -153,7 +153,7 @@ void InspectorView::describeValue(const std::string& label, const std::string& k
   if (changed) row.change = changeText(value, previous);
   if (value.tag == ValueTag::entity) {
     row.entity = value.entity_handle();
-    const World* w = session_->keptWorld(describedFrame_);
+    const World* w = session->keptWorld(describedFrame_);
     row.entityAlive = w && w->isAlive(Entity::fromBits(row.entity));
     row.valueText = entityName(row.entity);
     if (!row.entityAlive) {
@@ -286,19 +286,19 @@ void InspectorView::describeValues() {
   valueRows.clear();
   valuesPresent = false;
   caption.clear();
-  if (!session_) {
+  if (!session) {
     valuesCount = 0;
     valuesHash = 0;
     return;
   }
-  valuesCount = session_->changeCounter();
-  uint32_t shown = shownFrameOf(*session_);
+  valuesCount = session->changeCounter();
+  uint32_t shown = shownFrameOf(*session);
   describedFrame_ = shown;
-  const game::ValueHistory& history = session_->valueHistory();
+  const game::ValueHistory& history = session->valueHistory();
   std::vector<game::ShownValue> values;
   if (!history.valuesAt(shown, values)) {
     uint32_t first = 0, last = 0;
-    session_->keptRange(&first, &last);
+    session->keptRange(&first, &last);
     values.clear();
     if (history.valuesAt(last, values))
       for (const game::ShownValue& v : values) valuesPresent = valuesPresent || !v.isFunction;
@@ -312,12 +312,12 @@ void InspectorView::describeValues() {
   if (hasPrevious_)
     for (const game::ShownValue& v : before) previousByName_.emplace(v.track->name, v.value);
   std::string frame = groupDigits(shown);
-  if (!pastFrameShown(*session_)) {
-    caption = fillText(paneText(session_->runState() == 1 ? "Live \xC2\xB7 frame {frame} \xC2\xB7 read-only"
+  if (!pastFrameShown(*session)) {
+    caption = fillText(paneText(session->runState() == 1 ? "Live \xC2\xB7 frame {frame} \xC2\xB7 read-only"
                                                           : "Frame {frame} \xC2\xB7 read-only"),
                        "frame", frame);
   } else {
-    uint32_t back = session_->currentFrame() - shown;
+    uint32_t back = session->currentFrame() - shown;
     caption = fillText(paneTextPlural("Frame {frame} \xC2\xB7 {count} frame back \xC2\xB7 read-only",
                                       "Frame {frame} \xC2\xB7 {count} frames back \xC2\xB7 read-only", back),
                        "frame", frame, "count", std::to_string(back));
@@ -330,7 +330,7 @@ void InspectorView::describeValues() {
     for (const auto& entry : sameAs_) mapped = mapped || entry.first == node;
     if (!mapped) sameAs_.push_back({node, v.track->name});
   }
-  mechanicGroups_ = tunes::collect(*session_, false);
+  mechanicGroups_ = tunes::collect(*session, false);
   // Modules: main first, then the others in byte order, then the mechanics' in their order.
   std::map<std::string, std::vector<const game::ShownValue*>> byModule;
   for (const game::ShownValue& v : values) byModule[moduleOf(v.track->name)].push_back(&v);
@@ -385,8 +385,8 @@ void InspectorView::describeValues() {
     for (const std::string* t : {&r.key, &r.valueText, &r.change, &r.note, &r.label}) h = fnv1a64(*t, h);
   }
   h = fnv1a64(caption, h);
-  h = fnv1a64(session_->followedValue(), h);
-  valuesHash = hashValue(h, session_->selected());
+  h = fnv1a64(session->followedValue(), h);
+  valuesHash = hashValue(h, session->selected());
 }
 
 
@@ -419,7 +419,7 @@ void InspectorView::layoutValues() {
   }
   int moduleElement = -1;
   char id[256];
-  std::string picked = session_ ? session_->followedValue() : std::string();
+  std::string picked = session ? session->followedValue() : std::string();
   for (size_t i = 0; i < valueRows.size(); ++i) {
     ValueRow& row = valueRows[i];
     row.y = valueRowsTop + i * H;
@@ -506,7 +506,7 @@ void InspectorView::drawValues(Painter& p, CommandBuffer* list) {
     p.text(W / 2, valueRowsTop + 40, f5, kDrawCentreX, paneText("No value by that name"), theme[kTextTertiary]);
     return;
   }
-  std::string picked = session_ ? session_->followedValue() : std::string();
+  std::string picked = session ? session->followedValue() : std::string();
   for (const Element& e : elements) {
     if (e.group != 2 || (e.command != kValueAction && !(e.command == kOpenAction && e.kind == kRoleButton &&
                                                         !elements.hasParent(e))))
@@ -546,7 +546,7 @@ void InspectorView::drawValues(Painter& p, CommandBuffer* list) {
     float textEnd = column;
     if (row.entity) {
       float w = p.measureString(f5, row.valueText.c_str()).width;
-      bool selected = session_ && session_->selected() == row.entity;
+      bool selected = session && session->selected() == row.entity;
       if (selected) list->rect(column, y + 3, column + w + 26, y + H - 3, 5, theme[kAccentTint]);
       else if (row.entityAlive) list->rect(column, y + 3, column + w + 26, y + H - 3, 5, theme[kFill]);
       else list->rectMarked(column, y + 3, column + w + 26, y + H - 3, 5, theme[kSeparator]);
@@ -578,7 +578,7 @@ void InspectorView::drawValues(Painter& p, CommandBuffer* list) {
 }
 
 void InspectorView::openValueMenu(int row, float x, float y) {
-  if (!session_ || row < 0 || size_t(row) >= valueRows.size()) return;
+  if (!session || row < 0 || size_t(row) >= valueRows.size()) return;
   menuRow = row;
   const ValueRow& r = valueRows[size_t(row)];
   uint16_t live = r.topLevel && !r.mechanicOrDim ? kMenuRowEnabled : 0;
@@ -594,9 +594,9 @@ void InspectorView::openValueMenu(int row, float x, float y) {
 }
 
 void InspectorView::onMenuCommand(int id) {
-  if (menuRow < 0 || !session_ || size_t(menuRow) >= valueRows.size()) {
+  if (menuRow < 0 || !session || size_t(menuRow) >= valueRows.size()) {
     menuRow = -1;
-    DebuggerPane::onMenuCommand(id);
+    PaneView::onMenuCommand(id);
     return;
   }
   ValueRow row = valueRows[size_t(menuRow)];
@@ -604,14 +604,14 @@ void InspectorView::onMenuCommand(int id) {
   switch (id) {
     case 1:
     case 2:
-      session_->followValue(row.key);
-      session_->jumpToChange(id == 1 ? -1 : 1);
+      session->followValue(row.key);
+      session->jumpToChange(id == 1 ? -1 : 1);
       break;
     case 3: {
       std::string text = row.valueText;
       Value v;
       if (row.key.find('[') == std::string::npos && !row.entity &&
-          session_->valueHistory().valueAt(row.key, shownFrameOf(*session_), &v, nullptr) && v.tag != ValueTag::entity)
+          session->valueHistory().valueAt(row.key, shownFrameOf(*session), &v, nullptr) && v.tag != ValueTag::entity)
         text = game::scriptValueText(v, 200);
       postRequest(7, text.c_str(), "");
       break;
@@ -622,7 +622,7 @@ void InspectorView::onMenuCommand(int id) {
     case 5: {
       std::string module = moduleOf(row.key), name = shortName(row.key);
       int line = 1;
-      if (const std::vector<uint8_t>* bytes = session_->fileBytes(module + ".py")) {
+      if (const std::vector<uint8_t>* bytes = session->fileBytes(module + ".py")) {
         std::string text(bytes->begin(), bytes->end());
         size_t start = 0;
         for (int number = 1; start <= text.size(); ++number) {
@@ -640,7 +640,7 @@ void InspectorView::onMenuCommand(int id) {
           start = end + 1;
         }
       }
-      requestGoToLine(module, line, 1);
+      revealSource(module, line, 1);
       break;
     }
     default:

@@ -55,25 +55,25 @@ const char* InspectorView::tabLabel(InspectorTab t) {
   return paneText(t == kTabValues ? "Values" : t == kTabMechanics ? "Mechanics" : "Entity");
 }
 
-void InspectorView::setProject(game::Session* session) {
+void InspectorView::setProject(game::Session* next) {
   entityCount = 0;
   valuesCount = 0;
-  if (session != session_) DebuggerPane::setProject(session);
+  if (next != session) PaneView::setProject(next);
 }
 
 void InspectorView::describePickedEntity() {
-  if (!session_ || !session_->selected()) return;
-  const World* world = session_->shownWorld();
+  if (!session || !session->selected()) return;
+  const World* world = session->shownWorld();
   if (!world) return;
-  uint32_t shown = shownFrameOf(*session_);
-  const World* before = shown > 0 ? session_->keptWorld(shown - 1) : nullptr;
-  DescribedFrame frame = describeShownFrame(*session_);
-  describeEntityComponents(frame, *world, Entity::fromBits(session_->selected()), before, entityRows, true);
+  uint32_t shown = shownFrameOf(*session);
+  const World* before = shown > 0 ? session->keptWorld(shown - 1) : nullptr;
+  DescribedFrame frame = describeShownFrame(*session);
+  describeEntityComponents(frame, *world, Entity::fromBits(session->selected()), before, entityRows, true);
 }
 
 void InspectorView::refreshEntityRows() {
   entityRows.clear();
-  entityCount = session_ ? session_->changeCounter() : 0;
+  entityCount = session ? session->changeCounter() : 0;
   describePickedEntity();
   uint64_t h = kFnv1aOffsetBasis;
   for (const ComponentLine& l : entityRows) {
@@ -109,10 +109,10 @@ void InspectorView::layout() {
 void InspectorView::layoutPane() {
   float right;
   layoutHeader(&right);
-  contentTop = headerHeight();
-  if (!session_ || session_->changeCounter() != entityCount) refreshEntityRows();
-  if (!session_ || session_->changeCounter() != valuesCount) describeValues();
-  tuneGroups = session_ ? tunes::collect(*session_, true) : std::vector<tunes::Group>();
+  contentTop = measureHeaderHeight();
+  if (!session || session->changeCounter() != entityCount) refreshEntityRows();
+  if (!session || session->changeCounter() != valuesCount) describeValues();
+  tuneGroups = session ? tunes::collect(*session, true) : std::vector<tunes::Group>();
   controls.clear();
   groupTops.clear();
   offeredTabs = {kTabEntity};
@@ -127,8 +127,8 @@ void InspectorView::layoutPane() {
     char buffer[3 * 64];
     p.fitSegmentLabels(labels, unsigned(offeredTabs.size()), width - 24, fitted, buffer, 64);
     Rect boxes[3];
-    p.segmentsWidth(12, headerHeight() + 6, fitted, unsigned(offeredTabs.size()), boxes, width - 24);
-    float bottom = headerHeight() + 6;
+    p.segmentsWidth(12, measureHeaderHeight() + 6, fitted, unsigned(offeredTabs.size()), boxes, width - 24);
+    float bottom = measureHeaderHeight() + 6;
     for (size_t i = 0; i < offeredTabs.size(); ++i) {
       static const char* const kIds[] = {"inspector.tab.entity", "inspector.tab.mechanics", "inspector.tab.values"};
       int e = elements.add(-1, 11, kIds[offeredTabs[i]], labels[i], boxes[i].left, boxes[i].top, boxes[i].right,
@@ -158,8 +158,8 @@ void InspectorView::layoutPane() {
     elements[e].group = 3;
     return;
   }
-  const World* world = session_->shownWorld();
-  Entity picked = Entity::fromBits(session_->selected());
+  const World* world = session->shownWorld();
+  Entity picked = Entity::fromBits(session->selected());
   std::string name = world ? world->nameOf(picked) : std::string();
   if (name.empty()) name = fillText(paneText("entity {number}"), "number", std::to_string(picked.index));
   TextMetrics m2 = p.measureString(f2, "Ag"), m5 = p.measureString(f5, "Ag");
@@ -168,7 +168,7 @@ void InspectorView::layoutPane() {
   elements[e].group = 2;
   nameBaseline = top + m2.ascent;
   std::string caption = fillText(paneText("Follows the picked entity \xC2\xB7 at frame {frame}"), "frame",
-                                 groupDigits(shownFrameOf(*session_)));
+                                 groupDigits(shownFrameOf(*session)));
   captionLines = wrapAndFit(p, f5, caption.c_str(), width - 24, 2);
   if (captionLines.empty()) captionLines.push_back("");
   float line5 = m5.ascent + m5.descent;
@@ -203,7 +203,7 @@ void InspectorView::layoutPane() {
     y += rowH;
   }
   y += 10;
-  bool past = pastFrameShown(*session_);
+  bool past = pastFrameShown(*session);
   const char* note = paneText(past ? "Changes since the frame before beside each value. Read-only in the past."
                                    : "Changes since the frame before beside each value.");
   uint32_t starts[8], lengths[8];
@@ -260,13 +260,13 @@ float InspectorView::layoutMechanics(float top, float) {
 
 uint64_t InspectorView::layoutKey() {
   uint64_t h = kFnv1aOffsetBasis;
-  if (session_) {
-    if (session_->changeCounter() != entityCount) refreshEntityRows();
-    h = hashValue(h, session_->selected());
-    h = hashValue(h, shownFrameOf(*session_));
-    h = hashValue(h, pastFrameShown(*session_));
+  if (session) {
+    if (session->changeCounter() != entityCount) refreshEntityRows();
+    h = hashValue(h, session->selected());
+    h = hashValue(h, shownFrameOf(*session));
+    h = hashValue(h, pastFrameShown(*session));
   }
-  if (session_ && session_->changeCounter() != valuesCount) describeValues();
+  if (session && session->changeCounter() != valuesCount) describeValues();
   h = hashValue(h, entityHash);
   h = hashValue(h, tab);
   h = hashValue(h, valuesHash);
@@ -275,7 +275,7 @@ uint64_t InspectorView::layoutKey() {
     h = hashValue(h, scrollY);
     h = fnv1a64(valueFilter, h);
   }
-  if (session_) h = hashValue(h, session_->revision());
+  if (session) h = hashValue(h, session->revision());
   if (!tuneControl.tuneName.empty()) {
     h = hashValue(h, dragged);
     h = hashValue(h, float(tuneControl.current));
@@ -284,9 +284,9 @@ uint64_t InspectorView::layoutKey() {
 }
 
 void InspectorView::draw(double time) {
-  if (session_) session_->update(time);
-  if (!session_ || session_->changeCounter() != entityCount) refreshEntityRows();
-  if (!session_ || session_->changeCounter() != valuesCount) describeValues();
+  if (session) session->update(time);
+  if (!session || session->changeCounter() != entityCount) refreshEntityRows();
+  if (!session || session->changeCounter() != valuesCount) describeValues();
   paneFrame(time);
   bool changed = false;
   CommandBuffer* list = headerLayer(0, &changed);
@@ -320,12 +320,12 @@ void InspectorView::draw(double time) {
         if (s.focused) focusedTab = i;
         ++i;
       }
-      p.segmented(12, headerHeight() + 6, fitted, unsigned(offeredTabs.size()), selected, hovered, pressed, false,
+      p.segmented(12, measureHeaderHeight() + 6, fitted, unsigned(offeredTabs.size()), selected, hovered, pressed, false,
                   focusedTab, width - 24);
       if (tab == kTabValues) drawValuesHeader(p);
     }
   }
-  uint64_t key = hashValue(laidKey_, stateKey(2));
+  uint64_t key = hashValue(layoutHash, stateKey(2));
   key = hashValue(key, stateKey(1));
   key = hashValue(key, valuesHash);
   Rect body{0, contentTop, width, height};
@@ -441,7 +441,7 @@ bool InspectorView::onInput(const KLUEvent* e) {
       dragged = int(c);
       pressedId = focusId = slider.id;
       double value = valueUnder(slider, e->x);
-      if (value != tuneControl.current) tuneControl.drag(session_, value, e->time);
+      if (value != tuneControl.current) tuneControl.drag(session, value, e->time);
       relayout = redraw = 1;
       return true;
     }
@@ -451,7 +451,7 @@ bool InspectorView::onInput(const KLUEvent* e) {
       if (i < 0) return true;
       double value = valueUnder(elements[uint32_t(i)], e->x);
       if (value != tuneControl.current) {
-        tuneControl.drag(session_, value, e->time);
+        tuneControl.drag(session, value, e->time);
         redraw = 1;
       }
       return true;
@@ -460,7 +460,7 @@ bool InspectorView::onInput(const KLUEvent* e) {
     case kEventPointerCancel:
       if (tuneControl.tuneName.empty()) return View::onInput(e);
       pressedId = 0;
-      tuneControl.commit(session_, e->type == kEventPointerUp);
+      tuneControl.commit(session, e->type == kEventPointerUp);
       dragged = -1;
       relayout = redraw = 1;
       return true;
@@ -472,26 +472,26 @@ bool InspectorView::onInput(const KLUEvent* e) {
 void InspectorView::applyTune(size_t c, double value) {
   const tunes::Group& group = tuneGroups[controls[c].first];
   const tunes::Tune& tune = tuneOf(c);
-  if (session_->runState() == 1)
-    session_->setTune(group.moduleName + "." + tune.name, value, tune.kind == tunes::kSwitch, nullptr);
-  tunes::writeValue(*session_, group.moduleFile, tune.name, value);
+  if (session->runState() == 1)
+    session->setTune(group.moduleName + "." + tune.name, value, tune.kind == tunes::kSwitch, nullptr);
+  tunes::writeValue(*session, group.moduleFile, tune.name, value);
 }
 
 bool InspectorView::onAction(const Element& e, int how) {
   bool rowTag = e.command >= kValueAction && e.command <= kMechanicsAction;
-  if (rowTag && session_ && e.tag >= 0 && size_t(e.tag) < valueRows.size()) {
+  if (rowTag && session && e.tag >= 0 && size_t(e.tag) < valueRows.size()) {
     const ValueRow& row = valueRows[size_t(e.tag)];
     switch (e.command) {
       case kValueAction:
-        if (!row.topLevel) return DebuggerPane::onAction(e, how);
-        session_->followValue(row.key == session_->followedValue() ? std::string() : row.key);
+        if (!row.topLevel) return PaneView::onAction(e, how);
+        session->followValue(row.key == session->followedValue() ? std::string() : row.key);
         valuesCount = 0;
         break;
       case kOpenAction:
         toggleOpen(row.key, row.kind == kValueModule);
         break;
       case kEntityAction:
-        session_->select(row.entity);
+        session->select(row.entity);
         valuesCount = 0;
         break;
       default:
@@ -502,7 +502,7 @@ bool InspectorView::onAction(const Element& e, int how) {
     relayout = redraw = 1;
     return true;
   }
-  if (rowTag) return DebuggerPane::onAction(e, how);
+  if (rowTag) return PaneView::onAction(e, how);
   if (e.command == kFilterAction && tab == kTabValues) {
     Rect r = elements.screenRect(e, scrollY);
     beginTextInput(&r, valueFilter.c_str(), paneText("Filter values"), 0, false);
@@ -514,7 +514,7 @@ bool InspectorView::onAction(const Element& e, int how) {
     relayout = redraw = 1;
     return true;
   }
-  if ((e.command == kSliderAction || e.command == kSwitchAction) && session_ && validControl(e.tag)) {
+  if ((e.command == kSliderAction || e.command == kSwitchAction) && session && validControl(e.tag)) {
     size_t c = size_t(e.tag);
     const tunes::Tune& tune = tuneOf(c);
     double v = tune.value, next = v;
@@ -526,7 +526,7 @@ bool InspectorView::onAction(const Element& e, int how) {
     relayout = redraw = 1;
     return true;
   }
-  return DebuggerPane::onAction(e, how);
+  return PaneView::onAction(e, how);
 }
 
 }  // namespace klu

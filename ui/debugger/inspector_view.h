@@ -14,15 +14,18 @@
 #include "project/tunes/tune_control.h"
 #include "project/tunes/tunes.h"
 #include "project/value_history/value_history.h"
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 namespace klu {
 
 enum InspectorTab : uint8_t { kTabEntity = 0, kTabMechanics = 1, kTabValues = 2 };
 enum ValueRowKind : uint8_t { kValueModule = 0, kValueRow = 1, kValueFold = 2, kValueNote = 3 };
 
-class InspectorView : public DebuggerPane {
+class InspectorView : public PaneView {
  public:
+  // The values scroll; the tabs and the name stay.
+  bool scrollsBody() override { return true; }
   InspectorView();
   void layout() override;
   void draw(double time) override;

@@ -67,19 +67,19 @@ void buildOutline(const World& world, const std::string& filter, std::vector<Out
   }
 }
 
-float OutlinerView::rowsTop() const { return headerHeight() + 8 + uiMetrics(touch)[11] + 8 + 22; }
+float OutlinerView::rowsTop() const { return measureHeaderHeight() + 8 + uiMetrics(touch)[11] + 8 + 22; }
 
 void OutlinerView::rebuildRows() {
-  rowsCounter = session_ ? session_->changeCounter() : 0;
+  rowsCounter = session ? session->changeCounter() : 0;
   rows.clear();
-  const World* world = session_ ? session_->shownWorld() : nullptr;
+  const World* world = session ? session->shownWorld() : nullptr;
   if (world) buildOutline(*world, filter, rows);
 }
 
 void OutlinerView::layout() {
   float right;
   layoutHeader(&right);
-  float top = headerHeight() + 8, field = uiMetrics(touch)[11];
+  float top = measureHeaderHeight() + 8, field = uiMetrics(touch)[11];
   int e = elements.add(-1, kRoleTextField, "outliner.filter", paneText("Filter entities"), 8, top, width - 8,
                        top + field, 5);
   elements[e].group = 2;
@@ -88,7 +88,7 @@ void OutlinerView::layout() {
   elements.setText(e, filter.c_str());
   float g = rowsTop(), h = rowHeight();
   contentHeight = rows.size() * h + g + 8;
-  uint64_t selected = session_ ? session_->selected() : 0;
+  uint64_t selected = session ? session->selected() : 0;
   // Only the rows in view get elements.
   size_t first = size_t(std::max(0.0f, std::floor((scrollY - h) / h)));
   char id[48];
@@ -107,27 +107,27 @@ void OutlinerView::layout() {
 }
 
 uint64_t OutlinerView::layoutKey() {
-  if (!session_ || session_->changeCounter() != rowsCounter) rebuildRows();
+  if (!session || session->changeCounter() != rowsCounter) rebuildRows();
   uint64_t h = hashValue(kFnv1aOffsetBasis, scrollY);
   h = fnv1a64(filter, h);
-  if (session_) {
-    h = hashValue(h, shownFrameOf(*session_));
-    h = hashValue(h, session_->selected());
-    h = hashValue(h, session_->runState());
+  if (session) {
+    h = hashValue(h, shownFrameOf(*session));
+    h = hashValue(h, session->selected());
+    h = hashValue(h, session->runState());
   }
   for (const OutlineRow& r : rows) h = hashValue(h, r.entity.bits());
   return h;
 }
 
 void OutlinerView::draw(double time) {
-  if (session_) session_->update(time);
-  if (!session_ || session_->changeCounter() != rowsCounter) rebuildRows();
+  if (session) session->update(time);
+  if (!session || session->changeCounter() != rowsCounter) rebuildRows();
   paneFrame(time);
   bool changed = false;
   CommandBuffer* list = headerLayer(0, &changed);
   if (changed) drawHeader(list);
-  uint64_t key = hashValue(laidKey_, stateKey(2));
-  Rect body{0, headerHeight(), width, height};
+  uint64_t key = hashValue(layoutHash, stateKey(2));
+  Rect body{0, measureHeaderHeight(), width, height};
   list = layer(2, key, 0, &body, &changed);
   if (!changed) return;
   Painter p = painter(list);
@@ -138,13 +138,13 @@ void OutlinerView::draw(double time) {
   }
   FontSpec f4 = uiFont(4, touch), f5 = uiFont(5, touch);
   TextMetrics ag = p.measureString(f5, "Ag");
-  float statusBase = headerHeight() + 8 + uiMetrics(touch)[11] + 8 + ag.ascent;
+  float statusBase = measureHeaderHeight() + 8 + uiMetrics(touch)[11] + 8 + ag.ascent;
   std::string status;
-  if (session_ && session_->shownWorld()) {
+  if (session && session->shownWorld()) {
     std::string count = std::to_string(rows.size());
     status = fillText(paneTextPlural("Frame {frame} \xC2\xB7 {count} entity", "Frame {frame} \xC2\xB7 {count} entities",
                                      rows.size()),
-                      "frame", groupDigits(shownFrameOf(*session_)), "count", count);
+                      "frame", groupDigits(shownFrameOf(*session)), "count", count);
   } else {
     status = paneText("No game running");
   }
@@ -186,12 +186,12 @@ bool OutlinerView::onAction(const Element& e, int how) {
     beginTextInput(&r, filter.c_str(), paneText("Filter entities"), 0, false);
     return true;
   }
-  if (e.command == kRow && session_ && e.tag >= 0 && size_t(e.tag) < rows.size()) {
-    session_->select(rows[size_t(e.tag)].entity.bits());
+  if (e.command == kRow && session && e.tag >= 0 && size_t(e.tag) < rows.size()) {
+    session->select(rows[size_t(e.tag)].entity.bits());
     redraw = 1;
     return true;
   }
-  return DebuggerPane::onAction(e, how);
+  return PaneView::onAction(e, how);
 }
 
 void OutlinerView::onTextInput(const char* text, int how) {

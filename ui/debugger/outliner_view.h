@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/world/entity.h"
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 class World;
 
@@ -27,8 +28,10 @@ inline constexpr size_t kOutlineRowLimit = 2000;
 // out, their children still walked.
 void buildOutline(const World& world, const std::string& filter, std::vector<OutlineRow>& rows);
 
-class OutlinerView : public DebuggerPane {
+class OutlinerView : public PaneView {
  public:
+  // The rows scroll under the filter; the header and the filter stay.
+  bool scrollsBody() override { return true; }
   void layout() override;
   void draw(double time) override;
   bool onAction(const Element& e, int how) override;

@@ -44,7 +44,7 @@ bool sameRenderSettings(const game::RenderSettings& a, const game::RenderSetting
 
 void PreviewView::openPanel() {
   if (gameReady()) {
-    paneSettings = session_->renderSettings();
+    paneSettings = session->renderSettings();
     panelOpen = true;
     cardSerial = 0;
   }
@@ -65,19 +65,19 @@ void PreviewView::closePanel() {
 void PreviewView::takeScreenshot() {
   if (!gameReady()) return;
   screenshotAwaited = true;
-  serialAtRequest = session_->screenshotSerial();
-  session_->requestScreenshot();
+  serialAtRequest = session->screenshotSerial();
+  session->requestScreenshot();
 }
 
 void PreviewView::applySettings() {
-  if (session_) session_->setRenderSettings(paneSettings);
+  if (session) session->setRenderSettings(paneSettings);
 }
 
 void PreviewView::layoutPanel() {
   float inset = 12, rowH = touch ? 44 : 28, sliderH = touch ? 44 : 22, gap = touch ? 4 : 2;
   float control = uiMetrics(touch)[1];
   float w = std::min(width - 16, touch ? 340.0f : 300.0f), right = width - 8, left = right - w;
-  float top = headerHeight() + 8;
+  float top = measureHeaderHeight() + 8;
   Painter p = painter(nullptr);
   const char* saveLabel = paneText("Save as Project Default");
   float footer = p.wrappedButtonHeight(0, saveLabel, w - 24, 2, false) + 20, title = control + 16;
@@ -145,16 +145,16 @@ void PreviewView::layoutPanel() {
     y += gap;
   }
   float buttonTop = viewportBottom + 8;
-  bool same = sameRenderSettings(paneSettings, session_->projectRenderSettings());
+  bool same = sameRenderSettings(paneSettings, session->projectRenderSettings());
   addElement(kRoleButton, "preview.view-settings.save", saveLabel, left + inset, buttonTop, right - inset,
              buttonTop + footer - 20, kActionPress, 4, kSave, 0, same ? uint32_t(kElementDisabled) : 0u);
   if (panelExcess > 0.5f) contentHeight = height + panelExcess;
 }
 
 void PreviewView::layoutCard() {
-  float W = float(session_->screenshotWidth()), H = float(session_->screenshotHeight());
+  float W = float(session->screenshotWidth()), H = float(session->screenshotHeight());
   if (W <= 0 || H <= 0) return;
-  float control = uiMetrics(touch)[1], header = headerHeight();
+  float control = uiMetrics(touch)[1], header = measureHeaderHeight();
   Painter p = painter(nullptr);
   float cw = std::min(width - 24, touch ? 460.0f : 420.0f), pw = cw - 32;
   float ph = pw * H / W, shownW = pw, limit = std::max(80.0f, (height - header) * 0.45f);
@@ -268,13 +268,13 @@ void PreviewView::drawCard(CommandBuffer* list) {
 }
 
 const KLUImage* PreviewView::texture(unsigned id) {
-  if (id != 1 || !cardSerial || !session_ || session_->screenshotPixels().empty()) return nullptr;
-  if (image_.generation != int32_t(session_->screenshotSerial()) || !texturePixels_.size()) {
-    const std::vector<uint32_t>& words = session_->screenshotPixels();
+  if (id != 1 || !cardSerial || !session || session->screenshotPixels().empty()) return nullptr;
+  if (image_.generation != int32_t(session->screenshotSerial()) || !texturePixels_.size()) {
+    const std::vector<uint32_t>& words = session->screenshotPixels();
     texturePixels_.resize(words.size() * 4);
     unpackRgbaPixels(words.data(), words.size(), texturePixels_.data());
   }
-  image_ = KLUImage{1, int32_t(session_->screenshotSerial()), session_->screenshotWidth(), session_->screenshotHeight(),
+  image_ = KLUImage{1, int32_t(session->screenshotSerial()), session->screenshotWidth(), session->screenshotHeight(),
                     texturePixels_.data()};
   return &image_;
 }
@@ -386,7 +386,7 @@ bool PreviewView::cardAction(const Element& e, int how) {
     }
     case kSave:
       if (e.flags & kElementDisabled) return true;
-      session_->saveRenderSettings(paneSettings);
+      session->saveRenderSettings(paneSettings);
       break;
     case kCardSave:
       postRequest(9, "", "");
@@ -395,8 +395,8 @@ bool PreviewView::cardAction(const Element& e, int how) {
       postRequest(10, "", "");
       return true;
     case kCardCover: {
-      const std::vector<uint8_t>& png = session_->screenshotPng();
-      session_->setCoverPng(png.data(), int32_t(png.size()));
+      const std::vector<uint8_t>& png = session->screenshotPng();
+      session->setCoverPng(png.data(), int32_t(png.size()));
       cardSerial = 0;
       break;
     }

@@ -54,18 +54,18 @@ float PreviewView::statusStripHeight() const {
 }
 
 std::string PreviewView::statsText(bool withEntities) const {
-  if (!session_ || session_->runState() == 0) return "";
-  long fps = session_->runState() == 1 ? std::lround(session_->stepsPerSecond()) : 0;
+  if (!session || session->runState() == 0) return "";
+  long fps = session->runState() == 1 ? std::lround(session->stepsPerSecond()) : 0;
   std::string text = fillText(paneText("{fps} fps"), "fps", std::to_string(fps));
   if (!withEntities) return text;
-  uint32_t count = session_->aliveEntityCount();
+  uint32_t count = session->aliveEntityCount();
   std::string entities =
       fillText(paneTextPlural("{count} entity", "{count} entities", count), "count", std::to_string(count));
   return text + " \xC2\xB7 " + entities;
 }
 
 std::string PreviewView::errorLocation() const {
-  const game::RunError& error = session_->lastError();
+  const game::RunError& error = session->lastError();
   const std::string& file = error.innerFile.empty() ? error.file : error.innerFile;
   int line = error.innerFile.empty() ? error.line : error.innerLine;
   if (!error.function.empty() && error.function != "<module>") {
@@ -98,8 +98,8 @@ void PreviewView::layout() {
   layoutHeader(&right);
   int state = runStateNow();
   // Picture placement.
-  float w = session_ ? float(session_->sceneWidth()) : 320, h = session_ ? float(session_->sceneHeight()) : 180;
-  float m = touch ? 24 : 16, header = headerHeight(), s = statusStripHeight();
+  float w = session ? float(session->sceneWidth()) : 320, h = session ? float(session->sceneHeight()) : 180;
+  float m = touch ? 24 : 16, header = measureHeaderHeight(), s = statusStripHeight();
   float available = height - header - s;
   scale = std::min((width - m) / w, (available - m) / h);
   if (scale >= 1 && settings::value(settings::kPreviewScale) == 0) scale = std::floor(scale);
@@ -120,28 +120,28 @@ void PreviewView::layout() {
     float x0 = std::floor((picture.left + picture.right - bw) / 2);
     addElement(kRoleButton, "preview.run", run, x0, top, x0 + bw, top + control, kActionPress, 2, kRun);
   }
-  if (session_ && session_->gameWindowOpen()) {
+  if (session && session->gameWindowOpen()) {
     const char* here = paneText("Show Here");
     float bw = std::ceil(p.buttonWidth(1, here, false, false)), top = std::floor(cy + 10);
     float x0 = std::floor((picture.left + picture.right - bw) / 2);
     addElement(kRoleButton, "preview.show-here", here, x0, top, x0 + bw, top + control, kActionPress, 2, kShowHere);
   }
-  if (state == 3 && dismissedError != session_->lastError().frame + 1) layoutErrorCard();
+  if (state == 3 && dismissedError != session->lastError().frame + 1) layoutErrorCard();
   if (state == 2) {
     Rect strip = stripRect();
     int e = addElement(kRoleSlider, "preview.history", paneText("Frame history"), strip.left, strip.top, strip.right,
                        strip.bottom, 0x60, 3, kHistory);
     uint32_t oldest = 0, newest = 0;
-    session_->keptRange(&oldest, &newest);
-    elements.setExtent(e, float(oldest), float(newest), float(shownFrameOf(*session_)), 1);
+    session->keptRange(&oldest, &newest);
+    elements.setExtent(e, float(oldest), float(newest), float(shownFrameOf(*session)), 1);
   }
   std::string stats = statsText(true);
   if (settings::isOn(settings::kFrameCounter) && !stats.empty()) {
     int e = addElement(16, "preview.stats", stats.c_str(), 8, height - s, width - 8, height, 0, 3, kStats);
     elements.setText(e, stats.c_str());
   }
-  if (panelOpen && session_) layoutPanel();
-  if (cardSerial && session_) layoutCard();
+  if (panelOpen && session) layoutPanel();
+  if (cardSerial && session) layoutCard();
 }
 
 void PreviewView::layoutToolbar(float right) {
@@ -166,7 +166,7 @@ void PreviewView::layoutToolbar(float right) {
     addHeaderButton(kDebug, "preview.debug", debug, limit - bw, limit, 0, kActionPress);
     limit -= bw + 6;
   }
-  if (session_ && (session_->runFlags() & 1)) {
+  if (session && (session->runFlags() & 1)) {
     FontSpec strong = uiStrongFont(touch);
     float need = p.measureString(strong, paneText("Code changed")).width + 10 + 6 + 8 +
                  p.measureString(strong, paneText("Reload")).width + 8 + 3;
@@ -176,9 +176,9 @@ void PreviewView::layoutToolbar(float right) {
 }
 
 void PreviewView::layoutErrorCard() {
-  const game::RunError& error = session_->lastError();
+  const game::RunError& error = session->lastError();
   Painter p = painter(nullptr);
-  float control = uiMetrics(touch)[1], header = headerHeight();
+  float control = uiMetrics(touch)[1], header = measureHeaderHeight();
   float cw = std::min(width - 32, 360.0f);
   float left = std::floor((width - cw) / 2);
   auto line = [&](unsigned role) {
@@ -215,23 +215,23 @@ uint64_t PreviewView::layoutKey() {
       h = hashValue(h, e.on);
       h = hashValue(h, long(std::lround(e.intensity * 100)));
     }
-    if (session_) h = hashValue(h, sameRenderSettings(paneSettings, session_->projectRenderSettings()));
+    if (session) h = hashValue(h, sameRenderSettings(paneSettings, session->projectRenderSettings()));
     h = hashValue(h, panelScroll);
   }
-  if (session_) {
-    h = hashValue(h, session_->gameWindowOpen());
+  if (session) {
+    h = hashValue(h, session->gameWindowOpen());
     h = fnv1a64(statsText(true), h);
     if (cardSerial) {
-      h = hashValue(h, session_->screenshotWidth());
-      h = hashValue(h, session_->screenshotHeight());
+      h = hashValue(h, session->screenshotWidth());
+      h = hashValue(h, session->screenshotHeight());
     }
-    int state = session_->runState();
+    int state = session->runState();
     h = hashValue(h, state);
-    h = hashValue(h, session_->runFlags() & 1);
-    h = hashValue(h, session_->sceneWidth());
-    h = hashValue(h, session_->sceneHeight());
+    h = hashValue(h, session->runFlags() & 1);
+    h = hashValue(h, session->sceneWidth());
+    h = hashValue(h, session->sceneHeight());
     if (state == 3) {
-      const game::RunError& error = session_->lastError();
+      const game::RunError& error = session->lastError();
       bool dismissed = dismissedError == error.frame + 1;
       h = hashValue(h, dismissed);
       if (!dismissed) {
@@ -240,21 +240,21 @@ uint64_t PreviewView::layoutKey() {
       }
     }
     // The history strip's value follows the shown frame.
-    if (state == 2) h = hashValue(h, shownFrameOf(*session_));
+    if (state == 2) h = hashValue(h, shownFrameOf(*session));
   }
   return h;
 }
 
 void PreviewView::draw(double time) {
   // A screenshot that arrived opens the card and closes the panel.
-  if (session_ && screenshotAwaited && session_->screenshotSerial() != serialAtRequest) {
+  if (session && screenshotAwaited && session->screenshotSerial() != serialAtRequest) {
     screenshotAwaited = false;
-    cardSerial = session_->screenshotSerial();
+    cardSerial = session->screenshotSerial();
     panelOpen = false;
     draggedSlider = -1;
     relayout = 1;
   }
-  if (cardSerial && (!session_ || session_->screenshotSerial() != cardSerial)) {
+  if (cardSerial && (!session || session->screenshotSerial() != cardSerial)) {
     cardSerial = 0;
     relayout = 1;
   }
@@ -265,10 +265,10 @@ void PreviewView::draw(double time) {
   drawPictureArea();
   drawOverlay();
   int state = runStateNow();
-  if (session_ && state != 0 && session_->engine() && !session_->gameWindowOpen()) {
+  if (session && state != 0 && session->engine() && !session->gameWindowOpen()) {
     gameArea.mode = 2;
-    gameArea.session = session_->sessionNumber();
-    gameArea.changes = session_->changeCounter();
+    gameArea.session = session->sessionNumber();
+    gameArea.changes = session->changeCounter();
     gameArea.rect[0] = picture.left;
     gameArea.rect[1] = picture.top;
     gameArea.rect[2] = picture.right - picture.left;
@@ -281,22 +281,22 @@ void PreviewView::draw(double time) {
 
 void PreviewView::drawHeaderLayer() {
   int state = runStateNow();
-  uint32_t shown = session_ ? shownFrameOf(*session_) : 0;
-  bool past = session_ && pastFrameShown(*session_);
+  uint32_t shown = session ? shownFrameOf(*session) : 0;
+  bool past = session && pastFrameShown(*session);
   uint64_t key = hashValue(kFnv1aOffsetBasis, state);
   key = hashValue(key, shown);
   key = hashValue(key, past);
   bool changed = false;
   CommandBuffer* list = headerLayer(key, &changed);
   ++overlayIndex_;
-  if (!changed || headerHidden) return;
+  if (!changed || pane) return;
   drawHeader(list);
   Painter p = painter(list);
   for (const Element& e : elements) {
     if (e.group != 1) continue;
-    if (e.command == kRestart) drawHeaderButton(p, e, 4, 23);
-    else if (e.command == kPause) drawHeaderButton(p, e, 4, state == 2 ? 1 : 28);
-    else if (e.command == kDebug) drawHeaderButton(p, e, 2, 0);
+    if (e.command == kRestart) drawHeaderButton(p, &e, 4, "", 23);
+    else if (e.command == kPause) drawHeaderButton(p, &e, 4, "", state == 2 ? 1 : 28);
+    else if (e.command == kDebug) drawHeaderButton(p, &e, 2, elements.text(e.label), 0);
     else if (e.command == kReload) {
       ElementState s = elementState(e);
       float ph = touch ? 32 : 24, mid = (e.rect.top + e.rect.bottom) / 2;
@@ -314,22 +314,22 @@ void PreviewView::drawHeaderLayer() {
       if (s.focused) p.focusRing(e.rect.left, top, e.rect.right, bottom, ph / 2);
     }
   }
-  if (settings::isOn(settings::kFrameCounter) && session_ && state != 0) {
+  if (settings::isOn(settings::kFrameCounter) && session && state != 0) {
     std::string label = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown));
     const Element* more = findElement(kActionMore, 0);
     float edge = (more ? more->rect.left : width) - 6;
     FontSpec f6 = uiFont(6, touch);
-    p.text(edge, p.centredBaseline(f6, 0, headerHeight()), f6, kDrawAlignRight, label.c_str(),
+    p.text(edge, p.centredBaseline(f6, 0, measureHeaderHeight()), f6, kDrawAlignRight, label.c_str(),
            theme[past ? kAccentInk : kTextSecondary]);
   }
 }
 
 void PreviewView::drawPictureArea() {
   int state = runStateNow();
-  bool ownWindow = session_ && session_->gameWindowOpen();
+  bool ownWindow = session && session->gameWindowOpen();
   uint64_t key = hashValue(stateKey(2), state);
   key = hashValue(key, picture);
-  key = hashValue(key, session_ ? session_->sceneWidth() : 320);
+  key = hashValue(key, session ? session->sceneWidth() : 320);
   key = hashValue(key, ownWindow);
   bool changed = false;
   CommandBuffer* list = layer(2, key, 0, nullptr, &changed);
@@ -348,7 +348,7 @@ void PreviewView::drawPictureArea() {
         if (row >= 0) formatShortcut(commandAt(unsigned(row)).platforms[std::clamp(platform, 0, 3)].shortcut, unsigned(platform), true, &shortcut);
         char hint[128];
         std::snprintf(hint, sizeof hint, "%s \xC2\xB7 %u \xC3\x97 %u", shortcut.count ? shortcut.data : "",
-                      unsigned(session_ ? session_->sceneWidth() : 320), unsigned(session_ ? session_->sceneHeight() : 180));
+                      unsigned(session ? session->sceneWidth() : 320), unsigned(session ? session->sceneHeight() : 180));
         FontSpec f5 = uiFont(5, touch);
         p.text((picture.left + picture.right) / 2, r.bottom + 8 + p.measureString(f5, "Ag").ascent, f5, kDrawCentreX,
                hint, theme[kTextTertiary]);
@@ -368,30 +368,36 @@ void PreviewView::drawPictureArea() {
 
 void PreviewView::drawOverlay() {
   CommandBuffer* list = frameLayer(3, 0, nullptr);
-  if (!session_) return;
+  if (!session) return;
   Painter p = painter(list);
   int state = runStateNow();
-  uint32_t shown = shownFrameOf(*session_);
-  bool past = pastFrameShown(*session_);
+  uint32_t shown = shownFrameOf(*session);
+  bool past = pastFrameShown(*session);
   // The selection outline and name tag.
   // The quad is asked for once per change: asking makes the session draw its picture again.
-  if (quadChanges_ != session_->changeCounter() || quadEntity_ != session_->selected()) {
-    quadChanges_ = session_->changeCounter();
-    quadEntity_ = session_->selected();
-    quadKnown_ = quadEntity_ && session_->entityQuad(quadEntity_, quad_);
+  if (quadChanges_ != session->changeCounter() || quadEntity_ != session->selected()) {
+    quadChanges_ = session->changeCounter();
+    quadEntity_ = session->selected();
+    quadKnown_ = quadEntity_ && session->entityQuad(quadEntity_, quad_);
   }
   const float* corners = quad_;
-  if ((state == 2 || state == 3) && session_->selected() && quadKnown_) {
+  if ((state == 2 || state == 3) && session->selected() && quadKnown_) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 4; ++i) {
       float x = std::clamp(picture.left + corners[2 * i] * scale, -1e9f, 1e9f);
       float y = std::clamp(picture.top + corners[2 * i + 1] * scale, -1e9f, 1e9f);
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
+    // An entity that draws nothing is marked by a small square around its place.
+    constexpr float kMarker = 6;
+    if (x1 - x0 < 1 && y1 - y0 < 1) {
+      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+      x0 = cx - kMarker, x1 = cx + kMarker, y0 = cy - kMarker, y1 = cy + kMarker;
+    }
     list->rectMarked(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 2, theme[kAccent]);
     list->rectMarked(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 3, theme[kAccent]);
-    const World* world = session_->shownWorld();
-    std::string name = world ? world->nameOf(Entity::fromBits(session_->selected())) : std::string();
+    const World* world = session->shownWorld();
+    std::string name = world ? world->nameOf(Entity::fromBits(session->selected())) : std::string();
     if (!name.empty()) {
       FontSpec f5 = uiFont(5, touch);
       TextMetrics m = p.measureString(f5, name.c_str());
@@ -401,7 +407,7 @@ void PreviewView::drawOverlay() {
     }
   }
   if (past) {
-    uint32_t back = session_->currentFrame() - shown;
+    uint32_t back = session->currentFrame() - shown;
     std::string text = fillText(paneTextPlural("Frame {frame} \xC2\xB7 {count} frame back",
                                                "Frame {frame} \xC2\xB7 {count} frames back", back),
                                 "frame", groupDigits(shown), "count", std::to_string(back));
@@ -429,7 +435,7 @@ void PreviewView::drawOverlay() {
     float Rt = strip.right - p.measureString(f5, live).width - 8;
     float half = touch ? 3 : 2;
     uint32_t oldest = 0, newest = 0;
-    session_->keptRange(&oldest, &newest);
+    session->keptRange(&oldest, &newest);
     list->rect(L, cy - half, Rt, cy + half, half, theme[kFill]);
     list->rect(Rt - (newest - oldest) * (Rt - L) / 299, cy - half, Rt, cy + half, half, theme[kFieldEdge]);
     float mx = Rt - (newest - shown) * (Rt - L) / 299, mh = touch ? 9 : 6;
@@ -438,12 +444,12 @@ void PreviewView::drawOverlay() {
   if (const Element* stats = elementWith(kStats)) {
     std::string text = statsText(true);
     FontSpec f5 = uiFont(5, touch);
-    if (headerHidden) text = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown)) + " \xC2\xB7 " + text;
+    if (pane) text = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown)) + " \xC2\xB7 " + text;
     float room = stats->rect.right - stats->rect.left;
     if (p.measureString(f5, text.c_str()).width > room) {
       text = statsText(false);
-      if (headerHidden) text = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown)) + " \xC2\xB7 " + text;
-      if (p.measureString(f5, text.c_str()).width > room && headerHidden)
+      if (pane) text = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown)) + " \xC2\xB7 " + text;
+      if (p.measureString(f5, text.c_str()).width > room && pane)
         text = fillText(paneText("Frame {frame}"), "frame", groupDigits(shown));
     }
     p.text(stats->rect.right, p.centredBaseline(f5, stats->rect.top, stats->rect.bottom), f5, kDrawAlignRight,
@@ -456,7 +462,7 @@ void PreviewView::drawOverlay() {
 
 void PreviewView::drawErrorCard(CommandBuffer* list) {
   Painter p = painter(list);
-  const game::RunError& error = session_->lastError();
+  const game::RunError& error = session->lastError();
   const Element* card = findElement(0, 0);
   for (const Element& e : elements)
     if (e.kind == kRoleDialog && e.group == 3) card = &e;
@@ -509,24 +515,24 @@ void PreviewView::drawErrorCard(CommandBuffer* list) {
 }
 
 void PreviewView::scrubTo(float x) {
-  if (!session_) return;
+  if (!session) return;
   FontSpec f5 = uiFont(5, touch);
   Painter p = painter(nullptr);
   float side = touch ? 16 : 12;
   float L = side + p.measureString(f5, kMinus300).width + 8;
   float Rt = width - side - p.measureString(f5, paneText("live")).width - 8;
   uint32_t oldest = 0, newest = 0;
-  session_->keptRange(&oldest, &newest);
+  session->keptRange(&oldest, &newest);
   double back = std::max(0.0, double(Rt - x) / (Rt - L) * 299) + 0.5;
   uint32_t target = back >= double(newest - oldest) ? oldest : newest - uint32_t(back);
-  session_->seek(target == newest ? game::kLiveFrame : target);
+  session->seek(target == newest ? game::kLiveFrame : target);
   redraw = 1;
 }
 
 bool PreviewView::onInput(const KLUEvent* e) {
-  if (!session_) return View::onInput(e);
+  if (!session) return View::onInput(e);
   if (panelOpen || cardSerial) return cardInput(e);
-  int state = session_->runState();
+  int state = session->runState();
   float sx = 0, sy = 0;
   toScene(e->x, e->y, &sx, &sy);
   bool inside = insidePicture(e->x, e->y);
@@ -544,16 +550,16 @@ bool PreviewView::onInput(const KLUEvent* e) {
       if (!onElement && inside) {
         if (state == 1) {
           if (touchEvent) {
-            session_->setTouch(uint32_t(e->pointerId), sx, sy, 0);
+            session->setTouch(uint32_t(e->pointerId), sx, sy, 0);
           } else {
             mouseButtons |= 1;
-            session_->setPointer(sx, sy, mouseButtons, true);
+            session->setPointer(sx, sy, mouseButtons, true);
           }
           pointerCaptured = true;
           return true;
         }
         if (state == 2 || state == 3) {
-          session_->select(session_->entityAt(sx, sy));
+          session->select(session->entityAt(sx, sy));
           redraw = 1;
           return true;
         }
@@ -568,8 +574,8 @@ bool PreviewView::onInput(const KLUEvent* e) {
       }
       if (state == 1) {
         if (pointerCaptured || inside) {
-          if (touchEvent) session_->setTouch(uint32_t(e->pointerId), sx, sy, 1);
-          else session_->setPointer(sx, sy, mouseButtons, inside);
+          if (touchEvent) session->setTouch(uint32_t(e->pointerId), sx, sy, 1);
+          else session->setPointer(sx, sy, mouseButtons, inside);
           if (pointerCaptured) return true;
           View::onInput(e);
           pointerShape = 7;
@@ -589,21 +595,21 @@ bool PreviewView::onInput(const KLUEvent* e) {
       if (pointerCaptured) {
         pointerCaptured = false;
         if (touchEvent) {
-          session_->setTouch(uint32_t(e->pointerId), sx, sy, 2);
+          session->setTouch(uint32_t(e->pointerId), sx, sy, 2);
         } else {
           mouseButtons &= ~1u;
-          session_->setPointer(sx, sy, mouseButtons, inside);
+          session->setPointer(sx, sy, mouseButtons, inside);
         }
         return true;
       }
       return View::onInput(e);
     case kEventPointerLeft:
-      if (state == 1) session_->setPointer(0, 0, mouseButtons, false);
+      if (state == 1) session->setPointer(0, 0, mouseButtons, false);
       View::onInput(e);
       return true;
     case kEventScroll:
       if (state == 1 && inside) {
-        session_->addWheel(e->dy);
+        session->addWheel(e->dy);
         return true;
       }
       return View::onInput(e);
@@ -614,34 +620,34 @@ bool PreviewView::onInput(const KLUEvent* e) {
         bool restart = e->keyCode == kKeyReturn ||
                        (e->keyCode == kKeyCharacter && (e->character == 'r' || e->character == 'R'));
         if (restart) {
-          session_->start(session_->lastUpdateTime());
+          session->start(session->lastUpdateTime());
           return true;
         }
         if (e->keyCode == kKeyCharacter && e->character == '.') {
-          session_->stop();
+          session->stop();
           return true;
         }
         return View::onInput(e);
       }
       if (state == 2) {
         if (down && e->modifiers == 0 && (e->keyCode == kKeyLeft || e->keyCode == kKeyRight)) {
-          uint32_t oldest = 0, newest = 0, shown = shownFrameOf(*session_);
-          session_->keptRange(&oldest, &newest);
-          if (e->keyCode == kKeyLeft && shown > oldest) session_->seek(shown - 1);
+          uint32_t oldest = 0, newest = 0, shown = shownFrameOf(*session);
+          session->keptRange(&oldest, &newest);
+          if (e->keyCode == kKeyLeft && shown > oldest) session->seek(shown - 1);
           if (e->keyCode == kKeyRight && shown < newest)
-            session_->seek(shown + 1 == newest ? game::kLiveFrame : shown + 1);
+            session->seek(shown + 1 == newest ? game::kLiveFrame : shown + 1);
           return true;
         }
         return View::onInput(e);
       }
       if (state == 1) {
-        session_->setModifierKeys(e->modifiers);
+        session->setModifierKeys(e->modifiers);
         int code = game::engineKeyCode(*e);
         if (!code) return View::onInput(e);
-        session_->setKey(unsigned(code), down);
+        session->setKey(unsigned(code), down);
         if (down && e->character >= 32 && e->character <= 126 && !(e->modifiers & kModControl)) {
           char text[2] = {char(e->character), 0};
-          session_->typeText(text);
+          session->typeText(text);
         }
         return true;
       }
@@ -653,7 +659,7 @@ bool PreviewView::onInput(const KLUEvent* e) {
 }
 
 bool PreviewView::onAction(const Element& e, int how) {
-  if (!session_) return DebuggerPane::onAction(e, how);
+  if (!session) return PaneView::onAction(e, how);
   if (e.command >= 21 && e.command <= 31) return cardAction(e, how);
   switch (e.command) {
     case kActionMore: {
@@ -681,37 +687,37 @@ bool PreviewView::onAction(const Element& e, int how) {
     }
     case kRun:
     case kRestart:
-      session_->start(session_->lastUpdateTime());
+      session->start(session->lastUpdateTime());
       break;
     case kPause:
-      session_->setPaused(session_->runState() != 2);
+      session->setPaused(session->runState() != 2);
       break;
     case kReload:
-      session_->reload();
+      session->reload();
       break;
     case kDebug:
       postRequest(3, "workspace:debug", "");
       break;
     case kGoToLine: {
-      const game::RunError& error = session_->lastError();
-      requestGoToLine(error.file, error.line, error.column);
+      const game::RunError& error = session->lastError();
+      revealSource(error.file, error.line, error.column);
       break;
     }
     case kCloseError:
-      dismissedError = session_->lastError().frame + 1;
+      dismissedError = session->lastError().frame + 1;
       break;
     case kHistory: {
-      uint32_t oldest = 0, newest = 0, shown = shownFrameOf(*session_);
-      session_->keptRange(&oldest, &newest);
-      if (how == 0x40 && shown > oldest) session_->seek(shown - 1);
-      else if (how == 0x20 && shown < newest) session_->seek(shown + 1);
+      uint32_t oldest = 0, newest = 0, shown = shownFrameOf(*session);
+      session->keptRange(&oldest, &newest);
+      if (how == 0x40 && shown > oldest) session->seek(shown - 1);
+      else if (how == 0x20 && shown < newest) session->seek(shown + 1);
       break;
     }
     case kShowHere:
-      session_->setGameWindowOpen(false);
+      session->setGameWindowOpen(false);
       break;
     default:
-      return DebuggerPane::onAction(e, how);
+      return PaneView::onAction(e, how);
   }
   relayout = redraw = 1;
   return true;
@@ -735,7 +741,7 @@ void PreviewView::onMenuCommand(int row) {
       settings::set(settings::kFrameCounter, settings::isOn(settings::kFrameCounter) ? 0 : 1);
       break;
     default:
-      DebuggerPane::onMenuCommand(row);
+      PaneView::onMenuCommand(row);
       break;
   }
   relayout = redraw = 1;

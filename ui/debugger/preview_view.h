@@ -11,13 +11,14 @@
 
 #include "project/session/session.h"
 #include "support/picture/klu_image.h"
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 namespace klu {
 
 bool sameRenderSettings(const game::RenderSettings& a, const game::RenderSettings& b);
 
-class PreviewView : public DebuggerPane {
+class PreviewView : public PaneView {
  public:
   struct PanelRow {
     int kind = 0;  // 23 master, 24 effect, 25 intensity
@@ -44,8 +45,8 @@ class PreviewView : public DebuggerPane {
   void scrubTo(float x);
   Rect stripRect() const;
   float statusStripHeight() const;
-  int runStateNow() const { return session_ ? session_->runState() : 0; }
-  bool gameReady() const { return session_ && session_->engine() && session_->runState() != 0; }
+  int runStateNow() const { return session ? session->runState() : 0; }
+  bool gameReady() const { return session && session->engine() && session->runState() != 0; }
   // Scene coordinates of a pane point.
   void toScene(float x, float y, float* sx, float* sy) const;
   bool insidePicture(float x, float y) const;

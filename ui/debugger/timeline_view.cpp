@@ -39,13 +39,13 @@ Range rangeOf(const game::Session& s) {
 }  // namespace
 
 bool TimelineView::followedRecorded() const {
-  return session_ && !session_->followedValue().empty() &&
-         session_->valueHistory().track(session_->followedValue()) != nullptr;
+  return session && !session->followedValue().empty() &&
+         session->valueHistory().track(session->followedValue()) != nullptr;
 }
 
 Rect TimelineView::trackRect() const {
   float left = touch ? 24 : 16, lane = followedRecorded() ? (touch ? 60 : 38) : 0;
-  float top = headerHeight() + (touch ? 16 : 12);
+  float top = measureHeaderHeight() + (touch ? 16 : 12);
   float bottom = std::max(top + 24, height - (touch ? 16 : 10) - lane);
   return Rect{left, top, width - left, bottom};
 }
@@ -55,14 +55,14 @@ void TimelineView::layout() {
   layoutHeader(&right);
   float square = uiMetrics(touch)[0];
   float x = chipRight() ? chipRight() + 6 : 80;
-  bool noEngine = !session_ || !session_->engine();
+  bool noEngine = !session || !session->engine();
   addHeaderButton(kPrevious, "time.previous", paneText("Previous Frame"), x, x + square,
                   noEngine ? uint32_t(kElementDisabled) : 0u, kActionPress);
   addHeaderButton(kNext, "time.next", paneText("Next Frame"), x + square + 2, x + 2 * square + 2,
                   noEngine ? uint32_t(kElementDisabled) : 0u, kActionPress);
   const char* live = paneText("Back to Live");
   float liveWidth = std::ceil(painter(nullptr).buttonWidth(1, live, false, true));
-  bool isLive = !session_ || session_->shownFrame() == game::kLiveFrame;
+  bool isLive = !session || session->shownFrame() == game::kLiveFrame;
   addHeaderButton(kLive, "time.live", live, right - liveWidth, right, isLive ? uint32_t(kElementDisabled) : 0u, kActionPress);
 
   Rect t = trackRect();
@@ -70,15 +70,15 @@ void TimelineView::layout() {
   elements[e].group = 2;
   elements[e].command = kTrack;
   elements[e].scrolls = 0;
-  if (session_) {
-    Range r = rangeOf(*session_);
+  if (session) {
+    Range r = rangeOf(*session);
     elements.setExtent(e, float(r.oldest), float(r.newest), float(r.shown), 1);
   }
   if (followedRecorded()) {
     float size = touch ? 44 : 24, top = t.bottom + 10;
-    float nameWidth = painter(nullptr).measureString(uiFont(7, touch), session_->followedValue().c_str()).width;
-    uint32_t before = session_->findChange(-1) < 0 ? uint32_t(kElementDisabled) : 0u;
-    uint32_t after = session_->findChange(1) < 0 ? uint32_t(kElementDisabled) : 0u;
+    float nameWidth = painter(nullptr).measureString(uiFont(7, touch), session->followedValue().c_str()).width;
+    uint32_t before = session->findChange(-1) < 0 ? uint32_t(kElementDisabled) : 0u;
+    uint32_t after = session->findChange(1) < 0 ? uint32_t(kElementDisabled) : 0u;
     e = elements.add(-1, kRoleButton, "time.lane.previous-change", paneText("Previous Change"), t.left, top,
                      t.left + size, top + size, kActionPress);
     elements[e].group = 2;
@@ -97,16 +97,16 @@ void TimelineView::layout() {
 
 uint64_t TimelineView::layoutKey() {
   uint64_t h = kFnv1aOffsetBasis;
-  if (!session_) return h;
-  h = hashValue(h, session_->runFlags());
-  h = hashValue(h, session_->runState());
-  h = hashValue(h, pastFrameShown(*session_));
-  h = hashValue(h, session_->shownFrame() == game::kLiveFrame);
-  h = hashValue(h, session_->engine() != nullptr);
-  h = fnv1a64(session_->followedValue(), h);
+  if (!session) return h;
+  h = hashValue(h, session->runFlags());
+  h = hashValue(h, session->runState());
+  h = hashValue(h, pastFrameShown(*session));
+  h = hashValue(h, session->shownFrame() == game::kLiveFrame);
+  h = hashValue(h, session->engine() != nullptr);
+  h = fnv1a64(session->followedValue(), h);
   h = hashValue(h, followedRecorded());
   // The slider's range and value and the lane buttons' states follow the frames.
-  Range r = rangeOf(*session_);
+  Range r = rangeOf(*session);
   h = hashValue(h, r.oldest);
   h = hashValue(h, r.newest);
   h = hashValue(h, r.shown);
@@ -117,9 +117,9 @@ void TimelineView::draw(double time) {
   paneFrame(time);
   Painter p = painter(nullptr);
   Range r;
-  bool engine = session_ && session_->engine();
-  if (session_) r = rangeOf(*session_);
-  bool past = session_ && pastFrameShown(*session_);
+  bool engine = session && session->engine();
+  if (session) r = rangeOf(*session);
+  bool past = session && pastFrameShown(*session);
 
   uint64_t key = hashValue(kFnv1aOffsetBasis, r);
   key = hashValue(key, engine);
@@ -131,35 +131,35 @@ void TimelineView::draw(double time) {
     drawHeader(list);
     for (const Element& e : elements) {
       if (e.group != 1 || e.command < kPrevious) continue;
-      drawHeaderButton(p, e, e.command == kLive ? 1 : 4, e.command == kPrevious ? 29 : e.command == kNext ? 30 : 0);
+      const int style = e.command == kLive ? 1 : 4;
+      drawHeaderButton(p, &e, style, style == 4 ? "" : elements.text(e.label),
+                       e.command == kPrevious ? 29 : e.command == kNext ? 30 : 0);
     }
     const Element* next = findElement(kNext, 0);
     if (engine && next) {
       FontSpec f6 = uiFont(6, touch), f5 = uiFont(5, touch);
       std::string shown = groupDigits(r.shown);
-      float x = next->rect.right + 10, h = headerHeight();
+      float x = next->rect.right + 10, h = measureHeaderHeight();
       p.text(x, p.centredBaseline(f6, 0, h), f6, 0, shown.c_str(), theme[past ? kAccentInk : kText]);
       x += p.measureString(f6, shown.c_str()).width + 8;
-      std::string range = paneText("of %s \xE2\x80\x93 %s");
-      char buffer[160];
-      std::snprintf(buffer, sizeof buffer, range.c_str(), groupDigits(r.oldest).c_str(), groupDigits(r.newest).c_str());
-      p.text(x, p.centredBaseline(f5, 0, h), f5, 0, buffer, theme[kTextSecondary]);
+      const std::string range = keptRangeText(*session);
+      p.text(x, p.centredBaseline(f5, 0, h), f5, 0, range.c_str(), theme[kTextSecondary]);
     }
   }
 
   Rect t = trackRect();
-  std::string followed = session_ ? session_->followedValue() : std::string();
+  std::string followed = session ? session->followedValue() : std::string();
   std::vector<uint32_t> changes;
-  if (followedRecorded()) changes = session_->valueHistory().changeFrames(followed, r.oldest, r.newest);
+  if (followedRecorded()) changes = session->valueHistory().changeFrames(followed, r.oldest, r.newest);
   key = stateKey(2);
   key = hashValue(key, r);
   key = hashValue(key, width);
   key = hashValue(key, height);
-  key = hashValue(key, session_ ? session_->consoleCounter() : 0);
+  key = hashValue(key, session ? session->consoleCounter() : 0);
   key = fnv1a64(followed, key);
   key = hashValue(key, changes.empty() ? 0u : changes.back());
   key = hashValue(key, uint32_t(changes.size()));
-  Rect body{0, headerHeight(), width, height};
+  Rect body{0, measureHeaderHeight(), width, height};
   list = layer(2, key, 0, &body, &changed);
   if (!changed) return;
   p.list = list;
@@ -168,15 +168,15 @@ void TimelineView::draw(double time) {
   float lineHeight = ag.ascent + ag.descent;
   float band = t.bottom - lineHeight - 6;
   list->rect(t.left, t.top, t.right, band, 6, theme[kFill]);
-  if (session_ && r.oldest < r.newest) {
+  if (session && r.oldest < r.newest) {
     auto xOf = [&](double f) { return float(t.left + (f - r.oldest) * (t.right - t.left) / (r.newest - r.oldest)); };
     for (uint32_t f = (r.oldest + 49) / 50 * 50; f <= r.newest; f += 50) {
       float x = xOf(f);
       list->line(x, band - 6, x, band, 1, theme[kFieldGround]);
       p.text(x, t.bottom, f5, kDrawCentreX, groupDigits(f).c_str(), theme[kTextTertiary]);
     }
-    if (!session_->runRecords().empty()) {
-      for (const game::ConsoleLine& line : session_->runRecords().back().lines) {
+    if (!session->runRecords().empty()) {
+      for (const game::ConsoleLine& line : session->runRecords().back().lines) {
         if (line.lastFrame < r.oldest || line.firstFrame > r.newest) continue;
         float x = xOf(std::max(line.firstFrame, r.oldest));
         list->rect(x - 2, t.top + 4, x + 2, t.top + 8, 2,
@@ -231,20 +231,20 @@ void TimelineView::draw(double time) {
 }
 
 void TimelineView::scrubTo(float x) {
-  if (!session_) return;
-  Range r = rangeOf(*session_);
+  if (!session) return;
+  Range r = rangeOf(*session);
   Rect t = trackRect();
   uint32_t target = r.newest;
   if (r.oldest < r.newest) {
     double f = std::clamp((x - t.left) / double(t.right - t.left), 0.0, 1.0);
     target = uint32_t(r.oldest + (r.newest - r.oldest) * f + 0.5);
   }
-  session_->seek(target == session_->currentFrame() ? game::kLiveFrame : target);
+  session->seek(target == session->currentFrame() ? game::kLiveFrame : target);
   redraw = 1;
 }
 
 bool TimelineView::onInput(const KLUEvent* e) {
-  if (!session_ || !session_->engine()) return View::onInput(e);
+  if (!session || !session->engine()) return View::onInput(e);
   Rect t = trackRect();
   switch (e->type) {
     case kEventPointerDown:
@@ -282,9 +282,9 @@ bool TimelineView::onInput(const KLUEvent* e) {
 }
 
 bool TimelineView::onAction(const Element& e, int how) {
-  if (!session_) return DebuggerPane::onAction(e, how);
-  Range r = rangeOf(*session_);
-  auto seekTo = [&](uint32_t f) { session_->seek(f == session_->currentFrame() ? game::kLiveFrame : f); };
+  if (!session) return PaneView::onAction(e, how);
+  Range r = rangeOf(*session);
+  auto seekTo = [&](uint32_t f) { session->seek(f == session->currentFrame() ? game::kLiveFrame : f); };
   switch (e.command) {
     case kTrack:
       if (how == 0x40 && r.shown > r.oldest) seekTo(r.shown - 1);
@@ -292,23 +292,23 @@ bool TimelineView::onAction(const Element& e, int how) {
       break;
     case kPrevious:
       if (r.shown > r.oldest) seekTo(r.shown - 1);
-      else if (session_->runState() == 1) session_->setPaused(true);
+      else if (session->runState() == 1) session->setPaused(true);
       break;
     case kNext:
       if (r.shown < r.newest) seekTo(r.shown + 1 == r.newest ? game::kLiveFrame : r.shown + 1);
-      else if (session_->runState() == 2) session_->stepPaused();
+      else if (session->runState() == 2) session->stepPaused();
       break;
     case kLive:
-      session_->seek(game::kLiveFrame);
+      session->seek(game::kLiveFrame);
       break;
     case kPreviousChange:
-      session_->jumpToChange(-1);
+      session->jumpToChange(-1);
       break;
     case kNextChange:
-      session_->jumpToChange(1);
+      session->jumpToChange(1);
       break;
     default:
-      return DebuggerPane::onAction(e, how);
+      return PaneView::onAction(e, how);
   }
   redraw = 1;
   return true;

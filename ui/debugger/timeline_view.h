@@ -4,11 +4,12 @@
 // inspector, a lane of its changes with buttons to step between them.
 #pragma once
 
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 namespace klu {
 
-class TimelineView : public DebuggerPane {
+class TimelineView : public PaneView {
  public:
   void layout() override;
   void draw(double time) override;

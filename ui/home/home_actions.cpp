@@ -248,7 +248,7 @@ void HomeView::openProjectMenu(const HomeItem& item, float x, float y) {
         rows.push_back({9, (f & kItemFolder) ? tr("Convert to .kelto File") : tr("Convert to Folder")});
       if (homePlatform != 3) {
         const char* show = homePlatform == 0   ? tr("Show in Finder")
-                           : homePlatform == 1 ? tr("Show in File Explorer")
+                           : homePlatform == 1 ? tr("Show in File Manager")
                                                : tr("Show in Files");
         rows.push_back({10, show});
       }

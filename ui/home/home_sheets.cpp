@@ -249,7 +249,7 @@ void HomeView::layoutSaveSheet(Painter& p) {
     addText(kLayerSheet, L, y + m.ascent, label, saveFolder, kText, 0, W);
     y += std::ceil(m.ascent + m.descent) + 6;
   }
-  const char* note = homePlatform == 1   ? tr("Saved projects are files you can open in File Explorer.")
+  const char* note = homePlatform == 1   ? tr("Saved projects are files you can open in the file manager.")
                      : homePlatform == 3 ? tr("Saved projects stay in this browser.")
                      : homePlatform == 2 ? tr("Saved projects are files you can open in Files.")
                                          : tr("Saved projects are files you can open in Finder.");

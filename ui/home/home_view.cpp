@@ -55,6 +55,11 @@ void HomeView::setHomePlatform(int value) {
   relayout = redraw = 1;
 }
 
+void HomeView::setWhatsNewMode(int mode) {
+  whatsNewMode = mode;
+  relayout = redraw = 1;
+}
+
 void HomeView::layout() {
   elements.clear();
   paintList.clear();
@@ -65,7 +70,7 @@ void HomeView::layout() {
   Painter p(&scratch, theme, measure, touch);
   // The panel opens by itself once per new version, on the home's first layout.
   if (!saveMode && openSheetKind == kSheetNone && !whatsNew.isOpen && takeWhatsNew()) {
-    whatsNew.open(unsigned(homePlatform), true);
+    whatsNew.open(unsigned(whatsNewMode >= 0 ? whatsNewMode : homePlatform), true);
     relayout = redraw = 1;
   }
   if (!saveMode) layoutHome(p);

@@ -132,6 +132,7 @@ class HomeView : public View {
 
   // The shell's side.
   void setHomePlatform(int value);
+  void setWhatsNewMode(int mode);
   void postEvent(int32_t kind, int32_t value, const std::string& text, const std::string& text2);
   bool nextEvent(KLUHomeEvent* out);
   void closeSheet();
@@ -198,6 +199,7 @@ class HomeView : public View {
   bool saveMode;
   HomeModel model;
   int32_t homePlatform = 0;  // 0 mac, 1 Windows, 2 iPad, 3 web
+  int32_t whatsNewMode = -1;  // the platform whose What's New entries show; -1 the home's own
   WhatsNewPanel whatsNew;
   uint8_t openSheetKind = kSheetNone;
   uint8_t sheetFocused = 0;

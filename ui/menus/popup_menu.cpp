@@ -189,7 +189,8 @@ void drawMenus(View& view, const PopupMenu& menu, CommandBuffer* list) {
     float baseline = p.centredBaseline(labelFont, e.rect.top, e.rect.bottom);
     float centreY = (e.rect.top + e.rect.bottom) / 2;
     uint32_t ink = dimIfDisabled(theme[kText], s);
-    p.stringFitted(e.rect.left + iconColumn(view), baseline, labelFont, view.elements.text(e.label), e.rect.right - 10,
+    // The popup's width keeps 10 points after the widest label; the row lies 4 points inside it.
+    p.stringFitted(e.rect.left + iconColumn(view), baseline, labelFont, view.elements.text(e.label), e.rect.right - 6,
                    ink);
     if (r.checked) {
       drawSymbol(list, kSymbolCheck, e.rect.left + iconColumn(view) / 2, centreY, 12, ink);

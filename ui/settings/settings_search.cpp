@@ -188,7 +188,7 @@ const char* entryLabel(const CatalogueEntry& entry, int platform) {
   if (entry.label) return tr(entry.label);
   if (std::strcmp(entry.id, "general.projects-show") == 0) {
     static L10nCachedText explorer, files, finder;
-    if (platform == 1) return l10n_cached_lookup(explorer, fnv1a64("Show in File Explorer"), "Show in File Explorer");
+    if (platform == 1) return l10n_cached_lookup(explorer, fnv1a64("Show in File Manager"), "Show in File Manager");
     if (platform == 2) return l10n_cached_lookup(files, fnv1a64("Show in Files"), "Show in Files");
     return l10n_cached_lookup(finder, fnv1a64("Show in Finder"), "Show in Finder");
   }

@@ -68,7 +68,7 @@ void AudioView::open(const char* name, const void* bytes, unsigned size) {
 void AudioView::advanceDecode() {
   if (decodeRequest == 0 || decodeRequest == decodeDone) return;
   if (!sourceOpen) {
-    game::Session* s = session_;
+    game::Session* s = session;
     FileReader reader = [s](const char* path, std::vector<uint8_t>* out) {
       if (!s || !path || !s->hasFile(path)) return false;
       size_t size = 0;
@@ -152,7 +152,7 @@ std::string AudioView::formatLine() const {
   }
 }
 
-float AudioView::waveTop() const { return headerHeight() + 16 + (touch ? 36 : 28) + 16; }
+float AudioView::waveTop() const { return measureHeaderHeight() + 16 + (touch ? 36 : 28) + 16; }
 
 uint64_t AudioView::layoutKey() {
   uint64_t h = kFnv1aOffsetBasis;
@@ -171,7 +171,7 @@ bool AudioView::wantsFrame() {
 void AudioView::layout() {
   float right;
   layoutHeader(&right);
-  float h = headerHeight();
+  float h = measureHeaderHeight();
   if (chipRight() > 0 && !fileName.empty()) layoutChip(chipRight() + 6, fileName.c_str(), false, 1e9f);
   pinHeaderElements();
   contentTop = h;
@@ -194,7 +194,7 @@ void AudioView::layout() {
 
 void AudioView::drawContent(Painter& p) {
   CommandBuffer* list = p.list;
-  float h = headerHeight();
+  float h = measureHeaderHeight();
   if (decodeRequest == 0) {
     ElementState none{};
     Rect unused;
@@ -271,7 +271,7 @@ void AudioView::drawPlayhead() {
   float t = waveTop(), duration = source->duration;
   bool live = isPreviewing() || scrubbing;
   if (!live && position <= 0) return;
-  Rect area{0, headerHeight(), width, height};
+  Rect area{0, measureHeaderHeight(), width, height};
   CommandBuffer* list = frameLayer(5, 0, &area);
   setLayerOffset(5, 0, -scrollY);
   Painter p = painter(list);
@@ -293,7 +293,7 @@ void AudioView::drawPlayhead() {
 void AudioView::draw(double time) {
   advanceDecode();
   paneFrame(time);
-  if (relayout) layoutNow();
+  if (relayout) relayoutPane();
   bool changed = false;
   uint64_t key = hashValue(kFnv1aOffsetBasis, decodeDone);
   key = hashValue(key, opened);

@@ -27,7 +27,7 @@ class AudioView : public SoundView {
   void draw(double time) override;
   bool wantsFrame() override;
   // The audio pane has nothing of its own in the header: none when hosted.
-  float measureHeaderHeight() const override { return DebuggerPane::measureHeaderHeight(); }
+  float measureHeaderHeight() const override { return PaneView::measureHeaderHeight(); }
   bool onInput(const KLUEvent* event) override;
   bool onAction(const Element& e, int how) override;
   const char* title() override;

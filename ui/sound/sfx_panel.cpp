@@ -160,7 +160,7 @@ void SfxView::layoutPickCard() {
   ElementState none{};
   Rect button{};
   bool empty = bank->sounds.empty();
-  p.messageCard(0, headerHeight(), width, height, 14, soundText("Pick a sound"),
+  p.messageCard(0, measureHeaderHeight(), width, height, 14, soundText("Pick a sound"),
                 soundText("SFX shows the sound picked in the bank."), empty ? soundText("Make a Sound Effect") : nullptr,
                 none, &button, 0);
   if (button.right > button.left)
@@ -172,7 +172,7 @@ void SfxView::layoutPickCard() {
 void SfxView::layout() {
   float right;
   layoutHeader(&right);
-  float h = headerHeight(), w = width, r = w - 20;
+  float h = measureHeaderHeight(), w = width, r = w - 20;
   if (bank && !holdsSound()) {
     pinHeaderElements();
     layoutPickCard();
@@ -260,7 +260,7 @@ void SfxView::drawPanel(Painter& p, int group) {
     const Element* make = findElement(kActionSfxMake, 0);
     ElementState s = make ? elementState(*make) : ElementState{};
     Rect unused;
-    p.messageCard(0, headerHeight(), width, height, 14, soundText("Pick a sound"),
+    p.messageCard(0, measureHeaderHeight(), width, height, 14, soundText("Pick a sound"),
                   soundText("SFX shows the sound picked in the bank."),
                   bank->sounds.empty() ? soundText("Make a Sound Effect") : nullptr, s, &unused, 0);
     return;
@@ -380,7 +380,7 @@ void SfxView::drawPanel(Painter& p, int group) {
 void SfxView::draw(double time) {
   syncFromBank();
   paneFrame(time);
-  if (relayout) layoutNow();
+  if (relayout) relayoutPane();
   if (bank) seenBankRevision = bank->viewRevision;
   uint64_t key = hashValue(kFnv1aOffsetBasis, durationSeconds);
   key = hashValue(key, uint8_t(hasRecipe));
@@ -399,7 +399,7 @@ void SfxView::draw(double time) {
   }
   // The scrolling content: below the header, or below the tray's handle.
   const bool tray = inTray();
-  const float pageTop = tray ? insets.handleBottom : headerHeight();
+  const float pageTop = tray ? insets.handleBottom : measureHeaderHeight();
   uint64_t peaksKey = kFnv1aOffsetBasis;
   for (float v : waveformPeaks) peaksKey = hashValue(peaksKey, v);
   if (pageTop < height) {
@@ -414,7 +414,7 @@ void SfxView::draw(double time) {
     }
   }
   // The sound card pinned between the header and the tray.
-  const Rect pinned{0, headerHeight(), width, tray ? std::min(insets.trayTop, height) : headerHeight()};
+  const Rect pinned{0, measureHeaderHeight(), width, tray ? std::min(insets.trayTop, height) : measureHeaderHeight()};
   if (tray && pinned.bottom > pinned.top) {
     key = hashValue(peaksKey, layoutKey());
     key = hashValue(key, stateKey(kGroupPinned));

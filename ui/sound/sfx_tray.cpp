@@ -49,7 +49,7 @@ void SfxView::layoutNoRecipeCard(float* y) {
 }
 
 void SfxView::layoutTray() {
-  const float header = headerHeight(), control = uiMetrics(touch)[0], w = width;
+  const float header = measureHeaderHeight(), control = uiMetrics(touch)[0], w = width;
   const float a = insets.hasTray ? insets.trayTop : height;
   const float p = std::clamp(a - header - 12 - (hasRecipe ? control + 8 : 0) - (control + 46), 60.0f, 280.0f);
   const uint32_t first = elements.count();

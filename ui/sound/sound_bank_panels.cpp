@@ -161,7 +161,7 @@ void SoundBankView::layoutPanel() {
   }
   (void)m0;
   Painter p = painter(nullptr);
-  float y = headerHeight() + 12;
+  float y = measureHeaderHeight() + 12;
   const char* cancel = soundText("Cancel");
   float cw = p.buttonWidth(1, cancel, false, false);
   addControl(kRoleButton, kActionPanelCancel, 0, "bank.panel.cancel", cancel, w - cw, y, w, y + m1, kActionPress, 0);
@@ -474,7 +474,7 @@ void SoundBankView::drawTakeLayer() {
   int i = elements.indexOf(elementId("bank.record.wave"));
   if (i < 0) return;
   const Rect& r = elements[uint32_t(i)].rect;
-  Rect area{0, headerHeight(), width, height};
+  Rect area{0, measureHeaderHeight(), width, height};
   CommandBuffer* list = frameLayer(5, 0, &area);
   setLayerOffset(5, 0, -scrollY);
   Painter p = painter(list);

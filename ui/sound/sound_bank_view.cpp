@@ -87,7 +87,7 @@ bool SoundBankView::wantsFrame() {
 void SoundBankView::layoutHeaderItems() {
   float right;
   layoutHeader(&right);
-  float h = headerHeight();
+  float h = measureHeaderHeight();
   const Element* more = findElement(kActionMore, 0);
   float r = more ? more->rect.left : width - 8;
   float b = touch ? 32 : 22, g = uiMetrics(touch)[0];
@@ -174,7 +174,7 @@ float SoundBankView::emptyButtons(float centreX, float top, bool add) {
 }
 
 void SoundBankView::layoutList() {
-  float h = headerHeight(), s = statusHeight();
+  float h = measureHeaderHeight(), s = statusHeight();
   int list = addControl(kKindList, 0, 0, "bank.list", soundText("Sounds"), 0, h, width, height - s, 0, 0);
   float y = h + 6, r = touch ? 16 : 12;
   char id[48];
@@ -200,7 +200,7 @@ void SoundBankView::layoutList() {
 void SoundBankView::layout() {
   rowHeight = touch ? 52 : 40;
   layoutHeaderItems();
-  float h = headerHeight();
+  float h = measureHeaderHeight();
   if (bank && panel != kPanelList) {
     layoutPanel();
     return;
@@ -274,7 +274,7 @@ void SoundBankView::drawList(Painter& p) {
                false);
     } else if (e.command == kActionBankMake) {
       Rect unused;
-      p.messageCard(0, headerHeight(), width, height, 14, soundText("No sounds yet"),
+      p.messageCard(0, measureHeaderHeight(), width, height, 14, soundText("No sounds yet"),
                     soundText("Start from a coin, a jump or a laser."), soundText("Make a Sound Effect"), s, &unused,
                     emptyButtonsHeight);
     } else if (e.command == kActionBankRow) {
@@ -386,7 +386,7 @@ void SoundBankView::draw(double time) {
   applyReveal();
   revealPending = false;
   paneFrame(time);
-  if (relayout) layoutNow();
+  if (relayout) relayoutPane();
   if (bank) seenBankRevision = bank->viewRevision;
 
   uint64_t key = bank ? fnv1a64(bankDisplayName(*bank)) : 0;
@@ -486,7 +486,7 @@ void SoundBankView::openAddMenu(const Element& e) {
 }
 
 void SoundBankView::onMenuCommand(int id) {
-  DebuggerPane::onMenuCommand(id);
+  PaneView::onMenuCommand(id);
   if (!bank) return;
   switch (id) {
     case kMenuMake: makeSound(); break;

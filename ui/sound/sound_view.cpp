@@ -24,8 +24,8 @@ constexpr char kBankExtension[] = ".soundbank";
 }  // namespace
 
 float SoundView::measureHeaderHeight() const {
-  if (headerHidden) return touch ? 52.0f : 36.0f;
-  return DebuggerPane::measureHeaderHeight();
+  if (pane) return touch ? 52.0f : 36.0f;
+  return PaneView::measureHeaderHeight();
 }
 
 const char* soundText(const char* english) { return paneText(english); }
@@ -62,7 +62,7 @@ void paneRows(MenuRow out[kPaneRowCount]) {
 
 SoundView::SoundView() : previewOwner(nextOwner()) {}
 
-PreviewPlayer* SoundView::previewPlayer() const { return session_ ? &session_->previewPlayer() : nullptr; }
+PreviewPlayer* SoundView::previewPlayer() const { return session ? &session->previewPlayer() : nullptr; }
 
 bool SoundView::isPreviewing() const {
   PreviewPlayer* p = previewPlayer();
@@ -102,14 +102,14 @@ bool SoundView::wantsFrame() {
   if (isPreviewing()) return true;
   if (bank && bank->viewRevision != seenBankRevision) return true;
   if (animating) return true;
-  return DebuggerPane::wantsFrame();
+  return PaneView::wantsFrame();
 }
 
 void SoundView::setBank(SoundBank* newBank) {
   if (newBank == bank) return;
   bank = newBank;
   seenBankRevision = 0;
-  laidKey_ = 0;
+  layoutHash = 0;
   relayout = redraw = 1;
   applyReveal();
 }
@@ -162,7 +162,7 @@ float SoundView::layoutChip(float x, const char* label, bool clickable, float ri
   float lead = bank ? 20 : 8;
   float right = x + lead + p.measureString(uiFont(4, touch), label).width + 8;
   if (right > rightLimit) return x;
-  float h = touch ? 32 : 22, top = std::floor((headerHeight() - h) / 2);
+  float h = touch ? 32 : 22, top = std::floor((measureHeaderHeight() - h) / 2);
   int e = elements.add(-1, clickable ? kRoleButton : 16, "pane.chip", label, x, top, right, top + h,
                        clickable ? kActionPress : 0);
   elements[e].group = kGroupHeader;
@@ -186,7 +186,7 @@ void SoundView::drawChip(Painter& p, const char* label, const char* subtitle) {
   const Element* more = findElement(kActionMore, 0);
   float limit = (more ? more->rect.left : width) - 8;
   FontSpec f5 = uiFont(5, touch);
-  p.stringFitted(r.right + 6, p.centredBaseline(f5, 0, headerHeight()), f5, subtitle, limit, theme[kTextSecondary]);
+  p.stringFitted(r.right + 6, p.centredBaseline(f5, 0, measureHeaderHeight()), f5, subtitle, limit, theme[kTextSecondary]);
 }
 
 CommandBuffer* SoundView::contentLayer(uint64_t key, float bottom, bool* changed, float top) {
@@ -194,7 +194,7 @@ CommandBuffer* SoundView::contentLayer(uint64_t key, float bottom, bool* changed
   key = hashValue(key, stateKey(kGroupContent));
   key = hashValue(key, width);
   key = hashValue(key, height);
-  Rect body{0, top < 0 ? headerHeight() : top, width, bottom};
+  Rect body{0, top < 0 ? measureHeaderHeight() : top, width, bottom};
   CommandBuffer* list = layer(2, key, 0, &body, changed);
   setLayerOffset(2, 0, -scrollY);
   return list;

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "engine/sound/sfx_recipe.h"
-#include "ui/debugger/debugger_pane.h"
+#include "ui/debugger/pane_texts.h"
+#include "ui/workspace/pane_view.h"
 
 namespace klu::sound {
 
@@ -24,8 +25,11 @@ inline constexpr int kActionChip = 40;
 inline constexpr int kGroupHeader = 1;
 inline constexpr int kGroupContent = 2;
 
-class SoundView : public DebuggerPane {
+class SoundView : public PaneView {
  public:
+  // The content scrolls below the top the pane's layout chose; the header stays.
+  bool scrollsBody() override { return true; }
+  float bodyTop() override { return elements.scrollTop; }
   SoundView();
 
   bool wantsFrame() override;

@@ -163,9 +163,18 @@ void View::refresh() {
   contentHeight = 0;
   layout();
   relayout = 0;
+  laidOut();
   scrollTo(scrollY);
   forgetGoneElements();
   refreshHover();
+  followTextInputField();
+}
+
+void View::followTextInputField() {
+  const int at = textInputId_ && textInputElement_ ? elements.indexOf(textInputElement_) : -1;
+  if (at < 0) return;
+  const Element& e = elements[uint32_t(at)];
+  textInputRect_ = textInputScrolls_ ? e.rect : elements.screenRect(e, scrollY);
 }
 
 void View::forgetGoneElements() {

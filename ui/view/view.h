@@ -145,6 +145,9 @@ class View {
   virtual bool onAction(const Element&, int) { return false; }
   virtual void onMenuCommand(int) {}
   virtual void onTextInput(const char*, int) {}
+  // The live text of the shell's field while the person types; a view without
+  // a field of its own takes it as pasted text.
+  virtual void onTextInputChanged(const char* text, unsigned length) { pasteText(text, length); }
   virtual void pasteText(const char*, unsigned) {}
   virtual const char* title() { return "View"; }
   virtual void onSettingsChanged() {}
@@ -231,6 +234,10 @@ class View {
   void refreshHover();
   // After a new layout: the hovered, pressed and focused ids that no element holds any more are dropped.
   void forgetGoneElements();
+  // After a new layout: an open text-input request takes the place its field was laid out at now.
+  void followTextInputField();
+  // Called right after every layout the base runs, for a kind that keeps rules over its elements.
+  virtual void laidOut() {}
   bool touchNow() const { return pointerKind == kPointerTouch; }
 
  private:
@@ -260,6 +267,7 @@ class View {
   float menuX_ = 0, menuY_ = 0;
   Rect textInputRect_;
   uint8_t textInputScrolls_ = 0;
+  uint32_t textInputElement_ = 0;  // the field the request was made over, whose place it follows
   TextBuffer textInputText_, textInputLabel_;
   int32_t textInputOption_ = 0;
   int32_t shellKind_ = 0;

@@ -38,7 +38,10 @@ bool View::handleEvent(const KLUEvent* e) {
     return true;
   }
   if (routeGesture(e)) return true;
-  return onInput(e);
+  const bool taken = onInput(e);
+  // A modal sheet takes all input: a key it leaves reaches nothing beneath it, nor its host's shortcuts.
+  if (!taken && (e->type == kEventKeyDown || e->type == kEventKeyUp) && hasModalElement()) return true;
+  return taken;
 }
 
 void View::dropPendingTap() {

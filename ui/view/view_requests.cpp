@@ -33,6 +33,17 @@ uint32_t View::beginTextInput(const Rect* rect, const char* text, const char* la
     textInputRect_.top += scrollY;
     textInputRect_.bottom += scrollY;
   }
+  // The element laid out at that place is the field: the request follows it when the view lays out again.
+  textInputElement_ = 0;
+  for (uint32_t i = 0; i < elements.count() && rect; ++i) {
+    const Element& e = elements[i];
+    const Rect at = scrollsWithContent ? e.rect : elements.screenRect(e, scrollY);
+    if (at.left == textInputRect_.left && at.top == textInputRect_.top && at.right == textInputRect_.right &&
+        at.bottom == textInputRect_.bottom) {
+      textInputElement_ = e.id;
+      break;
+    }
+  }
   textInputText_.set(text);
   textInputLabel_.set(label);
   textInputOption_ = option;

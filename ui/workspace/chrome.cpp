@@ -9,6 +9,7 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/commands/command_table.h"
+#include "ui/debugger/pane_texts.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/pane_placeholder_view.h"
 #include "ui/sprite/sprite_view.h"
@@ -286,9 +287,17 @@ void Chrome::update() {
     for (unsigned a = 0; a < info.actionCount; ++a, ++bit)
       if (bit < 64 && commandRefusal(commandIndex(info.actions[a].command))) refused |= uint64_t{1} << bit;
   }
+  // A refusal that came or went changes its button's state: the headers are laid out again.
   if (refused != headerActionRefusals) {
     headerActionRefusals = refused;
-    redraw = 1;
+    relayout = redraw = 1;
+  }
+  // A Timeline in the workspace shows the shown frame among the kept ones in its header's status chip.
+  const std::string frameText = shownFrameText(*session);
+  for (PaneRecord& r : panes) {
+    if (r.kind != kPaneTimeline || std::strcmp(r.status, frameText.c_str()) == 0) continue;
+    std::snprintf(r.status, sizeof r.status, "%s", frameText.c_str());
+    relayout = redraw = 1;
   }
 }
 

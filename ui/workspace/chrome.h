@@ -355,6 +355,8 @@ class Chrome : public LayingOutView {
   void layoutPicker(Painter& painter);
   void drawPicker(CommandBuffer* list);
   bool pickerKey(const KLUEvent* event);
+  // The chrome's own popup, picker or menu is open and takes the keys and typed text.
+  bool holdsKeyboard() const { return popupActive || menuBarFocus || picker.open || (menu.open && !menuNative); }
   unsigned pickerKinds(int group, int out[17]) const;
 
   // Commands.

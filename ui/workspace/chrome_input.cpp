@@ -92,10 +92,17 @@ void Chrome::resetFocus() {
 bool Chrome::onInput(const KLUEvent* e) {
   gLastModifiers = e->modifiers;
   if (isKeyClass(e->type)) {
-    if (handleKey(e)) return true;
     View* v = paneView(layout.focused);
-    bool taken = false;
     int i = paneIndex(layout.focused);
+    // A pane's modal sheet takes every key before the chrome's shortcuts see it.
+    if (v && i >= 0 && v->hasModalElement() && !holdsKeyboard()) {
+      v->handleEvent(e);
+      if (v->redraw) redraw = 1;
+      servePaneRequest(unsigned(i));
+      return true;
+    }
+    if (handleKey(e)) return true;
+    bool taken = false;
     if (v && i >= 0) {
       taken = v->handleEvent(e);
       if (v->redraw) redraw = 1;

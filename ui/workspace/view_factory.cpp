@@ -94,12 +94,9 @@ void hideOwnHeader(View* view) {
     case kViewConsole:
     case kViewSoundEffect:
     case kViewSoundBank:
-    case kViewAudio: {
-      auto* pane = static_cast<DebuggerPane*>(view);
-      if (pane->headerHidden) return;
-      pane->headerHidden = true;
+    case kViewAudio:
+      // The pane base reads the hosted flag the chrome set: its own header goes.
       break;
-    }
     case kViewFontEditor: {
       auto* font = static_cast<font::FontView*>(view);
       if (font->headerHidden) return;

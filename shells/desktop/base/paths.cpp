@@ -86,7 +86,7 @@ std::string userFolder(const EnvLookup& env, const char* kind, const char* fallb
 std::string documentsFolder(const EnvLookup& env) { return userFolder(env, "DOCUMENTS", "/Documents"); }
 
 std::string placeLabel(const std::string& path, const std::string& library, const EnvLookup& env) {
-  if (isInsideFolder(path, library)) return klu_tr("On This PC");
+  if (isInsideFolder(path, library)) return klu_tr("On This Computer");
   struct Place {
     const char* kind;
     const char* fallback;
@@ -164,15 +164,6 @@ uint64_t modifiedTime(const std::string& path) {
   if (!statPath(path, &e)) return 0;
   uint64_t own = fromUnix(e.modifiedSeconds, e.modifiedNanoseconds);
   return e.isFolder ? std::max(own, newestWriteTime(path, 1)) : own;
-}
-
-std::string folderCaption(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return path;
-  std::string last = path.substr(slash + 1), parent = path.substr(0, slash);
-  size_t parentSlash = parent.find_last_of('/');
-  std::string parentName = parentSlash == std::string::npos ? parent : parent.substr(parentSlash + 1);
-  return parentName + " \xE2\x80\xBA " + last;
 }
 
 }  // namespace klshell

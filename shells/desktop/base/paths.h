@@ -42,11 +42,9 @@ std::string userFolder(const EnvLookup& env, const char* kind, const char* fallb
 // The folder of that kind in the text of a user-dirs.dirs file
 // (XDG_DOCUMENTS_DIR="$HOME/Docs" gives <home>/Docs); empty when it names none.
 std::string userDirsEntry(const std::string& text, const char* kind, const std::string& home);
-// Where a project lives, in words for the home screen: "On This PC" inside the
+// Where a project lives, in words for the home screen: "On This Computer" inside the
 // projects folder, else "Desktop", "Downloads", "Documents" or "Home Folder"
 // (translated); empty elsewhere.
 std::string placeLabel(const std::string& path, const std::string& libraryFolder, const EnvLookup& env);
-// The parent folder's name, " › " and the last component.
-std::string folderCaption(const std::string& path);
 
 }  // namespace klshell

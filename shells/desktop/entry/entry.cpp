@@ -1,5 +1,6 @@
 #include "shells/desktop/entry/entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +10,9 @@
 #include "shells/desktop/entry/language.h"
 #include "shells/desktop/entry/mode_output.h"
 #include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/entry/usage_text.h"
 #include "shells/desktop/packs/pack_downloads.h"
+#include "shells/platform/local_socket.h"
 
 namespace klshell {
 namespace {
@@ -46,9 +49,29 @@ int runModeRow(const ModeRow& row, int argc, char** argv, bool languageGiven) {
   return code;
 }
 
+bool isHelp(const char* a) { return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0; }
+
+// What the program prints and does for --help and --version; -1 when neither was asked.
+int answerHelpOrVersion(int argc, char** argv, bool windowRun) {
+  const int last = windowRun ? argc : std::min(argc, 2);
+  for (int i = 1; i < last; ++i) {
+    if (isHelp(argv[i]) || std::strcmp(argv[i], "--version") == 0) {
+      const std::string text = isHelp(argv[i]) ? usageText() : versionText();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+      return 0;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 int runEntry(int argc, char** argv) {
+  // The libraries beneath the window find a runtime folder of the person's own, quietly.
+  ensureRuntimeFolder();
+  // Asked for help or the version, the program answers and does nothing else.
+  if (const int answered = answerHelpOrVersion(argc, argv, false); answered >= 0) return answered;
   EnvLookup env = processEnvironment();
   bool testMode = isTestMode(argc, argv);
   bool languageGiven = !requestedLanguage(argc, argv, env).empty();
@@ -58,6 +81,7 @@ int runEntry(int argc, char** argv) {
 
   if (const ModeRow* row = findMode(argc, argv)) return runModeRow(*row, argc, argv, languageGiven);
   if (argc < 2 || !testMode || std::strcmp(argv[1], "--selftest") == 0) {
+    if (const int answered = answerHelpOrVersion(argc, argv, true); answered >= 0) return answered;
     return runInteractive(argc, argv, languageGiven, env);
   }
   FILE* out = openModeOutput(argc, argv);

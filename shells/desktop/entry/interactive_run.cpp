@@ -56,6 +56,12 @@ FILE* openRunStream(const RunValues& run) {
   return stream;
 }
 
+// A window needs a display, unless a video driver of SDL's own (offscreen) was asked for.
+bool hasDisplay(const EnvLookup& env) {
+  return !envText(env, "DISPLAY").empty() || !envText(env, "WAYLAND_DISPLAY").empty() ||
+         !envText(env, "SDL_VIDEODRIVER").empty();
+}
+
 void closeStream(FILE*& stream) {
   if (stream == nullptr) return;
   std::fflush(stream);
@@ -86,6 +92,8 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     return 2;
   }
   bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
+  // A self-test's report is its lines: it never waits on a dialog.
+  options.reportsByLines = run.selfTest;
   options.liveMcp = options.accounts = options.whatsNew = options.updates = interactive;
 
   // "--perf" and "--new-instance" open their own window whatever runs.
@@ -93,6 +101,13 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (handOff(kInstanceChannelName, options.projectPath, kHandOffTimeoutMs) != 0) return 0;
   }
 
+  if (!hasDisplay(env)) {
+    std::fputs("kelto: there is no display to open the window on (DISPLAY is not set); kelto --help lists the modes "
+               "that need none\n",
+               stream != nullptr ? stream : stderr);
+    closeStream(stream);
+    return 2;
+  }
   AppWindow window(options);
   std::string error;
   if (!window.create(&error)) {
@@ -133,6 +148,9 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
       wanted = window.wantsFrame();
     }
     int timeout = quitAfter > 0 || selfTest ? 15 : -1;
+    // No input comes: the window still wakes when a view asked to be drawn again (a code check, the caret).
+    const int wake = window.msUntilWake();
+    if (wake >= 0 && (timeout < 0 || wake < timeout)) timeout = wake;
     if (wanted) {
       int untilNext = kFrameIntervalMs - int(monotonicMilliseconds() - lastFrame);
       timeout = untilNext < 0 ? 0 : (timeout < 0 || untilNext < timeout ? untilNext : timeout);

@@ -45,6 +45,9 @@ struct WindowOptions {
   std::string accountApiBase;
   bool whatsNew = false;
   bool updates = false;  // the updater's start-up step runs (an ordinary interactive start)
+  // The window serves a mode that reports by lines: it shows no message box
+  // and no dialog of the system's; the mode says what failed in its report.
+  bool reportsByLines = false;
 };
 
 // What the performance profiler is handed.

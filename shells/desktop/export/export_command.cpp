@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shells/desktop/base/paths.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
 
 namespace klshell {
@@ -10,7 +11,13 @@ namespace klshell {
 int runExportMode(const std::string& package, const std::string& output, bool desktop, FILE* out,
                   const ExportPlaces& places) {
   std::vector<uint8_t> bytes;
-  if (!readWholeFile(package, bytes)) {
+  // A project folder is built as the package it makes; anything else is read as a package.
+  if (isDirectory(package)) {
+    if (!loadFolderAsReproduciblePackage(package, bytes)) {
+      std::fprintf(out, "FAIL %s is a folder without settings.keltoproj: it is not a Kelto project\n", package.c_str());
+      return 1;
+    }
+  } else if (!readWholeFile(package, bytes)) {
     std::fprintf(out, "FAIL cannot read %s\n", package.c_str());
     return 1;
   }

@@ -1,6 +1,6 @@
-// `kelto --export PKG OUT [--desktop]`: builds a game without the window,
-// writes the build as the folder OUT and as OUT.zip, and lists what it wrote
-// and which needed files it did not find.
+// `kelto --export PROJECT OUT [--desktop]`: builds a game (a .kelto package or
+// a project folder) without the window, writes the build as the folder OUT and
+// as OUT.zip, and lists what it wrote and which needed files it did not find.
 #pragma once
 
 #include <cstdio>

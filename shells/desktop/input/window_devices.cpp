@@ -1,13 +1,18 @@
 // The window's devices beside the screen: the system's text input and its
 // input methods for the focused field, the microphone's takes for the sound
-// bank pane, and undo, redo and imports for the sound panes.
+// bank pane, the sound previews' clock without an output device, and undo,
+// redo and imports for the sound panes.
+#include <algorithm>
+
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/session/file_imports.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/input/undo_key.h"
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/text_input_sdl.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_soundbank.h"
 #include "ui/c_interface/klu_soundbank_object.h"
 #include "ui/c_interface/klu_views.h"
@@ -89,6 +94,21 @@ void AppWindow::pumpMicrophone() {
   if (!mic_.capturing() && mic_.recording() == nullptr) return;
   mic_.pump();
   damaged_ = true;
+}
+
+void AppWindow::pumpSilentPreviews() {
+  KLUGame* game = project_ && !homeShowing_ ? project_->game() : nullptr;
+  const double now = nowSeconds();
+  // The clock starts with the pump that finds a preview begun, so time idle before it is not skipped.
+  if (!game || audio_.running() || !silentPreviewPlayed_) silentPreviewAt_ = now;
+  if (!game || audio_.running()) {
+    silentPreviewPlayed_ = false;
+    return;
+  }
+  const double rate = double(klu_game_sample_rate());
+  const unsigned frames = unsigned(std::min(now - silentPreviewAt_, 1.0) * rate);
+  silentPreviewAt_ += double(frames) / rate;
+  silentPreviewPlayed_ = klu_game_preview_advance(game, frames) != 0;
 }
 
 bool AppWindow::soundPaneUndo(const std::string& id, const PaneSpot& pane) {

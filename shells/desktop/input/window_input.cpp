@@ -203,6 +203,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   hoverY_ = y;
   if (drawnMenuPointer(message, x, y)) return true;
   if (dialogPointer(message, x, y, p)) return true;
+  if (editBoxPointer(message, x, y)) return true;
   auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), p.id);
   // 1. A pointer that is ignored until it lifts.
   if (ignored != ignoredPointers_.end()) {
@@ -373,16 +374,22 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 }
 
 KLUView* AppWindow::keyTarget() {
+  // One rule for the keys and typed text: the topmost popup, picker or sheet
+  // takes them all, and nothing behind it gets any. The drawn popup menu first,
+  if (drawnMenu_) return nullptr;
+  // then the system's dialogs drawn over the window and the AI app's consent sheet,
   if (overSheet_) return overSheet_;
   if (consentView_) return consentView_;
   if (homeShowing()) return view_;
-  // The Export sheet takes all input while it is shown, typed text too.
+  // then the Export, New Asset and save sheets,
   if (exportController_) return exportController_->view;
   if (projectSheetView_) return projectSheetView_;
   if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;
+  // then the workspace's own popups, menus and the view picker, which it routes itself,
   PaneSpot pane;
   if (project_->workspace() && klu_chrome_popup_active(project_->workspace())) return nullptr;
+  // and else the focused pane (whose own modal sheet takes them in turn).
   return project_->focusedPane(&pane) ? pane.view : nullptr;
 }
 
@@ -445,7 +452,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       case InlineEditBox::KeyResult::changed:
         if (editOwner_) {
           std::string text = editBox_->text();
-          klu_view_paste_text(editOwner_, text.c_str(), unsigned(text.size()));
+          klu_view_text_input_changed(editOwner_, text.c_str(), unsigned(text.size()));
         }
         damaged_ = true;
         return true;
@@ -491,6 +498,11 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
     if (e.character == ',') {
       openAppSettings("");
       damaged_ = true;
+      return true;
+    }
+    if (e.character == 'q') {
+      // Ctrl+Q quits from the home as from the project, after the pass that saves.
+      SdlWindow::postMessage(kMessageDeferredWork, 1);
       return true;
     }
     if (e.character == 'n' && home_) {
@@ -548,12 +560,13 @@ void AppWindow::deliverText(const std::string& utf8) {
 }
 
 void AppWindow::onText(const std::string& utf8) {
-  if (utf8.empty()) return;
+  // The drawn popup menu takes its keys as keys; typed text reaches nothing behind it.
+  if (utf8.empty() || drawnMenu_) return;
   if (editBox_) {
     editBox_->type(utf8);
     if (editOwner_) {
       std::string text = editBox_->text();
-      klu_view_paste_text(editOwner_, text.c_str(), unsigned(text.size()));
+      klu_view_text_input_changed(editOwner_, text.c_str(), unsigned(text.size()));
     }
     frameWanted_ = true;
     return;

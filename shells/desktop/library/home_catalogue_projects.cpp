@@ -33,9 +33,9 @@ std::string stampedSettings(const std::vector<uint8_t>& settings) {
   const std::string id = newGuidText(), time = utcTimestamp();
   const char* text = reinterpret_cast<const char*>(settings.data());
   const int length = int(settings.size());
-  const uint32_t size = klu_home_stamp_settings(text, length, nullptr, id.c_str(), time.c_str(), nullptr, 0);
+  const uint32_t size = klu_home_project_settings(text, length, nullptr, id.c_str(), time.c_str(), nullptr, 0);
   std::string out(size_t(size) + 1, '\0');
-  klu_home_stamp_settings(text, length, nullptr, id.c_str(), time.c_str(), out.data(), size + 1);
+  klu_home_project_settings(text, length, nullptr, id.c_str(), time.c_str(), out.data(), size + 1);
   out.resize(size);
   return out;
 }
@@ -46,7 +46,7 @@ bool duplicateFolder(const std::string& libraryFolder, const std::string& source
   if (!makeNewFolder(target)) return false;
   for (const FolderEntry& e : listFolder(source)) {
     if (e.isFolder && e.name == ".origin") {
-      ensureFolder(target + "/.origin");
+      makeNewFolder(target + "/.origin");
       for (const FolderEntry& o : listFolder(source + "/.origin"))
         if (!o.isFolder) copyNew(source + "/.origin/" + o.name, target + "/.origin/" + o.name);
     } else if (!e.isFolder && e.name[0] != '.') {

@@ -7,6 +7,7 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/library_listing.h"
 #include "shells/desktop/library/library_marks.h"
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
@@ -68,6 +69,8 @@ HomeLibrary::HomeLibrary(const std::string& libraryFolder_, PrefsStore* prefs_, 
   sheetView = klu_view_create(51, &platform);
   klu_home_set_platform(homeView, 1);
   klu_home_set_platform(sheetView, 1);
+  klu_home_set_whats_new_mode(homeView, 1);
+  klu_home_set_whats_new_mode(sheetView, 1);
 }
 
 HomeLibrary::~HomeLibrary() {
@@ -239,7 +242,7 @@ void HomeLibrary::openSaveSheet(bool asFolder) {
   refresh();
   const bool folderFirst = asFolder || (prefs && prefs->read("saveAsFolder") == "1");
   klu_home_set_save_choice(sheetView, 1, folderFirst ? 1 : 0);
-  klu_home_open_save_sheet(sheetView, current->name.c_str(), folderCaption(libraryFolder).c_str());
+  klu_home_open_save_sheet(sheetView, current->name.c_str(), folderDisplayName(libraryFolder).c_str());
   saveSheetOpen = true;
   if (redraw) redraw();
 }

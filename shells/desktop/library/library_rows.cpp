@@ -66,7 +66,7 @@ std::vector<LibraryRow> libraryRows(const RowSources& sources, CoverCache& cover
     bool recent = false;
     for (const std::string& r : recents) recent = recent || samePath(e.path, r);
     if (recent) continue;
-    LibraryRow row{rowIdFor(e.path), e.name, translated(e.isFolder ? "Folder" : "On This PC"), kRowInLibrary, e.path, {}};
+    LibraryRow row{rowIdFor(e.path), e.name, translated(e.isFolder ? "Folder" : "On This Computer"), kRowInLibrary, e.path, {}};
     addCover(row, covers, e.modified);
     rows.push_back(std::move(row));
   }

@@ -376,6 +376,7 @@ int runPreviewSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   o.projectPath = copy;
   o.libraryFolder = library;
   o.prefsFolder = prefs;
+  o.reportsByLines = true;
   PreviewChecks r;
   r.checks.out = out;
   r.folder = folder;

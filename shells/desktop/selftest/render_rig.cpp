@@ -57,6 +57,7 @@ WindowOptions RenderRig::hiddenWindow(int widthPoints, int heightPoints, bool da
   o.audio = false;
   o.width = widthPoints;
   o.height = heightPoints;
+  o.reportsByLines = true;
   return o;
 }
 

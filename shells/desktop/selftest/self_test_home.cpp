@@ -215,8 +215,8 @@ int homeSelfTest(Checks& c, const std::string& folder, const KLUPlatform& platfo
   const std::string place = placeLabel(libraryFolder + "/Game.kelto", libraryFolder, processEnvironment());
   const std::string freeName = projectNameFromPath(freeProjectPath(normalPath(libraryFolder), "", false));
   c.check("home: a card's place and a new project's free name are the catalogue's (C10)",
-          place == klu_tr("On This PC") && freeName == klu_tr("My Game") &&
-              (!french || (place == "Sur ce PC" && freeName == "Mon jeu")),
+          place == klu_tr("On This Computer") && freeName == klu_tr("My Game") &&
+              (!french || (place == "Sur cet ordinateur" && freeName == "Mon jeu")),
           place + ", " + freeName);
 
   std::string titleState;

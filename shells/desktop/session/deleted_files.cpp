@@ -45,7 +45,8 @@ int recycleDeletedFiles(const std::vector<DeletedFile>& files, const std::functi
   std::string folder = temporaryFolder;
   if (folder.back() != '/') folder += '/';
   folder += "Kelto Deleted " + guid;
-  if (!makeNewFolder(folder)) return 0;
+  // The deleted files wait in the shared temporary folder: for the person's eyes only.
+  if (!makeNewFolder(folder, 0700)) return 0;
   int recycled = 0;
   for (const DeletedFile& file : files) {
     std::string name = file.path;

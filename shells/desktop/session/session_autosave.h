@@ -1,36 +1,36 @@
-// The autosave tracker: edits counted in revisions, a save marking the one it
-// started from, and when the next automatic save is due: half a second after
-// the last edit, never later than 8 s after the first unsaved one, not while a
-// save runs or an editor is mid-stroke, and not within 5 s of a failed save.
+// The open project's autosave tracker: the core's (KLUAutosave) held for the
+// session, which counts its edits in revisions, marks the one a save started
+// from, and says when the next automatic save is due: half a second after
+// the last edit, never later than 8 s after the first unsaved one, not while
+// a save runs or an editor is mid-stroke, and not within 5 s of a failed save.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "ui/c_interface/klu_chrome.h"
 
 namespace klshell {
-
-inline constexpr double kAutosaveRetrySeconds = 5.0;
-inline constexpr double kAutosaveQuietSeconds = 0.5;
-inline constexpr double kAutosaveLongestSeconds = 8.0;
 
 class AutosaveTracker {
  public:
   // An edit at `now`; the revision never wraps onto the saved one.
-  void changed(double now);
-  void setPaused(bool paused) { paused_ = paused; }
-  bool due(double now) const;
-  bool dirty() const { return revision_ != savedRevision_; }
+  void changed(double now) { klu_autosave_changed(t_.get(), now); }
+  void setPaused(bool paused) { klu_autosave_set_paused(t_.get(), paused ? 1 : 0); }
+  bool due(double now) const { return klu_autosave_due(t_.get(), now) != 0; }
+  bool dirty() const { return klu_autosave_dirty(t_.get()) != 0; }
   // A save starts: the revision it writes.
-  uint32_t begin();
-  void saved(uint32_t revision);
-  void failed(double now);
+  int32_t begin() { return klu_autosave_begin(t_.get()); }
+  void saved(int32_t revision) { klu_autosave_saved(t_.get(), revision); }
+  void failed(double now) { klu_autosave_failed(t_.get(), now); }
   // 1 without a place, else 2 with unsaved edits and 0 without.
-  int status(bool hasPlace) const { return !hasPlace ? 1 : dirty() ? 2 : 0; }
-  bool saving() const { return savingRevision_ != 0; }
+  int status(bool hasPlace) const { return klu_autosave_status(t_.get(), hasPlace ? 1 : 0); }
 
  private:
-  uint32_t revision_ = 0, savedRevision_ = 0, savingRevision_ = 0;
-  double firstChange_ = 0, lastChange_ = 0, retryAt_ = 0;
-  bool paused_ = false;
+  struct Free {
+    void operator()(KLUAutosave* t) const { klu_autosave_destroy(t); }
+  };
+  std::unique_ptr<KLUAutosave, Free> t_{klu_autosave_create()};
 };
 
 }  // namespace klshell

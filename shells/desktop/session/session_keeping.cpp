@@ -53,9 +53,9 @@ bool ProjectKeeping::confirmClose(bool forQuit) {
   return hooks.askToDiscard && hooks.askToDiscard(prompt);
 }
 
-void ProjectKeeping::showSaveFailure() {
-  if (saveFailureShowing_ || !windowShown || quietAutosaveFailure) return;
-  saveFailureShowing_ = true;
+void ProjectKeeping::showSaveFailure(bool asked) {
+  if (saveFailureShowing_ || !windowShown || quietAutosaveFailure || (saveFailureTold_ && !asked)) return;
+  saveFailureShowing_ = saveFailureTold_ = true;
   tell(hooks, NoteKind::warning,
        localised("This project couldn't be saved") + "\n\n" +
            localised("Its changes are still open here. Kelto tries again in a moment."));
@@ -64,6 +64,13 @@ void ProjectKeeping::showSaveFailure() {
 
 bool ProjectKeeping::keepProject() {
   if (!session) return true;
+  const bool kept = keepNow();
+  // A save that went through ends the failures told: the next one is told again.
+  if (kept) saveFailureTold_ = false;
+  return kept;
+}
+
+bool ProjectKeeping::keepNow() {
   if (!session->place.empty()) return session->writeTo(session->place, nullptr);
   if (unsavedFolder.empty()) return false;
   std::vector<uint8_t> bytes;
@@ -82,8 +89,10 @@ bool ProjectKeeping::save(bool saveAs) {
       return false;
     }
     if (!session->place.empty()) {
+      const bool toldBefore = saveFailureTold_;
       if (session->saveNow()) return true;
-      showSaveFailure();
+      // The failure was told just now, unless an earlier one of the same run silenced it.
+      if (toldBefore) showSaveFailure(true);
       return false;
     }
   }

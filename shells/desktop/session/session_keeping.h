@@ -53,8 +53,10 @@ class ProjectKeeping {
   // True when the project may be closed: none is open, it saved now, or the
   // person chose to close without saving.
   bool confirmClose(bool forQuit);
-  // The session's onSaveFailed: a message, never two at once.
-  void showSaveFailure();
+  // The session's onSaveFailed: a message, never two at once, and once while
+  // the saves go on failing (Kelto tries again in silence until one succeeds);
+  // a Save the person asked for is always answered.
+  void showSaveFailure(bool asked = false);
   // The session's save: the place, or the unsaved store.
   bool keepProject();
   bool save(bool saveAs);
@@ -65,7 +67,9 @@ class ProjectKeeping {
   void attach(ProjectSession* project);
 
  private:
+  bool keepNow();
   bool saveFailureShowing_ = false;
+  bool saveFailureTold_ = false;  // told since the last save that succeeded
 };
 
 // The first line and the names of files left out of a conversion: at most 8, then "…".

@@ -27,10 +27,16 @@ bool takeFile(const std::string& diskPath, const std::string& projectPath, std::
   return true;
 }
 
+// The name less its ending, matched in any case (".KELTO" is a package as the listing sees it).
 std::string endingRemoved(const std::string& name, const std::string& ending) {
-  if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-    return name.substr(0, name.size() - ending.size());
-  return name;
+  if (name.size() <= ending.size()) return name;
+  const size_t at = name.size() - ending.size();
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = name[at + i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != ending[i]) return name;
+  }
+  return name.substr(0, at);
 }
 
 std::string lastComponent(std::string path) {

@@ -29,7 +29,7 @@ bool unpackPackage(const std::vector<uint8_t>& package, const std::string& targe
 void removeUnpackedFolder(const std::string& folder);
 // The absolute path up to its last '/'; "." when it has none.
 std::string parentFolder(const std::string& path);
-// The last component less a ".kelto" ending.
+// The last component less a ".kelto" ending in any case.
 std::string projectNameFromPath(const std::string& path);
 // folder/stem+suffix, else with " 2" .. " 9999" before the suffix: the first
 // that names nothing; empty when all are taken.

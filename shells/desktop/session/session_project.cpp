@@ -10,6 +10,7 @@
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/packs/pack_registration.h"
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/resources.h"
@@ -113,25 +114,39 @@ std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>&
   return s;
 }
 
+namespace {
+
+// The sentence that says a place could not be opened, with the reason after it as a sentence of its own.
+std::string refusalOf(const std::string& place, std::string reason) {
+  std::string text = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
+  if (reason.empty()) return text;
+  if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = char(reason[0] - 'a' + 'A');
+  return text + " " + reason + ".";
+}
+
+}  // namespace
+
 std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& place, PrefsStore* prefs,
                                                           const KLUPlatform* platform, std::string* error) {
   std::vector<uint8_t> package;
   PackageResult result;
   if (isDirectory(place)) {
     if (!klshell::isFolderProject(place)) {
-      if (error) *error = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
+      if (error) *error = refusalOf(place, "");
       return nullptr;
     }
     if (!makePackage(place, package, result)) {
-      if (error) *error = result.error;
+      if (error) *error = refusalOf(place, result.error);
       return nullptr;
     }
   } else if (!readWholeFile(place, package)) {
-    if (error) *error = "the .kelto cannot be read";
+    if (error) *error = refusalOf(place, "the file cannot be read");
     return nullptr;
   }
   std::unique_ptr<ProjectSession> session = open(package, place, projectNameFromPath(place), prefs, platform);
-  if (!session && error) *error = "it is not a .kelto (not a ZIP archive)";
+  const bool zip = package.size() >= 4 && package[0] == 'P' && package[1] == 'K' && package[2] == 3 && package[3] == 4;
+  if (!session && error)
+    *error = refusalOf(place, zip ? "it is a ZIP archive, but no Kelto project" : "it is not a .kelto file (not a ZIP archive)");
   return session;
 }
 
@@ -165,7 +180,9 @@ void ProjectSession::refreshPlace() {
     label = "";
   }
   klu_chrome_set_project_title(workspace, name.c_str(), label);
-  klu_chrome_set_project_location(workspace, kind, place.empty() ? "" : folderCaption(place).c_str());
+  // The title menu's first line: "Folder · ann › Kelto › Pong" for a folder, "Pong.kelto · ann › Kelto" for a package.
+  const std::string location = place.empty() ? std::string() : locationText(place, kind == 2, label);
+  klu_chrome_set_project_location(workspace, kind, location.c_str());
 }
 
 void ProjectSession::setName(const std::string& newName) {

@@ -191,6 +191,8 @@ class ProjectSession {
   void afterProjectChange(const std::vector<std::string>& changedPaths, const std::string& openPath);
   void showSourceLocation(const std::string& path, int line, int column);
   bool needsFrame(double now);
+  // The earliest time (view time, seconds) a shown code pane asked to be drawn again at; 0 for none.
+  double nextWakeTime();
   bool giveFile(KLUView* view, const std::string& fileName, const std::vector<uint8_t>& bytes);
   ImportReport importFiles(const std::vector<FileBytes>& files);
 

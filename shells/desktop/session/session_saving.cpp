@@ -176,10 +176,9 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
   std::vector<std::string> writtenNow;  // paths whose bytes this pass wrote
   for (const std::string& path : fileNames()) {
     const bool origin = klu::game::isOriginEntry(path);
-    if (origin)
-      ensureFolder(folderFileName(folder, kOriginFolder));
-    else if (path.find('/') != std::string::npos)
-      continue;
+    if (!origin && path.find('/') != std::string::npos) continue;
+    // The person's umask says who may read the folder, as for the project's own.
+    if (origin && !isDirectory(folderFileName(folder, kOriginFolder))) makeNewFolder(folderFileName(folder, kOriginFolder));
     noted.push_back(path);
     int length = 0;
     const uint8_t* data = path == kSettings ? reinterpret_cast<const uint8_t*>(klu_game_settings_text(game, &length))
@@ -235,7 +234,7 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
 
 bool ProjectSession::saveAs(const std::string& path, std::string* error) {
   flushEditors();
-  const uint32_t revision = autosave.begin();
+  const int32_t revision = autosave.begin();
   if (!writeTo(path, error)) {
     autosave.failed(steadySeconds());
     return false;
@@ -263,7 +262,7 @@ void ProjectSession::autosaveTick(double now) {
 bool ProjectSession::autosaveNow(double now) {
   if (!save || saving) return false;
   flushEditors();
-  const uint32_t revision = autosave.begin();
+  const int32_t revision = autosave.begin();
   saving = true;
   const bool ok = save();
   saving = false;

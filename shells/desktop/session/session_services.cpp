@@ -121,13 +121,19 @@ void ProjectSession::showSourceLocation(const std::string& path, int line, int c
 
 bool ProjectSession::needsFrame(double now) {
   if (klu_chrome_needs_frame(workspace)) return true;
-  if (!views) return false;
+  const double wake = nextWakeTime();
+  return wake > 0 && wake <= now;
+}
+
+double ProjectSession::nextWakeTime() {
+  double earliest = 0;
+  if (!views) return earliest;
   for (const PaneInfo& pane : paneList) {
     if (pane.viewKind != kCodeView || !pane.shown) continue;
     const double wake = views->codeWakeTime(pane.view);
-    if (wake > 0 && wake <= now) return true;
+    if (wake > 0 && (earliest == 0 || wake < earliest)) earliest = wake;
   }
-  return false;
+  return earliest;
 }
 
 bool ProjectSession::giveFile(KLUView* view, const std::string& fileName, const std::vector<uint8_t>& bytes) {

@@ -69,6 +69,14 @@ void AppWindow::takeSettingsAndAge() {
 }
 
 bool AppWindow::create(std::string* error) {
+  // A mode that reports by lines answers every dialog as cancelled.
+  if (options_.reportsByLines) {
+    system.pickOpenFile = nullptr;
+    system.pickOpenFiles = nullptr;
+    system.pickSavePath = nullptr;
+    system.pickColour = nullptr;
+  }
+  askAside(system);
   noteMachineMemory();
   klu_set_color_picker_available(system.pickColour ? 1 : 0);
   takeSettingsAndAge();
@@ -256,7 +264,10 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   };
   hooks.askToDiscard = [this](const QuitPrompt& prompt) {
     if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
-    return window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}) == 1;
+    if (options_.reportsByLines) return false;
+    int answer = -1;
+    runAside([&] { answer = window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}); });
+    return answer == 1;
   };
   const std::string unsaved = unsavedFolder();
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
@@ -498,6 +509,16 @@ bool AppWindow::wantsFrame() {
   return view_ && klu_view_needs_frame(view_);
 }
 
+double AppWindow::viewTime() const { return nowSeconds() - startSeconds_; }
+
+int AppWindow::msUntilWake() {
+  if (!hasHandle() || !project_ || homeShowing_) return -1;
+  const double wake = project_->nextWakeTime();
+  if (wake <= 0) return -1;
+  const double left = wake - viewTime();
+  return left <= 0 ? 0 : int(std::ceil(left * 1000));
+}
+
 std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   // Each frame is taken once per drawing, and its requests read right after.
   const double time = nowSeconds() - startSeconds_;
@@ -605,6 +626,7 @@ void AppWindow::renderFrame() {
   if (!hasHandle()) return;
   feedPads();
   pumpMicrophone();
+  pumpSilentPreviews();
   // The game window goes when the game stops or the Preview takes the game back (Show Here).
   if (gameWindow_ && gameWindow_->open() && project_ && project_->game()) {
     KLUGame* game = project_->game();

@@ -103,6 +103,11 @@ class AppWindow : public updates::UpdateHost {
   void resizePoints(int width, int height);
   bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
+  // How long the window may wait for input before a view's own wake time (a
+  // code view's check, its caret) wants a frame: milliseconds, -1 for no such time.
+  int msUntilWake();
+  // The time the views are drawn at, in seconds.
+  double viewTime() const;
   void renderFrame();
   // The shown frame drawn again into a picture of its own.
   bool renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height);
@@ -110,6 +115,8 @@ class AppWindow : public updates::UpdateHost {
   bool captureWindow(std::vector<uint32_t>* rgba, int* width, int* height);
   // The window's pixels as the display server holds them (blue, green, red, alpha); false off X11.
   bool captureFromDisplay(std::vector<uint8_t>* bgra, int* width, int* height, bool fromScreen);
+  // How many frames the window has drawn and shown.
+  uint64_t framesDrawn() const { return framesDrawn_; }
   // Pixels written into the window's picture by the last frame (0 for a frame with nothing new).
   uint64_t pixelsWrittenLastFrame() const { return lastWritten_; }
   // Waits up to timeoutMs (negative: until one comes) for an event and handles it; false when none came.
@@ -346,6 +353,8 @@ class AppWindow : public updates::UpdateHost {
   bool imeKeyTaken(unsigned virtualKey);
   void answerRecording(const KLUFrame* frame, const PaneSpot* pane);
   void pumpMicrophone();
+  // Without a sound output the previews still end in their own time.
+  void pumpSilentPreviews();
   // Undo or redo sent to a sound pane as its key; false for another pane.
   bool soundPaneUndo(const std::string& id, const PaneSpot& pane);
   // A WAV or Ogg file the person picks goes into the pane's sound bank.
@@ -407,6 +416,9 @@ class AppWindow : public updates::UpdateHost {
   // Pointer and keys while the drawn popup is open; true when the popup took them.
   bool drawnMenuPointer(PointerMessage message, float x, float y);
   bool drawnMenuKey(int keyCode);
+  // A press while the edit box is open: on its field it places the caret (true),
+  // elsewhere it commits the box first and goes on (false).
+  bool editBoxPointer(PointerMessage message, float x, float y);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
@@ -445,6 +457,12 @@ class AppWindow : public updates::UpdateHost {
   void copyText(const std::string& text);
   void beep();
   void message(const std::string& caption, const std::string& text, bool warning);
+  // A system dialog waits for the person on a thread of its own while the
+  // window keeps drawing; input to the window meanwhile is the dialog's,
+  // other events wait for the answer (dialogs_aside.cpp).
+  void runAside(const std::function<void()>& dialog);
+  // The desktop's file and colour dialogs of `s`, each asked aside.
+  void askAside(WindowSystem& s);
   // The reason a project did not open is shown in the window, or else written to standard error.
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
   void adoptSession(std::unique_ptr<ProjectSession> session);
@@ -489,6 +507,9 @@ class AppWindow : public updates::UpdateHost {
   bool exportEvent(const KLUEvent& e);
   // The open project's sound, while it shows and the audio option is on.
   AudioDevice audio_;
+  // Where the silent previews' clock stands, and whether one played at the last pump.
+  double silentPreviewAt_ = 0;
+  bool silentPreviewPlayed_ = false;
   // The running game's pads, opened on the first frame that runs a game.
   SdlGamepads sdlPads_;
   Gamepads pads_;
@@ -521,6 +542,7 @@ class AppWindow : public updates::UpdateHost {
   float scale_ = 1;
   bool damaged_ = true;  // the whole window is drawn again
   bool drawing_ = false;
+  bool dialogAside_ = false;  // a system dialog waits for the person
   double startSeconds_ = 0;
   uint64_t framesDrawn_ = 0;
   TitleBar titleBar_;

@@ -31,6 +31,29 @@ bool InlineEditBox::moveTo(float x, float y, float width, float height) {
   return oldX != x_ || oldY != y_;
 }
 
+bool InlineEditBox::contains(float x, float y) const {
+  // The field: the box's rectangle widened back by its inset.
+  return x >= x_ - metrics_.inset && x < x_ + width_ + metrics_.inset && y >= y_ && y < y_ + height_;
+}
+
+void InlineEditBox::pressAt(float x, uint32_t style, const klu::TextMeasure& measure) {
+  const std::string whole = text();
+  const klu::FontSpec font = klu::makeFont(metrics_.fontSize, style);
+  size_t best = 0;
+  float bestDistance = 1e30f;
+  for (size_t offset = 0; offset <= whole.size(); ++offset) {
+    // Only the first byte of a character is a boundary.
+    if (offset < whole.size() && (static_cast<unsigned char>(whole[offset]) & 0xC0) == 0x80) continue;
+    const float at = x_ + klu::measureText(measure, font, whole.c_str(), uint32_t(offset)).width;
+    const float distance = at > x ? at - x : x - at;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = offset;
+    }
+  }
+  buffer_.moveCaret({0, int32_t(best)}, false);
+}
+
 std::string InlineEditBox::text() const { return buffer_.lines.text(); }
 
 void InlineEditBox::type(const std::string& utf8) {

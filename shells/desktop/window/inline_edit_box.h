@@ -1,7 +1,8 @@
 // The one-line text field the window draws over a view's rectangle when the
 // view asks for text input: the text on the code editor's buffer with its
-// caret and selection, the keys that move and edit it, Enter to commit,
-// Tab to commit and move on, Escape to cancel, and its drawing.
+// caret and selection, the keys that move and edit it, a press that places
+// the caret, Enter to commit, Tab to commit and move on, Escape to cancel,
+// and its drawing.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,10 @@ class InlineEditBox {
   float inset() const { return metrics_.inset; }
   // Follows the view's scrolling; true when the box moved.
   bool moveTo(float x, float y, float width, float height);
+  // Whether the point (points) lies on the field the box covers.
+  bool contains(float x, float y) const;
+  // A press at x (points) puts the caret at the nearest character boundary.
+  void pressAt(float x, uint32_t style, const klu::TextMeasure& measure);
   // Background, selection, text and caret, with text measured by `measure`.
   void draw(klu::CommandBuffer& list, bool dark, uint32_t style, const klu::TextMeasure& measure) const;
   uint64_t revision() const { return buffer_.revision; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/window/file_dialogs.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/library/library_files.h"
@@ -21,23 +22,6 @@ std::string revealTarget(const std::string& path, bool select) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string fileUrl(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      url += char(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
-
 bool isOpenableLink(const std::string& url) {
   // Schemes are case-insensitive: HTTPS://… and MailTo:… are the same links.
   auto starts = [&url](const char* scheme) { return strncasecmp(url.c_str(), scheme, std::strlen(scheme)) == 0; };
@@ -49,7 +33,7 @@ WindowSystem defaultWindowSystem() {
   s.reveal = [](const std::string& path, bool select) {
     if (path.empty()) return false;
     // The file manager shows the item selected; without one on the bus its folder opens.
-    if (select && fileManagerShowItems({fileUrl(path)})) return true;
+    if (select && fileManagerShowItems({explorerSelectArgument(path)})) return true;
     return openUrl(fileUrl(revealTarget(path, select)));
   };
   s.pickOpenFile = [](const std::string& title, const std::string& filterName, const std::string& patterns,

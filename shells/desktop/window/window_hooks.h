@@ -60,8 +60,6 @@ WindowSystem defaultWindowSystem();
 
 // The folder a reveal opens: the file's folder when selecting, else the path itself.
 std::string revealTarget(const std::string& path, bool select);
-// "file://" and the path with bytes outside the unreserved set and '/' percent-encoded.
-std::string fileUrl(const std::string& path);
 // True for the links the window opens: http, https and mailto, in any case.
 bool isOpenableLink(const std::string& url);
 

@@ -73,6 +73,8 @@ class WindowProject {
     (void)now;
     return false;
   }
+  // The earliest view time something shown asked to be drawn again at (a code view's check, its caret); 0 for none.
+  virtual double nextWakeTime() { return 0; }
   // The game session wrote these files itself (an automatic cover).
   virtual void filesChangedByGame(const std::vector<std::string>& paths) { (void)paths; }
   // True when the project may close: it saved, or the person chose to drop its changes.

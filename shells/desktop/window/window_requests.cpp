@@ -48,11 +48,15 @@ void AppWindow::beep() {
 void AppWindow::message(const std::string& caption, const std::string& text, bool warning) {
   ++messagesShown;
   lastMessage = text;
-  if (system.showMessage) {
-    system.showMessage(caption, text, warning);
-  } else if (hasHandle()) {
-    window_.showMessage(caption, text, warning);
-  }
+  if (options_.reportsByLines) return;
+  if (!system.showMessage && !hasHandle()) return;
+  runAside([&] {
+    if (system.showMessage) {
+      system.showMessage(caption, text, warning);
+    } else {
+      window_.showMessage(caption, text, warning);
+    }
+  });
 }
 
 void AppWindow::openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
@@ -101,6 +105,19 @@ void AppWindow::closeEditBox(int how) {
   // The home library acts on what its views were told.
   if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   damaged_ = true;
+}
+
+bool AppWindow::editBoxPointer(PointerMessage message, float x, float y) {
+  if (!editBox_ || message != PointerMessage::down) return false;
+  if (editBox_->contains(x, y)) {
+    editBox_->pressAt(x, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+    damaged_ = true;
+    return true;
+  }
+  // A press anywhere else (another field, a button of the same sheet) keeps what
+  // was typed: the field takes it before the press goes on.
+  closeEditBox(kEditLeave);
+  return false;
 }
 
 void AppWindow::showPendingMenu() {
@@ -542,8 +559,11 @@ void AppWindow::runDeferredWork() {
   if (home_ && (homeShowing() || home_->saveSheetOpen)) {
     const bool sheetWasOpen = home_->saveSheetOpen;
     home_->pumpEvents();
-    // The sheet that closed leaves the project to be drawn whole again.
-    if (sheetWasOpen != home_->saveSheetOpen) damaged_ = true;
+    // The sheet that closed leaves the project to be drawn whole again, and takes its box with it.
+    if (sheetWasOpen != home_->saveSheetOpen) {
+      if (editBox_ && editOwner_ == home_->sheetView) closeEditBox(kEditCancel);
+      damaged_ = true;
+    }
   }
   if (pictureImportPane_ != 0) {
     const int pane = pictureImportPane_;

@@ -32,6 +32,7 @@ class SessionProject : public WindowProject {
   void markTextChanged() override { session_->textChanged = true; }
   void pollEvents() override { session_->pollEvents(); }
   bool needsFrame(double now) override { return session_->needsFrame(now); }
+  double nextWakeTime() override { return session_->nextWakeTime(); }
   ImportReport importFiles(const std::vector<FileBytes>& files) override { return session_->importFiles(files); }
   bool openFile(const std::string& path) override { return session_->openFile(path.c_str()); }
   bool runWorkspaceCommand(const std::string& id) override { return session_->runWorkspaceCommand(id.c_str()); }

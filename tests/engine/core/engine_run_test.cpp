@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/host/script_name_hash.h"
+#include "support/core_output.h"
 #include "tests/engine/core/engine_fake_runtime.h"
 #include "tests/engine/core/test_platform.h"
 
@@ -45,9 +47,16 @@ TEST(EngineRun, StartPrintsItsLineStartsTheRuntimeAndReadsStoredValues) {
   FakeRuntime runtime;
   Engine engine(&platform);
   engine.setRuntime(&runtime);
+  // Its line is a note for the log, never the terminal's.
+  std::string logged;
+  klu::setCoreLogSink([&](std::string_view text) { logged += text; });
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   engine.start();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Engine::start\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  klu::setCoreLogSink(nullptr);
+  EXPECT_EQ(logged, "Engine::start\n");
   EXPECT_EQ(currentEngine(), &engine);
   EXPECT_EQ(runtime.calls, std::vector<std::string>{"start"});
   EXPECT_GE(engine.immediateCommands.capacity(), kImmediateCommandsReserve);

@@ -98,7 +98,7 @@ TEST(GameFrames, TheCoresLinesGoToTheSinkTheShellSets) {
   const std::string printed = testing::internal::GetCapturedStdout();
   klu::setCoreOutputSink(nullptr);
   EXPECT_EQ(printed, "");
-  EXPECT_EQ(got, "Engine::start\nPython VM says: moved\n\n\n");
+  EXPECT_EQ(got, "Python VM says: moved\n\n\n") << "the start is a note for the log alone";
   testing::internal::CaptureStdout();
   run.frame();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Python VM says: moved\n\n\n");

@@ -166,6 +166,19 @@ TEST(Picking, MapCellsFollowTheMapsTransformAndWrapping) {
   EXPECT_FALSE(s.tileAt(named(s, "wrapping"), 3e38f, 101, &row, &column));
 }
 
+// An entity that draws nothing is found at its own place, not at the picture's corner.
+TEST(Picking, TheQuadOfAnEntityWithoutASpriteIsItsPlace) {
+  Session s;
+  startGame(s, "    world.spawn(x=30, y=40, name='marker')\n");
+  ASSERT_NE(s.render(), nullptr);
+  float corners[8] = {};
+  ASSERT_TRUE(s.entityQuad(named(s, "marker"), corners));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(corners[2 * i], 30) << i;
+    EXPECT_FLOAT_EQ(corners[2 * i + 1], 40) << i;
+  }
+}
+
 TEST(Picking, TheQuadIsTheOneThePictureDraws) {
   Session s;
   startGame(s, "    world.spawn(sprite=Sprite('box'), x=30, y=40, rotation=30, name='box')\n");

@@ -86,8 +86,8 @@ TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
   ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(kFixture, package));
   std::vector<std::string> console;
   expectFrameMatches(package, 60, &console);
-  // The game's own output reaches the console.
-  EXPECT_EQ(console, std::vector<std::string>{"Engine::start"});
+  // The game printed nothing, and the engine's own note of its start stays off the page's console.
+  EXPECT_EQ(console, std::vector<std::string>{});
 }
 
 // The compressed package a person's Save writes is read by the page's own inflater.
@@ -112,7 +112,7 @@ TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
   session.start(0);
   session.step();
   ASSERT_EQ(session.runState(), 1) << session.lastError().message;
-  std::vector<std::string> printed = {"Engine::start"};
+  std::vector<std::string> printed;
   ASSERT_FALSE(session.runRecords().empty());
   for (const klu::game::ConsoleLine& line : session.runRecords().back().lines) printed.push_back(line.text);
   ASSERT_GT(printed.size(), 10u);

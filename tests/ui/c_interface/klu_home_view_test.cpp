@@ -9,7 +9,10 @@
 
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_home.h"
 #include "ui/home/home_view.h"
+#include "ui/home/whats_new.h"
 
 namespace {
 
@@ -80,6 +83,30 @@ TEST(KluHomeView, TheSaveViewTakesItsNameFolderAndOptions) {
   EXPECT_TRUE(home(view).saveAsFolder);
   klu_home_new_project(view);
   EXPECT_EQ(home(view).openSheetKind, klu::home::kSheetSave) << "the save view opens no New Project sheet";
+  klu_view_destroy(view);
+}
+
+// The mode picks the platform whose entries the panel shows, whatever the home's platform.
+TEST(KluHomeView, TheWhatsNewModeChoosesTheEntriesShown) {
+  auto lines = [](const std::vector<klu::home::WhatsNewEntry>& entries) {
+    std::vector<std::string> out;
+    for (const klu::home::WhatsNewEntry& e : entries) out.insert(out.end(), e.lines.begin(), e.lines.end());
+    return out;
+  };
+  ASSERT_NE(lines(klu::home::whatsNewEntries(0, "en")), lines(klu::home::whatsNewEntries(3, "en")))
+      << "the web shows fewer lines than the desktop";
+  // News of a release since 26.6 is pending once for this process.
+  klu_settings_set("whats_new.seen", "260600");
+  klu_home_check_whats_new(1);
+  ASSERT_EQ(klu_home_has_whats_new(), 1);
+  KLUView* view = klu_view_create(50, nullptr);
+  klu_view_resize(view, 1000, 700);
+  klu_home_set_platform(view, 0);
+  klu_home_set_whats_new_mode(view, 3);
+  klu_view_frame(view, 0);
+  EXPECT_EQ(klu_home_whats_new_shown(view), 1);
+  EXPECT_EQ(lines(home(view).whatsNew.entries), lines(klu::home::whatsNewEntries(3, "en")));
+  klu_home_set_whats_new_mode(nullptr, 1);
   klu_view_destroy(view);
 }
 

@@ -127,8 +127,10 @@ TEST_F(ValuesTab, TheValueMenuCopiesAndShowsTheLine) {
   EXPECT_STREQ(text, "'a long name that goes on and on'");
   v.openValueMenu(row, 10, 10);
   v.onMenuCommand(5);
-  EXPECT_EQ(v.goToLine.module, "main");
-  EXPECT_EQ(v.goToLine.line, 5);
+  const KLUFrame* asked = v.frame(3);
+  EXPECT_NE(asked->sourceRequest, 0u);
+  EXPECT_STREQ(asked->sourceModule, "main");
+  EXPECT_EQ(asked->sourceLine, 4) << "line 5, 0-based";
   EXPECT_EQ(v.menuRow, -1);
 }
 

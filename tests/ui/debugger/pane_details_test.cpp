@@ -186,7 +186,9 @@ TEST(ConsolePane, AProblemShowsItsChainAndButtons) {
   ASSERT_NE(elementNamed(v, frameId.c_str()), nullptr);
   EXPECT_EQ(v.elements.text(elementNamed(v, frameId.c_str())->label), ConsoleView::showFrameText(problem->firstFrame));
   clickNamed(v, ("console.goto.0." + std::to_string(index)).c_str());
-  EXPECT_EQ(v.goToLine.line, problem->line);
+  const KLUFrame* asked = v.frame(1);
+  EXPECT_NE(asked->sourceRequest, 0u);
+  EXPECT_EQ(asked->sourceLine, problem->line - 1) << "0-based in the frame";
   clickNamed(v, frameId.c_str());
   EXPECT_EQ(s.shownFrame(), problem->firstFrame);
   // Narrow: the buttons stack and the filter becomes a drop-down.

@@ -126,8 +126,11 @@ TEST_F(PreviewFixture, TheErrorCardClosesForThatErrorOnly) {
       << shown;
   EXPECT_NE(shown.find("main \xC2\xB7 line 3 \xC2\xB7 in update()"), std::string::npos) << shown;
   clickNamed(v, "preview.error.goto");
-  EXPECT_EQ(v.goToLine.module, "main");
-  EXPECT_EQ(v.goToLine.line, 3);
+  // The host reads the request in the pane's frame and opens the script there.
+  const KLUFrame* asked = v.frame(1);
+  EXPECT_NE(asked->sourceRequest, 0u);
+  EXPECT_STREQ(asked->sourceModule, "main");
+  EXPECT_EQ(asked->sourceLine, 2) << "line 3, 0-based";
   clickNamed(v, "preview.error.close");
   v.frame(1);
   EXPECT_EQ(elementNamed(v, "preview.error"), nullptr);
@@ -169,6 +172,34 @@ TEST_F(PreviewFixture, AClickOnAPausedGamePicksTheSpriteUnderIt) {
         ++outlines;
     }
   EXPECT_EQ(outlines, 2);
+}
+
+// An entity that draws nothing is picked in the Outliner; the preview marks its
+// place with a small square, not a dot at the picture's top left.
+TEST_F(PreviewFixture, APickedEntityWithoutASpriteIsMarkedAtItsPlace) {
+  game::Session s;
+  s.putText("main.py", "def start():\n    world.spawn(x=100, y=60, name='spot')\ndef update():\n    pass\n");
+  s.start(0);
+  s.step();
+  PreviewView v;
+  readyPane(v, &s, 700, 500);
+  s.setPaused(true);
+  const World* world = s.shownWorld();
+  ASSERT_NE(world, nullptr);
+  s.select(world->findByName("spot").bits());
+  v.frame(0);
+  const KLUFrame& f = v.lastFrame();
+  const float cx = v.picture.left + 100 * v.scale, cy = v.picture.top + 60 * v.scale;
+  int around = 0, atCorner = 0;
+  for (uint32_t l = 0; l < f.layerCount; ++l)
+    for (uint32_t i = 0; i < f.layers[l].commandCount; ++i) {
+      const KLUDrawCommand& c = f.layers[l].commands[i];
+      if (c.kind != 0 || !(c.flags & kDrawOutline)) continue;
+      if (c.x0 < cx - 4 && c.x1 > cx + 4 && c.y0 < cy - 4 && c.y1 > cy + 4 && c.x1 - c.x0 < 24) ++around;
+      if (c.x1 - c.x0 < 8 && std::fabs(c.x0 - v.picture.left) < 4 && std::fabs(c.y0 - v.picture.top) < 4) ++atCorner;
+    }
+  EXPECT_EQ(around, 2) << "two outlines square the entity's place";
+  EXPECT_EQ(atCorner, 0);
 }
 
 TEST_F(PreviewFixture, ThePersonsInputReachesTheRunningGame) {

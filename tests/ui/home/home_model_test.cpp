@@ -18,7 +18,7 @@ std::vector<uint8_t> picture(int width, int height) {
 TEST(HomeModel, PuttingAKeyAgainOverwritesItAndKeepsItsCover) {
   HomeModel model;
   const uint64_t start = model.revision();
-  model.putItem(kProjectsList, {"/p/Space.kelto", "Space", "On This PC", nullptr, kItemInLibrary, 0});
+  model.putItem(kProjectsList, {"/p/Space.kelto", "Space", "On This Computer", nullptr, kItemInLibrary, 0});
   const auto png = picture(64, 36);
   model.setItemCover(kProjectsList, "/p/Space.kelto", png.data(), png.size());
   const int32_t cover = model.findItem(kProjectsList, "/p/Space.kelto")->coverId;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
+#include "tests/ui/test_support/draw_list_text.h"
 #include "ui/home/screen_presets.h"
 
 namespace klu::home {
@@ -88,7 +89,7 @@ TEST(HomeView, TheProjectMenuFollowsTheFlagsAndThePlatform) {
   using Rows = std::vector<std::string>;
   EXPECT_EQ(home.menu("unsaved:1"), (Rows{"Open", "Save…", "Discard"}));
   EXPECT_EQ(home.menu("/gone"), (Rows{"Locate…", "Remove from Recents"}));
-  EXPECT_EQ(home.menu("/lib"), (Rows{"Open", "Rename…", "Duplicate", "Show in File Explorer", "-", "Delete"}));
+  EXPECT_EQ(home.menu("/lib"), (Rows{"Open", "Rename…", "Duplicate", "Show in File Manager", "-", "Delete"}));
   EXPECT_EQ(home.menu("/far"), Rows{}) << "unreachable and not recent: no menu";
   home.view.setHomePlatform(0);
   EXPECT_EQ(home.menu("/lib"),
@@ -206,6 +207,10 @@ TEST(HomeView, TheSaveViewPostsItsCancelAndSavesOnlyANameThatStands) {
   EXPECT_EQ(e[0].text2, "Game");
   EXPECT_EQ(save.view.sheetRect.left, 0) << "the save view's sheet takes the whole width";
   EXPECT_EQ(save.view.sheetRect.top, 0);
+  // On this desktop the note names the file manager, never File Explorer.
+  const std::string drawn = test::frameText(*save.view.frame(0));
+  EXPECT_NE(drawn.find("Saved projects are files you can open in the file manager."), std::string::npos);
+  EXPECT_EQ(drawn.find("Explorer"), std::string::npos);
 }
 
 TEST(HomeView, EscapeInTheNewProjectSheetActsLikeItsCloseButton) {

@@ -76,10 +76,10 @@ TEST(NewProjectRequest, NamesAreEscapedAndPythonReadsThemBack) {
 TEST(NewProjectRequest, TheCEntryStampsIntoAnyBuffer) {
   const char settings[] = R"({"meta":{"projectID":"OLD","origin":{"kind":"starter"}},"palette":"p"})";
   const char request[] = R"({"sceneSize":{"width":320,"height":180},"palette":"pico8"})";
-  const uint32_t length = klu_home_stamp_settings(settings, int(sizeof settings - 1), request, "ID-1",
+  const uint32_t length = klu_home_project_settings(settings, int(sizeof settings - 1), request, "ID-1",
                                                   "2026-03-01T08:05:09Z", nullptr, 0);
   std::string text(length + 1, '\x7F');
-  EXPECT_EQ(klu_home_stamp_settings(settings, int(sizeof settings - 1), request, "ID-1", "2026-03-01T08:05:09Z",
+  EXPECT_EQ(klu_home_project_settings(settings, int(sizeof settings - 1), request, "ID-1", "2026-03-01T08:05:09Z",
                                     text.data(), length + 1),
             length);
   EXPECT_EQ(text.back(), '\0');
@@ -90,10 +90,10 @@ TEST(NewProjectRequest, TheCEntryStampsIntoAnyBuffer) {
   EXPECT_NE(text.find(R"("sceneSize":{"height":180,"width":320})"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("palette":"p")"), std::string::npos) << text;
   char one = 'x';
-  EXPECT_EQ(klu_home_stamp_settings(settings, int(sizeof settings - 1), request, "ID-1", nullptr, &one, 1),
-            klu_home_stamp_settings(settings, int(sizeof settings - 1), request, "ID-1", nullptr, nullptr, 0));
+  EXPECT_EQ(klu_home_project_settings(settings, int(sizeof settings - 1), request, "ID-1", nullptr, &one, 1),
+            klu_home_project_settings(settings, int(sizeof settings - 1), request, "ID-1", nullptr, nullptr, 0));
   EXPECT_EQ(one, '\0');
-  EXPECT_GT(klu_home_stamp_settings(nullptr, -5, nullptr, nullptr, nullptr, nullptr, 0), 0u);
+  EXPECT_GT(klu_home_project_settings(nullptr, -5, nullptr, nullptr, nullptr, nullptr, 0), 0u);
 }
 
 }  // namespace

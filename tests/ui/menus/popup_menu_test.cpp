@@ -235,6 +235,22 @@ TEST(PopupMenu, LongTextsAreCutWithoutSplittingACharacter) {
   EXPECT_EQ(std::strlen(m.rows[0].shortcut), 31u);
 }
 
+// The widest row sets the popup's width, so its label is drawn whole, never cut with an ellipsis.
+TEST(PopupMenu, TheWidestRowIsDrawnWhole) {
+  MenuView view;
+  view.attach(192, nullptr);
+  view.setSystemDark(0);
+  view.setSize(800, 600);
+  openPopupMenu(view.menu, 100, 50, -1, 2);
+  for (const char* label : {"Update \"Debug\" to This Layout", "Reset \"Debug\""})
+    addPopupRow(view.menu, kPopupRowPlain, 0, true, false, -1, 1, 0, label, "");
+  view.relayout = 1;
+  const std::string text = frameText(*view.frame(0));
+  ASSERT_GT(view.menu.main.width(), 180);
+  // A label the row cannot hold is drawn marked "cut", up to its clip.
+  EXPECT_EQ(text.find(" cut "), std::string::npos) << text;
+}
+
 TEST_F(PopupFixture, DrawingGolden) {
   view.menu.openSubmenu = 4;
   view.menu.keyboardRow = 4;

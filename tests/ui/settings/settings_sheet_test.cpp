@@ -129,7 +129,7 @@ TEST_F(SettingsSheetTest, TheProjectsRowsNeedAProjectsFolder) {
   EXPECT_TRUE(headingShown("Projects"));
   const Element* show = element("settings.app.general.projects-show");
   ASSERT_NE(show, nullptr);
-  EXPECT_STREQ(sheet.elements.text(show->label), "Show in File Explorer");
+  EXPECT_STREQ(sheet.elements.text(show->label), "Show in File Manager");
   sheet.setPlatform(3);
   sheet.open("general");
   frame();

@@ -113,7 +113,7 @@ TEST(SfxTray, ThePinnedPicturesHeightStaysWithinItsBounds) {
     float picture;
   };
   // Touch: header 44, controls 44, so the picture is A - 44 - 12 - 52 - 90 = A - 198.
-  const float header = TrayPane(0).view.headerHeight();
+  const float header = TrayPane(0).view.measureHeaderHeight();
   ASSERT_FLOAT_EQ(header, 44);
   const Case cases[] = {{360, 162}, {200, 60}, {600, 280}, {258, 60}, {478, 280}, {300, 102}};
   for (const Case& c : cases) {

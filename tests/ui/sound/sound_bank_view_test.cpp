@@ -151,11 +151,11 @@ TEST(SoundBankView, HostedItKeepsABarOfItsOwnButtonsWithoutTheKindChip) {
   for (bool touch : {false, true}) {
     BankPane pane({"coin"}, 420);
     pane.view.setTouch(touch);
-    pane.view.headerHidden = true;
+    pane.view.pane = 1;  // hosted by the chrome
     pane.view.relayout = 1;
     pane.view.frame(0);
     const float bar = touch ? 52 : 36;
-    EXPECT_EQ(pane.view.headerHeight(), bar);
+    EXPECT_EQ(pane.view.measureHeaderHeight(), bar);
     EXPECT_EQ(pane.view.contentTop, bar);
     EXPECT_EQ(elementNamed(pane.view, "pane.kind"), nullptr);
     EXPECT_EQ(elementNamed(pane.view, "pane.more"), nullptr);

@@ -21,7 +21,7 @@ class TestPane : public PaneView {
     elements[uint32_t(e)].group = kPaneAreaBody;
   }
   void draw(double time) override {
-    frame(time);
+    paneFrame(time);
     bool changed = false;
     CommandBuffer* list = layer(1, 0, 0, nullptr, &changed);
     if (changed) drawHeader(list);
@@ -94,7 +94,8 @@ TEST_F(PaneViewTest, HostedByTheChromeItHasNoHeader) {
   EXPECT_EQ(view.headerHeight, 0);
   EXPECT_EQ(find("pane.kind"), nullptr);
   EXPECT_EQ(view.headerButton, -1);
-  EXPECT_EQ(view.rightEdge, 400 - 28 - 8);
+  // The chrome's header holds More, so a pane's own bar of controls may run the whole width.
+  EXPECT_EQ(view.rightEdge, 400);
 }
 
 TEST_F(PaneViewTest, OnlyBodyElementsScrollAndOnlyWhenAsked) {

@@ -290,6 +290,7 @@ int runMcpLiveSelfTest(const std::string& folder, FILE* out) {
   o.show = false;
   o.activate = false;
   o.audio = false;
+  o.reportsByLines = true;
   o.liveMcp = true;
   run.window = std::make_unique<AppWindow>(o);
   std::string error;

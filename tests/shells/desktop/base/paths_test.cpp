@@ -28,8 +28,6 @@ TEST(Paths, CanonicalFormsAndComparisons) {
   EXPECT_FALSE(isInsideFolder("/p/projects/x", "/p/Projects"));
   EXPECT_TRUE(isInsideFolder("/x", "/"));
   EXPECT_FALSE(isInsideFolder("/x", ""));
-  EXPECT_EQ(folderCaption("/home/me/Documents/Kelto"), "Documents \xE2\x80\xBA Kelto");
-  EXPECT_EQ(folderCaption("Kelto"), "Kelto");
 }
 
 TEST(Paths, FoldersFromTheEnvironment) {
@@ -59,7 +57,7 @@ TEST(Paths, PlaceLabels) {
     const char* label;
   };
   const Case cases[] = {
-      {"/home/me/Documents/Kelto/Game", "On This PC"}, {"/home/me/Documents/Game", "Documents"},
+      {"/home/me/Documents/Kelto/Game", "On This Computer"}, {"/home/me/Documents/Game", "Documents"},
       {"/home/me/Desktop/x.kelto", "Desktop"},         {"/home/me/Downloads/x.kelto", "Downloads"},
       {"/home/me/games/x", "Home Folder"},             {"/srv/games/x", ""},
       {"/home/me/Documents/Kelto", "Documents"},

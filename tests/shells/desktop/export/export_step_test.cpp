@@ -149,6 +149,28 @@ TEST(ExportCommand, AFailedBuildListsWhatWasMissing) {
   EXPECT_EQ(out, "FAIL cannot read " + root + "/missing.kelto\n");
 }
 
+// A project folder is exported as the package it makes; a folder that is no project says so.
+TEST(ExportCommand, AProjectFolderIsBuiltAsItsPackage) {
+  const std::string root = webFixture("wasm!");
+  put(root + "/Tiny/settings.keltoproj", R"({"title":"Tiny"})");
+  put(root + "/Tiny/main.py", "pass\n");
+  int code = -1;
+  const std::string out = run(root + "/Tiny", root + "/build", false, {"", root + "/rt", root + "/res"}, &code);
+  EXPECT_EQ(code, 0) << out;
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(readWholeFile(root + "/build.zip", archive));
+  std::vector<klu::ZipEntry> entries;
+  ASSERT_TRUE(klu::unzipAll(archive.data(), archive.size(), entries));
+  bool game = false;
+  for (const klu::ZipEntry& entry : entries) game = game || entry.name == "game.kelto";
+  EXPECT_TRUE(game) << "the folder's game is in the build";
+  ensureFolder(root + "/Empty");
+  const std::string refused = run(root + "/Empty", root + "/none", false, {"", root + "/rt", root + "/res"}, &code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(refused, "FAIL " + root + "/Empty is a folder without settings.keltoproj: it is not a Kelto project\n");
+  EXPECT_FALSE(pathExists(root + "/none.zip"));
+}
+
 TEST(ExportCommand, TheProgramPrintsARelativeOutputAsAbsolute) {
   const std::string root = scratchFolder();
   const std::vector<uint8_t> game = smallGame();

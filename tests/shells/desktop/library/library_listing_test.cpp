@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/window/window_hooks.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -150,20 +152,49 @@ std::string trashedFrom(const std::string& trash, const std::string& name) {
   return at == std::string::npos ? "" : info.substr(at + 6, info.find('\n', at + 6) - at - 6);
 }
 
-// A home folder and XDG_DATA_HOME of the test's own, where GIO keeps the
-// trash; GIO reads both once per process, and the home trash is the one
+// The trash checks run each in a process of its own, started with a home
+// folder and XDG_DATA_HOME of the check's own: GIO reads both once per
+// process, so a check that ran after another suite's (or another check's)
+// would trash into a home that is not its own. The home trash is the one
 // on the home's device.
+constexpr const char kTrashHomeVariable[] = "KELTO_TEST_TRASH_HOME";
+
 struct TrashHome {
-  klu::testing::TempDir dir;
-  std::string home = dir.path() + "/home", data = dir.path() + "/data", library = home + "/Kelto";
-  TrashHome() {
-    EXPECT_TRUE(ensureFolder(library) && ensureFolder(data));
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-  }
+  std::string root = std::getenv(kTrashHomeVariable) ? std::getenv(kTrashHomeVariable) : "";
+  std::string home = root + "/home", data = root + "/data", library = home + "/Kelto";
+  TrashHome() { EXPECT_TRUE(ensureFolder(library) && ensureFolder(data)); }
 };
 
-TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
+#define KELTO_TRASH_CHECK(name)                                                    \
+  TEST(LibraryTrash, name) {                                                       \
+    if (!std::getenv(kTrashHomeVariable)) GTEST_SKIP() << "runs in its own process"; \
+    name##Check();                                                                 \
+  }                                                                                \
+  void name##Check()
+
+void ProjectsGoToTheTrashAndCanBeRestoredCheck();
+void TheWindowsTrashHookMovesAFileToTheTrashCheck();
+void AFailedTrashLeavesTheProjectInPlaceCheck();
+
+TEST(LibraryFiles, EachTrashCheckRunsInAProcessWhereGioReadsItsOwnHome) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  for (const char* check : {"ProjectsGoToTheTrashAndCanBeRestored", "TheWindowsTrashHookMovesAFileToTheTrash",
+                            "AFailedTrashLeavesTheProjectInPlace"}) {
+    SCOPED_TRACE(check);
+    klu::testing::TempDir dir;
+    const test::ChildResult r = test::runChild(
+        {self, std::string("--gtest_filter=LibraryTrash.") + check},
+        {{std::string(kTrashHomeVariable) + "=" + dir.path(), "HOME=" + dir.path() + "/home",
+          "XDG_DATA_HOME=" + dir.path() + "/data"}});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+  }
+}
+
+KELTO_TRASH_CHECK(ProjectsGoToTheTrashAndCanBeRestored) {
   TrashHome t;
   const std::string &library = t.library, &data = t.data;
   const std::string package = library + "/Space.kelto";
@@ -192,7 +223,7 @@ TEST(LibraryFiles, ProjectsGoToTheTrashAndCanBeRestored) {
 
 // The window's own trash hook, which takes the files a package project no
 // longer holds, is the same trash.
-TEST(LibraryFiles, TheWindowsTrashHookMovesAFileToTheTrash) {
+KELTO_TRASH_CHECK(TheWindowsTrashHookMovesAFileToTheTrash) {
   TrashHome t;
   const std::string file = t.home + "/old_sprite.png";
   ASSERT_TRUE(writeFileSafely(file, "png", 3, nullptr));
@@ -202,7 +233,7 @@ TEST(LibraryFiles, TheWindowsTrashHookMovesAFileToTheTrash) {
   EXPECT_EQ(trashedFrom(t.data + "/Trash", "old_sprite.png"), file);
 }
 
-TEST(LibraryFiles, AFailedTrashLeavesTheProjectInPlace) {
+KELTO_TRASH_CHECK(AFailedTrashLeavesTheProjectInPlace) {
   TrashHome t;
   const std::string &library = t.library, &data = t.data;
   const std::string package = library + "/Space.kelto";

@@ -119,7 +119,7 @@ TEST(SelfTestModes, TheHomeGroupDrivesTheLibraryFromAFirstRunToAFolderProject) {
       "ok   home: New Project opens the setup with the four starters",
       "ok   home: Create opens the project, unsaved, named as the setup said: My Game",
       "ok   home: nothing written into the folder yet",
-      "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This PC, My Game",
+      "ok   home: a card's place and a new project's free name are the catalogue's (C10): On This Computer, My Game",
       "ok   home: the unsaved project's title state is the catalogue's Not saved (C10): Not saved, My Game",
       "ok   home: Save\u2026 names it and writes it into the folder",
       "ok   home: as My Game.kelto, a recent: My Game",
@@ -166,7 +166,7 @@ TEST(SelfTestModes, InFrenchTheHomeGroupHoldsTheTranslatedPlaceNameAndState) {
   EXPECT_NE(out.find("ok   home: Create opens the project, unsaved, named as the setup said: Mon jeu\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("(C10): Sur ce PC, Mon jeu\n"), std::string::npos);
+  EXPECT_NE(out.find("(C10): Sur cet ordinateur, Mon jeu\n"), std::string::npos);
   EXPECT_NE(out.find("(C10): Non enregistr\u00e9, Mon jeu\n"), std::string::npos);
   EXPECT_TRUE(pathExists(dir.path() + "/home-library/Cave Jump.kelto"));
 }
@@ -334,6 +334,13 @@ TEST(SelfTestModes, TheAppRendersStopAtAProjectThatDoesNotOpen) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.out, "FAIL cannot open the project\n");
   EXPECT_FALSE(pathExists(dir.path() + "/out/app-code.png"));
+  // With a display there, the mode still ends with its line: no message box waits for a person.
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  const test::ChildResult shown = test::runChild(
+      {test::keltoProgram(), "--app-renders", dir.path() + "/out", bad, "--scale", "1"}, {{x.displayVariable()}, false, 30000});
+  EXPECT_EQ(shown.exitCode, 1) << shown.err;
+  EXPECT_EQ(shown.out, "FAIL cannot open the project\n");
 }
 
 TEST(SelfTestModes, ThePreviewSelfTestPassesInAHiddenWindow) {

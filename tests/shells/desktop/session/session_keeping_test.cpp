@@ -83,13 +83,23 @@ TEST(SessionKeeping, QuittingAsksOnlyWhenTheProjectCannotBeSaved) {
   r.discard = true;
   EXPECT_TRUE(keeping.confirmClose(false));
   EXPECT_EQ(r.prompts.back().discard, "Close Without Saving");
-  // The failed autosave said so once per failure.
-  EXPECT_EQ(r.messages.size(), 2u);
+  // The failed save said so once while the saves go on failing.
+  EXPECT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0],
             "This project couldn't be saved\n\nIts changes are still open here. Kelto tries again in a moment.");
-  keeping.windowShown = false;
-  keeping.showSaveFailure();
+  // A Save the person asks for is answered, once.
+  EXPECT_FALSE(keeping.save(false));
   EXPECT_EQ(r.messages.size(), 2u);
+  // Once a save went through, the next failure is told again.
+  removeEmptyFolder(game + "/main.py.saving");
+  EXPECT_TRUE(session->saveNow());
+  ensureFolder(game + "/main.py.saving");
+  session->setFile("main.py", std::string("x = 4\n"));
+  EXPECT_FALSE(session->saveNow());
+  EXPECT_EQ(r.messages.size(), 3u);
+  keeping.windowShown = false;
+  keeping.showSaveFailure(true);
+  EXPECT_EQ(r.messages.size(), 3u);
 }
 
 TEST(SessionKeeping, AProjectWithoutAPlaceGoesToTheUnsavedStoreAndOutOfItOnSaveAs) {

@@ -157,6 +157,10 @@ TEST(SessionPackageDisk, FreeNamesAndPackingRefusals) {
   EXPECT_EQ(freeNameBeside(dir.path(), "Game", ""), dir.path() + "/Game 3");
   EXPECT_EQ(projectNameFromPath("/a/b/Game.kelto"), "Game");
   EXPECT_EQ(projectNameFromPath("/a/b/Game/"), "Game");
+  // The listing takes ".KELTO" for a package; the name drops it the same.
+  EXPECT_EQ(projectNameFromPath("/a/Game.KELTO"), "Game");
+  EXPECT_EQ(projectNameFromPath("/a/Game.Kelto"), "Game");
+  EXPECT_EQ(projectNameFromPath("/a/.kelto"), ".kelto");
   EXPECT_EQ(parentFolder("/a/b/Game.kelto"), "/a/b");
   PackageResult result;
   EXPECT_FALSE(packageBeside(dir.path() + "/Game", result));

@@ -3,6 +3,7 @@
 // editing-command table and request bookkeeping, names and reveal targets.
 #include <gtest/gtest.h>
 
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/window/inline_edit_box.h"

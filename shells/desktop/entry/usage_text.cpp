@@ -1,0 +1,144 @@
+#include "shells/desktop/entry/usage_text.h"
+
+#include <cstring>
+
+#include "project/settings/version_stamp.h"
+#include "shells/desktop/entry/mode_table.h"
+
+namespace klshell {
+namespace {
+
+struct Line {
+  const char* syntax;
+  const char* text;
+};
+
+constexpr Line kWindowOptions[] = {
+    {"--home", "on a first start, show the home rather than a new game to play with"},
+    {"--library DIR", "keep the projects in DIR (default: Documents/Kelto)"},
+    {"--prefs DIR", "keep the preferences in DIR (default: ~/.config/kelto)"},
+    {"--locale CODE", "show Kelto in that language (en, fr, de, es, ja, ko, zh-Hans)"},
+    {"--light, --dark", "use the light or the dark look, whatever the desktop's"},
+    {"--accent RRGGBB|system", "the accent colour, or the desktop's"},
+    {"--system-accent", "the desktop's accent colour"},
+    {"--high-contrast NAME|off", "a high-contrast palette: aquatic, desert, dusk or night-sky"},
+    {"--scale S", "pixels per point: a factor (1.5) or a percentage (150%)"},
+    {"--size W,H", "the window's size in points"},
+    {"--at X,Y", "the window's place on the screen in pixels"},
+    {"--touch", "lay everything out for fingers"},
+    {"--no-audio", "play no sound"},
+    {"--no-activate", "open the window without taking the keyboard"},
+    {"--new-instance", "open a window of its own, even when Kelto runs already"},
+    {"--warp", "the same CPU renderer (kept for scripts written for other systems)"},
+    {"--no-mica", "accepted; this desktop draws no window backdrop"},
+    {"--kit", "show the Kit Board: every control in its states"},
+    {"--selftest", "run the Kit Board's self-test and report by lines"},
+    {"--quit-after MS", "close the window after MS milliseconds"},
+    {"--capture-dir DIR", "with --quit-after: save the window's pictures into DIR"},
+    {"--tag NAME", "the start of those pictures' names (default: shell)"},
+    {"--log FILE", "write a self-test's report into FILE"},
+    {"--qa-channel", "answer the test channel beside the window"},
+    {"-h, --help", "show this help and exit"},
+    {"--version", "show the version and exit"},
+};
+
+// Mode rows by their first argument (and second); rows this build has no entry for are never shown.
+struct ModeLine {
+  const char* argument;
+  const char* second;
+  const char* syntax;
+  const char* text;
+};
+
+constexpr ModeLine kModes[] = {
+    {"--export", nullptr, "--export PROJECT OUT [--desktop]",
+     "build PROJECT (.kelto or folder) for the web, or for Linux, as the folder OUT and OUT.zip"},
+    {"--mcp", nullptr, "--mcp", "let an AI app reach the Kelto window over standard input and output"},
+    {"--mcp", "--project", "--mcp --project PROJECT", "serve one project to an AI app over standard input and output"},
+    {"--register", nullptr, "--register [--association-root DIR]", "open .kelto files with this Kelto"},
+    {"--unregister", nullptr, "--unregister [--association-root DIR]", "stop opening .kelto files with Kelto"},
+    {"--pad-check", nullptr, "--pad-check SECONDS", "show what the gamepads send for that long"},
+    {"--selftest-app", nullptr, "--selftest-app DIR", "check the app's main roads in the scratch folder DIR"},
+    {"--selftest-preview", nullptr, "--selftest-preview DIR [--warp]", "check the game preview"},
+    {"--selftest-export", nullptr, "--selftest-export DIR", "check both exports"},
+    {"--selftest-mcp", nullptr, "--selftest-mcp DIR", "check the MCP server over standard input and output"},
+    {"--selftest-mcp-live", nullptr, "--selftest-mcp-live DIR", "check the live MCP host over HTTP"},
+    {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
+    {"--home-renders", nullptr, "--home-renders OUT [--scale S]", "draw the home into pictures"},
+    {"--export-renders", nullptr, "--export-renders OUT [--scale S]", "draw the Export and Share sheet into pictures"},
+    {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
+     "draw the renderer's reference scenes, or compare pictures"},
+};
+
+// Rows whose entry only says it needs a development build.
+constexpr const char* kNotShown[] = {"--capture", "--audit-walk"};
+
+void addLine(std::string& out, const char* syntax, const char* text) {
+  std::string line = "  ";
+  line += syntax;
+  if (line.size() < 30) {
+    line.resize(30, ' ');
+  } else {
+    line += "\n" + std::string(30, ' ');
+  }
+  out += line + text + "\n";
+}
+
+// The line is the one of the row with these arguments.
+bool names(const ModeLine& m, const char* argument, const char* second) {
+  if (std::strcmp(m.argument, argument) != 0 || (m.second == nullptr) != (second == nullptr)) return false;
+  return second == nullptr || std::strcmp(m.second, second) == 0;
+}
+
+bool hidden(const char* argument) {
+  for (const char* a : kNotShown)
+    if (std::strcmp(a, argument) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+const char* modeUsage(const char* argument, const char* second) {
+  for (const ModeLine& m : kModes) {
+    if (names(m, argument, second)) return m.syntax;
+  }
+  return nullptr;
+}
+
+std::string usageText() {
+  std::string out =
+      "Usage: kelto [OPTION...] [PROJECT]\n"
+      "       kelto MODE ARGUMENT...\n"
+      "\n"
+      "Kelto makes small 2D games. It opens PROJECT (a .kelto file or a project\n"
+      "folder) in its window; without one it shows the home of your projects.\n"
+      "\n"
+      "Window options:\n";
+  for (const Line& o : kWindowOptions) addLine(out, o.syntax, o.text);
+  out +=
+      "\n"
+      "Modes (they run without the window and report by lines, on standard output\n"
+      "or into FILE with --log FILE; they exit with 0 when they passed, 1 when\n"
+      "they failed and 2 for wrong arguments):\n";
+  // In the order above, each mode that this build has an entry for.
+  unsigned count = 0;
+  const ModeRow* rows = modeRows(&count);
+  for (const ModeLine& m : kModes) {
+    for (unsigned i = 0; i < count; ++i) {
+      const ModeRow& row = rows[i];
+      if (row.entry == nullptr || hidden(row.argument) || !names(m, row.argument, row.second)) continue;
+      addLine(out, m.syntax, m.text);
+      break;
+    }
+  }
+  out +=
+      "\n"
+      "Environment: KELTO_LOCALE, KELTO_LIBRARY_DIR and KELTO_SHELL_PREFS stand for\n"
+      "--locale, --library and --prefs; KELTO_SHELL_THEME (light, dark),\n"
+      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n";
+  return out;
+}
+
+std::string versionText() { return std::string("kelto ") + klu::programVersion() + "\n"; }
+
+}  // namespace klshell
