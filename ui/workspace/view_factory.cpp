@@ -19,6 +19,7 @@
 #include "ui/mcp/mcp_ask_sheet.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/settings/settings_sheet.h"
+#include "ui/sign_in/sign_in_view.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/sound/sound_bank_view.h"
@@ -66,6 +67,7 @@ const ViewMaker kViewMakers[] = {
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
+    {kViewSignIn, [] { return std::unique_ptr<View>(std::make_unique<SignInView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {
