@@ -79,7 +79,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     if (ownCaption_) e.y -= titleBar_.height;
     lastEvent = e;
     ++eventsDispatched;
-    handled = view_ && klu_view_event(view_, &e) != 0;
+    KLUView* target = accountSheet_ ? accountSheet_ : view_;
+    handled = target && klu_view_event(target, &e) != 0;
     // The home library acts on what its view made of the event.
     if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   } else if (exportEvent(e)) {
@@ -363,7 +364,7 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 }
 
 KLUView* AppWindow::keyTarget() {
-  if (homeShowing()) return view_;
+  if (homeShowing()) return accountSheet_ ? accountSheet_ : view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
   if (projectSheetView_) return projectSheetView_;

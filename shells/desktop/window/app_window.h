@@ -19,6 +19,7 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/frame_damage.h"
+#include "shells/desktop/account/account_shell.h"
 #include "shells/desktop/base/age_file.h"
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/window/command_routing.h"
@@ -67,6 +68,10 @@ float automaticScale(float dpi);
 inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
 inline constexpr int kMessagePackDownloads = 3;
+// The account's request thread has an answer.
+inline constexpr int kMessageAccount = 5;
+// The draw owner of the sign-in sheet's frame over a window's own view.
+inline constexpr unsigned kSignInOwner = 96;
 inline constexpr int kMessageRunFunction = 6;
 inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
@@ -273,6 +278,22 @@ class AppWindow {
   // The shell's facts for the settings sheet, as key and value rows.
   std::vector<std::pair<std::string, std::string>> settingsReport() const;
 
+  // The account (window_account.cpp): the main window's account side and
+  // the sign-in sheet shown over a settings window's own view.
+  AccountShell* accountShell() const { return account_.get(); }
+  // Hands the account's answers over and starts its next request; redraws on a change.
+  void pollAccount();
+  void openSignInSheet(const std::string& email);
+  void closeSignInSheet();
+  // The sign-in sheet over this window's view; null when none is open.
+  KLUView* overlay() const { return accountSheet_; }
+  // The view the keyboard and the reader reach.
+  KLUView* focusContext() { return keyTarget(); }
+  // Replaces the open edit box's text as if it had been typed; false without a box.
+  bool setEditText(const std::string& text);
+  // Answers the account's save questions (Download My Data) in place of the save dialog.
+  std::function<bool(const std::string& suggestedName, std::string* path)> savePathHook;
+
   // Test seams: each hook, when set, replaces a system dialog or effect.
   KLUEvent lastEvent{};
   uint32_t eventsDispatched = 0;
@@ -419,6 +440,9 @@ class AppWindow {
   // The Settings window's sheet events: close, commands, addresses, the section to remember.
   void takeSettingsEvents();
   void runSettingsCommand(const std::string& id);
+  void makeAccountShell();
+  // A signal of the sign-in sheet, acted on once the frame that posted it is drawn.
+  void takeSignInSignal();
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -534,6 +558,10 @@ class AppWindow {
   std::vector<std::string> droppedPaths_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+
+  std::unique_ptr<AccountShell> account_;
+  KLUView* accountSheet_ = nullptr;
+  std::string signInSignal_;
 
   std::unique_ptr<McpLiveHost> liveHost_;
   std::unique_ptr<PackDownloads> packDownloads_;

@@ -72,6 +72,9 @@ void AppWindow::takeSettingsEvents() {
       case 4:
         prefs_.write(kSectionKey, text);
         break;
+      case 5:
+        copyText(text);
+        break;
       default:
         break;
     }
@@ -83,6 +86,9 @@ void AppWindow::runSettingsCommand(const std::string& id) {
   if (id.rfind("ai.", 0) == 0) {
     if (!runAiCommand(id)) beep();
     describeSettings();
+  } else if (id == "account.sign-in") {
+    // The sheet starts with the address the last sign-in used.
+    if (settingsWindow_) settingsWindow_->openSignInSheet(prefs_.read("account.email"));
   } else if (id == "app.show-projects-folder") {
     // The library's folder, which is the person's own unless --library named another.
     if (!home_)

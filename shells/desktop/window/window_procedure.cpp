@@ -133,6 +133,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (e.timerId == kTimerTick) {
         if (project_) project_->autosaveTick(nowSeconds());
         applyPreferences();
+        pollAccount();
       }
       break;
     case WindowEventKind::appMessage:
@@ -143,6 +144,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       }
       if (e.message == kMessageRunFunction) runPostedFunctions();
       if (e.message == kMessagePackDownloads) takePackDownloads();
+      if (e.message == kMessageAccount) pollAccount();
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
@@ -186,6 +188,7 @@ void AppWindow::answerInputNow() {
   // A click may have put the focus in a field: text entry follows it now, so
   // the keys typed behind the click, still waiting, come with their text.
   followTextInput();
+  takeSignInSignal();
   damaged_ = true;
 }
 
