@@ -54,6 +54,11 @@ int ApiServer::routeSignIn(const std::string& method, const std::string& target,
       answer = errorJson("code_invalid");
       return 400;
     }
+    if (requireTerms) {
+      requireTerms = false;
+      answer = errorJson("terms_required");
+      return 403;
+    }
     const bool existed = accountExists;
     accountExists = true;
     const std::string tokens = issueTokens();

@@ -77,6 +77,9 @@ class ApiServer {
   // When set, each code asked for is "mailed" here: a line naming the address
   // and "<code> is your Kelto code", as a live service's mail log has it.
   std::string mailLog;
+  // When set, the next right code is answered "terms_required" (the Terms
+  // changed since the account accepted them), once.
+  bool requireTerms = false;
   // How this device is listed (the client's own name and platform).
   std::string deviceName = "Linux PC", devicePlatform = "linux";
 
