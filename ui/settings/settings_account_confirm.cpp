@@ -90,7 +90,7 @@ void SettingsSheet::layoutConfirm(const std::string& title, const std::vector<st
     elements[e].flags = state;
     elements[e].group = 5;
   };
-  if (okLabel) button(okId, okLabel, ok, 32, okState ? kElementDisabled : 0);
+  if (okLabel) button(okId, okLabel, ok, 32, okState ? uint32_t(kElementDisabled) : 0u);
   button(cancelId, cancel, no, kSheetConfirmCancel, 0);
   for (size_t i = first; i < items.size(); ++i) {
     items[i].layer = 2;

@@ -104,7 +104,7 @@ float SignInView::checkRow(int tag, const char* id, const std::string& templ, fl
   if (!place) return row;
   const float labelTop = top + std::floor((row - labelHeight) / 2);
   boxes.push_back({tag, left + pad, labelTop + std::floor((line - box) / 2)});
-  uint32_t flags = kElementToggle | (checked ? kElementChecked : 0);
+  uint32_t flags = kElementToggle | (checked ? uint32_t(kElementChecked) : 0u);
   addElement(8, id, label, {left, top, right, top + row}, tag, flags);
   bool linkPlaced = false;
   for (unsigned i = 0; i < n; ++i) {
