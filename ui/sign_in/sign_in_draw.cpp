@@ -54,6 +54,13 @@ void SignInView::drawCodeField(Painter& p, const Element& e) {
   if (elementState(e).focused) p.focusRing(r.left, r.top, r.right, r.bottom, 8);
 }
 
+const Element* SignInView::fieldElement(int field) const {
+  if (field != 1 && field != 2) return nullptr;
+  for (uint32_t i = 0; i < elements.count(); ++i)
+    if (elements[i].command == (field == 1 ? 1 : 6)) return &elements[i];
+  return nullptr;
+}
+
 void SignInView::draw(double) {
   followAccount();
   if (relayout) {
@@ -62,15 +69,16 @@ void SignInView::draw(double) {
     const int want = stage == kCodeStep ? 2 : stage == kEmailStep ? 1 : 0;
     if (want != focusedField) {
       focusedField = want;
-      for (uint32_t i = 0; want != 0 && i < elements.count(); ++i) {
-        const Element& e = elements[i];
-        if (e.command != (want == 1 ? 1 : 6)) continue;
-        const Rect r = e.rect;
+      if (const Element* e = fieldElement(want)) {
+        const Rect r = e->rect;
         inputOpen = true;
-        beginTextInput(&r, want == 1 ? email.c_str() : code.c_str(), elements.text(e.label), want, false);
-        break;
+        beginTextInput(&r, want == 1 ? email.c_str() : code.c_str(), elements.text(e->label), want, false);
       }
     }
+  }
+  // A new layout may move the field (the warning line makes the sheet taller): the box over it follows.
+  if (inputOpen) {
+    if (const Element* e = fieldElement(focusedField)) moveTextInput(e->rect);
   }
   uint64_t key = kFnv1aOffsetBasis;
   key = hashValue(key, width);

@@ -88,6 +88,8 @@ class SignInView : public View {
   int resendSeconds() const;
   std::string errorSentence() const;
   void drawCodeField(class Painter& p, const Element& e);
+  // The element of the e-mail field (1) or the code field (2); null for any other.
+  const Element* fieldElement(int field) const;
   int root_ = -1;
 };
 

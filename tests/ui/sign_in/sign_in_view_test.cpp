@@ -145,6 +145,28 @@ TEST_F(SignIn, TheSheetOpensTheFieldOfItsStep) {
   EXPECT_EQ(sheet.focusedField, 2) << "then the code's field";
 }
 
+// The typing box lies over the field it types into: when the warning line
+// makes the sheet taller, and so moves it up, the same box moves with it.
+TEST_F(SignIn, TheTypingBoxFollowsItsFieldWhenTheSheetGrows) {
+  sheet.onTextChanged("robin@example.com", 17);
+  const Element* before = element("signIn.email");
+  ASSERT_NE(before, nullptr);
+  const float topBefore = before->rect.top;
+  const uint32_t box = sheet.lastFrame().textInputRequest;
+  ASSERT_NE(box, 0u);
+  press("signIn.continue");
+  ASSERT_NE(element("signIn.ageLine"), nullptr);
+  const Element* field = element("signIn.email");
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(field->rect.top, topBefore) << "the taller sheet sits higher";
+  const KLUFrame& f = sheet.lastFrame();
+  EXPECT_EQ(f.textInputRequest, box) << "the same box, with what was typed in it";
+  EXPECT_EQ(f.textInputRect[0], field->rect.left);
+  EXPECT_EQ(f.textInputRect[1], field->rect.top);
+  EXPECT_EQ(f.textInputRect[2], field->rect.width());
+  EXPECT_EQ(f.textInputRect[3], field->rect.height());
+}
+
 TEST_F(SignIn, PastedDigitsKeepSixAndTheSixthSignsIn) {
   toCodeStep();
   sheet.onTextChanged("48 03-17", 8);
