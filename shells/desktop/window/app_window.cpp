@@ -556,7 +556,7 @@ std::string AppWindow::captionTitle() const {
 const KLUFrame* AppWindow::overlayFrame() {
   klu::CommandBuffer& list = overlay_.begin();
   if (ownCaption_ && homeShowing()) titleBar_.draw(list, captionTitle().c_str(), dark_, false, 0);
-  if (editBox_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+  if (editBox_ && !editBoxUnseen_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
   if (drawnMenu_) drawnMenu_->draw(list, dark_);
   return overlay_.finish(titleBar_.width, 1e6f);
 }

@@ -72,6 +72,8 @@ inline constexpr int kMessagePackDownloads = 3;
 inline constexpr int kMessageAccount = 5;
 // The draw owner of the sign-in sheet's frame over a window's own view.
 inline constexpr unsigned kSignInOwner = 96;
+// The sign-in sheet's text input of its code field.
+inline constexpr int kSignInCodeInput = 2;
 inline constexpr int kMessageRunFunction = 6;
 inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
@@ -518,6 +520,8 @@ class AppWindow {
   uint32_t editRequest_ = 0;
   KLUView* editOwner_ = nullptr;
   bool editForChrome_ = false;
+  // The box takes the keys but draws nothing: its view shows the text itself (the sign-in code's boxes).
+  bool editBoxUnseen_ = false;
   uint32_t menuRequest_ = 0;
   PendingMenu menu_;
   std::unique_ptr<DrawnMenu> drawnMenu_;

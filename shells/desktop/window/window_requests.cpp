@@ -294,6 +294,8 @@ void AppWindow::answerViewRequests(KLUView* view, const KLUFrame* frame, float o
                   frame->textInputLabel);
       editOwner_ = view;
       editForChrome_ = chrome;
+      // The sign-in sheet draws the code's digits in boxes of their own.
+      editBoxUnseen_ = view && view == accountSheet_ && frame->textInputOption == kSignInCodeInput;
     }
   } else if (frame->textInputRequest != 0 && editBox_ && editRequest_ == frame->textInputRequest &&
              (chrome ? editForChrome_ : editOwner_ == view)) {

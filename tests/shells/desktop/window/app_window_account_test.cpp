@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "shells/desktop/base/shell_clock.h"
@@ -111,31 +112,37 @@ struct AccountWindow : ::testing::Test {
     for (char c : text) settings()->onText(std::string(1, c));
     test::frameAndPump(*window);
   }
+  // Settings › Account › Sign In…, the address typed and sent: the code step, its field open.
+  void toCodeStep() {
+    window->openAppSettings("account");
+    test::frameAndPump(*window);
+    ASSERT_NE(settings(), nullptr);
+    KLUView* section = settings()->view();
+    EXPECT_NE(reads(section).find("Not signed in"), std::string::npos);
+    ASSERT_TRUE(click(section, "settings.app.account.sign-in"));
+    ASSERT_TRUE(waitFor([&] { return settings()->overlay() != nullptr; }));
+    KLUView* sheet = settings()->overlay();
+    EXPECT_EQ(settings()->focusContext(), sheet) << "the sheet has the keyboard";
+    ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; })) << "the Email field opens with the sheet";
+
+    ASSERT_TRUE(click(sheet, "signIn.age"));
+    ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; }) || click(sheet, "signIn.email"));
+    type("robin@example.com");
+    settings()->onKey(true, kReturn, 0, 0, 0, false);
+    settings()->onKey(false, kReturn, 0, 0, 0, false);
+    ASSERT_TRUE(waitFor([&] { return status() == 4; })) << accountStateDetail() << "\n" << reads(sheet)
+                                                       << (settings()->editBox() ? "box" : "no box");
+    EXPECT_NE(reads(sheet).find("We sent it to robin@example.com."), std::string::npos);
+    ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; })) << "the code's field opens";
+  }
 };
 
 TEST_F(AccountWindow, SignInByTheMailedCodeThenDevicesGamesAndSignOut) {
-  window->openAppSettings("account");
-  test::frameAndPump(*window);
-  ASSERT_NE(settings(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(toCodeStep());
   KLUView* section = settings()->view();
-  EXPECT_NE(reads(section).find("Not signed in"), std::string::npos);
-  ASSERT_TRUE(click(section, "settings.app.account.sign-in"));
-  ASSERT_TRUE(waitFor([&] { return settings()->overlay() != nullptr; }));
   KLUView* sheet = settings()->overlay();
-  EXPECT_EQ(settings()->focusContext(), sheet) << "the sheet has the keyboard";
-  ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; })) << "the Email field opens with the sheet";
-
-  ASSERT_TRUE(click(sheet, "signIn.age"));
-  ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; }) || click(sheet, "signIn.email"));
-  type("robin@example.com");
-  settings()->onKey(true, kReturn, 0, 0, 0, false);
-  settings()->onKey(false, kReturn, 0, 0, 0, false);
-  ASSERT_TRUE(waitFor([&] { return status() == 4; })) << accountStateDetail() << "\n" << reads(sheet)
-                                                     << (settings()->editBox() ? "box" : "no box");
-  EXPECT_NE(reads(sheet).find("We sent it to robin@example.com."), std::string::npos);
   const std::string code = mailedCode(server.mailLog, "robin@example.com", 0, nullptr);
   ASSERT_EQ(code.size(), 6u) << "the code the service mailed";
-  ASSERT_TRUE(waitFor([&] { return settings()->editBox() != nullptr; })) << "the code's field opens";
   type(code);
   ASSERT_TRUE(waitFor([&] { return status() == 6; })) << "the Terms changed: the sheet asks for them";
   EXPECT_NE(reads(sheet).find("The Terms have changed"), std::string::npos);
@@ -165,6 +172,43 @@ TEST_F(AccountWindow, SignInByTheMailedCodeThenDevicesGamesAndSignOut) {
   ASSERT_TRUE(waitFor([&] { return status() == 1; }));
   EXPECT_TRUE(waitFor([&] { return reads(section).find("Not signed in") != std::string::npos; }));
   EXPECT_FALSE(pathExists(dir.path() + "/prefs/account.dat"));
+}
+
+// The code's digits show in their six boxes as they are typed: the box that
+// takes the keys draws nothing over them.
+TEST_F(AccountWindow, TypedDigitsShowInTheirBoxes) {
+  ASSERT_NO_FATAL_FAILURE(toCodeStep());
+  KLUView* sheet = settings()->overlay();
+  ASSERT_NE(sheet, nullptr);
+  type("12345");
+  klu_view_frame(sheet, nowSeconds());
+  const int count = klu_view_access_build(sheet);
+  KLUAccessNode field{};
+  for (int i = 0; i < count; ++i) {
+    KLUAccessNode node{};
+    if (klu_view_access_node(sheet, unsigned(i), &node) && node.idText && std::string(node.idText) == "signIn.code") field = node;
+  }
+  ASSERT_GT(field.width, 0.f);
+  std::vector<uint32_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(settings()->renderOffscreen(&rgba, &w, &h));
+  const float caption = float(h) - klu::capi::viewOf(sheet)->height;
+  // The boxes as the sheet draws them: six apart by a gap, a dash after the third.
+  const float gap = 6, box = std::floor((field.width - 6 * gap - 8) / 6);
+  auto inkIn = [&](int index) {
+    const float left = field.x + float(index) * (box + gap) + (index >= 3 ? gap + 8 : 0);
+    int ink = 0;
+    for (int y = int(field.y + caption + 8); y < int(field.y + caption + field.height - 8); ++y)
+      for (int x = int(left + 6); x < int(left + box - 6); ++x) {
+        const uint32_t p = rgba[size_t(y) * size_t(w) + size_t(x)];
+        if ((p >> 24) < 0x80 && ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80) ++ink;
+      }
+    return ink;
+  };
+  EXPECT_GT(inkIn(1), 0) << "the second digit in the second box";
+  EXPECT_GT(inkIn(4), 0) << "the fifth digit in the fifth box";
+  EXPECT_EQ(inkIn(5), 0) << "the sixth box still empty";
+  EXPECT_EQ(status(), 4) << "five digits send nothing";
 }
 
 }  // namespace
