@@ -22,6 +22,7 @@ std::string platformName(const std::string& platform) {
   if (platform == "mac") return "Mac";
   if (platform == "ipad") return "iPad";
   if (platform == "windows") return "Windows";
+  if (platform == "linux") return "Linux";
   if (platform == "web") return kWebAppAddress;
   return platform;
 }

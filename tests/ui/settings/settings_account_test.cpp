@@ -156,7 +156,7 @@ TEST_F(AccountSection, SignedInItShowsTheAccountItsDevicesAndItsButtons) {
   EXPECT_EQ(label("settings.app.account.device.1.sign-out"), "Sign Out\u2026 iPad");
   EXPECT_EQ(description("settings.app.account.device.1"), "iPad \u00B7 5 days ago");
   EXPECT_EQ(description("settings.app.account.device.2"), "app.kelto.app \u00B7 " + isoDateText("2026-09-01T09:00:00Z"));
-  EXPECT_EQ(description("settings.app.account.device.0"), "linux \u00B7 today");
+  EXPECT_EQ(description("settings.app.account.device.0"), "Linux \u00B7 today") << "this system's own name, as the others have";
   for (const char* id : {"settings.app.account.news", "settings.app.account.download", "settings.app.account.sign-out",
                          "settings.app.account.delete"})
     EXPECT_NE(element(id), nullptr) << id;
