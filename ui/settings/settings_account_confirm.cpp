@@ -68,6 +68,8 @@ void SettingsSheet::layoutConfirm(const std::string& title, const std::vector<st
   const int container = elements.add(-1, 15, idPrefix, title.c_str(), x0, 0, x0 + N, 0, 0);
   elements[container].flags = kElementModal;
   elements[container].group = 5;
+  // The panel is drawn over the sheet where it stands, whatever the section's scroll.
+  elements[container].scrolls = 0;
   elements.setText(container, description.c_str());
   const std::string okId = std::string(idPrefix) + ".ok", cancelId = std::string(idPrefix) + ".cancel";
   Rect ok{}, no{};
@@ -89,6 +91,7 @@ void SettingsSheet::layoutConfirm(const std::string& title, const std::vector<st
     elements[e].command = action;
     elements[e].flags = state;
     elements[e].group = 5;
+    elements[e].scrolls = 0;
   };
   if (okLabel) button(okId, okLabel, ok, 32, okState ? uint32_t(kElementDisabled) : 0u);
   button(cancelId, cancel, no, kSheetConfirmCancel, 0);

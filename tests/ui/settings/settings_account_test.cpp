@@ -233,6 +233,31 @@ TEST_F(AccountSection, TheConfirmPanelIsCentredAndEscapeClosesIt) {
   EXPECT_TRUE(drain().empty()) << "Escape closed the panel, not the sheet";
 }
 
+// The confirm panel stands still over the section: with the section scrolled,
+// a click on its Sign Out is a click on Sign Out.
+TEST_F(AccountSection, TheConfirmPanelTakesClicksWhereItIsDrawnWhateverTheScroll) {
+  signIn();
+  ASSERT_GT(sheet.scrollTo(200), 0.f) << "the section is longer than the sheet";
+  frame();
+  act("settings.app.account.sign-out");
+  const Element* ok = element("settings.app.account.confirm.ok");
+  ASSERT_NE(ok, nullptr);
+  const Rect r = ok->rect;
+  KLUEvent e{};
+  e.type = kEventPointerDown;
+  e.x = (r.left + r.right) / 2;
+  e.y = (r.top + r.bottom) / 2;
+  sheet.handleEvent(&e);
+  e.type = kEventPointerUp;
+  sheet.handleEvent(&e);
+  frame();
+  serveAll();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "POST /auth/sign-out"), requests.end());
+  KLUAccountState state;
+  klu_account_get_state(now, &state);
+  EXPECT_EQ(state.status, 1) << "signed out";
+}
+
 TEST_F(AccountSection, DeletingAsksFirstThenShowsTheNotice) {
   signIn();
   act("settings.app.account.delete");
