@@ -234,8 +234,9 @@ TEST_F(AccountSection, TheConfirmPanelIsCentredAndEscapeClosesIt) {
 }
 
 // The confirm panel stands still over the section: with the section scrolled,
-// a click on its Sign Out is a click on Sign Out.
-TEST_F(AccountSection, TheConfirmPanelTakesClicksWhereItIsDrawnWhateverTheScroll) {
+// a click on its Sign Out is a click on Sign Out, and the short signed-out
+// section that follows is in sight.
+TEST_F(AccountSection, SigningOutFromAScrolledSectionClicksTheConfirmWhereItIsAndShowsSignIn) {
   signIn();
   ASSERT_GT(sheet.scrollTo(200), 0.f) << "the section is longer than the sheet";
   frame();
@@ -256,6 +257,10 @@ TEST_F(AccountSection, TheConfirmPanelTakesClicksWhereItIsDrawnWhateverTheScroll
   KLUAccountState state;
   klu_account_get_state(now, &state);
   EXPECT_EQ(state.status, 1) << "signed out";
+  const Element* signInButton = element("settings.app.account.sign-in");
+  ASSERT_NE(signInButton, nullptr);
+  EXPECT_GE(signInButton->rect.top - sheet.scrollY, 0) << "the shorter section is not left scrolled past its end";
+  EXPECT_LT(signInButton->rect.bottom - sheet.scrollY, sheet.height);
 }
 
 TEST_F(AccountSection, DeletingAsksFirstThenShowsTheNotice) {
