@@ -108,7 +108,85 @@ HttpEnd endOf(CURLcode code, const Transfer& t, long status) {
   }
 }
 
+struct Answer {
+  std::vector<uint8_t>* out;
+  uint64_t maxBytes;
+  bool tooLong = false;
+};
+
+size_t takeAnswer(char* data, size_t size, size_t count, void* user) {
+  Answer& a = *static_cast<Answer*>(user);
+  const size_t n = size * count;
+  if (n > a.maxBytes - a.out->size()) {
+    a.tooLong = true;
+    return 0;
+  }
+  a.out->insert(a.out->end(), data, data + n);
+  return n;
+}
+
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n", 0, 3) != std::string::npos; }
+
+void startCurl() {
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 }  // namespace
+
+bool isServiceAddress(const std::string& url) {
+  bool secure = false;
+  const std::string host = schemeAndHost(url, &secure);
+  return secure ? !host.empty() : host == "127.0.0.1";
+}
+
+int httpExchange(const HttpExchange& request, std::vector<uint8_t>& answer, uint64_t maxBytes) {
+  answer.clear();
+  if (!isServiceAddress(request.url) || request.method.empty() || hasLineBreak(request.method)) return 0;
+  for (const auto& [name, value] : request.headers)
+    if (name.empty() || hasLineBreak(name) || hasLineBreak(value)) return 0;
+  startCurl();
+  CURL* curl = curl_easy_init();
+  if (!curl) return 0;
+  bool secure = false;
+  const bool local = schemeAndHost(request.url, &secure) == "127.0.0.1";
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  // The body goes at once; no wait for a "100 Continue".
+  headers = curl_slist_append(headers, "Expect:");
+  Answer a{&answer, maxBytes};
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kelto (Linux)");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (!request.body.empty() || (request.method != "GET" && request.method != "DELETE")) {
+    // A body, or an empty one announced as such (POST, PATCH, PUT).
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
+                     request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
+  }
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  // Ten seconds to find the host and ten to reach it; an answer that stops
+  // for two minutes has ended.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+  if (local) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeAnswer);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &a);
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
+  if (code != CURLE_OK || a.tooLong || status < 100 || status > 599) {
+    answer.clear();
+    return 0;
+  }
+  return int(status);
+}
 
 bool isFetchableAddress(const std::string& url) {
   bool secure = false;
@@ -140,8 +218,7 @@ HttpOutcome httpFetch(const std::string& url, std::vector<uint8_t>& out, const H
     outcome.end = HttpEnd::refused;
     return outcome;
   }
-  static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  startCurl();
   CURL* curl = curl_easy_init();
   if (!curl) return outcome;
   Transfer t{curl, &out, &progress, limits};

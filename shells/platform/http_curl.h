@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace klshell {
@@ -56,5 +57,22 @@ int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgres
 // The same fetch, telling how it ended.
 HttpOutcome httpFetch(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
                       const HttpLimits& limits = {});
+
+// One request to a web service, with its method, headers and body, whose
+// answer is kept whatever its status.
+struct HttpExchange {
+  std::string method, url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<uint8_t> body;
+};
+
+// "https://" with a host, or "http://127.0.0.1" (a local test service): a
+// service's tokens never travel in the clear over a network.
+bool isServiceAddress(const std::string& url);
+// Sends the request and returns the answer's HTTP status with its body in
+// `answer`; 0 (and `answer` empty) when no usable answer came: a refused
+// address, a header with a line break, no connection, a time-out, or an
+// answer longer than maxBytes. Redirects are not followed.
+int httpExchange(const HttpExchange& request, std::vector<uint8_t>& answer, uint64_t maxBytes);
 
 }  // namespace klshell

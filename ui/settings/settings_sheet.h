@@ -45,6 +45,7 @@ enum SheetItemKind : uint8_t {
   kItemPanel = 12,
   kItemModal = 13,
   kItemRowHighlight = 14,
+  kItemAvatar = 15,
 };
 
 // The sheet's action codes, carried by its elements.
@@ -67,6 +68,16 @@ enum SheetAction : int {
   kSheetResult = 22,
   kSheetSearchHelp = 23,
   kSheetClearAll = 24,
+  kSheetSignIn = 25,
+  kSheetNews = 26,
+  kSheetDeviceSignOut = 27,
+  kSheetDownload = 28,
+  kSheetSignOut = 29,
+  kSheetDelete = 30,
+  kSheetKeep = 31,
+  kSheetConfirmOk = 32,
+  kSheetGameMain = 33,
+  kSheetGameMenu = 34,
   kSheetUpdatesAuto = 35,
   kSheetCheckNow = 36,
 };
@@ -79,6 +90,11 @@ enum SheetEventKind : int {
   kSheetEventAccount = 5,
   kSheetEventResult = 6,
 };
+
+// The confirm sheet the account section has open.
+enum class AccountConfirm : uint32_t { None = 0, SignOut = 1, SignOutDevice = 2, DeleteAccount = 3, Unpublish = 4, TakenDown = 5 };
+
+struct AccountLayout;
 
 class SettingsSheet : public SettingsPage {
  public:
@@ -178,11 +194,36 @@ class SettingsSheet : public SettingsPage {
 
   int menuKind = 0, menuEntry = -1, sliderDrag = -1;
 
+  // The account section (settings_account*.cpp): its confirm sheet and what
+  // the section remembers during one visit.
+  AccountConfirm confirmKind = AccountConfirm::None;
+  bool confirmDestructive = false;
+  std::string cancelLabel, pendingDeviceId, pendingDeviceName, pendingPublicationId;
+  uint8_t lastAccountAction = 0;
+  bool accountRefreshed = false;
+  int32_t exportMark = 0;
+  bool publicationsRequested = false, publishFromSheet = false;
+
+  float layoutAccount(float left, float right, float y);
+  void layoutConfirm(const std::string& title, const std::vector<std::string>& paragraphs, const char* okLabel,
+                     const char* idPrefix, bool bullets, int okState);
+  // "now", "today", "yesterday", days ago or the date of a device's last-seen time.
+  std::string lastSeenText(const char* iso) const;
+  void resetAccountVisit();
+
  private:
   struct RowMetrics;
   void layoutNarrowList(float y, float left, float right);
   void layoutSectionPage(float y, float left, float right);
-  float layoutAccountBody(float y, float left, float right);
+  void layoutPublishedGames(AccountLayout& layout, int status);
+  void layoutDevices(AccountLayout& layout);
+  void layoutAccountConfirm();
+  bool accountAction(const Element& element);
+  bool publicationAction(const Element& element);
+  void publicationMenuCommand(int row);
+  void confirmAction(bool ok);
+  // Input while a confirm sheet is open; true when it took the event.
+  bool confirmInput(const KLUEvent* event, bool* handled);
   float layoutSectionRows(float y, float left, float right);
   float layoutRow(unsigned entry, float y, float left, float right, const RowMetrics& m);
   float layoutUpdatesRow(unsigned entry, float top, float left, float right, const RowMetrics& m);
@@ -199,6 +240,7 @@ class SettingsSheet : public SettingsPage {
   void drawSearchField(Painter& p, const Element& e);
   void drawHighlightedText(Painter& p, const SheetItem& item, FontSpec font, uint32_t colour);
   void drawSidebar(Painter& p);
+  void drawModal(Painter& p);
   float revealOpacity() const;
   unsigned hitsInSection(int section) const;
 };

@@ -7,6 +7,8 @@
 
 #include "project/app_settings/app_settings.h"
 #include "support/fnv1a.h"
+#include "ui/account/account_surface.h"
+#include "ui/publish/publish_client.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/settings/settings_sheet.h"
@@ -46,6 +48,13 @@ unsigned SettingsSheet::hitsInSection(int s) const {
 }
 
 void SettingsSheet::draw(double time) {
+  // An answer from the service shows at once.
+  if (section == settings::kSectionAccount &&
+      (account_revision() != accountRevision || share_record_revision() != shareRevision)) {
+    // The same pass as any new layout, so a section that grew shorter (signed out) is not left scrolled past its end.
+    relayout = 1;
+    refresh();
+  }
   lastFrameTime = time;
   if (!revealedKey.empty()) {
     if (revealStart < 0) revealStart = time;
@@ -132,6 +141,71 @@ void SettingsSheet::draw(double time) {
         if (e.command == kSheetDone) p.button(r.left, r.top, r.right, r.bottom, 0, sheetText("Done"), 0, s, false);
         if (e.command == kSheetBack) p.button(r.left, r.top, r.right, r.bottom, 2, elements.text(e.label), 0, s, false);
       }
+    }
+  }
+  // Modal: the account section's confirm sheet.
+  if (confirmKind != AccountConfirm::None) {
+    key = hashValue(kFnv1aOffsetBasis, stateKey(5));
+    key = hashValue(key, layoutCount);
+    key = hashValue(key, width);
+    key = hashValue(key, height);
+    list = layer(5, key, 0, nullptr, &changed);
+    if (changed) {
+      Painter p(list, theme, measure, touch);
+      drawModal(p);
+    }
+  }
+}
+
+void SettingsSheet::drawModal(Painter& p) {
+  CommandBuffer* list = p.list;
+  const FontSpec f3 = uiFont(3, touch);
+  for (const SheetItem& item : items) {
+    if (item.layer != 2) continue;
+    if (item.kind == kItemModal) {
+      list->rect(0, 0, width, height, 0, dark ? 0x00000080u : 0x00000059u);
+      p.shadow(item.x0, item.y0, item.x1, item.y1, 16);
+      list->rect(item.x0, item.y0, item.x1, item.y1, 16, theme[kOverlay]);
+      list->rectMarked(item.x0, item.y0, item.x1, item.y1, 16, theme[kHairline]);
+    } else if (item.kind == kItemLargeText) {
+      drawItem(p, item);
+    } else if (item.kind == kItemPlainText) {
+      const std::string& t = item.text;
+      size_t colon = std::string::npos;
+      if (item.style == 1) {
+        const size_t ascii = t.find(':'), wide = t.find("\xEF\xBC\x9A");
+        colon = std::min(ascii, wide);
+        if (colon != std::string::npos) colon += colon == wide ? 3 : 1;
+      }
+      if (colon == std::string::npos) {
+        p.text(item.x0, item.y0, f3, 0, t.c_str(), theme[kTextSecondary]);
+      } else {
+        const FontSpec strong = (f3 & 0xFFFFFFFF00000000ull) | fontStyle(uiStrongFont(touch));
+        const std::string lead = t.substr(0, colon), rest = t.substr(colon);
+        p.text(item.x0, item.y0, strong, 0, lead.c_str(), theme[kText]);
+        const float w = std::ceil(p.measureString(strong, lead.c_str()).width);
+        p.text(item.x0 + w, item.y0, f3, 0, rest.c_str(), theme[kTextSecondary]);
+      }
+    }
+  }
+  for (const Element& e : elements) {
+    if (e.group != 5 || e.kind != 4) continue;
+    const Rect& r = e.rect;
+    const ElementState s = elementState(e);
+    const char* label = elements.text(e.label);
+    if (e.command == kSheetConfirmCancel) {
+      p.button(r.left, r.top, r.right, r.bottom, 1, label, 0, s, false);
+    } else if (confirmKind == AccountConfirm::DeleteAccount) {
+      uint32_t fill = theme[kDanger];
+      if (s.hovered || s.pressed) fill = blendOver(0x0000001Fu, fill);
+      list->rect(r.left, r.top, r.right, r.bottom, 8, dimIfDisabled(fill, s));
+      const FontSpec strong = uiStrongFont(touch);
+      const float w = p.measureString(strong, label).width;
+      p.text(std::floor((r.left + r.right - w) / 2), p.centredBaseline(strong, r.top, r.bottom), strong, 0, label,
+             theme[kOnAccent]);
+      if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 8);
+    } else {
+      p.button(r.left, r.top, r.right, r.bottom, confirmDestructive ? 3 : 0, label, 0, s, false);
     }
   }
 }
@@ -261,10 +335,21 @@ void SettingsSheet::drawItem(Painter& p, const SheetItem& item) {
                   focusedAt, 0);
       break;
     }
-    case kItemPlainText:
+    case kItemPlainText: {
+      const unsigned c = item.style >> 16;
       p.text(item.x0, item.y0, f3, uint8_t(item.style & 0xFF), item.text.c_str(),
-             theme[item.style >= 0x10000 ? kText : kTextSecondary]);
+             theme[c == 2 ? kDanger : c == 3 ? kWarning : c >= 1 ? kText : kTextSecondary]);
       break;
+    }
+    case kItemAvatar: {
+      const float r = (item.x1 - item.x0) / 2;
+      list->rect(item.x0, item.y0, item.x1, item.y1, r, theme[kAccent]);
+      const FontSpec strong = uiStrongFont(touch);
+      const float w = p.measureString(strong, item.text.c_str()).width;
+      p.text(std::floor(item.x0 + r - w / 2), p.centredBaseline(strong, item.y0, item.y1), strong, 0,
+             item.text.c_str(), theme[kOnAccent]);
+      break;
+    }
     case kItemIcon: {
       const uint32_t colour =
           theme[item.style == 1 ? kTextSecondary : item.style == 2 ? kSuccess : item.style == 3 ? kWarning : kText];

@@ -38,6 +38,7 @@ void SettingsSheet::setSliderFromPointer(float x) {
 }
 
 bool SettingsSheet::onInput(const KLUEvent* e) {
+  if (bool handled = false; confirmInput(e, &handled)) return handled;
   if ((e->type == kEventKeyDown || e->type == kEventPointerDown) && !revealedKey.empty()) {
     revealedKey.clear();
     redraw = 1;
@@ -155,7 +156,15 @@ bool SettingsSheet::onAction(const Element& el, int code) {
   const bool validEntry = entryIndex >= 0 && unsigned(entryIndex) < settings::entryCount();
   const CatalogueEntry* entry = validEntry ? &settings::entryAt(unsigned(entryIndex)) : nullptr;
   auto changed = [this] { relayout = redraw = 1; };
+  // While a confirm sheet is open, only its own buttons act.
+  if (confirmKind != AccountConfirm::None && el.group != 5) return true;
+  if (el.command >= kSheetSignIn && el.command <= kSheetKeep) lastAccountAction = uint8_t(el.command);
+  if (el.command >= kSheetSignIn && el.command <= kSheetGameMenu) return accountAction(el);
   switch (el.command) {
+    case kSheetConfirmCancel:
+      menuKind = 0;
+      confirmAction(false);
+      return true;
     case kSheetDone:
       postEvent(kSheetEventClose, "");
       return true;
@@ -266,6 +275,8 @@ void SettingsSheet::onMenuCommand(int row) {
     if (e.setting >= 0) settings::set(unsigned(e.setting), row - 1);
   } else if (kind == 2) {
     settings::resetAll();
+  } else if (kind == 3) {
+    publicationMenuCommand(row);
   }
   relayout = redraw = 1;
 }

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "support/l10n/l10n.h"
+#include "ui/account/account_surface.h"
 #include "ui/account/age_signals.h"
+#include "ui/publish/publish_client.h"
 #include "ui/paint/painter.h"
 #include "ui/settings/settings_sheet.h"
 #include "ui/settings/settings_texts.h"
@@ -23,6 +25,8 @@ TextMetrics agOf(const TextMeasure& measure, unsigned role, bool touch) {
 
 void SettingsSheet::layout() {
   ++layoutCount;
+  accountRevision = account_revision();
+  shareRevision = share_record_revision();
   items.clear();
   Painter p(nullptr, theme, measure, touch);
   const float R = uiMetrics(touch)[0];
@@ -160,8 +164,13 @@ void SettingsSheet::layoutSectionPage(float y, float left, float right) {
   }
   if (sec.help) y += addWrappedText(sheetText(sec.help), left, right, y, uiFont(3, touch), true) + 4;
   if (section == settings::kSectionAccount) {
+    const int status = account_status();
+    if (!age_blocked() && (status == kShownResuming || status == kShownSignedIn || status == kShownDeletionPending))
+      y += addWrappedText(sheetText("Your Kelto Account publishes your games. Your projects stay on your devices."),
+                          left, right, y, uiFont(3, touch), true) +
+           4;
     y += 14;
-    if (!age_blocked()) y = layoutAccountBody(y, left, right);
+    if (!age_blocked()) y = layoutAccount(left, right, y);
   } else {
     y += 14;
   }
@@ -186,27 +195,6 @@ void SettingsSheet::layoutSectionPage(float y, float left, float right) {
     }
   }
   afterLayout();
-}
-
-// Without an account client the section says what an account is for.
-float SettingsSheet::layoutAccountBody(float y, float left, float right) {
-  const float inset = byTouch(touch, 14, 16), pad = byTouch(touch, 9, 12);
-  const TextMetrics ag = agOf(measure, 3, touch);
-  const float L3 = ag.ascent + ag.descent;
-  bool open = false;
-  unsigned card = 0, rows = 0;
-  beginCard(&open, &card, left, y, right, &rows);
-  const float top = y + pad;
-  const char* title = sheetText("Not signed in");
-  addItem(kItemRowTitle, title, left + inset, top + ag.ascent, right - inset, 1);
-  const char* line = sheetText("A Kelto Account publishes your games on the web. Everything else in Kelto works without one.");
-  const float h = addWrappedText(line, left + inset, right - inset, top + L3 + 3, uiFont(5, touch), false);
-  const unsigned index = addRow(16, 0, 0, "settings.app.account.state", title, left + inset, top,
-                                right - inset, top + L3 + 3 + h, 0, 0, 3, true);
-  elements.setText(int(index), line);
-  y = top + L3 + 3 + h + pad;
-  items[card].y1 = y;
-  return y + 20;
 }
 
 }  // namespace klu

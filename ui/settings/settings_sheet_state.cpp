@@ -10,7 +10,9 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "support/l10n/localised_dates.h"
+#include "ui/account/account_surface.h"
 #include "ui/account/age_signals.h"
+#include "ui/publish/publish_client.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/shortcuts.h"
 #include "ui/settings/settings_sheet.h"
@@ -21,11 +23,16 @@ namespace klu {
 using settings::CatalogueEntry;
 using settings::RowKind;
 
-SettingsSheet::SettingsSheet() {}
+SettingsSheet::SettingsSheet() { exportMark = account_state_block()->surface.exportCount; }
 
 const char* SettingsSheet::title() { return sheetText("Settings"); }
 
-bool SettingsSheet::wantsFrame() { return !revealedKey.empty(); }
+bool SettingsSheet::wantsFrame() {
+  if (section == settings::kSectionAccount &&
+      (account_revision() != accountRevision || share_record_revision() != shareRevision))
+    return true;
+  return !revealedKey.empty();
+}
 
 void SettingsSheet::postEvent(int kind, const std::string& text) { events.push_back({kind, text}); }
 
@@ -41,6 +48,7 @@ void SettingsSheet::showSection(int shown, bool drilled) {
   if (shown < 0 || shown >= int(settings::kSectionCount) || !settings::sectionShown(unsigned(shown), platform))
     shown = settings::kSectionGeneral;
   if (shown != section) {
+    resetAccountVisit();
     section = shown;
     postEvent(kSheetEventSection, settings::sectionAt(unsigned(shown)).id);
   }

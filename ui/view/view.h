@@ -106,6 +106,8 @@ class View {
   void textInputDone(unsigned id, const char* text, int how);
   // Forgets the open text-input request without answering it.
   void dropTextInput() { textInputId_ = 0; }
+  // The open text input's field moved (a new layout): the box over it follows, keeping its text.
+  void moveTextInput(const Rect& rect);
   // The chrome marks a pane's shell request it answered itself.
   void clearShellRequest() { shellRequestId_ = 0; }
   // The shell request still pending: its kind and texts; false when none.

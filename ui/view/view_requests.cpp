@@ -52,6 +52,20 @@ uint32_t View::beginTextInput(const Rect* rect, const char* text, const char* la
   return textInputId_;
 }
 
+void View::moveTextInput(const Rect& rect) {
+  if (textInputId_ == 0) return;
+  Rect moved = rect;
+  if (textInputScrolls_) {
+    moved.top += scrollY;
+    moved.bottom += scrollY;
+  }
+  if (moved.left == textInputRect_.left && moved.top == textInputRect_.top && moved.right == textInputRect_.right &&
+      moved.bottom == textInputRect_.bottom)
+    return;
+  textInputRect_ = moved;
+  redraw = 1;
+}
+
 uint32_t View::postRequest(int kind, const char* text, const char* data) {
   shellKind_ = kind;
   shellText_.set(text);

@@ -20,6 +20,7 @@
 #include "ui/mcp/mcp_ask_sheet.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/settings/settings_sheet.h"
+#include "ui/sign_in/sign_in_view.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/sound/sound_bank_view.h"
@@ -68,6 +69,7 @@ const ViewMaker kViewMakers[] = {
     {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
     {kViewTaskSheet, [] { return std::unique_ptr<View>(std::make_unique<TaskSheet>()); }},
+    {kViewSignIn, [] { return std::unique_ptr<View>(std::make_unique<SignInView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

@@ -38,6 +38,7 @@ enum ViewKind : int {
   kViewMcpAsk = 81,
   kViewAssistant = 82,
   kViewTaskSheet = 83,
+  kViewSignIn = 84,
   kViewChrome = 192,
   kViewChromeOverlay = 193,
 };

@@ -12,6 +12,7 @@
 #include "shells/desktop/selftest/files/update_self_test.h"
 #include "shells/desktop/selftest/home_renders.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
+#include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/network/mcp_self_test.h"
 #include "shells/desktop/mcp/mcp_stdio.h"
@@ -68,7 +69,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
     {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-account", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},

@@ -27,6 +27,8 @@ void readEnvironment(WindowOptions& o, const EnvLookup& env) {
   if (envText(env, "KELTO_SHELL_MICA") == "0") o.mica = false;
   std::string prefs = envText(env, "KELTO_SHELL_PREFS");
   if (!prefs.empty()) o.prefsFolder = prefs;
+  // The account service's address, when it is another than the maker's.
+  o.accountApiBase = envText(env, "KELTO_ACCOUNT_API");
   readLookEnvironment(o.look, env);
 }
 

@@ -85,7 +85,8 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     if (ownCaption_) e.y -= titleBar_.height;
     lastEvent = e;
     ++eventsDispatched;
-    handled = view_ && klu_view_event(view_, &e) != 0;
+    KLUView* target = accountSheet_ ? accountSheet_ : view_;
+    handled = target && klu_view_event(target, &e) != 0;
     // The home library acts on what its view made of the event.
     if (home_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   } else if (exportEvent(e)) {
@@ -380,7 +381,7 @@ KLUView* AppWindow::keyTarget() {
   // then the system's dialogs drawn over the window and the AI app's consent sheet,
   if (overSheet_) return overSheet_;
   if (consentView_) return consentView_;
-  if (homeShowing()) return view_;
+  if (homeShowing()) return accountSheet_ ? accountSheet_ : view_;
   // then the Export, New Asset and save sheets,
   if (exportController_) return exportController_->view;
   if (projectSheetView_) return projectSheetView_;

@@ -145,6 +145,7 @@ bool AppWindow::create(std::string* error) {
   if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
   makeUpdater();
+  makeAccountShell();
   // The window is not shown yet: a project that does not open is told on standard error.
   if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
     projectRefused_ = true;
@@ -313,6 +314,7 @@ void AppWindow::layoutToWindow() {
   titleBar_.maximized = window_.isMaximized() ? 1 : 0;
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
   if (view_) klu_view_resize(view_, width, height - top);
+  if (accountSheet_) klu_view_resize(accountSheet_, width, height - top);
   // The save sheet lies over the whole project, from the window's top.
   if (home_) klu_view_resize(home_->sheetView, width, height);
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
@@ -506,6 +508,7 @@ bool AppWindow::wantsFrame() {
     if (projectSheetView_ && klu_view_needs_frame(projectSheetView_)) return true;
     return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
+  if (accountSheet_ && klu_view_needs_frame(accountSheet_)) return true;
   return view_ && klu_view_needs_frame(view_);
 }
 
@@ -542,6 +545,11 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     const float top = ownCaption_ ? titleBar_.height : 0;
     sources.push_back({frame, 0, toPixels(top, scale_), 1, view_});
     answerViewRequests(view_, frame, 0, top, nullptr);
+    // The sign-in sheet lies over the window's own view and takes its input.
+    if (const KLUFrame* sheet = accountSheet_ ? klu_view_frame(accountSheet_, time) : nullptr) {
+      sources.push_back({sheet, 0, toPixels(top, scale_), kSignInOwner, accountSheet_});
+      answerViewRequests(accountSheet_, sheet, 0, top, nullptr);
+    }
   }
   // A field that asked for no box in these frames takes no more of what was typed.
   if (editAsked_ && !editBox_) typedBeforeEdit.clear();
@@ -579,7 +587,7 @@ std::string AppWindow::captionTitle() const {
 const KLUFrame* AppWindow::overlayFrame() {
   klu::CommandBuffer& list = overlay_.begin();
   if (ownCaption_ && homeShowing()) titleBar_.draw(list, captionTitle().c_str(), dark_, false, 0);
-  if (editBox_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
+  if (editBox_ && !editBoxUnseen_) editBox_->draw(list, dark_, 0, klu::TextMeasure{platform_.measureUser, platform_.measure});
   if (drawnMenu_) drawnMenu_->draw(list, dark_);
   return overlay_.finish(titleBar_.width, 1e6f);
 }
@@ -638,6 +646,7 @@ void AppWindow::renderFrame() {
     if (child && child->wantsFrame()) child->renderFrame();
   }
   takeSettingsEvents();
+  if (settingsWindow_) settingsWindow_->takeSignInSignal();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -801,6 +810,11 @@ void AppWindow::close() {
   closeProjectSheet();
   closeNewAssetSheet();
   project_.reset();
+  if (accountSheet_) {
+    klu_view_destroy(accountSheet_);
+    accountSheet_ = nullptr;
+  }
+  account_.reset();
   // Input methods lose the field before its view goes.
   if (textInput_) textInput_->shutdown();
   field_.setView(nullptr);

@@ -20,6 +20,7 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/frame_damage.h"
+#include "shells/desktop/account/account_shell.h"
 #include "shells/desktop/base/age_file.h"
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/window/command_routing.h"
@@ -70,6 +71,12 @@ float automaticScale(float dpi);
 inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
 inline constexpr int kMessagePackDownloads = 3;
+// The account's request thread has an answer.
+inline constexpr int kMessageAccount = 5;
+// The draw owner of the sign-in sheet's frame over a window's own view.
+inline constexpr unsigned kSignInOwner = 96;
+// The sign-in sheet's text input of its code field.
+inline constexpr int kSignInCodeInput = 2;
 inline constexpr int kMessageRunFunction = 6;
 // The updater's start-up step, posted once the window is shown.
 inline constexpr int kMessageUpdates = 40;
@@ -305,6 +312,22 @@ class AppWindow : public updates::UpdateHost {
   // The dialog over this window, for tests and captures; null when none shows.
   KLUView* dialogView() const { return overSheet_; }
 
+  // The account (window_account.cpp): the main window's account side and
+  // the sign-in sheet shown over a settings window's own view.
+  AccountShell* accountShell() const { return account_.get(); }
+  // Hands the account's answers over and starts its next request; redraws on a change.
+  void pollAccount();
+  void openSignInSheet(const std::string& email);
+  void closeSignInSheet();
+  // The sign-in sheet over this window's view; null when none is open.
+  KLUView* overlay() const { return accountSheet_; }
+  // The view the keyboard and the reader reach.
+  KLUView* focusContext() { return keyTarget(); }
+  // Replaces the open edit box's text as if it had been typed; false without a box.
+  bool setEditText(const std::string& text);
+  // Answers the account's save questions (Download My Data) in place of the save dialog.
+  std::function<bool(const std::string& suggestedName, std::string* path)> savePathHook;
+
   // Test seams: each hook, when set, replaces a system dialog or effect.
   KLUEvent lastEvent{};
   uint32_t eventsDispatched = 0;
@@ -489,6 +512,9 @@ class AppWindow : public updates::UpdateHost {
   // A dialog over a child window that closed moves over this one.
   void keepDialogShown();
   void dropDialog();
+  void makeAccountShell();
+  // A signal of the sign-in sheet, acted on once the frame that posted it is drawn.
+  void takeSignInSignal();
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -570,6 +596,8 @@ class AppWindow : public updates::UpdateHost {
   uint32_t editRequest_ = 0;
   KLUView* editOwner_ = nullptr;
   bool editForChrome_ = false;
+  // The box takes the keys but draws nothing: its view shows the text itself (the sign-in code's boxes).
+  bool editBoxUnseen_ = false;
   uint32_t menuRequest_ = 0;
   PendingMenu menu_;
   std::unique_ptr<DrawnMenu> drawnMenu_;
@@ -620,6 +648,10 @@ class AppWindow : public updates::UpdateHost {
   // The sheet drawn over this window (the main window's own, or one it lends a child), and its owner.
   KLUView* overSheet_ = nullptr;
   AppWindow* dialogOwner_ = nullptr;
+  std::unique_ptr<AccountShell> account_;
+  KLUView* accountSheet_ = nullptr;
+  std::string signInSignal_;
+
   std::unique_ptr<McpLiveHost> liveHost_;
   KLUView* consentView_ = nullptr;
   std::string consentClient_;

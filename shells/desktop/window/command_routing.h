@@ -56,6 +56,7 @@ enum ShellRequestKind : int32_t {
   kRequestPackDownload = 12,
   kRequestSpriteSave = 15,
   kRequestSpriteCopy = 16,
+  kRequestSignInSignal = 18,
 };
 
 // A view asking for a font file (the font view, the New Asset sheet).

@@ -77,6 +77,9 @@ void AppWindow::takeSettingsEvents() {
       case 4:
         prefs_.write(kSectionKey, text);
         break;
+      case 5:
+        copyText(text);
+        break;
       default:
         break;
     }
@@ -93,6 +96,9 @@ void AppWindow::runSettingsCommand(const std::string& id) {
     dialogsOverSettings_ = true;
     if (!updates_ || !updates_->handleCommand(id)) beep();
     describeSettings();
+  } else if (id == "account.sign-in") {
+    // The sheet starts with the address the last sign-in used.
+    if (settingsWindow_) settingsWindow_->openSignInSheet(prefs_.read("account.email"));
   } else if (id == "app.show-projects-folder") {
     // The library's folder, which is the person's own unless --library named another.
     if (!home_)

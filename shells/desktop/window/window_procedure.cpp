@@ -136,6 +136,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         applyPreferences();
         // A call that waited too long for the person's leave answers that it is still asked.
         if (liveHost_) liveHost_->resumeParkedJobs(true);
+        pollAccount();
       }
       break;
     case WindowEventKind::appMessage:
@@ -147,6 +148,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (e.message == kMessageRunFunction) runPostedFunctions();
       if (e.message == kMessagePackDownloads) takePackDownloads();
       if (e.message == kMessageUpdates && e.wParam == 1 && updates_) updates_->onLaunch();
+      if (e.message == kMessageAccount) pollAccount();
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
@@ -192,6 +194,7 @@ void AppWindow::answerInputNow() {
   // A click may have put the focus in a field: text entry follows it now, so
   // the keys typed behind the click, still waiting, come with their text.
   followTextInput();
+  takeSignInSignal();
   frameWanted_ = true;
 }
 

@@ -88,7 +88,8 @@ void AppWindow::closeEditBox(int how) {
   if (id != 0) {
     const char* answer = how == kEditCancel ? nullptr : text.c_str();
     if (homeShowing()) {
-      if (view_) klu_view_text_input_done(view_, int(id), answer, how);
+      KLUView* owner = editOwner_ ? editOwner_ : view_;
+      if (owner) klu_view_text_input_done(owner, int(id), answer, how);
     } else if (editOwner_) {
       klu_view_text_input_done(editOwner_, int(id), answer, how);
     } else if (project_ && project_->workspace()) {
@@ -310,6 +311,8 @@ void AppWindow::answerViewRequests(KLUView* view, const KLUFrame* frame, float o
                   frame->textInputLabel);
       editOwner_ = view;
       editForChrome_ = chrome;
+      // The sign-in sheet draws the code's digits in boxes of their own.
+      editBoxUnseen_ = view && view == accountSheet_ && frame->textInputOption == kSignInCodeInput;
     }
   } else if (frame->textInputRequest != 0 && editBox_ && editRequest_ == frame->textInputRequest &&
              (chrome ? editForChrome_ : editOwner_ == view)) {
@@ -382,6 +385,11 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
   }
   if (kind == kRequestRecording) {
     answerRecording(frame, pane);
+    return;
+  }
+  if (kind == kRequestSignInSignal && text) {
+    // The sheet closes once the frame that carried the word is drawn.
+    signInSignal_ = text;
     return;
   }
   if (kind == kRequestOpenLink && text) {

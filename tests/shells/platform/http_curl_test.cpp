@@ -1,6 +1,7 @@
 // The shell's one HTTP GET against a server on this machine: whole bodies,
 // error statuses, redirects that are not followed, the byte limit, a dead
-// port and a fetch given up while the answer hangs.
+// port and a fetch given up while the answer hangs; and a service's
+// requests, whose answers are kept whatever their status.
 #include "shells/platform/http_curl.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,58 @@ TEST(HttpCurl, AFetchGivenUpEndsWhileTheAnswerHangs) {
   EXPECT_EQ(received, 1000u);
   // Far below the thirty seconds a silent answer is given.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST(HttpExchange, AServicesTokensGoOverHttpsOrTo127001Only) {
+  for (const char* good : {"https://api.kelto.app/v1/me", "HTTPS://Api.Example/x", "http://127.0.0.1:8080/v1/auth/code"})
+    EXPECT_TRUE(isServiceAddress(good)) << good;
+  for (const char* bad : {"http://api.kelto.app/v1/me", "http://localhost:8080/v1", "http://[::1]:8080/v1",
+                          "http://127.0.0.2/v1", "http://127.0.0.1.example/v1", "https://user@api.example/v1",
+                          "ftp://api.example/v1", "https:///v1", ""})
+    EXPECT_FALSE(isServiceAddress(bad)) << bad;
+  std::vector<uint8_t> answer{1, 2};
+  EXPECT_EQ(httpExchange({"GET", "http://api.kelto.app/v1/me", {{"Authorization", "Bearer at-1"}}, {}}, answer, 1024), 0);
+  EXPECT_TRUE(answer.empty()) << "no byte leaves for a plain address on the network";
+}
+
+TEST(HttpExchange, KeepsTheAnswerWhateverItsStatus) {
+  LoopbackHttp server;
+  ASSERT_TRUE(server.ok());
+  server.set("/v1/me", replyOf(401, R"({"error":{"code":"unauthorized"}})"));
+  server.set("/v1/code", replyOf(202, R"({"expires_in":600})"));
+  std::vector<uint8_t> answer;
+  EXPECT_EQ(httpExchange({"GET", server.base() + "v1/me", {{"Accept", "application/json"}}, {}}, answer, 1024), 401);
+  EXPECT_EQ(textOf(answer), R"({"error":{"code":"unauthorized"}})");
+  const std::string body = R"({"email":"robin@example.com"})";
+  EXPECT_EQ(httpExchange({"POST", server.base() + "v1/code", {{"Content-Type", "application/json"}},
+                          std::vector<uint8_t>(body.begin(), body.end())},
+                         answer, 1024),
+            202);
+  EXPECT_EQ(textOf(answer), R"({"expires_in":600})");
+  EXPECT_EQ(httpExchange({"GET", server.base() + "v1/me", {}, {}}, answer, 4), 0) << "longer than allowed";
+  EXPECT_TRUE(answer.empty());
+}
+
+TEST(HttpExchange, ALineBreakInAHeaderSendsNothing) {
+  LoopbackHttp server;
+  ASSERT_TRUE(server.ok());
+  server.set("/v1/me", replyOf(200, "{}"));
+  std::vector<uint8_t> answer;
+  EXPECT_EQ(httpExchange({"GET", server.base() + "v1/me", {{"Authorization", "Bearer a\r\nX-Forged: 1"}}, {}}, answer,
+                         1024),
+            0);
+  EXPECT_EQ(httpExchange({"GET", server.base() + "v1/me", {{"X-A\nB", "1"}}, {}}, answer, 1024), 0);
+  EXPECT_EQ(server.count("/v1/me"), 0);
+  const uint16_t dead = [] {
+    int error = 0;
+    const int fd = tcpSocket(&error);
+    uint16_t port = 0;
+    tcpBindLoopback(fd, 0, &port, &error);
+    tcpClose(fd);
+    return port;
+  }();
+  EXPECT_EQ(httpExchange({"GET", "http://127.0.0.1:" + std::to_string(dead) + "/v1/me", {}, {}}, answer, 1024), 0)
+      << "nobody listening: no answer";
 }
 
 }  // namespace
