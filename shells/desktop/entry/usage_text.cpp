@@ -63,6 +63,8 @@ constexpr ModeLine kModes[] = {
     {"--selftest-export", nullptr, "--selftest-export DIR", "check both exports"},
     {"--selftest-mcp", nullptr, "--selftest-mcp DIR", "check the MCP server over standard input and output"},
     {"--selftest-mcp-live", nullptr, "--selftest-mcp-live DIR", "check the live MCP host over HTTP"},
+    {"--selftest-account", nullptr, "--selftest-account DIR",
+     "check signing in, the account and its devices against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
