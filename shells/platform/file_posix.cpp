@@ -68,6 +68,12 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return got == out.size();
 }
 
+std::string readFileText(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return {};
+  return std::string(bytes.begin(), bytes.end());
+}
+
 int64_t fileSize(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -201,12 +201,6 @@ void checkRefusals(UpdateSelfTestRun& run) {
 
 }  // namespace
 
-std::string readFileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) return {};
-  return std::string(bytes.begin(), bytes.end());
-}
-
 void deleteFolderFiles(const std::string& folder) {
   for (const FolderEntry& e : listFolder(folder))
     if (!e.isFolder) removeFile(folder + "/" + e.name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/selftest/files/local_feed_server.h"
+#include "shells/platform/file_posix.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/updates/update_client.h"
 
@@ -33,8 +34,6 @@ struct UpdateSelfTestRun {
 
 // Checks of the consent, the timing, the prefs record and the settings rows.
 void runUpdateConsentChecks(UpdateSelfTestRun& run);
-// The file's bytes as text; empty when it cannot be read.
-std::string readFileText(const std::string& path);
 // Deletes the plain files directly in the folder; folders stay.
 void deleteFolderFiles(const std::string& folder);
 

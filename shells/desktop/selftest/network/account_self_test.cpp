@@ -126,12 +126,6 @@ std::string mailedCode(const std::string& log, const std::string& email, size_t 
   return found > skip ? newest : "";
 }
 
-std::string readFileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) return "";
-  return std::string(bytes.begin(), bytes.end());
-}
-
 void removeAccountFiles(const std::string& folder) {
   ensureFolder(folder);
   for (const char* name : {"account.dat", "kelto.published.json", "account.email.json"}) removeFile(folder + "/" + name);

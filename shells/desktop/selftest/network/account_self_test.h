@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shells/desktop/entry/mode_table.h"
+#include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_account.h"
 #include "ui/c_interface/klu_handles.h"
 
@@ -47,7 +48,6 @@ bool waitUntil(AppWindow*& window, const std::function<bool()>& done, double sec
 // The newest code a mail log holds for the address once it holds more than
 // `skip` of them, else ""; how many it holds in `count`.
 std::string mailedCode(const std::string& log, const std::string& email, size_t skip, size_t* count);
-std::string readFileText(const std::string& path);
 // Leaves the folder without the account's files (session, published record, kept address).
 void removeAccountFiles(const std::string& folder);
 
