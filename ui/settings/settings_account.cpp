@@ -73,7 +73,7 @@ std::string isoDateText(const char* iso) {
 
 const char* thisDeviceLabel(int platform) {
   switch (platform) {
-    case 1: return sheetText("This PC");
+    case 1: return sheetText("This computer");
     case 3: return sheetText("This browser");
     case 2: return sheetText("This iPad");
     default: return sheetText("This Mac");
@@ -179,7 +179,7 @@ float SettingsSheet::layoutAccount(float left, float right, float top) {
       text = filled("Your account will be deleted on {date}. Every device was signed out. To keep it, sign in before then.",
                     "date", isoDateText(state.surface.purgeDate));
     } else if (code == "session_ended") {
-      title = L.byPlatform("This PC was signed out", "This browser was signed out", "This iPad was signed out",
+      title = L.byPlatform("This computer was signed out", "This browser was signed out", "This iPad was signed out",
                            "This Mac was signed out");
       text = sheetText("From another device, or after six months without using the account here. Everything here is "
                        "where it was.");

@@ -14,7 +14,7 @@ namespace klu {
 double parseIsoTime(const char* text);
 // "{day} {month} {year}" of that time, empty when it does not read.
 std::string isoDateText(const char* iso);
-// "This PC", "This browser", "This iPad" or "This Mac" for the platform.
+// "This computer", "This browser", "This iPad" or "This Mac" for the platform.
 const char* thisDeviceLabel(int platform);
 
 struct AccountLayout {

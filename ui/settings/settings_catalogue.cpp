@@ -121,7 +121,7 @@ constexpr CatalogueEntry kEntries[] = {
      "Paste it in Terminal. It adds Kelto to Claude Code for every folder you work in; /mcp then lists it.",
      "ai.copy-claude-code", nullptr, nullptr},
     {kSectionAi, K::Button, kOnWindows, kNone, "ai.claude-code", "Copy Command for Claude Code",
-     "Paste it in PowerShell or Windows Terminal. It adds Kelto to Claude Code for every folder you work in; /mcp "
+     "Paste it in a terminal. It adds Kelto to Claude Code for every folder you work in; /mcp "
      "then lists it.",
      "ai.copy-claude-code", nullptr, nullptr},
     {kSectionAi, K::Button, kOnDesktop, kNone, "ai.other", "Copy Address and Token",

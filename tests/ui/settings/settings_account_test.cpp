@@ -151,7 +151,7 @@ TEST_F(AccountSection, SignedInItShowsTheAccountItsDevicesAndItsButtons) {
   EXPECT_EQ(avatar->text, "R");
   EXPECT_TRUE(shows("Your email is never shown on your games."));
   EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /me/devices"), requests.end()) << "the visit reads the devices again";
-  EXPECT_EQ(label("settings.app.account.device.0"), "Linux PC  \u00B7  This PC");
+  EXPECT_EQ(label("settings.app.account.device.0"), "Linux PC  \u00B7  This computer");
   EXPECT_EQ(element("settings.app.account.device.0.sign-out"), nullptr) << "this device has no Sign Out";
   EXPECT_EQ(label("settings.app.account.device.1.sign-out"), "Sign Out\u2026 iPad");
   EXPECT_EQ(description("settings.app.account.device.1"), "iPad \u00B7 5 days ago");

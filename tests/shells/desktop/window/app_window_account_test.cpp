@@ -157,7 +157,7 @@ TEST_F(AccountWindow, SignInByTheMailedCodeThenDevicesGamesAndSignOut) {
   }));
   std::string text = reads(section);
   EXPECT_NE(text.find("robin@example.com"), std::string::npos);
-  EXPECT_NE(text.find("Linux PC  \xC2\xB7  This PC"), std::string::npos);
+  EXPECT_NE(text.find("Linux PC  \xC2\xB7  This computer"), std::string::npos);
   EXPECT_NE(text.find("Copy Link"), std::string::npos);
 
   ASSERT_TRUE(click(section, "settings.app.account.device.1.sign-out"));
