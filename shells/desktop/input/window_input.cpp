@@ -67,12 +67,12 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
   e.pointerKind = corePointerKind(kind);
   e.pointerId = id;
   e.modifiers = currentModifiers();
-  e.time = nowSeconds();
   return e;
 }
 
 bool AppWindow::dispatchEvent(KLUEvent e) {
-  if (e.time == 0) e.time = nowSeconds();
+  // The views compare event times with frame times: both are the window's clock.
+  e.time = windowSeconds();
   bool handled = false;
   if (homeShowing()) {
     // The content lies under the window's own caption.
@@ -225,10 +225,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
     } else if (message == PointerMessage::up || message == PointerMessage::captureChanged) {
       KLUEvent end{};
       bool done = gesture_.lift(p.id, end);
-      if (end.type >= 0) {
-        end.time = nowSeconds();
-        dispatchEvent(end);
-      }
+      if (end.type >= 0) dispatchEvent(end);
       if (done) updateTouchMode();
     }
     return true;
@@ -292,7 +289,6 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       }
       KLUEvent press = pointerEvent(klu::kEventPointerDown, x, y, p.kind, p.id);
       press.clickCount = clickCount_;
-      press.time = t;
       dispatchEvent(press);
       return true;
     }

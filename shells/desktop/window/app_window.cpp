@@ -473,7 +473,7 @@ bool AppWindow::wantsFrame() {
   if (project_ && klu_game_screenshot_request(project_->game(), nullptr) != 0) return true;
   if (project_ && !homeShowing_) {
     if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
-    if (project_->needsFrame(nowSeconds() - startSeconds_)) return true;
+    if (project_->needsFrame(windowSeconds())) return true;
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
@@ -486,7 +486,7 @@ bool AppWindow::wantsFrame() {
 
 std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   // Each frame is taken once per drawing, and its requests read right after.
-  const double time = nowSeconds() - startSeconds_;
+  const double time = windowSeconds();
   std::vector<FrameSource> sources;
   if (project_ && !homeShowing_) {
     PaintResult painted;
@@ -588,7 +588,7 @@ void AppWindow::renderFrame() {
     if (klu_game_state(game) == 0 || klu_game_window_open(game) == 0) gameWindow_->close();
   }
   // The windows beside this one are drawn on its turn.
-  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(windowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) child->renderFrame();
   }

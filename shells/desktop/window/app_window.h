@@ -20,6 +20,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/frame_damage.h"
 #include "shells/desktop/base/age_file.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/window/drawn_menu.h"
@@ -176,6 +177,10 @@ class AppWindow {
   uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
   void refresh();
   void layout();
+
+  // The window's one clock: the shell clock's seconds since the window
+  // opened. Frames are drawn at its time and every event carries it.
+  double windowSeconds() const { return nowSeconds() - startSeconds_; }
 
   // Input entry points, in window pixels; each returns whether it was handled.
   bool dispatchEvent(KLUEvent e);

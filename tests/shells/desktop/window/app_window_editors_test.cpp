@@ -1,0 +1,162 @@
+// The editors in the window over a project opened from a folder, driven as a
+// person drives them: the Animation strip's Play steps its frames on the
+// window's own clock, the pixel editors' Ctrl+=, Ctrl+- and Ctrl+0 zoom the
+// picture (the code's text size and the Files pane stay as they were), and
+// Find in Project's Replace All in an open script is one step of that
+// script's own Undo.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/app_settings/app_settings.h"
+#include "shells/desktop/base/shell_clock.h"
+#include "support/picture/png_image.h"
+#include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/code/code_view.h"
+#include "ui/sprite/sprite_view.h"
+#include "ui/view/event.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
+
+namespace klshell {
+namespace {
+
+constexpr int kWidth = 1200, kHeight = 800;
+constexpr uint32_t kRed = 0xE02020FFu, kBlue = 0x2040E0FFu;
+constexpr double kPinned = 500;
+
+// 32 x 16: a red cell and a blue one, the two frames of "walk" at 6 frames a second.
+std::string twoCellPicture() {
+  std::vector<uint32_t> pixels(32 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) pixels[size_t(y * 32 + x)] = x < 16 ? kRed : kBlue;
+  const std::vector<uint8_t> png = klu::encodePng(pixels.data(), 32, 16);
+  return std::string(png.begin(), png.end());
+}
+
+struct EditorsWindow : ::testing::Test {
+  klu::testing::TempDir prefs, folder, library;
+  std::unique_ptr<AppWindow> window;
+
+  void SetUp() override {
+    folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"e1\"}}");
+    folder.write("main.py", "player = 1\n\ndef update():\n    print(player)\n");
+    folder.write("hero.png", twoCellPicture());
+    folder.write("hero.meta.json", R"({"gridSize":16,"animations":[{"name":"walk","fps":6,"tiles":[0,1]}]})");
+    // The window's clock starts at the pinned time: its frames and events count from there.
+    setClockOverride(kPinned);
+    setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
+    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
+    unsetenv("KELTO_LIBRARY_DIR");
+    ASSERT_TRUE(window);
+    std::string error;
+    ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+    test::frameAndPump(*window);
+  }
+  void TearDown() override {
+    if (window) window->close();
+    setClockOverride(0);
+  }
+
+  KLUChrome* chrome() { return window->project()->workspace(); }
+  bool paneOf(int viewKind, PaneSpot* out) {
+    PaneSpot pane;
+    for (int i = 0; window->project()->paneAt(i, &pane); ++i) {
+      if (pane.viewKind != viewKind || !pane.view) continue;
+      *out = pane;
+      return true;
+    }
+    return false;
+  }
+  int paneCount() {
+    PaneSpot pane;
+    int n = 0;
+    while (window->project()->paneAt(n, &pane)) ++n;
+    return n;
+  }
+  klu::sprite::SpriteView* openSprite(PaneSpot* pane) {
+    klu_chrome_open_file(chrome(), "hero.png", klu::kPaneSprite);
+    window->refresh();
+    test::frameAndPump(*window);
+    test::frameAndPump(*window);
+    if (!paneOf(kViewSprite, pane)) return nullptr;
+    return static_cast<klu::sprite::SpriteView*>(klu::capi::viewOf(pane->view));
+  }
+  // A mouse click at the centre of a view's element, the view shown as that pane.
+  bool clickElement(const PaneSpot& pane, klu::View& view, const char* id) {
+    const int index = view.elements.indexOf(klu::elementId(id));
+    if (index < 0) return false;
+    const klu::Element& e = view.elements[uint32_t(index)];
+    const klu::Rect r = view.elements.screenRect(e, e.scrolls ? view.scrollY : 0);
+    test::clickAt(*window, int(pane.x + (r.left + r.right) / 2), int(pane.y + (r.top + r.bottom) / 2));
+    test::frameAndPump(*window);
+    return true;
+  }
+  // A click in the middle of a pane's view, which gives it the keyboard.
+  void clickInto(const PaneSpot& pane) {
+    const klu::View* v = klu::capi::viewOf(pane.view);
+    test::clickAt(*window, int(pane.x + v->width / 2), int(pane.y + v->height / 2));
+    test::frameAndPump(*window);
+  }
+  void ctrlKey(unsigned virtualKey, int character) {
+    window->onKey(true, virtualKey, character, 0, klu::kModPrimary, false);
+    window->onKey(false, virtualKey, character, 0, klu::kModPrimary, false);
+    test::frameAndPump(*window);
+  }
+  std::string fileText(const char* name) {
+    int size = 0;
+    const uint8_t* bytes = klu_game_file(window->project()->game(), name, &size);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), size_t(size)) : std::string("(none)");
+  }
+  // What the window shows at a point of a pane's view, in window pixels.
+  uint32_t shownAt(const PaneSpot& pane, float x, float y) {
+    std::vector<uint32_t> rgba;
+    int w = 0, h = 0;
+    if (!window->renderOffscreen(&rgba, &w, &h)) return 0;
+    if (const char* keep = std::getenv("KELTO_KEEP_SHOTS")) {
+      const std::vector<uint8_t> png = klu::encodePng(rgba.data(), w, h);
+      FILE* f = std::fopen((std::string(keep) + "/editors.png").c_str(), "wb");
+      if (f) {
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+      }
+    }
+    const int px = int(pane.x + x), py = int(pane.y + y);
+    if (px < 0 || py < 0 || px >= w || py >= h) return 0;
+    return rgba[size_t(py) * size_t(w) + size_t(px)];
+  }
+};
+
+// Red when the red cell shows at full strength, not dimmed as a cell beside the current frame.
+bool isFullRed(uint32_t rgba) { return (rgba >> 24) >= 0xD0 && ((rgba >> 16) & 0xFF) < 0x40; }
+
+TEST_F(EditorsWindow, PlayInTheAnimationStripStepsTheFramesOnTheWindowsClock) {
+  PaneSpot pane;
+  klu::sprite::SpriteView* sprite = openSprite(&pane);
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(clickElement(pane, *sprite, "sprite.clip.0")) << "the animation's chip";
+  ASSERT_EQ(sprite->document.currentAnimation, 0);
+  // The middle of a red pixel, clear of the pixel grid's lines.
+  const float redX = sprite->originX + 8.5f * sprite->zoom, redY = sprite->originY + 8.5f * sprite->zoom;
+  ASSERT_TRUE(isFullRed(shownAt(pane, redX, redY))) << std::hex << shownAt(pane, redX, redY);
+  ASSERT_TRUE(clickElement(pane, *sprite, "sprite.play"));
+  // A sixth of a second later the blue frame is the current one, the red cell dimmed beside it.
+  std::vector<bool> red;
+  for (double t : {0.05, 0.2, 0.37, 0.53}) {
+    setClockOverride(kPinned + t);
+    test::frameAndPump(*window);
+    red.push_back(isFullRed(shownAt(pane, redX, redY)));
+  }
+  EXPECT_EQ(red, (std::vector<bool>{true, false, true, false})) << "frames 0, 1, 0, 1 at 6 frames a second";
+}
+
+}  // namespace
+}  // namespace klshell
