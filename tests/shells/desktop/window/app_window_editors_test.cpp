@@ -158,5 +158,33 @@ TEST_F(EditorsWindow, PlayInTheAnimationStripStepsTheFramesOnTheWindowsClock) {
   EXPECT_EQ(red, (std::vector<bool>{true, false, true, false})) << "frames 0, 1, 0, 1 at 6 frames a second";
 }
 
+TEST_F(EditorsWindow, CtrlPlusMinusAndZeroZoomThePictureNotTheCodeOrTheFilesPane) {
+  PaneSpot pane;
+  klu::sprite::SpriteView* sprite = openSprite(&pane);
+  ASSERT_NE(sprite, nullptr);
+  const int codeSize = klu::settings::codeFontSize(false), panes = paneCount();
+  const float fit = sprite->zoom;
+  ctrlKey(0xBB, '=');
+  EXPECT_GT(sprite->zoom, fit) << "Ctrl+= zooms in";
+  ctrlKey(0xBB, '=');
+  const float closer = sprite->zoom;
+  ctrlKey(0xBD, '-');
+  EXPECT_LT(sprite->zoom, closer) << "Ctrl+- zooms out";
+  ctrlKey('0', '0');
+  EXPECT_FLOAT_EQ(sprite->zoom, fit) << "Ctrl+0 zooms to fit";
+  EXPECT_EQ(klu::settings::codeFontSize(false), codeSize) << "the code's text kept its size";
+  EXPECT_EQ(paneCount(), panes) << "no Files pane was added";
+  // In the code the same key still makes the text bigger.
+  klu_chrome_open_file(chrome(), "main.py", klu::kPaneCode);
+  window->refresh();
+  test::frameAndPump(*window);
+  PaneSpot code;
+  ASSERT_TRUE(paneOf(kViewCode, &code));
+  clickInto(code);
+  ctrlKey(0xBB, '=');
+  EXPECT_EQ(klu::settings::codeFontSize(false), codeSize + 1);
+  ctrlKey(0xBD, '-');
+}
+
 }  // namespace
 }  // namespace klshell
