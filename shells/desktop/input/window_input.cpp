@@ -331,6 +331,7 @@ void AppWindow::fireLongPress() {
 
 void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned modifiers) {
   const float x = float(px) / scale_, y = float(py) / scale_;
+  if (drawnMenuWheel(notches)) return;
   if (ownCaption_ && homeShowing() && y < titleBar_.height) return;
   touch_.lastInputTouch = false;
   KLUEvent e = pointerEvent(klu::kEventScroll, x, y, kRecordMouse, 0);

@@ -218,6 +218,7 @@ class AppWindow {
   bool menuPending() const { return menuRequest_ != 0; }
   // The popup the window draws itself is open.
   bool drawnMenuOpen() const { return drawnMenu_ != nullptr; }
+  const DrawnMenu* drawnMenu() const { return drawnMenu_.get(); }
   void queueCommand(const std::string& id, int paneId, const std::string& argument);
   const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
   void runCommand(const std::string& id, int paneId, const std::string& argument);
@@ -374,6 +375,8 @@ class AppWindow {
   // Pointer and keys while the drawn popup is open; true when the popup took them.
   bool drawnMenuPointer(PointerMessage message, float x, float y);
   bool drawnMenuKey(int keyCode);
+  // Wheel notches while a drawn menu is open scroll it; false without one.
+  bool drawnMenuWheel(float notches);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.

@@ -186,5 +186,55 @@ TEST_F(EditorsWindow, CtrlPlusMinusAndZeroZoomThePictureNotTheCodeOrTheFilesPane
   ctrlKey(0xBD, '-');
 }
 
+TEST_F(EditorsWindow, TheImageSettingsMenuScrollsToItsLastRowsAndSpellsShortcutsForLinux) {
+  // The row of a drawn menu with that label, -1 when none.
+  auto rowOf = [](const DrawnMenu& menu, const std::string& label) {
+    for (int i = 0; i < menu.rowCount(); ++i)
+      if (menu.label(i) == label) return i;
+    return -1;
+  };
+  PaneSpot pane;
+  klu::sprite::SpriteView* sprite = openSprite(&pane);
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(clickElement(pane, *sprite, "sprite.settings"));
+  ASSERT_TRUE(window->drawnMenuOpen());
+  const DrawnMenu& menu = *window->drawnMenu();
+  const int fit = rowOf(menu, "Zoom to Fit"), exporting = rowOf(menu, "Export\xE2\x80\xA6");
+  ASSERT_GE(fit, 0);
+  ASSERT_EQ(exporting, menu.rowCount() - 1);
+  EXPECT_EQ(menu.shortcut(fit), "Ctrl+0");
+  for (int i = 0; i < menu.rowCount(); ++i) EXPECT_EQ(menu.label(i).find('\t'), std::string::npos) << menu.label(i);
+  // Taller than the 800-point window: the last rows are out of sight until End brings them.
+  ASSERT_TRUE(menu.scrolls());
+  float top = 0, bottom = 0;
+  EXPECT_FALSE(menu.rowBox(exporting, &top, &bottom));
+  window->onKey(true, 0x23, 0, 0, 0, false);  // End
+  EXPECT_TRUE(menu.rowBox(exporting, &top, &bottom));
+  EXPECT_LE(bottom, float(kHeight));
+  window->onKey(true, 0x0D, 0, 0, 0, false);  // Return
+  test::frameAndPump(*window);
+  EXPECT_FALSE(window->drawnMenuOpen());
+  EXPECT_TRUE(sprite->exportSheet.open) << "Export… ran";
+  sprite->closeExportSheet();
+  test::frameAndPump(*window);
+  // The canvas menu's shortcuts are Linux's.
+  PointerRecord press;
+  press.x = int(pane.x + sprite->originX + 4 * sprite->zoom);
+  press.y = int(pane.y + sprite->originY + 4 * sprite->zoom);
+  press.inContact = 1;
+  press.secondary = 1;
+  window->onPointer(PointerMessage::down, press);
+  press.inContact = 0;
+  window->onPointer(PointerMessage::up, press);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->drawnMenuOpen());
+  const DrawnMenu& canvas = *window->drawnMenu();
+  ASSERT_GE(rowOf(canvas, "Flip Horizontal"), 0);
+  EXPECT_EQ(canvas.shortcut(rowOf(canvas, "Flip Horizontal")), "Ctrl+Shift+H");
+  EXPECT_EQ(canvas.shortcut(rowOf(canvas, "Select All")), "Ctrl+A");
+  window->onKey(true, 0x1B, 0, 0, 0, false);  // Escape
+  EXPECT_FALSE(window->drawnMenuOpen());
+}
+
 }  // namespace
 }  // namespace klshell
