@@ -353,7 +353,7 @@ class AppWindow {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
-  // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
+  // The New Asset sheet's frame over the whole window, and its requests answered (window_sheets.cpp).
   void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
   void layoutNewAssetSheet(float width, float height);
   // The event for the New Asset sheet; false when it is not open.
@@ -509,11 +509,9 @@ class AppWindow {
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;
-  // The New Asset sheet, its view (owned through the sheet) and where its card lies, in points.
+  // The New Asset sheet and its view (owned through the sheet).
   std::unique_ptr<NewAssetSheet> newAssetSheet_;
   KLUView* newAssetView_ = nullptr;
-  float newAssetX_ = 0, newAssetY_ = 0;
-  OwnLayer newAssetBackdrop_;
   bool newAssetFontImport_ = false;
   // A place in a script a pane asked to show, opened by the deferred pass.
   struct SourcePlace {
