@@ -144,6 +144,8 @@ class ProjectSession {
   std::string resolveFilePath(const std::string& tabName) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
+  // Writes a code pane's text into the project when it changed, and into the other panes on that script.
+  void flushCodePane(const PaneInfo& pane);
 
   // --- Sound banks and sound files in panes (session_sound_banks.cpp) -------------------
   KLUSoundBank* soundBank(const std::string& path);

@@ -236,5 +236,32 @@ TEST_F(EditorsWindow, TheImageSettingsMenuScrollsToItsLastRowsAndSpellsShortcuts
   EXPECT_FALSE(window->drawnMenuOpen());
 }
 
+TEST_F(EditorsWindow, ReplaceAllInAnOpenScriptIsOneStepOfItsUndo) {
+  PaneSpot code;
+  ASSERT_TRUE(paneOf(kViewCode, &code)) << "main.py shows in the code pane";
+  const std::string before = fileText("main.py");
+  ASSERT_EQ(klu_chrome_run_command(chrome(), "edit.find-in-project"), 1);
+  window->refresh();
+  test::frameAndPump(*window);
+  PaneSpot find;
+  ASSERT_TRUE(paneOf(klu::kViewFind, &find));
+  klu_view_find_set(find.view, "player", "hero", 0);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(clickElement(find, *klu::capi::viewOf(find.view), "find.replace-all"));
+  EXPECT_EQ(fileText("main.py"), "hero = 1\n\ndef update():\n    print(hero)\n");
+  auto* view = static_cast<klu::code::CodeView*>(klu::capi::viewOf(code.view));
+  EXPECT_EQ(view->text(), "hero = 1\n\ndef update():\n    print(hero)\n") << "the pane shows the replacement";
+  EXPECT_NE(view->stateBits() & 1, 0) << "the pane can take it back";
+  // Ctrl+Z in main.py takes the whole replacement back; the Find pane beside it moved the code pane.
+  ASSERT_TRUE(paneOf(kViewCode, &code));
+  clickInto(code);
+  PaneSpot focused;
+  ASSERT_TRUE(window->project()->focusedPane(&focused));
+  EXPECT_EQ(focused.view, code.view) << "the click gave main.py the keyboard";
+  ctrlKey('Z', 'z');
+  EXPECT_EQ(view->text(), before);
+  EXPECT_EQ(fileText("main.py"), before) << "the project has the script back";
+}
+
 }  // namespace
 }  // namespace klshell
