@@ -23,6 +23,7 @@
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/file_posix.h"
@@ -220,6 +221,8 @@ void AppWindow::makeHomeLibrary() {
   h.revealProject = [this](const std::string& path) { revealPath(path, true); };
   // News of a release is offered once, and only to a person who used an earlier one.
   klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
+  // The news names its help pages by their titles: the help is read before the home first draws it.
+  if (klu_home_has_whats_new()) loadHelpOnce();
   h.loadCatalogues();
   h.refresh();
 }
