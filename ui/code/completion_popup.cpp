@@ -6,6 +6,7 @@
 #include "ui/code/code_texts.h"
 #include "ui/code/code_view.h"
 #include "ui/paint/painter.h"
+#include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 
@@ -112,14 +113,18 @@ void CodeView::drawCompletions(CommandBuffer* list) {
   list->rectMarked(C.left, C.top, C.right, C.bottom, 12, this->theme[kSeparator]);
   if (item.assetPreview) return;
   float y = C.top + 24;
+  // A line longer than the card ends in "…", so it reads as cut, not as ending there.
+  char cut[512];
   if (!item.signature.empty()) {
-    paint.textFitted(C.left + 12, y, makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.signature.c_str(),
-                     uint32_t(item.signature.size()), C.right - 12, code.tokens[size_t(TokenKind::Function)]);
+    const FontSpec codeFont = makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle);
+    const char* signature = ellipsize(paint, codeFont, item.signature.c_str(), C.width() - 24, cut, sizeof cut);
+    paint.text(C.left + 12, y, codeFont, 0, signature, code.tokens[size_t(TokenKind::Function)]);
     y += 22;
   }
   if (!item.summary.empty())
-    paint.textFitted(C.left + 12, y, detailFont, item.summary.c_str(), uint32_t(item.summary.size()), C.right - 12,
-                     this->theme[kTextSecondary]);
+    paint.text(C.left + 12, y, detailFont, 0,
+               ellipsize(paint, detailFont, item.summary.c_str(), C.width() - 24, cut, sizeof cut),
+               this->theme[kTextSecondary]);
   const Rect R = completionReferenceRect();
   if (R.width() > 0) {
     for (const Element& e : elements)
