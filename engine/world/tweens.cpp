@@ -170,7 +170,9 @@ void World::tickTweens(float dt) {
     bool complete = t.elapsed >= t.duration;
     float progress = complete ? 1.0f : t.elapsed / t.duration;
     if (target) {
-      *target = t.start + applyEasing(t.easing, progress) * (t.end - t.start);
+      // Time up, the field takes the end value itself: the eased sum in
+      // 32 bits can land one step beside it.
+      *target = complete ? t.end : t.start + applyEasing(t.easing, progress) * (t.end - t.start);
       markPropertyMoved(t.entity, t.property);
     }
     if (complete)

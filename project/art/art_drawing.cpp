@@ -19,6 +19,8 @@ constexpr TilesetPart kTilesetParts[] = {
 
 bool keepsHouseArt(const Role& role) { return role.house && role.house->pixels; }
 
+bool isStyle(unsigned style) { return style < kStyleCount; }
+
 bool composeHouseTileset(const Role& role, unsigned style, const char* palette, uint32_t seed, IndexedImage& out) {
   for (const TilesetPart& part : kTilesetParts) {
     const HouseSprite* row = findHouseSprite(part.sprite);
@@ -35,10 +37,8 @@ bool composeHouseTileset(const Role& role, unsigned style, const char* palette, 
 
 }  // namespace
 
-bool isStyleDrawn(unsigned style) { return style == kStyleFlat || style == kStylePlaceholders; }
-
 bool Role::canDrawIn(unsigned style) const {
-  if (!isStyleDrawn(style)) return false;
+  if (!isStyle(style)) return false;
   if (style != kStylePixel && style != kStyleOneBit) return true;
   if (!isHouseTileset) return keepsHouseArt(*this);
   for (const TilesetPart& part : kTilesetParts) {
@@ -53,6 +53,9 @@ bool Role::drawSlots(unsigned style, const char* palette, uint32_t seed, Indexed
   if (!canDrawIn(style)) return false;
   if (isHouseTileset) return composeHouseTileset(*this, style, palette, seed, out);
   switch (style) {
+    case kStylePixel: drawHousePixels(*this, out); return true;
+    case kStyleGenerated: drawGenerated(*this, findArtPalette("kelto16"), seed, out); return true;
+    case kStyleOneBit: drawOneBit(*this, out); return true;
     case kStyleFlat: drawFlat(*this, out); return true;
     case kStylePlaceholders: drawPlaceholders(*this, out); return true;
     default: return false;
@@ -60,7 +63,7 @@ bool Role::drawSlots(unsigned style, const char* palette, uint32_t seed, Indexed
 }
 
 bool RoleList::canDraw(unsigned style) const {
-  if (!isStyleDrawn(style)) return false;
+  if (!isStyle(style)) return false;
   for (const Role& r : roles) {
     if (!r.canDrawIn(style)) return false;
   }

@@ -20,10 +20,17 @@ struct Picture {
   std::vector<uint32_t> rgba;  // 0xRRGGBBAA; transparent is 0
 };
 
-// The styles whose painters are built: "flat" and "placeholders". The
-// pixel styles wait for the house's pixel art, "generated" for its generator.
-bool isStyleDrawn(unsigned style);
+struct ArtPalette;
 
+// The house sprite's own pixel art ("pixel"), and the same reduced to the
+// light slot 5 and the dark slot 0 ("1bit"); both need the role's house sprite.
+void drawHousePixels(const Role& role, IndexedImage& out);
+void drawOneBit(const Role& role, IndexedImage& out);
+// The "generated" style, drawn from the seed in the slots of the "kelto16"
+// art palette row.
+void drawGenerated(const Role& role, const ArtPalette* kelto16, uint32_t seed, IndexedImage& out);
+// All frames of one sprite of a character or foe, drawn as 16x16.
+void drawCreature(const Role& role, const ArtPalette* kelto16, uint32_t seed, int sprite, IndexedImage& out);
 // The labelled boxes of the "placeholders" style.
 void drawPlaceholders(const Role& role, IndexedImage& out);
 // The flat shapes of the "flat" style.

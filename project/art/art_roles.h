@@ -36,8 +36,8 @@ struct HouseSprite {
   bool autotile;
   int sheetWidth, sheetHeight;
   std::vector<std::string> spriteNames;
-  // Sheet width x height characters, "0"-"9" and "a"-"f" the slots; null
-  // while the house has drawn no art for it.
+  // Sheet width x height characters, "0"-"9" and "a"-"f" the slots, any
+  // other character transparent.
   const char* pixels;
 };
 

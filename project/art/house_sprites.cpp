@@ -2,14 +2,20 @@
 
 #include <cstring>
 
+#include "project/art/house_pixels.h"
+
 namespace klu::art {
 
 namespace {
 
-// The house sprites' names and geometry. The house has drawn no pixel art
-// for them yet, so the styles that keep it cannot draw them.
+std::vector<HouseSprite> withPixels(std::vector<HouseSprite> rows) {
+  for (HouseSprite& row : rows) row.pixels = housePixels(row.name);
+  return rows;
+}
+
+// The house sprites' names and geometry, with their pixel art.
 const std::vector<HouseSprite>& houseSprites() {
-  static const std::vector<HouseSprite> rows = {
+  static const std::vector<HouseSprite> rows = withPixels({
       {"hero", 0, 16, 16, 4, 9, 0, false, 144, 64, {"red-cap", "gold", "lime", "bow", "robot", "frog", "blue-cap", "ranger", "cat"}, nullptr},
       {"ship", 0, 16, 16, 2, 1, 0, false, 16, 32, {"ship"}, nullptr},
       {"slime", 1, 16, 16, 2, 1, 0, false, 16, 32, {"slime"}, nullptr},
@@ -80,7 +86,7 @@ const std::vector<HouseSprite>& houseSprites() {
       {"icons", 8, 16, 16, 1, 5, 0, false, 80, 16, {"shield", "swords", "draw", "spark", "bash"}, nullptr},
       {"puff", 9, 16, 16, 4, 1, 0, false, 16, 64, {"puff"}, nullptr},
       {"sparkles", 9, 16, 16, 1, 1, 0, false, 16, 16, {"sparkles"}, nullptr},
-  };
+  });
   return rows;
 }
 

@@ -55,9 +55,6 @@ TilesetPlan generatedTilesetPlan(game::Session* session) {
   } else {
     plan.palette = projectDefaultPalette(session);
   }
-  // A look that cannot be drawn yet would leave the person unable to make a
-  // tilemap at all; such a tileset is drawn flat, and the card says so.
-  if (!art::isStyleDrawn(plan.style)) plan.style = uint32_t(art::kStyleFlat);
   const std::vector<std::string> paths = session ? session->filePaths() : std::vector<std::string>();
   plan.name = freeAssetName(3, "tiles", paths);
   return plan;

@@ -87,6 +87,8 @@ uint32_t FontDocument::pixel(int x, int y) const {
 }
 
 const std::vector<uint8_t>& FontDocument::atlasPng() {
+  static const std::vector<uint8_t> kNothing;
+  if (atlasUnreadable) return kNothing;
   if (!pngCache || pngStale) {
     const bool whole = atlas && atlas->size() == size_t(imageWidth) * size_t(imageHeight);
     pngCache = std::make_shared<std::vector<uint8_t>>(

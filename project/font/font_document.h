@@ -118,7 +118,8 @@ class FontDocument : public FontContent {
 
   // --- Content ---------------------------------------------------------------------
   uint32_t pixel(int x, int y) const;
-  // The atlas as PNG: the bytes read, until the pixels change.
+  // The atlas as PNG: the bytes read, until the pixels change; nothing for
+  // an atlas that could not be read.
   const std::vector<uint8_t>& atlasPng();
   std::string charactersText() const;
 
@@ -150,6 +151,10 @@ class FontDocument : public FontContent {
   int32_t revision = 1;
   int32_t atlasRevision = 1;
   bool pngStale = false;
+  // Set when the last load was given an atlas that did not decode: the blank
+  // atlas then stands in for a file that could not be read, and `atlasPng`
+  // gives nothing, so that no save writes it over the file.
+  bool atlasUnreadable = false;
 
  private:
   bool performText(const FontEdit& edit);

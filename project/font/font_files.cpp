@@ -129,6 +129,7 @@ bool FontDocument::load(const char* jsonText, size_t jsonSize, const uint8_t* pn
   undoStack.clear();
   redoStack.clear();
   pngStale = false;
+  atlasUnreadable = false;
   revision = nextRevision;
   atlasRevision = nextAtlasRevision;
 
@@ -143,6 +144,8 @@ bool FontDocument::load(const char* jsonText, size_t jsonSize, const uint8_t* pn
     imageWidth = width;
     imageHeight = height;
     pngCache = std::make_shared<std::vector<uint8_t>>(png, png + pngSize);
+  } else {
+    atlasUnreadable = png && pngSize > 0;
   }
   JsonValue parsed;
   const bool read = jsonText && jsonSize > 0 && parseJsonWhole(jsonText, jsonSize, parsed) &&

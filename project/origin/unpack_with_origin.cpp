@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kOriginFolder = ".origin/";
 constexpr const char* kArtNotMade = "The art for this project couldn't be made.";
-constexpr const char* kArtNotAvailable =
-    "Art for new projects isn't available yet, so this project can't be made with art. Choose no art.";
 
 bool addIncludedMechanics(Session* session, const std::vector<std::string>& ids, std::string* error) {
   return addStarterMechanics(*session, ids, error);
@@ -50,11 +48,6 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
     return false;
   bool artPresent = false;
   if (!(setup_.readArt ? setup_.readArt : &readNewProjectArtSection)(request, &artPresent)) return false;
-  // Without the art steps a request's art would be dropped unseen.
-  if (artPresent && !setup_.applyArt) {
-    if (setupProblem) *setupProblem = l10n_lookup(fnv1a64(kArtNotAvailable), kArtNotAvailable);
-    return false;
-  }
 
   const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
   std::string text = home::stampProjectSettings(settings ? reinterpret_cast<const char*>(settings->data()) : nullptr,
@@ -93,7 +86,7 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
   registry->refresh();
   const size_t groupsBefore = registry->undoGroupCount();
   std::string problem;
-  if (artPresent && !(setup_.applyArt && setup_.applyArt(this, request, time)))
+  if (artPresent && !(setup_.applyArt ? setup_.applyArt : &applyNewProjectArtRequest)(this, request, time))
     problem = l10n_lookup(fnv1a64(kArtNotMade), kArtNotMade);
   const std::vector<std::string> ids = includedIds(request);
   std::string mechanicsProblem;

@@ -339,6 +339,8 @@ class Session : public EnginePlatform {
   void setGamepad(unsigned pad, const GamepadState* state);
   // The pad as the Engine saw it in its last frame; false without an Engine.
   bool gamepadReport(unsigned pad, GamepadReport* out) const;
+  // The run settings tell the game it is played by touch from its first frame.
+  void markTouchSeen() { touchSeen_ = true; }
   void setGameWindowOpen(bool open);
   bool gameWindowOpen() const { return gameWindowOpen_; }
   const PendingInput& pendingInput() const { return input_; }

@@ -26,10 +26,10 @@ std::string stampProjectSettings(const char* settings, size_t length, const char
 
 namespace klu::game {
 
-// What a new project's setup does beyond its settings. The art code installs
-// the art steps (until then a request's art is left alone, and art that was
-// asked for and not made is reported); the included mechanics are added by
-// klu::game::addStarterMechanics unless another step is installed.
+// What a new project's setup does beyond its settings: the art is read and
+// made by the art steps of new_project_art.h and the included mechanics are
+// added by klu::game::addStarterMechanics, unless other steps are installed
+// (art asked for and not made is reported).
 struct NewProjectSetup {
   // True with `present` false when the request has no art, true with it set
   // for a valid art section, false for an art section that is not valid.

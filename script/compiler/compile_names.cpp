@@ -130,6 +130,9 @@ void Compiler::store_name(std::uint32_t symbol, const SourceSpan& span) {
       return;
     case NameRef::local:
       emit_u8(Opcode::store_local, ref.slot);
+      // A comprehension's variable lives in a hidden slot of its own: a
+      // nested function that captured the same name keeps the local's value.
+      if (current->scoped_locals.count(symbol)) return;
       // Nested functions that captured this local get the new value too.
       for (const Rebind& rebind : current->rebinds)
         for (std::size_t i = 0; i < rebind.names.size() && i < kMaxSlots; ++i)

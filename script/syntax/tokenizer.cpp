@@ -8,6 +8,7 @@
 
 #include "script/syntax/allocation_failure.h"
 #include "script/syntax/token_names.h"
+#include "script/syntax/utf8_chars.h"
 #include "support/hex_digit.h"
 #include "support/json/json_number.h"
 #include "script/syntax/tokenizer_bytes.h"
@@ -328,7 +329,9 @@ void read_escape(TokenizerState& s, const TokenizerMark& backslash) {
     const int low = hex_digit_value(s.peek(1));
     if (high >= 0 && low >= 0) {
       s.advance(2);
-      s.buffer.push_back(static_cast<char>(high * 16 + low));
+      // The escape names a character, as in Python: 0x80 and up is its
+      // UTF-8 encoding, so the text stays valid and 'caf\xe9' == 'café'.
+      append_utf8(s.buffer, static_cast<std::uint64_t>(high * 16 + low));
       return;
     }
     s.buffer.push_back('x');

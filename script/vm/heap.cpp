@@ -2,8 +2,6 @@
 // persistent objects at the end of a frame.
 #include "script/vm/heap.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +21,23 @@ namespace {
 
 // Arena blocks kept between frames, beyond the first.
 constexpr std::uint64_t kSpareFrameBytes = 64ull << 20;
+
+// A kept block starts with a header that holds the bytes it counts, so the
+// budget never asks the C library's allocator what it handed out: its
+// rounding differs between allocators, builds and the blocks freed before,
+// and a script must run out of memory at the same point everywhere.
+struct alignas(16) KeptHeader {
+  std::uint64_t counted = 0;
+};
+static_assert(sizeof(KeptHeader) == 16);
+
+// The bytes a kept block of `size` counts: the block, its header and the
+// rounding to 16 a C heap makes at the least.
+std::uint64_t kept_cost(std::uint64_t size) {
+  return ((size + 15) & ~std::uint64_t{15}) + sizeof(KeptHeader);
+}
+
+KeptHeader* header_of(void* block) { return static_cast<KeptHeader*>(block) - 1; }
 
 }  // namespace
 
@@ -59,23 +74,26 @@ Heap::~Heap() {
   live_.clear();
   free_unheld_fresh_texts();
   // Static tuples hold only other statics, which are freed on their own.
-  for (HeapObject* object : statics_) std::free(object);
+  for (HeapObject* object : statics_) std::free(header_of(object));
   statics_.clear();
   arena_.release();
 }
 
 void* Heap::allocate_persistent(std::uint64_t size) {
-  void* block = size > room() ? nullptr : std::calloc(1, static_cast<std::size_t>(size));
-  if (!block) {
+  // No C heap holds a block near 2^64 bytes, and its cost must not wrap.
+  const bool fits = size <= room() && size < (std::uint64_t{1} << 48);
+  auto* header = fits ? static_cast<KeptHeader*>(
+                            std::calloc(1, static_cast<std::size_t>(sizeof(KeptHeader) + size)))
+                      : nullptr;
+  if (!header) {
     ++kept_refusals_;
     return nullptr;
   }
   hand_out(size);
-  // The C heap's own rounding is counted, so that freeing gives back exactly
-  // what was taken.
-  kept_bytes_ += malloc_usable_size(block);
+  header->counted = kept_cost(size);
+  kept_bytes_ += header->counted;
   refresh_credit();
-  return block;
+  return header + 1;
 }
 
 void Heap::pay_pieces(std::uint64_t before) {
@@ -85,8 +103,9 @@ void Heap::pay_pieces(std::uint64_t before) {
 
 void Heap::free_block(void* block) {
   if (!block) return;
-  kept_bytes_ -= std::min<std::uint64_t>(kept_bytes_, malloc_usable_size(block));
-  std::free(block);
+  KeptHeader* header = header_of(block);
+  kept_bytes_ -= std::min(kept_bytes_, header->counted);
+  std::free(header);
 }
 
 void Heap::release(const Value& v) {
@@ -158,7 +177,7 @@ void Heap::free_object(HeapObject* object) {
 void Heap::add_static(HeapObject* object) {
   live_.erase(object);
   // The program's constants last as long as the VM: outside the budget.
-  kept_bytes_ -= std::min<std::uint64_t>(kept_bytes_, malloc_usable_size(object));
+  kept_bytes_ -= std::min(kept_bytes_, header_of(object)->counted);
   statics_.push_back(object);
 }
 

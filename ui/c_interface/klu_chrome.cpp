@@ -166,6 +166,14 @@ int klu_chrome_show_file(KLUChrome* chrome, const char* path) {
   return onChrome(chrome, 0, [&](Chrome& c) { return c.openFile(path, nullptr) ? 1 : 0; });
 }
 
+int klu_chrome_rename_file(KLUChrome* chrome, const char* from, const char* to) {
+  return onChrome(chrome, 0, [&](Chrome& c) {
+    if (!from || !*from || !to || !*to || !c.renameDocument(from, to)) return 0;
+    c.layoutChanged(true);
+    return 1;
+  });
+}
+
 void klu_chrome_set_workspace(KLUChrome* chrome, unsigned workspace) {
   onChrome(chrome, [&](Chrome& c) { c.setWorkspace(workspace); });
 }

@@ -77,6 +77,10 @@ void klu_chrome_menu_done(KLUChrome* chrome, int requestId, int value);
 int klu_chrome_next_event(KLUChrome* chrome, KLUChromeEvent* out);
 void klu_chrome_open_file(KLUChrome* chrome, const char* path, int paneKind);
 int klu_chrome_show_file(KLUChrome* chrome, const char* path);
+/* The tabs showing project file `from` show file `to` instead, in the same
+ * views (the session kept its own bytes under that name); 0 when no tab
+ * showed it. */
+int klu_chrome_rename_file(KLUChrome* chrome, const char* from, const char* to);
 void klu_chrome_set_workspace(KLUChrome* chrome, unsigned workspace);
 /* The layouts document; call with a null buffer for its length, then with a
  * buffer of length + 1 (at most size - 1 bytes and a NUL are copied). */

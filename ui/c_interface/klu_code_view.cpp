@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/settings_view_handle.h"
 #include "ui/code/code_view.h"
+#include "ui/project_settings/project_settings_view.h"
 
 using klu::code::CodeView;
 
@@ -78,6 +80,11 @@ void klu_view_file_changed(KLUView* view, const char* path, const uint8_t* bytes
 }
 
 int klu_view_set_settings_text(KLUView* view, const char* text, unsigned length) {
+  const int settingsRead = klu::capi::guarded(-1, [&] {
+    klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view);
+    return s ? (s->setSettingsText(text, text ? length : 0) ? 1 : 0) : -1;
+  });
+  if (settingsRead >= 0) return settingsRead;
   return onCode(view, 0, [&](CodeView& v) { return v.setSettingsText(textOf(text, length)) ? 1 : 0; });
 }
 

@@ -62,6 +62,10 @@ void klu_game_set_file(KLUGame* game, const char* path, const uint8_t* bytes, in
   });
 }
 
+unsigned klu_game_revision(KLUGame* game) {
+  return onSession(game, 0u, [](Session& s) { return unsigned(s.revision()); });
+}
+
 int klu_game_file_count(KLUGame* game) {
   return onSession(game, 0, [](Session& s) { return int(s.files().size()); });
 }

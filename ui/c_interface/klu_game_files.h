@@ -20,6 +20,8 @@ void klu_game_destroy(KLUGame* game);
 int klu_game_open(KLUGame* game, const char* prefix, const uint8_t* package, unsigned size);
 void klu_game_set_file(KLUGame* game, const char* path, const uint8_t* bytes, int length);
 int klu_game_file_count(KLUGame* game);
+/* Moves with every change of a project file; 0 for a null handle. */
+unsigned klu_game_revision(KLUGame* game);
 const char* klu_game_file_path(KLUGame* game, unsigned index);
 const uint8_t* klu_game_file(KLUGame* game, const char* path, int* length);
 const uint8_t* klu_game_archive(KLUGame* game, int* length);

@@ -8,7 +8,9 @@
 #include "support/fnv1a.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/editor_views.h"
+#include "ui/c_interface/settings_view_handle.h"
 #include "ui/c_interface/tilemap_handle.h"
+#include "ui/project_settings/project_settings_view.h"
 #include "ui/tilemap/tilemap_view.h"
 
 using klu::capi::copyWhole;
@@ -89,6 +91,7 @@ int klu_view_image_place_pixels(KLUView* view, const char* name, const uint8_t* 
 int klu_view_generation(KLUView* view) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return int(f->document.revision);
+    if (klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view)) return int(s->generation());
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return int(t->document.revision);
     SpriteView* v = spriteOf(view);
     return v ? int(v->document.generation) : 0;
@@ -98,6 +101,7 @@ int klu_view_generation(KLUView* view) {
 int klu_view_editing(KLUView* view) {
   return guarded(0, [&] {
     if (klu::font::FontView* f = fontOf(view)) return f->editing() ? 1 : 0;
+    if (klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view)) return s->editing() ? 1 : 0;
     if (klu::tilemap::TilemapView* t = klu::capi::tilemapOf(view)) return t->editing() ? 1 : 0;
     SpriteView* v = spriteOf(view);
     return v && v->editing() ? 1 : 0;

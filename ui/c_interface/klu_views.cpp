@@ -2,13 +2,14 @@
 // handles that own their view or borrow one of the chrome's panes.
 #include "ui/c_interface/klu_views.h"
 
-#include "ui/c_interface/editor_views.h"
-
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/editor_views.h"
+#include "ui/c_interface/settings_view_handle.h"
 #include "ui/code/code_view.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
 #include "ui/files/new_asset_sheet.h"
+#include "ui/project_settings/project_settings_view.h"
 #include "ui/workspace/view_factory.h"
 
 using klu::View;
@@ -169,10 +170,12 @@ int klu_view_access_text(KLUView* view, char* buffer, int size) {
 }
 
 // Edit actions belong to the files pane, the font editor, the project
-// settings views and the code editor; of them all but the settings views exist so far.
+// settings views and the code editor.
 int klu_view_edit_action(KLUView* view, int action) {
   return onView(view, 0, [&](View& v) {
     if (klu::FilesView::editAction(&v, action, nullptr)) return 1;
+    if (klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view))
+      return (action == 0 || action == 1) && s->undoFromHost(action == 1) ? 1 : 0;
     if (klu::font::FontView* font = klu::capi::fontOf(view)) return font->editAction(action) ? 1 : 0;
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code && code->editAction(action) ? 1 : 0;
@@ -183,6 +186,7 @@ int klu_view_edit_state(KLUView* view) {
   return onView(view, 0, [&](View& v) {
     int state = 0;
     if (klu::FilesView::editAction(&v, 0, &state)) return state;
+    if (klu::ProjectSettingsView* s = klu::capi::projectSettingsOf(view)) return s->undoState();
     if (klu::font::FontView* font = klu::capi::fontOf(view)) return font->editState();
     auto* code = v.kind == klu::kViewCodeEditor ? dynamic_cast<klu::code::CodeView*>(&v) : nullptr;
     return code ? code->stateBits() : 0;

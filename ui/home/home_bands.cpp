@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "project/art/art_files.h"
+#include "project/art/preview_scene.h"
 #include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/home/home_view.h"
@@ -277,11 +278,10 @@ int32_t HomeView::artPreview(const Starter& starter, unsigned style, const std::
   if (found != previewCache.end()) return found->second;
   int32_t result = 0;
   art::RoleList roles;
-  std::vector<art::Picture> pictures;
-  if (art::parseRoles(starter.art.data(), starter.art.size(), roles, nullptr) &&
-      roles.draw(style, palette.c_str(), seed, pictures) && !pictures.empty() && pictures[0].width == 320 &&
-      pictures[0].height == 180)
-    result = model.addCover(320, 180, std::move(pictures[0].rgba));
+  if (art::parseRoles(starter.art.data(), starter.art.size(), roles, nullptr) && !roles.roles.empty()) {
+    std::vector<uint32_t> scene = art::drawPreviewScene(roles, style, palette.c_str(), style == 1 ? int(seed) : 0);
+    if (!scene.empty()) result = model.addCover(art::kPreviewWidth, art::kPreviewHeight, std::move(scene));
+  }
   previewCache[key] = result;
   return result;
 }

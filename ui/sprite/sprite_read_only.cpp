@@ -1,7 +1,8 @@
 // Pictures of a linked pack in the sprite pane: which pack the open file
 // belongs to, the banner that names it with its Edit a Copy button, the
 // guard that takes back every change to such a picture, and the credit a
-// paste of its pixels brings into a picture of the project.
+// paste of its pixels brings into a picture of the project. Also the banner
+// of a file that could not be read as a picture, which is never saved over.
 #include <cmath>
 #include <string>
 
@@ -87,9 +88,23 @@ void SpriteView::layoutReadOnlyBanner(float top) {
              kBannerGroup, 51, 0, 0);
 }
 
+std::string SpriteView::unreadableBannerText() const {
+  const TextArg args[1] = {{"file", file}};
+  return formatText(spriteText("{file} could not be read as a picture. Kelto leaves the file as it is, so what you "
+                               "draw here is not saved."),
+                    args, args + 1);
+}
+
+void SpriteView::layoutUnreadableBanner(float top) {
+  layoutBannerStrip(top);
+  const std::string text = unreadableBannerText();
+  addElement(-1, 16, "sprite.unreadable", text.c_str(), {0, top, width - (touch ? 12 : 8), banner.bottom},
+             kBannerGroup, 0, 0, 0, false);
+}
+
 void SpriteView::drawReadOnlyBanner() {
-  CommandBuffer* list =
-      bannerLayer(redrawKey(fnv1a64(readOnly.packTitle), stateKey(kBannerGroup), lastLayoutKey, width, dark));
+  const uint64_t named = fnv1a64(readOnly.active ? readOnly.packTitle : file);
+  CommandBuffer* list = bannerLayer(redrawKey(named, stateKey(kBannerGroup), lastLayoutKey, width, dark));
   if (!list) return;
   const Rect& b = banner;
   const float iconX = b.left + (touch ? 22 : 16), middle = (b.top + b.bottom) / 2;

@@ -9,6 +9,7 @@
 #include "support/l10n/l10n.h"
 #include "support/picture/picture_decoder.h"
 #include "ui/paint/painter.h"
+#include "ui/sprite/pack_pictures.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
@@ -154,7 +155,19 @@ uint64_t SpriteView::layoutKey() const {
   return k.h;
 }
 
-bool SpriteView::wantsFrame() { return document.playing || (exportSheet.open && exportSheet.options.kind == kExportGif); }
+bool SpriteView::wantsFrame() {
+  // The Files pane leaves its requests for this picture to the view's next
+  // layout, which nothing else may bring while the picture is already open.
+  const bool asked =
+      !file.empty() && (pendingDraw() == file || pendingReplace() == file || pendingOtherStyle() == file);
+  if (asked && !requestLaidOut) {
+    requestLaidOut = true;
+    relayout = 1;
+    return true;
+  }
+  if (!asked) requestLaidOut = false;
+  return document.playing || (exportSheet.open && exportSheet.options.kind == kExportGif);
+}
 
 bool SpriteView::loadImage(const uint8_t* png, size_t pngSize, const char* meta, size_t metaSize) {
   stroke.active = false;
@@ -251,6 +264,10 @@ void SpriteView::layout() {
   float top = headerHeight;
   if (readOnly.active) {
     layoutReadOnlyBanner(top);
+    top = banner.bottom;
+    if (!insets.hasTray) sidePanel.top = top;
+  } else if (unreadableFile()) {
+    layoutUnreadableBanner(top);
     top = banner.bottom;
     if (!insets.hasTray) sidePanel.top = top;
   } else if (placeholder.untouched && document.referenceLayerIndex() < 0) {
@@ -352,7 +369,7 @@ void SpriteView::draw(double t) {
     if (fresh) drawEditBar(list);
   }
   drawCellCursor(1, 1);
-  if (readOnly.active) drawReadOnlyBanner();
+  if (readOnly.active || unreadableFile()) drawReadOnlyBanner();
   else drawPlaceholderBanner();
   drawNote();
   if (resizeSheet.open) {

@@ -271,7 +271,15 @@ class SpriteView : public CanvasView {
   float layoutBannerStrip(float top);
   CommandBuffer* bannerLayer(uint64_t key);
   void layoutReadOnlyBanner(float top);
+  // Draws the read-only banner, or the unreadable one: whichever was laid out.
   void drawReadOnlyBanner();
+  // A file that did not read as a picture: the blank picture shown in its
+  // place is never saved over it, and the banner says so.
+  // (A file that is not there, such as one of a pack not installed, shows
+  // the blank picture without a banner.)
+  bool unreadableFile() const { return document.unreadable && !file.empty() && !loadedPng.empty(); }
+  std::string unreadableBannerText() const;
+  void layoutUnreadableBanner(float top);
   void refuseReadOnlyEdit(int savedGeneration, int savedMetaGeneration);
   // What every path that can change the document runs after it acted.
   void afterEdit(int savedGeneration, int savedMetaGeneration);
@@ -382,6 +390,8 @@ class SpriteView : public CanvasView {
   int32_t textInputIndex = 0;
   uint32_t menuTarget = 0;
   uint64_t lastLayoutKey = 0;
+  // A Files pane request for this picture has asked for the layout that runs it.
+  bool requestLaidOut = false;
   int32_t floatingVersion = 0;
   const void* floatingSeen = nullptr;
   Rect sidePanel, bottomPanel, toolPanel, editBar;

@@ -378,6 +378,10 @@ class Chrome : public LayingOutView {
   bool openReadMe(bool focus, const char* path);
   bool setImageKind(uint32_t id, unsigned kind);
   void syncJournal();
+  // The tabs of a project file, in the layout and the remembered ones, name
+  // another file (or close, for an empty `toPath`), their views kept;
+  // whether any tab changed.
+  bool renameDocument(const std::string& fromPath, const std::string& toPath);
   // Carries out the pane view's pending request when it is one the chrome takes.
   void servePaneRequest(unsigned index);
 

@@ -172,6 +172,16 @@ void Chrome::followRename(const char* from, const char* to) {
     if (c.documentKey == fromKey) c.documentKey = toKey;
 }
 
+bool Chrome::renameDocument(const std::string& fromPath, const std::string& toPath) {
+  const std::string from = documentText(fromPath.c_str());
+  const std::string to = toPath.empty() ? std::string() : documentText(toPath.c_str());
+  bool changed = renameTabs(layout, from.c_str(), to.c_str());
+  for (unsigned s = 0; s < kWorkspaceSlots; ++s)
+    if (workspaceLayouts.rememberedSet[s]) changed |= renameTabs(workspaceLayouts.remembered[s], from.c_str(), to.c_str());
+  followRename(from.c_str(), to.c_str());
+  return changed;
+}
+
 void Chrome::syncJournal() {
   if (!session) return;
   game::AssetRegistry* assets = session->assets();
@@ -182,13 +192,7 @@ void Chrome::syncJournal() {
   for (uint64_t n = journalPosition; n < end; ++n) {
     const game::AssetChange& c = assets->journal()[size_t(n - first)];
     if (c.kind != game::kRemoveFile && c.kind != game::kRenameFile) continue;
-    std::string from = documentText(c.name.c_str());
-    std::string to = c.kind == game::kRenameFile ? documentText(c.newName.c_str()) : std::string();
-    bool changed = renameTabs(layout, from.c_str(), to.c_str());
-    for (unsigned s = 0; s < kWorkspaceSlots; ++s)
-      if (workspaceLayouts.rememberedSet[s]) changed |= renameTabs(workspaceLayouts.remembered[s], from.c_str(), to.c_str());
-    followRename(from.c_str(), to.c_str());
-    renamed |= changed;
+    renamed |= renameDocument(c.name, c.kind == game::kRenameFile ? c.newName : std::string());
   }
   bool moved = journalPosition != end;
   journalPosition = end;

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_board_view.h"
 #include "ui/mcp/assistant_view.h"
 #include "ui/mcp/mcp_ask_sheet.h"
+#include "ui/project_settings/project_settings_view.h"
 #include "ui/settings/settings_sheet.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
@@ -46,6 +47,12 @@ const ViewMaker kViewMakers[] = {
     {kViewTilemapEditor, [] { return std::unique_ptr<View>(std::make_unique<tilemap::TilemapView>()); }},
     {kViewFilesPane, [] { return std::unique_ptr<View>(std::make_unique<FilesView>()); }},
     {kViewNewAsset, [] { return std::unique_ptr<View>(std::make_unique<NewAssetSheet>()); }},
+    {kViewProjectSettings,
+     [] { return std::unique_ptr<View>(std::make_unique<ProjectSettingsView>(ProjectSettingsView::General)); }},
+    {kViewProjectPacks,
+     [] { return std::unique_ptr<View>(std::make_unique<ProjectSettingsView>(ProjectSettingsView::Packs)); }},
+    {kViewMechanics,
+     [] { return std::unique_ptr<View>(std::make_unique<ProjectSettingsView>(ProjectSettingsView::Mechanics)); }},
     {kViewFind, [] { return std::unique_ptr<View>(std::make_unique<FindView>()); }},
     {kViewFontEditor, [] { return std::unique_ptr<View>(std::make_unique<font::FontView>()); }},
     {kViewSoundEffect, [] { return std::unique_ptr<View>(std::make_unique<sound::SfxView>()); }},

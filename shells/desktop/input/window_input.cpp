@@ -86,6 +86,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = true;
+  } else if (projectSheetView_) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = projectSheetEvent(e);
   } else if (newAssetView_) {
     lastEvent = e;
     ++eventsDispatched;
@@ -146,6 +150,7 @@ void AppWindow::setTouchMode(bool on) {
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
   if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);
+  if (projectSheetView_) klu_view_set_touch(projectSheetView_, on ? 1 : 0);
   if (home_) {
     home_->setLook(dark_, on);
   } else if (view_) {
@@ -358,6 +363,7 @@ KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
+  if (projectSheetView_) return projectSheetView_;
   if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;
   PaneSpot pane;
@@ -483,7 +489,7 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
-  if (!homeShowing() && !saveSheetShowing() && !newAssetView_) {
+  if (!homeShowing() && !saveSheetShowing() && !newAssetView_ && !projectSheetView_) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;
     const bool field = state && state->focused;

@@ -57,8 +57,8 @@ class CoreDocumentViews final : public DocumentViews {
   uint32_t codeRevision(KLUView* view) override { return klu_view_code_revision(view); }
   void codeGoTo(KLUView* view, int line, int column) override { klu_view_code_go_to(view, line, column); }
 
-  void loadSprite(KLUView* view, const std::vector<uint8_t>& png, const std::string& meta) override {
-    klu_view_image_load(view, png.data(), unsigned(png.size()), meta.data(), unsigned(meta.size()));
+  bool loadSprite(KLUView* view, const std::vector<uint8_t>& png, const std::string& meta) override {
+    return klu_view_image_load(view, png.data(), unsigned(png.size()), meta.data(), unsigned(meta.size())) != 0;
   }
   std::vector<uint8_t> spritePng(KLUView* view) override {
     return bytesOf(readAll([view](char* b, unsigned n) { return klu_view_image_png(view, b, n); }));
@@ -67,8 +67,8 @@ class CoreDocumentViews final : public DocumentViews {
     return readAll([view](char* b, unsigned n) { return klu_view_image_meta(view, b, n); });
   }
 
-  void loadTilemap(KLUView* view, const std::string& text) override {
-    klu_view_tilemap_load(view, text.data(), int(text.size()));
+  bool loadTilemap(KLUView* view, const std::string& text) override {
+    return klu_view_tilemap_load(view, text.data(), int(text.size())) != 0;
   }
   std::string tilemapImage(KLUView* view) override {
     const char* name = klu_view_tilemap_image(view);
@@ -81,11 +81,11 @@ class CoreDocumentViews final : public DocumentViews {
     return readAll([view](char* b, unsigned n) { return klu_view_tilemap_json(view, b, int(n)); });
   }
 
-  void loadFont(KLUView* view, const std::string& json, const std::vector<uint8_t>& atlas,
+  bool loadFont(KLUView* view, const std::string& json, const std::vector<uint8_t>& atlas,
                 const std::vector<uint8_t>& source, const std::string& type) override {
     const std::string name = type.empty() ? std::string() : "source." + type;
-    klu_view_font_load(view, json.data(), int(json.size()), atlas.data(), int(atlas.size()), source.data(),
-                       int(source.size()), name.empty() ? nullptr : name.c_str());
+    return klu_view_font_load(view, json.data(), int(json.size()), atlas.data(), int(atlas.size()), source.data(),
+                              int(source.size()), name.empty() ? nullptr : name.c_str()) != 0;
   }
   std::string fontJson(KLUView* view) override {
     return readAll([view](char* b, unsigned n) { return klu_view_font_json(view, b, n); });

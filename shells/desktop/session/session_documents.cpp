@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "support/fnv1a.h"
+#include "support/l10n/l10n.h"
 #include "ui/c_interface/klu_chrome.h"
 
 namespace klshell {
@@ -37,6 +39,15 @@ bool isTextExtension(const std::string& ext) { return ext == "json" || ext == "t
 
 std::string fontBase(const std::string& path) {
   return path.size() < kFontEndingLength ? path : path.substr(0, path.size() - kFontEndingLength);
+}
+
+// Whether the pane's document reads the file besides its own: a picture's
+// metadata, a font's atlas and source.
+bool readsCompanion(int viewKind, const std::string& document, const std::string& file) {
+  if (viewKind == kSpriteView) return file == stripExtension(document) + ".meta.json";
+  if (viewKind != kFontView) return false;
+  const std::string base = fontBase(document);
+  return file == base + ".font.png" || file == base + ".ttf" || file == base + ".otf";
 }
 
 }  // namespace
@@ -97,12 +108,15 @@ void ProjectSession::loadAssets(bool full) {
         const std::string path = resolveFilePath(tab);
         if (path.empty() || (current && current->path == path)) break;
         views->setDocumentName(view, fileStem(path));
+        bool unreadable = false;
         if (pane.viewKind == kSpriteView) {
           std::vector<uint8_t> bytes;
           readFileBytes(path, bytes);
-          views->loadSprite(view, bytes, readFileText(stripExtension(path) + ".meta.json"));
+          unreadable = !views->loadSprite(view, bytes, readFileText(stripExtension(path) + ".meta.json")) &&
+                       !bytes.empty();
         } else {
-          views->loadTilemap(view, readFileText(path));
+          const std::string text = readFileText(path);
+          unreadable = !views->loadTilemap(view, text) && !text.empty();
           const std::string image = views->tilemapImage(view);
           if (!image.empty()) {
             std::string tileset = resolveFilePath(image);
@@ -111,7 +125,9 @@ void ProjectSession::loadAssets(bool full) {
             if (readFileBytes(tileset, bytes)) views->setTileset(view, bytes);
           }
         }
-        documents[pane.paneId] = {view, path, {}, views->generation(view), false};
+        documents[pane.paneId] = {view, path, {}, views->generation(view), false, unreadable};
+        // The picture editor says so in its own banner.
+        notePane(pane.paneId, unreadable && pane.viewKind != kSpriteView);
         break;
       }
       case kFontView: {
@@ -124,11 +140,16 @@ void ProjectSession::loadAssets(bool full) {
         std::string type = "ttf";
         if (!readFileBytes(base + ".ttf", source)) type = readFileBytes(base + ".otf", source) ? "otf" : "";
         views->setDocumentName(view, fileStem(base));
-        views->loadFont(view, readFileText(path), atlas, source, type);
+        const std::string json = readFileText(path);
+        const bool read = views->loadFont(view, json, atlas, source, type);
         for (const std::string& other : names)
           if (endsWith(other, ".py") && other.find('/') == std::string::npos)
             views->setModuleSource(view, other, readFileText(other));
-        documents[pane.paneId] = {view, path, {}, views->generation(view), false};
+        // An atlas that did not decode the view gives back as nothing; the
+        // font's description is kept too, as one document.
+        const bool unreadable = (!read && !json.empty()) || (!atlas.empty() && views->fontAtlasPng(view).empty());
+        documents[pane.paneId] = {view, path, {}, views->generation(view), false, unreadable};
+        notePane(pane.paneId, unreadable);
         break;
       }
       case kGuideView:
@@ -162,6 +183,33 @@ void ProjectSession::flushCodePane(const PaneInfo& pane) {
   }
 }
 
+void ProjectSession::notePane(int paneId, bool unreadable) {
+  static const char kUnreadable[] = "Unreadable file: not saved";
+  klu_chrome_set_pane_note(workspace, paneId,
+                           unreadable ? l10n_lookup(klu::fnv1a64(kUnreadable), kUnreadable) : "");
+}
+
+void ProjectSession::followKeptFile(const std::string& path, const std::string& beside) {
+  panes();
+  bool changed = false;
+  for (const PaneInfo& pane : paneList) {
+    PaneDocument* record = recordOf(pane);
+    if (!record) continue;
+    if (record->path == path) {
+      record->path = beside;
+      if (pane.viewKind == kCodeView && views) views->setCodeModule(pane.view, moduleName(beside));
+      changed = true;
+    } else if (readsCompanion(pane.viewKind, record->path, path)) {
+      documents.erase(pane.paneId);
+      changed = true;
+    }
+  }
+  klu_chrome_rename_file(workspace, path.c_str(), beside.c_str());
+  // A pane whose tab does not follow (a main pane without a tab) shows the
+  // other program's version from here on; the session's own is beside it.
+  if (changed) loadAssets(false);
+}
+
 void ProjectSession::flushEditors() {
   flushSoundBanks();
   if (!views) {
@@ -182,13 +230,15 @@ void ProjectSession::flushEditors() {
   for (const PaneInfo& pane : paneList) {
     if (pane.viewKind != kSpriteView && pane.viewKind != kTilemapView && pane.viewKind != kFontView) continue;
     PaneDocument* record = recordOf(pane);
-    if (!record || views->editing(pane.view)) continue;
+    if (!record || record->unreadable || views->editing(pane.view)) continue;
     const uint32_t generation = views->generation(pane.view);
     if (generation == record->counter) continue;
     record->counter = generation;
     if (pane.viewKind == kSpriteView) {
+      // A picture that gives no PNG could not be read: its metadata stays too.
       const std::vector<uint8_t> png = views->spritePng(pane.view);
-      if (!png.empty()) setFile(record->path, png.data(), png.size());
+      if (png.empty()) continue;
+      setFile(record->path, png.data(), png.size());
       setFile(stripExtension(record->path) + ".meta.json", views->spriteMeta(pane.view));
     } else if (pane.viewKind == kTilemapView) {
       setFile(record->path, views->tilemapText(pane.view));

@@ -43,20 +43,23 @@ class DocumentViews {
   virtual uint32_t codeRevision(KLUView*) { return 0; }
   virtual void codeGoTo(KLUView*, int, int) {}
 
+  // The loads of the picture, tilemap and font editors answer whether the
+  // editor could read what it was given.
+
   // Sprite editors.
-  virtual void loadSprite(KLUView*, const std::vector<uint8_t>&, const std::string&) {}
+  virtual bool loadSprite(KLUView*, const std::vector<uint8_t>&, const std::string&) { return true; }
   virtual std::vector<uint8_t> spritePng(KLUView*) { return {}; }
   virtual std::string spriteMeta(KLUView*) { return {}; }
 
   // Tilemap editors.
-  virtual void loadTilemap(KLUView*, const std::string&) {}
+  virtual bool loadTilemap(KLUView*, const std::string&) { return true; }
   virtual std::string tilemapImage(KLUView*) { return {}; }
   virtual void setTileset(KLUView*, const std::vector<uint8_t>&) {}
   virtual std::string tilemapText(KLUView*) { return {}; }
 
   // Font views: the document, its atlas and the source font ("ttf", "otf" or "").
-  virtual void loadFont(KLUView*, const std::string&, const std::vector<uint8_t>&, const std::vector<uint8_t>&,
-                        const std::string&) {}
+  virtual bool loadFont(KLUView*, const std::string&, const std::vector<uint8_t>&, const std::vector<uint8_t>&,
+                        const std::string&) { return true; }
   virtual std::string fontJson(KLUView*) { return {}; }
   virtual std::vector<uint8_t> fontAtlasPng(KLUView*) { return {}; }
   virtual std::vector<uint8_t> fontSource(KLUView*, std::string* type) { (void)type; return {}; }

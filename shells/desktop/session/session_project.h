@@ -40,6 +40,9 @@ struct PaneDocument {
   std::string text;      // a code view's text; the guide's progress
   uint32_t counter = 0;  // the editor's document generation; the guide's flush count
   bool loaded = false;   // the guide's stored progress was applied
+  // The editor could not read the document's file: the stand-in it shows is
+  // never written over the file.
+  bool unreadable = false;
 };
 
 // A sound bank open in panes: the session's one object for its file, and
@@ -47,6 +50,7 @@ struct PaneDocument {
 struct OpenSoundBank {
   KLUSoundBank* bank = nullptr;
   int generation = 0;
+  bool unreadable = false;  // the file did not read as a bank: never written over
 };
 
 // A file of the session written beside its own name because another
@@ -146,6 +150,13 @@ class ProjectSession {
   void flushEditors();
   // Writes a code pane's text into the project when it changed, and into the other panes on that script.
   void flushCodePane(const PaneInfo& pane);
+  // A save kept another program's `path` and put the session's own bytes in
+  // `beside`: the panes that showed `path` show `beside` with their text, and
+  // a pane whose document also reads `path` reads the project again, so no
+  // pane writes its old bytes over the other program's later.
+  void followKeptFile(const std::string& path, const std::string& beside);
+  // The pane's header says when its editor could not read its file, which is then never saved.
+  void notePane(int paneId, bool unreadable);
 
   // --- Sound banks and sound files in panes (session_sound_banks.cpp) -------------------
   KLUSoundBank* soundBank(const std::string& path);
@@ -170,6 +181,10 @@ class ProjectSession {
 
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
+  // Files a sheet changed in the core's project by itself (a mechanic added,
+  // a tune written): the code panes show them, the packs and the panes'
+  // documents follow, and the edit counts for the autosave.
+  void projectChangedElsewhere();
   void syncGuideProgress(const PaneInfo& pane);
   void filesChangedOutside(const std::vector<std::string>& paths);
   std::map<std::string, std::vector<uint8_t>> topLevelFiles() const;

@@ -1,5 +1,7 @@
 #include "shells/desktop/session/session_project_sheet.h"
 
+#include "ui/c_interface/klu_game_files.h"
+
 namespace klshell {
 namespace {
 
@@ -18,6 +20,21 @@ ProjectSheet::ProjectSheet(std::unique_ptr<SettingsSheetView> view, ProjectSessi
   view_->setScriptModules(session_->scriptList());
   view_->setProjectName(session_->name);
   generation_ = view_->generation();
+  revision_ = klu_game_revision(session_->game);
+}
+
+void ProjectSheet::noteProjectChanges() {
+  const unsigned revision = klu_game_revision(session_->game);
+  if (revision == revision_) return;
+  revision_ = revision;
+  session_->projectChangedElsewhere();
+  view_->setScriptModules(session_->scriptList());
+}
+
+void ProjectSheet::mechanicCommand(const std::string& text) {
+  if (!view_ || !session_) return;
+  view_->mechanicCommand(text);
+  noteProjectChanges();
 }
 
 void ProjectSheet::saveIfChanged() {
@@ -25,10 +42,13 @@ void ProjectSheet::saveIfChanged() {
   generation_ = view_->generation();
   const std::string text = view_->settingsText();
   if (!text.empty()) session_->setSettingsText(text);
+  // The sheet's own write is no change the editors must catch up with.
+  revision_ = klu_game_revision(session_->game);
 }
 
 bool ProjectSheet::pump() {
   if (!view_) return false;
+  if (session_) noteProjectChanges();
   saveIfChanged();
   for (int taken = 0; taken < kMostRequestsPerPump; ++taken) {
     const int code = view_->nextRequest();

@@ -26,6 +26,10 @@ class SettingsSheetView {
   virtual std::string settingsText() = 0;
   // The next request code (1 close), 0 when none is queued.
   virtual int nextRequest() = 0;
+  // "remove:" and a mechanic's id, a mechanic's id, or anything else for the mechanics browser.
+  virtual void mechanicCommand(const std::string&) {}
+  // The core view the window draws and gives input to; null for a view without one.
+  virtual KLUView* handle() const { return nullptr; }
 };
 
 class ProjectSheet {
@@ -37,11 +41,18 @@ class ProjectSheet {
   // False once the view asked to close (after a last write-back) or without a view.
   bool pump();
   bool closed() const { return closed_; }
+  void mechanicCommand(const std::string& text);
+  KLUView* handle() const { return view_ ? view_->handle() : nullptr; }
 
  private:
+  // Files the view changed in the project (a mechanic added or removed, a
+  // tune written) reach the editors and the autosave as any edit does.
+  void noteProjectChanges();
+
   ProjectSession* session_;
   std::unique_ptr<SettingsSheetView> view_;
   int generation_ = 0;
+  unsigned revision_ = 0;
   bool closed_ = false;
 };
 

@@ -157,6 +157,7 @@ bool ProjectSession::writeFolderFile(const std::string& folder, const std::strin
   baselineStamps_[path] = stampOf(disk);
   written.push_back(besidePath);
   keptBoth.push_back({path, besidePath});
+  followKeptFile(path, besidePath);
   stampEdit();
   return true;
 }

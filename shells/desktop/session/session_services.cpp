@@ -29,6 +29,15 @@ void ProjectSession::setSettingsText(const std::string& text) {
   loadAssets(false);
 }
 
+void ProjectSession::projectChangedElsewhere() {
+  panes();
+  syncCodeViews();
+  reloadPacks();
+  readProjectDefaults();
+  loadAssets(false);
+  stampEdit();
+}
+
 void ProjectSession::syncGuideProgress(const PaneInfo& pane) {
   PaneDocument* record = recordOf(pane);
   if (!record || !views) return;

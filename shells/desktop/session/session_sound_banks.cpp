@@ -34,8 +34,9 @@ KLUSoundBank* ProjectSession::soundBank(const std::string& path) {
   std::vector<uint8_t> bytes;
   // A file that does not exist yet gives an empty bank, written after its first change.
   const bool found = readFileBytes(path, bytes);
-  klu_soundbank_load(bank, path.c_str(), found ? bytes.data() : nullptr, found ? unsigned(bytes.size()) : 0);
-  soundBanks[path] = {bank, klu_soundbank_generation(bank)};
+  const bool read =
+      klu_soundbank_load(bank, path.c_str(), found ? bytes.data() : nullptr, found ? unsigned(bytes.size()) : 0) != 0;
+  soundBanks[path] = {bank, klu_soundbank_generation(bank), !read && !bytes.empty()};
   return bank;
 }
 
@@ -81,14 +82,15 @@ bool ProjectSession::loadSoundPane(const PaneInfo& pane, const std::string& tab,
   } else {
     klu_view_set_soundbank(pane.view, bank);
   }
-  documents[pane.paneId] = {pane.view, path, {}, 0, false};
+  documents[pane.paneId] = {pane.view, path, {}, 0, false, soundBanks[path].unreadable};
+  notePane(pane.paneId, soundBanks[path].unreadable);
   return true;
 }
 
 void ProjectSession::flushSoundBanks() {
   for (auto& [path, open] : soundBanks) {
     const int generation = klu_soundbank_generation(open.bank);
-    if (generation == open.generation) continue;
+    if (open.unreadable || generation == open.generation) continue;
     std::vector<char> bytes(klu_soundbank_save(open.bank, nullptr, 0));
     // Bytes that did not come whole are taken on the next flush.
     if (!bytes.empty() && klu_soundbank_save(open.bank, bytes.data(), int(bytes.size())) != bytes.size()) continue;
@@ -102,7 +104,9 @@ void ProjectSession::reloadSoundBanks(const std::vector<std::string>& paths) {
     auto at = soundBanks.find(path);
     if (at == soundBanks.end()) continue;
     std::vector<uint8_t> bytes;
-    if (readFileBytes(path, bytes)) klu_soundbank_load(at->second.bank, path.c_str(), bytes.data(), unsigned(bytes.size()));
+    if (readFileBytes(path, bytes))
+      at->second.unreadable =
+          klu_soundbank_load(at->second.bank, path.c_str(), bytes.data(), unsigned(bytes.size())) == 0 && !bytes.empty();
     // What was just read is not written back.
     at->second.generation = klu_soundbank_generation(at->second.bank);
   }

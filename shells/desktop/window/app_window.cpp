@@ -282,6 +282,7 @@ void AppWindow::applyLook() {
   }
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
+  if (projectSheetView_) klu_view_set_system_dark(projectSheetView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
 
@@ -307,6 +308,8 @@ void AppWindow::layoutToWindow() {
   if (project_ && project_->workspace()) klu_chrome_resize(project_->workspace(), width, height);
   if (exportController_) klu_view_resize(exportController_->view, width, height);
   layoutNewAssetSheet(width, height);
+  // The project sheet covers the window and draws its card and backdrop itself.
+  if (projectSheetView_) klu_view_resize(projectSheetView_, width, height);
   damaged_ = true;
 }
 
@@ -369,6 +372,7 @@ void AppWindow::installProjectCallbacks() {
 void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (!project) return;
   closeEditBox(kEditCancel);
+  closeProjectSheet();
   closeNewAssetSheet();
   forgetLiveProject();
   // A take of the old project's bank ends before its session goes.
@@ -415,6 +419,7 @@ void AppWindow::feedPads() {
 void AppWindow::closeProject() {
   if (!project_) return;
   closeEditBox(kEditCancel);
+  closeProjectSheet();
   closeNewAssetSheet();
   audio_.stop();
   mic_.stop();
@@ -440,6 +445,7 @@ void AppWindow::showHome() {
     return;
   }
   closeEditBox(kEditCancel);
+  closeProjectSheet();
   closeNewAssetSheet();
   audio_.stop();
   mic_.stop();
@@ -482,6 +488,7 @@ bool AppWindow::wantsFrame() {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
     }
     if (newAssetView_ && klu_view_needs_frame(newAssetView_)) return true;
+    if (projectSheetView_ && klu_view_needs_frame(projectSheetView_)) return true;
     return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
   return view_ && klu_view_needs_frame(view_);
@@ -500,6 +507,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     painter_->frames(*project_, time, scale_, &painted, answer, this, nullptr);
     for (const PaintedFrame& p : painter_->placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
     addNewAssetFrames(time, sources);
+    addProjectSheetFrame(time, sources);
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
       sources.push_back({sheet, 0, 0, 94, home_->sheetView});
@@ -561,6 +569,11 @@ void AppWindow::paint(CpuRenderer& renderer, const std::vector<FrameSource>& sou
   for (const FrameSource& s : sources) {
     if (s.painted) continue;
     ViewImages* images = pictures.of(s.owner, s.source);
+    // The project sheet's mechanic demo is drawn into its frame.
+    if (s.source != nullptr && s.source == projectSheetView_ && s.frame->showsGame) {
+      drawWithGame(renderer, s, images);
+      continue;
+    }
     renderer.drawList(s.frame, s.x, s.y, scale_, s.owner, images ? ViewImages::lookup : nullptr, images);
   }
 }
@@ -617,7 +630,10 @@ void AppWindow::renderFrame() {
       shape = s.frame->pointerShape;
     }
   }
-  // The panes under a sheet's card show no shapes of their own.
+  // The panes under a sheet's card show no shapes of their own; the project sheet gives its own.
+  if (projectSheetView_)
+    for (const FrameSource& s : sources)
+      if (s.source == projectSheetView_) shape = s.frame->pointerShape;
   window_.setCursor(overCaption || drawnMenu_ || newAssetView_ ? 0 : shape);
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
@@ -638,6 +654,7 @@ void AppWindow::renderFrame() {
   }
   // A new game picture changes its place though no layer did.
   noteGameDamage(sources, w, h);
+  noteProjectSheetGame(sources, w, h);
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h, pictures_); });
   drawing_ = false;
   if (!damage_.empty()) {
@@ -668,7 +685,7 @@ void AppWindow::renderFrame() {
   // What the person asked the home for is done after the frame, outside drawing.
   if (home_ && (homeShowing() || home_->saveSheetOpen)) SdlWindow::postMessage(kMessageDeferredWork, 0);
   // The New Asset sheet's events are taken after the frame, outside drawing.
-  if (newAssetSheet_) SdlWindow::postMessage(kMessageDeferredWork, 0);
+  if (newAssetSheet_ || projectSheet_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   // The candidate window follows the caret the frame drew.
   followTextInput();
 }
@@ -746,6 +763,7 @@ void AppWindow::close() {
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
+  closeProjectSheet();
   closeNewAssetSheet();
   project_.reset();
   // Input methods lose the field before its view goes.

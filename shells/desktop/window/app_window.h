@@ -39,6 +39,7 @@
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/session/session_new_asset_sheet.h"
+#include "shells/desktop/session/session_project_sheet.h"
 #include "shells/desktop/base/settings_file.h"
 #include "shells/desktop/input/text_input_module.h"
 #include "shells/desktop/input/view_field_client.h"
@@ -173,6 +174,12 @@ class AppWindow {
   // The New Asset sheet's view while the sheet shows; null otherwise.
   KLUView* newAssetView() const { return newAssetView_; }
   const NewAssetSheet* newAssetSheet() const { return newAssetSheet_.get(); }
+  // A project sheet over the open project: view kind 41 the project settings, 42 the asset
+  // packs, 44 the mechanics (whose argument is the mechanics command it opens with).
+  void openProjectSheet(int viewKind, const std::string& argument);
+  void closeProjectSheet();
+  // The project sheet's view while one shows; null otherwise.
+  KLUView* projectSheetView() const { return projectSheetView_; }
   bool audioRunning() const { return audio_.running(); }
   uint64_t audioFramesPulled() const { return audio_.framesPulled(); }
   void refresh();
@@ -359,6 +366,12 @@ class AppWindow {
   // The event for the New Asset sheet; false when it is not open.
   bool newAssetEvent(const KLUEvent& e);
   void answerNewAssetRequest(const KLUFrame* frame);
+  // The project sheet's frame with its requests answered, its demo's picture and its
+  // input (window_project_sheet.cpp).
+  void addProjectSheetFrame(double time, std::vector<FrameSource>& sources);
+  void noteProjectSheetGame(const std::vector<FrameSource>& sources, int width, int height);
+  void drawWithGame(CpuRenderer& renderer, const FrameSource& source, ViewImages* images);
+  bool projectSheetEvent(const KLUEvent& e);
   void importFontForNewAsset();
   void paint(CpuRenderer& renderer, const std::vector<FrameSource>& sources, int width, int height,
              FramePictures& pictures);
@@ -513,6 +526,10 @@ class AppWindow {
   std::unique_ptr<NewAssetSheet> newAssetSheet_;
   KLUView* newAssetView_ = nullptr;
   bool newAssetFontImport_ = false;
+  // The project sheet and its view (owned through the sheet); the serial of its game picture last drawn.
+  std::unique_ptr<ProjectSheet> projectSheet_;
+  KLUView* projectSheetView_ = nullptr;
+  uint32_t sheetPictureSerial_ = 0;
   // A place in a script a pane asked to show, opened by the deferred pass.
   struct SourcePlace {
     std::string module;

@@ -82,6 +82,13 @@ class PanePainter {
 
   const Timings& timings() const { return timings_; }
 
+  // What the renderer's custom draw needs to composite a view's game picture.
+  struct GameDraw {
+    GameRenderer* game;
+    CpuRenderer* target;
+    KLUView* view;
+    double* gameTime;
+  };
   // The renderer's custom draw for frames with a game picture; `user` is a GameDraw.
   static void drawGame(void* user, const KLUFrame* frame, int x, int y, float scale, const PixelRect* clip);
   // The game picture's image lookup; `view` is the pane's KLUView.
@@ -92,13 +99,6 @@ class PanePainter {
     unsigned number;
     std::unique_ptr<ViewImages> images;
   };
-  struct GameDraw {
-    GameRenderer* game;
-    CpuRenderer* target;
-    KLUView* view;
-    double* gameTime;
-  };
-
   CpuRenderer* renderer_;
   GameRenderer* game_;
   Timings timings_;

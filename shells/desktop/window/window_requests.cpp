@@ -501,6 +501,12 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     openExport(2);
   } else if (id == "file.new-asset") {
     openNewAssetSheet(argument);
+  } else if (id == "file.project-settings") {
+    openProjectSheet(kSettingsSheet, "");
+  } else if (id == "file.asset-packs") {
+    openProjectSheet(kPacksSheet, "");
+  } else if (id == "file.mechanics") {
+    openProjectSheet(kMechanicsSheet, argument);
   } else if (id == "file.export-sprite") {
     // The sprite view answers it with a request of its own.
   } else if (id.rfind("help.search:", 0) == 0) {
@@ -586,6 +592,10 @@ void AppWindow::runDeferredWork() {
   }
   if (newAssetSheet_ && !newAssetSheet_->pump()) {
     closeNewAssetSheet();
+    refresh();
+  }
+  if (projectSheet_ && !projectSheet_->pump()) {
+    closeProjectSheet();
     refresh();
   }
   // The queue is taken whole: commands queued while it runs wait for the next pass.

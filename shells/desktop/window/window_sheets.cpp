@@ -21,7 +21,7 @@ constexpr unsigned kSheetOwner = 93;
 void AppWindow::openNewAssetSheet(const std::string& argument) {
   ProjectSession* session = project_ && !homeShowing() ? project_->projectSession() : nullptr;
   // One sheet at a time: none over the Export sheet, the save sheet or another New Asset sheet.
-  if (session == nullptr || newAssetSheet_ || exportController_ || saveSheetShowing()) return;
+  if (session == nullptr || newAssetSheet_ || projectSheet_ || exportController_ || saveSheetShowing()) return;
   closeEditBox(kEditCancel);
   std::unique_ptr<CoreNewAssetView> view = CoreNewAssetView::make(&platform_, session);
   if (!view) {

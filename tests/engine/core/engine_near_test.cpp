@@ -53,6 +53,17 @@ struct Game {
   Engine engine{&platform};
   Lcg random;
   std::vector<Entity> movers;
+
+  // The draws of a call go into named locals first, in this order: another
+  // compiler works a call's arguments out in another order.
+  Entity spawnSomewhere() {
+    const float x = random.unit() * 200, y = random.unit() * 120;
+    return spawnAt(x, y);
+  }
+  void checkSomewhere(float least, float most) {
+    const float x = random.unit() * 200, y = random.unit() * 120, radius = least + random.unit() * most;
+    checkQuery(x, y, radius);
+  }
   int queries = 0;
 
   // With bodies, the World's step moves them and the near index is built
@@ -76,7 +87,7 @@ struct Game {
       b.moveX = 0x10000 * (k + 1);
       b.moveY = 0x8000;
     }
-    for (int k = 0; k < 600; ++k) movers.push_back(spawnAt(random.unit() * 200, random.unit() * 120));
+    for (int k = 0; k < 600; ++k) movers.push_back(spawnSomewhere());
     // Parents that turn, scale and move, carrying children.
     for (int k = 0; k < 40; ++k) EXPECT_TRUE(w.attach(movers[size_t(k) + 40], movers[size_t(k)]));
     for (int k = 0; k < 10; ++k) {
@@ -128,10 +139,12 @@ struct Game {
   void scriptUpdate() {
     World& w = engine.world;
     for (size_t k = 0; k < movers.size(); ++k) {
-      if (!w.isAlive(movers[k])) movers[k] = spawnAt(random.unit() * 200, random.unit() * 120);
+      if (!w.isAlive(movers[k])) movers[k] = spawnSomewhere();
       const bool far = random.next() % 16 == 0;
-      moveBy(movers[k], far ? random.unit() * 80 : random.unit() * 2, far ? random.unit() * 50 : random.unit());
-      if (k % 50 == 0) checkQuery(random.unit() * 200, random.unit() * 120, 1 + random.unit() * 20);
+      const float dx = far ? random.unit() * 80 : random.unit() * 2;
+      const float dy = far ? random.unit() * 50 : random.unit();
+      moveBy(movers[k], dx, dy);
+      if (k % 50 == 0) checkSomewhere(1, 20);
     }
     w.destroy(movers[200 + random.next() % 100]);
     const Entity child = movers[300 + random.next() % 100];
@@ -142,7 +155,7 @@ struct Game {
 
   void frame() {
     engine.update(InputSnapshot{}, nullptr);
-    for (int k = 0; k < 5; ++k) checkQuery(random.unit() * 200, random.unit() * 120, 2 + random.unit() * 40);
+    for (int k = 0; k < 5; ++k) checkSomewhere(2, 40);
   }
 };
 

@@ -73,6 +73,10 @@ const PackCase kPacks[] = {
     {"'4s', 'hi'", "'4s', b'hi'"},
     {"'4s', 'hello'", "'4s', b'hello'"},
     {"'3s2x', 'abc'", "'3s2x', b'abc'"},
+    // A text's characters are packed as their UTF-8 bytes, escaped or not.
+    {"'5s', 'caf\\xe9'", "'5s', 'caf\\xe9'.encode()"},
+    {"'5s', 'café'", "'5s', 'café'.encode()"},
+    {"'3s', '\\xff\\x80'", "'3s', '\\xff\\x80'.encode()"},
     {"'<x3h', 1, 2, 3", nullptr},
     {"'0s'", "'0s', b''"},
     {"'<3i', 7, 8, 9", nullptr},

@@ -311,14 +311,23 @@ void expectBothBroadPhasesAgree(const BroadPhaseScene& scene) {
     MapScene s(20, 20, scene.tile);
     s.grid().wrapX = seed % 2;
     s.grid().wrapY = seed % 3 == 0;
-    for (int i = 0; i < 40; ++i) s.solid(int(rng() % 20), int(rng() % 20), uint8_t(rng() % 4));
+    // Draws go into named locals: a call's arguments are worked out in
+    // another order by another compiler.
+    for (int i = 0; i < 40; ++i) {
+      const int row = int(rng() % 20), column = int(rng() % 20);
+      const uint8_t tag = uint8_t(rng() % 4);
+      s.solid(row, column, tag);
+    }
     s.grid().cells.resize(s.grid().cells.size() - scene.missingCells);
     const int32_t reach = 2 * scene.speed * kOne;
     for (int i = 0; i < 120; ++i) {
       int32_t width = scene.smallestSide + int32_t(rng() % 30);
       int32_t height = scene.smallestSide + int32_t(rng() % 12);
-      s.body(int32_t(rng() % 320), int32_t(rng() % 320), width, height, int32_t(rng() % reach) - reach / 2,
-             int32_t(rng() % reach) - reach / 2, uint32_t(rng()) | 1u, uint8_t(rng() % 3));
+      const int32_t x = int32_t(rng() % 320), y = int32_t(rng() % 320);
+      const int32_t moveX = int32_t(rng() % reach) - reach / 2, moveY = int32_t(rng() % reach) - reach / 2;
+      const uint32_t mask = uint32_t(rng()) | 1u;
+      const uint8_t type = uint8_t(rng() % 3);
+      s.body(x, y, width, height, moveX, moveY, mask, type);
     }
     World gridWorld = s.w;
     World siblingWorld = s.w;

@@ -355,7 +355,13 @@ TEST(Near, AgreesWithASearchOverEveryEntityUnderRandomChanges) {
   std::mt19937 rng(21);
   std::uniform_real_distribution<float> coordinate(-50, 250), step(-1.5f, 1.5f), radius(0, 12);
   std::vector<Entity> live;
-  for (int i = 0; i < 400; ++i) live.push_back(spawnAt(w, coordinate(rng), coordinate(rng)));
+  // Each draw into a named local: a call's arguments are worked out in
+  // another order by another compiler.
+  const auto spawnSomewhere = [&] {
+    const float x = coordinate(rng), y = coordinate(rng);
+    live.push_back(spawnAt(w, x, y));
+  };
+  for (int i = 0; i < 400; ++i) spawnSomewhere();
   const auto searched = [&](float x, float y, float r) { return nearBySearchingAll(w, x, y, r, QuerySpec{}); };
   std::vector<Entity> out;
   size_t found = 0;
@@ -375,7 +381,7 @@ TEST(Near, AgreesWithASearchOverEveryEntityUnderRandomChanges) {
     } else if (roll < 66) {
       w.destroy(e);
       live.erase(std::remove_if(live.begin(), live.end(), [&](Entity k) { return !w.isAlive(k); }), live.end());
-      while (live.size() < 400) live.push_back(spawnAt(w, coordinate(rng), coordinate(rng)));
+      while (live.size() < 400) spawnSomewhere();
     } else if (roll < 68) {
       w.attach(e, live[rng() % live.size()]);
     } else if (roll < 69) {

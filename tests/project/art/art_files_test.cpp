@@ -66,10 +66,10 @@ TEST_F(ArtProject, FileStatesFollowEditsAndRemovals) {
   EXPECT_EQ(art().fileState("coin.png", s.fileBytes("coin.png")), kMissing);
 }
 
-TEST_F(ArtProject, OnlyBuiltStylesCanDrawAFile) {
+TEST_F(ArtProject, EveryStyleCanDrawAHouseRolesFile) {
   const ArtSettings a = art();
-  EXPECT_TRUE(a.canDrawFile("hero.png", kStylePlaceholders));
-  for (int style : {0, 1, 2, 5, -1}) EXPECT_FALSE(a.canDrawFile("hero.png", style)) << style;
+  for (int style : {0, 1, 2, 3, 4}) EXPECT_TRUE(a.canDrawFile("hero.png", style)) << style;
+  for (int style : {5, -1}) EXPECT_FALSE(a.canDrawFile("hero.png", style)) << style;
   EXPECT_FALSE(a.canDrawFile("key.png", kStylePlaceholders));
   Picture p;
   ASSERT_TRUE(a.drawFile("hero.png", kStylePlaceholders, 0, p));
@@ -127,8 +127,9 @@ TEST_F(ArtProject, ARemakeRecordsTheNewDigestAndOwnStyle) {
 TEST_F(ArtProject, RemakesThatCannotBeDoneChangeNothing) {
   const size_t groups = s.assets()->undoGroupCount();
   EXPECT_FALSE(s.remakeArtFile("key.png", kStylePlaceholders, 0));       // no role makes it
-  EXPECT_FALSE(s.remakeArtFile("hero.png", kStylePixel, 0));             // no house art
   EXPECT_FALSE(s.remakeArtFile("hero.png", kStylePlaceholders, 0));      // the same bytes
+  settingsWith("placeholders", R"("roles":[{"role":"hero","frames":1},{"role":"coin"}],)");
+  EXPECT_FALSE(s.remakeArtFile("hero.png", kStylePixel, 0));             // a hero of its own: no house art
   s.putFile("coin.png", nullptr, 0);
   EXPECT_FALSE(s.remakeArtFile("coin.png", kStylePlaceholders, 0));      // missing
   EXPECT_EQ(s.assets()->undoGroupCount(), groups);
@@ -218,12 +219,12 @@ TEST_F(ArtProject, ANewTilemapsTilesetIsDrawnInTheArtsStyleAndRecorded) {
   ASSERT_NE(a.findRole(plan.name + ".png"), nullptr);
   EXPECT_TRUE(a.findRole(plan.name + ".png")->isHouseTileset);
   EXPECT_TRUE(a.isUntouchedPlaceholder(plan.name + ".png", tiles));
-  // A project without art would take the pixel style, which waits for the house art: its tileset is drawn flat.
+  // A project without art takes the pixel style: its tileset is the house's own pixel art.
   game::Session bare;
   bare.putText("settings.keltoproj", R"({"title":"T"})");
-  const TilesetPlan flat = generatedTilesetPlan(&bare);
-  EXPECT_EQ(flat.style, kStyleFlat);
-  EXPECT_EQ(drawGeneratedTileset(flat).size(), size_t(kGeneratedTilesetWidth) * kGeneratedTilesetHeight);
+  const TilesetPlan pixel = generatedTilesetPlan(&bare);
+  EXPECT_EQ(pixel.style, kStylePixel);
+  EXPECT_EQ(drawGeneratedTileset(pixel).size(), size_t(kGeneratedTilesetWidth) * kGeneratedTilesetHeight);
 }
 
 }  // namespace

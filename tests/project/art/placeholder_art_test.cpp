@@ -117,13 +117,10 @@ TEST(PlaceholderArt, ListsDrawInKeltoColoursWhateverThePalette) {
   std::vector<Picture> again;
   ASSERT_TRUE(list.draw(kStylePlaceholders, "nes", 99, again));
   EXPECT_EQ(again[1].rgba, pictures[1].rgba);
-  // The styles still waiting for their painters draw nothing.
-  for (unsigned style : {kStylePixel, kStyleGenerated, kStyleOneBit, 5u}) {
-    SCOPED_TRACE(style);
-    EXPECT_FALSE(list.canDraw(style));
-    EXPECT_FALSE(list.draw(style, "kelto16", 4, again));
-    EXPECT_TRUE(again.empty());
-  }
+  // Style 5 is no style and draws nothing.
+  EXPECT_FALSE(list.canDraw(5));
+  EXPECT_FALSE(list.draw(5, "kelto16", 4, again));
+  EXPECT_TRUE(again.empty());
   EXPECT_TRUE(RoleList{}.draw(kStylePlaceholders, nullptr, 0, again));
   EXPECT_TRUE(again.empty());
 }

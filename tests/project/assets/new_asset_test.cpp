@@ -226,7 +226,7 @@ TEST(Tileset, ThePlanNamesAFreePicture) {
   const klu::TilesetPlan plan = klu::generatedTilesetPlan(&session);
   EXPECT_EQ(plan.name, "tiles2");
   EXPECT_EQ(plan.palette, "sweetie16");
-  EXPECT_EQ(plan.style, 3u) << "flat while the pixel look waits for its art";
+  EXPECT_EQ(plan.style, 0u) << "a project without art takes the pixel look";
   EXPECT_FALSE(klu::drawGeneratedTileset(plan).empty());
 }
 

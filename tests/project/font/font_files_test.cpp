@@ -178,6 +178,23 @@ TEST(FontFiles, ANonObjectDescriptionStillTakesThePictureAndSource) {
   EXPECT_FALSE(font.sourceBytes);
 }
 
+// An atlas that does not decode stands as a blank one, but is never given
+// back as a PNG to save over its file, whatever is drawn on it.
+TEST(FontFiles, AnAtlasThatCannotBeReadGivesNothingToSave) {
+  FontDocument font;
+  const std::string junk = std::string("\x89PNG\r\n\x1a\n", 8) + "no chunks";
+  const std::vector<uint8_t> bytes(junk.begin(), junk.end());
+  EXPECT_TRUE(loadText(font, "{\"name\":\"a\"}", bytes));
+  EXPECT_GT(font.imageWidth, 0);
+  EXPECT_TRUE(font.atlasPng().empty());
+  font.pngStale = true;  // as after a stroke on the atlas
+  EXPECT_TRUE(font.atlasPng().empty());
+  // A readable atlas loaded afterwards is saved again.
+  const std::vector<uint8_t> png = picture(16, 8);
+  ASSERT_TRUE(loadText(font, "{}", png));
+  EXPECT_EQ(font.atlasPng(), png);
+}
+
 TEST(FontFiles, AnUnchangedAtlasIsSavedBackByteForByte) {
   FontDocument font;
   const std::vector<uint8_t> png = picture(16, 8);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "project/art/art_drawing.h"
+#include "project/art/art_settings.h"
 #include "project/assets/asset_registry.h"
 #include "project/mechanics/add_plan.h"
 #include "project/session/session.h"
@@ -172,25 +174,26 @@ TEST(NewProjectSetup, ArtAskedForAndNotMadeIsReported) {
   EXPECT_EQ(problem, "The art for this project couldn't be made.");
 }
 
-TEST(NewProjectSetup, ArtIsRefusedAsNotAvailableAndABadSectionFails) {
-  const std::string notAvailable =
-      "Art for new projects isn't available yet, so this project can't be made with art. Choose no art.";
+TEST(NewProjectSetup, ABadArtSectionFailsBeforeAnythingIsWritten) {
   struct Case {
     const char* request;
     bool made;
-    const char* problem;
   };
   const Case cases[] = {
-      {R"({"palette": "nes"})", true, ""},
-      {R"({"art": null})", true, ""},
-      {R"({"art": {"style": "pixel", "seed": 0, "roles": []}})", false, notAvailable.c_str()},
-      {R"({"art": {"style": "flat", "seed": 4294967295, "roles": {"roles": []}}})", false, notAvailable.c_str()},
-      {R"({"art": {"style": "pixel", "seed": 4.5, "roles": []}})", false, ""},
-      {R"({"art": {"style": "pixel", "seed": -1, "roles": []}})", false, ""},
-      {R"({"art": {"style": "pixel", "seed": 4294967296, "roles": []}})", false, ""},
-      {R"({"art": {"style": "oil", "roles": []}})", false, ""},
-      {R"({"art": {"style": "pixel"}})", false, ""},
-      {R"({"art": "pixel"})", false, ""},
+      {R"({"palette": "nes"})", true},
+      {R"({"art": null})", true},
+      {R"({"art": {"style": "pixel", "seed": 0, "roles": [{"role": "coin"}]}})", true},
+      {R"({"art": {"style": "flat", "seed": 4294967295, "roles": {"roles": [{"role": "coin"}]}}})", true},
+      {R"({"art": {"style": "pixel", "seed": 0, "roles": []}})", false},
+      {R"({"art": {"style": "flat", "roles": {"roles": []}}})", false},
+      {R"({"art": {"style": "pixel", "roles": [{"role": "blob", "kind": "foe"}]}})", false},
+      {R"({"art": {"style": "flat", "roles": [{"role": "Blob"}]}})", false},
+      {R"({"art": {"style": "pixel", "seed": 4.5, "roles": [{"role": "coin"}]}})", false},
+      {R"({"art": {"style": "pixel", "seed": -1, "roles": [{"role": "coin"}]}})", false},
+      {R"({"art": {"style": "pixel", "seed": 4294967296, "roles": [{"role": "coin"}]}})", false},
+      {R"({"art": {"style": "oil", "roles": [{"role": "coin"}]}})", false},
+      {R"({"art": {"style": "pixel"}})", false},
+      {R"({"art": "pixel"})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -199,12 +202,62 @@ TEST(NewProjectSetup, ArtIsRefusedAsNotAvailableAndABadSectionFails) {
     const uint32_t revision = s.revision();
     std::string problem = "stale";
     EXPECT_EQ(s.unpackWithOrigin(c.request, "P", nullptr, nullptr, &problem), c.made);
-    EXPECT_EQ(problem, c.problem);
-    if (!c.made) {
+    if (c.made) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_EQ(problem, "");
       EXPECT_EQ(s.revision(), revision);
       EXPECT_EQ(s.fileBytes("settings.keltoproj"), nullptr);
     }
   }
+}
+
+TEST(NewProjectSetup, ANewProjectsArtIsDrawnCreditedAndRecordedAsOneStep) {
+  Session s;
+  putText(s, "main.py", kMain);
+  putText(s, "settings.keltoproj", R"({"title":"Shooter"})");
+  const char* request =
+      R"({"name":"Mine","palette":"pico8","art":{"style":"pixel","seed":4,"palette":"nes",)"
+      R"("roles":[{"role":"ship"},{"role":"bug"},{"role":"blaster","set":"shot"}]}})";
+  const char* origin = R"({"kind":"starter","id":"StarterShooter"})";
+  std::string problem = "stale";
+  const size_t groups = s.assets()->undoGroupCount();
+  ASSERT_TRUE(s.unpackWithOrigin(request, "P", "2026-01-02T03:04:05Z", origin, &problem));
+  EXPECT_EQ(problem, "");
+  // The pictures are the house pixel art in the request's top-level palette.
+  art::RoleList roles;
+  const std::string json = R"([{"role":"ship"},{"role":"bug"},{"role":"blaster","set":"shot"}])";
+  ASSERT_TRUE(art::parseRoles(json.data(), json.size(), roles, nullptr));
+  std::vector<art::Picture> pictures;
+  ASSERT_TRUE(roles.draw(art::kStylePixel, "pico8", 4, pictures));
+  for (const art::Picture& p : pictures) {
+    SCOPED_TRACE(p.file);
+    ASSERT_NE(s.fileBytes(p.file), nullptr);
+    EXPECT_EQ(*s.fileBytes(p.file), art::encodePicture(p));
+  }
+  art::ArtSettings a;
+  ASSERT_TRUE(s.artSettings(a));
+  EXPECT_EQ(a.style, int(art::kStylePixel));
+  EXPECT_EQ(a.palette, "pico8");
+  EXPECT_EQ(a.seed, 4u);
+  ASSERT_EQ(a.files.size(), 3u);
+  EXPECT_EQ(a.files[0].first, "blaster.png");
+  EXPECT_EQ(a.fileState("ship.png", s.fileBytes("ship.png")), art::kUnchanged);
+  EXPECT_EQ(a.roles.roles.size(), 3u);
+  const std::string settings = textOf(s.fileBytes("settings.keltoproj"));
+  EXPECT_NE(settings.find(R"("origin")"), std::string::npos);
+  // The picture counts among the files the project started with.
+  EXPECT_NE(settings.find(R"("blaster.png" : "sha256:)"), settings.rfind(R"("blaster.png" : "sha256:)"));
+  // Credited to the house art family, the house sprite's file named.
+  const std::string credits = textOf(s.fileBytes(".credits.json"));
+  EXPECT_NE(credits.find("The house art family"), std::string::npos);
+  EXPECT_NE(credits.find("shot.png"), std::string::npos);
+  EXPECT_NE(credits.find("Tolvane"), std::string::npos);
+  EXPECT_NE(credits.find("CC0-1.0"), std::string::npos);
+  // One undo takes the whole setup back.
+  ASSERT_EQ(s.assets()->undoGroupCount(), groups + 1);
+  ASSERT_TRUE(s.assets()->undo());
+  EXPECT_EQ(s.fileBytes("ship.png"), nullptr);
 }
 
 }  // namespace

@@ -108,29 +108,80 @@ void randomOperation(TilemapDocument& map, std::mt19937& random) {
   map.tagMode = pick(4) == 0;
   map.currentTag = pick(16);
   map.currentKind = pick(2) ? "coin" : "door";
+  // Each draw goes into a named local first: the order in which a call's
+  // arguments are worked out differs between compilers, and the same seed
+  // must make the same edits in every build.
   switch (pick(22)) {
-    case 0: stroke(map, r, c, r + pick(3), c + pick(3)); break;
+    case 0: {
+      const int rows = pick(3), columns = pick(3);
+      stroke(map, r, c, r + rows, c + columns);
+      break;
+    }
     case 1: map.beginEdit(); map.floodFill(r, c); map.commitStep(); break;
-    case 2: map.beginEdit(); map.fillRect(r, c, r + pick(4), c + pick(4)); map.commitStep(); break;
+    case 2: {
+      const int rows = pick(4), columns = pick(4);
+      map.beginEdit();
+      map.fillRect(r, c, r + rows, c + columns);
+      map.commitStep();
+      break;
+    }
     case 3: map.beginEdit(); map.eraseCell(r, c); map.commitStep(); break;
-    case 4: map.setSelection({r, c, r + pick(3), c + pick(3)}); map.liftSelection(); map.moveFloating(pick(map.rows), pick(map.columns)); break;
+    case 4: {
+      map.setSelection({r, c, r + pick(3), c + pick(3)});
+      map.liftSelection();
+      const int row = pick(map.rows), column = pick(map.columns);
+      map.moveFloating(row, column);
+      break;
+    }
     case 5: map.dropFloating(); break;
     case 6: map.setSelection({r, c, r + pick(3), c + pick(3)}); if (pick(2)) map.copySelection(); else map.cutSelection(); break;
     case 7: map.pasteCells(); break;
-    case 8: map.setMapSize(2 + pick(10), 2 + pick(10), 8 + 8 * pick(2), 16, unsigned(pick(10))); break;
+    case 8: {
+      const int rows = 2 + pick(10), columns = 2 + pick(10), cellWidth = 8 + 8 * pick(2);
+      const unsigned anchor = unsigned(pick(10));
+      map.setMapSize(rows, columns, cellWidth, 16, anchor);
+      break;
+    }
     case 9: map.beginEdit(); map.placeThing(r, c); map.placeThing(r, c + 1); map.commitStep(); break;
     case 10: map.removeThing(r, c); break;
-    case 11: map.selectThingsInRect(r, c, r + pick(4), c + pick(4), pick(2)); map.moveSelectedThings(pick(3) - 1, pick(3) - 1, pick(2), nullptr, nullptr); break;
+    case 11: {
+      const int rows = pick(4), columns = pick(4);
+      const bool add = pick(2);
+      map.selectThingsInRect(r, c, r + rows, c + columns, add);
+      const int dRow = pick(3) - 1, dColumn = pick(3) - 1;
+      const bool allowSwap = pick(2);
+      map.moveSelectedThings(dRow, dColumn, allowSwap, nullptr, nullptr);
+      break;
+    }
     case 12: map.selectAllThings(); if (pick(2)) map.cutSelectedThings(); else map.copySelectedThings(); break;
     case 13: if (map.beginPasteThings(r, c)) { if (!map.commitPasteThings(nullptr, nullptr)) map.cancelPasteThings(); } break;
-    case 14: map.addKind(pick(2) ? "door" : "k" + std::to_string(pick(5)), "door", pick(3)); break;
+    case 14: {
+      const std::string kind = pick(2) ? "door" : "k" + std::to_string(pick(5));
+      const int frame = pick(3);
+      map.addKind(kind, "door", frame);
+      break;
+    }
     case 15: map.setProperty(some, makeNumberProperty(key, std::to_string(pick(5))), kStepSet); break;
-    case 16: map.setProperty(some, makeLinkProperty(key, pick(map.rows), pick(map.columns)), kStepLink); break;
+    case 16: {
+      const int row = pick(map.rows), column = pick(map.columns);
+      map.setProperty(some, makeLinkProperty(key, row, column), kStepLink);
+      break;
+    }
     case 17: map.setProperty(some, pick(2) ? makeTextProperty(key, "t") : makeYesNoProperty(key, pick(2)), kStepSet); break;
     case 18: map.removeProperty(some, key, kStepRemoveProperty); break;
     case 19: map.renameProperty(some, key, kKeys[pick(4)]); break;
-    case 20: map.renameSpriteReferences(pick(2) ? "coin" : "door", pick(2) ? "coin" : "door"); break;
-    case 21: map.setTileset(pick(2) ? "tiles" : "other", 8 * pick(3)); break;
+    case 20: {
+      const char* from = pick(2) ? "coin" : "door";
+      const char* to = pick(2) ? "coin" : "door";
+      map.renameSpriteReferences(from, to);
+      break;
+    }
+    case 21: {
+      const char* imageName = pick(2) ? "tiles" : "other";
+      const int cellSize = 8 * pick(3);
+      map.setTileset(imageName, cellSize);
+      break;
+    }
   }
 }
 

@@ -77,8 +77,10 @@ TEST(FromFloat32, FloatsOfFewPlacesWidenAsTheSearchDoes) {
     }
   std::mt19937 random(5);
   for (int i = 0; i < 200000; ++i) {
-    // Low mantissa bits cleared, so that most have few places.
-    const std::uint32_t bits = static_cast<std::uint32_t>(random()) & ~((1u << (random() % 24)) - 1);
+    // Low mantissa bits cleared, so that most have few places. The draws are
+    // named apart: another compiler works the operands of & out in another order.
+    const auto drawn = static_cast<std::uint32_t>(random());
+    const std::uint32_t bits = drawn & ~((1u << (random() % 24)) - 1);
     const float x = std::bit_cast<float>(bits);
     if (std::isfinite(x)) expect_same(x);
   }

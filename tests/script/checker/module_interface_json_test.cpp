@@ -342,14 +342,25 @@ std::string random_text(std::mt19937& rng) {
   return out;
 }
 
+// 64 random bits, the high half drawn first. Draws go into named locals:
+// another compiler works the operands of | or a call's arguments out in
+// another order.
+std::uint64_t random_bits(std::mt19937& rng) {
+  const std::uint64_t high = rng();
+  return high << 32 | rng();
+}
+
 double random_number(std::mt19937& rng) {
   switch (rng() % 6) {
     case 0: return static_cast<double>(static_cast<int>(rng() % 2001) - 1000);
     case 1: return (static_cast<double>(rng()) - 2147483648.0) / 1024.0;
-    case 2: return std::bit_cast<double>((static_cast<std::uint64_t>(rng()) << 32 | rng()) & 0x7fefffffffffffffull);
+    case 2: return std::bit_cast<double>(random_bits(rng) & 0x7fefffffffffffffull);
     case 3: return 1e15 * (rng() % 3 + 1);
     case 4: return -0.0;
-    default: return std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 60));
+    default: {
+      const double mantissa = static_cast<double>(rng());
+      return std::ldexp(mantissa, -static_cast<int>(rng() % 60));
+    }
   }
 }
 
@@ -366,16 +377,18 @@ ModuleInterface random_record(std::mt19937& rng) {
     Value value;
     switch (rng() % 4) {
       case 0: value = Value::from_float(random_number(rng)); break;
-      case 1: value = Value::from_int(static_cast<std::int64_t>(static_cast<std::uint64_t>(rng()) << 32 | rng())); break;
+      case 1: value = Value::from_int(static_cast<std::int64_t>(random_bits(rng))); break;
       case 2: value = Value::from_bool(rng() % 2); break;
       default: break;
     }
     if (rng() % 3 == 0) {
-      in.settings.push_back(switch_setting(random_text(rng), rng() % 2));
+      const std::string name = random_text(rng);
+      in.settings.push_back(switch_setting(name, rng() % 2));
       in.settings.back().default_value = value;
     } else {
-      in.settings.push_back(number_setting(random_text(rng), random_number(rng), random_number(rng),
-                                           random_number(rng), value, random_text(rng)));
+      const std::string name = random_text(rng);
+      const double min = random_number(rng), max = random_number(rng), step = random_number(rng);
+      in.settings.push_back(number_setting(name, min, max, step, value, random_text(rng)));
     }
   }
   for (unsigned i = rng() % 3; i > 0; --i) in.storage.push_back(random_text(rng));

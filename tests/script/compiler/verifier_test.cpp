@@ -316,8 +316,12 @@ TEST(Verifier, ArbitraryBytesNeverCrashAndMeasureAgreesWithCheck) {
   Lcg rng{12345};
   int verified = 0;
   for (int i = 0; i < 20000; ++i) {
-    FunctionCode f = function_of(random_code(rng), static_cast<std::uint8_t>(rng.next() % 3),
-                                 static_cast<std::uint8_t>(rng.next() % 4));
+    // Drawn into named locals: another compiler works a call's arguments
+    // out in another order.
+    Bytes code = random_code(rng);
+    const auto params = static_cast<std::uint8_t>(rng.next() % 3);
+    const auto locals = static_cast<std::uint8_t>(rng.next() % 4);
+    FunctionCode f = function_of(std::move(code), params, locals);
     const Program p = program_with(f);
     std::uint16_t depth = 0;
     const VerifyError measured = measure_max_stack(p, f, depth);

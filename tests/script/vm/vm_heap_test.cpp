@@ -2,6 +2,7 @@
 // persisting frame values and releasing them at the end of a frame.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "script/vm/heap_objects.h"
 #include "script/vm/value_keys.h"
 #include "script/vm/vm.h"
+#include "tests/script/compiler/compiler_test_support.h"
 #include "tests/support/xorshift.h"
 
 namespace kelto_script {
@@ -433,6 +435,50 @@ TEST(HeapBudget, AllocationsStopExactlyAtTheCapAndPayEveryPiece) {
     EXPECT_EQ(heap.kept_bytes(), 0u);
   }
   EXPECT_GT(refused, 0);
+}
+
+// A script that keeps what it makes runs out of memory at the same point
+// whatever the C heap held free before: the budget counts what the script
+// asked for, never what one allocator or another handed out for it.
+TEST(HeapBudget, AScriptRunsOutOfMemoryAtTheSamePointWhateverTheCHeapHeld) {
+  const char* const source =
+      "kept = []\n"
+      "names = {'a': [1, 2, 3], 'b': 'xyz' * 5, 'c': (1, [2])}\n"
+      "def fill(n):\n"
+      "    for i in range(n):\n"
+      "        kept.append([i, str(i) * (i % 9), {i: i}])\n"
+      "def size():\n"
+      "    return len(kept)\n";
+  klu::testing::Xorshift next{0x2545F4914F6CDD1Dull};
+  std::vector<void*> held;
+  std::vector<std::int64_t> sizes;
+  std::vector<std::uint64_t> top_level;  // the budget's kept bytes after the top level
+  for (int run = 0; run < 6; ++run) {
+    // Blocks of many sizes taken and some given back, so the free lists
+    // the next VM meets are another's.
+    for (int i = 0; i < 400; ++i) held.push_back(std::malloc(8 + next() % 600));
+    for (std::size_t i = 0; i < held.size(); i += 1 + next() % 3) {
+      std::free(held[i]);
+      held[i] = nullptr;
+    }
+    testing::Package package;
+    const Program program = testing::compile_one(package, "main", source);
+    ASSERT_TRUE(program.diagnostics.empty());
+    VMLimits limits;
+    limits.frame_bytes = 256 << 10;
+    VM vm(program, 0x10000, limits);
+    ASSERT_TRUE(vm.run_modules().ok());
+    top_level.push_back(vm.heap().kept_bytes());
+    const RunResult filled = vm.call_by_name("main.fill", {Value::from_int(1000000)});
+    EXPECT_EQ(filled.failure.message, "frame budget exhausted");
+    const RunResult size = vm.call_by_name("main.size", {});
+    ASSERT_TRUE(size.ok()) << size.failure.message;
+    sizes.push_back(size.value.as_int());
+  }
+  for (void* p : held) std::free(p);
+  EXPECT_GT(sizes[0], 100);
+  EXPECT_EQ(top_level, std::vector<std::uint64_t>(top_level.size(), top_level[0]));
+  EXPECT_EQ(sizes, std::vector<std::int64_t>(sizes.size(), sizes[0]));
 }
 
 // Engine objects are shared by their five ids; entities past slot 65535

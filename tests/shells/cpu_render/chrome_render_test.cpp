@@ -163,8 +163,11 @@ TEST(ChromeRender, TheGamePeekOverTheCodePaneWhileTheKeyboardIsUp) {
   chrome.setTouchAll(true);
   chrome.setSession(&session);
   chrome.layout.clear();
-  chrome.layout.root = chrome.layout.newSplit(1, 0.5, chrome.layout.newPane(klu::kPaneCode),
-                                              chrome.layout.newPane(klu::kPanePreview));
+  // The panes are made in named locals: a call's arguments are worked out
+  // in another order by another compiler, and the Code pane must be pane 1.
+  klu::LayoutNode* code = chrome.layout.newPane(klu::kPaneCode);
+  klu::LayoutNode* preview = chrome.layout.newPane(klu::kPanePreview);
+  chrome.layout.root = chrome.layout.newSplit(1, 0.5, code, preview);
   chrome.layout.focused = 1;
   chrome.layoutChanged(false);
   chrome.keyboardInset = 300;

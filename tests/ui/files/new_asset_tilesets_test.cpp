@@ -102,13 +102,13 @@ TEST(NewAssetTilesets, ChoosingKeltosTilesGeneratesThem) {
   EXPECT_NE(s.session.fileBytes("tiles.png"), nullptr);
 }
 
-TEST(NewAssetTilesets, WithoutArtKeltosTilesAreDrawnFlatWhileThePixelLookWaits) {
+TEST(NewAssetTilesets, WithoutArtKeltosTilesAreTheHousePixelArt) {
   TilesetSheet s("{}");
   const Element* kelto = s.named("newAsset.tileset.kelto");
   ASSERT_NE(kelto, nullptr);
-  // The pixel style has no house art to draw with yet, so the card shows and names the flat tiles it will make.
+  // A project without art takes the pixel style: the card shows and names the house's own tiles.
   EXPECT_NE(s.sheet.texture(kTextureTilesetBase + unsigned(kelto->tag)), nullptr);
-  EXPECT_STREQ(s.sheet.elements.text(kelto->valueText), "40 tiles · Flat, PICO-8");
+  EXPECT_STREQ(s.sheet.elements.text(kelto->valueText), "40 tiles · Pixel, PICO-8");
 }
 
 }  // namespace

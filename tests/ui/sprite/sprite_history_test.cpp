@@ -145,14 +145,25 @@ void randomEdit(SpriteDocument& d, std::mt19937& rng) {
     case 0:
     case 1: {
       d.beginChange();
-      for (int i = 0; i < 6; ++i) d.setPixel(pick(d.width), pick(d.height), c);
+      for (int i = 0; i < 6; ++i) {
+        const int32_t x = pick(d.width), y = pick(d.height);
+        d.setPixel(x, y, c);
+      }
       d.endChange();
       break;
     }
-    case 2: d.fill(pick(d.width), pick(d.height), c); break;
+    case 2: {
+      const int32_t x = pick(d.width), y = pick(d.height);
+      d.fill(x, y, c);
+      break;
+    }
     case 3: d.addLayer(); break;
     case 4: d.deleteLayer(); break;
-    case 5: d.moveLayer(pick(int(d.layers.size())), pick(int(d.layers.size()) + 1)); break;
+    case 5: {
+      const int32_t from = pick(int(d.layers.size())), to = pick(int(d.layers.size()) + 1);
+      d.moveLayer(from, to);
+      break;
+    }
     case 6: d.mergeDown(); break;
     case 7: d.flattenLayers(); break;
     case 8: d.flipHorizontal(); break;
@@ -163,7 +174,11 @@ void randomEdit(SpriteDocument& d, std::mt19937& rng) {
       break;
     }
     case 11: d.liftSelection(); break;
-    case 12: d.moveFloatingBy(pick(5) - 2, pick(5) - 2); break;
+    case 12: {
+      const int32_t dx = pick(5) - 2, dy = pick(5) - 2;
+      d.moveFloatingBy(dx, dy);
+      break;
+    }
     case 13: d.dropFloating(); break;
     case 14: d.copySelection(); break;
     case 15: d.paste(); break;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "project/art/art_files.h"
@@ -61,18 +62,23 @@ TEST_F(AnotherStyle, TheRequestOpensTheSheetWithATileForEachStyleThatDraws) {
   const StyleSheet& s = pane->view.styleSheet;
   ASSERT_TRUE(s.open);
   EXPECT_TRUE(pendingOtherStyle().empty());
-  EXPECT_EQ(s.styles, (std::vector<uint32_t>{art::kStyleFlat, art::kStylePlaceholders}));
+  EXPECT_EQ(s.styles, (std::vector<uint32_t>{art::kStylePixel, art::kStyleGenerated, art::kStyleOneBit,
+                                             art::kStyleFlat, art::kStylePlaceholders}));
   EXPECT_EQ(s.currentStyle, 4);
-  EXPECT_EQ(s.chosenStyle, 3);
+  EXPECT_EQ(s.chosenStyle, 0);
   EXPECT_EQ(s.seed, 4u);  // the first suggested seed: nothing here is Generated
   EXPECT_FALSE(s.hasChanges);
   EXPECT_STREQ(label("sprite.style"), "coin.png from Another Style");
-  EXPECT_STREQ(label("sprite.style.flat"), "Flat");
-  EXPECT_STREQ(label("sprite.style.placeholders"), "Placeholders");
-  EXPECT_EQ(elementNamed(pane->view, "sprite.style.pixel"), nullptr);
-  EXPECT_STREQ(label("sprite.style.apply"), "Use Flat");
-  ASSERT_EQ(s.previews.size(), 2u);
-  EXPECT_EQ(s.previews[0].size(), 16u * 16u);
+  const char* names[5][2] = {{"sprite.style.pixel", "Pixel"},
+                             {"sprite.style.generated", "Generated"},
+                             {"sprite.style.1bit", "1-bit"},
+                             {"sprite.style.flat", "Flat"},
+                             {"sprite.style.placeholders", "Placeholders"}};
+  for (const auto& n : names) EXPECT_STREQ(label(n[0]), n[1]) << n[0];
+  EXPECT_STREQ(label("sprite.style.apply"), "Use Pixel");
+  ASSERT_EQ(s.previews.size(), 5u);
+  for (const auto& preview : s.previews) EXPECT_EQ(preview.size(), 16u * 16u);
+  EXPECT_NE(s.previews[0], s.previews[3]);
   // Choosing the style the file has leaves nothing to apply.
   ASSERT_TRUE(pane->click("sprite.style.placeholders"));
   pane->frame();
@@ -82,23 +88,64 @@ TEST_F(AnotherStyle, TheRequestOpensTheSheetWithATileForEachStyleThatDraws) {
 }
 
 TEST_F(AnotherStyle, ApplyingRemakesTheFileAndTheNoteUndoesIt) {
-  ASSERT_TRUE(pane->click("sprite.style.apply"));
-  EXPECT_FALSE(pane->view.styleSheet.open);
-  EXPECT_EQ(pane->view.note.text, "coin.png made in Flat");
+  for (const auto& [id, style, name] : {std::tuple{"sprite.style.pixel", 0, "Pixel"},
+                                        std::tuple{"sprite.style.1bit", 2, "1-bit"},
+                                        std::tuple{"sprite.style.flat", 3, "Flat"}}) {
+    SCOPED_TRACE(name);
+    open(900);
+    ASSERT_TRUE(pane->click(id));
+    pane->frame();
+    ASSERT_TRUE(pane->click("sprite.style.apply"));
+    EXPECT_FALSE(pane->view.styleSheet.open);
+    EXPECT_EQ(pane->view.note.text, std::string("coin.png made in ") + name);
+    art::ArtSettings art;
+    ASSERT_TRUE(session.artSettings(art));
+    EXPECT_EQ(art.fileStyle("coin.png"), style);
+    EXPECT_EQ(art.fileState("coin.png", session.fileBytes("coin.png")), art::kUnchanged);
+    art::Picture drawn;
+    ASSERT_TRUE(art.drawFile("coin.png", unsigned(style), 0, drawn));
+    EXPECT_EQ(*session.fileBytes("coin.png"), art::encodePicture(drawn));
+    pane->frame();
+    EXPECT_EQ(pane->view.document.flattened(), drawn.rgba);
+    EXPECT_EQ(elementNamed(pane->view, "sprite.placeholder"), nullptr);  // no placeholder now
+    ASSERT_TRUE(pane->click("sprite.swap.undo"));
+    pane->frame();
+    EXPECT_EQ(*session.fileBytes("coin.png"), made);
+    EXPECT_NE(elementNamed(pane->view, "sprite.placeholder"), nullptr);  // the banner is back
+  }
+}
+
+TEST_F(AnotherStyle, ARequestForThePictureAlreadyOpenAsksForTheFrameThatRunsIt) {
+  ASSERT_TRUE(pane->click("sprite.style.cancel"));
+  pane->frame();
+  ASSERT_FALSE(pane->view.styleSheet.open);
+  EXPECT_FALSE(pane->view.needsFrame());
+  // The Files pane's "Use From Another Style…" on the picture this pane shows.
+  requestOtherStyle("coin.png");
+  EXPECT_TRUE(pane->view.needsFrame());
+  pane->frame();
+  EXPECT_TRUE(pane->view.styleSheet.open);
+  EXPECT_TRUE(pendingOtherStyle().empty());
+  EXPECT_FALSE(pane->view.needsFrame());
+}
+
+TEST_F(AnotherStyle, ARoleWithoutHouseArtIsOfferedTheStylesThatDrawIt) {
+  const std::string roles = R"([{"role":"coin","kind":"item","frames":2}])";
   art::ArtSettings art;
-  ASSERT_TRUE(session.artSettings(art));
-  EXPECT_EQ(art.fileStyle("coin.png"), 3);
-  EXPECT_EQ(art.fileState("coin.png", session.fileBytes("coin.png")), art::kUnchanged);
-  art::Picture flat;
-  ASSERT_TRUE(art.drawFile("coin.png", art::kStyleFlat, 0, flat));
-  EXPECT_EQ(*session.fileBytes("coin.png"), art::encodePicture(flat));
+  art::parseRoles(roles.data(), roles.size(), art.roles, nullptr);
+  art::Picture picture;
+  ASSERT_TRUE(art.drawFile("coin.png", art::kStylePlaceholders, 0, picture));
+  made = art::encodePicture(picture);
+  session.putText("settings.keltoproj", R"({"title":"Coins","art":{"style":"placeholders","seed":4,)"
+                                        R"("roles":)" + roles + R"(,"files":{"coin.png":")" + contentDigest(made) +
+                                            R"("}}})");
+  session.putFile("coin.png", made);
+  pane->view.loadImage(made.data(), made.size(), nullptr, 0);
+  requestOtherStyle("coin.png");
   pane->frame();
-  EXPECT_EQ(pane->view.document.flattened(), flat.rgba);
-  EXPECT_EQ(elementNamed(pane->view, "sprite.placeholder"), nullptr);  // no placeholder now
-  ASSERT_TRUE(pane->click("sprite.swap.undo"));
-  pane->frame();
-  EXPECT_EQ(*session.fileBytes("coin.png"), made);
-  EXPECT_NE(elementNamed(pane->view, "sprite.placeholder"), nullptr);  // the banner is back
+  EXPECT_EQ(pane->view.styleSheet.styles,
+            (std::vector<uint32_t>{art::kStyleGenerated, art::kStyleFlat, art::kStylePlaceholders}));
+  EXPECT_EQ(elementNamed(pane->view, "sprite.style.pixel"), nullptr);
 }
 
 TEST_F(AnotherStyle, AnEditedFileIsWarnedAboutAndGetsItsEditsBackOnUndo) {

@@ -105,9 +105,20 @@ TEST(LayoutProperty, TenThousandRandomStepsKeepTheTreeValidWithOneViewPerPane) {
     int op = pick(16);
     uint32_t id = anyPane();
     switch (op) {
-      case 0: c.layout.split(id, unsigned(pick(3)), unsigned(pick(18))); c.layoutChanged(true); break;
+      case 0: {
+        const unsigned side = unsigned(pick(3)), kind = unsigned(pick(18));
+        c.layout.split(id, side, kind);
+        c.layoutChanged(true);
+        break;
+      }
       case 1: c.layout.close(id); c.layoutChanged(true); break;
-      case 2: c.layout.move(id, pick(3) ? anyPane() : 0, unsigned(pick(6))); c.layoutChanged(true); break;
+      case 2: {
+        const uint32_t target = pick(3) ? anyPane() : 0;
+        const unsigned edge = unsigned(pick(6));
+        c.layout.move(id, target, edge);
+        c.layoutChanged(true);
+        break;
+      }
       case 3: c.layout.setKind(id, unsigned(pick(18))); c.layoutChanged(true); break;
       case 4: c.focusPane(id); break;
       case 5: c.layout.maximize(pick(2) ? id : 0); c.layoutChanged(true); break;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "shells/text/text_system.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
+#include "project/art/art_styles.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/home/home_view.h"
@@ -365,6 +367,91 @@ TEST(HomePerson, TheCatchTheCoinsStarterBringsItsGuideIntoTheNewProject) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(qa(socket, "capture " + root + "/coins-paused.png"), 1);
   EXPECT_EQ(kelto.quit(), 0);
+}
+
+// The palette and look a person picks on the New Project sheet reach the
+// project's pictures: Shooter in the pixel style with the "pico8" palette
+// makes ship.png and the others from the house's pixel art in pico8's
+// colours, as python3's zipfile and PIL read the kept package.
+TEST(HomePerson, ANewProjectInThePixelStyleAndPico8HasPixelArtPictures) {
+  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  const std::string& root = p.root.path();
+  struct KeepCaptures {
+    std::string root;
+    ~KeepCaptures() {
+      if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES"))
+        std::system(("cp " + root + "/pixel-*.png " + keep + "/ 2>/dev/null").c_str());
+    }
+  } keepCaptures{root};
+  {
+    RunningKelto kelto(p.argv, p.env, root);
+    const std::string& socket = kelto.socket;
+    ASSERT_FALSE(socket.empty());
+    const std::string id = keltoWindowId(p.x);
+    ASSERT_FALSE(id.empty());
+    // The home as drawn once, before the person's first click.
+    ASSERT_EQ(qa(socket, "capture " + root + "/pixel-home.png"), 1);
+    LaidOutHome home(p.prefs, p.library);
+    auto press = [&](const std::string& element) {
+      int x = 0, y = 0;
+      if (!home.centre(element, &x, &y) || !click(p.x, id, x, y)) return false;
+      // The laid-out home follows the same press, so the next element is where the window has it.
+      const int index = home.home().elements.indexOf(klu::elementId(element.c_str()));
+      const klu::Element pressed = home.home().elements[uint32_t(index)];
+      home.home().onAction(pressed, 0);
+      home.home().frame(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return true;
+    };
+    ASSERT_TRUE(press("home.starter.StarterShooter"));
+    ASSERT_TRUE(press("home.setup.art.pixel")) << "the sheet shows the starter in the five looks";
+    // The palette menu: down past kelto16 to pico8, and Return.
+    int px = 0, py = 0;
+    ASSERT_TRUE(home.centre("home.setup.palette", &px, &py));
+    ASSERT_TRUE(click(p.x, id, px, py));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(keys(p.x, id, "Down"));
+    ASSERT_TRUE(keys(p.x, id, "Down"));
+    ASSERT_TRUE(keys(p.x, id, "Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(qa(socket, "capture " + root + "/pixel-sheet.png"), 1);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(home.centre("home.sheet.create", &cx, &cy));
+    ASSERT_TRUE(click(p.x, id, cx, cy));
+    ASSERT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
+    ASSERT_EQ(qa(socket, "capture " + root + "/pixel-project.png"), 1);
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u);
+  constexpr const char* kReader = R"(
+import json, sys, zipfile, io
+from PIL import Image
+z = zipfile.ZipFile(sys.argv[1])
+art = json.loads(z.read('settings.keltoproj'))['art']
+print(art['style'], art['palette'], ' '.join(sorted(art['files'])))
+pico8 = set(int(c, 16) for c in sys.argv[2].split(','))
+for name in sorted(art['files']):
+    im = Image.open(io.BytesIO(z.read(name))).convert('RGBA')
+    colours = set((r << 16 | g << 8 | b) for r, g, b, a in im.getdata() if a == 255)
+    print(name, im.size[0], im.size[1], len(colours) > 1 and colours <= pico8)
+)";
+  const klu::art::ArtPalette* pico8 = klu::art::findArtPalette("pico8");
+  std::string colours;
+  for (uint32_t c : pico8->colours) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06x", unsigned(c));
+    colours += (colours.empty() ? "" : ",") + std::string(hex);
+  }
+  klu::testing::TempDir dir;
+  const auto read = klu::testing::runPython(dir, kReader, {kept[0].path, colours});
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read,
+            "pixel pico8 bug.png puff.png ship.png shot.png star.png\n"
+            "bug.png 16 32 True\npuff.png 16 64 True\nship.png 16 32 True\nshot.png 16 16 True\n"
+            "star.png 16 16 True\n");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class FakeViews : public DocumentViews {
   std::vector<PaneInfo> paneRecords;
   std::map<int, std::string> tabs;
   std::map<KLUView*, FakeDocument> docs;
+  // Texts (a tilemap's, a font's description) the editors cannot read.
+  std::vector<std::string> unreadable;
 
   // A pane of the view kind with a view of its own.
   KLUView* addPane(int paneId, int viewKind, const std::string& tab, bool focused = false) {
@@ -63,17 +65,28 @@ class FakeViews : public DocumentViews {
     ++docs[view].loads;
   }
   void setCodeModule(KLUView* view, const std::string& module) override { docs[view].module = module; }
-  void loadSprite(KLUView* view, const std::vector<uint8_t>& bytes, const std::string& meta) override {
+  bool loadSprite(KLUView* view, const std::vector<uint8_t>& bytes, const std::string& meta) override {
     docs[view].bytes = bytes;
     docs[view].meta = meta;
     ++docs[view].loads;
+    return true;
   }
   std::vector<uint8_t> spritePng(KLUView* view) override { return docs[view].bytes; }
   std::string spriteMeta(KLUView* view) override { return docs[view].meta; }
-  void loadTilemap(KLUView* view, const std::string& text) override {
+  bool loadTilemap(KLUView* view, const std::string& text) override {
     docs[view].text = text;
     ++docs[view].loads;
+    return reads(text);
   }
+  bool loadFont(KLUView* view, const std::string& json, const std::vector<uint8_t>& atlas, const std::vector<uint8_t>&,
+                const std::string&) override {
+    docs[view].text = json;
+    docs[view].bytes = atlas;
+    ++docs[view].loads;
+    return reads(json);
+  }
+  std::string fontJson(KLUView* view) override { return docs[view].text; }
+  std::vector<uint8_t> fontAtlasPng(KLUView* view) override { return docs[view].bytes; }
   std::string tilemapText(KLUView* view) override { return docs[view].text; }
   void setSoundBank(KLUView* view, KLUSoundBank* bank) override {
     banks[view] = bank;
@@ -87,6 +100,11 @@ class FakeViews : public DocumentViews {
   std::map<KLUView*, KLUSoundBank*> banks;
 
  private:
+  bool reads(const std::string& text) const {
+    for (const std::string& u : unreadable)
+      if (u == text) return false;
+    return true;
+  }
   std::map<int, int> slots_;
 };
 

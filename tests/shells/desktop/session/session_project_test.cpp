@@ -11,7 +11,9 @@
 #include "tests/shells/desktop/session/session_fake_views.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 namespace {
@@ -174,6 +176,54 @@ TEST(SessionProject, AFileAnotherProgramChangedIsKeptBesideTheSessionsOwn) {
   ASSERT_TRUE(session->writeFolder(folder, nullptr));
   EXPECT_TRUE(pathExists(folder + "/helper.py"));
   EXPECT_TRUE(pathExists(folder + "/helper 2.py"));
+}
+
+// The code pane typed in goes on with the session's own text under the name
+// it was kept as, so the next saves never write it over the other program's.
+TEST(SessionProject, TypingOnAfterAFileWasKeptBesideNeverWritesOverTheOtherProgramsVersion) {
+  TempDir dir;
+  ensureFolder(dir.path() + "/Game");
+  dir.write("Game/settings.keltoproj", "{\"meta\": {\"projectID\": \"kept-both\"}}");
+  dir.write("Game/main.py", "def update():\n    pass\n");
+  const std::string folder = dir.path() + "/Game";
+  std::string error;
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(folder, nullptr, nullptr, &error);
+  ASSERT_TRUE(session) << error;
+  session->save = [s = session.get()] { return s->writeTo(s->place, nullptr); };
+  klu_chrome_resize(session->workspace, 1200, 800);
+  session->tick(0);
+  KLUView* code = nullptr;
+  for (const PaneInfo& pane : session->panes())
+    if (pane.viewKind == kCodeView && session->layoutTabs()[pane.paneId] == "main") code = pane.view;
+  ASSERT_NE(code, nullptr);
+  // The person types at the top of the pane; the window marks the text changed.
+  double now = steadySeconds();
+  auto typeAndWait = [&](const std::string& typed) {
+    klu_view_set_selection(code, 0, 0);
+    klu_view_insert_text(code, typed.data(), unsigned(typed.size()));
+    session->textChanged = true;
+    session->autosaveTick(now);
+    now += 2.5;
+    session->autosaveTick(now);
+    session->pollEvents();
+  };
+  typeAndWait("# one\n");
+  ASSERT_EQ(textOf(folder + "/main.py"), "# one\ndef update():\n    pass\n");
+
+  const std::string theirs = "# the other program's line\n# one\ndef update():\n    pass\n";
+  dir.write("Game/main.py", theirs);
+  typeAndWait("# two\n");
+  EXPECT_EQ(textOf(folder + "/main.py"), theirs);
+  EXPECT_EQ(textOf(folder + "/main 2.py"), "# two\n# one\ndef update():\n    pass\n");
+
+  typeAndWait("# three\n");
+  EXPECT_EQ(textOf(folder + "/main.py"), theirs);
+  EXPECT_EQ(textOf(folder + "/main 2.py"), "# three\n# two\n# one\ndef update():\n    pass\n");
+  // The pane shows the file its text went to.
+  bool shown = false;
+  for (const auto& [id, tab] : session->layoutTabs()) shown = shown || tab == "main 2";
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(session->readFileText("main.py"), theirs);
 }
 
 TEST(SessionProject, APackageAnotherProgramChangedIsKeptBesideTheNewOne) {

@@ -1,0 +1,211 @@
+// The project sheets over the window's project: the toolbar's gear opens
+// Project Settings, the title typed in the window's edit box and a screen
+// size chosen from its menu reach settings.keltoproj; Add Mechanics… leads
+// to the shipped platformer's page, whose demo plays in the sheet; adding
+// it is one undo step the files pane shows; a tune slider rewrites its
+// file; the note bar's Undo takes the mechanic out; File's commands open
+// the sheet on its other pages, and Escape closes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "tests/shells/content_packer/shipped_content.h"
+#include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/support/outside_oracle.h"
+#include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_views.h"
+#include "ui/project_settings/project_settings_view.h"
+#include "ui/view/event.h"
+
+namespace klshell {
+namespace {
+
+constexpr int kWidth = 1440, kHeight = 860;
+
+struct ProjectSheetWindow : ::testing::Test {
+  klu::testing::TempDir prefs, folder, library;
+  std::unique_ptr<AppWindow> window;
+
+  void SetUp() override {
+    test::registerShipped(nullptr, nullptr);
+    folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"s1\"}}");
+    folder.write("main.py", "def start():\n    pass\n\n\ndef update():\n    pass\n");
+    setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
+    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
+    unsetenv("KELTO_LIBRARY_DIR");
+    ASSERT_TRUE(window);
+    std::string error;
+    ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+    test::frameAndPump(*window);
+  }
+  void TearDown() override {
+    if (window) window->close();
+  }
+
+  klu::ProjectSettingsView& sheet() {
+    return *static_cast<klu::ProjectSettingsView*>(klu::capi::viewOf(window->projectSheetView()));
+  }
+  std::string projectFile(const char* path) {
+    int size = 0;
+    const uint8_t* bytes = klu_game_file(window->project()->game(), path, &size);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), size_t(size)) : std::string();
+  }
+  void click(float x, float y) {
+    test::clickAt(*window, int(x), int(y));
+    test::frameAndPump(*window);
+  }
+  // The sheet covers the window: its element's centre, scrolled into sight first.
+  bool clickSheet(const char* id) {
+    test::frameAndPump(*window);
+    if (!window->projectSheetView()) return false;
+    klu::ProjectSettingsView& v = sheet();
+    int index = v.elements.indexOf(klu::elementId(id));
+    if (index < 0) return false;
+    const klu::Element* e = &v.elements[uint32_t(index)];
+    if (e->scrolls && (e->rect.top - v.scrollY < v.contentRect.top || e->rect.bottom - v.scrollY > v.contentRect.bottom)) {
+      v.scrollTo(e->rect.top - v.contentRect.top - 40);
+      test::frameAndPump(*window);
+      index = v.elements.indexOf(klu::elementId(id));
+      if (index < 0) return false;
+      e = &v.elements[uint32_t(index)];
+    }
+    const klu::Rect r = v.elements.screenRect(*e, e->scrolls ? v.scrollY : 0);
+    click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+  // The toolbar's element of that id, as assistive technology reads it.
+  bool chromeNode(const char* id, KLUAccessNode* out) {
+    KLUChrome* chrome = window->project()->workspace();
+    klu_chrome_access_build(chrome);
+    for (int i = 0, n = klu_view_access_count(chrome); i < n; ++i) {
+      KLUAccessNode node{};
+      if (klu_view_access_node(chrome, unsigned(i), &node) && node.idText && std::string(node.idText) == id) {
+        *out = node;
+        return true;
+      }
+    }
+    return false;
+  }
+  void key(int code) {
+    KLUEvent e{};
+    e.type = klu::kEventKeyDown;
+    e.keyCode = code;
+    window->dispatchEvent(e);
+    e.type = klu::kEventKeyUp;
+    window->dispatchEvent(e);
+    test::frameAndPump(*window);
+  }
+  void type(const std::string& text) {
+    for (int i = 0; i < 30; ++i) window->onKey(true, 0x08, 0, 0, 0, false);
+    window->onText(text);
+    window->onKey(true, 0x0D, 0, 0, 0, false);
+    test::frameAndPump(*window);
+  }
+};
+
+TEST_F(ProjectSheetWindow, TheGearOpensProjectSettingsAndEditsReachTheFile) {
+  KLUAccessNode gear{};
+  ASSERT_TRUE(chromeNode("file.project-settings", &gear)) << "the toolbar shows the gear";
+  EXPECT_STREQ(gear.label, "Project Settings");
+  click(gear.x + gear.width / 2, gear.y + gear.height / 2);
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  EXPECT_EQ(window->beeps, 0u);
+  EXPECT_EQ(sheet().headerTitle(), "Project Settings");
+  // The title, typed in the window's edit box over the field.
+  ASSERT_TRUE(clickSheet("settings.title"));
+  ASSERT_TRUE(window->inlineEditOpen());
+  type("Cave Runner");
+  EXPECT_NE(projectFile("settings.keltoproj").find("\"Cave Runner\""), std::string::npos)
+      << projectFile("settings.keltoproj");
+  // The screen size from the Resolution menu the window draws: its second row, the Game Boy's.
+  ASSERT_TRUE(clickSheet("settings.resolution"));
+  ASSERT_TRUE(window->drawnMenuOpen());
+  window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x28, 0, 0, 0, false);
+  window->onKey(true, 0x0D, 0, 0, 0, false);
+  EXPECT_FALSE(window->drawnMenuOpen());
+  test::frameAndPump(*window);
+  const std::string settings = projectFile("settings.keltoproj");
+  EXPECT_NE(settings.find("160"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("144"), std::string::npos) << settings;
+  // Escape on the home page closes the sheet and the project takes its keys back.
+  key(klu::kKeyEscape);
+  EXPECT_EQ(window->projectSheetView(), nullptr);
+}
+
+TEST_F(ProjectSheetWindow, AMechanicIsAddedTunedAndTakenBackWithTheNoteBarsUndo) {
+  window->runCommand("file.project-settings", 0, "");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  ASSERT_TRUE(clickSheet("settings.addMechanics"));
+  EXPECT_EQ(sheet().page, klu::ProjectSettingsView::Mechanics);
+  ASSERT_TRUE(clickSheet("mechanics.platformer"));
+  ASSERT_EQ(sheet().page, klu::ProjectSettingsView::MechanicDetail);
+  // The demo plays in the sheet: the window draws its picture once it drew something.
+  for (int i = 0; i < 20 && !sheet().demoPictureReady; ++i) test::frameAndPump(*window);
+  EXPECT_TRUE(sheet().demoPictureReady);
+  EXPECT_EQ(sheet().lastFrame().showsGame, 2);
+  // It moves on as time passes, the window drawing each new picture.
+  const KLUGamePicture* picture = klu_view_game_picture(window->projectSheetView());
+  ASSERT_NE(picture, nullptr);
+  const uint32_t firstFrame = picture->frame;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) test::frameAndPump(*window);
+  picture = klu_view_game_picture(window->projectSheetView());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GT(picture->frame, firstFrame + 3);
+  ASSERT_TRUE(clickSheet("mechanic.add"));
+  EXPECT_NE(projectFile("settings.keltoproj").find("\"platformer\""), std::string::npos);
+  EXPECT_FALSE(projectFile("platformer.py").empty());
+  EXPECT_EQ(sheet().noteText, "Added Platformer Movement");
+  // A tune slider on the General page rewrites the literal in the mechanic's file.
+  key(klu::kKeyEscape);
+  key(klu::kKeyEscape);
+  ASSERT_EQ(sheet().page, klu::ProjectSettingsView::General);
+  ASSERT_NE(projectFile("platformer.py").find("= 900"), std::string::npos);
+  ASSERT_TRUE(clickSheet("settings.tune.platformer.GRAVITY"));
+  EXPECT_EQ(projectFile("platformer.py").find("= 900"), std::string::npos) << "the click moved the value";
+  // Undo of the tune, then of the addition, through the sheet's keys.
+  KLUEvent z{};
+  z.type = klu::kEventKeyDown;
+  z.keyCode = klu::kKeyCharacter;
+  z.character = 'z';
+  z.modifiers = klu::kModPrimary;
+  window->dispatchEvent(z);
+  test::frameAndPump(*window);
+  EXPECT_NE(projectFile("platformer.py").find("= 900"), std::string::npos);
+  window->dispatchEvent(z);
+  test::frameAndPump(*window);
+  EXPECT_EQ(projectFile("settings.keltoproj").find("\"platformer\""), std::string::npos);
+  EXPECT_TRUE(projectFile("platformer.py").empty());
+  EXPECT_EQ(window->beeps, 0u);
+}
+
+TEST_F(ProjectSheetWindow, RemovingWithTheNoteBarsUndoAndTheFileMenusCommands) {
+  window->runCommand("file.mechanics", 0, "platformer");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  ASSERT_EQ(sheet().page, klu::ProjectSettingsView::MechanicDetail);
+  ASSERT_TRUE(clickSheet("mechanic.add"));
+  ASSERT_TRUE(clickSheet("mechanic.remove"));
+  ASSERT_TRUE(clickSheet("mechanic.remove.only"));
+  EXPECT_EQ(projectFile("settings.keltoproj").find("\"platformer\""), std::string::npos);
+  EXPECT_EQ(sheet().noteText, "Removed Platformer Movement");
+  ASSERT_TRUE(clickSheet("mechanics.note.undo"));
+  EXPECT_NE(projectFile("settings.keltoproj").find("\"platformer\""), std::string::npos);
+  ASSERT_TRUE(clickSheet("settings.done"));
+  EXPECT_EQ(window->projectSheetView(), nullptr);
+  window->runCommand("file.asset-packs", 0, "");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  EXPECT_EQ(sheet().page, klu::ProjectSettingsView::Packs);
+  window->closeProjectSheet();
+  EXPECT_EQ(window->beeps, 0u);
+}
+
+}  // namespace
+}  // namespace klshell
