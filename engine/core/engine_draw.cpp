@@ -6,6 +6,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/sprite_quad.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -194,8 +197,8 @@ void Engine::drawShape(const ShapeComponent& s, const Matrix4& m) {
   } else if (s.kind == kShapeCircle) {
     const int n = s.segments == 0 ? 12 : s.segments;
     const double step = 2 * std::numbers::pi / n;
-    auto px = [&](int k) { return s.radius * float(std::cos(k * step)); };
-    auto py = [&](int k) { return s.radius * float(std::sin(k * step)); };
+    auto px = [&](int k) { return s.radius * float(maths::cos(k * step)); };
+    auto py = [&](int k) { return s.radius * float(maths::sin(k * step)); };
     if (fill)
       for (int k = 0; k < n; ++k) {
         const float xs[4] = {0, px(k), px(k + 1), px(k + 1)}, ys[4] = {0, py(k), py(k + 1), py(k + 1)};

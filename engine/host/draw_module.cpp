@@ -10,6 +10,7 @@
 #include "engine/host/call_reading.h"
 #include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
+#include "script/maths/maths.h"
 #include "script/vm/heap_objects.h"
 
 namespace kelto_script {
@@ -97,8 +98,8 @@ bool EngineHost::run_draw(std::string_view name, const NativeCall& call, std::st
   const float step = 6.2831855f / static_cast<float>(segments);
   for (int32_t i = 0; i < segments; ++i) {
     const float a0 = static_cast<float>(i) * step, a1 = static_cast<float>(i + 1) * step;
-    const float p0x = std::cos(a0) * r + cx, p0y = std::sin(a0) * r + cy;
-    const float p1x = std::cos(a1) * r + cx, p1y = std::sin(a1) * r + cy;
+    const float p0x = maths::cos(a0) * r + cx, p0y = maths::sin(a0) * r + cy;
+    const float p1x = maths::cos(a1) * r + cx, p1y = maths::sin(a1) * r + cy;
     if (filled) {
       const float fan[8] = {cx, cy, p0x, p0y, p1x, p1y, cx, cy};
       draw_quad(fan, fill);

@@ -1,4 +1,5 @@
-// The script module math: the C library's functions over doubles, the
+// The script module math: the C library's functions over doubles (musl's,
+// the same in every build, where results can differ between libraries), the
 // rounding functions that give 64-bit ints, and gcd, factorial and dist.
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "engine/host/call_reading.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
+#include "script/maths/maths.h"
 
 namespace kelto_script {
 
@@ -95,23 +97,23 @@ bool isclose(const NativeCall& call, Value* out) {
 // By code: the functions of one number and of two that cannot fail and
 // give a float; null for the rest.
 constexpr EngineHost::UnaryMath kUnary[] = {
-    [](double a) { return std::sin(a); },   [](double a) { return std::cos(a); },
-    [](double a) { return std::tan(a); },   [](double a) { return std::asin(a); },
-    [](double a) { return std::acos(a); },  [](double a) { return std::atan(a); },
-    nullptr, nullptr, nullptr,               [](double a) { return std::exp(a); },
-    nullptr, nullptr, nullptr, nullptr,      [](double a) { return std::fabs(a); },
-    nullptr,                                 [](double a) { return a * 3.141592653589793 / 180; },
+    [](double a) { return maths::sin(a); },   [](double a) { return maths::cos(a); },
+    [](double a) { return maths::tan(a); },   [](double a) { return maths::asin(a); },
+    [](double a) { return maths::acos(a); },  [](double a) { return maths::atan(a); },
+    nullptr, nullptr, nullptr,                 [](double a) { return maths::exp(a); },
+    nullptr, nullptr, nullptr, nullptr,        [](double a) { return std::fabs(a); },
+    nullptr,                                   [](double a) { return a * 3.141592653589793 / 180; },
     [](double a) { return a * 180 / 3.141592653589793; },
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](double a) { return std::log10(a); }, [](double a) { return std::log2(a); },
+    [](double a) { return maths::log10(a); }, [](double a) { return maths::log2(a); },
     nullptr, nullptr, nullptr,
 };
 constexpr EngineHost::BinaryMath kBinary[] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](double a, double b) { return std::atan2(a, b); }, nullptr,
-    [](double a, double b) { return std::pow(a, b); },   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](double a, double b) { return std::fmod(a, b); },  nullptr, nullptr,
-    [](double a, double b) { return std::hypot(a, b); }, [](double a, double b) { return std::copysign(a, b); },
+    [](double a, double b) { return maths::atan2(a, b); }, nullptr,
+    [](double a, double b) { return maths::pow(a, b); },   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](double a, double b) { return std::fmod(a, b); },    nullptr, nullptr,
+    [](double a, double b) { return maths::hypot(a, b); }, [](double a, double b) { return std::copysign(a, b); },
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 static_assert(std::size(kUnary) == std::size(kMathFunctions) && std::size(kBinary) == std::size(kMathFunctions));
@@ -143,7 +145,7 @@ bool EngineHost::run_math(uint8_t code, const NativeCall& call, Value* out, std:
       result = std::sqrt(a);
       break;
     case 10:
-      result = call.args.count >= 2 ? std::log(a) / std::log(number(call, 1)) : std::log(a);
+      result = call.args.count >= 2 ? maths::log(a) / maths::log(number(call, 1)) : maths::log(a);
       break;
     case 11: return rounded(call, std::floor, out, message);
     case 12: return rounded(call, std::ceil, out, message);

@@ -8,6 +8,9 @@
 
 #include "engine/sound/byte_reader.h"
 #include "engine/sound/wav.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace klu::sound {
 
@@ -73,7 +76,7 @@ std::vector<float> fade(std::vector<float> x, float fraction, bool in) {
 
 std::vector<float> pitch(const std::vector<float>& x, float semitones) {
   const size_t n = x.size();
-  const float r = std::pow(2.0f, semitones / 12.0f);
+  const float r = maths::pow(2.0f, semitones / 12.0f);
   const size_t m = size_t(float(n) / r);
   std::vector<float> out;
   if (m < 1) return out;
@@ -93,7 +96,7 @@ std::vector<float> pitch(const std::vector<float>& x, float semitones) {
 
 std::vector<float> distortion(std::vector<float> x, float drive) {
   const float g = std::max(drive, 1.0f);
-  for (float& v : x) v = std::atan(v * g) * 0.63661975f;
+  for (float& v : x) v = maths::atan(v * g) * 0.63661975f;
   return x;
 }
 

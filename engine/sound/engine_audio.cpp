@@ -5,6 +5,9 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -17,7 +20,7 @@ float musicScratch[kMusicScratchFrames * 2];
 // looping decoder gives nothing right after its rewind.
 void mixTrack(MusicComponent& track, KlMusicDecoder& decoder, float* out, int frames) {
   const float angle = (track.pan + 1) * 0.5f * std::numbers::pi_v<float> * 0.5f;
-  const float leftGain = track.volume * std::cos(angle), rightGain = track.volume * std::sin(angle);
+  const float leftGain = track.volume * maths::cos(angle), rightGain = track.volume * maths::sin(angle);
   decoder.setLooping(track.loop != 0);
   int remaining = frames;
   bool rewound = false;

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/sound/sfx_recipe.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace klu::sound {
 
@@ -14,8 +17,8 @@ struct Draws {
   uint64_t k() { return splitMix64(state); }
   // 2r - 1, a signed draw.
   float s() { return r() * 2.0f - 1.0f; }
-  float s3() { return std::pow(s(), 3.0f); }
-  float s5() { return std::pow(s(), 5.0f); }
+  float s3() { return maths::pow(s(), 3.0f); }
+  float s5() { return maths::pow(s(), 5.0f); }
 };
 
 void pickup(SfxParams& p, Draws& d) {
@@ -167,11 +170,11 @@ void random(SfxParams& p, Draws& d) {
     p.decayTime = p.decayTime + (0.2f + d.r() * 0.3f);
   }
   p.lpFilterResonance = d.r() - 0.5f;
-  p.lpFilterCutoff = 1.0f - std::pow(d.r(), 3.0f);
+  p.lpFilterCutoff = 1.0f - maths::pow(d.r(), 3.0f);
   s = d.s3();
   if (p.lpFilterCutoff < 0.1f && s < -0.05f) s = -s;
   p.lpFilterSweep = s;
-  p.hpFilterCutoff = std::pow(d.r(), 5.0f);
+  p.hpFilterCutoff = maths::pow(d.r(), 5.0f);
   p.hpFilterSweep = d.s5();
   p.flangerOffset = d.s3();
   p.flangerSweep = d.s3();

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "engine/sound/wav.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace klu::sound {
 
@@ -45,11 +48,11 @@ struct Voice {
 // The part of the set-up that a repeat restarts.
 void restart(Voice& v, const SfxParams& p) {
   v.period = periodOf(p.baseFrequency);
-  v.slide = float(1.0 - std::pow(double(p.frequencySlide), 3) * 0.01);
-  v.slideAccel = float(-std::pow(double(p.frequencySlideAccel), 3) * 0.000001);
+  v.slide = float(1.0 - maths::pow(double(p.frequencySlide), 3) * 0.01);
+  v.slideAccel = float(-maths::pow(double(p.frequencySlideAccel), 3) * 0.000001);
   v.duty = 0.5f - p.dutyCycle * 0.5f;
   v.dutyStep = p.dutySweep * -0.00005f;
-  v.lpCoef = float(std::pow(double(p.lpFilterCutoff), 3) * 0.1);
+  v.lpCoef = float(maths::pow(double(p.lpFilterCutoff), 3) * 0.1);
   v.hpCoef = float(double(p.hpFilterCutoff) * double(p.hpFilterCutoff) * 0.1);
 }
 
@@ -107,7 +110,7 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
   float nextSine = 0;
   if (c.vibAmp > 0) {
     vibPhase += c.vibStep;
-    nextSine = std::sin(vibPhase);
+    nextSine = maths::sin(vibPhase);
   }
   while (out.size() < kSfxMaxSamples) {
     repeatTime += 1;
@@ -127,7 +130,7 @@ void renderSamples(const SfxParams& p, Voice v, const Setup& c, float (&noise)[3
     if (c.vibAmp > 0) {
       const float sine = nextSine;
       vibPhase += c.vibStep;
-      nextSine = std::sin(vibPhase);
+      nextSine = maths::sin(vibPhase);
       samplePeriod = (sine * c.vibAmp + 1.0f) * v.period;
     }
     const int32_t period = integerPeriod(samplePeriod);

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/sound/soundfont.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -139,8 +142,8 @@ void SoundFont::channelNotesOff(int ch) {
 
 void SoundFont::applyChannelGain(int ch) {
   SoundFontChannel& c = channels[size_t(ch)];
-  const double g = std::pow(c.midiVolume / 16383.0 * c.midiExpression / 16383.0, 3.0);
-  const float db = g <= 0.00001 ? -100.0f : float(20.0 * std::log10(g));
+  const double g = maths::pow(c.midiVolume / 16383.0 * c.midiExpression / 16383.0, 3.0);
+  const float db = g <= 0.00001 ? -100.0f : float(20.0 * maths::log10(g));
   if (db == c.gainDb) return;
   for (SoundFontVoice& v : voices)
     if (sounding(v, ch)) v.noteGainDb += db - c.gainDb;

@@ -7,6 +7,9 @@
 
 #include "engine/sound/byte_reader.h"
 #include "engine/sound/soundfont_file.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -153,7 +156,7 @@ void combine(Zone& z, const Zone& p) {
   r.pitchKeyTrack += q.pitchKeyTrack;
 }
 
-float seconds(float timecents) { return timecents < -11950.0f ? 0.0f : std::pow(2.0f, timecents / 1200.0f); }
+float seconds(float timecents) { return timecents < -11950.0f ? 0.0f : maths::pow(2.0f, timecents / 1200.0f); }
 
 void toSeconds(float* env, bool amp) {
   env[0] = seconds(env[0]);
@@ -163,7 +166,7 @@ void toSeconds(float* env, bool amp) {
   if (env[7] == 0) env[3] = seconds(env[3]);
   const float v = env[4];
   if (amp)
-    env[4] = v < 0 ? 0.0f : v < 1000 ? std::pow(10.0f, -v / 200.0f) : 0.0f;
+    env[4] = v < 0 ? 0.0f : v < 1000 ? maths::pow(10.0f, -v / 200.0f) : 0.0f;
   else
     env[4] = v < 0 ? 0.0f : 1.0f - v / 1000.0f;
 }

@@ -6,6 +6,9 @@
 #include <numbers>
 
 #include "engine/sound/soundfont.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -23,13 +26,13 @@ int lengthInSamples(float samples) {
   return samples < float(kLongest) ? int(samples) : kLongest;
 }
 
-float timecentsSeconds(float t) { return t < -10000.0f ? 0.0f : std::pow(2.0f, t / 1200.0f); }
+float timecentsSeconds(float t) { return t < -10000.0f ? 0.0f : maths::pow(2.0f, t / 1200.0f); }
 
 float releaseSeconds(const SoundFontEnvelope& e) { return e.values[5] <= 0 ? 0.01f : e.values[5]; }
 
 void startLfo(SoundFontLfo& lfo, float delaySeconds, int freqCents, float rate) {
   lfo.delay = lengthInSamples(delaySeconds * rate);
-  lfo.delta = std::pow(2.0f, float(freqCents) / 1200.0f) * 8.176f * 4.0f / rate;
+  lfo.delta = maths::pow(2.0f, float(freqCents) / 1200.0f) * 8.176f * 4.0f / rate;
   lfo.level = 0;
 }
 
@@ -50,7 +53,7 @@ void advanceLfo(SoundFontLfo& lfo, int n) {
 
 void advanceEnvelope(SoundFontEnvelope& e, int n, float rate) {
   if (e.exponential)
-    e.level *= std::pow(e.slope, float(n));
+    e.level *= maths::pow(e.slope, float(n));
   else
     e.level += e.slope * float(n);
   e.samplesLeft -= n;
@@ -156,9 +159,9 @@ void SoundFontEnvelope::nextSegment(float rate) {
         level = 1;
         if (isAmpEnv) {
           const float step = kDecayExponent / float(samples);
-          slope = std::exp(step);
+          slope = maths::exp(step);
           exponential = true;
-          samplesLeft = values[4] > 0 ? lengthInSamples(std::log(values[4]) / step) : samples;
+          samplesLeft = values[4] > 0 ? lengthInSamples(maths::log(values[4]) / step) : samples;
         } else {
           slope = -1.0f / float(samples);
           exponential = false;
@@ -190,7 +193,7 @@ void SoundFontEnvelope::release(float rate) {
   segment = kEnvRelease;
   samplesLeft = std::max(lengthInSamples(releaseSeconds(*this) * rate), 1);
   if (isAmpEnv) {
-    slope = std::exp(kDecayExponent / float(samplesLeft));
+    slope = maths::exp(kDecayExponent / float(samplesLeft));
     exponential = true;
   } else {
     slope = -level / float(samplesLeft);
@@ -199,10 +202,10 @@ void SoundFontEnvelope::release(float rate) {
 }
 
 void SoundFontFilter::setup(int fc, float rate) {
-  const double ratio = fc <= 13500 ? std::pow(2.0, fc / 1200.0) * 8.176 / rate : 1.0;
+  const double ratio = fc <= 13500 ? maths::pow(2.0, fc / 1200.0) * 8.176 / rate : 1.0;
   active = ratio < 0.499;
   if (!active) return;
-  const double k = std::tan(std::numbers::pi * ratio);
+  const double k = maths::tan(std::numbers::pi * ratio);
   const double norm = 1 / (1 + k * qInv + k * k);
   a0 = k * k * norm;
   a1 = 2 * a0;
@@ -282,8 +285,8 @@ void SoundFont::startVoice(SoundFontVoice& v, const SoundFontRegion& r, int pres
   v.playIndex = playIndex;
   v.heldByPedal = false;
   v.playingChannel = -1;
-  v.noteGainDb = gainDb - r.attenuation + 20.0f * std::log10(velocity);
-  v.pitchOutputFactor = double(r.sampleRate) / (double(outputRate) * std::pow(2.0, r.pitchKeyCenter / 12.0));
+  v.noteGainDb = gainDb - r.attenuation + 20.0f * maths::log10(velocity);
+  v.pitchOutputFactor = double(r.sampleRate) / (double(outputRate) * maths::pow(2.0, r.pitchKeyCenter / 12.0));
   if (!channels.empty()) {
     setupChannelVoice(v, key);
   } else {
@@ -308,7 +311,7 @@ void SoundFont::startVoice(SoundFontVoice& v, const SoundFontRegion& r, int pres
     env.nextSegment(outputRate);
   }
   v.filter = SoundFontFilter{};
-  v.filter.qInv = 1.0 / std::pow(10.0, r.filterQ / 200.0);
+  v.filter.qInv = 1.0 / maths::pow(10.0, r.filterQ / 200.0);
   v.filter.setup(r.filterFc, outputRate);
   startLfo(v.modLfo, r.delayModLFO, r.freqModLFO, outputRate);
   startLfo(v.vibLfo, r.delayVibLFO, r.freqVibLFO, outputRate);
@@ -377,8 +380,8 @@ void SoundFont::renderVoice(SoundFontVoice& v, float* out, int frames) {
   const bool filterMod = r.modEnvToFilterFc != 0 || r.modLfoToFilterFc != 0;
   const bool modEnvMoves = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
   const bool modLfoMoves = r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0;
-  double ratio = std::pow(2.0, v.pitchInputTimecents / 1200.0) * v.pitchOutputFactor;
-  float gain = v.noteGainDb <= -100 ? 0.0f : std::pow(10.0f, v.noteGainDb * 0.05f);
+  double ratio = maths::pow(2.0, v.pitchInputTimecents / 1200.0) * v.pitchOutputFactor;
+  float gain = v.noteGainDb <= -100 ? 0.0f : maths::pow(10.0f, v.noteGainDb * 0.05f);
   const double end = std::min<double>(r.end, double(sampleCount));
   float* left = out;
   float* right = outputMode == kSoundFontStereoBlocks ? out + frames : out + 1;
@@ -390,13 +393,13 @@ void SoundFont::renderVoice(SoundFontVoice& v, float* out, int frames) {
       v.filter.setup(fc, outputRate);
     }
     if (pitchMod)
-      ratio = std::pow(2.0, (v.pitchInputTimecents + v.modEnv.level * r.modEnvToPitch +
+      ratio = maths::pow(2.0, (v.pitchInputTimecents + v.modEnv.level * r.modEnvToPitch +
                              v.vibLfo.level * r.vibLfoToPitch + v.modLfo.level * r.modLfoToPitch) /
                                 1200.0) *
               v.pitchOutputFactor;
     if (r.modLfoToVolume != 0) {
       const float db = v.noteGainDb + v.modLfo.level * float(r.modLfoToVolume) * 0.1f;
-      gain = db <= -100 ? 0.0f : std::pow(10.0f, db * 0.05f);
+      gain = db <= -100 ? 0.0f : maths::pow(10.0f, db * 0.05f);
     }
     const float amplitude = v.ampEnv.level * gain;
     advanceEnvelope(v.ampEnv, n, outputRate);

@@ -6,6 +6,9 @@
 #include <numbers>
 
 #include "engine/sound/sound.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -66,7 +69,7 @@ void mixSoundVoice(SoundComponent& voice, const SoundData& sound, float* out, in
   // The angle's half-turn share in single precision, the angle itself in double.
   const float share = (voice.pan + 1) * 0.5f;
   const float angle = float(double(share) * std::numbers::pi * 0.5);
-  const float leftGain = voice.volume * std::cos(angle), rightGain = voice.volume * std::sin(angle);
+  const float leftGain = voice.volume * maths::cos(angle), rightGain = voice.volume * maths::sin(angle);
   if (voice.delay > 0) {
     const uint32_t skipped = std::min<uint32_t>(voice.delay, uint32_t(frames));
     voice.delay -= skipped;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/world/easing_names.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -50,14 +53,14 @@ float applyEasing(EasingKind kind, float t) {
     case 6:
       return t < 0.5f ? 4.0f * t * t * t : (t - 1.0f) * (2.0f * t - 2.0f) * (2.0f * t - 2.0f) + 1.0f;
     case 7:
-      return t == 0.0f ? 0.0f : std::exp2((t - 1.0f) * 10.0f);
+      return t == 0.0f ? 0.0f : maths::exp2((t - 1.0f) * 10.0f);
     case 8:
-      return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+      return t == 1.0f ? 1.0f : 1.0f - maths::exp2(-10.0f * t);
     case 9:
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      if (t < 0.5f) return 0.5f * std::exp2(20.0f * t - 10.0f);
-      return 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
+      if (t < 0.5f) return 0.5f * maths::exp2(20.0f * t - 10.0f);
+      return 1.0f - 0.5f * maths::exp2(10.0f - 20.0f * t);
     case 10:
       return (2.70158f * t - 1.70158f) * t * t;
     case 11: {
@@ -73,18 +76,18 @@ float applyEasing(EasingKind kind, float t) {
     case 13:
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      return -std::exp2(10.0f * (t - 1.0f)) * std::sin((t - 1.1f) * 5.0f * kPi);
+      return -maths::exp2(10.0f * (t - 1.0f)) * maths::sin((t - 1.1f) * 5.0f * kPi);
     case 14:
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      return std::exp2(-10.0f * t) * std::sin((t - 0.1f) * 5.0f * kPi) + 1.0f;
+      return maths::exp2(-10.0f * t) * maths::sin((t - 0.1f) * 5.0f * kPi) + 1.0f;
     case 15: {
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
       float u = 2.0f * t;
-      float s = std::sin((u - 1.1f) * 5.0f * kPi);
-      if (u < 1.0f) return -0.5f * std::exp2(10.0f * (u - 1.0f)) * s;
-      return 0.5f * std::exp2(-10.0f * (u - 1.0f)) * s + 1.0f;
+      float s = maths::sin((u - 1.1f) * 5.0f * kPi);
+      if (u < 1.0f) return -0.5f * maths::exp2(10.0f * (u - 1.0f)) * s;
+      return 0.5f * maths::exp2(-10.0f * (u - 1.0f)) * s + 1.0f;
     }
     case 16:
       return 1.0f - bounce(1.0f - t);

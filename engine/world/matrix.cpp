@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
+
 Matrix4 identityMatrix() {
   Matrix4 r;
   r.at(0, 0) = r.at(1, 1) = r.at(2, 2) = r.at(3, 3) = 1;
@@ -75,7 +79,7 @@ float rotationRadians(float degrees) {
 
 Matrix4 turnedLocalMatrix(const Transform& t) {
   const float a = rotationRadians(t.rotation);
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = maths::cos(a), s = maths::sin(a);
   Matrix4 r;
   r.at(0, 0) = t.scaleX * c;
   r.at(0, 1) = t.scaleX * s;

@@ -9,13 +9,16 @@
 #include <cstring>
 
 #include "engine/world/world.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 // A point turned by an ancestor's rotation; kept out of the walk below,
 // which most ancestors (unrotated) pass through without a call.
 [[gnu::noinline]] Point2 rotated(Point2 p, float degrees) {
   float r = rotationRadians(degrees);
-  float c = std::cos(r), s = std::sin(r);
+  float c = maths::cos(r), s = maths::sin(r);
   return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 

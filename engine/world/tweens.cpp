@@ -6,6 +6,9 @@
 
 #include "engine/world/easing.h"
 #include "engine/world/world.h"
+#include "script/maths/maths.h"
+
+namespace maths = kelto_script::maths;
 
 namespace {
 
@@ -192,7 +195,7 @@ void World::tickOscillations(float dt) {
       if (o.spin)
         *target += o.speed * dt;
       else
-        *target = o.base + o.amplitude * std::sin(o.time * o.speed);
+        *target = o.base + o.amplitude * maths::sin(o.time * o.speed);
       markPropertyMoved(o.entity, o.property);
     }
     return false;

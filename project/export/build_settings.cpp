@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "project/session/run_settings_text.h"
 
 namespace klu {
 namespace {
@@ -12,6 +15,9 @@ constexpr double kTwo53 = 9007199254740992.0;
 constexpr const char* kPaletteIds[] = {"kelto16", "pico8", "sweetie16", "endesga32", "resurrect64", "nes",   "c64",
                                        "cga",     "gameboy", "snes",   "gba",       "ds",          "grayscale"};
 constexpr const char* kEffects[] = {"bloom", "scanlines", "curvature", "vignette", "aberration"};
+// What the runtime reads of a mechanic's entry: how it runs, and the digest
+// that tells an unchanged mechanic's error lines from the game's own.
+constexpr const char* kMechanicKeys[] = {"id", "module", "requires", "hooks", "auto", "base"};
 
 JsonTree stringTree(std::string text) {
   JsonTree t;
@@ -146,29 +152,43 @@ JsonTree assetsTree(const JsonNode* root, const std::vector<std::string>& fileNa
   return out;
 }
 
-// The render object, or false when every value is the default.
-bool renderTree(const JsonNode* render, JsonTree& out) {
-  const JsonNode* enabled = memberOf(render, "enabled", JsonNode::kBool);
-  const bool on = enabled ? enabled->boolean != 0 : true;
-  bool allDefault = on;
-  addMember(out, "enabled", boolTree(on));
-  for (const char* name : kEffects) {
-    const JsonNode* effect = json_node_member(render, name);
-    bool effectOn = false;
-    double intensity = 0.5;
-    if (effect) {
-      const JsonNode* flag = memberOf(effect, "enabled", JsonNode::kBool);
-      effectOn = flag && flag->boolean;
-      const JsonNode* amount = memberOf(effect, "intensity", JsonNode::kNumber);
-      if (amount) intensity = amount->number;
-    }
-    if (effectOn || intensity != 0.5) allDefault = false;
+// The render object as a run reads it from the settings text (`played`);
+// each intensity as the settings spell it when that is the number the run
+// took. False when every value is the default.
+bool renderTree(const JsonNode* render, const game::RenderSettings& played, JsonTree& out) {
+  bool allDefault = played.enabled;
+  addMember(out, "enabled", boolTree(played.enabled));
+  for (size_t i = 0; i < std::size(kEffects); ++i) {
+    const JsonNode* effect = memberOf(render, kEffects[i], JsonNode::kObject);
+    const JsonNode* amount = memberOf(effect, "intensity", JsonNode::kNumber);
+    const float taken = played.effects[i].intensity;
+    const double intensity = amount && float(amount->number) == taken ? amount->number : double(taken);
+    if (played.effects[i].on || intensity != 0.5) allDefault = false;
     JsonTree tree;
-    addMember(tree, "enabled", boolTree(effectOn));
+    addMember(tree, "enabled", boolTree(played.effects[i].on));
     addMember(tree, "intensity", doubleTree(intensity));
-    addMember(out, name, tree);
+    addMember(out, kEffects[i], tree);
   }
   return !allDefault;
+}
+
+// The entries of "mechanics" that the runtime reads, with their runtime keys;
+// false when there is none.
+bool mechanicsTree(const JsonNode* list, JsonTree& out) {
+  out.type = JsonTree::kArray;
+  for (const JsonNode* entry = list ? list->child : nullptr; entry; entry = entry->next) {
+    if (entry->type != JsonNode::kObject) continue;
+    JsonTree kept;
+    for (const char* key : kMechanicKeys) {
+      const JsonNode* value = json_node_member(entry, key);
+      if (!value || value->type == JsonNode::kNull) continue;
+      JsonTree copy;
+      jsonTreeFromNode(copy, value);
+      addMember(kept, key, copy);
+    }
+    out.items.push_back(std::move(kept));
+  }
+  return !out.items.empty();
 }
 
 uint64_t xorshiftStep(uint64_t& state) {
@@ -288,19 +308,23 @@ bool normaliseBuildSettings(const char* text, int length, const std::vector<std:
       }
     }
   }
-  if (const JsonNode* size = memberOf(root, "sceneSize", JsonNode::kObject)) {
-    const int64_t width = integerOr(size, "width", 320), height = integerOr(size, "height", 180);
-    if (width != 320 || height != 180) {
-      JsonTree pair;
-      addMember(pair, "width", integerTree(width));
-      addMember(pair, "height", integerTree(height));
-      addMember(doc, "sceneSize", pair);
-    }
+  // The scene size and the render effects as the run reads them from the
+  // project's text, so that the build plays at the size the preview shows.
+  const std::string played = text ? std::string(text, size_t(length)) : std::string();
+  int width = game::kDefaultSceneWidth, height = game::kDefaultSceneHeight;
+  game::readSceneSize(played, width, height);
+  if (width != game::kDefaultSceneWidth || height != game::kDefaultSceneHeight) {
+    JsonTree pair;
+    addMember(pair, "width", integerTree(width));
+    addMember(pair, "height", integerTree(height));
+    addMember(doc, "sceneSize", pair);
   }
-  if (const JsonNode* render = memberOf(root, "render", JsonNode::kObject)) {
-    JsonTree tree;
-    if (renderTree(render, tree)) addMember(doc, "render", tree);
-  }
+  game::RenderSettings effects;
+  game::readRenderBlock(played, effects);
+  if (JsonTree tree; renderTree(memberOf(root, "render", JsonNode::kObject), effects, tree))
+    addMember(doc, "render", tree);
+  if (JsonTree mechanics; mechanicsTree(memberOf(root, "mechanics", JsonNode::kArray), mechanics))
+    addMember(doc, "mechanics", mechanics);
   JsonTree experimental;
   addMember(experimental, "runtime", stringTree("kelto-script"));
   addMember(doc, "experimental", experimental);

@@ -1,6 +1,8 @@
 // The settings a build carries: `settings.keltoproj` rewritten to hold only
 // what a player reads, with defaults filled in, an asset id for every file
-// the game package holds and editor-only data dropped.
+// the game package holds and editor-only data dropped. What a run reads when
+// a game starts (the scene size, the render effects, the mechanics) is
+// written as the preview reads it, so the build plays as the preview does.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,7 @@
 #include "project/session/kept_frame.h"
 #include "project/session/pending_input.h"
 #include "project/session/run_log.h"
+#include "project/session/run_settings_text.h"
 #include "project/packages/package_rules.h"
 #include "project/session/file_map.h"
 #include "project/session/sound_bank_files.h"
@@ -50,9 +51,6 @@ namespace klu::game {
 
 class AssetRegistry;
 
-// The render effects a run starts with, in the Engine's own form.
-using RenderSettings = RenderEffects;
-
 // The host's file source, asked for files the project does not hold (the
 // SoundFont beside the program): asked first with a null buffer for the
 // full size, then with a buffer of that size; 0 when it has no such file.
@@ -68,13 +66,6 @@ struct SessionImage {
   std::string name;  // as the Engine asked for it, without ".png"
   std::vector<uint8_t> pixels;
 };
-
-// The "render" object of a settings text, scanned as text; false, leaving
-// `out` alone, when there is none.
-bool readRenderBlock(const std::string& settingsText, RenderSettings& out);
-
-inline constexpr int kDefaultSceneWidth = 320;
-inline constexpr int kDefaultSceneHeight = 180;
 
 class Session : public EnginePlatform {
  public:

@@ -2,6 +2,7 @@
 // text scans: the scene size and the render effects.
 #include <cstdlib>
 
+#include "project/session/run_settings_text.h"
 #include "project/session/session.h"
 #include "project/session/settings_text_scan.h"
 #include "project/settings/project_settings.h"
@@ -51,24 +52,26 @@ bool readRenderBlock(const std::string& settingsText, RenderSettings& out) {
   return true;
 }
 
+void readSceneSize(const std::string& settingsText, int& width, int& height) {
+  width = kDefaultSceneWidth;
+  height = kDefaultSceneHeight;
+  const size_t size = settingsText.find("\"sceneSize\"");
+  if (settingsText.size() <= 10 || size == std::string::npos) return;
+  bool hasWidth = false, hasHeight = false;
+  const long w = keyedInteger(settingsText, size, "width", &hasWidth);
+  const long h = keyedInteger(settingsText, size, "height", &hasHeight);
+  if (hasWidth && hasHeight && w >= 64 && w <= 1920 && h >= 64 && h <= 1080) {
+    width = int(w);
+    height = int(h);
+  }
+}
+
 void Session::loadRunSettings() {
   const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
   runSettingsText_ = settings ? std::string(settings->begin(), settings->end()) : std::string();
-  sceneWidth_ = kDefaultSceneWidth;
-  sceneHeight_ = kDefaultSceneHeight;
   renderSettings_ = RenderSettings();
-  if (runSettingsText_.empty()) return;
-  const size_t size = runSettingsText_.find("\"sceneSize\"");
-  if (runSettingsText_.size() > 10 && size != std::string::npos) {
-    bool hasWidth = false, hasHeight = false;
-    const long width = keyedInteger(runSettingsText_, size, "width", &hasWidth);
-    const long height = keyedInteger(runSettingsText_, size, "height", &hasHeight);
-    if (hasWidth && hasHeight && width >= 64 && width <= 1920 && height >= 64 && height <= 1080) {
-      sceneWidth_ = int(width);
-      sceneHeight_ = int(height);
-    }
-  }
-  readRenderBlock(runSettingsText_, renderSettings_);
+  readSceneSize(runSettingsText_, sceneWidth_, sceneHeight_);
+  if (!runSettingsText_.empty()) readRenderBlock(runSettingsText_, renderSettings_);
 }
 
 }  // namespace klu::game

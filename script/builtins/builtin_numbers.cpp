@@ -12,6 +12,7 @@
 #include "script/builtins/builtin_checks.h"
 #include "script/builtins/builtin_functions.h"
 #include "script/builtins/int_text.h"
+#include "script/maths/maths.h"
 #include "script/vm/heap_objects.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/value_protocol.h"
@@ -156,7 +157,7 @@ double round_float_digits(double x, std::int64_t n) {
     klu::readDecimal(text, printed.ptr, back);
     return back;
   }
-  const double p = std::pow(10.0, static_cast<double>(-n));
+  const double p = maths::pow(10.0, static_cast<double>(-n));
   const double r = p * std::nearbyint(x / p);
   return std::isfinite(r) ? r : x;
 }
@@ -370,7 +371,7 @@ bool builtin_pow(VM&, const VM::CallArgs& args, Value* out, VM::Failure* failure
   const double fx = Value::as_number(x), fy = Value::as_number(y);
   if (fx == 0.0 && fy < 0.0)
     return fail_with(failure, kFailZeroDivision, "zero cannot be raised to a negative power");
-  *out = Value::from_float(std::pow(fx, fy));
+  *out = Value::from_float(maths::pow(fx, fy));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "script/maths/maths.h"
 #include "script/vm/heap_objects.h"
 #include "script/builtins/int_text.h"
 #include "script/builtins/number_ops.h"
@@ -217,7 +218,7 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
     if constexpr (kOp == Opcode::power) {
       // The same pow() as the handler; zero to a negative power fails there.
       if (x == 0.0 && y < 0.0) return false;
-      set_float(out, std::pow(x, y));
+      set_float(out, maths::pow(x, y));
       return true;
     } else {
       return double_binary<kOp>(x, y, out);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "script/builtins/number_ops.h"
+#include "script/maths/maths.h"
 #include "script/vm/value_protocol.h"
 #include "script/builtins/str_objects.h"
 #include "script/vm/vm.h"
@@ -371,7 +372,7 @@ bool float_arithmetic(VM& vm, Opcode op, double x, double y, Value* out, VM::Fai
       break;
     case Opcode::power:
       if (x == 0.0 && y < 0.0) return fail_with(vm, failure, kFailZeroDivision, kZeroNegativePower);
-      r = std::pow(x, y);
+      r = maths::pow(x, y);
       break;
     default: return fail_with(vm, failure, kFailType, kUnsupported);
   }

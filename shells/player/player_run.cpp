@@ -8,6 +8,7 @@
 #include "shells/platform/audio_sdl.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
+#include "shells/player/error_text.h"
 #include "support/json/json_reader.h"
 #include "support/json/json_value.h"
 #include "support/picture/png_image.h"
@@ -44,6 +45,32 @@ std::string titleOf(KLUGame* game) {
   if (!text || !klu::parseJson(text, size_t(length), settings)) return "Kelto";
   const std::string title = klu::jsonString(settings, "title", "");
   return title.empty() ? "Kelto" : title;
+}
+
+// The error's place as a person finds it in the project: "main.py line 12".
+std::string errorPlace(KLUGame* game) {
+  const std::string module = klu_game_error_module(game);
+  const int line = klu_game_error_line(game);
+  if (module.empty()) return line > 0 ? "line " + std::to_string(line) : std::string();
+  return module + ".py" + (line > 0 ? " line " + std::to_string(line) : std::string());
+}
+
+// Logs why the game stopped and, after a script error, writes its text over
+// the window's picture as the web page does.
+void showStop(KLUGame* game, GameWindow& window, ErrorText& text, FILE* log) {
+  const unsigned frame = klu_game_frame_count(game);
+  const std::string message = klu_game_error_message(game);
+  if (klu_game_state(game) != 3 || message.empty()) {
+    std::fprintf(log, "KeltoPlayer: the game stopped at frame %u\n", frame);
+    return;
+  }
+  const std::string place = errorPlace(game);
+  std::fprintf(log, "KeltoPlayer: the game stopped at frame %u: %s%s%s\n", frame, place.c_str(),
+               place.empty() ? "" : ": ", message.c_str());
+  if (!text.load()) return;
+  window.overlay = [&text, message](std::vector<float>& picture, int width, int height) {
+    text.draw(message, picture, width, height);
+  };
 }
 
 }  // namespace
@@ -90,6 +117,7 @@ int runPlayer(const PlayerOptions& options, FILE* log) {
   std::fprintf(log, "KeltoPlayer: %s, %d files\n", path.c_str(), klu_game_file_count(game));
   klu_game_run(game);
   GameRenderer renderer;
+  ErrorText errorText;
   GameWindow window;
   bool closed = false;
   window.onClosed = [&closed] { closed = true; };
@@ -106,25 +134,40 @@ int runPlayer(const PlayerOptions& options, FILE* log) {
   const bool capturing = !options.captureFrames.empty();
   size_t nextCapture = 0;
   double clock = capturing ? 0.0 : secondsNow();
+  bool stopped = false;
   klu_game_update(game, clock);
   while (!closed && window.open()) {
     while (window.pumpEvent(0)) {
     }
     if (closed) break;
     if (klu_game_state(game) != 1) {
-      std::fprintf(log, "KeltoPlayer: the game stopped at frame %u\n", klu_game_frame_count(game));
-      if (capturing) result = 1;
-      break;
+      // A capture run ends, as does a game that ended without an error;
+      // after an error the window keeps its picture until it is closed.
+      const bool keepOpen = !capturing && klu_game_state(game) == 3;
+      if (!stopped) {
+        stopped = true;
+        showStop(game, window, errorText, log);
+        std::fflush(log);
+        if (capturing) result = 1;
+        if (keepOpen) window.frame(clock);
+      }
+      if (!keepOpen) break;
+      if (window.needsRedraw()) window.frame(clock);
+      window.pumpEvent(100);
+      continue;
     }
     if (!capturing) {
-      window.frame(secondsNow());
+      clock = secondsNow();
+      window.frame(clock);
       window.pumpEvent(4);
       continue;
     }
     if (!stepOneFrame(game, clock)) continue;
-    window.frame(clock);
+    // The window shows the captured frames only: a capture run of hundreds
+    // of frames is not held up drawing the ones between.
     const unsigned frame = klu_game_frame_count(game);
     if (frame != options.captureFrames[nextCapture]) continue;
+    window.frame(clock);
     const std::string file = joinPath(options.captureOut, captureFileName(frame));
     const std::vector<uint8_t> png = gamePicturePng(game);
     if (!options.captureOut.empty()) ensureFolder(options.captureOut);

@@ -1,7 +1,9 @@
 // The desktop player: the exported game's package opened into a game
 // session, shown in an SDL window with its sound, until the window closes
-// or the game ends. With frames to capture it writes each as a PNG of the
-// game's picture and ends after the last one.
+// or the game ends. A game stopped by a script error keeps its window open
+// on the last picture with the error's text over it, until it is closed.
+// With frames to capture it writes each as a PNG of the game's picture and
+// ends after the last one.
 #pragma once
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/code/asset_uses.h"
-#include "ui/code/code_context.h"
+#include "ui/code/assist/code_context.h"
 #include "ui/code/string_literal.h"
 #include "ui/code/text_buffer.h"
 

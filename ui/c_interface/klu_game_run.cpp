@@ -61,6 +61,22 @@ int klu_game_state(KLUGame* game) {
   return onSession(game, 0, [](Session& s) { return int(s.runState()); });
 }
 
+const char* klu_game_error_message(KLUGame* game) {
+  return onSession<const char*>(game, "", [](Session& s) {
+    return s.runState() == 3 ? s.lastError().message.c_str() : "";
+  });
+}
+
+const char* klu_game_error_module(KLUGame* game) {
+  return onSession<const char*>(game, "", [](Session& s) {
+    return s.runState() == 3 ? s.lastError().file.c_str() : "";
+  });
+}
+
+int klu_game_error_line(KLUGame* game) {
+  return onSession(game, 0, [](Session& s) { return s.runState() == 3 ? int(s.lastError().line) : 0; });
+}
+
 int klu_game_run_flags(KLUGame* game) {
   return onSession(game, 0, [](Session& s) { return s.runFlags(); });
 }

@@ -35,6 +35,12 @@ void klu_game_set_paused(KLUGame* game, int paused);
 void klu_game_reload(KLUGame* game);
 /* 0 not running, 1 running, 2 paused, 3 ended by an error. */
 int klu_game_state(KLUGame* game);
+/* The error that ended the run (state 3): its text, as the game's page shows
+ * it, the module it is placed in ("main" for main.py) and its line; "" and 0
+ * while no error ended the run. Valid until the next run. */
+const char* klu_game_error_message(KLUGame* game);
+const char* klu_game_error_module(KLUGame* game);
+int klu_game_error_line(KLUGame* game);
 /* Bit 0: the scripts changed since the run started; bit 1: a past frame is shown. */
 int klu_game_run_flags(KLUGame* game);
 void klu_game_clear_console(KLUGame* game);

@@ -2,7 +2,8 @@
 
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
-#include "ui/code/api_symbols.h"
+#include "ui/code/assist/api_type_members.h"
+#include "ui/code/assist/completion_candidates.h"
 #include "ui/code/help_pages.h"
 
 namespace klu::code {
@@ -81,16 +82,17 @@ void applyPickers(ApiDoc& api, std::string_view list) {
   }
 }
 
+// The English summary the member table or the engine names give the entry.
 std::string summaryFor(const std::string& module, const std::string& name) {
   std::string found;
   if (!module.empty()) {
-    if (const ApiModule* m = findApiModule(module))
-      for (const ApiMember& member : m->members)
-        if (member.name == name) found = member.summary;
+    if (const ApiType* t = findApiType(module))
+      for (const ApiTypeMember& member : t->members)
+        if (name == member.name) found = member.summary;
     return found;
   }
-  for (const ApiTopLevel& t : apiTopLevelIndex())
-    if (t.name == name) found = t.summary;
+  for (const EngineCompletionName& n : engineCompletionNames)
+    if (name == n.name) found = n.doc;
   return found;
 }
 

@@ -4,7 +4,7 @@
 
 #include "project/assets/asset_names.h"
 #include "ui/code/api_catalogue.h"
-#include "ui/code/code_context.h"
+#include "ui/code/assist/code_context.h"
 #include "ui/code/receiver_type.h"
 #include "ui/code/string_literal.h"
 #include "ui/code/text_buffer.h"

@@ -1,82 +1,90 @@
 #include "ui/code/code_theme.h"
 
+#include "ui/theme/theme_colours.h"
+
 namespace klu::code {
 
 namespace {
 
-// Token colours in TokenKind order from Keyword on: keyword, number, string,
-// comment, operator, punctuation, function, builtin, type, decorator.
-struct Palette {
-  uint32_t background, text, keyword, number, string, comment, op, punctuation, function, builtin, type, decorator;
-  uint32_t lineNumber, currentLine, caret, selection, errorLine, findMatch, currentFindMatch;
+// id, background, text, keyword, builtin, string, number, comment, function,
+// type, decorator; operator, punctuation, line number, current line, caret,
+// selection, problem line; comment style; search match, current match;
+// name, dark.
+constexpr CodeTheme kThemes[kCodeThemeCount] = {
+    {1, 0x0A0E0AFF, 0xE2E8D6FF, 0xC792EAFF, 0x89DDFFFF, 0xECC48DFF, 0xF78C6CFF, 0x8E9C82FF, 0x9BBC0FFF, 0xFFCB6BFF, 0xFF5370FF,
+     0xC792EAFF, 0xB8C2AAFF, 0x7A8A6EFF, 0x141A14FF, 0xB5D432FF, 0x9BBC0F4C, 0xFF7A7024, 1, 0xFFD93348, 0xFF8C1A66, "kelto-dark", true},
+    {2, 0xF6F8EFFF, 0x1C2418FF, 0x7C3AEDFF, 0x1B6A9CFF, 0x925600FF, 0xA34B08FF, 0x5F6A55FF, 0x4A5C00FF, 0x92400EFF, 0xBE185DFF,
+     0x7C3AEDFF, 0x3A4434FF, 0x646E5AFF, 0xEDF0E4FF, 0x5A7000FF, 0x5A700038, 0xC2352B0F, 1, 0xFFC8004D, 0xFF8C1AE6, "kelto-light", false},
+    {3, 0x0F1117FF, 0xE6E6EBFF, 0xC792EAFF, 0x89DDFFFF, 0xECC48DFF, 0xF78C6CFF, 0x717E99FF, 0x82AAFFFF, 0xFFCB6BFF, 0xFF5370FF,
+     0xC792EAFF, 0xD0D0D5FF, 0x717E99FF, 0x0F1117FF, 0xB5D432FF, 0x9BBC0F4C, 0xFF7A7024, 0, 0xFFD9334D, 0xFF8C1A8C, "kelto-deep-dark", true},
+    {4, 0xF6F7FBFF, 0x2E3440FF, 0x7C3AEDFF, 0x2563EBFF, 0x9A6B00FF, 0xB45309FF, 0x5F6475FF, 0x1D4ED8FF, 0x92400EFF, 0xBE185DFF,
+     0x7C3AEDFF, 0x2E3440FF, 0x5F6475FF, 0xF6F7FBFF, 0x5A7000FF, 0x5A700038, 0xC2352B1A, 0, 0xFFD9338C, 0xFF8C1AB3, "kelto-deep-light", false},
+    {5, 0x282A36FF, 0xF8F8F2FF, 0xFF79C6FF, 0x8BE9FDFF, 0xF1FA8CFF, 0xBD93F9FF, 0x6272A4FF, 0x50FA7BFF, 0x8BE9FDFF, 0xFFB86CFF,
+     0xFF79C6FF, 0xF8F8F2FF, 0x6272A4FF, 0x282A36FF, 0xB5D432FF, 0x9BBC0F4C, 0xFF7A7024, 0, 0xFFD9334D, 0xFF8C1A8C, "dracula", true},
+    {6, 0xFFFFFFFF, 0x24292EFF, 0xD73A49FF, 0x005CC5FF, 0x032F62FF, 0x005CC5FF, 0x566069FF, 0x6F42C1FF, 0x005CC5FF, 0xD73A49FF,
+     0xD73A49FF, 0x24292EFF, 0x566069FF, 0xFFFFFFFF, 0x5A7000FF, 0x5A700038, 0xC2352B1A, 0, 0xFFD9338C, 0xFF8C1AB3, "github-light", false},
+    {7, 0x282C34FF, 0xABB2BFFF, 0xC678DDFF, 0x56B6C2FF, 0x98C379FF, 0xD19A66FF, 0x5C6370FF, 0x61AFEFFF, 0xE5C07BFF, 0xD19A66FF,
+     0xC678DDFF, 0xABB2BFFF, 0x5C6370FF, 0x282C34FF, 0xB5D432FF, 0x9BBC0F4C, 0xFF7A7024, 0, 0xFFD9334D, 0xFF8C1A8C, "one-dark", true},
+    {8, 0xFAFAFAFF, 0x383A42FF, 0xA626A4FF, 0x0184BCFF, 0x50A14FFF, 0x986801FF, 0x7C7D82FF, 0x4078F2FF, 0xC18401FF, 0x986801FF,
+     0xA626A4FF, 0x383A42FF, 0x7C7D82FF, 0xFAFAFAFF, 0x5A7000FF, 0x5A700038, 0xC2352B1A, 0, 0xFFD9338C, 0xFF8C1AB3, "one-light", false},
+    {9, 0x002B36FF, 0x839496FF, 0x859900FF, 0x268BD2FF, 0x2AA198FF, 0xD33682FF, 0x586E75FF, 0x268BD2FF, 0xB58900FF, 0xCB4B16FF,
+     0x859900FF, 0x839496FF, 0x586E75FF, 0x002B36FF, 0xB5D432FF, 0x9BBC0F4C, 0xFF7A7024, 0, 0xFFD9334D, 0xFF8C1A8C, "solarized-dark", true},
+    {10, 0xFDF6E3FF, 0x475B63FF, 0x859900FF, 0x268BD2FF, 0x2AA198FF, 0xD33682FF, 0x6B7B7BFF, 0x268BD2FF, 0xB58900FF, 0xCB4B16FF,
+     0x859900FF, 0x475B63FF, 0x6B7B7BFF, 0xFDF6E3FF, 0x5A7000FF, 0x5A700038, 0xC2352B1A, 0, 0xFFD9338C, 0xFF8C1AB3, "solarized-light", false},
 };
 
-constexpr Palette kPalettes[] = {
-    // kelto-dark
-    {0x1E1F24FF, 0xD8DAE0FF, 0xC792EAFF, 0xF78C6CFF, 0xC3E88DFF, 0x7F8592FF, 0x89DDFFFF, 0xA6ACB9FF, 0x82AAFFFF,
-     0xFFCB6BFF, 0x4FD6BEFF, 0xFF9CACFF, 0x5F6573FF, 0xFFFFFF0F, 0xFFCC00FF, 0x3D6AB866, 0xFF3B3022, 0xFFD86044,
-     0xFFA00088},
-    // kelto-light
-    {0xFFFFFFFF, 0x24262BFF, 0x8E3FC6FF, 0xB3521EFF, 0x2E7D32FF, 0x6F7580FF, 0x0B6FA4FF, 0x555A64FF, 0x1F5FD1FF,
-     0x9A6700FF, 0x0E7C6BFF, 0xB0306AFF, 0x9AA0ABFF, 0x0000000A, 0x1F5FD1FF, 0x4A8CFF44, 0xFF3B3018, 0xFFD86066,
-     0xFFA000AA},
-    // kelto-deep-dark
-    {0x0E0F12FF, 0xE6E8EEFF, 0xD09CFFFF, 0xFF9E7AFF, 0xB5F08EFF, 0x838A98FF, 0x7FD8FFFF, 0xB0B6C2FF, 0x8FB6FFFF,
-     0xFFD27AFF, 0x5FE3CBFF, 0xFFA3B3FF, 0x5A606DFF, 0xFFFFFF0C, 0xFFD000FF, 0x4A7CD466, 0xFF3B3026, 0xFFD86044,
-     0xFFA00088},
-    // kelto-deep-light
-    {0xF4F5F7FF, 0x15171BFF, 0x7A2DB5FF, 0xA2460FFF, 0x1F6E24FF, 0x646A75FF, 0x075E8CFF, 0x4A4F58FF, 0x1750BDFF,
-     0x865A00FF, 0x0A6A5BFF, 0x9C2459FF, 0x8F96A1FF, 0x0000000C, 0x1750BDFF, 0x4A8CFF48, 0xFF3B301C, 0xFFD86066,
-     0xFFA000AA},
-    // dracula
-    {0x282A36FF, 0xF8F8F2FF, 0xFF79C6FF, 0xBD93F9FF, 0xF1FA8CFF, 0x6272A4FF, 0xFF79C6FF, 0xF8F8F2FF, 0x50FA7BFF,
-     0x8BE9FDFF, 0x8BE9FDFF, 0xFFB86CFF, 0x6272A4FF, 0x44475A80, 0xF8F8F0FF, 0x44475AFF, 0xFF555526, 0xFFB86C44,
-     0xFFB86C88},
-    // github-light
-    {0xFFFFFFFF, 0x1F2328FF, 0xCF222EFF, 0x0550AEFF, 0x0A3069FF, 0x6E7781FF, 0xCF222EFF, 0x1F2328FF, 0x8250DFFF,
-     0x953800FF, 0x953800FF, 0x8250DFFF, 0x8C959FFF, 0xEAEEF280, 0x0969DAFF, 0x0969DA33, 0xFF818226, 0xFFDF5D66,
-     0xFF9F1CAA},
-    // one-dark
-    {0x282C34FF, 0xABB2BFFF, 0xC678DDFF, 0xD19A66FF, 0x98C379FF, 0x7F848EFF, 0x56B6C2FF, 0xABB2BFFF, 0x61AFEFFF,
-     0xE5C07BFF, 0xE5C07BFF, 0xC678DDFF, 0x636D83FF, 0x2C313CFF, 0x528BFFFF, 0x3E4451FF, 0xE06C7526, 0xD19A6644,
-     0xD19A6688},
-    // one-light
-    {0xFAFAFAFF, 0x383A42FF, 0xA626A4FF, 0x986801FF, 0x50A14FFF, 0xA0A1A7FF, 0x0184BCFF, 0x383A42FF, 0x4078F2FF,
-     0xC18401FF, 0xC18401FF, 0xA626A4FF, 0x9D9D9FFF, 0xF0F0F1FF, 0x526FFFFF, 0xE5E5E6FF, 0xE4564926, 0xC1840144,
-     0xC1840188},
-    // solarized-dark
-    {0x002B36FF, 0x93A1A1FF, 0x859900FF, 0xD33682FF, 0x2AA198FF, 0x657B83FF, 0x859900FF, 0x93A1A1FF, 0x268BD2FF,
-     0xB58900FF, 0xCB4B16FF, 0x6C71C4FF, 0x586E75FF, 0x073642FF, 0x93A1A1FF, 0x274642FF, 0xDC322F26, 0xB5890044,
-     0xB5890088},
-};
-
-CodeTheme themeOf(int index) {
-  const Palette& p = kPalettes[index];
-  CodeTheme t;
-  t.identity = index + 1;
-  t.background = p.background;
-  t.text = p.text;
-  const uint32_t tokens[12] = {p.text,    p.text,        p.keyword,  p.number,  p.string, p.comment,
-                               p.op,      p.punctuation, p.function, p.builtin, p.type,   p.decorator};
-  for (int i = 0; i < 12; ++i) t.tokens[i] = tokens[i];
-  t.lineNumber = p.lineNumber;
-  t.currentLine = p.currentLine;
-  t.caret = p.caret;
-  t.selection = p.selection;
-  t.errorLine = p.errorLine;
-  t.findMatch = p.findMatch;
-  t.currentFindMatch = p.currentFindMatch;
-  return t;
-}
+uint32_t opaque(uint32_t c) { return c | 0xFFu; }
+uint32_t withAlpha(uint32_t c, uint32_t alpha) { return (c & 0xFFFFFF00u) | alpha; }
 
 }  // namespace
 
-uint32_t themeColour(const CodeTheme& theme, unsigned kind) { return kind < 12 ? theme.tokens[kind] : theme.text; }
+uint32_t themeColour(const CodeTheme& t, unsigned tokenClass) {
+  switch (tokenClass & 0xFFu) {
+    case 2: return t.keyword;
+    case 3: return t.number;
+    case 4: return t.string;
+    case 5: return t.comment;
+    case 6: return t.operator_;
+    case 7: return t.punctuation;
+    case 8: return t.function;
+    case 9: return t.builtin;
+    case 10: return t.type;
+    case 11: return t.decorator;
+    default: return t.text;
+  }
+}
 
-CodeTheme codeThemeFor(int choice, bool dark) {
-  constexpr int count = int(sizeof kPalettes / sizeof kPalettes[0]);
-  if (choice >= 1 && choice <= count) return themeOf(choice - 1);
-  return themeOf(dark ? 0 : 1);
+const CodeTheme& darkCodeTheme() { return kThemes[0]; }
+const CodeTheme& lightCodeTheme() { return kThemes[1]; }
+
+const CodeTheme& derivedCodeTheme(bool dark) {
+  const KLUContrastColours* h = highContrastColours();
+  if (!h) return dark ? darkCodeTheme() : lightCodeTheme();
+  // Rebuilt in place when the look changed; every caller is on the window thread.
+  static CodeTheme derived;
+  static int builtFor = 0;
+  if (derived.id != 0 && builtFor == themeGeneration()) return derived;
+  builtFor = themeGeneration();
+  CodeTheme& t = derived;
+  t.id = builtFor + 16;
+  t.background = t.currentLine = opaque(h->background);
+  t.text = t.string = t.number = t.function = t.type = t.decorator = t.operator_ = t.punctuation = opaque(h->text);
+  t.caret = opaque(h->selectedBackground);
+  t.selection = t.searchMatch = withAlpha(h->selectedBackground, 0x80);
+  t.keyword = t.builtin = opaque(h->hyperlink);
+  t.currentMatch = withAlpha(h->hyperlink, 0x99);
+  t.comment = t.lineNumber = opaque(h->inactiveText);
+  t.problemLine = 0;
+  t.commentStyle = 1;
+  t.name = "system";
+  const uint32_t g = h->background;
+  t.dark = 0.299 * double(g >> 24) + 0.587 * double((g >> 16) & 0xFF) + 0.114 * double((g >> 8) & 0xFF) < 127.5;
+  return t;
+}
+
+const CodeTheme& codeThemeFor(int setting, bool dark) {
+  if (!highContrastColours() && setting >= 1 && setting <= kCodeThemeCount) return kThemes[setting - 1];
+  return derivedCodeTheme(dark);
 }
 
 }  // namespace klu::code

@@ -1,6 +1,7 @@
-// The colours the code view draws with: background, text, one colour per
-// token kind, line numbers, current line, caret, selection, error lines and
-// find matches, for each choice of the code theme setting.
+// The colours scripts are shown in: a background, the text, one colour per
+// token class and the code view's furniture (line numbers, current line,
+// caret, selection, problem lines, find matches), for the ten built-in code
+// themes and the "system" theme derived from the window's look.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +9,41 @@
 namespace klu::code {
 
 struct CodeTheme {
-  int32_t identity = 0;  // part of layer keys, so a theme change redraws
+  int32_t id = 0;  // 1 to 10 built in; the derived theme's changes with each rebuild
   uint32_t background = 0;
   uint32_t text = 0;
-  uint32_t tokens[12] = {};  // by TokenKind; Name and Space use the text colour
+  uint32_t keyword = 0;
+  uint32_t builtin = 0;
+  uint32_t string = 0;
+  uint32_t number = 0;
+  uint32_t comment = 0;
+  uint32_t function = 0;
+  uint32_t type = 0;
+  uint32_t decorator = 0;
+  uint32_t operator_ = 0;
+  uint32_t punctuation = 0;
   uint32_t lineNumber = 0;
   uint32_t currentLine = 0;
   uint32_t caret = 0;
   uint32_t selection = 0;
-  uint32_t errorLine = 0;
-  uint32_t findMatch = 0;
-  uint32_t currentFindMatch = 0;
-  uint8_t commentStyle = 0;  // added to the code font's style for comments
+  uint32_t problemLine = 0;
+  uint8_t commentStyle = 0;  // added to the code text style for comments
+  uint32_t searchMatch = 0;
+  uint32_t currentMatch = 0;
+  const char* name = "";
+  bool dark = false;
 };
 
-// Kinds above 11 give the text colour.
-uint32_t themeColour(const CodeTheme& theme, unsigned kind);
-// Choice 0 (automatic) follows `dark`; 1 to 9 are fixed themes.
-CodeTheme codeThemeFor(int choice, bool dark);
+inline constexpr int kCodeThemeCount = 10;
+
+// Only the class's low byte counts; classes 12 and above give the text colour.
+uint32_t themeColour(const CodeTheme& theme, unsigned tokenClass);
+const CodeTheme& darkCodeTheme();
+const CodeTheme& lightCodeTheme();
+// kelto-dark or kelto-light; with high contrast on, one built from its colours.
+const CodeTheme& derivedCodeTheme(bool dark);
+// The theme of a kelto.codeTheme value: 1 to 10 built in, anything else
+// (and every value while high contrast is on) the derived theme.
+const CodeTheme& codeThemeFor(int setting, bool dark);
 
 }  // namespace klu::code

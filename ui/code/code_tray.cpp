@@ -93,7 +93,7 @@ void CodeView::layoutTray() {
     add(kRoleButton, "code.tray.jump", codeText("Jump to Symbol\xE2\x80\xA6"), jumpButtonRect(*this), 21, 0, kActionPress);
     outlineTop = trayContentTop() + 60;
     outlineHeight = std::max(0.0f, height - outlineTop);
-    const auto& entries = symbolIndex.entries();
+    const auto& entries = definitionTable.definitions();
     outlineScroll = std::clamp(outlineScroll, 0.0f, std::max(0.0f, float(entries.size()) * kOutlineRow - outlineHeight));
     for (size_t i = 0; i < entries.size(); ++i) {
       const float y = outlineTop + kOutlineRow * float(i) - outlineScroll;
@@ -171,7 +171,7 @@ void CodeView::drawTray(CommandBuffer* list) {
   const Rect jump = jumpButtonRect(*this);
   paint.button(jump.left, jump.top, jump.right, jump.bottom, 1, codeText("Jump to Symbol\xE2\x80\xA6"), 0, stateOf(21, 0),
                false);
-  const auto& entries = symbolIndex.entries();
+  const auto& entries = definitionTable.definitions();
   if (entries.empty()) {
     paint.text(12, paint.centredBaseline(uiFont(4, touch), outlineTop, outlineTop + 44), uiFont(4, touch), 0,
                codeText("No functions or names in this file yet."), this->theme[kTextTertiary]);
@@ -227,7 +227,7 @@ bool CodeView::trayInput(const KLUEvent& e) {
     case kEventScroll: {
       if (!inside) return false;
       if (insets.selectedSection == 2) {
-        const float limit = std::max(0.0f, float(symbolIndex.entries().size()) * kOutlineRow - outlineHeight);
+        const float limit = std::max(0.0f, float(definitionTable.definitions().size()) * kOutlineRow - outlineHeight);
         const float next = std::clamp(outlineScroll - e.dy, 0.0f, limit);
         if (next != outlineScroll) {
           outlineScroll = next;

@@ -1,7 +1,8 @@
 // The code view's state and lifecycle: text in and out, what follows every
-// edit and caret move, the debounced check of the script, waking for the
-// caret blink, reveals, settings, completions, signature help and the jumps
-// of Jump to Symbol.
+// edit and caret move (the script's definitions, the parameter card and the
+// completion list brought in step), the debounced check of the script,
+// waking for the caret blink, reveals, settings, typing and the jumps of
+// Jump to Symbol.
 #include "ui/code/code_view.h"
 
 #include <algorithm>
@@ -57,14 +58,26 @@ std::string shownPart(std::string_view text) {
   return out;
 }
 
+// A definition as Jump to Symbol lists it.
+SymbolEntry definitionEntry(const Definition& d, const std::string& module) {
+  SymbolEntry e;
+  e.name = d.name;
+  e.kind = d.kind == SymbolKind::Function    ? kSymbolFunction
+           : d.kind == SymbolKind::Variable ? kSymbolName
+                                            : kSymbolComponent;
+  e.file = module;
+  e.line = d.line;
+  return e;
+}
+
 }  // namespace
 
-CodeView::CodeView() = default;
+CodeView::CodeView() { definitionTable.rebuild(buffer.lines, buffer.highlights); }
 CodeView::~CodeView() = default;
 
 const char* CodeView::title() { return codeText("Code"); }
 
-CodeTheme CodeView::codeTheme() const { return codeThemeFor(settings::value(settings::kCodeTheme), dark); }
+const CodeTheme& CodeView::codeTheme() const { return codeThemeFor(settings::value(settings::kCodeTheme), dark); }
 
 void CodeView::readSettings() {
   if (settingsRevision == settings::revision()) return;
@@ -116,8 +129,8 @@ void CodeView::setText(std::string_view text) {
   buffer.setText(readOnly ? std::string_view(shownPart(text)) : text);
   heldText_ = readOnly ? std::string(text) : std::string();
   buffer.lineChanges.clear();
-  symbolIndex.rebuild(buffer.lines);
-  signatureOpen = signatureDismissed = false;
+  definitionTable.rebuild(buffer.lines, buffer.highlights);
+  parameterCardActive = parameterCardDismissed = false;
   problems.clear();
   dismissedMessages.clear();
   updateMessageGaps();
@@ -127,7 +140,6 @@ void CodeView::setText(std::string_view text) {
   // A new text is checked on the next frame, not half a second later.
   lastEditTime = now - kCheckDelay;
   caretBlinkStart = now;
-  importsStale = true;
   relayout = redraw = 1;
 }
 
@@ -168,11 +180,13 @@ void CodeView::replaceText(std::string_view incoming) {
 void CodeView::afterEdit(bool typed) {
   const int32_t lineCount = buffer.lines.lineCount();
   if (buffer.lineChanges.size() >= kMaxLineChanges) {
-    symbolIndex.rebuild(buffer.lines);
+    definitionTable.rebuild(buffer.lines, buffer.highlights);
     problems.clear();  // the record of moves is incomplete; the next check brings them back
   } else {
-    for (const LineChange& c : buffer.lineChanges) {
-      symbolIndex.update(buffer.lines, c);
+    for (size_t i = 0; i < buffer.lineChanges.size(); ++i) {
+      const LineChange& c = buffer.lineChanges[i];
+      const bool last = i + 1 == buffer.lineChanges.size();
+      definitionTable.applyChange(buffer.lines, buffer.highlights, c, last ? buffer.lastChangeEnd : 0);
       if (c.newCount == c.oldCount) continue;
       const int32_t kept = c.firstLine + std::min(c.oldCount, c.newCount);
       const int32_t shift = c.newCount - c.oldCount;
@@ -202,7 +216,7 @@ void CodeView::afterEdit(bool typed) {
   const std::string typedNow = std::move(typedText);
   typedText.clear();
   const bool force = typedNow == "(" || typedNow == ",";
-  refreshSignatureHelp(force);
+  updateParameterCard(force);
   if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
   else closeCompletions();
   scrollCaretIntoView();
@@ -213,7 +227,7 @@ void CodeView::afterEdit(bool typed) {
 void CodeView::caretMoved() {
   caretBlinkStart = now;
   relayout = 1;
-  if (signatureOpen) refreshSignatureHelp(false);
+  if (parameterCardActive) updateParameterCard(false);
 }
 
 void CodeView::checkScript() {
@@ -268,7 +282,7 @@ int CodeView::stateBits() const {
 void CodeView::setModuleName(std::string_view name) {
   moduleName = std::string(name);
   checkedRevision = 0;
-  fileFunctionsRevision = 0;
+  projectDefinitionsValid = argumentNamesValid = false;
   if (pendingRevealLine >= 0 && pendingRevealModule != moduleName) pendingRevealLine = -1;
 }
 
@@ -278,7 +292,7 @@ void CodeView::setProjectFile(std::string_view path, const char* fileText) {
                      projectFiles.end());
   if (fileText) projectFiles.emplace_back(std::string(path), fileText);
   checkedRevision = 0;
-  importsStale = true;
+  projectDefinitionsValid = false;
 }
 
 bool CodeView::setSettingsText(std::string_view settingsText) {
@@ -314,7 +328,7 @@ void CodeView::goToLine(int line, int column) {
   scrollCaretIntoView();
   caretBlinkStart = now;
   relayout = redraw = 1;
-  if (signatureOpen) refreshSignatureHelp(false);
+  if (parameterCardActive) updateParameterCard(false);
 }
 
 void CodeView::setHintLine(int line) {
@@ -405,99 +419,7 @@ void CodeView::setProject(game::Session* s) {
     setText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-// Completions.
-
-void CodeView::refreshImportedNames() {
-  if (!importsStale && importsRevision_ == symbolIndex.generation()) return;
-  importsStale = false;
-  importsRevision_ = symbolIndex.generation();
-  imported.clear();
-  for (const SymbolEntry& e : symbolIndex.entries()) {
-    if (e.kind != kSymbolImport) continue;
-    bool known = false;
-    for (const ImportedModule& m : imported) known = known || m.name == e.name;
-    if (known) continue;
-    for (const auto& [path, fileText] : projectFiles)
-      if (path == e.name + ".py") imported.push_back({e.name, scriptFunctions(fileText, e.name)});
-  }
-}
-
-void CodeView::refreshFileFunctions() {
-  if (fileFunctionsRevision == symbolIndex.generation()) return;
-  fileFunctionsRevision = symbolIndex.generation();
-  fileFunctions.clear();
-  for (const SymbolEntry& e : symbolIndex.entries()) {
-    ApiDoc doc;
-    if (e.kind == kSymbolFunction && functionAt(buffer.lines, e.line, moduleName, doc)) fileFunctions.push_back(std::move(doc));
-  }
-}
-
-void CodeView::updateCompletions() {
-  if (buffer.composing || buffer.hasSelection()) {
-    closeCompletions();
-    return;
-  }
-  completionContext = completionContextAt(buffer.lines, buffer.caret);
-  if (completionContext.kind == CompletionKind::None) {
-    closeCompletions();
-    return;
-  }
-  refreshImportedNames();
-  refreshFileFunctions();
-  std::vector<CompletionItem> list;
-  const CodeContext call = contextAt(buffer, buffer.caret);
-  // Keyword names belong to the call's own arguments, not to a list inside one.
-  if (call.inCall && !call.nested && completionContext.kind == CompletionKind::Word) {
-    // Keyword arguments of the call come first.
-    ApiDoc doc;
-    if (signatureFor(call.callee, imported, fileFunctions, doc)) {
-      for (const ApiParam& p : doc.params) {
-        if (p.kind == kParamStarArgs || p.kind == kParamStarKeywords) continue;
-        if (matchScore(completionContext.word, p.name) <= 0) continue;
-        CompletionItem item;
-        item.label = p.name + "=";
-        item.insertText = p.name + "=";
-        item.kind = kItemKeywordArgument;
-        item.detail = p.defaultText;
-        list.push_back(std::move(item));
-      }
-    }
-  }
-  if (completionContext.kind == CompletionKind::Member) {
-    for (CompletionItem& item : memberCompletions(completionContext, imported)) list.push_back(std::move(item));
-  } else {
-    for (CompletionItem& item : nameCompletions(completionContext, symbolIndex.entries(), imported, fileFunctions))
-      list.push_back(std::move(item));
-  }
-  completions = std::move(list);
-  selectedCompletion = 0;
-  relayout = redraw = 1;
-}
-
-void CodeView::closeCompletions() {
-  if (completions.empty()) return;
-  completions.clear();
-  selectedCompletion = 0;
-  relayout = redraw = 1;
-}
-
-bool CodeView::acceptCompletion(size_t index) {
-  if (index >= completions.size() || readOnly) return false;
-  const CompletionItem item = completions[index];
-  TextRange range{completionContext.start, {completionContext.start.line, completionContext.endColumn}};
-  std::string insert = item.insertText;
-  const bool call = !insert.empty() && insert.back() == '(';
-  if (call) insert += ")";
-  buffer.beginGroup(EditKind::Command, false);
-  TextPos end = buffer.replaceRange(range, insert);
-  if (call) end.column -= 1;
-  buffer.caret = buffer.anchor = end;
-  buffer.endGroup();
-  typedText = call ? "(" : "";
-  completions.clear();
-  afterEdit(item.kind == kItemKeywordArgument);
-  return true;
-}
+// Typing.
 
 void CodeView::commitText(std::string_view typed) {
   readSettings();
@@ -522,59 +444,18 @@ void CodeView::commitText(std::string_view typed) {
   afterEdit(!composed && typed != "\t" && !newline);
 }
 
-// Signature help.
-
-void CodeView::refreshSignatureHelp(bool force) {
-  callContext = contextAt(buffer, buffer.caret);
-  if (!callContext.inCall) {
-    signatureOpen = false;
-    signatureDismissed = false;
-    signatureKnown = false;
-    return;
-  }
-  if (signatureDismissed && signatureDismissedAt != callContext.openParen) signatureDismissed = false;
-  if (force) {
-    signatureOpen = true;
-    signatureOpenedAt = callContext.openParen;
-  }
-  if (!signatureOpen) return;
-  refreshImportedNames();
-  refreshFileFunctions();
-  signatureKnown = signatureFor(callContext.callee, imported, fileFunctions, signature);
-  if (!signatureKnown) {
-    activeParam = -1;
-    return;
-  }
-  activeParam = paramIndexForArgument(signature, unsigned(callContext.positionalIndex), callContext.keyword);
-  paramDescription.clear();
-  paramDetail.clear();
-  if (activeParam >= 0)
-    paramHelp(signature.doc, signature.params[size_t(activeParam)].name, paramDescription, paramDetail);
-}
-
-bool CodeView::signatureHelpShown() const {
-  return focused && signatureOpen && signatureKnown && !buffer.composing && !paletteOpen && !signatureDismissed;
-}
-
 // Jump to Symbol.
 
 std::vector<ModuleSymbols> CodeView::moduleIndex() {
   std::vector<ModuleSymbols> modules(1);
   modules[0].name = moduleName;
-  for (const SymbolEntry& e : symbolIndex.entries()) {
-    if (e.kind == kSymbolImport) continue;
-    modules[0].definitions.push_back(e);
-    modules[0].definitions.back().file = moduleName;
-  }
+  for (const Definition& d : definitionTable.definitions()) modules[0].definitions.push_back(definitionEntry(d, moduleName));
   for (const auto& [path, fileText] : projectFiles) {
     if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0) continue;
     ModuleSymbols m;
     m.name = path.substr(0, path.size() - 3);
     if (m.name == moduleName) continue;
-    TextLines lines;
-    lines.setText(fileText);
-    for (SymbolEntry& e : scriptSymbols(lines, m.name))
-      if (e.kind != kSymbolImport) m.definitions.push_back(std::move(e));
+    for (const Definition& d : definitionsOfText(fileText)) m.definitions.push_back(definitionEntry(d, m.name));
     modules.push_back(std::move(m));
   }
   return modules;
@@ -742,24 +623,6 @@ float CodeView::measureSpan(FontSpec font, std::string_view span) const {
   // Measured in the font it is drawn in, so what follows it lines up.
   if (!measure.measure) return 7.0f * float(span.size());
   return measureText(measure, font, span.data(), uint32_t(span.size())).width;
-}
-
-const std::string& CodeView::completionReference() const {
-  static const std::string kNone;
-  if (completions.empty() || selectedCompletion >= completions.size()) return kNone;
-  const CompletionItem& item = completions[selectedCompletion];
-  if (item.kind >= kItemKeyword) return kNone;
-  const HelpPages* pages = helpPages();
-  if (!pages) return kNone;
-  const bool member = completionContext.kind == CompletionKind::Member;
-  const std::string key = (member ? completionContext.modulePrefix + "." : std::string(".")) + item.label;
-  if (key != referenceKey_ || referenceGeneration_ != pages->generation()) {
-    referenceKey_ = key;
-    referenceGeneration_ = pages->generation();
-    referencePage_ = pages->symbolDoc(member ? std::string_view(completionContext.modulePrefix) : std::string_view(),
-                                      item.label);
-  }
-  return referencePage_;
 }
 
 }  // namespace klu::code

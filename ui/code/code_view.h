@@ -11,11 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "project/catalogue/asset_catalogue.h"
 #include "script/checker/script_problems.h"
 #include "ui/code/api_signature.h"
-#include "ui/code/code_context.h"
+#include "ui/code/assist/code_context.h"
+#include "ui/code/assist/completion_context.h"
+#include "ui/code/assist/completion_item.h"
+#include "ui/code/assist/definitions.h"
+#include "ui/code/assist/module_members.h"
+#include "ui/code/assist/spawn_sites.h"
 #include "ui/code/code_theme.h"
-#include "ui/code/completion_sources.h"
 #include "ui/code/definition_lookup.h"
 #include "ui/code/find_state.h"
 #include "ui/code/symbol_index.h"
@@ -112,15 +117,25 @@ class CodeView : public View {
   void colourCancelled(int requestId);
   int32_t colourRequest = 0;
   uint32_t chosenColour = 0;
-  CodeTheme codeTheme() const;
+  const CodeTheme& codeTheme() const;
 
-  // Typing, completions and signature help.
+  // Typing and completions: the list for the context at the caret, the
+  // argument completions taking over inside a call.
   void commitText(std::string_view text);
   void updateCompletions();
+  bool argumentCompletionsAt();
+  // This script's definitions, then the other scripts' modules and definitions.
+  const std::vector<Definition>& nameDefinitions();
   bool acceptCompletion(size_t index);
   void closeCompletions();
-  void refreshSignatureHelp(bool force);
-  bool signatureHelpShown() const;
+
+  // Signature help: the signature of the call at the caret, from the engine
+  // API, this script or another script of the project.
+  void refreshProjectDefinitions();
+  bool signatureForCall(const CodeContext& context, ApiDoc& out);
+  void updateParameterCard(bool explicitRequest);
+  bool parameterCardVisible() const;
+  void showParameters();
 
   // Jump to Symbol.
   void openSymbols(std::string_view query);
@@ -196,7 +211,8 @@ class CodeView : public View {
   game::Session* session = nullptr;
   std::vector<std::pair<std::string, std::string>> projectFiles;
   std::vector<std::string> mechanicModules;
-  SymbolIndex symbolIndex;
+  DefinitionTable definitionTable;
+  AssetCatalogue assetCatalogue;
   bool readOnly = false;  // a text too large to edit
 
   // Problems.
@@ -208,19 +224,36 @@ class CodeView : public View {
   int32_t hintLine = -1;
   uint32_t checks = 0;  // scripts checked, for tests and benchmarks
 
-  // Completion and signature help.
+  // Completion.
   std::vector<CompletionItem> completions;
   size_t selectedCompletion = 0;
   CompletionContext completionContext;
   std::string typedText;
-  CodeContext callContext;
-  ApiDoc signature;
-  bool signatureKnown = false;
-  int32_t activeParam = -1;
-  bool signatureOpen = false;
-  TextPos signatureOpenedAt;
-  bool signatureDismissed = false;
-  TextPos signatureDismissedAt;
+  // The names the argument completions offer from every script, rebuilt
+  // once per change of a script.
+  std::vector<SpawnSite> spawnSiteCache;
+  std::vector<std::string> componentNameCache;
+  uint64_t argumentNamesRevision = 0;
+  bool argumentNamesValid = false;
+  // What the asset rows preview fonts and pictures with: the call's content
+  // text and colour.
+  std::string sampleText;
+  uint32_t sampleColour = 0;
+
+  // Signature help and the other scripts' definitions and members.
+  std::vector<Definition> projectDefinitions;
+  std::vector<ModuleMembers> projectMembers;
+  bool projectDefinitionsValid = false;
+  uint64_t projectDefinitionsBuilds = 0;
+  bool parameterCardActive = false;
+  TextPos parameterCallParen;
+  bool parameterCardDismissed = false;
+  TextPos dismissedCallParen;
+  CodeContext parameterContext;
+  ApiDoc parameterSignature;
+  bool signatureFound = false;
+  int32_t activeParameter = -1;
+  bool argumentWorkedOut = false;
   std::string paramDescription, paramDetail;
 
   // Find, Jump to Symbol.
@@ -264,10 +297,6 @@ class CodeView : public View {
   bool wasFocused = false;
   KLUTextState textState{};
   uint32_t chunksRedrawn = 0;  // in the last frame
-  bool importsStale = true;
-  std::vector<ImportedModule> imported;
-  std::vector<ApiDoc> fileFunctions;
-  uint64_t fileFunctionsRevision = 0;
 
   void refreshMetrics();
   void readSettings();
@@ -276,8 +305,6 @@ class CodeView : public View {
   void checkScript();
   void updateMessageGaps();
   void applyPendingReveal();
-  void refreshImportedNames();
-  void refreshFileFunctions();
   void moveCaretBy(void (TextBuffer::*move)(bool), bool extend);
   void afterCaretMove();
   void beginFindInput(bool replacement);
@@ -288,10 +315,16 @@ class CodeView : public View {
   void layoutSymbolsPanel();
   void layoutFindBar();
   std::string heldText_;  // the whole text of a read-only view
-  uint64_t importsRevision_ = 0;
+  std::vector<Definition> nameDefinitions_;
+  uint64_t nameDefinitionsOf_ = ~uint64_t(0), nameDefinitionsBuilds_ = 0;
   mutable std::string referenceKey_, referencePage_;
   mutable int referenceGeneration_ = -1;
 };
+
+// The signature of another script's function from its members; the line
+// from the project's definitions, -1 when they lack it.
+bool signatureFromModule(const ModuleMembers& module, const std::string& name,
+                         const std::vector<Definition>& projectDefinitions, ApiDoc& out);
 
 // The curve of an easing base ("quad", "cubic", "expo", "back", "elastic"; others linear).
 float easeCurve(std::string_view base, float t);

@@ -58,7 +58,7 @@ void CodeView::draw(double time) {
     checkScript();
   if (find.barOpen) find.refresh(buffer);
   chunksRedrawn = 0;
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   background = t.background;
 
   const float top = topBandHeight(), bottom = visibleHeight();
@@ -104,7 +104,7 @@ void CodeView::draw(double time) {
     key = hashValue(key, buffer.history.undoStack.empty());
     key = hashValue(key, buffer.history.redoStack.empty());
     key = hashValue(key, buffer.hasSelection());
-    for (const SymbolEntry& e : symbolIndex.entries()) {
+    for (const Definition& e : definitionTable.definitions()) {
       key = hashBytes(key, e.name);
       key = hashValue(key, e.line);
     }
@@ -130,7 +130,7 @@ void CodeView::draw(double time) {
     if (changed) drawFindBar(list);
   }
   drawCaret(frameLayer(kLayerCaret, 0, &textClip));
-  if (!completions.empty() || signatureHelpShown() || readOnly) {
+  if (!completions.empty() || parameterCardVisible() || readOnly) {
     CommandBuffer* list = frameLayer(kLayerPopups, 0, nullptr);
     drawSignatureCard(list);
     drawCompletions(list);
@@ -140,10 +140,10 @@ void CodeView::draw(double time) {
 }
 
 uint64_t CodeView::textChunkKey(int n) const {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const LineLayout& L = buffer.layout;
   uint64_t h = hashValue(kFnv1aOffsetBasis, n);
-  h = hashValue(h, t.identity);
+  h = hashValue(h, t.id);
   for (float v : {L.advance, L.fontSize, L.lineHeight, L.ascent}) h = hashValue(h, v);
   const int first = n * kChunkLines, end = std::min(first + kChunkLines, buffer.lines.lineCount());
   const float firstTop = L.lineTop(first);
@@ -182,11 +182,11 @@ uint64_t CodeView::textChunkKey(int n) const {
 }
 
 uint64_t CodeView::gutterChunkKey(int n) const {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const LineLayout& L = buffer.layout;
   const int first = n * kChunkLines, end = std::min(first + kChunkLines, buffer.lines.lineCount());
   uint64_t h = hashValue(kFnv1aOffsetBasis, n);
-  h = hashValue(h, t.identity);
+  h = hashValue(h, t.id);
   h = hashValue(h, end);
   for (float v : {L.lineHeight, L.ascent, L.fontSize}) h = hashValue(h, v);
   const int caretLine = focused && buffer.caret.line >= first && buffer.caret.line < end ? buffer.caret.line : -1;
@@ -203,7 +203,7 @@ uint64_t CodeView::gutterChunkKey(int n) const {
 }
 
 void CodeView::drawTextChunk(int n, CommandBuffer* list) {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const LineLayout& L = buffer.layout;
   const int first = n * kChunkLines, end = std::min(first + kChunkLines, buffer.lines.lineCount());
   const float chunkTop = L.lineTop(first);
@@ -223,7 +223,7 @@ void CodeView::drawTextChunk(int n, CommandBuffer* list) {
     bool errorLine = false;
     for (const Problem& p : problems) errorLine = errorLine || (p.isError && p.start.line == i);
     uint32_t fill = t.background;
-    if (errorLine) fill = blendColours(t.errorLine, fill);
+    if (errorLine) fill = blendColours(t.problemLine, fill);
     fill = blendColours(t.selection, fill);
 
     auto paint = [&](int32_t a, int32_t e, uint32_t colour, bool comment) {
@@ -293,7 +293,7 @@ void CodeView::drawTextChunk(int n, CommandBuffer* list) {
 }
 
 void CodeView::drawGutterChunk(int n, CommandBuffer* list) {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const LineLayout& L = buffer.layout;
   const int first = n * kChunkLines, end = std::min(first + kChunkLines, buffer.lines.lineCount());
   const float chunkTop = L.lineTop(first);
@@ -315,7 +315,7 @@ void CodeView::drawGutterChunk(int n, CommandBuffer* list) {
 }
 
 void CodeView::drawBackground(CommandBuffer* list, int first, int last) {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const float lh = lineHeight();
   auto band = [&](int line, float x0, float x1, uint32_t colour, float radius, float inset) {
     const float y = lineY(line);
@@ -330,13 +330,13 @@ void CodeView::drawBackground(CommandBuffer* list, int first, int last) {
     if (!p.isError || s.line == lastError || s.line < first || s.line > last) continue;
     lastError = s.line;
     const float y = lineY(s.line);
-    list->rect(0, y, width, y + lh + buffer.layout.blockHeight(s.line), 0, t.errorLine);
+    list->rect(0, y, width, y + lh + buffer.layout.blockHeight(s.line), 0, t.problemLine);
   }
   if (find.barOpen)
     for (size_t i = 0; i < find.matches.size(); ++i) {
       const TextRange& m = find.matches[i];
       if (m.start.line < first || m.start.line > last) continue;
-      band(m.start.line, columnX(m.start), columnX(m.end), int(i) == find.current ? t.currentFindMatch : t.findMatch, 2, 1);
+      band(m.start.line, columnX(m.start), columnX(m.end), int(i) == find.current ? t.currentMatch : t.searchMatch, 2, 1);
     }
   if (buffer.composing) {
     const TextRange r = buffer.markedSelection();
@@ -356,7 +356,7 @@ void CodeView::drawBackground(CommandBuffer* list, int first, int last) {
 }
 
 void CodeView::drawOverlays(CommandBuffer* list, int first, int last) {
-  const CodeTheme t = codeTheme();
+  const CodeTheme& t = codeTheme();
   const LineLayout& L = buffer.layout;
   auto underlineY = [&](int line) { return lineY(line) + (L.lineHeight - L.ascent - L.descent) / 2 + L.ascent + std::min(3.0f, L.descent) + 1; };
   for (const Problem& p : problems) {
@@ -436,11 +436,11 @@ void CodeView::drawSignatureCard(CommandBuffer* list) {
   list->rect(c.left, c.top, c.right, c.bottom, 12, this->theme[kRaised]);
   list->rectMarked(c.left, c.top, c.right, c.bottom, 12, this->theme[kSeparator]);
   size_t start = 0, end = 0;
-  const std::string sig = signatureText(signature, activeParam < 0 ? ~0u : unsigned(activeParam), &start, &end);
+  const std::string sig = signatureText(parameterSignature, activeParameter < 0 ? ~0u : unsigned(activeParameter), &start, &end);
   const FontSpec code = makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle);
   const float y = c.top + 24;
-  const uint32_t colour = codeTheme().tokens[size_t(TokenKind::Function)];
-  if (activeParam >= 0 && end > start) {
+  const uint32_t colour = codeTheme().function;
+  if (activeParameter >= 0 && end > start) {
     // The active parameter stands out in the accent colour.
     const float x1 = c.left + 12 + measureSpan(code, std::string_view(sig).substr(0, start));
     const float x2 = x1 + measureSpan(code, std::string_view(sig).substr(start, end - start));

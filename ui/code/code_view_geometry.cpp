@@ -188,12 +188,12 @@ void CodeView::onResize(float, float oldHeight) {
 }
 
 Rect CodeView::signatureCardRect() const {
-  if (!signatureHelpShown()) return Rect{};
-  const std::string sig = signatureText(signature, ~0u);
+  if (!parameterCardVisible()) return Rect{};
+  const std::string sig = signatureText(parameterSignature, ~0u);
   float w = std::clamp(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), sig) + 24, 200.0f, std::max(200.0f, width - 8));
   if (!paramDescription.empty()) w = std::max(w, std::min(width - 8, measureSpan(uiFont(5, touch), paramDescription) + 24));
   const float h = paramDescription.empty() ? 36 : 58;
-  const TextPos open = buffer.lines.clampPosition(callContext.openParen);
+  const TextPos open = buffer.lines.clampPosition(parameterContext.openParen);
   float x = std::max(4.0f, std::min(columnX(open) - 12, width - w - 4));
   float y = lineY(open.line) - h - 4;
   if (y < topBandHeight() + 4) y = lineY(buffer.caret.line) + lineHeight() + 4;
@@ -204,13 +204,11 @@ Rect CodeView::completionRect() const {
   if (completions.empty()) return Rect{};
   const float h = completionRowHeight(touch);
   size_t n = std::min<size_t>(completions.size(), 8);
-  bool assets = false;
-  for (const CompletionItem& c : completions) assets = assets || c.assetPreview;
-  const float W = assets ? std::max(width - 8, touch ? 360.0f : 280.0f) : (touch ? 300.0f : 240.0f);
+  const float W = touch ? 300.0f : 240.0f;
   const float w = std::min(std::max(80.0f, width - 8), W);
-  const float a = columnX(completionContext.start) - 26;
+  const float a = columnX({completionContext.line, completionContext.startColumn}) - 26;
   const float x = std::max(4.0f, width - w - 4) < a ? std::max(4.0f, width - w - 4) : std::max(4.0f, a);
-  const float L = lineY(completionContext.start.line);
+  const float L = lineY(completionContext.line);
   const Rect S = signatureCardRect();
   float belowStart, aboveEnd;
   if (S.width() <= 0 || S.top < L) {
@@ -249,10 +247,10 @@ Rect CodeView::completionDetailRect() const {
   if (completions.empty() || selectedCompletion >= completions.size()) return Rect{};
   const CompletionItem& item = completions[selectedCompletion];
   const bool page = !completionReference().empty();
-  if (item.signature.empty() && item.summary.empty() && !page) return Rect{};
-  const float cw = std::clamp(std::max(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.signature), measureSpan(uiFont(5, touch), item.summary)) + 24,
+  if (item.detail.empty() && item.doc.empty() && !page) return Rect{};
+  const float cw = std::clamp(std::max(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.detail), measureSpan(uiFont(5, touch), item.doc)) + 24,
                               220.0f, 440.0f);
-  float ch = !item.signature.empty() && !item.summary.empty() ? 62 : (!item.signature.empty() || !item.summary.empty()) ? 40 : 8;
+  float ch = !item.detail.empty() && !item.doc.empty() ? 62 : (!item.detail.empty() || !item.doc.empty()) ? 40 : 8;
   if (page) ch += touch ? 40 : 24;
   const Rect P = completionRect();
   float x = P.right + 4;
@@ -264,7 +262,7 @@ Rect CodeView::completionDetailRect() const {
   }
   const float w = std::min(width - 8, cw);
   if (w < 160) return Rect{};
-  const float y = P.top < lineY(completionContext.start.line) ? P.top - 4 - ch : P.bottom + 4;
+  const float y = P.top < lineY(completionContext.line) ? P.top - 4 - ch : P.bottom + 4;
   if (y < topBandHeight() + 4 || y + ch > visibleHeight() - 4) return Rect{};
   return rectOf(std::min(width - w - 4, std::max(4.0f, P.left)), y, w, ch);
 }
@@ -342,12 +340,12 @@ void CodeView::layout() {
   if (card.width() > 0) {
     int g = add(-1, kRoleGroup, "code.signature", codeText("Parameters"), card, touch ? 16 : 14, 0, kGroupPopups,
                 touch ? kActionPress : 0);
-    if (activeParam < 0) {
-      elements.setText(g, signatureText(signature, ~0u).c_str());
+    if (activeParameter < 0) {
+      elements.setText(g, signatureText(parameterSignature, ~0u).c_str());
     } else {
-      const L10nArg args[] = {{"index", true, "", activeParam + 1},
-                              {"count", true, "", int64_t(signature.params.size())},
-                              {"name", false, signature.params[size_t(activeParam)].name.c_str(), 0}};
+      const L10nArg args[] = {{"index", true, "", activeParameter + 1},
+                              {"count", true, "", int64_t(parameterSignature.params.size())},
+                              {"name", false, parameterSignature.params[size_t(activeParameter)].name.c_str(), 0}};
       char value[256];
       l10n_format(value, sizeof value, codeText("Parameter {index} of {count}: {name}"), args, 3);
       elements.setText(g, value);

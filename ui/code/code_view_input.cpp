@@ -299,9 +299,9 @@ bool CodeView::onKey(const KLUEvent& e) {
       return edited(!completions.empty());
     case kKeyEscape:
       if (!completions.empty()) return closeCompletions(), true;
-      if (signatureHelpShown()) {
-        signatureDismissed = true;
-        signatureDismissedAt = callContext.openParen;
+      if (parameterCardVisible()) {
+        parameterCardDismissed = true;
+        dismissedCallParen = parameterContext.openParen;
         relayout = redraw = 1;
         return true;
       }
@@ -514,8 +514,8 @@ bool CodeView::onAction(const Element& e, int how) {
       if (!touch) return true;
       [[fallthrough]];
     case 17:
-      if (signature.doc.empty()) return false;
-      postRequest(kRequestHelpPage, signature.doc.c_str(), "");
+      if (parameterSignature.doc.empty()) return false;
+      postRequest(kRequestHelpPage, parameterSignature.doc.c_str(), "");
       return true;
     case 18: {
       if (e.tag < 0 || uint32_t(e.tag) >= count) return false;
@@ -534,7 +534,7 @@ bool CodeView::onAction(const Element& e, int how) {
       closeCompletions();
       break;
     case 20: {
-      const auto& entries = symbolIndex.entries();
+      const auto& entries = definitionTable.definitions();
       if (e.tag >= 0 && size_t(e.tag) < entries.size()) goToLine(entries[size_t(e.tag)].line, 0);
       return true;
     }
@@ -604,6 +604,7 @@ bool CodeView::editAction(int action) {
       afterEdit(false);
       return true;
     case 11:
+      updateParameterCard(true);
       updateCompletions();
       relayout = redraw = 1;
       return !completions.empty();
@@ -621,10 +622,8 @@ bool CodeView::editAction(int action) {
       return found;
     }
     case 14:
-      signatureDismissed = false;
-      refreshSignatureHelp(true);
-      relayout = redraw = 1;
-      return signatureHelpShown();
+      showParameters();
+      return parameterCardVisible();
     case 15:
       if (completions.empty()) updateCompletions();
       return !completions.empty();

@@ -58,7 +58,7 @@ float easeValue(std::string_view name, float t) {
 void CodeView::drawCompletions(CommandBuffer* list) {
   const Rect P = completionRect();
   if (P.width() <= 0) return;
-  const CodeTheme code = codeTheme();
+  const CodeTheme& code = codeTheme();
   Painter paint(list, this->theme, measure, touch);
   const float h = touch ? 44 : 28;
   paint.shadow(P.left, P.top, P.right, P.bottom, 12);
@@ -73,7 +73,6 @@ void CodeView::drawCompletions(CommandBuffer* list) {
     const float y = P.top + 4 + float(k) * h;
     const bool selected = index == selectedCompletion;
     if (selected) list->rect(P.left + 4, y, P.right - 4, y + h, 6, this->theme[kAccentTint]);
-    if (item.assetPreview) continue;
     const Badge badge = badgeOf(item.kind);
     const float by = y + (h - 18) / 2;
     list->rect(P.left + 12, by, P.left + 30, by + 18, 4, this->theme[kFill]);
@@ -84,7 +83,7 @@ void CodeView::drawCompletions(CommandBuffer* list) {
     list->textN(P.left + 21, by + 13.5f, 8, 0, kDrawCentreX, &badge.letter, 1, badgeColour);
     const uint32_t detailColour = this->theme[selected ? kText : kTextSecondary];
     float labelRight = P.right - 8;
-    if (item.detail == "~ease") {
+    if (item.hint == kEaseHint) {
       const float x0 = P.right - 42, bottom = y + h / 2 + 7;
       const std::string name = item.label.size() >= 3 ? item.label.substr(1, item.label.size() - 2) : item.label;
       float px = x0, py = bottom;
@@ -96,9 +95,9 @@ void CodeView::drawCompletions(CommandBuffer* list) {
         py = ny;
       }
       labelRight = x0 - 8;
-    } else if (!item.detail.empty()) {
-      const float w = std::min(measureSpan(detailFont, item.detail) + 1, 0.4f * P.width());
-      paint.textFitted(P.right - 12 - w, y + h / 2 + 4, detailFont, item.detail.c_str(), uint32_t(item.detail.size()),
+    } else if (!item.hint.empty()) {
+      const float w = std::min(measureSpan(detailFont, item.hint) + 1, 0.4f * P.width());
+      paint.textFitted(P.right - 12 - w, y + h / 2 + 4, detailFont, item.hint.c_str(), uint32_t(item.hint.size()),
                        P.right - 12, detailColour);
       labelRight = P.right - 12 - w - 8;
     }
@@ -111,19 +110,18 @@ void CodeView::drawCompletions(CommandBuffer* list) {
   paint.shadow(C.left, C.top, C.right, C.bottom, 12);
   list->rect(C.left, C.top, C.right, C.bottom, 12, this->theme[kRaised]);
   list->rectMarked(C.left, C.top, C.right, C.bottom, 12, this->theme[kSeparator]);
-  if (item.assetPreview) return;
   float y = C.top + 24;
   // A line longer than the card ends in "…", so it reads as cut, not as ending there.
   char cut[512];
-  if (!item.signature.empty()) {
+  if (!item.detail.empty()) {
     const FontSpec codeFont = makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle);
-    const char* signature = ellipsize(paint, codeFont, item.signature.c_str(), C.width() - 24, cut, sizeof cut);
-    paint.text(C.left + 12, y, codeFont, 0, signature, code.tokens[size_t(TokenKind::Function)]);
+    const char* detail = ellipsize(paint, codeFont, item.detail.c_str(), C.width() - 24, cut, sizeof cut);
+    paint.text(C.left + 12, y, codeFont, 0, detail, code.function);
     y += 22;
   }
-  if (!item.summary.empty())
+  if (!item.doc.empty())
     paint.text(C.left + 12, y, detailFont, 0,
-               ellipsize(paint, detailFont, item.summary.c_str(), C.width() - 24, cut, sizeof cut),
+               ellipsize(paint, detailFont, item.doc.c_str(), C.width() - 24, cut, sizeof cut),
                this->theme[kTextSecondary]);
   const Rect R = completionReferenceRect();
   if (R.width() > 0) {

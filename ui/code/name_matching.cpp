@@ -37,16 +37,27 @@ int alignmentDistance(const std::string& a, const std::string& b) {
 
 int matchScore(std::string_view query, std::string_view candidate) {
   if (query.empty()) return 1;
-  const std::string q = lowered(query), c = lowered(candidate);
-  if (q == c) return 1000;
-  const int base = std::max(50 - int(std::min<size_t>(c.size(), 50)), 0);
-  if (c.compare(0, q.size(), q) == 0) return base + 800;
-  if (c.find(q) != std::string::npos) return base + 600;
+  // Compared with ASCII letters folded, byte by byte, without copies: the
+  // completion list scores every name of a long script on each keystroke.
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  const auto sameAt = [&](size_t at) {
+    for (size_t k = 0; k < query.size(); ++k)
+      if (fold(candidate[at + k]) != fold(query[k])) return false;
+    return true;
+  };
+  const size_t qn = query.size(), cn = candidate.size();
+  if (qn == cn && sameAt(0)) return 1000;
+  const int base = std::max(50 - int(std::min<size_t>(cn, 50)), 0);
+  if (qn <= cn) {
+    if (sameAt(0)) return base + 800;
+    for (size_t at = 1; at + qn <= cn; ++at)
+      if (sameAt(at)) return base + 600;
+  }
   int points = 0, run = 0;
   size_t next = 0;
   size_t previous = SIZE_MAX;
-  for (size_t i = 0; i < c.size() && next < q.size(); ++i) {
-    if (c[i] != q[next]) continue;
+  for (size_t i = 0; i < cn && next < qn; ++i) {
+    if (fold(candidate[i]) != fold(query[next])) continue;
     if (i == 0 || previous == i - 1) {
       points += 10 + 10 * run;
       ++run;
@@ -57,7 +68,7 @@ int matchScore(std::string_view query, std::string_view candidate) {
     previous = i;
     ++next;
   }
-  return next == q.size() ? base + 400 + points : 0;
+  return next == qn ? base + 400 + points : 0;
 }
 
 std::string closestName(std::string_view word, const std::vector<std::string>& candidates) {

@@ -1,6 +1,5 @@
-// The symbols of a script for Jump to Symbol and the outline: its functions,
-// top-level names, constants and imports line by line, kept up to date edit
-// by edit; and the ranked search over a list of symbols.
+// The entries Jump to Symbol lists (the scripts' definitions, their modules
+// and the engine API's members and names) and the ranked search over them.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +7,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "script/highlight/highlighter.h"
-#include "support/text/text_lines.h"
 
 namespace klu::code {
 
@@ -38,27 +34,6 @@ struct SymbolHit {
   int32_t score = 0;
 };
 
-// The symbols one line defines (at most one).
-std::vector<SymbolEntry> lineSymbols(std::string_view line, int32_t lineIndex);
-
-class SymbolIndex {
- public:
-  void rebuild(const TextLines& lines);
-  void update(const TextLines& lines, const LineChange& change);
-  // In text order; rebuilt lazily after a change.
-  const std::vector<SymbolEntry>& entries();
-  // Moves whenever the entries change (an edit inside a body moves nothing).
-  uint64_t generation() const { return generation_; }
-
- private:
-  uint64_t generation_ = 1;
-  std::vector<std::vector<SymbolEntry>> perLine_;
-  std::vector<SymbolEntry> flat_;
-  bool stale_ = true;
-};
-
-// The symbols of a whole text, in order.
-std::vector<SymbolEntry> scriptSymbols(const TextLines& lines, const std::string& file);
 // The engine API as symbols: each module's members, then the top-level names.
 const std::vector<SymbolEntry>& apiSymbols();
 

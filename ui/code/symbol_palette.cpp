@@ -103,7 +103,7 @@ void CodeView::layoutSymbolsPanel() {
 }
 
 void CodeView::drawSymbolsPanel(CommandBuffer* list) {
-  const CodeTheme code = codeTheme();
+  const CodeTheme& code = codeTheme();
   const PaletteMetrics m = paletteMetrics(touch);
   Painter paint(list, this->theme, measure, touch);
   list->rect(0, 0, width, height, 0, 0x0000004D);

@@ -65,7 +65,7 @@ void HelpView::drawItems(CommandBuffer* list, int hovered, bool block) {
     else if (s.hovered) list->rect(r.left, r.top + dy, r.right, r.bottom + dy, 8, theme[kFill]);
     if (s.focused) p.focusRing(r.left, r.top + dy, r.right, r.bottom + dy, 8);
   }
-  const code::CodeTheme codeTheme = code::codeThemeFor(settings::value(settings::kCodeTheme), dark);
+  const code::CodeTheme& codeTheme = dark ? code::darkCodeTheme() : code::lightCodeTheme();
   for (const LaidItem& item : items) {
     const uint32_t colour = inkColour(theme, codeTheme, item);
     switch (item.kind) {

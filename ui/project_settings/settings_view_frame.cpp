@@ -18,7 +18,6 @@
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/frame_record.h"
 #include "ui/view/hash_bytes.h"
-#include "project/app_settings/app_settings.h"
 
 namespace klu {
 
@@ -254,7 +253,8 @@ void ProjectSettingsView::drawItem(Painter& p, const PageItem& it) {
       clipped(uiFont(5, touch), theme[kDanger], it.x1);
       break;
     case kPageCode: {
-      const code::CodeTheme codeTheme = code::codeThemeFor(settings::value(settings::kCodeTheme), dark);
+      // On the page's own ground, whatever theme the code editor uses.
+      const code::CodeTheme& codeTheme = code::derivedCodeTheme(dark);
       clipped(uiFont(7, touch), code::themeColour(codeTheme, unsigned(it.value & 0xFF)), it.x1);
       break;
     }

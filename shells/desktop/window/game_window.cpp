@@ -86,6 +86,7 @@ void GameWindow::frame(double now) {
   window_.pixelSize(&width, &height);
   if (width <= 0 || height <= 0) return;  // minimised: the old picture stays
   draw(&target_, width, height);
+  if (overlay) overlay(target_, width, height);
   upload_.resize(size_t(width) * size_t(height) * 4);
   for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
     const float* p = &target_[i * 4];

@@ -34,6 +34,9 @@ SceneRect placeScene(int clientWidth, int clientHeight, int w, int h);
 class GameWindow {
  public:
   std::function<void()> onClosed;  // the person closed the window
+  // Drawn over each frame's picture (red, green, blue, alpha floats,
+  // premultiplied) before it is shown; may be empty.
+  std::function<void(std::vector<float>& picture, int width, int height)> overlay;
   uint32_t presents = 0;
 
   ~GameWindow() { close(); }

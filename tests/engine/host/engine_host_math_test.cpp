@@ -1,6 +1,8 @@
 // The math module from scripts: every function name runs its own function
 // (checked against python3's math module), and the engine's own answers
 // where it parts from Python: rounding limits, gcd, factorial and dist.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,18 @@ TEST_F(HostMath, EveryFunctionAgreesWithPythonsMathModule) {
   ASSERT_EQ(want->size(), expressions.size());
   const std::vector<std::string> got = results(expressions);
   for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], (*want)[i]) << expressions[i];
+}
+
+// One table of results every build gives, the last bit included: the web
+// runtime's page runs the same rows (tests/shells/web/maths).
+TEST_F(HostMath, EveryRowOfTheTableEveryBuildSharesHolds) {
+  std::ifstream file(std::string(KELTO_TEST_DATA_DIR) + "/../shells/web/maths/main.py");
+  ASSERT_TRUE(file);
+  std::stringstream source;
+  source << file.rdbuf();
+  load(source.str() + "\n\ndef row_count():\n    return len(CASES)\n");
+  EXPECT_EQ(vm->value_repr(value_of("table_differences")), "[]");
+  EXPECT_EQ(vm->value_repr(value_of("row_count")), "62");
 }
 
 TEST_F(HostMath, TheEnginesOwnAnswersAndFailures) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/mechanics_list.h"
+#include "project/session/run_settings_text.h"
 #include "support/json/json_reader.h"
 #include "support/json/json_value.h"
 
@@ -86,7 +88,9 @@ TEST(BuildSettings, ValuesAreForcedToTheirKinds) {
       {R"({"packs":[]})", "packs", nullptr},
       {R"({"packs":[5]})", "packs", "\"revision\" : 0"},
       {R"({"sceneSize":{"width":320.7}})", "sceneSize", nullptr},
-      {R"({"sceneSize":{"width":640}})", "sceneSize", "\"height\" : 180"},
+      // A run takes a scene size only when both numbers are there.
+      {R"({"sceneSize":{"width":640}})", "sceneSize", nullptr},
+      {R"({"sceneSize":{"width":640,"height":360}})", "sceneSize", "\"height\" : 360"},
       {R"({"render":{"enabled":false}})", "render", "\"intensity\" : 0.5"},
       {R"({"render":{"bloom":{"intensity":0.5000001}}})", "render", "0.5000001"},
       {R"({"render":{"bloom":{"intensity":0.5}}})", "render", nullptr},
@@ -113,6 +117,71 @@ TEST(BuildSettings, ValuesAreForcedToTheirKinds) {
   EXPECT_NE(lesson.text.find("1e+300"), std::string::npos) << lesson.text;
   EXPECT_EQ(lesson.text.find("null"), std::string::npos);
   EXPECT_EQ(klu::jsonMember(*klu::jsonMember(lesson.doc, "lesson"), "d"), nullptr);
+}
+
+// What a run reads of the settings when a game starts, in one comparable text.
+std::string runReading(const std::string& settings) {
+  int width = 0, height = 0;
+  klu::game::readSceneSize(settings, width, height);
+  klu::game::RenderSettings effects;
+  klu::game::readRenderBlock(settings, effects);
+  std::string text =
+      std::to_string(width) + "x" + std::to_string(height) + " render " + (effects.enabled ? "on" : "off");
+  for (const RenderEffect& e : effects.effects)
+    text += std::string(" ") + (e.on ? "on:" : "off:") + std::to_string(double(e.intensity));
+  for (const klu::mechanics::ProjectMechanic& m :
+       klu::mechanics::readProjectMechanics(settings.data(), settings.size(), nullptr)) {
+    text += " mechanic " + m.id + "/" + m.module + (m.automatic ? " auto" : " called");
+    for (const std::string& r : m.requirements) text += " needs " + r;
+    text += std::string(" start ") + (m.hooks.start ? "1" : "0") + " update " + std::to_string(m.hooks.update) +
+            " tile " + (m.hooks.on_hit_tile ? "1" : "0") + " body " + (m.hooks.on_hit_body ? "1" : "0") +
+            " pauses " + (m.hooks.pauses ? "1" : "0") + " gate " + m.hooks.gate;
+  }
+  return text;
+}
+
+// The build's settings start a game as the project's own do: the same scene
+// size, render effects and mechanics with their hooks.
+TEST(BuildSettings, ARunReadsFromTheBuildWhatItReadsFromTheProject) {
+  const char* cases[] = {
+      R"({"title":"Small","sceneSize":{"width":240,"height":160}})",
+      R"({"sceneSize":{"height":160.9,"width":240.5}})",
+      R"({"sceneSize":{"width":640}})",
+      R"({"sceneSize":{"width":2000,"height":160}})",
+      R"({"sceneSize":{"width":"240","height":160}})",
+      R"({"sceneSize":{"width":2.4e2,"height":160}})",
+      R"({"render":{"enabled":false}})",
+      R"({"render":{"bloom":{"enabled":true,"intensity":0.3},"vignette":{"intensity":0.75}}})",
+      R"({"render":{"enabled":"yes","scanlines":{"enabled":true,"intensity":1}}})",
+      R"({"render":{"bloom":true,"vignette":{"enabled":true,"intensity":0.2}}})",
+      R"({"render":{"curvature":{"enabled":true,"intensity":0.5000001}}})",
+      R"({"mechanics":[{"id":"follow_cam","module":"follow_cam","version":"1.0","revision":3,)"
+      R"("base":"sha256:00ff","hooks":{"start":true,"update":"late"}}]})",
+      R"({"mechanics":[{"id":"health","hooks":{"start":true,"update":"early","on_hit_body":true,"gate":"alive"}},)"
+      R"({"id":"score","module":"score","requires":["health"],"auto":false,)"
+      R"("hooks":{"on_hit_tile":true,"pauses":true}},)"
+      R"(7,{"id":"again","module":"score"},{"module":"main"},{"id":"x","hooks":{"update":null,"gate":null}}]})",
+      R"({"mechanics":[]})",
+      R"({"mechanics":{"id":"not a list"}})",
+      // As the tool writes a project: sorted, indented, with the version stamp.
+      "{\n  \"defaultPalette\" : \"kelto16\",\n  \"kelto\" : {\n    \"needs\" : \"26.7\"\n  },\n"
+      "  \"mechanics\" : [\n    {\n      \"hooks\" : {\n        \"start\" : true\n      },\n"
+      "      \"id\" : \"score\",\n      \"module\" : \"score\"\n    }\n  ],\n"
+      "  \"render\" : {\n    \"bloom\" : {\n      \"enabled\" : true,\n      \"intensity\" : 0.35\n    },\n"
+      "    \"enabled\" : true\n  },\n"
+      "  \"sceneSize\" : {\n    \"height\" : 160,\n    \"width\" : 240\n  },\n  \"title\" : \"Written\"\n}",
+  };
+  for (const char* settings : cases) {
+    SCOPED_TRACE(settings);
+    Normalised n = normalise(settings, {"main.py", "follow_cam.py"});
+    ASSERT_TRUE(n.ok);
+    EXPECT_EQ(runReading(n.text), runReading(settings)) << n.text;
+  }
+  // The runtime's keys of a mechanic travel; the editor's do not.
+  Normalised kept = normalise(cases[11]);
+  EXPECT_NE(kept.text.find("\"base\" : \"sha256:00ff\""), std::string::npos) << kept.text;
+  EXPECT_EQ(kept.text.find("revision\" : 3"), std::string::npos) << kept.text;
+  EXPECT_EQ(klu::jsonMember(normalise(cases[13]).doc, "mechanics"), nullptr);
 }
 
 TEST(BuildSettings, EveryShippedFileGetsAnIdTheFirstEntryDecides) {

@@ -76,6 +76,22 @@ TEST(BuildLicences, NameEveryLibraryThePlayerCarriesWithItsCopyright) {
   }
 }
 
+// The player computes with musl's maths functions, compiled in from
+// emscripten's sources: the notice names them with their licence.
+TEST(BuildLicences, TheMathsCompiledIntoThePlayerIsNamedWithItsLicence) {
+  const std::string notice = test::readText(buildFolder() + "/resources/export-licenses.txt");
+  const size_t at = notice.find("Package: emscripten\n");
+  ASSERT_NE(at, std::string::npos);
+  const size_t carried = notice.find("Carried: ", at);
+  ASSERT_NE(carried, std::string::npos);
+  const std::string line = notice.substr(carried, notice.find('\n', carried) - carried);
+  EXPECT_NE(line.find("musl's maths functions"), std::string::npos) << line;
+  EXPECT_NE(line.find("desktop player"), std::string::npos) << line;
+  const size_t musl = notice.find("system/lib/libc/musl/*", at);
+  ASSERT_NE(musl, std::string::npos);
+  EXPECT_NE(notice.find("License: Expat", musl), std::string::npos);
+}
+
 TEST(BuildLicences, TheLibrariesBesideThePlayerAreTheOnesTheBuildNames) {
   std::set<std::string> beside, named;
   const test::ChildResult ls = test::runChild({"/bin/ls", buildFolder() + "/runtimes/Linux"});

@@ -2,19 +2,25 @@
 // and run under an X server of its own, whose captured frames must match
 // the game session's own pictures of the same frames.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/export/export_step.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
 #include "shells/player/player_options.h"
 #include "shells/player/player_run.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/shells/test_support/web_page.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 
@@ -130,6 +136,92 @@ TEST(DesktopBuild, UnpackedAndRunItCapturesTheSessionsFrames) {
   readWholeFile(root + "/run/capture/capture_0001.png", first);
   readWholeFile(root + "/run/capture/capture_0060.png", last);
   EXPECT_NE(first, last);
+}
+
+// Polls `ready` every 100 ms for up to `seconds`.
+template <class Ready>
+bool waitFor(Ready ready, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// The pixels of the screenshot, 0xRRGGBBAA; empty when import failed.
+std::vector<uint32_t> windowShot(const test::XServer& x, const std::string& window, const std::string& path,
+                                 int* width, int* height) {
+  const test::ChildResult shot =
+      test::runChild({"/usr/bin/import", "-window", window, "-depth", "8", "PNG24:" + path}, {{x.displayVariable()}});
+  if (shot.exitCode != 0) return {};
+  std::vector<uint8_t> png;
+  readWholeFile(path, png);
+  return pixelsOf(png, width, height);
+}
+
+// A game that stops with a script error keeps its window open on its last
+// picture with the error's text over it, as the web page shows it, and the
+// player's log gives the error with its file and line; the window goes when
+// the person closes it.
+TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
+  test::XServer x;
+  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
+  if (access("/usr/bin/import", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "import or xdotool is missing";
+  std::vector<uint8_t> package;
+  ASSERT_TRUE(loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/player/stops", package));
+  ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
+  KLUExportJob* job = startExport(1, package, 1700000000, "", places);
+  const test::ScratchFolder scratch;
+  const std::string root = scratch.path.string();
+  std::string error;
+  ASSERT_TRUE(writeExportArchive(job, root + "/build.zip", &error)) << error << klu_export_error(job);
+  const std::string executable = klu_export_file_name(job, 0);
+  klu_export_free(job);
+  ASSERT_EQ(test::runChild({"/usr/bin/unzip", "-q", root + "/build.zip", "-d", root + "/run"}).exitCode, 0);
+
+  const std::string log = root + "/player.log";
+  test::Child player = test::startChild(
+      {"/bin/sh", "-c", "cd '" + root + "/run' && exec './" + executable + "' > '" + log + "' 2>&1"},
+      {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+  ASSERT_GT(player.pid, 0);
+  const bool stopped =
+      waitFor([&] { return test::readText(log).find("stopped at frame 45") != std::string::npos; }, 60);
+  const std::string said = test::readText(log);
+  ASSERT_TRUE(stopped) << said;
+  // The log names the place of the error and its text.
+  EXPECT_NE(said.find("the game stopped at frame 45: main.py line 13: "), std::string::npos) << said;
+
+  const test::ChildResult found = test::runChild(
+      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "Stops"}, {{x.displayVariable()}});
+  ASSERT_EQ(found.exitCode, 0) << "the window closed";
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+  // The last picture stays: the field, the box where it stopped and, over
+  // them, the error's text in the page's light grey on a dark band.
+  std::vector<uint32_t> shot;
+  int width = 0, height = 0;
+  auto lightGrey = [&] {
+    int n = 0;
+    for (uint32_t p : shot) n += p == 0xddddddffu;
+    return n;
+  };
+  const bool shown = waitFor([&] {
+    shot = windowShot(x, window, root + "/shot.png", &width, &height);
+    return lightGrey() > 100;
+  }, 10);
+  ASSERT_TRUE(shown) << lightGrey() << " light grey pixels of " << shot.size();
+  ASSERT_EQ(width, 960);
+  ASSERT_EQ(height, 540);
+  EXPECT_EQ(shot[size_t(30) * size_t(width) + 30], 0x1a4d33ffu) << std::hex << shot[size_t(30) * size_t(width) + 30];
+  EXPECT_EQ(shot[size_t(295) * size_t(width) + 285], 0xffffffffu);
+  EXPECT_EQ(player.wait(0), -1) << "the player ended";
+
+  // Closed by the person, the player ends.
+  test::runChild({"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window, "ctrl+w"},
+                 {{x.displayVariable()}});
+  EXPECT_EQ(player.wait(10000), 0);
+  if (player.wait(0) < 0) player.kill(SIGTERM);
 }
 
 }  // namespace

@@ -135,13 +135,6 @@ std::string pageActions(const std::string& prepare, const std::vector<std::strin
   return actions + "]}";
 }
 
-std::vector<std::string> errorsBesideSound(const PageVisit& visit) {
-  std::vector<std::string> errors;
-  for (const std::string& e : visit.errors)
-    if (e.find("ScriptProcessorNode is deprecated") == std::string::npos) errors.push_back(e);
-  return errors;
-}
-
 const char* const kGameShown = "canvas.width === 320 && getComputedStyle(canvas).width === '320px'";
 
 const char* const kAudioTap =
@@ -158,6 +151,54 @@ const char* const kAudioTap =
     "        analyser.getFloatTimeDomainData(data);"
     "        for (const v of data) keltoLoudest = Math.max(keltoLoudest, Math.abs(v));"
     "      }, 10);"
+    "    }"
+    "    return result;"
+    "  };"
+    "})();";
+
+const char* const kAudioRecorder =
+    "(() => {"
+    "  const recorder = `class KeltoRecorder extends AudioWorkletProcessor {"
+    "    constructor() { super(); this.started = false; }"
+    "    process(inputs) {"
+    "      const input = inputs[0];"
+    "      if (input.length < 2) return true;"
+    "      const l = input[0], r = input[1];"
+    "      let from = 0;"
+    "      if (!this.started) {"
+    "        while (from < l.length && l[from] === 0 && r[from] === 0) ++from;"
+    "        if (from === l.length) return true;"
+    "        this.started = true;"
+    "      }"
+    "      const out = new Float32Array((l.length - from) * 2);"
+    "      for (let i = from; i < l.length; ++i) { out[2 * (i - from)] = l[i]; out[2 * (i - from) + 1] = r[i]; }"
+    "      this.port.postMessage(out, [out.buffer]);"
+    "      return true;"
+    "    }"
+    "  }"
+    "  registerProcessor('kelto-recorder', KeltoRecorder);`;"
+    "  const connect = AudioNode.prototype.connect;"
+    "  window.keltoSpeakers = [];"
+    "  window.keltoHeard = [];"
+    "  window.keltoWanted = 8192;"
+    "  AudioNode.prototype.connect = function (target, ...rest) {"
+    "    const result = connect.call(this, target, ...rest);"
+    "    if (target instanceof AudioDestinationNode) {"
+    "      keltoSpeakers.push(this.constructor.name);"
+    "      const source = this, context = this.context;"
+    "      const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));"
+    "      context.audioWorklet.addModule(url).then(() => {"
+    "        const node = new AudioWorkletNode(context, 'kelto-recorder', { numberOfInputs: 1, numberOfOutputs: 1,"
+    "                                          channelCount: 2, channelCountMode: 'explicit' });"
+    "        node.port.onmessage = (event) => {"
+    "          for (const v of event.data) if (keltoHeard.length < 2 * keltoWanted) keltoHeard.push(v);"
+    "        };"
+    "        const silent = context.createGain();"
+    "        silent.gain.value = 0;"
+    "        connect.call(source, node);"
+    "        connect.call(node, silent);"
+    "        connect.call(silent, context.destination);"
+    "      });"
     "    }"
     "    return result;"
     "  };"

@@ -75,13 +75,15 @@ std::string pageActions(const std::string& prepare, const std::vector<std::strin
 // An expression true once the runtime's page has drawn a 320 by 180 game at its own size.
 extern const char* const kGameShown;
 
-// The visit's errors less the warning that the runtime's ScriptProcessorNode
-// is deprecated, which Chromium gives each page that plays sound.
-std::vector<std::string> errorsBesideSound(const PageVisit& visit);
-
 // A script for `prepare` that taps whatever the page connects to the
 // speakers with an analyser and keeps the loudest sample heard in the
 // page's `keltoLoudest`.
 extern const char* const kAudioTap;
+
+// A script for `prepare` that keeps, in the page's `keltoSpeakers`, the kind
+// of each node the page connects to the speakers, and records what such a
+// node plays: from its first sound on, up to `keltoWanted` stereo frames
+// (8192 unless set), left and right in turn in `keltoHeard`.
+extern const char* const kAudioRecorder;
 
 }  // namespace klshell::test

@@ -133,7 +133,9 @@ TEST(WebInput, AHeldKeyAClickAndAKeysSoundReachTheGameOnThePage) {
   EXPECT_EQ(visit.values[1], "\"running\"");
   EXPECT_GT(std::atof(visit.values[2].c_str()), 0.1) << visit.values[2];
 
-  EXPECT_EQ(errorsBesideSound(visit), std::vector<std::string>{});
+  // Sound goes through an AudioWorkletNode, so no page warns of the
+  // deprecated ScriptProcessorNode.
+  EXPECT_EQ(visit.errors, std::vector<std::string>{});
 }
 
 }  // namespace

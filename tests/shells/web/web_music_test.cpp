@@ -57,7 +57,9 @@ TEST(WebMusic, ATrackerModuleThatPlaysNativelyPlaysOnThePage) {
   EXPECT_EQ(visit.values[0], "\"running\"");
   EXPECT_GT(std::atof(visit.values[1].c_str()), 0.01) << visit.values[1];
   EXPECT_THAT(visit.console, testing::Not(testing::Contains(testing::HasSubstr("plays silence"))));
-  EXPECT_EQ(errorsBesideSound(visit), std::vector<std::string>{});
+  // Sound goes through an AudioWorkletNode, so no page warns of the
+  // deprecated ScriptProcessorNode.
+  EXPECT_EQ(visit.errors, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -41,37 +41,41 @@ bool sessionFrame(const std::vector<uint8_t>& package, uint32_t frame, std::vect
   return true;
 }
 
-// Opens the package's web build at frame 60 and compares the page with the session.
-void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
+// Opens the package's web build at the frame and compares the page with the
+// session; `console` (may be null) gets the page's console lines.
+void expectFrameMatches(const std::vector<uint8_t>& package, uint32_t frame,
+                        std::vector<std::string>* console = nullptr) {
   for (const char* name : {"index.html", "kelto.js", "kelto.wasm"})
     ASSERT_TRUE(fs::exists(webRuntimeFolder() / name)) << (webRuntimeFolder() / name) << " was not built";
   std::vector<uint32_t> expected;
   int width = 0, height = 0;
-  ASSERT_TRUE(sessionFrame(package, 60, &expected, &width, &height));
+  ASSERT_TRUE(sessionFrame(package, frame, &expected, &width, &height));
 
   ScratchFolder scratch;
   const fs::path site = scratch.path / "site";
   layOutWebBuild(site, package);
   StaticServer server(site);
   ASSERT_GT(server.port(), 0) << "the static server did not start";
-  const fs::path shot = scratch.path / "frame60.png";
-  const PageVisit visit =
-      openInChromium(scratch.path / "profile", server.url("index.html?frames=60"), width, height, "frame ", shot);
+  const std::string number = std::to_string(frame);
+  const fs::path shot = scratch.path / ("frame" + number + ".png");
+  const PageVisit visit = openInChromium(scratch.path / "profile", server.url("index.html?frames=" + number), width,
+                                         height, "frame ", shot);
   ASSERT_TRUE(visit.opened) << visit.log;
-  EXPECT_EQ(visit.title, "frame 60");
+  EXPECT_EQ(visit.title, "frame " + number);
   EXPECT_EQ(visit.errors, std::vector<std::string>{});
-  // The game's own output reaches the console.
-  EXPECT_EQ(visit.console, std::vector<std::string>{"Engine::start"});
+  if (console) *console = visit.console;
 
   std::vector<uint32_t> taken;
   int shotWidth = 0, shotHeight = 0;
   ASSERT_TRUE(readScreenshot(shot, &taken, &shotWidth, &shotHeight)) << shot;
   ASSERT_EQ(shotWidth, width);
   ASSERT_EQ(shotHeight, height);
+  // Pixel for pixel: a last bit computed otherwise moves a dot.
   int differing = 0;
-  EXPECT_TRUE(klshell::picturesMatch(taken, expected, &differing)) << differing << " pixels differ";
+  for (size_t i = 0; i < taken.size() && i < expected.size(); ++i) differing += taken[i] != expected[i];
+  EXPECT_EQ(differing, 0) << "pixels differ";
 
-  // Frame 60 is not frame 1: the page really ran the game to it.
+  // The frame is not frame 1: the page really ran the game to it.
   std::vector<uint32_t> first;
   ASSERT_TRUE(sessionFrame(package, 1, &first, &width, &height));
   EXPECT_FALSE(klshell::picturesMatch(taken, first));
@@ -80,7 +84,10 @@ void expectFrameSixtyMatches(const std::vector<uint8_t>& package) {
 TEST(WebRuntime, FrameSixtyInChromiumMatchesTheSessionsFrameSixty) {
   std::vector<uint8_t> package;
   ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(kFixture, package));
-  expectFrameSixtyMatches(package);
+  std::vector<std::string> console;
+  expectFrameMatches(package, 60, &console);
+  // The game's own output reaches the console.
+  EXPECT_EQ(console, std::vector<std::string>{"Engine::start"});
 }
 
 // The compressed package a person's Save writes is read by the page's own inflater.
@@ -92,7 +99,7 @@ TEST(WebRuntime, ACompressedPackagePlaysAsTheStoredOneDoes) {
   const std::vector<uint8_t> compressed = session.archive();
   ASSERT_FALSE(compressed.empty()) << session.packageProblem();
   ASSERT_NE(compressed, stored);
-  expectFrameSixtyMatches(compressed);
+  expectFrameMatches(compressed, 60);
 }
 
 // The web build's C++ library is not the native one: every number text a
@@ -119,6 +126,30 @@ TEST(WebRuntime, NumberTextsOnThePageAreTheSessionsOwn) {
   ASSERT_TRUE(visit.opened) << visit.log;
   EXPECT_EQ(visit.errors, std::vector<std::string>{});
   EXPECT_EQ(visit.console, printed);
+}
+
+// A chaotic game feeds math.sin's results back into its state, so a last bit
+// computed otherwise would move its dots apart long before frame 300.
+TEST(WebRuntime, AChaoticGamesFrameThreeHundredIsTheSessionsOwn) {
+  std::vector<uint8_t> package;
+  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/web/standard_map", package));
+  expectFrameMatches(package, 300);
+}
+
+// The table of maths results the native tests check holds on the page too.
+TEST(WebRuntime, TheMathsTableHoldsOnThePage) {
+  std::vector<uint8_t> package;
+  ASSERT_TRUE(klshell::loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/web/maths", package));
+  ScratchFolder scratch;
+  layOutWebBuild(scratch.path / "site", package);
+  StaticServer server(scratch.path / "site");
+  ASSERT_GT(server.port(), 0);
+  const PageVisit visit =
+      openInChromium(scratch.path / "profile", server.url("index.html?frames=1"), 320, 180, "frame ");
+  ASSERT_TRUE(visit.opened) << visit.log;
+  EXPECT_EQ(visit.errors, std::vector<std::string>{});
+  EXPECT_THAT(visit.console, testing::Contains("checked 62 rows, 0 differ"));
+  EXPECT_THAT(visit.console, testing::Not(testing::Contains(testing::StartsWith("differs"))));
 }
 
 // Each library the runtime names has its licence in the Debian copyright file it points to.

@@ -49,6 +49,29 @@ TEST(CInterfaceGameRun, JumpsGoToTheFramesWhereTheFollowedValueChanged) {
   EXPECT_EQ(klu_game_shown_frame(g.handle), 8u);
 }
 
+TEST(CInterfaceGameRun, TheErrorThatEndedTheRunIsReadWithItsPlace) {
+  Game g;
+  g.put("main.py",
+        "frames = 0\n"
+        "def update():\n"
+        "    global frames\n"
+        "    frames += 1\n"
+        "    if frames == 3:\n"
+        "        print(1 / 0)\n");
+  klu_game_run(g.handle);
+  stepTo(g, 2);
+  EXPECT_STREQ(klu_game_error_message(g.handle), "");
+  EXPECT_STREQ(klu_game_error_module(g.handle), "");
+  EXPECT_EQ(klu_game_error_line(g.handle), 0);
+  double now = 200;
+  for (int i = 0; i < 10 && klu_game_state(g.handle) == 1; ++i) klu_game_update(g.handle, now += 1.0 / 30 + 1e-6);
+  ASSERT_EQ(klu_game_state(g.handle), 3);
+  EXPECT_STREQ(klu_game_error_message(g.handle), g.session().lastError().message.c_str());
+  EXPECT_NE(std::string(klu_game_error_message(g.handle)), "");
+  EXPECT_STREQ(klu_game_error_module(g.handle), "main");
+  EXPECT_EQ(klu_game_error_line(g.handle), 6);
+}
+
 TEST(CInterfaceGameRun, RenderSettingsAreTheRunningEnginesElseTheProjects) {
   Game g;
   g.put("settings.keltoproj", R"({"render": {"enabled": false, "bloom": {"enabled": true, "intensity": 0.75}}})");

@@ -126,10 +126,10 @@ TEST(CodeViewKeys, EscapeClosesOneThingAtATime) {
   KLUEvent escape = key(kKeyEscape);
   setMarked(f.view, "^draw.rect(|");
   f.view.find.barOpen = true;
-  f.view.refreshSignatureHelp(true);
-  ASSERT_TRUE(f.view.signatureHelpShown());
+  ASSERT_TRUE(f.view.editAction(14)) << "Show Parameters";
+  ASSERT_TRUE(f.view.parameterCardVisible());
   EXPECT_TRUE(f.view.onInput(&escape));
-  EXPECT_FALSE(f.view.signatureHelpShown());
+  EXPECT_FALSE(f.view.parameterCardVisible());
   EXPECT_TRUE(f.view.find.barOpen);
   EXPECT_TRUE(f.view.onInput(&escape));
   EXPECT_FALSE(f.view.find.barOpen);
@@ -186,6 +186,34 @@ TEST(CodeViewEditActions, CutDeletesTheSelectionOnly) {
   EXPECT_EQ(marked(f.view), "a|d");
   EXPECT_FALSE(f.view.editAction(2));
   EXPECT_FALSE(f.view.editAction(99));
+}
+
+// The parameter card follows the call it opened for: the argument being
+// written, Escape for that call only, and the caret leaving the call.
+TEST(CodeViewKeys, TheParameterCardFollowsItsCall) {
+  testing::ViewFixture f;
+  KLUEvent escape = key(kKeyEscape), right = key(kKeyRight), left = key(kKeyLeft);
+  setMarked(f.view, "|");
+  testing::type(f.view, "draw.rect(");
+  ASSERT_TRUE(f.view.parameterCardVisible());
+  EXPECT_EQ(f.view.activeParameter, 0);
+  testing::type(f.view, "1,");
+  EXPECT_EQ(f.view.activeParameter, 1);
+  testing::type(f.view, " 2, 3, 4, fill=");
+  EXPECT_EQ(f.view.parameterSignature.params[size_t(f.view.activeParameter)].name, "fill");
+  f.view.closeCompletions();
+  EXPECT_TRUE(f.view.onInput(&escape));
+  EXPECT_FALSE(f.view.parameterCardVisible()) << "dismissed for this call";
+  EXPECT_TRUE(f.view.onInput(&right));
+  testing::type(f.view, "\ndraw.line(");
+  EXPECT_TRUE(f.view.parameterCardVisible()) << "the next call shows it again";
+  EXPECT_TRUE(f.view.onInput(&right));
+  EXPECT_FALSE(f.view.parameterCardVisible()) << "the caret left the call";
+  EXPECT_TRUE(f.view.onInput(&left));
+  EXPECT_FALSE(f.view.parameterCardVisible()) << "back inside without a new request";
+  testing::type(f.view, "1, 2, 3, 4, 5");
+  EXPECT_TRUE(f.view.parameterCardVisible()) << "a typed comma asks again";
+  EXPECT_EQ(f.view.activeParameter, -1) << "past the last plain parameter";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/code/code_view.h"
 
@@ -58,6 +59,55 @@ inline KLUEvent key(int code, uint32_t modifiers = 0, int character = 0) {
   e.modifiers = modifiers;
   e.character = character;
   return e;
+}
+
+// Typed as the shell's text input hands it over: one character at a time.
+inline void type(CodeView& v, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    v.insertText(text.data() + i, unsigned(n));
+    i += n;
+  }
+}
+
+inline KLUEvent pointer(int type, float x, float y) {
+  KLUEvent e{};
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.clickCount = 1;
+  return e;
+}
+
+// The completion popup's rows as its elements name them, after a frame.
+inline std::vector<const Element*> completionRows(CodeView& v) {
+  v.frame(v.now);
+  std::vector<const Element*> rows;
+  for (const Element& e : v.elements) {
+    const std::string_view id = v.elements.text(e.idText);
+    if (id.size() > 16 && id.substr(0, 16) == "code.completion." && id[16] >= '0' && id[16] <= '9') rows.push_back(&e);
+  }
+  return rows;
+}
+
+inline std::vector<std::string> shownCompletions(CodeView& v) {
+  std::vector<std::string> labels;
+  for (const Element* e : completionRows(v)) labels.emplace_back(v.elements.text(e->label));
+  return labels;
+}
+
+// A press and a release on the popup's row of that label; false when no row shows it.
+inline bool clickCompletion(CodeView& v, std::string_view label) {
+  for (const Element* e : completionRows(v)) {
+    if (label != v.elements.text(e->label)) continue;
+    const float x = (e->rect.left + e->rect.right) / 2, y = (e->rect.top + e->rect.bottom) / 2;
+    KLUEvent down = pointer(kEventPointerDown, x, y), up = pointer(kEventPointerUp, x, y);
+    v.handleEvent(&down);
+    v.handleEvent(&up);
+    return true;
+  }
+  return false;
 }
 
 struct ViewFixture {

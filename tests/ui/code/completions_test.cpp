@@ -1,133 +1,181 @@
-// Completions against the engine names table and a fixture project's
-// scripts: every engine module's members after "module.", a project
-// function with its signature and defaults, names of the script itself.
+// The completion list as a person meets it in the code view: typed text
+// opens it, its rows are the popup's elements, a click or Tab takes one.
+// Names with the language's keywords and builtins, an engine object's
+// members, another script's functions and settings, and inside a call the
+// values, the project's assets and the keyword arguments still free.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 #include "code_view_support.h"
-#include "script/vm/engine_names.h"
-#include "ui/code/completion_sources.h"
+#include "project/session/session.h"
+#include "support/picture/png_image.h"
 
 namespace klu::code {
 namespace {
 
+using testing::clickCompletion;
+using testing::key;
+using testing::marked;
 using testing::setMarked;
+using testing::shownCompletions;
+using testing::type;
+using Labels = std::vector<std::string>;
 
-std::set<std::string> labels(const std::vector<CompletionItem>& items) {
-  std::set<std::string> out;
-  for (const CompletionItem& i : items) out.insert(i.label);
-  return out;
+bool shows(const Labels& rows, const std::string& label) {
+  return std::find(rows.begin(), rows.end(), label) != rows.end();
 }
 
-TEST(Completions, EveryEngineModuleOffersItsMembersAfterADot) {
-  const kelto_script::EngineNames names;
-  int modules = 0;
-  for (const kelto_script::EngineName& row : names.rows()) {
-    if (row.kind != kelto_script::kEngineModule || row.owner != kelto_script::kScopeGlobal) continue;
-    std::set<std::string> expected;
-    const std::string prefix = std::string(row.name) + ".";
-    for (const kelto_script::EngineName& member : names.rows()) {
-      if (member.name.substr(0, prefix.size()) != prefix || (member.flags & kelto_script::kHidden)) continue;
-      std::string_view rest = member.name.substr(prefix.size());
-      if (rest.find('.') == std::string_view::npos) expected.insert(std::string(rest));
-    }
-    if (expected.empty()) continue;
-    ++modules;
-    TextLines lines;
-    lines.setText(prefix);
-    const CompletionContext c = completionContextAt(lines, {0, int32_t(prefix.size())});
-    ASSERT_EQ(c.kind, CompletionKind::Member) << prefix;
-    EXPECT_EQ(c.modulePrefix, row.name);
-    EXPECT_EQ(labels(memberCompletions(c, {})), expected) << prefix;
-  }
-  EXPECT_GE(modules, 8);
-}
+const char* kEnemies =
+    "speed: tune(1, 10) = 4  # How fast bats fly\n"
+    "def start():\n    world.spawn(name='boss', health=9)\n"
+    "def jump(e, power=1.5):\n    \"\"\"Makes an enemy jump.\"\"\"\n    e.y -= power\n";
 
-TEST(Completions, EngineObjectsOfferTheirMembersByPath) {
-  TextLines lines;
-  lines.setText("input.keyboard.");
-  const CompletionContext c = completionContextAt(lines, {0, 15});
-  const std::set<std::string> keys = labels(memberCompletions(c, {}));
-  EXPECT_TRUE(keys.count("space"));
-  EXPECT_TRUE(keys.count("left"));
-}
-
-TEST(Completions, AWordIsMatchedAndRanked) {
-  TextLines lines;
-  lines.setText("x = world.sp");
-  const std::vector<CompletionItem> items = memberCompletions(completionContextAt(lines, {0, 12}), {});
-  ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items[0].label, "spawn");
-  EXPECT_EQ(items[0].insertText, "spawn(");
-  EXPECT_EQ(items[0].signature.substr(0, 9), "spawn(nam");
-}
-
-TEST(Completions, NothingInsideStringsAndComments) {
-  for (const char* text : {"s = \"wor", "# wor", "x = 'a b"}) {
-    TextLines lines;
-    lines.setText(text);
-    const CompletionContext c = completionContextAt(lines, {0, int32_t(std::string_view(text).size())});
-    EXPECT_EQ(c.kind, CompletionKind::None) << text;
-  }
-}
-
-TEST(Completions, AProjectFunctionIsOfferedWithItsDefaults) {
+TEST(Completions, TypingANameOffersTheBuiltinsAndKeywords) {
   testing::ViewFixture f;
-  f.view.setProjectFile("helpers.py", "def jump(e, power: float = 1.5, *, twice=False):\n    return True\n");
-  setMarked(f.view, "import helpers\n\ndef update():\n    helpers.ju|\n");
-  f.view.updateCompletions();
-  ASSERT_FALSE(f.view.completions.empty());
-  EXPECT_EQ(f.view.completions[0].label, "jump");
-  EXPECT_EQ(f.view.completions[0].signature, "jump(e, power=1.5, twice=False)");
-  ASSERT_TRUE(f.view.acceptCompletion(0));
-  EXPECT_EQ(testing::marked(f.view), "import helpers\n\ndef update():\n    helpers.jump(|)\n");
-  EXPECT_TRUE(f.view.signatureHelpShown());
-  EXPECT_EQ(signatureText(f.view.signature, ~0u), "jump(e, power=1.5, twice=False)");
-  EXPECT_EQ(f.view.activeParam, 0);
+  setMarked(f.view, "def update():\n    |\n");
+  type(f.view, "pri");
+  const Labels rows = shownCompletions(f.view);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "print");
+  type(f.view, "n");
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"print"}));
+  KLUEvent tab = key(kKeyTab);
+  EXPECT_TRUE(f.view.handleEvent(&tab));
+  EXPECT_EQ(marked(f.view), "def update():\n    print(|)\n");
+
+  setMarked(f.view, "def update():\n    |\n");
+  type(f.view, "whi");
+  ASSERT_FALSE(shownCompletions(f.view).empty());
+  EXPECT_EQ(shownCompletions(f.view)[0], "while");
 }
 
-TEST(Completions, TheScriptsOwnFunctionsAndNames) {
+TEST(Completions, AnEngineObjectListsItsMembers) {
   testing::ViewFixture f;
-  setMarked(f.view, "SPEED = 3\n\ndef move_player(e, by=SPEED):\n    pass\n\nmo|");
-  f.view.updateCompletions();
-  ASSERT_FALSE(f.view.completions.empty());
-  EXPECT_EQ(f.view.completions[0].label, "move_player");
-  EXPECT_EQ(f.view.completions[0].signature, "move_player(e, by=SPEED)");
-  setMarked(f.view, "SPEED = 3\nSP|");
-  f.view.updateCompletions();
-  ASSERT_FALSE(f.view.completions.empty());
-  EXPECT_EQ(f.view.completions[0].label, "SPEED");
+  setMarked(f.view, "|");
+  type(f.view, "world.");
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"spawn", "destroy", "all", "get", "near", "pick"}));
+  type(f.view, "ge");
+  ASSERT_FALSE(shownCompletions(f.view).empty());
+  EXPECT_EQ(shownCompletions(f.view)[0], "get");
+  ASSERT_TRUE(clickCompletion(f.view, "get"));
+  EXPECT_EQ(marked(f.view), "world.get(|)");
+
+  setMarked(f.view, "|");
+  type(f.view, "input.mouse.left.");
+  EXPECT_EQ(shownCompletions(f.view)[0], "down") << "the path names a mouse button";
 }
 
-TEST(Completions, KeywordArgumentsOfTheCallComeFirst) {
+TEST(Completions, AnotherScriptsFunctionsAndSettingsAfterItsName) {
   testing::ViewFixture f;
-  setMarked(f.view, "e = world.spawn(na|)");
-  f.view.updateCompletions();
+  f.view.setProjectFile("enemies.py", kEnemies);
+  setMarked(f.view, "import enemies\n|\n");
+  type(f.view, "enemies.");
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"jump", "speed"})) << "start is a hook, not a member";
   ASSERT_FALSE(f.view.completions.empty());
-  EXPECT_EQ(f.view.completions[0].label, "name=");
-  EXPECT_EQ(f.view.completions[0].kind, kItemKeywordArgument);
+  EXPECT_EQ(f.view.completions[1].detail, "speed: tune(1, 10) = 4");
+  type(f.view, "j");
+  KLUEvent tab = key(kKeyTab);
+  EXPECT_TRUE(f.view.handleEvent(&tab));
+  EXPECT_EQ(marked(f.view), "import enemies\nenemies.jump(|)\n");
+  // The card shows that script's signature and docstring.
+  EXPECT_TRUE(f.view.parameterCardVisible());
+  EXPECT_EQ(signatureText(f.view.parameterSignature, ~0u), "jump(e, power=1.5)");
+  EXPECT_EQ(f.view.parameterSignature.summary, "Makes an enemy jump.");
+  EXPECT_EQ(f.view.parameterSignature.line, 3);
+
+  // A changed script offers its new members at once.
+  f.view.setProjectFile("enemies.py", "def dive():\n    pass\n");
+  setMarked(f.view, "|");
+  type(f.view, "enemies.");
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"dive"}));
 }
 
-TEST(SignatureFor, AReceiverNamesItsEngineType) {
-  struct Case {
-    const char* callee;
-    const char* doc;
-  };
-  const Case cases[] = {
-      {"player.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
-      {"player.tweens.cancel", "reference/kelto/Entity#entitytweenscancel"},
-      {"level.hero.animations.cancel", "reference/kelto/Entity#entityanimationscancel"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.callee);
-    ApiDoc doc;
-    ASSERT_TRUE(signatureFor(c.callee, {}, {}, doc));
-    EXPECT_EQ(doc.doc, c.doc);
+TEST(Completions, AnOpeningParenthesisOffersTheKeywordArguments) {
+  testing::ViewFixture f;
+  setMarked(f.view, "e = |");
+  type(f.view, "world.spawn(");
+  EXPECT_EQ(marked(f.view), "e = world.spawn(|)");
+  const Labels rows = shownCompletions(f.view);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "name=");
+  EXPECT_EQ(rows[1], "sprite=");
+  ASSERT_TRUE(clickCompletion(f.view, "sprite="));
+  EXPECT_EQ(marked(f.view), "e = world.spawn(sprite=|)");
+  EXPECT_TRUE(f.view.parameterCardVisible());
+  EXPECT_EQ(f.view.parameterSignature.params[size_t(f.view.activeParameter)].name, "sprite");
+  type(f.view, "1, ");
+  const Labels after = shownCompletions(f.view);
+  EXPECT_FALSE(shows(after, "sprite=")) << "given already";
+  EXPECT_TRUE(shows(after, "name="));
+}
+
+TEST(Completions, ValuesFromTheProjectsScripts) {
+  testing::ViewFixture f;
+  f.view.setProjectFile("enemies.py", kEnemies);
+  setMarked(f.view, "def start():\n    world.spawn(name='player', score=0)\n    |\n");
+  type(f.view, "world.get(");
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"\"player\"", "\"boss\"", "name="}));
+  ASSERT_TRUE(clickCompletion(f.view, "\"boss\""));
+  EXPECT_EQ(marked(f.view), "def start():\n    world.spawn(name='player', score=0)\n    world.get(\"boss\"|)\n");
+
+  setMarked(f.view, "def start():\n    world.spawn(name='player', score=0)\n    |\n");
+  type(f.view, "world.all(");
+  const Labels components = shownCompletions(f.view);
+  EXPECT_TRUE(shows(components, "\"sprite\""));
+  EXPECT_TRUE(shows(components, "\"score\"")) << "this script's spawn keyword";
+  EXPECT_TRUE(shows(components, "\"health\"")) << "another script's";
+}
+
+TEST(Completions, AnAssetParameterOffersTheProjectsAssets) {
+  game::Session session;
+  const std::vector<uint32_t> pixels(16, 0xFF0000FFu);
+  ASSERT_TRUE(session.putFile("hero.png", klu::encodePng(pixels.data(), 4, 4)));
+  ASSERT_TRUE(session.putFile("coin.png", klu::encodePng(pixels.data(), 4, 4)));
+  testing::ViewFixture f;
+  f.view.setProject(&session);
+  setMarked(f.view, "s = |");
+  type(f.view, "Sprite(");
+  const Labels rows = shownCompletions(f.view);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_TRUE(shows(rows, "\"hero\""));
+  EXPECT_TRUE(shows(rows, "\"coin\""));
+  EXPECT_TRUE(shows(rows, "tile="));
+  ASSERT_TRUE(clickCompletion(f.view, "\"hero\""));
+  EXPECT_EQ(marked(f.view), "s = Sprite(\"hero\"|)");
+  // Inside the quotes only the matching assets remain.
+  setMarked(f.view, "s = Sprite('co|')");
+  f.view.editAction(11);
+  EXPECT_EQ(shownCompletions(f.view), (Labels{"\"coin\""}));
+}
+
+TEST(Completions, AWordInsideACallMixesArgumentsAndNames) {
+  testing::ViewFixture f;
+  setMarked(f.view, "e = world.spawn(|)");
+  type(f.view, "na");
+  const Labels rows = shownCompletions(f.view);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "name=");
+  EXPECT_LE(f.view.completions.size(), 16u);
+  setMarked(f.view, "draw.rect(1, 2, 3, 4, |)");
+  type(f.view, "Tr");
+  for (const CompletionItem& i : f.view.completions) {
+    EXPECT_NE(i.label, "True") << "no constants among the general names";
+    EXPECT_NE(i.label, "return");
   }
-  ApiDoc spawn;
-  ASSERT_TRUE(signatureFor("world.spawn", {}, {}, spawn));
-  EXPECT_EQ(spawn.name, "spawn");
+}
+
+TEST(Completions, TheScriptsOwnDefinitions) {
+  testing::ViewFixture f;
+  setMarked(f.view, "SPEED = 3\n\ndef move_player(e, by=SPEED):\n    pass\n\n|");
+  type(f.view, "mo");
+  ASSERT_FALSE(shownCompletions(f.view).empty());
+  EXPECT_EQ(shownCompletions(f.view)[0], "move_player");
+  KLUEvent enter = key(kKeyReturn);
+  EXPECT_TRUE(f.view.handleEvent(&enter));
+  EXPECT_EQ(marked(f.view), "SPEED = 3\n\ndef move_player(e, by=SPEED):\n    pass\n\nmove_player(|)");
+  EXPECT_TRUE(f.view.parameterCardVisible());
+  EXPECT_EQ(signatureText(f.view.parameterSignature, ~0u), "move_player(e, by=SPEED)");
 }
 
 }  // namespace

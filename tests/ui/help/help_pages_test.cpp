@@ -26,8 +26,12 @@ namespace {
 using klu::MarkdownBlock;
 using klu::help::DocStore;
 
+// The help folder the build puts beside the program: the pages of
+// resources/help with those made from the shipped mechanics.
+std::filesystem::path shippedHelpRoot() { return std::filesystem::path(KELTO_SHIPPED_HELP_DIR); }
+
 void loadShippedHelp(DocStore& store) {
-  const std::filesystem::path root = std::filesystem::path(KELTO_SOURCE_DIR) / "resources" / "help";
+  const std::filesystem::path root = shippedHelpRoot();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
@@ -214,9 +218,16 @@ TEST(HelpPages, TheEditorsFixedAddressesResolve) {
 }
 
 TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
-  const std::filesystem::path root = std::filesystem::path(KELTO_SOURCE_DIR) / "resources" / "help";
+  const std::filesystem::path root = shippedHelpRoot();
   const std::string wav = exampleWav();
   const std::string module = exampleModule();
+  game_test::GameRun::Modules mechanics;
+  const std::filesystem::path shipped = std::filesystem::path(KELTO_SOURCE_DIR) / "resources" / "mechanics";
+  for (const auto& folder : std::filesystem::directory_iterator(shipped)) {
+    const std::string id = folder.path().filename().string();
+    std::ifstream in(folder.path() / (id + ".py"), std::ios::binary);
+    mechanics[id] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
   size_t examples = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".md") continue;
@@ -230,7 +241,11 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
       if (block.kind != MarkdownBlock::Code || block.language != "python") continue;
       SCOPED_TRACE(entry.path().string() + ":\n" + block.code);
       ++examples;
-      game_test::GameRun run({{"main", block.code}});
+      game_test::GameRun::Modules modules = {{"main", block.code}};
+      // A mechanic's page calls the mechanic (and those it works with) as a
+      // project that has added it does.
+      if (entry.path().parent_path().filename() == "mechanics") modules.insert(mechanics.begin(), mechanics.end());
+      game_test::GameRun run(modules, "", 0);
       ASSERT_TRUE(run.project) << run.compileError;
       run.platform.files["beep.wav"] = wav;
       run.platform.files["theme.mod"] = module;
@@ -238,6 +253,10 @@ TEST(HelpPages, EveryExampleCompilesAndRunsAsAGame) {
       run.platform.images["bird"] = PlatformImage{64, 16, 0};
       run.platform.files["bird.meta.json"] = kBirdSheet;
       run.platform.files["level.tilemap"] = kLevelTilemap;
+      // The pages on asset packs name the shipped Pixel Platformer's files.
+      run.platform.images["pixel_platformer/tiles"] = PlatformImage{128, 64, 0};
+      run.platform.files["pixel_platformer/theme.mod"] = module;
+      run.platform.files["pixel_platformer/jump.wav"] = wav;
       run.start();
       std::string printed;
       for (int frame = 0; frame < 3; ++frame) {

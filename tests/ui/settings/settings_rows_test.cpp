@@ -270,3 +270,34 @@ TEST_F(SheetFixture, ANarrowColumnTurnsTheAppearanceSegmentsIntoAMenu) {
 
 }  // namespace
 }  // namespace klu
+
+namespace klu {
+namespace {
+
+// Each row of the Theme menu puts its code theme into the code view: the
+// ten built-in themes, and Automatic following the appearance.
+TEST_F(SheetFixture, TheThemeMenuChoosesAmongTheTenCodeThemesAndTheSystemOne) {
+  const char* stored[] = {"automatic", "kelto-dark", "kelto-light", "kelto-deep-dark", "kelto-deep-light", "dracula",
+                          "github-light", "one-dark", "one-light", "solarized-dark", "solarized-light"};
+  const uint32_t backgrounds[] = {0, 0x0A0E0AFF, 0xF6F8EFFF, 0x0F1117FF, 0xF6F7FBFF, 0x282A36FF,
+                                  0xFFFFFFFF, 0x282C34FF, 0xFAFAFAFF, 0x002B36FF, 0xFDF6E3FF};
+  for (int row = 1; row <= 11; ++row) {
+    SCOPED_TRACE(stored[row - 1]);
+    resetSettings();
+    Rig rig;
+    rig.code.setText("x = 1  # a comment\n");
+    rig.show(1, "editor.theme");
+    const Element* menu = elementWithId(rig.sheet, "settings.app.editor.theme");
+    ASSERT_NE(menu, nullptr);
+    const Element copy = *menu;
+    ASSERT_TRUE(rig.sheet.onAction(copy, 1));
+    rig.sheet.onMenuCommand(row);
+    EXPECT_STREQ(klu_settings_get("kelto.codeTheme"), stored[row - 1]);
+    rig.frames(1);
+    const uint32_t automatic = rig.code.dark ? 0x0A0E0AFFu : 0xF6F8EFFFu;
+    EXPECT_EQ(rig.code.lastFrame().background, row == 1 ? automatic : backgrounds[row - 1]);
+  }
+}
+
+}  // namespace
+}  // namespace klu

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/ui/code/code_view_support.h"
-#include "ui/code/code_context.h"
+#include "ui/code/assist/code_context.h"
 #include "ui/code/text_buffer.h"
 
 namespace klu::code {
@@ -147,6 +147,46 @@ TEST(IsInsideString, JustAfterTheLiteralOnlyWhenItIsOpen) {
     EXPECT_FALSE(isInsideString(line, span, span.end + 1));
   }
   EXPECT_FALSE(isInsideString("abc", HighlightSpan{TokenKind::Name, 0, 3}, 1));
+}
+
+// The call opened at the first "(" of the text, tried with the caret at the "|".
+bool stillOpen(std::string marked) {
+  const size_t at = marked.find('|');
+  marked.erase(at, 1);
+  TextBuffer buffer;
+  buffer.setText(marked);
+  return callStillOpen(buffer, testing::positionIn(marked, at), testing::positionIn(marked, marked.find('(')));
+}
+
+TEST(CallStillOpen, UntilItsOwnBracketClosesBeforeTheCaret) {
+  struct Case {
+    const char* text;
+    bool open;
+  };
+  const Case cases[] = {
+      {"foo(|", true},
+      {"foo(a, [1, 2], |", true},
+      {"foo(a)|", false},
+      {"foo(a) |+ 1", false},
+      {"foo(a, ')', |", true},
+      {"foo(a, # )\n|", true},
+      {"foo(\n\n\n\n  x,\n  (y),\n  |", true},
+      {"foo(a]|", false},
+      {"|foo(a", false},
+      {"f|oo(a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(stillOpen(c.text), c.open);
+  }
+  // Far more lines than the context reads: no limit here.
+  std::string longCall = "foo(\n";
+  for (int i = 0; i < 200; ++i) longCall += "  x,\n";
+  EXPECT_TRUE(stillOpen(longCall + "  |"));
+  TextBuffer buffer;
+  buffer.setText("foo(a)");
+  EXPECT_FALSE(callStillOpen(buffer, {0, 6}, {0, 1})) << "no parenthesis there";
+  EXPECT_FALSE(callStillOpen(buffer, {0, 6}, {3, 3})) << "no such line";
 }
 
 }  // namespace

@@ -45,7 +45,15 @@ struct CodeContext {
 // unclosed literal counts as inside.
 bool isInsideString(const std::string& line, const HighlightSpan& span, int column);
 std::string tokenText(const std::vector<std::string>& lines, const CodeToken& token);
+// Identifiers, function, builtin and type names; with keywords, the words.
+bool isNameKind(TokenKind kind);
+bool isWordKind(TokenKind kind);
+// The character of a one-character operator or punctuation token, else 0.
+char tokenSymbol(const std::vector<std::string>& lines, const CodeToken& token);
 // At most 50 lines back for the call and 50 forward for its later keywords.
 CodeContext contextAt(const TextBuffer& buffer, TextPos pos);
+// Whether the call whose '(' stands at openParen is still open at the caret:
+// no bracket closes it between the two, over any number of lines.
+bool callStillOpen(const TextBuffer& buffer, TextPos caret, TextPos openParen);
 
 }  // namespace klu::code

@@ -1,4 +1,4 @@
-#include "ui/code/code_context.h"
+#include "ui/code/assist/code_context.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,21 +11,12 @@ namespace {
 
 constexpr int32_t kContextLines = 50;
 
-bool isNameKind(TokenKind k) {
-  return k == TokenKind::Name || k == TokenKind::Function || k == TokenKind::Builtin || k == TokenKind::Type;
-}
-bool isWordKind(TokenKind k) { return isNameKind(k) || k == TokenKind::Keyword; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
 
 struct Walk {
   const std::vector<std::string>& lines;
 
-  // The character of a one-character operator or punctuation span, else 0.
-  char symbol(const CodeToken& t) const {
-    if ((t.kind != TokenKind::Operator && t.kind != TokenKind::Punctuation) || t.end - t.start != 1) return 0;
-    const std::string& line = lines[size_t(t.line)];
-    return size_t(t.start) < line.size() ? line[size_t(t.start)] : 0;
-  }
+  char symbol(const CodeToken& t) const { return tokenSymbol(lines, t); }
   bool isOpener(const CodeToken& t) const {
     const char c = symbol(t);
     return c == '(' || c == '[' || c == '{';
@@ -90,6 +81,18 @@ void keywordsAfter(const Walk& walk, const TextBuffer& buffer, TextPos pos, Code
 }
 
 }  // namespace
+
+bool isNameKind(TokenKind k) {
+  return k == TokenKind::Name || k == TokenKind::Function || k == TokenKind::Builtin || k == TokenKind::Type;
+}
+
+bool isWordKind(TokenKind k) { return isNameKind(k) || k == TokenKind::Keyword; }
+
+char tokenSymbol(const std::vector<std::string>& lines, const CodeToken& t) {
+  if ((t.kind != TokenKind::Operator && t.kind != TokenKind::Punctuation) || t.end - t.start != 1) return 0;
+  const std::string& line = lines[size_t(t.line)];
+  return size_t(t.start) < line.size() ? line[size_t(t.start)] : 0;
+}
 
 bool isInsideString(const std::string& line, const HighlightSpan& span, int column) {
   if (span.kind != TokenKind::String || column <= span.start) return false;
@@ -239,6 +242,30 @@ CodeContext contextAt(const TextBuffer& buffer, TextPos pos) {
   // 9.
   keywordsAfter(walk, buffer, pos, out);
   return out;
+}
+
+bool callStillOpen(const TextBuffer& buffer, TextPos caret, TextPos openParen) {
+  caret = buffer.lines.clampPosition(caret);
+  if (!(openParen < caret) || openParen.line < 0 || openParen.line >= buffer.lines.lineCount()) return false;
+  const std::vector<std::string>& lines = buffer.lines.lines();
+  const std::string& parenLine = lines[size_t(openParen.line)];
+  if (openParen.column < 0 || size_t(openParen.column) >= parenLine.size() || parenLine[size_t(openParen.column)] != '(')
+    return false;
+  const Walk walk{lines};
+  int depth = 0;
+  for (int32_t l = openParen.line; l <= caret.line; ++l)
+    for (const HighlightSpan& s : buffer.highlights[size_t(l)].spans) {
+      if (l == openParen.line && s.start <= openParen.column) continue;
+      if (l == caret.line && s.start >= caret.column) break;
+      const CodeToken t{l, s.kind, s.start, s.end};
+      if (walk.isOpener(t)) {
+        ++depth;
+      } else if (walk.isCloser(t)) {
+        if (depth == 0) return false;
+        --depth;
+      }
+    }
+  return true;
 }
 
 }  // namespace klu::code
