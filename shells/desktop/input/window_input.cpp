@@ -402,6 +402,8 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
 
 bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned reported, bool repeat) {
   unsigned modifiers = currentModifiers(reported);
+  // X types the character of Ctrl+= or Ctrl+0 as text after the key; the chord is a shortcut only.
+  shortcutText_ = down && (modifiers & klu::kModPrimary) && !isModifierKey(vk);
   if (drawnMenu_) return down ? drawnMenuKey(keyCodeFor(vk)) : true;
   // Enter, Escape and the arrows belong to the input method while it composes.
   if (imeKeyTaken(vk)) return true;
@@ -532,6 +534,10 @@ void AppWindow::deliverText(const std::string& utf8) {
 
 void AppWindow::onText(const std::string& utf8) {
   if (utf8.empty()) return;
+  // The one character X sends behind a Ctrl chord is the chord's, not typed.
+  const bool chordsOwn = shortcutText_ && codePoints(utf8).size() == 1;
+  shortcutText_ = false;
+  if (chordsOwn) return;
   if (editBox_) {
     editBox_->type(utf8);
     if (editOwner_) {

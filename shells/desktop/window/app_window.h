@@ -494,6 +494,7 @@ class AppWindow {
   float lastClickX_ = 0, lastClickY_ = 0;
   int32_t clickCount_ = 0;
   int32_t typedDigit_ = 0;  // the digit-row place of the key whose text is still to come
+  bool shortcutText_ = false;  // the key just pressed was a Ctrl chord: X sends its character as text too
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;

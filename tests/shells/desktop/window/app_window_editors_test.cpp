@@ -111,6 +111,13 @@ struct EditorsWindow : ::testing::Test {
     window->onKey(false, virtualKey, character, 0, klu::kModPrimary, false);
     test::frameAndPump(*window);
   }
+  // A Ctrl chord as X delivers it: the key, the text of its character, the key's release.
+  void ctrlKeyWithItsText(unsigned virtualKey, int character) {
+    window->onKey(true, virtualKey, character, 0, klu::kModPrimary, false);
+    window->onText(std::string(1, char(character)));
+    window->onKey(false, virtualKey, character, 0, klu::kModPrimary, false);
+    test::frameAndPump(*window);
+  }
   std::string fileText(const char* name) {
     int size = 0;
     const uint8_t* bytes = klu_game_file(window->project()->game(), name, &size);
@@ -261,6 +268,41 @@ TEST_F(EditorsWindow, ReplaceAllInAnOpenScriptIsOneStepOfItsUndo) {
   ctrlKey('Z', 'z');
   EXPECT_EQ(view->text(), before);
   EXPECT_EQ(fileText("main.py"), before) << "the project has the script back";
+}
+
+TEST_F(EditorsWindow, AShortcutsCharacterIsNotTypedAsWellAsUsed) {
+  PaneSpot code;
+  ASSERT_TRUE(paneOf(kViewCode, &code));
+  clickInto(code);
+  auto* view = static_cast<klu::code::CodeView*>(klu::capi::viewOf(code.view));
+  // Text typed with no Ctrl arrives as it did.
+  window->onText("x");
+  test::frameAndPump(*window);
+  ASSERT_NE(view->text().find('x'), std::string::npos) << view->text();
+  const std::string before = view->text();
+  const int codeSize = klu::settings::codeFontSize(false);
+  struct Chord {
+    unsigned virtualKey;
+    int character;
+    int sizeAfter;
+  };
+  for (const Chord& c : {Chord{0xBB, '=', codeSize + 1}, Chord{0xBD, '-', codeSize}, Chord{'0', '0', codeSize}}) {
+    ctrlKeyWithItsText(c.virtualKey, c.character);
+    EXPECT_EQ(view->text(), before) << "Ctrl+" << char(c.character) << " typed into main.py";
+    EXPECT_EQ(klu::settings::codeFontSize(false), c.sizeAfter) << "Ctrl+" << char(c.character);
+  }
+  // The picture zooms one step for one Ctrl+=, not a second one for its text.
+  PaneSpot pane;
+  klu::sprite::SpriteView* sprite = openSprite(&pane);
+  ASSERT_NE(sprite, nullptr);
+  const float fit = sprite->zoom;
+  ctrlKey(0xBB, '=');
+  const float oneStep = sprite->zoom;
+  ASSERT_GT(oneStep, fit);
+  ctrlKey('0', '0');
+  ASSERT_FLOAT_EQ(sprite->zoom, fit);
+  ctrlKeyWithItsText(0xBB, '=');
+  EXPECT_FLOAT_EQ(sprite->zoom, oneStep);
 }
 
 }  // namespace
