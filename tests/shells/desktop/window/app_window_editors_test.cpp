@@ -1,9 +1,9 @@
 // The editors in the window over a project opened from a folder, driven as a
 // person drives them: the Animation strip's Play steps its frames on the
 // window's own clock, the pixel editors' Ctrl+=, Ctrl+- and Ctrl+0 zoom the
-// picture (the code's text size and the Files pane stay as they were), and
-// Find in Project's Replace All in an open script is one step of that
-// script's own Undo.
+// picture (the code's text size and the Files pane stay as they were), the
+// character X sends behind such a chord is not typed as well, and Find in
+// Project's Replace All in an open script is one step of that script's own Undo.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "project/app_settings/app_settings.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "support/picture/png_image.h"
+#include "ui/canvas/canvas_view.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
@@ -51,6 +52,9 @@ struct EditorsWindow : ::testing::Test {
     folder.write("main.py", "player = 1\n\ndef update():\n    print(player)\n");
     folder.write("hero.png", twoCellPicture());
     folder.write("hero.meta.json", R"({"gridSize":16,"animations":[{"name":"walk","fps":6,"tiles":[0,1]}]})");
+    folder.write("level.tilemap",
+                 "{\"cell\": [16, 16], \"cells\": [{\"c\": 0, \"r\": 0, \"tile\": [1, 0]}], \"columns\": 4, "
+                 "\"image\": \"hero\", \"rows\": 3, \"version\": 1}\n");
     // The window's clock starts at the pinned time: its frames and events count from there.
     setClockOverride(kPinned);
     setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
@@ -83,12 +87,15 @@ struct EditorsWindow : ::testing::Test {
     return n;
   }
   klu::sprite::SpriteView* openSprite(PaneSpot* pane) {
-    klu_chrome_open_file(chrome(), "hero.png", klu::kPaneSprite);
+    return static_cast<klu::sprite::SpriteView*>(openEditor("hero.png", klu::kPaneSprite, kViewSprite, pane));
+  }
+  klu::View* openEditor(const char* file, int paneKind, int viewKind, PaneSpot* pane) {
+    klu_chrome_open_file(chrome(), file, paneKind);
     window->refresh();
     test::frameAndPump(*window);
     test::frameAndPump(*window);
-    if (!paneOf(kViewSprite, pane)) return nullptr;
-    return static_cast<klu::sprite::SpriteView*>(klu::capi::viewOf(pane->view));
+    if (!paneOf(viewKind, pane)) return nullptr;
+    return klu::capi::viewOf(pane->view);
   }
   // A mouse click at the centre of a view's element, the view shown as that pane.
   bool clickElement(const PaneSpot& pane, klu::View& view, const char* id) {
@@ -166,21 +173,30 @@ TEST_F(EditorsWindow, PlayInTheAnimationStripStepsTheFramesOnTheWindowsClock) {
 }
 
 TEST_F(EditorsWindow, CtrlPlusMinusAndZeroZoomThePictureNotTheCodeOrTheFilesPane) {
-  PaneSpot pane;
-  klu::sprite::SpriteView* sprite = openSprite(&pane);
-  ASSERT_NE(sprite, nullptr);
-  const int codeSize = klu::settings::codeFontSize(false), panes = paneCount();
-  const float fit = sprite->zoom;
-  ctrlKey(0xBB, '=');
-  EXPECT_GT(sprite->zoom, fit) << "Ctrl+= zooms in";
-  ctrlKey(0xBB, '=');
-  const float closer = sprite->zoom;
-  ctrlKey(0xBD, '-');
-  EXPECT_LT(sprite->zoom, closer) << "Ctrl+- zooms out";
-  ctrlKey('0', '0');
-  EXPECT_FLOAT_EQ(sprite->zoom, fit) << "Ctrl+0 zooms to fit";
-  EXPECT_EQ(klu::settings::codeFontSize(false), codeSize) << "the code's text kept its size";
-  EXPECT_EQ(paneCount(), panes) << "no Files pane was added";
+  struct Editor {
+    const char* file;
+    int paneKind, viewKind;
+  };
+  const int codeSize = klu::settings::codeFontSize(false);
+  for (const Editor& editor :
+       {Editor{"hero.png", klu::kPaneSprite, kViewSprite}, Editor{"level.tilemap", klu::kPaneTilemap, kViewTilemap}}) {
+    SCOPED_TRACE(editor.file);
+    PaneSpot pane;
+    auto* canvas = static_cast<klu::CanvasView*>(openEditor(editor.file, editor.paneKind, editor.viewKind, &pane));
+    ASSERT_NE(canvas, nullptr);
+    const int panes = paneCount();
+    const float fit = canvas->zoom;
+    ctrlKey(0xBB, '=');
+    EXPECT_GT(canvas->zoom, fit) << "Ctrl+= zooms in";
+    ctrlKey(0xBB, '=');
+    const float closer = canvas->zoom;
+    ctrlKey(0xBD, '-');
+    EXPECT_LT(canvas->zoom, closer) << "Ctrl+- zooms out";
+    ctrlKey('0', '0');
+    EXPECT_FLOAT_EQ(canvas->zoom, fit) << "Ctrl+0 zooms to fit";
+    EXPECT_EQ(klu::settings::codeFontSize(false), codeSize) << "the code's text kept its size";
+    EXPECT_EQ(paneCount(), panes) << "no Files pane was added";
+  }
   // In the code the same key still makes the text bigger.
   klu_chrome_open_file(chrome(), "main.py", klu::kPaneCode);
   window->refresh();
