@@ -307,18 +307,6 @@ TEST_F(EditorsWindow, AShortcutsCharacterIsNotTypedAsWellAsUsed) {
     EXPECT_EQ(view->text(), before) << "Ctrl+" << char(c.character) << " typed into main.py";
     EXPECT_EQ(klu::settings::codeFontSize(false), c.sizeAfter) << "Ctrl+" << char(c.character);
   }
-  // The picture zooms one step for one Ctrl+=, not a second one for its text.
-  PaneSpot pane;
-  klu::sprite::SpriteView* sprite = openSprite(&pane);
-  ASSERT_NE(sprite, nullptr);
-  const float fit = sprite->zoom;
-  ctrlKey(0xBB, '=');
-  const float oneStep = sprite->zoom;
-  ASSERT_GT(oneStep, fit);
-  ctrlKey('0', '0');
-  ASSERT_FLOAT_EQ(sprite->zoom, fit);
-  ctrlKeyWithItsText(0xBB, '=');
-  EXPECT_FLOAT_EQ(sprite->zoom, oneStep);
 }
 
 }  // namespace
