@@ -2,7 +2,8 @@
 // person drives them: the Animation strip's Play steps its frames on the
 // window's own clock, the pixel editors' Ctrl+=, Ctrl+- and Ctrl+0 zoom the
 // picture (the code's text size and the Files pane stay as they were), the
-// character X sends behind such a chord is not typed as well, and Find in
+// character X sends behind such a chord is not typed as well, a click on the
+// empty canvas beside a map gives the tilemap the keyboard, and Find in
 // Project's Replace All in an open script is one step of that script's own Undo.
 #include <gtest/gtest.h>
 
@@ -307,6 +308,31 @@ TEST_F(EditorsWindow, AShortcutsCharacterIsNotTypedAsWellAsUsed) {
     EXPECT_EQ(view->text(), before) << "Ctrl+" << char(c.character) << " typed into main.py";
     EXPECT_EQ(klu::settings::codeFontSize(false), c.sizeAfter) << "Ctrl+" << char(c.character);
   }
+}
+
+TEST_F(EditorsWindow, AClickOnTheEmptyCanvasBesideTheMapGivesTheTilemapTheKeyboard) {
+  PaneSpot map;
+  auto* canvas = static_cast<klu::CanvasView*>(openEditor("level.tilemap", klu::kPaneTilemap, kViewTilemap, &map));
+  ASSERT_NE(canvas, nullptr);
+  // Another pane has the keyboard first.
+  PaneSpot other;
+  for (int i = 0; window->project()->paneAt(i, &other); ++i)
+    if (other.view && other.view != map.view) break;
+  ASSERT_NE(other.view, map.view);
+  clickInto(other);
+  PaneSpot focused;
+  ASSERT_TRUE(window->project()->focusedPane(&focused));
+  ASSERT_NE(focused.view, map.view);
+  // Below the map (4 x 3 cells of 16 pixels), inside the canvas.
+  const float x = canvas->originX + 2 * 16 * canvas->zoom, y = canvas->originY + 3 * 16 * canvas->zoom + 20;
+  ASSERT_LT(y, canvas->canvasArea.bottom) << "the canvas has room below the map";
+  test::clickAt(*window, int(map.x + x), int(map.y + y));
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->project()->focusedPane(&focused));
+  EXPECT_EQ(focused.view, map.view) << "the click gave the tilemap the keyboard";
+  const float fit = canvas->zoom;
+  ctrlKey(0xBB, '=');
+  EXPECT_GT(canvas->zoom, fit) << "Ctrl+= zooms the map";
 }
 
 }  // namespace
