@@ -1,6 +1,8 @@
 // The project settings view: its first frame opened on a project of 20
-// mechanics with their tunes, and one step of the platformer's demo as its
-// page plays it at 30 frames a second.
+// mechanics with their tunes, one step of the platformer's demo as its page
+// plays it at 30 frames a second, the Origin page laid out again over a long
+// changed script, and the change-style page making its pictures or reusing
+// them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "project/mechanics/mechanic_files.h"
+#include "project/origin/origin_record.h"
+#include "project/setup/new_project_art.h"
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
@@ -120,5 +124,74 @@ void BM_DemoStepAtThirtyFramesASecond(benchmark::State& state) {
   state.counters["frames_per_step"] = benchmark::Counter(double(stepped) / double(state.iterations()));
 }
 BENCHMARK(BM_DemoStepAtThirtyFramesASecond)->Unit(benchmark::kMillisecond);
+
+// The page laid out again (a resize, a hover) over a script of 3,000 lines
+// with 20 changed ones: the comparison is kept, the shown script's diff made again.
+void BM_OriginPageRelayoutOfALongChangedScript(benchmark::State& state) {
+  klu::packs::clear();
+  klu::game::Session session;
+  std::string original, current;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = "value_" + std::to_string(i) + " = " + std::to_string(i * 7) + "\n";
+    original += line;
+    current += i % 150 == 75 ? "changed_" + line : line;
+  }
+  session.putText("main.py", current);
+  session.putText(klu::originPath("main.py"), original);
+  const std::vector<uint8_t> bytes(original.begin(), original.end());
+  const std::string settings = R"({"meta": {"origin": {"kind": "starter", "id": "S", "title": "S", "files": {"main.py": ")" +
+                               klu::contentDigest(bytes) + "\"}}}}";
+  session.putText(klu::kSettingsFileName, settings);
+  klu::ProjectSettingsView view(klu::ProjectSettingsView::General);
+  view.attach(41, nullptr);
+  view.setSize(1400, 900);
+  view.setProject(&session);
+  view.setSettingsText(settings.c_str(), uint32_t(settings.size()));
+  view.showPage(klu::ProjectSettingsView::OriginChanges, "");
+  double now = 1;
+  float width = 1400;
+  for (auto _ : state) {
+    width = width == 1400 ? 1401 : 1400;
+    view.setSize(width, 900);
+    const KLUFrame* frame = view.frame(now += 0.016);
+    benchmark::DoNotOptimize(frame);
+  }
+  if (view.comparison.counts[0] != 1) state.SkipWithError("main.py is not listed as changed");
+}
+BENCHMARK(BM_OriginPageRelayoutOfALongChangedScript)->Unit(benchmark::kMillisecond);
+
+// The change-style page of the platformer's eight roles: a making pass draws
+// five preview scenes and sixteen thumbnails; a relayout on the same choice reuses them.
+void BM_ChangeStylePage(benchmark::State& state) {
+  const bool making = state.range(0) != 0;
+  klu::packs::clear();
+  klu::game::Session session;
+  session.putText(klu::kSettingsFileName, R"({"title": "Cave"})");
+  const char* request =
+      R"({"art": {"style": "flat", "seed": 4, "roles": [{"role": "hero"}, {"role": "coin"}, {"role": "slime"},)"
+      R"( {"role": "flag"}, {"role": "spike"}, {"role": "checkpoint"}, {"role": "ground"}, {"role": "scenery"}]}})";
+  if (!klu::game::applyNewProjectArtRequest(&session, request, "2025-01-01T00:00:00Z")) {
+    state.SkipWithError("the art could not be made");
+    return;
+  }
+  klu::ProjectSettingsView view(klu::ProjectSettingsView::General);
+  view.attach(41, nullptr);
+  view.setSize(1000, 800);
+  view.setProject(&session);
+  view.openArtStyleSheet();
+  double now = 1;
+  view.frame(now);
+  float width = 1000;
+  for (auto _ : state) {
+    // Another seed is another choice; another width only a relayout.
+    if (making) view.chosenSeed += 1;
+    width = width == 1000 ? 1001 : 1000;
+    view.setSize(width, 800);
+    const KLUFrame* frame = view.frame(now += 0.016);
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["pictures"] = benchmark::Counter(double(view.pictures.size()));
+}
+BENCHMARK(BM_ChangeStylePage)->Arg(1)->Arg(0)->ArgNames({"making"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

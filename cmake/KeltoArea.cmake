@@ -53,6 +53,10 @@ function(kelto_area target)
   endif()
 endfunction()
 
+# The optimised build that tools/test runs the core's tests in compiles only
+# the libraries optimised.
+option(KELTO_TESTS_UNOPTIMISED "Build the test code itself unoptimised in every configuration" OFF)
+
 # One GoogleTest executable per area, from tests/<area>/*.cpp.
 function(kelto_area_tests area)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
@@ -71,9 +75,10 @@ function(kelto_area_tests area)
     KELTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}"
     KELTO_PYTHON3="${KELTO_PYTHON3}")
   # Test code is compiled far more than it runs hot: it builds unoptimised,
-  # while the libraries it drives keep their light optimisation.
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # while the libraries it drives keep their optimisation.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR KELTO_TESTS_UNOPTIMISED)
     target_compile_options(${exe} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # Labelled by area, so that a build of some areas' tests runs just those.
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS ${area})
 endfunction()

@@ -31,32 +31,57 @@ std::string base64Encode(const void* data, size_t size) {
   return text;
 }
 
-bool base64Decode(const std::string& text, std::vector<uint8_t>& out) {
+namespace {
+
+bool decode(const std::string& text, std::vector<uint8_t>& out, bool strict) {
   out.clear();
   uint32_t group = 0;
   int bits = 0;
+  size_t inGroup = 0;  // characters of the last group of four
+  bool ended = false;
   for (const char c : text) {
     int value;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (ended) {
+      // Only more padding may follow the first "=".
+      if (c == '=') continue;
+      out.clear();
+      return false;
+    }
     if (c >= 'A' && c <= 'Z') value = c - 'A';
     else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
     else if (c >= '0' && c <= '9') value = c - '0' + 52;
     else if (c == '+') value = 62;
     else if (c == '/') value = 63;
-    else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    else if (c == '=') break;
-    else {
+    else if (c == '=') {
+      if (!strict) break;
+      ended = true;
+      continue;
+    } else {
       out.clear();
       return false;
     }
     group = (group << 6) | uint32_t(value);
     bits += 6;
+    inGroup = (inGroup + 1) % 4;
     if (bits >= 8) {
       bits -= 8;
       out.push_back(uint8_t(group >> bits));
       group &= (1u << bits) - 1;
     }
   }
+  // One character alone carries six bits: no whole byte.
+  if (strict && inGroup == 1) {
+    out.clear();
+    return false;
+  }
   return true;
 }
+
+}  // namespace
+
+bool base64Decode(const std::string& text, std::vector<uint8_t>& out) { return decode(text, out, false); }
+
+bool base64DecodeStrict(const std::string& text, std::vector<uint8_t>& out) { return decode(text, out, true); }
 
 }  // namespace klu

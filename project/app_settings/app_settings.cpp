@@ -246,6 +246,7 @@ bool pauseNow() {
 bool reduceMotion() { return state().reduceMotion.load() != 0; }
 
 void setActive(bool active) { state().active.exchange(uint8_t(active)); }
+bool isActive() { return state().active.load() != 0; }
 
 void setReduceMotion(bool on) { state().reduceMotion.exchange(uint8_t(on)); }
 

@@ -82,6 +82,8 @@ bool pauseNow();
 bool reduceMotion();
 
 void setActive(bool active);
+// The application's window has the focus.
+bool isActive();
 void setReduceMotion(bool on);
 // The shell can pick a colour for the code view; read from any thread.
 void setColourPickerAvailable(bool available);

@@ -2,13 +2,13 @@
 #include "project/catalogue/asset_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/engine.h"
 #include "project/assets/asset_kinds.h"
 #include "project/assets/asset_names.h"
 #include "project/session/session.h"
-#include "project/settings/json_numbers.h"
 #include "project/settings/palettes.h"
 #include "support/fnv1a.h"
 #include "support/json/json_scanner.h"
@@ -118,7 +118,7 @@ void fillEntry(AssetCatalogue::Entry& e, const std::vector<uint8_t>* file, const
       const klu::sprite::SpriteMeta meta = klu::sprite::parseSpriteMeta(scannerOf(*side));
       e.gridSize = meta.gridSize != 0 ? meta.gridSize : meta.animations.empty() ? 0 : 8;
       for (const klu::sprite::SpriteMetaAnimation& a : meta.animations)
-        e.animations.push_back({a.name, klu::clampedInt32(double(a.fps)), a.tiles});
+        e.animations.push_back({a.name, std::isfinite(a.fps) ? a.fps : 0.0f, a.tiles});
       break;
     }
     case AssetCatalogue::kSound:

@@ -27,7 +27,7 @@ class AssetCatalogue {
 
   struct Animation {
     std::string name;
-    int32_t fps = 0;
+    float fps = 0;
     std::vector<uint16_t> frames;
   };
 

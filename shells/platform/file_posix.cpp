@@ -174,6 +174,12 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool setFileMode(const std::string& path, unsigned mode) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return false;
+  return ::chmod(path.c_str(), mode_t(mode)) == 0;
+}
+
 bool makeNewFolder(const std::string& folder) { return ::mkdir(folder.c_str(), 0700) == 0; }
 
 bool removeEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }

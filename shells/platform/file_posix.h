@@ -30,6 +30,8 @@ bool removeEmptyFolder(const std::string& folder);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);
+// Sets the permission bits of a regular file or folder the path names itself (no link is followed).
+bool setFileMode(const std::string& path, unsigned mode);
 struct FolderEntry {
   std::string name;
   bool isFolder = false;

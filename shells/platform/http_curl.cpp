@@ -44,7 +44,8 @@ struct Transfer {
   std::vector<uint8_t>* out = nullptr;
   const HttpProgress* progress = nullptr;
   HttpLimits limits;
-  bool refused = false;  // a status of 300 or more, or too many bytes
+  bool errorStatus = false;  // a status of 300 or more
+  bool tooLong = false;
 };
 
 size_t takeBody(char* data, size_t size, size_t count, void* user) {
@@ -53,8 +54,12 @@ size_t takeBody(char* data, size_t size, size_t count, void* user) {
   long status = 0;
   curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
   // An error page or an unfollowed redirect is no answer; its body is not kept.
-  if (status >= 300 || (t.limits.maxBytes != 0 && n > t.limits.maxBytes - t.out->size())) {
-    t.refused = true;
+  if (status >= 300) {
+    t.errorStatus = true;
+    return 0;
+  }
+  if (t.limits.maxBytes != 0 && n > t.limits.maxBytes - t.out->size()) {
+    t.tooLong = true;
     return 0;
   }
   t.out->insert(t.out->end(), data, data + n);
@@ -72,12 +77,17 @@ int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t.limits.cancel && t.limits.cancel->load() ? 1 : 0;
 }
 
-int resultOf(CURLcode code, const Transfer& t) {
-  if (code == CURLE_OK) return kHttpDone;
-  if (t.refused || code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL ||
-      code == CURLE_TOO_MANY_REDIRECTS)
-    return kHttpRefused;
-  return kHttpNetworkFailure;
+HttpEnd endOf(CURLcode code, const Transfer& t, long status) {
+  if (t.errorStatus || (code == CURLE_OK && status >= 300)) return HttpEnd::status;
+  if (t.tooLong) return HttpEnd::tooLong;
+  switch (code) {
+    case CURLE_OK: return HttpEnd::done;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpEnd::cancelled;
+    case CURLE_URL_MALFORMAT: return HttpEnd::badAddress;
+    default:
+      // Once an answer's head came, a failure broke off its body.
+      return status != 0 ? HttpEnd::stopped : HttpEnd::noAnswer;
+  }
 }
 
 }  // namespace
@@ -90,18 +100,38 @@ bool isFetchableAddress(const std::string& url) {
 
 int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
             const HttpLimits& limits) {
+  const HttpOutcome o = httpFetch(url, out, progress, limits);
+  switch (o.end) {
+    case HttpEnd::done: return kHttpDone;
+    case HttpEnd::refused:
+    case HttpEnd::badAddress:
+    case HttpEnd::status:
+    case HttpEnd::tooLong: return kHttpRefused;
+    default:
+      // A redirect to another scheme, or one too many, is an address not to follow.
+      return o.errorCode == CURLE_UNSUPPORTED_PROTOCOL || o.errorCode == CURLE_TOO_MANY_REDIRECTS ? kHttpRefused
+                                                                                                  : kHttpNetworkFailure;
+  }
+}
+
+HttpOutcome httpFetch(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
+                      const HttpLimits& limits) {
   out.clear();
-  if (!isFetchableAddress(url)) return kHttpRefused;
+  HttpOutcome outcome;
+  if (!isFetchableAddress(url)) {
+    outcome.end = HttpEnd::refused;
+    return outcome;
+  }
   static std::once_flag started;
   std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* curl = curl_easy_init();
-  if (!curl) return kHttpNetworkFailure;
+  if (!curl) return outcome;
   Transfer t{curl, &out, &progress, limits};
   bool secure = false;
   const bool local = isLoopbackHost(schemeAndHost(url, &secure));
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kelto (Linux)");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, limits.userAgent ? limits.userAgent : "Kelto (Linux)");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // Ten seconds to find the host and ten to reach it; an answer that stops
   // for thirty seconds has ended.
@@ -121,15 +151,13 @@ int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgres
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  CURLcode code = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
   curl_easy_cleanup(curl);
-  // An empty error page never reaches takeBody.
-  if (code == CURLE_OK && status >= 300) t.refused = true;
-  const int result = t.refused ? kHttpRefused : resultOf(code, t);
-  if (result != kHttpDone) out.clear();
-  return result;
+  outcome.end = endOf(code, t, outcome.status);
+  outcome.errorCode = int(code);
+  if (outcome.end != HttpEnd::done) out.clear();
+  return outcome;
 }
 
 }  // namespace klshell

@@ -24,6 +24,26 @@ using HttpProgress = std::function<void(uint64_t received, uint64_t total)>;
 struct HttpLimits {
   uint64_t maxBytes = 0;                    // 0: no limit
   const std::atomic<bool>* cancel = nullptr;  // set: the fetch ends within about a second
+  const char* userAgent = nullptr;          // null: "Kelto (Linux)"
+};
+
+// How one fetch ended, in the detail a caller's messages may give.
+enum class HttpEnd : uint8_t {
+  done,        // the whole body of an answer below 300
+  refused,     // an address not to fetch: nothing was sent
+  badAddress,  // libcurl could not read the address
+  notStarted,  // libcurl could not be set up
+  noAnswer,    // no connection, or the request was not sent or not answered
+  status,      // an answer of 300 or more (an unfollowed redirect too); its body is not kept
+  stopped,     // the answer broke off while its body arrived
+  tooLong,     // more bytes than the limit
+  cancelled,
+};
+
+struct HttpOutcome {
+  HttpEnd end = HttpEnd::notStarted;
+  long status = 0;      // the final answer's status; 0 when none came
+  int errorCode = 0;    // libcurl's error number, where the end has one
 };
 
 // "https://" with a host, or "http://" whose host is 127.0.0.1, localhost or
@@ -33,5 +53,8 @@ bool isFetchableAddress(const std::string& url);
 // `out` is emptied first and again on any failure.
 int httpGet(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
             const HttpLimits& limits = {});
+// The same fetch, telling how it ended.
+HttpOutcome httpFetch(const std::string& url, std::vector<uint8_t>& out, const HttpProgress& progress,
+                      const HttpLimits& limits = {});
 
 }  // namespace klshell

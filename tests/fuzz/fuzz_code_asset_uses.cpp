@@ -8,9 +8,9 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "ui/code/asset_uses.h"
+#include "ui/code/assets/asset_uses.h"
 #include "ui/code/assist/code_context.h"
-#include "ui/code/string_literal.h"
+#include "ui/code/assets/asset_refs.h"
 #include "ui/code/text_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

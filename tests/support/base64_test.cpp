@@ -88,4 +88,32 @@ TEST(Base64, DecodesWhatItEncodesWithBlanksSkippedAndEqualsEnding) {
   }
 }
 
+TEST(Base64, StrictReadingRefusesDataAfterPaddingAndALoneLastCharacter) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"Zm9v\r\nYmFy", true, "foobar"}, {"Zg==", true, "f"},    {"Zg", true, "f"},     {"Zm8", true, "fo"},
+      {"Zm8= \n", true, "fo"},          {"Zg= =", true, "f"},   {"", true, ""},        {"Zm8=AAAA", false, ""},
+      {"Zm9vY", false, ""},              {"Zm9vY===", false, ""}, {"Zm9v-_", false, ""},
+      {"Zh==", true, "f"},  // leftover bits of the last group need not be zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<uint8_t> out = {1, 2};
+    EXPECT_EQ(klu::base64DecodeStrict(c.text, out), c.ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
+  }
+  // A zero byte is outside the alphabet.
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(klu::base64DecodeStrict(std::string("Zm\0v", 4), out));
+  // 64 bytes are 88 characters padded, 86 without.
+  const std::string signature = encode(std::string(64, '\x7f'));
+  ASSERT_EQ(signature.size(), 88u);
+  ASSERT_TRUE(klu::base64DecodeStrict(signature.substr(0, 86), out));
+  EXPECT_EQ(out.size(), 64u);
+}
+
 }  // namespace

@@ -55,4 +55,10 @@ void klu_view_settings_mechanic_command(KLUView* view, const char* text) {
   });
 }
 
+void klu_view_settings_pack_command(KLUView* view, const char* text) {
+  guarded([&] {
+    if (klu::ProjectSettingsView* v = projectSettingsOf(view)) v->packCommand(text);
+  });
+}
+
 }  // extern "C"

@@ -1,8 +1,7 @@
 // The code view's state and lifecycle: text in and out, what follows every
 // edit and caret move (the script's definitions, the parameter card and the
-// completion list brought in step), the debounced check of the script,
-// waking for the caret blink, reveals, settings, typing and the jumps of
-// Jump to Symbol.
+// completion list brought in step), the debounced check of the script and
+// of its asset names, waking for the caret blink, reveals, settings and typing.
 #include "ui/code/code_view.h"
 
 #include <algorithm>
@@ -14,8 +13,8 @@
 #include "support/json/json_reader.h"
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
+#include "ui/code/assets/asset_references.h"
 #include "ui/code/code_texts.h"
-#include "ui/code/definition_lookup.h"
 #include "ui/code/help_pages.h"
 #include "ui/code/name_matching.h"
 #include "ui/code/parameter_help.h"
@@ -26,7 +25,6 @@ namespace klu::code {
 namespace {
 
 constexpr double kCheckDelay = 0.5;
-constexpr size_t kSymbolResults = 50;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -56,18 +54,6 @@ std::string shownPart(std::string_view text) {
     lineStart = i + 1;
   }
   return out;
-}
-
-// A definition as Jump to Symbol lists it.
-SymbolEntry definitionEntry(const Definition& d, const std::string& module) {
-  SymbolEntry e;
-  e.name = d.name;
-  e.kind = d.kind == SymbolKind::Function    ? kSymbolFunction
-           : d.kind == SymbolKind::Variable ? kSymbolName
-                                            : kSymbolComponent;
-  e.file = module;
-  e.line = d.line;
-  return e;
 }
 
 }  // namespace
@@ -123,7 +109,8 @@ void CodeView::updateMessageGaps() {
 
 void CodeView::setText(std::string_view text) {
   refreshMetrics();
-  closeSymbols();
+  closeSymbolsPanel();
+  hideAssetCard();
   readOnly = tooLargeToEdit(text);
   // A text too large to lay out is kept whole but shown as a message.
   buffer.setText(readOnly ? std::string_view(shownPart(text)) : text);
@@ -154,7 +141,7 @@ void CodeView::replaceText(std::string_view incoming) {
   const std::string next = cleanInsertedText(incoming);
   const std::string old = buffer.lines.text();
   if (next == old) return;
-  closeSymbols();
+  closeSymbolsPanel();
   buffer.endMarkedText();
   size_t prefix = 0;
   const size_t shorter = std::min(old.size(), next.size());
@@ -241,6 +228,16 @@ void CodeView::checkScript() {
   }
   context.mechanicModules = mechanicModules;
   problems = kelto_script::collect_script_problems(context, buffer.lines);
+  if (session) {
+    // The names of assets written in strings, checked against the project.
+    assetCatalogue.refresh(session);
+    std::vector<Problem> assets = assetReferenceProblems(buffer, assetCatalogue);
+    if (!assets.empty()) {
+      problems.insert(problems.end(), std::make_move_iterator(assets.begin()), std::make_move_iterator(assets.end()));
+      std::stable_sort(problems.begin(), problems.end(),
+                       [](const Problem& a, const Problem& b) { return a.start < b.start; });
+    }
+  }
   ++checks;
   checkedRevision = buffer.revision;
   hiddenAtCaret = false;
@@ -292,7 +289,7 @@ void CodeView::setProjectFile(std::string_view path, const char* fileText) {
                      projectFiles.end());
   if (fileText) projectFiles.emplace_back(std::string(path), fileText);
   checkedRevision = 0;
-  projectDefinitionsValid = false;
+  projectDefinitionsValid = otherSummariesValid = false;
 }
 
 bool CodeView::setSettingsText(std::string_view settingsText) {
@@ -367,12 +364,8 @@ void CodeView::applyPendingReveal() {
 }
 
 void CodeView::paste(std::string_view pasted) {
-  if (paletteOpen) {
-    // The palette's field is one line.
-    std::string line;
-    for (char c : pasted)
-      if (c != '\t' && c != '\n' && c != '\r') line += c;
-    setSymbolQuery(paletteQuery + line);
+  if (symbolsPanel.open) {
+    typeIntoSymbolsQuery(pasted);
     return;
   }
   if (readOnly) return;
@@ -401,6 +394,7 @@ int CodeView::replaceAllMatches(std::string_view needle, std::string_view replac
 }
 
 void CodeView::setProject(game::Session* s) {
+  if (s != session) checkedRevision = 0;
   session = s;
   if (!s) return;
   // A pane that has not been given its text yet reads it and the other
@@ -413,6 +407,7 @@ void CodeView::setProject(game::Session* s) {
       if (path.find('/') != std::string::npos) continue;
       const std::vector<uint8_t>* bytes = s->fileBytes(path);
       if (bytes) projectFiles.emplace_back(path, std::string(bytes->begin(), bytes->end()));
+      projectDefinitionsValid = otherSummariesValid = false;
     }
   if (!pristine) return;
   if (const std::vector<uint8_t>* bytes = s->fileBytes(moduleName + ".py"))
@@ -423,12 +418,13 @@ void CodeView::setProject(game::Session* s) {
 
 void CodeView::commitText(std::string_view typed) {
   readSettings();
-  if (paletteOpen) {
+  if (symbolsPanel.open) {
+    symbolsPanel.composition.clear();
     if (typed == "\n" || typed == "\r") {
-      if (!chooseSymbol(paletteSelected)) closeSymbols();
+      if (!chooseSymbol(symbolsPanel.selected)) closeSymbolsPanel();
       return;
     }
-    setSymbolQuery(paletteQuery + std::string(typed));
+    typeIntoSymbolsQuery(typed);
     return;
   }
   if (readOnly) return;
@@ -442,101 +438,6 @@ void CodeView::commitText(std::string_view typed) {
   if (newline) buffer.insertNewline();
   else buffer.insertText(typed);
   afterEdit(!composed && typed != "\t" && !newline);
-}
-
-// Jump to Symbol.
-
-std::vector<ModuleSymbols> CodeView::moduleIndex() {
-  std::vector<ModuleSymbols> modules(1);
-  modules[0].name = moduleName;
-  for (const Definition& d : definitionTable.definitions()) modules[0].definitions.push_back(definitionEntry(d, moduleName));
-  for (const auto& [path, fileText] : projectFiles) {
-    if (path.size() <= 3 || path.compare(path.size() - 3, 3, ".py") != 0) continue;
-    ModuleSymbols m;
-    m.name = path.substr(0, path.size() - 3);
-    if (m.name == moduleName) continue;
-    for (const Definition& d : definitionsOfText(fileText)) m.definitions.push_back(definitionEntry(d, m.name));
-    modules.push_back(std::move(m));
-  }
-  return modules;
-}
-
-void CodeView::openSymbols(std::string_view query) {
-  textInputTarget = -1;
-  symbols.clear();
-  const std::vector<ModuleSymbols> modules = moduleIndex();
-  for (size_t i = 0; i < modules.size(); ++i) {
-    if (i > 0) symbols.push_back(moduleSymbol(modules[i].name));
-    symbols.insert(symbols.end(), modules[i].definitions.begin(), modules[i].definitions.end());
-  }
-  for (const SymbolEntry& e : apiSymbols()) symbols.push_back(e);
-  paletteOpen = true;
-  paletteQuery = std::string(query);
-  paletteComposition.clear();
-  refreshSymbolResults();
-}
-
-void CodeView::refreshSymbolResults() {
-  results = searchSymbols(symbols, paletteQuery, kSymbolResults);
-  paletteSelected = paletteScrollTop = 0;
-  relayout = redraw = 1;
-}
-
-void CodeView::closeSymbols() {
-  if (!paletteOpen) return;
-  paletteOpen = false;
-  paletteQuery.clear();
-  paletteComposition.clear();
-  symbols.clear();
-  results.clear();
-  paletteSelected = paletteScrollTop = 0;
-  relayout = redraw = 1;
-}
-
-void CodeView::setSymbolQuery(std::string_view query) {
-  paletteQuery = std::string(query);
-  refreshSymbolResults();
-}
-
-bool CodeView::chooseSymbol(size_t resultIndex) {
-  if (resultIndex >= results.size()) return false;
-  const SymbolEntry symbol = symbols[results[resultIndex].index];
-  closeSymbols();
-  openDefinition(symbol);
-  redraw = 1;
-  return true;
-}
-
-void CodeView::openDefinition(const SymbolEntry& symbol) {
-  if (symbol.isApi) {
-    std::string reference = symbol.reference;
-    if (reference.empty())
-      if (const HelpPages* pages = helpPages()) reference = pages->symbolDoc(symbol.qualifier, symbol.name);
-    if (!reference.empty()) postRequest(kRequestHelpPage, reference.c_str(), "");
-    return;
-  }
-  if (symbol.file.empty() || symbol.file == moduleName) {
-    goToLine(symbol.line, 0);
-    return;
-  }
-  // Another script: the shell opens it there when it sees the new number.
-  postSourceRequest(++sourceSerial, symbol.file, symbol.line, 0);
-}
-
-bool CodeView::jumpToDefinition(TextPos pos) {
-  refreshMetrics();
-  if (pos.line < 0 || pos.line >= buffer.lines.lineCount()) return false;
-  const NameAtColumn at = nameAtColumn(buffer.lines.lines()[size_t(pos.line)], pos.column);
-  if (at.name.empty()) return false;
-  closeCompletions();
-  const std::vector<SymbolEntry> found = resolveDefinition(moduleIndex(), 0, at.name, at.qualifier);
-  if (found.size() == 1)
-    openDefinition(found[0]);
-  else
-    openSymbols(at.name);
-  relayout = redraw = 1;
-  caretMoved();
-  return true;
 }
 
 // The tray's touch keys.

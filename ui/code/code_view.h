@@ -1,11 +1,15 @@
 // The code editor of one script: a view that holds the editable text with
 // its highlighting, checks the script half a second after the last edit and
-// shows the problems, and hosts completions, signature help, the find bar,
-// Jump to Symbol and, on touch, the tray with its trackpad and keys. Its
-// layout, input and draw pass live in the code_view_*.cpp files.
+// shows the problems, and hosts completions with their asset previews,
+// signature help and the parameter card, the asset hover and problem cards,
+// the find bar, Jump to Symbol and Jump to Definition and, on touch, the tray
+// with its trackpad and keys. Its layout, input and draw pass live in the
+// code_view_*.cpp files; the asset features in assets/, the symbols in symbols/.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +24,15 @@
 #include "ui/code/assist/definitions.h"
 #include "ui/code/assist/module_members.h"
 #include "ui/code/assist/spawn_sites.h"
+#include "engine/sound/sample_buffer.h"
+#include "support/picture/klu_image.h"
+#include "ui/code/assets/asset_card.h"
+#include "ui/code/assets/preview_cache.h"
+#include "ui/code/assets/sound_preview.h"
 #include "ui/code/code_theme.h"
-#include "ui/code/definition_lookup.h"
 #include "ui/code/find_state.h"
-#include "ui/code/symbol_index.h"
+#include "ui/code/parameter_card.h"
+#include "ui/code/symbols/symbols_panel.h"
 #include "ui/code/text_buffer.h"
 #include "ui/code/touch_keys.h"
 #include "ui/code/trackpad_gesture.h"
@@ -49,6 +58,8 @@ inline constexpr int kGroupTray = 9;
 
 // Shell request kinds the view posts.
 inline constexpr int kRequestHelpPage = 3;
+inline constexpr int kRequestOpenFile = 4;  // the data: where to go in it
+inline constexpr int kRequestNewAsset = 6;  // "kind:name"
 inline constexpr int kRequestCommand = 14;
 
 // The state bits of klu_view_code_state.
@@ -70,7 +81,7 @@ class CodeView : public View {
   // View operations.
   void layout() override;
   void draw(double time) override;
-  bool wantsFrame() override { return false; }
+  bool wantsFrame() override;
   bool isScrolling() override;
   void stopScrolling() override;
   bool stepScroll(double time) override;
@@ -96,12 +107,15 @@ class CodeView : public View {
   void setProject(game::Session* s) override;
   game::Session* project() override { return session; }
   void reveal(const char* file, const char* target) override;
+  const KLUImage* texture(unsigned id) override;
 
   // Text in and out.
   void setText(std::string_view text);
   void replaceText(std::string_view text);
   std::string text() const;
   void setModuleName(std::string_view name);
+  // Another file of the project; null text: it was removed. Scripts are
+  // kept as the other modules' sources.
   void setProjectFile(std::string_view path, const char* text);
   bool setSettingsText(std::string_view text);
   void goToLine(int line, int column);
@@ -137,19 +151,84 @@ class CodeView : public View {
   bool parameterCardVisible() const;
   void showParameters();
 
-  // Jump to Symbol.
-  void openSymbols(std::string_view query);
-  void closeSymbols();
-  void refreshSymbolResults();
-  void setSymbolQuery(std::string_view text);
-  bool chooseSymbol(size_t resultIndex);
-  // This file's definitions first, then every other script module's.
-  std::vector<ModuleSymbols> moduleIndex();
+  // The parameter card.
+  void parameterDocs(const ApiParam& parameter, std::string& summary, std::string& note) const;
+  ParameterCard buildParameterCard() const;
+  std::vector<std::vector<SignaturePiece>> wrapSignature(int first, int last, float width) const;
+  Rect parameterCardRect() const;
+  Rect parameterCardShown() const;
+  Rect parameterLinkRect() const;
+  bool openParameterLink();
+  void drawParameterCard(CommandBuffer& list);
+
+  // Jump to Symbol and Jump to Definition. This file's summary first, then
+  // every other script module's (index 0 is this file).
+  std::vector<ModuleSummary> moduleIndex(size_t* thisFile = nullptr);
+  void openSymbolsPanel(std::string query);
+  void filterSymbols();
+  void closeSymbolsPanel();
+  void typeIntoSymbolsQuery(std::string_view text);
+  bool chooseSymbol(size_t row);
+  bool symbolsPanelKey(const KLUEvent& e);
+  size_t symbolsVisibleRows() const;
   // A place of this file is shown at once; one of another script becomes a
-  // source request in the frame, numbered anew each time.
-  void openDefinition(const SymbolEntry& symbol);
-  bool jumpToDefinition(TextPos pos);
-  bool symbolsKey(const KLUEvent& e);
+  // source request in the frame, numbered anew each time; an API symbol its help page.
+  void openDefinition(const Symbol& symbol);
+  bool jumpToDefinitionAt(TextPos pos);
+
+  // Preview pictures (ids from 256; 0 means nothing to draw).
+  using PictureBuilder = std::function<void(PreviewCacheEntry&)>;
+  unsigned cachedPicture(uint64_t key, int* width, int* height, const PictureBuilder& build);
+  unsigned checkerImage(float width, float height);
+  unsigned tileImage(const AssetCatalogue::Entry& picture, int x, int y, int width, int height);
+  unsigned animationFrameImage(const AssetCatalogue::Entry& picture, const std::string& animation, double time,
+                               int* width, int* height);
+  unsigned textImage(const AssetCatalogue::Entry& font, const std::string& text, int* width, int* height);
+  unsigned mapImage(const AssetCatalogue::Entry& tilemap, int* width, int* height);
+
+  // Sound previews of the completion list.
+  bool previewPlaysHere() const;
+  bool isItemPlaying(size_t row) const;
+  void stopSoundPreview();
+  bool playPreviewSamples(const sound::SampleBuffer& decoded, const std::string& key);
+  bool toggleSoundPreview(size_t row);
+  void step_listen();
+  void stepPreviews();
+  bool showPicker();
+
+  // The asset rows of the completion list and the detail panel beside it.
+  bool hasAssetItems() const;
+  float assetListWidth() const;
+  Rect playButtonRect(size_t row) const;
+  void drawAssetRow(CommandBuffer& list, size_t row, float x, float y, float width, float height);
+  const AssetCatalogue::Entry* selectedAssetEntry() const;
+  // (0, 0, width, height); empty when the selected item names no asset there is.
+  Rect detailPanelSize() const;
+  void drawAssetDetail(CommandBuffer& list, const Rect& panel);
+  std::string openInEditorLabel() const;
+  Rect openInEditorRect() const;
+  bool openSelectedInEditor();
+
+  // The asset hover card and the Ctrl-click on an asset name.
+  void updateAssetCard(float x, float y, bool active);
+  void hideAssetCard();
+  bool pointerTextPosition(float x, float y, TextPos& out);
+  bool assetRefAt(TextPos position, AssetRef& out, bool& inAssetString);
+  bool openAssetAt(TextPos position);
+  Rect assetCardRect() const;
+  void drawAssetCard(CommandBuffer& list);
+  const KLUImage* assetCardImage(unsigned id);
+
+  // The asset problem card.
+  int assetProblemAtCaret() const;
+  std::string useSuggestionLabel() const;
+  std::string newAssetLabel() const;
+  bool useSuggestion();
+  bool requestNewAsset();
+  Rect problemCardRect() const;
+  Rect useButtonRect() const;
+  Rect newButtonRect() const;
+  void drawProblemCard(CommandBuffer& list);
 
   // Tray and touch keys.
   bool trayShown() const;
@@ -177,10 +256,9 @@ class CodeView : public View {
   Rect completionDetailRect() const;
   Rect completionReferenceRect() const;
   Rect messageCloseRect(int line) const;
-  Rect signatureCardRect() const;
   Rect symbolPanelRect() const;
   Rect symbolQueryRect() const;
-  int symbolVisibleRows() const;
+  int symbolRowsShown() const;
   float trayContentTop() const { return insets.handleBottom; }
   void scrollCaretIntoView();
   void clampScroll();
@@ -196,7 +274,6 @@ class CodeView : public View {
   void drawOverlays(CommandBuffer* list, int first, int last);
   void drawCaret(CommandBuffer* list);
   void drawCompletions(CommandBuffer* list);
-  void drawSignatureCard(CommandBuffer* list);
   void drawReadOnlyNote(CommandBuffer* list);
   void drawSymbolsPanel(CommandBuffer* list);
   void drawTray(CommandBuffer* list);
@@ -254,19 +331,28 @@ class CodeView : public View {
   bool signatureFound = false;
   int32_t activeParameter = -1;
   bool argumentWorkedOut = false;
-  std::string paramDescription, paramDetail;
 
   // Find, Jump to Symbol.
   FindState find;
   int32_t textInputTarget = -1;
   bool findFromTray = false;
-  bool paletteOpen = false;
-  std::string paletteQuery, paletteComposition;
-  std::vector<SymbolEntry> symbols;
-  std::vector<SymbolHit> results;
-  size_t paletteSelected = 0, paletteScrollTop = 0;
-  float paletteWheel = 0;
+  SymbolsPanel symbolsPanel;
+  // The other modules' summaries, kept until a script's text changes.
+  std::vector<ModuleSummary> otherSummaries;
+  bool otherSummariesValid = false;
   uint32_t sourceSerial = 0;  // the last source request's number
+
+  // Preview pictures, sound previews and the asset cards.
+  std::vector<PreviewCacheEntry> previewCache;
+  int32_t previewCacheGeneration = 0;  // the catalogue's builds it was filled under
+  int32_t imageSerial = 0;
+  bool animatedPreview = false;
+  KLUImage textureRecord{};
+  std::string previewKey;  // soundItemKey of the item whose preview runs
+  std::shared_ptr<ListenJob> pendingListen;
+  uint32_t previewPlayId = 0;
+  AssetCard assetCard;
+  KLUImage assetCardRecord{};
 
   // Tray and touch keys.
   bool trackpadDragging = false;
@@ -319,6 +405,7 @@ class CodeView : public View {
   uint64_t nameDefinitionsOf_ = ~uint64_t(0), nameDefinitionsBuilds_ = 0;
   mutable std::string referenceKey_, referencePage_;
   mutable int referenceGeneration_ = -1;
+  mutable std::string parameterDocsKey_, parameterDocsSummary_, parameterDocsNote_;
 };
 
 // The signature of another script's function from its members; the line

@@ -48,6 +48,7 @@ void CodeView::updateCompletions() {
   if (list.empty() && completionContext.kind != CompletionContext::Kind::None)
     list = completionCandidates(completionContext, nameDefinitions());
   if (list.empty() && completions.empty()) return;
+  if (!previewKey.empty()) stopSoundPreview();
   completions = std::move(list);
   selectedCompletion = 0;
   relayout = redraw = 1;
@@ -160,6 +161,7 @@ bool CodeView::argumentCompletionsAt() {
   }
   if (list.empty() || (list.size() == 1 && list[0].label == context.prefix)) return false;
 
+  if (!previewKey.empty()) stopSoundPreview();
   completions = std::move(list);
   selectedCompletion = 0;
   completionContext.line = context.replaceStart.line;
@@ -171,6 +173,7 @@ bool CodeView::argumentCompletionsAt() {
 }
 
 void CodeView::closeCompletions() {
+  if (!previewKey.empty()) stopSoundPreview();
   if (completions.empty()) return;
   completions.clear();
   selectedCompletion = 0;
@@ -191,6 +194,7 @@ bool CodeView::acceptCompletion(size_t index) {
   buffer.caret = buffer.anchor = end;
   buffer.endGroup();
   typedText = call ? "(" : "";
+  if (!previewKey.empty()) stopSoundPreview();
   completions.clear();
   afterEdit(item.kind == kItemKeywordArgument);
   return true;

@@ -1,7 +1,7 @@
 // The code view's draw pass: text and gutter in retained chunks of 32 lines
 // keyed by what they show, so typing redraws one chunk and scrolling none;
 // background bands, overlays and the caret drawn anew each frame; then the
-// tray, the find bar, the popups and the Jump to Symbol palette.
+// tray, the find bar, the popups and cards, and the Jump to Symbol panel.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +46,7 @@ struct Range {
 void CodeView::draw(double time) {
   refreshMetrics();
   now = std::max(now, time);
+  stepPreviews();
   applyPendingReveal();
   if (wasFocused && !focused) {
     if (buffer.composing) buffer.unmarkText();
@@ -130,13 +131,16 @@ void CodeView::draw(double time) {
     if (changed) drawFindBar(list);
   }
   drawCaret(frameLayer(kLayerCaret, 0, &textClip));
-  if (!completions.empty() || parameterCardVisible() || readOnly) {
+  const bool problemCard = assetProblemAtCaret() >= 0;
+  if (!completions.empty() || parameterCardVisible() || readOnly || assetCard.shown || problemCard) {
     CommandBuffer* list = frameLayer(kLayerPopups, 0, nullptr);
-    drawSignatureCard(list);
+    drawParameterCard(*list);
     drawCompletions(list);
+    drawAssetCard(*list);
+    drawProblemCard(*list);
     if (readOnly) drawReadOnlyNote(list);
   }
-  if (paletteOpen) drawSymbolsPanel(frameLayer(kLayerSymbols, 0, nullptr));
+  if (symbolsPanel.open) drawSymbolsPanel(frameLayer(kLayerSymbols, 0, nullptr));
 }
 
 uint64_t CodeView::textChunkKey(int n) const {
@@ -408,7 +412,7 @@ void CodeView::drawOverlays(CommandBuffer* list, int first, int last) {
 }
 
 void CodeView::drawCaret(CommandBuffer* list) {
-  if (!focused || buffer.hasSelection() || buffer.composing || paletteOpen) return;
+  if (!focused || buffer.hasSelection() || buffer.composing || symbolsPanel.open) return;
   const double a = std::max(0.0, now - caretBlinkStart);
   if (a > 0.5 && std::fmod(a, 1.0) >= 0.5) return;
   const Rect r = caretRect();
@@ -426,36 +430,6 @@ void CodeView::drawReadOnlyNote(CommandBuffer* list) {
     paint.stringFitted(r.left + 12, paint.centredBaseline(uiFont(4, touch), r.top, r.bottom), uiFont(4, touch),
                        elements.text(e.label), r.right - 12, 0x000000FF);
   }
-}
-
-void CodeView::drawSignatureCard(CommandBuffer* list) {
-  const Rect c = signatureCardRect();
-  if (c.width() <= 0) return;
-  Painter paint(list, this->theme, measure, touch);
-  paint.shadow(c.left, c.top, c.right, c.bottom, 12);
-  list->rect(c.left, c.top, c.right, c.bottom, 12, this->theme[kRaised]);
-  list->rectMarked(c.left, c.top, c.right, c.bottom, 12, this->theme[kSeparator]);
-  size_t start = 0, end = 0;
-  const std::string sig = signatureText(parameterSignature, activeParameter < 0 ? ~0u : unsigned(activeParameter), &start, &end);
-  const FontSpec code = makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle);
-  const float y = c.top + 24;
-  const uint32_t colour = codeTheme().function;
-  if (activeParameter >= 0 && end > start) {
-    // The active parameter stands out in the accent colour.
-    const float x1 = c.left + 12 + measureSpan(code, std::string_view(sig).substr(0, start));
-    const float x2 = x1 + measureSpan(code, std::string_view(sig).substr(start, end - start));
-    list->textN(c.left + 12, y, LineLayout::kCodeStyle, buffer.layout.fontSize, 0, sig.data(), uint32_t(start), colour);
-    list->textN(x1, y, LineLayout::kCodeStyle, buffer.layout.fontSize, 0, sig.data() + start, uint32_t(end - start),
-                this->theme[kAccent]);
-    list->textN(x2, y, LineLayout::kCodeStyle, buffer.layout.fontSize, 0, sig.data() + end, uint32_t(sig.size() - end),
-                colour);
-  } else {
-    list->textN(c.left + 12, y, LineLayout::kCodeStyle, buffer.layout.fontSize, 0, sig.data(), uint32_t(sig.size()),
-                colour);
-  }
-  if (!paramDescription.empty())
-    paint.stringFitted(c.left + 12, y + 22, uiFont(5, touch), paramDescription.c_str(), c.right - 12,
-                       this->theme[kTextSecondary]);
 }
 
 }  // namespace klu::code

@@ -187,29 +187,17 @@ void CodeView::onResize(float, float oldHeight) {
   }
 }
 
-Rect CodeView::signatureCardRect() const {
-  if (!parameterCardVisible()) return Rect{};
-  const std::string sig = signatureText(parameterSignature, ~0u);
-  float w = std::clamp(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), sig) + 24, 200.0f, std::max(200.0f, width - 8));
-  if (!paramDescription.empty()) w = std::max(w, std::min(width - 8, measureSpan(uiFont(5, touch), paramDescription) + 24));
-  const float h = paramDescription.empty() ? 36 : 58;
-  const TextPos open = buffer.lines.clampPosition(parameterContext.openParen);
-  float x = std::max(4.0f, std::min(columnX(open) - 12, width - w - 4));
-  float y = lineY(open.line) - h - 4;
-  if (y < topBandHeight() + 4) y = lineY(buffer.caret.line) + lineHeight() + 4;
-  return rectOf(x, y, w, h);
-}
-
 Rect CodeView::completionRect() const {
   if (completions.empty()) return Rect{};
   const float h = completionRowHeight(touch);
   size_t n = std::min<size_t>(completions.size(), 8);
-  const float W = touch ? 300.0f : 240.0f;
+  float W = touch ? 300.0f : 240.0f;
+  if (hasAssetItems()) W = std::min(std::max(width - 8, touch ? 360.0f : 280.0f), assetListWidth());
   const float w = std::min(std::max(80.0f, width - 8), W);
   const float a = columnX({completionContext.line, completionContext.startColumn}) - 26;
   const float x = std::max(4.0f, width - w - 4) < a ? std::max(4.0f, width - w - 4) : std::max(4.0f, a);
   const float L = lineY(completionContext.line);
-  const Rect S = signatureCardRect();
+  const Rect S = parameterCardShown();
   float belowStart, aboveEnd;
   if (S.width() <= 0 || S.top < L) {
     belowStart = L + lineHeight() + 2;
@@ -246,12 +234,20 @@ size_t CodeView::completionFirstRow() const {
 Rect CodeView::completionDetailRect() const {
   if (completions.empty() || selectedCompletion >= completions.size()) return Rect{};
   const CompletionItem& item = completions[selectedCompletion];
-  const bool page = !completionReference().empty();
-  if (item.detail.empty() && item.doc.empty() && !page) return Rect{};
-  const float cw = std::clamp(std::max(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.detail), measureSpan(uiFont(5, touch), item.doc)) + 24,
-                              220.0f, 440.0f);
-  float ch = !item.detail.empty() && !item.doc.empty() ? 62 : (!item.detail.empty() || !item.doc.empty()) ? 40 : 8;
-  if (page) ch += touch ? 40 : 24;
+  float cw = 0, ch = 0;
+  const Rect asset = detailPanelSize();
+  if (asset.width() > 0) {
+    cw = asset.width();
+    ch = asset.height();
+  } else {
+    const bool page = !completionReference().empty();
+    if (item.assetKind != 0 || (item.detail.empty() && item.doc.empty() && !page)) return Rect{};
+    cw = std::clamp(std::max(measureSpan(makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.detail),
+                             measureSpan(uiFont(5, touch), item.doc)) + 24,
+                    220.0f, 440.0f);
+    ch = !item.detail.empty() && !item.doc.empty() ? 62 : (!item.detail.empty() || !item.doc.empty()) ? 40 : 8;
+    if (page) ch += touch ? 40 : 24;
+  }
   const Rect P = completionRect();
   float x = P.right + 4;
   if (x + cw > width) x = P.left - cw - 4;
@@ -322,7 +318,7 @@ void CodeView::layout() {
   }
   if (find.barOpen) layoutFindBar();
 
-  const Rect popup = completionRect(), detail = completionDetailRect(), card = signatureCardRect();
+  const Rect popup = completionRect(), detail = completionDetailRect(), card = parameterCardShown();
   int lastLine = -1;
   for (const Problem& p : problems) {
     if (!p.isError || p.start.line == lastLine) continue;
@@ -350,6 +346,9 @@ void CodeView::layout() {
       l10n_format(value, sizeof value, codeText("Parameter {index} of {count}: {name}"), args, 3);
       elements.setText(g, value);
     }
+    const Rect link = parameterLinkRect();
+    if (link.width() > 0)
+      add(g, 18, "code.signature.reference", buildParameterCard().link.c_str(), link, 17, 0, kGroupPopups, kActionPress);
   }
 
   if (popup.width() > 0) {
@@ -364,13 +363,33 @@ void CodeView::layout() {
       Rect r{popup.left + 4, popup.top + 4 + float(i) * h, popup.right - 4, popup.top + 4 + float(i + 1) * h};
       int e = add(list, 13, id, completions[item].label.c_str(), r, 10, int(item), kGroupPopups, kActionPress);
       if (item == selectedCompletion) elements[e].flags |= kElementSelected;
+      const Rect play = playButtonRect(item);
+      if (play.width() > 0) {
+        const L10nArg arg{"sound", false, completions[item].assetName.c_str(), 0};
+        char label[256];
+        l10n_format(label, sizeof label, codeText(isItemPlaying(item) ? "Stop {sound}" : "Play {sound}"), &arg, 1);
+        std::snprintf(id, sizeof id, "code.completion.%zu.play", size_t(i));
+        add(list, kRoleButton, id, label, play, 22, int(item), kGroupPopups, kActionPress);
+      }
     }
     const Rect ref = completionReferenceRect();
     if (ref.width() > 0) add(-1, 18, "code.completion.reference", codeText("Reference"), ref, 12, 0, kGroupPopups, kActionPress);
+    const Rect open = openInEditorRect();
+    if (open.width() > 0)
+      add(-1, 18, "code.completion.open", openInEditorLabel().c_str(), open, 23, 0, kGroupPopups, kActionPress);
+  }
+
+  const Rect warning = problemCardRect();
+  if (warning.width() > 0) {
+    int w = add(-1, kRoleGroup, "code.warning", codeText("Warning"), warning, 14, 0, kGroupPopups, 0);
+    elements.setText(w, problems[size_t(assetProblemAtCaret())].message.c_str());
+    const Rect use = useButtonRect(), make = newButtonRect();
+    if (use.width() > 0) add(w, kRoleButton, "code.warning.use", useSuggestionLabel().c_str(), use, 29, 0, kGroupPopups, kActionPress);
+    if (make.width() > 0) add(w, kRoleButton, "code.warning.new", newAssetLabel().c_str(), make, 30, 0, kGroupPopups, kActionPress);
   }
 
   if (trayShown()) layoutTray();
-  if (paletteOpen) layoutSymbolsPanel();
+  if (symbolsPanel.open) layoutSymbolsPanel();
 }
 
 void CodeView::layoutFindBar() {

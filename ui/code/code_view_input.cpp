@@ -10,6 +10,7 @@
 #include "project/app_settings/app_settings.h"
 #include "ui/code/code_texts.h"
 #include "ui/code/code_view.h"
+#include "ui/code/symbols/definition_lookup.h"
 
 namespace klu::code {
 
@@ -39,21 +40,27 @@ bool CodeView::onInput(const KLUEvent* e) {
   readSettings();
   refreshMetrics();
   now = std::max(now, e->time);
+  // The asset card lives only while the pointer moves with Ctrl held.
+  if (e->type != kEventHover) hideAssetCard();
   switch (e->type) {
     case kEventPointerDown: {
-      if (!paletteOpen && trayInput(*e)) return true;
+      if (!symbolsPanel.open && trayInput(*e)) return true;
       const float slop = e->pointerKind == kPointerTouch ? 6 : 0;
       const int hit = elements.hitTest(e->x, e->y, 0, slop);
-      // Only a press outside the palette's panel dismisses it.
-      if (paletteOpen && symbolPanelRect().contains(e->x, e->y) && (hit < 0 || elements[uint32_t(hit)].command == 13))
+      // Only a press outside the panel dismisses it.
+      if (symbolsPanel.open && symbolPanelRect().contains(e->x, e->y) &&
+          (hit < 0 || elements[uint32_t(hit)].command == 13))
         return true;
       if (hit >= 0) return View::onInput(e);
-      if (paletteOpen) return true;
+      if (symbolsPanel.open) return true;
       if (e->pointerKind != kPointerTouch && e->clickCount <= 1 && (e->modifiers & kModPrimary) &&
           e->x >= kGutterWidth && e->y >= topBandHeight()) {
+        // Ctrl-click: an asset name opens its asset, any other name its definition.
         closeCompletions();
-        buffer.moveCaret(positionAt(e->x, e->y), false);
-        jumpToDefinition(buffer.caret);
+        const TextPos at = positionAt(e->x, e->y);
+        buffer.moveCaret(at, false);
+        TextPos under;
+        if (!(pointerTextPosition(e->x, e->y, under) && openAssetAt(under))) jumpToDefinitionAt(at);
         redraw = 1;
         caretMoved();
         return true;
@@ -67,18 +74,20 @@ bool CodeView::onInput(const KLUEvent* e) {
       if (pressedId) return View::onInput(e);
       return onTextPointer(*e);
     case kEventScroll:
-      if (paletteOpen) {
+      if (symbolsPanel.open) {
+        SymbolsPanel& p = symbolsPanel;
         const float row = touch ? 44 : 28;
-        paletteWheel += e->dy;
-        const size_t maxTop = results.size() > size_t(symbolVisibleRows()) ? results.size() - size_t(symbolVisibleRows()) : 0;
-        while (std::fabs(paletteWheel) >= row) {
-          if (paletteWheel > 0) {
-            if (paletteScrollTop < maxTop) ++paletteScrollTop;
-            paletteWheel -= row;
-          } else {
-            if (paletteScrollTop > 0) --paletteScrollTop;
-            paletteWheel += row;
+        const size_t visible = symbolsVisibleRows();
+        const size_t maxTop = p.matches.size() > visible ? p.matches.size() - visible : 0;
+        p.wheelRemainder += e->dy;
+        while (std::fabs(p.wheelRemainder) >= row) {
+          const bool down = p.wheelRemainder > 0;
+          if (down ? p.firstVisible >= maxTop : p.firstVisible == 0) {
+            p.wheelRemainder = 0;
+            break;
           }
+          p.firstVisible = down ? p.firstVisible + 1 : p.firstVisible - 1;
+          p.wheelRemainder += down ? -row : row;
         }
         relayout = redraw = 1;
         return true;
@@ -97,18 +106,18 @@ bool CodeView::onInput(const KLUEvent* e) {
       if (trayInput(*e)) return true;
       return View::onInput(e);
     default: {
-      if (View::onInput(e)) return true;
+      const bool taken = View::onInput(e);
       if (e->type == kEventHover) {
-        const int shape = e->x >= kGutterWidth && e->y >= topBandHeight() &&
-                                  !(trayShown() && e->y >= trayContentTop())
-                              ? 2
-                              : 0;
+        updateAssetCard(e->x, e->y, !taken && e->pointerKind != kPointerTouch && (e->modifiers & kModPrimary));
+        int shape = e->x >= kGutterWidth && e->y >= topBandHeight() && !(trayShown() && e->y >= trayContentTop()) ? 2 : 0;
+        if (taken) shape = pointerShape;
+        if (assetCard.shown) shape = 1;
         if (shape != pointerShape) {
           pointerShape = shape;
           relayout = 1;
         }
       }
-      return false;
+      return taken;
     }
   }
 }
@@ -208,7 +217,7 @@ bool CodeView::onTextPointer(const KLUEvent& e) {
 }
 
 bool CodeView::onKey(const KLUEvent& e) {
-  if (paletteOpen) return symbolsKey(e);
+  if (symbolsPanel.open) return symbolsPanelKey(e);
   if (buffer.composing) return false;
   if (focusId && (e.keyCode == kKeyReturn || e.keyCode == kKeySpace)) return false;
   if (e.keyCode < kKeyCharacter || e.keyCode > kKeyPageDown) return false;
@@ -350,13 +359,13 @@ bool CodeView::onKey(const KLUEvent& e) {
 const KLUTextState* CodeView::textInputState() {
   KLUTextState s{};
   s.focused = focused;
-  if (paletteOpen) {
+  if (symbolsPanel.open) {
     const Rect f = symbolQueryRect();
-    s.caretX = f.left + 10 + measureSpan(uiFont(3, touch), paletteQuery);
+    s.caretX = f.left + 10 + measureSpan(uiFont(3, touch), symbolsPanel.query);
     s.caretY = f.top + 4;
     s.caretWidth = 2;
     s.caretHeight = f.height() - 8;
-    s.selectionStart = utf16Length(paletteQuery);
+    s.selectionStart = utf16Length(symbolsPanel.query);
   } else {
     const TextPos start = buffer.selectionStart(), end = buffer.selectionEnd();
     s.selectionStart = buffer.lines.utf16Offset(start);
@@ -386,8 +395,8 @@ const KLUTextState* CodeView::textInputState() {
 void CodeView::insertText(const char* utf8, unsigned length) { commitText(std::string_view(utf8, length)); }
 
 void CodeView::setMarkedText(const char* utf8, unsigned length, int start, int end) {
-  if (paletteOpen) {
-    paletteComposition.assign(utf8, length);
+  if (symbolsPanel.open) {
+    symbolsPanel.composition.assign(utf8, length);
     relayout = redraw = 1;
     return;
   }
@@ -398,10 +407,8 @@ void CodeView::setMarkedText(const char* utf8, unsigned length, int start, int e
 }
 
 void CodeView::unmarkText() {
-  if (paletteOpen) {
-    paletteQuery += paletteComposition;
-    paletteComposition.clear();
-    refreshSymbolResults();
+  if (symbolsPanel.open) {
+    typeIntoSymbolsQuery(std::string(symbolsPanel.composition));
     return;
   }
   if (!buffer.composing) return;
@@ -410,7 +417,7 @@ void CodeView::unmarkText() {
 }
 
 void CodeView::setSelection(unsigned start, unsigned end) {
-  if (paletteOpen) return;
+  if (symbolsPanel.open) return;
   const TextPos a = buffer.lines.positionAtUtf16Offset(int32_t(start));
   const TextPos b = buffer.lines.positionAtUtf16Offset(int32_t(std::max(start, end)));
   if (buffer.composing && buffer.markedRange.start <= a && b <= buffer.markedRange.end) {
@@ -507,16 +514,17 @@ bool CodeView::onAction(const Element& e, int how) {
       postRequest(kRequestHelpPage, page.c_str(), "");
       return true;
     }
-    case 13: closeSymbols(); return true;
+    case 13: closeSymbolsPanel(); return true;
     case 14: case 25: case 32: return true;
     case 15: return chooseSymbol(size_t(e.tag));
     case 16:
       if (!touch) return true;
       [[fallthrough]];
-    case 17:
-      if (parameterSignature.doc.empty()) return false;
-      postRequest(kRequestHelpPage, parameterSignature.doc.c_str(), "");
-      return true;
+    case 17: return openParameterLink();
+    case 22: return toggleSoundPreview(size_t(e.tag));
+    case 23: return openSelectedInEditor();
+    case 29: return useSuggestion();
+    case 30: return requestNewAsset();
     case 18: {
       if (e.tag < 0 || uint32_t(e.tag) >= count) return false;
       const TouchKey& key = keys[e.tag];
@@ -538,7 +546,7 @@ bool CodeView::onAction(const Element& e, int how) {
       if (e.tag >= 0 && size_t(e.tag) < entries.size()) goToLine(entries[size_t(e.tag)].line, 0);
       return true;
     }
-    case 21: openSymbols(""); return true;
+    case 21: openSymbolsPanel(""); return true;
     default: return false;
   }
   clampScroll();
@@ -614,19 +622,14 @@ bool CodeView::editAction(int action) {
       if (query.size() > 80 || (lf != std::string::npos && lf + 1 != query.size())) query.clear();
       size_t a = query.find_first_not_of(" \t\n"), b = query.find_last_not_of(" \t\n");
       query = a == std::string::npos ? std::string() : query.substr(a, b - a + 1);
-      openSymbols(query);
+      openSymbolsPanel(query);
       return true;
     }
-    case 13: {
-      const bool found = jumpToDefinition(buffer.caret);
-      return found;
-    }
+    case 13: return jumpToDefinitionAt(buffer.caret);
     case 14:
       showParameters();
       return parameterCardVisible();
-    case 15:
-      if (completions.empty()) updateCompletions();
-      return !completions.empty();
+    case 15: return showPicker();
     default:
       return false;
   }

@@ -173,11 +173,6 @@ void CodeView::updateParameterCard(bool explicitRequest) {
         argumentWorkedOut = workedOut(activeParameter);
       }
     }
-    paramDescription.clear();
-    paramDetail.clear();
-    if (signatureFound && activeParameter >= 0)
-      paramHelp(parameterSignature.doc, parameterSignature.params[size_t(activeParameter)].name, paramDescription,
-                paramDetail);
   }
   if (!signatureFound) activeParameter = -1;
   if (argumentWorkedOut != wasWorkedOut || wasShown || parameterCardVisible() || activeParameter != wasActive)
@@ -186,7 +181,7 @@ void CodeView::updateParameterCard(bool explicitRequest) {
 
 bool CodeView::parameterCardVisible() const {
   if (!focused || !parameterCardActive || !signatureFound || !parameterContext.inCall) return false;
-  if (buffer.composing || paletteOpen) return false;
+  if (buffer.composing || symbolsPanel.open) return false;
   return !(parameterCardDismissed && dismissedCallParen == parameterContext.openParen);
 }
 

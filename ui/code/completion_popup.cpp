@@ -1,6 +1,7 @@
 // The completion popup under or over the word being typed: its rows with
-// kind badges, details and easing curves, and the detail card of the
-// selected item with its signature, summary and "Reference" link.
+// kind badges, details and easing curves (asset rows draw their previews),
+// and the detail card of the selected item with its signature, summary and
+// "Reference" link, or the asset detail panel.
 #include <cmath>
 
 #include "ui/code/code_texts.h"
@@ -73,6 +74,10 @@ void CodeView::drawCompletions(CommandBuffer* list) {
     const float y = P.top + 4 + float(k) * h;
     const bool selected = index == selectedCompletion;
     if (selected) list->rect(P.left + 4, y, P.right - 4, y + h, 6, this->theme[kAccentTint]);
+    if (item.assetKind != 0) {
+      drawAssetRow(*list, index, P.left, y, P.width(), h);
+      continue;
+    }
     const Badge badge = badgeOf(item.kind);
     const float by = y + (h - 18) / 2;
     list->rect(P.left + 12, by, P.left + 30, by + 18, 4, this->theme[kFill]);
@@ -108,6 +113,12 @@ void CodeView::drawCompletions(CommandBuffer* list) {
   if (C.width() <= 0) return;
   const CompletionItem& item = completions[selectedCompletion];
   paint.shadow(C.left, C.top, C.right, C.bottom, 12);
+  if (selectedAssetEntry()) {
+    list->rect(C.left, C.top, C.right, C.bottom, 12, this->theme[kRaised]);
+    list->rectMarked(C.left, C.top, C.right, C.bottom, 12, this->theme[kSeparator]);
+    drawAssetDetail(*list, C);
+    return;
+  }
   list->rect(C.left, C.top, C.right, C.bottom, 12, this->theme[kRaised]);
   list->rectMarked(C.left, C.top, C.right, C.bottom, 12, this->theme[kSeparator]);
   float y = C.top + 24;

@@ -12,6 +12,16 @@ std::string StoreHelpPages::symbolDoc(std::string_view module, std::string_view 
   return store_.symbolDoc(module, name);
 }
 
+std::vector<code::HelpContentsEntry> StoreHelpPages::contents() const {
+  std::vector<code::HelpContentsEntry> out;
+  for (const TocEntry& entry : store_.contents()) {
+    code::HelpContentsEntry e{entry.title, entry.reference, {}};
+    for (const TocItem& item : entry.items) e.items.push_back({item.title, item.slug, item.child});
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 bool StoreDocPages::page(const std::string& slug, mcp::DocPage* out) {
   const HelpPage* found = store_.page(slug);
   if (!found) return false;

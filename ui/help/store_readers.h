@@ -14,6 +14,7 @@ class StoreHelpPages : public code::HelpPages {
   const std::vector<MarkdownBlock>* page(const std::string& slug) const override;
   std::string symbolDoc(std::string_view module, std::string_view name) const override;
   int generation() const override { return store_.generation(); }
+  std::vector<code::HelpContentsEntry> contents() const override;
 
  private:
   DocStore& store_;

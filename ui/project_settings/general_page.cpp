@@ -149,9 +149,13 @@ float ProjectSettingsView::layoutGeneral(float left, float right, float top) {
   }
   c.endSection(card);
 
-  c.y = layoutOriginSection(c.L1, c.R1, c.V, c.y);
+  card = c.section("Origin");
+  c.y = layoutOriginSummary(c.L1, c.R1, c.y);
+  c.endSection(card);
   const float creditsTop = c.y;
-  c.y = layoutCreditsSection(c.L1, c.R1, c.V, c.y);
+  card = c.section("Credits");
+  c.y = layoutCreditsSection(c.L1, c.R1, c.y);
+  c.endSection(card);
   if (revealCredits) {
     revealCredits = false;
     scrollY = creditsTop - (contentRect.top + 18);
@@ -196,7 +200,11 @@ float ProjectSettingsView::layoutGeneral(float left, float right, float top) {
   // Art, only for a project whose settings have it.
   if (session) {
     art::ArtSettings art;
-    if (session->artSettings(art)) c.y = layoutArtSection(c.L1, c.R1, c.V, c.y);
+    if (session->artSettings(art)) {
+      card = c.section("Art");
+      c.y = layoutArtSection(c.L1, c.R1, c.V, c.y);
+      c.endSection(card);
+    }
   }
 
   // Render effects.

@@ -14,6 +14,7 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/project_settings/open_target.h"
+#include "ui/project_settings/settings_texts.h"
 
 namespace klu {
 
@@ -119,10 +120,12 @@ const char* ProjectSettingsView::title() {
       return viewText("Mechanics");
     case OriginChanges:
       return viewText("Origin");
-    case General:
-      return viewText("Project Settings");
-    default:
+    case Packs:
+    case PackDetail:
       return viewText("Asset Packs");
+    default:
+      // The credits preview and the art style belong to the project's settings.
+      return viewText("Project Settings");
   }
 }
 
@@ -157,13 +160,13 @@ bool ProjectSettingsView::backTarget(Page* out) const {
       *out = General;
       return true;
     default:
-      return page > ChangeArtStyle ? (*out = Packs, true) : false;
+      return false;
   }
 }
 
 std::string ProjectSettingsView::backLabel() const {
   Page target;
-  return backTarget(&target) ? std::string(pageTitle(target)) : std::string();
+  return backTarget(&target) ? backLinkText(pageTitle(target)) : std::string();
 }
 
 void ProjectSettingsView::showPage(Page next, const std::string& argument) {
@@ -176,7 +179,7 @@ void ProjectSettingsView::showPage(Page next, const std::string& argument) {
     y = pageScroll[next];
   }
   scrollY = y;
-  focusId = pressedId = 0;
+  hoverId = focusId = pressedId = 0;
   pressedInside = 0;
   relayout = redraw = 1;
 }
@@ -195,6 +198,7 @@ void ProjectSettingsView::goBack() {
 // --- Frames -------------------------------------------------------------------------
 
 bool ProjectSettingsView::wantsFrame() {
+  if (previewPlayId != 0) return true;
   for (const packs::Pack& pack : packs::registry().packs)
     if (pack.downloadState == packs::kStateDownloading) return true;
   if (page == MechanicDetail && demoRunning()) return true;
@@ -356,8 +360,12 @@ void ProjectSettingsView::onTextInput(const char* text, int how) {
     mechanicSearch = text;
     relayout = 1;
   } else if (field == 5 && session) {
-    game::setCreditsThanks(*session, text);
-    syncFromProject();
+    // One step of the project's history, which the view's Undo takes back.
+    if (game::setCreditsThanks(*session, text))
+      noteProjectEdit();
+    else
+      syncFromProject();
+    relayout = 1;
   }
 }
 

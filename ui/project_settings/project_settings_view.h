@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "project/origin/origin_comparison.h"
 #include "project/settings/project_settings.h"
 #include "project/tunes/tune_control.h"
 #include "project/tunes/tunes.h"
@@ -23,6 +24,11 @@ class Painter;
 
 namespace game {
 class Session;
+}
+
+namespace packs {
+struct Pack;
+struct PackFile;
 }
 
 // One record of the view's display list: what is drawn that is not a
@@ -87,6 +93,28 @@ enum ProjectSettingsAction : int {
   kActAuto = 41,
   kActReset = 42,
   kActOpenFile = 43,
+  // The asset packs pages.
+  kActPackOpen = 12,
+  kActPackToggle = 13,
+  kActPackSource = 14,
+  kActPackPlay = 15,
+  kActPackFile = 16,
+  kActPackDownload = 17,
+  kActPackCredit = 18,
+  // The origin summary and page.
+  kActOriginOpen = 19,
+  kActOriginFile = 20,
+  kActOriginMode = 21,
+  kActOriginMore = 22,
+  // The credits section.
+  kActCreditsThanks = 44,
+  kActCreditsPreview = 45,
+  // The art section and the change-style sheet.
+  kActArtChange = 46,
+  kActArtTile = 47,
+  kActArtAnother = 48,
+  kActArtCancel = 49,
+  kActArtApply = 50,
 };
 
 // How an action was asked for: a press, or a keyboard step up or down.
@@ -136,7 +164,8 @@ class ProjectSettingsView : public SettingsPage {
   void setProject(game::Session* session) override;
   game::Session* project() override { return session; }
   game::Session* gameSession() override;
-  // The pictures the pages show: the registry's covers and pack pictures.
+  // The pictures the pages show: the view's own from kFirstPictureId up,
+  // else the registry's covers and pack pictures.
   const KLUImage* texture(unsigned id) override;
 
   // What the host hands over and reads back.
@@ -152,6 +181,9 @@ class ProjectSettingsView : public SettingsPage {
   // "remove:<id>" asks to remove that mechanic, a registered mechanic's id
   // opens its page, anything else shows the mechanics browser.
   void mechanicCommand(const char* text);
+  // "remove:<id>" takes that pack out of the project, a registered pack's id
+  // adds it, anything else shows the packs page.
+  void packCommand(const char* text);
 
   // Pages and their titles.
   void showPage(Page page, const std::string& argument);
@@ -197,14 +229,57 @@ class ProjectSettingsView : public SettingsPage {
   void generalText(int field, const std::string& text);
   void drawGeneralElement(Painter& p, const Element& e);
   std::string resolutionLabel() const;
-  // The other pages' sections and pages (asset packs, origin, credits, art):
-  // each returns the y below what it laid out.
-  float layoutOriginSection(float left, float right, float value, float top);
-  float layoutCreditsSection(float left, float right, float value, float top);
-  float layoutArtSection(float left, float right, float value, float top);
+  // The pages and sections of the asset packs, the origin, the credits and
+  // the art, dispatched by page and action code; each layout returns the y
+  // below what it laid out.
   float layoutOtherPage(float left, float right, float top);
   bool otherPageAction(const Element& element, int how);
   void drawOtherElement(Painter& p, const Element& e);
+
+  // The asset packs list, a pack's page and its files with their sound preview.
+  float layoutPacksPage(float left, float right, float top);
+  float layoutPackPage(float left, float right, float top);
+  float layoutPackFiles(const packs::Pack& pack, float left, float right, float top);
+  // The Download, Add or Remove button of a pack's card or page, `bottom` its
+  // lower edge; its width even when none shows.
+  float addPackButton(const packs::Pack& pack, int index, float right, float bottom);
+  bool packAction(const Element& element);
+  // The pack an action acts on: the shown one on its page, else the
+  // registry's at the element's index; null when there is none.
+  const packs::Pack* actionPack(const Element& element) const;
+  void drawPackElement(Painter& p, const Element& e);
+  void togglePack(const packs::Pack& pack);
+  void downloadPack(const packs::Pack& pack);
+  void previewPackFile(const packs::Pack& pack, const packs::PackFile& file);
+  bool isPreviewPlaying() const;
+
+  // The origin summary, its page and the line diff of the chosen script.
+  const OriginComparison& originComparison();
+  std::string originCountsLine();
+  float layoutOriginSummary(float left, float right, float top);
+  float layoutOriginPage(float left, float right, float top);
+  float layoutOriginDiff(const OriginFileChange& file, float left, float right, float top);
+  // The text wrapped in the small font, one body row a line; the y below it.
+  float addWrappedText(float left, float right, float y, const std::string& text, unsigned maxLines);
+  void addCodeCell(float x, float baseline, float right, const std::string& text, int style, int tint);
+  uint32_t tintColour(int role) const;
+  bool originAction(const Element& element);
+  void drawOriginElement(Painter& p, const Element& e);
+
+  // The credits section and the CREDITS.txt page.
+  float layoutCreditsSection(float left, float right, float top);
+  float layoutCreditsPage(float left, float right, float top);
+  bool creditsAction(const Element& element);
+  void drawCreditsElement(Painter& p, const Element& e);
+
+  // The art section, the change-style sheet and its actions.
+  float layoutArtSection(float left, float right, float valueX, float top);
+  float layoutArtStyleSheet(float left, float right, float top);
+  int32_t addPicture(const std::vector<uint32_t>& pixels, int width, int height);
+  bool artAction(const Element& element);
+  void openArtStyleSheet();
+  bool applyArtStyle();
+  void drawArtControl(Painter& p, const Element& e);
 
   // Mechanic demo setup and running.
   void openMechanicPage(const std::string& id);
@@ -256,6 +331,33 @@ class ProjectSettingsView : public SettingsPage {
   uint64_t seenChanges = 0;
   std::vector<uint8_t> undoMarks, redoMarks;
   std::string packId;  // the pack PackDetail shows
+
+  // The pack pages' sound preview: the player's id of its play (0 for none)
+  // and the file's name.
+  uint32_t previewPlayId = 0;
+  std::string previewFile;
+
+  // The origin page: the script chosen, the diff mode chosen, whether every
+  // unchanged file is listed, and the comparison with the key of its inputs.
+  std::string originExpandedFile;
+  uint8_t originInline = 0, originModeChosen = 0, originShowAllUnchanged = 0;
+  Origin origin;
+  OriginComparison comparison;
+  uint64_t comparisonKey = 0;
+
+  // The change-style sheet: the style and seed chosen, and the pictures its
+  // rows show, made for the choice and project revision of `previewKey`.
+  struct Picture {
+    int32_t id = 0;
+    int32_t serial = 0;
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // RGBA, 4 bytes a pixel; may be empty
+  };
+  static constexpr int32_t kFirstPictureId = 0xA70000;
+  unsigned chosenStyle = 0;
+  uint32_t chosenSeed = 0;
+  std::vector<Picture> pictures;
+  uint64_t previewKey = 0;
 
   // The note bar.
   std::string noteText, noteUndoLabel;
@@ -326,6 +428,9 @@ class ProjectSettingsView : public SettingsPage {
   KLUImage textureImage_{};
 };
 
+// The number a view's sound previews carry, so the player tells whose sound
+// plays: the same for one view for as long as it is among the last 64 asked.
+int32_t previewOwnerId(const void* view);
 // A list of names as one phrase: "A", "A and B", "A, B and C".
 std::string joinNames(const std::vector<std::string>& names);
 // The registered mechanic's title in the person's language, else the id.

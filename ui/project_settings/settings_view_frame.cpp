@@ -40,10 +40,32 @@ uint32_t scaledAlpha(uint32_t colour, float factor) {
 
 }  // namespace
 
+// Lines added and removed (roles 1 and 2) are tinted green and red, 3 is a
+// card's surface, and 4 and any other the code box's ground.
+uint32_t ProjectSettingsView::tintColour(int role) const {
+  switch (role) {
+    case 1:
+      return scaledAlpha(theme[kSuccess], 0.16f);
+    case 2:
+      return scaledAlpha(theme[kDanger], 0.16f);
+    case 3:
+      return theme[kRaised];
+    default:
+      return theme[kGround];
+  }
+}
+
 // Measures only: it draws into no list.
 Painter ProjectSettingsView::measurer() const { return Painter(nullptr, theme, measure, touch); }
 
 const KLUImage* ProjectSettingsView::texture(unsigned id) {
+  if (id >= unsigned(kFirstPictureId)) {
+    const size_t index = id - unsigned(kFirstPictureId);
+    if (index >= pictures.size() || pictures[index].pixels.empty()) return nullptr;
+    const Picture& picture = pictures[index];
+    textureImage_ = KLUImage{picture.id, picture.serial, picture.width, picture.height, picture.pixels.data()};
+    return &textureImage_;
+  }
   return packs::coverPicture(int32_t(id), &textureImage_);
 }
 
@@ -93,8 +115,17 @@ uint64_t ProjectSettingsView::layoutInputsHash() const {
   h = mix(h, packId);
   h = hashValue(h, packs::registry().changeCount);
   h = hashValue(h, l10n_generation());
-  const bool followsFiles = page == General || page == OriginChanges || page == MechanicDetail || page == CreditsFile;
+  const bool followsFiles = page == General || page == OriginChanges || page == MechanicDetail ||
+                            page == CreditsFile || page == ChangeArtStyle;
   if (session && followsFiles) h = hashValue(h, session->revision());
+  h = hashValue(h, previewPlayId);
+  h = mix(h, previewFile);
+  h = mix(h, originExpandedFile);
+  h = hashValue(h, originInline);
+  h = hashValue(h, originModeChosen);
+  h = hashValue(h, originShowAllUnchanged);
+  h = hashValue(h, chosenStyle);
+  h = hashValue(h, chosenSeed);
   h = mix(h, mechanicId);
   h = hashValue(h, mechanicTab);
   h = mix(h, refusalText);
@@ -143,7 +174,7 @@ void ProjectSettingsView::layout() {
   sheetMode = W >= 64 + z.minCard && H >= 420;
   if (sheetMode) {
     float w = z.minCard;
-    if (page == Packs || page == PackDetail)
+    if (page == Packs || page == PackDetail || page == ChangeArtStyle)
       w = std::max(z.minCard, std::floor(std::min(W - 64, touch ? 760.0f : 720.0f)));
     else if (page == OriginChanges)
       w = std::max(z.minCard, std::floor(std::min(W - 64, touch ? 1100.0f : 1040.0f)));
@@ -231,12 +262,16 @@ void ProjectSettingsView::drawItem(Painter& p, const PageItem& it) {
       clipped(uiFont(2, touch), theme[kText], it.x1);
       break;
     case kPageBadge:
-      list->rect(it.x, it.y, it.x1, it.y1, it.value == 4 ? 8 : 0, theme[kGround]);
+      list->rect(it.x, it.y, it.x1, it.y1, it.value == 4 ? 8 : 0, tintColour(it.value));
       if (it.value == 4) list->rectMarked(it.x, it.y, it.x1, it.y1, 8, theme[kHairline]);
       break;
     case kPageTinted: {
-      const unsigned role = it.value == 1 ? kTextTertiary : it.value == 2 ? kSuccess : it.value == 3 ? kDanger : kText;
-      clipped(uiFont(7, touch), theme[role], it.x1);
+      const int style = it.value & 0xFF;
+      const unsigned role = style == 1 ? kTextTertiary : style == 2 ? kSuccess : style == 3 ? kDanger : kText;
+      uint32_t colour = theme[role];
+      // On a tinted line the text keeps its contrast against the tint.
+      if (it.value > 255) colour = ensureContrast(colour, blendOver(tintColour(it.value >> 8), theme[kGround]), 4.5f);
+      clipped(uiFont(7, touch), colour, it.x1);
       break;
     }
     case kPagePill: {
@@ -301,6 +336,11 @@ void ProjectSettingsView::drawHeader(Painter& p) {
 
 void ProjectSettingsView::draw(double time) {
   syncFromProject();
+  // The sound ended, or another owner took the player.
+  if (previewPlayId != 0 && !isPreviewPlaying()) {
+    previewPlayId = 0;
+    previewFile.clear();
+  }
   if (layoutInputsHash() != layoutHash) {
     elements.clear();
     layout();
@@ -334,6 +374,8 @@ void ProjectSettingsView::draw(double time) {
   key = hashValue(key, dragEffect);
   key = hashValue(key, demoHasInput);
   key = hashValue(key, editingField);
+  key = hashValue(key, isPreviewPlaying());
+  key = mix(key, previewFile);
   list = layer(2, key, kLayerFollowsScroll, &contentRect, &changed);
   if (changed) {
     Painter p(list, theme, measure, touch);

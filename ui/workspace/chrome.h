@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/code/asset_uses.h"
+#include "ui/code/assets/asset_uses.h"
 #include "ui/home/whats_new_panel.h"
 #include "ui/memory/growable.h"
 #include "ui/menus/popup_menu.h"

@@ -6,6 +6,7 @@
 #include "ui/debugger/outliner_view.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/debugger/timeline_view.h"
+#include "ui/dialogs/task_sheet.h"
 #include "ui/export/export_sheet.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"
@@ -66,6 +67,7 @@ const ViewMaker kViewMakers[] = {
     {kViewMcpAsk, [] { return std::unique_ptr<View>(std::make_unique<McpAskSheet>()); }},
     {kViewExport, [] { return std::unique_ptr<View>(std::make_unique<ExportSheet>()); }},
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
+    {kViewTaskSheet, [] { return std::unique_ptr<View>(std::make_unique<TaskSheet>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

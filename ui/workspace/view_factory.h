@@ -37,6 +37,7 @@ enum ViewKind : int {
   kViewAppSettings = 80,
   kViewMcpAsk = 81,
   kViewAssistant = 82,
+  kViewTaskSheet = 83,
   kViewChrome = 192,
   kViewChromeOverlay = 193,
 };

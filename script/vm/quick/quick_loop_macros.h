@@ -150,12 +150,16 @@
 #define KELTO_LABEL_LOCAL_PRODUCT(op) KELTO_QUICK_LOCAL_PRODUCT_DSTS(KELTO_LABEL_LOCAL_PRODUCT_FORM, op)
 
 // Every instruction jumps straight to the next one's label, so each jump
-// is predicted on its own; sanitized builds share one jump, which keeps
-// their instrumentation of the flow between the labels small.
-#ifndef KELTO_SANITIZED
-#define KELTO_DISPATCH() goto* labels[static_cast<std::uint16_t>(ip->op)]
-#else
+// is predicted on its own. Sanitized builds share one jump, which keeps
+// their instrumentation of the flow between the labels small; so does
+// WebAssembly, which has no jump to an address: there each such jump becomes
+// a table of every label, and the loop's hundreds of them took the compiler
+// many minutes and gigabytes, for no faster a loop.
+#if defined(KELTO_SANITIZED) || defined(__EMSCRIPTEN__)
+#define KELTO_SHARED_DISPATCH 1
 #define KELTO_DISPATCH() goto dispatch_next
+#else
+#define KELTO_DISPATCH() goto* labels[static_cast<std::uint16_t>(ip->op)]
 #endif
 // On a path out of line: what the hot paths read is read again from the
 // loop's registers here, so that no value of theirs is kept live (or

@@ -177,9 +177,9 @@ enter:
   }
   ip = frames_.back().quick->code.data() + frames_.back().quick->index_of[frames_.back().ip];
   KELTO_DISPATCH();
-#ifdef KELTO_SANITIZED
+#ifdef KELTO_SHARED_DISPATCH
 dispatch_next:
-  goto* kLabels[static_cast<std::uint16_t>(ip->op)];
+  goto* labels[static_cast<std::uint16_t>(ip->op)];
 #endif
 
 // The instruction's bytecode through the handlers, each instruction charged

@@ -71,6 +71,11 @@ std::string dataFolder(const EnvLookup& env) {
   return base.empty() ? base : base + "/kelto";
 }
 
+std::string cacheFolder(const EnvLookup& env) {
+  std::string base = underHome(env, "XDG_CACHE_HOME", "/.cache");
+  return base.empty() ? base : base + "/kelto";
+}
+
 std::string userFolder(const EnvLookup& env, const char* kind, const char* fallback) {
   std::string chosen = userDirsFolder(env, kind);
   if (!chosen.empty()) return chosen;

@@ -16,6 +16,8 @@ std::string homeFolder(const EnvLookup& env);
 std::string configFolder(const EnvLookup& env);
 // $XDG_DATA_HOME/kelto, else ~/.local/share/kelto: downloaded packs and unsaved projects.
 std::string dataFolder(const EnvLookup& env);
+// $XDG_CACHE_HOME/kelto, else ~/.cache/kelto: what may be fetched again (downloaded updates).
+std::string cacheFolder(const EnvLookup& env);
 // The user's documents folder from ~/.config/user-dirs.dirs (XDG_DOCUMENTS_DIR), else ~/Documents.
 std::string documentsFolder(const EnvLookup& env);
 // KELTO_LIBRARY_DIR made absolute, else the documents folder + "/Kelto"; empty when neither is known.

@@ -86,7 +86,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     return 2;
   }
   bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
-  options.liveMcp = options.accounts = options.whatsNew = interactive;
+  options.liveMcp = options.accounts = options.whatsNew = options.updates = interactive;
 
   // "--perf" and "--new-instance" open their own window whatever runs.
   if (interactive && !options.projectPath.empty() && !run.newInstance) {

@@ -9,12 +9,14 @@
 #include "shells/desktop/export/export_command.h"
 #include "shells/desktop/selftest/export_renders.h"
 #include "shells/desktop/selftest/export_self_test.h"
+#include "shells/desktop/selftest/files/update_self_test.h"
 #include "shells/desktop/selftest/home_renders.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/network/mcp_self_test.h"
 #include "shells/desktop/mcp/mcp_stdio.h"
 #include "shells/desktop/entry/pad_check.h"
+#include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/parity_mode.h"
@@ -30,8 +32,8 @@ constexpr ModeRow kRows[] = {
     {"--register", false, nullptr, A::any, S::report, runRegisterEntry},
     {"--unregister", false, nullptr, A::any, S::report, runUnregisterEntry},
     {"--mcp", false, nullptr, A::exactly2, S::none, runMcpBridgeEntry},
-    {"--selftest-updates", false, nullptr, A::moreThan3, S::report, nullptr},
-    {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, nullptr},
+    {"--selftest-updates", false, nullptr, A::moreThan3, S::report, runUpdateSelfTestEntry},
+    {"--show-update-offer", false, nullptr, A::atLeast5, S::standardOutput, runShowUpdateOfferEntry},
     {"--pad-check", false, nullptr, A::atLeast3, S::report, runPadCheckEntry},
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},

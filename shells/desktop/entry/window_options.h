@@ -44,6 +44,7 @@ struct WindowOptions {
   bool accounts = false;
   std::string accountApiBase;
   bool whatsNew = false;
+  bool updates = false;  // the updater's start-up step runs (an ordinary interactive start)
 };
 
 // What the performance profiler is handed.

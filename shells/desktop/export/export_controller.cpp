@@ -11,6 +11,9 @@ namespace klshell {
 namespace {
 
 constexpr const char* kNotPacked = "The project could not be packed";
+constexpr const char* kWebRuntimeBuilding =
+    "The web runtime is still being built (Kelto's first build makes it after the window opens). "
+    "Export for the web again in a few minutes.";
 
 std::string lastComponent(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -71,7 +74,7 @@ void ExportController::buildExport(int target) {
   const std::string name = hooks_.projectName ? hooks_.projectName() : std::string();
   KLUExportJob* job = startExport(target, package, unixNow(), name, places);
   if (!klu_export_archive(job, nullptr)) {
-    message = klu_export_error(job);
+    message = target == 0 && webRuntimeBeingBuilt(places) ? kWebRuntimeBuilding : klu_export_error(job);
     klu_export_sheet_set_status(view, 3, message.c_str());
     klu_export_free(job);
     return;

@@ -47,6 +47,14 @@ std::string exportFilePath(const KLUExportNeed& need, const ExportPlaces& places
   return regularFileAt(places.resourcesFolder, name);
 }
 
+bool webRuntimeBeingBuilt(const ExportPlaces& places) {
+  for (const std::string& folder : {places.programFolder.empty() ? std::string() : places.programFolder + "/runtimes",
+                                    places.runtimesFolder}) {
+    if (!folder.empty() && pathExists(folder + "/WebFull/.building")) return true;
+  }
+  return false;
+}
+
 std::string findExportFile(const KLUExportNeed& need) { return exportFilePath(need, exportPlaces(processEnvironment())); }
 
 int64_t unixNow() {

@@ -27,6 +27,11 @@ ExportPlaces exportPlaces(const EnvLookup& env);
 std::string exportFilePath(const KLUExportNeed& need, const ExportPlaces& places);
 std::string findExportFile(const KLUExportNeed& need);
 
+// Whether the web runtime is being built beside the program (the first build
+// of Kelto makes it after the window opens): tools/build-web marks its folder
+// until it is done.
+bool webRuntimeBeingBuilt(const ExportPlaces& places);
+
 int64_t unixNow();
 
 // A job given everything found and built; never null for kinds 0 to 2. The

@@ -73,6 +73,7 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
 bool AppWindow::dispatchEvent(KLUEvent e) {
   // The views compare event times with frame times: both are the window's clock.
   e.time = windowSeconds();
+  if (overSheet_) return dialogEvent(e);
   bool handled = false;
   if (homeShowing()) {
     // The content lies under the window's own caption.
@@ -193,6 +194,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   hoverX_ = x;
   hoverY_ = y;
   if (drawnMenuPointer(message, x, y)) return true;
+  if (dialogPointer(message, x, y, p)) return true;
   auto ignored = std::find(ignoredPointers_.begin(), ignoredPointers_.end(), p.id);
   // 1. A pointer that is ignored until it lifts.
   if (ignored != ignoredPointers_.end()) {
@@ -360,6 +362,7 @@ void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned
 }
 
 KLUView* AppWindow::keyTarget() {
+  if (overSheet_) return overSheet_;
   if (homeShowing()) return view_;
   // The Export sheet takes all input while it is shown, typed text too.
   if (exportController_) return exportController_->view;
@@ -405,6 +408,8 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
   // X types the character of Ctrl+= or Ctrl+0 as text after the key; the chord is a shortcut only.
   shortcutText_ = down && (modifiers & klu::kModPrimary) && !isModifierKey(vk);
   if (drawnMenu_) return down ? drawnMenuKey(keyCodeFor(vk)) : true;
+  // A dialog over the window takes every key until it is answered.
+  if (overSheet_) return isModifierKey(vk) ? false : dialogKey(down, vk, character, modifiers);
   // Enter, Escape and the arrows belong to the input method while it composes.
   if (imeKeyTaken(vk)) return true;
   const bool typedText = character != 0 && (modifiers & (klu::kModPrimary | klu::kModAlt)) == 0;

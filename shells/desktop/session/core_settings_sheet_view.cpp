@@ -51,4 +51,8 @@ void CoreSettingsSheetView::mechanicCommand(const std::string& text) {
   klu_view_settings_mechanic_command(view_, text.c_str());
 }
 
+void CoreSettingsSheetView::packCommand(const std::string& text) {
+  klu_view_settings_pack_command(view_, text.c_str());
+}
+
 }  // namespace klshell

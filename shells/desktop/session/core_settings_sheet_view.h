@@ -28,6 +28,7 @@ class CoreSettingsSheetView final : public SettingsSheetView {
   std::string settingsText() override;
   int nextRequest() override;
   void mechanicCommand(const std::string& text) override;
+  void packCommand(const std::string& text) override;
 
  private:
   explicit CoreSettingsSheetView(KLUView* view) : view_(view) {}

@@ -37,6 +37,12 @@ void ProjectSheet::mechanicCommand(const std::string& text) {
   noteProjectChanges();
 }
 
+void ProjectSheet::packCommand(const std::string& text) {
+  if (!view_ || !session_) return;
+  view_->packCommand(text);
+  saveIfChanged();
+}
+
 void ProjectSheet::saveIfChanged() {
   if (!view_ || !session_ || view_->editing() || view_->generation() == generation_) return;
   generation_ = view_->generation();

@@ -28,6 +28,8 @@ class SettingsSheetView {
   virtual int nextRequest() = 0;
   // "remove:" and a mechanic's id, a mechanic's id, or anything else for the mechanics browser.
   virtual void mechanicCommand(const std::string&) {}
+  // "remove:" and a pack's id, a pack's id to add, or anything else for the packs page.
+  virtual void packCommand(const std::string&) {}
   // The core view the window draws and gives input to; null for a view without one.
   virtual KLUView* handle() const { return nullptr; }
 };
@@ -42,6 +44,7 @@ class ProjectSheet {
   bool pump();
   bool closed() const { return closed_; }
   void mechanicCommand(const std::string& text);
+  void packCommand(const std::string& text);
   KLUView* handle() const { return view_ ? view_->handle() : nullptr; }
 
  private:

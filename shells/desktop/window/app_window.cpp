@@ -137,6 +137,7 @@ bool AppWindow::create(std::string* error) {
   // The sound bank offers recording only with a microphone.
   if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
+  makeUpdater();
   // The window is not shown yet: a project that does not open is told on standard error.
   if (options_.mainWindow && !options_.projectPath.empty() && !openProject(options_.projectPath, error, false)) {
     projectRefused_ = true;
@@ -393,6 +394,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   if (KLUChrome* chrome = project_->workspace()) {
     klu_chrome_set_system_dark(chrome, dark_ ? 1 : 0);
     klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
+    // Help shows Check for Updates only where the updater works.
+    if (updates_) updates_->attachChrome(chrome);
   }
   layoutToWindow();
   refresh();
@@ -473,6 +476,7 @@ void AppWindow::refresh() {
 bool AppWindow::wantsFrame() {
   if (!hasHandle()) return false;
   if (damaged_ || captureTaken_) return true;
+  if (overSheet_ && klu_view_needs_frame(overSheet_)) return true;
   if (exportController_ && klu_view_needs_frame(exportController_->view)) return true;
   if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) return true;
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
@@ -522,6 +526,7 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   if (editAsked_ && !editBox_) typedBeforeEdit.clear();
   editAsked_ = false;
   if (const KLUFrame* sheet = exportFrame(time)) sources.push_back({sheet, 0, 0, 95});
+  addDialogFrame(time, sources);
   if (const KLUFrame* overlay = overlayFrame()) sources.push_back({overlay, 0, 0, 100});
   return sources;
 }
@@ -544,6 +549,7 @@ void AppWindow::updateTitle() {
 std::string AppWindow::captionTitle() const {
   if (options_.viewKind == kViewHelp) return klu_tr("Help");
   if (options_.viewKind == kViewSettings) return klu_tr("Settings");
+  if (options_.viewKind == kViewTaskSheet) return "Software Update";
   if (home_) return "Kelto";
   return "Kelto \xE2\x80\x94 Kit Board";
 }
@@ -634,7 +640,7 @@ void AppWindow::renderFrame() {
   if (projectSheetView_)
     for (const FrameSource& s : sources)
       if (s.source == projectSheetView_) shape = s.frame->pointerShape;
-  window_.setCursor(overCaption || drawnMenu_ || newAssetView_ ? 0 : shape);
+  window_.setCursor(overCaption || drawnMenu_ || newAssetView_ || overSheet_ ? 0 : shape);
   // Only what changed is drawn again and handed to the window's texture.
   damage_.clear();
   if (whole) damage_.all(w, h);
@@ -752,6 +758,8 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  dropDialog();
+  overSheet_ = nullptr;
   closeEditBox(kEditCancel);
   appearance_.stop();
   gameWindow_.reset();
@@ -763,6 +771,8 @@ void AppWindow::close() {
   // The host's connection threads end before the project they may be working in.
   forgetLiveProject();
   liveHost_.reset();
+  // Its check and download threads end with it.
+  updates_.reset();
   closeProjectSheet();
   closeNewAssetSheet();
   project_.reset();

@@ -40,6 +40,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/session/session_new_asset_sheet.h"
 #include "shells/desktop/session/session_project_sheet.h"
+#include "shells/desktop/updates/window_updates.h"
 #include "shells/desktop/base/settings_file.h"
 #include "shells/desktop/input/text_input_module.h"
 #include "shells/desktop/input/view_field_client.h"
@@ -69,6 +70,8 @@ inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
 inline constexpr int kMessagePackDownloads = 3;
 inline constexpr int kMessageRunFunction = 6;
+// The updater's start-up step, posted once the window is shown.
+inline constexpr int kMessageUpdates = 40;
 inline constexpr int kTimerLongPress = 1;
 inline constexpr int kTimerTick = 2;
 inline constexpr int kLongPressMs = 450;
@@ -80,10 +83,13 @@ inline constexpr int kMinimumHeight = 520;
 // What a pointer record means to the window, as the platform reports it.
 enum class PointerMessage : uint8_t { update, down, up, leave, captureChanged };
 
-class AppWindow {
+// A drawn dialog's record given to the core's task sheet.
+void fillTaskSheet(KLUView* sheet, const updates::Dialog& dialog);
+
+class AppWindow : public updates::UpdateHost {
  public:
   explicit AppWindow(const WindowOptions& options);
-  ~AppWindow();
+  ~AppWindow() override;
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
@@ -92,6 +98,8 @@ class AppWindow {
   // After a failed create: the reason is the project's, for the person, not the window's.
   bool projectRefused() const { return projectRefused_; }
   bool hasHandle() const { return window_.isOpen(); }
+  // The window's size in points.
+  void resizePoints(int width, int height);
   bool shownOnScreen() const { return window_.isShown(); }
   bool wantsFrame();
   void renderFrame();
@@ -279,6 +287,19 @@ class AppWindow {
   // The shell's facts for the settings sheet, as key and value rows.
   std::vector<std::pair<std::string, std::string>> settingsReport() const;
 
+  // The updater of the main window (window_updater.cpp); null in other windows.
+  WindowUpdates* updates() const { return updates_.get(); }
+  // The drawn dialogs (window_dialogs.cpp): the main window shows them over
+  // itself or over the Settings window when the person asked there; each
+  // takes all the input of the window it shows over until it is answered.
+  bool showDialog(const updates::Dialog& dialog, updates::DialogDone done) override;
+  void setDialogProgress(int permille) override;
+  void pressDialog(int button) override;
+  bool post(std::function<void()> job) override { return postFunction(std::move(job)); }
+  void closeApplication() override;
+  // The dialog over this window, for tests and captures; null when none shows.
+  KLUView* dialogView() const { return overSheet_; }
+
   // Test seams: each hook, when set, replaces a system dialog or effect.
   KLUEvent lastEvent{};
   uint32_t eventsDispatched = 0;
@@ -427,6 +448,17 @@ class AppWindow {
   // The Settings window's sheet events: close, commands, addresses, the section to remember.
   void takeSettingsEvents();
   void runSettingsCommand(const std::string& id);
+  void makeUpdater();
+  // The dialog's frame over the window's others, and the input it takes (window_dialogs.cpp).
+  void addDialogFrame(double time, std::vector<FrameSource>& sources);
+  bool dialogEvent(const KLUEvent& e);
+  bool dialogPointer(PointerMessage message, float x, float y, const PointerRecord& pointer);
+  bool dialogKey(bool down, unsigned virtualKey, int character, unsigned modifiers);
+  // The answered dialog goes, and the updater hears the answer.
+  void takeDialogAnswer();
+  // A dialog over a child window that closed moves over this one.
+  void keepDialogShown();
+  void dropDialog();
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -542,6 +574,15 @@ class AppWindow {
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
 
+  std::unique_ptr<WindowUpdates> updates_;
+  // The dialog the main window owns, the window it shows over, and where the next one goes.
+  KLUView* dialogSheet_ = nullptr;
+  updates::DialogDone dialogDone_;
+  AppWindow* dialogWindow_ = nullptr;
+  bool dialogsOverSettings_ = false;
+  // The sheet drawn over this window (the main window's own, or one it lends a child), and its owner.
+  KLUView* overSheet_ = nullptr;
+  AppWindow* dialogOwner_ = nullptr;
   std::unique_ptr<McpLiveHost> liveHost_;
   std::unique_ptr<PackDownloads> packDownloads_;
   std::unique_ptr<McpSessionProject> liveProject_;

@@ -73,6 +73,7 @@ enum WindowViewKind : int32_t {
   kViewNewAsset = 43,
   kViewHelp = 70,
   kViewSettings = 80,
+  kViewTaskSheet = 83,
 };
 
 // The pixel editors: the sprite and tilemap editors.

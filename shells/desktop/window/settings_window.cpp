@@ -4,6 +4,7 @@
 // events carried out by the main window.
 #include <cstdio>
 
+#include "shells/desktop/updates/update_build.h"
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/klu_app.h"
 
@@ -15,7 +16,7 @@ constexpr const char* kSectionKey = "settings.section";
 
 std::string versionText() {
   char text[64];
-  std::snprintf(text, sizeof text, "%s (%d)", "26.8.0", 2001);
+  std::snprintf(text, sizeof text, "%s (%d)", updates::kRunningVersion, int(updates::kRunningBuild));
   return text;
 }
 
@@ -48,8 +49,12 @@ void AppWindow::describeSettings() {
   klu_view_app_settings_info(view, "version", versionText().c_str());
   if (home_) klu_view_app_settings_info(view, "projects-folder", home_->libraryFolder.c_str());
   for (const auto& [key, value] : settingsReport()) klu_view_app_settings_info(view, key.c_str(), value.c_str());
-  // This shell has no updater: the sheet shows no Updates row.
-  klu_view_app_settings_info(view, "updates-auto", "");
+  // Without an updater the sheet shows no Updates row.
+  if (updates_) {
+    updates_->describeSettings([view](const char* key, const char* value) { klu_view_app_settings_info(view, key, value); });
+  } else {
+    klu_view_app_settings_info(view, "updates-auto", "");
+  }
   settingsWindow_->requestFrame();
 }
 
@@ -82,6 +87,11 @@ void AppWindow::takeSettingsEvents() {
 void AppWindow::runSettingsCommand(const std::string& id) {
   if (id.rfind("ai.", 0) == 0) {
     if (!runAiCommand(id)) beep();
+    describeSettings();
+  } else if (id.rfind("updates.", 0) == 0) {
+    // The updater's dialogs show over the Settings window the person asked in.
+    dialogsOverSettings_ = true;
+    if (!updates_ || !updates_->handleCommand(id)) beep();
     describeSettings();
   } else if (id == "app.show-projects-folder") {
     // The library's folder, which is the person's own unless --library named another.

@@ -132,6 +132,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (e.timerId == kTimerLongPress) fireLongPress();
       if (e.timerId == kTimerTick) {
         if (project_) project_->autosaveTick(nowSeconds());
+        if (updates_) updates_->tick();
         applyPreferences();
       }
       break;
@@ -143,6 +144,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       }
       if (e.message == kMessageRunFunction) runPostedFunctions();
       if (e.message == kMessagePackDownloads) takePackDownloads();
+      if (e.message == kMessageUpdates && e.wParam == 1 && updates_) updates_->onLaunch();
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
@@ -191,7 +193,13 @@ void AppWindow::answerInputNow() {
 
 void AppWindow::requestClose() {
   // A project that could not be saved stays open unless the person drops its changes.
-  if (project_ && !project_->mayClose(true)) return;
+  if (project_ && !project_->mayClose(true)) {
+    // The quit was cancelled: a proven installer waits for another try, in its folder.
+    if (updates_) updates_->dropPending();
+    return;
+  }
+  // An installer that changed since it was proven, or did not start, keeps the window open.
+  if (updates_ && !updates_->installPending()) return;
   close();
 }
 

@@ -28,10 +28,13 @@ constexpr unsigned kProjectSheetOwner = 91;
 void AppWindow::openProjectSheet(int viewKind, const std::string& argument) {
   ProjectSession* session = project_ && !homeShowing() ? project_->projectSession() : nullptr;
   if (session == nullptr) return;
-  // A mechanics command that comes while a sheet shows goes to that sheet.
+  // A mechanics or packs command that comes while a sheet shows goes to that sheet.
   if (projectSheet_) {
     if (viewKind == kMechanicsSheet && !argument.empty()) {
       projectSheet_->mechanicCommand(argument);
+      damaged_ = true;
+    } else if (viewKind == kPacksSheet && !argument.empty()) {
+      projectSheet_->packCommand(argument);
       damaged_ = true;
     }
     return;
@@ -51,6 +54,7 @@ void AppWindow::openProjectSheet(int viewKind, const std::string& argument) {
   projectSheet_ = std::make_unique<ProjectSheet>(std::move(view), session);
   projectSheetView_ = handle;
   if (viewKind == kMechanicsSheet && !argument.empty()) projectSheet_->mechanicCommand(argument);
+  if (viewKind == kPacksSheet && !argument.empty()) projectSheet_->packCommand(argument);
   layoutToWindow();
   followTextInput();
 }

@@ -487,6 +487,9 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
   } else if (id == "app.settings") {
     openAppSettings("");
     return;
+  } else if (id == "app.check-updates") {
+    dialogsOverSettings_ = false;
+    updates_ ? updates_->checkNow() : beep();
   } else if (id == "window.close" || id == "app.quit") {
     SdlWindow::postMessage(kMessageDeferredWork, 1);
   } else if (id == "view.full-screen") {
@@ -504,7 +507,7 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
   } else if (id == "file.project-settings") {
     openProjectSheet(kSettingsSheet, "");
   } else if (id == "file.asset-packs") {
-    openProjectSheet(kPacksSheet, "");
+    openProjectSheet(kPacksSheet, argument);
   } else if (id == "file.mechanics") {
     openProjectSheet(kMechanicsSheet, argument);
   } else if (id == "file.export-sprite") {
@@ -537,6 +540,7 @@ void AppWindow::runDeferredWork() {
   }
   if (childClosed_) {
     childClosed_ = false;
+    keepDialogShown();
     if (settingsWindow_ && !settingsWindow_->hasHandle()) settingsWindow_.reset();
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }

@@ -82,6 +82,7 @@ TEST(MechanicTexts, FrenchComesFromTheMechanicsOwnFiles) {
   EXPECT_EQ(localizedSettingLabel(jump, unknown), "Speed");
   EXPECT_EQ(localizedDocstring(jump, "Get the jump ready."), "Prépare le saut.");
   EXPECT_EQ(localizedDocstring(jump, "Unknown."), "Unknown.");
+  EXPECT_EQ(localizedDocstring(jump, "Get the  jump ready."), "Get the  jump ready.") << "keys match exactly";
   EXPECT_NE(localizedModule(jump).find("# La hauteur d'un saut"), std::string::npos);
   // Physics has no French page: the manifest's texts and the English page.
   const Mechanic physics = fixtureMechanic("physics");
@@ -130,6 +131,7 @@ TEST(MechanicTexts, SettingLabelsTakeEitherColon) {
       {"- `HEIGHT` no colon\n", "Jump height"},
       {"text - `HEIGHT`:  inline  ", "inline"},
       {"- `HEIGHT`:\n", ""},
+      {"- `HEIGHTMAX`: longest\n- `HEIGHT`: height\n", "height"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.docs);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "code_view_support.h"
+#include "help_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 
 namespace klu::code {
@@ -67,11 +68,17 @@ TEST(CodeViewDraw, TouchFrameWithCompletionsAndTray) {
 }
 
 TEST(CodeViewDraw, JumpToSymbolPalette) {
+  testing::FixturePages help;
+  help.toc = {{"Kelto Modules", true,
+               {{"world", "reference/kelto/world", false},
+                {"world.update_all()", "reference/kelto/world/update_all", true},
+                {"Gamepad", "reference/kelto/gamepad", false},
+                {"Gamepad.up", "reference/kelto/gamepad/up", true}}}};
   testing::ViewFixture f(false, 520, 360);
   prepare(f.view);
-  f.view.openSymbols("up");
-  ASSERT_FALSE(f.view.results.empty());
-  EXPECT_EQ(f.view.symbols[f.view.results[0].index].name, "update");
+  f.view.openSymbolsPanel("up");
+  ASSERT_FALSE(f.view.symbolsPanel.matches.empty());
+  EXPECT_EQ(f.view.symbolsPanel.candidates[f.view.symbolsPanel.matches[0].index].name, "update");
   klu::test::expectGolden("code_view_symbols.txt", frameOf(f.view, 0.1));
 }
 

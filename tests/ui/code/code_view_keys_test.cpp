@@ -155,12 +155,12 @@ TEST(CodeViewEditActions, JumpToSymbolTakesAOneLineSelection) {
   testing::ViewFixture f;
   setMarked(f.view, "^  spawn  |\nx = 1\n");
   EXPECT_TRUE(f.view.editAction(12));
-  EXPECT_TRUE(f.view.paletteOpen);
-  EXPECT_EQ(f.view.paletteQuery, "spawn");
-  f.view.closeSymbols();
+  EXPECT_TRUE(f.view.symbolsPanel.open);
+  EXPECT_EQ(f.view.symbolsPanel.query, "spawn");
+  f.view.closeSymbolsPanel();
   setMarked(f.view, "^a\nb|");
   EXPECT_TRUE(f.view.editAction(12));
-  EXPECT_EQ(f.view.paletteQuery, "");
+  EXPECT_EQ(f.view.symbolsPanel.query, "");
 }
 
 TEST(CodeViewEditActions, CommandStateSaysWhyNot) {

@@ -86,7 +86,10 @@ inline std::vector<const Element*> completionRows(CodeView& v) {
   std::vector<const Element*> rows;
   for (const Element& e : v.elements) {
     const std::string_view id = v.elements.text(e.idText);
-    if (id.size() > 16 && id.substr(0, 16) == "code.completion." && id[16] >= '0' && id[16] <= '9') rows.push_back(&e);
+    // "code.completion.<row>", not the row's play button "code.completion.<row>.play".
+    if (id.size() > 16 && id.substr(0, 16) == "code.completion." &&
+        id.find_first_not_of("0123456789", 16) == std::string_view::npos)
+      rows.push_back(&e);
   }
   return rows;
 }

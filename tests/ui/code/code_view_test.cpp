@@ -323,26 +323,26 @@ KLUEvent press(int type, float x, float y) {
 TEST(JumpToSymbol, AClickOutsideThePanelClosesIt) {
   testing::ViewFixture f(false, 640, 480);
   f.view.setText("def update():\n    pass\n");
-  f.view.openSymbols("");
+  f.view.openSymbolsPanel("");
   f.view.frame(0);
   const Rect panel = f.view.symbolPanelRect();
   KLUEvent down = press(kEventPointerDown, panel.left + 20, panel.top + 2), up = press(kEventPointerUp, panel.left + 20, panel.top + 2);
   f.view.handleEvent(&down);
   f.view.handleEvent(&up);
-  EXPECT_TRUE(f.view.paletteOpen) << "a press on the panel's edge keeps it";
+  EXPECT_TRUE(f.view.symbolsPanel.open) << "a press on the panel's edge keeps it";
   down = press(kEventPointerDown, 4, 470);
   up = press(kEventPointerUp, 4, 470);
   f.view.handleEvent(&down);
   f.view.handleEvent(&up);
-  EXPECT_FALSE(f.view.paletteOpen);
+  EXPECT_FALSE(f.view.symbolsPanel.open);
 }
 
 TEST(JumpToSymbol, EnterJumpsToTheSymbolsLine) {
   testing::ViewFixture f;
   f.view.setText("x = 1\n\ndef update():\n    pass\n");
-  f.view.openSymbols("upd");
+  f.view.openSymbolsPanel("upd");
   f.view.insertText("\n", 1);
-  EXPECT_FALSE(f.view.paletteOpen);
+  EXPECT_FALSE(f.view.symbolsPanel.open);
   EXPECT_EQ(f.view.buffer.caret.line, 2);
 }
 
@@ -350,10 +350,10 @@ TEST(JumpToSymbol, AnotherScriptsSymbolAsksTheShellToOpenIt) {
   testing::ViewFixture f;
   f.view.setProjectFile("enemy.py", "x = 0\n\ndef chase(e):\n    pass\n");
   f.view.setText("x = 1\n");
-  f.view.openSymbols("chase");
-  ASSERT_FALSE(f.view.results.empty());
-  const SymbolEntry& s = f.view.symbols[f.view.results[0].index];
-  EXPECT_EQ(s.file, "enemy");
+  f.view.openSymbolsPanel("chase");
+  ASSERT_FALSE(f.view.symbolsPanel.matches.empty());
+  const Symbol& s = f.view.symbolsPanel.candidates[f.view.symbolsPanel.matches[0].index];
+  EXPECT_EQ(s.module, "enemy");
   EXPECT_TRUE(f.view.chooseSymbol(0));
   const KLUFrame* fr = f.view.frame(0);
   EXPECT_EQ(fr->sourceRequest, 1u);
@@ -394,7 +394,7 @@ void expectFollowAt(const KLUFrame* fr, uint32_t number, int line) {
 TEST_F(TwoScripts, CtrlJOnAQualifiedNameAsksForTheOtherScriptsLine) {
   f.view.goToLine(1, 12);  // inside camera
   expectFollowAt(ctrlJ(), 1, 2);
-  EXPECT_FALSE(f.view.paletteOpen);
+  EXPECT_FALSE(f.view.symbolsPanel.open);
   // The same place asked again is a new request; a frame alone repeats the old one.
   EXPECT_EQ(f.view.frame(2)->sourceRequest, 1u);
   EXPECT_EQ(ctrlJ()->sourceRequest, 2u);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/markdown/markdown.h"
 #include "ui/code/help_pages.h"
@@ -14,6 +15,12 @@ class FixturePages : public HelpPages {
  public:
   std::map<std::string, std::vector<MarkdownBlock>> pages;
   std::map<std::string, std::string> references;  // "module.name" to a reference
+  std::vector<HelpContentsEntry> toc;
+  // Each fixture's own, so that what was read of an earlier one is never taken for it.
+  int generationNumber = [] {
+    static int counter = 1;
+    return ++counter;
+  }();
 
   FixturePages() { installHelpPages(this); }
   ~FixturePages() override { installHelpPages(nullptr); }
@@ -51,7 +58,8 @@ class FixturePages : public HelpPages {
     auto it = references.find(std::string(module) + "." + std::string(name));
     return it == references.end() ? std::string() : it->second;
   }
-  int generation() const override { return 1; }
+  int generation() const override { return generationNumber; }
+  std::vector<HelpContentsEntry> contents() const override { return toc; }
 };
 
 }  // namespace klu::code::testing

@@ -107,6 +107,7 @@ TEST_F(GeneralPage, EffectsSwitchesSlidersKeysAndDrag) {
   key(kKeyRight);
   EXPECT_DOUBLE_EQ(stored(*view).effects[0].intensity, 0.55);
   // A drag from the far left to the far right ends as one change whose before is the start.
+  view->scrollTo(element("settings.effect.bloom.intensity")->rect.top - view->contentRect.top - 40);
   const Element slider = *element("settings.effect.bloom.intensity");
   KLUEvent e{};
   e.type = kEventPointerDown;

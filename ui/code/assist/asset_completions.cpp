@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ui/code/api_signature.h"
+#include "ui/code/assets/asset_summary.h"
 
 namespace klu::code {
 
@@ -47,7 +48,7 @@ std::vector<CompletionItem> assetCompletions(uint8_t parameterKind, const AssetC
     if (!image) return out;
     for (const AssetCatalogue::Animation& a : image->animations) {
       CompletionItem item;
-      makeAssetCompletion(item, a.name, AssetCatalogue::kSprite, {});
+      makeAssetCompletion(item, a.name, AssetCatalogue::kSprite, animationSummary(a));
       item.assetName = image->name;
       item.animationName = a.name;
       out.push_back(std::move(item));
@@ -63,13 +64,14 @@ std::vector<CompletionItem> assetCompletions(uint8_t parameterKind, const AssetC
       continue;
     }
     CompletionItem item;
-    makeAssetCompletion(item, e->name, kind, {});
+    // Fonts show a sample of their lettering instead.
+    makeAssetCompletion(item, e->name, kind, kind == AssetCatalogue::kFont ? std::string() : assetSummary(*e));
     out.push_back(std::move(item));
   }
   // The program's own font comes last.
   if (builtIn) {
     CompletionItem item;
-    makeAssetCompletion(item, builtIn->name, kind, {});
+    makeAssetCompletion(item, builtIn->name, kind, assetSummary(*builtIn));
     out.push_back(std::move(item));
   }
   return out;

@@ -97,6 +97,20 @@ TEST_F(ControllerFixture, FailuresShowTheirMessage) {
   EXPECT_EQ(controller->message.rfind("The build could not be written: ", 0), 0u) << controller->message;
 }
 
+TEST_F(ControllerFixture, AWebBuildWhileTheRuntimeIsBeingBuiltSaysSo) {
+  ASSERT_TRUE(removeFile(root + "/rt/WebFull/kelto.wasm"));
+  ASSERT_TRUE(press("export.build"));
+  EXPECT_EQ(controller->message, "Web runtime not found (WebFull)");
+  put(root + "/rt/WebFull/.building", "");
+  ASSERT_TRUE(press("export.build"));
+  EXPECT_EQ(controller->message.rfind("The web runtime is still being built", 0), 0u) << controller->message;
+  // Built at last: the export goes through.
+  put(root + "/rt/WebFull/kelto.wasm", "wasm");
+  ASSERT_TRUE(removeFile(root + "/rt/WebFull/.building"));
+  ASSERT_TRUE(press("export.build"));
+  EXPECT_EQ(controller->revealPath, root + "/KeltoGame (Web).zip");
+}
+
 TEST_F(ControllerFixture, AnActionIsTakenOnceAndEmptyLinksDoNothing) {
   KLUFrame frame{};
   frame.shellRequest = 7;

@@ -7,108 +7,15 @@
 // the sheet on its other pages, and Escape closes it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "tests/shells/content_packer/shipped_content.h"
-#include "tests/shells/desktop/window/window_test_support.h"
-#include "tests/support/outside_oracle.h"
-#include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_views.h"
-#include "ui/project_settings/project_settings_view.h"
-#include "ui/view/event.h"
+#include "tests/shells/desktop/window/project_sheet_window.h"
 
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1440, kHeight = 860;
-
-struct ProjectSheetWindow : ::testing::Test {
-  klu::testing::TempDir prefs, folder, library;
-  std::unique_ptr<AppWindow> window;
-
-  void SetUp() override {
-    test::registerShipped(nullptr, nullptr);
-    folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"s1\"}}");
-    folder.write("main.py", "def start():\n    pass\n\n\ndef update():\n    pass\n");
-    setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
-    unsetenv("KELTO_LIBRARY_DIR");
-    ASSERT_TRUE(window);
-    std::string error;
-    ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
-    test::frameAndPump(*window);
-  }
-  void TearDown() override {
-    if (window) window->close();
-  }
-
-  klu::ProjectSettingsView& sheet() {
-    return *static_cast<klu::ProjectSettingsView*>(klu::capi::viewOf(window->projectSheetView()));
-  }
-  std::string projectFile(const char* path) {
-    int size = 0;
-    const uint8_t* bytes = klu_game_file(window->project()->game(), path, &size);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), size_t(size)) : std::string();
-  }
-  void click(float x, float y) {
-    test::clickAt(*window, int(x), int(y));
-    test::frameAndPump(*window);
-  }
-  // The sheet covers the window: its element's centre, scrolled into sight first.
-  bool clickSheet(const char* id) {
-    test::frameAndPump(*window);
-    if (!window->projectSheetView()) return false;
-    klu::ProjectSettingsView& v = sheet();
-    int index = v.elements.indexOf(klu::elementId(id));
-    if (index < 0) return false;
-    const klu::Element* e = &v.elements[uint32_t(index)];
-    if (e->scrolls && (e->rect.top - v.scrollY < v.contentRect.top || e->rect.bottom - v.scrollY > v.contentRect.bottom)) {
-      v.scrollTo(e->rect.top - v.contentRect.top - 40);
-      test::frameAndPump(*window);
-      index = v.elements.indexOf(klu::elementId(id));
-      if (index < 0) return false;
-      e = &v.elements[uint32_t(index)];
-    }
-    const klu::Rect r = v.elements.screenRect(*e, e->scrolls ? v.scrollY : 0);
-    click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return true;
-  }
-  // The toolbar's element of that id, as assistive technology reads it.
-  bool chromeNode(const char* id, KLUAccessNode* out) {
-    KLUChrome* chrome = window->project()->workspace();
-    klu_chrome_access_build(chrome);
-    for (int i = 0, n = klu_view_access_count(chrome); i < n; ++i) {
-      KLUAccessNode node{};
-      if (klu_view_access_node(chrome, unsigned(i), &node) && node.idText && std::string(node.idText) == id) {
-        *out = node;
-        return true;
-      }
-    }
-    return false;
-  }
-  void key(int code) {
-    KLUEvent e{};
-    e.type = klu::kEventKeyDown;
-    e.keyCode = code;
-    window->dispatchEvent(e);
-    e.type = klu::kEventKeyUp;
-    window->dispatchEvent(e);
-    test::frameAndPump(*window);
-  }
-  void type(const std::string& text) {
-    for (int i = 0; i < 30; ++i) window->onKey(true, 0x08, 0, 0, 0, false);
-    window->onText(text);
-    window->onKey(true, 0x0D, 0, 0, 0, false);
-    test::frameAndPump(*window);
-  }
-};
+using test::ProjectSheetWindow;
 
 TEST_F(ProjectSheetWindow, TheGearOpensProjectSettingsAndEditsReachTheFile) {
   KLUAccessNode gear{};

@@ -153,6 +153,13 @@ bool ProjectWindow::keys(const std::vector<std::string>& names) {
   return runChild(args, {{x_.displayVariable()}}).exitCode == 0;
 }
 
+bool ProjectWindow::xdotool(std::vector<std::string> args) {
+  for (std::string& a : args)
+    if (a == "{window}") a = window_;
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  return runChild(args, {{x_.displayVariable()}}).exitCode == 0;
+}
+
 int ProjectWindow::close() {
   if (child_.pid <= 0) return -1;
   child_.kill(SIGTERM);

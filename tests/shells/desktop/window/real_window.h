@@ -88,6 +88,10 @@ class ProjectWindow {
   bool click(const WindowPoint& at);
   // The window given the keyboard focus, then the keys ("l", "ctrl+s") pressed in turn.
   bool keys(const std::vector<std::string>& names);
+  // xdotool with these arguments on the window's X server ("{window}" stands
+  // for the window's id), for steps the helpers above do not cover, such as
+  // holding a modifier while the mouse moves.
+  bool xdotool(std::vector<std::string> args);
   // SIGTERM and the exit code (-1 when it did not end in 20 s).
   int close();
 

@@ -1,0 +1,2 @@
+Sprite("hero", animation="rnu")
+Sound("sfx/coim")

@@ -1,0 +1,2 @@
+world.spawn(sprite=Sprite("hero"), sound="sfx/")
+Tilemap("levle")
