@@ -92,6 +92,10 @@ double klu_view_code_wake_time(KLUView* view) {
   return onCode(view, 0.0, [](CodeView& v) { return v.nextWakeTime(); });
 }
 
+unsigned klu_view_code_revision(KLUView* view) {
+  return onCode(view, 0u, [](CodeView& v) { return unsigned(v.buffer.revision); });
+}
+
 int klu_view_code_state(KLUView* view) {
   return onCode(view, 0, [](CodeView& v) { return v.stateBits(); });
 }

@@ -30,6 +30,8 @@ void klu_view_file_changed(KLUView* view, const char* path, const uint8_t* bytes
 int klu_view_set_settings_text(KLUView* view, const char* text, unsigned length);
 /* The time the view next needs a frame without input; 0 when none. */
 double klu_view_code_wake_time(KLUView* view);
+/* Moves with every change of the text, the view's own edits and undo alike; 0 for another view. */
+unsigned klu_view_code_revision(KLUView* view);
 /* 1 undo, 2 redo, 4 selection, 8 find bar, 16 select mode, 32 in a call, 64 picker open. */
 int klu_view_code_state(KLUView* view);
 /* The system colour picker's answer to the view's request (rgba: red in the top byte). */

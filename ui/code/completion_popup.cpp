@@ -7,6 +7,7 @@
 #include "ui/code/code_texts.h"
 #include "ui/code/code_view.h"
 #include "ui/paint/painter.h"
+#include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 
@@ -121,14 +122,18 @@ void CodeView::drawCompletions(CommandBuffer* list) {
   list->rect(C.left, C.top, C.right, C.bottom, 12, this->theme[kRaised]);
   list->rectMarked(C.left, C.top, C.right, C.bottom, 12, this->theme[kSeparator]);
   float y = C.top + 24;
+  // A line longer than the card ends in "…", so it reads as cut, not as ending there.
+  char cut[512];
   if (!item.detail.empty()) {
-    paint.textFitted(C.left + 12, y, makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle), item.detail.c_str(),
-                     uint32_t(item.detail.size()), C.right - 12, code.function);
+    const FontSpec codeFont = makeFont(buffer.layout.fontSize, LineLayout::kCodeStyle);
+    const char* detail = ellipsize(paint, codeFont, item.detail.c_str(), C.width() - 24, cut, sizeof cut);
+    paint.text(C.left + 12, y, codeFont, 0, detail, code.function);
     y += 22;
   }
   if (!item.doc.empty())
-    paint.textFitted(C.left + 12, y, detailFont, item.doc.c_str(), uint32_t(item.doc.size()), C.right - 12,
-                     this->theme[kTextSecondary]);
+    paint.text(C.left + 12, y, detailFont, 0,
+               ellipsize(paint, detailFont, item.doc.c_str(), C.width() - 24, cut, sizeof cut),
+               this->theme[kTextSecondary]);
   const Rect R = completionReferenceRect();
   if (R.width() > 0) {
     for (const Element& e : elements)

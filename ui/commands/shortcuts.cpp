@@ -230,4 +230,12 @@ void formatShortcut(const char* text, unsigned platform, bool firstOnly, Growabl
   out->push('\0');
 }
 
+std::string chordText(KeyChord chord, unsigned platform) {
+  Growable<char> out;  // on the default allocator, given back on return
+  const bool mac = macStyle(platform);
+  appendModifiers(&out, chordModifiers(chord), mac);
+  appendKey(&out, chordKey(chord), mac);
+  return std::string(out.data ? out.data : "", out.count);
+}
+
 }  // namespace klu

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/memory/growable.h"
 #include "ui/view/event.h"
@@ -16,6 +17,8 @@ using KeyChord = uint64_t;
 constexpr KeyChord makeChord(uint32_t modifiers, uint32_t key) { return (uint64_t{key} << 32) | modifiers; }
 constexpr uint32_t chordModifiers(KeyChord c) { return static_cast<uint32_t>(c); }
 constexpr uint32_t chordKey(KeyChord c) { return static_cast<uint32_t>(c >> 32); }
+// The key value of a named key of the event's key codes (Return, Backspace, Esc...).
+constexpr uint32_t namedKeyValue(int keyCode) { return 256 + static_cast<uint32_t>(keyCode); }
 
 // Appends the text's chords; false (with the reason through `error`) when
 // any alternative does not parse. A null or empty text has no chord.
@@ -27,5 +30,7 @@ KeyChord keyChord(const KLUEvent* event);
 int commandForKey(unsigned platform, unsigned scopeMask, KeyChord chord);
 // Appends the display text and a terminating NUL; just the NUL when the text does not parse.
 void formatShortcut(const char* text, unsigned platform, bool firstOnly, Growable<char>* out);
+// The display text of one chord on the platform, as formatShortcut writes it.
+std::string chordText(KeyChord chord, unsigned platform);
 
 }  // namespace klu

@@ -17,6 +17,7 @@
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
+#include "ui/commands/shortcuts.h"
 
 namespace klu {
 
@@ -582,8 +583,9 @@ void InspectorView::openValueMenu(int row, float x, float y) {
   menuRow = row;
   const ValueRow& r = valueRows[size_t(row)];
   uint16_t live = r.topLevel && !r.mechanicOrDim ? kMenuRowEnabled : 0;
-  std::string previous = std::string(paneText("Previous Change")) + "\t\xE2\x8C\xA5[";
-  std::string next = std::string(paneText("Next Change")) + "\t\xE2\x8C\xA5]";
+  std::string previous =
+      std::string(paneText("Previous Change")) + "\t" + chordText(makeChord(kModAlt, '['), unsigned(platform));
+  std::string next = std::string(paneText("Next Change")) + "\t" + chordText(makeChord(kModAlt, ']'), unsigned(platform));
   MenuRow rows[] = {{1, 0, live, previous.c_str()},
                     {2, 0, live, next.c_str()},
                     {0, 0, kMenuRowSeparator, ""},

@@ -6,6 +6,7 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
+#include "ui/code/code_view.h"
 #include "ui/files/files_texts.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
@@ -14,6 +15,7 @@
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klu {
 
@@ -429,7 +431,25 @@ void FindView::onTextInput(const char* text, int how) {
 int FindView::replaceAll() {
   if (!session || options.query.empty()) return 0;
   if (currentKey() != searchKey) runSearch();
-  int changed = replaceInProject(session, options, results, replacement);
+  // A script open in a code pane takes the replacement as that pane's own
+  // edit, one step its Undo takes back; the other files change through the
+  // project's history as one step.
+  int changed = 0;
+  FindResults closed = results;
+  closed.files.clear();
+  const int flags = (options.matchCase ? 1 : 0) | (options.wholeWords ? 0x100 : 0);
+  for (const FindFileResult& file : results.files) {
+    View* open = focusContext ? focusContext->codeViewFor(file.path) : nullptr;
+    auto* code = open && open->kind == kViewCodeEditor ? static_cast<code::CodeView*>(open) : nullptr;
+    if (!code) {
+      closed.files.push_back(file);
+      continue;
+    }
+    if (code->replaceAllMatches(options.query, replacement, flags) <= 0) continue;
+    const std::string text = code->text();
+    if (session->putFile(file.path, std::vector<uint8_t>(text.begin(), text.end()))) ++changed;
+  }
+  changed += replaceInProject(session, options, closed, replacement);
   relayout = redraw = 1;
   return changed;
 }

@@ -1,17 +1,20 @@
 // The New Asset sheet's rows for the chosen kind: an image's size with its
 // presets, background and palette; a tilemap's cell size and grid; a
-// font's source, built in or a TrueType or OpenType file the person picks.
+// font's source, built in or a TrueType or OpenType file the person picks;
+// and the drawing of the sheet's content with them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "project/assets/asset_kinds.h"
 #include "project/assets/new_asset.h"
 #include "project/settings/palettes.h"
 #include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
 #include "ui/files/new_asset_sheet.h"
+#include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
@@ -31,59 +34,65 @@ constexpr const char* kBackgroundLabels[3] = {"Transparent", "Black", "White"};
 constexpr const char* kFieldIds[5] = {"newAsset.name", "newAsset.width", "newAsset.height", "newAsset.columns",
                                       "newAsset.rows"};
 constexpr const char* kFieldLabels[5] = {"Name", "Width", "Height", "Columns", "Rows"};
+constexpr uint8_t kKindSymbols[6] = {3, 4, 8, 6, 10, 7};
 constexpr int kKindFont = 2, kKindImage = 3, kKindTilemap = 5;
 
-std::string joined(const char* row, const char* option) { return std::string(tr(row)) + ": " + option; }
+bool isSegment(int action) {
+  return action == kNewAssetBackground || action == kNewAssetCell || action == kNewAssetFontSource;
+}
 
 }  // namespace
 
-float NewAssetSheet::layoutKindRows(float y, float left, float right) {
+float NewAssetSheet::addSegments(const char* row, const char* prefix, const char* const* ids,
+                                 const char* const* labels, unsigned count, int action, int chosen, float y,
+                                 float left, float right, float x) {
   const bool t = touch;
-  const float rowH = byTouch(t, 28, 44), segH = byTouch(t, 24, 36), gap = byTouch(t, 10, 12);
+  const float rowHeight = uiMetrics(t)[0], segmentHeight = byTouch(t, 24, 36);
   Painter p(nullptr, theme, measure, t);
   const FontSpec labelFont = uiFont(3, t);
-  float labelColumn = 0;
-  for (const char* l : {"Size", "Background", "Palette", "Cell Size", "Grid", "Made From"})
-    labelColumn = std::max(labelColumn, std::ceil(p.measureString(labelFont, tr(l)).width) + 12);
-  labelColumn = std::min(std::max(labelColumn, byTouch(t, 100, 120)), std::floor((right - left) * 0.4f));
-  const float x = left + labelColumn;
-  auto add = [&](int role, const std::string& id, const std::string& label, const Rect& r, int action, int argument,
-                 uint32_t flags) {
-    const int e = elements.add(-1, role, id.c_str(), label.c_str(), r.left, r.top, r.right, r.bottom, kActionPress);
-    elements[e].command = action;
-    elements[e].tag = argument;
-    elements[e].flags |= flags;
-    return e;
-  };
-  auto numbers = [&](int first, int32_t a, int32_t b) {
-    const float field = byTouch(t, 64, 84), top = y + (rowH - uiMetrics(t)[11]) / 2, h = uiMetrics(t)[11];
+  Rect segments[8];
+  float sx = x;
+  const size_t label = texts.size();
+  addRowLabel(tr(row), left, y, x - 8);
+  if (p.segmentsWidth(0, 0, labels, count, segments, 0) > right - x + 0.5f) {
+    // Too wide beside its label: the label keeps its line, the segments go under it across the sheet.
+    const TextMetrics m = p.measureString(labelFont, "Ag");
+    texts[label].baseline = y + m.ascent;
+    texts[label].limit = right;
+    y += std::ceil(m.ascent + m.descent) + 4;
+    sx = left;
+  }
+  p.segmentsWidth(sx, y + (rowHeight - segmentHeight) / 2, labels, count, segments, right - sx);
+  for (unsigned i = 0; i < count && i < 8; ++i) {
+    addContent(0, 9, std::string(prefix) + "." + ids[i], std::string(tr(row)) + ": " + labels[i], segments[i], action,
+               int(i), int(i) == chosen ? uint32_t(kElementSelected | kElementChecked | kElementToggle) : kElementToggle);
+  }
+  return y;
+}
+
+float NewAssetSheet::layoutKindRows(float y, float left, float right, float x) {
+  const bool t = touch;
+  const float rowHeight = uiMetrics(t)[0], fieldHeight = uiMetrics(t)[11], gap = byTouch(t, 10, 12);
+  Painter p(nullptr, theme, measure, t);
+  const FontSpec small = uiFont(5, t);
+  // Two number fields with a "×" between them and a unit after them.
+  auto numbers = [&](const char* row, int first, int32_t a, int32_t b, const char* unit) {
+    const float field = byTouch(t, 64, 84), top = y + (rowHeight - fieldHeight) / 2;
+    addRowLabel(tr(row), left, y, x - 8);
     for (int i = 0; i < 2; ++i) {
       const float fx = x + float(i) * (field + 24);
-      const int e = add(kRoleTextField, kFieldIds[first + i], tr(kFieldLabels[first + i]), {fx, top, fx + field, top + h},
-                        kNewAssetNumber, first + i, 0);
+      const int e = addContent(0, kRoleTextField, kFieldIds[first + i], tr(kFieldLabels[first + i]),
+                               {fx, top, fx + field, top + fieldHeight}, kNewAssetField, first + i, 0);
       elements.setText(e, std::to_string(i == 0 ? a : b).c_str());
       if (activeField == first + i) elements[e].flags |= 0x20;
     }
-    y += rowH + 6;
-  };
-  // A row of choices; too wide for the control column, it takes its own line under its label.
-  auto segments = [&](const char* row, const char* prefix, const char* const* ids, const char* const* labels,
-                      unsigned count, int action, int chosen) {
-    Rect seg[8];
-    float sx = x;
-    if (p.segmentsWidth(0, 0, labels, count, seg, 0) > right - x + 0.5f) {
-      y += std::ceil(p.measureString(labelFont, "Ag").ascent + p.measureString(labelFont, "Ag").descent) + 4;
-      sx = left;
-    }
-    p.segmentsWidth(sx, y + (rowH - segH) / 2, labels, count, seg, right - sx);
-    for (unsigned i = 0; i < count; ++i) {
-      add(9, std::string(prefix) + "." + ids[i], joined(row, labels[i]), seg[i], action, int(i),
-          int(i) == chosen ? uint32_t(kElementSelected | kElementChecked | kElementToggle) : kElementToggle);
-    }
-    y += rowH + gap;
+    const float baseline = p.centredBaseline(small, y, y + rowHeight);
+    texts.push_back({3, x + field + 6, baseline, x + field + 20, "×"});
+    texts.push_back({1, x + 2 * field + 30, baseline, right, tr(unit)});
   };
   if (request.kind == kKindImage) {
-    numbers(1, request.width, request.height);
+    numbers("Size", 1, request.width, request.height, "px");
+    y += rowHeight + 6;
     const float bw = byTouch(t, 40, 52), bh = byTouch(t, 22, 36);
     for (int i = 0; i < 6; ++i) {
       const float bx = x + float(i) * (bw + 6);
@@ -91,47 +100,64 @@ float NewAssetSheet::layoutKindRows(float y, float left, float right) {
       char id[32], label[32];
       std::snprintf(id, sizeof id, "newAsset.size.%d", kPresets[i]);
       std::snprintf(label, sizeof label, "%d × %d", kPresets[i], kPresets[i]);
-      add(kRoleButton, id, label, {bx, y, bx + bw, y + bh}, kNewAssetPreset, i,
-          request.width == kPresets[i] && request.height == kPresets[i] ? uint32_t(kElementSelected) : 0u);
+      addContent(0, kRoleButton, id, label, {bx, y, bx + bw, y + bh}, kNewAssetPreset, i,
+                 request.width == kPresets[i] && request.height == kPresets[i] ? uint32_t(kElementSelected) : 0u);
     }
     y += bh + gap + 4;
     const char* labels[3] = {tr(kBackgroundLabels[0]), tr(kBackgroundLabels[1]), tr(kBackgroundLabels[2])};
-    segments("Background", "newAsset.background", kBackgroundIds, labels, 3, kNewAssetBackground, request.background);
-    const char* name = tr(findPalette(request.palette.c_str())->name);
-    const float w = std::min(p.dropDownWidth(name), right - x);
-    const int e = add(kRoleButton, "newAsset.palette", tr("Palette"), {x, y, x + w, y + rowH}, kNewAssetPalette, 0, 0);
-    elements.setText(e, name);
-    y += gap + rowH;
+    y = addSegments("Background", "newAsset.background", kBackgroundIds, labels, 3, kNewAssetBackground,
+                    request.background, y, left, right, x);
+    y += rowHeight + gap;
+    const char* palette = tr(findPalette(request.palette.c_str())->name);
+    const float w = std::min(p.dropDownWidth(palette), right - x), h = uiMetrics(t)[0];
+    addRowLabel(tr("Palette"), left, y, x - 8);
+    const int e = addContent(0, kRoleButton, "newAsset.palette", tr("Palette"),
+                             {x, y + (rowHeight - h) / 2, x + w, y + (rowHeight + h) / 2}, kNewAssetPalette, 0, 0x08);
+    elements.setText(e, palette);
+    y += gap + rowHeight;
   } else if (request.kind == kKindTilemap) {
     y = layoutTilesetCards(y, left, right);
     const char* ids[6] = {"8", "12", "16", "18", "24", "32"};
     int chosen = -1;
     for (int i = 0; i < 6; ++i)
       if (kCellSizes[i] == request.cellSize) chosen = i;
-    segments("Cell Size", "newAsset.cell", ids, ids, 6, kNewAssetCell, chosen);
-    numbers(3, request.columns, request.rows);
-    y += gap - 6;
+    y = addSegments("Cell Size", "newAsset.cell", ids, ids, 6, kNewAssetCell, chosen, y, left, right, x);
+    y += rowHeight + gap;
+    numbers("Grid", 3, request.columns, request.rows, "cells");
+    y += gap + rowHeight;
   } else if (request.kind == kKindFont) {
     const char* ids[2] = {"builtin", "file"};
     const char* labels[2] = {tr("Kelto’s Font"), tr("A Font File")};
-    segments("Made From", "newAsset.font", ids, labels, 2, kNewAssetFontSource, fontFromFile ? 1 : 0);
+    y = addSegments("Made From", "newAsset.font", ids, labels, 2, kNewAssetFontSource, fontFromFile ? 1 : 0, y, left,
+                    right, x);
+    y += rowHeight + gap;
     if (fontFromFile) {
-      const float bw = std::ceil(p.buttonWidth(1, tr("Choose a File…"), false, false)), bh = byTouch(t, 28, 44);
-      add(kRoleButton, "newAsset.chooseFile", tr("Choose a File…"), {x, y, x + bw, y + bh}, kNewAssetChooseFile, 0, 0);
+      const float bw = std::ceil(p.buttonWidth(1, tr("Choose a File…"), false, false)), bh = uiMetrics(t)[0];
+      addContent(0, kRoleButton, "newAsset.chooseFile", tr("Choose a File…"), {x, y, x + bw, y + bh},
+                 kNewAssetChooseFile, 0, 0);
+      if (!fontFileName.empty())
+        texts.push_back({1, x + bw + 10, p.centredBaseline(small, y, y + bh), right, fontFileName});
       y += bh + 6;
+      y = addNote(tr("A TrueType or OpenType file. It is kept in the project, so the font can be made again."), x, y,
+                  right, 1);
+    } else {
+      y = addNote(tr("An 8-pixel font for every letter on a keyboard; change it in the Font pane."), x, y, right, 1);
     }
     y += gap;
   }
   return y;
 }
 
-void NewAssetSheet::drawKindRows(CommandBuffer* list) {
+void NewAssetSheet::drawControls(CommandBuffer* list) {
   Painter p(list, theme, measure, touch);
-  const FontSpec labelFont = uiFont(3, touch), small = uiFont(5, touch);
-  const float margin = byTouch(touch, 16, 20);
-  auto rowLabel = [&](const Rect& r, const char* text) {
-    p.text(margin, p.centredBaseline(labelFont, r.top, r.bottom), labelFont, 0, text, theme[kTextSecondary]);
-  };
+  const FontSpec labelFont = uiFont(3, touch), small = uiFont(5, touch), strong = uiStrongFont(touch);
+  if (noteBox.right > noteBox.left) drawTilesetNote(list);
+  for (const NewAssetText& item : texts) {
+    if (item.kind == 6) continue;  // drawn with the note box
+    const bool label = item.kind == 0 || item.kind == 4;
+    p.stringFitted(item.x, item.baseline, label ? labelFont : small, item.text.c_str(), item.limit,
+                   theme[item.kind == 2 ? kDanger : kTextSecondary]);
+  }
   // The segments of one row are drawn as one control.
   const Element* first = nullptr;
   const char* labels[8];
@@ -141,7 +167,7 @@ void NewAssetSheet::drawKindRows(CommandBuffer* list) {
     if (!first) return;
     for (int i = 0; i < count; ++i) labels[i] = parts[i].c_str();
     p.segmented(first->rect.left, first->rect.top, labels, unsigned(count), selected, hovered, pressed, false, focused,
-                width - margin - first->rect.left);
+                sheetRect.right - byTouch(touch, 20, 24) - first->rect.left);
     first = nullptr;
     count = 0;
     selected = hovered = pressed = focused = -1;
@@ -149,39 +175,61 @@ void NewAssetSheet::drawKindRows(CommandBuffer* list) {
   for (const Element& e : elements) {
     const ElementState s = elementState(e);
     const Rect& r = e.rect;
-    const bool segment = e.command == kNewAssetBackground || e.command == kNewAssetCell || e.command == kNewAssetFontSource;
-    if (first && (!segment || e.command != first->command)) flush();
+    if (first && (!isSegment(e.command) || e.command != first->command)) flush();
     switch (e.command) {
-      case kNewAssetNumber: {
+      case kNewAssetKind: {
+        const bool on = (e.flags & kElementChecked) != 0;
+        const uint32_t fill = on ? theme[kAccentTint] : s.pressed ? theme[kFillPressed] : s.hovered ? theme[kFillHover]
+                                                                                              : theme[kFill];
+        list->rect(r.left, r.top, r.right, r.bottom, 12, fill);
+        if (on) list->rectMarked(r.left, r.top, r.right, r.bottom, 12, theme[kAccent]);
+        const float icon = byTouch(touch, 26, 30);
+        const float middle = (r.left + r.right) / 2;
+        const TextMetrics lm = p.measureString(strong, "Ag"), sm = p.measureString(small, "Ag");
+        const float block = icon + 8 + lm.ascent + lm.descent + 2 + sm.ascent + sm.descent;
+        const float top = std::floor(r.top + (r.bottom - r.top - block) / 2);
+        const uint32_t ink = on ? theme[kAccentInk] : theme[kText];
+        drawSymbol(list, kKindSymbols[e.tag >= 0 && e.tag < 6 ? e.tag : 0], middle, top + icon / 2, icon,
+                   on ? theme[kAccent] : theme[kTextSecondary]);
+        char cut[160];
+        const float room = r.right - r.left - 12;
+        const char* name = ellipsize(p, strong, elements.text(e.label), room, cut, sizeof cut);
+        const float labelBaseline = top + icon + 8 + lm.ascent;
+        list->text(middle - p.measureString(strong, name).width / 2, labelBaseline, strong, 0, name, ink);
+        const char* description = ellipsize(p, small, elements.text(e.valueText), room, cut, sizeof cut);
+        list->text(middle - p.measureString(small, description).width / 2,
+                   labelBaseline + lm.descent + 2 + sm.ascent, small, 0, description, theme[kTextSecondary]);
+        if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 12);
+        break;
+      }
+      case kNewAssetField: {
         ElementState f = s;
         f.selected = activeField == e.tag;
-        p.textField(r.left, r.top, r.right, activeField == e.tag ? "" : elements.text(e.valueText), "", nullptr, f);
-        if (e.tag == 1 || e.tag == 3) {
-          rowLabel(r, tr(e.tag == 1 ? "Size" : "Grid"));
-          p.text(r.right + 6, p.centredBaseline(small, r.top, r.bottom), small, 0, "×", theme[kTextSecondary]);
-        } else {
-          p.text(r.right + 6, p.centredBaseline(small, r.top, r.bottom), small, 0, tr(e.tag == 2 ? "px" : "cells"),
-                 theme[kTextSecondary]);
-        }
+        const bool editing = activeField == e.tag;
+        // The Name field shows the kind's name while it is empty.
+        const char* placeholder = e.tag == 0 ? tr(assetKindLabel(unsigned(request.kind))) : "";
+        p.textField(r.left, r.top, r.right, editing ? "" : elements.text(e.valueText), placeholder, nullptr, f);
         break;
       }
       case kNewAssetPreset: {
-        ElementState b = s;
-        b.selected = (e.flags & kElementSelected) != 0;
+        const bool on = (e.flags & kElementSelected) != 0;
+        if (on) {
+          list->rect(r.left, r.top, r.right, r.bottom, 8, theme[kAccent]);
+        } else {
+          p.controlFill(r.left, r.top, r.right, r.bottom, 8, true, s);
+        }
         char number[16];
-        std::snprintf(number, sizeof number, "%d", kPresets[e.tag]);
-        p.button(r.left, r.top, r.right, r.bottom, 1, number, 0, b, true);
+        std::snprintf(number, sizeof number, "%d", kPresets[e.tag >= 0 && e.tag < 6 ? e.tag : 0]);
+        const float w = p.measureString(strong, number).width;
+        list->text(std::floor((r.left + r.right - w) / 2), p.centredBaseline(strong, r.top, r.bottom), strong, 0, number,
+                   theme[on ? kOnAccent : kText]);
+        if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 8);
         break;
       }
       case kNewAssetBackground:
       case kNewAssetCell:
       case kNewAssetFontSource: {
-        if (!first) {
-          first = &e;
-          rowLabel(r, tr(e.command == kNewAssetBackground ? "Background"
-                         : e.command == kNewAssetCell     ? "Cell Size"
-                                                          : "Made From"));
-        }
+        if (!first) first = &e;
         const std::string label = elements.text(e.label);
         const size_t colon = label.find(": ");
         parts[count] = colon == std::string::npos ? label : label.substr(colon + 2);
@@ -193,24 +241,13 @@ void NewAssetSheet::drawKindRows(CommandBuffer* list) {
         break;
       }
       case kNewAssetPalette:
-        rowLabel(r, tr("Palette"));
         p.dropDown(r.left, r.top, r.right, r.bottom, elements.text(e.valueText), s);
         break;
       case kNewAssetTileset:
         drawTilesetCard(list, e);
         break;
-      case kNewAssetTilesetText:
-        p.text(r.left, p.centredBaseline(e.tag ? small : labelFont, r.top, r.bottom), e.tag ? small : labelFont, 0,
-               elements.text(e.label), theme[kTextSecondary]);
-        break;
-      case kNewAssetTilesetNote:
-        drawTilesetNote(list, e);
-        break;
       case kNewAssetChooseFile:
         p.button(r.left, r.top, r.right, r.bottom, 1, elements.text(e.label), 0, s, false);
-        if (!fontFileName.empty()) {
-          p.text(r.right + 10, p.centredBaseline(small, r.top, r.bottom), small, 0, fontFileName.c_str(), theme[kText]);
-        }
         break;
       default:
         break;
@@ -221,12 +258,6 @@ void NewAssetSheet::drawKindRows(CommandBuffer* list) {
 
 bool NewAssetSheet::onRowAction(const Element& e) {
   switch (e.command) {
-    case kNewAssetNumber: {
-      activeField = e.tag;
-      Rect r = elements.screenRect(e, scrollY);
-      beginTextInput(&r, elements.text(e.valueText), tr(kFieldLabels[e.tag]), 0, true);
-      break;
-    }
     case kNewAssetPreset:
       if (e.tag >= 0 && e.tag < 6) request.width = request.height = kPresets[e.tag];
       break;
@@ -241,9 +272,15 @@ bool NewAssetSheet::onRowAction(const Element& e) {
         const bool current = request.palette == palettes[i].id;
         rows.push_back({i + 1, 0, uint16_t(current ? 3 : 1), tr(palettes[i].name)});
       }
+      paletteMenuOpen = true;
       openMenu(rows.data(), unsigned(rows.size()), e.rect.left, e.rect.bottom - scrollY);
       return true;
     }
+    case kNewAssetTileset:
+      if (e.tag < 0 || size_t(e.tag) >= tilesets.size()) return true;
+      if (tilesets[size_t(e.tag)].name.empty()) chooseGeneratedTileset();
+      else chooseTileset(tilesets[size_t(e.tag)].name);
+      break;
     case kNewAssetCell:
       if (e.tag >= 0 && e.tag < 6) request.cellSize = kCellSizes[e.tag];
       break;
@@ -255,11 +292,6 @@ bool NewAssetSheet::onRowAction(const Element& e) {
     case kNewAssetChooseFile:
       postRequest(1, "font", "");
       return true;
-    case kNewAssetTileset:
-      if (e.tag < 0 || size_t(e.tag) >= tilesets.size()) return true;
-      if (tilesets[size_t(e.tag)].name.empty()) chooseGeneratedTileset();
-      else chooseTileset(tilesets[size_t(e.tag)].name);
-      break;
     default:
       return false;
   }
@@ -268,9 +300,11 @@ bool NewAssetSheet::onRowAction(const Element& e) {
 }
 
 void NewAssetSheet::onMenuCommand(int row) {
+  const bool palette = paletteMenuOpen;
+  paletteMenuOpen = false;
   int count = 0;
   const Palette* palettes = builtinPalettes(&count);
-  if (row >= 1 && row <= count) request.palette = palettes[row - 1].id;
+  if (palette && row >= 1 && row <= count) request.palette = palettes[row - 1].id;
   relayout = redraw = 1;
 }
 

@@ -67,6 +67,7 @@ void NewAssetSheet::reset(const char* spec) {
   fontFileName.clear();
   errorText.clear();
   requests.clear();
+  tilemapHeight = 0;
   chooseDefaultTileset();
   setKind(kind);
   scrollTo(0);

@@ -62,26 +62,22 @@ std::string noteText(const NewAssetSheet& s) {
 
 float NewAssetSheet::layoutTilesetCards(float y, float left, float right) {
   const bool t = touch;
-  const float rowH = byTouch(t, 28, 44);
+  const float rowH = uiMetrics(t)[0];
   Painter p(nullptr, theme, measure, t);
-  const FontSpec small = uiFont(5, t);
+  const FontSpec small = uiFont(5, t), labelFont = uiFont(3, t), strong = uiStrongFont(t);
   const TextMetrics m5 = p.measureString(small, "Ag");
   const float lh = m5.ascent + m5.descent;
-  auto text = [&](int kind, const std::string& label, const Rect& r) {
-    const int e = elements.add(-1, 16, "", label.c_str(), r.left, r.top, r.right, r.bottom, 0);
-    elements[e].command = kNewAssetTilesetText;
-    elements[e].tag = kind;
-  };
   std::string chosenName = generatedName();
   if (!request.generateTileset) chosenName = request.tileset;
-  text(0, std::string(tr("Tileset")) + " \xC2\xB7 " + chosenName, {left, y, right, y + rowH});
+  texts.push_back({4, left, p.centredBaseline(labelFont, y, y + rowH), right,
+                   std::string(tr("Tileset")) + " \xC2\xB7 " + chosenName});
   y += rowH;
   const float W = right - left;
-  int n = t ? 4 : 5;
+  int n = t && !asCard ? 4 : 5;
   while (std::floor((W - 8 * float(n - 1)) / float(n)) > 132 && n < 12) ++n;
   const float cardW = std::max(1.f, std::floor((W - 8 * float(n - 1)) / float(n)));
   const float thumb = std::floor(cardW * 0.72f + 0.5f), cardH = thumb + 2 + 4 + lh + 2 + lh + 4;
-  const int group = elements.add(-1, 12, "newAsset.tileset", tr("Tileset"), left, y, right, y, 0);
+  const int group = addContent(0, 12, "newAsset.tileset", tr("Tileset"), {left, y, right, y}, 0, 0, 0);
   elements.setText(group, chosenName.c_str());
   int column = 0;
   auto heading = [&](const std::string& label) {
@@ -90,7 +86,7 @@ float NewAssetSheet::layoutTilesetCards(float y, float left, float right) {
       column = 0;
     }
     y += 2;
-    text(1, label, {left, y, right, y + lh});
+    texts.push_back({5, left, y + m5.ascent, right, label});
     y += lh + 6;
   };
   auto card = [&](size_t index, int span) {
@@ -111,12 +107,10 @@ float NewAssetSheet::layoutTilesetCards(float y, float left, float right) {
       second = filled("{tiles} \xC2\xB7 {style}, {palette}", args, 3, 159);
     }
     const bool chosen = generated ? request.generateTileset : !request.generateTileset && request.tileset == o.name;
-    const int e = elements.add(group, 9, id.c_str(), label.c_str(), x, y, x + float(span) * cardW + float(span - 1) * 8,
-                               y + cardH, kActionPress);
+    const int e = addContent(group, 9, id, label, {x, y, x + float(span) * cardW + float(span - 1) * 8, y + cardH},
+                             kNewAssetTileset, int(index),
+                             chosen ? uint32_t(kElementSelected | kElementChecked | kElementToggle) : kElementToggle);
     elements.setText(e, second.c_str());
-    elements[e].command = kNewAssetTileset;
-    elements[e].tag = int32_t(index);
-    elements[e].flags |= chosen ? uint32_t(kElementSelected | kElementChecked | kElementToggle) : kElementToggle;
     column += span;
   };
   for (size_t i = 0; i < tilesets.size(); ++i) {
@@ -131,15 +125,27 @@ float NewAssetSheet::layoutTilesetCards(float y, float left, float right) {
   }
   y += cardH + 6;
   elements[group].rect.bottom = y;
+  // The note box: what Create does with the chosen tileset, its file named in the strong style.
+  noteGenerated = request.generateTileset;
+  noteFile = (request.generateTileset ? generatedPlan.name : request.tileset) + ".png";
   const std::string note = noteText(*this);
   const float textX = left + 10 + byTouch(t, 12, 14) + 6;
+  const float extra = std::max(0.f, p.measureString(strong, noteFile.c_str()).width - p.measureString(small, noteFile.c_str()).width);
   uint32_t starts[kMostNoteLines], lengths[kMostNoteLines];
-  const unsigned lines = std::max(1u, wrapLines(p, small, note.c_str(), std::max(40.f, right - 10 - textX), starts,
-                                                lengths, kMostNoteLines));
-  const float boxBottom = y + 8 + float(lines) * (lh + 2) - 2 + 8;
-  const int e = elements.add(-1, 16, "newAsset.tileset.note", note.c_str(), left, y, right, boxBottom, 0);
-  elements[e].command = kNewAssetTilesetNote;
-  return boxBottom + 14;
+  unsigned lines = wrapLines(p, small, note.c_str(), std::max(40.f, right - 10 - textX - extra), starts, lengths,
+                             kMostNoteLines);
+  if (lines == 0) {
+    starts[0] = 0;
+    lengths[0] = uint32_t(note.size());
+    lines = 1;
+  }
+  float baseline = y + 8 + m5.ascent;
+  for (unsigned i = 0; i < lines; ++i) {
+    texts.push_back({6, textX, baseline, right - 10, note.substr(starts[i], lengths[i])});
+    baseline += lh + 2;
+  }
+  noteBox = {left, y, right, y + 8 + float(lines) * (lh + 2) - 2 + 8};
+  return noteBox.bottom + 14;
 }
 
 void NewAssetSheet::drawTilesetCard(CommandBuffer* list, const Element& e) {
@@ -188,29 +194,34 @@ void NewAssetSheet::drawTilesetCard(CommandBuffer* list, const Element& e) {
   if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 10);
 }
 
-void NewAssetSheet::drawTilesetNote(CommandBuffer* list, const Element& e) {
+void NewAssetSheet::drawTilesetNote(CommandBuffer* list) {
   Painter p(list, theme, measure, touch);
-  const Rect& r = e.rect;
-  const FontSpec small = uiFont(5, touch);
-  const TextMetrics m5 = p.measureString(small, "Ag");
-  const float lh = m5.ascent + m5.descent, mark = byTouch(touch, 12, 14);
+  const Rect& r = noteBox;
+  const FontSpec small = uiFont(5, touch), strong = uiStrongFont(touch);
+  const float mark = byTouch(touch, 12, 14);
   list->rect(r.left, r.top, r.right, r.bottom, 8, theme[kFill]);
   const float mx = r.left + 10 + mark / 2, my = r.top + 8 + mark / 2;
-  if (request.generateTileset) {
+  if (noteGenerated) {
     drawSymbol(list, 37, mx, my, mark, theme[kAccent]);
   } else {
     list->rect(mx - mark / 2, my - 3, mx + mark / 2, my - 1, 1, theme[kTextSecondary]);
     list->rect(mx - mark / 2, my + 1, mx + mark / 2, my + 3, 1, theme[kTextSecondary]);
   }
-  const float x = r.left + 10 + mark + 6;
-  const char* text = elements.text(e.label);
-  uint32_t starts[kMostNoteLines], lengths[kMostNoteLines];
-  const unsigned lines = wrapLines(p, small, text, std::max(40.f, r.right - 10 - x), starts, lengths, kMostNoteLines);
-  float baseline = r.top + 8 + m5.ascent;
-  for (unsigned i = 0; i < lines; ++i) {
-    const std::string line(text + starts[i], lengths[i]);
-    p.text(x, baseline, small, 0, line.c_str(), theme[kText]);
-    baseline += lh + 2;
+  for (const NewAssetText& line : texts) {
+    if (line.kind != 6) continue;
+    // The file's name stands out where it lies whole on the line.
+    const size_t at = noteFile.empty() ? std::string::npos : line.text.find(noteFile);
+    if (at == std::string::npos) {
+      list->text(line.x, line.baseline, small, 0, line.text.c_str(), theme[kText]);
+      continue;
+    }
+    const std::string before = line.text.substr(0, at), after = line.text.substr(at + noteFile.size());
+    float x = line.x;
+    list->text(x, line.baseline, small, 0, before.c_str(), theme[kText]);
+    x += p.measureString(small, before.c_str()).width;
+    list->text(x, line.baseline, strong, 0, noteFile.c_str(), theme[kText]);
+    x += p.measureString(strong, noteFile.c_str()).width;
+    list->text(x, line.baseline, small, 0, after.c_str(), theme[kText]);
   }
 }
 

@@ -110,12 +110,12 @@ void WhatsNewPanel::open(unsigned platform, bool gotIt) {
     c.heading = heading;
     c.title = e.title;
     c.lines = e.lines;
-    for (const std::string& h : e.help) c.links.push_back(linkLabel(h));
     c.isNew = e.isNew;
     c.inEnglish = e.inEnglish;
     c.isFix = !e.notice;
     cards.push_back(std::move(c));
   }
+  nameLinks();
   showGotIt = gotIt;
   if (gotIt)
     for (size_t i = 0; i < entries.size(); ++i)
@@ -124,6 +124,14 @@ void WhatsNewPanel::open(unsigned platform, bool gotIt) {
         break;
       }
   isOpen = !cards.empty();
+}
+
+void WhatsNewPanel::nameLinks() {
+  linksNamedAt_ = help::DocStore::shared().generation();
+  for (size_t i = 0; i < cards.size() && i < entries.size(); ++i) {
+    cards[i].links.clear();
+    for (const std::string& h : entries[i].help) cards[i].links.push_back(linkLabel(h));
+  }
 }
 
 const WhatsNewCard* WhatsNewPanel::shownCard() const {
@@ -165,7 +173,7 @@ bool WhatsNewPanel::scrollBy(float delta) {
 }
 
 uint64_t WhatsNewPanel::stateHash() const {
-  uint8_t bytes[15];
+  uint8_t bytes[19];
   bytes[0] = isOpen;
   uint32_t n = uint32_t(cards.size());
   for (int i = 0; i < 4; ++i) bytes[1 + i] = uint8_t(n >> (8 * i));
@@ -173,6 +181,7 @@ uint64_t WhatsNewPanel::stateHash() const {
   bytes[9] = showGotIt;
   bytes[10] = bottomSheet;
   std::memcpy(bytes + 11, &scroll, 4);
+  std::memcpy(bytes + 15, &linksNamedAt_, 4);
   return fnv1a64(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
@@ -292,6 +301,8 @@ float WhatsNewPanel::preferredHeight(const Painter& p, float width, float availa
 }
 
 void WhatsNewPanel::layout(const Painter& p, float x, float y, float width, float available) {
+  // Help read after the panel opened names its links by their pages' titles.
+  if (help::DocStore::shared().generation() != linksNamedAt_) nameLinks();
   const bool t = p.touch;
   const float H = byTouch(t, 52, 60), C = byTouch(t, 22, 36);
   contentHeight = layoutCards(p, 0, 0, width, nullptr, nullptr, nullptr);

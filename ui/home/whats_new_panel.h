@@ -77,6 +77,9 @@ class WhatsNewPanel {
   float layoutCards(const Painter& p, float x, float y, float w, std::vector<WhatsNewHit>* out, Painter* drawing,
                     const WhatsNewStates* states) const;
   const WhatsNewCard* shownCard() const;
+  // The cards' links named by their pages' titles, as the help store has them now.
+  void nameLinks();
+  int32_t linksNamedAt_ = 0;  // the help store's generation the links were named at
 };
 
 // "whats-new." and the kind's name; rows and links with "." and the index.

@@ -11,6 +11,7 @@
 #include "engine/sound/sound_bank.h"
 #include "project/session/clock.h"
 #include "ui/view/hash_bytes.h"
+#include "ui/commands/shortcuts.h"
 
 namespace klu::sound {
 
@@ -280,9 +281,12 @@ bool SfxView::onInput(const KLUEvent* e) {
 bool SfxView::onAction(const Element& e, int how) {
   switch (e.command) {
     case kActionMore: {
-      char undo[96], redo[96];
-      std::snprintf(undo, sizeof undo, "%s\t\xE2\x8C\x98Z", soundText("Undo"));
-      std::snprintf(redo, sizeof redo, "%s\t\xE2\x87\xA7\xE2\x8C\x98Z", soundText("Redo"));
+      const std::string undoText =
+          std::string(soundText("Undo")) + "\t" + chordText(makeChord(kModPrimary, 'Z'), unsigned(platform));
+      const std::string redoText = std::string(soundText("Redo")) + "\t" +
+                                   chordText(makeChord(kModPrimary | kModShift, 'Z'), unsigned(platform));
+      const char* undo = undoText.c_str();
+      const char* redo = redoText.c_str();
       auto on = [](bool b) { return b ? uint16_t(kMenuRowEnabled) : uint16_t(0); };
       MenuRow rows[9] = {{1, 0, on(canUndo()), undo},
                          {2, 0, on(canRedo()), redo},

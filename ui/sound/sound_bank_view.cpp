@@ -13,6 +13,7 @@
 #include "engine/sound/sound_bank.h"
 #include "project/session/clock.h"
 #include "ui/icons/icons.h"
+#include "ui/paint/text_wrapping.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
@@ -94,7 +95,8 @@ void SoundBankView::layoutHeaderItems() {
   float x0 = chipRight() > 0 ? chipRight() + 6 : 8;
   Painter p = painter(nullptr);
   FontSpec strong = uiStrongFont(touch);
-  float fxWidth = p.measureString(strong, soundText("Audio FX")).width;
+  // Whole points, so the label measured here fits the pill drawn from it.
+  float fxWidth = std::ceil(p.measureString(strong, soundText("Audio FX")).width);
   wideHeader = r - x0 >= fxWidth + 9 + 9 + 8 + 3 * g + (touch ? 0 : 4);
   uint32_t noBank = bank ? 0u : uint32_t(kElementDisabled);
   float addLeft, gap;
@@ -244,7 +246,11 @@ void SoundBankView::drawHeaderItems(Painter& p) {
       p.text(r.left + 26, base, strong, 0, text, dimIfDisabled(theme[kText], s));
       drawIcon(list, 31, r.right - 13.5f, (r.top + r.bottom) / 2, 9, dimIfDisabled(theme[kTextSecondary], s));
     } else {
-      p.stringFitted(r.left + textX, base, strong, text, r.right - 9, dimIfDisabled(theme[kText], s));
+      // Shortened with "…" when the pill is narrow; drawn whole, never cut at a glyph's edge, when it fits.
+      char cut[128];
+      const float room = r.right - 9 - (r.left + textX) + 0.5f;
+      p.text(r.left + textX, base, strong, 0, ellipsize(p, strong, text, room, cut, sizeof cut),
+             dimIfDisabled(theme[kText], s));
     }
     if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, radius);
   };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/sound/preview_player.h"
+#include "engine/sound/sfx_synth.h"
 #include "engine/sound/sound_bank.h"
 #include "project/session/session.h"
 #include "ui/theme/theme_colours.h"
@@ -20,6 +21,16 @@ int32_t nextOwner() {
 }
 
 constexpr char kBankExtension[] = ".soundbank";
+
+// Draws of a preset that give silence are drawn again; this many at most.
+constexpr int kPresetDraws = 32;
+
+// Whether the sound has a sample loud enough to hear (a peak above -48 dB).
+bool audible(const SfxParams& params, uint64_t noiseSeed) {
+  for (float s : renderSfx(params, noiseSeed))
+    if (std::fabs(s) >= 1.0f / 256) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -45,10 +56,15 @@ Recipe presetRecipe(int preset, uint64_t& rng) {
   Recipe r;
   r.valid = true;
   r.preset = preset;
-  r.presetSeed = uint32_t(splitMix64(rng));
-  r.noiseSeed = uint32_t(splitMix64(rng));
-  uint64_t state = r.presetSeed;
-  r.params = presetParams(uint32_t(preset), state);
+  // Some draws end before their first sample (their pitch falls out of
+  // hearing at once): a preset button always makes a sound one hears.
+  for (int draw = 0; draw < kPresetDraws; ++draw) {
+    r.presetSeed = uint32_t(splitMix64(rng));
+    r.noiseSeed = uint32_t(splitMix64(rng));
+    uint64_t state = r.presetSeed;
+    r.params = presetParams(uint32_t(preset), state);
+    if (audible(r.params, r.noiseSeed)) break;
+  }
   return r;
 }
 

@@ -75,7 +75,8 @@ const std::string& bankDisplayName(const SoundBank& bank);
 const char* soundText(const char* english);
 // "sound N" with the smallest N from 1 that no sound of the bank is named.
 std::string firstFreeSoundName(const SoundBank& bank);
-// A recipe of that preset with the next two seeds of the generator.
+// A recipe of that preset with the next two seeds of the generator that
+// make a sound one hears (the seeds of silent draws are passed over).
 Recipe presetRecipe(int preset, uint64_t& rng);
 // The pane base's own commands that end the panes' More menus.
 inline constexpr unsigned kPaneRowCount = 5;

@@ -148,9 +148,8 @@ void GifBlockWriter::finish() {
 }
 
 int gifDelay(int framesPerSecond) {
-  if (framesPerSecond < 1) return 10;
-  // Wide, as a rate from a file can be near the top of an int.
-  const int64_t fps = framesPerSecond;
+  // Wide, as a rate from a file can be near the top of an int; no rate plays as one a second.
+  const int64_t fps = std::max(framesPerSecond, 1);
   return int(std::max<int64_t>((fps + 200) / (2 * fps), 2));
 }
 
@@ -162,7 +161,7 @@ std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, 
   int k = 1;
   while ((size_t(1) << k) < palette.colours.size()) ++k;
   const int m = std::max(k, 2);
-  const uint32_t delay = uint32_t(gifDelay(std::max(framesPerSecond, 1)));
+  const uint32_t delay = uint32_t(gifDelay(framesPerSecond));
 
   std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
   out.reserve(pixels * frames.size() / 2 + 1024);

@@ -24,7 +24,7 @@ struct GifBlockWriter {
 };
 
 // A frame's delay in hundredths of a second at that speed: the nearest
-// whole number, at least 2 (most viewers play shorter delays slowly), 10 below 1 fps.
+// whole number, at least 2 (most viewers play shorter delays slowly); a rate below 1 counts as 1.
 int gifDelay(int framesPerSecond);
 
 // Frames of width x height pixels 0xRRGGBBAA (alpha 128 or more is opaque);

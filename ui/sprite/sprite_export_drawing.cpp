@@ -382,18 +382,26 @@ void SpriteView::drawExportSheet() {
         const float iconY = r.top + (touch ? 22 : 18);
         pictogram(list, uint8_t(e.tag), cx, iconY, scaleIcon, quiet);
         const char* name = elements.text(e.label);
-        const TextMetrics nm = p.measureString(role4, name);
-        const float nameBase = iconY + 14 + nm.ascent;
+        const TextMetrics nm = p.measureString(role4, "Ag");
+        const float line5 = t5.ascent + t5.descent;
+        std::vector<std::string> lines;
+        if (!s.narrow) lines = wrapAndFit(p, role5, elements.text(e.valueText), r.right - r.left - 8, 2);
+        // The name and description as one block under the pictogram, lifted
+        // (and the description kept to one line if need be) so that it ends
+        // clear of the card's bottom edge whatever the fonts' heights.
+        const float bottom = r.bottom - 6, under = iconY + 8;
+        auto blockHeight = [&] { return nm.ascent + nm.descent + (lines.empty() ? 0 : 2 + float(lines.size()) * line5); };
+        if (lines.size() > 1 && bottom - under < blockHeight())
+          lines = wrapAndFit(p, role5, elements.text(e.valueText), r.right - r.left - 8, 1);
+        const float top = std::max(iconY + 6, std::min(under + 2, bottom - blockHeight()));
+        const float nameBase = top + nm.ascent;
         char fit[128];
         const char* shown = ellipsize(p, role4, name, r.right - r.left - 8, fit, sizeof fit);
         p.text(cx - p.measureString(role4, shown).width / 2, nameBase, role4, 0, shown, text);
-        if (!s.narrow) {
-          const std::vector<std::string> lines = wrapAndFit(p, role5, elements.text(e.valueText), r.right - r.left - 8, 2);
-          float ly = nameBase + nm.descent + 2 + t5.ascent;
-          for (const std::string& l : lines) {
-            p.text(cx - p.measureString(role5, l.c_str()).width / 2, ly, role5, 0, l.c_str(), quiet);
-            ly += t5.ascent + t5.descent;
-          }
+        float ly = nameBase + nm.descent + 2 + t5.ascent;
+        for (const std::string& l : lines) {
+          p.text(cx - p.measureString(role5, l.c_str()).width / 2, ly, role5, 0, l.c_str(), quiet);
+          ly += line5;
         }
         if (st.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 10);
         break;

@@ -191,7 +191,8 @@ int32_t SpriteView::exportPreviewFrame() const {
   const SpriteAnimation& a = document.animations[size_t(o.animation)];
   const double elapsed = time - s.openedAt;
   if (elapsed <= 0) return 0;
-  const int32_t delay = gifDelay(a.fps);
+  // The preview steps a speedless animation at ten frames a second.
+  const int32_t delay = a.fps < 1 ? 10 : gifDelay(a.fps);
   return int32_t(int64_t(elapsed * 100 / delay) % int64_t(a.tiles.size()));
 }
 

@@ -10,30 +10,37 @@
 #include "project/app_settings/app_settings.h"
 #include "project/settings/palettes.h"
 #include "support/l10n/l10n.h"
+#include "ui/commands/shortcuts.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace klu::sprite {
 
 namespace {
 
-// Rows whose texts live in the builder until the menu is posted.
+// Rows whose texts live in the builder until the menu is posted; a row's
+// shortcut follows its label after a tab, spelled for the view's platform.
 struct MenuBuilder {
   std::vector<MenuRow> rows;
   std::vector<std::string> texts;
+  std::vector<KeyChord> shortcuts;
 
-  void add(int32_t id, uint16_t flags, const char* label, const char* shortcut = nullptr, int16_t level = 0) {
-    std::string text = label ? label : "";
-    if (shortcut) text += std::string("\t") + shortcut;
-    texts.push_back(std::move(text));
+  void add(int32_t id, uint16_t flags, const char* label, KeyChord shortcut = 0, int16_t level = 0) {
+    texts.push_back(label ? label : "");
+    shortcuts.push_back(shortcut);
     rows.push_back({id, level, flags, nullptr});
   }
-  void separator(int16_t level = 0) { add(0, kMenuRowSeparator, "", nullptr, level); }
+  void separator(int16_t level = 0) { add(0, kMenuRowSeparator, "", 0, level); }
   void submenu(const char* label) { add(0, kMenuRowSubmenu | kMenuRowEnabled, label); }
   void post(View& view, float x, float y) {
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].label = texts[i].c_str();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (shortcuts[i]) texts[i] += "\t" + chordText(shortcuts[i], unsigned(view.platform));
+      rows[i].label = texts[i].c_str();
+    }
     view.openMenu(rows.data(), unsigned(rows.size()), x, y);
   }
 };
+
+KeyChord primary(char key, uint32_t more = 0) { return makeChord(kModPrimary | more, uint8_t(key)); }
 
 uint16_t enabledIf(bool on) { return on ? kMenuRowEnabled : 0; }
 uint16_t checkedIf(bool on) { return on ? kMenuRowEnabled | kMenuRowChecked : kMenuRowEnabled; }
@@ -43,29 +50,29 @@ uint16_t checkedIf(bool on) { return on ? kMenuRowEnabled | kMenuRowChecked : kM
 void SpriteView::openCanvasMenu(float x, float y) {
   const bool sel = !document.selection.empty();
   MenuBuilder m;
-  m.add(300, kMenuRowEnabled, spriteText("Select All"), "⌘A");
-  m.add(302, enabledIf(sel), spriteText("Invert Selection"), "⇧⌘I");
-  m.add(301, enabledIf(sel), spriteText("Deselect"), "⌘D");
+  m.add(300, kMenuRowEnabled, spriteText("Select All"), primary('A'));
+  m.add(302, enabledIf(sel), spriteText("Invert Selection"), primary('I', kModShift));
+  m.add(301, enabledIf(sel), spriteText("Deselect"), primary('D'));
   m.separator();
-  m.add(303, enabledIf(sel), spriteText("Cut"), "⌘X");
-  m.add(304, enabledIf(sel), spriteText("Copy"), "⌘C");
-  m.add(305, enabledIf(bool(pixelClipboard().pixels)), spriteText("Paste"), "⌘V");
-  m.add(306, enabledIf(sel), spriteText("Delete"), "⌫");
-  m.add(307, enabledIf(sel), spriteText("Fill with Colour"), "⌘⌫");
+  m.add(303, enabledIf(sel), spriteText("Cut"), primary('X'));
+  m.add(304, enabledIf(sel), spriteText("Copy"), primary('C'));
+  m.add(305, enabledIf(bool(pixelClipboard().pixels)), spriteText("Paste"), primary('V'));
+  m.add(306, enabledIf(sel), spriteText("Delete"), makeChord(0, namedKeyValue(kKeyBackspace)));
+  m.add(307, enabledIf(sel), spriteText("Fill with Colour"), makeChord(kModPrimary, namedKeyValue(kKeyBackspace)));
   m.separator();
-  m.add(308, enabledIf(sel), spriteText("Crop to Selection"), "⇧⌘C");
-  m.add(314, kMenuRowEnabled, spriteText("Trim to Content"), "⇧⌘T");
+  m.add(308, enabledIf(sel), spriteText("Crop to Selection"), primary('C', kModShift));
+  m.add(314, kMenuRowEnabled, spriteText("Trim to Content"), primary('T', kModShift));
   m.add(317, kMenuRowEnabled, spriteText("Resize Image…"));
   m.separator();
-  m.add(309, kMenuRowEnabled, spriteText("Flip Horizontal"), "⇧⌘H");
-  m.add(310, kMenuRowEnabled, spriteText("Flip Vertical"), "⇧⌘V");
-  m.add(311, kMenuRowEnabled, spriteText("Rotate 90° Clockwise"), "⌘]");
-  m.add(312, kMenuRowEnabled, spriteText("Rotate 90° Counterclockwise"), "⌘[");
+  m.add(309, kMenuRowEnabled, spriteText("Flip Horizontal"), primary('H', kModShift));
+  m.add(310, kMenuRowEnabled, spriteText("Flip Vertical"), primary('V', kModShift));
+  m.add(311, kMenuRowEnabled, spriteText("Rotate 90° Clockwise"), primary(']'));
+  m.add(312, kMenuRowEnabled, spriteText("Rotate 90° Counterclockwise"), primary('['));
   m.add(313, kMenuRowEnabled, spriteText("Rotate 180°"));
   if (document.floating.pixels) {
     m.separator();
-    m.add(315, kMenuRowEnabled, spriteText("Apply Move"), "↩");
-    m.add(316, kMenuRowEnabled, spriteText("Cancel Move"), "Esc");
+    m.add(315, kMenuRowEnabled, spriteText("Apply Move"), makeChord(0, namedKeyValue(kKeyReturn)));
+    m.add(316, kMenuRowEnabled, spriteText("Cancel Move"), makeChord(0, namedKeyValue(kKeyEscape)));
   }
   m.post(*this, x, y);
 }
@@ -83,10 +90,10 @@ void SpriteView::openLayerMenu(int32_t i, float x, float y) {
   m.add(424, enabledIf(n > 1), spriteText("Flatten"));
   m.separator();
   m.submenu(spriteText("Opacity"));
-  m.add(414, checkedIf(p == 100), "100 %", nullptr, 1);
-  m.add(413, checkedIf(p == 75), "75 %", nullptr, 1);
-  m.add(412, checkedIf(p == 50), "50 %", nullptr, 1);
-  m.add(411, checkedIf(p == 25), "25 %", nullptr, 1);
+  m.add(414, checkedIf(p == 100), "100 %", 0, 1);
+  m.add(413, checkedIf(p == 75), "75 %", 0, 1);
+  m.add(412, checkedIf(p == 50), "50 %", 0, 1);
+  m.add(411, checkedIf(p == 25), "25 %", 0, 1);
   m.separator();
   if (i == r) {
     m.add(420, enabledIf(n > 1), spriteText("Remove Reference"));
@@ -144,30 +151,30 @@ void SpriteView::openViewMenu(const Element& element) {
     if (s > largest) continue;
     char text[16];
     std::snprintf(text, sizeof text, "%d px", s);
-    m.add(140 + s, checkedIf(s == d.gridSize), text, nullptr, 1);
+    m.add(140 + s, checkedIf(s == d.gridSize), text, 0, 1);
   }
   m.submenu(spriteText("Major Lines"));
-  m.add(211, checkedIf(d.gridSubdivisions == 1), spriteText("Off"), nullptr, 1);
+  m.add(211, checkedIf(d.gridSubdivisions == 1), spriteText("Off"), 0, 1);
   for (int k = 2; k <= 4; ++k) {
     char text[64];
     const L10nArg a{"count", true, "", k};
     l10n_format(text, sizeof text, spriteText("Every {count}"), &a, 1);
-    m.add(210 + k, checkedIf(d.gridSubdivisions == k), text, nullptr, 1);
+    m.add(210 + k, checkedIf(d.gridSubdivisions == k), text, 0, 1);
   }
   m.submenu(spriteText("Grid Colour"));
   static const char* const kIds[6] = {"white", "red", "green", "blue", "yellow", "cyan"};
   static const char* const kNames[6] = {"White", "Red", "Green", "Blue", "Yellow", "Cyan"};
-  for (int c = 0; c < 6; ++c) m.add(220 + c, checkedIf(d.gridColor == kIds[c]), spriteText(kNames[c]), nullptr, 1);
+  for (int c = 0; c < 6; ++c) m.add(220 + c, checkedIf(d.gridColor == kIds[c]), spriteText(kNames[c]), 0, 1);
   m.separator();
   m.submenu(spriteText("Palette"));
   int count = 0;
   const Palette* palettes = builtinPalettes(&count);
   for (int j = 0; j < count; ++j) {
-    m.add(100 + j, checkedIf(d.palette == palettes[j].id), spriteText(palettes[j].name), nullptr, 1);
+    m.add(100 + j, checkedIf(d.palette == palettes[j].id), spriteText(palettes[j].name), 0, 1);
   }
   m.add(131, checkedIf(d.pixelPerfect), spriteText("Pixel-Perfect Pencil"));
   m.separator();
-  m.add(132, kMenuRowEnabled, spriteText("Zoom to Fit"), "⌘0");
+  m.add(132, kMenuRowEnabled, spriteText("Zoom to Fit"), primary('0'));
   m.add(133, checkedIf(settings::value(settings::kPixelSnapZoom) != 0), spriteText("Zoom in Whole Steps"));
   m.separator();
   m.add(317, kMenuRowEnabled, spriteText("Resize Image…"));

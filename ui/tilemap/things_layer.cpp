@@ -16,6 +16,7 @@
 #include "ui/theme/ui_fonts.h"
 #include "ui/tilemap/tilemap_view.h"
 #include "ui/view/hash_bytes.h"
+#include "ui/commands/shortcuts.h"
 
 namespace klu::tilemap {
 
@@ -405,13 +406,19 @@ void TilemapView::openThingsMenu(float x, float y) {
   auto row_ = [](bool on, bool checked = false) {
     return uint16_t((on ? kMenuRowEnabled : 0) | (checked ? kMenuRowChecked : 0));
   };
-  auto withShortcut = [](const char* label, const char* shortcut) {
-    return std::string(tilemapText(label)) + "\t" + shortcut;
+  auto withShortcut = [this](const char* label, uint32_t modifiers, uint32_t key) {
+    return std::string(tilemapText(label)) + "\t" + chordText(makeChord(modifiers, key), unsigned(platform));
   };
-  std::vector<std::string> texts = {
-      withShortcut("Cut", "⌘X"), withShortcut("Copy", "⌘C"), withShortcut("Paste", "⌘V"),
-      withShortcut("Delete", "⌫"), withShortcut("Select All Things", "⌘A"), withShortcut("Deselect", "⌘D"),
-      "", "", withShortcut("Show Names", "N"), withShortcut("Show Tiles Layer", "L")};
+  std::vector<std::string> texts = {withShortcut("Cut", kModPrimary, 'X'),
+                                    withShortcut("Copy", kModPrimary, 'C'),
+                                    withShortcut("Paste", kModPrimary, 'V'),
+                                    withShortcut("Delete", 0, namedKeyValue(kKeyBackspace)),
+                                    withShortcut("Select All Things", kModPrimary, 'A'),
+                                    withShortcut("Deselect", kModPrimary, 'D'),
+                                    "",
+                                    "",
+                                    withShortcut("Show Names", 0, 'N'),
+                                    withShortcut("Show Tiles Layer", 0, 'L')};
   if (!menuSubject.empty()) {
     const L10nArg arg{"name", false, menuSubject.c_str(), 0};
     char text[256];

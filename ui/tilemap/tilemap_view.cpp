@@ -10,6 +10,7 @@
 #include "support/l10n/l10n.h"
 #include "support/picture/picture_decoder.h"
 #include "ui/view/hash_bytes.h"
+#include "ui/commands/shortcuts.h"
 
 namespace klu::tilemap {
 
@@ -292,7 +293,8 @@ void TilemapView::openMapSettingsMenu(const Element& button) {
   rows.push_back({202, 0, enabledIf(d.rows < kTilemapMaxSide), tilemapText("Add Row")});
   rows.push_back({203, 0, enabledIf(d.rows > 1), tilemapText("Remove Row")});
   rows.push_back({0, 0, kMenuRowSeparator, ""});
-  const std::string fit = std::string(tilemapText("Zoom to Fit")) + "\t⌘0";
+  const std::string fit = std::string(tilemapText("Zoom to Fit")) + "\t" +
+                          chordText(makeChord(kModPrimary, '0'), unsigned(platform));
   rows.push_back({204, 0, on, fit.c_str()});
   openMenu(rows.data(), unsigned(rows.size()), button.rect.left, button.rect.bottom);
 }

@@ -8,6 +8,7 @@
 #include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/code/code_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/debugger/pane_texts.h"
 #include "ui/workspace/pane_kinds.h"
@@ -27,7 +28,7 @@ L10nCachedText gTitle, gUntitled;
 
 }  // namespace
 
-Chrome::Chrome() = default;
+Chrome::Chrome() { focus.owner = this; }
 
 Chrome::~Chrome() {
   for (PaneRecord& r : panes) destroyView(r.view, r.handle);
@@ -343,6 +344,15 @@ int Chrome::paneIndex(uint32_t id) const {
 View* Chrome::paneView(uint32_t id) const {
   int i = paneIndex(id);
   return i >= 0 ? panes[uint32_t(i)].view : nullptr;
+}
+
+View* Chrome::codeViewFor(const std::string& path) const {
+  for (const PaneRecord& r : panes) {
+    if (r.viewKind != kViewCodeEditor || !r.view) continue;
+    auto* code = static_cast<code::CodeView*>(r.view);
+    if (code->moduleName + ".py" == path) return code;
+  }
+  return nullptr;
 }
 
 int Chrome::paneAtPoint(float x, float y) const {

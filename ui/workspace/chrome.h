@@ -173,6 +173,8 @@ struct FocusContext {
   void setShownFrame(int32_t frame);
   void setItem(int32_t item, const char* text);
   void setFile(const char* path);
+  // The code view of a pane that shows that script (its path), or null.
+  View* codeViewFor(const std::string& path) const;
 };
 
 // The overlay: menus, the view picker, hints and the game peek are drawn on
@@ -212,6 +214,8 @@ class Chrome : public LayingOutView {
   void focusPane(uint32_t id);
   int paneIndex(uint32_t id) const;
   View* paneView(uint32_t id) const;
+  // The code view of a pane that shows that script (its path), or null.
+  View* codeViewFor(const std::string& path) const;
   int paneAtPoint(float x, float y) const;
   uint32_t ensurePane(unsigned kind, unsigned edge, double ratio);
   // A pane of that kind shown (added at the right), the focus left where it is.

@@ -317,7 +317,12 @@ bool Chrome::handleKey(const KLUEvent* e) {
   const LayoutPane* f = layout.findPane(layout.focused);
   int row = commandForKey(unsigned(platform), f && f->kind == kPaneCode ? 1 : 2, chord);
   if (row < 0) return false;
-  if (commandAt(unsigned(row)).target == kTargetPaneFirst) {
+  // The pixel editors give their own meaning to primary-modifier letters and
+  // signs (Ctrl+= zooms the picture, not the code's text); they take such a
+  // key first and pass on the ones they do not use.
+  const bool pixelEditorKey = f && (f->kind == kPaneSprite || f->kind == kPaneTilemap) &&
+                              e->keyCode == kKeyCharacter && (mods & kModPrimary);
+  if (commandAt(unsigned(row)).target == kTargetPaneFirst || pixelEditorKey) {
     View* v = paneView(layout.focused);
     if (v && v->handleEvent(e)) return true;
   }

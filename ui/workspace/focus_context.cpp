@@ -47,4 +47,6 @@ void FocusContext::setFile(const char* path) {
   ++fileCounter;
 }
 
+View* FocusContext::codeViewFor(const std::string& path) const { return owner ? owner->codeViewFor(path) : nullptr; }
+
 }  // namespace klu

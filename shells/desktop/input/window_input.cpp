@@ -67,12 +67,12 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
   e.pointerKind = corePointerKind(kind);
   e.pointerId = id;
   e.modifiers = currentModifiers();
-  e.time = nowSeconds();
   return e;
 }
 
 bool AppWindow::dispatchEvent(KLUEvent e) {
-  if (e.time == 0) e.time = nowSeconds();
+  // The views compare event times with frame times: both are the window's clock.
+  e.time = windowSeconds();
   if (overSheet_) return dialogEvent(e);
   bool handled = false;
   if (consentView_) {
@@ -242,10 +242,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
     } else if (message == PointerMessage::up || message == PointerMessage::captureChanged) {
       KLUEvent end{};
       bool done = gesture_.lift(p.id, end);
-      if (end.type >= 0) {
-        end.time = nowSeconds();
-        dispatchEvent(end);
-      }
+      if (end.type >= 0) dispatchEvent(end);
       if (done) updateTouchMode();
     }
     return true;
@@ -309,7 +306,6 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       }
       KLUEvent press = pointerEvent(klu::kEventPointerDown, x, y, p.kind, p.id);
       press.clickCount = clickCount_;
-      press.time = t;
       dispatchEvent(press);
       return true;
     }
@@ -352,6 +348,7 @@ void AppWindow::fireLongPress() {
 
 void AppWindow::onWheel(float notches, bool horizontal, int px, int py, unsigned modifiers) {
   const float x = float(px) / scale_, y = float(py) / scale_;
+  if (drawnMenuWheel(notches)) return;
   if (ownCaption_ && homeShowing() && y < titleBar_.height) return;
   touch_.lastInputTouch = false;
   KLUEvent e = pointerEvent(klu::kEventScroll, x, y, kRecordMouse, 0);
@@ -425,6 +422,8 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
 
 bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned reported, bool repeat) {
   unsigned modifiers = currentModifiers(reported);
+  // X types the character of Ctrl+= or Ctrl+0 as text after the key; the chord is a shortcut only.
+  shortcutText_ = down && (modifiers & klu::kModPrimary) && !isModifierKey(vk);
   if (drawnMenu_) return down ? drawnMenuKey(keyCodeFor(vk)) : true;
   // A dialog over the window takes every key until it is answered.
   if (overSheet_) return isModifierKey(vk) ? false : dialogKey(down, vk, character, modifiers);
@@ -561,8 +560,12 @@ void AppWindow::deliverText(const std::string& utf8) {
 }
 
 void AppWindow::onText(const std::string& utf8) {
+  if (utf8.empty()) return;
+  // The one character X sends behind a Ctrl chord is the chord's, not typed.
+  const bool chordsOwn = shortcutText_ && codePoints(utf8).size() == 1;
+  shortcutText_ = false;
   // The drawn popup menu takes its keys as keys; typed text reaches nothing behind it.
-  if (utf8.empty() || drawnMenu_) return;
+  if (chordsOwn || drawnMenu_) return;
   if (editBox_) {
     editBox_->type(utf8);
     if (editOwner_) {

@@ -54,6 +54,7 @@ class CoreDocumentViews final : public DocumentViews {
     klu_view_set_settings_text(view, text.data(), unsigned(text.size()));
   }
   double codeWakeTime(KLUView* view) override { return klu_view_code_wake_time(view); }
+  uint32_t codeRevision(KLUView* view) override { return klu_view_code_revision(view); }
   void codeGoTo(KLUView* view, int line, int column) override { klu_view_code_go_to(view, line, column); }
 
   bool loadSprite(KLUView* view, const std::vector<uint8_t>& png, const std::string& meta) override {

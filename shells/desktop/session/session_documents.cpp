@@ -164,6 +164,25 @@ void ProjectSession::loadAssets(bool full) {
     at = seen.count(at->first) ? std::next(at) : documents.erase(at);
 }
 
+void ProjectSession::flushCodePane(const PaneInfo& pane) {
+  PaneDocument* record = recordOf(pane);
+  if (!record) return;
+  record->counter = views->codeRevision(pane.view);
+  std::string text = views->codeText(pane.view);
+  if (text == record->text) return;
+  record->text = text;
+  setFile(record->path, text);
+  // Every other pane on the same script shows the new text too.
+  for (const PaneInfo& other : paneList) {
+    if (other.viewKind != kCodeView || other.paneId == pane.paneId) continue;
+    auto at = documents.find(other.paneId);
+    if (at == documents.end() || at->second.path != record->path || at->second.text == text) continue;
+    views->setCodeText(other.view, text);
+    at->second.text = text;
+    at->second.counter = views->codeRevision(other.view);
+  }
+}
+
 void ProjectSession::notePane(int paneId, bool unreadable) {
   static const char kUnreadable[] = "Unreadable file: not saved";
   klu_chrome_set_pane_note(workspace, paneId,
@@ -200,22 +219,13 @@ void ProjectSession::flushEditors() {
   if (textChanged) {
     textChanged = false;
     const PaneInfo* focused = focusedPane();
-    PaneDocument* record = focused && focused->viewKind == kCodeView ? recordOf(*focused) : nullptr;
-    if (record) {
-      std::string text = views->codeText(focused->view);
-      if (text != record->text) {
-        record->text = text;
-        setFile(record->path, text);
-        // Every other pane on the same script shows the new text too.
-        for (const PaneInfo& pane : paneList) {
-          if (pane.viewKind != kCodeView || pane.paneId == focused->paneId) continue;
-          auto other = documents.find(pane.paneId);
-          if (other == documents.end() || other->second.path != record->path || other->second.text == text) continue;
-          views->setCodeText(pane.view, text);
-          other->second.text = text;
-        }
-      }
-    }
+    if (focused && focused->viewKind == kCodeView) flushCodePane(*focused);
+  }
+  // A script the core changed by itself (Find in Project's Replace All, as
+  // that pane's own edit) reaches the project too, and so does its undo.
+  for (const PaneInfo& pane : paneList) {
+    PaneDocument* record = pane.viewKind == kCodeView ? recordOf(pane) : nullptr;
+    if (record && views->codeRevision(pane.view) != record->counter) flushCodePane(pane);
   }
   for (const PaneInfo& pane : paneList) {
     if (pane.viewKind != kSpriteView && pane.viewKind != kTilemapView && pane.viewKind != kFontView) continue;

@@ -39,6 +39,8 @@ class DocumentViews {
   virtual void setModuleSource(KLUView*, const std::string&, const std::string&) {}
   virtual void setSettingsText(KLUView*, const std::string&) {}
   virtual double codeWakeTime(KLUView*) { return 0; }
+  // Moves with every change of the view's text; 0 when the view cannot tell.
+  virtual uint32_t codeRevision(KLUView*) { return 0; }
   virtual void codeGoTo(KLUView*, int, int) {}
 
   // The loads of the picture, tilemap and font editors answer whether the

@@ -148,6 +148,8 @@ class ProjectSession {
   std::string resolveFilePath(const std::string& tabName) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
+  // Writes a code pane's text into the project when it changed, and into the other panes on that script.
+  void flushCodePane(const PaneInfo& pane);
   // A save kept another program's `path` and put the session's own bytes in
   // `beside`: the panes that showed `path` show `beside` with their text, and
   // a pane whose document also reads `path` reads the project again, so no

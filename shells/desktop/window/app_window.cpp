@@ -23,6 +23,7 @@
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/file_posix.h"
@@ -230,6 +231,8 @@ void AppWindow::makeHomeLibrary() {
   h.revealProject = [this](const std::string& path) { revealPath(path, true); };
   // News of a release is offered once, and only to a person who used an earlier one.
   klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
+  // The news names its help pages by their titles: the help is read before the home first draws it.
+  if (klu_home_has_whats_new()) loadHelpOnce();
   h.loadCatalogues();
   h.refresh();
 }
@@ -499,7 +502,7 @@ bool AppWindow::wantsFrame() {
   if (project_ && klu_game_screenshot_request(project_->game(), nullptr) != 0) return true;
   if (project_ && !homeShowing_) {
     if (project_->workspace() && klu_chrome_needs_frame(project_->workspace())) return true;
-    if (project_->needsFrame(nowSeconds() - startSeconds_)) return true;
+    if (project_->needsFrame(windowSeconds())) return true;
     PaneSpot pane;
     for (int i = 0; project_->paneAt(i, &pane); ++i) {
       if (pane.view && klu_view_needs_frame(pane.view)) return true;
@@ -524,7 +527,7 @@ int AppWindow::msUntilWake() {
 
 std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
   // Each frame is taken once per drawing, and its requests read right after.
-  const double time = nowSeconds() - startSeconds_;
+  const double time = windowSeconds();
   std::vector<FrameSource> sources;
   if (project_ && !homeShowing_) {
     PaintResult painted;
@@ -641,7 +644,7 @@ void AppWindow::renderFrame() {
     if (klu_game_state(game) == 0 || klu_game_window_open(game) == 0) gameWindow_->close();
   }
   // The windows beside this one are drawn on its turn.
-  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(nowSeconds());
+  if (gameWindow_ && gameWindow_->open() && gameWindow_->needsRedraw()) gameWindow_->frame(windowSeconds());
   for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()}) {
     if (child && child->wantsFrame()) child->renderFrame();
   }

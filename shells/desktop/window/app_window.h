@@ -22,6 +22,7 @@
 #include "shells/cpu_render/frame_damage.h"
 #include "shells/desktop/account/account_shell.h"
 #include "shells/desktop/base/age_file.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/window/drawn_menu.h"
@@ -208,6 +209,10 @@ class AppWindow : public updates::UpdateHost {
   void refresh();
   void layout();
 
+  // The window's one clock: the shell clock's seconds since the window
+  // opened. Frames are drawn at its time and every event carries it.
+  double windowSeconds() const { return nowSeconds() - startSeconds_; }
+
   // Input entry points, in window pixels; each returns whether it was handled.
   bool dispatchEvent(KLUEvent e);
   bool onPointer(PointerMessage message, const PointerRecord& pointer);
@@ -244,6 +249,7 @@ class AppWindow : public updates::UpdateHost {
   bool menuPending() const { return menuRequest_ != 0; }
   // The popup the window draws itself is open.
   bool drawnMenuOpen() const { return drawnMenu_ != nullptr; }
+  const DrawnMenu* drawnMenu() const { return drawnMenu_.get(); }
   void queueCommand(const std::string& id, int paneId, const std::string& argument);
   const std::vector<QueuedCommand>& queuedCommands() const { return queued_; }
   void runCommand(const std::string& id, int paneId, const std::string& argument);
@@ -411,7 +417,7 @@ class AppWindow : public updates::UpdateHost {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
-  // The New Asset sheet's backdrop and frame, and its requests answered (window_sheets.cpp).
+  // The New Asset sheet's frame over the whole window, and its requests answered (window_sheets.cpp).
   void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
   void layoutNewAssetSheet(float width, float height);
   // The event for the New Asset sheet; false when it is not open.
@@ -442,6 +448,8 @@ class AppWindow : public updates::UpdateHost {
   // A press while the edit box is open: on its field it places the caret (true),
   // elsewhere it commits the box first and goes on (false).
   bool editBoxPointer(PointerMessage message, float x, float y);
+  // Wheel notches while a drawn menu is open scroll it; false without one.
+  bool drawnMenuWheel(float notches);
   void copyCanvasToClipboard();
   void pasteClipboardImage();
   // Notes the pixel clipboard's PNG as the one the system clipboard holds now.
@@ -588,6 +596,7 @@ class AppWindow : public updates::UpdateHost {
   float lastClickX_ = 0, lastClickY_ = 0;
   int32_t clickCount_ = 0;
   int32_t typedDigit_ = 0;  // the digit-row place of the key whose text is still to come
+  bool shortcutText_ = false;  // the key just pressed was a Ctrl chord: X sends its character as text too
 
   // Edit box, menus, requests and deferred work.
   std::unique_ptr<InlineEditBox> editBox_;
@@ -618,11 +627,9 @@ class AppWindow : public updates::UpdateHost {
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;
   int soundImportPane_ = 0;
-  // The New Asset sheet, its view (owned through the sheet) and where its card lies, in points.
+  // The New Asset sheet and its view (owned through the sheet).
   std::unique_ptr<NewAssetSheet> newAssetSheet_;
   KLUView* newAssetView_ = nullptr;
-  float newAssetX_ = 0, newAssetY_ = 0;
-  OwnLayer newAssetBackdrop_;
   bool newAssetFontImport_ = false;
   // The project sheet and its view (owned through the sheet); the serial of its game picture last drawn.
   std::unique_ptr<ProjectSheet> projectSheet_;

@@ -146,7 +146,7 @@ void AppWindow::addDialogFrame(double time, std::vector<FrameSource>& sources) {
 bool AppWindow::dialogEvent(const KLUEvent& e) {
   if (!overSheet_) return false;
   KLUEvent local = e;
-  if (local.time == 0) local.time = nowSeconds();
+  if (local.time == 0) local.time = windowSeconds();
   klu_view_event(overSheet_, &local);
   damaged_ = true;
   // The main window owns the sheet, whichever window shows it.

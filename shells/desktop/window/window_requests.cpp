@@ -162,9 +162,21 @@ bool AppWindow::drawnMenuPointer(PointerMessage message, float x, float y) {
       drawnMenu_.reset();
       deliverMenuAnswer(drawnMenuId_, drawnMenuRequest_, row);
     }
+  } else if (message == PointerMessage::down && drawnMenu_->press(x, y)) {
+    damaged_ = true;
   } else if (message == PointerMessage::down && drawnMenu_->hit(x, y) < 0) {
     drawnMenu_.reset();
     deliverMenuAnswer(drawnMenuId_, drawnMenuRequest_, 0);
+  }
+  return true;
+}
+
+bool AppWindow::drawnMenuWheel(float notches) {
+  if (!drawnMenu_) return false;
+  // The menu keeps the wheel while it is open, wherever the pointer is.
+  if (drawnMenu_->wheel(notches)) {
+    drawnMenu_->hover(hoverX_, hoverY_);
+    damaged_ = true;
   }
   return true;
 }

@@ -1,38 +1,20 @@
 // The New Asset sheet in the application window: made over the open project
-// by the New Asset command, drawn as a card above the workspace on a dimmed
-// backdrop, given every input while it shows, pumped after each frame, and
-// closed when it reports itself done, giving the project back its input.
-#include <algorithm>
+// by the New Asset command, given the whole window (it dims the project and
+// draws its card itself) and every input while it shows, pumped after each
+// frame, and closed when it reports itself done, giving the project back its input.
 #include <string>
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/session/core_new_asset_view.h"
-#include "shells/desktop/entry/scale.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 
 namespace klshell {
 namespace {
 
-// The card's largest size (room for the tallest kind's rows) and its least margin from the window's edges, in points.
-constexpr float kCardWidth = 560;
-constexpr float kCardHeight = 580;
-constexpr float kCardMargin = 24;
-constexpr float kCardRadius = 10;
-// Draw owners of the backdrop and the sheet's own frame, between the chrome's overlay and the save sheet.
-constexpr unsigned kBackdropOwner = 92;
+// The draw owner of the sheet's frame, between the chrome's overlay and the save sheet.
 constexpr unsigned kSheetOwner = 93;
-
-struct Card {
-  float x, y, width, height;
-};
-
-Card cardIn(float width, float height) {
-  const float w = std::max(1.0f, std::min(kCardWidth, width - 2 * kCardMargin));
-  const float h = std::max(1.0f, std::min(kCardHeight, height - 2 * kCardMargin));
-  return {std::max(0.0f, (width - w) / 2), std::max(0.0f, (height - h) / 2), w, h};
-}
 
 }  // namespace
 
@@ -63,7 +45,6 @@ void AppWindow::closeNewAssetSheet() {
   newAssetFontImport_ = false;
   newAssetSheet_.reset();
   newAssetView_ = nullptr;
-  renderer_.dropLayer(kBackdropOwner);
   renderer_.dropLayer(kSheetOwner);
   // The project under the card is drawn whole again and takes the keys back.
   damaged_ = true;
@@ -71,42 +52,23 @@ void AppWindow::closeNewAssetSheet() {
 }
 
 void AppWindow::layoutNewAssetSheet(float width, float height) {
-  if (!newAssetView_) return;
-  const Card card = cardIn(width, height);
-  newAssetX_ = card.x;
-  newAssetY_ = card.y;
-  klu_view_resize(newAssetView_, card.width, card.height);
+  // The sheet dims the project itself and lays its card out in the middle.
+  if (newAssetView_) klu_view_resize(newAssetView_, width, height);
 }
 
 void AppWindow::addNewAssetFrames(double time, std::vector<FrameSource>& sources) {
   if (!newAssetView_) return;
   const KLUFrame* frame = klu_view_frame(newAssetView_, time);
   if (!frame) return;
-  const float width = titleBar_.width;
-  int w = 0, h = 0;
-  window_.pixelSize(&w, &h);
-  const float height = float(h) / scale_;
-  klu::CommandBuffer& list = newAssetBackdrop_.begin();
-  // The project shows dimmed under the card; the card takes the sheet's own background.
-  list.rect(0, 0, width, height, 0, dark_ ? 0x0000008Cu : 0x00000059u);
-  const float right = newAssetX_ + frame->width, bottom = newAssetY_ + frame->height;
-  list.rect(newAssetX_ - 1, newAssetY_ - 1, right + 1, bottom + 1, kCardRadius + 1, dark_ ? 0xFFFFFF26u : 0x00000026u);
-  const uint32_t card = frame->background != 0 ? frame->background | 0xFFu : (dark_ ? 0x1E241EFFu : 0xFFFFFFFFu);
-  list.rect(newAssetX_, newAssetY_, right, bottom, kCardRadius, card);
-  sources.push_back({newAssetBackdrop_.finish(width, height), 0, 0, kBackdropOwner});
-  sources.push_back({frame, toPixels(newAssetX_, scale_), toPixels(newAssetY_, scale_), kSheetOwner, newAssetView_});
-  answerViewRequests(newAssetView_, frame, newAssetX_, newAssetY_, nullptr);
+  sources.push_back({frame, 0, 0, kSheetOwner, newAssetView_});
+  answerViewRequests(newAssetView_, frame, 0, 0, nullptr);
 }
 
 bool AppWindow::newAssetEvent(const KLUEvent& e) {
   if (!newAssetView_) return false;
   project_->flushEditors();
-  KLUEvent local = e;
-  local.x -= newAssetX_;
-  local.y -= newAssetY_;
-  const bool used = klu_view_event(newAssetView_, &local) != 0;
-  // Escape leaves the sheet as its Cancel does.
-  if (!used && e.type == klu::kEventKeyDown && e.keyCode == klu::kKeyEscape) closeNewAssetSheet();
+  // The sheet takes every event while it shows: a press beside its card lands on its backdrop.
+  klu_view_event(newAssetView_, &e);
   SdlWindow::postMessage(kMessageDeferredWork, 0);
   return true;
 }

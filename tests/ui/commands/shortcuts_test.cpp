@@ -75,6 +75,24 @@ TEST(FormatShortcut, WindowsWordsFollowTheLanguageAndMacGlyphsDoNot) {
   EXPECT_EQ(display("ctrl+shift+S", 1), "Ctrl+Shift+S");
 }
 
+TEST(ChordText, OneChordAsFormatShortcutWritesIt) {
+  struct Case {
+    KeyChord chord;
+    unsigned platform;
+    const char* shown;
+  } cases[] = {
+      {makeChord(kModPrimary, 'A'), 1, "Ctrl+A"},
+      {makeChord(kModPrimary | kModShift, 'H'), 1, "Ctrl+Shift+H"},
+      {makeChord(kModPrimary | kModShift, 'H'), 0, "⇧⌘H"},
+      {makeChord(kModAlt, '['), 1, "Alt+["},
+      {makeChord(0, namedKeyValue(kKeyBackspace)), 1, "Backspace"},
+      {makeChord(kModPrimary, namedKeyValue(kKeyBackspace)), 1, "Ctrl+Backspace"},
+      {makeChord(0, namedKeyValue(kKeyReturn)), 1, "Enter"},
+      {makeChord(0, namedKeyValue(kKeyEscape)), 3, "Esc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(chordText(c.chord, c.platform), c.shown) << c.shown;
+}
+
 TEST(ParseShortcut, FailuresNameTheirReason) {
   struct Case {
     const char* text;

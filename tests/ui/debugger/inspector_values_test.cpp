@@ -114,7 +114,7 @@ TEST_F(ValuesTab, TheValueMenuCopiesAndShowsTheLine) {
   v.openValueMenu(row, 10, 10);
   const KLUFrame* f = v.frame(2);
   ASSERT_EQ(f->menuRowCount, 6u);
-  EXPECT_STREQ(f->menuRows[0].label, "Previous Change\t\xE2\x8C\xA5[");
+  EXPECT_STREQ(f->menuRows[0].label, "Previous Change\tAlt+[");
   v.onMenuCommand(4);
   int kind = 0;
   const char *text = nullptr, *data = nullptr;

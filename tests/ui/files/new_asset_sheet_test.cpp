@@ -66,7 +66,7 @@ TEST(NewAssetSheet, ATakenNameKeepsCreateOff) {
   EXPECT_FALSE(s.sheet.create());
   EXPECT_EQ(s.sheet.errorText, "The project already has a file with that name.");
   s.sheet.frame(0);
-  int i = s.sheet.elements.indexOf(elementId("new-asset.create"));
+  int i = s.sheet.elements.indexOf(elementId("newAsset.create"));
   ASSERT_GE(i, 0);
   EXPECT_NE(s.sheet.elements[uint32_t(i)].flags & kElementDisabled, 0u);
 }
@@ -124,12 +124,12 @@ TEST(NewAssetSheet, KindRowsAndCancel) {
   Sheet s;
   s.sheet.reset("script");
   s.sheet.frame(0);
-  int i = s.sheet.elements.indexOf(elementId("new-asset.kind.tilemap"));
+  int i = s.sheet.elements.indexOf(elementId("newAsset.type.tilemap"));
   ASSERT_GE(i, 0);
   s.sheet.onAction(s.sheet.elements[uint32_t(i)], 1);
   EXPECT_EQ(s.sheet.request.kind, 5);
   EXPECT_EQ(s.sheet.request.name, "level");
-  i = s.sheet.elements.indexOf(elementId("new-asset.cancel"));
+  i = s.sheet.elements.indexOf(elementId("newAsset.cancel"));
   ASSERT_GE(i, 0);
   s.sheet.onAction(s.sheet.elements[uint32_t(i)], 1);
   std::pair<int, std::string> r;

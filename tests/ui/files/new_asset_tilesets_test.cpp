@@ -3,6 +3,7 @@
 // choice they make and the note of what Create adds.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,18 +43,32 @@ struct TilesetSheet {
       if (std::string(sheet.elements.text(e.idText)) == id) return &e;
     return nullptr;
   }
-  std::vector<std::string> texts(int command) {
+  std::vector<std::string> labels(int command) {
     std::vector<std::string> out;
     for (const Element& e : sheet.elements)
       if (e.command == command) out.push_back(sheet.elements.text(e.label));
+    return out;
+  }
+  // The texts the sheet draws itself of those kinds.
+  std::vector<std::string> drawn(std::initializer_list<int> kinds) {
+    std::vector<std::string> out;
+    for (const NewAssetText& t : sheet.texts)
+      for (int k : kinds)
+        if (t.kind == k) out.push_back(t.text);
+    return out;
+  }
+  // The note box's lines as one text.
+  std::string note() {
+    std::string out;
+    for (const std::string& line : drawn({6})) out += (out.empty() ? "" : " ") + line;
     return out;
   }
 };
 
 TEST(NewAssetTilesets, CardsComeByGroupWithKeltosTilesLast) {
   TilesetSheet s(R"({"art":{"style":"placeholders"}})");
-  EXPECT_EQ(s.texts(kNewAssetTileset), (std::vector<std::string>{"walltiles", "grass", "Kelto’s Tiles"}));
-  EXPECT_EQ(s.texts(kNewAssetTilesetText),
+  EXPECT_EQ(s.labels(kNewAssetTileset), (std::vector<std::string>{"walltiles", "grass", "Kelto’s Tiles"}));
+  EXPECT_EQ(s.drawn({4, 5}),
             (std::vector<std::string>{"Tileset · walltiles", "In this project", "Forest Pack", "From Kelto"}));
   const Element* kelto = s.named("newAsset.tileset.kelto");
   const Element* walls = s.named("newAsset.tileset.walltiles");
@@ -68,9 +83,8 @@ TEST(NewAssetTilesets, CardsComeByGroupWithKeltosTilesLast) {
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->width, 128);
   EXPECT_EQ(thumbnail->height, 80);
-  const Element* note = s.named("newAsset.tileset.note");
-  ASSERT_NE(note, nullptr);
-  EXPECT_STREQ(s.sheet.elements.text(note->label), "The map uses walltiles.png as it is. Nothing else is added.");
+  EXPECT_EQ(s.note(), "The map uses walltiles.png as it is. Nothing else is added.");
+  EXPECT_EQ(s.sheet.noteFile, "walltiles.png");
 }
 
 TEST(NewAssetTilesets, ChoosingKeltosTilesGeneratesThem) {
@@ -82,11 +96,8 @@ TEST(NewAssetTilesets, ChoosingKeltosTilesGeneratesThem) {
   EXPECT_TRUE(s.sheet.request.generateTileset);
   EXPECT_EQ(s.sheet.request.cellSize, 16);
   s.sheet.frame(1);
-  const Element* note = s.named("newAsset.tileset.note");
-  ASSERT_NE(note, nullptr);
-  EXPECT_STREQ(s.sheet.elements.text(note->label),
-               "Create also adds tiles.png, in the project’s art style, yours to redraw.");
-  EXPECT_EQ(s.texts(kNewAssetTilesetText)[0], "Tileset · Kelto’s Tiles");
+  EXPECT_EQ(s.note(), "Create also adds tiles.png, in the project’s art style, yours to redraw.");
+  EXPECT_EQ(s.drawn({4})[0], "Tileset · Kelto’s Tiles");
   ASSERT_TRUE(s.sheet.create());
   EXPECT_NE(s.session.fileBytes("tiles.png"), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/l10n/l10n.h"
+#include "ui/c_interface/klu_help.h"
 #include "ui/draw/command_buffer.h"
 #include "ui/home/home_view.h"
 #include "ui/paint/painter.h"
@@ -103,6 +104,33 @@ TEST(WhatsNewPanel, ItsSiteLinkPostsTheAddressForTheShell) {
   ASSERT_TRUE(view.nextEvent(&e));
   EXPECT_EQ(e.kind, kEventOpenUrl);
   EXPECT_EQ(std::string(e.text).rfind(kMakerSite, 0), 0u);
+}
+
+// The links name their pages by title, also when the help is read after the
+// panel opened (the home can offer the news before any help was needed).
+TEST(WhatsNewPanel, ItsLinksAreThePagesTitlesOnceTheHelpIsRead) {
+  klu_help_clear();
+  HomeView view(false);
+  view.attach(50, nullptr);
+  view.setSize(1000, 800);
+  view.whatsNew.open(1, true);
+  view.frame(0);
+  const WhatsNewEntry& shown = view.whatsNew.entries[view.whatsNew.selected];
+  ASSERT_FALSE(shown.help.empty());
+  const std::string reference = shown.help[0];
+  const std::string page = reference.substr(0, reference.find('#'));
+  auto firstLink = [&] {
+    view.relayout = 1;
+    view.frame(0);
+    const int index = view.elements.indexOf(elementId("whats-new.link.0"));
+    return index < 0 ? std::string("(no link)") : std::string(view.elements.text(view.elements[uint32_t(index)].label));
+  };
+  EXPECT_EQ(firstLink(), page) << "without the help, the page's name";
+  const std::string text = "---\ntitle: A Page Title\n---\n# A Page Title\n\nWords.\n";
+  klu_help_add_file(("en/docs/" + page + ".md").c_str(), reinterpret_cast<const uint8_t*>(text.data()),
+                    uint32_t(text.size()));
+  EXPECT_EQ(firstLink(), "A Page Title");
+  klu_help_clear();
 }
 
 }  // namespace

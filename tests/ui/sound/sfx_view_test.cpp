@@ -3,6 +3,8 @@
 // Make a Sound Effect and the cards that stand in for the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/sound/sound_bank.h"
 #include "engine/sound/wav.h"
 #include "tests/ui/sound/sound_pane_fixture.h"
@@ -122,6 +124,29 @@ TEST(SfxView, PresetsMoreLikeThisAndResetToPreset) {
   v.recipe.preset = -1;
   v.onAction(*elementNamed(v, "sfx.more-like-this"), 1);
   EXPECT_EQ(v.recipe.preset, 0);
+}
+
+// Some draws of Surprise and Explosion end before their first sample; the
+// buttons pass over them, and Reset to Preset gives back the sound one heard.
+TEST(SfxView, EveryPressOfSurpriseOrExplosionMakesASoundOneHears) {
+  SfxPane pane;
+  SfxView& v = pane.view;
+  v.rng = 0x5eed;
+  for (const char* id : {"sfx.preset.random", "sfx.preset.explosion"}) {
+    for (int press = 0; press < 60; ++press) {
+      pane.press(id);
+      ASSERT_GT(v.durationSeconds, 0.0f) << id << " press " << press;
+      float loudest = 0;
+      for (float peak : v.waveformPeaks) loudest = std::max(loudest, peak);
+      EXPECT_GE(loudest, 1.0f / 256) << id << " press " << press;
+    }
+  }
+  const sound::Recipe heard = v.recipe;
+  v.advancedOpen = true;
+  v.frame(0);
+  pane.press("sfx.reset");
+  EXPECT_EQ(v.recipe.params.baseFrequency, heard.params.baseFrequency);
+  EXPECT_GT(v.durationSeconds, 0.0f);
 }
 
 TEST(SfxView, TheSameToneRecordsNoStepAndSpaceOnAPresetPressesIt) {

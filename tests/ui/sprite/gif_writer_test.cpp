@@ -168,8 +168,8 @@ TEST(GifWriter, SizesAndRatesAtTheEdges) {
   const std::vector<uint8_t> tail(one.end() - 6, one.end());
   EXPECT_EQ(tail, (std::vector<uint8_t>{2, 2, 0x44, 0x01, 0, 0x3B}));
   EXPECT_EQ(readBack(one).pil, expectedPil({{0xFF0000FF}}, 1000));
-  // Delays in hundredths, at least two: a rate near the top of an int too.
-  for (const auto& [fps, delay] : {std::pair{-5, 10}, {12, 8}, {50, 2}, {1000, 2}, {INT32_MAX, 2}}) {
+  // Delays in hundredths, at least two; no rate counts as one a second; a rate near the top of an int too.
+  for (const auto& [fps, delay] : {std::pair{-5, 100}, {0, 100}, {1, 100}, {12, 8}, {50, 2}, {1000, 2}, {INT32_MAX, 2}}) {
     EXPECT_EQ(gifDelay(fps), delay) << fps;
   }
 }

@@ -258,8 +258,18 @@ TEST(SpritePane, SecondaryPressDuringAStrokeOpensNothing) {
   EXPECT_TRUE(pane.send(kEventSecondaryPress, 4, 4));
   const std::vector<std::string> rows = menuLabels(pane.frame());
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], "+Select All\t⌘A");
-  EXPECT_EQ(rows[1], "-Invert Selection\t⇧⌘I");
+  // Shortcuts after a tab, spelled for this platform.
+  EXPECT_EQ(rows[0], "+Select All\tCtrl+A");
+  EXPECT_EQ(rows[1], "-Invert Selection\tCtrl+Shift+I");
+  const auto row = [&](const std::string& label) {
+    for (const std::string& r : rows)
+      if (r.compare(1, label.size() + 1, label + "\t") == 0) return r.substr(label.size() + 2);
+    return std::string("(no row)");
+  };
+  EXPECT_EQ(row("Flip Horizontal"), "Ctrl+Shift+H");
+  EXPECT_EQ(row("Delete"), "Backspace");
+  EXPECT_EQ(row("Fill with Colour"), "Ctrl+Backspace");
+  EXPECT_EQ(row("Rotate 90° Clockwise"), "Ctrl+]");
 }
 
 TEST(SpritePane, MenuIdsBeyondTheTableChangeNothing) {

@@ -90,7 +90,7 @@ TEST(TilemapDrawing, TheMapSettingsMenuOffersWhatTheMapAllows) {
   EXPECT_FALSE(row(108)->flags & kMenuRowChecked);
   EXPECT_TRUE(row(300)->flags & kMenuRowEnabled);
   EXPECT_FALSE(row(300)->flags & kMenuRowChecked);  // the map names "tiles"
-  EXPECT_STREQ(row(204)->label, "Zoom to Fit\t⌘0");
+  EXPECT_STREQ(row(204)->label, "Zoom to Fit\tCtrl+0");
 }
 
 }  // namespace

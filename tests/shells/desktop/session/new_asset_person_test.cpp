@@ -30,8 +30,9 @@ namespace {
 
 constexpr int kWidth = 1100, kHeight = 800;
 // Where the window lays the sheet's card at that size, in points.
-constexpr float kCardWidth = 560, kCardHeight = 580;
-constexpr float kCardX = (kWidth - kCardWidth) / 2, kCardY = (kHeight - kCardHeight) / 2;
+// The sheet's card in the middle of the window, as its view lays it out.
+constexpr float kCardWidth = 480;
+constexpr float kCardX = (kWidth - kCardWidth) / 2;
 
 int64_t qa(const std::string& socket, const std::string& command) {
   int64_t reply = 0;
@@ -51,7 +52,7 @@ std::string keltoWindowId(const test::XServer& x) {
   return found.exitCode == 0 ? found.out.substr(0, found.out.find('\n')) : std::string();
 }
 
-// The sheet's Cancel button in window points, as the program lays the sheet out.
+// The sheet's Cancel button in window points, as the program lays the sheet out over the whole window.
 bool cancelCentre(int* x, int* y) {
   TextSystem text;
   KLUPlatform platform{};
@@ -61,16 +62,16 @@ bool cancelCentre(int* x, int* y) {
   }
   KLUView* view = klu_view_create(43, &platform);
   if (!view) return false;
-  klu_view_resize(view, kCardWidth, kCardHeight);
+  klu_view_resize(view, kWidth, kHeight);
   klu_view_new_asset_reset(view, "script");
   klu_view_frame(view, 0);
   auto& sheet = *static_cast<klu::NewAssetSheet*>(klu::capi::viewOf(view));
-  const int index = sheet.elements.indexOf(klu::elementId("new-asset.cancel"));
+  const int index = sheet.elements.indexOf(klu::elementId("newAsset.cancel"));
   bool found = index >= 0;
   if (found) {
     const klu::Rect r = sheet.elements[uint32_t(index)].rect;
-    *x = int(kCardX + (r.left + r.right) / 2);
-    *y = int(kCardY + (r.top + r.bottom) / 2);
+    *x = int((r.left + r.right) / 2);
+    *y = int((r.top + r.bottom) / 2);
   }
   klu_view_destroy(view);
   return found;

@@ -58,10 +58,9 @@ struct SheetWindow : ::testing::Test {
     if (index < 0) return false;
     const klu::Element& e = sheet().elements[uint32_t(index)];
     const klu::Rect r = sheet().elements.screenRect(e, e.scrolls ? sheet().scrollY : 0);
-    // Where the card lies: the sheet's frame is drawn centred, its width the view's.
-    const float cardX = (kWidth - sheet().width) / 2, cardY = (kHeight - sheet().height) / 2;
-    *x = cardX + (r.left + r.right) / 2;
-    *y = cardY + (r.top + r.bottom) / 2;
+    // The sheet's view covers the window from its top left and draws its card itself.
+    *x = (r.left + r.right) / 2;
+    *y = (r.top + r.bottom) / 2;
     return true;
   }
   void click(float x, float y) {
@@ -114,17 +113,25 @@ TEST_F(SheetWindow, TheNewAssetCommandOpensTheSheetOnTheKindItNames) {
   EXPECT_EQ(window->beeps, 0u) << "the command is answered, not beeped at";
   EXPECT_EQ(sheet().request.kind, 3) << "an image";
   test::frameAndPump(*window);
-  // A card narrower than the window, over the project, which still shows.
-  EXPECT_LT(sheet().width, float(kWidth));
-  EXPECT_GT(sheet().width, 300.0f);
+  // A card of 480 by 540 in the middle of the window, over the project, which still shows dimmed.
+  EXPECT_EQ(sheet().width, float(kWidth)) << "the sheet's view covers the window";
+  EXPECT_TRUE(sheet().asCard);
+  EXPECT_EQ(sheet().sheetRect.right - sheet().sheetRect.left, 480.0f);
+  EXPECT_EQ(sheet().sheetRect.bottom - sheet().sheetRect.top, 540.0f);
+  EXPECT_EQ(sheet().sheetRect.left, float((kWidth - 480) / 2));
   EXPECT_STREQ(window->showing(), "app");
   EXPECT_NE(window->newAssetView(), nullptr) << "it stays until the person is done with it";
-  // The sheet follows the window into touch mode, with its larger rows.
-  const float rowHeight = sheet().elements[0].rect.bottom - sheet().elements[0].rect.top;
+  // The sheet follows the window into touch mode, with its larger tiles.
+  auto tileHeight = [this] {
+    const int i = sheet().elements.indexOf(klu::elementId("newAsset.type.image"));
+    return i < 0 ? 0.0f : sheet().elements[uint32_t(i)].rect.bottom - sheet().elements[uint32_t(i)].rect.top;
+  };
+  const float desktop = tileHeight();
+  EXPECT_EQ(desktop, 96.0f);
   window->setTouchMode(true);
   test::frameAndPump(*window);
   EXPECT_TRUE(sheet().touch);
-  EXPECT_GT(sheet().elements[0].rect.bottom - sheet().elements[0].rect.top, rowHeight);
+  EXPECT_EQ(tileHeight(), 112.0f);
 }
 
 TEST_F(SheetWindow, OnlyOneSheetShowsAtATime) {
@@ -160,7 +167,7 @@ TEST_F(SheetWindow, TheSheetGoesWithTheProjectWhenTheHomeShowsOrTheProjectCloses
 TEST_F(SheetWindow, CancelAndEscapeCloseTheSheetAndLeaveTheProjectAlone) {
   const std::string before = filesPaneText();
   window->runCommand("file.new-asset", 0, "script");
-  ASSERT_TRUE(clickElement("new-asset.cancel"));
+  ASSERT_TRUE(clickElement("newAsset.cancel"));
   EXPECT_EQ(window->newAssetView(), nullptr) << "Cancel closes it";
   window->runCommand("file.new-asset", 0, "script");
   ASSERT_NE(window->newAssetView(), nullptr);
@@ -174,15 +181,14 @@ TEST_F(SheetWindow, ANameTypedInTheEditBoxMakesThatFileAndTheFilesPaneListsIt) {
   ASSERT_EQ(filesPaneText().find("enemy.py"), std::string::npos);
   window->runCommand("file.new-asset", 0, "script");
   // The click lands on the sheet's field, not on the pane under the card.
-  ASSERT_TRUE(clickElement("new-asset.name"));
+  ASSERT_TRUE(clickElement("newAsset.name"));
   ASSERT_TRUE(window->inlineEditOpen()) << "the Name field edits in the window's box";
   for (int i = 0; i < 20; ++i) window->onKey(true, 0x08, 0, 0, 0, false);  // Backspace the default name away
   window->onText("enemy");
+  // Return in the Name field makes the asset at once.
   window->onKey(true, 0x0D, 0, 0, 0, false);
   test::frameAndPump(*window);
   EXPECT_FALSE(window->inlineEditOpen());
-  EXPECT_EQ(sheet().request.name, "enemy");
-  ASSERT_TRUE(clickElement("new-asset.create"));
   EXPECT_EQ(window->newAssetView(), nullptr) << "the sheet closes once it made its file";
   int size = 0;
   EXPECT_NE(klu_game_file(window->project()->game(), "enemy.py", &size), nullptr);
@@ -192,7 +198,7 @@ TEST_F(SheetWindow, ANameTypedInTheEditBoxMakesThatFileAndTheFilesPaneListsIt) {
 TEST_F(SheetWindow, AnEditBoxOpenOnTheSheetIsCancelledWhenItCloses) {
   window->runCommand("file.new-asset", 0, "script");
   const std::string name = sheet().request.name;
-  ASSERT_TRUE(clickElement("new-asset.name"));
+  ASSERT_TRUE(clickElement("newAsset.name"));
   ASSERT_TRUE(window->inlineEditOpen());
   window->onText("zzz");
   window->closeNewAssetSheet();
