@@ -10,7 +10,6 @@
 #include "shells/text/text_system.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/ui/sound/sound_scenes.h"
-#include "ui/debugger/debugger_pane.h"
 #include "ui/draw/command_buffer.h"
 
 namespace klshell {
@@ -55,7 +54,7 @@ TEST(SoundPanesRender, TheAudioFxPillShowsItsWholeLabelInTheSystemsFonts) {
     auto s = klu::test::makeSoundScene(width < 400 ? "bank_empty" : "bank", width, 520, false, false);
     s->view->measure = text.measureHook();
     // In the workspace the pane's header is the workspace's; the pane keeps its own bar.
-    static_cast<klu::DebuggerPane*>(s->view.get())->headerHidden = width < 400;
+    s->view->pane = width < 400;
     s->view->relayout = s->view->redraw = 1;
     const KLUFrame* f = s->view->frame(1);
     int found = 0;
