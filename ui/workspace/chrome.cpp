@@ -427,7 +427,11 @@ bool Chrome::nextEvent(ChromeEventOut* out) {
   return true;
 }
 
-bool Chrome::wantsFrame() { return overlay.needsFrame() || peekShown(); }
+bool Chrome::wantsFrame() {
+  // A tool tip waits for its moment without other input, and the overlay follows it.
+  const bool tipMoves = (toolTipId != 0 && !toolTipShown) || (toolTipShown ? toolTipId : 0) != toolTipDrawn;
+  return overlay.needsFrame() || peekShown() || tipMoves;
+}
 
 bool Chrome::loadLayouts(const char* text, int length) {
   if (!workspaceLayouts.readLayoutsJson(text, length)) {

@@ -96,6 +96,7 @@ enum ChromeLayer : int32_t {
   kLayerNews = 1004,
   kLayerNewsContent = 1005,
   kLayerNewsFrame = 1006,
+  kLayerToolTip = 1007,
 };
 
 // One split as laid out: its 1-point line, the area that takes the pointer
@@ -230,6 +231,13 @@ class Chrome : public LayingOutView {
   void layoutPass() override;
   void draw(double time) override;
   void drawOverlay(ChromeTop& overlay);
+  // The tool tip of the toolbar button the pointer rests on (chrome_tooltips.cpp).
+  void followToolTip(double time);
+  void drawToolTip(ChromeTop& top);
+  uint32_t toolTipId = 0;
+  double toolTipSince = 0;
+  bool toolTipShown = false;
+  uint32_t toolTipDrawn = 0;  // the tip the overlay shows now, 0: none
   float minExtent(const LayoutNode* node, int axis) const;
   float splitPosition(const LayoutNode* split, float extent) const;
   void layoutTree(LayoutNode* node, float x0, float y0, float x1, float y1);

@@ -32,6 +32,7 @@ void Chrome::draw(double time) {
     layoutPeek(-1);
     if (paneBefore != peekPane || std::memcmp(before, peekRect, sizeof before) != 0) relayout = 1;
   }
+  followToolTip(time);
   bool changed = false;
   Rect bar{0, 0, width, topBarHeight};
   CommandBuffer* list = layer(kLayerToolbar, toolbarKey(), 0, &bar, &changed);
@@ -98,6 +99,7 @@ void Chrome::drawOverlay(ChromeTop& top) {
     CommandBuffer* list = top.layer(kLayerPicker, h, 0, nullptr, &changed);
     if (changed) drawPicker(list);
   }
+  drawToolTip(top);
 }
 
 }  // namespace klu

@@ -71,5 +71,37 @@ TEST_F(ChromeDraw, TheOverlayFrameCarriesThePicker) {
   EXPECT_EQ(f->layers[0].id, kLayerPicker);
 }
 
+// Resting the pointer on an icon of the toolbar shows its name under it a
+// moment later, without other input; moving away takes it off.
+TEST_F(ChromeDraw, AToolbarIconShowsItsNameWhenThePointerRestsOnIt) {
+  chrome.resize(1280, 800);
+  chrome.frame(0);
+  chrome.overlay.frame(0);
+  double t = 1;
+  for (const char* id : {"file.project-settings", "chrome.more"}) {
+    SCOPED_TRACE(id);
+    const Element* button = element(id);
+    ASSERT_NE(button, nullptr);
+    const std::string name = chrome.elements.text(button->label);
+    send(kEventHover, (button->rect.left + button->rect.right) / 2, (button->rect.top + button->rect.bottom) / 2);
+    chrome.frame(t);
+    EXPECT_EQ(chrome.overlay.frame(t)->layerCount, 0u);
+    EXPECT_TRUE(chrome.wantsFrame());
+    t += 0.7;
+    chrome.frame(t);
+    const KLUFrame* f = chrome.overlay.frame(t);
+    ASSERT_EQ(f->layerCount, 1u);
+    EXPECT_EQ(f->layers[0].id, kLayerToolTip);
+    EXPECT_NE(test::frameText(*f).find(name), std::string::npos) << test::frameText(*f);
+    EXPECT_FALSE(chrome.wantsFrame());
+    send(kEventHover, 300, 400);
+    t += 0.1;
+    chrome.frame(t);
+    EXPECT_EQ(chrome.overlay.frame(t)->layerCount, 0u);
+    EXPECT_FALSE(chrome.wantsFrame());
+    t += 1;
+  }
+}
+
 }  // namespace
 }  // namespace klu
