@@ -198,13 +198,26 @@ void CodeView::afterEdit(bool typed) {
   }
   (void)lineCount;
   updateMessageGaps();
+  refreshInlineChips();
   lastEditTime = now;
   if (find.barOpen) find.refresh(buffer);
   const std::string typedNow = std::move(typedText);
   typedText.clear();
   const bool force = typedNow == "(" || typedNow == ",";
+  bool pickerOpened = false;
+  if (colourPicker.open) {
+    syncColourPicker();
+  } else if (typedNow == "(" && settings::isOn(settings::kAutocomplete)) {
+    // Typing "color=(" where a colour goes offers the picker at once.
+    ColourSite site;
+    if (colourSiteAt(buffer.caret, site) && site.afterName) {
+      const ColourTuple t = parseColourTuple(site.text);
+      pickerOpened = t.ok && t.empty && openColourPicker(0);
+    }
+  }
   updateParameterCard(force);
-  if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
+  if (pickerOpened) closeCompletions();
+  else if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
   else closeCompletions();
   scrollCaretIntoView();
   caretBlinkStart = now;
@@ -214,6 +227,7 @@ void CodeView::afterEdit(bool typed) {
 void CodeView::caretMoved() {
   caretBlinkStart = now;
   relayout = 1;
+  if (colourPicker.open && buffer.caret != colourPicker.syncedCaret) syncColourPicker();
   if (parameterCardActive) updateParameterCard(false);
 }
 
@@ -530,16 +544,12 @@ float CodeView::measureSpan(FontSpec font, std::string_view span) const {
 
 namespace klu::code {
 
-bool CodeView::colourChosen(int requestId, uint32_t rgba, int) {
-  if (requestId == 0 || requestId != colourRequest) return false;
-  colourRequest = 0;
-  chosenColour = rgba;
-  redraw = 1;
-  return true;
+bool CodeView::colourChosen(int requestId, uint32_t rgba, int flags) {
+  return requestId > 0 && applyCustomColour(unsigned(requestId), rgba, flags & 1);
 }
 
 void CodeView::colourCancelled(int requestId) {
-  if (requestId != 0 && requestId == colourRequest) colourRequest = 0;
+  if (requestId > 0) cancelCustomColour(unsigned(requestId));
 }
 
 }  // namespace klu::code
