@@ -205,15 +205,11 @@ void CodeView::afterEdit(bool typed) {
   typedText.clear();
   const bool force = typedNow == "(" || typedNow == ",";
   bool pickerOpened = false;
-  if (colourPicker.open) {
+  if (tilePicker.open || colourPicker.open) {
+    syncTilePicker();
     syncColourPicker();
   } else if (typedNow == "(" && settings::isOn(settings::kAutocomplete)) {
-    // Typing "color=(" where a colour goes offers the picker at once.
-    ColourSite site;
-    if (colourSiteAt(buffer.caret, site) && site.afterName) {
-      const ColourTuple t = parseColourTuple(site.text);
-      pickerOpened = t.ok && t.empty && openColourPicker(0);
-    }
+    pickerOpened = openPickerForTypedParen();
   }
   updateParameterCard(force);
   if (pickerOpened) closeCompletions();
@@ -224,9 +220,24 @@ void CodeView::afterEdit(bool typed) {
   relayout = redraw = 1;
 }
 
+bool CodeView::openPickerForTypedParen() {
+  // Typing "tile=(" over a picture of the project, or "color=(" where a
+  // colour goes, offers the picker at once.
+  TileArgument tile;
+  if (tileArgumentAt(buffer.caret, tile)) {
+    const TileTuple t = parseTileTuple(tile.text, tile.kind, IntConstants());
+    if (t.ok && t.empty && openTilePicker(0)) return true;
+  }
+  ColourSite site;
+  if (!colourSiteAt(buffer.caret, site) || !site.afterName) return false;
+  const ColourTuple t = parseColourTuple(site.text);
+  return t.ok && t.empty && openColourPicker(0);
+}
+
 void CodeView::caretMoved() {
   caretBlinkStart = now;
   relayout = 1;
+  if (tilePicker.open && buffer.caret != tilePicker.caret) syncTilePicker();
   if (colourPicker.open && buffer.caret != colourPicker.syncedCaret) syncColourPicker();
   if (parameterCardActive) updateParameterCard(false);
 }

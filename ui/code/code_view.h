@@ -34,6 +34,7 @@
 #include "ui/code/parameter_card.h"
 #include "ui/code/pickers/colour_picker.h"
 #include "ui/code/pickers/inline_chips.h"
+#include "ui/code/pickers/tile_picker.h"
 #include "ui/code/symbols/symbols_panel.h"
 #include "ui/code/text_buffer.h"
 #include "ui/code/touch_keys.h"
@@ -239,6 +240,33 @@ class CodeView : public View {
   void drawColourChips(CommandBuffer& list, int firstLine, int lastLine);
   void layoutColourElements();
   bool openColourChip(int line, int column);
+  bool tileArgumentAt(TextPos position, TileArgument& out);
+  void tileChipsOfLine(int line, std::vector<InlineGap>& gaps, IntConstants& constants, bool& constantsRead);
+  void drawTileChips(CommandBuffer& list, int firstLine, int lastLine);
+  bool openTileChip(int line);
+  void layoutTileElements();
+  bool openTilePicker(unsigned flags);
+  bool openPickerForTypedParen();
+  void syncTilePicker();
+  bool writeTileSelection(const TileRect& rect);
+  bool selectTileCells(int anchorColumn, int anchorRow, int column, int row);
+  void closeTilePicker(bool keep);
+  bool tilePickerKey(const KLUEvent& e);
+  // The tile picker's card.
+  Rect tilePickerRect(bool keepCardClear) const;
+  Rect tilePickerCard() const;
+  bool tilePickerCoversCard() const;
+  float tileScale() const;
+  Rect tileGridRect() const;
+  Rect tileOpenLinkRect() const;
+  Rect tileDoneRect() const;
+  std::string tileOpenLinkLabel() const;
+  bool tileCellAt(float x, float y, int& column, int& row) const;
+  std::string tilePickerTitle() const;
+  bool tilePickerPointer(const KLUEvent& e);
+  void drawTilePicker(CommandBuffer& list);
+  void layoutTilePickerElements(ElementList& list);
+  bool openTilePictureInEditor();
 
   // The colour picker over a colour literal and its card.
   bool openColourPicker(unsigned flags);
@@ -400,7 +428,9 @@ class CodeView : public View {
 
   // Inline chips and the remembered change and layout counts they were made at.
   std::vector<ColourChip> colourChips;
+  std::vector<TileChip> tileChips;
   ColourPicker colourPicker;
+  TilePicker tilePicker;
   uint64_t chipsRevision = 0;
   int32_t chipsLayoutGeneration = -1;
 

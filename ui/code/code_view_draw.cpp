@@ -30,6 +30,7 @@ constexpr int kLayerPopups = 5;
 constexpr int kLayerSymbols = 6;
 constexpr int kLayerHint = 8;
 constexpr int kLayerTray = 9;
+constexpr int kLayerTilePicker = 10;
 constexpr int kLayerColourPicker = 11;
 constexpr int kLayerText = 0x1000;
 constexpr int kLayerGutter = 0x2000;
@@ -49,10 +50,12 @@ void CodeView::draw(double time) {
   now = std::max(now, time);
   stepPreviews();
   refreshInlineChips();
+  if (tilePicker.open && buffer.caret != tilePicker.caret) syncTilePicker();
   if (colourPicker.open && buffer.caret != colourPicker.syncedCaret) syncColourPicker();
   applyPendingReveal();
   if (wasFocused && !focused) {
     if (buffer.composing) buffer.unmarkText();
+    closeTilePicker(true);
     closeColourPicker(true);
     closeCompletions();
   } else if (!wasFocused && focused) {
@@ -87,6 +90,7 @@ void CodeView::draw(double time) {
   }
   CommandBuffer* overlays = frameLayer(kLayerOverlays, 0, &textClip);
   drawOverlays(overlays, first, last);
+  drawTileChips(*overlays, first, last);
   drawColourChips(*overlays, first, last);
   for (int n = first / kChunkLines; n <= last / kChunkLines; ++n) {
     bool changed = false;
@@ -146,6 +150,7 @@ void CodeView::draw(double time) {
     drawProblemCard(*list);
     if (readOnly) drawReadOnlyNote(list);
   }
+  if (tilePicker.open) drawTilePicker(*frameLayer(kLayerTilePicker, 0, nullptr));
   if (colourPicker.open) drawColourPicker(*frameLayer(kLayerColourPicker, 0, nullptr));
   if (symbolsPanel.open) drawSymbolsPanel(frameLayer(kLayerSymbols, 0, nullptr));
 }

@@ -318,6 +318,7 @@ void CodeView::layout() {
     elements[e].flags |= kElementDisabled;
   }
   if (find.barOpen) layoutFindBar();
+  layoutTileElements();
   layoutColourElements();
 
   const Rect popup = completionRect(), detail = completionDetailRect(), card = parameterCardShown();

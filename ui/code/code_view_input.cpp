@@ -45,6 +45,7 @@ bool CodeView::onInput(const KLUEvent* e) {
   switch (e->type) {
     case kEventPointerDown: {
       if (!symbolsPanel.open && trayInput(*e)) return true;
+      if (tilePicker.open && tilePickerPointer(*e)) return true;
       if (colourPicker.open && colourPickerPointer(*e)) return true;
       const float slop = e->pointerKind == kPointerTouch ? 6 : 0;
       const int hit = elements.hitTest(e->x, e->y, 0, slop);
@@ -72,6 +73,7 @@ bool CodeView::onInput(const KLUEvent* e) {
     case kEventPointerUp:
     case kEventPointerCancel:
       if (trackpadDragging && trayInput(*e)) return true;
+      if (tilePicker.dragging && tilePickerPointer(*e)) return true;
       if (colourPicker.dragging && colourPickerPointer(*e)) return true;
       if (pressedId) return View::onInput(e);
       return onTextPointer(*e);
@@ -108,6 +110,7 @@ bool CodeView::onInput(const KLUEvent* e) {
       if (trayInput(*e)) return true;
       return View::onInput(e);
     default: {
+      if (e->type == kEventHover && tilePicker.open) tilePickerPointer(*e);
       if (e->type == kEventHover && colourPicker.open) colourPickerPointer(*e);
       const bool taken = View::onInput(e);
       if (e->type == kEventHover) {
@@ -221,7 +224,7 @@ bool CodeView::onTextPointer(const KLUEvent& e) {
 
 bool CodeView::onKey(const KLUEvent& e) {
   if (symbolsPanel.open) return symbolsPanelKey(e);
-  if (!buffer.composing && colourPickerKey(e)) return true;
+  if (!buffer.composing && (tilePickerKey(e) || colourPickerKey(e))) return true;
   if (buffer.composing) return false;
   if (focusId && (e.keyCode == kKeyReturn || e.keyCode == kKeySpace)) return false;
   if (e.keyCode < kKeyCharacter || e.keyCode > kKeyPageDown) return false;
@@ -551,6 +554,10 @@ bool CodeView::onAction(const Element& e, int how) {
       return true;
     }
     case 21: openSymbolsPanel(""); return true;
+    case 24: return openTileChip(e.tag);
+    case 26: return openTilePictureInEditor();
+    case 27: return selectTileCells(e.tag & 0xFFFF, e.tag >> 16, e.tag & 0xFFFF, e.tag >> 16);
+    case 28: closeTilePicker(true); return true;
     case 31: return openColourChip(e.tag >> 16, e.tag & 0xFFFF);
     case 33: return pickPaletteSwatch(e.tag);
     case 34: return pickProjectSwatch(e.tag);

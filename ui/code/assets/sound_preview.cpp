@@ -164,7 +164,7 @@ bool CodeView::showPicker() {
     if (kind == AssetCatalogue::kSound + 1 || kind == AssetCatalogue::kMusic + 1)
       return toggleSoundPreview(selectedCompletion);
   }
-  if (openColourPicker(1)) return true;
+  if (openTilePicker(1) || openColourPicker(1)) return true;
   if (!completions.empty()) return true;
   updateParameterCard(true);
   updateCompletions();

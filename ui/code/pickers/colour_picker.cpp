@@ -45,6 +45,7 @@ bool CodeView::openColourPicker(unsigned flags) {
     return true;
   }
   p.open = false;
+  closeTilePicker(true);
   closeCompletions();
   p = ColourPicker{};
   p.open = true;

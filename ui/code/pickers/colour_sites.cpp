@@ -134,9 +134,13 @@ void CodeView::refreshInlineChips() {
   if (chipsRevision == buffer.revision && chipsLayoutGeneration == buffer.layout.generation) return;
   chipsRevision = buffer.revision;
   colourChips.clear();
+  tileChips.clear();
+  IntConstants constants;
+  bool constantsRead = false;
   const int count = buffer.lines.lineCount();
   for (int i = 0; i < count; ++i) {
     std::vector<InlineGap> gaps;
+    tileChipsOfLine(i, gaps, constants, constantsRead);
     colourChipsOfLine(i, gaps);
     std::stable_sort(gaps.begin(), gaps.end(), [](const InlineGap& a, const InlineGap& b) { return a.column < b.column; });
     buffer.layout.setGaps(i, std::move(gaps));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/text/text_lines.h"
+#include "ui/code/pickers/tile_tuples.h"
 
 namespace klu::code {
 
@@ -23,6 +24,14 @@ struct ColourChip {
   int32_t line = 0;
   int32_t column = 0;
   uint32_t colour = 0;
+};
+
+struct TileChip {
+  int32_t line = 0;
+  int32_t column = 0;  // of the tuple's '(', where the gap sits
+  TileKind kind = kTileRect;
+  TileRect rect;       // the tile in picture pixels
+  std::string asset;   // may be empty
 };
 
 }  // namespace klu::code
