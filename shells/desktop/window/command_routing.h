@@ -56,6 +56,7 @@ enum ShellRequestKind : int32_t {
   kRequestPackDownload = 12,
   kRequestSpriteSave = 15,
   kRequestSpriteCopy = 16,
+  kRequestColour = 19,  // the code editor's "Custom…" colour: "#RRGGBBAA"
 };
 
 // A view asking for a font file (the font view, the New Asset sheet).

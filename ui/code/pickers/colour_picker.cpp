@@ -5,22 +5,17 @@
 #include "ui/code/pickers/colour_picker.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
+#include "project/app_settings/app_settings.h"
 #include "project/settings/palettes.h"
 #include "ui/code/code_view.h"
 
 namespace klu::code {
 
-namespace {
-
-std::atomic<bool> dialogAvailable{false};
-
-}  // namespace
-
-void setColourDialogAvailable(bool available) { dialogAvailable.exchange(available); }
-bool colourDialogAvailable() { return dialogAvailable.load(std::memory_order_relaxed); }
+// One process-wide flag with the app settings' colour chooser, which the shell sets.
+void setColourDialogAvailable(bool available) { settings::setColourPickerAvailable(available); }
+bool colourDialogAvailable() { return settings::colourPickerAvailable(); }
 
 int CodeView::colourSwatchCount() const {
   return int(colourPicker.palette.size() + colourPicker.projectColours.size());
