@@ -108,4 +108,6 @@ void klu_view_code_color_cancelled(KLUView* view, int requestId) {
   onCode(view, [&](CodeView& v) { v.colourCancelled(requestId); });
 }
 
+void klu_set_colour_dialog_available(int available) { klu::code::setColourDialogAvailable(available != 0); }
+
 }  // extern "C"

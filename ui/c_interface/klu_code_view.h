@@ -34,9 +34,12 @@ double klu_view_code_wake_time(KLUView* view);
 unsigned klu_view_code_revision(KLUView* view);
 /* 1 undo, 2 redo, 4 selection, 8 find bar, 16 select mode, 32 in a call, 64 picker open. */
 int klu_view_code_state(KLUView* view);
-/* The system colour picker's answer to the view's request (rgba: red in the top byte). */
+/* The shell's colour dialog's answer to the view's request of kind 19 (rgba: red
+   in the top byte; flags bit 0: the alpha byte counts). 1 when the literal was written. */
 int klu_view_code_color_chosen(KLUView* view, int requestId, unsigned rgba, int flags);
 void klu_view_code_color_cancelled(KLUView* view, int requestId);
+/* Whether the shell can show a colour dialog; the colour picker offers "Custom…" then. */
+void klu_set_colour_dialog_available(int available);
 
 KLU_EXTERN_C_END
 

@@ -198,22 +198,47 @@ void CodeView::afterEdit(bool typed) {
   }
   (void)lineCount;
   updateMessageGaps();
+  refreshInlineChips();
   lastEditTime = now;
   if (find.barOpen) find.refresh(buffer);
   const std::string typedNow = std::move(typedText);
   typedText.clear();
   const bool force = typedNow == "(" || typedNow == ",";
+  bool pickerOpened = false;
+  if (tilePicker.open || colourPicker.open) {
+    syncTilePicker();
+    syncColourPicker();
+  } else if (typedNow == "(" && settings::isOn(settings::kAutocomplete)) {
+    pickerOpened = openPickerForTypedParen();
+  }
   updateParameterCard(force);
-  if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
+  if (pickerOpened) closeCompletions();
+  else if ((force || typed) && (settings::isOn(settings::kAutocomplete) || !completions.empty())) updateCompletions();
   else closeCompletions();
   scrollCaretIntoView();
   caretBlinkStart = now;
   relayout = redraw = 1;
 }
 
+bool CodeView::openPickerForTypedParen() {
+  // Typing "tile=(" over a picture of the project, or "color=(" where a
+  // colour goes, offers the picker at once.
+  TileArgument tile;
+  if (tileArgumentAt(buffer.caret, tile)) {
+    const TileTuple t = parseTileTuple(tile.text, tile.kind, IntConstants());
+    if (t.ok && t.empty && openTilePicker(0)) return true;
+  }
+  ColourSite site;
+  if (!colourSiteAt(buffer.caret, site) || !site.afterName) return false;
+  const ColourTuple t = parseColourTuple(site.text);
+  return t.ok && t.empty && openColourPicker(0);
+}
+
 void CodeView::caretMoved() {
   caretBlinkStart = now;
   relayout = 1;
+  if (tilePicker.open && buffer.caret != tilePicker.caret) syncTilePicker();
+  if (colourPicker.open && buffer.caret != colourPicker.syncedCaret) syncColourPicker();
   if (parameterCardActive) updateParameterCard(false);
 }
 
@@ -530,16 +555,12 @@ float CodeView::measureSpan(FontSpec font, std::string_view span) const {
 
 namespace klu::code {
 
-bool CodeView::colourChosen(int requestId, uint32_t rgba, int) {
-  if (requestId == 0 || requestId != colourRequest) return false;
-  colourRequest = 0;
-  chosenColour = rgba;
-  redraw = 1;
-  return true;
+bool CodeView::colourChosen(int requestId, uint32_t rgba, int flags) {
+  return requestId > 0 && applyCustomColour(unsigned(requestId), rgba, flags & 1);
 }
 
 void CodeView::colourCancelled(int requestId) {
-  if (requestId != 0 && requestId == colourRequest) colourRequest = 0;
+  if (requestId > 0) cancelCustomColour(unsigned(requestId));
 }
 
 }  // namespace klu::code

@@ -32,6 +32,9 @@
 #include "ui/code/code_theme.h"
 #include "ui/code/find_state.h"
 #include "ui/code/parameter_card.h"
+#include "ui/code/pickers/colour_picker.h"
+#include "ui/code/pickers/inline_chips.h"
+#include "ui/code/pickers/tile_picker.h"
 #include "ui/code/symbols/symbols_panel.h"
 #include "ui/code/text_buffer.h"
 #include "ui/code/touch_keys.h"
@@ -61,6 +64,7 @@ inline constexpr int kRequestHelpPage = 3;
 inline constexpr int kRequestOpenFile = 4;  // the data: where to go in it
 inline constexpr int kRequestNewAsset = 6;  // "kind:name"
 inline constexpr int kRequestCommand = 14;
+inline constexpr int kRequestColour = 19;  // "#RRGGBBAA" of the colour shown
 
 // The state bits of klu_view_code_state.
 enum CodeStateBit : int {
@@ -125,12 +129,9 @@ class CodeView : public View {
   double nextWakeTime() const;
   int stateBits() const;
   bool editAction(int action);
-  // The system colour picker's answer to the pending colour request; the
-  // colour pickers of the code assistance post the request.
+  // The shell's colour dialog's answer to the colour picker's request.
   bool colourChosen(int requestId, uint32_t rgba, int flags);
   void colourCancelled(int requestId);
-  int32_t colourRequest = 0;
-  uint32_t chosenColour = 0;
   const CodeTheme& codeTheme() const;
 
   // Typing and completions: the list for the context at the caret, the
@@ -229,6 +230,77 @@ class CodeView : public View {
   Rect useButtonRect() const;
   Rect newButtonRect() const;
   void drawProblemCard(CommandBuffer& list);
+
+  // Inline swatches of colour literals and tile thumbnails, in gaps the line
+  // layout keeps before the literals.
+  bool colourSiteAt(TextPos position, ColourSite& out);
+  void colourChipsOfLine(int line, std::vector<InlineGap>& gaps);
+  void refreshInlineChips();
+  Rect chipRect(int line, int column) const;
+  void drawColourChips(CommandBuffer& list, int firstLine, int lastLine);
+  void layoutColourElements();
+  bool openColourChip(int line, int column);
+  bool tileArgumentAt(TextPos position, TileArgument& out);
+  void tileChipsOfLine(int line, std::vector<InlineGap>& gaps, IntConstants& constants, bool& constantsRead);
+  void drawTileChips(CommandBuffer& list, int firstLine, int lastLine);
+  bool openTileChip(int line);
+  void layoutTileElements();
+  bool openTilePicker(unsigned flags);
+  bool openPickerForTypedParen();
+  void syncTilePicker();
+  bool writeTileSelection(const TileRect& rect);
+  bool selectTileCells(int anchorColumn, int anchorRow, int column, int row);
+  void closeTilePicker(bool keep);
+  bool tilePickerKey(const KLUEvent& e);
+  // The tile picker's card.
+  Rect tilePickerRect(bool keepCardClear) const;
+  Rect tilePickerCard() const;
+  bool tilePickerCoversCard() const;
+  float tileScale() const;
+  Rect tileGridRect() const;
+  Rect tileOpenLinkRect() const;
+  Rect tileDoneRect() const;
+  std::string tileOpenLinkLabel() const;
+  bool tileCellAt(float x, float y, int& column, int& row) const;
+  std::string tilePickerTitle() const;
+  bool tilePickerPointer(const KLUEvent& e);
+  void drawTilePicker(CommandBuffer& list);
+  void layoutTilePickerElements(ElementList& list);
+  bool openTilePictureInEditor();
+
+  // The colour picker over a colour literal and its card.
+  bool openColourPicker(unsigned flags);
+  void syncColourPicker();
+  bool writeColour(uint32_t colour, std::string_view alphaText);
+  void closeColourPicker(bool keep);
+  bool pickColourSwatch(int index);
+  bool pickPaletteSwatch(int index);
+  bool pickProjectSwatch(int index);
+  bool setColourOpacity(float alpha);
+  bool requestCustomColour();
+  bool applyCustomColour(unsigned requestId, uint32_t colour, bool useAlpha);
+  void cancelCustomColour(unsigned requestId);
+  bool colourPickerKey(const KLUEvent& e);
+  // Both pickers show as cards over the text, never docked outside it.
+  bool pickerOpen() const { return false; }
+  int colourSwatchCount() const;
+  int swatchWithColour(uint32_t colour) const;
+  uint32_t swatchColour(int index) const;
+  Rect colourPickerRect() const;
+  Rect paletteSwatchRect(int index) const;
+  Rect projectSwatchRect(int index) const;
+  Rect opacitySliderRect() const;
+  Rect colourCustomRect() const;
+  Rect colourDoneRect() const;
+  int colourSwatchAt(float x, float y) const;
+  std::string colourPickerTitle() const;
+  std::string colourFooterText() const;
+  float colourGridsBottom() const;
+  float colourFooterControlWidth() const;
+  void layoutColourPickerElements(ElementList& list);
+  void drawColourPicker(CommandBuffer& list);
+  void drawSwatch(CommandBuffer& list, Rect r, uint32_t colour, bool selected, bool hovered);
+  bool colourPickerPointer(const KLUEvent& e);
 
   // Tray and touch keys.
   bool trayShown() const;
@@ -353,6 +425,14 @@ class CodeView : public View {
   uint32_t previewPlayId = 0;
   AssetCard assetCard;
   KLUImage assetCardRecord{};
+
+  // Inline chips and the remembered change and layout counts they were made at.
+  std::vector<ColourChip> colourChips;
+  std::vector<TileChip> tileChips;
+  ColourPicker colourPicker;
+  TilePicker tilePicker;
+  uint64_t chipsRevision = 0;
+  int32_t chipsLayoutGeneration = -1;
 
   // Tray and touch keys.
   bool trackpadDragging = false;

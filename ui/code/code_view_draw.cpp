@@ -30,6 +30,8 @@ constexpr int kLayerPopups = 5;
 constexpr int kLayerSymbols = 6;
 constexpr int kLayerHint = 8;
 constexpr int kLayerTray = 9;
+constexpr int kLayerTilePicker = 10;
+constexpr int kLayerColourPicker = 11;
 constexpr int kLayerText = 0x1000;
 constexpr int kLayerGutter = 0x2000;
 
@@ -47,9 +49,14 @@ void CodeView::draw(double time) {
   refreshMetrics();
   now = std::max(now, time);
   stepPreviews();
+  refreshInlineChips();
+  if (tilePicker.open && buffer.caret != tilePicker.caret) syncTilePicker();
+  if (colourPicker.open && buffer.caret != colourPicker.syncedCaret) syncColourPicker();
   applyPendingReveal();
   if (wasFocused && !focused) {
     if (buffer.composing) buffer.unmarkText();
+    closeTilePicker(true);
+    closeColourPicker(true);
     closeCompletions();
   } else if (!wasFocused && focused) {
     caretBlinkStart = now;
@@ -81,7 +88,10 @@ void CodeView::draw(double time) {
     }
     setLayerOffset(id, kTextLeft - textScrollX, buffer.layout.lineTop(n * kChunkLines) + top + kTopPadding - textScrollY);
   }
-  drawOverlays(frameLayer(kLayerOverlays, 0, &textClip), first, last);
+  CommandBuffer* overlays = frameLayer(kLayerOverlays, 0, &textClip);
+  drawOverlays(overlays, first, last);
+  drawTileChips(*overlays, first, last);
+  drawColourChips(*overlays, first, last);
   for (int n = first / kChunkLines; n <= last / kChunkLines; ++n) {
     bool changed = false;
     const int id = kLayerGutter + n % 64;
@@ -140,6 +150,8 @@ void CodeView::draw(double time) {
     drawProblemCard(*list);
     if (readOnly) drawReadOnlyNote(list);
   }
+  if (tilePicker.open) drawTilePicker(*frameLayer(kLayerTilePicker, 0, nullptr));
+  if (colourPicker.open) drawColourPicker(*frameLayer(kLayerColourPicker, 0, nullptr));
   if (symbolsPanel.open) drawSymbolsPanel(frameLayer(kLayerSymbols, 0, nullptr));
 }
 
@@ -226,6 +238,11 @@ void CodeView::drawTextChunk(int n, CommandBuffer* list) {
         if (m.start.line == i) matches.push_back({m.start.column, m.end.column});
     bool errorLine = false;
     for (const Problem& p : problems) errorLine = errorLine || (p.isError && p.start.line == i);
+    const std::vector<InlineGap>* lineGaps = size_t(i) < L.lines.size() ? &L.lines[size_t(i)].gaps : nullptr;
+    auto gapAt = [&](int32_t column) {
+      return lineGaps && std::any_of(lineGaps->begin(), lineGaps->end(),
+                                     [&](const InlineGap& g) { return g.column == column; });
+    };
     uint32_t fill = t.background;
     if (errorLine) fill = blendColours(t.problemLine, fill);
     fill = blendColours(t.selection, fill);
@@ -235,16 +252,17 @@ void CodeView::drawTextChunk(int n, CommandBuffer* list) {
       if (colour != t.text && sel.start >= 0 && sel.start < e && sel.end > a && contrastRatio(colour, fill) < 4.5f)
         plain.push_back(sel);
       auto drawPart = [&](int32_t from, int32_t to, uint32_t c) {
-        // Runs break at tabs so the tab stops stay exact.
+        // Runs break at tabs so the tab stops stay exact, and at inline gaps
+        // so the text after a chip moves right of it.
         while (from < to) {
           int32_t stop = from;
-          while (stop < to && line[size_t(stop)] != '\t') ++stop;
+          while (stop < to && line[size_t(stop)] != '\t' && (stop == from || !gapAt(stop))) ++stop;
           if (stop > from) {
             const float x = L.xForPosition(buffer.lines, {i, from});
             list->textN(x, baseline, LineLayout::kCodeStyle + (comment ? t.commentStyle : 0), L.fontSize, 0,
                         line.data() + from, uint32_t(stop - from), c);
           }
-          from = stop + 1;
+          from = stop < to && line[size_t(stop)] == '\t' ? stop + 1 : stop;
         }
       };
       while (a < e) {

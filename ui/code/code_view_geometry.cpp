@@ -281,6 +281,7 @@ Rect CodeView::messageCloseRect(int line) const {
 
 void CodeView::layout() {
   refreshMetrics();
+  refreshInlineChips();
   clampScroll();
   elements.minTarget = touch ? 44 : 24;
   const uint64_t lineCount = uint64_t(buffer.lines.lineCount()), problemCount = problems.size();
@@ -317,6 +318,8 @@ void CodeView::layout() {
     elements[e].flags |= kElementDisabled;
   }
   if (find.barOpen) layoutFindBar();
+  layoutTileElements();
+  layoutColourElements();
 
   const Rect popup = completionRect(), detail = completionDetailRect(), card = parameterCardShown();
   int lastLine = -1;

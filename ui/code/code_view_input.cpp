@@ -45,6 +45,8 @@ bool CodeView::onInput(const KLUEvent* e) {
   switch (e->type) {
     case kEventPointerDown: {
       if (!symbolsPanel.open && trayInput(*e)) return true;
+      if (tilePicker.open && tilePickerPointer(*e)) return true;
+      if (colourPicker.open && colourPickerPointer(*e)) return true;
       const float slop = e->pointerKind == kPointerTouch ? 6 : 0;
       const int hit = elements.hitTest(e->x, e->y, 0, slop);
       // Only a press outside the panel dismisses it.
@@ -71,6 +73,8 @@ bool CodeView::onInput(const KLUEvent* e) {
     case kEventPointerUp:
     case kEventPointerCancel:
       if (trackpadDragging && trayInput(*e)) return true;
+      if (tilePicker.dragging && tilePickerPointer(*e)) return true;
+      if (colourPicker.dragging && colourPickerPointer(*e)) return true;
       if (pressedId) return View::onInput(e);
       return onTextPointer(*e);
     case kEventScroll:
@@ -106,6 +110,8 @@ bool CodeView::onInput(const KLUEvent* e) {
       if (trayInput(*e)) return true;
       return View::onInput(e);
     default: {
+      if (e->type == kEventHover && tilePicker.open) tilePickerPointer(*e);
+      if (e->type == kEventHover && colourPicker.open) colourPickerPointer(*e);
       const bool taken = View::onInput(e);
       if (e->type == kEventHover) {
         updateAssetCard(e->x, e->y, !taken && e->pointerKind != kPointerTouch && (e->modifiers & kModPrimary));
@@ -218,6 +224,7 @@ bool CodeView::onTextPointer(const KLUEvent& e) {
 
 bool CodeView::onKey(const KLUEvent& e) {
   if (symbolsPanel.open) return symbolsPanelKey(e);
+  if (!buffer.composing && (tilePickerKey(e) || colourPickerKey(e))) return true;
   if (buffer.composing) return false;
   if (focusId && (e.keyCode == kKeyReturn || e.keyCode == kKeySpace)) return false;
   if (e.keyCode < kKeyCharacter || e.keyCode > kKeyPageDown) return false;
@@ -547,6 +554,19 @@ bool CodeView::onAction(const Element& e, int how) {
       return true;
     }
     case 21: openSymbolsPanel(""); return true;
+    case 24: return openTileChip(e.tag);
+    case 26: return openTilePictureInEditor();
+    case 27: return selectTileCells(e.tag & 0xFFFF, e.tag >> 16, e.tag & 0xFFFF, e.tag >> 16);
+    case 28: closeTilePicker(true); return true;
+    case 31: return openColourChip(e.tag >> 16, e.tag & 0xFFFF);
+    case 33: return pickPaletteSwatch(e.tag);
+    case 34: return pickProjectSwatch(e.tag);
+    case 35:
+      if (how & 0x20) setColourOpacity(colourPicker.alpha + 0.1f);
+      else if (how & 0x40) setColourOpacity(colourPicker.alpha - 0.1f);
+      return true;
+    case 36: closeColourPicker(true); return true;
+    case 37: return requestCustomColour();
     default: return false;
   }
   clampScroll();

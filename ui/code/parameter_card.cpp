@@ -161,7 +161,8 @@ Rect CodeView::parameterCardRect() const {
 }
 
 Rect CodeView::parameterCardShown() const {
-  // The tile picker, which may cover the card, comes with the next part of the editor.
+  // A touch tile picker whose tiles would be too small beside the card covers it.
+  if (tilePickerCoversCard()) return Rect{};
   return parameterCardRect();
 }
 

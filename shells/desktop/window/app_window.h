@@ -623,6 +623,13 @@ class AppWindow : public updates::UpdateHost {
   uint64_t clipboardImageHash_ = 0;
   int pictureImportPane_ = 0;
   int fontImportPane_ = 0;
+  // The code view's pending question for the colour chooser.
+  struct ColourQuestion {
+    int pane = 0;
+    int request = 0;
+    uint32_t start = 0xFFFFFF;
+  } colourQuestion_;
+  void askColour();
   bool openDialogAsked_ = false;  // Ctrl+O on the home view
   int spriteExportPane_ = 0;
   bool spriteExportToFile_ = false;

@@ -57,6 +57,7 @@ enum ShellRequestKind : int32_t {
   kRequestSpriteSave = 15,
   kRequestSpriteCopy = 16,
   kRequestSignInSignal = 18,
+  kRequestColour = 19,  // the code editor's "Custom…" colour: "#RRGGBBAA"
 };
 
 // A view asking for a font file (the font view, the New Asset sheet).

@@ -9,6 +9,7 @@
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/platform/clipboard_sdl.h"
+#include "shells/platform/colour_dialog_zenity.h"
 #include "shells/platform/file_manager_dbus.h"
 
 #include "shells/platform/window_sdl.h"
@@ -57,6 +58,8 @@ WindowSystem defaultWindowSystem() {
   };
   s.openLink = [](const std::string& url) { return openLink(url.c_str()); };
   s.trash = [](const std::string& path, std::string* error) { return moveToRecycleBin(path, error); };
+  if (zenityAvailable())
+    s.pickColour = [](uint32_t start, uint32_t* chosen) { return chosen && askZenityColour(start, *chosen); };
   return s;
 }
 

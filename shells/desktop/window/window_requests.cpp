@@ -4,6 +4,7 @@
 // file writes and queued commands outside drawing.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,13 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     }
     return;
   }
+  if (kind == kRequestColour && pane && pane->viewKind == kViewCode) {
+    // "#RRGGBBAA": the chooser starts at the literal's colour.
+    const unsigned long rgba = text && text[0] == '#' ? std::strtoul(text + 1, nullptr, 16) : 0xFFFFFFFFul;
+    colourQuestion_ = {paneId, int(frame->shellRequest), uint32_t(rgba >> 8) & 0xFFFFFF};
+    deferred();
+    return;
+  }
   if (isPictureImportRequest(kind, text) && pane && pane->viewKind == kViewSprite) {
     pictureImportPane_ = paneId;
     deferred();
@@ -585,6 +593,7 @@ void AppWindow::runDeferredWork() {
       damaged_ = true;
     }
   }
+  if (colourQuestion_.pane != 0) askColour();
   if (pictureImportPane_ != 0) {
     const int pane = pictureImportPane_;
     pictureImportPane_ = 0;
@@ -636,6 +645,19 @@ void AppWindow::runDeferredWork() {
   std::vector<QueuedCommand> commands;
   commands.swap(queued_);
   for (const QueuedCommand& c : commands) runCommand(c.id, c.paneId, c.argument);
+}
+
+void AppWindow::askColour() {
+  const ColourQuestion q = colourQuestion_;
+  colourQuestion_ = ColourQuestion{};
+  uint32_t chosen = 0;
+  const bool picked = system.pickColour && system.pickColour(q.start, &chosen);
+  // The project may have changed while the chooser was open: the pane is found again.
+  PaneSpot pane;
+  if (!project_ || !targetPane(q.pane, &pane) || pane.id != q.pane || pane.viewKind != kViewCode) return;
+  if (picked) klu_view_code_color_chosen(pane.view, q.request, (chosen & 0xFFFFFF00u) | 0xFF, 0);
+  else klu_view_code_color_cancelled(pane.view, q.request);
+  refresh();
 }
 
 }  // namespace klshell

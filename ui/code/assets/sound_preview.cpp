@@ -164,7 +164,7 @@ bool CodeView::showPicker() {
     if (kind == AssetCatalogue::kSound + 1 || kind == AssetCatalogue::kMusic + 1)
       return toggleSoundPreview(selectedCompletion);
   }
-  // The tile and colour pickers come with the next part of the editor.
+  if (openTilePicker(1) || openColourPicker(1)) return true;
   if (!completions.empty()) return true;
   updateParameterCard(true);
   updateCompletions();

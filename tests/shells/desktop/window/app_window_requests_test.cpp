@@ -17,6 +17,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/home/home_view.h"
+#include "ui/code/code_view.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace klshell {
@@ -167,6 +168,41 @@ TEST_F(ProjectWindowTest, EachShellRequestKindIsAnsweredOnce) {
   request(left, 10, kRequestOpenLink, "file:///etc/passwd");
   test::frameAndPump(*window);
   EXPECT_EQ(window->beeps, beeps + 1);
+}
+
+TEST_F(ProjectWindowTest, TheColourPickersCustomColourIsAskedAfterTheFrameAndWrittenIntoTheScript) {
+  // A code pane whose colour picker asks for the desktop's colour chooser.
+  klu::code::CodeView code;
+  code.attach(1, nullptr);
+  code.setSize(300, 400);
+  code.setFocused(true);
+  code.setText("e.color = (1, 0.502, 0, 0.5)\n");
+  code.buffer.moveCaret({0, 11}, false);
+  ASSERT_TRUE(code.openColourPicker(0));
+  klu_set_color_picker_available(1);
+  ASSERT_TRUE(code.requestCustomColour());
+  ProbeView* probe = project->addPane(12, kViewCode, 0, 0, 300, 400);
+  (void)probe;
+  project->panes.back().handle->view = &code;
+  project->focused = int(project->panes.size()) - 1;
+  uint32_t asked = 0;
+  int picks = 0;
+  bool pickedWhileDrawing = false;
+  window->system.pickColour = [&](uint32_t start, uint32_t* chosen) {
+    ++picks;
+    pickedWhileDrawing = window->drawing();
+    asked = start;
+    *chosen = 0x0000FF00u;
+    return true;
+  };
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  EXPECT_EQ(picks, 1) << "answered once";
+  EXPECT_FALSE(pickedWhileDrawing);
+  EXPECT_EQ(asked, 0xFF8000u) << "the chooser starts at the literal's colour";
+  EXPECT_EQ(code.text(), "e.color = (0, 0, 1, 0.5)\n");
+  project->panes.back().handle->view = nullptr;
+  klu_set_color_picker_available(0);
 }
 
 TEST_F(ProjectWindowTest, ANewViewAtAGoneViewsAddressHasItsFirstRequestAnswered) {
