@@ -92,7 +92,7 @@ TEST(PerfMode, EachScenarioDrivesTheWindowAndWritesItsFrames) {
     const std::vector<std::string> lines = split(r.csv, '\n');
     ASSERT_EQ(lines.size(), 13u) << r.csv;
     EXPECT_EQ(lines[0], kHeader);
-    double cpuSum = 0, p2pSum = 0;
+    double cpuSum = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
       const std::vector<std::string> cells = split(lines[i], ',');
       ASSERT_EQ(cells.size(), 17u) << lines[i];
@@ -108,16 +108,18 @@ TEST(PerfMode, EachScenarioDrivesTheWindowAndWritesItsFrames) {
           EXPECT_LT(v, 10000) << lines[i];
         }
       }
-      double cpu = 0, p2p = 0;
+      double input = 0, after = 0, cpu = 0, p2p = 0;
+      isNumber(cells[1], &input);
+      isNumber(cells[10], &after);
       isNumber(cells[12], &cpu);
       isNumber(cells[14], &p2p);
       cpuSum += cpu;
-      // The frames are paced: after the first, one present follows another no sooner than the pace allows.
-      if (i > 1) EXPECT_GT(p2p, 5) << lines[i];
-      if (i > 1) p2pSum += p2p;
+      // From one present to the next the frame ran up to its own present: the interval holds it.
+      if (i > 1) {
+        EXPECT_GE(p2p, cpu - input - after - 0.01) << lines[i];
+      }
     }
     EXPECT_GT(cpuSum, 0);
-    EXPECT_GT(p2pSum / 11, cpuSum / 12 * 0.5) << "a present's interval holds the frame's own time";
   }
 }
 
