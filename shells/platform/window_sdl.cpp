@@ -552,6 +552,12 @@ float SdlWindow::displayDpi() const {
   return h;
 }
 
+double SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ == nullptr || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 std::string SdlWindow::rendererName() const {
   SDL_RendererInfo info{};
   std::string name = "CPU renderer into an SDL texture";

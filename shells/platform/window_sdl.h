@@ -174,6 +174,8 @@ class SdlWindow {
   void pixelSize(int* width, int* height) const;
   // Horizontal dots per inch of the window's display; 96 when unknown.
   float displayDpi() const;
+  // The refresh rate of the window's display in hertz; 0 when unknown.
+  double refreshRate() const;
   // The renderer's description, such as "CPU renderer into an SDL texture (software, x11)".
   std::string rendererName() const;
 

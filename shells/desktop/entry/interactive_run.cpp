@@ -11,6 +11,8 @@
 #include "shells/desktop/entry/mode_output.h"
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/perf/perf_project.h"
+#include "shells/desktop/perf/perf_run.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_sdl.h"
@@ -47,6 +49,19 @@ void finishQuitAfter(AppWindow& window, const RunValues& run, FILE* stream) {
                  static_cast<unsigned long long>(window.audioFramesPulled()), window.rendererName().c_str());
     std::fflush(stream);
   }
+}
+
+// After the last measured frame: the window's last frame kept when asked, the window and the package gone.
+void finishPerf(AppWindow& window, const RunValues& run, const std::string& package) {
+  if (!run.captureDir.empty()) {
+    ensureFolder(run.captureDir);
+    std::vector<uint32_t> rgba;
+    int w = 0, h = 0;
+    const std::string path = run.captureDir + "/perf-" + run.perf.scenario + ".png";
+    if (window.captureWindow(&rgba, &w, &h)) writePicture(path, rgba, w, h);
+  }
+  window.close();
+  removeFile(package);
 }
 
 FILE* openRunStream(const RunValues& run) {
@@ -86,12 +101,13 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
       closeStream(stream);
       return 2;
     }
-    std::FILE* to = stream != nullptr ? stream : stderr;
-    std::fputs("--perf is not available in this build\n", to);
-    closeStream(stream);
-    return 2;
+    if (!preparePerfProject(s, options.projectPath, stream)) {
+      if (stream) std::fprintf(stream, "FAIL the %s project could not be written\n", s.c_str());
+      closeStream(stream);
+      return 2;
+    }
   }
-  bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0;
+  bool interactive = options.mainWindow && !run.selfTest && run.quitAfter == 0 && !perf;
   // A self-test's report is its lines: it never waits on a dialog.
   options.reportsByLines = run.selfTest;
   options.liveMcp = options.accounts = options.whatsNew = options.updates = interactive;
@@ -117,6 +133,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     } else if (!showErrorBox("Kelto", window.projectRefused() ? error.c_str() : "Kelto could not open its window.")) {
       std::fprintf(stderr, "Kelto could not open its window: %s\n", error.c_str());
     }
+    if (perf) removeFile(options.projectPath);
     return 2;
   }
 
@@ -136,6 +153,9 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
   bool selfTestFailed = false;
   if (run.selfTest) selfTest = std::make_unique<LiveWindowSelfTest>(window, run.captureDir, run.tag, stream);
 
+  std::unique_ptr<PerfRun> perfRun;
+  if (perf) perfRun = std::make_unique<PerfRun>(window, run.perf, stream);
+
   uint64_t start = monotonicMilliseconds();
   uint64_t lastFrame = 0;
   int quitAfter = run.quitAfter;
@@ -145,6 +165,11 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (wanted && now - lastFrame >= uint64_t(kFrameIntervalMs)) {
       window.renderFrame();
       lastFrame = now;
+      if (perfRun && !perfRun->step()) {
+        perfRun.reset();
+        finishPerf(window, run, options.projectPath);
+        break;
+      }
       wanted = window.wantsFrame();
     }
     int timeout = quitAfter > 0 || selfTest ? 15 : -1;

@@ -51,7 +51,7 @@ struct WindowOptions {
 };
 
 // What the performance profiler is handed.
-struct PerfRun {
+struct PerfOptions {
   std::string scenario;
   std::string csvPath;
   std::string secondPath;
@@ -67,7 +67,7 @@ struct RunValues {
   std::string logPath;
   bool newInstance = false;
   bool selfTest = false;
-  PerfRun perf;
+  PerfOptions perf;
 };
 
 // Reads the options in their order: defaults, the environment, then

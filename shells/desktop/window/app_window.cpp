@@ -1,6 +1,7 @@
 #include "shells/desktop/window/app_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,14 @@
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
+namespace {
+
+// The frame's phases are timed on the real clock, whatever the view clock is pinned to.
+double monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 float automaticScale(float dpi) {
   // X servers report the DPI from the screen's physical size, which is seldom
@@ -635,6 +644,7 @@ void AppWindow::noteGameDamage(const std::vector<FrameSource>& sources, int widt
 
 void AppWindow::renderFrame() {
   if (!hasHandle()) return;
+  const double frameStart = monotonicSeconds();
   feedPads();
   pumpMicrophone();
   pumpSilentPreviews();
@@ -658,6 +668,8 @@ void AppWindow::renderFrame() {
   const bool projectShown = project_ && !homeShowing_;
   // The project's files hold what the editors show before the frame is drawn.
   if (projectShown) project_->flushEditors();
+  const double drawStart = monotonicSeconds();
+  const CpuRendererCounters countersBefore = renderer_.counters();
   drawing_ = true;
   uint64_t written = renderer_.counters().pixelsWritten;
   std::vector<FrameSource> sources = gatherFrames();
@@ -699,6 +711,7 @@ void AppWindow::renderFrame() {
   damage_.coalesce();
   if (!damage_.empty()) redrawDamaged(renderer_, damage_, [&] { paint(renderer_, sources, w, h, pictures_); });
   drawing_ = false;
+  const double presentStart = monotonicSeconds();
   if (!damage_.empty()) {
     for (const PixelRect& r : damage_.rects()) {
       int rw = r.right - r.left, rh = r.bottom - r.top;
@@ -709,6 +722,7 @@ void AppWindow::renderFrame() {
     window_.presentTexture();
     ++framesDrawn_;
   }
+  const double presentEnd = monotonicSeconds();
   lastWritten_ = renderer_.counters().pixelsWritten - written;
   damaged_ = frameWanted_ = false;
   // What the workspace's frames raised (commands, layout changes) is answered after the frame.
@@ -729,7 +743,26 @@ void AppWindow::renderFrame() {
   // The New Asset sheet's events are taken after the frame, outside drawing.
   if (newAssetSheet_ || projectSheet_) SdlWindow::postMessage(kMessageDeferredWork, 0);
   // The candidate window follows the caret the frame drew.
+  const double modulesStart = monotonicSeconds();
   followTextInput();
+  if (profiler_) {
+    const double end = monotonicSeconds();
+    const PanePainter::Timings& t = painter_->timings();
+    const CpuRendererCounters& c = renderer_.counters();
+    FrameRecord record;
+    record.sync = drawStart - frameStart;
+    record.core = projectShown ? t.core : 0;
+    record.shell = std::max(0.0, presentStart - drawStart - record.core);
+    record.game = projectShown ? t.game : 0;
+    record.present = presentEnd - presentStart;
+    record.after = end - presentEnd;
+    record.modules = end - modulesStart;
+    record.frame = end - frameStart;
+    if (projectShown) std::copy(t.coreByKind, t.coreByKind + kViewKindSlots, record.coreByKind);
+    record.instances = uint32_t(c.instances - countersBefore.instances);
+    record.conversions = uint32_t(c.conversions - countersBefore.conversions);
+    profiler_->recordFrame(record, presentEnd);
+  }
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {

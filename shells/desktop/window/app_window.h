@@ -29,6 +29,7 @@
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/session/file_imports.h"
 #include "shells/desktop/window/frame_pictures.h"
+#include "shells/desktop/window/frame_profiler.h"
 #include "shells/desktop/input/gamepads.h"
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/window/inline_edit_box.h"
@@ -144,6 +145,13 @@ class AppWindow : public updates::UpdateHost {
   // The QA channel whose commands the window runs when it is woken.
   void setQaChannel(ChannelServer* qa) { qa_ = qa; }
   void requestFrame() { damaged_ = true; }
+  // A frame is drawn soon, of what changed only.
+  void wantFrame() { frameWanted_ = true; }
+  // While a perf run lasts, every frame is timed into its profiler (null: none).
+  void setProfiler(FrameProfiler* profiler) { profiler_ = profiler; }
+  // The window's client size in pixels.
+  void pixelSize(int* width, int* height) const { window_.pixelSize(width, height); }
+  double displayRefreshRate() const { return window_.refreshRate(); }
   // The window counts as focused whatever the desktop says.
   void setFocusOverride(bool on);
   bool focusOverride() const { return focusOverride_; }
@@ -557,6 +565,8 @@ class AppWindow : public updates::UpdateHost {
   std::unique_ptr<TextSystem> text_;
   KLUPlatform platform_{};
   CpuRenderer renderer_;
+  FrameProfiler* profiler_ = nullptr;
+  bool frameWanted_ = false;
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
   std::unique_ptr<PanePainter> painter_;

@@ -54,7 +54,6 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--audit-walk", "--out", "dir", "--scale", "150%"}, 1,
        "FAIL capture is a development build's: this build has no repository to read scenes' files from\n", ""},
       {{"--perf", "bogus"}, 2, "FAIL unknown --perf scenario 'bogus' (code, sprite, game)\n", ""},
-      {{"--perf", "code"}, 2, "--perf is not available in this build\n", ""},
   };
   for (const ModeCase& c : cases) {
     std::vector<std::string> argv = {test::keltoProgram()};

@@ -1,0 +1,76 @@
+// The roles and states a screen reader is told, checked against AT-SPI2's
+// own numbering as Debian's python3 bindings (gir1.2-atspi-2.0, which
+// python3-pyatspi brings) give it.
+#include "shells/platform/access_roles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/support/outside_oracle.h"
+
+namespace klshell {
+namespace {
+
+// Each number's name as AT-SPI2 gives it, one a line.
+std::string roleNamesFromAtspi(const std::string& numbers) {
+  const std::string command = "/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
+                              "from gi.repository import Atspi; "
+                              "[print(Atspi.role_get_name(Atspi.Role(int(n)))) for n in '" +
+                              numbers + "'.split()]\"";
+  return klu::testing::runCommand(command).value_or("");
+}
+
+TEST(AccessRoles, EachKindHasTheRoleAtspiNamesSo) {
+  std::string numbers, ours;
+  for (int32_t kind = -1; kind <= 21; ++kind) {
+    const AtspiRole r = atspiRoleFor(kind);
+    numbers += std::to_string(r.number) + " ";
+    ours += std::string(r.name) + "\n";
+  }
+  const std::string theirs = roleNamesFromAtspi(numbers);
+  ASSERT_FALSE(theirs.empty()) << "python3's Atspi bindings did not answer";
+  EXPECT_EQ(theirs, ours);
+}
+
+TEST(AccessRoles, KindsReadAsAPersonExpects) {
+  const struct {
+    int32_t kind;
+    const char* name;
+  } cases[] = {{4, "push button"}, {10, "entry"}, {13, "list item"}, {17, "heading"}, {14, "panel"}, {99, "panel"}};
+  for (const auto& c : cases) EXPECT_STREQ(atspiRoleFor(c.kind).name, c.name) << c.kind;
+}
+
+TEST(AccessRoles, FlagsBecomeStates) {
+  const std::string names =
+      klu::testing::runCommand("/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
+                               "from gi.repository import Atspi; S = Atspi.StateType; "
+                               "print(int(S.ENABLED), int(S.CHECKED), int(S.FOCUSED), int(S.SHOWING), "
+                               "int(S.EDITABLE), int(S.CHECKABLE), int(S.SELECTED))\"")
+          .value_or("");
+  std::istringstream in(names);
+  uint32_t enabled = 99, checked = 99, focused = 99, showing = 99, editable = 99, checkable = 99, selected = 99;
+  in >> enabled >> checked >> focused >> showing >> editable >> checkable >> selected;
+  ASSERT_FALSE(names.empty()) << "python3's Atspi bindings did not answer";
+
+  const AtspiStates box = atspiStatesFor(8, 0x2 | 0x4 | 0x20, 0x2);
+  EXPECT_TRUE(box.has(enabled));
+  EXPECT_TRUE(box.has(checkable));
+  EXPECT_TRUE(box.has(checked));
+  EXPECT_TRUE(box.has(focused));
+  EXPECT_TRUE(box.has(showing));
+  EXPECT_FALSE(box.has(editable));
+
+  const AtspiStates field = atspiStatesFor(10, 0x200, 0x4);
+  EXPECT_TRUE(field.has(editable));
+  EXPECT_FALSE(field.has(showing)) << "off screen";
+  EXPECT_FALSE(field.has(checked));
+
+  const AtspiStates disabled = atspiStatesFor(13, 0x1 | 0x40, 0);
+  EXPECT_FALSE(disabled.has(enabled));
+  EXPECT_TRUE(disabled.has(selected));
+}
+
+}  // namespace
+}  // namespace klshell
