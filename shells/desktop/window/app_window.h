@@ -566,7 +566,6 @@ class AppWindow : public updates::UpdateHost {
   KLUPlatform platform_{};
   CpuRenderer renderer_;
   FrameProfiler* profiler_ = nullptr;
-  bool frameWanted_ = false;
   FrameDamage damage_;
   FramePictures pictures_;  // for renderer_
   std::unique_ptr<PanePainter> painter_;
