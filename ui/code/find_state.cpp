@@ -64,7 +64,7 @@ class FirstByteScan {
 
   std::string_view line_;
   unsigned char a_, b_;
-  size_t nextA_ = 0, nextB_ = 0;
+  size_t nextA_ = 0;
   bool started_ = false;
 };
 
