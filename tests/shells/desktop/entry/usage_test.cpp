@@ -56,10 +56,9 @@ TEST(Usage, TheHelpListsEveryModeThisBuildHasAndNoOther) {
   }
   for (const char* option : {"--home", "--library DIR", "--prefs DIR", "--locale CODE", "--light, --dark",
                              "--scale S", "--size W,H", "--no-audio", "--new-instance", "--kit", "--quit-after MS",
-                             "-h, --help", "--version"}) {
+                             "-h, --help", "--version", "--perf code|sprite|game", "--perf-csv FILE"}) {
     EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
   }
-  EXPECT_EQ(help.find("--perf"), std::string::npos) << "profiling is not in this build";
 }
 
 TEST(Usage, WithoutADisplayTheWindowSaysSoAndEnds) {

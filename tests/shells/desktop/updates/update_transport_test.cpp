@@ -99,7 +99,7 @@ TEST(UpdateTransport, AStatusOtherThan200IsNamedAndItsBodyDropped) {
 
 TEST(UpdateTransport, AnAddressNotToFetchIsRefusedAsItWasWritten) {
   CurlTransport t;
-  for (const char* url : {"HTTP://Example.org/appcast.xml", "http://127.0.0.2/x", "ftp://a.example/x", "https:///x"}) {
+  for (const char* url : {"HTTP://Example.org/appcast.xml", "http://128.0.0.1/x", "ftp://a.example/x", "https:///x"}) {
     SCOPED_TRACE(url);
     const Response r = t.fetch(url, 100, nullptr);
     EXPECT_FALSE(r.ok);

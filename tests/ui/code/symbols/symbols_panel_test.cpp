@@ -93,8 +93,12 @@ TEST_F(Panel, KeysMoveTheSelectionAndKeepItOnScreen) {
   press(kKeyHome);
   EXPECT_EQ(p.firstVisible, 0u);
   EXPECT_TRUE(press(kKeyLeft));
-  EXPECT_FALSE(press(kKeyCharacter, 0, 'x')) << "a character arrives as text";
-  EXPECT_FALSE(press(kKeyCharacter, kModPrimary, 'v')) << "left to the paste";
+  // The panel is modal: it takes every key, and what a key types arrives as
+  // text, and a paste as the edit command, not as the key.
+  const std::string query = p.query;
+  EXPECT_TRUE(press(kKeyCharacter, 0, 'x'));
+  EXPECT_TRUE(press(kKeyCharacter, kModPrimary, 'v'));
+  EXPECT_EQ(p.query, query);
 }
 
 TEST_F(Panel, TheQueryTakesTextAndBackspaceRemovesWholeCharacters) {
