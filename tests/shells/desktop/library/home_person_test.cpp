@@ -122,7 +122,8 @@ struct RunningKelto {
 // True once the condition holds, polled for up to ten seconds.
 template <typename F>
 bool eventually(F&& condition) {
-  for (int i = 0; i < 200; ++i) {
+  // Up to 30 s: a sanitized window on two busy cores takes its time.
+  for (int i = 0; i < 600; ++i) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

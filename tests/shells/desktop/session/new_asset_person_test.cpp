@@ -112,7 +112,13 @@ TEST(NewAssetPerson, TheSheetShowsOverTheWorkspaceAndCancelOrEscapeClosesIt) {
   ASSERT_GT(kelto.pid, 0);
   const std::string socket = test::waitForQaSocket(root.path(), kelto.pid);
   ASSERT_FALSE(socket.empty());
-  ASSERT_EQ(qa(socket, "workspace 0"), 1) << "the project opens in the workspace";
+  // The project opens in the workspace, in its own time on a loaded machine.
+  int64_t workspace = -1;
+  for (int i = 0; i < 200 && workspace != 1; ++i) {
+    workspace = qa(socket, "workspace 0");
+    if (workspace != 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(workspace, 1) << "the project opens in the workspace";
   const std::string id = keltoWindowId(x);
   ASSERT_FALSE(id.empty());
   auto capture = [&](const std::string& name, Picture* out) {
