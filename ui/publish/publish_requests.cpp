@@ -135,8 +135,8 @@ void onAnswer(void*, AccountClient* account, uint8_t kind, int status, AccountJs
 
 void requeue(void*, uint8_t kind) { state().pending |= bit(kind); }
 
-void resetJobs(void*) {
-  PublishClient& s = state();
+// What the account's publications were known as: gone with a new session.
+void forgetPublications(PublishClient& s) {
   s.publications.clear();
   s.statuses.clear();
   s.listLoaded = false;
@@ -146,6 +146,11 @@ void resetJobs(void*) {
   s.detailsJson.clear();
   s.errorCode.clear();
   s.errorProjectId.clear();
+}
+
+void resetJobs(void*) {
+  PublishClient& s = state();
+  forgetPublications(s);
   if (!s.pages.empty()) {
     s.pages.clear();
     s.recordDirty = true;
@@ -162,15 +167,7 @@ void attach(AccountClient* account) {
   PublishClient& s = state();
   s.account = account;
   account_client_add_extension(account, {&s, buildRequest, onAnswer, requeue, resetJobs});
-  s.publications.clear();
-  s.statuses.clear();
-  s.listLoaded = false;
-  s.cap = s.counted = -1;
-  s.pending = 0;
-  s.job = kJobNone;
-  s.detailsJson.clear();
-  s.errorCode.clear();
-  s.errorProjectId.clear();
+  forgetPublications(s);
   ++s.revision;
 }
 

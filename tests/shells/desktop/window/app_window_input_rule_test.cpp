@@ -47,16 +47,9 @@ struct InputRuleWindow : ::testing::Test {
     folder.write("tiles.png", paperPng());
     folder.write("level.tilemap",
                  "{\"cell\": [16, 16], \"cells\": [], \"columns\": 2, \"image\": \"tiles\", \"rows\": 2, \"version\": 1}\n");
-    setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
-    unsetenv("KELTO_LIBRARY_DIR");
-    ASSERT_TRUE(window);
     std::string error;
-    ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
-    window->system.showMessage = [](const std::string&, const std::string&, bool) {};
-    // The window has the keyboard, as a person's has when they type.
-    window->setFocusOverride(true);
-    test::frameAndPump(*window);
+    window = test::projectWindow(prefs.path(), folder.path(), library.path(), kWidth, kHeight, &error);
+    ASSERT_TRUE(window) << error;
   }
   void TearDown() override {
     if (window) window->close();

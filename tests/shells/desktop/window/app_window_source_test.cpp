@@ -43,15 +43,9 @@ struct SourceWindow : ::testing::Test {
   void SetUp() override {
     folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"g1\"}}");
     folder.write("main.py", kFailing);
-    setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
-    unsetenv("KELTO_LIBRARY_DIR");
-    ASSERT_TRUE(window);
     std::string error;
-    ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
-    window->system.showMessage = [](const std::string&, const std::string&, bool) {};
-    window->setFocusOverride(true);
-    test::frameAndPump(*window);
+    window = test::projectWindow(prefs.path(), folder.path(), library.path(), kWidth, kHeight, &error);
+    ASSERT_TRUE(window) << error;
   }
   void TearDown() override {
     if (window) window->close();

@@ -216,4 +216,20 @@ inline void frameAndPump(AppWindow& window) {
   }
 }
 
+// A hidden main window with the folder project open (the projects kept in
+// `library`), message boxes answered silently and the keyboard its own, as a
+// person's window has when they type; null when either does not open.
+inline std::unique_ptr<AppWindow> projectWindow(const std::string& prefs, const std::string& folder,
+                                                const std::string& library, int width, int height,
+                                                std::string* error) {
+  setenv("KELTO_LIBRARY_DIR", library.c_str(), 1);
+  auto window = hiddenWindow(true, prefs, width, height);
+  unsetenv("KELTO_LIBRARY_DIR");
+  if (!window || !window->openProject(folder, error)) return nullptr;
+  window->system.showMessage = [](const std::string&, const std::string&, bool) {};
+  window->setFocusOverride(true);
+  frameAndPump(*window);
+  return window;
+}
+
 }  // namespace klshell::test
