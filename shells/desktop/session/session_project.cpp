@@ -2,10 +2,10 @@
 // with their edit stamp and the pane list.
 #include "shells/desktop/session/session_project.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/core_document_views.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/packs/pack_downloads.h"
@@ -61,9 +61,9 @@ std::string fileStem(const std::string& path) {
   return stripExtension(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The shell's clock, which a self-test pins: the autosave's stamps and the
+// window's ticks that ask whether it is due must read one clock.
+double steadySeconds() { return nowSeconds(); }
 
 std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>& package, const std::string& place,
                                                      const std::string& name, PrefsStore* prefs,

@@ -231,7 +231,7 @@ std::string moduleName(const std::string& path);
 std::string stripExtension(const std::string& path);
 // stripExtension of the last component.
 std::string fileStem(const std::string& path);
-// Seconds of the steady clock: every edit stamp and autosave time.
+// Seconds of the shell's clock: every edit stamp and autosave time.
 double steadySeconds();
 
 }  // namespace klshell

@@ -22,7 +22,9 @@ TEST(ZenityColour, StartsAtTheLiteralsColourAndReadsItsAnswers) {
   for (const Case& c : cases) {
     uint32_t out = 0;
     EXPECT_EQ(parseZenityColour(c.answer, out), c.ok) << c.answer;
-    if (c.ok) EXPECT_EQ(out, c.rgba) << c.answer;
+    if (c.ok) {
+      EXPECT_EQ(out, c.rgba) << c.answer;
+    }
   }
 }
 
