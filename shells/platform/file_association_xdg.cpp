@@ -8,6 +8,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "shells/platform/program_run.h"
+#include "support/text/xml_text.h"
 
 namespace klshell {
 
@@ -15,20 +16,6 @@ namespace {
 
 const char* const kMimeXml = "mime/packages/kelto.xml";
 const char* const kMimeApps = "applications/mimeapps.list";
-
-std::string xmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A line of a desktop entry keeps one line: line breaks and tabs are written escaped.
 std::string entryValue(const std::string& text) {
@@ -178,9 +165,9 @@ std::vector<AssociationFile> FileAssociation::files() const {
   std::vector<AssociationFile> out;
   out.push_back({kMimeXml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                           "  <mime-type type=\"" + xmlEscaped(mimeType) + "\">\n"
-                           "    <comment>" + xmlEscaped(typeName) + "</comment>\n"
-                           "    <glob pattern=\"" + xmlEscaped(pattern) + "\"/>\n"
+                           "  <mime-type type=\"" + klu::xmlEscaped(mimeType) + "\">\n"
+                           "    <comment>" + klu::xmlEscaped(typeName) + "</comment>\n"
+                           "    <glob pattern=\"" + klu::xmlEscaped(pattern) + "\"/>\n"
                            "  </mime-type>\n"
                            "</mime-info>\n"});
   out.push_back({"applications/" + desktopId, "[Desktop Entry]\n"

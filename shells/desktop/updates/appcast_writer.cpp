@@ -5,6 +5,7 @@
 #include "shells/desktop/updates/update_client.h"
 #include "shells/platform/signature_sodium.h"
 #include "support/base64.h"
+#include "support/text/xml_text.h"
 
 namespace klshell::updates {
 namespace {
@@ -32,32 +33,17 @@ std::string cdataSafe(const std::string& text) {
 
 }  // namespace
 
-std::string xmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string writeItem(const Item& item, const std::string& pubDate) {
   const std::string title = item.title.empty() ? "Kelto " + item.shortVersion : item.title;
-  const std::string notes = item.description.empty() ? "Kelto " + xmlEscape(item.shortVersion) + "." : item.description;
-  std::string text = "<item>\n      <title>" + xmlEscape(title) + "</title>\n";
-  if (!pubDate.empty()) text += "      <pubDate>" + xmlEscape(pubDate) + "</pubDate>\n";
+  const std::string notes = item.description.empty() ? "Kelto " + klu::xmlEscaped(item.shortVersion) + "." : item.description;
+  std::string text = "<item>\n      <title>" + klu::xmlEscaped(title) + "</title>\n";
+  if (!pubDate.empty()) text += "      <pubDate>" + klu::xmlEscaped(pubDate) + "</pubDate>\n";
   text += "      <sparkle:version>" + decimalText(item.build) + "</sparkle:version>\n";
-  text += "      <sparkle:shortVersionString>" + xmlEscape(item.shortVersion) + "</sparkle:shortVersionString>\n";
+  text += "      <sparkle:shortVersionString>" + klu::xmlEscaped(item.shortVersion) + "</sparkle:shortVersionString>\n";
   text += "      <description><![CDATA[" + cdataSafe(notes) + "]]></description>\n";
-  text += "      <enclosure url=\"" + xmlEscape(item.url) + "\" length=\"" + decimalText(item.length) +
-          "\" type=\"application/octet-stream\" sparkle:os=\"" + xmlEscape(item.os.empty() ? "linux" : item.os) +
-          "\" sparkle:edSignature=\"" + xmlEscape(item.edSignature) + "\"/>\n    </item>";
+  text += "      <enclosure url=\"" + klu::xmlEscaped(item.url) + "\" length=\"" + decimalText(item.length) +
+          "\" type=\"application/octet-stream\" sparkle:os=\"" + klu::xmlEscaped(item.os.empty() ? "linux" : item.os) +
+          "\" sparkle:edSignature=\"" + klu::xmlEscaped(item.edSignature) + "\"/>\n    </item>";
   return text;
 }
 

@@ -12,8 +12,6 @@
 
 namespace klshell::updates {
 
-// "&", "<", ">" and the double quote as entities; every other byte unchanged.
-std::string xmlEscape(const std::string& text);
 // The item's text; an empty date leaves its line out. An empty title gives
 // "Kelto " + the version, empty notes "Kelto " + the version + ".", an empty os "linux".
 std::string writeItem(const Item& item, const std::string& pubDate);

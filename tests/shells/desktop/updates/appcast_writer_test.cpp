@@ -2,6 +2,7 @@
 // for byte, items replaced by build, the seal, and what the reader makes of
 // every change to a sealed feed. OpenSSL checks the signatures from outside.
 #include "shells/desktop/updates/appcast_writer.h"
+#include "support/text/xml_text.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(AppcastWriter, AnItemIsWrittenAsTheFeedKeepsIt) {
             "      <description><![CDATA[Kelto 26.8.0.]]></description>\n"
             "      <enclosure url=\"https://a.example/k.run?a=1&amp;b=&quot;2&quot;\" length=\"15\" "
             "type=\"application/octet-stream\" sparkle:os=\"linux\" sparkle:edSignature=\"c2ln\"/>\n    </item>");
-  EXPECT_EQ(xmlEscape("a&b<c>d\"e'f\xC3\xA9"), "a&amp;b&lt;c&gt;d&quot;e'f\xC3\xA9");
+  EXPECT_EQ(klu::xmlEscaped("a&b<c>d\"e'f\xC3\xA9"), "a&amp;b&lt;c&gt;d&quot;e'f\xC3\xA9");
   // No date, no date line.
   EXPECT_EQ(writeItem(i, "").find("pubDate"), std::string::npos);
 }
