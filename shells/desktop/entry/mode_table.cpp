@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/selftest/autosave/autosave_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -61,7 +62,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, runAutosaveSelfTestEntry},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
@@ -71,7 +72,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
+    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, runAutosaveKillEntry},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},
