@@ -5,6 +5,7 @@
 
 #include "shells/desktop/selftest/app_renders.h"
 #include "shells/desktop/selftest/autosave/autosave_self_test.h"
+#include "shells/desktop/selftest/downloads/pack_downloads_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -68,7 +69,7 @@ constexpr ModeRow kRows[] = {
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
-    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, runPackDownloadsSelfTestEntry},
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -74,6 +74,8 @@ constexpr ModeLine kModes[] = {
      "check that the autosave keeps every edit, a killed Kelto's too"},
     {"--autosave-kill", nullptr, "--autosave-kill PROJECT|unsaved TEXT --prefs DIR --library DIR",
      "type TEXT into the project, then wait to be killed (the autosave self-test's second Kelto)"},
+    {"--selftest-pack-downloads", nullptr, "--selftest-pack-downloads DIR",
+     "check pack downloads and the pack catalogue against a local pack host"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
      "show the update FEED offers, its seal checked with KEY"},
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
