@@ -6,6 +6,7 @@
 #include "shells/desktop/selftest/app_renders.h"
 #include "shells/desktop/selftest/autosave/autosave_self_test.h"
 #include "shells/desktop/selftest/downloads/pack_downloads_self_test.h"
+#include "shells/desktop/selftest/import/import_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -60,7 +61,7 @@ constexpr ModeRow kRows[] = {
     {"--look-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-import", false, nullptr, A::atLeast3, S::report, runImportSelfTestEntry},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, runAutosaveSelfTestEntry},

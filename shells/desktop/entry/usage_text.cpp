@@ -70,6 +70,8 @@ constexpr ModeLine kModes[] = {
      "check signing in, the account and its devices against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
+    {"--selftest-import", nullptr, "--selftest-import DIR [--warp]",
+     "check importing files: dropped, File \xE2\x80\xBA Import, and the Files pane's row menus"},
     {"--selftest-autosave", nullptr, "--selftest-autosave DIR [--warp]",
      "check that the autosave keeps every edit, a killed Kelto's too"},
     {"--autosave-kill", nullptr, "--autosave-kill PROJECT|unsaved TEXT --prefs DIR --library DIR",

@@ -53,6 +53,8 @@ void pumpWindow(AppWindow* window, int frames) {
     while (window->pumpEvent(0)) {
     }
     if (!window->hasHandle()) break;
+    // As the program's loop turns: the views are asked whether they want a frame, then it is drawn.
+    window->wantsFrame();
     window->requestFrame();
     window->renderFrame();
   }
