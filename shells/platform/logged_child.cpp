@@ -45,4 +45,8 @@ void killChild(int pid) {
   if (pid > 0) ::kill(pid_t(pid), SIGKILL);
 }
 
+void askChildToEnd(int pid) {
+  if (pid > 0) ::kill(pid_t(pid), SIGTERM);
+}
+
 }  // namespace klshell

@@ -1,6 +1,6 @@
 // A second copy of a program whose standard output and error go to a log
 // file: started with posix_spawn, its standard input the caller's, and
-// ended from outside with a signal when a test says so.
+// ended from outside with a signal when a test says so: killed, or asked to end.
 #pragma once
 
 #include <string>
@@ -15,5 +15,7 @@ int startLoggedChild(const std::vector<std::string>& argv, const std::string& lo
 bool childRunning(int pid);
 // Ends the child at once, as the system ends a process it terminates (SIGKILL).
 void killChild(int pid);
+// Asks the child to end, as the desktop does when its session ends (SIGTERM).
+void askChildToEnd(int pid);
 
 }  // namespace klshell

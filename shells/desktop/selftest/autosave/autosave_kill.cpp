@@ -78,6 +78,36 @@ bool runKillChild(const std::string& killFolder, const std::string& project, con
   return typed && running;
 }
 
+// The child types, then its session ends at once, long before the pause is over; its exit code, -1 when it
+// never typed or did not end within the wait.
+int runEndedChild(const std::string& killFolder, const std::string& project, const std::string& text,
+                  const std::string& prefs, const std::string& library, bool warp, std::string* log) {
+  const std::string logPath = killFolder + "/end.txt";
+  std::vector<std::string> argv = {executablePath(), "--autosave-kill", project, text, "--prefs", prefs,
+                                   "--library", library};
+  if (warp) argv.push_back("--warp");
+  bool noLog = false;
+  const int pid = startLoggedChild(argv, logPath, &noLog);
+  if (pid < 0) {
+    *log = noLog ? "no log" : "not started";
+    return -1;
+  }
+  bool typed = false;
+  for (int poll = 0; poll < kPolls && !typed; ++poll) {
+    typed = readFileText(logPath).find("typed") != std::string::npos;
+    if (!typed && waitForProgram(pid, kPollMs) >= 0) break;
+  }
+  int code = -1;
+  if (typed && childRunning(pid)) {
+    askChildToEnd(pid);
+    code = waitForProgram(pid, kEndWaitMs);
+  }
+  if (childRunning(pid)) killChild(pid);
+  waitForProgram(pid, kEndWaitMs);
+  *log = trimmedLog(logPath);
+  return typed ? code : -1;
+}
+
 void killChecks(AutosaveRun& run) {
   Checks& c = run.checks;
   const std::string k = run.folder + "/kill", prefs = k + "/prefs", library = k + "/library";
@@ -98,6 +128,15 @@ void killChecks(AutosaveRun& run) {
           std::to_string(listed.size()));
   c.check("kill: no half-written file left", !hasSavingFile(k) && !hasSavingFile(prefs + "/Unsaved"));
   c.check("kill: nothing counted (the folder empty)", listFiles(library).empty());
+
+  // The desktop session's end reaches a Kelto as SIGTERM: the edit is written at once and the program ends.
+  const std::string ended = k + "/Ended.kelto";
+  copyFileOver(resourcesFolder() + "/StarterBlank.kelto", ended);
+  const int code = runEndedChild(k, ended, "# the session ended", prefs, library, run.warp, &log);
+  c.check("the session's end (SIGTERM) ends Kelto and never stands in the way", code == 0,
+          std::to_string(code) + (log.empty() ? "" : ", " + log));
+  const std::string written = readFileInPackage(ended, "main.py");
+  c.check("the session's end writes now", startsWith(written, "# the session ended\n"), firstLine(written));
 }
 
 }  // namespace klshell
