@@ -34,13 +34,7 @@ std::string hmacSha256Hex(const void* key, size_t keyLength, const void* message
   sha256Init(s);
   sha256Update(s, pad, sizeof pad);
   sha256Final(sha256Update(s, inner, sizeof inner), digest);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex(64, '0');
-  for (size_t i = 0; i < sizeof digest; ++i) {
-    hex[2 * i] = kDigits[digest[i] >> 4];
-    hex[2 * i + 1] = kDigits[digest[i] & 15];
-  }
-  return hex;
+  return digestHex(digest);
 }
 
 }  // namespace klu

@@ -6,6 +6,7 @@
 
 #include "shells/platform/digest_sodium.h"
 #include "shells/platform/tcp_loopback.h"
+#include "support/sha256.h"
 
 namespace klshell {
 namespace {
@@ -209,15 +210,7 @@ void writeHttpResponse(ShareConnection& connection, int32_t status, const std::s
   if (connection.send) connection.send(httpResponse(status, body, contentType));
 }
 
-std::string hexLower(const uint8_t digest[32]) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex(64, '0');
-  for (size_t i = 0; i < 32; ++i) {
-    hex[2 * i] = kDigits[digest[i] >> 4];
-    hex[2 * i + 1] = kDigits[digest[i] & 15];
-  }
-  return hex;
-}
+std::string hexLower(const uint8_t digest[32]) { return klu::digestHex(digest); }
 
 std::vector<klu::ZipEntry> unzipEntries(const std::vector<uint8_t>& bytes) {
   std::vector<klu::ZipEntry> entries;

@@ -15,6 +15,7 @@
 #include "shells/platform/digest_sodium.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/http_curl.h"
+#include "support/sha256.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_export_sheet.h"
@@ -47,12 +48,6 @@ std::vector<uint8_t> randomKey() {
   std::vector<uint8_t> key(32);
   randomBytes(key.data(), key.size());
   return key;
-}
-
-bool isLowerHex(const std::string& text) {
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
 }
 
 void clearShareEnvironment() {
@@ -134,8 +129,7 @@ void checkTheShare(Checks& checks, ShareRig& rig, LocalShareEndpoint& endpoint, 
   checks.check("one POST /share, signed and accepted",
                uploads == 1 && statuses == 0 && requests == std::vector<std::string>{"POST /share"});
   checks.check("the request: Content-Length the body's, X-Signature 64 hex digits",
-               last.contentLength == std::to_string(last.archive.size()) && last.signature.size() == 64 &&
-                   isLowerHex(last.signature),
+               last.contentLength == std::to_string(last.archive.size()) && klu::isSha256Hex(last.signature),
                last.contentLength + " " + last.signature.substr(0, 8));
   std::vector<std::string> names;
   for (const klu::ZipEntry& e : unzipEntries(last.archive)) names.push_back(e.name);

@@ -54,6 +54,8 @@ struct ShareFixture : ::testing::Test {
     controller.reset();
     endpoint.stop();
     account_set_feature(-1);
+    removeTree(root);
+    removeEmptyFolder(root);
   }
   std::unique_ptr<ExportController> make(const ShareEndpoint& target) {
     ExportHooks hooks;
