@@ -127,6 +127,7 @@ TEST_F(EndpointFixture, AWrongOrMissingSignatureIsRefused) {
     if (c.text) {
       EXPECT_EQ(body(e), c.text);
       EXPECT_EQ(endpoint.uploads.size(), kept);
+      ASSERT_FALSE(endpoint.statuses.empty());
       EXPECT_EQ(endpoint.statuses.back(), c.status);
     } else {
       EXPECT_EQ(endpoint.uploads.size(), kept + 1);
