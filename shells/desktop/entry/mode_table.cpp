@@ -23,6 +23,7 @@
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
+#include "shells/desktop/selftest/share/share_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
 
 namespace klshell {
@@ -71,7 +72,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
     {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, runPackDownloadsSelfTestEntry},
-    {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-share", false, nullptr, A::atLeast3, S::report, runShareSelfTestEntry},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, runAutosaveKillEntry},

@@ -68,6 +68,7 @@ constexpr ModeLine kModes[] = {
     {"--selftest-mcp-live", nullptr, "--selftest-mcp-live DIR", "check the live MCP host over HTTP"},
     {"--selftest-account", nullptr, "--selftest-account DIR",
      "check signing in, the account and its devices against a local stand-in of the service"},
+    {"--selftest-share", nullptr, "--selftest-share DIR", "check 7-day share links against a local share endpoint"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
     {"--selftest-import", nullptr, "--selftest-import DIR [--warp]",
@@ -152,7 +153,9 @@ std::string usageText() {
       "\n"
       "Environment: KELTO_LOCALE, KELTO_LIBRARY_DIR and KELTO_SHELL_PREFS stand for\n"
       "--locale, --library and --prefs; KELTO_SHELL_THEME (light, dark),\n"
-      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n";
+      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n"
+      "KELTO_ACCOUNT=off offers 7-day share links in place of publishing; they go to\n"
+      "KELTO_SHARE_URL (an address ending in /share), signed with KELTO_SHARE_TEST_KEY.\n";
   return out;
 }
 

@@ -73,6 +73,8 @@ float automaticScale(float dpi);
 inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
 inline constexpr int kMessagePackDownloads = 3;
+// The export sheet's share upload has its answer.
+inline constexpr int kMessageShare = 4;
 // The account's request thread has an answer.
 inline constexpr int kMessageAccount = 5;
 // The draw owner of the sign-in sheet's frame over a window's own view.

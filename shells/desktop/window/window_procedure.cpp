@@ -149,6 +149,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (e.message == kMessagePackDownloads) takePackDownloads();
       if (e.message == kMessageUpdates && e.wParam == 1 && updates_) updates_->onLaunch();
       if (e.message == kMessageAccount) pollAccount();
+      if (e.message == kMessageShare && exportController_ && exportController_->pollShare()) damaged_ = true;
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {
