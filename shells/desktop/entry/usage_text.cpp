@@ -68,6 +68,8 @@ constexpr ModeLine kModes[] = {
     {"--selftest-mcp-live", nullptr, "--selftest-mcp-live DIR", "check the live MCP host over HTTP"},
     {"--selftest-account", nullptr, "--selftest-account DIR",
      "check signing in, the account and its devices against a local stand-in of the service"},
+    {"--selftest-publish", nullptr, "--selftest-publish DIR",
+     "check publishing a game, its page and republishing against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
