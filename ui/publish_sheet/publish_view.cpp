@@ -91,6 +91,12 @@ void PublishView::reload() {
   pagePending = p.pending;
   snapshotKnown = p.compared;
   changes = std::move(p.changes);
+  // The project's publication arrived after the form was filled (the list came
+  // late): the form is filled again from it, unless a field is being typed in.
+  if (formFilled && editingField == 0 && !editingDetails && (hasPublication ? publication.id : "") != filledFrom) {
+    formFilled = false;
+    authorFieldShown = false;
+  }
   // Signed in since the sheet opened: the account's list is asked for.
   if (status == 1) publish::requestList();
   const publish::ShareLink* found = nullptr;
@@ -135,6 +141,7 @@ void PublishView::choosePage() {
 
 void PublishView::fillForm() {
   formFilled = true;
+  filledFrom = hasPublication ? publication.id : "";
   if (hasPublication) {
     formTitle = publication.title;
     formDescription = publication.description;

@@ -53,6 +53,8 @@ class PublishView : public View {
   bool formFilled = false, editingDetails = false, ownRequest = false, confirmingUnpublish = false;
   bool linkCopied = false, hasCover = false, authorFieldShown = false;
   int editingField = 0;
+  // The publication the form was filled from ("" for none).
+  std::string filledFrom;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::vector<TextRun> runs;
   std::vector<Box> boxes;

@@ -118,7 +118,7 @@ void AppWindow::runPublishWord() {
   } else if (word == "cover") {
     KLUGame* game = project_->game();
     const int state = klu_game_state(game);
-    if (state == 0 || state == 3) runCommand("run.run", 0, "");
+    if ((state == 0 || state == 3) && project_->workspace()) klu_chrome_run_command(project_->workspace(), "run.run");
     unsigned serial = 0;
     klu_game_screenshot(game, nullptr, &serial);
     lastScreenshot_ = serial;

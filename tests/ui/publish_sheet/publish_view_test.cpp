@@ -218,6 +218,22 @@ TEST_F(Sheet, ATakenDownGameShowsItsReasonAndAsksForAReview) {
             "Review asked: someone else at the studio looks again, and we'll email you what we decide.");
 }
 
+TEST_F(Sheet, APublicationThatArrivesAfterTheFormFillsItAgain) {
+  // Signed in from a kept session: the sheet shows its form before the list comes.
+  ASSERT_EQ(klu_account_request_code("robin@example.com", 0), 1);
+  serve(202, "{}");
+  ASSERT_EQ(klu_account_verify_code("480317"), 1);
+  serve(200, kSignIn);
+  serve(200, R"({"email":"robin@example.com"})");
+  EXPECT_EQ(sheet.page, PublishPage::form);
+  EXPECT_EQ(sheet.formTitle, "Space Cats");
+  ASSERT_EQ(serve(200, R"({"publications":[)" + publicationJson("withdrawn") + "]}"),
+            "GET /me/publications");
+  EXPECT_EQ(sheet.status, 6);
+  EXPECT_EQ(sheet.formDescription, "Jump") << "the form takes the publication's details";
+  EXPECT_EQ(element("publish.form.author"), nullptr) << "the account's games name their author";
+}
+
 TEST_F(Sheet, AWideShortViewLaysTheFormOutInTwoColumns) {
   signIn("");
   sheet.setSize(900, 500);
