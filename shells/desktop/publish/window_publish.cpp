@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/pane_painter.h"
 #include "ui/c_interface/klu_account.h"
@@ -149,6 +150,8 @@ void AppWindow::captureCover() {
     beep();
     return;
   }
+  // The cover is an edit of the project: it is saved as every edit is.
+  if (ProjectSession* session = project_->projectSession()) session->stampEdit();
   if (publishSheet_) klu_view_publish_set_game(publishSheet_, game);
   damaged_ = true;
 }

@@ -1,13 +1,15 @@
 // The publish self-test's second group: File › Publish in an application
 // window made on a copy of the sample game and never shown, against the
-// stand-in service: the sheet signed out with its link, Sign In to Publish…
-// and the code, the form filled through the window's text entry, Publish and
-// the page's address copied and opened, an edit and Republish, Done and
-// Escape, and File › Share not offered with the account on.
+// stand-in service: the sheet signed out with the two exports and its link,
+// Sign In to Publish… and the code, a cover taken from a run of the game, the
+// form filled through the window's text entry, Publish and the page's address
+// copied and opened, an edit and Republish, Done and Escape, and File › Share
+// not offered with the account on.
 #include <memory>
 
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/desktop/selftest/publish/publish_self_test.h"
@@ -64,6 +66,14 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
     return;
   }
   AppWindow* window = made.get();
+  const std::string exportPath = folder + "/" + kPublishSampleName + " copy.kelto";
+  removeFile(exportPath);
+  std::string suggested;
+  window->system.pickSavePath = [&](const std::string&, const std::string& name, const std::string&, std::string* path) {
+    suggested = name;
+    *path = exportPath;
+    return true;
+  };
   std::vector<std::string> copied, opened;
   window->textSinkHook = [&](const std::string& text) { copied.push_back(text); };
   window->system.openLink = [&](const std::string& url) {
@@ -98,6 +108,23 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
              elementNode(publish, "publish.link") && elementNode(publish, "publish.exportWeb") &&
              elementNode(publish, "publish.exportProject"));
 
+  actOnElement(publish, "publish.exportProject", 1);
+  const bool saved = waitUntil(window, [&] { return sheet() == nullptr && pathExists(exportPath); }, 10);
+  c.line("Export the Project File\xE2\x80\xA6: the sheet gone, the .kelto saved where the person said",
+         saved && suggested == "Platformer.kelto" && readFileText(exportPath).compare(0, 2, "PK") == 0, suggested);
+  openSheet();
+  actOnElement(window->publishSheet(), "publish.exportWeb", 1);
+  const bool exporting = waitUntil(window, [&] {
+    return sheet() == nullptr && window->exportController() && elementNode(window->focusContext(), "export.mode.web");
+  }, 10);
+  c.line("Export a Web Build\xE2\x80\xA6: the export sheet in its place, on Export Web",
+         exporting && elementNode(window->focusContext(), "export.build") != 0);
+  window->onKey(true, kVirtualEscape, 0, 0, 0, false);
+  window->onKey(false, kVirtualEscape, 0, 0, 0, false);
+  waitUntil(window, [&] { return !window->focusContext() || !elementNode(window->focusContext(), "export.mode.web"); }, 10);
+
+  openSheet();
+  publish = window->publishSheet();
   actOnElement(publish, "publish.link", 1);
   const bool linked = waitUntil(window, [&] { return elementNode(window->publishSheet(), "publish.linkCopy") != 0; }, 10);
   bool linkUploadOk;
@@ -138,6 +165,16 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
   PrefsStore store(prefs);
   c.line("\xE2\x80\xA6the address kept for the next sign-in", store.read("account.email") == server.accountEmail);
 
+  int coverLength = 0;
+  c.line("the sample game has no cover yet", klu_game_file(testSession, "cover.png", &coverLength) == nullptr);
+  actOnElement(window->publishSheet(), "publish.form.cover", 1);
+  const bool covered = waitUntil(window, [&] {
+    return klu_game_file(testSession, "cover.png", &coverLength) != nullptr && coverLength > 0;
+  }, 30);
+  c.line("the cover asked for: the game run, a frame of it saved as cover.png", covered && window->publishSheet() != nullptr,
+         std::to_string(coverLength) + " bytes");
+  c.line("\xE2\x80\xA6the project edited (saved as usual)", sessionProject->session().edited);
+
   fill("publish.form.title", kPublishSampleName);
   fill("publish.form.author", "Ana");
   actOnElement(window->publishSheet(), "publish.go", 1);
@@ -147,8 +184,10 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
     std::lock_guard<std::mutex> guard(server.lock);
     upload = server.lastUpload;
   }
-  c.check("Publish: POST /v1/publications, the project's .kelto",
-          upload.ok && upload.fields["title"] == kPublishSampleName && upload.fields["author"] == "Ana", publication);
+  c.check("Publish: POST /v1/publications, the project's .kelto with its cover",
+          upload.ok && upload.fields["title"] == kPublishSampleName && upload.fields["author"] == "Ana" &&
+              upload.fields["cover"] == "cover.png",
+          publication);
   const bool page = waitUntil(window, [&] {
     KLUPublishState s{};
     klu_publish_state(testSession, &s);
@@ -188,6 +227,8 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
   window->onKey(true, kVirtualEscape, 0, 0, 0, false);
   window->onKey(false, kVirtualEscape, 0, 0, 0, false);
   c.line("Escape: the sheet gone", waitUntil(window, [&] { return sheet() == nullptr; }, 10));
+  c.line("File \xE2\x80\xBA Share isn't offered with the account on",
+         !sessionProject->session().runWorkspaceCommand("file.share"));
 
   made.reset();
   testSession = nullptr;
