@@ -85,7 +85,7 @@ float PublishView::fieldRow(int tag, const char* id, const std::string& caption,
     runs.push_back({right - p.measureString(f, counter).width, baseline, counter, 2, 1, 0, 0});
   }
   const float fieldTop = top + captionH + 6, fieldH = uiMetrics(touch)[11];
-  uint32_t flags = busy() ? kElementDisabled : 0;
+  uint32_t flags = busy() ? uint32_t(kElementDisabled) : 0u;
   const int e = addElement(10, id, caption, {left, fieldTop, right, fieldTop + fieldH}, tag, flags);
   if (e >= 0) elements.setText(e, value.c_str());
   return captionH + 6 + fieldH;
@@ -223,14 +223,14 @@ float PublishView::switchRow(int tag, const char* id, const std::string& label, 
   const float row = std::max(t.height, labelH + 3 + hintH);
   const float span = std::min(row, labelH + 3 + t.height);
   const float sy = y + std::floor((span - t.height) / 2);
-  addElement(8, id, label, {right - t.width, sy, right, sy + t.height}, tag, kElementToggle | (on ? kElementChecked : 0) | flags);
+  addElement(8, id, label, {right - t.width, sy, right, sy + t.height}, tag, kElementToggle | (on ? uint32_t(kElementChecked) : 0u) | flags);
   return row;
 }
 
 float PublishView::formPage(float top, bool place, bool wide) {
   Painter p(nullptr, theme, measure, touch);
   const float left = x0 + 24, right = x1 - 24, rowH = uiMetrics(touch)[0], fieldH = uiMetrics(touch)[11];
-  const uint32_t off = busy() ? kElementDisabled : 0;
+  const uint32_t off = busy() ? uint32_t(kElementDisabled) : 0u;
   float y = top + textBlock(sheetTitle, 0, 0, left, right, top, "publish.title") + 16;
   const float middle = std::floor((left + right) / 2);
   const float lRight = wide ? middle - 16 : right, rLeft = wide ? middle + 16 : left;
@@ -296,7 +296,7 @@ float PublishView::formPage(float top, bool place, bool wide) {
   ry += switchRow(14, "publish.form.allowOpen", tr("Allow Open in Kelto"),
                   showCode ? tr("Anyone can open a copy in Kelto to change it. Yours stays as it is.")
                            : tr("Open in Kelto needs the code, so it goes off with it."),
-                  showCode && allowOpen, off | (showCode ? 0 : kElementDisabled), showCode ? 0 : 1, nullptr, rLeft,
+                  showCode && allowOpen, off | (showCode ? 0u : uint32_t(kElementDisabled)), showCode ? 0 : 1, nullptr, rLeft,
                   right, ry, place) +
         12;
   ry += switchRow(15, "publish.form.private", tr("Keep the code private"),
@@ -336,7 +336,7 @@ float PublishView::formPage(float top, bool place, bool wide) {
   }
   const bool blocked = formTitle.empty() || (authorFieldShown && formAuthor.empty());
   addElement(4, "publish.go", go, {right - gw, buttonTop, right, buttonTop + rowH}, 16,
-             busy() ? kElementDisabled | kBusyFlag : blocked ? kElementDisabled : 0);
+             busy() ? kElementDisabled | kBusyFlag : blocked ? uint32_t(kElementDisabled) : 0u);
   addElement(4, "publish.done", cancel, {right - gw - 8 - kw, buttonTop, right - gw - 8, buttonTop + rowH}, 5);
   (void)fieldH;
   return std::max(buttonTop + rowH, bottom + (beside ? messageH : 0));

@@ -41,7 +41,7 @@ float PublishView::confirmPage(float y, bool) {
   const char* go = tr("Unpublish");
   const char* cancel = tr("Cancel");
   const float gw = std::ceil(p.buttonWidth(3, go, false, false)), cw = std::ceil(p.buttonWidth(1, cancel, false, false));
-  const uint32_t off = busy() ? kElementDisabled : 0;
+  const uint32_t off = busy() ? uint32_t(kElementDisabled) : 0u;
   if (gw + 8 + cw <= right - left) {
     addElement(4, "publish.confirm", go, {right - gw, y, right, y + rowH}, 23, off);
     const int e = addElement(4, "publish.cancel", cancel, {right - gw - 8 - cw, y, right - gw - 8, y + rowH}, 5);
@@ -150,7 +150,7 @@ float PublishView::publishedPage(float y, bool place) {
   const char* done = tr("Done");
   const float ew = std::ceil(p.buttonWidth(1, edit, false, false)), uw = std::ceil(p.buttonWidth(2, unpublish, false, false)),
               dw = std::ceil(p.buttonWidth(0, done, false, false));
-  const uint32_t off = busy() || making ? kElementDisabled : 0;
+  const uint32_t off = busy() || making ? uint32_t(kElementDisabled) : 0u;
   addElement(4, "publish.edit", edit, {left, y, left + ew, y + rowH}, 19, off);
   if (ew + uw + dw + 16 <= right - left) {
     addElement(4, "publish.unpublish", unpublish, {left + ew + 8, y, left + ew + 8 + uw, y + rowH}, 20, off);
@@ -188,7 +188,7 @@ float PublishView::takenDownPage(float y, bool) {
     return y + rowH;
   }
   const float aw = std::ceil(p.buttonWidth(1, action, false, false));
-  const uint32_t off = publication.reviewStatus == 1 ? kElementDisabled : 0;
+  const uint32_t off = publication.reviewStatus == 1 ? uint32_t(kElementDisabled) : 0u;
   if (aw + 8 + dw <= right - left) {
     addElement(4, "publish.review", action, {left, y, left + aw, y + rowH}, 22, off);
     addElement(4, "publish.done", done, {right - dw, y, right, y + rowH}, 5);

@@ -214,6 +214,33 @@ TEST_F(Publishing, ALinkIsMadeWithoutAnAccountAndKeptInTheRecord) {
   EXPECT_FALSE(publish::makeLink(session()));
 }
 
+TEST_F(Publishing, TheCEntriesReadTheStateAndSendOnlyTheSignsOfTheFlags) {
+  KLUPublishState out{};
+  klu_publish_state(game.handle, &out);
+  EXPECT_EQ(out.state, 0) << "signed out";
+  EXPECT_EQ(out.hasPublication, 0);
+  EXPECT_EQ(out.publication.state, 2);
+  EXPECT_STREQ(out.publication.title, "");
+  klu_publish_state(game.handle, nullptr);
+  signIn();
+  KLUPublishDetails details{};
+  details.title = "Space Cats";
+  details.show_code = 7;
+  details.allow_open = -3;
+  ASSERT_EQ(klu_publish_project(game.handle, &details), 1);
+  ASSERT_EQ(next(), "POST /publications");
+  EXPECT_NE(body().find("name=\"show_code\"\r\n\r\ntrue\r\n"), std::string::npos);
+  EXPECT_EQ(body().find("name=\"allow_open\""), std::string::npos) << "a negative flag is not sent";
+  EXPECT_EQ(body().find("name=\"description\""), std::string::npos) << "a null text is not sent";
+  answer(201, publicationJson("taken_down", true));
+  klu_publish_state(game.handle, &out);
+  EXPECT_EQ(out.state, 7);
+  EXPECT_EQ(out.hasPublication, 1);
+  EXPECT_EQ(out.publication.pending, 0) << "a taken-down publication is never pending";
+  EXPECT_STREQ(out.publication.url, "https://play.kelto.app/space-cats-x1/");
+  EXPECT_EQ(klu_publish_update(game.handle, nullptr), 0) << "a taken-down game can't be changed";
+}
+
 TEST(PublishTexts, TimesAddressesAndCleanUps) {
   const int64_t noon = publish::parseTimestamp("2024-02-29T12:00:00Z");
   EXPECT_EQ(publish::parseTimestamp("2024-02-29T13:00:00+01:00"), noon);
