@@ -4,6 +4,9 @@
 // publication detail the checks print.
 #include "shells/desktop/selftest/publish/publish_self_test.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
@@ -73,8 +76,14 @@ int runPublishSelfTest(const std::string& folder, FILE* out) {
     std::fprintf(out, "FAIL: %d failures\n", checks.failures);
     return 1;
   }
-  publishAlone(scratch, package, checks);
-  publishThroughTheWindow(scratch, copy, checks);
+  const char* url = std::getenv("KELTO_PUBLISH_LIVE_URL");
+  const char* log = std::getenv("KELTO_ACCOUNT_LIVE_LOG");
+  if (url && url[0] && log && log[0] && std::strlen(url) < 1024 && std::strlen(log) < 1024) {
+    publishLive(scratch, copy, url, log, checks);
+  } else {
+    publishAlone(scratch, package, checks);
+    publishThroughTheWindow(scratch, copy, checks);
+  }
   std::fprintf(out, "%s: %d failures\n", checks.failures == 0 ? "PASS" : "FAIL", checks.failures);
   std::fflush(out);
   return checks.failures > 0 ? 1 : 0;

@@ -4,7 +4,8 @@
 // sample game as a multipart upload, its page drawn, what this device kept,
 // a restart, a change, the update, signing out), then File › Publish in a
 // hidden window as a person uses it (signed out: a 7-day link; signed in:
-// the form, Publish, the page's address, Republish after an edit, Escape).
+// the form, Publish, the page's address, Republish after an edit, Escape);
+// or, when the environment names a live service and its mail log, there.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ std::string publishStateDetail(KLUGame* session);
 
 void publishAlone(const std::string& folder, const std::vector<uint8_t>& package, standin::Checks& checks);
 void publishThroughTheWindow(const std::string& folder, const std::string& project, standin::Checks& checks);
+// Against a live service (KELTO_PUBLISH_LIVE_URL) whose mail log KELTO_ACCOUNT_LIVE_LOG names.
+void publishLive(const std::string& folder, const std::string& project, const std::string& url, const std::string& log,
+                 standin::Checks& checks);
 
 int runPublishSelfTest(const std::string& folder, FILE* out);
 int runPublishSelfTestEntry(const ModeCall& call);
