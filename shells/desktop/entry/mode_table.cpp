@@ -22,6 +22,7 @@
 #include "shells/desktop/entry/pad_check.h"
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/publish/publish_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/share/share_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
@@ -74,7 +75,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, runPackDownloadsSelfTestEntry},
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, runShareSelfTestEntry},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
-    {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-publish", false, nullptr, A::atLeast3, S::report, runPublishSelfTestEntry},
     {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, runAutosaveKillEntry},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},

@@ -69,6 +69,8 @@ constexpr ModeLine kModes[] = {
     {"--selftest-account", nullptr, "--selftest-account DIR",
      "check signing in, the account and its devices against a local stand-in of the service"},
     {"--selftest-share", nullptr, "--selftest-share DIR", "check 7-day share links against a local share endpoint"},
+    {"--selftest-publish", nullptr, "--selftest-publish DIR",
+     "check publishing a game, its page and republishing against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
     {"--selftest-import", nullptr, "--selftest-import DIR [--warp]",

@@ -305,6 +305,7 @@ void AppWindow::applyLook() {
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
   if (projectSheetView_) klu_view_set_system_dark(projectSheetView_, dark_ ? 1 : 0);
+  if (publishSheet_) klu_view_set_system_dark(publishSheet_, dark_ ? 1 : 0);
   if (consentView_) klu_view_set_system_dark(consentView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
@@ -334,6 +335,7 @@ void AppWindow::layoutToWindow() {
   layoutNewAssetSheet(width, height);
   // The project sheet covers the window and draws its card and backdrop itself.
   if (projectSheetView_) klu_view_resize(projectSheetView_, width, height);
+  if (publishSheet_) klu_view_resize(publishSheet_, width, height);
   layoutConsentSheet(width, height);
   damaged_ = true;
 }
@@ -454,6 +456,11 @@ void AppWindow::closeProject() {
   closeEditBox(kEditCancel);
   closeProjectSheet();
   closeNewAssetSheet();
+  closePublishSheet();
+  if (signInForPublish_) {
+    closeSignInSheet();
+    signInForPublish_ = false;
+  }
   audio_.stop();
   mic_.stop();
   project_->saveNow();
@@ -524,6 +531,9 @@ bool AppWindow::wantsFrame() {
     }
     if (newAssetView_ && klu_view_needs_frame(newAssetView_)) return true;
     if (projectSheetView_ && klu_view_needs_frame(projectSheetView_)) return true;
+    if (publishSheet_ && klu_view_needs_frame(publishSheet_)) return true;
+    if (accountSheet_ && klu_view_needs_frame(accountSheet_)) return true;
+    if (coverCapturePending_) return true;
     return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
   if (accountSheet_ && klu_view_needs_frame(accountSheet_)) return true;
@@ -554,6 +564,8 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     for (const PaintedFrame& p : painter_->placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
     addNewAssetFrames(time, sources);
     addProjectSheetFrame(time, sources);
+    addAccountSheetFrames(time, sources);
+    captureCover();
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
       sources.push_back({sheet, 0, 0, 94, home_->sheetView});
@@ -666,6 +678,8 @@ void AppWindow::renderFrame() {
   }
   takeSettingsEvents();
   if (settingsWindow_) settingsWindow_->takeSignInSignal();
+  // The sign-in sheet over the project, opened to publish.
+  if (signInForPublish_) takeSignInSignal();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -851,6 +865,7 @@ void AppWindow::close() {
   closeConsentSheet();
   closeProjectSheet();
   closeNewAssetSheet();
+  closePublishSheet();
   project_.reset();
   if (accountSheet_) {
     klu_view_destroy(accountSheet_);

@@ -337,6 +337,12 @@ class AppWindow : public updates::UpdateHost {
   void closeSignInSheet();
   // The sign-in sheet over this window's view; null when none is open.
   KLUView* overlay() const { return accountSheet_; }
+  // The Publish sheet over the open project (publish/window_publish.cpp): File › Publish opens it;
+  // its words are carried out after the frame; Sign In… swaps it for the sign-in sheet
+  // over the project, which gives it back once signed in.
+  void openPublishSheet();
+  void closePublishSheet();
+  KLUView* publishSheet() const { return publishSheet_; }
   // The view the keyboard and the reader reach.
   KLUView* focusContext() { return keyTarget(); }
   // Replaces the open edit box's text as if it had been typed; false without a box.
@@ -533,6 +539,10 @@ class AppWindow : public updates::UpdateHost {
   void makeAccountShell();
   // A signal of the sign-in sheet, acted on once the frame that posted it is drawn.
   void takeSignInSignal();
+  void addAccountSheetFrames(double time, std::vector<FrameSource>& sources);
+  bool accountSheetEvent(const KLUEvent& e);
+  void runPublishWord();
+  void captureCover();
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -676,6 +686,12 @@ class AppWindow : public updates::UpdateHost {
   std::unique_ptr<AccountShell> account_;
   KLUView* accountSheet_ = nullptr;
   std::string signInSignal_;
+  KLUView* publishSheet_ = nullptr;
+  // The sign-in sheet was opened by the Publish sheet over the project.
+  bool signInForPublish_ = false;
+  std::string publishWord_, publishData_;
+  bool coverCapturePending_ = false, screenshotRequested_ = false;
+  unsigned lastScreenshot_ = 0;
 
   std::unique_ptr<McpLiveHost> liveHost_;
   KLUView* consentView_ = nullptr;

@@ -163,6 +163,7 @@ void ApiServer::handleConnection(int socket) {
 int ApiServer::route(const std::string& method, const std::string& target, const std::string& body,
                      const std::string& bearer, std::string& answer) {
   if (const int status = routeSignIn(method, target, body, answer); status >= 0) return status;
+  if (method == "POST" && target == "/v1/links") return createLink(body, answer);
   if (bearer.empty() || accessTokens.count(bearer) == 0) {
     answer = errorJson("unauthorized");
     return 401;
