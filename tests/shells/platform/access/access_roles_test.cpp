@@ -1,7 +1,7 @@
 // The roles and states a screen reader is told, checked against AT-SPI2's
 // own numbering as Debian's python3 bindings (gir1.2-atspi-2.0, which
 // python3-pyatspi brings) give it.
-#include "shells/platform/access_roles.h"
+#include "shells/platform/access/access_roles.h"
 
 #include <gtest/gtest.h>
 

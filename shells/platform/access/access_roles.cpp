@@ -1,4 +1,4 @@
-#include "shells/platform/access_roles.h"
+#include "shells/platform/access/access_roles.h"
 
 namespace klshell {
 namespace {
