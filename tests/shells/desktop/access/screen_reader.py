@@ -1,0 +1,117 @@
+# A screen reader's reading of the Kelto window through Debian's pyatspi:
+# finds the application on the accessibility bus, walks its tree, reads the
+# toolbar, the code editor and the files pane, runs the game through the
+# Run button's action and waits for a focus event after a key moves the
+# focus. Prints one JSON report; every wait is a poll with a deadline.
+import json
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+report = {"steps": []}
+
+
+def note(step):
+    report["steps"].append(step)
+
+
+def poll(ready, seconds):
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.iteration(False):
+            pass
+        value = ready()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(0.02)
+
+
+def find_all(node, test, out, depth=0):
+    if node is None or depth > 40:
+        return out
+    if test(node):
+        out.append(node)
+    for child in node:
+        find_all(child, test, out, depth + 1)
+    return out
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def kelto():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "Kelto" and app.childCount > 0:
+            return app
+    return None
+
+
+def finish(code):
+    print(json.dumps(report))
+    sys.exit(code)
+
+
+events = []
+pyatspi.Registry.registerEventListener(
+    lambda e: events.append({"type": e.type, "role": role(e.source), "name": e.source.name, "detail1": e.detail1}),
+    "focus:", "object:state-changed:focused")
+
+app = poll(kelto, 20)
+if app is None:
+    finish(1)
+note("found")
+frame = app[0]
+report["frame"] = {"role": role(frame), "name": frame.name}
+report["count"] = len(find_all(app, lambda n: True, []))
+
+toolbars = find_all(app, lambda n: role(n) == "tool bar", [])
+if not toolbars:
+    finish(1)
+toolbar = toolbars[0]
+report["toolbar"] = [c.name for c in toolbar if c is not None and role(c) == "push button"]
+
+texts = find_all(app, lambda n: "Text" in pyatspi.utils.listInterfaces(n) and n.get_accessible_id() == "code.text", [])
+if texts:
+    text = texts[0].queryText()
+    report["code"] = {"text": text.getText(0, -1), "caret": text.caretOffset, "count": text.characterCount}
+    # The caret moves where the screen reader puts it, and is read back there.
+    text.setCaretOffset(6)
+    poll(lambda: texts[0].queryText().caretOffset == 6, 10)
+    report["code"]["movedCaret"] = texts[0].queryText().caretOffset
+    report["code"]["line"] = texts[0].queryText().getTextAtOffset(6, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+
+lists = find_all(app, lambda n: role(n) == "list" and n.name == "Scripts", [])
+report["files"] = [c.name for c in lists[0] if c is not None and role(c) == "list item"] if lists else []
+
+run = [c for c in toolbar if c is not None and c.name == "Run"]
+if not run:
+    finish(1)
+action = run[0].queryAction()
+report["runActions"] = [action.getName(i) for i in range(action.nActions)]
+report["runDone"] = bool(action.doAction(0))
+# The game runs: the toolbar's Run button now stops it.
+stop = poll(lambda: [c.name for c in toolbar if c is not None and c.name == "Stop"], 15)
+report["afterRun"] = [c.name for c in toolbar if c is not None and role(c) == "push button"]
+note("ran" if stop else "not ran")
+
+# The person gives the window the keyboard, then F6 moves the focus.
+window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelto"], capture_output=True,
+                        text=True).stdout.split()
+if window:
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], capture_output=True)
+active = poll(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 10)
+note("active" if active else "not active")
+del events[:]
+if window:
+    subprocess.run(["xdotool", "key", "--window", window[0], "F6"], capture_output=True)
+poll(lambda: [e for e in events if e["type"] == "focus:"], 10)
+report["events"] = list(events)
+focused = find_all(app, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED), [])
+report["focused"] = [{"role": role(n), "name": n.name} for n in focused]
+finish(0)
