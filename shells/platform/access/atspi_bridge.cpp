@@ -164,9 +164,13 @@ void AtspiBridge::publish(std::vector<AtspiObject> objects, std::vector<AtspiEve
   if (!live_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Events of a picture not yet sent stay: they still tell what changed,
+    // of the objects named by their paths, which outlive the picture.
+    for (AtspiEvent& e : events) {
+      if (e.object < 0 || size_t(e.object) >= objects.size()) continue;
+      pendingEvents_.emplace_back(std::move(e), objects[size_t(e.object)].path);
+    }
     pendingObjects_ = std::move(objects);
-    // Events of a picture not yet sent stay: they still tell what changed.
-    for (AtspiEvent& e : events) pendingEvents_.push_back(std::move(e));
     pending_ = true;
   }
   published_.notify_all();
@@ -177,7 +181,7 @@ void AtspiBridge::publish(std::vector<AtspiObject> objects, std::vector<AtspiEve
 }
 
 void AtspiBridge::sendPending() {
-  std::vector<AtspiEvent> events;
+  std::vector<std::pair<AtspiEvent, std::string>> events;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_) return;
@@ -190,9 +194,10 @@ void AtspiBridge::sendPending() {
   pictureTaken_ = true;
   index_.clear();
   for (size_t i = 0; i < objects_.size(); ++i) index_[objects_[i].path] = int(i);
-  for (const AtspiEvent& e : events) {
-    if (e.object < 0 || size_t(e.object) >= objects_.size()) continue;
-    const AtspiObject& o = objects_[size_t(e.object)];
+  for (const auto& [e, path] : events) {
+    auto found = index_.find(path);
+    if (found == index_.end()) continue;
+    const AtspiObject& o = objects_[size_t(found->second)];
     const char* interface = e.kind == AtspiEvent::focus ? kEventFocus : kEventObject;
     const char* member = "Focus";
     std::string detail = e.detail;

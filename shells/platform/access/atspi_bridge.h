@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "shells/platform/access/atspi_objects.h"
@@ -76,7 +77,7 @@ class AtspiBridge {
   int applicationId_ = 0;  // the registry's number for the application
   bool pictureTaken_ = false;         // a picture was published at least once
   std::vector<AtspiObject> pendingObjects_;
-  std::vector<AtspiEvent> pendingEvents_;
+  std::vector<std::pair<AtspiEvent, std::string>> pendingEvents_;  // with the object's path
   bool pending_ = false;
 };
 

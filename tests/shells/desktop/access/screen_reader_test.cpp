@@ -2,6 +2,7 @@
 // Debian's accessibility bus of their own, kelto on a project under an X
 // server of its own, and Debian's pyatspi acting as the screen reader
 // (screen_reader.py). What it read and what happened is asserted here.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,10 @@ TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   ASSERT_EQ(focused->items.size(), 1u);
   EXPECT_EQ(klu::jsonString(focused->items[0], "role", ""), "menu item");
   EXPECT_EQ(klu::jsonString(focused->items[0], "name", ""), "File");
+  // The window leaves the bus as it closes, and closes cleanly.
+  kelto.child.kill(SIGTERM);
+  EXPECT_EQ(kelto.child.wait(20000), 0);
+  kelto.child.pid = -1;
 }
 
 }  // namespace
