@@ -60,7 +60,7 @@ def finish(code):
 events = []
 pyatspi.Registry.registerEventListener(
     lambda e: events.append({"type": e.type, "role": role(e.source), "name": e.source.name, "detail1": e.detail1}),
-    "focus:", "object:state-changed:focused")
+    "focus:", "object:state-changed:focused", "object:property-change:accessible-name", "object:children-changed")
 
 app = poll(kelto, 20)
 if app is None:
@@ -94,10 +94,15 @@ if not run:
     finish(1)
 action = run[0].queryAction()
 report["runActions"] = [action.getName(i) for i in range(action.nActions)]
+del events[:]
 report["runDone"] = bool(action.doAction(0))
 # The game runs: the toolbar's Run button now stops it.
 stop = poll(lambda: [c.name for c in toolbar if c is not None and c.name == "Stop"], 15)
 report["afterRun"] = [c.name for c in toolbar if c is not None and role(c) == "push button"]
+# The screen reader heard the toolbar change and the preview's frame counter move on.
+poll(lambda: [e for e in events if e["type"].startswith("object:children-changed") and e["name"] == "Project Window"], 10)
+poll(lambda: [e for e in events if e["type"].startswith("object:property-change") and "fps" in e["name"]], 10)
+report["runEvents"] = [e for e in events if not e["type"].endswith("focused") and e["type"] != "focus:"]
 note("ran" if stop else "not ran")
 
 # The person gives the window the keyboard, then F6 moves the focus.

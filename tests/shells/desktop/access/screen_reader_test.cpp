@@ -111,6 +111,17 @@ TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   const std::vector<std::string> afterRun = texts(klu::jsonMember(report, "afterRun"));
   EXPECT_TRUE(contains(afterRun, "Stop"));
   EXPECT_FALSE(contains(afterRun, "Run"));
+  bool renameHeard = false, childrenHeard = false;
+  const JsonValue* runEvents = klu::jsonMember(report, "runEvents");
+  ASSERT_NE(runEvents, nullptr);
+  for (const JsonValue& e : runEvents->items) {
+    const std::string type = klu::jsonString(e, "type", "");
+    const std::string name = klu::jsonString(e, "name", "");
+    if (type == "object:property-change:accessible-name" && name.find(" fps") != std::string::npos) renameHeard = true;
+    if (type.rfind("object:children-changed", 0) == 0 && name == "Project Window") childrenHeard = true;
+  }
+  EXPECT_TRUE(childrenHeard) << "the screen reader hears the toolbar change as the game starts";
+  EXPECT_TRUE(renameHeard) << "and the preview's frame counter move on";
   // F6 moves the keyboard to the menu bar: the screen reader hears the focus arrive there.
   const JsonValue* events = klu::jsonMember(report, "events");
   ASSERT_NE(events, nullptr);
