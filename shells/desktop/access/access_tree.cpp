@@ -256,9 +256,13 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
         o.interfaces |= kAtspiText;
         o.text = r.nodes[i].value;
         o.caret = characterCount(o.text);
-      } else if (n.role != kMenuItem) {
+      } else if (n.role == kMenuItem) {
+        o.keyBinding = r.nodes[i].value;
+      } else {
         o.description = r.nodes[i].value;
       }
+      // A sheet over everything is known as "modal", whatever its own key.
+      if (i == 0 && r.context.modal) o.accessibleId = "modal";
       if (r.context.codeEditor && r.nodes[i].key == "code.text") {
         o.interfaces |= kAtspiText;
         o.text = r.text;

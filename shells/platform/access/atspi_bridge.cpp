@@ -214,8 +214,10 @@ void AtspiBridge::sendPending() {
         detail = "accessible-value";
         break;
       case AtspiEvent::childrenChanged:
+        // The children were laid out anew: told as the last one added, which a screen reader reads them again on.
         member = "ChildrenChanged";
         detail = "add";
+        detail1 = o.children.empty() ? 0 : int(o.children.size()) - 1;
         break;
       case AtspiEvent::caretMoved:
         member = "TextCaretMoved";

@@ -41,6 +41,7 @@ struct AtspiObject {
   // The action names a screen reader sees ("click", "toggle", ...), with the core's action bits for each.
   std::vector<std::string> actionNames;
   std::vector<uint32_t> actionBits;
+  std::string keyBinding;  // the shortcut a menu row shows, told with its first action
   // Value.
   double minimum = 0, maximum = 0, current = 0, step = 0;
   std::string valueText;

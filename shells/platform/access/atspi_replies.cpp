@@ -451,7 +451,7 @@ DBusMessage* answerAction(const Call& c, const char* method) {
         dbus_message_iter_open_container(&list, DBUS_TYPE_STRUCT, nullptr, &s);
         appendString(&s, n);
         appendString(&s, n);
-        appendString(&s, "");
+        appendString(&s, &n == &o.actionNames.front() ? o.keyBinding : std::string());
         dbus_message_iter_close_container(&list, &s);
       }
       dbus_message_iter_close_container(it, &list);
@@ -472,7 +472,8 @@ DBusMessage* answerAction(const Call& c, const char* method) {
     }
     return replyWith(c, [&](DBusMessageIter* it) { appendBool(it, known); });
   }
-  const std::string text = named && known ? o.actionNames[size_t(i)] : std::string();
+  std::string text = named && known ? o.actionNames[size_t(i)] : std::string();
+  if (std::strcmp(method, "GetKeyBinding") == 0 && i == 0) text = o.keyBinding;
   return replyWith(c, [&](DBusMessageIter* it) { appendString(it, text); });
 }
 

@@ -42,6 +42,7 @@ struct Fixture {
     objects[2].interfaces = kAtspiComponent | kAtspiAction;
     objects[2].actionNames = {"click"};
     objects[2].actionBits = {1};
+    objects[2].keyBinding = "Ctrl+R";
     objects[2].x = 110;
     objects[2].y = 60;
     objects[2].width = 40;
@@ -173,6 +174,8 @@ TEST(AtspiReplies, AnActionOfferedBecomesARequestAndOneNotOfferedNothing) {
   Fixture f;
   std::vector<AtspiRequest> requests;
   EXPECT_EQ(ask(f, withInt(call(kButton, "org.a11y.atspi.Action", "GetName"), 0)), "click");
+  EXPECT_EQ(ask(f, withInt(call(kButton, "org.a11y.atspi.Action", "GetKeyBinding"), 0)), "Ctrl+R");
+  EXPECT_EQ(ask(f, call(kButton, "org.a11y.atspi.Action", "GetActions")), "[(click click Ctrl+R)]");
   EXPECT_EQ(ask(f, withInt(call(kButton, "org.a11y.atspi.Action", "DoAction"), 0), &requests), "true");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].kind, AtspiRequest::action);
