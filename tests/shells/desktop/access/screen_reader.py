@@ -119,4 +119,19 @@ poll(lambda: [e for e in events if e["type"] == "focus:"], 10)
 report["events"] = list(events)
 focused = find_all(app, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED), [])
 report["focused"] = [{"role": role(n), "name": n.name} for n in focused]
+
+# The workspaces are a choice: the screen reader reads which one is chosen and chooses another.
+def chosen(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_CHECKED) or states.contains(pyatspi.STATE_SELECTED)
+
+groups = find_all(app, lambda n: n.name == "Workspaces" and "Selection" in pyatspi.utils.listInterfaces(n), [])
+if groups:
+    group = groups[0]
+    selection = group.querySelection()
+    report["workspaces"] = {"names": [c.name for c in group], "chosen": selection.nSelectedChildren,
+                            "first": selection.getSelectedChild(0).name if selection.nSelectedChildren else ""}
+    report["workspaces"]["selectDone"] = bool(selection.selectChild(1))
+    poll(lambda: chosen(group[1]), 10)
+    report["workspaces"]["after"] = [c.name for c in group if chosen(c)]
 finish(0)

@@ -138,6 +138,15 @@ TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   ASSERT_EQ(focused->items.size(), 1u);
   EXPECT_EQ(klu::jsonString(focused->items[0], "role", ""), "menu item");
   EXPECT_EQ(klu::jsonString(focused->items[0], "name", ""), "File");
+  // The workspaces are a choice the screen reader reads and makes.
+  const JsonValue* workspaces = klu::jsonMember(report, "workspaces");
+  ASSERT_NE(workspaces, nullptr) << "no choice of workspaces";
+  EXPECT_EQ(texts(klu::jsonMember(*workspaces, "names")),
+            (std::vector<std::string>{"Code", "Pixel Art", "Sound", "Debug"}));
+  EXPECT_EQ(klu::jsonNumber(*workspaces, "chosen", 0), 1);
+  EXPECT_EQ(klu::jsonString(*workspaces, "first", ""), "Code");
+  EXPECT_EQ(klu::jsonNumber(*workspaces, "selectDone", 0), 1);
+  EXPECT_EQ(texts(klu::jsonMember(*workspaces, "after")), std::vector<std::string>{"Pixel Art"});
   // The window leaves the bus as it closes, and closes cleanly.
   kelto.child.kill(SIGTERM);
   EXPECT_EQ(kelto.child.wait(20000), 0);
