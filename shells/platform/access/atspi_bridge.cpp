@@ -20,7 +20,7 @@ constexpr const char* kRegistryName = "org.a11y.atspi.Registry";
 constexpr const char* kEventObject = "org.a11y.atspi.Event.Object";
 constexpr const char* kEventFocus = "org.a11y.atspi.Event.Focus";
 // How long a screen reader's first question waits for the window's first picture.
-constexpr int kFirstPictureMs = 2000;
+constexpr int kFirstPictureMs = 5000;
 
 void appendRef(DBusMessageIter* it, const std::string& name, const std::string& path) {
   DBusMessageIter s;

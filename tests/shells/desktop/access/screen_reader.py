@@ -45,10 +45,14 @@ def role(node):
 
 
 def kelto():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == "Kelto" and app.childCount > 0:
-            return app
+    # An application still starting may not answer yet: it is asked again.
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "Kelto" and app.childCount > 0:
+                return app
+    except GLib.Error:
+        pass
     return None
 
 
