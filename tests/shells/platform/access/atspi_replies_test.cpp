@@ -6,6 +6,7 @@
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,7 @@ DBusMessage* call(const std::string& path, const char* interface, const char* me
 // The reply's first argument read whole, as text: "u 43", "s Run", "a(so) [...]" and so on.
 std::string first(DBusMessage* reply) {
   if (reply == nullptr) return "(none)";
+  std::unique_ptr<DBusMessage, void (*)(DBusMessage*)> kept(reply, dbus_message_unref);
   if (dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_ERROR) return std::string("error ") + dbus_message_get_error_name(reply);
   DBusMessageIter it;
   if (!dbus_message_iter_init(reply, &it)) return "(empty)";
@@ -101,7 +103,6 @@ std::string first(DBusMessage* reply) {
     }
   };
   read(read, &it);
-  dbus_message_unref(reply);
   return out;
 }
 
