@@ -99,7 +99,6 @@ void AccessTree::clear() {
   roots_.clear();
   focusRootId_ = 0;
   focusNodeId_ = 0;
-  focusAnnounced_ = false;
   baseline_ = false;
 }
 
@@ -343,22 +342,17 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
           if (r.nodes[i].key == "code.text") events->push_back({AtspiEvent::caretMoved, int(firstObject[ri] + i), ""});
       }
     }
-    // The focus moved: the old object loses it, the new one gains it and is announced while the window has the keyboard.
-    if (focusRoot != focusRootId_ || focusNode != focusNodeId_ || (window.focused && !focusAnnounced_)) {
-      if (focusRootId_ != 0 && (focusRoot != focusRootId_ || focusNode != focusNodeId_)) {
-        const std::string oldPath = pathOf(focusRootId_, focusNodeId_);
-        for (size_t i = 2; i < objects.size(); ++i)
-          if (objects[i].path == oldPath) events->push_back({AtspiEvent::stateChanged, int(i), "focused", 0});
-      }
-      focusAnnounced_ = false;
+    // The focus moved: the old object loses it; the new one is announced while the window has the keyboard. A
+    // focus that moved while the window was in the background is not announced when the window comes back.
+    if (focusRoot != focusRootId_ || focusNode != focusNodeId_) {
+      const std::string oldPath = pathOf(focusRootId_, focusNodeId_);
+      for (size_t i = 2; focusRootId_ != 0 && i < objects.size(); ++i)
+        if (objects[i].path == oldPath) events->push_back({AtspiEvent::stateChanged, int(i), "focused", 0});
       if (focusObject >= 0 && window.focused) {
         events->push_back({AtspiEvent::stateChanged, focusObject, "focused", 1});
         events->push_back({AtspiEvent::focus, focusObject, ""});
-        focusAnnounced_ = true;
       }
     }
-  } else if (events != nullptr) {
-    focusAnnounced_ = window.focused;
   }
   if (events != nullptr) {
     baseline_ = true;

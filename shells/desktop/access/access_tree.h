@@ -88,7 +88,6 @@ class AccessTree {
   int nextRootId_ = 1;
   int focusRootId_ = 0;
   uint32_t focusNodeId_ = 0;
-  bool focusAnnounced_ = false;
   bool baseline_ = false;  // a picture was compared before
 };
 

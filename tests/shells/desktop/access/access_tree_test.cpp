@@ -104,25 +104,37 @@ TEST(AccessTree, ACaretMoveIsToldAndAScreenReadersCaretReachesTheEditor) {
   EXPECT_TRUE(events.empty()) << "nothing changed";
 }
 
-TEST(AccessTree, TheFocusIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {
-  Editor editor("x = 1\n");
-  klu_view_set_focused(editor.view, 1);
+TEST(AccessTree, AFocusMoveIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {
+  Editor first("x = 1\n"), second("y = 2\n");
+  klu_view_set_focused(first.view, 1);
   AccessTree tree;
-  tree.setContexts({editor.context()});
+  tree.setContexts({first.context(), second.context(420, 20)});
   std::vector<AtspiEvent> events;
   tree.picture(window(false), &events);
+  // The focus moves while the window is in the background: nothing is announced, then or when the window comes back.
+  klu_view_set_focused(first.view, 0);
+  klu_view_set_focused(second.view, 1);
   tree.picture(window(false), &events);
-  EXPECT_EQ(count(events, AtspiEvent::focus), 0u) << "the window does not have the keyboard";
-  const std::vector<AtspiObject> objects = tree.picture(window(true), &events);
+  tree.picture(window(true), &events);
+  EXPECT_EQ(count(events, AtspiEvent::focus), 0u);
+  // It moves back while the window has the keyboard: announced once, on the focused object of the first view.
+  events.clear();
+  klu_view_set_focused(second.view, 0);
+  klu_view_set_focused(first.view, 1);
+  std::vector<AtspiObject> objects = tree.picture(window(true), &events);
   ASSERT_EQ(count(events, AtspiEvent::focus), 1u);
-  const AtspiEvent& focus = *std::find_if(events.begin(), events.end(), [](const AtspiEvent& e) { return e.kind == AtspiEvent::focus; });
+  const AtspiEvent& focus =
+      *std::find_if(events.begin(), events.end(), [](const AtspiEvent& e) { return e.kind == AtspiEvent::focus; });
   EXPECT_TRUE(objects[size_t(focus.object)].states.has(12)) << "the announced object is the focused one";
+  EXPECT_EQ(objects[size_t(objects[1].children[0])].path.substr(0, objects[size_t(focus.object)].path.find('_')),
+            objects[size_t(focus.object)].path.substr(0, objects[size_t(focus.object)].path.find('_')))
+      << "in the first view";
   events.clear();
   tree.picture(window(true), &events);
   tree.picture(window(true), &events);
-  EXPECT_EQ(count(events, AtspiEvent::focus), 0u) << "one announcement for one focus";
-  // The view loses the keyboard: the focused object loses its state and nothing new is announced.
-  klu_view_set_focused(editor.view, 0);
+  EXPECT_TRUE(events.empty()) << "one announcement for one focus";
+  // No view has the keyboard: the focused object loses its state and nothing is announced.
+  klu_view_set_focused(first.view, 0);
   tree.picture(window(true), &events);
   EXPECT_EQ(count(events, AtspiEvent::focus), 0u);
   ASSERT_EQ(count(events, AtspiEvent::stateChanged), 1u);
