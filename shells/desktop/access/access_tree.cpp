@@ -87,6 +87,36 @@ uint32_t focusIn(const AccessRoot& root) {
   return root.nodes[0].node.id;
 }
 
+// What an edit did to the editor's text, told as the characters deleted and then those inserted at one place.
+void addTextChanges(const std::string& before, const std::string& after, int object, std::vector<AtspiEvent>* events) {
+  if (before == after) return;
+  auto inside = [](const std::string& s, size_t i) { return i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; };
+  size_t prefix = 0;
+  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) ++prefix;
+  // The change starts and ends on whole characters.
+  while (prefix > 0 && (inside(before, prefix) || inside(after, prefix))) --prefix;
+  size_t suffix = 0;
+  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  while (suffix > 0 && (inside(before, before.size() - suffix) || inside(after, after.size() - suffix))) --suffix;
+  const int at = characterCount(std::string_view(after).substr(0, prefix));
+  const std::string removed = before.substr(prefix, before.size() - prefix - suffix);
+  const std::string added = after.substr(prefix, after.size() - prefix - suffix);
+  if (!removed.empty()) {
+    AtspiEvent e{AtspiEvent::textChanged, object, "delete", at};
+    e.detail2 = characterCount(removed);
+    e.text = removed;
+    events->push_back(std::move(e));
+  }
+  if (!added.empty()) {
+    AtspiEvent e{AtspiEvent::textChanged, object, "insert", at};
+    e.detail2 = characterCount(added);
+    e.text = added;
+    events->push_back(std::move(e));
+  }
+}
+
 }  // namespace
 
 std::string AccessTree::pathOf(int rootId, uint32_t nodeId) {
@@ -100,6 +130,7 @@ void AccessTree::clear() {
   focusRootId_ = 0;
   focusNodeId_ = 0;
   baseline_ = false;
+  windowFocused_ = false;
 }
 
 void AccessTree::setContexts(const std::vector<AccessContext>& contexts) {
@@ -337,9 +368,14 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
         if ((twin->flags ^ n.node.flags) & kOffscreen)
           events->push_back({AtspiEvent::stateChanged, self, "showing", (n.node.flags & kOffscreen) ? 0 : 1});
       }
-      if (r.context.codeEditor && r.caret != r.lastCaret) {
-        for (size_t i = 0; i < r.nodes.size(); ++i)
-          if (r.nodes[i].key == "code.text") events->push_back({AtspiEvent::caretMoved, int(firstObject[ri] + i), ""});
+      if (r.context.codeEditor) {
+        for (size_t i = 0; i < r.nodes.size(); ++i) {
+          if (r.nodes[i].key != "code.text") continue;
+          const int self = int(firstObject[ri] + i);
+          // A view just shown tells its children, not its whole text as typed.
+          if (!old.empty()) addTextChanges(r.lastText, r.text, self, events);
+          if (r.caret != r.lastCaret) events->push_back({AtspiEvent::caretMoved, self, ""});
+        }
       }
     }
     // The focus moved: the old object loses it; the new one is announced while the window has the keyboard. A
@@ -354,7 +390,11 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
       }
     }
   }
+  // The window coming to the front or going to the back.
+  if (events != nullptr && baseline_ && window.focused != windowFocused_)
+    events->push_back({AtspiEvent::stateChanged, 1, "active", window.focused ? 1 : 0});
   if (events != nullptr) {
+    windowFocused_ = window.focused;
     baseline_ = true;
     focusRootId_ = focusRoot;
     focusNodeId_ = focusNode;
@@ -374,6 +414,7 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
       r.snapshot.push_back(std::move(s));
     }
     r.lastCaret = r.caret;
+    r.lastText = r.text;
   }
   return objects;
 }

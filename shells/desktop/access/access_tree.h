@@ -51,6 +51,7 @@ struct AccessRoot {
   std::string text;         // the code editor's text, for a code editor's root
   int caret = 0, selectionStart = 0, selectionEnd = 0;  // in characters
   int lastCaret = 0;
+  std::string lastText;  // the editor's text at the last picture
 };
 
 // What the window is for a picture: its title, its place on the screen and its scale.
@@ -89,6 +90,7 @@ class AccessTree {
   int focusRootId_ = 0;
   uint32_t focusNodeId_ = 0;
   bool baseline_ = false;  // a picture was compared before
+  bool windowFocused_ = false;
 };
 
 }  // namespace klshell

@@ -223,6 +223,7 @@ void AtspiBridge::sendPending() {
         member = "TextCaretMoved";
         detail1 = o.caret;
         break;
+      case AtspiEvent::textChanged: member = "TextChanged"; break;
     }
     DBusMessage* signal = dbus_message_new_signal(o.path.c_str(), interface, member);
     if (signal == nullptr) continue;
@@ -230,12 +231,12 @@ void AtspiBridge::sendPending() {
     dbus_message_iter_init_append(signal, &it);
     const std::string valid = validUtf8(detail);
     const char* d = valid.c_str();
-    int32_t d1 = detail1, d2 = 0;
+    int32_t d1 = detail1, d2 = e.detail2;
     dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &d);
     dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &d1);
     dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &d2);
-    if (e.kind == AtspiEvent::nameChanged) {
-      const std::string name = validUtf8(o.name);
+    if (e.kind == AtspiEvent::nameChanged || e.kind == AtspiEvent::textChanged) {
+      const std::string name = validUtf8(e.kind == AtspiEvent::nameChanged ? o.name : e.text);
       const char* n = name.c_str();
       dbus_message_iter_open_container(&it, DBUS_TYPE_VARIANT, "s", &v);
       dbus_message_iter_append_basic(&v, DBUS_TYPE_STRING, &n);

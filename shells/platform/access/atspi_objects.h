@@ -53,11 +53,13 @@ struct AtspiObject {
 
 // What changed since the objects were last published, named by object index.
 struct AtspiEvent {
-  enum Kind : uint8_t { focus, stateChanged, nameChanged, valueChanged, childrenChanged, caretMoved };
+  enum Kind : uint8_t { focus, stateChanged, nameChanged, valueChanged, childrenChanged, caretMoved, textChanged };
   Kind kind;
   int object;
-  std::string detail;  // the state's name ("focused") for stateChanged
-  int detail1 = 0;
+  std::string detail;  // the state's name ("focused") for stateChanged, "insert" or "delete" for textChanged
+  int detail1 = 0;     // the state's value; where the text changed, in characters
+  int detail2 = 0;     // how many characters were inserted or deleted
+  std::string text{};  // the characters inserted or deleted
 };
 
 // A request a screen reader made of an object, carried out on the window's thread.

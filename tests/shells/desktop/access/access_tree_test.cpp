@@ -104,6 +104,54 @@ TEST(AccessTree, ACaretMoveIsToldAndAScreenReadersCaretReachesTheEditor) {
   EXPECT_TRUE(events.empty()) << "nothing changed";
 }
 
+TEST(AccessTree, TypingIsToldAsTheCharactersInsertedAndDeleted) {
+  Editor editor("h\xC3\xA9llo\n");
+  AccessTree tree;
+  tree.setContexts({editor.context()});
+  std::vector<AtspiEvent> events;
+  tree.picture(window(true), &events);
+  klu_view_set_selection(editor.view, 5, 5);
+  klu_view_insert_text(editor.view, "\xC3\xA9!", 3);
+  std::vector<AtspiObject> objects = tree.picture(window(true), &events);
+  const int text = objectOf(objects, "code.text");
+  std::vector<AtspiEvent> typed;
+  for (const AtspiEvent& e : events)
+    if (e.kind == AtspiEvent::textChanged) typed.push_back(e);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].object, text);
+  EXPECT_EQ(typed[0].detail, "insert");
+  EXPECT_EQ(typed[0].detail1, 5);
+  EXPECT_EQ(typed[0].detail2, 2);
+  EXPECT_EQ(typed[0].text, "\xC3\xA9!");
+  // The same character replaced by another of the same first byte is one deletion and one insertion of whole characters.
+  events.clear();
+  klu_view_code_replace_text(editor.view, "h\xC3\xA8llo\xC3\xA9!\n", 10);
+  tree.picture(window(true), &events);
+  typed.clear();
+  for (const AtspiEvent& e : events)
+    if (e.kind == AtspiEvent::textChanged) typed.push_back(e);
+  ASSERT_EQ(typed.size(), 2u);
+  EXPECT_EQ(typed[0].detail, "delete");
+  EXPECT_EQ(typed[0].text, "\xC3\xA9");
+  EXPECT_EQ(typed[0].detail1, 1);
+  EXPECT_EQ(typed[1].detail, "insert");
+  EXPECT_EQ(typed[1].text, "\xC3\xA8");
+  EXPECT_EQ(typed[1].detail2, 1);
+}
+
+TEST(AccessTree, TheWindowComingForwardIsTold) {
+  Editor editor("x\n");
+  AccessTree tree;
+  tree.setContexts({editor.context()});
+  std::vector<AtspiEvent> events;
+  tree.picture(window(false), &events);
+  tree.picture(window(true), &events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].object, 1);
+  EXPECT_EQ(events[0].detail, "active");
+  EXPECT_EQ(events[0].detail1, 1);
+}
+
 TEST(AccessTree, AFocusMoveIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {
   Editor first("x = 1\n"), second("y = 2\n");
   klu_view_set_focused(first.view, 1);
