@@ -62,9 +62,16 @@ def finish(code):
 
 
 events = []
-pyatspi.Registry.registerEventListener(
-    lambda e: events.append({"type": e.type, "role": role(e.source), "name": e.source.name, "detail1": e.detail1}),
-    "focus:", "object:state-changed:focused", "object:property-change:accessible-name", "object:children-changed")
+def heard(e):
+    record = {"type": e.type, "role": role(e.source), "name": e.source.name, "detail1": e.detail1}
+    if e.type.startswith("object:text-changed"):
+        record["text"] = str(e.any_data)
+    events.append(record)
+
+
+pyatspi.Registry.registerEventListener(heard, "focus:", "object:state-changed:focused",
+                                       "object:property-change:accessible-name", "object:children-changed",
+                                       "object:text-changed")
 
 app = poll(kelto, 20)
 if app is None:
@@ -90,6 +97,22 @@ if texts:
     report["code"]["movedCaret"] = texts[0].queryText().caretOffset
     report["code"]["line"] = texts[0].queryText().getTextAtOffset(6, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
 
+# The person gives the window the keyboard and types at the end of the script: the screen reader hears it.
+window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelto"], capture_output=True,
+                        text=True).stdout.split()
+if window:
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], capture_output=True)
+active = poll(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 10)
+note("active" if active else "not active")
+if texts and window:
+    texts[0].queryText().setCaretOffset(10)
+    poll(lambda: texts[0].queryText().caretOffset == 10, 10)
+    del events[:]
+    subprocess.run(["xdotool", "key", "--window", window[0], "space"], capture_output=True)
+    poll(lambda: [e for e in events if e["type"].startswith("object:text-changed:insert")], 10)
+    report["typed"] = [e for e in events if e["type"].startswith("object:text-changed")]
+    report["code"]["afterTyping"] = texts[0].queryText().getText(0, -1)
+
 lists = find_all(app, lambda n: role(n) == "list" and n.name == "Scripts", [])
 report["files"] = [c.name for c in lists[0] if c is not None and role(c) == "list item"] if lists else []
 
@@ -109,13 +132,7 @@ poll(lambda: [e for e in events if e["type"].startswith("object:property-change"
 report["runEvents"] = [e for e in events if not e["type"].endswith("focused") and e["type"] != "focus:"]
 note("ran" if stop else "not ran")
 
-# The person gives the window the keyboard, then F6 moves the focus.
-window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Kelto"], capture_output=True,
-                        text=True).stdout.split()
-if window:
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], capture_output=True)
-active = poll(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 10)
-note("active" if active else "not active")
+# F6 moves the focus.
 del events[:]
 if window:
     subprocess.run(["xdotool", "key", "--window", window[0], "F6"], capture_output=True)

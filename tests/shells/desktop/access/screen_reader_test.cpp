@@ -103,6 +103,14 @@ TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   EXPECT_EQ(klu::jsonNumber(*code, "count", -1), 10);
   EXPECT_EQ(klu::jsonNumber(*code, "movedCaret", -1), 6);
   EXPECT_EQ(klu::jsonString(*code, "line", ""), "SPEED = 1\n");
+  // What the person types is heard as typed.
+  EXPECT_EQ(klu::jsonString(*code, "afterTyping", ""), "SPEED = 1\n ");
+  const JsonValue* typed = klu::jsonMember(report, "typed");
+  ASSERT_NE(typed, nullptr);
+  ASSERT_EQ(typed->items.size(), 1u);
+  EXPECT_EQ(klu::jsonString(typed->items[0], "type", ""), "object:text-changed:insert");
+  EXPECT_EQ(klu::jsonNumber(typed->items[0], "detail1", -1), 10);
+  EXPECT_EQ(klu::jsonString(typed->items[0], "text", ""), " ");
   // The files pane's rows.
   EXPECT_EQ(texts(klu::jsonMember(report, "files")), std::vector<std::string>{"main.py"});
   // The Run button's action starts the game: the button becomes Stop.
