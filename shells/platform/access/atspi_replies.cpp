@@ -355,20 +355,32 @@ DBusMessage* answerApplication(const Call& c, const char* method) {
   return nullptr;
 }
 
-// The deepest showing object under a screen point, the later of equals winning.
-int objectAt(const Call& c, int x, int y) {
-  int best = -2, bestDepth = -1;
-  for (size_t i = 1; i < c.p.objects.size(); ++i) {
-    const AtspiObject& o = c.p.objects[i];
-    if (!o.states.has(kStateShowing) || x < o.x || y < o.y || x >= o.x + o.width || y >= o.y + o.height) continue;
-    int depth = 0;
-    for (int up = o.parent; up >= 0; up = c.p.objects[size_t(up)].parent) ++depth;
-    if (depth >= bestDepth) {
-      best = int(i);
-      bestDepth = depth;
-    }
+bool holds(const AtspiObject& o, int x, int y) {
+  return o.states.has(kStateShowing) && x >= o.x && y >= o.y && x < o.x + o.width && y < o.y + o.height;
+}
+
+// The deepest showing object under the point in the subtree of `node`, the later of equals winning.
+void deepestIn(const Call& c, int node, int depth, int x, int y, int* best, int* bestDepth) {
+  const AtspiObject& o = c.p.objects[size_t(node)];
+  if (depth > 64) return;
+  if (holds(o, x, y) && depth >= *bestDepth) {
+    *best = node;
+    *bestDepth = depth;
   }
-  return best;
+  for (int child : o.children) deepestIn(c, child, depth + 1, x, y, best, bestDepth);
+}
+
+// The object under a screen point: the window's children are tried from the last, so a sheet over
+// everything answers before the panes below it, and a pane of its own before the workspace.
+int objectAt(const Call& c, int x, int y) {
+  if (c.p.objects.size() < 2) return -2;
+  const std::vector<int>& tops = c.p.objects[1].children;
+  for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
+    int best = -2, bestDepth = -1;
+    deepestIn(c, *top, 0, x, y, &best, &bestDepth);
+    if (best >= 0) return best;
+  }
+  return holds(c.p.objects[1], x, y) ? 1 : -2;
 }
 
 DBusMessage* answerComponent(const Call& c, const char* method) {

@@ -171,6 +171,41 @@ TEST(AtspiReplies, ExtentsAreOnTheScreenOrInTheWindow) {
   EXPECT_EQ(ask(f, m), "(:1.5 /org/a11y/atspi/accessible/1_7)");
 }
 
+TEST(AtspiReplies, APointOverASheetAnswersTheSheetWhateverLiesBelow) {
+  Fixture f;
+  const AtspiStates showing = atspiStatesFor(4, 0, 1);
+  // A label inside the button, deeper than anything of the sheet laid over both.
+  AtspiObject label;
+  label.path = "/org/a11y/atspi/accessible/1_8";
+  label.parent = 2;
+  label.states = showing;
+  label.x = 115;
+  label.y = 62;
+  label.width = 30;
+  label.height = 16;
+  f.objects.push_back(label);
+  f.objects[2].children = {4};
+  f.objects[3].states = showing;
+  f.objects[3].x = 100;
+  f.objects[3].y = 50;
+  f.objects[3].width = 300;
+  f.objects[3].height = 200;
+  f.objects[1].states = showing;
+  f.index[label.path] = 4;
+  uint32_t screen = 0;
+  auto at = [&](int32_t x, int32_t y) {
+    DBusMessage* m = call(kWindow, "org.a11y.atspi.Component", "GetAccessibleAtPoint");
+    dbus_message_append_args(m, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y, DBUS_TYPE_UINT32, &screen, DBUS_TYPE_INVALID);
+    return ask(f, m);
+  };
+  EXPECT_EQ(at(120, 70), "(:1.5 /org/a11y/atspi/accessible/2_9)");
+  f.objects[1].children = {3, 2};  // the button's group laid over the sheet instead
+  EXPECT_EQ(at(120, 70), "(:1.5 /org/a11y/atspi/accessible/1_8)");
+  EXPECT_EQ(at(105, 55), "(:1.5 /org/a11y/atspi/accessible/2_9)");
+  EXPECT_EQ(at(850, 600), "(:1.5 /org/a11y/atspi/accessible/window)");
+  EXPECT_EQ(at(950, 700), "(:1.5 /org/a11y/atspi/null)");
+}
+
 TEST(AtspiReplies, AnActionOfferedBecomesARequestAndOneNotOfferedNothing) {
   Fixture f;
   std::vector<AtspiRequest> requests;
