@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shells/cpu_render/game_renderer.h"
+#include "shells/desktop/access/access_module.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/window/pane_painter.h"
@@ -151,6 +152,7 @@ bool AppWindow::create(std::string* error) {
   });
   layoutToWindow();
   makeTextInput();
+  if (options_.mainWindow) makeAccessibility();
   // The sound bank offers recording only with a microphone.
   if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
@@ -765,6 +767,7 @@ void AppWindow::renderFrame() {
   // The candidate window follows the caret the frame drew.
   const double modulesStart = monotonicSeconds();
   followTextInput();
+  if (access_) access_->afterFrame();
   if (profiler_) {
     const double end = monotonicSeconds();
     const PanePainter::Timings& t = painter_->timings();
@@ -872,8 +875,9 @@ void AppWindow::close() {
     accountSheet_ = nullptr;
   }
   account_.reset();
-  // Input methods lose the field before its view goes.
+  // Input methods and screen readers lose the views before they go.
   if (textInput_) textInput_->shutdown();
+  if (access_) access_->shutdown();
   field_.setView(nullptr);
   if (home_) {
     view_ = nullptr;

@@ -60,6 +60,7 @@
 
 namespace klshell {
 
+class AccessModule;
 class GameWindow;
 class GameRenderer;
 class PanePainter;
@@ -389,6 +390,8 @@ class AppWindow : public updates::UpdateHost {
   void keepMinimumSize();
   // Text input, the microphone and the sound panes' undo (window_devices.cpp).
   void makeTextInput();
+  // Screen readers on the accessibility bus read and drive the main window (access/window_access.cpp).
+  void makeAccessibility();
   // The focused field, its place and whether text input is on follow the window's state.
   void followTextInput();
   void editBoxTextInput(bool open);
@@ -570,6 +573,7 @@ class AppWindow : public updates::UpdateHost {
   bool padsOpened_ = false;
   ViewFieldClient field_;
   std::unique_ptr<TextInputModule> textInput_;
+  std::unique_ptr<AccessModule> access_;
   bool windowFocused_ = false;
   MicRecorder mic_;
   bool homeShowing_ = true;
