@@ -11,6 +11,7 @@
 #include "shells/desktop/selftest/export_self_test.h"
 #include "shells/desktop/selftest/files/update_self_test.h"
 #include "shells/desktop/selftest/home_renders.h"
+#include "shells/desktop/selftest/inspector/inspector_self_test.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
@@ -39,8 +40,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
-    {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, runInspectorSelfTestEntry},
+    {"--inspector-renders", false, nullptr, A::atLeast3, S::report, runInspectorRendersEntry},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},

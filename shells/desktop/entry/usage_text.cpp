@@ -75,6 +75,10 @@ constexpr ModeLine kModes[] = {
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
     {"--home-renders", nullptr, "--home-renders OUT [--scale S]", "draw the home into pictures"},
     {"--export-renders", nullptr, "--export-renders OUT [--scale S]", "draw the Export and Share sheet into pictures"},
+    {"--selftest-inspector", nullptr, "--selftest-inspector DIR",
+     "check what the debugger's Outliner and Inspector show of paused sample games"},
+    {"--inspector-renders", nullptr, "--inspector-renders OUT [--scale S]",
+     "draw the Debug workspace with a music entity, a tile map and a hero picked"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };
