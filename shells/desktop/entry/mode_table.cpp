@@ -12,6 +12,7 @@
 #include "shells/desktop/selftest/files/update_self_test.h"
 #include "shells/desktop/selftest/home_renders.h"
 #include "shells/desktop/selftest/inspector/inspector_self_test.h"
+#include "shells/desktop/selftest/look/look_renders.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
@@ -56,7 +57,7 @@ constexpr ModeRow kRows[] = {
     {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
-    {"--look-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -79,6 +79,8 @@ constexpr ModeLine kModes[] = {
      "check what the debugger's Outliner and Inspector show of paused sample games"},
     {"--inspector-renders", nullptr, "--inspector-renders OUT [--scale S]",
      "draw the Debug workspace with a music entity, a tile map and a hero picked"},
+    {"--look-renders", nullptr, "--look-renders OUT [--scale S]",
+     "draw the kit and the app in seven looks and check their colours"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };
