@@ -58,7 +58,7 @@ constexpr ModeRow kRows[] = {
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
     {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},
-    {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-look", false, nullptr, A::atLeast3, S::report, runLookSelfTestEntry},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},

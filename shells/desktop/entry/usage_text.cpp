@@ -81,6 +81,8 @@ constexpr ModeLine kModes[] = {
      "draw the Debug workspace with a music entity, a tile map and a hero picked"},
     {"--look-renders", nullptr, "--look-renders OUT [--scale S]",
      "draw the kit and the app in seven looks and check their colours"},
+    {"--selftest-look", nullptr, "--selftest-look DIR",
+     "check that a shown window follows the display's DPI and high contrast"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };

@@ -340,6 +340,19 @@ void AppWindow::layoutToWindow() {
 
 void AppWindow::layout() { layoutToWindow(); }
 
+void AppWindow::followDisplayDpi(float dpi) {
+  if (options_.scale > 0) return;  // a scale the person chose stays
+  const float next = automaticScale(dpi);
+  if (next == scale_) return;
+  int w = 0, h = 0;
+  window_.pixelSize(&w, &h);
+  const float before = scale_;
+  scale_ = next;
+  window_.resize(int(float(w) * next / before + 0.5f), int(float(h) * next / before + 0.5f));
+  keepMinimumSize();
+  layoutToWindow();
+}
+
 void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);
   if (view_ != nullptr) answered_.erase(klu_view_id(view_));

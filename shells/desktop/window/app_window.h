@@ -171,6 +171,18 @@ class AppWindow : public updates::UpdateHost {
     applyLook();
   }
   bool dark() const { return dark_; }
+  // The look options replaced, as a person's --accent and --high-contrast set them.
+  void setLookOverride(const LookOverrides& look) {
+    options_.look = look;
+    applyLook();
+  }
+  // The window is on a display of that DPI now: unless a scale was fixed, it takes the
+  // display's scale and keeps its size in points.
+  void followDisplayDpi(float dpi);
+  // What the window answers the desktop's hit test at a pixel of its client area.
+  HitArea desktopHitTest(int x, int y) const { return window_.hitTest(x, y); }
+  // The scale the window's glyphs were last rasterised at.
+  float glyphScale() { return renderer_.glyphCache().scale(); }
 
   // Content.
   // The window's own view (home, the kit board or a child window's view); null in the project.

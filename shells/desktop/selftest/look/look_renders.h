@@ -25,5 +25,8 @@ inline uint32_t opaqueColour(uint32_t rgba) { return rgba | 0xFFu; }
 
 int runLookRenders(const std::string& folder, float scale, FILE* out);
 int runLookRendersEntry(const ModeCall& call);
+// 0 when every check passed, 1 when one failed, 2 without a window.
+int runLookSelfTest(const std::string& folder, bool warp, FILE* out);
+int runLookSelfTestEntry(const ModeCall& call);
 
 }  // namespace klshell
