@@ -53,7 +53,7 @@ constexpr ModeRow kRows[] = {
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-locale", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-locale", false, nullptr, A::atLeast3, S::report, runLocaleSelfTestEntry},
     {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},

@@ -83,6 +83,8 @@ constexpr ModeLine kModes[] = {
      "draw the kit and the app in seven looks and check their colours"},
     {"--selftest-look", nullptr, "--selftest-look DIR",
      "check that a shown window follows the display's DPI and high contrast"},
+    {"--selftest-locale", nullptr, "--selftest-locale DIR",
+     "check the languages, the fonts of every script and live menus"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };

@@ -28,5 +28,8 @@ int runLookRendersEntry(const ModeCall& call);
 // 0 when every check passed, 1 when one failed, 2 without a window.
 int runLookSelfTest(const std::string& folder, bool warp, FILE* out);
 int runLookSelfTestEntry(const ModeCall& call);
+// 0 when every check passed, 1 otherwise.
+int runLocaleSelfTest(const std::string& folder, FILE* out);
+int runLocaleSelfTestEntry(const ModeCall& call);
 
 }  // namespace klshell
