@@ -54,7 +54,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-locale", false, nullptr, A::atLeast3, S::report, runLocaleSelfTestEntry},
-    {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--access-renders", false, nullptr, A::atLeast3, S::report, runAccessRendersEntry},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
     {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},

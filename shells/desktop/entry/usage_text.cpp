@@ -85,6 +85,8 @@ constexpr ModeLine kModes[] = {
      "check that a shown window follows the display's DPI and high contrast"},
     {"--selftest-locale", nullptr, "--selftest-locale DIR",
      "check the languages, the fonts of every script and live menus"},
+    {"--access-renders", nullptr, "--access-renders OUT [--scale S]",
+     "draw the menu bar with its access letters in every UI language into one picture"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };

@@ -31,5 +31,8 @@ int runLookSelfTestEntry(const ModeCall& call);
 // 0 when every check passed, 1 otherwise.
 int runLocaleSelfTest(const std::string& folder, FILE* out);
 int runLocaleSelfTestEntry(const ModeCall& call);
+// 0 when every strip and the sheet were drawn, 1 otherwise or without the starter, 2 without a renderer.
+int runAccessRenders(const std::string& folder, float scale, FILE* out);
+int runAccessRendersEntry(const ModeCall& call);
 
 }  // namespace klshell
