@@ -13,6 +13,7 @@
 #include "shells/desktop/selftest/home_renders.h"
 #include "shells/desktop/selftest/inspector/inspector_self_test.h"
 #include "shells/desktop/selftest/look/look_renders.h"
+#include "shells/desktop/selftest/pointer/pointer_self_test.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
@@ -59,7 +60,7 @@ constexpr ModeRow kRows[] = {
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
     {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, runLookSelfTestEntry},
-    {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, runPointerSelfTestEntry},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -87,6 +87,8 @@ constexpr ModeLine kModes[] = {
      "check the languages, the fonts of every script and live menus"},
     {"--access-renders", nullptr, "--access-renders OUT [--scale S]",
      "draw the menu bar with its access letters in every UI language into one picture"},
+    {"--selftest-pointer", nullptr, "--selftest-pointer DIR",
+     "check fingers, a pen and the mouse in a hidden window, and the density they choose"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",
      "draw the renderer's reference scenes, or compare pictures"},
 };

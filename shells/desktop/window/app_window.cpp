@@ -121,6 +121,7 @@ bool AppWindow::create(std::string* error) {
   touch_.requested = options_.touch;
   readSystemTouch();
   touch_.touchMode = wantedTouchMode(touch_);
+  if (text_) text_->setTouch(touch_.touchMode);
   // The main window shows the home; a child window shows the view it was made for.
   const int kind = options_.mainWindow && options_.viewKind == 0 ? 50 : options_.viewKind;
   // The home library owns the home's views; another window owns its own.

@@ -253,6 +253,15 @@ class AppWindow : public updates::UpdateHost {
   void updateTouchMode();
   void setTouchMode(bool on);
   bool touchMode() const { return touch_.touchMode; }
+  bool tabletPosture() const { return touch_.slateMode; }
+  bool touchScreen() const { return touch_.touchScreen; }
+  // The desktop says its posture may have changed: the window reads it again and settles its density.
+  void postureChanged() {
+    readSystemTouch();
+    updateTouchMode();
+  }
+  // The text system the window shapes with; null when it has no fonts.
+  TextSystem* textSystem() const { return text_.get(); }
   bool longPressArmed() const { return longPressArmed_; }
 
   // The inline edit box.

@@ -36,7 +36,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",
        ""},
       {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},
-      {{"--selftest-pointer", "dir"}, 2, "--selftest-pointer is not available in this build\n", ""},
+      {{"--selftest-panes", "dir"}, 2, "--selftest-panes is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
       // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a
       // path that is no project is answered with one JSON-RPC error.
