@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/selftest/autosave/autosave_self_test.h"
+#include "shells/desktop/selftest/downloads/pack_downloads_self_test.h"
+#include "shells/desktop/selftest/import/import_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -61,20 +64,20 @@ constexpr ModeRow kRows[] = {
     {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, runLookSelfTestEntry},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, runPointerSelfTestEntry},
-    {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-import", false, nullptr, A::atLeast3, S::report, runImportSelfTestEntry},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, runAutosaveSelfTestEntry},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
-    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, runPackDownloadsSelfTestEntry},
     {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
     {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
+    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, runAutosaveKillEntry},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},

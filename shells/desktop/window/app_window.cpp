@@ -400,6 +400,8 @@ void AppWindow::installProjectCallbacks() {
   c.onHint = [this](int stage, bool) {
     // Any hint but the newer-version notice is the first-run one: it is not shown again.
     if (home_ && stage != 2) home_->markHintSeen();
+    ProjectSession* session = project_ ? project_->projectSession() : nullptr;
+    if (stage == 2 && session) markNewerNoticeSeen(&prefs_, session->projectId);
   };
   c.recycleFile = [this](const std::string& path) {
     if (recycleHook) return recycleHook(path);
@@ -434,6 +436,10 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
     klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
     // Help shows Check for Updates only where the updater works.
     if (updates_) updates_->attachChrome(chrome);
+    // A project a newer Kelto made says so once; Got It records it as seen.
+    ProjectSession* session = project_->projectSession();
+    if (session && klu_game_needed_version(session->game) && !newerNoticeSeen(&prefs_, session->projectId))
+      klu_chrome_show_notice(chrome, 2);
   }
   layoutToWindow();
   refresh();
