@@ -409,6 +409,10 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
         out->kind = WindowEventKind::focusGained;
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         out->kind = WindowEventKind::focusLost;
+      } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        float dpi = 0;
+        out->kind = WindowEventKind::displayChanged;
+        out->x = SDL_GetDisplayDPI(int(e.window.data1), nullptr, &dpi, nullptr) == 0 && dpi > 0 ? int(dpi + 0.5f) : 96;
       } else {
         out->kind = WindowEventKind::other;
       }

@@ -58,6 +58,7 @@ enum class WindowEventKind : uint8_t {
   penDown,  // a pen's tip touched; x, y in pixels, fingerId the pen, inContact, barrel, eraser, pressure
   penMove,
   penUp,
+  displayChanged,  // the window moved to another display; x is that display's DPI
 };
 
 struct WindowEvent {

@@ -294,6 +294,7 @@ class Chrome : public LayingOutView {
   // The AI chip's text into a 160-byte buffer: "{name} · working" (state 2), "{name} · stopped by you"
   // (state 3), else the bare name. The chip is present when aiState is not 0 and aiAppName not empty.
   const char* aiStatusText(char* buffer) const;
+  void underlineAccessLetter(Painter& p, CommandBuffer* list, const Rect& r, const char* label, int index) const;
   bool aiChipPresent() const { return aiState != 0 && aiAppName[0] != 0; }
   void drawToolbar(CommandBuffer* list);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "support/fnv1a.h"
 #include "ui/commands/command_table.h"
@@ -36,6 +37,29 @@ unsigned barMenus(unsigned platform, const char* titles[8], uint8_t keys[8]) {
     }
   return n;
 }
+
+}  // namespace
+
+// While the keyboard is in the menu bar (after Alt), each title underlines its
+// access letter where the title holds it (letter case aside).
+void Chrome::underlineAccessLetter(Painter& p, CommandBuffer* list, const Rect& r, const char* label, int index) const {
+  const char* titles[8];
+  uint8_t keys[8];
+  const unsigned n = barMenus(unsigned(platform), titles, keys);
+  if (index < 0 || unsigned(index) >= n || keys[index] == 0 || label == nullptr) return;
+  const char* at = nullptr;
+  for (const char* c = label; *c && !at; ++c)
+    if (*c == char(keys[index]) || *c == char(keys[index] + 32)) at = c;
+  if (at == nullptr) return;
+  const FontSpec font = uiFont(3, touch);
+  const std::string before(label, size_t(at - label)), letter(at, 1);
+  const float x0 = r.left + 9 + p.measureString(font, before.c_str()).width;
+  const float x1 = x0 + p.measureString(font, letter.c_str()).width;
+  const float y = p.centredBaseline(font, r.top, r.bottom) + 2;
+  list->rect(x0, y, x1, y + 1, 0, theme[kText]);
+}
+
+namespace {
 
 const char* workspaceTabTitle(unsigned ws, bool changed, bool current, char* buffer, unsigned size) {
   const char* t = workspaceTitle(ws);
@@ -362,6 +386,7 @@ void Chrome::drawToolbar(CommandBuffer* list) {
         else if (s.hovered || s.focused)
           list->rect(r.left, r.top, r.right, r.bottom, 6, theme[kFill]);
         p.text(r.left + 9, p.centredBaseline(uiFont(3, t), r.top, r.bottom), uiFont(3, t), 0, label, theme[kText]);
+        if (menuBarFocus) underlineAccessLetter(p, list, r, label, e.tag);
         if (s.focused) p.focusRing(r.left, r.top, r.right, r.bottom, 6);
         break;
       case 41: {

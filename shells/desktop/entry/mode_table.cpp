@@ -14,6 +14,9 @@
 #include "shells/desktop/selftest/export_self_test.h"
 #include "shells/desktop/selftest/files/update_self_test.h"
 #include "shells/desktop/selftest/home_renders.h"
+#include "shells/desktop/selftest/inspector/inspector_self_test.h"
+#include "shells/desktop/selftest/look/look_renders.h"
+#include "shells/desktop/selftest/pointer/pointer_self_test.h"
 #include "shells/desktop/mcp/mcp_bridge.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
@@ -44,8 +47,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-export", false, nullptr, A::atLeast3, S::report, runExportSelfTestEntry},
     {"--export-renders", false, nullptr, A::atLeast3, S::report, runExportRendersEntry},
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
-    {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, runInspectorSelfTestEntry},
+    {"--inspector-renders", false, nullptr, A::atLeast3, S::report, runInspectorRendersEntry},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
@@ -56,13 +59,13 @@ constexpr ModeRow kRows[] = {
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-locale", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-locale", false, nullptr, A::atLeast3, S::report, runLocaleSelfTestEntry},
+    {"--access-renders", false, nullptr, A::atLeast3, S::report, runAccessRendersEntry},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
     {"--audit-walk", false, nullptr, A::any, S::report, runCaptureMode},
-    {"--look-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--look-renders", false, nullptr, A::atLeast3, S::report, runLookRendersEntry},
+    {"--selftest-look", false, nullptr, A::atLeast3, S::report, runLookSelfTestEntry},
+    {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, runPointerSelfTestEntry},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, runImportSelfTestEntry},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -160,6 +160,8 @@ void AppWindow::setTouchMode(bool on) {
   if (touch_.touchMode == on) return;
   touch_.touchMode = on;
   ++touchModeChanges;
+  // Text shaped at the role's own size follows the density's sizes.
+  if (text_) text_->setTouch(on);
   klu_invalidate_all();
   if (project_ && project_->workspace()) klu_chrome_set_touch(project_->workspace(), on ? 1 : 0);
   if (newAssetView_) klu_view_set_touch(newAssetView_, on ? 1 : 0);

@@ -122,6 +122,7 @@ bool AppWindow::create(std::string* error) {
   touch_.requested = options_.touch;
   readSystemTouch();
   touch_.touchMode = wantedTouchMode(touch_);
+  if (text_) text_->setTouch(touch_.touchMode);
   // The main window shows the home; a child window shows the view it was made for.
   const int kind = options_.mainWindow && options_.viewKind == 0 ? 50 : options_.viewKind;
   // The home library owns the home's views; another window owns its own.
@@ -343,6 +344,19 @@ void AppWindow::layoutToWindow() {
 }
 
 void AppWindow::layout() { layoutToWindow(); }
+
+void AppWindow::followDisplayDpi(float dpi) {
+  if (options_.scale > 0) return;  // a scale the person chose stays
+  const float next = automaticScale(dpi);
+  if (next == scale_) return;
+  int w = 0, h = 0;
+  window_.pixelSize(&w, &h);
+  const float before = scale_;
+  scale_ = next;
+  window_.resize(int(float(w) * next / before + 0.5f), int(float(h) * next / before + 0.5f));
+  keepMinimumSize();
+  layoutToWindow();
+}
 
 void AppWindow::setView(KLUView* view) {
   closeEditBox(kEditCancel);

@@ -174,6 +174,18 @@ class AppWindow : public updates::UpdateHost {
     applyLook();
   }
   bool dark() const { return dark_; }
+  // The look options replaced, as a person's --accent and --high-contrast set them.
+  void setLookOverride(const LookOverrides& look) {
+    options_.look = look;
+    applyLook();
+  }
+  // The window is on a display of that DPI now: unless a scale was fixed, it takes the
+  // display's scale and keeps its size in points.
+  void followDisplayDpi(float dpi);
+  // What the window answers the desktop's hit test at a pixel of its client area.
+  HitArea desktopHitTest(int x, int y) const { return window_.hitTest(x, y); }
+  // The scale the window's glyphs were last rasterised at.
+  float glyphScale() { return renderer_.glyphCache().scale(); }
 
   // Content.
   // The window's own view (home, the kit board or a child window's view); null in the project.
@@ -244,6 +256,15 @@ class AppWindow : public updates::UpdateHost {
   void updateTouchMode();
   void setTouchMode(bool on);
   bool touchMode() const { return touch_.touchMode; }
+  bool tabletPosture() const { return touch_.slateMode; }
+  bool touchScreen() const { return touch_.touchScreen; }
+  // The desktop says its posture may have changed: the window reads it again and settles its density.
+  void postureChanged() {
+    readSystemTouch();
+    updateTouchMode();
+  }
+  // The text system the window shapes with; null when it has no fonts.
+  TextSystem* textSystem() const { return text_.get(); }
   bool longPressArmed() const { return longPressArmed_; }
 
   // The inline edit box.

@@ -72,6 +72,9 @@ void AppWindow::handleEvent(const WindowEvent& e) {
     case WindowEventKind::resized:
       layoutToWindow();
       break;
+    case WindowEventKind::displayChanged:
+      followDisplayDpi(float(e.x));
+      break;
     case WindowEventKind::exposed:
       damaged_ = true;
       break;

@@ -37,7 +37,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
        ""},
       // The child mode says in one line when it has no project to type into.
       {{"--autosave-kill", "a", "b"}, 1, "FAIL the project typed into\n", nullptr},
-      {{"--selftest-look", "dir"}, 2, "--selftest-look is not available in this build\n", ""},
+      {{"--selftest-panes", "dir"}, 2, "--selftest-panes is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
       // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a
       // path that is no project is answered with one JSON-RPC error.

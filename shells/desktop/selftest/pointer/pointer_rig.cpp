@@ -1,0 +1,153 @@
+#include "shells/desktop/selftest/pointer/pointer_rig.h"
+
+#include <cfloat>
+#include <vector>
+
+#include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/selftest/picture_files.h"
+#include "shells/desktop/window/app_window.h"
+
+namespace klshell {
+namespace {
+
+constexpr double kFrame = 1.0 / 60, kPointerFrame = 1.0 / 120;
+constexpr long kPen = 4300;
+
+}  // namespace
+
+PointerRig::PointerRig() = default;
+PointerRig::~PointerRig() = default;
+
+std::string formatFixed3(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", double(value));
+  return text;
+}
+
+void PointerRig::check(const std::string& name, bool ok, const std::string& detail) {
+  ++checks;
+  if (!ok) ++failures;
+  std::fprintf(out, "%s %s%s%s\n", ok ? "ok  " : "FAIL", name.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+  std::fflush(out);
+}
+
+void PointerRig::info(const std::string& text) {
+  std::fprintf(out, "info %s\n", text.c_str());
+  std::fflush(out);
+}
+
+void PointerRig::tick(double seconds) {
+  clock += seconds;
+  setClockOverride(clock);
+}
+
+void PointerRig::advance(int frames) {
+  for (int i = 0; i < frames && window->hasHandle(); ++i) {
+    while (window->pumpEvent(0)) {
+    }
+    tick(kFrame);
+    window->renderFrame();
+  }
+  while (window->hasHandle() && window->pumpEvent(0)) {
+  }
+}
+
+void PointerRig::finger(int step, long id, float x, float y) {
+  tick(kPointerFrame);
+  WindowEvent e;
+  e.kind = step == 0 ? WindowEventKind::fingerDown : step == 1 ? WindowEventKind::fingerMove : WindowEventKind::fingerUp;
+  e.x = toPixels(x, window->scale());
+  e.y = toPixels(y, window->scale());
+  e.fingerId = id;
+  e.pressure = 0.5f;
+  window->handleEvent(e);
+}
+
+void PointerRig::fingerTap(long id, float x, float y) {
+  finger(0, id, x, y);
+  finger(2, id, x, y);
+}
+
+void PointerRig::mouseClick(float x, float y) {
+  const WindowEventKind kinds[] = {WindowEventKind::pointerMove, WindowEventKind::pointerDown,
+                                   WindowEventKind::pointerUp};
+  for (WindowEventKind kind : kinds) {
+    tick(kPointerFrame);
+    WindowEvent e;
+    e.kind = kind;
+    e.x = toPixels(x, window->scale());
+    e.y = toPixels(y, window->scale());
+    e.button = kind == WindowEventKind::pointerMove ? 0 : 1;
+    window->handleEvent(e);
+  }
+}
+
+void PointerRig::penTap(float x, float y) {
+  struct Step {
+    WindowEventKind kind;
+    bool inContact;
+    float pressure;
+  };
+  const Step steps[] = {{WindowEventKind::penMove, false, 0},
+                        {WindowEventKind::penDown, true, 700.0f / 1024},
+                        {WindowEventKind::penUp, false, 0}};
+  for (const Step& s : steps) {
+    tick(kPointerFrame);
+    WindowEvent e;
+    e.kind = s.kind;
+    e.x = toPixels(x, window->scale());
+    e.y = toPixels(y, window->scale());
+    e.fingerId = kPen;
+    e.inContact = s.inContact;
+    e.pressure = s.pressure;
+    window->handleEvent(e);
+  }
+  // Out of range: the pointer leaves the window.
+  tick(kPointerFrame);
+  WindowEvent left;
+  left.kind = WindowEventKind::pointerLeft;
+  window->handleEvent(left);
+}
+
+void PointerRig::wheelNotch(float x, float y) {
+  WindowEvent e;
+  e.kind = WindowEventKind::wheel;
+  e.x = toPixels(x, window->scale());
+  e.y = toPixels(y, window->scale());
+  e.deltaY = -1;
+  window->handleEvent(e);
+}
+
+bool PointerRig::picture(const std::string& name) {
+  advance(4);
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  const std::string path = folder + "/pointer-" + name + ".png";
+  const bool ok = window->renderOffscreen(&pixels, &width, &height) && writeRgbaPng(path, pixels, width, height);
+  check("picture " + name, ok, path);
+  return ok;
+}
+
+bool PointerRig::pane(int viewKind, PaneSpot* out) const {
+  WindowProject* project = window->project();
+  PaneSpot spot;
+  for (int i = 0; project && project->paneAt(i, &spot); ++i) {
+    if (spot.viewKind == viewKind && spot.shown && spot.width > 0) {
+      *out = spot;
+      return true;
+    }
+  }
+  return false;
+}
+
+float PointerRig::panesTop() const {
+  WindowProject* project = window->project();
+  float top = FLT_MAX;
+  PaneSpot spot;
+  for (int i = 0; project && project->paneAt(i, &spot); ++i)
+    if (spot.shown && spot.y < top) top = spot.y;
+  return top;
+}
+
+}  // namespace klshell

@@ -1,0 +1,55 @@
+// The pointer self-test's rig: a hidden application window over a copy of a
+// snippet project, the program's clock pinned and moved only by the rig,
+// synthetic fingers, pens and mouse clicks handed to the window's own input
+// entry as the desktop's events would arrive, frames advanced under the
+// pinned clock, and pictures of the window.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace klshell {
+
+class AppWindow;
+struct PaneSpot;
+
+struct PointerRig {
+  std::unique_ptr<AppWindow> window;
+  FILE* out = nullptr;
+  std::string folder;
+  int failures = 0;
+  int checks = 0;
+  double clock = 0;
+
+  PointerRig();
+  ~PointerRig();
+
+  void check(const std::string& name, bool ok, const std::string& detail = std::string());
+  void info(const std::string& text);
+  // Each frame: the window's waiting events handled, the clock 1/60 s on, one frame drawn.
+  void advance(int frames);
+  // One finger's frame (0 press, 1 move, 2 lift) at a point of the client area.
+  void finger(int step, long id, float x, float y);
+  void fingerTap(long id, float x, float y);
+  // Hover, press and release of the mouse's first button.
+  void mouseClick(float x, float y);
+  // Hover, press at 700 / 1024, release, out of range.
+  void penTap(float x, float y);
+  // One wheel notch towards the person at a point.
+  void wheelNotch(float x, float y);
+  // A picture of the window's frame as "pointer-<name>.png", with its check line.
+  bool picture(const std::string& name);
+  // The first shown pane of that view kind with a width; false when none.
+  bool pane(int viewKind, PaneSpot* out) const;
+  // The smallest top of the shown panes.
+  float panesTop() const;
+
+ private:
+  void tick(double seconds);
+};
+
+// "%.3f".
+std::string formatFixed3(float value);
+
+}  // namespace klshell

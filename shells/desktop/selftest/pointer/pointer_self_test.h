@@ -1,0 +1,25 @@
+// `--selftest-pointer DIR [--warp]`: finger, pen and mouse input handed to a
+// hidden application window through its own input entry, with the clock
+// pinned: the code workspace under fingers, then the UI density against the
+// posture and the last press.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/selftest/pointer/pointer_rig.h"
+#include "shells/desktop/window/window_project.h"
+
+namespace klshell {
+
+constexpr long kFirstFinger = 4401, kSecondFinger = 4402;
+
+// The density section, on the code pane found before it.
+void densityChecks(PointerRig& rig, const PaneSpot& code);
+
+// 0 when every check passed, 1 otherwise or when the set-up failed.
+int runPointerSelfTest(const std::string& folder, bool warp, FILE* out);
+int runPointerSelfTestEntry(const ModeCall& call);
+
+}  // namespace klshell
