@@ -167,8 +167,10 @@ bool AppWindow::create(std::string* error) {
     close();
     return false;
   }
-  // Only a window a person uses fetches the pack catalogue.
-  if (options_.mainWindow && options_.show && options_.activate && !options_.qaChannel) startPackDownloads();
+  // Only a window a person uses fetches the pack catalogue, once its first frame is drawn.
+  if (options_.mainWindow && options_.show && options_.activate && !options_.qaChannel &&
+      !postFunction([this] { startPackDownloads(); }))
+    startPackDownloads();
   return true;
 }
 
@@ -242,8 +244,14 @@ void AppWindow::makeHomeLibrary() {
   klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
   // The news names its help pages by their titles: the help is read before the home first draws it.
   if (klu_home_has_whats_new()) loadHelpOnce();
-  h.loadCatalogues();
+  // The catalogues' covers are made on a thread of their own and shown as they come.
+  h.coversArrived = [this] { return postFunction([this] { takeCatalogueCovers(); }); };
+  h.loadCatalogues(true);
   h.refresh();
+}
+
+void AppWindow::takeCatalogueCovers() {
+  if (home_ && home_->takeCovers()) refresh();
 }
 
 void AppWindow::openSaveSheet(int mode) {
@@ -660,6 +668,8 @@ void AppWindow::renderFrame() {
   }
   takeSettingsEvents();
   if (settingsWindow_) settingsWindow_->takeSignInSignal();
+  // Covers whose word to the window was lost are taken here, never before the first frame.
+  if (framesDrawn_ > 0) takeCatalogueCovers();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -766,6 +776,11 @@ void AppWindow::renderFrame() {
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
+  // A capture shows the home as it ends up, every cover in it.
+  if (home_ && home_->coversPending()) {
+    home_->finishCovers();
+    refresh();
+  }
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   CpuRenderer offscreen;
@@ -827,6 +842,8 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  // The covers' thread posts to this window: it ends first.
+  if (home_) home_->stopCovers();
   dropDialog();
   overSheet_ = nullptr;
   closeEditBox(kEditCancel);
