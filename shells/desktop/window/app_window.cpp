@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
@@ -102,7 +103,14 @@ bool AppWindow::create(std::string* error) {
   setup.height = toPixels(float(options_.height), scale_);
   // Input methods hand over whole compositions, asked for before the video starts.
   askForWholeCompositions();
-  if (!window_.open(setup, error)) return false;
+  // The system's fonts are looked up while the window opens: neither waits for the other.
+  auto text = std::make_unique<TextSystem>();
+  std::thread fonts([&text] {
+    if (!text->init(makeSystemFontLookup())) text.reset();
+  });
+  const bool opened = window_.open(setup, error);
+  fonts.join();
+  if (!opened) return false;
   if (!(options_.scale > 0)) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
@@ -110,8 +118,7 @@ bool AppWindow::create(std::string* error) {
   startSeconds_ = nowSeconds();
   keepMinimumSize();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
-  text_ = std::make_unique<TextSystem>();
-  if (!text_->init(makeSystemFontLookup())) text_.reset();
+  text_ = std::move(text);
   renderer_.setTextSystem(text_.get());
   damage_.setTextSystem(text_.get());
   if (text_) {
