@@ -42,6 +42,30 @@ uint32_t averageBox(const std::vector<uint32_t>& src, int64_t stride, int64_t x0
   return (r << 24) | (g << 16) | (b << 8) | uint32_t(alpha / count);
 }
 
+// The part of a w x h picture a crop keeps and the size it is scaled to.
+struct Crop {
+  int64_t left = 0, top = 0, width = 0, height = 0, outWidth = 0, outHeight = 0;
+};
+
+bool cropOf(int w, int h, int aspectWidth, int aspectHeight, int maxWidth, Crop& c) {
+  if (w <= 0 || h <= 0 || aspectWidth <= 0 || aspectHeight <= 0 || maxWidth <= 0) return false;
+  const int64_t W = w, H = h, a = aspectWidth, b = aspectHeight;
+  c.width = W;
+  c.height = H;
+  if (W * b > H * a) {
+    c.width = H * a / b;
+    c.left = (W - c.width) / 2;
+  } else {
+    c.height = W * b / a;
+    c.top = (H - c.height) / 2;
+  }
+  if (c.width <= 0 || c.height <= 0) return false;
+  c.outWidth = c.width < maxWidth ? c.width : maxWidth;
+  c.outHeight = c.height * c.outWidth / c.width;
+  if (c.outHeight < 1) c.outHeight = 1;
+  return true;
+}
+
 }  // namespace
 
 bool cropPicture(const uint8_t* png, size_t size, int aspectWidth, int aspectHeight, int maxWidth,
@@ -54,24 +78,22 @@ bool cropPicture(const uint8_t* png, size_t size, int aspectWidth, int aspectHei
   return cropPixels(*pixels, w, h, aspectWidth, aspectHeight, maxWidth, out);
 }
 
+bool cropSize(int width, int height, int aspectWidth, int aspectHeight, int maxWidth, int* outWidth, int* outHeight) {
+  Crop c;
+  if (!outWidth || !outHeight || !cropOf(width, height, aspectWidth, aspectHeight, maxWidth, c)) return false;
+  *outWidth = int(c.outWidth);
+  *outHeight = int(c.outHeight);
+  return true;
+}
+
 bool cropPixels(const std::vector<uint32_t>& pixels, int w, int h, int aspectWidth, int aspectHeight, int maxWidth,
                 CoverImage& out) {
-  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) || aspectWidth <= 0 || aspectHeight <= 0 ||
-      maxWidth <= 0)
+  Crop c;
+  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) ||
+      !cropOf(w, h, aspectWidth, aspectHeight, maxWidth, c))
     return false;
-  const int64_t W = w, H = h, a = aspectWidth, b = aspectHeight;
-  int64_t cropLeft = 0, cropTop = 0, cw = W, ch = H;
-  if (W * b > H * a) {
-    cw = H * a / b;
-    cropLeft = (W - cw) / 2;
-  } else {
-    ch = W * b / a;
-    cropTop = (H - ch) / 2;
-  }
-  if (cw <= 0 || ch <= 0) return false;
-  const int64_t ow = cw < maxWidth ? cw : maxWidth;
-  int64_t oh = ch * ow / cw;
-  if (oh < 1) oh = 1;
+  const int64_t W = w, cropLeft = c.left, cropTop = c.top, cw = c.width, ch = c.height;
+  const int64_t ow = c.outWidth, oh = c.outHeight;
   std::vector<uint32_t> result(size_t(ow * oh));
   if (ow == cw && oh == ch) {
     // Unscaled, each box is one pixel: the crop is copied, transparent pixels as 0.
@@ -102,6 +124,10 @@ bool coverThumbnail(const uint8_t* png, size_t size, CoverImage& out) {
 
 bool coverThumbnailOf(const std::vector<uint32_t>& pixels, int width, int height, CoverImage& out) {
   return cropPixels(pixels, width, height, kCoverAspectWidth, kCoverAspectHeight, kCoverMaxWidth, out);
+}
+
+bool coverThumbnailSize(int width, int height, int* outWidth, int* outHeight) {
+  return cropSize(width, height, kCoverAspectWidth, kCoverAspectHeight, kCoverMaxWidth, outWidth, outHeight);
 }
 
 }  // namespace klu::home

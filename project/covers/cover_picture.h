@@ -28,8 +28,12 @@ bool cropPicture(const uint8_t* png, size_t size, int aspectWidth, int aspectHei
 // cropPicture of pixels already decoded (0xRRGGBBAA, row after row).
 bool cropPixels(const std::vector<uint32_t>& pixels, int width, int height, int aspectWidth, int aspectHeight,
                 int maxWidth, CoverImage& out);
+// The size cropPixels gives a picture of that size, without its pixels;
+// false where cropPixels would be.
+bool cropSize(int width, int height, int aspectWidth, int aspectHeight, int maxWidth, int* outWidth, int* outHeight);
 // cropPicture at 16:9 and at most 480 pixels wide, of a PNG or of its decoded pixels.
 bool coverThumbnail(const uint8_t* png, size_t size, CoverImage& out);
 bool coverThumbnailOf(const std::vector<uint32_t>& pixels, int width, int height, CoverImage& out);
+bool coverThumbnailSize(int width, int height, int* outWidth, int* outHeight);
 
 }  // namespace klu::home

@@ -66,13 +66,17 @@ struct Pack {
   int32_t coverId = 0;
 };
 
-// A picture the registry owns; it never changes once added.
+// A picture the registry owns; it never changes once added. Its pixels are
+// decoded from its PNG the first time it is looked up, so that registering
+// packs at start decodes nothing no one looks at.
 struct Picture {
   int32_t id = 0;
   int32_t generation = 1;
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // RGBA, 4 bytes a pixel
+  std::vector<uint8_t> png;     // not yet decoded; empty once it is
+  bool cover = false;           // the png's cover thumbnail, not its own pixels
 };
 
 }  // namespace klu::packs

@@ -102,8 +102,11 @@ void removePicture(int32_t id) {
 
 const Picture* findPicture(int32_t id) {
   if (id == 0) return nullptr;
-  for (const Picture& p : registry().pictures)
-    if (p.id == id) return &p;
+  for (Picture& p : registry().pictures)
+    if (p.id == id) {
+      if (!p.png.empty()) decodePicture(p);
+      return &p;
+    }
   return nullptr;
 }
 

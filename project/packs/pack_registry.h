@@ -49,7 +49,11 @@ void clear();
 
 int32_t addPicture(int32_t width, int32_t height, std::vector<uint8_t>&& rgba);
 void removePicture(int32_t id);
+// Decodes the picture's PNG on the first look-up; a PNG that fails to decode
+// leaves the picture without pixels.
 const Picture* findPicture(int32_t id);
+// The pixels of a picture not yet decoded (in the pictures' own file).
+void decodePicture(Picture& picture);
 // Fills `out` for a picture the registry holds; null for 0 or an unknown id.
 const KLUImage* coverPicture(int32_t id, KLUImage* out);
 // The thumbnails of a read pack's images (those up to 2048 on a side) and

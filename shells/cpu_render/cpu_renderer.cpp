@@ -55,8 +55,12 @@ bool CpuRenderer::beginTarget(int width, int height, uint32_t clearColour) {
   width_ = width;
   height_ = height;
   damage_ = {0, 0, width, height};
-  rgba_.assign(size_t(width) * size_t(height) * 4, 0.0f);
-  fill(0, 0, width, height, clearColour);
+  const size_t count = size_t(width) * size_t(height) * 4;
+  // A new size takes fresh memory, zeros that cost nothing until drawn into.
+  if (rgba_.size() != count) rgba_ = zeroedBuffer<float>(count);
+  else std::fill(rgba_.begin(), rgba_.end(), 0.0f);
+  // A transparent clear, premultiplied, is the zeros already there.
+  if ((clearColour & 0xFFu) != 0) fill(0, 0, width, height, clearColour);
   return true;
 }
 

@@ -149,7 +149,7 @@ class CpuRenderer {
   GlyphCache glyphs_;
   int width_ = 0, height_ = 0;
   PixelRect damage_{0, 0, 0, 0};
-  std::vector<float> rgba_;  // premultiplied, 0..1
+  ZeroedBuffer<float> rgba_;  // premultiplied, 0..1
   std::unordered_map<uint64_t, Retained> retained_;
   std::unordered_map<uint64_t, Picture> images_;
   std::unordered_map<uint64_t, Converted> perFrame_;

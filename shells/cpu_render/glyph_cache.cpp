@@ -43,7 +43,7 @@ void GlyphCache::reset() {
   map_.clear();
   atlas_ = std::make_shared<GlyphAtlas>();
   atlas_->size = packer_.size;
-  atlas_->rgba.assign(size_t(packer_.size) * size_t(packer_.size) * 4, 0);
+  atlas_->rgba = zeroedBuffer<uint8_t>(size_t(packer_.size) * size_t(packer_.size) * 4);
   atlasView_ = atlas_;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shells/cpu_render/shelf_packer.h"
+#include "shells/cpu_render/zeroed_buffer.h"
 #include "shells/text/text_system.h"
 
 namespace klshell {
@@ -20,7 +21,7 @@ constexpr int kAtlasSize = 2048;
 // Premultiplied red, green, blue, alpha bytes, rows top to bottom.
 struct GlyphAtlas {
   int size = kAtlasSize;
-  std::vector<uint8_t> rgba;
+  ZeroedBuffer<uint8_t> rgba;  // mostly never drawn into
 };
 
 struct GlyphEntry {

@@ -24,7 +24,7 @@ void appendEncoded(void* context, void* data, int size) {
 
 }  // namespace
 
-bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height) {
+bool readPngSize(const uint8_t* data, int size, int* width, int* height) {
   if (!data || size <= 0 || !width || !height) return false;
   PngHeader header;
   if (!scanPngStructure(data, size_t(size), &header)) return false;
@@ -34,6 +34,15 @@ bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32
       uint32_t(headerHeight) != header.height) {
     return false;
   }
+  *width = headerWidth;
+  *height = headerHeight;
+  return true;
+}
+
+bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height) {
+  if (!width || !height) return false;
+  int headerWidth = 0, headerHeight = 0, channels = 0;
+  if (!readPngSize(data, size, &headerWidth, &headerHeight)) return false;
   int w = 0, h = 0;
   stbi_uc* decoded = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!decoded || w != headerWidth || h != headerHeight) {

@@ -17,6 +17,10 @@ inline constexpr int kPngMaxSide = 16384;
 // four channels.
 bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32_t>>& pixels, int* width, int* height);
 
+// The width and height of bytes that pass every check decodePng makes before
+// it decodes a pixel; false, the outputs untouched, for any other bytes.
+bool readPngSize(const uint8_t* data, int size, int* width, int* height);
+
 // The PNG file's bytes; empty for a width or height of 0, a negative one or
 // one above kPngMaxSide, and when the encoder fails.
 std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_home_covers.h"
 #include "ui/home/home_view.h"
 #include "ui/home/starters.h"
 
@@ -103,3 +104,17 @@ int klu_home_next_event(KLUView* view, KLUHomeEvent* out) {
 }
 
 }  // extern "C"
+
+namespace klu::capi {
+
+void takeHomeCover(KLUView* view, int list, const char* id, home::CoverImage* image) {
+  onHome(view, [&](home::HomeView& h) {
+    if (list < 0 || list > 3 || !id) return;
+    const bool given = image && image->width > 0 && image->height > 0 &&
+                       image->pixels.size() == size_t(image->width) * size_t(image->height);
+    h.model.setItemCoverImage(uint32_t(list), id, given ? image : nullptr);
+    h.modelChanged();
+  });
+}
+
+}  // namespace klu::capi

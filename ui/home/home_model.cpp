@@ -58,14 +58,21 @@ void HomeModel::putItem(uint32_t list, const HomeItemText& text) {
 }
 
 void HomeModel::setItemCover(uint32_t list, const char* key, const uint8_t* png, size_t size) {
+  if (!findItemInList(list, key)) return;
+  CoverImage picture;
+  const bool cut = coverThumbnail(png, size, picture);
+  setItemCoverImage(list, key, cut ? &picture : nullptr);
+}
+
+void HomeModel::setItemCoverImage(uint32_t list, const char* key, CoverImage* given) {
   HomeItem* item = findItemInList(list, key);
   if (!item) return;
   ++revision_;
-  CoverImage picture;
-  if (!coverThumbnail(png, size, picture)) {
+  if (!given) {
     item->coverId = 0;
     return;
   }
+  CoverImage& picture = *given;
   for (CoverImage& cover : covers_)
     if (item->coverId != 0 && cover.id == item->coverId) {
       cover.width = picture.width;

@@ -54,6 +54,8 @@ class HomeModel {
   void putItem(uint32_t list, const HomeItemText& item);
   // The item's cover from PNG bytes; a picture that does not decode leaves it without one.
   void setItemCover(uint32_t list, const char* key, const uint8_t* png, size_t size);
+  // The cover already cut from its picture, taken over; none leaves the item without one.
+  void setItemCoverImage(uint32_t list, const char* key, CoverImage* picture);
   const HomeItem* findItem(uint32_t list, const char* key) const;
   const HomeItem* firstUnsavedProject() const;
   size_t snippetCount() const { return lists_[kSnippetsList].size(); }

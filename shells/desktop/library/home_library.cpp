@@ -19,6 +19,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/c_interface/klu_home_covers.h"
 #include "ui/c_interface/klu_home_rows.h"
 #include "ui/c_interface/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
@@ -45,12 +46,17 @@ std::string requestName(const std::string& request) {
   return jsonString(value, "name", "");
 }
 
+// The rows of one list; their covers at once, or into `later` to be made on another thread.
 void fillList(KLUView* view, int list, const std::vector<CatalogueEntry>& entries, bool withDetail,
-              const std::string& resources, int coverList) {
+              const std::string& resources, int coverList, std::vector<CoverJob>* later) {
   klu_home_clear_rows(view, list);
   for (const CatalogueEntry& e : entries) {
     KLUHomeRow row{e.id.c_str(), e.title.c_str(), e.description.c_str(), withDetail ? e.category.c_str() : "", 0};
     klu_home_add_row(view, list, &row);
+    if (later) {
+      later->push_back({list, coverList, e});
+      continue;
+    }
     const std::vector<uint8_t> png = coverBytes(resources, e, coverList);
     if (!png.empty()) klu_home_set_cover(view, list, e.id.c_str(), png.data(), int(png.size()));
   }
@@ -64,7 +70,8 @@ HomeLibrary::HomeLibrary(const std::string& libraryFolder_, PrefsStore* prefs_, 
       prefs(prefs_),
       unsavedFolder(unsavedFolder_),
       platform(platform_),
-      resourcesFolder(resourcesFolder_) {
+      resourcesFolder(resourcesFolder_),
+      covers_(std::make_unique<CatalogueCovers>()) {
   homeView = klu_view_create(50, &platform);
   sheetView = klu_view_create(51, &platform);
   klu_home_set_platform(homeView, 1);
@@ -74,6 +81,7 @@ HomeLibrary::HomeLibrary(const std::string& libraryFolder_, PrefsStore* prefs_, 
 }
 
 HomeLibrary::~HomeLibrary() {
+  covers_.reset();
   klu_view_destroy(homeView);
   klu_view_destroy(sheetView);
 }
@@ -85,19 +93,39 @@ void HomeLibrary::setLook(bool dark, bool touch) {
   }
 }
 
-void HomeLibrary::loadCatalogues() {
+void HomeLibrary::loadCatalogues(bool coversLater) {
   catalogues = resourcesFolder.empty() ? Catalogues{} : klshell::loadCatalogues(resourcesFolder);
-  fillCatalogueLists(homeView);
+  fillCatalogueLists(homeView, coversLater);
 }
 
-void HomeLibrary::fillCatalogueLists(KLUView* view) {
+void HomeLibrary::fillCatalogueLists(KLUView* view, bool coversLater) {
   if (!view) return;
-  fillList(view, 3, catalogues.starters, false, resourcesFolder, kCatalogueGame);
+  std::vector<CoverJob> jobs;
+  std::vector<CoverJob>* later = coversLater ? &jobs : nullptr;
+  fillList(view, 3, catalogues.starters, false, resourcesFolder, kCatalogueGame, later);
   const std::vector<uint8_t>& json = catalogues.startersJson;
   if (!json.empty()) klu_home_set_starters(view, reinterpret_cast<const char*>(json.data()), unsigned(json.size()));
-  fillList(view, 1, catalogues.games, false, resourcesFolder, kCatalogueGame);
-  fillList(view, 2, catalogues.snippets, true, resourcesFolder, kCatalogueSnippet);
+  fillList(view, 1, catalogues.games, false, resourcesFolder, kCatalogueGame, later);
+  fillList(view, 2, catalogues.snippets, true, resourcesFolder, kCatalogueSnippet, later);
+  if (!coversLater) return;
+  coverView_ = view;
+  covers_->start(resourcesFolder, std::move(jobs), coversArrived);
 }
+
+bool HomeLibrary::takeCovers() {
+  std::vector<MadeCover> made = covers_->take();
+  for (MadeCover& c : made) klu::capi::takeHomeCover(coverView_, c.list, c.id.c_str(), c.cut ? &c.image : nullptr);
+  return !made.empty();
+}
+
+bool HomeLibrary::coversPending() { return covers_->pending(); }
+
+void HomeLibrary::finishCovers() {
+  covers_->finish();
+  takeCovers();
+}
+
+void HomeLibrary::stopCovers() { covers_->stop(); }
 
 void HomeLibrary::refresh() {
   ProjectSession* current = currentProject ? currentProject() : nullptr;

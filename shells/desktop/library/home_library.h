@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shells/desktop/library/catalogue_covers.h"
 #include "shells/desktop/library/library_catalogues.h"
 #include "shells/desktop/library/library_rows.h"
 #include "ui/c_interface/klu_handles.h"
@@ -54,6 +55,9 @@ class HomeLibrary {
   std::function<bool(const std::string& path, std::string* error)> recycle;
   std::function<void()> redraw;
   std::function<void(const std::string& path)> revealProject;
+  // Called on another thread when catalogue covers made there wait for
+  // takeCovers; false when the word could not be passed on.
+  std::function<bool()> coversArrived;
 
   std::vector<LibraryRow> rows;       // of the last refresh
   std::vector<HomeAction> performed;  // every action, in order
@@ -72,9 +76,18 @@ class HomeLibrary {
   std::vector<uint8_t> lastCover;
 
   void setLook(bool dark, bool touch);
-  // Reads the catalogues and fills lists 1 to 3 of the home view.
-  void loadCatalogues();
-  void fillCatalogueLists(KLUView* view);
+  // Reads the catalogues and fills lists 1 to 3 of the home view; their
+  // covers at once, or later on a thread of their own (see takeCovers).
+  void loadCatalogues(bool coversLater = false);
+  void fillCatalogueLists(KLUView* view, bool coversLater = false);
+  // Gives the home view the covers made since the last call; whether there were any.
+  bool takeCovers();
+  // Whether covers are still being made or wait to be taken.
+  bool coversPending();
+  // Waits for every cover and gives them to the home view.
+  void finishCovers();
+  // Ends the making of covers; those not taken are dropped.
+  void stopCovers();
   // Rebuilds the rows, list 0 of both views and the home view's covers.
   void refresh();
   // Collects and performs the events of both views: 64 a view a pass, 8 passes; how many.
@@ -102,6 +115,9 @@ class HomeLibrary {
   void markHintSeen();
 
  private:
+  std::unique_ptr<CatalogueCovers> covers_;
+  KLUView* coverView_ = nullptr;  // the view the covers being made are for
+
   void performUnsaved(const HomeAction& action, const std::string& unsavedId, bool isOpenUnsaved);
   void performGeneral(const HomeAction& action, const std::string& path, bool isOpenUnsaved);
   void duplicateUnsaved(const std::string& unsavedId, const std::string& name, bool isOpenUnsaved);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/access/access_module.h"
@@ -103,7 +104,14 @@ bool AppWindow::create(std::string* error) {
   setup.height = toPixels(float(options_.height), scale_);
   // Input methods hand over whole compositions, asked for before the video starts.
   askForWholeCompositions();
-  if (!window_.open(setup, error)) return false;
+  // The system's fonts are looked up while the window opens: neither waits for the other.
+  auto text = std::make_unique<TextSystem>();
+  std::thread fonts([&text] {
+    if (!text->init(makeSystemFontLookup())) text.reset();
+  });
+  const bool opened = window_.open(setup, error);
+  fonts.join();
+  if (!opened) return false;
   if (!(options_.scale > 0)) {
     scale_ = automaticScale(window_.displayDpi());
     window_.resize(toPixels(float(options_.width), scale_), toPixels(float(options_.height), scale_));
@@ -111,8 +119,7 @@ bool AppWindow::create(std::string* error) {
   startSeconds_ = nowSeconds();
   keepMinimumSize();
   // Text is shaped with the system's fonts; without any the fixed measure lays out.
-  text_ = std::make_unique<TextSystem>();
-  if (!text_->init(makeSystemFontLookup())) text_.reset();
+  text_ = std::move(text);
   renderer_.setTextSystem(text_.get());
   damage_.setTextSystem(text_.get());
   if (text_) {
@@ -170,8 +177,10 @@ bool AppWindow::create(std::string* error) {
     close();
     return false;
   }
-  // Only a window a person uses fetches the pack catalogue.
-  if (options_.mainWindow && options_.show && options_.activate && !options_.qaChannel) startPackDownloads();
+  // Only a window a person uses fetches the pack catalogue, once its first frame is drawn.
+  if (options_.mainWindow && options_.show && options_.activate && !options_.qaChannel &&
+      !postFunction([this] { startPackDownloads(); }))
+    startPackDownloads();
   return true;
 }
 
@@ -245,8 +254,14 @@ void AppWindow::makeHomeLibrary() {
   klu_home_check_whats_new(h.isReturningUser(false) ? 1 : 0);
   // The news names its help pages by their titles: the help is read before the home first draws it.
   if (klu_home_has_whats_new()) loadHelpOnce();
-  h.loadCatalogues();
+  // The catalogues' covers are made on a thread of their own and shown as they come.
+  h.coversArrived = [this] { return postFunction([this] { takeCatalogueCovers(); }); };
+  h.loadCatalogues(true);
   h.refresh();
+}
+
+void AppWindow::takeCatalogueCovers() {
+  if (home_ && home_->takeCovers()) refresh();
 }
 
 void AppWindow::openSaveSheet(int mode) {
@@ -696,6 +711,8 @@ void AppWindow::renderFrame() {
   if (settingsWindow_) settingsWindow_->takeSignInSignal();
   // The sign-in sheet over the project, opened to publish.
   if (signInForPublish_) takeSignInSignal();
+  // Covers whose word to the window was lost are taken here, never before the first frame.
+  if (framesDrawn_ > 0) takeCatalogueCovers();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -803,6 +820,11 @@ void AppWindow::renderFrame() {
 }
 
 bool AppWindow::renderOffscreen(std::vector<uint32_t>* rgba, int* width, int* height) {
+  // A capture shows the home as it ends up, every cover in it.
+  if (home_ && home_->coversPending()) {
+    home_->finishCovers();
+    refresh();
+  }
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   CpuRenderer offscreen;
@@ -864,6 +886,8 @@ InstanceChannel::Handler AppWindow::instanceHandler() {
 }
 
 void AppWindow::close() {
+  // The covers' thread posts to this window: it ends first.
+  if (home_) home_->stopCovers();
   dropDialog();
   overSheet_ = nullptr;
   closeEditBox(kEditCancel);

@@ -538,6 +538,8 @@ class AppWindow : public updates::UpdateHost {
   bool openProject(const std::string& path, std::string* error, bool tellInWindow);
   void adoptSession(std::unique_ptr<ProjectSession> session);
   void makeHomeLibrary();
+  // Hands the home the catalogue covers made so far on their own thread.
+  void takeCatalogueCovers();
   // A first run opens a project from the blank starter; false when it cannot be made.
   bool startFirstRun(std::string* error);
   void installProjectCallbacks();

@@ -100,4 +100,44 @@ TEST(CoverPicture, CropsAboutTheCentreAndAveragesByAlpha) {
   EXPECT_FALSE(klu::home::coverThumbnail(nullptr, 0, out));
 }
 
+TEST(CoverPicture, TheSizeWorkedOutWithoutPixelsIsTheSizeOfTheCrop) {
+  const int sides[][2] = {{1920, 1080}, {100, 100}, {1, 1}, {1, 400}, {400, 1}, {17, 9}, {481, 271}, {3000, 20}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(std::to_string(side[0]) + " x " + std::to_string(side[1]));
+    const std::vector<uint32_t> pixels(size_t(side[0]) * size_t(side[1]), 0x336699FFu);
+    klu::home::CoverImage cut;
+    const bool made = klu::home::coverThumbnailOf(pixels, side[0], side[1], cut);
+    int width = -1, height = -1;
+    EXPECT_EQ(klu::home::coverThumbnailSize(side[0], side[1], &width, &height), made);
+    if (made) {
+      EXPECT_EQ(width, cut.width);
+      EXPECT_EQ(height, cut.height);
+    }
+  }
+}
+
+TEST(PackRegistry, ACoverPictureShowsTheCutOfItsPngWhenLookedUp) {
+  klu::packs::clear();
+  std::vector<uint32_t> pixels(64 * 36);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 0x9E3779B9u) | 0xFFu;
+  const std::vector<uint8_t> png = klu::encodePng(pixels.data(), 64, 36);
+  klu::home::CoverImage expected;
+  ASSERT_TRUE(klu::home::coverThumbnail(png.data(), png.size(), expected));
+  const int32_t id = klu::packs::addCoverPicture(png);
+  ASSERT_NE(id, 0);
+  KLUImage image{};
+  ASSERT_NE(klu::packs::coverPicture(id, &image), nullptr);
+  ASSERT_EQ(image.width, expected.width);
+  ASSERT_EQ(image.height, expected.height);
+  ASSERT_NE(image.pixels, nullptr);
+  for (size_t i = 0; i < expected.pixels.size(); ++i) {
+    const uint32_t p = expected.pixels[i];
+    ASSERT_EQ(image.pixels[i * 4], uint8_t(p >> 24)) << i;
+    ASSERT_EQ(image.pixels[i * 4 + 3], uint8_t(p)) << i;
+  }
+  EXPECT_EQ(klu::packs::addCoverPicture({1, 2, 3}), 0) << "no picture";
+  EXPECT_EQ(klu::packs::addCoverPicture({png.begin(), png.begin() + 40}), 0) << "a cut-off file";
+  klu::packs::clear();
+}
+
 }  // namespace

@@ -130,6 +130,9 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
     EXPECT_EQ(pixels, before);
     EXPECT_EQ(width, -7);
     EXPECT_EQ(height, -7);
+    EXPECT_FALSE(klu::readPngSize(c.file.data(), int(c.file.size()), &width, &height));
+    EXPECT_EQ(width, -7);
+    EXPECT_EQ(height, -7);
   }
   Pixels pixels;
   int width = 0, height = 0;
@@ -139,6 +142,12 @@ TEST(Png, RefusesBadInputAndLeavesTheOutputs) {
   EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, nullptr, &height));
   EXPECT_FALSE(klu::decodePng(good.data(), int(good.size()), pixels, &width, nullptr));
   EXPECT_TRUE(klu::decodePng(good.data(), int(good.size()), pixels, &width, &height));
+  EXPECT_FALSE(klu::readPngSize(nullptr, 10, &width, &height));
+  EXPECT_FALSE(klu::readPngSize(good.data(), int(good.size()), nullptr, &height));
+  width = height = 0;
+  EXPECT_TRUE(klu::readPngSize(good.data(), int(good.size()), &width, &height));
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
 }
 
 // The shapes of PngSuite's xhdn0g08 and xcsn0g01: a grey picture whose
@@ -190,7 +199,13 @@ TEST(Png, MutatedFilesDecodeWholeOrNotAtAll) {
     for (int k = 1 + int(random() % 4); k > 0; --k) file[8 + random() % (file.size() - 8)] = uint8_t(random());
     if (random() % 4 == 0) file.resize(8 + random() % (file.size() - 8));
     const Decoded d = decode(file);
+    // The size read without decoding is there whenever the picture decodes, and is its size.
+    int width = 0, height = 0;
+    const bool sized = klu::readPngSize(file.data(), int(file.size()), &width, &height);
     if (d.ok) {
+      ASSERT_TRUE(sized);
+      ASSERT_EQ(width, d.width);
+      ASSERT_EQ(height, d.height);
       ASSERT_GT(d.width, 0);
       ASSERT_GT(d.height, 0);
       ASSERT_LE(d.width, klu::kPngMaxSide);

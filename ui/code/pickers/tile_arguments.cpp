@@ -33,6 +33,33 @@ bool gridMapMadeOn(const std::string& line, const std::string& receiver, int& pa
   return true;
 }
 
+// "level = world.spawn(..., map=GridMap(" for the receiver "level.map", the
+// way the engine's examples make a map: the position of that '('.
+bool gridMapSpawnedOn(const std::string& line, const std::string& receiver, int& paren) {
+  const size_t dot = receiver.size() > 4 ? receiver.size() - 4 : 0;
+  if (dot == 0 || receiver.compare(dot, 4, ".map") != 0) return false;
+  const std::string entity = receiver.substr(0, dot);
+  size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (line.compare(i, entity.size(), entity) != 0) return false;
+  i += entity.size();
+  if (i < line.size() && (isWordChar(line[i]) || line[i] == '.')) return false;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (i >= line.size() || line[i] != '=' || (i + 1 < line.size() && line[i + 1] == '=')) return false;
+  for (size_t at = line.find("map", i); at != std::string::npos; at = line.find("map", at + 1)) {
+    if (isWordChar(line[at - 1]) || line[at - 1] == '.') continue;
+    size_t j = at + 3;
+    while (j < line.size() && isBlank(line[j])) ++j;
+    if (j >= line.size() || line[j] != '=' || (j + 1 < line.size() && line[j + 1] == '=')) continue;
+    ++j;
+    while (j < line.size() && isBlank(line[j])) ++j;
+    if (line.compare(j, 8, "GridMap(") != 0) continue;
+    paren = int(j + 7);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CodeView::tileArgumentAt(TextPos position, TileArgument& out) {
@@ -46,6 +73,14 @@ bool CodeView::tileArgumentAt(TextPos position, TileArgument& out) {
     for (size_t i = 0; i < lines.size() && !madeFound; ++i) {
       int paren = 0;
       if (gridMapMadeOn(lines[i], context.calleeObject, paren)) {
+        madeFound = true;
+        made = {int32_t(i), paren};
+      }
+    }
+    // Failing that, an entity spawned with its map made in the same line.
+    for (size_t i = 0; i < lines.size() && !madeFound; ++i) {
+      int paren = 0;
+      if (gridMapSpawnedOn(lines[i], context.calleeObject, paren)) {
         madeFound = true;
         made = {int32_t(i), paren};
       }

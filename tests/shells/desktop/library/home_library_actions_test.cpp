@@ -5,6 +5,7 @@
 // and the events are taken 64 at a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
@@ -423,6 +425,86 @@ TEST(HomeLibraryActions, TheSaveSheetWritesTheOpenProjectIntoTheProjectsFolder) 
   h.home->pumpEvents();
   EXPECT_TRUE(h.sheetView().saveAsFolder) << "the folder choice comes first after a folder save";
   EXPECT_TRUE(h.told.empty()) << h.told.front();
+}
+
+// Every item's cover as the home model holds it: the item, the size and the pixels.
+std::vector<std::string> coversOf(KLUView* view) {
+  const klu::home::HomeModel& model = static_cast<klu::home::HomeView*>(klu::capi::viewOf(view))->model;
+  std::vector<std::string> out;
+  for (uint32_t list = 1; list < klu::home::kHomeListCount; ++list)
+    for (const klu::home::HomeItem& item : model.items(list)) {
+      const klu::home::CoverImage* cover = model.findCover(item.coverId);
+      std::string line = std::to_string(list) + " " + item.key;
+      if (cover) {
+        line += " cover " + std::to_string(cover->width) + "x" + std::to_string(cover->height) + " ";
+        for (uint32_t p : cover->pixels) line += std::to_string(p % 9973) + ",";
+      }
+      out.push_back(line);
+    }
+  return out;
+}
+
+// Resources with three games and a snippet: two covers that decode, one
+// file that is no picture and a game without a cover.
+struct CoverResources {
+  klu::testing::TempDir dir;
+  CoverResources() {
+    dir.write("Games.json", R"([{"id":"A"}])");
+    dir.write("A.json", R"([{"id":"one"},{"id":"two"},{"id":"three"}])");
+    dir.write("Snippets.json", R"([{"id":"s","category":"draw"}])");
+    ensureFolder(dir.path() + "/covers");
+    write("covers/one.png", 64, 40);
+    write("covers/s.png", 30, 30);
+    dir.write("covers/two.png", "not a picture");
+  }
+  void write(const std::string& name, int w, int h) {
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 0x9E3779B9u) | 0xFFu;
+    const std::vector<uint8_t> png = klu::encodePng(pixels.data(), w, h);
+    dir.write(name, std::string(png.begin(), png.end()));
+  }
+};
+
+size_t coversIn(const std::vector<std::string>& lines) {
+  size_t n = 0;
+  for (const std::string& line : lines) n += line.find(" cover ") != std::string::npos;
+  return n;
+}
+
+TEST(HomeLibraryCovers, CoversMadeOnTheirOwnThreadAreTheOnesMadeAtOnce) {
+  CoverResources r;
+  test::HomeDouble now(r.dir.path()), later(r.dir.path());
+  now.home->loadCatalogues();
+  const std::vector<std::string> made = coversOf(now.home->homeView);
+  ASSERT_EQ(made.size(), 4u);
+  ASSERT_EQ(coversIn(made), 2u) << "one and s have covers; two's file is no picture, three has none";
+
+  std::atomic<int> told{0};
+  later.home->coversArrived = [&] {
+    ++told;
+    return true;
+  };
+  later.home->loadCatalogues(true);
+  EXPECT_EQ(coversOf(later.home->homeView).size(), made.size()) << "every row is there at once";
+  // The window takes them when told; here they are taken until none are coming.
+  while (later.home->coversPending()) later.home->takeCovers();
+  EXPECT_GT(told.load(), 0);
+  EXPECT_EQ(coversOf(later.home->homeView), made);
+}
+
+TEST(HomeLibraryCovers, AWordThatDoesNotGetThroughIsSentAgainWithTheNextCover) {
+  CoverResources r;
+  test::HomeDouble h(r.dir.path());
+  std::atomic<int> told{0};
+  h.home->coversArrived = [&] {
+    ++told;
+    return false;
+  };
+  h.home->loadCatalogues(true);
+  h.home->finishCovers();
+  EXPECT_EQ(told.load(), 3) << "a word for each of the three cover files";
+  EXPECT_FALSE(h.home->coversPending());
+  EXPECT_EQ(coversIn(coversOf(h.home->homeView)), 2u) << "finishing gives the home every cover";
 }
 
 }  // namespace

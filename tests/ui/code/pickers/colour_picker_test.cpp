@@ -228,5 +228,32 @@ TEST_F(Picking, CustomAsksTheShellForItsColourDialogAndWritesTheAnswer) {
   EXPECT_FALSE(v.colourChosen(id, 0x0000FFFFu, 0));
 }
 
+// The same view as a touch screen shows it.
+struct TouchPicking : Picking {
+  TouchPicking() { v.setTouch(true); }
+};
+
+TEST_F(TouchPicking, ATapOnAColourWritesItAndDoneKeepsTheText) {
+  v.setText("r = Rect(8, 8, fill=(0.45, 0.7, 1.0))\n");
+  ASSERT_TRUE(click("code.colour.0.20"));
+  ASSERT_NE(element("code.colour"), nullptr) << "the card shows";
+  ASSERT_NE(element("code.colour.done"), nullptr) << "a touch card has Done";
+  EXPECT_GE(element("code.colour.palette.12")->rect.height(), 40.0f) << "swatches a finger can hit";
+  ASSERT_TRUE(click("code.colour.palette.12"));
+  EXPECT_EQ(v.text(), "r = Rect(8, 8, fill=" + tupleOf(12) + ")\n");
+  ASSERT_TRUE(click("code.colour.done"));
+  EXPECT_EQ(element("code.colour"), nullptr) << "Done closes the card";
+  EXPECT_EQ(v.text(), "r = Rect(8, 8, fill=" + tupleOf(12) + ")\n");
+  press(kKeyCharacter, kModPrimary, 'z');
+  EXPECT_EQ(v.text(), "r = Rect(8, 8, fill=(0.45, 0.7, 1.0))\n");
+}
+
+TEST_F(Picking, TheDesktopCardHasNoDoneButton) {
+  v.setText("r = Rect(8, 8, fill=(0.45, 0.7, 1.0))\n");
+  ASSERT_TRUE(click("code.colour.0.20"));
+  ASSERT_NE(element("code.colour"), nullptr);
+  EXPECT_EQ(element("code.colour.done"), nullptr);
+}
+
 }  // namespace
 }  // namespace klu::code

@@ -62,6 +62,12 @@ TEST_F(Tiles, ChipsShowBeforeTuplesOfPlainNumbers) {
       {"s = Sprite(\"ghost\", tile=(0, 0, 32, 16))", 0, "ghost, 32 \xC3\x97 16"},
       {"s = Sprite(tile=(0, 0, 32, 16))", 0, "32 \xC3\x97 16"},
       {"TILE = 16\ns = Sprite(\"hero\", tile=(0, TILE, 16, 16))", -1, ""},
+      {"level = world.spawn(layer=1, map = GridMap(image=\"tiles\", size=8))\nlevel.map.set(row=0, column=0, "
+       "tile=(1, 2))",
+       1, "tiles, column 1, row 2"},
+      {"level = world.spawn(map=GridMap(tilemap=\"level\"))\nlevel.map.set(row=0, column=0, tile=(3, 0))", 1,
+       "hero, column 3, row 0"},
+      {"level = world.spawn(map=GridMap(image=\"tiles\"))\nother.map.set(row=0, column=0, tile=(1, 2))", 1, "Column 1, row 2"},
       {"s = Sprite(\"hero\", mytile=(1, 2))", -1, ""},
       {"s = Sprite(\"hero\", tile=(1, 2", -1, ""},
   };
@@ -143,6 +149,15 @@ TEST_F(Tiles, TypingTheTupleOpensThePickerOverAGridMapsCells) {
   EXPECT_EQ(element("code.tile"), nullptr);
 }
 
+TEST_F(Tiles, AChipOfAMapSpawnedWithItsEntityOpensThePickerOverItsTileset) {
+  v.setText("level = world.spawn(layer=1, map=GridMap(tilemap=\"level\"))\nlevel.map.set(row=0, column=0, tile=(1, 0))\n");
+  ASSERT_TRUE(click("code.tile.1"));
+  ASSERT_NE(element("code.tile"), nullptr) << "the picker's card shows over hero, the tilemap's tileset";
+  EXPECT_NE(element("code.tile.cell.1.0")->flags & kElementSelected, 0u);
+  ASSERT_TRUE(click("code.tile.cell.2.0"));
+  EXPECT_EQ(v.text(), "level = world.spawn(layer=1, map=GridMap(tilemap=\"level\"))\nlevel.map.set(row=0, column=0, tile=(2, 0))\n");
+}
+
 TEST_F(Tiles, ShowPickerMakesTheArrowsWalkTheCells) {
   testing::setMarked(v, "s = Sprite(\"hero\", tile=(|0, 0, 16, 16))\n");
   press(kKeyReturn, kModAlt);
@@ -182,6 +197,42 @@ TEST_F(Tiles, TheOpenLinkAsksForTheSpriteEditor) {
   EXPECT_EQ(after->shellRequestKind, kRequestOpenFile);
   EXPECT_STREQ(after->shellRequestText, "hero.png");
   EXPECT_EQ(element("code.tile"), nullptr);
+}
+
+// The same view as a touch screen shows it.
+struct TouchTiles : Tiles {
+  TouchTiles() { v.setTouch(true); }
+};
+
+TEST_F(TouchTiles, ATapOnACellWritesItAndDoneKeepsTheText) {
+  v.setText("s = Sprite(\"hero\", tile=(16, 0, 16, 16))\n");
+  ASSERT_TRUE(click("code.tile.0"));
+  ASSERT_NE(element("code.tile"), nullptr) << "the picker's card shows";
+  ASSERT_NE(element("code.tile.done"), nullptr) << "a touch card has Done";
+  EXPECT_GE(element("code.tile.done")->rect.height(), 40.0f);
+  ASSERT_TRUE(click("code.tile.cell.2.0"));
+  EXPECT_EQ(v.text(), "s = Sprite(\"hero\", tile=(32, 0, 16, 16))\n");
+  const Element* from = element("code.tile.cell.0.0");
+  const Element* to = element("code.tile.cell.1.0");
+  ASSERT_TRUE(from && to);
+  const float y = (from->rect.top + from->rect.bottom) / 2;
+  pointer(kEventPointerDown, (from->rect.left + from->rect.right) / 2, y);
+  pointer(kEventPointerDrag, (to->rect.left + to->rect.right) / 2, y);
+  pointer(kEventPointerUp, (to->rect.left + to->rect.right) / 2, y);
+  frame();
+  EXPECT_EQ(v.text(), "s = Sprite(\"hero\", tile=(0, 0, 32, 16))\n") << "a finger dragged over two cells";
+  ASSERT_TRUE(click("code.tile.done"));
+  EXPECT_EQ(element("code.tile"), nullptr) << "Done closes the card";
+  EXPECT_EQ(v.text(), "s = Sprite(\"hero\", tile=(0, 0, 32, 16))\n");
+  press(kKeyCharacter, kModPrimary, 'z');
+  EXPECT_EQ(v.text(), "s = Sprite(\"hero\", tile=(16, 0, 16, 16))\n") << "the opening is one undo step";
+}
+
+TEST_F(Tiles, TheDesktopCardHasNoDoneButton) {
+  v.setText("s = Sprite(\"hero\", tile=(16, 0, 16, 16))\n");
+  ASSERT_TRUE(click("code.tile.0"));
+  ASSERT_NE(element("code.tile"), nullptr);
+  EXPECT_EQ(element("code.tile.done"), nullptr);
 }
 
 }  // namespace
