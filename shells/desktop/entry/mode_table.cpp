@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -60,7 +61,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, runNewAssetSelfTestEntry},
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -70,6 +70,8 @@ constexpr ModeLine kModes[] = {
      "check signing in, the account and its devices against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
+    {"--selftest-new-asset", nullptr, "--selftest-new-asset DIR [--warp]",
+     "check making each kind of asset with the New Asset sheet"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
      "show the update FEED offers, its seal checked with KEY"},
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
