@@ -21,6 +21,7 @@
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
+#include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
 
 namespace klshell {
@@ -63,8 +64,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, runNewAssetSelfTestEntry},
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-settings", false, nullptr, A::atLeast3, S::report, runSettingsSelfTestEntry},
+    {"--settings-readback", false, nullptr, A::atLeast3, S::report, runSettingsReadbackEntry},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},

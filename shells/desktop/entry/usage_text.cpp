@@ -72,6 +72,8 @@ constexpr ModeLine kModes[] = {
      "check the updater against a local feed, with the program STUB as the installer"},
     {"--selftest-new-asset", nullptr, "--selftest-new-asset DIR [--warp]",
      "check making each kind of asset with the New Asset sheet"},
+    {"--selftest-settings", nullptr, "--selftest-settings DIR [--warp]",
+     "check the app settings, their live effects and a restart"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
      "show the update FEED offers, its seal checked with KEY"},
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},

@@ -4,6 +4,7 @@
 
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/base/paths.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
@@ -226,6 +227,16 @@ void pumpFrames(AppWindow*& window, int count) {
     window->renderFrame();
   }
   while (window->hasHandle() && window->pumpEvent(0)) {
+  }
+}
+
+bool pumpUntil(AppWindow*& window, const std::function<bool()>& done, double seconds) {
+  const double deadline = nowSeconds() + seconds;
+  for (;;) {
+    pumpFrames(window, 1);
+    if (done()) return true;
+    if (window == nullptr || !window->hasHandle() || nowSeconds() >= deadline) return done();
+    if (window->pumpEvent(20)) pumpFrames(window, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ struct WindowDriver {
 // frame and once more after the last (also for a count of 0); stops at a
 // window that has gone. No waiting of its own: the frames keep their pace.
 void pumpFrames(AppWindow*& window, int count);
+// Frames of the window until `done` holds or `seconds` of the shell clock
+// passed, waiting between frames only for the window's next event (its
+// timers among them); `done`'s last answer.
+bool pumpUntil(AppWindow*& window, const std::function<bool()>& done, double seconds);
 // The window's menu hook: chooses the driver's wanted row by its label (the first
 // of equal labels), keeps the menu's labels; nothing is chosen when none matches.
 void answerMenu(void* driver);
