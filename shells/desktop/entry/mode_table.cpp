@@ -20,6 +20,7 @@
 #include "shells/desktop/entry/pad_check.h"
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/projects/projects_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
@@ -43,7 +44,7 @@ constexpr ModeRow kRows[] = {
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, runUnpackSelfTestEntry},
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},

@@ -74,6 +74,7 @@ constexpr ModeLine kModes[] = {
      "check making each kind of asset with the New Asset sheet"},
     {"--selftest-settings", nullptr, "--selftest-settings DIR [--warp]",
      "check the app settings, their live effects and a restart"},
+    {"--selftest-unpack", nullptr, "--selftest-unpack DIR", "check Unpack to Folder and Package as .kelto on real files"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
      "show the update FEED offers, its seal checked with KEY"},
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
