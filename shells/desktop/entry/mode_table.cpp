@@ -20,6 +20,7 @@
 #include "shells/desktop/entry/pad_check.h"
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/projects/folders_self_test.h"
 #include "shells/desktop/selftest/projects/projects_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
@@ -45,7 +46,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, runUnpackSelfTestEntry},
-    {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-folders", false, nullptr, A::atLeast3, S::report, runFoldersSelfTestEntry},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
@@ -62,7 +63,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-convert", false, nullptr, A::atLeast3, S::report, runConvertSelfTestEntry},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, runNewAssetSelfTestEntry},
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, runSettingsSelfTestEntry},

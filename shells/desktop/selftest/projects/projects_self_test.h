@@ -47,6 +47,12 @@ void unpackRoundTrip(Checks& c, const std::string& scratch, const std::string& r
 void unpackOriginAndLeftOut(Checks& c, const std::string& scratch, const std::string& resources);
 void unpackRefusals(Checks& c, const std::string& scratch, const std::string& resources);
 
+class HomeLibrary;
+// One action of the home on a row, as the person chooses it there (15: Show in File Manager).
+void performHomeAction(HomeLibrary* library, int kind, const std::string& path, const std::string& text);
+int runConvertSelfTest(const std::string& folder, bool warp, FILE* out);
+int runConvertSelfTestEntry(const ModeCall& call);
+
 int runUnpackSelfTest(const std::string& folder, FILE* out);
 int runUnpackSelfTestEntry(const ModeCall& call);
 
