@@ -74,6 +74,8 @@ constexpr ModeLine kModes[] = {
      "check making each kind of asset with the New Asset sheet"},
     {"--selftest-settings", nullptr, "--selftest-settings DIR [--warp]",
      "check the app settings, their live effects and a restart"},
+    {"--settings-readback", nullptr, "--settings-readback DIR [--warp]",
+     "print what a window on DIR's prefs starts with (the settings check's restart)"},
     {"--selftest-unpack", nullptr, "--selftest-unpack DIR", "check Unpack to Folder and Package as .kelto on real files"},
     {"--selftest-folders", nullptr, "--selftest-folders DIR", "check keeping a project as a folder and its writes"},
     {"--selftest-convert", nullptr, "--selftest-convert DIR [--warp]",
