@@ -327,8 +327,4 @@ std::string joinWithComma(const std::vector<std::string>& texts) {
   return joinWithComma(texts.data(), texts.data() + texts.size());
 }
 
-std::string rgbText(const uint8_t rgb[3]) {
-  return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
-}
-
 }  // namespace klshell

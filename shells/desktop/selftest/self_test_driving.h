@@ -118,7 +118,5 @@ bool chooseFromRowMenu(WindowDriver& driver, const std::string& fileName, const 
 // The texts joined with "," (no blank).
 std::string joinWithComma(const std::string* first, const std::string* last);
 std::string joinWithComma(const std::vector<std::string>& texts);
-// Red, green and blue in decimal joined with commas: "255,128,0".
-std::string rgbText(const uint8_t rgb[3]);
 
 }  // namespace klshell

@@ -25,8 +25,6 @@ TEST(SelfTestHelpers, JoinWithCommaPutsNoBlankAndSkipsNothing) {
   EXPECT_EQ(joinWithComma(three), "a,b");
   EXPECT_EQ(joinWithComma(none), "");
   EXPECT_EQ(joinWithCommas(std::vector<std::string>{"a", "b"}), "a, b");
-  const uint8_t rgb[3] = {255, 128, 0};
-  EXPECT_EQ(rgbText(rgb), "255,128,0");
 }
 
 TEST(SelfTestHelpers, CompareFileListsNamesTheFirstDifference) {
