@@ -214,6 +214,13 @@ bool setFileMode(const std::string& path, unsigned mode) {
   return ::chmod(path.c_str(), mode_t(mode)) == 0;
 }
 
+bool setFileTimes(const std::string& path, int64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = time_t(seconds);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool makeNewFolder(const std::string& folder, unsigned mode) { return ::mkdir(folder.c_str(), mode_t(mode)) == 0; }
 
 bool removeEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }

@@ -37,6 +37,8 @@ bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);
 // Sets the permission bits of a regular file or folder the path names itself (no link is followed).
 bool setFileMode(const std::string& path, unsigned mode);
+// The access and modification times of the path itself, in seconds since 1970.
+bool setFileTimes(const std::string& path, int64_t seconds);
 struct FolderEntry {
   std::string name;
   bool isFolder = false;

@@ -657,6 +657,12 @@ void SdlWindow::setMinimumSize(int width, int height) {
   if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
+void SdlWindow::minimumSize(int* width, int* height) const {
+  *width = 0;
+  *height = 0;
+  if (window_ != nullptr) SDL_GetWindowMinimumSize(window_, width, height);
+}
+
 namespace {
 
 // The text a key typed, for a key read while text entry was off (empty for none).

@@ -130,6 +130,8 @@ class SdlWindow {
   void resize(int width, int height);
   // The smallest size in pixels the person can drag the window to.
   void setMinimumSize(int width, int height);
+  // That smallest size as the window holds it; zero without a window.
+  void minimumSize(int* width, int* height) const;
   void show();
   // Shows straight 0xRRGGBBAA pixels, row by row, of the window's pixel size.
   bool present(const std::vector<uint32_t>& rgba, int width, int height);

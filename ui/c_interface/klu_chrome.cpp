@@ -263,6 +263,9 @@ void klu_chrome_set_project_location(KLUChrome* chrome, unsigned kind, const cha
   onChrome(chrome, [&](Chrome& c) {
     c.folderState = kind > 2 ? 0 : kind;
     copyText(c.folderText, sizeof c.folderText, text);
+    // A shell that tells where projects are kept gets the title's menu of the project's place.
+    if (!c.hasLocation) c.relayout = c.redraw = 1;
+    c.hasLocation = 1;
   });
 }
 

@@ -10,8 +10,9 @@
 KLU_EXTERN_C_BEGIN
 
 /* Loads the .tilemap text; 1 when it was a map, else the editor shows a
- * blank 16 x 16 map and gives 0. The tileset picture is forgotten until the
- * shell gives it again. */
+ * blank 16 x 16 map and gives 0. A null json: the pane has no map, and shows
+ * its empty state with New Tilemap… (0). The tileset picture is forgotten
+ * until the shell gives it again. */
 int klu_view_tilemap_load(KLUView* view, const char* json, int length);
 /* The name of the picture the map uses as its tileset, "" when none; valid
  * until the map changes. */

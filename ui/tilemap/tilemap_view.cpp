@@ -135,6 +135,8 @@ void TilemapView::refresh() {
 bool TilemapView::loadText(const char* text, unsigned length) {
   dragMode = TilemapDrag::None;
   rectPreview = CellSelection{};
+  // No text at all: the pane has no map to show, only its way to make one.
+  noFile = text == nullptr;
   const bool ok = document.load(text ? text : "", text ? length : 0);
   // The picture belongs to the map it was given for.
   document.setTilesetImage(nullptr, 0);

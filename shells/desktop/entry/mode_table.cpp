@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/selftest/autosave/autosave_self_test.h"
 #include "shells/desktop/selftest/downloads/pack_downloads_self_test.h"
 #include "shells/desktop/selftest/import/import_self_test.h"
@@ -25,8 +26,11 @@
 #include "shells/desktop/entry/pad_check.h"
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/projects/folders_self_test.h"
+#include "shells/desktop/selftest/projects/projects_self_test.h"
 #include "shells/desktop/selftest/publish/publish_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
+#include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/selftest/share/share_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
 
@@ -49,8 +53,8 @@ constexpr ModeRow kRows[] = {
     {"--export", false, nullptr, A::atLeast4, S::report, runExportModeEntry},
     {"--selftest-inspector", false, nullptr, A::atLeast3, S::report, runInspectorSelfTestEntry},
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, runInspectorRendersEntry},
-    {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, runUnpackSelfTestEntry},
+    {"--selftest-folders", false, nullptr, A::atLeast3, S::report, runFoldersSelfTestEntry},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
@@ -67,11 +71,11 @@ constexpr ModeRow kRows[] = {
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, runLookSelfTestEntry},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, runPointerSelfTestEntry},
     {"--selftest-import", false, nullptr, A::atLeast3, S::report, runImportSelfTestEntry},
-    {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-convert", false, nullptr, A::atLeast3, S::report, runConvertSelfTestEntry},
+    {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, runNewAssetSelfTestEntry},
     {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, runAutosaveSelfTestEntry},
-    {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-settings", false, nullptr, A::atLeast3, S::report, runSettingsSelfTestEntry},
+    {"--settings-readback", false, nullptr, A::atLeast3, S::report, runSettingsReadbackEntry},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},

@@ -4,7 +4,10 @@
 
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/base/paths.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/session_project.h"
+#include "shells/desktop/window/app_window.h"
+#include "shells/desktop/window/command_routing.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
@@ -200,6 +203,128 @@ std::string editorText(KLUView* view) {
   klu_view_code_text(view, text.data(), size + 1);
   text.resize(size);
   return text;
+}
+
+}  // namespace klshell
+
+namespace klshell {
+
+void WindowDriver::check(const std::string& name, bool ok, const std::string& detail) {
+  ++checks;
+  if (!ok) ++failed;
+  if (out == nullptr) return;
+  std::fprintf(out, "%s %s%s%s\n", ok ? "ok  " : "FAIL", name.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+  std::fflush(out);
+}
+
+void pumpFrames(AppWindow*& window, int count) {
+  if (window == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    if (!window->hasHandle()) break;
+    while (window->pumpEvent(0)) {
+    }
+    window->requestFrame();
+    window->renderFrame();
+  }
+  while (window->hasHandle() && window->pumpEvent(0)) {
+  }
+}
+
+bool pumpUntil(AppWindow*& window, const std::function<bool()>& done, double seconds) {
+  const double deadline = nowSeconds() + seconds;
+  for (;;) {
+    pumpFrames(window, 1);
+    if (done()) return true;
+    if (window == nullptr || !window->hasHandle() || nowSeconds() >= deadline) return done();
+    if (window->pumpEvent(20)) pumpFrames(window, 0);
+  }
+}
+
+void answerMenu(void* data) {
+  WindowDriver& driver = *static_cast<WindowDriver*>(data);
+  AppWindow& window = *driver.window;
+  driver.menuRows = window.menuRows;
+  if (driver.wantedRow.empty()) return;
+  for (size_t i = 0; i < driver.menuRows.size(); ++i) {
+    if (driver.menuRows[i] != driver.wantedRow) continue;
+    window.menuOverrideRow = int32_t(i + 1);
+    driver.wantedRow.clear();
+    return;
+  }
+}
+
+void answerMenusFromDriver(WindowDriver& driver) {
+  driver.window->beforeMenuCallback = answerMenu;
+  driver.window->beforeMenuUserData = &driver;
+  driver.window->menuOverride = true;
+  driver.window->menuOverrideRow = 0;
+}
+
+ProjectSession* windowSession(AppWindow* window) {
+  if (window == nullptr || window->homeShowing() || window->project() == nullptr) return nullptr;
+  return window->project()->projectSession();
+}
+
+const PaneInfo* filesPane(ProjectSession* session) {
+  if (session == nullptr) return nullptr;
+  for (const PaneInfo& pane : session->panes()) {
+    if (pane.viewKind == kViewFiles && pane.view != nullptr) return &pane;
+  }
+  return nullptr;
+}
+
+bool findFilesRow(ProjectSession* session, const std::string& fileName, KLUAccessNode* out) {
+  const PaneInfo* pane = filesPane(session);
+  if (pane == nullptr) return false;
+  const std::string key = "files.row." + fileName;
+  const int count = klu_view_access_build(pane->view);
+  for (int i = 0; i < count; ++i) {
+    KLUAccessNode node{};
+    if (!klu_view_access_node(pane->view, unsigned(i), &node) || node.idText == nullptr || key != node.idText) continue;
+    if (out) *out = node;
+    return true;
+  }
+  return false;
+}
+
+bool chooseFromFilesMenu(WindowDriver& driver, float x, float y, const std::string& row) {
+  ProjectSession* session = windowSession(driver.window);
+  const PaneInfo* pane = filesPane(session);
+  if (pane == nullptr) return false;
+  driver.wantedRow = row;
+  driver.menuRows.clear();
+  // The press goes in through the chrome, at the pane's place in it, as the person's does.
+  sendThroughChrome(*session, pointerAt(klu::kEventSecondaryPress, pane->x + x, pane->y + y, 0));
+  const int32_t before = driver.window->menusShown;
+  pumpFrames(driver.window, 3);
+  const bool chosen = driver.window->menusShown > before && driver.wantedRow.empty();
+  driver.wantedRow.clear();
+  return chosen;
+}
+
+bool chooseFromRowMenu(WindowDriver& driver, const std::string& fileName, const std::string& row) {
+  ProjectSession* session = windowSession(driver.window);
+  KLUAccessNode node{};
+  if (!findFilesRow(session, fileName, &node)) return false;
+  const PaneInfo* pane = filesPane(session);
+  klu_view_access_act(pane->view, node.id, 0x80);
+  pumpFrames(driver.window, 3);
+  session = windowSession(driver.window);
+  if (!findFilesRow(session, fileName, &node)) return false;
+  return chooseFromFilesMenu(driver, node.x + node.width / 2, node.y + node.height / 2, row);
+}
+
+std::string joinWithComma(const std::string* first, const std::string* last) {
+  std::string joined;
+  for (const std::string* s = first; s != last; ++s) {
+    if (!joined.empty()) joined += ',';
+    joined += *s;
+  }
+  return joined;
+}
+
+std::string joinWithComma(const std::vector<std::string>& texts) {
+  return joinWithComma(texts.data(), texts.data() + texts.size());
 }
 
 }  // namespace klshell

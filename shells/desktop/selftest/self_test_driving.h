@@ -3,9 +3,14 @@
 // view's accessibility nodes and clicked, a home card's context-menu command,
 // links recorded instead of opened, pointer strokes and key presses through a
 // project's chrome, and the scratch folders: refused when they could be the
-// person's own projects, emptied otherwise.
+// person's own projects, emptied otherwise. For the modes that drive a whole
+// application window: its frame pump, its popup menus answered by label and
+// the Files pane's row menus.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 
 namespace klshell {
 
+class AppWindow;
 class ProjectSession;
 struct PaneInfo;
 
@@ -67,5 +73,50 @@ bool chromeHasElement(ProjectSession& session, const std::string& id);
 const PaneInfo* shownPane(ProjectSession& session, int viewKind, bool mainOnly = false);
 // The whole text of a view's editor.
 std::string editorText(KLUView* view);
+
+// One run of a mode that drives an application window: the window first, so
+// the record serves wherever the window pointer is asked for (`pumpFrames`).
+struct WindowDriver {
+  AppWindow* window = nullptr;
+  FILE* out = nullptr;
+  int failed = 0;
+  int checks = 0;
+  // The label of the row to choose in the next popup menu; empty for none.
+  std::string wantedRow;
+  // The labels of the last popup menu shown, for failure details.
+  std::vector<std::string> menuRows;
+
+  // "ok  " or "FAIL", the name, then ": " and the detail when there is one; flushed.
+  void check(const std::string& name, bool ok, const std::string& detail = std::string());
+};
+
+// Up to `count` frames of the window, its pending events handled before each
+// frame and once more after the last (also for a count of 0); stops at a
+// window that has gone. No waiting of its own: the frames keep their pace.
+void pumpFrames(AppWindow*& window, int count);
+// Frames of the window until `done` holds or `seconds` of the shell clock
+// passed, waiting between frames only for the window's next event (its
+// timers among them); `done`'s last answer.
+bool pumpUntil(AppWindow*& window, const std::function<bool()>& done, double seconds);
+// The window's menu hook: chooses the driver's wanted row by its label (the first
+// of equal labels), keeps the menu's labels; nothing is chosen when none matches.
+void answerMenu(void* driver);
+// Popup menus of the window are answered by `answerMenu` from now on, never shown.
+void answerMenusFromDriver(WindowDriver& driver);
+// The window's open project session; null over the home.
+ProjectSession* windowSession(AppWindow* window);
+// The first Files pane of the session's panes as they stand; null without one.
+const PaneInfo* filesPane(ProjectSession* session);
+// The Files pane's node of the row "files.row.<fileName>" (the whole id compared),
+// its texts valid until the pane's nodes are built again.
+bool findFilesRow(ProjectSession* session, const std::string& fileName, KLUAccessNode* out);
+// A context-menu press at (x, y) of the Files pane, then the row of that label chosen;
+// whether a menu opened and held the row.
+bool chooseFromFilesMenu(WindowDriver& driver, float x, float y, const std::string& row);
+// The Files row of the file scrolled into view, then its context menu's row of that label chosen.
+bool chooseFromRowMenu(WindowDriver& driver, const std::string& fileName, const std::string& row);
+// The texts joined with "," (no blank).
+std::string joinWithComma(const std::string* first, const std::string* last);
+std::string joinWithComma(const std::vector<std::string>& texts);
 
 }  // namespace klshell

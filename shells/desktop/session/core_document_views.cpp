@@ -70,6 +70,7 @@ class CoreDocumentViews final : public DocumentViews {
   bool loadTilemap(KLUView* view, const std::string& text) override {
     return klu_view_tilemap_load(view, text.data(), int(text.size())) != 0;
   }
+  void showNoTilemap(KLUView* view) override { klu_view_tilemap_load(view, nullptr, 0); }
   std::string tilemapImage(KLUView* view) override {
     const char* name = klu_view_tilemap_image(view);
     return name ? name : "";

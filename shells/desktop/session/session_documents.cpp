@@ -106,7 +106,15 @@ void ProjectSession::loadAssets(bool full) {
       case kSpriteView:
       case kTilemapView: {
         const std::string path = resolveFilePath(tab);
-        if (path.empty() || (current && current->path == path)) break;
+        if (current && current->path == path) break;
+        if (pane.viewKind == kTilemapView &&
+            (!endsWith(path, ".tilemap") || std::find(names.begin(), names.end(), path) == names.end())) {
+          // No map of the project in the pane: nothing painted there could be kept.
+          views->showNoTilemap(view);
+          documents[pane.paneId] = {view, path, {}, views->generation(view), false, false};
+          break;
+        }
+        if (path.empty()) break;
         views->setDocumentName(view, fileStem(path));
         bool unreadable = false;
         if (pane.viewKind == kSpriteView) {

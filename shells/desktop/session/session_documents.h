@@ -53,6 +53,8 @@ class DocumentViews {
 
   // Tilemap editors.
   virtual bool loadTilemap(KLUView*, const std::string&) { return true; }
+  // The pane has no map of the project to show: its empty state.
+  virtual void showNoTilemap(KLUView*) {}
   virtual std::string tilemapImage(KLUView*) { return {}; }
   virtual void setTileset(KLUView*, const std::vector<uint8_t>&) {}
   virtual std::string tilemapText(KLUView*) { return {}; }

@@ -288,6 +288,11 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   hooks.beep = [this] { beep(); };
   hooks.redraw = [this] { damaged_ = true; };
   hooks.updateTitle = [this] { updateTitle(); };
+  // The chrome's card tells what the conversion made, with its Show in File Manager.
+  hooks.noteConversion = [this](int kind, const std::string& made, const std::string& from) {
+    if (project_ && project_->workspace()) klu_chrome_note_conversion(project_->workspace(), kind, made.c_str(), from.c_str());
+    damaged_ = true;
+  };
   hooks.pickSavePath = [this](const std::string& suggested) {
     std::string chosen;
     if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;

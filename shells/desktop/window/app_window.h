@@ -154,6 +154,10 @@ class AppWindow : public updates::UpdateHost {
   void setProfiler(FrameProfiler* profiler) { profiler_ = profiler; }
   // The window's client size in pixels.
   void pixelSize(int* width, int* height) const { window_.pixelSize(width, height); }
+  // The least size in pixels the person can drag the window to.
+  void minimumPixelSize(int* width, int* height) const { window_.minimumSize(width, height); }
+  // The record the window hands its views; a second session or a sheet of a test's own takes it too.
+  const KLUPlatform* platformRecord() const { return &platform_; }
   double displayRefreshRate() const { return window_.refreshRate(); }
   // The window counts as focused whatever the desktop says.
   void setFocusOverride(bool on);
@@ -392,6 +396,8 @@ class AppWindow : public updates::UpdateHost {
   std::function<bool(std::string* path)> pickFontFileHook;
   std::function<bool(std::string* path)> pickPictureFileHook;
   int32_t menusShown = 0;
+  // The labels of the popup menu being shown, in row order, as `beforeMenuCallback` runs.
+  std::vector<std::string> menuRows;
   int32_t lastMenuRow = 0;
   void (*beforeMenuCallback)(void* userData) = nullptr;
   void* beforeMenuUserData = nullptr;

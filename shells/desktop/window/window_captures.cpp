@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "shells/cpu_render/game_renderer.h"
+#include "shells/desktop/entry/language.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/window/pane_painter.h"
@@ -12,6 +13,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/klu_help_view.h"
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
@@ -142,6 +144,8 @@ void AppWindow::searchHelp(const std::string& query) {
     beep();
     return;
   }
+  // The Help window of the home shows the search asked for, the one it had open or a new one.
+  if (helpWindow_->view()) klu_view_help_open(helpWindow_->view(), ("search:" + query).c_str());
   if (options_.activate && options_.show) helpWindow_->window_.raise();
   helpWindow_->requestFrame();
 }
@@ -156,7 +160,14 @@ bool AppWindow::applyPreferences() {
   applyLook();
   if (settingsWindow_ && settingsWindow_->hasHandle()) settingsWindow_->applyLook();
   if (helpWindow_ && helpWindow_->hasHandle()) helpWindow_->applyLook();
-  if (r.languageChanged) klu_invalidate_all();
+  if (r.languageChanged) {
+    // Text is laid out, and the windows titled, in the language chosen now.
+    refreshUiLocale();
+    klu_invalidate_all();
+    updateTitle();
+    for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()})
+      if (child && child->hasHandle()) child->updateTitle();
+  }
   painter_->forgetImages();
   damaged_ = true;
   return true;

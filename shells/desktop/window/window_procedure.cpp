@@ -146,7 +146,12 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       }
       break;
     case WindowEventKind::appMessage:
-      if (e.message == kMessageShowMenu) showPendingMenu();
+      if (e.message == kMessageShowMenu) {
+        showPendingMenu();
+        // The windows of the thread share its messages: a child's menu is shown from here too.
+        for (AppWindow* child : {settingsWindow_.get(), helpWindow_.get()})
+          if (child && child->hasHandle() && child->menuPending()) child->showPendingMenu();
+      }
       if (e.message == kMessageDeferredWork) {
         runDeferredWork();
         if (e.wParam == 1) requestClose();

@@ -130,6 +130,7 @@ void AppWindow::showPendingMenu() {
   menu_ = PendingMenu{};
   for (size_t i = 0; i < menu.rows.size(); ++i) menu.rows[i].label = menu.labels[i].c_str();
   ++menusShown;
+  menuRows = menu.labels;
   if (beforeMenuCallback) beforeMenuCallback(beforeMenuUserData);
   int answer = 0;
   if (menuOverride) {

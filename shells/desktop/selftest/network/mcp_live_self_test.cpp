@@ -9,6 +9,7 @@
 #include "shells/desktop/mcp/mcp_endpoint.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/selftest/network/mcp_self_test.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
@@ -212,18 +213,7 @@ void McpLiveRun::frames(int count) {
   pumpWindowFrames(w, count);
 }
 
-void pumpWindowFrames(AppWindow*& window, int count) {
-  if (window == nullptr) return;
-  for (int i = 0; i < count; ++i) {
-    if (!window->hasHandle()) return;
-    while (window->pumpEvent(0)) {
-    }
-    window->requestFrame();
-    window->renderFrame();
-  }
-  while (window->hasHandle() && window->pumpEvent(0)) {
-  }
-}
+void pumpWindowFrames(AppWindow*& window, int count) { pumpFrames(window, count); }
 
 std::string accessText(KLUView* view) {
   klu_view_access_build(view);

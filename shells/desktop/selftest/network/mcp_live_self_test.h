@@ -45,7 +45,7 @@ struct McpLiveRun {
   void frames(int count);
 };
 
-// Up to `count` frames of the window, its events handled before each and once after.
+// The frame pump of the window-driving helpers, under the name these modes first gave it.
 void pumpWindowFrames(AppWindow*& window, int count);
 // The view's accessibility text dump.
 std::string accessText(KLUView* view);
