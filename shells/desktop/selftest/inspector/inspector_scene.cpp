@@ -139,15 +139,6 @@ bool isPlainNumber(const std::string& text) {
   return true;
 }
 
-std::string joinWithCommas(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& text : texts) {
-    if (!joined.empty()) joined += ", ";
-    joined += text;
-  }
-  return joined;
-}
-
 std::string arcadeSampleFolder(const std::string& sample) {
   return absolutePath(resourcesFolder() + "/..") + "/Arcade/" + sample;
 }

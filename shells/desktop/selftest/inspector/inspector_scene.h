@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/text/text_join.h"
 #include "ui/view/platform_record.h"
 
 namespace klshell {
@@ -50,7 +51,7 @@ struct InspectorScene {
 // Not empty, and only digits, "-" and ".".
 bool isPlainNumber(const std::string& text);
 // The texts in order with ", " between them.
-std::string joinWithCommas(const std::vector<std::string>& texts);
+using klu::joinWithCommas;
 // The folder of one of the source tree's arcade samples, which the build puts beside the program.
 std::string arcadeSampleFolder(const std::string& sample);
 

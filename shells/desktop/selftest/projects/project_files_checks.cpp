@@ -93,14 +93,4 @@ std::string packageContainerWalk(const std::vector<uint8_t>& b) {
   return std::to_string(count) + " entries";
 }
 
-std::string joinWithCommas(const std::string* first, const std::string* last) {
-  std::string joined;
-  for (const std::string* s = first; s != last; ++s) joined += (s == first ? "" : ", ") + *s;
-  return joined;
-}
-
-std::string joinWithCommas(const std::vector<std::string>& texts) {
-  return joinWithCommas(texts.data(), texts.data() + texts.size());
-}
-
 }  // namespace klshell

@@ -16,6 +16,7 @@
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/entry/mode_table.h"
 #include "shells/desktop/selftest/self_test_checks.h"
+#include "support/text/text_join.h"
 
 namespace klshell {
 
@@ -39,8 +40,7 @@ void makeDeflatedZip(std::vector<uint8_t>& out, const std::vector<std::pair<std:
 // "{n} entries", else the first problem.
 std::string packageContainerWalk(const std::vector<uint8_t>& bytes);
 // The strings joined with ", ".
-std::string joinWithCommas(const std::string* first, const std::string* last);
-std::string joinWithCommas(const std::vector<std::string>& texts);
+using klu::joinWithCommas;
 
 // The unpack mode's groups, in their order, on its scratch folder.
 void unpackRoundTrip(Checks& c, const std::string& scratch, const std::string& resources, bool* stop);
