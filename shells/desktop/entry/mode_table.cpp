@@ -21,6 +21,8 @@
 #include "shells/desktop/selftest/preview_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/parity_mode.h"
+#include "shells/desktop/selftest/panes/panes_renders.h"
+#include "shells/desktop/selftest/panes/panes_self_test.h"
 
 namespace klshell {
 namespace {
@@ -49,8 +51,8 @@ constexpr ModeRow kRows[] = {
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
     {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-panes", false, nullptr, A::atLeast3, S::report, runPanesSelfTestEntry},
+    {"--panes-renders", false, nullptr, A::atLeast3, S::report, runPanesRendersEntry},
     {"--selftest-locale", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--access-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},
