@@ -1,5 +1,6 @@
-// The panes' render mode run as a person runs it: the kelto binary as a
-// child, one line a scene, two pictures compared with their goldens.
+// The panes' self-test and render mode run as a person runs them: the kelto
+// binary as a child, one line a check or a scene, two pictures compared with
+// their goldens.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +29,29 @@ bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* wi
     return false;
   pixels = *decoded;
   return true;
+}
+
+TEST(PanesModes, TheSelfTestPassesEveryGroupAndLeavesItsCopies) {
+  klu::testing::TempDir dir;
+  const test::ChildResult run =
+      test::runChild({test::keltoProgram(), "--selftest-panes", dir.path() + "/panes"}, {{}, false, 120000});
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_FALSE(lines.empty()) << run.err;
+  int checks = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("ok   ", 0) == 0) ++checks;
+    EXPECT_NE(line.rfind("FAIL", 0), 0u) << line;
+  }
+  EXPECT_EQ(lines.back(), "PASS: 0 failures, " + std::to_string(checks) + " checks");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  for (const char* group : {"help: Back returns to world.spawn: reference/kelto/world/spawn",
+                            "find: one undo brings helper.py back", "find: the .kelto reads back as before Replace All",
+                            "guide: opened again, its progress handed back: {\"current\":1,\"done\":[0,1],\"guide\":\"panes-test\"}", "font: redone",
+                            "font + settings: and the settings"}) {
+    EXPECT_NE(run.out.find(std::string("\nok   ") + group + "\n"), std::string::npos) << group;
+  }
+  for (const char* copy : {"/panes-help.kelto", "/panes-find.kelto", "/panes-guide.kelto", "/panes-font.kelto"})
+    EXPECT_TRUE(pathExists(dir.path() + "/panes" + copy)) << copy;
 }
 
 TEST(PanesModes, TheRendersDrawEveryPaneSceneAndTheHelpAndFontPanesAsTheirGoldens) {
