@@ -21,6 +21,7 @@
 #include "shells/desktop/selftest/preview_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
 #include "shells/desktop/selftest/parity_mode.h"
+#include "shells/desktop/selftest/packs/packs_renders.h"
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/panes/panes_renders.h"
 #include "shells/desktop/selftest/panes/panes_self_test.h"
@@ -48,7 +49,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, runPacksSelfTestEntry},
-    {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--packs-renders", false, nullptr, A::atLeast3, S::report, runPacksRendersEntry},
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
     {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
