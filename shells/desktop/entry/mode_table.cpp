@@ -25,6 +25,7 @@
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/panes/panes_renders.h"
 #include "shells/desktop/selftest/panes/panes_self_test.h"
+#include "shells/desktop/selftest/sound/record_self_test.h"
 
 namespace klshell {
 namespace {
@@ -51,7 +52,7 @@ constexpr ModeRow kRows[] = {
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, runPacksSelfTestEntry},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, runPacksRendersEntry},
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
-    {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-record", false, nullptr, A::atLeast3, S::report, runRecordSelfTestEntry},
     {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, runPanesSelfTestEntry},
     {"--panes-renders", false, nullptr, A::atLeast3, S::report, runPanesRendersEntry},
