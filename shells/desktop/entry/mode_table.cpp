@@ -25,6 +25,7 @@
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/panes/panes_renders.h"
 #include "shells/desktop/selftest/panes/panes_self_test.h"
+#include "shells/desktop/selftest/sound/midi_self_test.h"
 #include "shells/desktop/selftest/sound/record_self_test.h"
 
 namespace klshell {
@@ -48,7 +49,7 @@ constexpr ModeRow kRows[] = {
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-midi", false, nullptr, A::atLeast3, S::report, runMidiSelfTestEntry},
     {"--selftest-packs", false, nullptr, A::atLeast3, S::report, runPacksSelfTestEntry},
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, runPacksRendersEntry},
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},

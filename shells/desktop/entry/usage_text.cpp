@@ -65,6 +65,7 @@ constexpr ModeLine kModes[] = {
     {"--selftest-preview", nullptr, "--selftest-preview DIR [--warp]", "check the game preview"},
     {"--selftest-export", nullptr, "--selftest-export DIR", "check both exports"},
     {"--selftest-packs", nullptr, "--selftest-packs DIR", "check asset packs and mechanics, from the library to both exports"},
+    {"--selftest-midi", nullptr, "--selftest-midi DIR", "check MIDI music with the General MIDI SoundFont beside the program"},
     {"--selftest-record", nullptr, "--selftest-record DIR", "check recording from a microphone into a sound bank"},
     {"--selftest-panes", nullptr, "--selftest-panes DIR", "check the Help, Find, Guide and Font panes and Project Settings"},
     {"--selftest-mcp", nullptr, "--selftest-mcp DIR", "check the MCP server over standard input and output"},
