@@ -29,9 +29,7 @@ const klu::ZipEntry* entryNamed(const std::vector<klu::ZipEntry>& entries, const
 // The archive the last press wrote, and the game package inside it.
 Archive readArchive(const ExportController& controller) {
   Archive a;
-  std::vector<uint8_t> bytes;
-  a.read = !controller.revealPath.empty() && readWholeFile(controller.revealPath, bytes) &&
-           readZipBytes(bytes.data(), bytes.size(), a.entries);
+  a.read = !controller.revealPath.empty() && readZipFile(controller.revealPath, a.entries);
   if (const klu::ZipEntry* game = entryNamed(a.entries, "game.kelto"))
     readZipBytes(game->bytes.data(), game->bytes.size(), a.game);
   return a;

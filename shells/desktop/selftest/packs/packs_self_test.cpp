@@ -137,10 +137,6 @@ std::vector<std::string> projectPackRefs(const ProjectSession& session) {
   return refs;
 }
 
-bool readZipBytes(const uint8_t* bytes, size_t size, std::vector<klu::ZipEntry>& out) {
-  return bytes && size > 0 && klu::unzipAll(bytes, size, out);
-}
-
 std::string withPackTile(const std::string& main, const std::string& image) {
   const std::string header = "def start():\n";
   const size_t at = main.find(header);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "support/zip/zip_entry.h"
 #include "ui/c_interface/klu_handles.h"
@@ -50,7 +51,6 @@ int findElementLabel(KLUView* view, const char* id, std::string* label);
 bool pressInSheet(ProjectSheet& sheet, const char* id);
 // The "packs" of settings.keltoproj: each id, or id@alias.
 std::vector<std::string> projectPackRefs(const ProjectSession& session);
-bool readZipBytes(const uint8_t* bytes, size_t size, std::vector<klu::ZipEntry>& out);
 // main.py with a spawn of the image's first 16 x 16 tile as start's first line; empty without "def start():\n".
 std::string withPackTile(const std::string& main, const std::string& image);
 // Runs the game 41 updates and looks for a 192 x 176 image among the picture's batches.
