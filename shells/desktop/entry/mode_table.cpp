@@ -26,6 +26,7 @@
 #include "shells/desktop/selftest/panes/panes_renders.h"
 #include "shells/desktop/selftest/panes/panes_self_test.h"
 #include "shells/desktop/selftest/sound/midi_self_test.h"
+#include "shells/desktop/selftest/sound/record_renders.h"
 #include "shells/desktop/selftest/sound/record_self_test.h"
 
 namespace klshell {
@@ -54,7 +55,7 @@ constexpr ModeRow kRows[] = {
     {"--packs-renders", false, nullptr, A::atLeast3, S::report, runPacksRendersEntry},
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
     {"--selftest-record", false, nullptr, A::atLeast3, S::report, runRecordSelfTestEntry},
-    {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--record-renders", false, nullptr, A::atLeast3, S::report, runRecordRendersEntry},
     {"--selftest-panes", false, nullptr, A::atLeast3, S::report, runPanesSelfTestEntry},
     {"--panes-renders", false, nullptr, A::atLeast3, S::report, runPanesRendersEntry},
     {"--selftest-locale", false, nullptr, A::atLeast3, S::report, nullptr},

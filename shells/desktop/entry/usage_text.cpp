@@ -79,6 +79,7 @@ constexpr ModeLine kModes[] = {
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
     {"--home-renders", nullptr, "--home-renders OUT [--scale S]", "draw the home into pictures"},
     {"--packs-renders", nullptr, "--packs-renders OUT [--scale S]", "draw the asset packs browser and Project Settings into pictures"},
+    {"--record-renders", nullptr, "--record-renders OUT [--scale S]", "draw the sound bank pane recording and with Audio FX into pictures"},
     {"--panes-renders", nullptr, "--panes-renders OUT [--scale S]", "draw the Help, Find, Guide and Font panes into pictures"},
     {"--export-renders", nullptr, "--export-renders OUT [--scale S]", "draw the Export and Share sheet into pictures"},
     {"--parity-", nullptr, "--parity-render OUT | --parity-check REF OUT | --parity-compare A.png B.png",

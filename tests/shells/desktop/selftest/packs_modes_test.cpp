@@ -2,8 +2,6 @@
 // files of its own in KELTO_SHELL_RUNTIMES and the desktop player built
 // beside the program.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +18,8 @@ namespace klshell {
 namespace {
 
 TEST(PacksSelfTest, PassesEveryCheckFromTheLibraryToTheExportedPlayer) {
-  char name[] = "/tmp/kelto-selftest-packs-XXXXXX";
-  const std::string root = mkdtemp(name);
+  klu::testing::TempDir dir;
+  const std::string root = dir.path();
   ensureFolder(root + "/rt/WebFull");
   for (const char* file : {"kelto.js", "kelto.wasm", "index.html"}) {
     const std::string text = std::string("fixture ") + file;
