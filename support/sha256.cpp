@@ -103,19 +103,23 @@ void sha256Final(Sha256& state, uint8_t out[32]) {
   }
 }
 
-std::string sha256Hex(const void* data, size_t length) {
+std::string digestHex(const uint8_t digest[32]) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  Sha256 state;
-  sha256Init(state);
-  sha256Update(state, data, length);
-  uint8_t digest[32];
-  sha256Final(state, digest);
   std::string text(64, '0');
   for (int i = 0; i < 32; ++i) {
     text[2 * i] = kDigits[digest[i] >> 4];
     text[2 * i + 1] = kDigits[digest[i] & 15];
   }
   return text;
+}
+
+std::string sha256Hex(const void* data, size_t length) {
+  Sha256 state;
+  sha256Init(state);
+  sha256Update(state, data, length);
+  uint8_t digest[32];
+  sha256Final(state, digest);
+  return digestHex(digest);
 }
 
 bool isSha256Hex(const std::string& text) {

@@ -22,6 +22,8 @@ Sha256& sha256Update(Sha256& state, const void* data, size_t length);
 // Spends the state; a new digest starts with sha256Init.
 void sha256Final(Sha256& state, uint8_t out[32]);
 
+// A 32-byte digest as 64 lower-case hexadecimal characters, high nibble first.
+std::string digestHex(const uint8_t digest[32]);
 // Lower-case hexadecimal digest of the range, exactly 64 characters.
 std::string sha256Hex(const void* data, size_t length);
 // True for a digest in that form: 64 characters of 0-9 and a-f.

@@ -21,34 +21,43 @@ namespace kelto_script::fast {
 // These sit in the loop's hottest paths: always inline, whatever the
 // compiler makes of the loop's size. Sanitized builds keep each one a
 // function of its own: their checks, inlined into every instruction, would
-// make the loop too big to compile in good time.
-#ifdef KELTO_SANITIZED
+// make the loop too big to compile in good time. So does WebAssembly, whose
+// compiler's work on a loop grows with the square of its blocks: inlined,
+// they took it six minutes and ten gigabytes.
+#if defined(KELTO_SANITIZED) || defined(__EMSCRIPTEN__)
 #define KELTO_FAST [[gnu::noinline]] inline
 #else
 #define KELTO_FAST [[gnu::always_inline]] inline
+#endif
+// A read or write of a value's fields, a few instructions: a call would
+// cost more than it saves, so only sanitized builds keep these apart.
+#ifdef KELTO_SANITIZED
+#define KELTO_LEAF [[gnu::noinline]] inline
+#else
+#define KELTO_LEAF [[gnu::always_inline]] inline
 #endif
 
 // Copies a value field by field. The loop writes values that way; a
 // 16-byte copy right behind such writes would wait for them to reach the
 // cache instead of taking them from the store buffer. The padding of every
 // value is zero, so the two fields are all there is to copy.
-KELTO_FAST void copy_fields(Value& to, const Value& from) {
+KELTO_LEAF void copy_fields(Value& to, const Value& from) {
   to.tag = from.tag;
   to.bits = from.bits;
 }
 
 // Writes a value's fields in place (the padding of `to` is already zero).
-KELTO_FAST void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
+KELTO_LEAF void set_fields(Value& to, ValueTag tag, std::uint64_t bits) {
   to.tag = tag;
   to.bits = bits;
 }
-KELTO_FAST void set_int(Value* to, std::int64_t n) {
+KELTO_LEAF void set_int(Value* to, std::int64_t n) {
   set_fields(*to, ValueTag::integer, static_cast<std::uint64_t>(n));
 }
-KELTO_FAST void set_float(Value* to, double x) {
+KELTO_LEAF void set_float(Value* to, double x) {
   set_fields(*to, ValueTag::floating, std::bit_cast<std::uint64_t>(x));
 }
-KELTO_FAST void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
+KELTO_LEAF void set_bool(Value* to, bool b) { set_fields(*to, ValueTag::boolean, b ? 1 : 0); }
 
 // The int an instruction carries in 16 bits, as an operand: its tag is
 // known, so the operators test only the other operand's, and it stays in a
@@ -58,11 +67,11 @@ struct SmallInt {
   std::int64_t value;
 };
 
-KELTO_FAST SmallInt small_int(std::uint16_t operand) { return {static_cast<std::int16_t>(operand)}; }
+KELTO_LEAF SmallInt small_int(std::uint16_t operand) { return {static_cast<std::int16_t>(operand)}; }
 
 // A float's double, read from the value in memory straight into a float
 // register (a read of its bits as an int first may pass through the stack).
-KELTO_FAST double float_of(const Value& v) {
+KELTO_LEAF double float_of(const Value& v) {
   double d;
   __builtin_memcpy(&d, &v.bits, sizeof d);
   return d;
@@ -76,7 +85,7 @@ struct FloatConstant {
 };
 
 // A float's double, or an int's as the operators widen it.
-KELTO_FAST bool number_as_double(const Value& v, double* d) {
+KELTO_LEAF bool number_as_double(const Value& v, double* d) {
   if (v.tag == ValueTag::floating) {
     *d = float_of(v);
     return true;
@@ -100,7 +109,7 @@ KELTO_FAST bool double_binary(double x, double y, Value* out) {
   return true;
 }
 
-KELTO_FAST bool both_int(const Value& a, const Value& b) {
+KELTO_LEAF bool both_int(const Value& a, const Value& b) {
   return a.tag == ValueTag::integer && b.tag == ValueTag::integer;
 }
 
@@ -226,7 +235,7 @@ KELTO_FAST bool float_binary(const Value& a, const Value& b, Value* out) {
   }
 }
 
-KELTO_FAST bool both_float(const Value& a, const Value& b) {
+KELTO_LEAF bool both_float(const Value& a, const Value& b) {
   return a.tag == ValueTag::floating && b.tag == ValueTag::floating;
 }
 
@@ -479,7 +488,7 @@ KELTO_FAST bool number_builtin(bool is_abs, bool below, const Value* args, std::
 
 // A value a container outside the frame may take or drop as it is: no
 // object, or a static one (persisting and releasing leave both unchanged).
-KELTO_FAST bool plain(const Value& v) {
+KELTO_LEAF bool plain(const Value& v) {
   return v.tag != ValueTag::ref || v.object() == nullptr || v.object()->is_static();
 }
 

@@ -545,6 +545,11 @@ void SdlWindow::pixelSize(int* width, int* height) const {
   if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, width, height);
 }
 
+void SdlWindow::screenPosition(int* x, int* y) const {
+  *x = *y = 0;
+  if (window_ != nullptr) SDL_GetWindowPosition(window_, x, y);
+}
+
 float SdlWindow::displayDpi() const {
   float h = 0;
   int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;

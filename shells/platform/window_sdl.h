@@ -172,6 +172,8 @@ class SdlWindow {
   // A message box owned by the window with the caption "Kelto"; warning or information icon.
   void showMessage(const std::string& caption, const std::string& text, bool warning);
   void pixelSize(int* width, int* height) const;
+  // The top-left of the window's content on the screen.
+  void screenPosition(int* x, int* y) const;
   // Horizontal dots per inch of the window's display; 96 when unknown.
   float displayDpi() const;
   // The refresh rate of the window's display in hertz; 0 when unknown.

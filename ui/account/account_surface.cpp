@@ -118,7 +118,12 @@ AccountRequest* account_next_request(double now) {
       account_client_cancel(&c);
     }
   }
-  AccountRequest* request = account_client_next_request(&c, now);
+  // A 7-day link's upload goes out alone, when the account has nothing to send.
+  AccountRequest* request = nullptr;
+  if (!klu::publish::linkRequestInFlight()) {
+    request = account_client_next_request(&c, now);
+    if (!request) request = klu::publish::nextLinkRequest(&c);
+  }
   account_tick(kind);
   klu::publish::failWhileOffline(&c, now);
   return request;
@@ -129,6 +134,7 @@ void account_on_response(int id, int status, const char* body, int length, doubl
   AccountSurface& s = surface();
   AccountClient& c = client();
   s.now = now;
+  if (klu::publish::onLinkAnswer(id, status, body, length)) return;
   const int kind = c.status;
   const bool removal = c.inFlight && c.request.id == id && account_text_equal(c.request.method, "DELETE") &&
                        std::strstr(c.request.url, "/me/devices/") != nullptr;

@@ -51,6 +51,13 @@ int klu_account_next_request(double now, KLUAccountRequest* out) {
     out->headerCount = int32_t(count);
     out->body = r->body;
     out->bodyLength = int32_t(r->bodyLength);
+    // An upload's bytes are sent in place of the record's own body.
+    const uint8_t* upload = nullptr;
+    uint32_t uploadLength = 0;
+    if (klu::publish::uploadBody(r->id, &upload, &uploadLength)) {
+      out->body = reinterpret_cast<const char*>(upload);
+      out->bodyLength = int32_t(uploadLength);
+    }
     const int exportId = account_state_block()->surface.actions.exportRequestId;
     out->tag = on() && exportId != 0 && exportId == r->id ? kAccountExportName : "";
     return 1;

@@ -97,6 +97,70 @@ int klu_share_revision(void);
 const char* klu_share_record_json(void);
 int klu_share_record_generation(void);
 void klu_share_read_record(const char* json);
+/* The details a publication or an update sends: a null text is empty; for
+ * the two flags only the sign counts (negative unchanged, 0 off, positive on). */
+typedef struct KLUPublishDetails {
+  const char* title;
+  const char* description;
+  const char* visibility;
+  int32_t show_code;
+  int32_t allow_open;
+  const char* cover;
+  const char* author;
+} KLUPublishDetails;
+
+/* One publication. state: 2 none, 3 being made, 4 live, 6 withdrawn, 7 taken
+ * down, 8 failed; reviewState 0 none, 1 being asked, 2 asked, 3 failed. */
+typedef struct KLUPublication {
+  const char* id;
+  const char* url;
+  const char* slug;
+  const char* title;
+  const char* description;
+  const char* author;
+  const char* cover;
+  const char* visibility;
+  int32_t show_code;
+  int32_t allow_open;
+  const char* project_id;
+  const char* runtime_version;
+  int32_t state;
+  int32_t pending;
+  const char* error;
+  const char* takedown_reason;
+  int32_t hidden;
+  const char* published_at;
+  const char* updated_at;
+  int32_t reviewState;
+  const char* reviewText;
+} KLUPublication;
+
+/* The open project's publication. state: 0 not available, 1 list not loaded,
+ * 2 not published, 3 being published, 4 published, 5 published and changed
+ * since, 6 withdrawn, 7 taken down, 8 failed. Texts stay valid until the next call. */
+typedef struct KLUPublishState {
+  int32_t state;
+  const char* message;
+  int32_t busy;
+  int32_t hasPublication;
+  KLUPublication publication;
+  int32_t compared;
+  int32_t changedFiles;
+} KLUPublishState;
+
+void klu_publish_state(KLUGame* game, KLUPublishState* out);
+/* Publishes the open project, or updates its publication; 1 when queued. */
+int klu_publish_project(KLUGame* game, const KLUPublishDetails* details);
+/* Updates the project's publication; a null record sends the files only. */
+int klu_publish_update(KLUGame* game, const KLUPublishDetails* details);
+
+/* The Publish sheet (view kind 85): the open project's game and its name;
+ * the page it shows (0 signed out, 1 younger, 2 form, 3 published, 4
+ * confirm unpublish, 5 taken down); views of other kinds are left alone. */
+void klu_view_publish_set_game(KLUView* view, KLUGame* game);
+void klu_view_publish_set_name(KLUView* view, const char* name);
+int klu_view_publish_sheet_state(KLUView* view);
+
 /* The account's publications asked for again; 1 when asked. */
 int klu_publish_refresh_list(void);
 int klu_publish_busy(void);

@@ -9,6 +9,7 @@
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
+#include "ui/publish/share_links.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 
@@ -16,8 +17,7 @@ namespace klu {
 namespace {
 
 constexpr unsigned kMaxLines = 12;
-// The maker's share host and its guide to exporting.
-constexpr const char* kShareHost = "play.kelto.app";
+// The maker's guide to exporting.
 constexpr const char* kExportGuide = "https://kelto.app/guide/export";
 
 const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
@@ -174,7 +174,7 @@ void ExportSheet::pass(float top, bool add, float* end) {
 
   std::string text;
   if (mode == kShare) {
-    text = std::string(tr("Kelto puts your game on ")) + kShareHost +
+    text = std::string(tr("Kelto puts your game on ")) + share_host_name() +
            tr(" and gives you a link. Anyone with it can play in their browser for 7 days.");
   } else {
     text = description();

@@ -1,6 +1,7 @@
 // The publishing client's jobs: the gate every job passes, queueing, the
-// requests it builds when the account client asks, the answers it applies,
-// and its place among the account client's extensions.
+// requests it builds when the account client asks (the uploads' bodies go
+// to the shell by pointer), the answers it applies, and its place among the
+// account client's extensions.
 #include <cstring>
 #include <memory>
 
@@ -58,7 +59,22 @@ void endJob() {
   PublishClient& s = state();
   s.pending &= bit(kJobList);
   s.job = kJobNone;
+  s.requestId = 0;
+  s.upload.clear();
   s.detailsJson.clear();
+}
+
+const Publication* publicationOfProject(const std::string& projectId) {
+  for (const Publication& p : state().publications)
+    if (p.project_id == projectId) return &p;
+  return nullptr;
+}
+
+void addContentType(AccountRequest* r, const std::string& type) {
+  if (r->headerCount >= kAccountMaxHeaders) return;
+  AccountHeader& h = r->headers[r->headerCount++];
+  account_text_copy(h.name, sizeof h.name, "Content-Type");
+  account_text_copy(h.value, sizeof h.value, type.c_str());
 }
 
 bool buildRequest(void*, AccountClient* account, AccountRequest* request, uint8_t* kind) {
@@ -69,6 +85,15 @@ bool buildRequest(void*, AccountClient* account, AccountRequest* request, uint8_
     *kind = k;
     return true;
   };
+  if (take(kJobCreate) || take(kJobUpdate)) {
+    if (*kind == kJobCreate)
+      account_request_begin(account, request, "POST", "/publications");
+    else
+      account_request_begin(account, request, "PUT", publicationPath("").c_str());
+    addContentType(request, s.upload.contentType);
+    s.requestId = request->id;
+    return true;
+  }
   if (take(kJobPatch)) {
     account_request_begin(account, request, "PATCH", publicationPath("").c_str());
     account_request_json_body(request, s.detailsJson.c_str());
@@ -108,6 +133,19 @@ void onAnswer(void*, AccountClient* account, uint8_t kind, int status, AccountJs
     return;
   }
   const std::string code = answerErrorCode(status, root);
+  if (kind == kJobCreate && status == 409 && code == "already_published") {
+    // The project was published from elsewhere: the same package replaces that publication.
+    char id[256] = "";
+    account_json_string(account_json_member(account_json_member(account_json_member(root, "error"), "details"), "id"),
+                        id, sizeof id);
+    if (id[0]) {
+      s.jobPublicationId = id;
+      s.job = kJobUpdate;
+      s.requestId = 0;
+      s.pending |= bit(kJobUpdate) | bit(kJobList);
+      return;
+    }
+  }
   if (kind == kJobReview) {
     if (ok) {
       setPublicationStatus(s.jobPublicationId, 2, "");
@@ -124,6 +162,9 @@ void onAnswer(void*, AccountClient* account, uint8_t kind, int status, AccountJs
   } else if (!ok) {
     s.errorCode = code;
     s.errorProjectId = s.jobProjectId;
+  } else if (kind == kJobCreate || kind == kJobUpdate) {
+    if (const Publication* p = object ? mergePublication(body) : nullptr) keepPublishedPage(p->id);
+    s.nextPoll = account->now + 3;
   } else if (kind == kJobPatch) {
     if (object) mergePublication(body);
     s.nextPoll = account->now + 3;
@@ -133,7 +174,10 @@ void onAnswer(void*, AccountClient* account, uint8_t kind, int status, AccountJs
   endJob();
 }
 
-void requeue(void*, uint8_t kind) { state().pending |= bit(kind); }
+void requeue(void*, uint8_t kind) {
+  state().pending |= bit(kind);
+  if (kind == kJobCreate || kind == kJobUpdate) state().requestId = 0;
+}
 
 // What the account's publications were known as: gone with a new session.
 void forgetPublications(PublishClient& s) {
@@ -143,6 +187,8 @@ void forgetPublications(PublishClient& s) {
   s.cap = s.counted = -1;
   s.pending = 0;
   s.job = kJobNone;
+  s.requestId = 0;
+  s.upload.clear();
   s.detailsJson.clear();
   s.errorCode.clear();
   s.errorProjectId.clear();
@@ -168,6 +214,10 @@ void attach(AccountClient* account) {
   s.account = account;
   account_client_add_extension(account, {&s, buildRequest, onAnswer, requeue, resetJobs});
   forgetPublications(s);
+  s.linkWanted = s.linkInFlight = false;
+  s.linkRequestId = 0;
+  s.linkUpload.clear();
+  s.linkError.clear();
   ++s.revision;
 }
 
@@ -209,6 +259,54 @@ bool requestList() {
 bool busy() { return state().job != kJobNone; }
 
 const char* lastMessage() { return state().errorCode.c_str(); }
+
+bool canPublish(klu::game::Session* session, std::string& projectId) {
+  if (!gateOpen() || !session) return false;
+  PublishClient& s = state();
+  projectId = projectIdOf(session);
+  s.errorCode.clear();
+  s.errorProjectId.clear();
+  if (projectId.empty()) {
+    s.errorCode = "project_invalid";
+    ++s.revision;
+    return false;
+  }
+  return true;
+}
+
+bool publishProject(klu::game::Session* session, const PublishDetails* details) {
+  std::string projectId;
+  if (!canPublish(session, projectId)) return false;
+  const Publication* found = publicationOfProject(projectId);
+  const std::string publicationId = found ? found->id : "";
+  if (!prepareUpload(session, details, projectId)) return false;
+  queueRequest(found ? kJobUpdate : kJobCreate, projectId, publicationId);
+  return true;
+}
+
+bool updatePublication(klu::game::Session* session, const PublishDetails* details) {
+  std::string projectId;
+  if (!canPublish(session, projectId)) return false;
+  const Publication* found = publicationOfProject(projectId);
+  if (!found || found->state == "taken_down") return false;
+  const std::string publicationId = found->id;
+  if (!prepareUpload(session, details, projectId)) return false;
+  queueRequest(kJobUpdate, projectId, publicationId);
+  return true;
+}
+
+bool uploadBody(int requestId, const uint8_t** data, uint32_t* length) {
+  const PublishClient& s = state();
+  const UploadForm* form = nullptr;
+  if (requestId != 0 && requestId == s.requestId)
+    form = &s.upload;
+  else if (requestId != 0 && s.linkInFlight && requestId == s.linkRequestId)
+    form = &s.linkUpload;
+  if (!form) return false;
+  *data = form->body.data();
+  *length = uint32_t(form->body.size());
+  return true;
+}
 
 bool patchDetails(const char* publicationId, const PublishDetails& d) {
   if (!gateOpen() || !publicationId || !publicationId[0]) return false;

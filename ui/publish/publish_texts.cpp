@@ -99,4 +99,46 @@ std::string dateText(const std::string& time) {
   return buffer;
 }
 
+std::string addressPreview(const std::string& title) {
+  std::string slug;
+  bool gap = false;
+  for (const char raw : title) {
+    char c = raw;
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+      gap = true;
+      continue;
+    }
+    if (gap && !slug.empty()) slug += '-';
+    gap = false;
+    slug += c;
+    if (slug.size() > 39) break;
+  }
+  if (slug.empty()) slug = "game";
+  return std::string(kPublishingHost) + "/" + slug + "-\u2026";
+}
+
+std::string clipDescription(const std::string& text) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((uint8_t(text[i]) & 0xC0) == 0x80) continue;
+    if (++characters == 201) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::string changeLine(const OriginFileChange& change) {
+  char line[512];
+  const L10nArg file{"file", false, change.name.c_str(), 0};
+  switch (change.state) {
+    case OriginFileState::New: l10n_format(line, sizeof line, tr("{file} added"), &file, 1); return line;
+    case OriginFileState::Removed: l10n_format(line, sizeof line, tr("{file} removed"), &file, 1); return line;
+    default: break;
+  }
+  if (change.linesAdded >= 0 && change.linesRemoved >= 0)
+    return change.name + "  +" + std::to_string(change.linesAdded) + " \u2212" + std::to_string(change.linesRemoved);
+  l10n_format(line, sizeof line, tr("{file} changed"), &file, 1);
+  return line;
+}
+
 }  // namespace klu::publish

@@ -220,7 +220,8 @@ void SpriteView::followProject() {
   if (!session || file.empty() || session->revision() == followedRevision || editing()) return;
   followedRevision = session->revision();
   const std::vector<uint8_t>* png = session->fileBytes(file);
-  if (!png || *png == loadedPng) return;
+  // The bytes it loaded are no proof it shows them: an undo elsewhere may bring them back after an edit here.
+  if (!png) return;
   // The editor's own saves come back as bytes it already shows: decoded once, then known by their hash.
   const uint64_t hash = fnv1a64(std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
   if (hash == followedHash) return;

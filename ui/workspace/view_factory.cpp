@@ -20,6 +20,7 @@
 #include "ui/mcp/mcp_ask_sheet.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/settings/settings_sheet.h"
+#include "ui/publish_sheet/publish_view.h"
 #include "ui/sign_in/sign_in_view.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sfx_view.h"
@@ -70,6 +71,7 @@ const ViewMaker kViewMakers[] = {
     {kViewAssistant, [] { return std::unique_ptr<View>(std::make_unique<AssistantView>()); }},
     {kViewTaskSheet, [] { return std::unique_ptr<View>(std::make_unique<TaskSheet>()); }},
     {kViewSignIn, [] { return std::unique_ptr<View>(std::make_unique<SignInView>()); }},
+    {kViewPublish, [] { return std::unique_ptr<View>(std::make_unique<PublishView>()); }},
 };
 
 const ViewMaker* makerOf(int kind) {

@@ -39,6 +39,7 @@ enum ViewKind : int {
   kViewAssistant = 82,
   kViewTaskSheet = 83,
   kViewSignIn = 84,
+  kViewPublish = 85,
   kViewChrome = 192,
   kViewChromeOverlay = 193,
 };

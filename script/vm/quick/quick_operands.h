@@ -59,7 +59,7 @@ KELTO_FAST ComponentObject* field_view(VM& vm, const Value& object, std::uint32_
 }
 
 // The float of an entity's or a component's row at `at`.
-KELTO_FAST float float_at(const std::uint8_t* at) {
+KELTO_LEAF float float_at(const std::uint8_t* at) {
   float f;
   std::memcpy(&f, at, sizeof f);
   return f;
@@ -110,7 +110,7 @@ constexpr QuickInstr kWalkOn{QuickOp::walk_on};
 
 // p a number of bytes on: a call adds its callee's sizes to stack
 // addresses as they are kept, in bytes.
-KELTO_FAST Value* bytes_on(Value* p, std::ptrdiff_t bytes) {
+KELTO_LEAF Value* bytes_on(Value* p, std::ptrdiff_t bytes) {
   return reinterpret_cast<Value*>(reinterpret_cast<char*>(p) + bytes);
 }
 

@@ -171,11 +171,13 @@ enter:
   if (!frames_.back().quick || !frames_.back().quick->fast || KELTO_WATCHED()) goto exact;
   stack_.reserve_room(frames_.back().quick->max_stack);
   KELTO_RELOAD();
-  if (frames_.back().quick->index_of[frames_.back().ip] == kNotStart) {
-    walk_end = 0;
-    goto walk;
-  }
-  ip = frames_.back().quick->code.data() + frames_.back().quick->index_of[frames_.back().ip];
+  // Both ways in go through the dispatch: a second way into the loop, past
+  // it, would make the loop irreducible, and WebAssembly's compiler takes
+  // minutes and gigabytes to mend that in a loop this size.
+  if (frames_.back().quick->index_of[frames_.back().ip] == kNotStart)
+    ip = &kWalkOn;
+  else
+    ip = frames_.back().quick->code.data() + frames_.back().quick->index_of[frames_.back().ip];
   KELTO_DISPATCH();
 #ifdef KELTO_SHARED_DISPATCH
 dispatch_next:

@@ -17,6 +17,7 @@
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_sdl.h"
 #include "support/picture/png_image.h"
+#include "ui/c_interface/klu_app.h"
 
 namespace klshell {
 namespace {
@@ -93,6 +94,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
   RunValues run;
   WindowOptions options = readWindowOptions(argc, argv, languageGiven, env, &run, temporaryFolder());
   FILE* stream = openRunStream(run);
+  if (options.accountFeature >= 0) klu_set_feature("account", options.accountFeature);
   bool perf = !run.perf.scenario.empty();
   if (perf) {
     const std::string& s = run.perf.scenario;

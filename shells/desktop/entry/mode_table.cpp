@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "shells/desktop/selftest/app_renders.h"
+#include "shells/desktop/selftest/autosave/autosave_self_test.h"
+#include "shells/desktop/selftest/downloads/pack_downloads_self_test.h"
+#include "shells/desktop/selftest/import/import_self_test.h"
 #include "shells/desktop/entry/association_mode.h"
 #include "shells/desktop/entry/capture_mode.h"
 #include "shells/desktop/export/export_command.h"
@@ -19,7 +22,9 @@
 #include "shells/desktop/entry/pad_check.h"
 #include "shells/desktop/entry/show_update_offer.h"
 #include "shells/desktop/selftest/preview_self_test.h"
+#include "shells/desktop/selftest/publish/publish_self_test.h"
 #include "shells/desktop/selftest/self_test_app.h"
+#include "shells/desktop/selftest/share/share_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
 #include "shells/desktop/selftest/packs/packs_renders.h"
 #include "shells/desktop/selftest/packs/packs_self_test.h"
@@ -65,20 +70,20 @@ constexpr ModeRow kRows[] = {
     {"--look-renders", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-look", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-pointer", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-import", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-import", false, nullptr, A::atLeast3, S::report, runImportSelfTestEntry},
     {"--selftest-convert", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--selftest-new-asset", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-autosave", false, nullptr, A::atLeast3, S::report, runAutosaveSelfTestEntry},
     {"--selftest-settings", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--settings-readback", false, nullptr, A::atLeast3, S::report, nullptr},
     {"--mcp", false, "--project", A::atLeast4, S::none, runMcpStdioEntry},
     {"--selftest-mcp-live", false, nullptr, A::atLeast3, S::report, runMcpLiveSelfTestEntry},
     {"--selftest-mcp", false, nullptr, A::atLeast3, S::report, runMcpSelfTestEntry},
-    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-share", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-pack-downloads", false, nullptr, A::atLeast3, S::report, runPackDownloadsSelfTestEntry},
+    {"--selftest-share", false, nullptr, A::atLeast3, S::report, runShareSelfTestEntry},
     {"--selftest-account", false, nullptr, A::atLeast3, S::report, runAccountSelfTestEntry},
-    {"--selftest-publish", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, nullptr},
+    {"--selftest-publish", false, nullptr, A::atLeast3, S::report, runPublishSelfTestEntry},
+    {"--autosave-kill", false, nullptr, A::moreThan3, S::reportKept, runAutosaveKillEntry},
     {"--selftest-app", false, nullptr, A::atLeast3, S::report, runAppSelfTestEntry},
     {"--app-renders", false, nullptr, A::atLeast3, S::report, runAppRendersEntry},
     {"--home-renders", false, nullptr, A::atLeast3, S::report, runHomeRendersEntry},

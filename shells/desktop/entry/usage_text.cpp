@@ -72,8 +72,19 @@ constexpr ModeLine kModes[] = {
     {"--selftest-mcp-live", nullptr, "--selftest-mcp-live DIR", "check the live MCP host over HTTP"},
     {"--selftest-account", nullptr, "--selftest-account DIR",
      "check signing in, the account and its devices against a local stand-in of the service"},
+    {"--selftest-share", nullptr, "--selftest-share DIR", "check 7-day share links against a local share endpoint"},
+    {"--selftest-publish", nullptr, "--selftest-publish DIR",
+     "check publishing a game, its page and republishing against a local stand-in of the service"},
     {"--selftest-updates", nullptr, "--selftest-updates DIR STUB",
      "check the updater against a local feed, with the program STUB as the installer"},
+    {"--selftest-import", nullptr, "--selftest-import DIR [--warp]",
+     "check importing files: dropped, File \xE2\x80\xBA Import, and the Files pane's row menus"},
+    {"--selftest-autosave", nullptr, "--selftest-autosave DIR [--warp]",
+     "check that the autosave keeps every edit, a killed Kelto's too"},
+    {"--autosave-kill", nullptr, "--autosave-kill PROJECT|unsaved TEXT --prefs DIR --library DIR",
+     "type TEXT into the project, then wait to be killed (the autosave self-test's second Kelto)"},
+    {"--selftest-pack-downloads", nullptr, "--selftest-pack-downloads DIR",
+     "check pack downloads and the pack catalogue against a local pack host"},
     {"--show-update-offer", nullptr, "--show-update-offer FEED KEY PREFS [--still PNG]",
      "show the update FEED offers, its seal checked with KEY"},
     {"--app-renders", nullptr, "--app-renders OUT [PROJECT] [--scale S]", "draw the workspaces into pictures"},
@@ -151,7 +162,9 @@ std::string usageText() {
       "\n"
       "Environment: KELTO_LOCALE, KELTO_LIBRARY_DIR and KELTO_SHELL_PREFS stand for\n"
       "--locale, --library and --prefs; KELTO_SHELL_THEME (light, dark),\n"
-      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n";
+      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n"
+      "KELTO_ACCOUNT=off offers 7-day share links in place of publishing; they go to\n"
+      "KELTO_SHARE_URL (an address ending in /share), signed with KELTO_SHARE_TEST_KEY.\n";
   return out;
 }
 

@@ -29,6 +29,8 @@ void readEnvironment(WindowOptions& o, const EnvLookup& env) {
   if (!prefs.empty()) o.prefsFolder = prefs;
   // The account service's address, when it is another than the maker's.
   o.accountApiBase = envText(env, "KELTO_ACCOUNT_API");
+  const std::string account = envText(env, "KELTO_ACCOUNT");
+  o.accountFeature = account == "off" || account == "0" ? 0 : account == "on" || account == "1" ? 1 : -1;
   readLookEnvironment(o.look, env);
 }
 

@@ -43,6 +43,8 @@ struct WindowOptions {
   bool liveMcp = false;
   bool accounts = false;
   std::string accountApiBase;
+  // The account feature: -1 left to the core (on), 0 off (7-day share links offered instead), 1 on.
+  int32_t accountFeature = -1;
   bool whatsNew = false;
   bool updates = false;  // the updater's start-up step runs (an ordinary interactive start)
   // The window serves a mode that reports by lines: it shows no message box

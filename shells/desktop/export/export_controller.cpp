@@ -5,6 +5,7 @@
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_export.h"
 #include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/klu_share.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
@@ -24,6 +25,7 @@ std::string lastComponent(const std::string& path) {
 
 ExportController::ExportController(const KLUPlatform* platform, ExportHooks&& hooks, int mode)
     : places(exportPlaces(processEnvironment())), hooks_(std::move(hooks)) {
+  setShareEndpoint(shareEndpoint());
   view = klu_view_create(60, platform);
   klu_export_sheet_set_share(view, 1);
   klu_export_sheet_set_mode(view, mode);
@@ -56,6 +58,8 @@ void ExportController::runAction() {
   } else if (action == "reveal") {
     if (hooks_.revealFile && !revealPath.empty()) hooks_.revealFile(revealPath);
   } else if (action == "done") {
+    // An upload still running goes on alone; its answer is not wanted.
+    shareJob_.reset();
     done = true;
   }
 }
@@ -67,18 +71,22 @@ bool ExportController::pack(std::vector<uint8_t>& package) {
   return false;
 }
 
+KLUExportJob* ExportController::build(int target, const std::vector<uint8_t>& package) {
+  const std::string name = hooks_.projectName ? hooks_.projectName() : std::string();
+  KLUExportJob* job = startExport(target, package, unixNow(), name, places);
+  if (klu_export_archive(job, nullptr)) return job;
+  message = target == 0 && webRuntimeBeingBuilt(places) ? kWebRuntimeBuilding : klu_export_error(job);
+  klu_export_sheet_set_status(view, 3, message.c_str());
+  klu_export_free(job);
+  return nullptr;
+}
+
 void ExportController::buildExport(int target) {
   message.clear();
   std::vector<uint8_t> package;
   if (!pack(package)) return;
-  const std::string name = hooks_.projectName ? hooks_.projectName() : std::string();
-  KLUExportJob* job = startExport(target, package, unixNow(), name, places);
-  if (!klu_export_archive(job, nullptr)) {
-    message = target == 0 && webRuntimeBeingBuilt(places) ? kWebRuntimeBuilding : klu_export_error(job);
-    klu_export_sheet_set_status(view, 3, message.c_str());
-    klu_export_free(job);
-    return;
-  }
+  KLUExportJob* job = build(target, package);
+  if (!job) return;
   std::string path;
   if (!hooks_.askSavePath || !hooks_.askSavePath(klu_export_archive_name(job), path)) {
     klu_export_sheet_set_status(view, 0, nullptr);
@@ -96,15 +104,48 @@ void ExportController::buildExport(int target) {
   klu_export_free(job);
 }
 
+void ExportController::setShareEndpoint(const ShareEndpoint& endpoint) {
+  shareEndpoint_ = endpoint;
+  // The messages name the host the shares go to.
+  klu_share_set_host_name(shareHostOf(endpoint.address).c_str());
+}
+
 void ExportController::startShare() {
-  // This build has no share service to upload to: the share ends at once,
-  // as an upload with no address configured does.
   message.clear();
   link.clear();
+  shareJob_.reset();
+  shareOutcome = ShareOutcome{};
   std::vector<uint8_t> package;
   if (!pack(package)) return;
-  message = "Sharing needs Kelto's share service, which this build does not have";
-  klu_export_sheet_set_status(view, 3, message.c_str());
+  // Only the web build of the project leaves this computer.
+  KLUExportJob* job = build(0, package);
+  if (!job) return;
+  unsigned size = 0;
+  const uint8_t* bytes = klu_export_archive(job, &size);
+  std::vector<uint8_t> archive(bytes, bytes + size);
+  klu_export_free(job);
+  klu_export_sheet_set_status(view, 4, nullptr);
+  shareJob_ = std::make_unique<ShareJob>(shareEndpoint_, std::move(archive), hooks_.wake);
+}
+
+bool ExportController::pollShare() {
+  if (!shareJob_) return false;
+  if (klu_export_sheet_mode(view) != 2) {
+    shareJob_.reset();
+    return false;
+  }
+  if (!shareJob_->finished()) return false;
+  shareOutcome = shareJob_->take();
+  shareJob_.reset();
+  if (shareOutcome.code == 0) {
+    link = shareOutcome.link;
+    klu_export_sheet_set_status(view, 5, link.c_str());
+    if (hooks_.copyText) hooks_.copyText(link);
+  } else {
+    message = shareMessage(shareOutcome);
+    klu_export_sheet_set_status(view, 3, message.c_str());
+  }
+  return true;
 }
 
 bool ExportController::press(const char* elementId, double now) {

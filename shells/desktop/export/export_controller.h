@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shells/desktop/export/export_step.h"
+#include "shells/desktop/export/share_upload.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {
@@ -22,6 +24,7 @@ struct ExportHooks {
   std::function<void(const std::string& text)> copyText;
   std::function<void(const std::string& url)> openLink;
   std::function<void(const std::string& url)> shareLink;
+  // Called from the share upload's thread when its answer is in.
   std::function<void()> wake;
 };
 
@@ -37,7 +40,14 @@ class ExportController {
   bool noteAction(const KLUFrame& frame);
   void runAction();
   void buildExport(int target);
+  // Builds the web build and uploads it through the share endpoint.
   void startShare();
+  // Takes a finished share's link or message into the sheet; true when it
+  // did. A share whose sheet left the share mode is dropped unread.
+  bool pollShare();
+  bool hasShareJob() const { return shareJob_ != nullptr; }
+  // Where the shares go and the key they are signed with.
+  void setShareEndpoint(const ShareEndpoint& endpoint);
   // Frames the sheet, then performs what pressing the element posts; false
   // when the element is missing or posted nothing the controller took.
   bool press(const char* elementId, double now);
@@ -47,14 +57,19 @@ class ExportController {
   std::string revealPath;
   std::string message;
   std::string link;
+  ShareOutcome shareOutcome;
   bool done = false;
 
  private:
   ExportHooks hooks_;
+  ShareEndpoint shareEndpoint_;
+  std::unique_ptr<ShareJob> shareJob_;
   uint32_t lastActionId_ = 0;
   std::string pendingAction_;
   // The project's package; false, with the sheet showing why, when it cannot be packed.
   bool pack(std::vector<uint8_t>& package);
+  // The built archive of the target, or null with the sheet showing why.
+  KLUExportJob* build(int target, const std::vector<uint8_t>& package);
 };
 
 }  // namespace klshell

@@ -93,6 +93,10 @@ bool AppWindow::dispatchEvent(KLUEvent e) {
     lastEvent = e;
     ++eventsDispatched;
     handled = true;
+  } else if (publishSheet_ || accountSheet_) {
+    lastEvent = e;
+    ++eventsDispatched;
+    handled = accountSheetEvent(e);
   } else if (projectSheetView_) {
     lastEvent = e;
     ++eventsDispatched;
@@ -381,6 +385,8 @@ KLUView* AppWindow::keyTarget() {
   if (homeShowing()) return accountSheet_ ? accountSheet_ : view_;
   // then the Export, New Asset and save sheets,
   if (exportController_) return exportController_->view;
+  if (accountSheet_) return accountSheet_;
+  if (publishSheet_) return publishSheet_;
   if (projectSheetView_) return projectSheetView_;
   if (newAssetView_) return newAssetView_;
   if (saveSheetShowing()) return home_->sheetView;

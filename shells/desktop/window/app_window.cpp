@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shells/cpu_render/game_renderer.h"
+#include "shells/desktop/access/access_module.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/window/pane_painter.h"
@@ -151,6 +152,7 @@ bool AppWindow::create(std::string* error) {
   });
   layoutToWindow();
   makeTextInput();
+  if (options_.mainWindow) makeAccessibility();
   // The sound bank offers recording only with a microphone.
   if (options_.mainWindow) klu_recorder_set_available(microphonePresent() ? 1 : 0);
   makeLiveHost();
@@ -305,6 +307,7 @@ void AppWindow::applyLook() {
   if (project_ && project_->workspace()) klu_chrome_set_system_dark(project_->workspace(), dark_ ? 1 : 0);
   if (newAssetView_) klu_view_set_system_dark(newAssetView_, dark_ ? 1 : 0);
   if (projectSheetView_) klu_view_set_system_dark(projectSheetView_, dark_ ? 1 : 0);
+  if (publishSheet_) klu_view_set_system_dark(publishSheet_, dark_ ? 1 : 0);
   if (consentView_) klu_view_set_system_dark(consentView_, dark_ ? 1 : 0);
   damaged_ = true;
 }
@@ -334,6 +337,7 @@ void AppWindow::layoutToWindow() {
   layoutNewAssetSheet(width, height);
   // The project sheet covers the window and draws its card and backdrop itself.
   if (projectSheetView_) klu_view_resize(projectSheetView_, width, height);
+  if (publishSheet_) klu_view_resize(publishSheet_, width, height);
   layoutConsentSheet(width, height);
   damaged_ = true;
 }
@@ -386,6 +390,8 @@ void AppWindow::installProjectCallbacks() {
   c.onHint = [this](int stage, bool) {
     // Any hint but the newer-version notice is the first-run one: it is not shown again.
     if (home_ && stage != 2) home_->markHintSeen();
+    ProjectSession* session = project_ ? project_->projectSession() : nullptr;
+    if (stage == 2 && session) markNewerNoticeSeen(&prefs_, session->projectId);
   };
   c.recycleFile = [this](const std::string& path) {
     if (recycleHook) return recycleHook(path);
@@ -420,6 +426,10 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
     klu_chrome_set_touch(chrome, touch_.touchMode ? 1 : 0);
     // Help shows Check for Updates only where the updater works.
     if (updates_) updates_->attachChrome(chrome);
+    // A project a newer Kelto made says so once; Got It records it as seen.
+    ProjectSession* session = project_->projectSession();
+    if (session && klu_game_needed_version(session->game) && !newerNoticeSeen(&prefs_, session->projectId))
+      klu_chrome_show_notice(chrome, 2);
   }
   layoutToWindow();
   refresh();
@@ -448,6 +458,11 @@ void AppWindow::closeProject() {
   closeEditBox(kEditCancel);
   closeProjectSheet();
   closeNewAssetSheet();
+  closePublishSheet();
+  if (signInForPublish_) {
+    closeSignInSheet();
+    signInForPublish_ = false;
+  }
   audio_.stop();
   mic_.stop();
   project_->saveNow();
@@ -518,6 +533,9 @@ bool AppWindow::wantsFrame() {
     }
     if (newAssetView_ && klu_view_needs_frame(newAssetView_)) return true;
     if (projectSheetView_ && klu_view_needs_frame(projectSheetView_)) return true;
+    if (publishSheet_ && klu_view_needs_frame(publishSheet_)) return true;
+    if (accountSheet_ && klu_view_needs_frame(accountSheet_)) return true;
+    if (coverCapturePending_) return true;
     return saveSheetShowing() && klu_view_needs_frame(home_->sheetView);
   }
   if (accountSheet_ && klu_view_needs_frame(accountSheet_)) return true;
@@ -548,6 +566,8 @@ std::vector<AppWindow::FrameSource> AppWindow::gatherFrames() {
     for (const PaintedFrame& p : painter_->placed()) sources.push_back({p.frame, p.x, p.y, p.owner, p.view, p.images, true});
     addNewAssetFrames(time, sources);
     addProjectSheetFrame(time, sources);
+    addAccountSheetFrames(time, sources);
+    captureCover();
     const KLUFrame* sheet = saveSheetShowing() ? klu_view_frame(home_->sheetView, time) : nullptr;
     if (sheet) {
       sources.push_back({sheet, 0, 0, 94, home_->sheetView});
@@ -660,6 +680,8 @@ void AppWindow::renderFrame() {
   }
   takeSettingsEvents();
   if (settingsWindow_) settingsWindow_->takeSignInSignal();
+  // The sign-in sheet over the project, opened to publish.
+  if (signInForPublish_) takeSignInSignal();
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
   renderer_.glyphCache().setScale(scale_);
@@ -745,6 +767,7 @@ void AppWindow::renderFrame() {
   // The candidate window follows the caret the frame drew.
   const double modulesStart = monotonicSeconds();
   followTextInput();
+  if (access_) access_->afterFrame();
   if (profiler_) {
     const double end = monotonicSeconds();
     const PanePainter::Timings& t = painter_->timings();
@@ -845,14 +868,16 @@ void AppWindow::close() {
   closeConsentSheet();
   closeProjectSheet();
   closeNewAssetSheet();
+  closePublishSheet();
   project_.reset();
   if (accountSheet_) {
     klu_view_destroy(accountSheet_);
     accountSheet_ = nullptr;
   }
   account_.reset();
-  // Input methods lose the field before its view goes.
+  // Input methods and screen readers lose the views before they go.
   if (textInput_) textInput_->shutdown();
+  if (access_) access_->shutdown();
   field_.setView(nullptr);
   if (home_) {
     view_ = nullptr;

@@ -60,6 +60,7 @@
 
 namespace klshell {
 
+class AccessModule;
 class GameWindow;
 class GameRenderer;
 class PanePainter;
@@ -73,6 +74,8 @@ float automaticScale(float dpi);
 inline constexpr int kMessageShowMenu = 1;
 inline constexpr int kMessageDeferredWork = 2;
 inline constexpr int kMessagePackDownloads = 3;
+// The export sheet's share upload has its answer.
+inline constexpr int kMessageShare = 4;
 // The account's request thread has an answer.
 inline constexpr int kMessageAccount = 5;
 // The draw owner of the sign-in sheet's frame over a window's own view.
@@ -335,6 +338,12 @@ class AppWindow : public updates::UpdateHost {
   void closeSignInSheet();
   // The sign-in sheet over this window's view; null when none is open.
   KLUView* overlay() const { return accountSheet_; }
+  // The Publish sheet over the open project (publish/window_publish.cpp): File › Publish opens it;
+  // its words are carried out after the frame; Sign In… swaps it for the sign-in sheet
+  // over the project, which gives it back once signed in.
+  void openPublishSheet();
+  void closePublishSheet();
+  KLUView* publishSheet() const { return publishSheet_; }
   // The view the keyboard and the reader reach.
   KLUView* focusContext() { return keyTarget(); }
   // Replaces the open edit box's text as if it had been typed; false without a box.
@@ -381,6 +390,8 @@ class AppWindow : public updates::UpdateHost {
   void keepMinimumSize();
   // Text input, the microphone and the sound panes' undo (window_devices.cpp).
   void makeTextInput();
+  // Screen readers on the accessibility bus read and drive the main window (access/window_access.cpp).
+  void makeAccessibility();
   // The focused field, its place and whether text input is on follow the window's state.
   void followTextInput();
   void editBoxTextInput(bool open);
@@ -531,6 +542,10 @@ class AppWindow : public updates::UpdateHost {
   void makeAccountShell();
   // A signal of the sign-in sheet, acted on once the frame that posted it is drawn.
   void takeSignInSignal();
+  void addAccountSheetFrames(double time, std::vector<FrameSource>& sources);
+  bool accountSheetEvent(const KLUEvent& e);
+  void runPublishWord();
+  void captureCover();
 
   WindowOptions options_;
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
@@ -558,6 +573,7 @@ class AppWindow : public updates::UpdateHost {
   bool padsOpened_ = false;
   ViewFieldClient field_;
   std::unique_ptr<TextInputModule> textInput_;
+  std::unique_ptr<AccessModule> access_;
   bool windowFocused_ = false;
   MicRecorder mic_;
   bool homeShowing_ = true;
@@ -674,6 +690,12 @@ class AppWindow : public updates::UpdateHost {
   std::unique_ptr<AccountShell> account_;
   KLUView* accountSheet_ = nullptr;
   std::string signInSignal_;
+  KLUView* publishSheet_ = nullptr;
+  // The sign-in sheet was opened by the Publish sheet over the project.
+  bool signInForPublish_ = false;
+  std::string publishWord_, publishData_;
+  bool coverCapturePending_ = false, screenshotRequested_ = false;
+  unsigned lastScreenshot_ = 0;
 
   std::unique_ptr<McpLiveHost> liveHost_;
   KLUView* consentView_ = nullptr;

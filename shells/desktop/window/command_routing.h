@@ -56,6 +56,7 @@ enum ShellRequestKind : int32_t {
   kRequestPackDownload = 12,
   kRequestSpriteSave = 15,
   kRequestSpriteCopy = 16,
+  kRequestPublishWord = 17,
   kRequestSignInSignal = 18,
   kRequestColour = 19,  // the code editor's "Custom…" colour: "#RRGGBBAA"
 };

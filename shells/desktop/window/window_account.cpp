@@ -99,6 +99,11 @@ void AppWindow::takeSignInSignal() {
     if (state.email && state.email[0]) prefs_.write(kEmailKey, state.email);
   }
   closeSignInSheet();
+  // Signing in to publish brings the Publish sheet back over the project.
+  if (signInForPublish_) {
+    signInForPublish_ = false;
+    openPublishSheet();
+  }
 }
 
 }  // namespace klshell

@@ -43,6 +43,8 @@ void AppWindow::openExport(unsigned mode) {
     if (!system.openLink || !system.openLink(url)) beep();
   };
   hooks.shareLink = [this](const std::string&) { beep(); };
+  // From the upload's thread: only a message, which outlives this window.
+  hooks.wake = [] { SdlWindow::postMessage(kMessageShare, 0); };
   exportController_ = std::make_unique<ExportController>(&platform_, std::move(hooks), int(mode));
   klu_view_set_system_dark(exportController_->view, look_.dark ? 1 : 0);
   layoutToWindow();

@@ -3,6 +3,7 @@
 // window's own messages, wake-ups from other threads), and the hit test of
 // the window's own caption.
 #include "shells/desktop/window/app_window.h"
+#include "shells/desktop/access/access_module.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/base/shell_clock.h"
@@ -137,6 +138,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         // A call that waited too long for the person's leave answers that it is still asked.
         if (liveHost_) liveHost_->resumeParkedJobs(true);
         pollAccount();
+        // A screen reader's picture follows the content between frames too.
+        if (access_) access_->afterFrame();
       }
       break;
     case WindowEventKind::appMessage:
@@ -149,6 +152,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       if (e.message == kMessagePackDownloads) takePackDownloads();
       if (e.message == kMessageUpdates && e.wParam == 1 && updates_) updates_->onLaunch();
       if (e.message == kMessageAccount) pollAccount();
+      if (e.message == kMessageShare && exportController_ && exportController_->pollShare()) damaged_ = true;
       break;
     case WindowEventKind::focusGained:
     case WindowEventKind::focusLost: {

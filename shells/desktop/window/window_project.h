@@ -89,6 +89,8 @@ class WindowProject {
     return false;
   }
   virtual void convert() {}
+  // The package saved where the person chooses.
+  virtual void saveCopy() {}
   // Opens the script of that module ("main" for none) in a code pane at the 0-based line and column.
   virtual void showSourceLocation(const std::string& module, int line, int column) {
     (void)module;

@@ -407,6 +407,13 @@ void AppWindow::answerShellRequest(const KLUFrame* frame, const PaneSpot* pane) 
     answerRecording(frame, pane);
     return;
   }
+  if (kind == kRequestPublishWord && text) {
+    // Carried out after the frame that posted it.
+    publishWord_ = text;
+    publishData_ = frame->shellRequestData ? frame->shellRequestData : "";
+    deferred();
+    return;
+  }
   if (kind == kRequestSignInSignal && text) {
     // The sheet closes once the frame that carried the word is drawn.
     signInSignal_ = text;
@@ -535,6 +542,8 @@ void AppWindow::runCommand(const std::string& id, int paneId, const std::string&
     openExport(1);
   } else if (id == "file.share") {
     openExport(2);
+  } else if (id == "file.publish") {
+    openPublishSheet();
   } else if (id == "file.new-asset") {
     openNewAssetSheet(argument);
   } else if (id == "file.project-settings") {
@@ -578,6 +587,7 @@ void AppWindow::runDeferredWork() {
     if (helpWindow_ && !helpWindow_->hasHandle()) helpWindow_.reset();
   }
   importDroppedFiles();
+  runPublishWord();
   // The assistant pane's Accept, Reject, Revert and Stop.
   takeAssistantActions();
   if (openDialogAsked_) {

@@ -43,6 +43,7 @@ class SessionProject : public WindowProject {
   bool mayClose(bool forQuit) override { return keeping_.confirmClose(forQuit); }
   bool save(bool saveAs) override { return keeping_.save(saveAs); }
   void convert() override { keeping_.convert(); }
+  void saveCopy() override { keeping_.saveProjectCopy(); }
   void showSourceLocation(const std::string& module, int line, int column) override {
     session_->showSourceLocation(session_->resolveFilePath(module.empty() ? "main" : module), line, column);
   }

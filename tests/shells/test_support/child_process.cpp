@@ -169,7 +169,8 @@ std::string readText(const std::string& path) {
 namespace {
 
 // Starts a server that writes one line (its display or address) to file descriptor 3.
-std::string startServer(const std::vector<std::string>& argv, int* pid) {
+std::string startServer(const std::vector<std::string>& argv, int* pid,
+                        const std::vector<std::string>& environment = {}) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::string();
   posix_spawn_file_actions_t actions;
@@ -177,7 +178,7 @@ std::string startServer(const std::vector<std::string>& argv, int* pid) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  *pid = spawn(argv, {}, &actions);
+  *pid = spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string line;
@@ -214,8 +215,9 @@ XServer::XServer(const std::string& screen) {
 
 XServer::~XServer() { stopServer(pid_); }
 
-SessionBus::SessionBus() {
-  address_ = startServer({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, &pid_);
+SessionBus::SessionBus(const std::vector<std::string>& environment) {
+  address_ = startServer({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, &pid_,
+                         environment);
 }
 
 SessionBus::~SessionBus() { stopServer(pid_); }

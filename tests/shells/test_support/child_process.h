@@ -58,10 +58,11 @@ class XServer {
   std::string display_;
 };
 
-// A D-Bus session bus of its own, stopped when destroyed.
+// A D-Bus session bus of its own, stopped when destroyed. The services it
+// starts get those variables ("NAME=value") added to their environment.
 class SessionBus {
  public:
-  SessionBus();
+  explicit SessionBus(const std::vector<std::string>& environment = {});
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;

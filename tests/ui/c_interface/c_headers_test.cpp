@@ -18,7 +18,7 @@ TEST(CInterfaceHeaders, EachHeaderCompilesAloneAsC11) {
       "ui/c_interface/klu_help.h",   "ui/c_interface/klu_readme.h", "ui/c_interface/klu_home.h", "ui/c_interface/klu_home_view.h", "ui/c_interface/klu_home_rows.h",
       "ui/c_interface/klu_game_origin.h", "ui/c_interface/klu_soundbank.h", "ui/c_interface/klu_guide_view.h",
       "ui/c_interface/klu_export.h", "ui/c_interface/klu_export_sheet.h", "ui/c_interface/klu_font.h",
-      "ui/c_interface/klu_help_view.h", "ui/c_interface/klu_account.h",
+      "ui/c_interface/klu_help_view.h", "ui/c_interface/klu_account.h", "ui/c_interface/klu_share.h",
   };
   for (const char* compiler : {KELTO_C_COMPILER, "cc"})
   for (const char* header : headers) {

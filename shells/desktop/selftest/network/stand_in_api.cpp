@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shells/desktop/selftest/network/loopback_serving.h"
 #include "shells/platform/tcp_loopback.h"
 
 namespace klshell::standin {
@@ -51,12 +52,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 ApiServer::~ApiServer() { stop(); }
 
 bool ApiServer::start() {
-  int error = 0;
-  listenSocket = tcpSocket(&error);
-  if (listenSocket < 0) return false;
-  uint16_t bound = 0;
-  if (!tcpBindLoopback(listenSocket, 0, &bound, &error)) return false;
-  port = bound;
+  if (!listenOnLoopback(&listenSocket, &port)) return false;
   thread = std::thread([this] { serve(); });
   return true;
 }
@@ -78,16 +74,7 @@ bool ApiServer::saw(const std::string& requestLine) {
 }
 
 void ApiServer::serve() {
-  while (!stopping) {
-    if (tcpWaitReadable(listenSocket, 50) <= 0) continue;
-    uint32_t peer = 0;
-    bool ipv4 = false;
-    const int socket = tcpAccept(listenSocket, &peer, &ipv4);
-    if (socket < 0) continue;
-    handleConnection(socket);
-    tcpShutdown(socket, true);
-    tcpClose(socket);
-  }
+  serveConnections(listenSocket, stopping, [this](int socket) { handleConnection(socket); });
 }
 
 void ApiServer::handleConnection(int socket) {
@@ -176,6 +163,7 @@ void ApiServer::handleConnection(int socket) {
 int ApiServer::route(const std::string& method, const std::string& target, const std::string& body,
                      const std::string& bearer, std::string& answer) {
   if (const int status = routeSignIn(method, target, body, answer); status >= 0) return status;
+  if (method == "POST" && target == "/v1/links") return createLink(body, answer);
   if (bearer.empty() || accessTokens.count(bearer) == 0) {
     answer = errorJson("unauthorized");
     return 401;

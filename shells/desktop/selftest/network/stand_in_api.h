@@ -29,6 +29,19 @@ inline constexpr const char* kStandInEmail = "robin@example.com";
 // The publishing site's host in the addresses of publications.
 inline constexpr const char* kPublishingHost = "play.kelto.app";
 
+// One multipart form as the service reads it: every part but the package by
+// its name, the package (the part named "kelto") and the project ID inside it.
+struct UploadForm {
+  bool ok = false;
+  std::map<std::string, std::string> fields;
+  std::string package;
+  std::string projectId;
+};
+// Reads a multipart/form-data body by the boundary its content type names;
+// `ok` only when the form reached its closing delimiter and its package
+// names a project.
+UploadForm readUploadForm(const std::string& contentType, const std::string& body);
+
 struct Publication {
   std::string id, slug, title, description, author;
   std::string visibility = "link";
@@ -74,6 +87,9 @@ class ApiServer {
   std::set<std::string> accessTokens, refreshTokens;
   int32_t tokenCounter = 0;
   std::vector<Publication> publications;
+  // The last multipart form a route read, and the links made.
+  UploadForm lastUpload;
+  int32_t linkCounter = 0;
   // When set, each code asked for is "mailed" here: a line naming the address
   // and "<code> is your Kelto code", as a live service's mail log has it.
   std::string mailLog;
@@ -102,6 +118,11 @@ class ApiServer {
                    const std::string& bearer, std::string& answer);
   int routePublications(const std::string& method, const std::string& target, const std::string& body,
                         std::string& answer);
+  // POST /v1/links, which needs no token: a 7-day link of the uploaded game.
+  int createLink(const std::string& body, std::string& answer);
+  // POST /v1/publications and PUT /v1/publications/<id>: the uploads.
+  int publish(const std::string& body, std::string& answer);
+  int replace(Publication& p, const std::string& body, std::string& answer);
 };
 
 }  // namespace klshell::standin

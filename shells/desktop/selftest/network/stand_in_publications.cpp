@@ -1,6 +1,6 @@
 // The stand-in service's publications: the account's list (where a page
-// being made counts as made once listed), a publication's details changed
-// and its withdrawal.
+// being made counts as made once listed), a new one, a publication's details
+// changed, its package replaced and its withdrawal.
 #include "shells/desktop/selftest/network/stand_in_api.h"
 
 namespace klshell::standin {
@@ -48,6 +48,7 @@ int ApiServer::routePublications(const std::string& method, const std::string& t
     answer = "{\"publications\":[" + list + "],\"cap\":50,\"counted\":" + std::to_string(counted) + "}";
     return 200;
   }
+  if (method == "POST" && target == "/v1/publications") return publish(body, answer);
   const std::string rest = target.size() >= 18 ? target.substr(17) : "";
   const bool withdrawForm = rest.size() > 9 && rest.compare(rest.size() - 9, 9, "/withdraw") == 0;
   const std::string id = withdrawForm ? rest.substr(0, rest.size() - 9) : rest;
@@ -66,6 +67,7 @@ int ApiServer::routePublications(const std::string& method, const std::string& t
     answer = publicationJson(*found);
     return 200;
   }
+  if (found && method == "PUT" && !withdrawForm) return replace(*found, body, answer);
   if (found && method == "POST" && withdrawForm) {
     found->state = "withdrawn";
     found->pending = false;

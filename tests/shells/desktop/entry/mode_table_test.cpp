@@ -35,7 +35,8 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",
        ""},
-      {{"--autosave-kill", "a", "b"}, 2, "--autosave-kill is not available in this build\n", ""},
+      // The child mode says in one line when it has no project to type into.
+      {{"--autosave-kill", "a", "b"}, 1, "FAIL the project typed into\n", nullptr},
       {{"--selftest-look", "dir"}, 2, "--selftest-look is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
       // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a

@@ -32,6 +32,14 @@ TEST(WindowOptions, TruthyVariablesAreExactWords) {
   EXPECT_FALSE(read({}, {{"KELTO_SHELL_MICA", "0"}}).mica);
 }
 
+TEST(WindowOptions, TheAccountFeatureIsLeftToTheCoreUnlessSwitched) {
+  EXPECT_EQ(read({}).accountFeature, -1);
+  EXPECT_EQ(read({}, {{"KELTO_ACCOUNT", "off"}}).accountFeature, 0);
+  EXPECT_EQ(read({}, {{"KELTO_ACCOUNT", "0"}}).accountFeature, 0);
+  EXPECT_EQ(read({}, {{"KELTO_ACCOUNT", "on"}}).accountFeature, 1);
+  EXPECT_EQ(read({}, {{"KELTO_ACCOUNT", "Off"}}).accountFeature, -1);
+}
+
 TEST(WindowOptions, OptionsWinOverTheEnvironmentAndTheLastOneWins) {
   EXPECT_EQ(read({"--dark"}, {{"KELTO_SHELL_THEME", "light"}}).theme, 2);
   EXPECT_EQ(read({"--light", "--dark"}).theme, 2);

@@ -1,7 +1,8 @@
 // The stand-in account service as its clients meet it over real TCP on
 // 127.0.0.1: the answer's form, the token check in front of the routes, the
 // request's bounds, sign-in and its tokens, the account, its deletion and
-// its devices, the publications list, its mail log; and the reading of a
+// its devices, the publications list, the uploads and their multipart forms
+// (publishing, replacing, 7-day links), its mail log; and the reading of a
 // mail log for the newest code.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/platform/tcp_loopback.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_game_files.h"
 
 namespace klshell::standin {
 namespace {
@@ -198,6 +200,86 @@ TEST(MailedCode, FindsTheNewestCodeForTheAddressOnly) {
   EXPECT_EQ(mailedCode(log, "robin@example.com", 2, nullptr), "") << "no code beyond those already seen";
   EXPECT_EQ(mailedCode(dir.path() + "/none.log", "robin@example.com", 0, &count), "");
   EXPECT_EQ(count, 0u);
+}
+
+}  // namespace
+}  // namespace klshell::standin
+
+namespace klshell::standin {
+namespace {
+
+// A package of the project with that ID, as the client uploads it.
+std::string packageOf(const std::string& projectId) {
+  KLUGame* game = klu_game_create();
+  const std::string settings = R"({"meta":{"projectID":")" + projectId + R"("}})";
+  klu_game_set_file(game, "settings.keltoproj", reinterpret_cast<const uint8_t*>(settings.data()), int(settings.size()));
+  klu_game_set_file(game, "main.py", reinterpret_cast<const uint8_t*>("pass\n"), 5);
+  int length = 0;
+  const uint8_t* zip = klu_game_archive(game, &length);
+  std::string bytes(reinterpret_cast<const char*>(zip), size_t(length));
+  klu_game_destroy(game);
+  return bytes;
+}
+
+std::string form(const std::string& boundary, const std::string& fields, const std::string& package) {
+  return fields + "--" + boundary + "\r\nContent-Disposition: form-data; name=\"kelto\"; filename=\"game.kelto\"\r\n" +
+         "Content-Type: application/octet-stream\r\n\r\n" + package + "\r\n--" + boundary + "--\r\n";
+}
+
+std::string field(const std::string& boundary, const std::string& name, const std::string& value) {
+  return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+}
+
+std::string upload(const ApiServer& server, const std::string& method, const std::string& target,
+                   const std::string& body, const std::string& token, const std::string& boundary = "b0") {
+  std::string r = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" +
+                  boundary + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  if (!token.empty()) r += "Authorization: Bearer " + token + "\r\n";
+  return raw(server, r + "\r\n" + body);
+}
+
+TEST(UploadForm, ReadsFieldsAndThePackagesProjectAndRefusesABrokenForm) {
+  const std::string package = packageOf("p-cats");
+  const std::string body = form("b0", field("b0", "title", "Cats\r\nTwo lines") + field("b0", "title", "Cats"), package);
+  UploadForm f = readUploadForm("multipart/form-data; boundary=b0", body);
+  EXPECT_TRUE(f.ok);
+  EXPECT_EQ(f.projectId, "p-cats");
+  EXPECT_EQ(f.fields["title"], "Cats") << "a later part of the same name wins";
+  EXPECT_EQ(f.package, package);
+  EXPECT_FALSE(readUploadForm("multipart/form-data; boundary=\"b0\"", body).ok) << "quotes are part of the boundary";
+  EXPECT_FALSE(readUploadForm("multipart/form-data;boundary=b0", body).ok);
+  EXPECT_FALSE(readUploadForm("multipart/form-data; boundary=b0", body.substr(0, body.size() - 4)).ok);
+  EXPECT_FALSE(readUploadForm("multipart/form-data; boundary=b0", form("b0", "", packageOf(""))).ok)
+      << "a package without a project ID";
+}
+
+TEST_F(StandIn, PublishingReplacingAndLinksReadTheirUploads) {
+  const std::string token = jsonStringField(signIn(), "access_token");
+  const std::string cats = packageOf("p-cats");
+  EXPECT_EQ(statusOf(upload(server, "POST", "/v1/publications", form("b0", "", cats), token)), 400)
+      << "no title: title_invalid";
+  const std::string made = upload(server, "POST", "/v1/publications", form("b0", field("b0", "title", "Cats"), cats), token);
+  EXPECT_EQ(statusOf(made), 201);
+  EXPECT_EQ(jsonStringField(bodyOf(made), "id"), "p1");
+  EXPECT_EQ(jsonStringField(bodyOf(made), "url"), "https://play.kelto.app/cave-jump-k3f1");
+  EXPECT_EQ(jsonStringField(bodyOf(made), "state"), "rendering");
+  send("GET", "/v1/me/publications", "", token);
+  const std::string other = upload(server, "PUT", "/v1/publications/p1", form("b0", "", packageOf("p-dogs")), token);
+  EXPECT_EQ(statusOf(other), 400);
+  EXPECT_NE(bodyOf(other).find("project_mismatch"), std::string::npos);
+  const std::string again = upload(server, "PUT", "/v1/publications/p1", form("b0", "", cats), token);
+  EXPECT_EQ(statusOf(again), 200);
+  EXPECT_EQ(jsonStringField(bodyOf(again), "state"), "live") << "a live page stays live while its upload is drawn";
+  {
+    std::lock_guard<std::mutex> guard(server.lock);
+    ASSERT_EQ(server.publications.size(), 1u);
+    EXPECT_EQ(server.publications[0].uploadCount, 2);
+  }
+  const std::string link = upload(server, "POST", "/v1/links", form("b0", "", cats), "");
+  EXPECT_EQ(statusOf(link), 201) << "a link needs no account";
+  EXPECT_EQ(jsonStringField(bodyOf(link), "id"), "l1");
+  EXPECT_EQ(jsonStringField(bodyOf(link), "url"), "https://play.kelto.app/l/k3f9x7q2");
+  EXPECT_EQ(statusOf(upload(server, "POST", "/v1/links", "garbage", "")), 400);
 }
 
 }  // namespace

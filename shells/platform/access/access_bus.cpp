@@ -1,4 +1,4 @@
-#include "shells/platform/access_bus.h"
+#include "shells/platform/access/access_bus.h"
 
 #include <dbus/dbus.h>
 

@@ -1,7 +1,7 @@
 // Finding the accessibility bus: the session bus starts Debian's
 // accessibility bus service on the first question and gives its address,
 // where a registered connection is made; without a session bus, nothing.
-#include "shells/platform/access_bus.h"
+#include "shells/platform/access/access_bus.h"
 
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>

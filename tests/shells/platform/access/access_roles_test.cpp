@@ -1,7 +1,7 @@
 // The roles and states a screen reader is told, checked against AT-SPI2's
 // own numbering as Debian's python3 bindings (gir1.2-atspi-2.0, which
 // python3-pyatspi brings) give it.
-#include "shells/platform/access_roles.h"
+#include "shells/platform/access/access_roles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,27 @@ TEST(AccessRoles, FlagsBecomeStates) {
   const AtspiStates disabled = atspiStatesFor(13, 0x1 | 0x40, 0);
   EXPECT_FALSE(disabled.has(enabled));
   EXPECT_TRUE(disabled.has(selected));
+}
+
+TEST(AccessRoles, WhatAPersonCanActOnTakesTheKeyboard) {
+  constexpr uint32_t kFocusable = 11;
+  const struct {
+    int32_t kind;
+    uint32_t flags;
+    int32_t actions;
+    bool focusable;
+  } cases[] = {
+      {4, 0, 0x1, true},      // a button
+      {4, 0x1, 0x1, false},   // a disabled button
+      {16, 0, 0x80, false},   // a text that can only be brought into view
+      {16, 0, 0, false},      // a plain text
+      {10, 0x1, 0, true},     // a text field, even disabled
+      {13, 0x20, 0, true},    // the focused row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(atspiStatesFor(c.kind, c.flags, c.actions).has(kFocusable), c.focusable);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shells/platform/access_roles.h"
+#include "shells/platform/access/access_roles.h"
 
 namespace klshell {
 namespace {
@@ -36,7 +36,7 @@ constexpr uint32_t kChecked = 4, kEditable = 7, kEnabled = 8, kExpandable = 9, k
 
 constexpr uint32_t kFlagDisabled = 0x1, kFlagToggleable = 0x2, kFlagChecked = 0x4, kFlagExpandable = 0x8,
                    kFlagExpanded = 0x10, kFlagFocused = 0x20, kFlagSelected = 0x40, kFlagOffscreen = 0x200;
-constexpr int32_t kActionFocus = 0x4;
+constexpr int32_t kActionFocus = 0x4, kActionScrollIntoView = 0x80;
 constexpr int32_t kKindRadio = 9, kKindTextField = 10, kKindTab = 11, kKindListItem = 13;
 
 void set(AtspiStates& s, uint32_t state) { s.words[state / 32] |= 1u << (state % 32); }
@@ -58,7 +58,9 @@ AtspiStates atspiStatesFor(int32_t kind, uint32_t flags, int32_t actions) {
   if (flags & kFlagExpandable) set(s, kExpandable);
   if (flags & kFlagExpanded) set(s, kExpanded);
   if (flags & kFlagFocused) set(s, kFocused);
-  if ((actions & kActionFocus) || (flags & kFlagFocused) || kind == kKindTextField) set(s, kFocusable);
+  // The keyboard reaches what a person can act on, bringing it into view aside.
+  const bool actsOn = (flags & kFlagDisabled) == 0 && (actions & ~kActionScrollIntoView) != 0;
+  if (actsOn || (actions & kActionFocus) || (flags & kFlagFocused) || kind == kKindTextField) set(s, kFocusable);
   if (kind == kKindListItem || kind == kKindTab || kind == kKindRadio) set(s, kSelectable);
   if (flags & kFlagSelected) set(s, kSelected);
   if (kind == kKindTextField && (flags & kFlagDisabled) == 0) set(s, kEditable);

@@ -1,0 +1,165 @@
+// A screen reader reads and drives the real kelto window: a session bus and
+// Debian's accessibility bus of their own, kelto on a project under an X
+// server of its own, and Debian's pyatspi acting as the screen reader
+// (screen_reader.py). What it read and what happened is asserted here.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/json/json_reader.h"
+#include "support/json/json_value.h"
+#include "tests/shells/desktop/window/real_window.h"
+#include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
+
+namespace klshell::test {
+namespace {
+
+constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+
+std::vector<std::string> texts(const JsonValue* list) {
+  std::vector<std::string> out;
+  if (list != nullptr)
+    for (const JsonValue& item : list->items) out.push_back(item.text);
+  return out;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// True once a name is owned on the session bus at that address.
+bool busHasName(const std::string& address, const std::string& name) {
+  ChildResult r = runChild({"/usr/bin/dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name},
+                           {{}, false, 5000});
+  return r.exitCode == 0 && r.out.find("boolean true") != std::string::npos;
+}
+
+struct Started {
+  Child child;
+  ~Started() {
+    if (child.pid <= 0) return;
+    child.kill(SIGTERM);
+    if (child.wait(10000) == -1) {
+      child.kill(SIGKILL);
+      child.wait(5000);
+    }
+  }
+};
+
+TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
+  ASSERT_EQ(access(kBusLauncher, X_OK), 0) << "at-spi2-core is missing (tools/install-deps installs it)";
+  klu::testing::TempDir dir;
+  const std::string runtime = dir.path() + "/run", prefs = dir.path() + "/prefs", project = dir.path() + "/Project";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_TRUE(writeProject(project, "Reader"));
+  XServer x("1600x1000x24");
+  ASSERT_TRUE(x.ok());
+  // The accessibility bus keeps its socket in the runtime folder, so runs side by side never meet.
+  SessionBus session({"XDG_RUNTIME_DIR=" + runtime, x.displayVariable()});
+  ASSERT_TRUE(session.ok());
+  const std::vector<std::string> environment = {x.displayVariable(), "DBUS_SESSION_BUS_ADDRESS=" + session.address(),
+                                                "XDG_RUNTIME_DIR=" + runtime, "AT_SPI_BUS_ADDRESS", "SDL_VIDEODRIVER",
+                                                "LANG=C.UTF-8"};
+  Started launcher{startChild({kBusLauncher, "--launch-immediately"}, environment)};
+  ASSERT_TRUE(waitUntil([&] { return busHasName(session.address(), "org.a11y.Bus"); }, 10000));
+
+  std::vector<std::string> keltoEnvironment = environment;
+  keltoEnvironment.push_back("KELTO_SHELL_PREFS=" + prefs);
+  Started kelto{startChild({keltoProgram(), project, "--new-instance", "--no-audio", "--scale", "1", "--size",
+                            "1200,800", "--at", "0,0"},
+                           keltoEnvironment)};
+  ASSERT_GT(kelto.child.pid, 0);
+
+  const std::string script = std::string(KELTO_TEST_DATA_DIR) + "/desktop/access/screen_reader.py";
+  ChildResult reader = runChild({"/usr/bin/python3", script}, {environment, false, 25000});
+  SCOPED_TRACE(reader.out + reader.err);
+  ASSERT_EQ(reader.exitCode, 0);
+  JsonValue report;
+  ASSERT_TRUE(klu::parseJsonWhole(reader.out.data(), reader.out.size(), report));
+
+  // The application holds the window, named as the desktop shows it.
+  const JsonValue* frame = klu::jsonMember(report, "frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(klu::jsonString(*frame, "role", ""), "frame");
+  EXPECT_EQ(klu::jsonString(*frame, "name", ""), "Project \xE2\x80\x94 Kelto");
+  EXPECT_GT(klu::jsonNumber(report, "count", 0), 40);
+  // The toolbar's buttons by name.
+  const std::vector<std::string> toolbar = texts(klu::jsonMember(report, "toolbar"));
+  for (const char* name : {"Run", "Project Settings", "Projects", "Minimize", "Close"})
+    EXPECT_TRUE(contains(toolbar, name)) << name;
+  // The code editor's text, its caret, and the caret moved by the screen reader.
+  const JsonValue* code = klu::jsonMember(report, "code");
+  ASSERT_NE(code, nullptr) << "no text of the code editor";
+  EXPECT_EQ(klu::jsonString(*code, "text", ""), "SPEED = 1\n");
+  EXPECT_EQ(klu::jsonNumber(*code, "caret", -1), 0);
+  EXPECT_EQ(klu::jsonNumber(*code, "count", -1), 10);
+  EXPECT_EQ(klu::jsonNumber(*code, "movedCaret", -1), 6);
+  EXPECT_EQ(klu::jsonString(*code, "line", ""), "SPEED = 1\n");
+  // What the person types is heard as typed.
+  EXPECT_EQ(klu::jsonString(*code, "afterTyping", ""), "SPEED = 1\n ");
+  const JsonValue* typed = klu::jsonMember(report, "typed");
+  ASSERT_NE(typed, nullptr);
+  ASSERT_EQ(typed->items.size(), 1u);
+  EXPECT_EQ(klu::jsonString(typed->items[0], "type", ""), "object:text-changed:insert");
+  EXPECT_EQ(klu::jsonNumber(typed->items[0], "detail1", -1), 10);
+  EXPECT_EQ(klu::jsonString(typed->items[0], "text", ""), " ");
+  // The files pane's rows.
+  EXPECT_EQ(texts(klu::jsonMember(report, "files")), std::vector<std::string>{"main.py"});
+  // The Run button's action starts the game: the button becomes Stop.
+  EXPECT_EQ(texts(klu::jsonMember(report, "runActions")), std::vector<std::string>{"click"});
+  EXPECT_EQ(klu::jsonNumber(report, "runDone", 0), 1);
+  const std::vector<std::string> afterRun = texts(klu::jsonMember(report, "afterRun"));
+  EXPECT_TRUE(contains(afterRun, "Stop"));
+  EXPECT_FALSE(contains(afterRun, "Run"));
+  bool renameHeard = false, childrenHeard = false;
+  const JsonValue* runEvents = klu::jsonMember(report, "runEvents");
+  ASSERT_NE(runEvents, nullptr);
+  for (const JsonValue& e : runEvents->items) {
+    const std::string type = klu::jsonString(e, "type", "");
+    const std::string name = klu::jsonString(e, "name", "");
+    if (type == "object:property-change:accessible-name" && name.find(" fps") != std::string::npos) renameHeard = true;
+    if (type.rfind("object:children-changed", 0) == 0 && name == "Project Window") childrenHeard = true;
+  }
+  EXPECT_TRUE(childrenHeard) << "the screen reader hears the toolbar change as the game starts";
+  EXPECT_TRUE(renameHeard) << "and the preview's frame counter move on";
+  // F6 moves the keyboard to the menu bar: the screen reader hears the focus arrive there.
+  const JsonValue* events = klu::jsonMember(report, "events");
+  ASSERT_NE(events, nullptr);
+  bool focusHeard = false, stateHeard = false;
+  for (const JsonValue& e : events->items) {
+    const std::string type = klu::jsonString(e, "type", "");
+    if (type == "focus:" && klu::jsonString(e, "name", "") == "File") focusHeard = true;
+    if (type == "object:state-changed:focused" && klu::jsonNumber(e, "detail1", 0) == 1) stateHeard = true;
+  }
+  EXPECT_TRUE(focusHeard);
+  EXPECT_TRUE(stateHeard);
+  const JsonValue* focused = klu::jsonMember(report, "focused");
+  ASSERT_NE(focused, nullptr);
+  ASSERT_EQ(focused->items.size(), 1u);
+  EXPECT_EQ(klu::jsonString(focused->items[0], "role", ""), "menu item");
+  EXPECT_EQ(klu::jsonString(focused->items[0], "name", ""), "File");
+  // The workspaces are a choice the screen reader reads and makes.
+  const JsonValue* workspaces = klu::jsonMember(report, "workspaces");
+  ASSERT_NE(workspaces, nullptr) << "no choice of workspaces";
+  EXPECT_EQ(texts(klu::jsonMember(*workspaces, "names")),
+            (std::vector<std::string>{"Code", "Pixel Art", "Sound", "Debug"}));
+  EXPECT_EQ(klu::jsonNumber(*workspaces, "chosen", 0), 1);
+  EXPECT_EQ(klu::jsonString(*workspaces, "first", ""), "Code");
+  EXPECT_EQ(klu::jsonNumber(*workspaces, "selectDone", 0), 1);
+  EXPECT_EQ(texts(klu::jsonMember(*workspaces, "after")), std::vector<std::string>{"Pixel Art"});
+  // The window leaves the bus as it closes, and closes cleanly.
+  kelto.child.kill(SIGTERM);
+  EXPECT_EQ(kelto.child.wait(20000), 0);
+  kelto.child.pid = -1;
+}
+
+}  // namespace
+}  // namespace klshell::test
