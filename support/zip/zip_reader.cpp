@@ -109,19 +109,19 @@ bool unzipAll(const uint8_t* data, size_t size, std::vector<ZipEntry>& out, cons
     zip_stat_t stat;
     if (!statEntry(i, stat)) {
       if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
-      r.skipped.push_back({std::string(), kSkipUnreadable});
+      r.skipped.push_back({std::string(), kSkipUnreadable, uint64_t(i)});
       continue;
     }
     ZipEntry entry;
     entry.name.assign(stat.name, std::strlen(stat.name));
     if (tooLarge[size_t(i)]) {
-      r.skipped.push_back({std::move(entry.name), kSkipTooLarge});
+      r.skipped.push_back({std::move(entry.name), kSkipTooLarge, uint64_t(i)});
       continue;
     }
     if (!isZipDirectoryName(entry.name) && stat.size != 0 &&
         !readExactly(archive.get(), zip_uint64_t(i), stat.size, entry.bytes)) {
       if (!limits.skipBadEntries) return fail(kUnzipBadEntry);
-      r.skipped.push_back({std::move(entry.name), kSkipDamaged});
+      r.skipped.push_back({std::move(entry.name), kSkipDamaged, uint64_t(i)});
       continue;
     }
     out.push_back(std::move(entry));

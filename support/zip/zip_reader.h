@@ -47,6 +47,7 @@ enum UnzipSkip : uint8_t {
 struct UnzipSkipped {
   std::string name;  // empty when the record could not be read
   UnzipSkip why = kSkipUnreadable;
+  uint64_t index = 0;  // its place in the central directory
 };
 
 struct UnzipReport {

@@ -75,6 +75,14 @@ const char* klu_view_font_source_name(KLUView* view) {
   });
 }
 
+const char* klu_view_font_source_type(KLUView* view) {
+  return guarded("", [&]() -> const char* {
+    FontView* v = fontOf(view);
+    if (!v || !v->document.sourceBytes || v->document.sourceBytes->empty()) return "";
+    return v->document.sourceExtension.c_str();
+  });
+}
+
 int klu_view_font_file(KLUView* view, const char* path, const uint8_t* bytes, int size) {
   return guarded(0, [&] {
     if (FontView* v = fontOf(view)) return v->importFont(path, bytes, sizeOf(bytes, size)) ? 1 : 0;

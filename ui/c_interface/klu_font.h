@@ -20,6 +20,8 @@ unsigned klu_view_font_atlas_png(KLUView* view, char* buffer, unsigned size);
 unsigned klu_view_font_source(KLUView* view, char* buffer, unsigned size);
 /* The source file's name when there is one, else ""; lives as long as the font. */
 const char* klu_view_font_source_name(KLUView* view);
+/* The source file's type, "ttf" or "otf", when there is one, else ""; lives as long as the font. */
+const char* klu_view_font_source_type(KLUView* view);
 /* A font file the person picked: the font editor makes its font from it. 1 when it did. */
 // A font file the person picked: the font editor takes it as its source, the
 // New Asset sheet for a new font; 1 when it was taken.

@@ -65,7 +65,7 @@ void FindView::layout() {
   };
   float togglesLeft = wide ? width - margin - 2 * square - 4 : side;
   int q = elements.add(-1, kRoleTextField, "find.query", tr("Find in Project"), side, top,
-                       wide ? togglesLeft - 6 : width - 8, top + control, kActionPress);
+                       wide ? togglesLeft - 6 : width - 8, top + control, kActionPress | kActionFocus);
   header(q, kFindRoleQuery);
   elements.setText(q, options.query.c_str());
   if (editing == 0) elements[q].flags |= 0x20;
@@ -87,7 +87,7 @@ void FindView::layout() {
   float rowTop = wide ? top + control + 6 : toggleTop + square + 4;
   float replaceLeft = wide ? width - margin - buttonW : 8;
   int r = elements.add(-1, kRoleTextField, "find.replacement", tr("Replace With"), side, rowTop,
-                       wide ? replaceLeft - 6 : width - 8, rowTop + control, kActionPress);
+                       wide ? replaceLeft - 6 : width - 8, rowTop + control, kActionPress | kActionFocus);
   header(r, kFindRoleReplacement);
   elements.setText(r, replacement.c_str());
   if (editing == 1) elements[r].flags |= 0x20;

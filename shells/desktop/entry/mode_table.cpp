@@ -33,6 +33,13 @@
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/selftest/share/share_self_test.h"
 #include "shells/desktop/selftest/parity_mode.h"
+#include "shells/desktop/selftest/packs/packs_renders.h"
+#include "shells/desktop/selftest/packs/packs_self_test.h"
+#include "shells/desktop/selftest/panes/panes_renders.h"
+#include "shells/desktop/selftest/panes/panes_self_test.h"
+#include "shells/desktop/selftest/sound/midi_self_test.h"
+#include "shells/desktop/selftest/sound/record_renders.h"
+#include "shells/desktop/selftest/sound/record_self_test.h"
 
 namespace klshell {
 namespace {
@@ -55,14 +62,14 @@ constexpr ModeRow kRows[] = {
     {"--inspector-renders", false, nullptr, A::atLeast3, S::report, runInspectorRendersEntry},
     {"--selftest-unpack", false, nullptr, A::atLeast3, S::report, runUnpackSelfTestEntry},
     {"--selftest-folders", false, nullptr, A::atLeast3, S::report, runFoldersSelfTestEntry},
-    {"--selftest-midi", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-packs", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--packs-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-midi", false, nullptr, A::atLeast3, S::report, runMidiSelfTestEntry},
+    {"--selftest-packs", false, nullptr, A::atLeast3, S::report, runPacksSelfTestEntry},
+    {"--packs-renders", false, nullptr, A::atLeast3, S::report, runPacksRendersEntry},
     {"--selftest-preview", false, nullptr, A::atLeast3, S::report, runPreviewSelfTestEntry},
-    {"--selftest-record", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--record-renders", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--selftest-panes", false, nullptr, A::atLeast3, S::report, nullptr},
-    {"--panes-renders", false, nullptr, A::atLeast3, S::report, nullptr},
+    {"--selftest-record", false, nullptr, A::atLeast3, S::report, runRecordSelfTestEntry},
+    {"--record-renders", false, nullptr, A::atLeast3, S::report, runRecordRendersEntry},
+    {"--selftest-panes", false, nullptr, A::atLeast3, S::report, runPanesSelfTestEntry},
+    {"--panes-renders", false, nullptr, A::atLeast3, S::report, runPanesRendersEntry},
     {"--selftest-locale", false, nullptr, A::atLeast3, S::report, runLocaleSelfTestEntry},
     {"--access-renders", false, nullptr, A::atLeast3, S::report, runAccessRendersEntry},
     {"--capture", false, nullptr, A::any, S::report, runCaptureMode},

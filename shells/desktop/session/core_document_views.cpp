@@ -97,9 +97,9 @@ class CoreDocumentViews final : public DocumentViews {
   std::vector<uint8_t> fontSource(KLUView* view, std::string* type) override {
     std::vector<uint8_t> bytes =
         bytesOf(readAll([view](char* b, unsigned n) { return klu_view_font_source(view, b, n); }));
-    const std::string name = klu_view_font_source_name(view) ? klu_view_font_source_name(view) : "";
-    const size_t dot = name.rfind('.');
-    if (type) *type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    // The source's name is the font's own ("DejaVu Sans"); its file type is kept apart.
+    const char* kind = klu_view_font_source_type(view);
+    if (type) *type = kind ? kind : "";
     return bytes;
   }
   bool takeFile(KLUView* view, const std::string& name, const std::vector<uint8_t>& bytes) override {

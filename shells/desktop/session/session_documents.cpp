@@ -95,7 +95,7 @@ void ProjectSession::loadAssets(bool full) {
         if (current && current->path == path && (!full || views->codeText(view) == current->text)) break;
         bool found = false;
         std::string text = isTextExtension(extensionOf(path)) ? readFileText(path, &found) : std::string();
-        if (text.empty() || text != views->codeText(view)) views->setCodeText(view, text);
+        if (text.empty() || text != views->codeText(view)) showScriptInView(view, path, text);
         views->setCodeModule(view, moduleName(path));
         for (const std::string& other : names)
           if (isTopLevelScript(other) && other != path) views->setModuleSource(view, moduleName(other), readFileText(other));

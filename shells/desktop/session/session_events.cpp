@@ -102,6 +102,7 @@ void ProjectSession::pollEvents() {
   else
     panes();
   if (filesChanged) {
+    noteScriptsChangedUnseen();
     syncCodeViews();
     stampEdit();
     std::vector<DeletedFile> deleted = takeDeletedFiles(game);

@@ -91,6 +91,7 @@ std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>&
   if (parsedSettings(*s, settings)) s->projectId = jsonString(settings, "meta.projectID", "");
   s->readProjectDefaults();
   if (s->projectId.empty()) s->projectId = s->name;
+  s->rememberScripts();
   if (prefs) {
     const std::string workspaces = prefs->read("workspaces");
     if (!workspaces.empty())
@@ -236,6 +237,10 @@ std::vector<std::string> ProjectSession::fileNames() const {
 void ProjectSession::setFile(const std::string& path, const void* bytes, size_t size) {
   static const uint8_t kEmpty = 0;
   klu_game_set_file(game, path.c_str(), size == 0 ? &kEmpty : static_cast<const uint8_t*>(bytes), int(size));
+  if (knownScripts.count(path) || unseenChanges.count(path)) {
+    knownScripts[path].assign(static_cast<const char*>(bytes), size);
+    unseenChanges.erase(path);
+  }
   stampEdit();
 }
 

@@ -158,6 +158,22 @@ class ProjectSession {
   // The pane's header says when its editor could not read its file, which is then never saved.
   void notePane(int paneId, bool unreadable);
 
+  // --- Scripts a Replace All changed unseen (session_unseen_scripts.cpp) ---------------
+  // The top-level scripts as the session last knew them.
+  void rememberScripts();
+  // After the chrome changed the project: each script no code pane shows that
+  // changed keeps its text before, so the code pane that opens it next has
+  // the change as one step to undo.
+  void noteScriptsChangedUnseen();
+  // The text a code view opening the script is given, with the unseen change
+  // as its one undo step when the script still holds what that change left.
+  void showScriptInView(KLUView* view, const std::string& path, const std::string& text);
+  struct UnseenChange {
+    std::string before, after;
+  };
+  std::map<std::string, std::string> knownScripts;
+  std::map<std::string, UnseenChange> unseenChanges;
+
   // --- Sound banks and sound files in panes (session_sound_banks.cpp) -------------------
   KLUSoundBank* soundBank(const std::string& path);
   // The bank of a sound effect maker or sound bank pane; null for any other pane.

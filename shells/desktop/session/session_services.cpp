@@ -35,6 +35,7 @@ void ProjectSession::projectChangedElsewhere() {
   reloadPacks();
   readProjectDefaults();
   loadAssets(false);
+  rememberScripts();
   stampEdit();
 }
 

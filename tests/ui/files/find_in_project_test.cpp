@@ -278,3 +278,41 @@ TEST(FindInProject, TheCInterfaceSetsTheQueryAndCounts) {
 
 }  // namespace
 }  // namespace klu
+
+namespace klu {
+namespace {
+
+// Node id of the element, after a frame and a rebuild of the nodes.
+int nodeOf(KLUView* view, const char* id) {
+  klu_view_frame(view, 1.0);
+  const int count = klu_view_access_build(view);
+  for (int i = 0; i < count; ++i) {
+    KLUAccessNode node{};
+    if (klu_view_access_node(view, unsigned(i), &node) && node.idText && std::string(node.idText) == id)
+      return int(node.id);
+  }
+  return 0;
+}
+
+TEST(FindInProject, AScreenReadersFocusOpensTheQueryAndTheReplacementForTyping) {
+  game::Session s;
+  s.putText("main.py", "HERO = 1\n");
+  KLUView* view = klu_view_create(kViewFind, nullptr);
+  ASSERT_NE(view, nullptr);
+  capi::viewOf(view)->setProject(&s);
+  klu_view_resize(view, 600, 700);
+  for (const char* id : {"find.query", "find.replacement"}) {
+    SCOPED_TRACE(id);
+    const int node = nodeOf(view, id);
+    ASSERT_NE(node, 0);
+    EXPECT_EQ(klu_view_access_act(view, node, 4), 1);
+    const KLUFrame* frame = klu_view_frame(view, 2.0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->textInputRequest, 0u) << "the native field opens on focus, as a click opens it";
+    klu_view_text_input_done(view, int(frame->textInputRequest), "HERO", 0);
+  }
+  klu_view_destroy(view);
+}
+
+}  // namespace
+}  // namespace klu

@@ -265,6 +265,7 @@ TEST(FontView, TheShellsFunctionsAnswerOnlyTheFontEditor) {
   EXPECT_GT(klu_view_font_atlas_png(&p.handle, nullptr, 0), 0u);
   EXPECT_EQ(klu_view_font_source(&p.handle, nullptr, 0), 0u);
   EXPECT_STREQ(klu_view_font_source_name(&p.handle), "");
+  EXPECT_STREQ(klu_view_font_source_type(&p.handle), "");
   EXPECT_EQ(klu_view_choose_font_file(&p.handle, "x.ttf", reinterpret_cast<const uint8_t*>("nope"), 4), 0);
   klu_view_set_script(&p.handle, "main.py", "print('é')", 11);
   EXPECT_EQ(p.view.document.scriptTexts.size(), 1u);
@@ -273,6 +274,7 @@ TEST(FontView, TheShellsFunctionsAnswerOnlyTheFontEditor) {
   KLUView none{nullptr, 0};
   EXPECT_EQ(klu_view_font_json(&none, nullptr, 0), 0u);
   EXPECT_STREQ(klu_view_font_source_name(nullptr), "");
+  EXPECT_STREQ(klu_view_font_source_type(nullptr), "");
   EXPECT_EQ(klu_view_font_load(nullptr, kFont, 3, nullptr, 0, nullptr, 0, nullptr), 0);
 }
 

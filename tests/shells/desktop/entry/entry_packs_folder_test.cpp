@@ -16,7 +16,7 @@ TEST(EntryPacksFolder, TestModesSeeNoDownloadedPacks) {
   klu::testing::TempDir dir;
   const std::string log = dir.path() + "/report.txt";
   // Modes this build leaves out, and a test mode that is no mode: each ends at once.
-  for (const char* mode : {"--selftest-packs", "--packs-renders", "--selftest-nothing"}) {
+  for (const char* mode : {"--selftest-inspector", "--inspector-renders", "--selftest-nothing"}) {
     SCOPED_TRACE(mode);
     setPacksFolder(dir.path() + "/Packs");
     std::vector<std::string> args = {"kelto", mode, dir.path(), "--log", log, "x"};

@@ -24,13 +24,13 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       "  CELL: [--platform windows|mac|ipad|web] [--width W] [--height H] [--touch|--no-touch] [--light|--dark]\n";
   const ModeCase cases[] = {
       {{"--selftest-app"}, 2, "FAIL --selftest-app: not a mode this kelto has, or its arguments are missing\n", ""},
-      {{"--selftest-record", "dir"}, 2, "--selftest-record is not available in this build\n", ""},
+      {{"--selftest-inspector", "dir"}, 2, "--selftest-inspector is not available in this build\n", ""},
       {{"--selftest-nothing", "dir"}, 2,
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
       {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
-      {{"--selftest-packs", "dir"}, 2, "--selftest-packs is not available in this build\n", ""},
+      {{"--access-renders", "dir"}, 2, "--access-renders is not available in this build\n", ""},
       {{"--selftest-updates", "a"}, 2,
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",
@@ -76,13 +76,13 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
   klu::testing::TempDir dir;
   std::string folder = dir.path();
   std::string log = folder + "/report.txt";
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-record", "dir", "--log", log});
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-inspector", "dir", "--log", log});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(test::readText(log), "--selftest-record is not available in this build\n");
+  EXPECT_EQ(test::readText(log), "--selftest-inspector is not available in this build\n");
   // A log that cannot be opened falls back to standard output.
-  r = runChild({test::keltoProgram(), "--selftest-record", "dir", "--log", folder + "/missing/report.txt"});
-  EXPECT_EQ(r.out, "--selftest-record is not available in this build\n");
+  r = runChild({test::keltoProgram(), "--selftest-inspector", "dir", "--log", folder + "/missing/report.txt"});
+  EXPECT_EQ(r.out, "--selftest-inspector is not available in this build\n");
   // The interactive run's report stream is the log too.
   r = runChild({test::keltoProgram(), "--perf", "bogus", "--log", log});
   EXPECT_EQ(r.exitCode, 2);
@@ -92,7 +92,7 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
 TEST(ModeTable, ReportGoesToTheNullDeviceWithoutStandardOutput) {
   test::ChildOptions closed;
   closed.closeStdout = true;
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-record", "dir"}, closed);
+  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-inspector", "dir"}, closed);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err, "");
   r = runChild({test::keltoProgram(), "--capture", "scene.json", "dir"}, closed);

@@ -14,6 +14,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/session/session_project.h"
 #include "support/picture/png_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "tests/shells/desktop/window/window_test_support.h"
@@ -285,6 +286,38 @@ TEST_F(EditorsWindow, ReplaceAllInAnOpenScriptIsOneStepOfItsUndo) {
   ctrlKey('Z', 'z');
   EXPECT_EQ(view->text(), before);
   EXPECT_EQ(fileText("main.py"), before) << "the project has the script back";
+}
+
+TEST_F(EditorsWindow, ReplaceAllInAScriptNoPaneShowsIsOneStepOfItsUndoWhenItOpens) {
+  ProjectSession* session = window->project()->projectSession();
+  ASSERT_NE(session, nullptr);
+  const std::string enemy = "from main import player\n\nspeed = player * 2\n";
+  session->setFile("enemy.py", enemy);
+  session->projectChangedElsewhere();
+  ASSERT_EQ(klu_chrome_run_command(chrome(), "edit.find-in-project"), 1);
+  window->refresh();
+  test::frameAndPump(*window);
+  PaneSpot find;
+  ASSERT_TRUE(paneOf(klu::kViewFind, &find));
+  klu_view_find_set(find.view, "player", "hero", 0);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(clickElement(find, *klu::capi::viewOf(find.view), "find.replace-all"));
+  test::frameAndPump(*window);
+  const std::string replaced = "from main import hero\n\nspeed = hero * 2\n";
+  ASSERT_EQ(fileText("enemy.py"), replaced);
+  // enemy.py opens in the code pane later, with the replacement as its own step.
+  klu_chrome_open_file(chrome(), "enemy", 2);
+  window->project()->pollEvents();
+  test::frameAndPump(*window);
+  PaneSpot code;
+  ASSERT_TRUE(paneOf(kViewCode, &code));
+  auto* view = static_cast<klu::code::CodeView*>(klu::capi::viewOf(code.view));
+  ASSERT_EQ(view->text(), replaced);
+  EXPECT_NE(view->stateBits() & 1, 0) << "the pane can take it back";
+  clickInto(code);
+  ctrlKey('Z', 'z');
+  EXPECT_EQ(view->text(), enemy);
+  EXPECT_EQ(fileText("enemy.py"), enemy) << "the project has the script back";
 }
 
 TEST_F(EditorsWindow, AShortcutsCharacterIsNotTypedAsWellAsUsed) {

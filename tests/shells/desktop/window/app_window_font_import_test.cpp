@@ -57,6 +57,7 @@ TEST_F(FontImportTest, APickedFontBecomesTheEditorsSourceAfterTheFrame) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(shown.empty());
   EXPECT_STREQ(klu_view_font_source_name(font), "DejaVu Sans") << "named as the font names itself";
+  EXPECT_STREQ(klu_view_font_source_type(font), "ttf") << "the file's type, which the project's copy is named by";
   EXPECT_EQ(klu_view_font_source(font, nullptr, 0), bytes.size());
   // Later frames do not ask again.
   test::frameAndPump(*window);

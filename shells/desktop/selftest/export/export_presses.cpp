@@ -1,0 +1,52 @@
+#include "shells/desktop/selftest/export/export_presses.h"
+
+#include <cstring>
+
+#include "shells/platform/file_posix.h"
+#include "support/zip/zip_reader.h"
+#include "ui/c_interface/klu_views.h"
+
+namespace klshell {
+
+int findAccessElement(KLUView* view, const char* elementId, int* flags) {
+  if (view == nullptr || elementId == nullptr) return 0;
+  klu_view_frame(view, 1.0);
+  const int count = klu_view_access_build(view);
+  for (int i = 0; i < count; ++i) {
+    KLUAccessNode node{};
+    if (!klu_view_access_node(view, unsigned(i), &node) || node.idText == nullptr ||
+        std::strcmp(node.idText, elementId) != 0)
+      continue;
+    if (flags) *flags = int(node.flags);
+    return int(node.id);
+  }
+  return 0;
+}
+
+bool readZipFile(const std::string& path, std::vector<klu::ZipEntry>& entries) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(path, bytes) && readZipBytes(bytes.data(), bytes.size(), entries);
+}
+
+bool readZipBytes(const uint8_t* bytes, size_t size, std::vector<klu::ZipEntry>& entries) {
+  if (bytes == nullptr || size == 0) return false;
+  klu::UnzipLimits limits;
+  limits.skipBadEntries = true;
+  klu::UnzipReport report;
+  std::vector<klu::ZipEntry> read;
+  if (!klu::unzipAll(bytes, size, read, limits, &report)) return false;
+  // The entries left out go back in their places, named and empty; a record
+  // that cannot be read has no name to keep.
+  size_t next = 0, skipped = 0;
+  for (uint64_t index = 0; next < read.size() || skipped < report.skipped.size(); ++index) {
+    if (skipped < report.skipped.size() && report.skipped[skipped].index == index) {
+      const klu::UnzipSkipped& s = report.skipped[skipped++];
+      if (s.why != klu::kSkipUnreadable) entries.push_back(klu::ZipEntry{s.name, {}});
+    } else if (next < read.size()) {
+      entries.push_back(std::move(read[next++]));
+    }
+  }
+  return true;
+}
+
+}  // namespace klshell

@@ -1,0 +1,11 @@
+// `--panes-renders`: the panes the panes self-test checks, drawn as a person
+// sees them in a hidden window, one picture a scene.
+#pragma once
+
+#include "shells/desktop/entry/mode_table.h"
+
+namespace klshell {
+
+int runPanesRendersEntry(const ModeCall& call);
+
+}  // namespace klshell

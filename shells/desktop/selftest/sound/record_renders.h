@@ -1,0 +1,12 @@
+// `--record-renders`: the Platformer starter's sound bank pane drawn in a
+// hidden window in four states of recording and Audio FX, its takes from a
+// fake microphone.
+#pragma once
+
+#include "shells/desktop/entry/mode_table.h"
+
+namespace klshell {
+
+int runRecordRendersEntry(const ModeCall& call);
+
+}  // namespace klshell
