@@ -15,14 +15,26 @@ namespace {
 TEST(EntryPacksFolder, TestModesSeeNoDownloadedPacks) {
   klu::testing::TempDir dir;
   const std::string log = dir.path() + "/report.txt";
-  // Modes this build leaves out, and a test mode that is no mode: each ends at once.
-  for (const char* mode : {"--selftest-inspector", "--inspector-renders", "--selftest-nothing"}) {
-    SCOPED_TRACE(mode);
+  // Test modes that end at once: a refused export, a capture this build cannot make, and a
+  // test mode that is no mode.
+  struct Run {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Run runs[] = {
+      {{"--export", dir.path() + "/nothing", dir.path() + "/out", "--windows"}, 1},
+      {{"--capture", "scene.json", dir.path()}, 1},
+      {{"--selftest-nothing", dir.path(), "x"}, 2},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.args[0]);
     setPacksFolder(dir.path() + "/Packs");
-    std::vector<std::string> args = {"kelto", mode, dir.path(), "--log", log, "x"};
+    std::vector<std::string> args = {"kelto"};
+    args.insert(args.end(), run.args.begin(), run.args.end());
+    args.insert(args.end(), {"--log", log});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    EXPECT_EQ(runEntry(int(argv.size()), argv.data()), 2);
+    EXPECT_EQ(runEntry(int(argv.size()), argv.data()), run.code);
     EXPECT_EQ(packsFolder(), "");
   }
   setPacksFolder("");

@@ -24,20 +24,17 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
       "  CELL: [--platform windows|mac|ipad|web] [--width W] [--height H] [--touch|--no-touch] [--light|--dark]\n";
   const ModeCase cases[] = {
       {{"--selftest-app"}, 2, "FAIL --selftest-app: not a mode this kelto has, or its arguments are missing\n", ""},
-      {{"--selftest-inspector", "dir"}, 2, "--selftest-inspector is not available in this build\n", ""},
       {{"--selftest-nothing", "dir"}, 2,
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
       {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
-      {{"--access-renders", "dir"}, 2, "--access-renders is not available in this build\n", ""},
       {{"--selftest-updates", "a"}, 2,
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",
        ""},
       // The child mode says in one line when it has no project to type into.
       {{"--autosave-kill", "a", "b"}, 1, "FAIL the project typed into\n", nullptr},
-      {{"--selftest-panes", "dir"}, 2, "--selftest-panes is not available in this build\n", ""},
       {{"--x-renders"}, 2, "FAIL --x-renders: not a mode this kelto has, or its arguments are missing\n", ""},
       // The MCP modes keep standard output for their protocol: the bridge ends with its input, and a
       // path that is no project is answered with one JSON-RPC error.
@@ -76,13 +73,15 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
   klu::testing::TempDir dir;
   std::string folder = dir.path();
   std::string log = folder + "/report.txt";
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-inspector", "dir", "--log", log});
-  EXPECT_EQ(r.exitCode, 2);
+  const std::string missing = folder + "/nothing";
+  test::ChildResult r = runChild({test::keltoProgram(), "--export", missing, folder + "/out", "--windows", "--log", log});
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(test::readText(log), "--selftest-inspector is not available in this build\n");
+  EXPECT_EQ(test::readText(log), "FAIL cannot read " + missing + "\n");
   // A log that cannot be opened falls back to standard output.
-  r = runChild({test::keltoProgram(), "--selftest-inspector", "dir", "--log", folder + "/missing/report.txt"});
-  EXPECT_EQ(r.out, "--selftest-inspector is not available in this build\n");
+  r = runChild({test::keltoProgram(), "--export", missing, folder + "/out", "--windows", "--log",
+                folder + "/missing/report.txt"});
+  EXPECT_EQ(r.out, "FAIL cannot read " + missing + "\n");
   // The interactive run's report stream is the log too.
   r = runChild({test::keltoProgram(), "--perf", "bogus", "--log", log});
   EXPECT_EQ(r.exitCode, 2);
@@ -90,10 +89,12 @@ TEST(ModeTable, ReportGoesToTheLogFileWhenOneIsNamed) {
 }
 
 TEST(ModeTable, ReportGoesToTheNullDeviceWithoutStandardOutput) {
+  klu::testing::TempDir dir;
   test::ChildOptions closed;
   closed.closeStdout = true;
-  test::ChildResult r = runChild({test::keltoProgram(), "--selftest-inspector", "dir"}, closed);
-  EXPECT_EQ(r.exitCode, 2);
+  test::ChildResult r =
+      runChild({test::keltoProgram(), "--export", dir.path() + "/nothing", dir.path() + "/out", "--windows"}, closed);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "");
   r = runChild({test::keltoProgram(), "--capture", "scene.json", "dir"}, closed);
   EXPECT_EQ(r.exitCode, 1);
