@@ -13,6 +13,7 @@
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/window/window_session.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_chrome.h"
@@ -364,18 +365,8 @@ int runPreviewSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
 
   // Hidden: the window never reaches a display.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1.0f;
-  o.theme = 2;
-  o.activate = false;
-  o.show = false;
-  o.audio = false;
-  o.width = 1280;
-  o.height = 800;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, prefs, library);
   o.projectPath = copy;
-  o.libraryFolder = library;
-  o.prefsFolder = prefs;
   o.reportsByLines = true;
   PreviewChecks r;
   r.checks.out = out;

@@ -327,4 +327,20 @@ std::string joinWithComma(const std::vector<std::string>& texts) {
   return joinWithComma(texts.data(), texts.data() + texts.size());
 }
 
+WindowOptions hiddenSelfTestWindow(int theme, bool warp, const std::string& prefsFolder,
+                                   const std::string& libraryFolder) {
+  WindowOptions o;
+  o.warp = warp;
+  o.scale = 1;
+  o.theme = theme;
+  o.show = false;
+  o.activate = false;
+  o.width = 1280;
+  o.height = 800;
+  o.audio = false;
+  o.prefsFolder = prefsFolder;
+  o.libraryFolder = libraryFolder;
+  return o;
+}
+
 }  // namespace klshell

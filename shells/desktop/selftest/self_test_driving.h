@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shells/desktop/entry/window_options.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/access_node.h"
 #include "ui/view/event.h"
@@ -89,6 +90,12 @@ struct WindowDriver {
   // "ok  " or "FAIL", the name, then ": " and the detail when there is one; flushed.
   void check(const std::string& name, bool ok, const std::string& detail = std::string());
 };
+
+// A self-test's window: never shown nor activated, at scale 1 and 1280 × 800
+// points, silent, in the look `theme` (1 light, 2 dark), with the preferences
+// and library folders of its own scratch folder.
+WindowOptions hiddenSelfTestWindow(int theme, bool warp, const std::string& prefsFolder,
+                                   const std::string& libraryFolder);
 
 // Up to `count` frames of the window, its pending events handled before each
 // frame and once more after the last (also for a count of 0); stops at a

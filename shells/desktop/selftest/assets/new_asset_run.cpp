@@ -12,6 +12,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
@@ -220,19 +221,8 @@ int runNewAssetSelfTest(const std::string& given, bool warp, FILE* out) {
 
   // Hidden: the window never reaches a display.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1;
-  o.theme = 2;
-  o.mica = true;
-  o.show = false;
-  o.activate = false;
-  o.width = 1280;
-  o.height = 800;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, folder + "/prefs", folder + "/library");
   o.projectPath = project;
-  o.audio = false;
-  o.libraryFolder = folder + "/library";
-  o.prefsFolder = folder + "/prefs";
   auto made = std::make_unique<AppWindow>(o);
   std::string error;
   if (!made->create(&error)) {

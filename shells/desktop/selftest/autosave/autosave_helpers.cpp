@@ -23,20 +23,7 @@ constexpr int kCodeView = 1;
 double autosaveClock() { return steadySeconds(); }
 
 WindowOptions testWindowOptions(const std::string& prefs, const std::string& library, bool warp) {
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1;
-  o.theme = 2;
-  o.touch = false;
-  o.mica = true;
-  o.show = false;
-  o.activate = false;
-  o.width = 1280;
-  o.height = 800;
-  o.mainWindow = true;
-  o.audio = false;
-  o.prefsFolder = prefs;
-  o.libraryFolder = library;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, prefs, library);
   o.home = true;
   // No message box and no dialog of the system's: a failed save is the report's to say.
   o.reportsByLines = true;

@@ -30,21 +30,8 @@ constexpr int kRightButton = 3;
 const char* const kAdded[] = {"Photo.png", "badge.png", "walk.png", "jump 2.wav", "theme.ogg", "theme.mod", "tune.mid"};
 
 WindowOptions importWindowOptions(const std::string& dir, bool warp) {
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1;
-  o.theme = 2;
-  o.touch = false;
-  o.mica = true;
-  o.show = false;
-  o.activate = false;
-  o.width = 1280;
-  o.height = 800;
-  o.mainWindow = true;
-  o.audio = false;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, dir + "/prefs", dir + "/library");
   o.projectPath = dir + "/import.kelto";
-  o.libraryFolder = dir + "/library";
-  o.prefsFolder = dir + "/prefs";
   // The refusals are the report's to say: no message box, no dialog of the system's.
   o.reportsByLines = true;
   return o;

@@ -269,17 +269,8 @@ int runMcpLiveSelfTest(const std::string& folder, FILE* out) {
 
   // Hidden: the window never reaches a display.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
+  WindowOptions o = hiddenSelfTestWindow(1, false, run.prefs, run.folder + "/library");
   o.projectPath = caveHop;
-  o.libraryFolder = run.folder + "/library";
-  o.prefsFolder = run.prefs;
-  o.scale = 1.0f;
-  o.theme = 1;
-  o.width = 1280;
-  o.height = 800;
-  o.show = false;
-  o.activate = false;
-  o.audio = false;
   o.reportsByLines = true;
   o.liveMcp = true;
   run.window = std::make_unique<AppWindow>(o);

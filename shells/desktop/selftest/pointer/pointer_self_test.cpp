@@ -6,6 +6,7 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/window/app_window.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 
@@ -23,18 +24,8 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   ensureFolder(folder + "/library");
   // Never shown: the window lives offscreen.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1;
-  o.theme = 2;
-  o.show = false;
-  o.activate = false;
-  o.width = 1280;
-  o.height = 800;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, folder + "/prefs", folder + "/library");
   o.projectPath = project;
-  o.audio = false;
-  o.libraryFolder = folder + "/library";
-  o.prefsFolder = folder + "/prefs";
   PointerRig rig;
   rig.out = out;
   rig.folder = folder;

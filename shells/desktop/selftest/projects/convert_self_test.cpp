@@ -86,18 +86,8 @@ int runConvertSelfTest(const std::string& given, bool warp, FILE* out) {
     return 1;
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.warp = warp;
-  o.scale = 1;
-  o.theme = 2;
-  o.width = 1280;
-  o.height = 800;
-  o.show = false;
-  o.activate = false;
-  o.audio = false;
+  WindowOptions o = hiddenSelfTestWindow(2, warp, prefs, library);
   o.projectPath = kelto;
-  o.libraryFolder = library;
-  o.prefsFolder = prefs;
   auto made = std::make_unique<AppWindow>(o);
   std::string error;
   if (!made->create(&error)) {

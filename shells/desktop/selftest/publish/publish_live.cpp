@@ -10,6 +10,7 @@
 #include "shells/desktop/selftest/publish/publish_self_test.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_session.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_account.h"
 #include "ui/c_interface/klu_age.h"
@@ -45,19 +46,10 @@ void publishLive(const std::string& folder, const std::string& project, const st
   klu_age_reset();
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
+  WindowOptions o = hiddenSelfTestWindow(1, false, prefs, folder + "/live-library");
   o.projectPath = project;
-  o.libraryFolder = folder + "/live-library";
-  o.prefsFolder = prefs;
   o.accounts = true;
   o.accountApiBase = url;
-  o.show = false;
-  o.activate = false;
-  o.audio = false;
-  o.scale = 1;
-  o.theme = 1;
-  o.width = 1280;
-  o.height = 800;
   o.reportsByLines = true;
   auto made = std::make_unique<AppWindow>(o);
   std::string error;

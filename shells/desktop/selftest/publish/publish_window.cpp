@@ -16,6 +16,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_session.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_account.h"
 #include "ui/c_interface/klu_age.h"
@@ -44,19 +45,10 @@ void publishThroughTheWindow(const std::string& folder, const std::string& proje
 
   // Hidden: the window never reaches a display.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
+  WindowOptions o = hiddenSelfTestWindow(1, false, prefs, library);
   o.projectPath = project;
-  o.libraryFolder = library;
-  o.prefsFolder = prefs;
   o.accounts = true;
   o.accountApiBase = server.baseUrl();
-  o.show = false;
-  o.activate = false;
-  o.audio = false;
-  o.scale = 1;
-  o.theme = 1;
-  o.width = 1280;
-  o.height = 800;
   o.reportsByLines = true;
   auto made = std::make_unique<AppWindow>(o);
   std::string error;
