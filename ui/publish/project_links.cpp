@@ -105,7 +105,8 @@ int linkState(klu::game::Session* session, int64_t now, const ShareLink** out) {
   if (!linkGate()) return 0;
   const PublishClient& s = state();
   const std::string id = session ? projectIdOf(session) : "";
-  if (id.empty()) return 1;
+  // A press on a project without an identifier fails at once: say so, or the press seems to do nothing.
+  if (id.empty()) return session && !s.linkError.empty() && s.linkProjectId.empty() ? 5 : 1;
   if ((s.linkWanted || s.linkInFlight) && s.linkProjectId == id) return 2;
   if (!s.linkError.empty() && s.linkProjectId == id) return 5;
   for (const ShareLink& link : s.links) {

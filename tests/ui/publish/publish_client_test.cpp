@@ -214,6 +214,18 @@ TEST_F(Publishing, ALinkIsMadeWithoutAnAccountAndKeptInTheRecord) {
   EXPECT_FALSE(publish::makeLink(session()));
 }
 
+TEST_F(Publishing, ALinkOfAProjectWithoutAnIdentifierSaysWhyAtOnce) {
+  capi_test::Game unnamed;
+  unnamed.put("settings.keltoproj", R"({"meta":{"name":"Unnamed"}})");
+  EXPECT_EQ(publish::linkState(&unnamed.session(), 0, nullptr), 1);
+  EXPECT_FALSE(publish::makeLink(&unnamed.session()));
+  EXPECT_EQ(publish::linkState(&unnamed.session(), 0, nullptr), 5) << "the press is answered, not ignored";
+  EXPECT_STREQ(publish::linkMessage(), "project_invalid");
+  KLUAccountRequest request{};
+  EXPECT_EQ(klu_account_next_request(now, &request), 0) << "nothing is sent";
+  EXPECT_EQ(publish::linkState(session(), 0, nullptr), 1) << "a project with its identifier has no failure of its own";
+}
+
 TEST_F(Publishing, TheCEntriesReadTheStateAndSendOnlyTheSignsOfTheFlags) {
   KLUPublishState out{};
   klu_publish_state(game.handle, &out);
