@@ -121,7 +121,7 @@ void CodeView::scrollLimits(float* maxX, float* maxY) const {
 }
 
 void CodeView::clampScroll() {
-  if (textScroll.animating() && textScroll.writtenX == textScrollX && textScroll.writtenY == textScrollY) return;
+  if (textScroll.busy() && textScroll.writtenX == textScrollX && textScroll.writtenY == textScrollY) return;
   textScroll.stop();
   float maxX, maxY;
   scrollLimits(&maxX, &maxY);
@@ -149,7 +149,7 @@ bool CodeView::scrollBy(const KLUEvent& e) {
   scrollLimits(&maxX, &maxY);
   const float beforeX = textScrollX, beforeY = textScrollY;
   const bool used = textScroll.handleEvent(e, &textScrollX, &textScrollY, ScrollBounds{0, maxX, width, 0, 1},
-                                           ScrollBounds{0, maxY, textAreaHeight(), 0, 1});
+                                           ScrollBounds{0, maxY, textAreaHeight(), 1, 1});
   if (beforeX != textScrollX || beforeY != textScrollY) {
     relayout = 1;
     if (!completions.empty() || !problems.empty()) redraw = 1;
@@ -171,7 +171,7 @@ bool CodeView::stepScroll(double time) {
   scrollLimits(&maxX, &maxY);
   const float beforeX = textScrollX, beforeY = textScrollY;
   const bool moving = textScroll.step(time, &textScrollX, &textScrollY, ScrollBounds{0, maxX, width, 0, 1},
-                                      ScrollBounds{0, maxY, textAreaHeight(), 0, 1});
+                                      ScrollBounds{0, maxY, textAreaHeight(), 1, 1});
   if (beforeX != textScrollX || beforeY != textScrollY) {
     relayout = 1;
     if (!completions.empty() || !problems.empty()) redraw = 1;

@@ -73,6 +73,9 @@ KLUEvent AppWindow::pointerEvent(int type, float x, float y, int kind, int id) c
 bool AppWindow::dispatchEvent(KLUEvent e) {
   // The views compare event times with frame times: both are the window's clock.
   e.time = windowSeconds();
+  ++eventsSent;
+  if (e.type >= 0 && e.type < 16) ++eventsByKind[e.type];
+  if (e.type == klu::kEventScroll && e.scrollPhase >= 0 && e.scrollPhase < 6) ++scrollsByPhase[e.scrollPhase];
   if (overSheet_) return dialogEvent(e);
   bool handled = false;
   if (consentView_) {
@@ -206,6 +209,7 @@ bool AppWindow::captionPointer(PointerMessage message, float x, float y) {
 bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
   const float x = float(p.x) / scale_, y = float(p.y) / scale_;
   const int coreKind = corePointerKind(p.kind);
+  ++pointerFrames;
   hoverX_ = x;
   hoverY_ = y;
   if (drawnMenuPointer(message, x, y)) return true;
@@ -232,6 +236,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
     window_.stopTimer(kTimerLongPress);
     longPressArmed_ = false;
     gesture_.begin(capture_.id, capture_.x, capture_.y, p.id, x, y);
+    ++pairsBegun;
     capture_.active = false;
     return true;
   }

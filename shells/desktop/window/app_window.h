@@ -380,6 +380,13 @@ class AppWindow : public updates::UpdateHost {
   KLUEvent lastEvent{};
   uint32_t eventsDispatched = 0;
   uint32_t touchModeChanges = 0;
+  // What the input path really did: pointer frames handled, two-finger gestures
+  // begun, events sent by kind and SCROLLs by phase.
+  uint32_t pointerFrames = 0;
+  uint32_t pairsBegun = 0;
+  uint32_t eventsSent = 0;
+  uint32_t eventsByKind[16] = {};
+  uint32_t scrollsByPhase[6] = {};
   bool menuOverride = false;
   int32_t menuOverrideRow = 0;
   bool quietImports = false;

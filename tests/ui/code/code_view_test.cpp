@@ -426,5 +426,39 @@ TEST_F(TwoScripts, ACtrlClickOnTheCallAsksForTheScript) {
   expectFollowAt(f.view.frame(1), 1, 0);
 }
 
+// A two-finger pan down at the top of a long text: the text follows with a
+// rubber band while the fingers hold it, and springs back to the top after.
+TEST(CodeViewScroll, APullPastTheTopBandsWhileHeldAndSpringsBack) {
+  testing::ViewFixture f(true);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "x = " + std::to_string(i) + "\n";
+  f.view.setText(text);
+  f.view.frame(1);
+  auto pan = [&](int phase, float dy, double time) {
+    KLUEvent e{};
+    e.type = kEventScroll;
+    e.pointerKind = 1;
+    e.x = 300;
+    e.y = 200;
+    e.dy = dy;
+    e.scrollPhase = phase;
+    e.time = time;
+    f.view.handleEvent(&e);
+  };
+  pan(1, 50, 1.0);
+  pan(2, 50, 1.1);
+  f.view.frame(1.2);
+  const float held = f.view.textScrollY;
+  EXPECT_LT(held, -10) << "the text shows past its top";
+  EXPECT_GT(held, -100) << "by less than the pull";
+  f.view.frame(1.3);
+  EXPECT_EQ(f.view.textScrollY, held) << "held still, the band holds";
+  pan(3, 0, 1.4);
+  f.view.frame(1.4 + 1.0 / 60);
+  EXPECT_LT(f.view.textScrollY, -1) << "springs back, not snapped";
+  for (int k = 2; k <= 90; ++k) f.view.frame(1.4 + k / 60.0);
+  EXPECT_EQ(f.view.textScrollY, 0);
+}
+
 }  // namespace
 }  // namespace klu::code

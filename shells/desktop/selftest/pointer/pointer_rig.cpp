@@ -69,6 +69,36 @@ void PointerRig::fingerTap(long id, float x, float y) {
   finger(2, id, x, y);
 }
 
+void PointerRig::twoFingerDrag(float yFraction, float travel, int steps, double holdSeconds, std::string* phases,
+                               const std::function<void()>& firstLifted) {
+  constexpr long kFirst = 4401, kSecond = 4402;
+  const float y0 = dragTop + yFraction * dragHeight;
+  uint32_t seen = window->eventsSent;
+  auto look = [&] {
+    if (!phases) return;
+    const KLUEvent& e = window->lastEvent;
+    if (window->eventsSent != seen && e.type == klu::kEventScroll)
+      phases->push_back(e.scrollPhase >= 0 && e.scrollPhase <= 3 ? "?BCE"[e.scrollPhase] : '?');
+    seen = window->eventsSent;
+  };
+  finger(0, kFirst, dragX - 40, y0);
+  finger(0, kSecond, dragX + 40, y0);
+  seen = window->eventsSent;
+  for (int i = 1; i <= steps; ++i) {
+    const float y = y0 + float(i) * travel / float(steps);
+    finger(1, kFirst, dragX - 40, y);
+    look();
+    finger(1, kSecond, dragX + 40, y);
+    look();
+  }
+  if (holdSeconds > 0) tick(holdSeconds);
+  finger(2, kFirst, dragX - 40, y0 + travel);
+  look();
+  if (firstLifted) firstLifted();
+  finger(2, kSecond, dragX + 40, y0 + travel);
+  look();
+}
+
 void PointerRig::mouseClick(float x, float y) {
   const WindowEventKind kinds[] = {WindowEventKind::pointerMove, WindowEventKind::pointerDown,
                                    WindowEventKind::pointerUp};

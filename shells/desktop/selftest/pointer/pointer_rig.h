@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct PointerRig {
   int failures = 0;
   int checks = 0;
   double clock = 0;
+  // The pane rectangle and the vertical line a two-finger drag runs on.
+  float dragX = 0, dragTop = 0, dragHeight = 0;
 
   PointerRig();
   ~PointerRig();
@@ -36,6 +39,15 @@ struct PointerRig {
   void mouseClick(float x, float y);
   // Hover, press at 700 / 1024, release, out of range.
   void penTap(float x, float y);
+  // Fingers 4401 and 4402 press 40 points either side of the drag line at dragTop +
+  // yFraction x dragHeight, move by travel in steps, rest holdSeconds and lift. With
+  // phases, after each move and lift the phase of a SCROLL sent last is appended ("?BCE").
+  // firstLifted runs between the two lifts: the glide starts at the first and the window
+  // takes a frame at each lift, so a reading after the second already holds 1/120 s of glide.
+  void twoFingerDrag(float yFraction, float travel, int steps, double holdSeconds, std::string* phases = nullptr,
+                     const std::function<void()>& firstLifted = {});
+  // The clock on by that much, pinned.
+  void rest(double seconds) { tick(seconds); }
   // One wheel notch towards the person at a point.
   void wheelNotch(float x, float y);
   // A picture of the window's frame as "pointer-<name>.png", with its check line.

@@ -57,9 +57,15 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   rig.fingerTap(kFirstFinger, code.x + 0.55f * code.width, code.y + 0.35f * code.height);
   rig.advance(3);
   densityChecks(rig, code);
+  if (!scrollChecks(rig)) {
+    rig.window.reset();
+    setClockOverride(0);
+    return 1;
+  }
   w.setTabletState(false, false);
   rig.advance(3);
-  rig.info(std::to_string(w.touchModeChanges) + " density changes");
+  rig.info(std::to_string(w.pointerFrames) + " pointer frames decoded, " + std::to_string(w.pairsBegun) + " pairs, " +
+           std::to_string(w.touchModeChanges) + " density changes");
   w.close();
   while (w.pumpEvent(0)) {
   }
