@@ -50,7 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (editorPng(&handle) != before) abort();
       continue;
     }
-    if (!decodes) abort();
+    if (!decodes) {
+      // Debian's stb_image reads uninitialised memory in some broken JPEGs (valgrind finds it in
+      // stbi__jpeg_decode_block), so a second decode of one JPEG may take what the first refused.
+      if (klu::pictureFormatOf(data, size, name) != klu::PictureFormat::Jpeg) abort();
+      width = claimedWidth;
+      height = claimedHeight;
+    }
     const std::vector<uint8_t> after = editorPng(&handle);
     std::shared_ptr<std::vector<uint32_t>> pixels;
     int w = 0, h = 0;
