@@ -19,16 +19,6 @@ constexpr int kSpritePane = 5;
 constexpr float kWidth = 1440, kHeight = 900;
 constexpr double kGameStep = 0.033334333333333334;
 
-// A pane's frame at that time asked for the game's picture.
-bool gameShown(WindowProject& project, double time) {
-  PaneSpot pane;
-  for (int i = 0; project.paneAt(i, &pane); ++i) {
-    const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
-    if (frame && frame->showsGame) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int runAppRendersEntry(const ModeCall& call) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
+#include "shells/desktop/window/window_project.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
+#include "ui/c_interface/klu_views.h"
 
 namespace klshell {
 namespace {
@@ -113,6 +115,15 @@ int RenderRig::finish() {
   // The CPU renderer is the one renderer, the counterpart of the WARP device.
   std::fprintf(out, "%s (%s, %s)\n", failures == 0 ? "PASS" : "FAIL", renderer.c_str(), "WARP");
   return failures == 0 ? 0 : 1;
+}
+
+bool gameShown(WindowProject& project, double time) {
+  PaneSpot pane;
+  for (int i = 0; project.paneAt(i, &pane); ++i) {
+    const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
+    if (frame && frame->showsGame) return true;
+  }
+  return false;
 }
 
 }  // namespace klshell

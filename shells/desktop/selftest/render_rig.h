@@ -14,6 +14,7 @@
 namespace klshell {
 
 class AppWindow;
+class WindowProject;
 
 struct RenderRig {
   FILE* out = nullptr;
@@ -42,5 +43,8 @@ struct RenderRig {
   // The summary with the renderer; 0 without a failed picture, else 1.
   int finish();
 };
+
+// A pane's frame at that time shows the game's picture.
+bool gameShown(WindowProject& project, double time);
 
 }  // namespace klshell

@@ -57,17 +57,17 @@ std::string oneItemFeed(const Item& item, const char* url, int port, const uint8
 void writeFixtures(UpdateSelfTestRun& run) {
   const std::string feed = run.path("feed");
   const int port = run.feed->port();
-  std::vector<uint8_t> tampered = run.stub;
+  std::vector<uint8_t> tampered = run.installer;
   tampered[tampered.size() / 2] ^= 0x01;
-  std::vector<uint8_t> longer = run.stub;
+  std::vector<uint8_t> longer = run.installer;
   longer.push_back('x');
-  writeBytes(feed + "/" + kInstallerName, run.stub);
+  writeBytes(feed + "/" + kInstallerName, run.installer);
   writeBytes(feed + "/tampered.run", tampered);
   writeBytes(feed + "/longer.run", longer);
-  run.itemA = makeFeedItem(localFeedUrl(port, kInstallerName), run.stub, run.seed1, 101, "26.8.0");
-  run.itemB = makeFeedItem(std::string(kOffHost) + "/Kelto-26.9.0.dmg", run.stub, run.seed1, 200, "26.9.0");
+  run.itemA = makeFeedItem(localFeedUrl(port, kInstallerName), run.installer, run.seed1, 101, "26.8.0");
+  run.itemB = makeFeedItem(std::string(kOffHost) + "/Kelto-26.9.0.dmg", run.installer, run.seed1, 200, "26.9.0");
   run.itemB.os = "macos";
-  run.itemC = makeFeedItem(std::string(kOffHost) + "/Kelto-Setup-26.6.0.run", run.stub, run.seed1, 99, "26.6.0");
+  run.itemC = makeFeedItem(std::string(kOffHost) + "/Kelto-Setup-26.6.0.run", run.installer, run.seed1, 99, "26.6.0");
   const std::string document1 = writeAppcast("", run.itemC, "Mon, 05 Oct 2026 10:00:00 +0000");
   const std::string document2 = writeAppcast(document1, run.itemB, "Tue, 13 Oct 2026 10:00:00 +0000");
   const std::string document3 = writeAppcast(document2, run.itemA, "Wed, 14 Oct 2026 10:00:00 +0000");
@@ -134,7 +134,7 @@ void checkFeedAndInstaller(UpdateSelfTestRun& run) {
   c.check("downloaded and verified, named by the build number", saved.kind == kDownloadVerified && saved.path == expected,
           std::string(downloadKindName(saved.kind)) + " " + saved.message);
   const std::string kept = readFileText(expected);
-  c.check("the saved installer is the signed bytes", kept == std::string(run.stub.begin(), run.stub.end()));
+  c.check("the saved installer is the signed bytes", kept == std::string(run.installer.begin(), run.installer.end()));
   removeFile(expected + ".txt");
   std::string commandLine;
   int pid = -1;
@@ -149,7 +149,7 @@ void checkFeedAndInstaller(UpdateSelfTestRun& run) {
   c.check("the verified installer started (the stub, which installs nothing)", launched == kLaunchStarted && exitCode == 0);
   const std::string given = readFileText(expected + ".txt");
   c.check("the stub was given that command line", given == commandLine, given);
-  std::vector<uint8_t> tampered = run.stub;
+  std::vector<uint8_t> tampered = run.installer;
   tampered[tampered.size() / 2] ^= 0x01;
   const std::string changedPath = run.path("downloads") + "/Kelto-Setup-102.run";
   writeBytes(changedPath, tampered);
@@ -220,7 +220,7 @@ int runUpdateSelfTest(const std::string& folder, const std::string& stubPath, FI
   Checks& c = run.checks;
   c.check("two random Ed25519 seeds made for this run",
           randomBytes(run.seed1, sizeof run.seed1) && randomBytes(run.seed2, sizeof run.seed2));
-  c.check("the stub installer read", readWholeFile(stubPath, run.stub) && run.stub.size() > 1024, stubPath);
+  c.check("the stub installer read", readWholeFile(stubPath, run.installer) && run.installer.size() > 1024, stubPath);
   if (c.failures > 0) {
     std::fprintf(out, "FAIL: %d failures, %d checks\n", c.failures, 2);
     return 1;

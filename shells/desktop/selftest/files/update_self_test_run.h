@@ -20,7 +20,7 @@ struct UpdateSelfTestRun {
   std::string folder;
   uint8_t seed1[32] = {};
   uint8_t seed2[32] = {};
-  std::vector<uint8_t> stub;
+  std::vector<uint8_t> installer;  // the stand-in installer program's bytes
   std::unique_ptr<LocalFeedServer> feed;
   updates::Item itemA, itemB, itemC;
   updates::Config config;

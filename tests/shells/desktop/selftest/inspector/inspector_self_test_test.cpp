@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "shells/desktop/selftest/inspector/deadline.h"
+#include "shells/desktop/selftest/inspector/mode_watchdog.h"
 #include "shells/desktop/selftest/inspector/inspector_scene.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"

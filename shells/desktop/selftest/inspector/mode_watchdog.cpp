@@ -1,4 +1,4 @@
-#include "shells/desktop/selftest/inspector/deadline.h"
+#include "shells/desktop/selftest/inspector/mode_watchdog.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "shells/desktop/selftest/inspector/deadline.h"
-#include "shells/desktop/selftest/inspector/inspector_groups.h"
+#include "shells/desktop/selftest/inspector/mode_watchdog.h"
+#include "shells/desktop/selftest/inspector/inspector_scene_checks.h"
 #include "shells/desktop/selftest/inspector/inspector_self_test.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/selftest/self_test_driving.h"
@@ -28,16 +28,6 @@ struct Scene {
 };
 constexpr Scene kScenes[] = {{"music", musicScene}, {"gridmap", gridmapScene}, {"flags", flagsScene}};
 constexpr int kWidth = 1600, kHeight = 1100;
-
-// A pane's frame at that time shows the game's picture.
-bool gameShown(WindowProject& project, double time) {
-  PaneSpot pane;
-  for (int i = 0; project.paneAt(i, &pane); ++i) {
-    const KLUFrame* frame = pane.view ? klu_view_frame(pane.view, time) : nullptr;
-    if (frame && frame->showsGame) return true;
-  }
-  return false;
-}
 
 }  // namespace
 

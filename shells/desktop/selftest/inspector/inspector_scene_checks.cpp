@@ -1,4 +1,4 @@
-#include "shells/desktop/selftest/inspector/inspector_groups.h"
+#include "shells/desktop/selftest/inspector/inspector_scene_checks.h"
 
 #include <algorithm>
 #include <charconv>
