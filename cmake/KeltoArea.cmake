@@ -28,6 +28,38 @@ function(kelto_precompile target)
   endif()
 endfunction()
 
+# A cold build spends most of its time compiling the same headers and inline
+# code once a source; KELTO_UNITY compiles a folder's sources a few at a time
+# as one unit instead. Units are cut within a folder, so a file added to one
+# folder leaves the other folders' units, and their cached objects, as they
+# were.
+option(KELTO_UNITY "Compile each folder's sources in units of a few (tools/test's cold builds)" OFF)
+set(KELTO_UNITY_SIZE 8 CACHE STRING "Sources in one unit of a unity build")
+function(kelto_unity target)
+  if(NOT KELTO_UNITY)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  set(counts)
+  foreach(src ${srcs})
+    get_filename_component(path ${src} ABSOLUTE)
+    # Generated sources are left alone.
+    if(NOT path MATCHES "\\.cpp$" OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/")
+      continue()
+    endif()
+    get_filename_component(folder ${path} DIRECTORY)
+    file(RELATIVE_PATH key ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${key}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR unit "${count_${key}} / ${KELTO_UNITY_SIZE}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${unit})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # One library target per area, built from the area's .cpp files.
 function(kelto_area target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
@@ -40,6 +72,7 @@ function(kelto_area target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     kelto_precompile(${target})
+    kelto_unity(${target})
   else()
     add_library(${target} INTERFACE)
   endif()
@@ -71,6 +104,7 @@ function(kelto_area_tests area)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
   kelto_precompile(${exe} <gtest/gtest.h> <filesystem> <fstream> <sstream> <thread> <chrono>)
+  kelto_unity(${exe})
   target_compile_definitions(${exe} PRIVATE
     KELTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${area}"
     KELTO_PYTHON3="${KELTO_PYTHON3}")
