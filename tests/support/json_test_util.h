@@ -31,6 +31,9 @@ std::string randomBytes(std::mt19937& random, size_t length, const std::string& 
 
 std::string bytesText(const std::string& bytes);  // printable form for messages
 
+// Arrays nested `levels` deep, "[[[]]]" for 3.
+inline std::string nestedArrays(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
 struct PythonRun {
   bool available = false;
   int status = -1;

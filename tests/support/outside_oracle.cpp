@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace klu::testing {
 
@@ -25,6 +26,11 @@ std::string TempDir::write(std::string_view name, const void* data, size_t size)
   std::ofstream out(file, std::ios::binary);
   out.write(static_cast<const char*>(data), std::streamsize(size));
   return file;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::optional<std::string> runCommand(const std::string& command) {

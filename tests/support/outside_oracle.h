@@ -29,6 +29,9 @@ class TempDir {
   std::string path_;
 };
 
+// The bytes of the file at the path; empty when it cannot be read.
+std::vector<uint8_t> readFile(const std::string& path);
+
 // The command's standard output, or nothing when it did not run or exited
 // with a status other than 0.
 std::optional<std::string> runCommand(const std::string& command);

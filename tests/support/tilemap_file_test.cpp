@@ -21,7 +21,7 @@ using klu::tilemap::TilemapFile;
 
 // Parses a heap copy without a terminating zero, so that the sanitizers
 // catch any read past the text.
-TilemapFile parse(std::string_view text) {
+TilemapFile parseTilemap(std::string_view text) {
   std::unique_ptr<char[]> bytes(new char[text.size() + 1]);
   text.copy(bytes.get(), text.size());
   klu::JsonScanner scanner{bytes.get(), bytes.get() + text.size()};
@@ -30,7 +30,7 @@ TilemapFile parse(std::string_view text) {
 
 
 TEST(TilemapFile, ReadsTheWritersLayout) {
-  const TilemapFile f = parse(kTilemapWritten);
+  const TilemapFile f = parseTilemap(kTilemapWritten);
   EXPECT_TRUE(f.refusal.empty()) << f.refusal;
   EXPECT_EQ(f.version, 1);
   EXPECT_EQ(f.image, "tiles.png");
@@ -72,7 +72,7 @@ TEST(TilemapFile, ReadsTheWritersLayout) {
 }
 
 TEST(TilemapFile, MissingMembersKeepTheirDefaults) {
-  const TilemapFile f = parse("{}");
+  const TilemapFile f = parseTilemap("{}");
   EXPECT_EQ(f.version, 0);
   EXPECT_EQ(f.cellWidth, 16);
   EXPECT_EQ(f.cellHeight, 16);
@@ -95,7 +95,7 @@ TEST(TilemapFile, OddValuesReadByTheTolerantRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const TilemapFile f = parse(c.text);
+    const TilemapFile f = parseTilemap(c.text);
     EXPECT_EQ(f.cellWidth, c.cellWidth);
     EXPECT_EQ(f.cellHeight, c.cellHeight);
     EXPECT_EQ(f.rows, c.rows);
@@ -104,7 +104,7 @@ TEST(TilemapFile, OddValuesReadByTheTolerantRules) {
 }
 
 TEST(TilemapFile, CellsThingsAndKindsFollowTheListRules) {
-  const TilemapFile f = parse(R"({"rows" : 4, "columns" : 4,
+  const TilemapFile f = parseTilemap(R"({"rows" : 4, "columns" : 4,
     "cells" : [{"r" : 1, "c" : 2, "tag" : 300}, {"r" : 3}],
     "kinds" : [1, {"name" : "a"}, {"sprite" : "x.png"}],
     "things" : [{"name" : "k", "row" : 1, "column" : 0}, {"name" : "second", "row" : 1, "column" : 0},
@@ -143,12 +143,12 @@ TEST(TilemapFile, ListsReadWithoutTheirOpeningBracket) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const TilemapFile f = parse(c.text);
+    const TilemapFile f = parseTilemap(c.text);
     EXPECT_EQ(f.cells.size(), c.cells);
     EXPECT_EQ(f.kinds.size(), c.kinds);
     EXPECT_EQ(f.things.size(), c.things);
   }
-  const TilemapFile f = parse(R"({"kinds" : {"name" : "coin", "sprite" : "coin.png", "frame" : 2}],
+  const TilemapFile f = parseTilemap(R"({"kinds" : {"name" : "coin", "sprite" : "coin.png", "frame" : 2}],
                                  "rows":2,"columns":2,"cells":{"r":1,"c":1,"tile":[3,4]}})");
   ASSERT_EQ(f.cells.size(), 1u);
   EXPECT_EQ(f.cells[0].row, 1);
@@ -160,13 +160,13 @@ TEST(TilemapFile, ListsReadWithoutTheirOpeningBracket) {
 }
 
 TEST(TilemapFile, BrokenEscapesGiveTheReplacementCharacter) {
-  const TilemapFile f = parse(R"({"image" : "a\u12x\udc00\ud800b\q"})");
+  const TilemapFile f = parseTilemap(R"({"image" : "a\u12x\udc00\ud800b\q"})");
   EXPECT_EQ(f.image, "a\xEF\xBF\xBD" "12x\xEF\xBF\xBD\xEF\xBF\xBD" "bq");
 }
 
 TEST(TilemapFile, EveryCutOfAFileReadsWithoutFault) {
   for (size_t n = 0; n <= kTilemapWritten.size(); ++n) {
-    const TilemapFile f = parse(kTilemapWritten.substr(0, n));
+    const TilemapFile f = parseTilemap(kTilemapWritten.substr(0, n));
     EXPECT_LE(f.cells.size(), 2u);
     EXPECT_TRUE(f.refusal.empty() || n < kTilemapWritten.size());
   }
@@ -185,7 +185,7 @@ TEST(TilemapFile, DeclaredSizesThatDisagreeWithTheCellsAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse(c.text).refusal, c.refusal);
+    EXPECT_EQ(parseTilemap(c.text).refusal, c.refusal);
   }
 }
 
@@ -193,11 +193,11 @@ TEST(TilemapFile, ListsPastTheirBoundsAreRefused) {
   std::string kinds = "{\"kinds\" : [";
   for (size_t i = 0; i <= klu::tilemap::kTilemapMaxKinds; ++i) kinds += "{\"name\":\"k\"},";
   kinds += "]}";
-  EXPECT_EQ(parse(kinds).refusal, "more than 4096 kinds");
+  EXPECT_EQ(parseTilemap(kinds).refusal, "more than 4096 kinds");
   std::string props = "{\"things\" : [{\"name\":\"t\",\"props\":{";
   for (size_t i = 0; i <= klu::tilemap::kTilemapMaxProperties; ++i) props += "\"p" + std::to_string(i) + "\":1,";
   props += "}}]}";
-  const TilemapFile f = parse(props);
+  const TilemapFile f = parseTilemap(props);
   EXPECT_EQ(f.refusal, "more than 256 properties in one thing");
   EXPECT_TRUE(f.things.empty());
 }
@@ -234,7 +234,7 @@ print("\n".join(expect))
   if (!listing) GTEST_SKIP() << "python3 is not available";
   std::ifstream in(dir.path() + "/a.tilemap");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const TilemapFile f = parse(text);
+  const TilemapFile f = parseTilemap(text);
   EXPECT_TRUE(f.refusal.empty());
   EXPECT_EQ(f.image, "sheet/tiles.png");
   EXPECT_EQ(f.cellHeight, 8);

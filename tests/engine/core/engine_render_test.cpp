@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Scene {
+struct RenderScene {
   TestPlatform platform;
   Engine engine{&platform};
   EnginePicture picture;
 
-  Scene() {
+  RenderScene() {
     platform.images["a"] = PlatformImage{64, 32, 0};
     platform.images["b"] = PlatformImage{16, 16, 0};
     engine.platform->whiteImage(&engine.whiteImage);
@@ -74,7 +74,7 @@ void expectBatches(const EnginePicture& p, std::initializer_list<EngineDrawBatch
 }  // namespace
 
 TEST(EngineRender, AnEmptyFrameHasNoBatchesTheIdentityViewAndTheScreenProjection) {
-  Scene s;
+  RenderScene s;
   const EnginePicture& p = s.render();
   EXPECT_EQ(p.batchCount, 0u);
   EXPECT_EQ(p.commandCount, 0u);
@@ -90,7 +90,7 @@ TEST(EngineRender, AnEmptyFrameHasNoBatchesTheIdentityViewAndTheScreenProjection
 }
 
 TEST(EngineRender, SpritesBatchByConsecutiveImageWithTheirTextureCoordinates) {
-  Scene s;
+  RenderScene s;
   const uint32_t a = s.image("a"), b = s.image("b");
   s.sprite(a, 10, 20);
   s.sprite(b, 0, 0);
@@ -111,7 +111,7 @@ TEST(EngineRender, SpritesBatchByConsecutiveImageWithTheirTextureCoordinates) {
 }
 
 TEST(EngineRender, ImmediateCommandsAfterASpriteStartABatchOfTheWhiteImage) {
-  Scene s;
+  RenderScene s;
   const uint32_t a = s.image("a");
   s.sprite(a, 0, 0);
   s.engine.drawLine(0, 0, 10, 0, 2, 1, 0, 0, 1);
@@ -121,7 +121,7 @@ TEST(EngineRender, ImmediateCommandsAfterASpriteStartABatchOfTheWhiteImage) {
 }
 
 TEST(EngineRender, AWrappingTilemapAndItsChildAreDrawnThreeTimes) {
-  Scene s;
+  RenderScene s;
   const uint32_t tiles = s.image("b");
   Entity map = s.spawn();
   GridMapComponent& g = s.engine.world.gridMaps()[map];
@@ -147,7 +147,7 @@ TEST(EngineRender, AWrappingTilemapAndItsChildAreDrawnThreeTimes) {
 }
 
 TEST(EngineRender, ACentredTextStartsItsPenAtHalfItsWidth) {
-  Scene s;
+  RenderScene s;
   s.platform.images["pixel.font"] = PlatformImage{32, 8, 0};
   s.platform.files["pixel.font.json"] =
       R"({"lineHeight": 9, "glyphs": {"97": {"x": 0, "y": 0, "w": 5, "h": 7, "advance": 6},)"
@@ -179,7 +179,7 @@ TEST(EngineRender, ACentredTextStartsItsPenAtHalfItsWidth) {
 }
 
 TEST(EngineRender, ShapesGiveTheirFillsAndStrokes) {
-  Scene s;
+  RenderScene s;
   ShapeComponent circle;
   circle.kind = kShapeCircle;
   circle.radius = 10;
@@ -211,7 +211,7 @@ TEST(EngineRender, ShapesGiveTheirFillsAndStrokes) {
 }
 
 TEST(EngineRender, TheCameraGivesTheProjectionViewAndFlash) {
-  Scene s;
+  RenderScene s;
   Entity cam = s.spawn();
   CameraComponent& c = s.engine.world.cameras()[cam];
   c.zoom = 2;
@@ -227,7 +227,7 @@ TEST(EngineRender, TheCameraGivesTheProjectionViewAndFlash) {
 }
 
 TEST(EngineRender, AKeptFrameOfLinesIsStoredCompactAndDrawnBackIdentically) {
-  Scene s;
+  RenderScene s;
   s.engine.drawLine(0, 0, 10, 0, 2, 0.25f, 0.5f, 0.75f, 1);
   s.engine.drawLine(3, 3, 3, 9, 1, 1, 1, 1, 1);
   KeptDrawList kept;
@@ -279,7 +279,7 @@ TEST(EngineRender, OneQuadThatIsNotPlainKeepsTheWholeFrameFull) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scene s;
+    RenderScene s;
     for (int q = 0; q < 50; ++q) s.engine.drawLine(float(q), 0, float(q), 10, 1, 1, 1, 1, 1);
     float* fields = &s.engine.immediateCommands[20].vertices[c.vertex].x;
     fields[c.field] = c.value;
@@ -290,7 +290,7 @@ TEST(EngineRender, OneQuadThatIsNotPlainKeepsTheWholeFrameFull) {
     EXPECT_EQ(kept.quads.size(), c.compact ? 50u : 0u);
     EXPECT_EQ(kept.commands.size(), c.compact ? 0u : 50u);
   }
-  Scene empty;
+  RenderScene empty;
   KeptDrawList kept;
   kept.quads.resize(2);
   empty.engine.keepDrawList(&kept);
@@ -299,7 +299,7 @@ TEST(EngineRender, OneQuadThatIsNotPlainKeepsTheWholeFrameFull) {
 }
 
 TEST(EngineRender, QueriesFindSpritesOnScreen) {
-  Scene s;
+  RenderScene s;
   const uint32_t a = s.image("a");
   Entity back = s.sprite(a, 10, 10, 20, 20);
   Entity front = s.sprite(a, 15, 15, 20, 20);
@@ -318,7 +318,7 @@ TEST(EngineRender, QueriesFindSpritesOnScreen) {
 }
 
 TEST(EngineRender, AnEntityQuadLeavesTheDrawnPictureAsItWas) {
-  Scene s;
+  RenderScene s;
   const uint32_t a = s.image("a");
   // Four quads fill the command list to its capacity, where one more would move it.
   for (int i = 0; i < 3; ++i) s.sprite(a, float(10 * i), 5);

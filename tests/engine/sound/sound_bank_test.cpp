@@ -21,7 +21,7 @@ namespace {
 
 using namespace klu::sound;
 
-constexpr int64_t kSavedAt = 1700000000;
+constexpr int64_t kBankSavedAt = 1700000000;
 
 std::vector<uint8_t> wavOf(uint32_t preset, uint32_t noiseSeed = 3) {
   uint64_t state = preset + 10;
@@ -33,7 +33,7 @@ std::vector<uint8_t> bankFile(const std::string& manifest, const std::vector<std
   std::vector<klu::ZipEntry> entries;
   for (size_t i = 0; i < wavNames.size(); i++) entries.push_back({wavNames[i], wavOf(uint32_t(i % 8))});
   entries.push_back({"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())});
-  return klu::writeStoredZip(entries, kSavedAt);
+  return klu::writeStoredZip(entries, kBankSavedAt);
 }
 
 SoundBank loaded(const std::vector<uint8_t>& bytes, const char* path = nullptr) {
@@ -43,7 +43,7 @@ SoundBank loaded(const std::vector<uint8_t>& bytes, const char* path = nullptr) 
 }
 
 std::string manifestOf(const SoundBank& bank) {
-  std::vector<uint8_t> bytes = bank.save(kSavedAt);
+  std::vector<uint8_t> bytes = bank.save(kBankSavedAt);
   std::vector<klu::ZipEntry> entries;
   std::vector<uint8_t> manifest;
   EXPECT_TRUE(klu::unzipAll(bytes.data(), bytes.size(), entries));
@@ -78,10 +78,10 @@ SoundBank sampleBank() {
 
 TEST(SoundBank, SavingWhatWasLoadedGivesTheSameBytes) {
   SoundBank bank = sampleBank();
-  std::vector<uint8_t> first = bank.save(kSavedAt);
+  std::vector<uint8_t> first = bank.save(kBankSavedAt);
   ASSERT_FALSE(first.empty());
   SoundBank back = loaded(first, "sounds/sfx.soundbank");
-  EXPECT_EQ(back.save(kSavedAt), first);
+  EXPECT_EQ(back.save(kBankSavedAt), first);
   ASSERT_EQ(back.sounds.size(), 3u);
   EXPECT_EQ(back.name, "Effects");
   EXPECT_EQ(back.title, "sfx");
@@ -110,7 +110,7 @@ TEST(SoundBank, PythonsZipfileReadsTheBank) {
   const std::string python = KELTO_PYTHON3;
   if (python.empty()) GTEST_SKIP() << "python3 is not installed";
   SoundBank bank = sampleBank();
-  std::vector<uint8_t> bytes = bank.save(kSavedAt);
+  std::vector<uint8_t> bytes = bank.save(kBankSavedAt);
   std::string path = fixtures::writeTempFile("bank_test.soundbank", bytes);
   ASSERT_FALSE(path.empty());
   std::string script =
@@ -176,7 +176,7 @@ TEST(SoundBank, IdsAreWrittenOnlyWhenTheyAreNotOneToN) {
   std::string manifest = manifestOf(bank);
   EXPECT_NE(manifest.find(R"(,"id":2})"), std::string::npos) << manifest;
   EXPECT_NE(manifest.find(R"(,"id":3})"), std::string::npos) << manifest;
-  SoundBank back = loaded(bank.save(kSavedAt));
+  SoundBank back = loaded(bank.save(kBankSavedAt));
   EXPECT_EQ(back.sounds[0].id, 2u);
   EXPECT_EQ(back.nextId, 4u);
 }
@@ -205,14 +205,14 @@ TEST(SoundBank, SoundsWithoutAudioOrWithRefusedNamesAreDropped) {
     std::string manifest = std::string(R"({"sounds":[{"name":"first","file":"ok.wav"},)") + c.entry + "]}";
     std::vector<klu::ZipEntry> entries = {{"ok.wav", wavOf(4)}, {"empty.wav", {}},
                                           {"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())}};
-    std::vector<uint8_t> bytes = klu::writeStoredZip(entries, kSavedAt);
+    std::vector<uint8_t> bytes = klu::writeStoredZip(entries, kBankSavedAt);
     SoundBank bank = loaded(bytes);
     EXPECT_EQ(bank.sounds.size(), c.kept ? 2u : 1u) << c.entry;
   }
   // A member we do not know is kept and written back right after "file".
   std::string manifest = R"({"sounds":[{"note":5,"name":"a b","file":"ok.wav","id":1}]})";
   SoundBank bank = loaded(klu::writeStoredZip(
-      {{"ok.wav", wavOf(4)}, {"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())}}, kSavedAt));
+      {{"ok.wav", wavOf(4)}, {"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())}}, kBankSavedAt));
   EXPECT_EQ(manifestOf(bank), R"({"name":"Sound Bank","sounds":[{"name":"a b","file":"a b.wav","note":5}]})");
 }
 
@@ -221,8 +221,8 @@ TEST(SoundBank, AnUnreadableBankLoadsAsFailed) {
   const std::vector<std::vector<uint8_t>> files = {
       {1, 2, 3, 4, 5},
       {},
-      klu::writeStoredZip({{"a.wav", wavOf(0)}}, kSavedAt),
-      klu::writeStoredZip({{"manifest.json", std::vector<uint8_t>(notJson.begin(), notJson.end())}}, kSavedAt),
+      klu::writeStoredZip({{"a.wav", wavOf(0)}}, kBankSavedAt),
+      klu::writeStoredZip({{"manifest.json", std::vector<uint8_t>(notJson.begin(), notJson.end())}}, kBankSavedAt),
       bankFile("[1,2]", {}),
   };
   for (const std::vector<uint8_t>& bytes : files) {
@@ -258,7 +258,7 @@ TEST(SoundBank, ASoundsDerivedFieldsComeFromItsWav) {
 
 TEST(SoundBank, EachSoundBecomesAWavPath) {
   SoundBank bank = sampleBank();
-  std::vector<uint8_t> bytes = bank.save(kSavedAt);
+  std::vector<uint8_t> bytes = bank.save(kBankSavedAt);
   auto files = bankWavFiles("sounds/sfx", bytes.data(), bytes.size());
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[2].first, "sounds/sfx/explosion big.wav");

@@ -16,7 +16,7 @@ using namespace world_test;
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
+constexpr int32_t kOnePixel = 0x10000;
 
 struct Dice {
   std::mt19937 rng;
@@ -24,7 +24,7 @@ struct Dice {
   int operator()(int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
   bool chance(int oneIn) { return (*this)(oneIn) == 0; }
   int32_t move(int32_t pixels) {
-    const int64_t reach = int64_t(pixels) * kOne;
+    const int64_t reach = int64_t(pixels) * kOnePixel;
     return int32_t(int64_t(rng() % uint64_t(2 * reach + 1)) - reach);
   }
 };

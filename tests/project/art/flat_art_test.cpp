@@ -11,16 +11,10 @@
 #include "project/art/art_canvas.h"
 #include "project/art/art_drawing.h"
 #include "project/art/art_styles.h"
+#include "tests/project/art/role_list_fixture.h"
 
 namespace klu::art {
 namespace {
-
-RoleList listOf(const std::string& json) {
-  RoleList list;
-  std::string error;
-  EXPECT_TRUE(parseRoles(json.data(), json.size(), list, &error)) << error;
-  return list;
-}
 
 int countSlot(const IndexedImage& image, uint8_t slot, int x0 = 0, int y0 = 0, int w = -1, int h = -1) {
   if (w < 0) w = image.width;

@@ -8,16 +8,10 @@
 #include "project/art/art_drawing.h"
 #include "project/art/art_random.h"
 #include "project/art/art_styles.h"
+#include "tests/project/art/role_list_fixture.h"
 
 namespace klu::art {
 namespace {
-
-RoleList listOf(const std::string& json) {
-  RoleList list;
-  std::string error;
-  EXPECT_TRUE(parseRoles(json.data(), json.size(), list, &error)) << error;
-  return list;
-}
 
 IndexedImage generated(const Role& role, uint32_t seed, const char* palette = "kelto16") {
   IndexedImage out;

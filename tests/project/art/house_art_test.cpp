@@ -8,17 +8,11 @@
 #include "project/art/art_drawing.h"
 #include "project/art/art_styles.h"
 #include "project/art/house_pixels.h"
+#include "tests/project/art/role_list_fixture.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klu::art {
 namespace {
-
-RoleList listOf(const std::string& json) {
-  RoleList list;
-  std::string error;
-  EXPECT_TRUE(parseRoles(json.data(), json.size(), list, &error)) << error;
-  return list;
-}
 
 bool cellHasPixels(const Role& role, const IndexedImage& sheet, int sprite, int frame) {
   int x0 = 0, y0 = 0;

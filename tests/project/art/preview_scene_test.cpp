@@ -9,16 +9,10 @@
 
 #include "project/art/art_drawing.h"
 #include "project/art/art_styles.h"
+#include "tests/project/art/role_list_fixture.h"
 
 namespace klu::art {
 namespace {
-
-RoleList listOf(const std::string& json) {
-  RoleList list;
-  std::string error;
-  EXPECT_TRUE(parseRoles(json.data(), json.size(), list, &error)) << error;
-  return list;
-}
 
 uint32_t colour(const char* palette, int slot) { return findArtPalette(palette)->colours[slot] << 8 | 0xFF; }
 

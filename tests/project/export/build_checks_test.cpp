@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "support/zip/zip_writer.h"
+#include "tests/project/project_fixture.h"
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+using project_test::bytesOf;
 
 bool metaShips(const std::string& text) { return klu::spriteMetaNeededInBuild(text.data(), int(text.size())); }
 

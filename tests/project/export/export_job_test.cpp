@@ -7,10 +7,11 @@
 
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
+#include "tests/project/project_fixture.h"
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+using project_test::bytesOf;
 
 std::vector<uint8_t> package(const std::vector<klu::ZipEntry>& entries) { return klu::writeStoredZip(entries, 0); }
 

@@ -9,7 +9,6 @@ namespace {
 
 using klu::font::FontDocument;
 using klu::font::FontEdit;
-using klu::font::FontGlyph;
 
 // A 4 x 4 atlas with one glyph 'A' at (1, 1) of 2 x 2 and a space.
 FontDocument smallFont() {
@@ -195,7 +194,7 @@ TEST(FontDocument, LayoutText) {
 
 TEST(FontDocument, LayoutOfAHugeBoxStaysBounded) {
   FontDocument font = smallFont();
-  font.glyphs[66] = FontGlyph{0, 0, 2000000000, 2000000000, -1000000000, 0, 5};
+  font.glyphs[66] = klu::font::FontGlyph{0, 0, 2000000000, 2000000000, -1000000000, 0, 5};
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   font.layoutText("B", pixels, &w, &h);

@@ -20,10 +20,9 @@ namespace klu::mechanics {
 namespace {
 
 using project_test::fixtureMechanic;
+using project_test::kIdleMain;
 using project_test::putText;
 using project_test::registerMechanic;
-
-constexpr const char* kMain = "def start():\n    pass\n\n\ndef update():\n    pass\n";
 
 // A registered mechanic of one module file with the given text.
 Mechanic simple(const std::string& id, const std::string& title, const std::string& module = "def f():\n    pass\n") {
@@ -43,7 +42,7 @@ Mechanic simple(const std::string& id, const std::string& title, const std::stri
 }
 
 void project(game::Session& s, const std::string& settings = "{}") {
-  putText(s, "main.py", kMain);
+  putText(s, "main.py", kIdleMain);
   putText(s, "settings.keltoproj", settings);
 }
 

@@ -17,10 +17,9 @@
 namespace klu::mechanics {
 namespace {
 
+using project_test::kIdleMain;
 using project_test::putText;
 using project_test::textOf;
-
-constexpr const char* kMain = "def start():\n    pass\n\n\ndef update():\n    pass\n";
 
 std::vector<std::string> listedIds(game::Session& s) {
   ProjectSettings settings;
@@ -33,7 +32,7 @@ std::vector<std::string> listedIds(game::Session& s) {
 TEST(AddRemove, AddingBringsTheRequiredOnesInOneUndoStep) {
   project_test::registerFixtureMechanics();
   game::Session s;
-  putText(s, "main.py", kMain);
+  putText(s, "main.py", kIdleMain);
   putText(s, "settings.keltoproj", "{}");
   game::AssetRegistry* r = s.assets();
   r->refresh();
@@ -90,7 +89,7 @@ TEST(AddRemove, DependentsComeBeforeWhatTheyRequire) {
 TEST(AddRemove, RemovingWithDependentsTakesThemAllAndUndoesAsOne) {
   project_test::registerFixtureMechanics();
   game::Session s;
-  putText(s, "main.py", kMain);
+  putText(s, "main.py", kIdleMain);
   ASSERT_TRUE(add(s, "jump", nullptr, nullptr));
   game::AssetRegistry* r = s.assets();
   const std::vector<std::string> added = project_test::pathsOf(s);
@@ -142,8 +141,8 @@ TEST(AddRemove, AnUnknownMechanicTakesOnlyItsOwnModuleFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
     game::Session s;
-    putText(s, "main.py", kMain);
-    putText(s, "game.py", kMain);
+    putText(s, "main.py", kIdleMain);
+    putText(s, "game.py", kIdleMain);
     putText(s, "ghost.py", "x = 1\n");
     putText(s, "other.py", "x = 1\n");
     putText(s, "jump.py", "x = 1\n");
@@ -162,7 +161,7 @@ TEST(AddRemove, AnUnknownMechanicTakesOnlyItsOwnModuleFile) {
 TEST(AddRemove, FilesThePersonRemovedAreSkipped) {
   project_test::registerFixtureMechanics();
   game::Session s;
-  putText(s, "main.py", kMain);
+  putText(s, "main.py", kIdleMain);
   ASSERT_TRUE(add(s, "jump", nullptr, nullptr));
   s.putFile("jump.py", nullptr, 0);
   const game::AssetChangeList changes = removalChanges(s, "jump", false);

@@ -19,5 +19,7 @@ void registerFixtureMechanics();
 void registerMechanic(klu::mechanics::Mechanic mechanic);
 // The stored text of a file of a fixture mechanic.
 std::string fixtureText(std::string_view id, std::string_view path);
+// A main.py whose start and update do nothing.
+inline constexpr const char* kIdleMain = "def start():\n    pass\n\n\ndef update():\n    pass\n";
 
 }  // namespace project_test

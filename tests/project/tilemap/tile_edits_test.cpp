@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "project/tilemap/tilemap_document.h"
+#include "tests/project/tilemap/tilemap_edits_fixture.h"
 
 namespace {
 
 using namespace klu::tilemap;
 
-TilemapCell tile(int column, int row, int tag = 0) { return TilemapCell{int16_t(column), int16_t(row), uint8_t(tag), 1}; }
+using tilemap_test::tile;
 
 TEST(TileEdits, ALargerStampRepeatsFromTheStrokesFirstCell) {
   TilemapDocument map;

@@ -9,6 +9,11 @@
 
 namespace tilemap_test {
 
+// A placed cell showing the tile at (column, row) of the sheet, with a tag.
+inline klu::tilemap::TilemapCell tile(int column, int row, int tag = 0) {
+  return klu::tilemap::TilemapCell{int16_t(column), int16_t(row), uint8_t(tag), 1};
+}
+
 // A 12 x 10 map over "tiles" edited by every tile, thing, kind and property
 // operation, each its own undo step.
 void editEverything(klu::tilemap::TilemapDocument& map);

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "project/tilemap/tilemap_document.h"
+#include "tests/project/tilemap/tilemap_edits_fixture.h"
 
 namespace {
 
 using namespace klu::tilemap;
 
-TilemapCell tile(int column, int row) { return TilemapCell{int16_t(column), int16_t(row), 0, 1}; }
+using tilemap_test::tile;
 
 TEST(TilemapJournal, AStrokeIsOneStepHoldingTheFirstOldValue) {
   TilemapDocument map;

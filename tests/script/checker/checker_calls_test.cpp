@@ -9,15 +9,12 @@ namespace kelto_script {
 namespace {
 
 using testing::CheckPackage;
+using testing::DiagnosticsCase;
 using testing::describe;
 
-struct Case {
-  const char* source;  // after `def f(a, b=1)` in module `main`
-  std::vector<std::string> expected;
-};
-
 TEST(CheckerCalls, ArgumentsAgainstTheSignature) {
-  const Case cases[] = {
+  // Each source follows `def f(a, b=1)` in module `main`.
+  const DiagnosticsCase cases[] = {
       {"f()\n", {"59 3:1 f|a|a, b"}},
       {"f(1, 2, 3)\n", {"58 3:9 f|3|a, b"}},
       {"f(1, a=2)\n", {"60 3:6 f|a|a, b"}},
@@ -34,7 +31,7 @@ TEST(CheckerCalls, ArgumentsAgainstTheSignature) {
       {"g = lambda: f()\n", {"59 3:13 f|a|a, b"}},
       {"def t():\n    def k(a):\n        pass\n    k()\n", {}},
   };
-  for (const Case& c : cases) {
+  for (const DiagnosticsCase& c : cases) {
     SCOPED_TRACE(c.source);
     CheckPackage package;
     package.add("main", std::string("def f(a, b=1):\n    pass\n") + c.source);

@@ -17,14 +17,14 @@ using testing::describe;
 const char* const kPlayer = "speed = 1\ndef move():\n    pass\n";
 const char* const kEnemy = "speed = 2\n";
 
-struct Case {
+struct ImportCase {
   const char* import;
   const char* probe;     // read at the top level after the import
   const char* honoured;  // the instruction that reads the probe when the import is honoured
   bool expect_honoured;
 };
 
-const Case kCases[] = {
+const ImportCase kCases[] = {
     {"from player import move", "move", "load_global player.move", true},
     {"from player import speed", "speed", "load_global player.speed", true},
     {"from player import move as go", "go", "load_global player.move", false},
@@ -59,7 +59,7 @@ std::string compiled_read(const std::string& source) {
 }
 
 TEST(CheckerImports, UnhonouredImportsAgreeWithTheCompiledProgram) {
-  for (const Case& c : kCases) {
+  for (const ImportCase& c : kCases) {
     const std::string source = std::string(c.import) + "\nprobe = " + c.probe + "\n";
     SCOPED_TRACE(source);
     EXPECT_EQ(compiled_read(source) == c.honoured, c.expect_honoured);

@@ -10,12 +10,8 @@ namespace kelto_script {
 namespace {
 
 using testing::CheckPackage;
+using testing::DiagnosticsCase;
 using testing::describe;
-
-struct Case {
-  const char* source;  // the mechanic `score`
-  std::vector<std::string> expected;
-};
 
 std::vector<std::string> check_mechanic(const char* source, bool as_mechanic = true) {
   CheckPackage package;
@@ -27,15 +23,15 @@ std::vector<std::string> check_mechanic(const char* source, bool as_mechanic = t
   return describe(package.run(options));
 }
 
-void run_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void run_mechanic_cases(const std::vector<DiagnosticsCase>& cases) {
+  for (const DiagnosticsCase& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(check_mechanic(c.source), c.expected);
   }
 }
 
 TEST(CheckerMechanic, StorageKeysCarryThePrefix) {
-  run_cases({
+  run_mechanic_cases({
       {"storage.save(\"score.best\", 3)\n", {}},
       {"storage.save(\"score.\", 3)\n", {}},
       {"def f(level):\n    storage.save(f\"score.{level}\", 1)\n", {}},
@@ -55,7 +51,7 @@ TEST(CheckerMechanic, StorageKeysCarryThePrefix) {
 }
 
 TEST(CheckerMechanic, ShadowedOrAliasedStorageIsStillTheEngineModule) {
-  run_cases({
+  run_mechanic_cases({
       {"storage = 0\nstorage.save(\"best\")\n", {"54 2:14@1 score."}},
       {"def storage():\n    pass\nstorage.save(\"best\")\n", {"54 3:14@1 score."}},
       {"def storage():\n    pass\ndef f():\n    storage.clear()\n", {"54 4:5@1 score."}},
@@ -72,7 +68,7 @@ TEST(CheckerMechanic, ShadowedOrAliasedStorageIsStillTheEngineModule) {
 }
 
 TEST(CheckerMechanic, NetIsRefusedEvenWhenShadowed) {
-  run_cases({
+  run_mechanic_cases({
       {"net.send(1)\n", {"55 1:1@1 net"}},
       {"def f():\n    net.send(1)\n", {"55 2:5@1 net"}},
       {"net = 0\nx = net + 1\n", {}},
@@ -84,7 +80,7 @@ TEST(CheckerMechanic, NetIsRefusedEvenWhenShadowed) {
 }
 
 TEST(CheckerMechanic, PrintIsWarnedOncePerModule) {
-  run_cases({
+  run_mechanic_cases({
       {"print(1)\nprint(2)\n", {"56 1:1@1 "}},
       {"def f():\n    print(1)\n", {"56 2:5@1 "}},
       {"def print(x):\n    pass\nprint(1)\n", {}},
@@ -92,7 +88,7 @@ TEST(CheckerMechanic, PrintIsWarnedOncePerModule) {
 }
 
 TEST(CheckerMechanic, TopLevelUseOfOtherModules) {
-  run_cases({
+  run_mechanic_cases({
       {"x = main.SPEED\n", {"53 1:5@1 main"}},
       {"def f():\n    return main.SPEED\n", {}},
       {"def f(x=main.SPEED):\n    pass\n", {"53 1:9@1 main"}},
@@ -102,7 +98,7 @@ TEST(CheckerMechanic, TopLevelUseOfOtherModules) {
 }
 
 TEST(CheckerMechanic, ImportsDoNotHideTopLevelUseOfOtherModules) {
-  run_cases({
+  run_mechanic_cases({
       {"import main\nx = main.SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},
       {"import main as m\nx = m.SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},
       {"from main import SPEED\nx = SPEED\n", {"35 1:1@1 ", "53 2:5@1 main"}},

@@ -8,15 +8,11 @@ namespace kelto_script {
 namespace {
 
 using testing::CheckPackage;
+using testing::DiagnosticsCase;
 using testing::describe;
 
-struct Case {
-  const char* source;  // the module `main`
-  std::vector<std::string> expected;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void run_cases(const std::vector<DiagnosticsCase>& cases) {
+  for (const DiagnosticsCase& c : cases) {
     SCOPED_TRACE(c.source);
     CheckPackage package;
     package.add("main", c.source);

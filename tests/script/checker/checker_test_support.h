@@ -33,6 +33,13 @@ struct CheckPackage {
   CheckResult run(const CheckOptions& options = {}) { return check(modules, symbols, options); }
 };
 
+// A module's source text and the diagnostics it gives, each as describe()
+// lists it.
+struct DiagnosticsCase {
+  const char* source;
+  std::vector<std::string> expected;
+};
+
 // "code line:column text", with "@m" after the column for a module other than 0.
 inline std::string describe(const Diagnostic& d) {
   std::string out = std::to_string(d.code) + " " + std::to_string(d.span.line) + ":" +

@@ -41,13 +41,13 @@ TEST(CheckerVersions, FeatureTable) {
   EXPECT_TRUE(feature_version("Rect(size=)").empty());
 }
 
-struct Case {
+struct NeedsCase {
   const char* source;  // module `main`, beside `player`
   const char* needs_example;  // empty when nothing is recorded
 };
 
 TEST(CheckerVersions, UsesThatAreRecorded) {
-  const Case cases[] = {
+  const NeedsCase cases[] = {
       {"p = 1\nworld.near(p, 40)\n", "world.near"},
       {"def f(e):\n    if world.get(e) is None:\n        pass\n", "world.get() is None"},
       {"def f(e):\n    x = world.get(e)\n    if x == None:\n        pass\n", "world.get() is None"},
@@ -76,7 +76,7 @@ TEST(CheckerVersions, UsesThatAreRecorded) {
       {"component Stats:\n    hp: int\ndef f(e):\n    return e.bag.Stats\ndef g(e):\n    e.bag = {}\n",
        "bag.Stats"},
   };
-  for (const Case& c : cases) {
+  for (const NeedsCase& c : cases) {
     SCOPED_TRACE(c.source);
     CheckPackage package;
     package.add("main", c.source);

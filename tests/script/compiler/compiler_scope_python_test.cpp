@@ -37,7 +37,7 @@ const char* const kPrograms[] = {
 
 // "name locals... | captures" per function, functions in source order and
 // comprehension scopes looked through.
-const char* const kPythonDescriber =
+const char* const kPythonScopeDescriber =
     "import symtable, sys\n"
     "texts = open(sys.argv[1], encoding='utf-8').read().split('\\0')\n"
     "def walk(table, out):\n"
@@ -85,7 +85,7 @@ TEST(CompilerScopePython, LocalsAndCapturesMatchCPython) {
     std::ofstream out(file, std::ios::binary);
     for (const char* program : kPrograms) out << program << '\0';
   }
-  ::setenv("KELTO_DESCRIBER", kPythonDescriber, 1);
+  ::setenv("KELTO_DESCRIBER", kPythonScopeDescriber, 1);
   const std::string command =
       std::string(KELTO_PYTHON3) + " -c \"$KELTO_DESCRIBER\" '" + file.string() + "'";
   std::vector<std::string> expected;

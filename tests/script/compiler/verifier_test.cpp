@@ -42,7 +42,7 @@ FunctionCode function_of(Bytes code, std::uint8_t params = 0, std::uint8_t local
   return f;
 }
 
-struct Case {
+struct VerifyCase {
   const char* what;
   Bytes code;
   VerifyErrorCode error;
@@ -55,7 +55,7 @@ struct Case {
 using O = Opcode;
 using E = VerifyErrorCode;
 
-const Case kCases[] = {
+const VerifyCase kVerifyCases[] = {
     {"only return_nil", {op(O::return_nil)}, E::ok, 0},
     {"empty code", {}, E::no_code, 0},
     {"more parameters than locals", {op(O::return_nil)}, E::too_many_parameters, 0, 3, 2},
@@ -156,7 +156,7 @@ const Case kCases[] = {
 };
 
 TEST(Verifier, ReportsEachRuleAtItsOffset) {
-  for (const Case& c : kCases) {
+  for (const VerifyCase& c : kVerifyCases) {
     SCOPED_TRACE(c.what);
     const FunctionCode f = function_of(c.code, c.params, c.locals, c.max_stack);
     const Program p = program_with(f);

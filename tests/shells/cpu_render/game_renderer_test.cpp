@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -82,10 +80,7 @@ struct Scene {
   }
 };
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using klu::testing::readFile;
 
 int worstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t channels) {
   if (a.size() != b.size()) return 256;

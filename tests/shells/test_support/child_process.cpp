@@ -166,6 +166,13 @@ std::string readText(const std::string& path) {
   return s.str();
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 namespace {
 
 // Starts a server that writes one line (its display or address) to file descriptor 3.

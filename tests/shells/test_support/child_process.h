@@ -39,6 +39,8 @@ std::string keltoProgram();
 // once it exists (waits up to 20 s); empty when it never came.
 std::string waitForQaSocket(const std::string& runtimeFolder, int pid);
 std::string readText(const std::string& path);
+// The text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
 
 // An X server of its own for tests that open visible windows, stopped when destroyed.
 class XServer {

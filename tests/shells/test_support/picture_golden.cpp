@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shells/cpu_render/cpu_renderer.h"
+#include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
 
 namespace klshell::test {
@@ -30,6 +31,15 @@ void expectPictureGolden(const std::string& name, const std::vector<uint32_t>& p
   ASSERT_EQ(gh, height);
   int differing = 0;
   EXPECT_TRUE(picturesMatch(pixels, *golden, &differing)) << differing << " pixels differ from " << path;
+}
+
+bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<std::vector<uint32_t>> decoded;
+  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
+    return false;
+  pixels = *decoded;
+  return true;
 }
 
 }  // namespace klshell::test

@@ -16,8 +16,6 @@ struct Document {
   }
 };
 
-std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
-
 TEST(JsonNodeDocument, ReadsATreeWithLinkedChildren) {
   Document doc;
   const JsonNode* root = doc.parse(" {\"a\": [1, \"two\", true, false, null], \"b\": {\"c\": -0.5}}\t\n");
@@ -92,8 +90,8 @@ TEST(JsonNodeDocument, CasesOfItsRules) {
 
 TEST(JsonNodeDocument, NestsSixtyFiveLevels) {
   Document doc;
-  EXPECT_NE(doc.parse(nested(65)), nullptr);
-  EXPECT_EQ(doc.parse(nested(66)), nullptr);
+  EXPECT_NE(doc.parse(json_test::nestedArrays(65)), nullptr);
+  EXPECT_EQ(doc.parse(json_test::nestedArrays(66)), nullptr);
   EXPECT_EQ(doc.parse(std::string(1000000, '[')), nullptr);
   std::string objects;
   for (int i = 0; i < 65; ++i) objects += "{\"k\":";

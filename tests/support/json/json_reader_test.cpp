@@ -43,8 +43,6 @@ void expectReads(const ReadCase (&cases)[N], bool (*read)(const std::string&, Js
   }
 }
 
-std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
-
 TEST(JsonLenientReader, ReadsEveryKind) {
   JsonValue v;
   ASSERT_TRUE(lenient(" {\"a\": [1, -2.5e3, true, false, null, \"s\"], \"b\": {}}\n", v));
@@ -71,8 +69,8 @@ TEST(JsonLenientReader, ObjectsKeepTheirSourceText) {
 
 TEST(JsonLenientReader, AllowsSixtyFourOpenValues) {
   JsonValue v;
-  EXPECT_TRUE(lenient(nested(64), v));
-  EXPECT_FALSE(lenient(nested(65), v));
+  EXPECT_TRUE(lenient(json_test::nestedArrays(64), v));
+  EXPECT_FALSE(lenient(json_test::nestedArrays(65), v));
   EXPECT_TRUE(lenient(std::string(63, '[') + "1" + std::string(63, ']'), v));
   EXPECT_FALSE(lenient(std::string(64, '[') + "1" + std::string(64, ']'), v));
   EXPECT_FALSE(lenient(std::string(100000, '['), v));
@@ -118,8 +116,8 @@ TEST(JsonLenientReader, NumbersBeyondSixtyThreeBytesFailInsideContainers) {
 
 TEST(JsonStrictReader, NestsSixtyFiveLevels) {
   JsonValue v;
-  EXPECT_TRUE(strict(nested(65), v));
-  EXPECT_FALSE(strict(nested(66), v));
+  EXPECT_TRUE(strict(json_test::nestedArrays(65), v));
+  EXPECT_FALSE(strict(json_test::nestedArrays(66), v));
   EXPECT_FALSE(strict(std::string(100000, '[') + std::string(100000, ']'), v));
   klu::JsonReader reader;
   std::string text = "1";

@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "support/picture/heif_boxes.h"
 #include "support/picture/hevc_sps.h"
@@ -250,11 +248,6 @@ Bytes lengthPrefixed(const Bytes& nal) {
   return b + nal;
 }
 
-Bytes readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A real HEIC from Debian's heif-enc: a w x h picture of four colours.
 Bytes heifEnc(const klu::testing::TempDir& dir, int w, int h, bool alpha, const std::string& options) {
   std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -269,7 +262,7 @@ Bytes heifEnc(const klu::testing::TempDir& dir, int w, int h, bool alpha, const 
   std::remove(target.c_str());
   EXPECT_TRUE(klu::testing::runCommand("heif-enc " + options + " -o '" + target + "' '" + source + "'"))
       << "heif-enc (libheif-examples) could not write the picture";
-  return readAll(target);
+  return klu::testing::readFile(target);
 }
 
 struct Primary {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "support/picture/heif_grid.h"
 #include "support/picture/png_image.h"
@@ -22,11 +20,6 @@ std::vector<uint32_t> blocks(bool transparent) {
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) pixels[size_t(y * kSide + x)] = colours[(y / 8) * 2 + x / 8];
   return pixels;
-}
-
-std::vector<uint8_t> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int channelGap(uint32_t a, uint32_t b) {
@@ -67,7 +60,7 @@ TEST(PictureDecoder, EveryFormatDecodesToTheSamePixels) {
       ADD_FAILURE() << "convert could not write " << c.file;
       continue;
     }
-    const std::vector<uint8_t> bytes = readAll(target);
+    const std::vector<uint8_t> bytes = klu::testing::readFile(target);
     ASSERT_EQ(klu::pictureFormatOf(bytes.data(), bytes.size(), c.file), c.format);
     int w = 0, h = 0;
     ASSERT_TRUE(klu::pictureSize(c.format, bytes.data(), bytes.size(), &w, &h));

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "support/zip/zip_writer.h"
+#include "tests/support/bytes_of.h"
 
 namespace {
 
 constexpr int64_t k1980 = 315532800;
 
-std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+using klu::testing::bytesOf;
 
 std::vector<klu::ZipEntry> sampleEntries() {
   std::vector<klu::ZipEntry> entries = {

@@ -8,19 +8,20 @@
 
 #include "support/sha256.h"
 #include "support/zip/zip_dos_time.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 
 namespace {
 
-constexpr int64_t k1980 = 315532800;
+constexpr int64_t kDosEpoch = 315532800;
 
-std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+using klu::testing::bytesOf;
 
 uint32_t le32At(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-std::vector<klu::ZipEntry> sampleEntries() {
+std::vector<klu::ZipEntry> projectEntries() {
   std::vector<klu::ZipEntry> entries = {
       {"settings.keltoproj", bytesOf("{\n  \"name\": \"Demo\"\n}\n")},
       {"empty.txt", {}},
@@ -35,7 +36,7 @@ std::vector<klu::ZipEntry> sampleEntries() {
 TEST(StoredZipWriter, NoEntriesGiveTheBareEndRecord) {
   std::vector<uint8_t> expected(22, 0);
   expected[0] = 'P', expected[1] = 'K', expected[2] = 5, expected[3] = 6;
-  EXPECT_EQ(klu::writeStoredZip({}, k1980), expected);
+  EXPECT_EQ(klu::writeStoredZip({}, kDosEpoch), expected);
 }
 
 TEST(StoredZipWriter, OneEntryIsLaidOutByteForByte) {
@@ -51,11 +52,11 @@ TEST(StoredZipWriter, OneEntryIsLaidOutByteForByte) {
       'P', 'K', 5, 6, 0, 0, 0, 0, 1, 0, 1, 0, 51, 0, 0, 0, 38, 0, 0, 0, 0, 0,
   };
   ASSERT_EQ(expected.size(), 111u);
-  EXPECT_EQ(klu::writeStoredZip({{"a.txt", bytesOf("abc")}}, k1980), expected);
+  EXPECT_EQ(klu::writeStoredZip({{"a.txt", bytesOf("abc")}}, kDosEpoch), expected);
 }
 
 TEST(StoredZipWriter, EmptyEntryHasCrcAndSizesZero) {
-  const auto archive = klu::writeStoredZip({{"e", {}}}, k1980);
+  const auto archive = klu::writeStoredZip({{"e", {}}}, kDosEpoch);
   ASSERT_EQ(archive.size(), 30u + 1 + 46 + 1 + 22);
   EXPECT_EQ(le32At(archive, 14), 0u);
   EXPECT_EQ(le32At(archive, 18), 0u);
@@ -64,9 +65,9 @@ TEST(StoredZipWriter, EmptyEntryHasCrcAndSizesZero) {
 }
 
 TEST(StoredZipWriter, SameEntriesAndTimeGiveTheSameBytes) {
-  const auto entries = sampleEntries();
-  EXPECT_EQ(klu::writeStoredZip(entries, k1980), klu::writeStoredZip(entries, k1980));
-  EXPECT_NE(klu::writeStoredZip(entries, k1980), klu::writeStoredZip(entries, k1980 + 2));
+  const auto entries = projectEntries();
+  EXPECT_EQ(klu::writeStoredZip(entries, kDosEpoch), klu::writeStoredZip(entries, kDosEpoch));
+  EXPECT_NE(klu::writeStoredZip(entries, kDosEpoch), klu::writeStoredZip(entries, kDosEpoch + 2));
 }
 
 TEST(DosDateTime, ConvertsAndClampsIntoTheDosRange) {
@@ -103,7 +104,7 @@ TEST(DosDateTime, ExtremeTimesStayInRange) {
 }
 
 TEST(StoredZipWriter, ArchiveReadsBackThroughLibzip) {
-  const auto entries = sampleEntries();
+  const auto entries = projectEntries();
   const auto archive = klu::writeStoredZip(entries, 1709214331);
   zip_error_t error;
   zip_error_init(&error);
@@ -140,7 +141,7 @@ TEST(StoredZipWriter, ArchiveReadsBackThroughLibzip) {
 
 TEST(StoredZipWriter, PythonZipfileReadsTheArchive) {
   if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the zipfile cross-check needs it";
-  const auto entries = sampleEntries();
+  const auto entries = projectEntries();
   const auto archive = klu::writeStoredZip(entries, 1709214331);
   klu::testing::TempDir dir;
   const std::string path = dir.write("package.kelto", archive.data(), archive.size());
@@ -166,7 +167,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
 TEST(StoredZipWriter, RefusesMoreThan65535Entries) {
   std::vector<klu::ZipEntry> entries(65535);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].name = std::to_string(i);
-  const auto archive = klu::writeStoredZip(entries, k1980);
+  const auto archive = klu::writeStoredZip(entries, kDosEpoch);
   ASSERT_FALSE(archive.empty());
   zip_error_t error;
   zip_error_init(&error);
@@ -178,12 +179,12 @@ TEST(StoredZipWriter, RefusesMoreThan65535Entries) {
   zip_error_fini(&error);
 
   entries.push_back({"one too many", {}});
-  EXPECT_TRUE(klu::writeStoredZip(entries, k1980).empty());
+  EXPECT_TRUE(klu::writeStoredZip(entries, kDosEpoch).empty());
 }
 
 TEST(StoredZipWriter, RefusesNamesLongerThan65535Bytes) {
-  EXPECT_FALSE(klu::writeStoredZip({{std::string(65535, 'n'), {}}}, k1980).empty());
-  EXPECT_TRUE(klu::writeStoredZip({{std::string(65536, 'n'), {}}}, k1980).empty());
+  EXPECT_FALSE(klu::writeStoredZip({{std::string(65535, 'n'), {}}}, kDosEpoch).empty());
+  EXPECT_TRUE(klu::writeStoredZip({{std::string(65536, 'n'), {}}}, kDosEpoch).empty());
 }
 
 TEST(StoredZipLayout, RefusesSizesAndOffsetsBeyondThe32BitFields) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSignIn =
+constexpr const char* kSignInReply =
     R"({"account":{"email":"robin@example.com"},"device_id":"here","access_token":"at-1",)"
     R"("access_expires_in":900,"refresh_token":"rt-1"})";
 
@@ -55,7 +55,7 @@ struct Surface : ::testing::Test {
     ASSERT_EQ(klu_account_verify_code("480317"), 1);
     next();
     EXPECT_EQ(state().status, 5);
-    answer(200, kSignIn);
+    answer(200, kSignInReply);
     ASSERT_EQ(state().status, 7);
     next();
     answer(200, R"({"email":"robin@example.com"})");

@@ -20,7 +20,7 @@ using klu::code::TextRange;
 using klu::testing::ModelState;
 using klu::testing::TextModel;
 
-const std::vector<std::string> kPieces = {
+const std::vector<std::string> kTextPieces = {
     "a", "b", "x", "_", "1", " ", "  ", "(", ")", "[", "]", "{", "}", ":", ",", "#", "\"", "'", "\\", ".",
     "\xC3\xA9",                          // é
     "\xE4\xB8\xAD",                      // 中
@@ -80,7 +80,7 @@ class ModelRun {
       if (outside && pick(4) == 0) {
         out += kOutsidePieces[pick(kOutsidePieces.size())];
       } else {
-        out += kPieces[pick(kPieces.size())];
+        out += kTextPieces[pick(kTextPieces.size())];
       }
     }
     return out;
@@ -119,7 +119,7 @@ class ModelRun {
     std::string name;
     const bool extend = pick(3) == 0;
     if (op < 8) {
-      const std::string t = pick(6) == 0 ? pieceText(1 + int(pick(3)), false) : kPieces[pick(20)];
+      const std::string t = pick(6) == 0 ? pieceText(1 + int(pick(3)), false) : kTextPieces[pick(20)];
       name = "insertText " + t;
       if (model.composing) {
         model.markedEnd = model.put(model.markedStart, model.markedEnd, t);
@@ -178,7 +178,7 @@ class ModelRun {
         }
         case 22: {
           const TextPos a = outsidePos(), b = outsidePos();
-          const std::string t = kPieces[pick(kPieces.size())];
+          const std::string t = kTextPieces[pick(kTextPieces.size())];
           const bool mergeable = pick(2) == 0;
           name = "replaceWithPickerValue";
           buffer.replaceWithPickerValue({a, b}, t, mergeable);

@@ -13,7 +13,7 @@ namespace {
 
 using testing::loadPicture;
 
-constexpr uint32_t kRed = 0xFF0000FF;
+using testing::kRed;
 
 std::vector<std::pair<int, int>> painted(const SpriteDocument& d) {
   std::vector<std::pair<int, int>> out;

@@ -17,7 +17,7 @@ using testing::loadPicture;
 
 using testing::hexOf;
 
-std::string readBack(const std::vector<uint8_t>& bytes) { return testing::pilReadBack(bytes); }
+using testing::pilReadBack;
 
 // A 16 x 8 sheet of two 8 x 8 cells over two layers, one half transparent.
 void sheet(SpriteDocument& d) {
@@ -44,11 +44,11 @@ TEST(SpriteExport, SheetsStripsAndFramesReadBackAsTheDocumentsPixels) {
   const std::vector<uint32_t> flat = d.flattened();
   std::vector<uint8_t> out;
   ASSERT_TRUE(exportSprite(d, {kExportSheet, 0, 0, 1}, out));
-  EXPECT_EQ(readBack(out), "PNG 16 8 1\n" + hexOf(flat) + "\n");
+  EXPECT_EQ(pilReadBack(out), "PNG 16 8 1\n" + hexOf(flat) + "\n");
   ASSERT_TRUE(exportSprite(d, {kExportSheet, 0, 0, 2}, out));
-  EXPECT_EQ(readBack(out), "PNG 32 16 1\n" + hexOf(scalePixels(flat, 16, 8, 2)) + "\n");
+  EXPECT_EQ(pilReadBack(out), "PNG 32 16 1\n" + hexOf(scalePixels(flat, 16, 8, 2)) + "\n");
   ASSERT_TRUE(exportSprite(d, {kExportFrame, 0, 0, 1}, out));
-  EXPECT_EQ(readBack(out), "PNG 8 8 1\n" + hexOf(cellOf(flat, 1)) + "\n");
+  EXPECT_EQ(pilReadBack(out), "PNG 8 8 1\n" + hexOf(cellOf(flat, 1)) + "\n");
   ASSERT_TRUE(exportSprite(d, {kExportStrip, 0, 0, 3}, out));
   std::vector<uint32_t> strip;
   for (int y = 0; y < 8; ++y) {
@@ -56,9 +56,9 @@ TEST(SpriteExport, SheetsStripsAndFramesReadBackAsTheDocumentsPixels) {
       for (int x = 0; x < 8; ++x) strip.push_back(flat[size_t(y * 16 + cell * 8 + x)]);
     }
   }
-  EXPECT_EQ(readBack(out), "PNG 72 24 1\n" + hexOf(scalePixels(strip, 24, 8, 3)) + "\n");
+  EXPECT_EQ(pilReadBack(out), "PNG 72 24 1\n" + hexOf(scalePixels(strip, 24, 8, 3)) + "\n");
   // The composite PNG of the document itself.
-  EXPECT_EQ(readBack(d.png()), "PNG 16 8 1\n" + hexOf(flat) + "\n");
+  EXPECT_EQ(pilReadBack(d.png()), "PNG 16 8 1\n" + hexOf(flat) + "\n");
 }
 
 TEST(SpriteExport, AGifHoldsEveryFrameScaled) {
@@ -73,7 +73,7 @@ TEST(SpriteExport, AGifHoldsEveryFrameScaled) {
     for (uint32_t& p : frame) p = (p & 0x80) ? (p | 255) : 0;
     expected += hexOf(frame) + "\n";
   }
-  EXPECT_EQ(readBack(out), expected);
+  EXPECT_EQ(pilReadBack(out), expected);
 }
 
 std::string stripMeta(int frames) {

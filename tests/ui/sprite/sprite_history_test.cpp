@@ -17,7 +17,9 @@ namespace {
 using testing::documentState;
 using testing::loadPicture;
 
-constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 
 TEST(SpriteHistory, WritingAPixelBackRecordsNothing) {
   SpriteDocument d;

@@ -13,7 +13,7 @@ namespace {
 using testing::documentState;
 using testing::loadPicture;
 
-constexpr uint32_t kRed = 0xFF0000FF;
+using testing::kRed;
 
 TEST(SpriteSelection, ValuesCombineInvertAndCompare) {
   SpriteDocument d;

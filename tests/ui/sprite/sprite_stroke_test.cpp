@@ -19,13 +19,13 @@ namespace {
 using Path = std::vector<std::pair<int, int>>;
 using testing::PaneDriver;
 
-constexpr uint32_t kA = 0x11AA33FFu, kB = 0x2233CCFFu, kInk = 0x000000FFu;
+constexpr uint32_t kColourA = 0x11AA33FFu, kColourB = 0x2233CCFFu, kInk = 0x000000FFu;
 
 // The reference's starting picture: colour a with a wall of b.
 std::vector<uint32_t> pattern(int w, int h) {
   std::vector<uint32_t> p(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[size_t(y * w + x)] = x == w / 2 || y == h / 3 ? kB : kA;
+    for (int x = 0; x < w; ++x) p[size_t(y * w + x)] = x == w / 2 || y == h / 3 ? kColourB : kColourA;
   return p;
 }
 
@@ -34,7 +34,7 @@ std::string picture(const std::vector<uint32_t>& pixels, int w, int h) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t c = pixels[size_t(y * w + x)];
-      s += c == 0 ? '.' : c == kInk ? 'C' : c == kA ? 'a' : c == kB ? 'b' : '?';
+      s += c == 0 ? '.' : c == kInk ? 'C' : c == kColourA ? 'a' : c == kColourB ? 'b' : '?';
     }
     s += '\n';
   }
@@ -180,7 +180,7 @@ TEST_F(Doc, WandAddsAndSubtractsRegions) {
 }
 
 TEST_F(Doc, CancelledShapeLeavesThePictureAsItWas) {
-  d.setPixel(1, 1, kA);
+  d.setPixel(1, 1, kColourA);
   d.history.clear();
   const std::vector<uint32_t> before = *d.layers[0].pixels;
   s.begin(d, kToolRectangle, 0, 0, 0);
@@ -193,12 +193,12 @@ TEST_F(Doc, CancelledShapeLeavesThePictureAsItWas) {
 }
 
 TEST_F(Doc, EyedropperSkipsTransparentPixels) {
-  d.setPixel(1, 1, kA);
-  d.colour = kB;
+  d.setPixel(1, 1, kColourA);
+  d.colour = kColourB;
   s.begin(d, kToolEyedropper, 0, 0, 0);
-  EXPECT_EQ(d.colour, kB);
+  EXPECT_EQ(d.colour, kColourB);
   s.move(d, 1, 1);
-  EXPECT_EQ(d.colour, kA);
+  EXPECT_EQ(d.colour, kColourA);
   s.end(d);
 }
 

@@ -1,5 +1,6 @@
-// Helpers of the sprite document tests: pictures as PNG bytes, and the whole
-// state of a document as one text, to compare documents byte for byte.
+// Helpers of the sprite document tests: plain colours, pictures as PNG bytes,
+// and the whole state of a document as one text, to compare documents byte
+// for byte.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,9 @@
 #include "ui/sprite/sprite_document.h"
 
 namespace klu::sprite::testing {
+
+// Opaque colours as the document keeps them, 0xRRGGBBAA.
+inline constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0x00FF00FFu, kBlue = 0x0000FFFFu;
 
 std::vector<uint8_t> pngOf(const std::vector<uint32_t>& pixels, int width, int height);
 // Loads a w x h picture of the given pixels (transparent when empty) with metadata text.

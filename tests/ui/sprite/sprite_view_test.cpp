@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
+#include "tests/ui/sprite/sprite_test_support.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 using testing::PaneDriver;
 
-constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0x0000FFFFu;
+using testing::kBlue;
+using testing::kRed;
 
 using testing::elementNamed;
 

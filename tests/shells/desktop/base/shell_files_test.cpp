@@ -10,12 +10,13 @@
 
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_roles.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using klu::testing::bytesOf;
 
 TEST(ShellFiles, ReadsWholeFilesAndReplacesThem) {
   klu::testing::TempDir dir;

@@ -12,6 +12,7 @@
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
+#include "tests/shells/desktop/export/export_test_files.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
@@ -19,10 +20,7 @@
 namespace klshell {
 namespace {
 
-void put(const std::string& path, const std::string& text) {
-  ensureFolder(path.substr(0, path.find_last_of('/')));
-  ASSERT_TRUE(writeFileSafely(path, text.data(), text.size(), nullptr));
-}
+using test::put;
 
 struct ControllerFixture : ::testing::Test {
   std::string root;

@@ -17,6 +17,8 @@
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
+#include "tests/shells/desktop/export/export_test_files.h"
+#include "tests/support/bytes_of.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
@@ -24,12 +26,8 @@
 namespace klshell {
 namespace {
 
-void put(const std::string& path, const std::string& text) {
-  ensureFolder(path.substr(0, path.find_last_of('/')));
-  ASSERT_TRUE(writeFileSafely(path, text.data(), text.size(), nullptr));
-}
-
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+using klu::testing::bytesOf;
+using test::put;
 
 struct ShareFixture : ::testing::Test {
   std::string root;

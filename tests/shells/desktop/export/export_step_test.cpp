@@ -13,22 +13,20 @@
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
+#include "tests/shells/desktop/export/export_test_files.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/support/bytes_of.h"
 
 namespace klshell {
 namespace {
+
+using klu::testing::bytesOf;
+using test::put;
 
 std::string scratchFolder() {
   char name[] = "/tmp/kelto-export-XXXXXX";
   return mkdtemp(name) ? name : "";
 }
-
-void put(const std::string& path, const std::string& text) {
-  ensureFolder(path.substr(0, path.find_last_of('/')));
-  ASSERT_TRUE(writeFileSafely(path, text.data(), text.size(), nullptr));
-}
-
-std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<uint8_t> smallGame() {
   return klu::writeStoredZip({{"settings.keltoproj", bytesOf(R"({"title":"Tiny"})")}, {"main.py", bytesOf("pass\n")}},

@@ -11,12 +11,13 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/platform/file_posix.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using klu::testing::bytesOf;
 
 TEST(LibraryCatalogues, EntriesAndTheirLicences) {
   klu::testing::TempDir dir;

@@ -10,14 +10,12 @@
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/base/shell_json.h"
 #include "tests/support/outside_oracle.h"
+#include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 
 namespace klshell {
 namespace {
 
-const std::string kInitialize =
-    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
-    R"("clientInfo":{"name":"bridge-test","version":"1"}}})";
 const std::string kNotReachable =
     "Kelto isn't reachable: open Kelto on this PC and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer use "
     "Kelto), then try again.";
@@ -88,7 +86,7 @@ JsonValue parsed(const std::string& text) {
 TEST(McpBridge, AnswersByItselfWhileKeltoIsNotRunning) {
   klu::testing::TempDir prefs;
   BridgeRun bridge(prefs.path());
-  bridge.send(kInitialize + "\r\n\n");
+  bridge.send(test::initializeRequest("bridge-test") + "\r\n\n");
   JsonValue init = parsed(bridge.answer(nullptr));
   EXPECT_NE(jsonString(init, "result.instructions", "").find("Live mode"), std::string::npos);
   bridge.send(R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n");
@@ -117,7 +115,7 @@ TEST(McpBridge, RelaysToTheLiveHostAndOpensTheSessionAgainAfterARestart) {
   bridge.send(R"({"jsonrpc":"2.0","id":0,"method":"tools/call","params":{"name":"list_projects"}})" "\n");
   EXPECT_EQ(jsonString(parsed(bridge.answer(&host)), "result.structuredContent.error", ""), kNotReachable);
 
-  bridge.send(kInitialize + "\n");
+  bridge.send(test::initializeRequest("bridge-test") + "\n");
   bridge.answer(&host);
   EXPECT_EQ(host.sessions().size(), 1u);
   const std::string listProjects =

@@ -15,7 +15,7 @@ using test::mcpPost;
 using test::RawConnection;
 
 const std::string kToken(64, '7');
-const std::string kInitialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})";
+const std::string kBareInitialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})";
 
 // A server whose sessions echo each request and answer notifications with nothing.
 struct EchoServer {
@@ -40,7 +40,7 @@ struct EchoServer {
     return at == std::string::npos ? std::string() : reply.head.substr(at + 16, 32);
   }
   std::string openSession(RawConnection& c) {
-    c.send(mcpPost(port, kToken, kInitialize));
+    c.send(mcpPost(port, kToken, kBareInitialize));
     return sessionIdOf(c.read());
   }
 };
@@ -54,11 +54,11 @@ TEST(McpHttpServer, RefusesHostileRequestsWithoutCallingASession) {
   };
   const std::string host = "Host: 127.0.0.1:" + std::to_string(s.port) + "\r\n";
   const Case cases[] = {
-      {"origin", mcpPost(s.port, kToken, kInitialize, "", "Origin: http://example.com\r\n"), 403},
+      {"origin", mcpPost(s.port, kToken, kBareInitialize, "", "Origin: http://example.com\r\n"), 403},
       {"wrong host", "POST /mcp HTTP/1.1\r\nHost: example.com:" + std::to_string(s.port) +
                          "\r\nAuthorization: Bearer " + kToken + "\r\nContent-Length: 2\r\n\r\n{}", 403},
       {"no token", "POST /mcp HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}", 401},
-      {"wrong token", mcpPost(s.port, std::string(64, '8'), kInitialize), 401},
+      {"wrong token", mcpPost(s.port, std::string(64, '8'), kBareInitialize), 401},
       {"100 MB body", "POST /mcp HTTP/1.1\r\n" + host + "Content-Length: 104857600\r\n\r\n" + std::string(65536, 'x'),
        413},
       {"1 MB header", "POST /mcp HTTP/1.1\r\n" + host + "X-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n", 431},
@@ -79,7 +79,7 @@ TEST(McpHttpServer, ClosesAClientThatTricklesItsRequest) {
   EchoServer s;
   s.server.setTimeouts(1500, 3000, 2000);
   RawConnection connection(s.port);
-  std::string request = mcpPost(s.port, kToken, kInitialize);
+  std::string request = mcpPost(s.port, kToken, kBareInitialize);
   auto start = std::chrono::steady_clock::now();
   bool closed = false;
   for (size_t i = 0; i < request.size() && !closed; ++i) {
@@ -212,7 +212,7 @@ TEST(McpHttpServer, GivesAConnectionWithoutTheTokenOnlyTheHeadsTime) {
   s.server.setTimeouts(10000, 120000, 400);
   RawConnection silent(s.port), partial(s.port), refused(s.port), app(s.port);
   partial.send("POST /mcp HTTP/1.1\r\n");
-  refused.send(mcpPost(s.port, std::string(64, '8'), kInitialize));
+  refused.send(mcpPost(s.port, std::string(64, '8'), kBareInitialize));
   EXPECT_EQ(refused.read().status, 401);
   std::string id = s.openSession(app);
   auto start = std::chrono::steady_clock::now();

@@ -24,18 +24,9 @@ using FakeProject = test::SampleProject;
 
 using test::WindowThread;
 
-const std::string kInitialize =
-    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
-    R"("clientInfo":{"name":"NAME","version":"1"}}})";
-
 bool isTrue(const JsonValue& value, const char* path) {
   const JsonValue* v = jsonAtPath(&value, path);
   return v != nullptr && v->type == JsonValue::kBool && v->boolean;
-}
-
-std::string initializeAs(const std::string& client) {
-  std::string text = kInitialize;
-  return text.replace(text.find("NAME"), 4, client);
 }
 
 struct LiveHostTest : ::testing::Test {
@@ -108,9 +99,9 @@ TEST_F(LiveHostTest, ListensOnlyWhenAllowedAndPublishesItsEndpoint) {
 
 TEST_F(LiveHostTest, NamesTheConnectedAppsOnce) {
   ASSERT_TRUE(host.start());
-  BridgeReply a = post(initializeAs("claude-code"), "");
-  BridgeReply b = post(initializeAs("Claude Desktop"), "");
-  post(initializeAs(""), "");
+  BridgeReply a = post(test::initializeRequest("claude-code"), "");
+  BridgeReply b = post(test::initializeRequest("Claude Desktop"), "");
+  post(test::initializeRequest(""), "");
   ASSERT_EQ(a.status, 200);
   EXPECT_NE(a.body.find("Live mode: Kelto is open on this computer"), std::string::npos);
   EXPECT_EQ(host.sessions().size(), 3u);
@@ -121,7 +112,7 @@ TEST_F(LiveHostTest, NamesTheConnectedAppsOnce) {
 
 TEST_F(LiveHostTest, RoutesToolCallsToTheNamedProject) {
   ASSERT_TRUE(host.start());
-  BridgeReply init = post(initializeAs("tester"), "");
+  BridgeReply init = post(test::initializeRequest("tester"), "");
   const std::string session = init.sessionId;
   ASSERT_EQ(session.size(), 32u);
 
@@ -210,7 +201,7 @@ TEST_F(LiveHostTest, AnAppsCallWaitsForThePersonsLeave) {
     return answer;
   };
   ASSERT_TRUE(host.start());
-  const std::string session = post(initializeAs("cursor"), "").sessionId;
+  const std::string session = post(test::initializeRequest("cursor"), "").sessionId;
   EXPECT_EQ(asked, 0) << "the handshake needs no leave";
   const std::string read = R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_project"}})";
   BridgeReply reply;
@@ -342,7 +333,7 @@ TEST_F(LiveHostTest, ServesEightClientsSideBySide) {
   constexpr int kClients = 8, kCalls = 500;
   // The server keeps four sessions; two clients share each.
   std::vector<std::string> sessions;
-  for (size_t i = 0; i < McpHttpServer::kMaxSessions; ++i) sessions.push_back(post(initializeAs("c"), "").sessionId);
+  for (size_t i = 0; i < McpHttpServer::kMaxSessions; ++i) sessions.push_back(post(test::initializeRequest("c"), "").sessionId);
   std::atomic<int> finished{0}, wrong{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {

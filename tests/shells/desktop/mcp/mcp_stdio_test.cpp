@@ -6,15 +6,12 @@
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_writer.h"
+#include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
-
-const std::string kInitialize =
-    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
-    R"("clientInfo":{"name":"t","version":"1"}}})";
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -72,7 +69,7 @@ TEST(McpStdio, AnswersEachLineAndWritesChangesBackToTheFolder) {
   klu::testing::TempDir dir;
   makeFolderProject(dir);
   klu::testing::TempDir logs;
-  std::string input = kInitialize + "\r\n\r\n" + R"({"jsonrpc":"2.0","method":"notifications/initialized"})" + "\n" +
+  std::string input = test::initializeRequest("t") + "\r\n\r\n" + R"({"jsonrpc":"2.0","method":"notifications/initialized"})" + "\n" +
                       R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"write_file","arguments":)" +
                       R"({"file":"enemy.py","text":"def spawn():\n    log(\"hi\")\n    return 1\n"}}})" + "\n" +
                       R"({"jsonrpc":"2.0","id":3,"method":"ping"})" + "\n" + R"({"jsonrpc":"2.0","id":4,"method":"ping"})";
@@ -114,7 +111,7 @@ TEST(McpStdio, ARevertedAddedFileGoesToTheTrash) {
   ASSERT_TRUE(ensureFolder(data) && ensureFolder(prefs));
   home.write("prefs/settings.json", R"({"kelto.ai.askFirst":1})");
   test::ChildOptions options;
-  options.input = kInitialize + "\n" + toolCall(2, "write_file", R"({"file":"notes.txt","text":"hello\n"})") +
+  options.input = test::initializeRequest("t") + "\n" + toolCall(2, "write_file", R"({"file":"notes.txt","text":"hello\n"})") +
                   toolCall(3, "list_changes", "{}") + toolCall(4, "revert_change", R"({"change":1})") +
                   toolCall(5, "read_file", R"({"file":"notes.txt"})");
   options.environment = {"HOME=" + home.path(), "XDG_DATA_HOME=" + data, "KELTO_SHELL_PREFS=" + prefs};
@@ -149,7 +146,7 @@ TEST(McpStdio, SavesAPackageThroughTheServer) {
   std::vector<uint8_t> zip = klu::writeStoredZip(files, 0);
   std::string package = dir.write("Jumper.beta.kelto", zip.data(), zip.size());
   test::ChildOptions options;
-  options.input = kInitialize + "\n" +
+  options.input = test::initializeRequest("t") + "\n" +
                   R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_project","arguments":{}}})" +
                   "\n" + R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"write_file","arguments":)" +
                   R"({"file":"enemy.py","text":"def spawn():\n    return 1\n"}}})" + "\n" +
@@ -178,7 +175,7 @@ TEST(McpStdio, RefusesWhatIsNoProject) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     test::ChildOptions options;
-    options.input = kInitialize + "\n";
+    options.input = test::initializeRequest("t") + "\n";
     test::ChildResult r = test::runChild({test::keltoProgram(), "--mcp", "--project", path}, options);
     EXPECT_EQ(r.exitCode, 1);
     std::string expected;

@@ -1,5 +1,6 @@
 // A raw HTTP client of the MCP endpoint for the shell's tests: whole
-// exchanges on one loopback connection, hostile ones included.
+// exchanges on one loopback connection, hostile ones included, and the
+// initialize request a client opens with.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,12 @@ class RawConnection {
 // A POST of `body` to /mcp with the usual headers.
 std::string mcpPost(uint16_t port, const std::string& token, const std::string& body, const std::string& sessionId = "",
                     const std::string& extraHeaders = "");
+
+// The initialize request (id 1) of a client with the name.
+inline std::string initializeRequest(const std::string& client) {
+  return R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
+         R"("clientInfo":{"name":")" +
+         client + R"(","version":"1"}}})";
+}
 
 }  // namespace klshell::test

@@ -2,7 +2,6 @@
 // takes from a fake microphone into the Platformer starter's sound bank.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,7 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
 
 TEST(RecordModes, TheSelfTestRecordsEveryTakeOfTheFakeMicrophone) {
   klu::testing::TempDir dir;

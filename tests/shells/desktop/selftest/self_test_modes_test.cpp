@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <sstream>
 
 #include "shells/platform/file_posix.h"
-#include "support/picture/png_image.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
@@ -16,12 +13,8 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
+using test::readPicture;
 
 // Every line but the last is a passed check; the last is the summary.
 void expectAllPassed(const test::ChildResult& run, const std::string& summary) {
@@ -222,16 +215,6 @@ TEST(SelfTestModes, TheAppSelfTestReportsIntoTheLogFile) {
   EXPECT_EQ(lines.back(), "PASS: 0 failures");
   // A path without an extension gets the suffix appended.
   EXPECT_TRUE(pathExists(dir.path() + "/out-pixel.kelto"));
-}
-
-// The PNG file's pixels, as the goldens hold them.
-bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
-  std::vector<uint8_t> bytes;
-  std::shared_ptr<std::vector<uint32_t>> decoded;
-  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
-    return false;
-  pixels = *decoded;
-  return true;
 }
 
 TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {

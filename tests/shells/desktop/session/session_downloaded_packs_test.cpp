@@ -7,6 +7,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_writer.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_game_files.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using klu::testing::TempDir;
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using klu::testing::bytesOf;
 
 std::vector<uint8_t> projectLinking(const std::string& packs) {
   return klu::writeStoredZip({{"settings.keltoproj", bytesOf(R"({"packs": )" + packs + "}")},

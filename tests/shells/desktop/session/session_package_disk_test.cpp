@@ -8,6 +8,7 @@
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/session/session_test_files.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -15,7 +16,7 @@ namespace {
 
 using klu::testing::TempDir;
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using klu::testing::bytesOf;
 
 using test::textOf;
 

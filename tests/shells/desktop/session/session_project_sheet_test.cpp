@@ -8,6 +8,7 @@
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/session/session_project_sheet.h"
 #include "tests/shells/desktop/session/session_fake_views.h"
+#include "tests/support/bytes_of.h"
 
 namespace klshell {
 namespace {
@@ -40,7 +41,7 @@ class FakeSheet : public SettingsSheetView {
   SheetState& s_;
 };
 
-std::vector<uint8_t> bytesOf(const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); }
+using klu::testing::bytesOf;
 
 TEST(SessionProjectSheet, ReadsTheProjectAsShownAndWritesSettledEditsOnce) {
   test::FakeViews views;

@@ -32,12 +32,6 @@ std::string signatureOf(const std::string& text, const Seed& seed = kSeed) {
   return signBytes(seed.bytes, text.data(), text.size());
 }
 
-int sealOf(const std::string& document, std::string* text = nullptr) {
-  PublicKey key;
-  kSeed.publicKey(key);
-  return checkSeal(document, key, text);
-}
-
 TEST(AppcastReader, ASealHoldsOnlyOverExactlyTheBytesBeforeIt) {
   const std::string text = feedOf(itemText("<sparkle:version>5</sparkle:version>" + kGoodEnclosure));
   const std::string sig = signatureOf(text);
@@ -86,7 +80,7 @@ TEST(AppcastReader, ASealHoldsOnlyOverExactlyTheBytesBeforeIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string signedText = "untouched";
-    EXPECT_EQ(sealOf(c.document, &signedText), c.result);
+    EXPECT_EQ(test::sealOf(c.document, kSeed, &signedText), c.result);
     EXPECT_EQ(signedText, c.result == kSealed ? text : "untouched");
   }
 }
@@ -95,9 +89,9 @@ TEST(AppcastReader, TheLengthMustBeTheSealsOffsetNotTheDocumentsSize) {
   const std::string text = feedOf("");
   const std::string sig = signatureOf(text);
   std::string document = seal(text, "\nedSignature: " + sig + "\nlength: " + std::to_string(text.size()));
-  ASSERT_EQ(sealOf(document), kSealed);
+  ASSERT_EQ(test::sealOf(document, kSeed), kSealed);
   const std::string whole = seal(text, "\nedSignature: " + sig + "\nlength: " + std::to_string(document.size()));
-  EXPECT_EQ(sealOf(whole), kSealBroken);
+  EXPECT_EQ(test::sealOf(whole, kSeed), kSealBroken);
 }
 
 TEST(AppcastReader, TheLastMarkerIsTheSealAnEarlierOneIsSignedText) {
@@ -105,7 +99,7 @@ TEST(AppcastReader, TheLastMarkerIsTheSealAnEarlierOneIsSignedText) {
   const std::string document =
       seal(text, "\nedSignature: " + signatureOf(text) + "\nlength: " + std::to_string(text.size()));
   std::string signedText;
-  EXPECT_EQ(sealOf(document, &signedText), kSealed);
+  EXPECT_EQ(test::sealOf(document, kSeed, &signedText), kSealed);
   EXPECT_EQ(signedText, text);
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 using test::Seed;
 
-const Seed kSeed(11);
+const Seed kWriterSeed(11);
 
 Item item(uint64_t build, const char* version, const char* os) {
-  Item i = test::signedItem(kSeed, "installer bytes", build, version, "https://a.example/Kelto-Setup.run");
+  Item i = test::signedItem(kWriterSeed, "installer bytes", build, version, "https://a.example/Kelto-Setup.run");
   i.os = os;
   return i;
 }
@@ -28,12 +28,6 @@ std::vector<uint64_t> builds(const std::string& document) {
   std::vector<uint64_t> out;
   for (const Item& i : items) out.push_back(i.build);
   return out;
-}
-
-int sealOf(const std::string& document) {
-  PublicKey key;
-  kSeed.publicKey(key);
-  return checkSeal(document, key, nullptr);
 }
 
 TEST(AppcastWriter, AnItemIsWrittenAsTheFeedKeepsIt) {
@@ -69,7 +63,7 @@ TEST(AppcastWriter, TheNewestItemComesFirstAndABuildWrittenAgainIsReplaced) {
   const std::string d1 = writeAppcast("", item(99, "26.6.0", "linux"), "Mon, 05 Oct 2026 10:00:00 +0000");
   const std::string d2 = writeAppcast(d1, item(200, "26.9.0", "macos"), "");
   EXPECT_NE(d2.find("<title>Kelto for Mac</title>"), std::string::npos);
-  const std::string d3 = sealAppcast(writeAppcast(d2, item(101, "26.8.0", "linux"), ""), kSeed.bytes);
+  const std::string d3 = sealAppcast(writeAppcast(d2, item(101, "26.8.0", "linux"), ""), kWriterSeed.bytes);
   EXPECT_NE(d3.find("<title>Kelto for Linux</title>"), std::string::npos);
   EXPECT_EQ(d3.find("Kelto for Mac"), std::string::npos) << "one channel, titled for its newest item";
   EXPECT_EQ(builds(d3), (std::vector<uint64_t>{101, 200, 99}));
@@ -84,9 +78,9 @@ TEST(AppcastWriter, TheNewestItemComesFirstAndABuildWrittenAgainIsReplaced) {
 
 TEST(AppcastWriter, EveryChangeToASealedFeedIsRefused) {
   const std::string text = writeAppcast("", item(101, "26.8.0", "linux"), "");
-  const std::string sealed = sealAppcast(text, kSeed.bytes);
-  ASSERT_EQ(sealOf(sealed), kSealed);
-  EXPECT_EQ(sealAppcast(sealed, kSeed.bytes), sealed) << "sealing again replaces the seal";
+  const std::string sealed = sealAppcast(text, kWriterSeed.bytes);
+  ASSERT_EQ(test::sealOf(sealed, kWriterSeed), kSealed);
+  EXPECT_EQ(sealAppcast(sealed, kWriterSeed.bytes), sealed) << "sealing again replaces the seal";
   EXPECT_EQ(stripSeal(sealed), text);
   const size_t at = text.size();
   const std::string seal = sealed.substr(at);
@@ -114,7 +108,7 @@ TEST(AppcastWriter, EveryChangeToASealedFeedIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(sealOf(c.document), c.result);
+    EXPECT_EQ(test::sealOf(c.document, kWriterSeed), c.result);
   }
 }
 
@@ -127,15 +121,15 @@ TEST(AppcastWriter, OpenSslAgreesOnTheSignatures) {
   klu::testing::TempDir dir;
   if (!klu::testing::runCommand("openssl version")) GTEST_SKIP() << "no openssl";
   PublicKey key;
-  kSeed.publicKey(key);
+  kWriterSeed.publicKey(key);
   static const char kPublicPrefix[] = "\x30\x2a\x30\x05\x06\x03\x2b\x65\x70\x03\x21\x00";
   static const char kSecretPrefix[] = "\x30\x2e\x02\x01\x00\x30\x05\x06\x03\x2b\x65\x70\x04\x22\x04\x20";
   const std::string pub = dir.write("pub.der", der(kPublicPrefix, 12, key));
-  const std::string secret = dir.write("secret.der", der(kSecretPrefix, 16, kSeed.bytes));
+  const std::string secret = dir.write("secret.der", der(kSecretPrefix, 16, kWriterSeed.bytes));
   const std::string data = "the installer's bytes \x01\x02";
   const std::string file = dir.write("data", data);
   std::vector<uint8_t> signature;
-  ASSERT_TRUE(klu::base64DecodeStrict(signBytes(kSeed.bytes, data.data(), data.size()), signature));
+  ASSERT_TRUE(klu::base64DecodeStrict(signBytes(kWriterSeed.bytes, data.data(), data.size()), signature));
   const std::string ours = dir.write("ours.sig", signature.data(), signature.size());
   EXPECT_TRUE(klu::testing::runCommand("openssl pkeyutl -verify -pubin -keyform DER -inkey '" + pub + "' -rawin -in '" +
                                        file + "' -sigfile '" + ours + "'"));

@@ -1,5 +1,6 @@
 // What the updater's tests share: a fixed seed with its public key, an item
-// signed over some installer bytes, and sealed feeds made with the writer.
+// signed over some installer bytes, sealed feeds made with the writer and
+// the check of a feed's seal.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,13 @@ inline updates::Item signedItem(const Seed& seed, const std::string& installer, 
   item.os = "linux";
   item.description = "<p>Kelto " + version + "</p>";
   return item;
+}
+
+// The reader's answer for the document's seal under the seed's public key.
+inline int sealOf(const std::string& document, const Seed& seed, std::string* signedText = nullptr) {
+  updates::PublicKey key;
+  seed.publicKey(key);
+  return updates::checkSeal(document, key, signedText);
 }
 
 }  // namespace klshell::test

@@ -76,28 +76,28 @@ TEST(UpdateSelfTest, AStubOf1024BytesEndsTheRunAfterTwoChecks) {
   EXPECT_EQ(t.last, "FAIL: 1 failures, 2 checks");
 }
 
-const test::Seed kSeed(3), kOther(90);
+const test::Seed kModeSeed(3), kOther(90);
 
 // A sealed feed of one item for each os given, builds 100, 101, ... in that order.
 std::string feedFor(std::initializer_list<const char*> systems) {
   std::string document;
   uint64_t build = 100;
   for (const char* os : systems) {
-    Item item = test::signedItem(kSeed, "installer bytes", build, "26." + std::to_string(build - 92) + ".0",
+    Item item = test::signedItem(kModeSeed, "installer bytes", build, "26." + std::to_string(build - 92) + ".0",
                                  "https://downloads.kelto.app/Kelto-Setup.run");
     item.os = os;
     item.description = "<p>Faster saving.</p><ul><li>One<li>Two</ul>";
     document = writeAppcast(document, item, "");
     ++build;
   }
-  return sealAppcast(document, kSeed.bytes);
+  return sealAppcast(document, kModeSeed.bytes);
 }
 
 TEST(ShowUpdateOffer, RefusalsAreOneLineAndExitCode1) {
   klu::testing::TempDir dir;
   const std::string good = dir.write("appcast.xml", feedFor({"linux"}));
   const std::string mac = dir.write("mac.xml", feedFor({"macos", "windows"}));
-  const std::string key = kSeed.publicKeyText();
+  const std::string key = kModeSeed.publicKeyText();
   const std::string prefs = dir.path() + "/prefs";
   struct Case {
     std::vector<std::string> args;
@@ -133,7 +133,7 @@ TEST(ShowUpdateOffer, TheStillShowsTheOfferWithItsNotesAndTheBoxAsStored) {
   ASSERT_TRUE(writeFileSafely(prefs + "/updates.json", state.data(), state.size(), nullptr));
   const std::string png = dir.path() + "/offer.png";
   const test::ChildResult r = test::runChild(
-      {test::keltoProgram(), "--show-update-offer", feed, kSeed.publicKeyText(), prefs, "--still", png});
+      {test::keltoProgram(), "--show-update-offer", feed, kModeSeed.publicKeyText(), prefs, "--still", png});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "show-update-offer: Kelto 26.9.0 offered, the still saved\n");
   // The still form changes nothing in the prefs.

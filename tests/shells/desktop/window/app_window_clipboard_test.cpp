@@ -42,11 +42,7 @@ std::vector<uint32_t> editorPixels(KLUView* sprite, int* w, int* h) {
   return *pixels;
 }
 
-std::string codeText(KLUView* view) {
-  std::string text(klu_view_code_text(view, nullptr, 0), '\0');
-  klu_view_code_text(view, text.data(), unsigned(text.size()));
-  return text;
-}
+using test::codeText;
 
 struct ClipboardWindowTest : ::testing::Test {
   klu::testing::TempDir prefs, files;

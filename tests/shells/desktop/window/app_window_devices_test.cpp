@@ -42,11 +42,7 @@ struct DevicesTest : ::testing::Test {
   }
 };
 
-std::string codeText(KLUView* view) {
-  std::string text(klu_view_code_text(view, nullptr, 0), '\0');
-  klu_view_code_text(view, text.data(), unsigned(text.size()));
-  return text;
-}
+using test::codeText;
 
 bool paneOfKind(AppWindow& window, int viewKind, PaneSpot* out) {
   PaneSpot pane;

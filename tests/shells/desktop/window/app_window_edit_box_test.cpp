@@ -23,7 +23,7 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1000, kHeight = 760;
+constexpr int kBoxWindowWidth = 1000, kBoxWindowHeight = 760;
 constexpr unsigned kVirtualTab = 0x09, kVirtualEscape = 0x1B;
 
 struct EditBoxWindow : ::testing::Test {
@@ -33,7 +33,7 @@ struct EditBoxWindow : ::testing::Test {
   void SetUp() override {
     // The window's projects folder, never the person's own.
     setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
+    window = test::hiddenWindow(true, prefs.path(), kBoxWindowWidth, kBoxWindowHeight);
     unsetenv("KELTO_LIBRARY_DIR");
     ASSERT_TRUE(window && window->homeLibrary());
     window->system.pickSavePath = [](const std::string&, const std::string&, const std::string&, std::string*) {
@@ -48,7 +48,7 @@ struct EditBoxWindow : ::testing::Test {
   // The view the person sees: the save sheet over a project, else the home.
   KLUView* shown() { return window->saveSheetShowing() ? home().sheetView : home().homeView; }
   // Where the view lies in the window: the home below the window's own caption, the save sheet at the top.
-  float viewTop() { return float(kHeight) - viewOf(shown()).height; }
+  float viewTop() { return float(kBoxWindowHeight) - viewOf(shown()).height; }
   // The centre of the first element that matches, in window pixels (scale 1).
   bool centreOf(const std::function<bool(const klu::Element&)>& match, float* x, float* y) {
     test::frameAndPump(*window);
@@ -185,7 +185,7 @@ TEST_F(EditBoxWindow, TheBoxFollowsItsFieldWhenTheSheetMoves) {
   window->onText("Moving");
   const float before = window->editBox()->y(), top = viewTop();
   // The sheet is centred in the view: a shorter view moves the field up.
-  klu_view_resize(home().homeView, float(kWidth), viewOf(home().homeView).height - 200);
+  klu_view_resize(home().homeView, float(kBoxWindowWidth), viewOf(home().homeView).height - 200);
   test::frameAndPump(*window);
   ASSERT_TRUE(window->inlineEditOpen());
   klu::home::HomeView& v = viewOf(home().homeView);

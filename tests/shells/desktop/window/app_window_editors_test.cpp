@@ -32,7 +32,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
 constexpr uint32_t kRed = 0xE02020FFu, kBlue = 0x2040E0FFu;
 constexpr double kPinned = 500;
 
@@ -60,7 +59,7 @@ struct EditorsWindow : ::testing::Test {
     // The window's clock starts at the pinned time: its frames and events count from there.
     setClockOverride(kPinned);
     setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
+    window = test::hiddenWindow(true, prefs.path(), test::kHiddenWindowWidth, test::kHiddenWindowHeight);
     unsetenv("KELTO_LIBRARY_DIR");
     ASSERT_TRUE(window);
     std::string error;
@@ -235,7 +234,7 @@ TEST_F(EditorsWindow, TheImageSettingsMenuScrollsToItsLastRowsAndSpellsShortcuts
   EXPECT_FALSE(menu.rowBox(exporting, &top, &bottom));
   window->onKey(true, 0x23, 0, 0, 0, false);  // End
   EXPECT_TRUE(menu.rowBox(exporting, &top, &bottom));
-  EXPECT_LE(bottom, float(kHeight));
+  EXPECT_LE(bottom, float(test::kHiddenWindowHeight));
   window->onKey(true, 0x0D, 0, 0, 0, false);  // Return
   test::frameAndPump(*window);
   EXPECT_FALSE(window->drawnMenuOpen());

@@ -16,7 +16,7 @@
 namespace klshell {
 namespace {
 
-constexpr int kCodePane = 1;
+constexpr int kSearchedCodePane = 1;
 
 struct FindBarWindow : ::testing::Test {
   klu::testing::TempDir prefs;
@@ -27,7 +27,7 @@ struct FindBarWindow : ::testing::Test {
     window = test::hiddenWindow(true, prefs.path(), 600, 400);
     ASSERT_TRUE(window);
     auto p = std::make_unique<test::CoreViewProject>();
-    code = p->add(kCodePane, kViewCode, 0);
+    code = p->add(kSearchedCodePane, kViewCode, 0);
     ASSERT_NE(code, nullptr);
     window->adoptProject(std::move(p));
     const std::string text = "hero = 1\nglobal hero\nhero += 2\n";

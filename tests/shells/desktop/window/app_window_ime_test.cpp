@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
+#include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_code_view.h"
@@ -50,11 +51,7 @@ struct KeptEnvironment {
   }
 };
 
-std::string codeText(KLUView* view) {
-  std::string text(klu_view_code_text(view, nullptr, 0), '\0');
-  klu_view_code_text(view, text.data(), unsigned(text.size()));
-  return text;
-}
+using test::codeText;
 
 // IBus of its own, gone with this.
 struct InputMethod {

@@ -27,7 +27,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
 constexpr const char* kScript = "hero = 1\n\ndef update():\n    global hero\n    hero += 1\n";
 
 std::string paperPng() {
@@ -48,7 +47,7 @@ struct InputRuleWindow : ::testing::Test {
     folder.write("level.tilemap",
                  "{\"cell\": [16, 16], \"cells\": [], \"columns\": 2, \"image\": \"tiles\", \"rows\": 2, \"version\": 1}\n");
     std::string error;
-    window = test::projectWindow(prefs.path(), folder.path(), library.path(), kWidth, kHeight, &error);
+    window = test::projectWindow(prefs.path(), folder.path(), library.path(), test::kHiddenWindowWidth, test::kHiddenWindowHeight, &error);
     ASSERT_TRUE(window) << error;
   }
   void TearDown() override {

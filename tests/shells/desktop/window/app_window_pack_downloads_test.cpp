@@ -13,13 +13,14 @@
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/loopback_http.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_packs.h"
 
 namespace klshell {
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+using klu::testing::bytesOf;
 
 // A probe project whose shell session is a real one, so the window can bring packs into it.
 class SessionProbe : public test::ProbeProject {

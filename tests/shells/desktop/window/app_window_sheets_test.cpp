@@ -24,7 +24,7 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 900, kHeight = 700;
+constexpr int kSheetWindowWidth = 900, kSheetWindowHeight = 700;
 
 struct SheetWindow : ::testing::Test {
   klu::testing::TempDir prefs, folder, library;
@@ -35,7 +35,7 @@ struct SheetWindow : ::testing::Test {
     folder.write("main.py", "def update():\n    pass\n");
     // The window's projects folder, never the person's own.
     setenv("KELTO_LIBRARY_DIR", library.path().c_str(), 1);
-    window = test::hiddenWindow(true, prefs.path(), kWidth, kHeight);
+    window = test::hiddenWindow(true, prefs.path(), kSheetWindowWidth, kSheetWindowHeight);
     unsetenv("KELTO_LIBRARY_DIR");
     ASSERT_TRUE(window);
     std::string error;
@@ -114,11 +114,11 @@ TEST_F(SheetWindow, TheNewAssetCommandOpensTheSheetOnTheKindItNames) {
   EXPECT_EQ(sheet().request.kind, 3) << "an image";
   test::frameAndPump(*window);
   // A card of 480 by 540 in the middle of the window, over the project, which still shows dimmed.
-  EXPECT_EQ(sheet().width, float(kWidth)) << "the sheet's view covers the window";
+  EXPECT_EQ(sheet().width, float(kSheetWindowWidth)) << "the sheet's view covers the window";
   EXPECT_TRUE(sheet().asCard);
   EXPECT_EQ(sheet().sheetRect.right - sheet().sheetRect.left, 480.0f);
   EXPECT_EQ(sheet().sheetRect.bottom - sheet().sheetRect.top, 540.0f);
-  EXPECT_EQ(sheet().sheetRect.left, float((kWidth - 480) / 2));
+  EXPECT_EQ(sheet().sheetRect.left, float((kSheetWindowWidth - 480) / 2));
   EXPECT_STREQ(window->showing(), "app");
   EXPECT_NE(window->newAssetView(), nullptr) << "it stays until the person is done with it";
   // The sheet follows the window into touch mode, with its larger tiles.

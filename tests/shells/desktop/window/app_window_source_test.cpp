@@ -27,7 +27,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
 // The division fails at frame 5, on line 5 of the script.
 constexpr const char* kFailing =
     "x = 0\n"
@@ -44,7 +43,7 @@ struct SourceWindow : ::testing::Test {
     folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"g1\"}}");
     folder.write("main.py", kFailing);
     std::string error;
-    window = test::projectWindow(prefs.path(), folder.path(), library.path(), kWidth, kHeight, &error);
+    window = test::projectWindow(prefs.path(), folder.path(), library.path(), test::kHiddenWindowWidth, test::kHiddenWindowHeight, &error);
     ASSERT_TRUE(window) << error;
   }
   void TearDown() override {

@@ -23,7 +23,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
 constexpr uint32_t kKnight = 0x30A0D0FFu;
 
 std::string knight() {
@@ -41,14 +40,14 @@ std::string longTone() {
 }
 
 struct CodeAssistWindow : ::testing::Test {
-  test::ProjectWindow w{kWidth, kHeight};
+  test::ProjectWindow w{test::kWindowWidth, test::kWindowHeight};
   KLUPaneFrame code{};
   // Over the long picture name of the first line, whatever the code font's advance.
   test::WindowPoint overName() const { return {code.x + 180.0f, code.y + 16.0f}; }
 
   void SetUp() override {
     KLUChrome* model = klu_chrome_create(nullptr);
-    klu_chrome_resize(model, kWidth, kHeight);
+    klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
     klu_chrome_frame(model, 0);
     code = chrome_probe::paneOfKind(model, klu::kPaneCode);
     klu_chrome_destroy(model);

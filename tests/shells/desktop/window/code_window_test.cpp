@@ -18,8 +18,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
-
 std::string picture() {
   const std::vector<uint32_t> pixels(16 * 16, 0xD03030FFu);
   const std::vector<uint8_t> png = klu::encodePng(pixels.data(), 16, 16);
@@ -40,13 +38,13 @@ std::vector<std::string> keysOf(const std::string& text) {
 
 TEST(CodeWindow, CompletionsTypedThroughTheXServerAreWhatCtrlSWrites) {
   KLUChrome* model = klu_chrome_create(nullptr);
-  klu_chrome_resize(model, kWidth, kHeight);
+  klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
   klu_chrome_frame(model, 0);
   const KLUPaneFrame code = chrome_probe::paneOfKind(model, klu::kPaneCode);
   klu_chrome_destroy(model);
   ASSERT_GT(code.width, 0);
 
-  test::ProjectWindow w(kWidth, kHeight);
+  test::ProjectWindow w(test::kWindowWidth, test::kWindowHeight);
   ASSERT_TRUE(test::writeProject(w.project(), "Code",
                                  {{"hero.png", picture()},
                                   {"enemies.py", "speed: tune(1, 10) = 4  # How fast bats fly\n"

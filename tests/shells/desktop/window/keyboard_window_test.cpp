@@ -15,18 +15,16 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
-
 TEST(KeyboardWindow, AltGrTypesItsCharacterAndTheFocusingClickPlacesTheCaret) {
   // Where the code pane is in a window of this size, from a chrome laid out the same way.
   KLUChrome* model = klu_chrome_create(nullptr);
-  klu_chrome_resize(model, kWidth, kHeight);
+  klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
   klu_chrome_frame(model, 0);
   const KLUPaneFrame code = chrome_probe::paneOfKind(model, klu::kPaneCode);
   klu_chrome_destroy(model);
   ASSERT_GT(code.width, 0);
 
-  test::ProjectWindow w(kWidth, kHeight);
+  test::ProjectWindow w(test::kWindowWidth, test::kWindowHeight);
   const std::string display = w.server().displayVariable();
   ASSERT_EQ(test::runChild({"/usr/bin/setxkbmap", "de"}, {{display}}).exitCode, 0);
   ASSERT_TRUE(test::writeProject(w.project(), "Keys"));

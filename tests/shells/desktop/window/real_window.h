@@ -55,6 +55,9 @@ struct Patch {
 };
 Patch largestPatch(const Picture& picture, uint32_t colour, int columns = 1, int rows = 1);
 
+// The size the real-window tests open the program's window at, in points.
+inline constexpr int kWindowWidth = 1200, kWindowHeight = 800;
+
 // kelto on one project folder, `width` x `height` points at scale 1 at the
 // top left of the screen, with its preferences inside the runtime folder.
 class ProjectWindow {

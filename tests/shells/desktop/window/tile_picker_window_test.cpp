@@ -18,7 +18,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
 // What a loaded two-core machine may take to show or save.
 constexpr int kPatience = 20000;
 // tiles.png: two rows of four 16-pixel tiles, each a colour nothing else in the window has.
@@ -35,9 +34,9 @@ std::string tiles() {
 }
 
 TEST(TilePickerWindow, TheChipOpensThePickerAndADraggedRangeIsWrittenKeptSavedAndUndoneInOneStep) {
-  test::ProjectWindow w{kWidth, kHeight};
+  test::ProjectWindow w{test::kWindowWidth, test::kWindowHeight};
   KLUChrome* model = klu_chrome_create(nullptr);
-  klu_chrome_resize(model, kWidth, kHeight);
+  klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
   klu_chrome_frame(model, 0);
   const KLUPaneFrame code = chrome_probe::paneOfKind(model, klu::kPaneCode);
   klu_chrome_destroy(model);

@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kTile = 16, kColumns = 8, kRows = 6;
 // The tileset's four tiles in a row.
-constexpr uint32_t kTiles[4] = {0xC040A0FFu, 0x20B050FFu, 0x2060D0FFu, 0xE0C020FFu};
+constexpr uint32_t kTileColours[4] = {0xC040A0FFu, 0x20B050FFu, 0x2060D0FFu, 0xE0C020FFu};
 
 std::string tilesetPng() {
   std::vector<uint32_t> pixels(size_t(4 * kTile * kTile));
   for (int y = 0; y < kTile; ++y)
-    for (int x = 0; x < 4 * kTile; ++x) pixels[size_t(y * 4 * kTile + x)] = kTiles[x / kTile];
+    for (int x = 0; x < 4 * kTile; ++x) pixels[size_t(y * 4 * kTile + x)] = kTileColours[x / kTile];
   std::vector<uint8_t> png = klu::encodePng(pixels.data(), 4 * kTile, kTile);
   return std::string(png.begin(), png.end());
 }
@@ -59,8 +59,8 @@ TEST(TilemapWindow, ARowOfTilesPaintedWithTheMouseIsSaved) {
   test::Patch map, green;
   ASSERT_TRUE(test::waitUntil([&] {
     const test::Picture shown = w.capture("opened.png");
-    map = test::largestPatch(shown, kTiles[0], kColumns, kRows);
-    green = test::largestPatch(shown, kTiles[1]);
+    map = test::largestPatch(shown, kTileColours[0], kColumns, kRows);
+    green = test::largestPatch(shown, kTileColours[1]);
     return map.found() && green.found();
   })) << "the map or its tileset never showed";
   EXPECT_NEAR(map.cellWidth(), map.cellHeight(), 0.5f);
@@ -72,7 +72,7 @@ TEST(TilemapWindow, ARowOfTilesPaintedWithTheMouseIsSaved) {
   ASSERT_FALSE(painted.empty());
   for (int c = 0; c < kColumns; ++c) {
     const test::WindowPoint at = map.centre(c, 2);
-    EXPECT_EQ(painted.at(int(at.x), int(at.y)), kTiles[c >= 1 && c <= 6 ? 1 : 0]) << "the window shows column " << c;
+    EXPECT_EQ(painted.at(int(at.x), int(at.y)), kTileColours[c >= 1 && c <= 6 ? 1 : 0]) << "the window shows column " << c;
   }
   ASSERT_TRUE(w.keys({"ctrl+s"}));
 

@@ -15,6 +15,7 @@
 #include "shells/desktop/window/window_project.h"
 #include "support/picture/klu_image.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
@@ -176,6 +177,16 @@ class CoreViewProject : public ProbeProject {
     return coreDocumentViews().takeFile(view, name, bytes);
   }
 };
+
+// The text a code view holds.
+inline std::string codeText(KLUView* view) {
+  std::string text(klu_view_code_text(view, nullptr, 0), '\0');
+  klu_view_code_text(view, text.data(), unsigned(text.size()));
+  return text;
+}
+
+// The size most tests open their hidden window at, in points.
+inline constexpr int kHiddenWindowWidth = 1200, kHiddenWindowHeight = 800;
 
 // A hidden window of `width` x `height` points at scale 1.
 inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::string& prefsFolder, int width = 600,

@@ -21,8 +21,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
-
 using chrome_probe::paneOfKind;
 
 // The one layouts file the window wrote into the preferences folder; empty while there is none.
@@ -41,14 +39,14 @@ std::string writtenLayouts(const std::string& prefs) {
 TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   // Where things are in a window of this size, from a chrome laid out the same way.
   KLUChrome* model = klu_chrome_create(nullptr);
-  klu_chrome_resize(model, kWidth, kHeight);
+  klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
   klu_chrome_frame(model, 0);
   KLUPaneFrame files = paneOfKind(model, klu::kPaneFiles), console = paneOfKind(model, klu::kPaneConsole);
   ASSERT_GT(files.width, 0);
   ASSERT_GT(console.width, 0);
   const float line = files.x + files.width;
 
-  test::ProjectWindow w(kWidth, kHeight);
+  test::ProjectWindow w(test::kWindowWidth, test::kWindowHeight);
   ASSERT_TRUE(test::writeProject(w.project(), "Arrange"));
   ASSERT_TRUE(w.start());
   EXPECT_FALSE(w.capture("before.png").empty());
@@ -60,7 +58,7 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
   ASSERT_TRUE(w.drag({{hx, hy}, {hx - 40, hy + 40}, {10, 400}}));
   // The same two changes made on the layout itself.
   klu::Chrome& m = *static_cast<klu::Chrome*>(klu::capi::viewOf(model));
-  m.layout.root->ratio = double(line + 100 - files.x) / (kWidth - 1);
+  m.layout.root->ratio = double(line + 100 - files.x) / (test::kWindowWidth - 1);
   m.layoutChanged(true);
   ASSERT_TRUE(m.layout.move(console.id, 0, 0));
   m.layoutChanged(true);
@@ -81,7 +79,7 @@ TEST(WorkspaceWindow, APersonDragsADividerAndDocksAPaneInTheRealWindow) {
 // Help › What's New, run in the real window, draws the panel over the
 // workspace at the right, below the toolbar.
 TEST(WorkspaceWindow, WhatsNewOpensItsPanelOverTheWorkspace) {
-  test::ProjectWindow w(kWidth, kHeight);
+  test::ProjectWindow w(test::kWindowWidth, test::kWindowHeight);
   ASSERT_TRUE(test::writeProject(w.project(), "Arrange"));
   ASSERT_TRUE(w.start());
   const test::Picture before = w.capture("before.png");
@@ -89,13 +87,13 @@ TEST(WorkspaceWindow, WhatsNewOpensItsPanelOverTheWorkspace) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const test::Picture after = w.capture("whats-new.png");
   // The panel's card, 400 wide from 16 inside the right edge, covers what was there.
-  ASSERT_EQ(before.width, kWidth);
-  ASSERT_EQ(after.width, kWidth);
+  ASSERT_EQ(before.width, test::kWindowWidth);
+  ASSERT_EQ(after.width, test::kWindowWidth);
   int inside = 0, outside = 0;
   for (int y = 60; y < 300; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < test::kWindowWidth; ++x) {
       bool differs = before.at(x, y) != after.at(x, y);
-      (x >= kWidth - 416 && x < kWidth - 16 ? inside : outside) += differs;
+      (x >= test::kWindowWidth - 416 && x < test::kWindowWidth - 16 ? inside : outside) += differs;
     }
   EXPECT_GT(inside, 2000);
   EXPECT_LT(outside, inside / 10);

@@ -8,17 +8,17 @@ namespace klshell {
 namespace {
 
 // "é" is two bytes and one UTF-16 unit; the grinning face four bytes and two units.
-const std::string kText = "a\xC3\xA9\n\xF0\x9F\x98\x80x\nlast";
+const std::string kMixedText = "a\xC3\xA9\n\xF0\x9F\x98\x80x\nlast";
 
 TEST(AtspiText, CountsCharactersNotBytes) {
   EXPECT_EQ(characterCount(""), 0);
-  EXPECT_EQ(characterCount(kText), 10);
-  EXPECT_EQ(charactersOf(kText, 1, 2), "\xC3\xA9");
-  EXPECT_EQ(charactersOf(kText, 3, 4), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(charactersOf(kText, 6, -1), "last");
-  EXPECT_EQ(charactersOf(kText, 6, 99), "last");
-  EXPECT_EQ(charactersOf(kText, 8, 3), "");
-  EXPECT_EQ(charactersOf(kText, -4, 1), "a");
+  EXPECT_EQ(characterCount(kMixedText), 10);
+  EXPECT_EQ(charactersOf(kMixedText, 1, 2), "\xC3\xA9");
+  EXPECT_EQ(charactersOf(kMixedText, 3, 4), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(charactersOf(kMixedText, 6, -1), "last");
+  EXPECT_EQ(charactersOf(kMixedText, 6, 99), "last");
+  EXPECT_EQ(charactersOf(kMixedText, 8, 3), "");
+  EXPECT_EQ(charactersOf(kMixedText, -4, 1), "a");
 }
 
 TEST(AtspiText, ConvertsTheEditorsUtf16Offsets) {
@@ -27,14 +27,14 @@ TEST(AtspiText, ConvertsTheEditorsUtf16Offsets) {
   } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 4}, {6, 5}, {7, 6}, {11, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf16);
-    EXPECT_EQ(charactersAtUtf16(kText, c.utf16), c.characters);
-    EXPECT_EQ(utf16AtCharacters(kText, c.characters), c.utf16);
+    EXPECT_EQ(charactersAtUtf16(kMixedText, c.utf16), c.characters);
+    EXPECT_EQ(utf16AtCharacters(kMixedText, c.characters), c.utf16);
   }
   // The second half of the face's pair is still the face.
-  EXPECT_EQ(charactersAtUtf16(kText, 4), 3);
-  EXPECT_EQ(charactersAtUtf16(kText, 99), 10);
-  EXPECT_EQ(utf16AtCharacters(kText, 99), 11);
-  EXPECT_EQ(utf16AtCharacters(kText, -1), 0);
+  EXPECT_EQ(charactersAtUtf16(kMixedText, 4), 3);
+  EXPECT_EQ(charactersAtUtf16(kMixedText, 99), 10);
+  EXPECT_EQ(utf16AtCharacters(kMixedText, 99), 11);
+  EXPECT_EQ(utf16AtCharacters(kMixedText, -1), 0);
 }
 
 TEST(AtspiText, GivesTheLineHoldingAnOffset) {
@@ -47,7 +47,7 @@ TEST(AtspiText, GivesTheLineHoldingAnOffset) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
     int start = -1, end = -1;
-    EXPECT_EQ(lineAt(kText, c.offset, &start, &end), c.line);
+    EXPECT_EQ(lineAt(kMixedText, c.offset, &start, &end), c.line);
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(end, c.end);
   }

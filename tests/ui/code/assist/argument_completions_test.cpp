@@ -2,6 +2,7 @@
 // a call: matching values, then the keyword arguments still free.
 #include <gtest/gtest.h>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "tests/ui/code/code_view_support.h"
 #include "ui/code/assist/argument_completions.h"
 #include "ui/code/text_buffer.h"
@@ -9,13 +10,9 @@
 namespace klu::code {
 namespace {
 
-using Labels = std::vector<std::string>;
-
-Labels labels(const std::vector<CompletionItem>& items) {
-  Labels out;
-  for (const CompletionItem& i : items) out.push_back(i.label);
-  return out;
-}
+using testing::contextOf;
+using testing::Labels;
+using testing::labels;
 
 ApiDoc signature(const char* text, const char* pickers = "") {
   ApiDoc doc;
@@ -30,14 +27,6 @@ ApiDoc signature(const char* text, const char* pickers = "") {
     list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
   }
   return doc;
-}
-
-CodeContext contextOf(std::string marked) {
-  const size_t at = marked.find('|');
-  marked.erase(at, 1);
-  TextBuffer buffer;
-  buffer.setText(marked);
-  return contextAt(buffer, testing::positionIn(marked, at));
 }
 
 TEST(ArgumentValues, ByTheParametersValueKind) {

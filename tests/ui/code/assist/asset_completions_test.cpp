@@ -1,19 +1,15 @@
 // The project's assets offered for an asset parameter, and colour call texts.
 #include <gtest/gtest.h>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "ui/code/api_signature.h"
 #include "ui/code/assist/asset_completions.h"
 
 namespace klu::code {
 namespace {
 
-using Labels = std::vector<std::string>;
-
-Labels labels(const std::vector<CompletionItem>& items) {
-  Labels out;
-  for (const CompletionItem& i : items) out.push_back(i.label);
-  return out;
-}
+using testing::Labels;
+using testing::labels;
 
 AssetCatalogue catalogue() {
   AssetCatalogue c;

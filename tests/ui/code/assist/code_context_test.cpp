@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "tests/ui/code/code_view_support.h"
 #include "ui/code/assist/code_context.h"
 #include "ui/code/text_buffer.h"
@@ -13,13 +14,7 @@ namespace klu::code {
 namespace {
 
 // The context at the "|" of a marked text.
-CodeContext contextOf(std::string marked) {
-  const size_t at = marked.find('|');
-  marked.erase(at, 1);
-  TextBuffer buffer;
-  buffer.setText(marked);
-  return contextAt(buffer, testing::positionIn(marked, at));
-}
+using testing::contextOf;
 
 using Names = std::vector<std::string>;
 

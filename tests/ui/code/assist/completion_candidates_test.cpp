@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "ui/code/assist/completion_candidates.h"
 
 namespace klu::code {
 namespace {
 
 using K = CompletionContext::Kind;
-using Labels = std::vector<std::string>;
+using testing::Labels;
+using testing::labels;
 
 CompletionContext name(const char* prefix) {
   CompletionContext c;
@@ -25,12 +27,6 @@ CompletionContext member(const char* type, const char* prefix) {
   c.receiverType = type;
   c.prefix = prefix;
   return c;
-}
-
-Labels labels(const std::vector<CompletionItem>& items) {
-  Labels out;
-  for (const CompletionItem& i : items) out.push_back(i.label);
-  return out;
 }
 
 TEST(CompletionCandidates, KeywordsAndBuiltinsAmongTheNames) {

@@ -1,6 +1,7 @@
 // What a completion at the caret completes, from the caret line's spans.
 #include <gtest/gtest.h>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "tests/ui/code/code_view_support.h"
 #include "ui/code/assist/completion_context.h"
 #include "ui/code/text_buffer.h"
@@ -8,13 +9,7 @@
 namespace klu::code {
 namespace {
 
-CompletionContext contextOf(std::string marked) {
-  const size_t at = marked.find('|');
-  marked.erase(at, 1);
-  TextBuffer buffer;
-  buffer.setText(marked);
-  return completionContextAt(buffer, testing::positionIn(marked, at));
-}
+using testing::completionContextOf;
 
 using K = CompletionContext::Kind;
 
@@ -48,7 +43,7 @@ TEST(CompletionContext, NamesMembersAndNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const CompletionContext ctx = contextOf(c.text);
+    const CompletionContext ctx = completionContextOf(c.text);
     EXPECT_EQ(ctx.kind, c.kind);
     EXPECT_EQ(ctx.receiver, c.receiver);
     EXPECT_EQ(ctx.receiverType, c.type);

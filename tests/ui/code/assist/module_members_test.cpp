@@ -2,18 +2,14 @@
 // tune() settings, and its components' fields.
 #include <gtest/gtest.h>
 
+#include "tests/ui/code/assist/assist_test_support.h"
 #include "ui/code/assist/module_members.h"
 
 namespace klu::code {
 namespace {
 
-using Labels = std::vector<std::string>;
-
-Labels labels(const std::vector<CompletionItem>& items) {
-  Labels out;
-  for (const CompletionItem& i : items) out.push_back(i.label);
-  return out;
-}
+using testing::Labels;
+using testing::labels;
 
 CompletionContext member(const char* receiver, const char* prefix) {
   CompletionContext c;

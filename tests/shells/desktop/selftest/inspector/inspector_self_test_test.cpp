@@ -3,13 +3,9 @@
 // the goldens; and the rig's small helpers and the deadline on their own.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
-
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
 #include "shells/desktop/selftest/inspector/inspector_scene.h"
 #include "shells/platform/file_posix.h"
-#include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/support/outside_oracle.h"
@@ -17,12 +13,8 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
+using test::readPicture;
 
 TEST(InspectorSelfTest, ReadsTheMusicTheMapAndTheHeroOfPausedGames) {
   klu::testing::TempDir dir;
@@ -83,15 +75,6 @@ TEST(InspectorSelfTest, WithoutItsFolderItIsNoMode) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, std::string("FAIL ") + mode + ": not a mode this kelto has, or its arguments are missing\n");
   }
-}
-
-bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
-  std::vector<uint8_t> bytes;
-  std::shared_ptr<std::vector<uint32_t>> decoded;
-  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
-    return false;
-  pixels = *decoded;
-  return true;
 }
 
 TEST(InspectorRenders, DrawTheThreeScenesTheSelfTestReads) {

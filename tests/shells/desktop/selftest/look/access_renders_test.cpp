@@ -2,11 +2,7 @@
 // the seven UI languages, their names listed, the sheet against its golden.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
-
 #include "shells/platform/file_posix.h"
-#include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/support/outside_oracle.h"
@@ -14,21 +10,8 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {
-  std::vector<uint8_t> bytes;
-  std::shared_ptr<std::vector<uint32_t>> decoded;
-  if (!readWholeFile(path, bytes) || !klu::decodePng(bytes.data(), int(bytes.size()), decoded, width, height))
-    return false;
-  pixels = *decoded;
-  return true;
-}
+using test::linesOf;
+using test::readPicture;
 
 TEST(AccessRenders, TheMenuBarWithItsAccessLettersInEveryLanguage) {
   klu::testing::TempDir dir;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
@@ -15,12 +14,7 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
 
 TEST(LocaleSelfTest, LanguagesFontsLiveMenusAndTheEditField) {
   klu::testing::TempDir dir;

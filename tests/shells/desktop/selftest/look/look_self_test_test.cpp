@@ -3,8 +3,6 @@
 // its title bar, and goes into high contrast and out again.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
@@ -12,12 +10,7 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
 
 TEST(LookSelfTest, AShownWindowFollowsTheDisplaysDpiAndHighContrast) {
   test::XServer x;

@@ -4,8 +4,6 @@
 // two-finger pans, flings, a catching finger and the wheel.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
@@ -13,12 +11,7 @@
 namespace klshell {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::linesOf;
 
 TEST(PointerSelfTest, TheDensityFollowsThePostureAndTheLastPressAndTheCodeScrollsUnderFingers) {
   klu::testing::TempDir dir;
