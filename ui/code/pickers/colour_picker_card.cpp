@@ -19,8 +19,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kTextLeft = 50;
-
 struct CardSizes {
   float S, G, H, B, M, F, minWidth, knob;
 };

@@ -20,8 +20,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kTextLeft = 50;
-
 struct TileCardSizes {
   float maxWidth, minWidth, maxPicture, inset, header, footer, note, headerGap, link;
 };
