@@ -23,7 +23,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kBannerGroup = 39;
 constexpr int kActionReplace = 67;
 constexpr int kActionDraw = 68;
 
