@@ -273,6 +273,12 @@ inline constexpr unsigned kTextureTileBase = 0x10000;
 // Picture i of the cache, variant v (0 whole, 1 faded to 40 %, 2 to 60 %).
 inline constexpr unsigned kTexturePictureBase = 0x8000;
 
+// The element flag of a button whose press opens a menu.
+inline constexpr uint32_t kOpensMenu = 0x08;
+
+// The colour with its alpha replaced by the low byte of `alpha`.
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
+
 // The outline of a rectangle in dashes `dash` long every `period` pixels,
 // clockwise from the top left; in short dashes it stands in for a missing picture.
 void drawDashedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, uint32_t colour, float dash = 3,
