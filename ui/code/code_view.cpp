@@ -14,6 +14,7 @@
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assets/asset_references.h"
+#include "ui/code/code_chars.h"
 #include "ui/code/code_texts.h"
 #include "ui/code/help_pages.h"
 #include "ui/code/name_matching.h"
@@ -25,8 +26,6 @@ namespace klu::code {
 namespace {
 
 constexpr double kCheckDelay = 0.5;
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool tooLargeToEdit(std::string_view text) {
   if (text.size() > kMaxEditableBytes) return true;

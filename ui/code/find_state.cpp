@@ -8,12 +8,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 namespace {
 
 unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool isWordAt(std::string_view line, size_t offset) {
   size_t length = 0;
