@@ -33,7 +33,6 @@ constexpr int kContentGroup = 2;
 constexpr int kSheetGroup = 3;
 // How many times a tilemap card may take a new height in one layout.
 constexpr int kLayoutPasses = 3;
-constexpr unsigned kMostNoteLines = 8;
 
 // The element ids' names of the kinds, in table order.
 constexpr const char* kKindIds[6] = {"script", "page", "font", "image", "soundBank", "tilemap"};
