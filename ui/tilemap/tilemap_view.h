@@ -5,6 +5,7 @@
 // document's journaled edits.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -278,6 +279,8 @@ inline constexpr uint32_t kOpensMenu = 0x08;
 
 // The colour with its alpha replaced by the low byte of `alpha`.
 inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
+// The nearest whole number, halves away from zero.
+inline int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 // The outline of a rectangle in dashes `dash` long every `period` pixels,
 // clockwise from the top left; in short dashes it stands in for a missing picture.
