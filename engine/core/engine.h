@@ -42,6 +42,9 @@ struct EnginePhaseTimes {
   int64_t render = 0;
 };
 
+// Microseconds of a monotonic clock, what the phase times are measured in.
+int64_t enginePhaseMicroseconds();
+
 class SoundFont;
 
 constexpr uint32_t kEngineFps = 30;

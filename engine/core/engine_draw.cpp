@@ -31,7 +31,6 @@ bool segmentQuad(float x1, float y1, float x2, float y2, float width, float* xs,
   return true;
 }
 
-const float kWhite[4] = {1, 1, 1, 1};
 
 // The quad of a local rectangle with its texture rectangle, one colour on all four corners.
 EngineDrawCommand rectangle(const Matrix4& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -109,7 +108,7 @@ void Engine::drawTilemap(const GridMapComponent& map, const Matrix4& m) {
       const float u0 = float(cell.tileColumn) * tw / W, v0 = float(cell.tileRow) * th / H;
       const float u1 = u0 + tw / W, v1 = v0 + th / H;
       const float x0 = float(j) * tw, y0 = float(i) * th, x1 = float(j + 1) * tw, y1 = float(i + 1) * th;
-      appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, kWhite));
+      appendCommand(rectangle(m, x0, y0, x1, y1, u0, v0, u1, v1, kWhiteTint));
     }
 }
 

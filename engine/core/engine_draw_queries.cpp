@@ -8,7 +8,6 @@
 
 namespace {
 
-const float kWhite[4] = {1, 1, 1, 1};
 
 // The local rectangle of an entity's sprite or shape; false when it has neither.
 bool localBounds(const World& w, uint32_t slot, float& x0, float& y0, float& x1, float& y1) {
@@ -76,7 +75,7 @@ EngineDrawCommand* Engine::entityQuad(EngineDrawCommand* out, const World* from,
   const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     const Point2 p = transformPoint(m, xs[i], ys[i]);
-    out->vertices[i] = EngineVertex{p.x, p.y, 0, 0, kWhite[0], kWhite[1], kWhite[2], kWhite[3]};
+    out->vertices[i] = EngineVertex{p.x, p.y, 0, 0, kWhiteTint[0], kWhiteTint[1], kWhiteTint[2], kWhiteTint[3]};
   }
   return out;
 }

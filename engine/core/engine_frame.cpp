@@ -8,12 +8,6 @@
 
 namespace {
 
-// Microseconds of a monotonic clock, divided before any subtraction.
-int64_t nowMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 1000;
-}
-
 constexpr uint32_t kShakeMultiplier = 1664525u;
 constexpr uint32_t kShakeIncrement = 1013904223u;
 
@@ -49,6 +43,12 @@ const SpriteSheet* findSheet(const void* context, uint32_t imageId) {
 }
 
 }  // namespace
+
+// Divided before any subtraction, so that differences are whole microseconds.
+int64_t enginePhaseMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 1000;
+}
 
 SpriteSheetLookup Engine::spriteSheets() const { return SpriteSheetLookup{&findSheet, &spriteInfos}; }
 
@@ -100,25 +100,25 @@ void Engine::beginFrame() {
 
 void Engine::update(const InputSnapshot& snapshot, float* audio) {
   phaseTimes = {};
-  const int64_t frameStart = nowMicroseconds();
+  const int64_t frameStart = enginePhaseMicroseconds();
   immediateCommands.clear();
   takeInput(snapshot);
   countDownCameras(world);
 
   const float step = 1.0f / float(fps);
-  int64_t t = nowMicroseconds();
+  int64_t t = enginePhaseMicroseconds();
   world.tickTweens(step);
   world.tickOscillations(step);
   world.tickSpriteAnimations(step, spriteSheets());
-  phaseTimes.motion = nowMicroseconds() - t;
+  phaseTimes.motion = enginePhaseMicroseconds() - t;
 
-  t = nowMicroseconds();
+  t = enginePhaseMicroseconds();
   const bool wasStarted = started;
   beginFrame();
-  phaseTimes.scripts = nowMicroseconds() - t;
+  phaseTimes.scripts = enginePhaseMicroseconds() - t;
 
   // The first frame asks no gate: the World steps whatever the scripts say.
-  t = nowMicroseconds();
+  t = enginePhaseMicroseconds();
   HitLists hits;
   if (wasStarted && runtime) {
     bool stepWorld = true;
@@ -127,25 +127,25 @@ void Engine::update(const InputSnapshot& snapshot, float* audio) {
   } else {
     world.collide(hits);
   }
-  phaseTimes.worldStep = nowMicroseconds() - t;
+  phaseTimes.worldStep = enginePhaseMicroseconds() - t;
 
-  t = nowMicroseconds();
+  t = enginePhaseMicroseconds();
   if (runtime && (!hits.tiles.empty() || !hits.bodies.empty()) && !runtime->deliver_hits(hits))
     recordRuntimeFailure();
-  phaseTimes.hitDelivery = nowMicroseconds() - t;
+  phaseTimes.hitDelivery = enginePhaseMicroseconds() - t;
   if (runtime) runtime->end_frame(phaseTimes.hitDelivery);
 
-  t = nowMicroseconds();
+  t = enginePhaseMicroseconds();
   // A font's atlas takes the next image id when it loads, so it loads in
   // the step that shows its text: drawing the picture loads nothing, and a
   // run that is watched gives its images the same ids as one that is not.
   for (const auto& [entity, text] : world.texts()) font(text.fontId);
   prepareDrawLists(&world);
-  phaseTimes.drawLists = nowMicroseconds() - t;
+  phaseTimes.drawLists = enginePhaseMicroseconds() - t;
 
-  t = nowMicroseconds();
+  t = enginePhaseMicroseconds();
   if (audio) mixAudio(audio, kAudioFramesPerUpdate);
-  phaseTimes.audio = nowMicroseconds() - t;
+  phaseTimes.audio = enginePhaseMicroseconds() - t;
 
-  phaseTimes.wholeFrame = nowMicroseconds() - frameStart;
+  phaseTimes.wholeFrame = enginePhaseMicroseconds() - frameStart;
 }

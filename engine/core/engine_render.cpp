@@ -1,17 +1,11 @@
 // Turning a World into the frame picture: the draw buckets walked layer by
 // layer and depth by depth, quads batched by consecutive image, the scripts'
 // immediate commands after them, then the matrices and the flash.
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
 
 namespace {
-
-int64_t nowMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 1000;
-}
 
 const CameraComponent* firstCamera(const World& w) { return w.cameras().empty() ? nullptr : &w.cameras().begin()->second; }
 
@@ -93,7 +87,7 @@ void Engine::prepareDrawLists(const World* from) {
 }
 
 EnginePicture* Engine::render(EnginePicture* out) {
-  const int64_t start = nowMicroseconds();
+  const int64_t start = enginePhaseMicroseconds();
   startPicture();
   drawWorld(&world);
   if (!immediateCommands.empty()) {
@@ -101,7 +95,7 @@ EnginePicture* Engine::render(EnginePicture* out) {
     for (const EngineDrawCommand& c : immediateCommands) appendCommand(c);
   }
   finishWith(out, world);
-  phaseTimes.render = nowMicroseconds() - start;
+  phaseTimes.render = enginePhaseMicroseconds() - start;
   return out;
 }
 

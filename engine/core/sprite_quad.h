@@ -8,4 +8,7 @@
 #include "engine/world/components.h"
 #include "engine/world/matrix.h"
 
+// The tint that leaves a picture's colours as they are.
+inline constexpr float kWhiteTint[4] = {1, 1, 1, 1};
+
 EngineDrawCommand spriteQuad(const Sprite& sprite, const Matrix4& m, const PlatformImage& image);

@@ -18,7 +18,6 @@ namespace kelto_script {
 
 namespace {
 
-constexpr double kDefaultRate = 44100.0;
 constexpr double kLongestDelaySeconds = 3600.0;
 
 // Whether every keyword of the call is one of the row's comma-separated
@@ -185,7 +184,7 @@ bool EngineHost::make_sound(std::string_view name, const VM::CallArgs& args, Val
   double seconds = delay ? Value::as_number(*delay) : 0.0;
   if (!(seconds > 0)) seconds = 0;
   if (seconds > kLongestDelaySeconds) seconds = kLongestDelaySeconds;
-  const double rate = sound->data.sampleRate > 0 ? sound->data.sampleRate : kDefaultRate;
+  const double rate = sound->data.sampleRate > 0 ? sound->data.sampleRate : kUnknownSoundRate;
   payload.delay = static_cast<uint32_t>(seconds * rate);
   unsigned char* data = new_value_object(name, sizeof payload, out, message);
   if (data) std::memcpy(data, &payload, sizeof payload);

@@ -14,7 +14,6 @@ namespace kelto_script {
 
 namespace {
 
-constexpr double kDefaultRate = 44100.0;
 
 template <class Map>
 auto* entry_of(Map& map, Entity e) {
@@ -60,7 +59,7 @@ bool EngineHost::component_present(Entity e, uint8_t family) {
 
 double EngineHost::sound_rate(uint32_t sound_id) {
   const Sound* sound = services_ ? services_->sound(sound_id) : nullptr;
-  return sound && sound->data.sampleRate > 0 ? sound->data.sampleRate : kDefaultRate;
+  return sound && sound->data.sampleRate > 0 ? sound->data.sampleRate : kUnknownSoundRate;
 }
 
 bool EngineHost::read_component_attribute(Entity e, uint8_t family, std::string_view name, Value* out,

@@ -19,6 +19,9 @@
 // reader fills them.
 using SoundData = klu::sound::SampleBuffer;
 
+// The rate a sound without one of its own is played at.
+inline constexpr double kUnknownSoundRate = 44100.0;
+
 // Empty samples mean silence: a missing or unreadable file is cached so.
 struct Sound {
   uint64_t nameId = 0;

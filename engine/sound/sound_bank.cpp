@@ -15,7 +15,6 @@ namespace klu::sound {
 
 namespace {
 
-constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 // An id at the top of the range would make the next id wrap to 0.
 constexpr double kLargestId = 4294967294.0;
 
@@ -144,14 +143,14 @@ std::vector<uint8_t> SoundBank::save() const { return save(int64_t(std::time(nul
 
 BankSound* SoundBank::findSound(uint32_t id) {
   uint32_t i = indexOf(id);
-  return i == kNoIndex ? nullptr : &sounds[i];
+  return i == kNoSoundIndex ? nullptr : &sounds[i];
 }
 
 uint32_t SoundBank::indexOf(uint32_t id) const {
   for (size_t i = 0; i < sounds.size(); i++) {
     if (sounds[i].id == id) return uint32_t(i);
   }
-  return kNoIndex;
+  return kNoSoundIndex;
 }
 
 std::string SoundBank::scriptReference(const BankSound& sound) const {

@@ -17,6 +17,8 @@
 
 namespace klu::sound {
 
+inline constexpr uint32_t kNoSoundIndex = 0xFFFFFFFFu;
+
 struct BankSound {
   uint32_t id = 0;           // unique within the bank, 1 or more
   int8_t recipeMatch = -1;   // matchesRecipe remembered: -1 not known, 0 no, 1 yes
@@ -90,7 +92,7 @@ struct SoundBank {
   std::vector<uint8_t> save() const;
 
   BankSound* findSound(uint32_t id);
-  // Its position, or all ones.
+  // Its position, or kNoSoundIndex.
   uint32_t indexOf(uint32_t id) const;
   // Every change goes through here; false, with nothing changed, when the
   // change does not fit the bank.

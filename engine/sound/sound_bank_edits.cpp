@@ -13,7 +13,6 @@ namespace klu::sound {
 
 namespace {
 
-constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
 std::vector<uint8_t> rendered(const Recipe& recipe) { return renderSfxWav(recipe.params, recipe.noiseSeed); }
 
@@ -73,7 +72,7 @@ bool SoundBank::applyChange(const BankChange& c) {
   switch (c.kind) {
     case BankChange::kAdd: {
       // The largest id stays free so that the next id never wraps to 0.
-      if (sound || c.soundId == 0 || c.soundId == kNoIndex || c.name.empty() || isRefusedSoundName(c.name) ||
+      if (sound || c.soundId == 0 || c.soundId == kNoSoundIndex || c.name.empty() || isRefusedSoundName(c.name) ||
           nameTaken(sounds, c.name, 0)) {
         return false;
       }
@@ -317,7 +316,7 @@ bool SoundBank::canUndo(uint32_t id) const { return hasEdit(undoStack, id); }
 bool SoundBank::canRedo(uint32_t id) const { return hasEdit(redoStack, id); }
 
 void SoundBank::select(uint32_t id) {
-  if (id == selectedId || (id != 0 && indexOf(id) == kNoIndex)) return;
+  if (id == selectedId || (id != 0 && indexOf(id) == kNoSoundIndex)) return;
   selectedId = id;
   viewRevision += 1;
 }

@@ -3,22 +3,14 @@
 #include <cstring>
 
 namespace klu::game {
-namespace {
-
-bool endsWith(const std::string& text, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
-}  // namespace
 
 void splitAssetName(const std::string& name, std::string& stem, std::string& suffix) {
   size_t cut = std::string::npos;
-  if (name.size() > 10 && endsWith(name, ".font.json")) {
+  if (name.size() > 10 && name.ends_with(".font.json")) {
     cut = name.size() - 10;
-  } else if (name.size() >= 10 && endsWith(name, ".font.png")) {
+  } else if (name.size() >= 10 && name.ends_with(".font.png")) {
     cut = name.size() - 9;
-  } else if (name.size() > 10 && endsWith(name, ".meta.json")) {
+  } else if (name.size() > 10 && name.ends_with(".meta.json")) {
     cut = name.size() - 10;
   } else if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot >= 1) {
     cut = dot;

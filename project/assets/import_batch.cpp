@@ -52,15 +52,10 @@ constexpr Signature kSignatures[] = {
     {".xm", 16, 0, "Extended Module:"}, {".it", 4, 0, "IMPM"},  {".s3m", 48, 44, "SCRM"}, {".mod", 1084, 0, nullptr},
 };
 
-bool endsWith(const std::string& text, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
 const ExtensionRow* extensionRow(const std::string& name) {
   const std::string folded = foldedName(name);
   for (const ExtensionRow& row : kExtensions) {
-    if (folded.size() > std::strlen(row.extension) && endsWith(folded, row.extension)) return &row;
+    if (folded.size() > std::strlen(row.extension) && folded.ends_with(row.extension)) return &row;
   }
   return nullptr;
 }

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kSettingsName = "settings.keltoproj";
 
-bool endsWith(const std::string& text, const char* tail) {
-  const size_t n = std::strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
 // Kept in the project, never shipped: provenance copies and the credits file.
 bool isEditorRecord(const std::string& name) {
   return (name.size() >= 8 && name.compare(0, 8, ".origin/") == 0) || name == ".credits.json";
@@ -44,10 +39,10 @@ void addFlattenedBank(const ZipEntry& bank, std::vector<ZipEntry>& out) {
 bool isShippedAsIs(const ZipEntry& entry) {
   const std::string& name = entry.name;
   if (name == kSettingsName || isEditorRecord(name)) return false;
-  if (endsWith(name, ".ttf") || endsWith(name, ".otf")) return false;
-  if (endsWith(name, ".meta.json"))
+  if (name.ends_with(".ttf") || name.ends_with(".otf")) return false;
+  if (name.ends_with(".meta.json"))
     return spriteMetaNeededInBuild(reinterpret_cast<const char*>(entry.bytes.data()), int(entry.bytes.size()));
-  return !endsWith(name, ".soundbank");
+  return !name.ends_with(".soundbank");
 }
 
 }  // namespace
@@ -67,7 +62,7 @@ bool ExportJob::fail(const char* english, const char* folder) {
 
 bool ExportJob::isRunnableEntry(size_t index) const {
   if (kind != kExportDesktop || index >= archiveEntries.size()) return false;
-  return index == 0 || endsWith(archiveEntries[index].name, ".desktop");
+  return index == 0 || archiveEntries[index].name.ends_with(".desktop");
 }
 
 void ExportJob::addArchiveEntry(const std::string& entryName, const std::string& needName) {
@@ -103,7 +98,7 @@ bool ExportJob::build() {
   for (const ZipEntry& entry : projectFiles) {
     if (isShippedAsIs(entry))
       game.push_back(entry);
-    else if (endsWith(entry.name, ".soundbank"))
+    else if (entry.name.ends_with(".soundbank"))
       addFlattenedBank(entry, game);
   }
   for (const ExportPack& pack : packs) {

@@ -13,11 +13,6 @@ namespace {
 
 std::atomic<uint64_t> jobsCreated{0};
 
-bool endsWith(const std::string& text, const char* tail) {
-  const std::string_view t(tail);
-  return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
-}
-
 void readSettings(const std::vector<ZipEntry>& files, std::string& title, std::vector<ExportPack>& packs) {
   const ZipEntry* settings = nullptr;
   for (const ZipEntry& entry : files)
@@ -117,7 +112,7 @@ bool ExportJob::setProject(const uint8_t* bytes, size_t size) {
   uint8_t used[256] = {};
   bool percussion = false;
   for (const ZipEntry& entry : projectFiles)
-    if (endsWith(entry.name, ".mid") || endsWith(entry.name, ".midi"))
+    if (entry.name.ends_with(".mid") || entry.name.ends_with(".midi"))
       scanMidiInstruments(entry.bytes.data(), entry.bytes.size(), used, percussion);
   for (int p = 0; p < 256; ++p) {
     if (!used[p]) continue;

@@ -27,6 +27,14 @@ bool fail_out_of_memory(VM::Failure* failure);
 bool check_builtin_arg_count(std::uint32_t count, VM::Failure* failure, const char* name,
                              std::uint32_t minimum, std::uint32_t maximum);
 
+// Exactly one positional argument, else the TypeError check_builtin_arg_count gives.
+inline bool one_argument(const VM::CallArgs& args, VM::Failure* failure, const char* name) {
+  return check_builtin_arg_count(args.count, failure, name, 1, 1);
+}
+
+// The keyword's Value, or null when absent or bound to None.
+inline const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
+
 // Every keyword of the call is one of `allowed`, else the TypeError that
 // names the first keyword (in call order) that is not.
 bool check_builtin_keywords(const VM::CallArgs& args, VM::Failure* failure, const char* name,

@@ -187,9 +187,6 @@ bool check_number_keywords(const VM::CallArgs& args, VM::Failure* failure, const
   return args.keyword_count == 0 || check_builtin_keywords(args, failure, name, allowed);
 }
 
-// The keyword's Value, or null when absent or bound to None.
-const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
-
 }  // namespace
 
 bool builtin_int(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* failure,

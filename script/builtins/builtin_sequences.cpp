@@ -21,13 +21,6 @@ namespace kelto_script {
 namespace {
 
 
-bool one_argument(const VM::CallArgs& args, VM::Failure* failure, const char* name) {
-  return check_builtin_arg_count(args.count, failure, name, 1, 1);
-}
-
-// The keyword's Value, or null when absent or bound to None.
-const Value* given(const Value* v) { return v && !v->is_none() ? v : nullptr; }
-
 // The key of a candidate: the key function's result, or the candidate.
 bool key_of(VM& vm, const Value* key, const Value& item, Value* out, VM::Failure* failure) {
   if (!key) {

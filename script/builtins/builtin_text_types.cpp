@@ -23,10 +23,6 @@ namespace kelto_script {
 
 namespace {
 
-bool one_argument(const VM::CallArgs& args, VM::Failure* failure, const char* name) {
-  return check_builtin_arg_count(args.count, failure, name, 1, 1);
-}
-
 bool make_text(VM& vm, const std::string& text, Value* out, VM::Failure* failure) {
   return vm.make_str(text.data(), text.size(), out, failure);
 }

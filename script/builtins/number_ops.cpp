@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "script/builtins/builtin_checks.h"
+
 namespace kelto_script {
 namespace {
 
@@ -22,8 +24,6 @@ int compare_int_float(std::int64_t i, double f) {
   if (i < t) return -1;
   return f > whole ? -1 : 0;
 }
-
-std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
 
 }  // namespace
 

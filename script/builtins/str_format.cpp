@@ -10,7 +10,6 @@
 namespace kelto_script {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Where the next attribute or index step of a field name starts, from pos;
 // the name's length when none does.
@@ -45,7 +44,7 @@ std::int64_t read_index(std::string_view key) {
   bool negative = false;
   if (pos < key.size() && (key[pos] == '+' || key[pos] == '-')) negative = key[pos++] == '-';
   std::int64_t n = 0;
-  for (; pos < key.size() && is_digit(key[pos]); ++pos) {
+  for (; pos < key.size() && is_ascii_digit(key[pos]); ++pos) {
     if (n > (INT64_MAX - 9) / 10) return -1;
     n = n * 10 + (key[pos] - '0');
   }
@@ -70,7 +69,7 @@ bool index_step(FieldNumbering& state, std::string_view key, Value* current) {
     if (!vm.make_str(key.data(), key.size(), &key_str, state.failure)) return false;
     if (vm.dict_get(dict, key_str, current)) return true;
     std::size_t end = 0;
-    while (end < key.size() && is_digit(key[end])) ++end;
+    while (end < key.size() && is_ascii_digit(key[end])) ++end;
     std::uint64_t n = 0;
     if (end > 0 && read_unsigned(key.substr(0, end), &n) && n <= INT64_MAX &&
         vm.dict_get(dict, Value::from_int(static_cast<std::int64_t>(n)), current)) {
@@ -122,7 +121,7 @@ bool head_value(FieldNumbering& state, std::string_view head, Value* out) {
     return true;
   }
   bool all_digits = true;
-  for (const char c : head) all_digits = all_digits && is_digit(c);
+  for (const char c : head) all_digits = all_digits && is_ascii_digit(c);
   if (all_digits) {
     if (state.automatic_used) return fail_numbering_switch(state, false);
     state.manual_used = true;

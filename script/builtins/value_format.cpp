@@ -32,7 +32,6 @@ struct ParsedSpec {
 };
 
 bool is_align(char c) { return c == '<' || c == '>' || c == '^' || c == '='; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
 bool parse_spec(std::string_view spec, ParsedSpec* p, std::string& error) {
@@ -235,7 +234,7 @@ void format_float(const ParsedSpec& p, double x, TextOut& out) {
     // (a point, an exponent of either case, a percent sign).
     if (end) made.assign(body);
     std::size_t digits = 0;
-    while (digits < made.size() && is_digit(made[digits])) ++digits;
+    while (digits < made.size() && is_ascii_digit(made[digits])) ++digits;
     group_in_place(made, 0, digits, p.grouping);
     body = made;
   }

@@ -19,6 +19,8 @@ class VM;
 // A width or precision is read up to Python's size limit; whether the field
 // can be made is the frame budget's to say (field_fits), so a huge number
 // never reaches an allocation.
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
 inline constexpr std::uint64_t kMaxFormatCount = INT64_MAX;
 // The digits a float may be asked for, as Python allows them.
 inline constexpr std::uint64_t kMaxFormatPrecision = INT32_MAX;

@@ -18,6 +18,7 @@
 #include "script/builtins/methods.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 
@@ -42,11 +43,6 @@ constexpr const char* kNoEngine = "no engine is attached";
 // What a rule of the object read decided: a result, a failure, or nothing,
 // so the next rule is tried.
 enum class Read { done, failed, next };
-
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
-  vm.fail(failure, kind, std::move(message));
-  return false;
-}
 
 Read failed(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
   vm.fail(failure, kind, std::move(message));

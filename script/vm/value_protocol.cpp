@@ -13,6 +13,7 @@
 #include "script/vm/value_walk.h"
 #include "script/vm/value_walk_pairs.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 #include "script/vm/vm_fast_paths.h"
 
 namespace kelto_script {
@@ -160,11 +161,6 @@ int compare_within(VM& vm, const Value& first_a, const Value& first_b, VM::Failu
 std::uint64_t item_cap(VM& vm) {
   const std::uint64_t room = vm.heap().room() / sizeof(Value);
   return room > vm.items_held() ? room - vm.items_held() : 0;
-}
-
-bool fail_memory(VM& vm, VM::Failure* failure) {
-  vm.fail(failure, kFailMemory, kFrameBudgetExhausted);
-  return false;
 }
 
 bool collect_range(VM& vm, const RangeObject* range, std::vector<Value>& items,

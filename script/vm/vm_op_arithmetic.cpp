@@ -12,6 +12,7 @@
 #include "script/vm/value_protocol.h"
 #include "script/builtins/str_objects.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 namespace {
@@ -37,11 +38,6 @@ constexpr std::uint16_t kMethodIntersection = 29;
 constexpr std::uint16_t kMethodDifference = 30;
 constexpr std::uint16_t kMethodSymmetricDifference = 58;
 
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, const char* message) {
-  vm.fail(failure, kind, message);
-  return false;
-}
-
 // Python's words for operands that no form of the operator takes: the
 // operator and the type of each side, as `None + 1` names them.
 bool fail_unsupported(VM& vm, Opcode op, const Value& a, const Value& b, VM::Failure* failure) {
@@ -66,10 +62,6 @@ bool fail_unsupported(VM& vm, Opcode op, const Value& a, const Value& b, VM::Fai
           std::string("unsupported operand type(s) for ") + symbol + ": '" + named(a) + "' and '" +
               named(b) + "'");
   return false;
-}
-
-bool fail_memory(VM& vm, VM::Failure* failure) {
-  return fail_with(vm, failure, kFailMemory, kFrameBudgetExhausted);
 }
 
 bool is_integer_like(const Value& v) { return v.is_int() || v.is_bool(); }

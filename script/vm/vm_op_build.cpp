@@ -10,16 +10,10 @@
 #include "script/builtins/value_format.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 namespace {
-
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
-  vm.fail(failure, kind, std::move(message));
-  return false;
-}
-
-bool fail_memory(VM& vm, VM::Failure* failure) { return vm.fail_store(failure); }
 
 // A float that a 32-bit float holds exactly.
 bool fits_float32(const Value& v) {
@@ -91,7 +85,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
   switch (op) {
     case Opcode::build_list: {
       ListObject* list = new_list_object(n, false);
-      if (!list || list->capacity < n) return fail_memory(*this, failure);
+      if (!list || list->capacity < n) return fail_store(failure);
       std::copy(stack().end() - n, stack().end(), list->items);
       list->count = n;
       stack().resize(stack().size() - n);
@@ -100,7 +94,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
     }
     case Opcode::build_tuple: {
       TupleObject* tuple = new_tuple_of(stack().end() - n, n);
-      if (!tuple) return fail_memory(*this, failure);
+      if (!tuple) return fail_store(failure);
       stack().resize(stack().size() - n);
       push(Value::from_object(tuple));
       return true;
@@ -110,12 +104,12 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       const bool is_set = op == Opcode::build_set;
       const std::uint32_t taken = is_set ? n : 2 * n;
       DictObject* dict = is_set ? new_set_object(n, false) : new_dict_object(n + 1, false);
-      if (!dict) return fail_memory(*this, failure);
+      if (!dict) return fail_store(failure);
       const Value* values = stack().data() + stack().size() - taken;
       for (std::uint32_t i = 0; i < n; ++i) {
         const bool stored = is_set ? dict_set(dict, values[i], Value{})
                                    : dict_set(dict, values[2 * i], values[2 * i + 1]);
-        if (!stored) return fail_memory(*this, failure);
+        if (!stored) return fail_store(failure);
       }
       stack().resize(stack().size() - taken);
       push(Value::from_object(dict));
@@ -130,7 +124,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       }
       const Value pair[2] = {x, y};
       TupleObject* tuple = new_tuple_of(pair, 2);
-      if (!tuple) return fail_memory(*this, failure);
+      if (!tuple) return fail_store(failure);
       push(Value::from_object(tuple));
       return true;
     }
@@ -138,7 +132,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       Value parts[3];
       for (std::uint32_t i = depth < 3 ? depth : 3; i > 0; --i) parts[i - 1] = pop();
       SliceObject* slice = new_slice_object(parts[0], parts[1], parts[2], false);
-      if (!slice) return fail_memory(*this, failure);
+      if (!slice) return fail_store(failure);
       push(Value::from_object(slice));
       return true;
     }
@@ -175,13 +169,13 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
     case Opcode::list_append:
     case Opcode::set_add: {
       const Value v = pop();
-      return fill_container(peek(depth), v) || fail_memory(*this, failure);
+      return fill_container(peek(depth), v) || fail_store(failure);
     }
     case Opcode::dict_insert: {
       const Value value = pop();
       const Value key = pop();
       DictObject* dict = as_dict_object(peek(depth));
-      if (dict && !dict_store(dict, key, value)) return fail_memory(*this, failure);
+      if (dict && !dict_store(dict, key, value)) return fail_store(failure);
       return true;
     }
     case Opcode::list_extend: {
@@ -196,7 +190,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       }
       const Value target = peek(depth);
       for (const Value& item : items) {
-        if (!fill_container(target, item)) return fail_memory(*this, failure);
+        if (!fill_container(target, item)) return fail_store(failure);
       }
       return true;
     }
@@ -212,7 +206,7 @@ bool VM::op_build(Opcode op, std::uint32_t operand, Failure* failure) {
       for (std::uint32_t i = 0; i < source->used; ++i) {
         const DictEntry& entry = source->entries[i];
         if (entry.state == 1 && !dict_store(target, entry.key, entry.value)) {
-          return fail_memory(*this, failure);
+          return fail_store(failure);
         }
       }
       return true;

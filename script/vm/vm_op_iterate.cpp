@@ -4,16 +4,12 @@
 
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 namespace {
 
 constexpr const char* kNotIterable = "value is not iterable";
-
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
-  vm.fail(failure, kind, std::move(message));
-  return false;
-}
 
 enum class Step { yielded, exhausted, not_iterable, out_of_memory };
 

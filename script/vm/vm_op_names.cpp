@@ -8,17 +8,13 @@
 #include "script/vm/host.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 namespace {
 
 constexpr const char* kNoEngine = "no engine is attached";
 constexpr const char* kDeadEntityComponent = "using a component of an entity that isn't there";
-
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
-  vm.fail(failure, kind, std::move(message));
-  return false;
-}
 
 // A name nothing answers, as its author wrote it (a global of the running
 // module without the module's name) and in the editor's words.

@@ -12,6 +12,7 @@
 #include "script/vm/number_buffer.h"
 #include "script/vm/value_protocol.h"
 #include "script/vm/vm.h"
+#include "script/vm/vm_failing.h"
 
 namespace kelto_script {
 namespace {
@@ -20,13 +21,6 @@ constexpr const char* kIndexOutOfRange = "index out of range";
 constexpr const char* kNotSubscriptable = "value is not subscriptable";
 constexpr const char* kCannotSlice = "value cannot be sliced";
 constexpr const char* kStepZero = "slice step cannot be zero";
-
-bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
-  vm.fail(failure, kind, std::move(message));
-  return false;
-}
-
-bool fail_memory(VM& vm, VM::Failure* failure) { return vm.fail_store(failure); }
 
 const SliceObject* as_slice(const Value& v) {
   return static_cast<const SliceObject*>(object_of_kind(v, ObjectKind::slice));
@@ -112,7 +106,7 @@ bool slice_window(VM& vm, const Value& object, const SliceObject* slice, Value* 
   *done = true;
   const auto chosen = static_cast<std::uint32_t>(stop - start);
   ListObject* list = vm.new_list_object(chosen, false);
-  if (!list || list->capacity < chosen) return fail_memory(vm, failure);
+  if (!list || list->capacity < chosen) return vm.fail_store(failure);
   std::copy(items + start, items + stop, list->items);
   list->count = chosen;
   *out = Value::from_object(list);
@@ -145,7 +139,7 @@ bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value
     for (std::int64_t p : positions) chosen += static_cast<char>(bytes->data()[p]);
     BytesObject* result =
         vm.new_bytes_object(chosen.data(), static_cast<std::uint32_t>(chosen.size()), false);
-    if (!result) return fail_memory(vm, failure);
+    if (!result) return vm.fail_store(failure);
     *out = Value::from_object(result);
     return true;
   }
@@ -157,7 +151,7 @@ bool slice_sequence(VM& vm, const Value& object, const SliceObject* slice, Value
   if (!slice_positions(vm, slice, count, positions, failure)) return false;
   const auto chosen = static_cast<std::uint32_t>(positions.size());
   ListObject* list = vm.new_list_object(chosen, false);
-  if (!list || list->capacity < chosen) return fail_memory(vm, failure);
+  if (!list || list->capacity < chosen) return vm.fail_store(failure);
   for (std::uint32_t i = 0; i < chosen; ++i) list->items[i] = items[positions[i]];
   list->count = chosen;
   *out = Value::from_object(list);
@@ -352,12 +346,12 @@ bool splice_list(VM& vm, ListObject* list, std::int64_t start, std::int64_t stop
     if (!kept_in(vm, list, v, &kept)) {
       for (std::size_t i = static_cast<std::size_t>(start); i < result.size(); ++i)
         release_from(vm, list, result[i]);
-      return fail_memory(vm, failure);
+      return vm.fail_store(failure);
     }
     result.push_back(kept);
   }
   result.insert(result.end(), list->items + stop, list->items + list->count);
-  if (result.size() > UINT32_MAX) return fail_memory(vm, failure);
+  if (result.size() > UINT32_MAX) return vm.fail_store(failure);
   const std::vector<Value> removed(list->items + start, list->items + stop);
   const std::uint32_t old_count = list->count;
   // The list grows in its own place through appends.
@@ -367,7 +361,7 @@ bool splice_list(VM& vm, ListObject* list, std::int64_t start, std::int64_t stop
       for (std::size_t i = 0; i < replacement.size(); ++i) {
         release_from(vm, list, result[static_cast<std::size_t>(start) + i]);
       }
-      return fail_memory(vm, failure);
+      return vm.fail_store(failure);
     }
   }
   std::copy(result.begin(), result.end(), list->items);
@@ -427,7 +421,7 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
     }
     if (!in_bounds(i, list->count)) return fail_with(vm, failure, kFailIndex, kIndexOutOfRange);
     Value kept;
-    if (!kept_in(vm, list, v, &kept)) return fail_memory(vm, failure);
+    if (!kept_in(vm, list, v, &kept)) return vm.fail_store(failure);
     Value& slot = list->items[static_cast<std::size_t>(i)];
     const Value old = slot;
     slot = kept;
@@ -435,7 +429,7 @@ bool store_index(VM& vm, const Value& container, const Value& index, const Value
     return true;
   }
   if (o->kind == ObjectKind::dict && !o->is_set()) {
-    if (!vm.dict_store(static_cast<DictObject*>(o), index, v)) return fail_memory(vm, failure);
+    if (!vm.dict_store(static_cast<DictObject*>(o), index, v)) return vm.fail_store(failure);
     return true;
   }
   if (o->kind == ObjectKind::engine_value) {

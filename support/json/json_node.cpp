@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/hex_digit.h"
+#include "support/json/json_bytes.h"
 #include "support/json/json_number.h"
 #include "support/text/utf8.h"
 
@@ -11,15 +12,12 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxNumberBytes = 63;
 
-bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 
 uint32_t left(const JsonNodeParser* p) { return p->length - p->position; }
 char peek(const JsonNodeParser* p) { return p->text[p->position]; }
 
 void skipWhitespace(JsonNodeParser* p) {
-  while (p->position < p->length && isWhitespace(peek(p))) ++p->position;
+  while (p->position < p->length && klu::jsonWhitespace(peek(p))) ++p->position;
 }
 
 // The next byte when there is one and it is c, consumed.
@@ -216,9 +214,9 @@ JsonNode* json_node_parse_value(JsonNodeParser* p, int depth) {
     p->position += 4;
     return newNode(p, JsonNode::kNull);
   }
-  if (c != '-' && !isDigit(c)) return nullptr;
+  if (c != '-' && !klu::jsonDigit(c)) return nullptr;
   uint32_t start = p->position;
-  while (p->position < p->length && p->position - start < kMaxNumberBytes && isNumberByte(peek(p))) ++p->position;
+  while (p->position < p->length && p->position - start < kMaxNumberBytes && klu::jsonNumberByte(peek(p))) ++p->position;
   const char* first = p->text + start;
   const char* last = p->text + p->position;
   double number;

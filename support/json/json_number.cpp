@@ -6,11 +6,12 @@
 #include <limits>
 #include <system_error>
 
+#include "support/json/json_bytes.h"
+
 namespace klu {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // from_chars leaves an out-of-range value unset; strtod gives ±HUGE_VAL or
 // ±0. The decimal exponent of the first non-zero digit tells which.
@@ -21,7 +22,7 @@ double outOfRangeValue(const char* p, const char* end) {
   int64_t leadIndex = -1;  // index of the leading non-zero digit among the integer digits
   int64_t leadFraction = 0;  // or its place after the point, from 1
   bool fraction = false;
-  for (; p != end && (isDigit(*p) || *p == '.'); ++p) {
+  for (; p != end && (jsonDigit(*p) || *p == '.'); ++p) {
     if (*p == '.') {
       fraction = true;
       continue;
@@ -40,7 +41,7 @@ double outOfRangeValue(const char* p, const char* end) {
     ++p;
     bool minus = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
-    for (; p != end && isDigit(*p); ++p) {
+    for (; p != end && jsonDigit(*p); ++p) {
       if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
     }
     if (minus) exponent = -exponent;
@@ -66,8 +67,8 @@ const char* readSmallInteger(const char* first, const char* last, double& value)
   if (negative) ++p;
   const char* digits = p;
   int64_t n = 0;
-  while (p != last && isDigit(*p) && p - digits < 15) n = n * 10 + (*p++ - '0');
-  if (p == digits || (p != last && (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E'))) return nullptr;
+  while (p != last && jsonDigit(*p) && p - digits < 15) n = n * 10 + (*p++ - '0');
+  if (p == digits || (p != last && (jsonDigit(*p) || *p == '.' || *p == 'e' || *p == 'E'))) return nullptr;
   value = negative ? -static_cast<double>(n) : static_cast<double>(n);
   return p;
 }
@@ -120,7 +121,7 @@ int shortestDigits(double x) {
   char bytes[48];
   char* end = std::to_chars(bytes, bytes + sizeof bytes, x, std::chars_format::scientific).ptr;
   int digits = 0;
-  for (char* p = bytes; p != end && *p != 'e'; ++p) digits += isDigit(*p) ? 1 : 0;
+  for (char* p = bytes; p != end && *p != 'e'; ++p) digits += jsonDigit(*p) ? 1 : 0;
   return digits;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/json/json_bytes.h"
 #include "support/json/json_escape.h"
 #include "support/json/json_number.h"
 
@@ -11,7 +12,6 @@ namespace klu {
 
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 unsigned char folded(unsigned char c, bool fold) { return fold && c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
@@ -19,9 +19,9 @@ unsigned char folded(unsigned char c, bool fold) { return fold && c >= 'A' && c 
 // length are fine; moves both positions past their runs.
 int compareDigitRuns(const std::string& a, size_t& i, const std::string& b, size_t& j) {
   auto span = [](const std::string& s, size_t& p, size_t& start) {
-    while (p + 1 < s.size() && s[p] == '0' && isDigit(s[p + 1])) ++p;
+    while (p + 1 < s.size() && s[p] == '0' && jsonDigit(s[p + 1])) ++p;
     start = p;
-    while (p < s.size() && isDigit(s[p])) ++p;
+    while (p < s.size() && jsonDigit(s[p])) ++p;
     return p - start;
   };
   size_t startA, startB;
@@ -57,7 +57,7 @@ int naturalCompare(const std::string& a, const std::string& b, bool digits, bool
   while (i < a.size()) {
     if (j >= b.size()) return 1;
     auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
-    if (digits && isDigit(ca) && isDigit(cb)) {
+    if (digits && jsonDigit(ca) && jsonDigit(cb)) {
       if (int c = compareDigitRuns(a, i, b, j)) return c;
       continue;
     }

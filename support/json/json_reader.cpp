@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "support/hex_digit.h"
+#include "support/json/json_bytes.h"
 #include "support/json/json_number.h"
 #include "support/text/utf8.h"
 
@@ -15,26 +16,11 @@ constexpr int kLenientMaxOpen = 64;
 constexpr int kStrictMaxDepth = 64;
 constexpr size_t kLenientMaxNumberBytes = 63;
 
-bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // The pair's second unit is not checked to be a low surrogate; what does not
 // come out as a scalar value is stored as U+FFFD.
 char32_t joinUnits(unsigned high, unsigned low) { return high * 0x400 + low - 0x35FDC00; }
-
-// A short escape letter's byte, or 0 when the letter is no short escape.
-char shortEscape(char e) {
-  switch (e) {
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    default: return 0;
-  }
-}
 
 bool matches(const char* cursor, const char* end, const char* literal) {
   size_t n = std::strlen(literal);
@@ -63,7 +49,7 @@ struct OpenValue {
 }  // namespace
 
 void JsonReader::skipWhitespace() {
-  while (cursor != end && isWhitespace(*cursor)) ++cursor;
+  while (cursor != end && jsonWhitespace(*cursor)) ++cursor;
 }
 
 bool JsonReader::expect(char c) {
@@ -154,7 +140,7 @@ bool JsonReader::string(std::string& out) {
         code = joinUnits(unit, hex4());
       }
       appendUtf8(out, code);
-    } else if (char b = shortEscape(e)) {
+    } else if (char b = jsonShortEscape(e)) {
       out += b;
     } else {
       out += e;
@@ -179,7 +165,7 @@ bool JsonReader::strictString(std::string& out) {
     char e = *cursor++;
     if (e == '"' || e == '/' || e == '\\') {
       out += e;
-    } else if (char b = shortEscape(e)) {
+    } else if (char b = jsonShortEscape(e)) {
       out += b;
     } else if (e == 'u') {
       unsigned unit;
@@ -200,7 +186,7 @@ bool JsonReader::strictString(std::string& out) {
 
 bool JsonReader::lenientNumber(JsonValue& out) {
   const char* start = cursor;
-  while (cursor != end && static_cast<size_t>(cursor - start) < kLenientMaxNumberBytes && isNumberByte(*cursor)) {
+  while (cursor != end && static_cast<size_t>(cursor - start) < kLenientMaxNumberBytes && jsonNumberByte(*cursor)) {
     ++cursor;
   }
   // Like strtod, the longest prefix that is a number counts and the rest of
@@ -221,7 +207,7 @@ bool JsonReader::value(JsonValue& out) {
     out.type = JsonValue::kString;
     return string(out.text);
   }
-  if (c == '-' || isDigit(c)) return lenientNumber(out);
+  if (c == '-' || jsonDigit(c)) return lenientNumber(out);
   if (c == '[') {
     if (openEmpty(out, JsonValue::kArray, ']')) return true;
     for (;;) {
@@ -278,7 +264,7 @@ bool JsonReader::literal(JsonValue& out) {
 bool JsonReader::strictLiteralOrNumber(JsonValue& out) {
   if (literal(out)) return true;
   const char* start = cursor;
-  while (cursor != end && isNumberByte(*cursor)) ++cursor;
+  while (cursor != end && jsonNumberByte(*cursor)) ++cursor;
   if (cursor == start) return false;
   // The whole run must be one number: "+1", ".5" and "1." are, "1-2" is not.
   if (readDecimal(start, cursor, out.number) != cursor) return false;

@@ -1,5 +1,6 @@
 #include "support/json/json_scanner.h"
 
+#include "support/json/json_bytes.h"
 #include "support/json/json_number.h"
 #include "support/text/utf8.h"
 
@@ -7,21 +8,6 @@ namespace klu {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNumberByte(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
-
-// The byte a backslash and c stand for; c itself when it is no short escape.
-char shortEscape(char c) {
-  switch (c) {
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    default: return c;
-  }
-}
 
 bool startsWith(const char* p, const char* end, const char* word, size_t n) {
   if (static_cast<size_t>(end - p) < n) return false;
@@ -44,7 +30,7 @@ void appendUtf8CodePoint(std::string& out, uint32_t code) {
 }
 
 const char* skipJsonBlanks(const char* pos, const char* end) {
-  while (pos < end && isBlank(*pos)) ++pos;
+  while (pos < end && jsonWhitespace(*pos)) ++pos;
   return pos;
 }
 
@@ -87,7 +73,8 @@ std::string JsonScanner::readString() {
     char e = *pos++;
     uint32_t code = 0;
     if (e != 'u') {
-      out += shortEscape(e);
+      const char b = jsonShortEscape(e);
+      out += b ? b : e;
     } else if (!readHex4(pos, code)) {
       out += 'u';
     } else {
@@ -109,10 +96,10 @@ double JsonScanner::readNumber() {
   skipBlanks();
   const char* p = pos;
   if (pos < end && (*pos == '+' || *pos == '-')) ++pos;
-  while (pos < end && isDigit(*pos)) ++pos;
+  while (pos < end && jsonDigit(*pos)) ++pos;
   if (pos < end && *pos == '.') {
     ++pos;
-    while (pos < end && isDigit(*pos)) ++pos;
+    while (pos < end && jsonDigit(*pos)) ++pos;
   }
   if (pos == p) return 0;
   double value = 0;
@@ -151,7 +138,7 @@ void JsonScanner::skipValue() {
   } else if (c == 't' || c == 'f' || c == 'n') {
     while (pos < end && *pos >= 'a' && *pos <= 'z') ++pos;
   } else {
-    while (pos < end && isNumberByte(*pos)) ++pos;
+    while (pos < end && jsonNumberByte(*pos)) ++pos;
   }
 }
 

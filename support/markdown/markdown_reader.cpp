@@ -13,10 +13,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -105,7 +101,7 @@ void MarkdownReader::appendLine(std::string_view line) {
 bool MarkdownReader::imageParagraph(MarkdownBlock& block) const {
   const std::string_view text = trimLine(gathered_);
   const size_t middle = text.find("](");
-  if (text.size() <= 1 || !startsWith(text, "![") || text.back() != ')' ||
+  if (text.size() <= 1 || !text.starts_with("![") || text.back() != ')' ||
       middle == std::string_view::npos || text.find(')') != text.size() - 1)
     return false;
   block.kind = MarkdownBlock::Image;
@@ -242,7 +238,7 @@ size_t MarkdownReader::readLine(size_t index) {
     flushParagraph();
     return next;
   }
-  if (content.size() >= 3 && (startsWith(content, "```") || startsWith(content, "~~~"))) {
+  if (content.size() >= 3 && (content.starts_with("```") || content.starts_with("~~~"))) {
     flushParagraph();
     fenceOpen_ = true;
     fenceByte_ = content[0];
@@ -256,17 +252,17 @@ size_t MarkdownReader::readLine(size_t index) {
     code_.language = std::string(trimTrailing(word.substr(0, word.find(' ')), " \t\r"));
     return next;
   }
-  if (content.size() >= 4 && startsWith(content, "<!--")) {
+  if (content.size() >= 4 && content.starts_with("<!--")) {
     if (!contains(content, "-->")) inComment_ = true;
     return next;
   }
   if (open_ == Open::None && indent == 0 && content.size() >= 7 &&
-      (startsWith(content, "export ") ||
-       (startsWith(content, "import ") && contains(content, " from "))))
+      (content.starts_with("export ") ||
+       (content.starts_with("import ") && contains(content, " from "))))
     return next;
   const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
   if ((content.size() >= 2 && content[0] == '<' && isCapital(content[1])) ||
-      (content.size() >= 3 && startsWith(content, "</") && isCapital(content[2])))
+      (content.size() >= 3 && content.starts_with("</") && isCapital(content[2])))
     return next;
 
   size_t hashes = 0;

@@ -7,10 +7,6 @@ namespace klu {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // A value in matching double or single quotes loses them.
 std::string_view unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -70,7 +66,7 @@ std::string markdownSlug(std::string_view text) {
 std::string markdownFrontMatter(std::string_view text, const char* key, std::string_view* body) {
   if (body) *body = text;
   const size_t firstEnd = text.find('\n');
-  if (!startsWith(text, "---") || firstEnd == std::string_view::npos ||
+  if (!text.starts_with("---") || firstEnd == std::string_view::npos ||
       trimLine(text.substr(0, firstEnd)) != "---" || firstEnd + 1 >= text.size())
     return {};
   const std::string_view name = key ? key : "";
@@ -85,7 +81,7 @@ std::string markdownFrontMatter(std::string_view text, const char* key, std::str
       if (body) *body = last ? std::string_view() : text.substr(end + 1);
       return std::string(value);
     }
-    if (line.size() > name.size() && startsWith(line, name) && line[name.size()] == ':') {
+    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ':') {
       std::string_view rest = line.substr(name.size() + 1);
       rest = trimLine(rest);
       value = unquote(rest);
@@ -111,7 +107,7 @@ std::string filterFlaggedText(std::string_view text,
     const std::string_view line = text.substr(start, end - start);
     start = end;
     const std::string_view trimmed = trimLine(line.back() == '\n' ? line.substr(0, line.size() - 1) : line);
-    if (trimmed.size() >= 15 && startsWith(trimmed, kOpen) &&
+    if (trimmed.size() >= 15 && trimmed.starts_with(kOpen) &&
         trimmed.substr(trimmed.size() - kOpenEnd.size()) == kOpenEnd) {
       std::string_view name =
           trimLine(trimmed.substr(kOpen.size(), trimmed.size() - kOpen.size() - kOpenEnd.size()));

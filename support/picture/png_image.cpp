@@ -12,7 +12,7 @@
 namespace klu {
 namespace {
 
-bool sidesInBounds(int width, int height) {
+bool pngSidesInBounds(int width, int height) {
   return width > 0 && height > 0 && width <= kPngMaxSide && height <= kPngMaxSide;
 }
 
@@ -30,7 +30,7 @@ bool readPngSize(const uint8_t* data, int size, int* width, int* height) {
   if (!scanPngStructure(data, size_t(size), &header)) return false;
   int headerWidth = 0, headerHeight = 0, channels = 0;
   if (!stbi_info_from_memory(data, size, &headerWidth, &headerHeight, &channels) ||
-      !sidesInBounds(headerWidth, headerHeight) || uint32_t(headerWidth) != header.width ||
+      !pngSidesInBounds(headerWidth, headerHeight) || uint32_t(headerWidth) != header.width ||
       uint32_t(headerHeight) != header.height) {
     return false;
   }
@@ -60,7 +60,7 @@ bool decodePng(const uint8_t* data, int size, std::shared_ptr<std::vector<uint32
 }
 
 std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
-  if (!pixels || !sidesInBounds(width, height)) return {};
+  if (!pixels || !pngSidesInBounds(width, height)) return {};
   const size_t count = size_t(width) * size_t(height);
   std::vector<uint8_t> rgba(count * 4);
   unpackRgbaPixels(pixels, count, rgba.data());
@@ -70,7 +70,7 @@ std::vector<uint8_t> encodePng(const uint32_t* pixels, int width, int height) {
 }
 
 std::vector<uint8_t> encodePngRgb(const uint8_t* rgb, int width, int height) {
-  if (!rgb || !sidesInBounds(width, height)) return {};
+  if (!rgb || !pngSidesInBounds(width, height)) return {};
   std::vector<uint8_t> out;
   if (!stbi_write_png_to_func(appendEncoded, &out, width, height, 3, rgb, width * 3)) return {};
   return out;

@@ -1,6 +1,7 @@
 // The line model: lines with their UTF-16 lengths kept beside them, so that
 // a UTF-16 offset costs one pass over the target line only.
 #include "support/text/text_lines.h"
+#include "support/text/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,11 +11,10 @@ namespace {
 
 int32_t saturate(uint64_t v) { return v > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(v); }
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Moves a column inside the line back off continuation bytes.
 int32_t characterStart(const std::string& line, int32_t column) {
-  while (column > 0 && size_t(column) < line.size() && isContinuation(line[size_t(column)])) --column;
+  while (column > 0 && size_t(column) < line.size() && isUtf8Continuation(line[size_t(column)])) --column;
   return column;
 }
 

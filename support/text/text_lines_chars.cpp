@@ -1,6 +1,7 @@
 // The text functions of the line model: UTF-8 reading, UTF-16 counts,
 // grapheme-cluster steps and character classes. None of them allocates.
 #include "support/text/text_lines.h"
+#include "support/text/utf8.h"
 #include "support/text/text_lines_clusters.h"
 
 namespace klu::code {
@@ -8,7 +9,6 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
-bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 bool inRange(uint32_t c, CodePointRange range) { return c >= range.first && c <= range.last; }
 
@@ -24,7 +24,7 @@ bool isRegionalIndicator(uint32_t c) { return inRange(c, kRegionalIndicators); }
 // Start of the code point that ends just before the offset.
 size_t previousCodePointStart(std::string_view text, size_t offset) {
   size_t p = offset - 1;
-  while (p > 0 && isContinuation(text[p])) --p;
+  while (p > 0 && isUtf8Continuation(text[p])) --p;
   return p;
 }
 
@@ -72,7 +72,7 @@ uint32_t decodeUtf8(std::string_view text, size_t offset, size_t* length) {
   }
   if (text.size() - offset - 1 < extra) return kReplacement;
   for (size_t i = 1; i <= extra; ++i) {
-    if (!isContinuation(text[offset + i])) return kReplacement;
+    if (!isUtf8Continuation(text[offset + i])) return kReplacement;
     code = (code << 6) | (byte(i) & 0x3F);
   }
   *length = extra + 1;

@@ -4,12 +4,6 @@
 
 namespace klu {
 
-namespace {
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-}  // namespace
-
 Utf8Char decodeUtf8(const char* text, size_t size) {
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   unsigned char b0 = s[0];
@@ -36,7 +30,7 @@ Utf8Char decodeUtf8(const char* text, size_t size) {
     return {kReplacementCharacter, 1, false};
   }
   for (unsigned i = 1; i < length; ++i) {
-    bool inRange = i < size && (i == 1 ? (s[i] >= low && s[i] <= high) : isContinuation(s[i]));
+    bool inRange = i < size && (i == 1 ? (s[i] >= low && s[i] <= high) : isUtf8Continuation(static_cast<char>(s[i])));
     // The bytes that were a proper start make up one ill-formed part.
     if (!inRange) return {kReplacementCharacter, i, false};
     code = (code << 6) | (s[i] & 0x3F);

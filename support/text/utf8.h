@@ -17,6 +17,9 @@ struct Utf8Char {
   bool valid;
 };
 
+// A byte that continues a multi-byte sequence (10xxxxxx).
+inline bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Decodes the sequence at text[0, size); size must be at least 1. Overlong
 // forms, surrogates and code points above U+10FFFF are not valid.
 Utf8Char decodeUtf8(const char* text, size_t size);
