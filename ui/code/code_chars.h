@@ -1,6 +1,5 @@
 // The kinds of character the code view's readers of script text tell apart
-// (blanks, digits, the bytes of a name and of a UTF-8 sequence) and the
-// trimming of blanks.
+// (blanks, digits, the bytes of a name) and the trimming of blanks.
 #pragma once
 
 #include <string_view>
@@ -17,8 +16,6 @@ inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 inline bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 // A word character or a byte of a UTF-8 sequence, as names may hold.
 inline bool isNameByte(unsigned char c) { return isWordChar(char(c)) || c >= 0x80; }
-// A byte inside a UTF-8 sequence, after its first.
-inline bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Without spaces, tabs and line breaks at either end.
 inline std::string_view trimSpace(std::string_view s) {

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "ui/code/code_chars.h"
+#include "support/text/utf8.h"
 
 namespace klu::code {
 namespace {
@@ -82,7 +82,7 @@ void findMatchesInLine(std::string_view line, int32_t index, std::string_view qu
                        std::vector<TextRange>& found) {
   if (query.empty() || query.find('\n') != std::string_view::npos) return;
   // A candidate must start a character; one starting inside a sequence never matches.
-  if (isContinuation(static_cast<unsigned char>(query[0]))) return;
+  if (isUtf8Continuation(query[0])) return;
   const size_t q = query.size();
   if (line.size() < q) return;
   std::string lowered(query);
