@@ -10,8 +10,6 @@ namespace {
 
 enum : uint8_t { kActionDelete = 1, kActionRestore = 2, kActionExport = 3 };
 
-AccountSurface& surface() { return account_state_block()->surface; }
-
 bool buildRequest(void* user, AccountClient* client, AccountRequest* request, uint8_t* subKind) {
   auto* a = static_cast<AccountActions*>(user);
   if (a->pending & (1 << kActionDelete)) {
@@ -39,7 +37,7 @@ bool buildRequest(void* user, AccountClient* client, AccountRequest* request, ui
 void onAnswer(void* user, AccountClient* client, uint8_t subKind, int status, AccountJson root,
               const char* errorCode) {
   auto* a = static_cast<AccountActions*>(user);
-  AccountSurface& s = surface();
+  AccountSurface& s = account_state_block()->surface;
   if (subKind == kActionExport) a->exportRequestId = 0;
   s.action = 0;
   if (status < 200 || status > 299) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "support/text/utf8.h"
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+namespace {
 
 // Copies at most `room` bytes of src to dst, cut on a character boundary,
 // and terminates; true when all of src fitted.
@@ -15,7 +15,7 @@ bool copyCut(char* dst, unsigned room, const char* src, unsigned length) {
     return true;
   }
   unsigned cut = room;
-  while (cut > 0 && isContinuation(static_cast<unsigned char>(src[cut]))) --cut;
+  while (cut > 0 && klu::isUtf8Continuation(src[cut])) --cut;
   std::memcpy(dst, src, cut);
   dst[cut] = 0;
   return false;

@@ -6,14 +6,14 @@
 
 namespace {
 
-klu::ExportSheet* sheetOf(klu::View& v) {
+klu::ExportSheet* exportSheetOf(klu::View& v) {
   return v.kind == klu::kViewExport ? dynamic_cast<klu::ExportSheet*>(&v) : nullptr;
 }
 
 template <typename Body>
 void onSheet(KLUView* view, Body&& body) {
   klu::capi::onView(view, [&](klu::View& v) {
-    if (klu::ExportSheet* sheet = sheetOf(v)) body(*sheet);
+    if (klu::ExportSheet* sheet = exportSheetOf(v)) body(*sheet);
   });
 }
 
@@ -31,7 +31,7 @@ void klu_export_sheet_set_status(KLUView* view, unsigned status, const char* tex
 
 int klu_export_sheet_mode(KLUView* view) {
   return klu::capi::onView(view, 0, [](klu::View& v) {
-    klu::ExportSheet* s = sheetOf(v);
+    klu::ExportSheet* s = exportSheetOf(v);
     return s ? int(s->mode) : 0;
   });
 }

@@ -6,14 +6,14 @@
 
 namespace {
 
-klu::TaskSheet* sheetOf(klu::View& v) {
+klu::TaskSheet* taskSheetOf(klu::View& v) {
   return v.kind == klu::kViewTaskSheet ? dynamic_cast<klu::TaskSheet*>(&v) : nullptr;
 }
 
 template <typename Result, typename Body>
 Result onSheet(KLUView* view, Result fallback, Body&& body) {
   return klu::capi::onView(view, fallback, [&](klu::View& v) -> Result {
-    klu::TaskSheet* sheet = sheetOf(v);
+    klu::TaskSheet* sheet = taskSheetOf(v);
     return sheet ? body(*sheet) : fallback;
   });
 }

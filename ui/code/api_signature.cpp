@@ -2,21 +2,11 @@
 
 #include <array>
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool isNameByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
-}
 
 // Steps over string text: true when s[i] belongs to a string (opened,
 // inside or closed), moving i past an escaped byte.
@@ -74,12 +64,12 @@ constexpr std::array<const char*, 16> kPickerNames = {
 
 bool parseSignature(std::string_view text, ApiDoc& out) {
   out = ApiDoc{};
-  text = trim(text);
-  if (text.substr(0, 4) == "def ") text = trim(text.substr(4));
+  text = trimSpace(text);
+  if (text.substr(0, 4) == "def ") text = trimSpace(text.substr(4));
   if (text.empty()) return false;
   size_t open = text.find('(');
   if (open == std::string_view::npos || open == 0) return false;
-  std::string_view name = trim(text.substr(0, open));
+  std::string_view name = trimSpace(text.substr(0, open));
   if (name.empty()) return false;
   for (unsigned char c : name)
     if (!isNameByte(c)) return false;
@@ -87,10 +77,10 @@ bool parseSignature(std::string_view text, ApiDoc& out) {
   size_t close = closingParen(text, open);
   if (close == std::string_view::npos) return false;
   std::string_view inside = text.substr(open + 1, close - open - 1);
-  if (trim(inside).empty()) return true;
+  if (trimSpace(inside).empty()) return true;
   bool keywordOnly = false;
   for (std::string_view raw : splitTopLevel(inside)) {
-    std::string_view piece = trim(raw);
+    std::string_view piece = trimSpace(raw);
     if (piece.empty()) return false;
     if (piece == "*") {
       keywordOnly = true;
@@ -111,12 +101,12 @@ bool parseSignature(std::string_view text, ApiDoc& out) {
     std::string_view head = piece;
     size_t eq = piece.find('=');
     if (eq != std::string_view::npos) {
-      p.defaultText = std::string(trim(piece.substr(eq + 1)));
+      p.defaultText = std::string(trimSpace(piece.substr(eq + 1)));
       head = piece.substr(0, eq);
     }
     size_t colon = head.find(':');
     if (colon != std::string_view::npos) head = head.substr(0, colon);
-    head = trim(head);
+    head = trimSpace(head);
     if (head.empty()) return false;
     p.name = std::string(head);
     out.params.push_back(std::move(p));

@@ -11,6 +11,7 @@
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "support/json/json_reader.h"
+#include "support/text/utf8.h"
 #include "support/view_generation.h"
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assets/asset_references.h"
@@ -25,8 +26,6 @@ namespace klu::code {
 namespace {
 
 constexpr double kCheckDelay = 0.5;
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool tooLargeToEdit(std::string_view text) {
   if (text.size() > kMaxEditableBytes) return true;
@@ -48,7 +47,7 @@ std::string shownPart(std::string_view text) {
   for (size_t i = 0; i <= text.size() && out.size() < kMaxEditableBytes; ++i) {
     if (i < text.size() && text[i] != '\n') continue;
     size_t n = std::min(i - lineStart, kMaxEditableLineBytes);
-    while (n > 0 && n < i - lineStart && isContinuation(static_cast<unsigned char>(text[lineStart + n]))) --n;
+    while (n > 0 && n < i - lineStart && isUtf8Continuation(text[lineStart + n])) --n;
     out.append(text.substr(lineStart, n));
     if (i < text.size()) out += '\n';
     lineStart = i + 1;
@@ -146,11 +145,11 @@ void CodeView::replaceText(std::string_view incoming) {
   size_t prefix = 0;
   const size_t shorter = std::min(old.size(), next.size());
   while (prefix < shorter && old[prefix] == next[prefix]) ++prefix;
-  while (prefix > 0 && prefix < old.size() && isContinuation(static_cast<unsigned char>(old[prefix]))) --prefix;
+  while (prefix > 0 && prefix < old.size() && isUtf8Continuation(old[prefix])) --prefix;
   size_t suffix = 0;
   const size_t most = std::min(old.size() - prefix, next.size() - prefix);
   while (suffix < most && old[old.size() - 1 - suffix] == next[next.size() - 1 - suffix]) ++suffix;
-  while (suffix > 0 && isContinuation(static_cast<unsigned char>(old[old.size() - suffix]))) --suffix;
+  while (suffix > 0 && isUtf8Continuation(old[old.size() - suffix])) --suffix;
   const size_t caretOffset = size_t(buffer.lines.byteOffset(buffer.caret));
   TextRange range{buffer.lines.positionAtByteOffset(prefix), buffer.lines.positionAtByteOffset(old.size() - suffix)};
   buffer.beginGroup(EditKind::Command, false);
@@ -533,7 +532,7 @@ std::string CodeView::caretStatusText(bool longForm) const {
   const std::string& line = buffer.lines.lines()[size_t(buffer.caret.line)];
   int64_t column = 1;
   for (int32_t i = 0; i < buffer.caret.column && size_t(i) < line.size(); ++i)
-    if (!isContinuation(static_cast<unsigned char>(line[size_t(i)]))) ++column;
+    if (!isUtf8Continuation(line[size_t(i)])) ++column;
   const L10nArg args[] = {{"line", true, "", buffer.caret.line + 1}, {"column", true, "", column}};
   char out[160];
   l10n_format(out, sizeof out, codeText(longForm ? "Line {line}, column {column}" : "Ln {line} \xC2\xB7 Col {column}"),

@@ -51,6 +51,12 @@ using Problem = ScriptProblem;
 inline constexpr size_t kMaxEditableBytes = size_t(16) << 20;
 inline constexpr size_t kMaxEditableLineBytes = size_t(64) << 10;
 
+// The text area's places: the line-number gutter's width, the left edge of
+// the text and the space above its first line.
+inline constexpr float kGutterWidth = 44;
+inline constexpr float kTextLeft = 50;
+inline constexpr float kTopPadding = 6;
+
 // Element groups.
 inline constexpr int kGroupText = 0;
 inline constexpr int kGroupMessages = 2;

@@ -18,9 +18,6 @@ namespace klu::code {
 namespace {
 
 constexpr int kChunkLines = 32;
-constexpr float kGutterWidth = 44;
-constexpr float kTextLeft = 50;
-constexpr float kTopPadding = 6;
 
 constexpr int kLayerBackground = 1;
 constexpr int kLayerOverlays = 2;

@@ -14,9 +14,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kTextLeft = 50;
-constexpr float kTopPadding = 6;
-
 struct FindMetrics {
   float rowHeight, control, replaceWidth, replaceAllWidth;
 };

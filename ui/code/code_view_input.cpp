@@ -18,8 +18,6 @@ Rect findFieldRect(const CodeView& v, bool replacement);
 
 namespace {
 
-constexpr float kGutterWidth = 44;
-
 KLUEvent panEvent(const KLUEvent& from, float dx, float dy, int phase) {
   KLUEvent e{};
   e.type = kEventScroll;

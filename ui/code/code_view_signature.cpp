@@ -7,6 +7,7 @@
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assist/asset_completions.h"
 #include "ui/code/assist/call_arguments.h"
+#include "ui/code/code_chars.h"
 #include "ui/code/code_view.h"
 #include "ui/code/parameter_help.h"
 #include "ui/code/receiver_type.h"
@@ -20,21 +21,15 @@ constexpr int32_t kDefLines = 8;
 // The docstring stands within this many lines below the def's last line.
 constexpr int32_t kDocstringLines = 2;
 
-std::string_view trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 // The one-line docstring opening the line, when it opens with a quote.
 bool docstringOf(std::string_view line, std::string& out) {
-  const std::string_view t = trimmed(line);
+  const std::string_view t = trimSpace(line);
   if (t.empty() || (t[0] != '"' && t[0] != '\'')) return false;
   const size_t q = t.size() > 2 && t[1] == t[0] && t[2] == t[0] ? 3 : 1;
   const std::string_view quote = t.substr(0, q);
   std::string_view body = t.substr(q);
   body = body.substr(0, body.find(quote));
-  out = std::string(trimmed(body));
+  out = std::string(trimSpace(body));
   return true;
 }
 
@@ -62,7 +57,7 @@ bool localSignature(const TextLines& lines, int32_t line, ApiDoc& out) {
   if (!parseSignature(joined, out)) return false;
   out.line = line;
   for (int32_t i = last + 1; i <= last + kDocstringLines && i < lines.lineCount(); ++i) {
-    if (trimmed(text[size_t(i)]).empty()) continue;
+    if (trimSpace(text[size_t(i)]).empty()) continue;
     docstringOf(text[size_t(i)], out.summary);
     break;
   }

@@ -8,12 +8,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "support/text/utf8.h"
+
 namespace klu::code {
 namespace {
 
 unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 bool isWordAt(std::string_view line, size_t offset) {
   size_t length = 0;
@@ -82,7 +82,7 @@ void findMatchesInLine(std::string_view line, int32_t index, std::string_view qu
                        std::vector<TextRange>& found) {
   if (query.empty() || query.find('\n') != std::string_view::npos) return;
   // A candidate must start a character; one starting inside a sequence never matches.
-  if (isContinuation(static_cast<unsigned char>(query[0]))) return;
+  if (isUtf8Continuation(query[0])) return;
   const size_t q = query.size();
   if (line.size() < q) return;
   std::string lowered(query);

@@ -1,5 +1,6 @@
 #include "ui/code/parameter_help.h"
 
+#include "ui/code/code_chars.h"
 #include "ui/code/help_pages.h"
 
 namespace klu::code {
@@ -7,18 +8,6 @@ namespace klu::code {
 namespace {
 
 const HelpPages* gHelpPages = nullptr;
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
-bool isIdentByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool isParameterTable(const MarkdownBlock& b) {
   if (b.kind != MarkdownBlock::Table || b.rows.size() < 2 || b.rows[0].size() < 2) return false;
@@ -56,12 +45,12 @@ std::vector<std::string> codeNames(const std::vector<MarkdownRun>& runs) {
   std::vector<std::string> names;
   for (const MarkdownRun& r : runs) {
     if (!(r.style & MarkdownRun::Code) || r.text.empty()) continue;
-    std::string t = trimmed(r.text);
+    std::string t(trimSpace(r.text));
     size_t stars = t.find_first_not_of('*');
     if (stars == std::string::npos) continue;
     t.erase(0, stars);
     bool plain = !t.empty();
-    for (unsigned char c : t) plain = plain && isIdentByte(c);
+    for (char c : t) plain = plain && isWordChar(c);
     if (plain) names.push_back(t);
   }
   return names;
@@ -74,7 +63,7 @@ std::string headingFunctionName(const MarkdownBlock& block) {
     size_t paren = r.text.find('(');
     if (paren == std::string::npos) continue;
     size_t from = paren;
-    while (from > 0 && isIdentByte(static_cast<unsigned char>(r.text[from - 1]))) --from;
+    while (from > 0 && isWordChar(r.text[from - 1])) --from;
     return r.text.substr(from, paren - from);
   }
   return {};
@@ -142,8 +131,8 @@ bool paramHelp(const std::string& reference, std::string_view parameter, std::st
         bool named = false;
         for (const std::string& n : codeNames(row[0])) named = named || n == parameter;
         if (!named) continue;
-        description = trimmed(markdownPlainText(row.back()));
-        if (row.size() >= 3) detail = trimmed(markdownPlainText(row[1]));
+        description = trimSpace(markdownPlainText(row.back()));
+        if (row.size() >= 3) detail = trimSpace(markdownPlainText(row[1]));
         return !description.empty();
       }
       continue;
@@ -153,7 +142,7 @@ bool paramHelp(const std::string& reference, std::string_view parameter, std::st
     if (names.size() != 1 || names[0] != parameter || hasCodeRunWith(b.runs, '(')) continue;
     for (size_t j = i + 1; j < blocks.size() && blocks[j].kind != MarkdownBlock::Heading; ++j) {
       if (blocks[j].kind != MarkdownBlock::Paragraph) continue;
-      description = firstSentence(trimmed(markdownPlainText(blocks[j].runs)));
+      description = firstSentence(std::string(trimSpace(markdownPlainText(blocks[j].runs))));
       return !description.empty();
     }
   }

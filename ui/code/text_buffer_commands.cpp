@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 namespace {
 
@@ -20,7 +22,6 @@ char closerOf(char open) {
 }
 
 bool isOpener(char c) { return closerOf(c) != 0; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Statements after which the next line steps one indentation back.
 constexpr std::array<std::string_view, 5> kDedentKeywords = {"return", "pass", "break", "continue", "raise"};

@@ -26,8 +26,6 @@ using kelto_script::ValueTag;
 
 namespace {
 
-enum : int { kFilterAction = 15, kValueAction = 37, kOpenAction = 38, kEntityAction = 39, kMechanicsAction = 40 };
-
 const char* kindName(uint8_t kind) {
   switch (kind) {
     case game::kSnapList:

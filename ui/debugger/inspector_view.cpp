@@ -16,17 +16,6 @@ namespace klu {
 
 namespace {
 
-enum : int {
-  kFilterAction = 15,
-  kTabAction = 34,
-  kSliderAction = 35,
-  kSwitchAction = 36,
-  kValueAction = 37,
-  kOpenAction = 38,
-  kEntityAction = 39,
-  kMechanicsAction = 40,
-};
-
 constexpr int kIncrease = 32;
 constexpr int kDecrease = 64;
 

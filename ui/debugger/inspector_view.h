@@ -21,6 +21,17 @@ namespace klu {
 
 enum InspectorTab : uint8_t { kTabEntity = 0, kTabMechanics = 1, kTabValues = 2 };
 enum ValueRowKind : uint8_t { kValueModule = 0, kValueRow = 1, kValueFold = 2, kValueNote = 3 };
+// What a press on one of the inspector's elements does.
+enum InspectorAction : int {
+  kFilterAction = 15,
+  kTabAction = 34,
+  kSliderAction = 35,
+  kSwitchAction = 36,
+  kValueAction = 37,
+  kOpenAction = 38,
+  kEntityAction = 39,
+  kMechanicsAction = 40,
+};
 
 class InspectorView : public PaneView {
  public:

@@ -26,7 +26,7 @@ enum : int {
   kPause = 5,
   kReload = 6,
   kDebug = 7,
-  kGoToLine = 8,
+  kGoToErrorLine = 8,
   kCloseError = 9,
   kHistory = 10,
   kGame = 20,
@@ -199,7 +199,7 @@ void PreviewView::layoutErrorCard() {
   const char* go = paneText("Go to Line");
   float gw = std::ceil(p.buttonWidth(1, go, false, false));
   addElement(kRoleButton, "preview.error.goto", go, left + 16, top + ch - 16 - control, left + 16 + gw,
-             top + ch - 16, kActionPress, 3, kGoToLine);
+             top + ch - 16, kActionPress, 3, kGoToErrorLine);
   addElement(kRoleButton, "preview.error.close", paneText("Close"), left + cw - 8 - control, top + 8, left + cw - 8,
              top + 8 + control, kActionPress, 3, kCloseError);
 }
@@ -506,7 +506,7 @@ void PreviewView::drawErrorCard(CommandBuffer* list) {
                                  std::to_string(error.line));
     p.text(r.left + 16, y + a5, f5, 0, outer.c_str(), theme[kTextTertiary]);
   }
-  if (const Element* go = elementWith(kGoToLine))
+  if (const Element* go = elementWith(kGoToErrorLine))
     p.button(go->rect.left, go->rect.top, go->rect.right, go->rect.bottom, 1, elements.text(go->label), 0,
              elementState(*go), false);
   if (const Element* close = elementWith(kCloseError))
@@ -698,7 +698,7 @@ bool PreviewView::onAction(const Element& e, int how) {
     case kDebug:
       postRequest(3, "workspace:debug", "");
       break;
-    case kGoToLine: {
+    case kGoToErrorLine: {
       const game::RunError& error = session->lastError();
       revealSource(error.file, error.line, error.column);
       break;

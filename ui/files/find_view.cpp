@@ -24,7 +24,6 @@ using files::tr;
 
 namespace {
 
-
 enum : int { kHeaderGroup = 1, kListGroup = 2 };
 
 }  // namespace

@@ -57,6 +57,9 @@ inline constexpr unsigned kTextureTilesetBase = 100;
 
 class NewAssetSheet : public View {
  public:
+  // A note under a row or a card wraps to at most this many lines.
+  static constexpr unsigned kMostNoteLines = 8;
+
   void layout() override;
   void draw(double time) override;
   bool wantsFrame() override;

@@ -30,10 +30,9 @@ namespace {
 
 // Order groups: what scrolls with the content, and the sheet with its header.
 constexpr int kContentGroup = 2;
-constexpr int kHeaderGroup = 3;
+constexpr int kSheetGroup = 3;
 // How many times a tilemap card may take a new height in one layout.
 constexpr int kLayoutPasses = 3;
-constexpr unsigned kMostNoteLines = 8;
 
 // The element ids' names of the kinds, in table order.
 constexpr const char* kKindIds[6] = {"script", "page", "font", "image", "soundBank", "tilemap"};
@@ -139,7 +138,7 @@ bool NewAssetSheet::layoutPass() {
       elements.add(-1, kRoleDialog, "newAsset.sheet", title(), sheetRect.left, sheetRect.top, sheetRect.right,
                    sheetRect.bottom, 0);
   elements[sheetElement].flags |= kElementModal;
-  elements[sheetElement].group = kHeaderGroup;
+  elements[sheetElement].group = kSheetGroup;
   elements[sheetElement].scrolls = 0;
 
   // Header: Create at the right, Cancel left of it.
@@ -152,7 +151,7 @@ bool NewAssetSheet::layoutPass() {
     const int e = elements.add(sheetElement, kRoleButton, id, label, right - w, buttonTop, right,
                                buttonTop + buttonHeight, kActionPress);
     elements[e].command = action;
-    elements[e].group = kHeaderGroup;
+    elements[e].group = kSheetGroup;
     elements[e].scrolls = 0;
     return e;
   };
@@ -230,7 +229,7 @@ void NewAssetSheet::draw(double) {
   CommandBuffer* content = layer(2, hashValue(key, stateKey(kContentGroup)), kLayerFollowsScroll, &contentRect, &changed);
   if (changed) drawControls(content);
   const Rect header{sheetRect.left, sheetRect.top, sheetRect.right, sheetRect.top + headerHeight};
-  CommandBuffer* top = layer(3, hashValue(key, stateKey(kHeaderGroup)), 0, &header, &changed);
+  CommandBuffer* top = layer(3, hashValue(key, stateKey(kSheetGroup)), 0, &header, &changed);
   if (!changed) return;
   Painter h(top, theme, measure, touch);
   const float radius = asCard ? 16 : 0;

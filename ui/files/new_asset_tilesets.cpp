@@ -25,8 +25,6 @@ using files::tr;
 
 namespace {
 
-constexpr unsigned kMostNoteLines = 8;
-
 std::string filled(const char* text, const L10nArg* args, unsigned count, size_t most) {
   char buffer[256];
   l10n_format(buffer, sizeof buffer, text, args, count);

@@ -8,6 +8,7 @@
 
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
+#include "ui/font/font_texts.h"
 #include "ui/font/font_view.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
@@ -28,8 +29,6 @@ int32_t gridCellLimit(size_t glyphs) {
   const int32_t fit = int32_t(std::sqrt(budget / double(std::max<size_t>(glyphs, 1))));
   return std::clamp(fit, 4, 128);
 }
-
-const char* fontText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 std::string filled(const char* templ, const L10nArg* args, unsigned count) {
   char out[256];

@@ -7,15 +7,10 @@
 
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
+#include "ui/font/font_texts.h"
 #include "ui/sprite/redraw_key.h"
 
 namespace klu::font {
-
-namespace {
-
-const char* fontText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-}  // namespace
 
 std::string utf8Of(uint32_t c) {
   std::string out;

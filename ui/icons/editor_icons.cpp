@@ -3,13 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "ui/icons/icon_angles.h"
 #include "ui/icons/icon_pen.h"
 
 namespace klu {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Ten segments along (cx + a cos t, cy + b sin t) for t from t0 to t1.
 void ellipseArc(IconPen& pen, float cx, float cy, float a, float b, float t0, float t1, float width) {

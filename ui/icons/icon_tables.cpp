@@ -1,6 +1,7 @@
 // The icons' drawings, one table per icon, in the icon's own units: the UI
 // icons in a 16-unit box, the symbols in an 18-unit box, the preset glyphs
 // around their centre.
+#include "ui/icons/icon_angles.h"
 #include "ui/icons/icon_shape.h"
 
 namespace klu {
@@ -31,8 +32,6 @@ constexpr IconShape shape(const IconOp (&ops)[N]) {
   return {ops, N};
 }
 constexpr IconShape kNone = {nullptr, 0};
-
-constexpr float kPi = 3.14159265f;
 
 // UI icons, 16 units.
 constexpr IconOp kRun[] = {wedge(3, 2, 13.5f, 14)};

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "ui/icons/icon_angles.h"
 #include "ui/icons/icon_pen.h"
 
 namespace klu {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Rays from radius r0 to r1 around (8, 8), the first at `start` (radians, clockwise from up).
 void rays(IconPen& pen, int count, float start, float r0, float r1, float width) {

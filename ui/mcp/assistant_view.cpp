@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kShownSteps = 40;
 
 using mcp::formatted;
-const auto tr = mcp::localised;
+using mcp::tr;
 
 L10nArg textArg(const char* name, const std::string& text) { return {name, false, text.c_str(), 0}; }
 L10nArg numberArg(const char* name, uint32_t n) { return {name, true, "", int64_t(n)}; }

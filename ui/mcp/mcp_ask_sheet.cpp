@@ -20,7 +20,7 @@ constexpr unsigned kMaxLines = 24;
 
 using mcp::formatted;
 using mcp::lineBox;
-const auto tr = mcp::localised;
+using mcp::tr;
 
 struct Row {
   uint8_t icon;

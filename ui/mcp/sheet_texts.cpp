@@ -6,11 +6,11 @@
 
 namespace klu::mcp {
 
-const char* localised(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 std::string formatted(const char* english, unsigned size, const std::vector<L10nArg>& args) {
   std::vector<char> buffer(size);
-  l10n_format(buffer.data(), size, localised(english), args.data(), unsigned(args.size()));
+  l10n_format(buffer.data(), size, tr(english), args.data(), unsigned(args.size()));
   return buffer.data();
 }
 

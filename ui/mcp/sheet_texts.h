@@ -11,7 +11,7 @@
 
 namespace klu::mcp {
 
-const char* localised(const char* english);
+const char* tr(const char* english);
 // The translated template with its placeholders filled, cut at `size` bytes on a character boundary.
 std::string formatted(const char* english, unsigned size, const std::vector<L10nArg>& args);
 

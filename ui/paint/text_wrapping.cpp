@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "support/text/utf8.h"
 #include "ui/text/word_end.h"
 #include "ui/theme/theme_colours.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr unsigned kMaxFitLines = 16;
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr std::string_view kItemSeparator = " \xC2\xB7 ";
-
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 float widthOf(const Painter& p, FontSpec font, std::string_view s) {
   return p.measureText(font, s.data(), static_cast<uint32_t>(s.size())).width;
@@ -71,7 +70,7 @@ const char* ellipsize(const Painter& p, FontSpec font, const char* text, float m
   size_t n = std::strlen(text);
   if (n > size - 1) {
     n = size - 1;
-    while (n > 0 && isContinuation(text[n])) --n;  // cut before a whole character
+    while (n > 0 && isUtf8Continuation(text[n])) --n;  // cut before a whole character
   }
   std::memcpy(buffer, text, n);
   buffer[n] = '\0';
@@ -79,7 +78,7 @@ const char* ellipsize(const Painter& p, FontSpec font, const char* text, float m
   size_t end = n;
   while (end > 0) {
     --end;
-    while (end > 0 && isContinuation(text[end])) --end;
+    while (end > 0 && isUtf8Continuation(text[end])) --end;
     size_t prefix = end;
     while (prefix > 0 && text[prefix - 1] == ' ') --prefix;
     if (prefix + 4 > size) continue;

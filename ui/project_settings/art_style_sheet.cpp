@@ -27,7 +27,6 @@ namespace klu {
 namespace {
 
 constexpr int kRoleTile = 9;
-constexpr unsigned kMostHeadingLines = 4;
 
 int32_t& pictureSerial() {
   static int32_t serial = 0;

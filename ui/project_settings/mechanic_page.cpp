@@ -23,14 +23,14 @@ namespace klu {
 
 namespace {
 
-// The page's measures, each font's ascent and descent taken on "Ag".
-struct PageMeasures {
+// The mechanic page's measures, each font's ascent and descent taken on "Ag".
+struct MechanicMeasures {
   FontSpec body, small, title, code, heading;
   float L, S, T, Ab, As, R;
 };
 
-PageMeasures pageMeasures(const Painter& p, bool touch) {
-  PageMeasures m{};
+MechanicMeasures mechanicMeasures(const Painter& p, bool touch) {
+  MechanicMeasures m{};
   m.body = uiFont(3, touch);
   m.small = uiFont(5, touch);
   m.title = uiFont(2, touch);
@@ -79,7 +79,7 @@ float ProjectSettingsView::layoutSectionHeading(const char* heading, const char*
 
 size_t ProjectSettingsView::layoutCard(const std::string& title, const std::string& body, float x0, float x1,
                                        float* y) {
-  const PageMeasures m = pageMeasures(measurer(), touch);
+  const MechanicMeasures m = mechanicMeasures(measurer(), touch);
   const size_t card = addItem(kPageCard, "", x0, *y, x1, *y);
   *y += 14;
   addItem(kPageIcon, "", x0 + 22, *y + m.Ab / 2 + 1, 15, 0, 0, 19);
@@ -92,7 +92,7 @@ size_t ProjectSettingsView::layoutCard(const std::string& title, const std::stri
 
 float ProjectSettingsView::layoutMechanicPage(float x0, float x1, float y) {
   const Painter p = measurer();
-  const PageMeasures m = pageMeasures(p, touch);
+  const MechanicMeasures m = mechanicMeasures(p, touch);
   const mechanics::Mechanic* found = packs::findMechanic(mechanicId);
   if (!found) {
     demoRect = Rect{};
@@ -297,7 +297,7 @@ float ProjectSettingsView::layoutMechanicPage(float x0, float x1, float y) {
 
 float ProjectSettingsView::layoutMechanicDemo(float x0, float x1, float y) {
   const Painter p = measurer();
-  const PageMeasures m = pageMeasures(p, touch);
+  const MechanicMeasures m = mechanicMeasures(p, touch);
   const mechanics::Mechanic* mech = packs::findMechanic(mechanicId);
   if (!mech || (mech->coverId == 0 && !packs::findMechanicFile(*mech, "test/main.py"))) {
     demoRect = Rect{};
@@ -340,7 +340,7 @@ float ProjectSettingsView::layoutMechanicSettings(float x0, float x1, float y) {
   const mechanics::Mechanic* mech = packs::findMechanic(mechanicId);
   if (!mech || mech->settings.empty()) return y;
   const Painter p = measurer();
-  const PageMeasures m = pageMeasures(p, touch);
+  const MechanicMeasures m = mechanicMeasures(p, touch);
   y = layoutSectionHeading("Settings", "The demo changes as you drag; nothing is saved here.", x0, x1, y);
   const size_t card = addItem(kPageCard, "", x0, y, x1, y);
   y += 12;
@@ -380,7 +380,7 @@ float ProjectSettingsView::layoutMechanicTabs(float x0, float x1, float y) {
   const mechanics::Mechanic* mech = packs::findMechanic(mechanicId);
   if (!mech) return y;
   const Painter p = measurer();
-  const PageMeasures m = pageMeasures(p, touch);
+  const MechanicMeasures m = mechanicMeasures(p, touch);
   tabRowWidth = x1 - x0;
   const char* labels[] = {viewText("How to Use"), viewText("Code"), viewText("Test Scene")};
   const char* fitted[3];
@@ -434,7 +434,7 @@ float ProjectSettingsView::layoutMechanicOffers(float x0, float x1, float y) {
   const mechanics::Mechanic* mech = packs::findMechanic(mechanicId);
   if (!mech || (mech->functions.empty() && mech->components.empty())) return y;
   const Painter p = measurer();
-  const PageMeasures m = pageMeasures(p, touch);
+  const MechanicMeasures m = mechanicMeasures(p, touch);
   y = layoutSectionHeading("What it offers", "read from its code, as completion shows it", x0, x1, y);
   for (const mechanics::MechanicFunction& f : mech->functions) {
     addItem(kPageValue, f.signature, x0 + 4, y + m.Ab, x1, 1);

@@ -29,7 +29,7 @@ constexpr int kStylePlus = 2;
 constexpr int kStyleMinus = 3;
 
 constexpr unsigned kContextLines = 3;
-constexpr unsigned kMostNoteLines = 16;
+constexpr unsigned kMostOriginNoteLines = 16;
 constexpr const char kMinus[] = "\xE2\x88\x92";
 constexpr const char kFold[] = "\xE2\x8B\xAF ";
 
@@ -92,7 +92,7 @@ float ProjectSettingsView::layoutOriginDiff(const OriginFileChange& file, float 
   float y = top + B + 8;
   if (missingCopy)
     return addWrappedText(left, right, y, viewText("The original of this script isn't kept in the project."),
-                          kMostNoteLines);
+                          kMostOriginNoteLines);
 
   const std::vector<DiffLine> folded = collapseUnchanged(diff_lines(original, current), kContextLines);
   auto baselineOf = [&](float t) { return p.centredBaseline(m.code.font, t, t + C); };
@@ -151,7 +151,7 @@ float ProjectSettingsView::layoutOriginDiff(const OriginFileChange& file, float 
     y = bottom;
   }
   y += 8;
-  return addWrappedText(left, right, y, originNoteText(), kMostNoteLines);
+  return addWrappedText(left, right, y, originNoteText(), kMostOriginNoteLines);
 }
 
 }  // namespace klu

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kRoleLink = 18;
 constexpr unsigned kMostDescriptionLines = 32;
-constexpr unsigned kMostHeadingLines = 4;
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 namespace klu {
 
+// A heading in the strong font wraps to at most this many lines.
+inline constexpr unsigned kMostHeadingLines = 4;
+
 struct RoleMeasure {
   FontSpec font{};
   TextMetrics ag{};

@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "support/fnv1a.h"
-#include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
+#include "ui/publish_sheet/publish_texts.h"
 #include "ui/publish_sheet/publish_view.h"
 #include "ui/theme/ui_fonts.h"
 
 namespace klu {
+
+using publish_sheet::tr;
+using publish_sheet::withArg;
 
 FontSpec publishFont(int index, bool touch) {
   switch (index) {
@@ -28,16 +30,6 @@ FontSpec publishFont(int index, bool touch) {
 namespace {
 
 constexpr unsigned kMaxLines = 24;
-constexpr uint32_t kBusyFlag = 0x100;
-
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-std::string withArg(const char* english, const char* name, const std::string& value) {
-  char buffer[1024];
-  const L10nArg arg{name, false, value.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, tr(english), &arg, 1);
-  return buffer;
-}
 
 bool isLimit(const std::string& code) { return code == "publication_limit" || code == "publication_storage_limit"; }
 

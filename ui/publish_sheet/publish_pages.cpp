@@ -5,30 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/paint/painter.h"
+#include "ui/publish_sheet/publish_texts.h"
 #include "ui/publish_sheet/publish_view.h"
 #include "ui/theme/ui_fonts.h"
 
 namespace klu {
 
+using publish_sheet::tr;
+using publish_sheet::withArg;
+
 FontSpec publishFont(int index, bool touch);
-
-namespace {
-
-constexpr uint32_t kBusyFlag = 0x100;
-
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-std::string withArg(const char* english, const char* name, const std::string& value) {
-  char buffer[1024];
-  const L10nArg arg{name, false, value.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, tr(english), &arg, 1);
-  return buffer;
-}
-
-}  // namespace
 
 float PublishView::confirmPage(float y, bool) {
   Painter p(nullptr, theme, measure, touch);

@@ -4,25 +4,16 @@
 #include <ctime>
 
 #include "project/session/session.h"
-#include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/age_signals.h"
+#include "ui/publish_sheet/publish_texts.h"
 #include "ui/publish_sheet/publish_view.h"
 
 namespace klu {
-namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-std::string withGame(const char* english, const std::string& game) {
-  char buffer[1024];
-  const L10nArg arg{"game", false, game.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, tr(english), &arg, 1);
-  return buffer;
-}
-
-}  // namespace
+using publish_sheet::tr;
+using publish_sheet::withArg;
 
 void PublishView::setGame(game::Session* game) {
   session = game;
@@ -64,12 +55,12 @@ void PublishView::refresh() {
       }
       [[fallthrough]];
     case PublishPage::signedOut:
-    case PublishPage::younger: sheetTitle = g.empty() ? tr("Publish") : withGame("Publish {game}", g); break;
+    case PublishPage::younger: sheetTitle = g.empty() ? tr("Publish") : withArg("Publish {game}", "game", g); break;
     case PublishPage::published:
-      sheetTitle = withGame(status == 3 ? "Publishing {game}\u2026" : "{game} is published", g);
+      sheetTitle = withArg(status == 3 ? "Publishing {game}\u2026" : "{game} is published", "game", g);
       break;
-    case PublishPage::confirmUnpublish: sheetTitle = withGame("Unpublish {game}?", g); break;
-    case PublishPage::takenDown: sheetTitle = withGame("{game} was taken down", g); break;
+    case PublishPage::confirmUnpublish: sheetTitle = withArg("Unpublish {game}?", "game", g); break;
+    case PublishPage::takenDown: sheetTitle = withArg("{game} was taken down", "game", g); break;
   }
   char line[512];
   const L10nArg n{"n", true, "", age_consent_age()};

@@ -21,6 +21,8 @@ class PublishView : public View {
  public:
   // The shell request kind of the sheet's words.
   static constexpr int kWordRequest = 17;
+  // The element flag of a control whose request is on its way.
+  static constexpr uint32_t kBusyFlag = 0x100;
 
   struct TextRun {
     float x, y;

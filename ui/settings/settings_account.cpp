@@ -33,13 +33,6 @@ std::string avatarText(const std::string& email) {
   return first;
 }
 
-std::string filled(const char* english, const char* name, const std::string& value) {
-  char buffer[1024];
-  const L10nArg arg{name, false, value.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, sheetText(english), &arg, 1);
-  return buffer;
-}
-
 }  // namespace
 
 double parseIsoTime(const char* text) {

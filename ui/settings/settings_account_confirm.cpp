@@ -17,13 +17,6 @@
 namespace klu {
 namespace {
 
-std::string filled(const char* english, const char* name, const std::string& value) {
-  char buffer[1024];
-  const L10nArg arg{name, false, value.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, sheetText(english), &arg, 1);
-  return buffer;
-}
-
 const publish::Publication* pendingPublication(const std::string& id) {
   for (const publish::Publication& p : publish::publications())
     if (p.id == id) return &p;

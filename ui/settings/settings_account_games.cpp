@@ -14,13 +14,6 @@
 namespace klu {
 namespace {
 
-std::string filled(const char* english, const char* name, const std::string& value) {
-  char buffer[1024];
-  const L10nArg arg{name, false, value.c_str(), 0};
-  l10n_format(buffer, sizeof buffer, sheetText(english), &arg, 1);
-  return buffer;
-}
-
 std::string indexedId(const char* format, unsigned index) {
   char id[160];
   std::snprintf(id, sizeof id, format, index);

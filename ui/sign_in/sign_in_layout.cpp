@@ -4,22 +4,23 @@
 #include <cmath>
 #include <cstring>
 
-#include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/account_text.h"
 #include "ui/account/age_signals.h"
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
+#include "ui/sign_in/sign_in_texts.h"
 #include "ui/sign_in/sign_in_view.h"
 #include "ui/theme/ui_fonts.h"
 
 namespace klu {
+
+using sign_in::tr;
+
 namespace {
 
 constexpr unsigned kMaxLines = 12;
-
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
 
 }  // namespace
 

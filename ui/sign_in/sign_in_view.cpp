@@ -6,18 +6,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/account_text.h"
 #include "ui/account/age_signals.h"
+#include "ui/sign_in/sign_in_texts.h"
 
 namespace klu {
-namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
-
-}  // namespace
+using sign_in::tr;
 
 const char* signInErrorText(const char* code, bool expired) {
   const std::string c = code ? code : "";

@@ -190,7 +190,7 @@ void SfxView::layout() {
   }
   Painter p = painter(nullptr);
   float y = h + 16;
-  addControl(kKindLabel, 0, 0, "sfx.start", soundText("Start from"), 20, y, r, y + 18, 0, 0);
+  addControl(kKindHeading, 0, 0, "sfx.start", soundText("Start from"), 20, y, r, y + 18, 0, 0);
   y = layoutSoundCard(layoutPresets(y + 26) + 14, 120) + 14;
   FontSpec f5 = uiFont(5, touch);
   if (!hasRecipe) {
@@ -239,7 +239,7 @@ void SfxView::layout() {
       y += 4;
       char id[32];
       std::snprintf(id, sizeof id, "sfx.group.%u", unsigned(g));
-      addControl(kKindLabel, 0, 0, id, soundText(kSliderGroups[g].label), 20, y, r, y + 18, 0, 0);
+      addControl(kKindHeading, 0, 0, id, soundText(kSliderGroups[g].label), 20, y, r, y + 18, 0, 0);
       y += 20;
       for (int k = 0; k < kSliderGroups[g].count; ++k) {
         const AdvancedRow& row = kAdvancedRows[kSliderGroups[g].first + k];
@@ -277,7 +277,7 @@ void SfxView::drawPanel(Painter& p, int group) {
     ElementState s = elementState(e);
     const Rect& r = e.rect;
     const char* label = elements.text(e.label);
-    if (e.kind == kKindLabel) {
+    if (e.kind == kKindHeading) {
       bool start = e.command == 0 && std::string(elements.text(e.idText)) == "sfx.start";
       FontSpec f = start ? strong : f5;
       p.text(r.left, p.centredBaseline(f, r.top, r.bottom), f, 0, label, theme[start ? kText : kTextSecondary]);

@@ -5,14 +5,10 @@
 
 #include "engine/sound/sfx_recipe.h"
 #include "ui/sound/sfx_view.h"
+#include "ui/sound/sound_element_kinds.h"
 
 namespace klu::sound {
 
-// Element kinds of the panel besides buttons and sliders.
-inline constexpr int kKindGroupBox = 2;
-inline constexpr int kKindRadio = 9;
-inline constexpr int kKindText = 16;
-inline constexpr int kKindLabel = 17;
 // The layer group of the sound card pinned above the tray.
 inline constexpr int kGroupPinned = 6;
 

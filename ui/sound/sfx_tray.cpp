@@ -92,7 +92,7 @@ void SfxView::layoutTray() {
         const SliderGroup& g = kSliderGroups[row.value];
         char id[32];
         std::snprintf(id, sizeof id, "sfx.group.%u", unsigned(row.value));
-        addControl(kKindLabel, 0, 0, id, soundText(g.label), 20, y, w - 20, y + 18, 0, 0);
+        addControl(kKindHeading, 0, 0, id, soundText(g.label), 20, y, w - 20, y + 18, 0, 0);
         y += 18 + 24;
         for (int k = 0; k < g.count; ++k) {
           const AdvancedRow& r = kAdvancedRows[g.first + k];

@@ -13,17 +13,13 @@
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/sound/sound_bank_view.h"
+#include "ui/sound/sound_element_kinds.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 
 namespace klu::sound {
 
 namespace {
-
-constexpr int kKindText = 16;
-constexpr int kKindHeading = 17;
-constexpr int kKindGroupBox = 2;
-constexpr int kKindRadio = 9;
 
 float stepOf(const FxParamInfo& info) { return info.max - info.min <= 2 ? 0.05f : 1.0f; }
 

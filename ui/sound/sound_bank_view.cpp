@@ -14,6 +14,7 @@
 #include "project/session/clock.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/text_wrapping.h"
+#include "ui/sound/sound_element_kinds.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"
 #include "ui/view/hash_bytes.h"
@@ -24,9 +25,6 @@ uint32_t menuSound = 0;
 
 namespace {
 
-constexpr int kKindGroupBox = 2;
-constexpr int kKindList = 12;
-constexpr int kKindListItem = 13;
 constexpr int kOpensMenu = 8;
 
 }  // namespace

@@ -16,14 +16,14 @@ void putU16(std::vector<uint8_t>& out, uint32_t v) {
 bool opaque(uint32_t p) { return (p & 0x80) != 0; }
 uint32_t rgb(uint32_t p) { return p >> 8; }
 
-struct Palette {
+struct GifPalette {
   std::vector<uint32_t> colours;  // 0xRRGGBB by entry
   bool transparency = false;
   std::unordered_map<uint32_t, uint8_t> entryOf;
 };
 
-Palette buildPalette(const std::vector<std::vector<uint32_t>>& frames, size_t pixelsPerFrame) {
-  Palette p;
+GifPalette buildPalette(const std::vector<std::vector<uint32_t>>& frames, size_t pixelsPerFrame) {
+  GifPalette p;
   std::vector<uint32_t> order;
   std::unordered_map<uint32_t, uint64_t> counts;
   for (const std::vector<uint32_t>& f : frames) {
@@ -57,7 +57,7 @@ Palette buildPalette(const std::vector<std::vector<uint32_t>>& frames, size_t pi
   return p;
 }
 
-uint8_t nearestEntry(Palette& p, uint32_t c) {
+uint8_t nearestEntry(GifPalette& p, uint32_t c) {
   auto it = p.entryOf.find(c);
   if (it != p.entryOf.end()) return it->second;
   uint64_t best = UINT64_MAX;
@@ -157,7 +157,7 @@ std::vector<uint8_t> writeGif(const std::vector<std::vector<uint32_t>>& frames, 
                               int framesPerSecond) {
   if (width < 1 || height < 1 || width > 65535 || height > 65535 || frames.empty()) return {};
   const size_t pixels = size_t(width) * size_t(height);
-  Palette palette = buildPalette(frames, pixels);
+  GifPalette palette = buildPalette(frames, pixels);
   int k = 1;
   while ((size_t(1) << k) < palette.colours.size()) ++k;
   const int m = std::max(k, 2);

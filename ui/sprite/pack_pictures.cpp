@@ -3,6 +3,7 @@
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
 #include "support/fnv1a.h"
+#include "ui/sprite/redraw_key.h"
 #include "ui/sprite/sprite_document.h"
 
 namespace klu::sprite {
@@ -24,11 +25,6 @@ bool takeSlot(std::string& slot, const std::string& path) {
   if (slot.empty() || slot != path) return false;
   slot.clear();
   return true;
-}
-
-uint64_t hashWord(uint64_t h, uint32_t v) {
-  const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-  return fnv1a64(std::string_view(bytes, 4), h);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kSheetGroup = 40;
-
 const char* plural(const char* one, const char* other, size_t count) {
   return l10n_lookup_plural(fnv1a64(one), one, other, uint64_t(count));
 }

@@ -20,6 +20,8 @@ namespace klu::sprite {
 // layers, checked before any buffer is made from a file's sizes.
 inline constexpr uint64_t kMaxLayerPixels = uint64_t(8192) * 8192;
 inline constexpr uint64_t kMaxDocumentPixels = uint64_t(1) << 28;
+// The side of the squares a layer's pixels are read and kept in for undo.
+inline constexpr int32_t kLayerTile = 16;
 
 class SpriteDocument {
  public:

@@ -23,8 +23,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kSheetGroup = 40;
-
 struct ExportKind {
   const char* word;
   const char* name;

@@ -10,8 +10,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int32_t kTile = 16;
-
 bool sameFloating(const SpriteFloating& a, const SpriteFloating& b) {
   return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.x == b.x && a.y == b.y;
 }
@@ -49,8 +47,8 @@ uint64_t stepBytes(const SpriteHistoryStep& s) {
 // Copies a tile of a width-wide buffer (clipped to width x height).
 void tileOf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, int32_t column, int32_t row,
             std::vector<uint32_t>& out) {
-  const int32_t x0 = column * kTile, y0 = row * kTile;
-  const int32_t x1 = std::min(x0 + kTile, width), y1 = std::min(y0 + kTile, height);
+  const int32_t x0 = column * kLayerTile, y0 = row * kLayerTile;
+  const int32_t x1 = std::min(x0 + kLayerTile, width), y1 = std::min(y0 + kLayerTile, height);
   out.clear();
   if (x0 >= x1 || y0 >= y1) return;
   out.reserve(size_t(x1 - x0) * size_t(y1 - y0));
@@ -77,8 +75,8 @@ void SpriteHistory::begin(SpriteDocument& doc, const SpriteSelection& selection,
   pendingStep.selectionBefore = selection;
   pendingStep.floatingBefore = floating;
   freeGroup();
-  tilesAcross = (doc.width + kTile - 1) / kTile;
-  tilesDown = (doc.height + kTile - 1) / kTile;
+  tilesAcross = (doc.width + kLayerTile - 1) / kLayerTile;
+  tilesDown = (doc.height + kLayerTile - 1) / kLayerTile;
   open = true;
   layersTouched = false;
 }
@@ -87,7 +85,7 @@ void SpriteHistory::notePixel(SpriteDocument& doc, uint32_t layerId, int32_t x, 
   if (!open || x < 0 || y < 0 || x >= doc.width || y >= doc.height) return;
   // A size change inside the group leaves the tile grid of its opening;
   // whole-layer changes are then found by comparing layer lists.
-  if (x / kTile >= tilesAcross || y / kTile >= tilesDown) return;
+  if (x / kLayerTile >= tilesAcross || y / kLayerTile >= tilesDown) return;
   TileMap* map = nullptr;
   for (TileMap& m : tileMaps) {
     if (m.layerId == layerId) map = &m;
@@ -96,13 +94,13 @@ void SpriteHistory::notePixel(SpriteDocument& doc, uint32_t layerId, int32_t x, 
     tileMaps.push_back({layerId, std::vector<int32_t>(size_t(tilesAcross) * size_t(tilesDown), -1)});
     map = &tileMaps.back();
   }
-  int32_t& slot = map->tileSlots[size_t(y / kTile) * size_t(tilesAcross) + size_t(x / kTile)];
+  int32_t& slot = map->tileSlots[size_t(y / kLayerTile) * size_t(tilesAcross) + size_t(x / kLayerTile)];
   if (slot >= 0) return;
   const SpriteLayer* layer = doc.layerById(layerId);
   if (!layer) return;
   slot = int32_t(tileSnapshots.size());
-  tileSnapshots.push_back({layerId, x / kTile, y / kTile, {}});
-  doc.readTile(*layer, x / kTile, y / kTile, tileSnapshots.back().pixels);
+  tileSnapshots.push_back({layerId, x / kLayerTile, y / kLayerTile, {}});
+  doc.readTile(*layer, x / kLayerTile, y / kLayerTile, tileSnapshots.back().pixels);
 }
 
 void SpriteHistory::revertPixels(SpriteDocument& doc) {
@@ -296,7 +294,7 @@ std::vector<SpriteEdit> diffLayers(const std::vector<SpriteLayer>& before, int32
   if (survivors) additions();
   SpriteEdit pixels;
   pixels.kind = kEditPixels;
-  const int32_t across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
+  const int32_t across = (width + kLayerTile - 1) / kLayerTile, down = (height + kLayerTile - 1) / kLayerTile;
   std::vector<uint32_t> a, b;
   for (const SpriteLayer& old : before) {
     const SpriteLayer* now = findLayer(after, old.id);

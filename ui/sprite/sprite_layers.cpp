@@ -7,12 +7,6 @@
 
 namespace klu::sprite {
 
-namespace {
-
-constexpr int32_t kTile = 16;
-
-}  // namespace
-
 SpriteEdit layerEdit(const SpriteLayer& layer) {
   SpriteEdit e;
   e.kind = kEditLayerProperties;
@@ -22,7 +16,7 @@ SpriteEdit layerEdit(const SpriteLayer& layer) {
 }
 
 PixelRect SpriteDocument::tileRect(int32_t column, int32_t row) const {
-  return intersectRect({column * kTile, row * kTile, column * kTile + kTile, row * kTile + kTile}, {0, 0, width, height});
+  return intersectRect({column * kLayerTile, row * kLayerTile, column * kLayerTile + kLayerTile, row * kLayerTile + kLayerTile}, {0, 0, width, height});
 }
 
 void SpriteDocument::readTile(const SpriteLayer& layer, int32_t column, int32_t row, std::vector<uint32_t>& out) const {

@@ -23,14 +23,8 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kBannerGroup = 39;
 constexpr int kActionReplace = 67;
 constexpr int kActionDraw = 68;
-
-uint64_t hashWord(uint64_t h, uint32_t v) {
-  const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-  return fnv1a64(std::string_view(bytes, 4), h);
-}
 
 // The path with its closing zero, the project's revision and the file's
 // length: the art settings are read again only when one of them moves.

@@ -21,12 +21,6 @@
 
 namespace klu::sprite {
 
-namespace {
-
-constexpr int kBannerGroup = 39;
-
-}  // namespace
-
 bool SpriteView::readsOnly(uint8_t t) {
   return t == kToolSelect || t == kToolMagicWand || t == kToolEyedropper || t == kToolTileSelect;
 }

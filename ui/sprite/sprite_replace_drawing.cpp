@@ -21,8 +21,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kSheetGroup = 40;
-
 const char* modeLabel(int i) { return spriteText(i == 0 ? "Scale to Fit" : "Keep Size"); }
 
 std::string sizeText(const std::string& name, int w, int h) {

@@ -22,7 +22,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kSheetGroup = 40;
 constexpr int32_t kMaxSide = 1024;
 constexpr int32_t kPresets[6] = {8, 16, 32, 64, 128, 256};
 

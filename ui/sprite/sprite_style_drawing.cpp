@@ -23,7 +23,6 @@ namespace klu::sprite {
 
 namespace {
 
-constexpr int kSheetGroup = 40;
 constexpr int kActionTile = 74, kActionAnother = 75, kActionCancel = 76, kActionApply = 77;
 
 std::string sheetTitle(const std::string& file) {

@@ -463,4 +463,8 @@ inline constexpr unsigned kTextureStyleBase = 8;  // one for each offered style,
 inline constexpr unsigned kTextureLayerBase = 256;
 inline constexpr unsigned kTextureCellBase = 65536;
 
+// Element groups: the banner over the canvas and the sheet over the view.
+inline constexpr int kBannerGroup = 39;
+inline constexpr int kSheetGroup = 40;
+
 }  // namespace klu::sprite

@@ -15,8 +15,6 @@ namespace klu::tilemap {
 
 namespace {
 
-constexpr uint32_t kOpensMenu = 0x08;
-
 struct KindSheetSizes {
   float w, p, c, f, b;
 };

@@ -16,7 +16,6 @@ namespace klu::tilemap {
 namespace {
 
 constexpr uint32_t kReportedFocused = 0x20;
-constexpr uint32_t kOpensMenu = 0x08;
 
 struct PanelSizes {
   float H, R, T, L, N, S, a, P, C;
@@ -26,8 +25,6 @@ PanelSizes panelSizes(bool touch) {
   const float C = uiMetrics(touch)[0];
   return touch ? PanelSizes{28, 44, 44, 20, 18, 32, 0, 14, C} : PanelSizes{22, 26, 22, 16, 15, 16, 1, 12, C};
 }
-
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
 
 PropertyType rowType(const PropertySummary& row) {
   return row.values.empty() ? PropertyType::Other : row.values.front()->type;

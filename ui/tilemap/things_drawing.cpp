@@ -15,8 +15,6 @@ namespace klu::tilemap {
 
 namespace {
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
-
 std::string formatted(const char* english, const L10nArg* args, int count) {
   char text[256];
   l10n_format(text, sizeof text, tilemapText(english), args, count);

@@ -24,8 +24,6 @@ namespace {
 
 enum ThingTool : uint8_t { kPaint = 0, kErase = 1, kPick = 4, kSelectThings = 5 };
 
-int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-
 
 uint64_t hashText(uint64_t h, const std::string& s) { return fnv1a64(std::string_view(s.c_str(), s.size() + 1), h); }
 

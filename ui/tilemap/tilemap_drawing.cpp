@@ -21,8 +21,6 @@ namespace klu::tilemap {
 
 namespace {
 
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
-
 template <class... Values>
 uint64_t keyOf(uint64_t h, const Values&... values) {
   ((h = hashValue(h, values)), ...);

@@ -20,8 +20,6 @@ enum Tool : uint8_t { kPencil = 0, kEraser, kFill, kRectangle, kEyedropper, kSel
 
 bool inside(const Rect& r, float x, float y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
-
 bool insideFloating(const TilemapDocument& d, int row, int column) {
   return row >= d.floatingRow && row < d.floatingRow + d.floatingRows && column >= d.floatingColumn &&
          column < d.floatingColumn + d.floatingColumns;

@@ -5,6 +5,7 @@
 // document's journaled edits.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -272,6 +273,14 @@ inline constexpr unsigned kTextureTileset = 4;
 inline constexpr unsigned kTextureTileBase = 0x10000;
 // Picture i of the cache, variant v (0 whole, 1 faded to 40 %, 2 to 60 %).
 inline constexpr unsigned kTexturePictureBase = 0x8000;
+
+// The element flag of a button whose press opens a menu.
+inline constexpr uint32_t kOpensMenu = 0x08;
+
+// The colour with its alpha replaced by the low byte of `alpha`.
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xFFFFFF00u) | (alpha & 0xFF); }
+// The nearest whole number, halves away from zero.
+inline int roundHalfAway(double v) { return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 // The outline of a rectangle in dashes `dash` long every `period` pixels,
 // clockwise from the top left; in short dashes it stands in for a missing picture.

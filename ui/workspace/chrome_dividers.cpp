@@ -8,6 +8,7 @@
 #include "ui/theme/theme_colours.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
+#include "ui/workspace/layout.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klu {
@@ -18,8 +19,6 @@ const LayoutNode* edgeLeaf(const LayoutNode* n, bool second) {
   while (n && !n->isPane()) n = second ? n->b : n->a;
   return n;
 }
-
-double clampRatio(double r) { return std::min(std::max(r, kLayoutMinRatio), kLayoutMaxRatio); }
 
 bool inside(const float* r, float x, float y) { return x >= r[0] && x < r[2] && y >= r[1] && y < r[3]; }
 

@@ -1,6 +1,7 @@
 // Drawing pieces the chrome's toolbar, pane headers and tray share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "ui/paint/painter.h"
@@ -22,6 +23,10 @@ inline void setRect(float* r, float x0, float y0, float x1, float y1) {
   r[1] = y0;
   r[2] = x1;
   r[3] = y1;
+}
+// The text's width in the font, rounded up to a whole point.
+inline float textWidth(const Painter& p, FontSpec font, const char* text) {
+  return std::ceil(p.measureString(font, text).width);
 }
 // The colour with its alpha byte replaced.
 inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0xffffff00u) | (alpha & 0xffu); }

@@ -21,10 +21,6 @@ namespace klu {
 
 namespace {
 
-float textWidth(const Painter& p, FontSpec font, const char* text) {
-  return std::ceil(p.measureString(font, text).width);
-}
-
 // The menu bar's titles of the platform, with their access keys.
 unsigned barMenus(unsigned platform, const char* titles[8], uint8_t keys[8]) {
   if (platform != 1 && platform != 3) return 0;

@@ -12,8 +12,6 @@ namespace klu {
 
 namespace {
 
-double clampRatio(double r) { return r < kLayoutMinRatio ? kLayoutMinRatio : r > kLayoutMaxRatio ? kLayoutMaxRatio : r; }
-
 void bytesReserve(LayoutBytes& b, uint64_t needed) {
   if (needed <= b.capacity) return;
   uint32_t c = grownCapacity(b.capacity, needed, 8);

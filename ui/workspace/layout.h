@@ -18,6 +18,10 @@ inline constexpr unsigned kLayoutMaxTabs = 24;
 inline constexpr int kLayoutMaxDepth = 16;
 inline constexpr double kLayoutMinRatio = 0.05;
 inline constexpr double kLayoutMaxRatio = 0.95;
+// The ratio kept between those two.
+inline double clampRatio(double r) {
+  return r < kLayoutMinRatio ? kLayoutMinRatio : r > kLayoutMaxRatio ? kLayoutMaxRatio : r;
+}
 
 // A text buffer of a pane, grown by doubling from 8 bytes through the
 // layout's allocator; plain so that two panes can exchange theirs.

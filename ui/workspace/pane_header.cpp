@@ -22,10 +22,6 @@ namespace klu {
 
 namespace {
 
-float textWidth(const Painter& p, FontSpec font, const char* text) {
-  return std::ceil(p.measureString(font, text).width);
-}
-
 int indexWord(unsigned record, unsigned high) { return int((high << 16) | (record & 0xffffu)); }
 
 constexpr uint32_t kDebugWorkspace = 3;

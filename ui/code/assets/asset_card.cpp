@@ -22,8 +22,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kTextLeft = 50;
-
 struct CardSizes {
   float pad, row;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 
 namespace {
@@ -9,10 +11,8 @@ namespace {
 // A statement's start line and at most this many more.
 constexpr int32_t kContinuationLines = 65;
 
-bool isWordChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
-}
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\\'; }
+// A blank, or the backslash that carries a statement onto the next line.
+bool isStatementGap(char c) { return isBlank(c) || c == '\\'; }
 
 }  // namespace
 
@@ -23,12 +23,12 @@ std::string ImportEntry::localName() const {
 }
 
 void ImportCursor::skipBlanks() {
-  while (position < length && isBlank(text[position])) ++position;
+  while (position < length && isStatementGap(text[position])) ++position;
 }
 
 std::string ImportCursor::readWord() {
   const size_t start = position;
-  while (position < length && isWordChar(static_cast<unsigned char>(text[position]))) ++position;
+  while (position < length && isNameByte(static_cast<unsigned char>(text[position]))) ++position;
   return std::string(text + start, position - start);
 }
 
@@ -42,7 +42,7 @@ bool ImportCursor::matchWord(std::string_view word) {
   skipBlanks();
   const size_t start = position;
   size_t end = start;
-  while (end < length && isWordChar(static_cast<unsigned char>(text[end]))) ++end;
+  while (end < length && isNameByte(static_cast<unsigned char>(text[end]))) ++end;
   if (std::string_view(text + start, end - start) != word) return false;
   position = end;
   return true;

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 
 namespace {
 
 constexpr std::string_view kSpawnCall = "world.spawn(";
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentifierByte(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 size_t skipBlanks(std::string_view text, size_t i) {
   while (i < text.size() && isBlank(text[i])) ++i;
@@ -68,9 +65,9 @@ void forEachSpawnKeyword(std::string_view text, Keyword keyword) {
       } else if (c == ')' || c == ']' || c == '}') {
         --depth;
       } else if (depth == 1 && (isLetter(c) || c == '_') &&
-                 !(isIdentifierByte(text[i - 1]) || text[i - 1] == '.')) {
+                 !(isWordChar(text[i - 1]) || text[i - 1] == '.')) {
         size_t end = i;
-        while (end < text.size() && isIdentifierByte(text[end])) ++end;
+        while (end < text.size() && isWordChar(text[end])) ++end;
         if (end >= text.size()) break;
         const size_t next = skipBlanks(text, end);
         if (next < text.size() && text[next] == '=' && (next + 1 >= text.size() || text[next + 1] != '='))

@@ -7,17 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/code/code_chars.h"
 #include "ui/code/code_texts.h"
 
 namespace klu::code {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordChar(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 
 // Digits with at most one '.', each '.' that is not last followed by a digit,
 // and a leading '.' followed by one.

@@ -10,6 +10,7 @@
 #include "support/l10n/l10n.h"
 #include "ui/code/code_texts.h"
 #include "ui/code/code_view.h"
+#include "ui/code/pickers/picker_card.h"
 #include "ui/code/pickers/popover.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
@@ -18,8 +19,6 @@
 namespace klu::code {
 
 namespace {
-
-constexpr float kTextLeft = 50;
 
 struct CardSizes {
   float S, G, H, B, M, F, minWidth, knob;
@@ -31,15 +30,9 @@ CardSizes cardSizes(bool touch) {
 
 int rowsOf(size_t count) { return int((count + 7) / 8); }
 
-const char* const kHint = "\xE2\x86\xA9 Use \xC2\xB7 Esc Cancel";
 const char* const kNoColour = "( \xE2\x80\xA6 )";
 
 FontSpec codeFontOf(const LineLayout& layout) { return makeFont(layout.fontSize, LineLayout::kCodeStyle); }
-
-uint32_t withAlpha(uint32_t colour, float factor) {
-  const float a = std::min(255.0f, std::round(float(colour & 0xFF) * factor));
-  return (colour & 0xFFFFFF00u) | uint32_t(a);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assist/call_arguments.h"
+#include "ui/code/code_chars.h"
 #include "ui/code/code_view.h"
 #include "ui/code/pickers/colour_literals.h"
 #include "ui/code/pickers/paren_end.h"
@@ -13,14 +14,6 @@
 namespace klu::code {
 
 namespace {
-
-constexpr float kTextLeft = 50;
-constexpr float kGutterWidth = 44;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 
 // "e.color = (" with the '(' at c: an attribute named color assigned a tuple.
 bool colourAttributeBefore(const std::string& line, int c) {

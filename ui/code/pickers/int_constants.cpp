@@ -6,15 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/code/code_chars.h"
+
 namespace klu::code {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isIdentifierStart(char c) { return isLetter(c) || c == '_'; }
-bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
 
 }  // namespace
 
@@ -99,7 +97,7 @@ int64_t IntExprParser::parseFactor() {
   }
   if (isIdentifierStart(c)) {
     const size_t start = position;
-    while (position < length && isIdentifierChar(text[position])) ++position;
+    while (position < length && isWordChar(text[position])) ++position;
     if (!constants) return fail();
     const auto found = constants->find(std::string_view(text + start, position - start));
     if (found == constants->end()) return fail();
@@ -129,7 +127,7 @@ IntConstants collectIntConstants(const TextLines& lines) {
   for (const std::string& line : lines.lines()) {
     if (line.empty() || !isIdentifierStart(line[0])) continue;
     size_t i = 0;
-    while (i < line.size() && isIdentifierChar(line[i])) ++i;
+    while (i < line.size() && isWordChar(line[i])) ++i;
     const std::string name = line.substr(0, i);
     while (i < line.size() && isBlank(line[i])) ++i;
     if (i >= line.size() || line[i] != '=' || (i + 1 < line.size() && line[i + 1] == '=')) continue;

@@ -4,6 +4,7 @@
 
 #include "ui/code/api_catalogue.h"
 #include "ui/code/assist/call_arguments.h"
+#include "ui/code/code_chars.h"
 #include "ui/code/code_view.h"
 #include "ui/code/pickers/paren_end.h"
 #include "ui/code/receiver_type.h"
@@ -11,11 +12,6 @@
 namespace klu::code {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 
 // "grid = GridMap(" for the receiver "grid": the position of that '('.
 bool gridMapMadeOn(const std::string& line, const std::string& receiver, int& paren) {

@@ -2,22 +2,12 @@
 // before the tuple, and the buttons over them that open the tile picker.
 #include <cstdio>
 
+#include "ui/code/code_chars.h"
 #include "ui/code/code_view.h"
 #include "ui/code/pickers/paren_end.h"
 #include "ui/theme/theme_colours.h"
 
 namespace klu::code {
-
-namespace {
-
-constexpr float kGutterWidth = 44;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-}  // namespace
 
 void CodeView::tileChipsOfLine(int lineIndex, std::vector<InlineGap>& gaps, IntConstants& constants,
                                bool& constantsRead) {

@@ -10,6 +10,7 @@
 #include "ui/code/assets/asset_summary.h"
 #include "ui/code/code_texts.h"
 #include "ui/code/code_view.h"
+#include "ui/code/pickers/picker_card.h"
 #include "ui/code/pickers/popover.h"
 #include "ui/paint/painter.h"
 #include "ui/theme/theme_colours.h"
@@ -20,8 +21,6 @@ namespace klu::code {
 
 namespace {
 
-constexpr float kTextLeft = 50;
-
 struct TileCardSizes {
   float maxWidth, minWidth, maxPicture, inset, header, footer, note, headerGap, link;
 };
@@ -31,13 +30,7 @@ TileCardSizes tileSizes(bool touch) {
                : TileCardSizes{440, 260, 300, 16, 28, 30, 20, 8, 24};
 }
 
-const char* const kHint = "\xE2\x86\xA9 Use \xC2\xB7 Esc Cancel";
 const char* const kNoTile = "( \xE2\x80\xA6 )";
-
-uint32_t withAlpha(uint32_t colour, float factor) {
-  const float a = std::min(255.0f, std::floor(float(colour & 0xFF) * factor + 0.5f));
-  return (colour & 0xFFFFFF00u) | uint32_t(a);
-}
 
 }  // namespace
 

@@ -7,13 +7,12 @@
 #include <cstdlib>
 
 #include "support/l10n/l10n.h"
+#include "ui/code/code_chars.h"
 #include "ui/code/code_texts.h"
 
 namespace klu::code {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);

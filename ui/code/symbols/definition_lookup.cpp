@@ -3,23 +3,16 @@
 #include <algorithm>
 
 #include "script/syntax/token_names.h"
+#include "ui/code/code_chars.h"
 
 namespace klu::code {
 
 namespace {
 
-bool isWordByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
-}
-
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 bool isKeyword(std::string_view word) {
   return std::find(kelto_script::kKeywordSpellings.begin(), kelto_script::kKeywordSpellings.end(), word) !=
          kelto_script::kKeywordSpellings.end();
 }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first definition of the name that is no module itself.
 const Definition* definitionIn(const ModuleSummary& m, const std::string& name) {
@@ -60,14 +53,14 @@ std::vector<Symbol> one(const ModuleSummary& m, const Definition& d) { return {d
 NameAtColumn nameAtColumn(std::string_view line, int column) {
   NameAtColumn at;
   size_t col = size_t(std::clamp(column, 0, int(line.size())));
-  auto word = [&](size_t i) { return i < line.size() && isWordByte(static_cast<unsigned char>(line[i])); };
+  auto word = [&](size_t i) { return i < line.size() && isNameByte(static_cast<unsigned char>(line[i])); };
   if (!word(col) && col > 0 && word(col - 1)) --col;
   if (!word(col)) return at;
   size_t start = col, end = col;
   while (start > 0 && word(start - 1)) --start;
   while (word(end)) ++end;
   const std::string_view name = line.substr(start, end - start);
-  if (isDigit(static_cast<unsigned char>(name[0])) || isKeyword(name)) return at;
+  if (isDigit(name[0]) || isKeyword(name)) return at;
   at.name = std::string(name);
   at.start = int(start);
   at.end = int(end);
@@ -78,7 +71,7 @@ NameAtColumn nameAtColumn(std::string_view line, int column) {
   while (i > 0 && isBlank(line[i - 1])) --i;
   const size_t qualifierEnd = i;
   while (i > 0 && word(i - 1)) --i;
-  if (i < qualifierEnd && !isDigit(static_cast<unsigned char>(line[i])))
+  if (i < qualifierEnd && !isDigit(line[i]))
     at.qualifier = std::string(line.substr(i, qualifierEnd - i));
   return at;
 }

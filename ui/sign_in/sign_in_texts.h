@@ -1,0 +1,11 @@
+// The sign-in sheet's shown texts, each looked up in the person's language.
+#pragma once
+
+#include "support/fnv1a.h"
+#include "support/l10n/l10n.h"
+
+namespace klu::sign_in {
+
+inline const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+
+}  // namespace klu::sign_in
