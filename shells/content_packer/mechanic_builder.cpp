@@ -19,7 +19,7 @@ namespace klshell::content {
 
 namespace {
 
-constexpr char kSourceManifest[] = "mechanic.json";
+constexpr char kMechanicManifest[] = "mechanic.json";
 constexpr char kCover[] = "cover.png";
 constexpr char kDemoSettings[] = "test/settings.keltoproj";
 
@@ -56,14 +56,14 @@ bool registerBuilt(const Built& built, const std::vector<klu::ZipEntry>& files) 
 
 // The manifest completed and the mechanic registered with its digests.
 bool prepare(const std::string& folder, Built& out, std::string& problem) {
-  if (!readJsonFile(folder + "/" + kSourceManifest, out.manifest, problem)) return false;
+  if (!readJsonFile(folder + "/" + kMechanicManifest, out.manifest, problem)) return false;
   std::vector<klu::ZipEntry> entries;
   if (!readSourceFolder(folder, entries)) {
     problem = "cannot be read";
     return false;
   }
   for (klu::ZipEntry& entry : entries)
-    if (entry.name != kSourceManifest && entry.name != kCover) out.files.push_back(std::move(entry));
+    if (entry.name != kMechanicManifest && entry.name != kCover) out.files.push_back(std::move(entry));
   JsonValue& manifest = out.manifest;
   out.id = klu::jsonString(manifest, "id", "");
   const std::string module = klu::jsonString(manifest, "module", out.id.c_str());

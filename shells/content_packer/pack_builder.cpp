@@ -14,7 +14,7 @@ namespace klshell::content {
 
 namespace {
 
-constexpr char kSourceManifest[] = "pack.json";
+constexpr char kPackManifest[] = "pack.json";
 constexpr char kRecipeSuffix[] = ".sfx.json";
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -52,7 +52,7 @@ bool recipeSound(const std::vector<uint8_t>& json, std::vector<uint8_t>& wav) {
 bool buildPack(const std::string& sourceFolder, const std::string& madeFolder, const std::string& outFolder,
                std::string& problem) {
   JsonValue manifest;
-  if (!readJsonFile(sourceFolder + "/" + kSourceManifest, manifest, problem)) return false;
+  if (!readJsonFile(sourceFolder + "/" + kPackManifest, manifest, problem)) return false;
   const std::string id = klu::jsonString(manifest, "id", "");
   std::vector<klu::ZipEntry> source, made, files;
   if (id.empty() || !readSourceFolder(sourceFolder, source) || !readSourceFolder(madeFolder, made)) {
@@ -60,7 +60,7 @@ bool buildPack(const std::string& sourceFolder, const std::string& madeFolder, c
     return false;
   }
   for (klu::ZipEntry& entry : source) {
-    if (entry.name == kSourceManifest) continue;
+    if (entry.name == kPackManifest) continue;
     if (endsWith(entry.name, kRecipeSuffix)) {
       klu::ZipEntry sound;
       sound.name = entry.name.substr(0, entry.name.size() - (sizeof kRecipeSuffix - 1)) + ".wav";

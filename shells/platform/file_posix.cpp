@@ -68,6 +68,10 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return got == out.size();
 }
 
+bool readNonEmptyFile(const std::string& path, std::vector<uint8_t>& out) {
+  return readWholeFile(path, out) && !out.empty();
+}
+
 std::string readFileText(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return {};

@@ -12,6 +12,8 @@ namespace klshell {
 
 // The whole file (below 2 GiB) in `out`; false when it cannot be opened or read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// The same, false also for an empty file.
+bool readNonEmptyFile(const std::string& path, std::vector<uint8_t>& out);
 // The file's bytes as text; empty when it cannot be read.
 std::string readFileText(const std::string& path);
 // The size of a regular file; -1 when it is none or cannot be read.

@@ -18,17 +18,17 @@ extern char** environ;
 namespace klshell {
 namespace {
 
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 std::string variableName(const char* entry) {
   const char* equals = std::strchr(entry, '=');
   return equals ? std::string(entry, size_t(equals - entry)) : std::string(entry);
 }
 
 }  // namespace
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
 
 int spawnChild(const std::vector<std::string>& argv, char* const* environment, int input, int output,
                bool searchPath) {

@@ -16,6 +16,8 @@ struct PipedChild {
   int output = -1;  // the read end of the child's standard output
 };
 
+// Closes the descriptor unless it is -1 already, and sets it to -1.
+void closeFd(int& fd);
 // Starts argv[0] (a path, or a name looked up on PATH with `searchPath`) with
 // standard input from `input`, standard output to `output` (-1: the null
 // device) and standard error to the null device; the child's pid, or -1.

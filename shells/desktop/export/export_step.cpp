@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "shells/desktop/base/error_text.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
@@ -14,10 +15,6 @@ std::string regularFileAt(const std::string& folder, const std::string& name) {
   if (folder.empty()) return {};
   const std::string path = folder + "/" + name;
   return pathExists(path) && !isDirectory(path) ? path : std::string();
-}
-
-void setError(std::string* error, const std::string& text) {
-  if (error) *error = text;
 }
 
 }  // namespace

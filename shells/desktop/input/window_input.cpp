@@ -25,8 +25,6 @@ constexpr float kLongPressSlop = 8;
 constexpr float kWheelLines = 3;
 constexpr float kPointsPerLine = 12;
 
-constexpr unsigned kVirtualAlt = 0x12, kVirtualLeftAlt = 0xA4;
-
 bool isLetterKey(unsigned vk) { return vk >= 'A' && vk <= 'Z'; }
 
 // Decodes the code points of UTF-8 text (ill-formed bytes become U+FFFD).

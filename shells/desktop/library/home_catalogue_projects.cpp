@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "shells/desktop/base/error_text.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/library_listing.h"
 #include "shells/desktop/base/paths.h"
@@ -16,10 +17,6 @@ namespace {
 
 const std::vector<CatalogueEntry>& listOf(const Catalogues& c, int kind) {
   return kind == kCatalogueGame ? c.games : kind == kCatalogueSnippet ? c.snippets : c.starters;
-}
-
-void setError(std::string* error, const std::string& text) {
-  if (error) *error = text;
 }
 
 // Never over a file that is there.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shells/desktop/base/error_text.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/library/home_catalogue_projects.h"
 #include "shells/desktop/library/library_files.h"
@@ -35,10 +36,6 @@ bool isUnsavedId(const std::string& id) { return id.compare(0, kUnsavedPrefix, "
 
 // The row flags the home reads; the listing's own "damaged" mark is not one of them.
 uint32_t homeFlags(uint32_t rowFlags) { return rowFlags & ~uint32_t(kRowDamaged); }
-
-void setError(std::string* error, const std::string& text) {
-  if (error) *error = text;
-}
 
 std::string requestName(const std::string& request) {
   JsonValue value;

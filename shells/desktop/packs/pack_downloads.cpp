@@ -49,10 +49,6 @@ int64_t steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool readNonEmpty(const std::string& path, std::vector<uint8_t>& out) {
-  return readWholeFile(path, out) && !out.empty();
-}
-
 // An id from a project or a catalogue names a file of the folder, never one elsewhere.
 bool isFileStem(const std::string& id) { return !id.empty() && id.find('/') == std::string::npos; }
 
@@ -109,14 +105,14 @@ int loadDownloadedCatalogue() {
   const std::string path = folder + "/" + kCatalogueName;
   const int64_t size = fileSize(path);
   std::vector<uint8_t> bytes;
-  if (size <= 0 || uint64_t(size) > kMostCatalogueBytes || !readNonEmpty(path, bytes)) return 0;
+  if (size <= 0 || uint64_t(size) > kMostCatalogueBytes || !readNonEmptyFile(path, bytes)) return 0;
   return klu_packs_set_catalogue(charsOf(bytes), int(bytes.size()));
 }
 
 int registerDownloadedPacks() {
   const std::string resources = resourcesFolder();
   std::vector<uint8_t> shipped;
-  if (!resources.empty() && readNonEmpty(resources + "/" + kCatalogueName, shipped) &&
+  if (!resources.empty() && readNonEmptyFile(resources + "/" + kCatalogueName, shipped) &&
       shipped.size() <= kMostCatalogueBytes)
     klu_packs_apply_catalogue(charsOf(shipped), int(shipped.size()));
   const std::string base = envText(processEnvironment(), "KELTO_PACKS_BASE");
@@ -130,7 +126,7 @@ bool readDownloadedPack(const std::string& packId, std::vector<uint8_t>& out) {
   out.clear();
   const std::string folder = packsFolder();
   if (folder.empty() || !isFileStem(packId)) return false;
-  return readNonEmpty(folder + "/" + packId + ".keltopack", out);
+  return readNonEmptyFile(folder + "/" + packId + ".keltopack", out);
 }
 
 PackDownloads::PackDownloads(std::function<void()> wake) : wake_(std::move(wake)) {}

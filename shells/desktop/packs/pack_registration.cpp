@@ -16,10 +16,6 @@ namespace {
 constexpr char kArchiveSuffix[] = ".keltopack";
 constexpr size_t kArchiveSuffixLength = sizeof kArchiveSuffix - 1;
 
-bool readNonEmpty(const std::string& path, std::vector<uint8_t>& out) {
-  return readWholeFile(path, out) && !out.empty();
-}
-
 }  // namespace
 
 int registerPacksIn(const std::string& folder) {
@@ -36,7 +32,7 @@ int registerPacksIn(const std::string& folder) {
   std::vector<uint8_t> manifest, archive;
   for (const std::string& stem : stems) {
     const std::string base = folder + "/" + stem;
-    if (!readNonEmpty(base + ".json", manifest) || !readNonEmpty(base + kArchiveSuffix, archive)) continue;
+    if (!readNonEmptyFile(base + ".json", manifest) || !readNonEmptyFile(base + kArchiveSuffix, archive)) continue;
     if (manifest.size() > INT32_MAX || archive.size() > INT32_MAX) continue;
     if (klu_packs_register(manifest.data(), int(manifest.size()), archive.data(), int(archive.size())) != 0)
       ++registered;

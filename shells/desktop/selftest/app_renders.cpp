@@ -10,13 +10,13 @@
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/pane_kinds.h"
 
 namespace klshell {
 namespace {
 
 constexpr const char* kWorkspaces[] = {"code", "pixel-art", "sound", "debug"};
-constexpr int kSpritePane = 5;
-constexpr float kWidth = 1440, kHeight = 900;
+constexpr float kAppWidth = 1440, kAppHeight = 900;
 constexpr double kGameStep = 0.033334333333333334;
 
 }  // namespace
@@ -37,7 +37,7 @@ int runAppRendersEntry(const ModeCall& call) {
   FILE* out = call.out;
   for (const char* name : kWorkspaces) {
     std::unique_ptr<AppWindow> window;
-    const RenderRig::Opened opened = rig.openWindow(project, int(kWidth), int(kHeight), true, 0, &window);
+    const RenderRig::Opened opened = rig.openWindow(project, int(kAppWidth), int(kAppHeight), true, 0, &window);
     if (opened == RenderRig::Opened::noWindow) return rig.noDevice();
     if (opened == RenderRig::Opened::noProject) {
       std::fputs("FAIL cannot open the project\n", out);
@@ -46,7 +46,7 @@ int runAppRendersEntry(const ModeCall& call) {
     WindowProject& p = *window->project();
     p.runWorkspaceCommand(std::string("workspace.") + name);
     if (std::strcmp(name, "pixel-art") == 0 && !projectGiven) {
-      klu_chrome_open_file(p.workspace(), "pixel_platformer/characters.png", kSpritePane);
+      klu_chrome_open_file(p.workspace(), "pixel_platformer/characters.png", klu::kPaneSprite);
       p.pollEvents();
     }
     rig.frameAt(*window, 10.0);

@@ -6,6 +6,7 @@
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
@@ -62,23 +63,6 @@ std::vector<std::string> namesOf(const std::vector<klu::ZipEntry>& entries) {
   std::vector<std::string> names;
   for (const klu::ZipEntry& e : entries) names.push_back(e.name);
   return names;
-}
-
-// The same files in the same order; the settings may differ only in the
-// asset ids each build invents for files the project gives none.
-bool sameEntries(const std::vector<klu::ZipEntry>& a, const std::vector<klu::ZipEntry>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != b[i].name) return false;
-    if (a[i].name != "settings.keltoproj" && a[i].bytes != b[i].bytes) return false;
-  }
-  return true;
-}
-
-const klu::ZipEntry* entryNamed(const std::vector<klu::ZipEntry>& entries, const char* name) {
-  for (const klu::ZipEntry& e : entries)
-    if (e.name == name) return &e;
-  return nullptr;
 }
 
 bool writeEntry(const std::string& path, const klu::ZipEntry* entry) {

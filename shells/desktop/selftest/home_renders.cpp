@@ -22,7 +22,7 @@
 namespace klshell {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 860;
+constexpr int kHomeWidth = 1280, kHomeHeight = 860;
 
 struct FixtureCopy {
   const char* from;  // in the resources folder, without ".kelto"
@@ -81,7 +81,7 @@ int runHomeRendersEntry(const ModeCall& call) {
   klu_home_check_whats_new(0);
   ensureFolder(rig.folder);
   setClockOverride(1.0);
-  WindowOptions o = rig.hiddenWindow(kWidth, kHeight, false);
+  WindowOptions o = rig.hiddenWindow(kHomeWidth, kHomeHeight, false);
   o.prefsFolder = root + "/prefs";
   o.libraryFolder = root + "/library";
   auto window = std::make_unique<AppWindow>(o);

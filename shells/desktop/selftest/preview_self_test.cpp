@@ -21,12 +21,12 @@
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
 constexpr double kFrameStep = 0.033334333333333334;
-constexpr int kPreviewView = 2;
 
 std::string sizeText(const std::vector<uint8_t>& png) {
   int w = 0, h = 0;
@@ -133,7 +133,7 @@ bool PreviewChecks::act(const char* key, unsigned action) {
 
 KLUView* previewView(ProjectSession& session) {
   for (const PaneInfo& pane : std::vector<PaneInfo>(session.panes())) {
-    if (pane.viewKind == kPreviewView && pane.shown) return pane.view;
+    if (pane.viewKind == klu::kViewPreview && pane.shown) return pane.view;
   }
   return nullptr;
 }

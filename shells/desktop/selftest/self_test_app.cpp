@@ -23,12 +23,11 @@
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
-
-constexpr int kCodeView = 1, kPreviewView = 2, kSpriteView = 7, kTilemapView = 8, kFilesView = 40;
-constexpr int kSpritePane = 5, kTilemapPane = 6;
 
 std::unique_ptr<ProjectSession> openCopy(const std::string& path, const std::string& name, PrefsStore* prefs,
                                          const KLUPlatform* platform) {
@@ -65,10 +64,10 @@ bool openInPane(ProjectSession& session, const char* path, int paneKind, double 
 void mainProjectChecks(Checks& c, ProjectSession& session, const std::string& path, PrefsStore& prefs,
                        const KLUPlatform* platform, std::vector<std::string>& commands) {
   PaneInfo code;
-  const bool hasCode = paneOf(session, kCodeView, &code);
+  const bool hasCode = paneOf(session, klu::kViewCodeEditor, &code);
   c.check("a code pane shows main.py", hasCode && editorText(code.view).find("def update") != std::string::npos);
-  c.check("Files is the Files view", shownPane(session, kFilesView) != nullptr);
-  c.check("the Preview is a game view", shownPane(session, kPreviewView) != nullptr);
+  c.check("Files is the Files view", shownPane(session, klu::kViewFilesPane) != nullptr);
+  c.check("the Preview is a game view", shownPane(session, klu::kViewPreview) != nullptr);
   if (!hasCode) return;
 
   c.check("the code pane has the keyboard", focusPane(session, code.paneId));
@@ -146,7 +145,7 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
   klu_chrome_resize(session.workspace, 1280, 800);
   tickSession(session, 1.0);
   PaneInfo sprite;
-  const bool hasSprite = openInPane(session, "hero.png", kSpritePane, 2.0, kSpriteView, &sprite);
+  const bool hasSprite = openInPane(session, "hero.png", klu::kPaneSprite, 2.0, klu::kViewSpriteEditor, &sprite);
   c.check("hero.png opens in a Sprite pane", hasSprite);
   if (hasSprite) {
     const int generation = klu_view_generation(sprite.view);
@@ -154,7 +153,7 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
     tickSession(session, 3.0);
     PaneInfo after;
     c.check("a stroke through the chrome edits the sprite",
-            paneOf(session, kSpriteView, &after) && klu_view_generation(after.view) != generation);
+            paneOf(session, klu::kViewSpriteEditor, &after) && klu_view_generation(after.view) != generation);
     session.flushEditors();
     std::vector<uint8_t> png;
     session.readFileBytes("hero.png", png);
@@ -173,7 +172,7 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
     c.check("hero.meta.json read back with every key it had",
             meta.parsedBefore && meta.parsedAfter && !meta.before.empty() && meta.missing.empty(), detail);
     PaneInfo copyFrom;
-    const bool canCopy = paneOf(session, kSpriteView, &copyFrom);
+    const bool canCopy = paneOf(session, klu::kViewSpriteEditor, &copyFrom);
     if (canCopy) {
       klu_view_canvas_command(copyFrom.view, 2);
       klu_view_canvas_command(copyFrom.view, 7);
@@ -185,14 +184,14 @@ void pixelProjectChecks(Checks& c, ProjectSession& session, const std::string& p
   }
 
   PaneInfo map;
-  const bool hasMap = openInPane(session, "level1.tilemap", kTilemapPane, 4.0, kTilemapView, &map);
+  const bool hasMap = openInPane(session, "level1.tilemap", klu::kPaneTilemap, 4.0, klu::kViewTilemapEditor, &map);
   c.check("level1.tilemap opens in a Tilemap pane", hasMap);
   if (!hasMap) return;
   const int generation = klu_view_generation(map.view);
   strokeAcross(session, map, "tilemap.canvas");
   tickSession(session, 5.0);
   PaneInfo after;
-  const bool found = paneOf(session, kTilemapView, &after);
+  const bool found = paneOf(session, klu::kViewTilemapEditor, &after);
   c.check("a stroke through the chrome edits the map", found && klu_view_generation(after.view) != generation);
   if (!found) return;
   if (std::getenv("KELTO_SELFTEST_TREE") != nullptr) {

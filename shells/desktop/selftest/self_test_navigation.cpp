@@ -14,11 +14,12 @@
 #include "ui/c_interface/klu_readme.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/frame_record.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
-constexpr int kCodeView = 1, kHelpView = 70, kCodePane = 2;
 constexpr unsigned kShift = klu::kModShift, kControl = klu::kModPrimary;
 
 // The 0-based line of the first occurrence of `needle`, and its byte column; -1 when absent.
@@ -38,8 +39,8 @@ int lineOf(const std::string& text, const char* needle, int* column = nullptr) {
 
 // The main code pane, copied: shown and main, else the first shown code pane.
 bool mainCodePane(ProjectSession& session, PaneInfo* out) {
-  const PaneInfo* pane = shownPane(session, kCodeView, true);
-  if (!pane) pane = shownPane(session, kCodeView);
+  const PaneInfo* pane = shownPane(session, klu::kViewCodeEditor, true);
+  if (!pane) pane = shownPane(session, klu::kViewCodeEditor);
   if (!pane) return false;
   *out = *pane;
   return true;
@@ -83,7 +84,7 @@ struct Navigation {
   // Back in main.py with the caret inside `camera`, Ctrl+J goes to its def.
   // The pane it lands in, for Jump to Symbol; its view is null when there is none.
   PaneInfo ctrlJ(int fallbackPaneId) {
-    klu_chrome_open_file(session.workspace, "main.py", kCodePane);
+    klu_chrome_open_file(session.workspace, "main.py", klu::kPaneCode);
     session.pollEvents();
     tick();
     PaneInfo back;
@@ -137,7 +138,7 @@ struct Navigation {
     klu_game_readme(session.game, readme, sizeof readme);
     const bool ran = session.runWorkspaceCommand("help.read-me");
     tick();
-    const PaneInfo* help = shownPane(session, kHelpView);
+    const PaneInfo* help = shownPane(session, klu::kViewHelp);
     const std::string page = help && help->view ? klu_view_help_page(help->view) : "";
     c.check("nav: Help \xE2\x80\xBA Read Me shows README.fr.md in a Help pane",
             ran && help && std::string(readme) == "README.fr.md" && page == "readme:",

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "project/settings/project_settings.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/c_interface/klu_chrome.h"
@@ -12,7 +13,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char kSettings[] = "settings.keltoproj";
 constexpr const char kFontEnding[] = ".font.json";
 constexpr size_t kFontEndingLength = sizeof(kFontEnding) - 1;
 
@@ -99,7 +99,7 @@ void ProjectSession::loadAssets(bool full) {
         views->setCodeModule(view, moduleName(path));
         for (const std::string& other : names)
           if (isTopLevelScript(other) && other != path) views->setModuleSource(view, moduleName(other), readFileText(other));
-        views->setSettingsText(view, readFileText(kSettings));
+        views->setSettingsText(view, readFileText(klu::kSettingsFileName));
         documents[pane.paneId] = {view, path, views->codeText(view), 0, false};
         break;
       }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kMostLeftOutListed = 8;
 
-std::string localised(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+std::string localisedString(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
 
 void tell(const KeepingHooks& hooks, NoteKind kind, const std::string& text) {
   if (hooks.message) hooks.message(kind, text);
@@ -47,8 +47,8 @@ void ProjectKeeping::attach(ProjectSession* project) {
 
 bool ProjectKeeping::confirmClose(bool forQuit) {
   if (!session || session->saveNow()) return true;
-  QuitPrompt prompt{"Kelto", localised("This project couldn't be saved"), localised("Cancel"),
-                    localised(forQuit ? "Quit Without Saving" : "Close Without Saving")};
+  QuitPrompt prompt{"Kelto", localisedString("This project couldn't be saved"), localisedString("Cancel"),
+                    localisedString(forQuit ? "Quit Without Saving" : "Close Without Saving")};
   // Without a way to ask, the project stays open: closing would drop the person's work.
   return hooks.askToDiscard && hooks.askToDiscard(prompt);
 }
@@ -57,8 +57,8 @@ void ProjectKeeping::showSaveFailure(bool asked) {
   if (saveFailureShowing_ || !windowShown || quietAutosaveFailure || (saveFailureTold_ && !asked)) return;
   saveFailureShowing_ = saveFailureTold_ = true;
   tell(hooks, NoteKind::warning,
-       localised("This project couldn't be saved") + "\n\n" +
-           localised("Its changes are still open here. Kelto tries again in a moment."));
+       localisedString("This project couldn't be saved") + "\n\n" +
+           localisedString("Its changes are still open here. Kelto tries again in a moment."));
   saveFailureShowing_ = false;
 }
 
@@ -102,7 +102,7 @@ bool ProjectKeeping::save(bool saveAs) {
   const bool hadPlace = !session->place.empty();
   std::string error;
   if (!session->saveAs(path, &error)) {
-    tell(hooks, NoteKind::warning, localised("The project could not be saved: ") + error);
+    tell(hooks, NoteKind::warning, localisedString("The project could not be saved: ") + error);
     return false;
   }
   if (!hadPlace) discardUnsavedProject(unsavedFolder, session->projectId);
@@ -125,7 +125,7 @@ void ProjectKeeping::convert() {
   const std::string old = lastPathComponent(session->place);
   if (!(folder ? packageBeside(session->place, result) : unpackBeside(session->place, result))) {
     tell(hooks, NoteKind::warning,
-         localised(folder ? "The project could not be packaged: " : "The project could not be unpacked: ") +
+         localisedString(folder ? "The project could not be packaged: " : "The project could not be unpacked: ") +
              result.error);
     return;
   }
@@ -162,7 +162,7 @@ void ProjectKeeping::saveProjectCopy(const std::string& exportPath) {
   if (path.empty()) return;
   std::string error;
   if (!writeFileSafely(path, bytes.data(), bytes.size(), &error))
-    tell(hooks, NoteKind::warning, localised("The project could not be saved: ") + error);
+    tell(hooks, NoteKind::warning, localisedString("The project could not be saved: ") + error);
 }
 
 }  // namespace klshell

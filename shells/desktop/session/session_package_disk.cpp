@@ -11,8 +11,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char kOriginFolder[] = ".origin";
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Reads one file of the set into `files`; false with the error when it cannot be read.

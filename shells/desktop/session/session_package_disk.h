@@ -15,6 +15,9 @@ namespace klshell {
 using klu::game::PackageFile;
 using klu::game::PackageResult;
 
+// The project's folder of provenance copies.
+inline constexpr const char* kOriginFolder = ".origin";
+
 // The folder's project files in byte order of their paths (top-level files
 // not beginning with '.', ".credits.json", the files of ".origin"); every
 // other entry goes to `leftOut` (folders with a trailing '/').

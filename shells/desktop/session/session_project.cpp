@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "project/settings/project_settings.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/core_document_views.h"
 #include "shells/desktop/window/help_docs.h"
@@ -29,14 +30,13 @@
 namespace klshell {
 namespace {
 
-constexpr const char kSettings[] = "settings.keltoproj";
 constexpr int kMostPacksPerReload = 8;
 
 const char* localised(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
 
 bool parsedSettings(const ProjectSession& session, JsonValue& out) {
   bool found = false;
-  const std::string text = session.readFileText(kSettings, &found);
+  const std::string text = session.readFileText(klu::kSettingsFileName, &found);
   return found && parseJson(text.data(), text.size(), out);
 }
 

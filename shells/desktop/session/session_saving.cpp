@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "project/settings/project_settings.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_documents.h"
@@ -14,9 +15,6 @@
 
 namespace klshell {
 namespace {
-
-constexpr const char kSettings[] = "settings.keltoproj";
-constexpr const char kOriginFolder[] = ".origin";
 
 bool sameBytes(const std::vector<uint8_t>& a, const uint8_t* b, size_t size) {
   return a.size() == size && (size == 0 || std::memcmp(a.data(), b, size) == 0);
@@ -181,8 +179,9 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
     if (origin && !isDirectory(folderFileName(folder, kOriginFolder))) makeNewFolder(folderFileName(folder, kOriginFolder));
     noted.push_back(path);
     int length = 0;
-    const uint8_t* data = path == kSettings ? reinterpret_cast<const uint8_t*>(klu_game_settings_text(game, &length))
-                                            : klu_game_file(game, path.c_str(), &length);
+    const uint8_t* data = path == klu::kSettingsFileName
+                              ? reinterpret_cast<const uint8_t*>(klu_game_settings_text(game, &length))
+                              : klu_game_file(game, path.c_str(), &length);
     if (!data) continue;
     auto known = baseline.find(path);
     if (known != baseline.end() && sameBytes(known->second, data, size_t(length)) &&

@@ -3,6 +3,7 @@
 // source locations, handing a file to a view, and whether a frame is needed.
 #include <algorithm>
 
+#include "project/settings/project_settings.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/desktop/session/session_project.h"
@@ -11,7 +12,6 @@
 namespace klshell {
 namespace {
 
-constexpr const char kSettings[] = "settings.keltoproj";
 // The stored progress is applied at the second flush the guide is shown in.
 constexpr uint32_t kGuideFlushesBeforeRestore = 2;
 
@@ -22,8 +22,8 @@ bool isScriptPath(const std::string& path) {
 }  // namespace
 
 void ProjectSession::setSettingsText(const std::string& text) {
-  if (readFileText(kSettings) == text) return;
-  setFile(kSettings, text);
+  if (readFileText(klu::kSettingsFileName) == text) return;
+  setFile(klu::kSettingsFileName, text);
   reloadPacks();
   readProjectDefaults();
   loadAssets(false);

@@ -22,16 +22,6 @@ constexpr const char* kEventFocus = "org.a11y.atspi.Event.Focus";
 // How long a screen reader's first question waits for the window's first picture.
 constexpr int kFirstPictureMs = 5000;
 
-void appendRef(DBusMessageIter* it, const std::string& name, const std::string& path) {
-  DBusMessageIter s;
-  dbus_message_iter_open_container(it, DBUS_TYPE_STRUCT, nullptr, &s);
-  const char* n = name.c_str();
-  const char* p = path.c_str();
-  dbus_message_iter_append_basic(&s, DBUS_TYPE_STRING, &n);
-  dbus_message_iter_append_basic(&s, DBUS_TYPE_OBJECT_PATH, &p);
-  dbus_message_iter_close_container(it, &s);
-}
-
 }  // namespace
 
 // The bridge's side of one method call, on the bridge's thread.

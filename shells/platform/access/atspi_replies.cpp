@@ -46,15 +46,6 @@ void appendBool(DBusMessageIter* it, bool b) {
 }
 void appendDouble(DBusMessageIter* it, double v) { dbus_message_iter_append_basic(it, DBUS_TYPE_DOUBLE, &v); }
 
-void appendRef(DBusMessageIter* it, const std::string& name, const std::string& path) {
-  DBusMessageIter s;
-  dbus_message_iter_open_container(it, DBUS_TYPE_STRUCT, nullptr, &s);
-  appendString(&s, name);
-  const char* p = path.c_str();
-  dbus_message_iter_append_basic(&s, DBUS_TYPE_OBJECT_PATH, &p);
-  dbus_message_iter_close_container(it, &s);
-}
-
 // The reference of object `index`; the application's parent for -1, nothing for any other out of range.
 void appendObject(DBusMessageIter* it, const AtspiPicture& p, int index) {
   if (index == -1) {
@@ -617,6 +608,15 @@ DBusMessage* answerSelection(const Call& c, const char* method) {
 }  // namespace
 
 std::string validUtf8(const std::string& text) { return klu::toValidUtf8(text); }
+
+void appendRef(DBusMessageIter* it, const std::string& name, const std::string& path) {
+  DBusMessageIter s;
+  dbus_message_iter_open_container(it, DBUS_TYPE_STRUCT, nullptr, &s);
+  appendString(&s, name);
+  const char* p = path.c_str();
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_OBJECT_PATH, &p);
+  dbus_message_iter_close_container(it, &s);
+}
 
 DBusMessage* atspiAnswer(const AtspiPicture& picture, DBusMessage* call, std::vector<AtspiRequest>* requests) {
   if (dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL) return nullptr;

@@ -11,6 +11,7 @@
 #include "shells/platform/access/atspi_objects.h"
 
 struct DBusMessage;
+struct DBusMessageIter;
 
 namespace klshell {
 
@@ -30,5 +31,7 @@ DBusMessage* atspiAnswer(const AtspiPicture& picture, DBusMessage* call, std::ve
 
 // The text as valid UTF-8, which the bus demands.
 std::string validUtf8(const std::string& text);
+// An object's reference as the bus passes it: the (bus name, object path) pair.
+void appendRef(DBusMessageIter* it, const std::string& name, const std::string& path);
 
 }  // namespace klshell

@@ -3,6 +3,7 @@
 // from the written package.
 #include <algorithm>
 
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
@@ -12,9 +13,6 @@
 
 namespace klshell {
 namespace {
-
-// The keys of '=' and '-' on the layouts the desktop starts with.
-constexpr unsigned kVirtualEquals = 0xBB, kVirtualMinus = 0xBD;
 
 std::string codeFontSize() {
   const char* text = klu_settings_get("kelto.codeFontSize");

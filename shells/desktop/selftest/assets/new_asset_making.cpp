@@ -1,5 +1,6 @@
 // The New Asset self-test's second group: one asset of each kind made
 // through the window as a person makes it, then a taken name and Escape.
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
@@ -10,8 +11,6 @@
 
 namespace klshell {
 namespace {
-
-constexpr unsigned kVirtualReturn = 0x0D, kVirtualEscape = 0x1B;
 
 bool holdsFile(ProjectSession* session, const std::string& path) {
   if (session == nullptr) return false;

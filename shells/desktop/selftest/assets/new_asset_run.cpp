@@ -6,6 +6,7 @@
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/entry/scale.h"
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/session/session_project.h"
@@ -21,7 +22,6 @@
 namespace klshell {
 namespace {
 
-constexpr unsigned kVirtualEscape = 0x1B;
 // The window's modifier bits: Shift, the Windows key, Alt, Ctrl.
 constexpr unsigned kShift = 1, kWindowsKey = 2, kAlt = 4, kCtrl = 8;
 

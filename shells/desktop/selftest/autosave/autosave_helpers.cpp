@@ -12,14 +12,9 @@
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
-namespace {
-
-constexpr int kCodeView = 1;
-
-}  // namespace
-
 double autosaveClock() { return steadySeconds(); }
 
 WindowOptions testWindowOptions(const std::string& prefs, const std::string& library, bool warp) {
@@ -86,7 +81,7 @@ bool typeIntoCode(AppWindow* window, const std::string& text) {
   pumpWindow(window, 3);
   int chosen = 0;
   for (const PaneInfo& pane : session->panes()) {
-    if (pane.viewKind != kCodeView || pane.view == nullptr) continue;
+    if (pane.viewKind != klu::kViewCodeEditor || pane.view == nullptr) continue;
     if (chosen == 0 || pane.main) chosen = pane.paneId;
   }
   if (chosen == 0 || !focusPane(*session, chosen)) return false;

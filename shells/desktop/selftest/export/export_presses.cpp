@@ -49,4 +49,19 @@ bool readZipBytes(const uint8_t* bytes, size_t size, std::vector<klu::ZipEntry>&
   return true;
 }
 
+const klu::ZipEntry* entryNamed(const std::vector<klu::ZipEntry>& entries, const char* name) {
+  for (const klu::ZipEntry& e : entries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+bool sameEntries(const std::vector<klu::ZipEntry>& a, const std::vector<klu::ZipEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name) return false;
+    if (a[i].name != "settings.keltoproj" && a[i].bytes != b[i].bytes) return false;
+  }
+  return true;
+}
+
 }  // namespace klshell

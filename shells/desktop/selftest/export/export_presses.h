@@ -1,7 +1,8 @@
 // How the self-tests look into a sheet and the archives it writes: an
 // element found by its accessibility id as a screen reader finds it, and a
 // ZIP archive read into its entries in directory order, an entry that
-// cannot be extracted kept by its name with no bytes.
+// cannot be extracted kept by its name with no bytes, and its entries
+// looked up and compared.
 #pragma once
 
 #include <cstddef>
@@ -22,5 +23,10 @@ int findAccessElement(KLUView* view, const char* elementId, int* flags);
 bool readZipFile(const std::string& path, std::vector<klu::ZipEntry>& entries);
 // The same for bytes in memory.
 bool readZipBytes(const uint8_t* bytes, size_t size, std::vector<klu::ZipEntry>& entries);
+// The first entry of that name; null when none has it.
+const klu::ZipEntry* entryNamed(const std::vector<klu::ZipEntry>& entries, const char* name);
+// The same files in the same order; the settings may differ only in the
+// asset ids each build invents for files the project gives none.
+bool sameEntries(const std::vector<klu::ZipEntry>& a, const std::vector<klu::ZipEntry>& b);
 
 }  // namespace klshell

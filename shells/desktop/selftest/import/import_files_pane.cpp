@@ -2,6 +2,7 @@
 // (the window's own field), Delete (to the trash, then Edit › Undo) and Copy Name.
 #include <cmath>
 
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/import/import_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
@@ -11,8 +12,6 @@
 
 namespace klshell {
 namespace {
-
-constexpr unsigned kVirtualReturn = 0x0D;
 
 std::string rowsText(const ImportRun& run) { return joined(run.lastMenuRows, ", "); }
 

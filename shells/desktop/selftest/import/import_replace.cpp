@@ -6,17 +6,16 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
-
-constexpr int kSpriteView = 7;
 
 KLUView* spriteView(ImportRun& run) {
   ProjectSession* s = importSession(run);
   if (s == nullptr) return nullptr;
   for (const PaneInfo& pane : s->panes())
-    if (pane.viewKind == kSpriteView && pane.view) return pane.view;
+    if (pane.viewKind == klu::kViewSpriteEditor && pane.view) return pane.view;
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_packs.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 #ifndef KELTO_FIXTURES_ROOT
 #define KELTO_FIXTURES_ROOT ""
@@ -24,7 +25,6 @@
 namespace klshell {
 namespace {
 
-constexpr int kFilesView = 40;
 constexpr int kRightButton = 3;
 
 const char* const kAdded[] = {"Photo.png", "badge.png", "walk.png", "jump 2.wav", "theme.ogg", "theme.mod", "tune.mid"};
@@ -181,7 +181,7 @@ bool filesPane(ImportRun& run, PaneInfo* out) {
   ProjectSession* s = importSession(run);
   if (s == nullptr) return false;
   for (const PaneInfo& pane : s->panes()) {
-    if (pane.viewKind != kFilesView || !pane.view || !pane.shown || pane.width <= 0) continue;
+    if (pane.viewKind != klu::kViewFilesPane || !pane.view || !pane.shown || pane.width <= 0) continue;
     *out = pane;
     return true;
   }

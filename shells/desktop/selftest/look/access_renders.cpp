@@ -20,13 +20,13 @@
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
+#include "support/l10n/l10n_languages.h"
 #include "ui/c_interface/klu_chrome.h"
 
 namespace klshell {
 namespace {
 
-constexpr const char* kUiLanguages[] = {"en", "fr", "de", "es", "ja", "ko", "zh-Hans"};
-constexpr int kLanguageCount = 7;
+constexpr int kLanguageCount = int(kL10nLanguageCount);
 constexpr int kAltKey = 28, kAltModifier = 4;
 
 void pressAndReleaseAlt(KLUChrome* chrome) {
@@ -70,7 +70,7 @@ int runAccessRenders(const std::string& folderArgument, float scale, FILE* out) 
   std::vector<uint32_t> sheet(size_t(stripWidth) * size_t(stripHeight) * kLanguageCount, 0);
   bool passed = true;
   for (int j = 0; j < kLanguageCount; ++j) {
-    switchLanguage(kUiLanguages[j], &text);
+    switchLanguage(kL10nLanguages[j].code, &text);
     std::unique_ptr<ProjectSession> session = openPlatformerStarter(platform);
     if (!session) {
       std::fputs("FAIL cannot open the starter\n", out);
@@ -95,7 +95,7 @@ int runAccessRenders(const std::string& folderArgument, float scale, FILE* out) 
         std::memcpy(&sheet[size_t(j * stripHeight + row) * size_t(stripWidth)], &frame[size_t(row) * size_t(width)],
                     size_t(stripWidth) * sizeof(uint32_t));
     }
-    std::fprintf(out, "%s %-7s %s\n", captured ? "ok  " : "FAIL", kUiLanguages[j], names.c_str());
+    std::fprintf(out, "%s %-7s %s\n", captured ? "ok  " : "FAIL", kL10nLanguages[j].code, names.c_str());
     std::fflush(out);
     painter.forgetImages();
     passed = passed && captured;

@@ -24,6 +24,7 @@
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
+#include "support/l10n/l10n_languages.h"
 #include "ui/view/event.h"
 #include "ui/c_interface/klu_chrome.h"
 
@@ -42,7 +43,6 @@ constexpr Resolution kResolutions[] = {
     {"zh-Hans-CN", "zh-Hans", "zh-CN"}, {"zh-TW,en-US", "en", "zh-TW"}, {"zh-Hant-HK", "en", "zh-HK"},
     {"pt-BR,es-ES,en-US", "es", "pt-BR"}, {"nl-NL", "en", "nl-NL"},
 };
-constexpr const char* kUiLanguages[] = {"en", "fr", "de", "es", "ja", "ko", "zh-Hans"};
 struct Role {
   int role;
   const char* name;
@@ -79,7 +79,8 @@ void resolutionChecks(Checks& c) {
 }
 
 void fontChecks(Checks& c, TextSystem& text) {
-  for (const char* language : kUiLanguages) {
+  for (const L10nLanguage& ui : kL10nLanguages) {
+    const char* language = ui.code;
     switchLanguage(language, &text);
     int total = 0;
     std::string detail;

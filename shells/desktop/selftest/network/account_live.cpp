@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/window/app_window.h"
@@ -16,8 +17,6 @@
 
 namespace klshell {
 namespace {
-
-constexpr unsigned kVirtualReturn = 0x0D;
 
 struct LiveRun {
   std::string folder, url, log, email;

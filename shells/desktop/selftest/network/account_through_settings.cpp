@@ -8,6 +8,7 @@
 
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
@@ -18,12 +19,6 @@
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
-namespace {
-
-constexpr unsigned kVirtualReturn = 0x0D, kVirtualEscape = 0x1B;
-
-}  // namespace
-
 void throughSettings(const std::string& folder, standin::Checks& c) {
   auto state = [] { return accountStateDetail(); };
   standin::ApiServer server;

@@ -22,6 +22,7 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
@@ -29,10 +30,6 @@ namespace {
 const std::string kInitialize =
     "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2025-06-18\","
     "\"capabilities\":{},\"clientInfo\":{\"name\":\"claude-code\",\"version\":\"2\"}}}";
-const std::string kToolsList = "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}";
-const std::string kInitialized = "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
-constexpr int kCodeView = 1;
-
 
 bool copyFile(const std::string& from, const std::string& to) {
   std::vector<uint8_t> bytes;
@@ -166,7 +163,7 @@ int sessionAndTyping(McpLiveRun& run) {
 
   if (session != nullptr) {
     for (const PaneInfo& p : session->paneList) {
-      if (p.viewKind == kCodeView && p.shown && p.view != nullptr) {
+      if (p.viewKind == klu::kViewCodeEditor && p.shown && p.view != nullptr) {
         run.pane = p.view;
         break;
       }

@@ -169,7 +169,7 @@ void bridgeAndSwitchingOff(McpLiveRun& run) {
   r.clear();
   runPumped(
       [&] {
-        writeToChild(bridge.process, "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}\n");
+        writeToChild(bridge.process, kInitialized + "\n");
         r = bridge.exchange(toolsCallRequest(2, "read_project", "{}"));
       },
       run.pump);

@@ -74,7 +74,6 @@ std::string toolCall(int id, const std::string& name, const std::string& argumen
 }
 
 const std::string kWriteEnemy = toolCall(3, "write_file", "{\"file\":\"enemy.py\",\"text\":\"" + kScriptJson + "\"}");
-const std::string kToolsList = "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}";
 
 bool allSized(const std::vector<McpImage>& images, int width, int height) {
   if (images.empty()) return false;
@@ -103,7 +102,7 @@ void packageRun(Checks& c, const std::string& package, const std::string& resour
             textContains(r, "\"protocolVersion\":\"2025-06-18\"") && textContains(r, "\"name\":\"kelto\"") &&
                 textContains(r, "without classes"),
             r);
-  mcpNotify(child, "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}");
+  mcpNotify(child, kInitialized);
   r = mcpRequest(child, kToolsList);
   mcpChecks(c, "tools/list: the project's tools and save (a .kelto)",
             textContains(r, "\"read_project\"") && textContains(r, "\"edit_file\"") && textContains(r, "\"save\""),

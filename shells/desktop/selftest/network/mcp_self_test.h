@@ -17,6 +17,10 @@
 
 namespace klshell {
 
+// The JSON-RPC texts both MCP self-tests send as they stand.
+inline const std::string kToolsList = "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}";
+inline const std::string kInitialized = "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}";
+
 // One check line of the MCP self-tests: the detail cut to its first 300 bytes.
 void mcpChecks(Checks& checks, const char* name, bool ok, const std::string& detail = std::string());
 // "PASS" or "FAIL", the checks made and the failures; the mode's exit code.

@@ -20,12 +20,6 @@ struct Archive {
   bool read = false;
 };
 
-const klu::ZipEntry* entryNamed(const std::vector<klu::ZipEntry>& entries, const char* name) {
-  for (const klu::ZipEntry& e : entries)
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
 // The archive the last press wrote, and the game package inside it.
 Archive readArchive(const ExportController& controller) {
   Archive a;
@@ -33,15 +27,6 @@ Archive readArchive(const ExportController& controller) {
   if (const klu::ZipEntry* game = entryNamed(a.entries, "game.kelto"))
     readZipBytes(game->bytes.data(), game->bytes.size(), a.game);
   return a;
-}
-
-bool sameGame(const std::vector<klu::ZipEntry>& a, const std::vector<klu::ZipEntry>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != b[i].name) return false;
-    if (a[i].name != "settings.keltoproj" && a[i].bytes != b[i].bytes) return false;
-  }
-  return true;
 }
 
 // The desktop build's files written out and its program run capturing frames 1 and 60; its exit code, -1 when it
@@ -76,7 +61,8 @@ void desktopChecks(PacksRun& run, ExportController& controller, const Archive& w
           built && desktop.read && entryNamed(desktop.entries, "game.kelto") && !desktop.entries.empty() &&
               desktop.entries.front().bytes == playerBytes,
           controller.revealPath);
-  c.check("the same game.kelto as the web build (its files, in order)", desktop.read && sameGame(web.game, desktop.game));
+  c.check("the same game.kelto as the web build (its files, in order)",
+          desktop.read && sameEntries(web.game, desktop.game));
   const std::string runFolder = run.folder + "/linux-run", log = run.folder + "/linux-run.log";
   const int exit = desktop.read && !desktop.entries.empty() ? runExportedPlayer(desktop, runFolder, log) : -1;
   c.check("the game's program run from its folder, offscreen: exit 0, frames 1 and 60",

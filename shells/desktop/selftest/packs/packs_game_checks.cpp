@@ -15,15 +15,6 @@ namespace {
 constexpr const char* kAliased =
     "{\"id\": \"crypt_tiles\", \"alias\": \"crypt\", \"title\": \"Crypt Tiles\", \"version\": \"1.0\", \"revision\": 1},";
 
-bool entryNamed(const std::vector<klu::ZipEntry>& entries, const char* name, const klu::ZipEntry** out = nullptr) {
-  for (const klu::ZipEntry& e : entries) {
-    if (e.name != name) continue;
-    if (out) *out = &e;
-    return true;
-  }
-  return false;
-}
-
 void savedChecks(PacksRun& run) {
   Checks& c = run.checks;
   const std::string path = run.folder + "/Blank.kelto";
@@ -31,10 +22,10 @@ void savedChecks(PacksRun& run) {
   c.check("saved", run.session->saveAs(path, &error), error);
   std::vector<uint8_t> bytes;
   std::vector<klu::ZipEntry> entries;
-  const klu::ZipEntry* settings = nullptr;
   const bool zip = readWholeFile(path, bytes) && readZipBytes(bytes.data(), bytes.size(), entries);
+  const klu::ZipEntry* settings = zip ? entryNamed(entries, "settings.keltoproj") : nullptr;
   c.check("the .kelto names the pack and does not carry it",
-          zip && entryNamed(entries, "settings.keltoproj", &settings) &&
+          settings &&
               std::string(settings->bytes.begin(), settings->bytes.end()).find("crypt_tiles") != std::string::npos &&
               !entryNamed(entries, "crypt_tiles/tilemap.png"));
   std::unique_ptr<ProjectSession> back = ProjectSession::open(bytes, path, "Blank", nullptr, run.platform);

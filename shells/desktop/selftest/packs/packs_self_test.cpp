@@ -16,11 +16,11 @@
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_packs.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
-constexpr int kFilesView = 40;
 constexpr const char* kPackEntry =
     "\"packs\": [{\"id\": \"pixel_platformer\", \"title\": \"Pixel Platformer\", \"version\": \"1.0\", \"revision\": 1}],\n  ";
 
@@ -165,7 +165,7 @@ bool runGameForPackImage(KLUGame* game, std::string* detail) {
 }
 
 KLUView* makeFilesPane(KLUGame* game, const KLUPlatform* platform) {
-  KLUView* view = klu_view_create(kFilesView, platform);
+  KLUView* view = klu_view_create(klu::kViewFilesPane, platform);
   if (!view) return nullptr;
   klu_view_resize(view, 280, 2000);
   klu_view_set_game(view, game);

@@ -10,11 +10,11 @@
 #include "shells/desktop/session/session_project.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
-
-constexpr int kCodeView = 1, kFindView = 71, kCodePaneType = 2;
 
 // Two whole, upper-case HEROs for main.py (the starter's hero is lower case).
 constexpr const char* kMainAddition =
@@ -68,13 +68,13 @@ void findChecks(Checks& c, ProjectSession& session, const std::string& copy, con
   bool saved = session.saveAs(copy, &error);
   c.check("find: a second script, saved", saved && !session.edited, error);
   pumpPanes(session);
-  const PaneInfo* code = findPaneOfKind(session, kCodeView, true);
+  const PaneInfo* code = findPaneOfKind(session, klu::kViewCodeEditor, true);
   c.check("find: main.py in the main code pane", code && editorText(code->view) == before.main);
   if (!code) return;
   const int codeId = code->paneId;
   session.runWorkspaceCommand("edit.find-in-project");
   pumpPanes(session);
-  const PaneInfo* find = findPaneOfKind(session, kFindView, false);
+  const PaneInfo* find = findPaneOfKind(session, klu::kViewFind, false);
   c.check("find: Edit \xE2\x80\xBA Find in Project\xE2\x80\xA6 opens a Find pane, focused", find && find->focused);
   if (!find) return;
   KLUView* findView = find->view;
@@ -112,7 +112,7 @@ void findChecks(Checks& c, ProjectSession& session, const std::string& copy, con
   c.check("find: one undo brings main.py back", paneBack && sessionBack,
           paneBack ? (sessionBack ? "" : "the session's differs")
                    : (containsWord(shown, "PLAYER") ? "still PLAYER" : "other text"));
-  klu_chrome_open_file(session.workspace, "helper", kCodePaneType);
+  klu_chrome_open_file(session.workspace, "helper", klu::kPaneCode);
   session.pollEvents();
   pumpPanes(session);
   const bool helperShown = session.findPane(codeId) && paneText(session, codeId) == after.helper;

@@ -19,11 +19,13 @@
 #include "ui/c_interface/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
-constexpr int kFontView = 9, kFontPaneType = 7, kFontKind = 2;
+constexpr int kFontKind = 2;
 constexpr const char* kPickedName = "DejaVuSans.ttf";
 
 std::vector<uint8_t> atlasOf(ProjectSession& session, int paneId) {
@@ -100,10 +102,10 @@ struct FontState {
 
 bool fontChecks(Checks& c, ProjectSession& session, FontState& s) {
   pumpPanes(session);
-  klu_chrome_open_file(session.workspace, "screenshot.font.json", kFontPaneType);
+  klu_chrome_open_file(session.workspace, "screenshot.font.json", klu::kPaneFont);
   session.pollEvents();
   pumpPanes(session);
-  const PaneInfo* pane = findPaneOfKind(session, kFontView, false);
+  const PaneInfo* pane = findPaneOfKind(session, klu::kViewFontEditor, false);
   c.check("font: screenshot.font.json opens in a Font pane", pane != nullptr);
   if (!pane) return false;
   s.paneId = pane->paneId;

@@ -10,11 +10,11 @@
 #include "shells/desktop/session/session_project.h"
 #include "ui/c_interface/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
-constexpr int kGuideView = 72;
 constexpr const char* kSite = "https://kelto.app";
 constexpr const char* kGuide =
     "{\n"
@@ -41,7 +41,7 @@ bool guideChecks(Checks& c, ProjectSession& session, PrefsStore& prefs, const st
           session.showGuidePane());
   pumpPanes(session);
   pumpPanes(session);
-  const PaneInfo* guide = findPaneOfKind(session, kGuideView, false);
+  const PaneInfo* guide = findPaneOfKind(session, klu::kViewGuide, false);
   c.check("guide: it shows the project's guide", guide && guideTitled(guide->view));
   if (!guide) return false;
   const int guideId = guide->paneId;
@@ -92,7 +92,7 @@ void openedAgainCheck(Checks& c, PrefsStore& prefs, const std::string& copy, con
   pumpPanes(*again);
   again->showGuidePane();
   for (int i = 0; i < 3; ++i) pumpPanes(*again);
-  const PaneInfo* guide = findPaneOfKind(*again, kGuideView, false);
+  const PaneInfo* guide = findPaneOfKind(*again, klu::kViewGuide, false);
   const std::string progress = guide ? guideProgress(guide->view) : std::string();
   c.check("guide: opened again, its progress handed back",
           progress.find("\"done\":[0,1]") != std::string::npos &&

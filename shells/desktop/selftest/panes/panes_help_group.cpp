@@ -11,11 +11,10 @@
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_help_view.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
-
-constexpr int kHelpView = 70, kCodeView = 1;
 
 std::string pageOf(const PaneInfo* pane) {
   const char* page = pane ? klu_view_help_page(pane->view) : nullptr;
@@ -59,12 +58,12 @@ void helpChecks(Checks& c, ProjectSession& session) {
   pumpPanes(session);
   c.check("help: Help \xE2\x80\xBA Script Reference performed", session.runWorkspaceCommand("help.reference"));
   pumpPanes(session);
-  const PaneInfo* help = findPaneOfKind(session, kHelpView, false);
+  const PaneInfo* help = findPaneOfKind(session, klu::kViewHelp, false);
   c.check("help: a Help pane opens on the reference, focused",
           help && pageOf(help) == "reference/kelto" && help->focused, help ? pageOf(help) : "no Help pane");
   if (!help) return;
   const int helpId = help->paneId;
-  const PaneInfo* codePane = findPaneOfKind(session, kCodeView, true);
+  const PaneInfo* codePane = findPaneOfKind(session, klu::kViewCodeEditor, true);
   c.check("help: main.py is in the main code pane", codePane != nullptr);
   if (!codePane) return;
   const int codeId = codePane->paneId;

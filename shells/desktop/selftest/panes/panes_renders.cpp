@@ -21,12 +21,13 @@
 #include "ui/c_interface/klu_readme.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
+#include "ui/workspace/pane_kinds.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 namespace {
 
 constexpr int kWidth = 1440, kHeight = 900;
-constexpr int kCodeView = 1, kFontView = 9, kHelpView = 70, kFindView = 71, kGuideView = 72;
 
 enum class Project { starter, font, sample };
 
@@ -58,8 +59,8 @@ Outcome readMe(ProjectSession& s, bool french) {
   if (french) klu_set_language("fr");
   const bool taken = s.runWorkspaceCommand("help.read-me");
   pumpPanes(s);
-  const bool shown = findPaneOfKind(s, kHelpView, false) != nullptr;
-  const std::string page = pageOf(s, kHelpView);
+  const bool shown = findPaneOfKind(s, klu::kViewHelp, false) != nullptr;
+  const std::string page = pageOf(s, klu::kViewHelp);
   char path[64] = {0};
   klu_game_readme(s.game, path, sizeof path);
   pumpPanes(s);
@@ -73,19 +74,19 @@ Outcome prepare(const Scene& scene, AppWindow& window, ProjectSession& s) {
   if (name == "help") {
     s.runWorkspaceCommand("help.reference");
     pumpPanes(s);
-    const PaneInfo* help = findPaneOfKind(s, kHelpView, false);
+    const PaneInfo* help = findPaneOfKind(s, klu::kViewHelp, false);
     if (!help) return {false, "no Help pane"};
     klu_view_help_open(help->view, "reference/kelto/world/spawn");
-    return {true, pageOf(s, kHelpView)};
+    return {true, pageOf(s, klu::kViewHelp)};
   }
   if (name == "find") {
     s.runWorkspaceCommand("edit.find-in-project");
     pumpPanes(s);
-    const PaneInfo* find = findPaneOfKind(s, kFindView, false);
+    const PaneInfo* find = findPaneOfKind(s, klu::kViewFind, false);
     // The starter's hero is written in lower case.
     if (find) klu_view_find_set(find->view, "hero", "player", 3);
     pumpPanes(s);
-    find = findPaneOfKind(s, kFindView, false);
+    find = findPaneOfKind(s, klu::kViewFind, false);
     if (!find) return {false, "no Find pane"};
     return {true, std::to_string(klu_view_find_count(find->view)) + " results for hero"};
   }
@@ -98,28 +99,28 @@ Outcome prepare(const Scene& scene, AppWindow& window, ProjectSession& s) {
       panesClock += kGameStep;
       klu_game_update(s.game, panesClock);
     }
-    const PaneInfo* guide = findPaneOfKind(s, kGuideView, false);
+    const PaneInfo* guide = findPaneOfKind(s, klu::kViewGuide, false);
     return {shown, guide ? guideProgress(guide->view) : "no Guide pane"};
   }
   if (name == "all-light") {
     s.openHelpGuideAndFind();
     pumpPanes(s);
-    const PaneInfo* help = findPaneOfKind(s, kHelpView, false);
+    const PaneInfo* help = findPaneOfKind(s, klu::kViewHelp, false);
     if (help) klu_view_help_open(help->view, "docs/getting-started");
-    const bool all = help && findPaneOfKind(s, kFindView, false) && findPaneOfKind(s, kGuideView, false);
+    const bool all = help && findPaneOfKind(s, klu::kViewFind, false) && findPaneOfKind(s, klu::kViewGuide, false);
     return {all, "Help, Guide and Find"};
   }
   if (name == "font") {
-    klu_chrome_open_file(s.workspace, "screenshot.font.json", 7);
+    klu_chrome_open_file(s.workspace, "screenshot.font.json", klu::kPaneFont);
     s.pollEvents();
     pumpPanes(s);
-    const PaneInfo* font = findPaneOfKind(s, kFontView, false);
+    const PaneInfo* font = findPaneOfKind(s, klu::kViewFontEditor, false);
     if (!font) return {false, "no Font pane"};
     std::vector<uint8_t> fixture;
     readWholeFile(fixtureFontPath(), fixture);
     std::string detail = "screenshot.font.json, ";
     if (!fixture.empty() && s.giveFile(font->view, "DejaVuSans.ttf", fixture)) detail += "made from DejaVuSans.ttf, ";
-    font = findPaneOfKind(s, kFontView, false);
+    font = findPaneOfKind(s, klu::kViewFontEditor, false);
     if (font) pressElement(font->view, "font.glyph.77");
     return {true, detail + "M picked"};
   }
@@ -129,7 +130,7 @@ Outcome prepare(const Scene& scene, AppWindow& window, ProjectSession& s) {
   }
   if (name == "readme" || name == "readme-fr") return readMe(s, name == "readme-fr");
   // symbols
-  const PaneInfo* code = findPaneOfKind(s, kCodeView, true);
+  const PaneInfo* code = findPaneOfKind(s, klu::kViewCodeEditor, true);
   const int codeId = code ? code->paneId : 0;
   const bool focused = code && focusPaneById(s, codeId);
   const bool handled = pressKey(s, klu::kKeyCharacter, 'O', klu::kModPrimary | klu::kModShift);

@@ -10,6 +10,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/desktop/selftest/publish/publish_self_test.h"
@@ -26,7 +27,6 @@
 namespace klshell {
 namespace {
 
-constexpr unsigned kVirtualReturn = 0x0D, kVirtualEscape = 0x1B;
 constexpr const char* kLinkAddress = "https://play.kelto.app/l/k3f9x7q2";
 constexpr const char* kPageAddress = "https://play.kelto.app/cave-jump-k3f1";
 

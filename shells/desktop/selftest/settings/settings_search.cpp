@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
@@ -22,7 +23,6 @@
 namespace klshell {
 namespace {
 
-constexpr unsigned kVirtualReturn = 0x0D, kVirtualEscape = 0x1B, kVirtualUp = 0x26, kVirtualDown = 0x28;
 constexpr int kChildMs = 120000;
 
 std::string sectionOf(AppWindow* settings) {

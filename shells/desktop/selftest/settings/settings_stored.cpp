@@ -4,6 +4,7 @@
 #include "shells/desktop/base/age_file.h"
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/entry/machine_facts.h"
+#include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
@@ -11,12 +12,6 @@
 #include "ui/c_interface/klu_app.h"
 
 namespace klshell {
-namespace {
-
-constexpr unsigned kVirtualComma = 0xBC;
-
-}  // namespace
-
 bool storedSettingsGroup(SettingsRun& run) {
   WindowDriver& d = run.driver;
   AppWindow* window = d.window;

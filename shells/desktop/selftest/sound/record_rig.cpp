@@ -10,14 +10,13 @@
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_soundbank_object.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/workspace/view_factory.h"
 
 namespace klshell {
 
 double recordClock = 1.0;
 
 namespace {
-
-constexpr int kSoundBankView = 21;
 
 class FakeCaptureSource final : public CaptureSource {
  public:
@@ -132,7 +131,7 @@ void settleSession(ProjectSession& session) {
 
 const PaneInfo* bankPane(ProjectSession& session) {
   for (const PaneInfo& pane : session.panes())
-    if (pane.shown && pane.viewKind == kSoundBankView) return &pane;
+    if (pane.shown && pane.viewKind == klu::kViewSoundBank) return &pane;
   return nullptr;
 }
 
