@@ -16,7 +16,6 @@ namespace kelto_script {
 
 namespace {
 
-constexpr float kFramesPerSecond = 30.0f;
 
 bool valid_row(const EngineNames& names, std::int32_t row) {
   return row >= 0 && static_cast<size_t>(row) < names.rows().size();
@@ -82,8 +81,8 @@ bool EngineHost::read_plain_global(std::string_view name, Value* out) {
   int height = 0;
   if (services_) services_->scene_size(width, height);
   if (name == "time.frame") *out = Value::from_int(frame_);
-  else if (name == "time.t") *out = Value::from_float32(static_cast<float>(frame_) / kFramesPerSecond);
-  else if (name == "time.dt") *out = Value::from_float32(1.0f / kFramesPerSecond);
+  else if (name == "time.t") *out = Value::from_float32(static_cast<float>(frame_) / kGameFramesPerSecond);
+  else if (name == "time.dt") *out = Value::from_float32(1.0f / kGameFramesPerSecond);
   else if (name == "time.fps") *out = Value::from_int(30);
   else if (name == "screen.width") *out = Value::from_int(width);
   else if (name == "screen.height") *out = Value::from_int(height);

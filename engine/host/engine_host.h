@@ -31,6 +31,9 @@ struct TilemapFile;
 
 namespace kelto_script {
 
+// A game runs at this many frames a second: its clock and its music's beats.
+inline constexpr int kGameFramesPerSecond = 30;
+
 // The module a global engine function is bound to.
 // Constructors are bound by their type row.
 enum class BuiltinModule : uint8_t {

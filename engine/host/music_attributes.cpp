@@ -13,7 +13,6 @@ namespace {
 constexpr double kDefaultRate = 44100.0;
 
 // Frames per second that frames_to_beat counts in: the game's frame rate.
-constexpr int kFramesPerSecond = 30;
 
 // The attributes only a decoder can answer.
 enum class DecoderAnswer : uint8_t { none, bar, bpm, beat, beats_per_bar, frames_to_beat, phase, tempo, duration };
@@ -59,7 +58,7 @@ bool EngineHost::read_music_attribute(Entity e, const MusicComponent& music, std
     case DecoderAnswer::bpm: *out = Value::from_int(decoder->bpm()); break;
     case DecoderAnswer::beat: *out = Value::from_int(decoder->beat()); break;
     case DecoderAnswer::beats_per_bar: *out = Value::from_int(decoder->beatsPerBar()); break;
-    case DecoderAnswer::frames_to_beat: *out = Value::from_int(decoder->framesToBeat(kFramesPerSecond)); break;
+    case DecoderAnswer::frames_to_beat: *out = Value::from_int(decoder->framesToBeat(kGameFramesPerSecond)); break;
     case DecoderAnswer::phase: *out = Value::from_float32(decoder->phase()); break;
     case DecoderAnswer::tempo: *out = Value::from_float32(decoder->tempo()); break;
     case DecoderAnswer::duration: *out = Value::from_float32(decoder->duration()); break;

@@ -17,8 +17,6 @@ constexpr TilesetPart kTilesetParts[] = {
     {"target", 48, 64}, {"scenery", 64, 64}, {"crate", 112, 64},
 };
 
-bool keepsHouseArt(const Role& role) { return role.house && role.house->pixels; }
-
 bool isStyle(unsigned style) { return style < kStyleCount; }
 
 bool composeHouseTileset(const Role& role, unsigned style, const char* palette, uint32_t seed, IndexedImage& out) {
@@ -36,6 +34,8 @@ bool composeHouseTileset(const Role& role, unsigned style, const char* palette, 
 }
 
 }  // namespace
+
+bool keepsHouseArt(const Role& role) { return role.house && role.house->pixels; }
 
 bool Role::canDrawIn(unsigned style) const {
   if (!isStyle(style)) return false;

@@ -22,6 +22,8 @@ struct Picture {
 
 struct ArtPalette;
 
+// The role's house sprite has pixel art of its own to copy.
+bool keepsHouseArt(const Role& role);
 // The house sprite's own pixel art ("pixel"), and the same reduced to the
 // light slot 5 and the dark slot 0 ("1bit"); both need the role's house sprite.
 void drawHousePixels(const Role& role, IndexedImage& out);

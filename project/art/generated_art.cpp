@@ -77,8 +77,6 @@ int edgeContrast(const IndexedImage& p, int x0, int y0, int w, int h, const ArtP
 
 const char* recipeName(const Role& role) { return role.house ? role.house->name : role.name.c_str(); }
 
-bool keepsHouseArt(const Role& role) { return role.house && role.house->pixels; }
-
 void setSlot(IndexedImage& out, int x, int y, uint8_t slot) { out.set(x, y, slot); }
 
 // ------------------------------------------------------------ creatures

@@ -38,7 +38,6 @@ int method_id_of(std::string_view name) {
 
 namespace {
 
-constexpr const char* kNoEngine = "no engine is attached";
 
 // What a rule of the object read decided: a result, a failure, or nothing,
 // so the next rule is tried.

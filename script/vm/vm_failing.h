@@ -10,6 +10,9 @@
 
 namespace kelto_script {
 
+// What a step that needs the game's engine says without one.
+inline constexpr const char* kNoEngine = "no engine is attached";
+
 inline bool fail_with(VM& vm, VM::Failure* failure, std::uint8_t kind, std::string message) {
   vm.fail(failure, kind, std::move(message));
   return false;

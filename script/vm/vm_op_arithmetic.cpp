@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "script/builtins/builtin_checks.h"
 #include "script/builtins/number_ops.h"
 #include "script/maths/maths.h"
 #include "script/vm/value_protocol.h"
@@ -64,8 +65,6 @@ bool fail_unsupported(VM& vm, Opcode op, const Value& a, const Value& b, VM::Fai
   return false;
 }
 
-bool is_integer_like(const Value& v) { return v.is_int() || v.is_bool(); }
-std::int64_t integer_of(const Value& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
 
 bool is_set(const Value& v) {
   const HeapObject* o = v.object();
@@ -375,7 +374,7 @@ bool float_arithmetic(VM& vm, Opcode op, double x, double y, Value* out, VM::Fai
 bool number_arithmetic(VM& vm, Opcode op, const Value& a, const Value& b, Value* out,
                        VM::Failure* failure) {
   if (!a.is_number() || !b.is_number()) return fail_unsupported(vm, op, a, b, failure);
-  if (is_integer_like(a) && is_integer_like(b) && op != Opcode::divide &&
+  if (is_integer(a) && is_integer(b) && op != Opcode::divide &&
       !(op == Opcode::power && integer_of(b) < 0)) {
     return integer_arithmetic(vm, op, integer_of(a), integer_of(b), out, failure);
   }
@@ -413,7 +412,7 @@ bool bitwise(VM& vm, Opcode op, const Value& a, const Value& b, Value* out, VM::
                                                          : kMethodSymmetricDifference;
     return call_set_method(vm, method, a, b, out, failure);
   }
-  if (!is_integer_like(a) || !is_integer_like(b)) {
+  if (!is_integer(a) || !is_integer(b)) {
     return fail_with(vm, failure, kFailType, kBitwiseNeedsInts);
   }
   const std::int64_t x = integer_of(a);

@@ -13,7 +13,6 @@
 namespace kelto_script {
 namespace {
 
-constexpr const char* kNoEngine = "no engine is attached";
 constexpr const char* kDeadEntityComponent = "using a component of an entity that isn't there";
 
 // A name nothing answers, as its author wrote it (a global of the running
