@@ -57,7 +57,7 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   rig.fingerTap(kFirstFinger, code.x + 0.55f * code.width, code.y + 0.35f * code.height);
   rig.advance(3);
   densityChecks(rig, code);
-  if (!scrollChecks(rig)) {
+  if (!spriteChecks(rig) || !scrollChecks(rig)) {
     rig.window.reset();
     setClockOverride(0);
     return 1;
