@@ -22,12 +22,12 @@ constexpr long kThirdFinger = 4403;
 constexpr int kSpritePaneKind = 5;
 using PenStep = PointerRig::PenStep;
 
-struct Rect {
+struct CanvasRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
 // The canvas's accessibility node, in client points; false when the view has none.
-bool findCanvas(const PaneSpot& pane, Rect* out) {
+bool findCanvas(const PaneSpot& pane, CanvasRect* out) {
   if (!pane.view) return false;
   klu_view_access_build(pane.view);
   const int count = klu_view_access_count(pane.view);
@@ -35,7 +35,7 @@ bool findCanvas(const PaneSpot& pane, Rect* out) {
     KLUAccessNode node{};
     if (!klu_view_access_node(pane.view, unsigned(i), &node)) continue;
     if (node.idText && std::strcmp(node.idText, "sprite.canvas") == 0) {
-      *out = Rect{pane.x + node.x, pane.y + node.y, node.width, node.height};
+      *out = CanvasRect{pane.x + node.x, pane.y + node.y, node.width, node.height};
       return true;
     }
   }
@@ -89,10 +89,10 @@ bool spriteChecks(PointerRig& rig) {
   rig.check("hero.png opens in a Sprite pane", found);
   if (!found) return false;
   SpriteRig sr{rig, w, pane.id};
-  Rect canvas;
+  CanvasRect canvas;
   const bool hasCanvas = findCanvas(pane, &canvas);
   rig.check("the sprite's canvas is found", hasCanvas);
-  if (!hasCanvas) canvas = Rect{pane.x, pane.y, pane.width, pane.height};
+  if (!hasCanvas) canvas = CanvasRect{pane.x, pane.y, pane.width, pane.height};
   const float sx = canvas.x + 0.3f * canvas.width, sy = canvas.y + 0.5f * canvas.height;
   const float scale = w.scale();
   rig.cropX0 = toPixels(canvas.x, scale);
