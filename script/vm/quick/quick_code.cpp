@@ -95,9 +95,10 @@ class Translator {
       QuickInstr in;
       std::uint32_t target = kNoTarget;
       const std::size_t taken = match(k, &in, &target);
-      // f(x, y): two locals pushed one after the other are one instruction.
+      // f(x, y): the last two arguments of a call, both locals, are pushed
+      // by one instruction.
       if (in.op == QuickOp::load_local && !q.code.empty() && q.code.back().op == QuickOp::load_local &&
-          joinable(k)) {
+          joinable(k) && k + 1 < inst_.size() && inst_[k + 1].op == Opcode::call) {
         q.code.back().op = QuickOp::load_local2;
         q.code.back().d = in.a;
         k += taken;
