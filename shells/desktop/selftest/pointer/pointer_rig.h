@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "shells/desktop/input/touch_keyboard.h"
+
 namespace klshell {
 
 class AppWindow;
@@ -22,6 +24,9 @@ struct PointerRig {
   int failures = 0;
   int checks = 0;
   double clock = 0;
+  // The touch keyboard's show and hide requests, counted in place of the system's.
+  unsigned keyboardAsked = 0;
+  unsigned keyboardPutAway = 0;
   // The pane rectangle and the vertical line a two-finger drag runs on.
   float dragX = 0, dragTop = 0, dragHeight = 0;
 
@@ -56,9 +61,29 @@ struct PointerRig {
   bool pane(int viewKind, PaneSpot* out) const;
   // The smallest top of the shown panes.
   float panesTop() const;
+  // The largest bottom of the shown panes (0 without any).
+  float panesBottom() const;
 
  private:
   void tick(double seconds);
+};
+
+// The touch keyboard's requests counted, the system never asked.
+class CountingKeyboardPane final : public InputPaneWatcher {
+ public:
+  CountingKeyboardPane(unsigned* asked, unsigned* putAway) : asked_(asked), putAway_(putAway) {}
+  bool tryShow() override {
+    ++*asked_;
+    return true;
+  }
+  bool tryHide() override {
+    ++*putAway_;
+    return true;
+  }
+
+ private:
+  unsigned* asked_;
+  unsigned* putAway_;
 };
 
 // "%.3f".
