@@ -87,8 +87,9 @@ void TouchKeyboard::afterFrame() {
 }
 
 void TouchKeyboard::keepCaretClear(KLUView* context) {
+  if (rect().empty()) return;
   const KLUTextState* state = klu_view_text_state(context);
-  if (rect().empty() || state == nullptr) return;
+  if (state == nullptr) return;
   const float scale = host->hostScale() > 0 ? host->hostScale() : 1;
   const float height = std::max(state->caretHeight, 1.0f);
   const ScreenRect caret = host->toScreen(state->caretX, state->caretY, std::max(state->caretWidth, 1.0f), height);
