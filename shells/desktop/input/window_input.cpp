@@ -288,7 +288,9 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
           window_.stopTimer(kTimerLongPress);
           longPressArmed_ = false;
         }
-        dispatchEvent(pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id));
+        KLUEvent drag = pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id);
+        drag.pressure = p.pressure;
+        dispatchEvent(drag);
         return true;
       }
       if (capture_.active) return true;
@@ -317,6 +319,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       }
       KLUEvent press = pointerEvent(klu::kEventPointerDown, x, y, p.kind, p.id);
       press.clickCount = clickCount_;
+      press.pressure = p.pressure;
       dispatchEvent(press);
       return true;
     }

@@ -53,7 +53,7 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
     return 1;
   }
   densityChecks(rig, code);
-  if (!scrollChecks(rig)) {
+  if (!spriteChecks(rig) || !scrollChecks(rig)) {
     rig.window.reset();
     setClockOverride(0);
     return 1;

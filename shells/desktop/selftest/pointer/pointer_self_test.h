@@ -1,8 +1,8 @@
 // `--selftest-pointer DIR [--warp]`: finger, pen and mouse input handed to a
 // hidden application window through its own input entry, with the clock
-// pinned: the code workspace under fingers and the touch keyboard, then the UI density against the
-// posture and the last press, then scrolling with its rubber band, glides and
-// the wheel.
+// pinned: the code workspace under fingers and the touch keyboard, then the
+// UI density against the posture and the last press, then fingers and a pen
+// on the sprite canvas, then scrolling with its rubber band, glides and the wheel.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +22,9 @@ bool codeKeyboardChecks(PointerRig& rig, PaneSpot* code);
 
 // The density section, on the code pane found before it.
 void densityChecks(PointerRig& rig, const PaneSpot& code);
+
+// The sprite canvas section; false when no Sprite pane shows the hero picture (the mode then ends).
+bool spriteChecks(PointerRig& rig);
 
 // The scrolling section; false when the code pane is gone (the mode then ends).
 bool scrollChecks(PointerRig& rig);
