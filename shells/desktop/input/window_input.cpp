@@ -329,6 +329,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       longPressArmed_ = false;
       window_.stopTimer(kTimerLongPress);
       dispatchEvent(pointerEvent(klu::kEventPointerUp, x, y, p.kind, p.id));
+      if (touchKeyboard_) touchKeyboard_->notePointerUp(coreKind);
       updateTouchMode();
       return true;
     case PointerMessage::leave:

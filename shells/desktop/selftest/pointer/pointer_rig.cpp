@@ -215,4 +215,13 @@ float PointerRig::panesTop() const {
   return top;
 }
 
+float PointerRig::panesBottom() const {
+  WindowProject* project = window->project();
+  float bottom = 0;
+  PaneSpot spot;
+  for (int i = 0; project && project->paneAt(i, &spot); ++i)
+    if (spot.shown && spot.y + spot.height > bottom) bottom = spot.y + spot.height;
+  return bottom;
+}
+
 }  // namespace klshell

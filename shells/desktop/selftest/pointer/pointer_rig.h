@@ -13,6 +13,8 @@
 
 #include "ui/c_interface/klu_handles.h"
 
+#include "shells/desktop/input/touch_keyboard.h"
+
 namespace klshell {
 
 class AppWindow;
@@ -25,6 +27,9 @@ struct PointerRig {
   int failures = 0;
   int checks = 0;
   double clock = 0;
+  // The touch keyboard's show and hide requests, counted in place of the system's.
+  unsigned keyboardAsked = 0;
+  unsigned keyboardPutAway = 0;
   // The pane rectangle and the vertical line a two-finger drag runs on.
   float dragX = 0, dragTop = 0, dragHeight = 0;
   // The part of a picture that cropPixels cuts out, in pixels: columns x0 up to x1, rows y0 up to y1.
@@ -72,9 +77,29 @@ struct PointerRig {
   bool pane(int viewKind, PaneSpot* out) const;
   // The smallest top of the shown panes.
   float panesTop() const;
+  // The largest bottom of the shown panes (0 without any).
+  float panesBottom() const;
 
  private:
   void tick(double seconds);
+};
+
+// The touch keyboard's requests counted, the system never asked.
+class CountingKeyboardPane final : public InputPaneWatcher {
+ public:
+  CountingKeyboardPane(unsigned* asked, unsigned* putAway) : asked_(asked), putAway_(putAway) {}
+  bool tryShow() override {
+    ++*asked_;
+    return true;
+  }
+  bool tryHide() override {
+    ++*putAway_;
+    return true;
+  }
+
+ private:
+  unsigned* asked_;
+  unsigned* putAway_;
 };
 
 // "%.3f".

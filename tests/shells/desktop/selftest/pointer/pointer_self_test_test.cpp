@@ -1,7 +1,8 @@
 // `kelto --selftest-pointer` run as a person runs it: fingers, a pen and the
-// mouse handed to a hidden window through its own input entry, the density
-// following the posture and the last press, fingers and a pen on the sprite
-// canvas, the code view scrolled by two-finger pans, flings, a catching
+// mouse handed to a hidden window through its own input entry, the code view
+// panned by two fingers and the touch keyboard asked for and put away, the
+// density following the posture and the last press, fingers and a pen on the
+// sprite canvas, the code view scrolled by two-finger pans, flings, a catching
 // finger and the wheel.
 #include <gtest/gtest.h>
 
@@ -32,15 +33,19 @@ TEST(PointerSelfTest, TheDensityFollowsThePostureAndTheLastPressAndTheCodeScroll
   std::vector<std::string> checks;
   for (const std::string& line : linesOf(run.out))
     if (line.rfind("info ", 0) != 0) checks.push_back(line);
-  ASSERT_EQ(checks.size(), 80u) << run.out << run.err;
+  ASSERT_EQ(checks.size(), 97u) << run.out << run.err;
   for (size_t i = 0; i + 1 < checks.size(); ++i) EXPECT_EQ(checks[i].substr(0, 5), "ok   ") << checks[i];
   EXPECT_EQ(checks[0], "ok   the window is never shown");
   EXPECT_EQ(checks[1], "ok   the Code workspace has a code pane");
-  EXPECT_EQ(checks[6], "ok   density: at touch density the toolbar is taller: 76.000 -> 96.000");
-  EXPECT_EQ(checks[7].rfind("ok   density: a run shaped at desktop density is shaped again at touch's", 0), 0u);
+  EXPECT_EQ(checks[23], "ok   density: at touch density the toolbar is taller: 76.000 -> 96.000");
+  EXPECT_EQ(checks[24].rfind("ok   density: a run shaped at desktop density is shaped again at touch's", 0), 0u);
   for (const char* line :
-       {"ok   hero.png opens in a Sprite pane",
-        "ok   touch: a second finger cancels it (POINTER_CANCEL, the image as before the stroke): 1",
+       {"ok   touch: the second finger cancels the first's press: 1",
+        "ok   keyboard: a finger's tap into the code view asks for it (InputPane.TryShow): 1",
+        "ok   keyboard: docked, it takes 300 points from the window's bottom: 300.000",
+        "ok   keyboard: a finger's tap where nothing takes text puts it away (TryHide): 1 (focus on no text)",
+        "ok   hero.png opens in a Sprite pane",
+        "ok   touch: a second finger cancels it (POINTER_CANCEL, the image as before the stroke): 2",
         "ok   touch: the cancelled stroke is off the canvas (the picture as before it)",
         "ok   touch: a third finger is ignored: 0",
         "ok   touch: the first finger up ends the pan (one SCROLL ENDED), the pair over once both lift: 1",
@@ -55,10 +60,13 @@ TEST(PointerSelfTest, TheDensityFollowsThePostureAndTheLastPressAndTheCodeScroll
     EXPECT_TRUE(hasLine(checks, line)) << line;
   EXPECT_TRUE(hasLine(linesOf(run.out), "info the sprite's menus asked for by the barrel press: 1 (each answered \"none\" "
                                         "at once, never on screen)"));
-  EXPECT_EQ(checks.back(), "PASS 79 checks, 0 failed");
+  EXPECT_EQ(checks.back(), "PASS 96 checks, 0 failed");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(linesOf(run.out)[1].rfind("info system: ", 0), 0u);
-  for (const char* picture : {"/pointer-touch-code.png", "/pointer-desktop-code.png", "/pointer-stroke-before.png",
+  const std::string closing = linesOf(run.out)[linesOf(run.out).size() - 2];
+  EXPECT_NE(closing.find("density changes, keyboard asked 5 / put away 2"), std::string::npos) << closing;
+  for (const char* picture : {"/pointer-keyboard-docked.png", "/pointer-touch-code.png", "/pointer-desktop-code.png",
+                              "/pointer-stroke-before.png",
                               "/pointer-stroke-drawing.png", "/pointer-pinch-before.png", "/pointer-pinch-after.png",
                               "/pointer-pen-then-finger-before.png", "/pointer-pen-then-finger-after.png",
                               "/pointer-touch-pixel-art.png", "/pointer-scroll-band.png", "/pointer.kelto"})
