@@ -19,6 +19,7 @@ typedef struct KLUEvent {
   int32_t pointerId;
   int32_t digitKey;     // 48-57 for the top-row digit keys by position, else 0
   int32_t scrollPhase;  // 0 step, 1 begin, 2 move, 3 end, 4 end with platform momentum, 5 momentum step
+  float pressure;       // 0..1: a pen's press and drags; 0 for the mouse and fingers
 } KLUEvent;
 #ifdef __cplusplus
 static_assert(sizeof(KLUEvent) == 64);

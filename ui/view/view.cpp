@@ -75,10 +75,11 @@ void View::clearRequests() {
 
 void View::setSize(float w, float h) {
   if (w == width && h == height) return;
+  const float oldWidth = width, oldHeight = height;
   width = elements.width = w;
   height = elements.height = h;
   relayout = redraw = 1;
-  onResize(w, h);
+  onResize(oldWidth, oldHeight);
 }
 
 void View::setSystemDark(int value) {

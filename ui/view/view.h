@@ -142,7 +142,8 @@ class View {
   virtual bool stepScroll(double time);
   virtual void onScrolled() {}
   virtual void revealElement(const Element&) {}
-  virtual void onResize(float, float) {}
+  // After setSize, with the size it had before.
+  virtual void onResize(float /*oldWidth*/, float /*oldHeight*/) {}
   virtual bool onInput(const KLUEvent* event);
   virtual bool onAction(const Element&, int) { return false; }
   virtual void onMenuCommand(int) {}

@@ -95,6 +95,15 @@ class Translator {
       QuickInstr in;
       std::uint32_t target = kNoTarget;
       const std::size_t taken = match(k, &in, &target);
+      // f(x, y): the last two arguments of a call, both locals, are pushed
+      // by one instruction.
+      if (in.op == QuickOp::load_local && !q.code.empty() && q.code.back().op == QuickOp::load_local &&
+          joinable(k) && k + 1 < inst_.size() && inst_[k + 1].op == Opcode::call) {
+        q.code.back().op = QuickOp::load_local2;
+        q.code.back().d = in.a;
+        k += taken;
+        continue;
+      }
       q.code.push_back(in);
       q.start.push_back(inst_[k].offset);
       jump_to.push_back(target);
@@ -265,6 +274,7 @@ class Translator {
   static bool only_pushes(QuickOp op) {
     switch (op) {
       case QuickOp::load_local:
+      case QuickOp::load_local2:
       case QuickOp::load_const:
       case QuickOp::load_global:
       case QuickOp::load_local_attr:

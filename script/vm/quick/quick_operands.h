@@ -283,7 +283,9 @@ KELTO_FAST bool operate(VM& vm, const Value& a, fast::SmallInt b, Value* out) {
   if constexpr (kOp == Opcode::load_index) {
     if (fast::item_at(a, b.value, out)) return true;
   } else {
-    if (a.tag == ValueTag::integer) return fast::int_binary<kOp>(a.as_int(), b.value, out);
+    // Beside an int literal an int is the common case: it falls through.
+    if (a.tag == ValueTag::integer) [[likely]]
+      return fast::int_binary<kOp>(a.as_int(), b.value, out);
     if constexpr (kOp == Opcode::add || kOp == Opcode::subtract || kOp == Opcode::multiply) {
       if (a.tag == ValueTag::floating) {
         const double x = fast::float_of(a);
@@ -303,7 +305,7 @@ KELTO_FAST bool test(const VM& vm, const Value& a, fast::SmallInt b, bool* out) 
   constexpr bool kEquality = kOp == Opcode::compare_eq || kOp == Opcode::compare_ne;
   if constexpr (kEquality || fast::is_order(kOp)) {
     // The int converts to a double exactly, so a float orders against it as doubles do.
-    if (a.tag == ValueTag::integer) {
+    if (a.tag == ValueTag::integer) [[likely]] {
       if constexpr (kEquality) *out = (a.as_int() == b.value) == (kOp == Opcode::compare_eq);
       else *out = fast::order_of<kOp>(a.as_int(), b.value);
       return true;

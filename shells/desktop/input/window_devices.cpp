@@ -35,6 +35,17 @@ void AppWindow::makeTextInput() {
   followTextInput();
 }
 
+void AppWindow::focusOrigin(float* x, float* y) {
+  *x = *y = 0;
+  PaneSpot pane;
+  if (homeShowing()) {
+    *y = ownCaption_ ? titleBar_.height : 0;
+  } else if (project_->focusedPane(&pane)) {
+    *x = pane.x;
+    *y = pane.y;
+  }
+}
+
 void AppWindow::followTextInput() {
   if (!textInput_) return;
   // The single-line box takes text itself; otherwise the key target's focused field does.
@@ -43,13 +54,7 @@ void AppWindow::followTextInput() {
   if (target != field_.view() && textInput_->store().composing()) textInput_->store().endComposition();
   field_.setView(target);
   float x = 0, y = 0;
-  PaneSpot pane;
-  if (homeShowing()) {
-    y = ownCaption_ ? titleBar_.height : 0;
-  } else if (project_->focusedPane(&pane)) {
-    x = pane.x;
-    y = pane.y;
-  }
+  focusOrigin(&x, &y);
   textInput_->setOrigin(x * scale_, y * scale_, scale_);
   textInput_->setWindowFocused(windowFocused_ || focusOverride_);
 }

@@ -286,7 +286,9 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
           window_.stopTimer(kTimerLongPress);
           longPressArmed_ = false;
         }
-        dispatchEvent(pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id));
+        KLUEvent drag = pointerEvent(klu::kEventPointerDrag, x, y, p.kind, p.id);
+        drag.pressure = p.pressure;
+        dispatchEvent(drag);
         return true;
       }
       if (capture_.active) return true;
@@ -315,6 +317,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       }
       KLUEvent press = pointerEvent(klu::kEventPointerDown, x, y, p.kind, p.id);
       press.clickCount = clickCount_;
+      press.pressure = p.pressure;
       dispatchEvent(press);
       return true;
     }
@@ -324,6 +327,7 @@ bool AppWindow::onPointer(PointerMessage message, const PointerRecord& p) {
       longPressArmed_ = false;
       window_.stopTimer(kTimerLongPress);
       dispatchEvent(pointerEvent(klu::kEventPointerUp, x, y, p.kind, p.id));
+      if (touchKeyboard_) touchKeyboard_->notePointerUp(coreKind);
       updateTouchMode();
       return true;
     case PointerMessage::leave:

@@ -146,6 +146,7 @@ bool LiveWindowSelfTest::twoFingerPan(int x, int y) {
 bool LiveWindowSelfTest::penTap(int x, int y) {
   window_.onPointer(PointerMessage::update, record(kRecordPen, 7, x, y, false, kPenPressure));
   window_.onPointer(PointerMessage::down, record(kRecordPen, 7, x, y, true, kPenPressure));
+  penPressure_ = window_.lastEvent.pressure;
   window_.onPointer(PointerMessage::up, record(kRecordPen, 7, x, y, false, kPenPressure));
   window_.onPointer(PointerMessage::leave, record(kRecordPen, 7, x, y, false, kPenPressure));
   return true;
@@ -281,7 +282,7 @@ void LiveWindowSelfTest::runStep(int index, double* delay) {
       check(state != savedState_, "pen: a tap on Grid toggles it",
             arrow(std::to_string(savedState_), std::to_string(state)));
       check(window_.lastEvent.pointerKind == 2, "pen: events are PENCIL", std::to_string(window_.lastEvent.pointerKind));
-      skip("pen: pressure 700/1024 reaches the core", "the core's input record carries no pressure on any desktop");
+      check(penPressure_ > 0.5f && penPressure_ < 0.8f, "pen: pressure 700/1024 reaches the core", fmt(penPressure_));
       savedCount_ = window_.eventsDispatched;
       savedLongPresses_ = 0;
       if (elementCentre("kit.button.share", &x, &y)) touch(x, y, true, true, 650);

@@ -63,6 +63,7 @@ class LiveWindowSelfTest {
   uint32_t savedState_ = 0;
   float savedY_ = 0;
   uint32_t savedCount_ = 0, savedLongPresses_ = 0;
+  float penPressure_ = 0;  // what the pen's press carried to the core
   double menuArmedAt_ = 0;
 };
 

@@ -250,7 +250,8 @@ bool ProjectSession::saveAs(const std::string& path, std::string* error) {
 
 void ProjectSession::autosaveTick(double now) {
   bool midStroke = false;
-  for (const PaneInfo& pane : paneList)
+  // The chrome may have replaced views since the list was read (a file opened straight into it).
+  for (const PaneInfo& pane : panes())
     if (views && (pane.viewKind == 7 || pane.viewKind == 8 || pane.viewKind == 9) && views->editing(pane.view))
       midStroke = true;
   autosave.setPaused(midStroke);

@@ -158,6 +158,7 @@ bool AppWindow::create(std::string* error) {
     lookChanged_ = true;
     SdlWindow::wake();
   });
+  makeTouchKeyboard();
   layoutToWindow();
   makeTextInput();
   if (options_.mainWindow) makeAccessibility();
@@ -345,7 +346,10 @@ unsigned AppWindow::paneCount() const {
 void AppWindow::layoutToWindow() {
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);
-  const float width = toPoints(w, scale_), height = toPoints(h, scale_);
+  const float width = toPoints(w, scale_);
+  // The content ends above a docked touch keyboard.
+  const float height =
+      keyboardLayoutHeight(toPoints(h, scale_), touchKeyboard_ ? touchKeyboard_->coveredHeightPoints() : 0);
   titleBar_.width = width;
   titleBar_.maximized = window_.isMaximized() ? 1 : 0;
   const float top = ownCaption_ && homeShowing() ? titleBar_.height : 0;
@@ -804,6 +808,7 @@ void AppWindow::renderFrame() {
   const double modulesStart = monotonicSeconds();
   followTextInput();
   if (access_) access_->afterFrame();
+  if (touchKeyboard_) touchKeyboard_->afterFrame();
   if (profiler_) {
     const double end = monotonicSeconds();
     const PanePainter::Timings& t = painter_->timings();

@@ -46,6 +46,7 @@
 #include "shells/desktop/updates/window_updates.h"
 #include "shells/desktop/base/settings_file.h"
 #include "shells/desktop/input/text_input_module.h"
+#include "shells/desktop/input/touch_keyboard.h"
 #include "shells/desktop/input/view_field_client.h"
 #include "shells/desktop/window/window_hooks.h"
 #include "shells/desktop/entry/window_options.h"
@@ -270,6 +271,8 @@ class AppWindow : public updates::UpdateHost {
   // The text system the window shapes with; null when it has no fonts.
   TextSystem* textSystem() const { return text_.get(); }
   bool longPressArmed() const { return longPressArmed_; }
+  // The screen keyboard the window asks for when a finger taps a field; null before the window opens.
+  TouchKeyboard* touchKeyboard() const { return touchKeyboard_.get(); }
 
   // The inline edit box.
   void openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
@@ -557,6 +560,11 @@ class AppWindow : public updates::UpdateHost {
   bool startFirstRun(std::string* error);
   void installProjectCallbacks();
   void readSystemTouch();
+  // The touch keyboard and the window's side of it (input/window_touch_keyboard.cpp).
+  class KeyboardHost;
+  void makeTouchKeyboard();
+  // Where the focused view's origin lies in the client area, in points.
+  void focusOrigin(float* x, float* y);
   HitArea hitTest(int x, int y) const;
   void runPostedFunctions();
   void takeSettingsAndAge();
@@ -752,6 +760,8 @@ class AppWindow : public updates::UpdateHost {
   uint32_t shownPictureSerial_ = 0;
   std::unique_ptr<GameWindow> gameWindow_;
   bool childClosed_ = false;
+  std::unique_ptr<ShellHost> keyboardHost_;
+  std::unique_ptr<TouchKeyboard> touchKeyboard_;
 };
 
 }  // namespace klshell

@@ -220,7 +220,7 @@ TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
   // Closed by the person, the player ends.
   test::runChild({"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window, "ctrl+w"},
                  {{x.displayVariable()}});
-  EXPECT_EQ(player.wait(10000), 0);
+  EXPECT_EQ(player.wait(10000), 0) << test::readText(log);
   if (player.wait(0) < 0) player.kill(SIGTERM);
 }
 

@@ -22,6 +22,7 @@ float runWidth(AppWindow& window) {
 void densityChecks(PointerRig& rig, const PaneSpot& code) {
   AppWindow& w = *rig.window;
   const float x = code.x, y = code.y, cw = code.width, ch = code.height;
+  w.touchKeyboard()->onInputPane({});
   rig.advance(3);
   w.setTabletState(false, false);
   rig.check("density: laptop posture after fingers stays touch (the last press was a finger's)", w.touchMode());

@@ -1,5 +1,6 @@
 #include "shells/desktop/selftest/pointer/pointer_rig.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/window/app_window.h"
+#include "ui/c_interface/klu_sprite.h"
 
 namespace klshell {
 namespace {
@@ -69,6 +71,13 @@ void PointerRig::fingerTap(long id, float x, float y) {
   finger(2, id, x, y);
 }
 
+void PointerRig::fingerStroke(float x, float y, float dx, float dy) {
+  constexpr long kFirst = 4401;
+  finger(0, kFirst, x, y);
+  for (int k = 1; k <= 6; ++k) finger(1, kFirst, x + float(k) * dx / 6, y + float(k) * dy / 6);
+  finger(2, kFirst, x + dx, y + dy);
+}
+
 void PointerRig::twoFingerDrag(float yFraction, float travel, int steps, double holdSeconds, std::string* phases,
                                const std::function<void()>& firstLifted) {
   constexpr long kFirst = 4401, kSecond = 4402;
@@ -114,30 +123,29 @@ void PointerRig::mouseClick(float x, float y) {
 }
 
 void PointerRig::penTap(float x, float y) {
-  struct Step {
-    WindowEventKind kind;
-    bool inContact;
-    float pressure;
-  };
-  const Step steps[] = {{WindowEventKind::penMove, false, 0},
-                        {WindowEventKind::penDown, true, 700.0f / 1024},
-                        {WindowEventKind::penUp, false, 0}};
-  for (const Step& s : steps) {
-    tick(kPointerFrame);
-    WindowEvent e;
-    e.kind = s.kind;
+  pen(PenStep::hover, x, y);
+  pen(PenStep::press, x, y, 700.0f / 1024);
+  pen(PenStep::release, x, y);
+  pen(PenStep::outOfRange, x, y);
+}
+
+void PointerRig::pen(PenStep step, float x, float y, float pressure, bool barrel) {
+  tick(kPointerFrame);
+  WindowEvent e;
+  // Out of range: the pointer leaves the window.
+  e.kind = step == PenStep::outOfRange ? WindowEventKind::pointerLeft
+           : step == PenStep::press    ? WindowEventKind::penDown
+           : step == PenStep::release  ? WindowEventKind::penUp
+                                       : WindowEventKind::penMove;
+  if (step != PenStep::outOfRange) {
     e.x = toPixels(x, window->scale());
     e.y = toPixels(y, window->scale());
     e.fingerId = kPen;
-    e.inContact = s.inContact;
-    e.pressure = s.pressure;
-    window->handleEvent(e);
+    e.inContact = step == PenStep::press || step == PenStep::drag;
+    e.pressure = pressure;
+    e.barrel = barrel;
   }
-  // Out of range: the pointer leaves the window.
-  tick(kPointerFrame);
-  WindowEvent left;
-  left.kind = WindowEventKind::pointerLeft;
-  window->handleEvent(left);
+  window->handleEvent(e);
 }
 
 void PointerRig::wheelNotch(float x, float y) {
@@ -150,13 +158,40 @@ void PointerRig::wheelNotch(float x, float y) {
 }
 
 bool PointerRig::picture(const std::string& name) {
-  advance(4);
   std::vector<uint32_t> pixels;
+  return picture(name, &pixels);
+}
+
+bool PointerRig::picture(const std::string& name, std::vector<uint32_t>* pixels) {
+  advance(4);
+  pixels->clear();
   int width = 0, height = 0;
   const std::string path = folder + "/pointer-" + name + ".png";
-  const bool ok = window->renderOffscreen(&pixels, &width, &height) && writeRgbaPng(path, pixels, width, height);
+  const bool rendered = window->renderOffscreen(pixels, &width, &height);
+  pictureWidth = rendered ? width : 0;
+  const bool ok = rendered && writeRgbaPng(path, *pixels, width, height);
   check("picture " + name, ok, path);
   return ok;
+}
+
+std::vector<uint32_t> PointerRig::cropPixels(const std::vector<uint32_t>& picture) const {
+  std::vector<uint32_t> out;
+  if (pictureWidth <= 0) return out;
+  const int height = int(picture.size() / size_t(pictureWidth));
+  const int x0 = std::max(cropX0, 0), x1 = std::min(cropX1, pictureWidth);
+  const int y0 = std::max(cropY0, 0), y1 = std::min(cropY1, height);
+  for (int y = y0; y < y1 && x0 < x1; ++y) {
+    const auto row = picture.begin() + long(y) * pictureWidth;
+    out.insert(out.end(), row + x0, row + x1);
+  }
+  return out;
+}
+
+std::vector<uint8_t> editedImagePng(KLUView* view) {
+  std::vector<uint8_t> png(view ? klu_view_image_png(view, nullptr, 0) : 0);
+  if (!png.empty() && klu_view_image_png(view, reinterpret_cast<char*>(png.data()), unsigned(png.size())) != png.size())
+    png.clear();
+  return png;
 }
 
 bool PointerRig::pane(int viewKind, PaneSpot* out) const {
@@ -178,6 +213,15 @@ float PointerRig::panesTop() const {
   for (int i = 0; project && project->paneAt(i, &spot); ++i)
     if (spot.shown && spot.y < top) top = spot.y;
   return top;
+}
+
+float PointerRig::panesBottom() const {
+  WindowProject* project = window->project();
+  float bottom = 0;
+  PaneSpot spot;
+  for (int i = 0; project && project->paneAt(i, &spot); ++i)
+    if (spot.shown && spot.y + spot.height > bottom) bottom = spot.y + spot.height;
+  return bottom;
 }
 
 }  // namespace klshell

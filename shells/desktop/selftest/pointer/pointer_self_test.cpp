@@ -39,25 +39,21 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   setClockOverride(rig.clock);
   AppWindow& w = *rig.window;
   rig.check("the window is never shown", !w.shownOnScreen());
+  // From here no system keyboard is ever asked for: the rig counts the requests.
+  w.touchKeyboard()->watcher = std::make_unique<CountingKeyboardPane>(&rig.keyboardAsked, &rig.keyboardPutAway);
   rig.info(std::string("system: no tablet posture on Linux, a touch screen shows itself by its first touch; the window "
                        "opened at ") +
            (w.touchMode() ? "touch" : "desktop") + " density");
-  // The code workspace under fingers: tablet with a touch screen, then a finger's tap into the code.
-  w.setTabletState(true, true);
-  w.project()->runWorkspaceCommand("workspace.code");
-  rig.advance(3);
+  rig.info("the touch keyboard: Linux desktops have no system screen keyboard to ask, so the self-test counts the "
+           "window's show and hide requests");
   PaneSpot code;
-  const bool found = rig.pane(1, &code);
-  rig.check("the Code workspace has a code pane", found);
-  if (!found) {
+  if (!codeKeyboardChecks(rig, &code)) {
     rig.window.reset();
     setClockOverride(0);
     return 1;
   }
-  rig.fingerTap(kFirstFinger, code.x + 0.55f * code.width, code.y + 0.35f * code.height);
-  rig.advance(3);
   densityChecks(rig, code);
-  if (!scrollChecks(rig)) {
+  if (!spriteChecks(rig) || !scrollChecks(rig)) {
     rig.window.reset();
     setClockOverride(0);
     return 1;
@@ -65,7 +61,8 @@ int runPointerSelfTest(const std::string& folderArgument, bool warp, FILE* out) 
   w.setTabletState(false, false);
   rig.advance(3);
   rig.info(std::to_string(w.pointerFrames) + " pointer frames decoded, " + std::to_string(w.pairsBegun) + " pairs, " +
-           std::to_string(w.touchModeChanges) + " density changes");
+           std::to_string(w.touchModeChanges) + " density changes, keyboard asked " +
+           std::to_string(rig.keyboardAsked) + " / put away " + std::to_string(rig.keyboardPutAway));
   w.close();
   while (w.pumpEvent(0)) {
   }

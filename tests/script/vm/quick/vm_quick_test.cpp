@@ -1082,6 +1082,7 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = a.x + a.y * b", "add_product_sl_l"},
       {"r = b * a + a", "multiply_ll_s"},
       {"return (a, b)", "return_pair"},
+      {"r = max(a, b)", "load_local2"},
       {"r = a.x", "load_local_attr"},
       {"a.x = b", "store_local_attr"},
       {"r = 0\n    if a.x > 320:\n        r = 1", "local_attr_gt_i_jf"},

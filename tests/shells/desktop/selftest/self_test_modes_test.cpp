@@ -281,11 +281,13 @@ TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
     EXPECT_NE(line.substr(0, 4), "FAIL") << line;
     if (line.substr(0, 6) == "ok    ") ++checks;
   }
-  // Two checks of the desktop's title bar and the pen's pressure can't be made here and say so.
+  // A check of the desktop's title bar can't be made here and says so.
   EXPECT_EQ(lines.back(), "done  " + std::to_string(checks) + " checks, 0 failed");
-  // The board's 23 checks and five pictures.
-  EXPECT_EQ(checks, 28);
-  for (const char* skipped : {"skip  pen: pressure 700/1024 reaches the core  -- ", "skip  title bar: "}) {
+  // The board's 24 checks and five pictures.
+  EXPECT_EQ(checks, 29);
+  EXPECT_TRUE(std::find(lines.begin(), lines.end(), "ok    pen: pressure 700/1024 reaches the core  -- 0.683594") !=
+              lines.end());
+  for (const char* skipped : {"skip  title bar: "}) {
     bool seen = false;
     for (const std::string& line : lines) seen = seen || line.rfind(skipped, 0) == 0;
     EXPECT_TRUE(seen) << skipped;

@@ -6,9 +6,11 @@
 
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
+#include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/klu_sprite.h"
 #include "ui/view/view.h"
 
 namespace klshell {
@@ -51,6 +53,40 @@ TEST(SessionTick, FramesEveryShownPaneTwiceAndAnswersTheEventsBetween) {
     }
   }
   EXPECT_EQ(added, 1u);
+}
+
+// The chrome replaced a pane's view behind the session's back (a picture opened
+// straight into the workspace): the autosave's next tick asks only the views
+// that are there, and the picture's edit is kept.
+TEST(SessionTick, TheAutosaveTickAfterTheChromeChangedItsPanesKeepsThePicturesEdit) {
+  klu::testing::TempDir dir;
+  ensureFolder(dir.path() + "/Game");
+  dir.write("Game/settings.keltoproj", "{\"meta\": {\"projectID\": \"tick-picture\"}}");
+  dir.write("Game/main.py", "def update():\n    pass\n");
+  std::vector<uint32_t> paper(16 * 16, 0x336699FFu);
+  paper[0] = 0xFFFFFFFFu;
+  const std::vector<uint8_t> png = klu::encodePng(paper.data(), 16, 16);
+  dir.write("Game/hero.png", std::string(png.begin(), png.end()));
+  std::string error;
+  std::unique_ptr<ProjectSession> session = ProjectSession::openPlace(dir.path() + "/Game", nullptr, nullptr, &error);
+  ASSERT_TRUE(session) << error;
+  session->save = [s = session.get()] { return s->writeTo(s->place, nullptr); };
+  klu_chrome_resize(session->workspace, 1280, 800);
+  session->tick(1);
+  ASSERT_TRUE(session->runWorkspaceCommand("workspace.pixel-art"));
+  klu_chrome_open_file(session->workspace, "hero.png", 5);
+  const double now = steadySeconds();
+  session->autosaveTick(now);
+  session->tick(2);
+  KLUView* sprite = nullptr;
+  for (const PaneInfo& pane : session->panes())
+    if (pane.viewKind == 7 && pane.shown) sprite = pane.view;
+  ASSERT_NE(sprite, nullptr);
+  klu_view_canvas_command(sprite, 10);  // flipped left to right
+  for (double later : {3.0, 30.0, 60.0}) session->autosaveTick(now + later);
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(readWholeFile(dir.path() + "/Game/hero.png", saved));
+  EXPECT_NE(saved, png);
 }
 
 }  // namespace

@@ -72,6 +72,39 @@ TEST(PenRecord, APensEventBecomesAPenRecordApartFromFingersAndTheMouse) {
   }
 }
 
+TEST(PenPressure, ThePensPressAndDragsCarryTheirPressureToTheViewAndOtherPointersNone) {
+  klu::testing::TempDir prefs;
+  std::unique_ptr<AppWindow> window = test::hiddenWindow(false, prefs.path());
+  ASSERT_TRUE(window);
+  test::ProbeView* probe = nullptr;
+  window->setView(test::probeHandle(&probe));
+  window->handleEvent(penEvent(WindowEventKind::penMove, 40, 40, false, 0));
+  window->handleEvent(penEvent(WindowEventKind::penDown, 40, 40, true, 700.0f / 1024));
+  for (int i = 1; i <= 3; ++i)
+    window->handleEvent(penEvent(WindowEventKind::penMove, 40 + 8 * i, 40, true, float(300 + 100 * i) / 1024));
+  window->handleEvent(penEvent(WindowEventKind::penUp, 64, 40, false, 0));
+  const KLUEvent* press = probe->last(klu::kEventPointerDown);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->pointerKind, 2);
+  EXPECT_FLOAT_EQ(press->pressure, 700.0f / 1024);
+  std::vector<float> drags;
+  for (const KLUEvent& e : probe->events)
+    if (e.type == klu::kEventPointerDrag) drags.push_back(e.pressure);
+  EXPECT_EQ(drags, (std::vector<float>{400.0f / 1024, 500.0f / 1024, 600.0f / 1024}));
+  // A finger's and the mouse's presses carry none, whatever the device said.
+  WindowEvent finger;
+  finger.kind = WindowEventKind::fingerDown;
+  finger.fingerId = 4;
+  finger.x = finger.y = 30;
+  finger.pressure = 0.5f;
+  window->handleEvent(finger);
+  EXPECT_EQ(probe->last(klu::kEventPointerDown)->pointerKind, 1);
+  EXPECT_EQ(probe->last(klu::kEventPointerDown)->pressure, 0);
+  finger.kind = WindowEventKind::fingerUp;
+  window->handleEvent(finger);
+  window->close();
+}
+
 struct PenWindowTest : ::testing::Test {
   klu::testing::TempDir prefs;
   std::unique_ptr<AppWindow> window;
@@ -98,12 +131,16 @@ struct PenWindowTest : ::testing::Test {
   // The window pixel over the middle of a picture pixel (the pane is at the window's top left, scale 1).
   int atX(int px) const { return int(view->originX + (float(px) + 0.5f) * view->zoom); }
   int atY(int py) const { return int(view->originY + (float(py) + 0.5f) * view->zoom); }
+  std::vector<uint8_t> png() const {
+    std::vector<uint8_t> bytes(klu_view_image_png(sprite, nullptr, 0));
+    klu_view_image_png(sprite, reinterpret_cast<char*>(bytes.data()), unsigned(bytes.size()));
+    return bytes;
+  }
   uint32_t pixel(int x, int y) const {
-    std::vector<uint8_t> png(klu_view_image_png(sprite, nullptr, 0));
-    klu_view_image_png(sprite, reinterpret_cast<char*>(png.data()), unsigned(png.size()));
+    const std::vector<uint8_t> bytes = png();
     std::shared_ptr<std::vector<uint32_t>> pixels;
     int w = 0, h = 0;
-    if (!klu::decodePng(png.data(), int(png.size()), pixels, &w, &h) || x >= w || y >= h) return 0;
+    if (!klu::decodePng(bytes.data(), int(bytes.size()), pixels, &w, &h) || x >= w || y >= h) return 0;
     return (*pixels)[size_t(y * w + x)];
   }
   // A pen stroke along a picture row, hovering in first, through the window's event entry.
@@ -142,6 +179,48 @@ TEST_F(PenWindowTest, APenStrokePaintsAndAFingerAfterItPansInstead) {
   finger.kind = WindowEventKind::fingerUp;
   window->handleEvent(finger);
   for (int x = 0; x < kSide; ++x) EXPECT_EQ(pixel(x, 9), kPaper) << x;
+}
+
+TEST_F(PenWindowTest, ASecondFingerTakesTheStrokeBackAndThePairZoomsAndPansWithoutDrawing) {
+  const std::vector<uint8_t> before = png();
+  WindowEvent a, b;
+  a.fingerId = 4;
+  b.fingerId = 5;
+  auto touch = [&](WindowEvent& f, WindowEventKind kind, int x, int y) {
+    f.kind = kind;
+    f.x = x;
+    f.y = y;
+    window->handleEvent(f);
+  };
+  touch(a, WindowEventKind::fingerDown, atX(2), atY(6));
+  for (int x = 3; x <= 6; ++x) touch(a, WindowEventKind::fingerMove, atX(x), atY(6));
+  EXPECT_NE(view->document.pixel(4, 6), kPaper) << "the first finger draws on the canvas";
+  touch(b, WindowEventKind::fingerDown, atX(12), atY(6));
+  EXPECT_TRUE(png() == before) << "the second finger takes the unfinished stroke back";
+  EXPECT_EQ(window->eventsByKind[klu::kEventPointerCancel], 1u);
+  // Spread apart about the same middle: the picture grows.
+  const float zoom0 = view->zoom;
+  const int ax = atX(6), bx = atX(12), y = atY(6);
+  for (int i = 1; i <= 5; ++i) {
+    touch(a, WindowEventKind::fingerMove, ax - 6 * i, y);
+    touch(b, WindowEventKind::fingerMove, bx + 6 * i, y);
+  }
+  test::frameAndPump(*window);
+  EXPECT_GT(view->zoom, zoom0 * 1.2f);
+  // Moved together: the picture follows them, as large as it was.
+  const float zoom1 = view->zoom, x0 = view->originX, y0 = view->originY;
+  for (int i = 1; i <= 4; ++i) {
+    touch(a, WindowEventKind::fingerMove, ax - 30 + 5 * i, y + 4 * i);
+    touch(b, WindowEventKind::fingerMove, bx + 30 + 5 * i, y + 4 * i);
+  }
+  test::frameAndPump(*window);
+  EXPECT_FLOAT_EQ(view->zoom, zoom1);
+  EXPECT_NEAR(view->originX - x0, 20, 1.5f);
+  EXPECT_NEAR(view->originY - y0, 16, 1.5f);
+  touch(a, WindowEventKind::fingerUp, ax - 10, y + 16);
+  touch(b, WindowEventKind::fingerUp, bx + 50, y + 16);
+  test::frameAndPump(*window);
+  EXPECT_TRUE(png() == before) << "neither the pinch nor the pan drew";
 }
 
 TEST_F(PenWindowTest, TheBarrelButtonsPressAsksForTheMenuAndDrawsNothing) {
