@@ -18,7 +18,6 @@
 namespace klshell {
 namespace {
 
-constexpr long kThirdFinger = 4403;
 constexpr int kConsoleKind = 6;
 
 struct KeyboardSection {

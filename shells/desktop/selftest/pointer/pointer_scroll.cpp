@@ -15,7 +15,6 @@
 namespace klshell {
 namespace {
 
-constexpr long kThirdFinger = 4403;
 // Linux desktops keep no wheel-lines setting: the window steps the usual 3 lines a notch.
 constexpr int kWheelLines = 3;
 

@@ -14,7 +14,7 @@
 
 namespace klshell {
 
-constexpr long kFirstFinger = 4401, kSecondFinger = 4402;
+constexpr long kFirstFinger = 4401, kSecondFinger = 4402, kThirdFinger = 4403;
 
 // The code view and touch keyboard section; false when the code workspace has no code
 // pane (the mode then ends). `code` is the code pane as the section leaves it.

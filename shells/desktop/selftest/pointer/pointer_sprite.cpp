@@ -18,7 +18,6 @@
 namespace klshell {
 namespace {
 
-constexpr long kThirdFinger = 4403;
 constexpr int kSpritePaneKind = 5;
 using PenStep = PointerRig::PenStep;
 
