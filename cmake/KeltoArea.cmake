@@ -29,11 +29,13 @@ function(kelto_precompile target)
 endfunction()
 
 # A cold build spends most of its time compiling the same headers and inline
-# code once a source; KELTO_UNITY compiles a folder's sources a few at a time
-# as one unit instead. Units are cut within a folder, so a file added to one
-# folder leaves the other folders' units, and their cached objects, as they
-# were.
-option(KELTO_UNITY "Compile each folder's sources in units of a few (tools/test's cold builds)" OFF)
+# code once a source; KELTO_UNITY compiles a folder's test sources a few at a
+# time as one unit instead. Units are cut within a folder, so a file added to
+# one folder leaves the other folders' units, and their cached objects, as
+# they were. The libraries stay a source an object: a program takes only the
+# objects it reaches, and so only the shared libraries they need (the
+# desktop player's few), which units, sanitized, would defeat.
+option(KELTO_UNITY "Compile each folder's test sources in units of a few (tools/test's cold builds)" OFF)
 set(KELTO_UNITY_SIZE 8 CACHE STRING "Sources in one unit of a unity build")
 function(kelto_unity target)
   if(NOT KELTO_UNITY)
@@ -72,7 +74,6 @@ function(kelto_area target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     kelto_precompile(${target})
-    kelto_unity(${target})
   else()
     add_library(${target} INTERFACE)
   endif()
