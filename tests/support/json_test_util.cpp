@@ -83,6 +83,12 @@ std::string takeText(JsonWriter& writer) {
   return text;
 }
 
+std::string nodeText(const JsonNode* node) {
+  JsonWriter w;
+  json_writer_node(&w, node);
+  return takeText(w);
+}
+
 std::string randomBytes(std::mt19937& random, size_t length, const std::string& alphabet) {
   std::string out;
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);

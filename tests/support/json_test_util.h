@@ -23,6 +23,8 @@ bool sameNode(const JsonNode* a, const JsonNode* b);
 
 // The writer's text; frees its storage through its allocator.
 std::string takeText(JsonWriter& writer);
+// The node written compactly by the node writer.
+std::string nodeText(const JsonNode* node);
 
 // A document of strings (with escapes, controls and non-ASCII), numbers of
 // every scale, literals and nesting up to `maxDepth`.

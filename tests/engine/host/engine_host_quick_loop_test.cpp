@@ -15,7 +15,7 @@
 namespace kelto_script::testing {
 namespace {
 
-const char* const kGame =
+const char* const kEntityLoopGame =
     "component Body:\n  vx: float\n  hits: int\n  tag: str\n"
     "component Other:\n  vx: float\n"
     "component Link:\n  on: bool\n  to: Entity\n"
@@ -378,7 +378,7 @@ class QuickLoopHostRun : public HostRun {
   // entities' transforms and fields at the end.
   std::vector<std::string> run_all(bool exact) {
     world = World();
-    load(kGame);
+    load(kEntityLoopGame);
     if (exact) vm->set_step_observer([](void*, const VM&) { return false; }, nullptr);
     std::vector<std::string> out;
     const Value es = value_of("make", {Value::from_int(7)});

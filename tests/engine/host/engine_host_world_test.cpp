@@ -13,7 +13,7 @@
 namespace kelto_script::testing {
 namespace {
 
-constexpr const char* kGame =
+constexpr const char* kWorldCallsGame =
     "component Player:\n  score: int\n"
     "def spawn_plain():\n    return world.spawn()\n"
     "def spawn_bad():\n    return world.spawn(Enemy=True, hp=3)\n"
@@ -51,7 +51,7 @@ constexpr const char* kGame =
 
 class HostWorld : public HostRun {
  protected:
-  void SetUp() override { load(kGame); }
+  void SetUp() override { load(kWorldCallsGame); }
 
   // The entity's attribute as a script reads it, and an assignment to it.
   std::string read(Entity e, const std::string& name) {

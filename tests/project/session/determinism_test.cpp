@@ -47,7 +47,7 @@ constexpr const char* kPictureGame =
     "    if time.frame == 200:\n"
     "        world.spawn(text=Text('late', font='_default'), x=8, y=90)\n";
 
-void putPng(Session& s, const char* path, int side, uint32_t rgba) {
+void putSquarePng(Session& s, const char* path, int side, uint32_t rgba) {
   std::vector<uint32_t> words(size_t(side) * side, rgba);
   s.putFile(path, klu::encodePng(words.data(), side, side));
 }
@@ -55,8 +55,8 @@ void putPng(Session& s, const char* path, int side, uint32_t rgba) {
 void putProject(Session& s, const char* game) {
   std::vector<float> tone(44100 * 3, 0.25f);
   s.putFile("tone.wav", klu::sound::encodeWav(tone.data(), uint32_t(tone.size()), 44100, 1));
-  putPng(s, "hero.png", 4, 0xFF0000FFu);
-  putPng(s, "enemy.png", 6, 0x00FF00FFu);
+  putSquarePng(s, "hero.png", 4, 0xFF0000FFu);
+  putSquarePng(s, "enemy.png", 6, 0x00FF00FFu);
   putText(s, "main.py", game);
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using klu::game::Session;
+using project_test::globalNumber;
 using project_test::putText;
 
 constexpr unsigned kSpace = 45, kA = 1, kLeftShift = 37, kLeftCtrl = 39, kLeftAlt = 41, kLeftMeta = 43;
@@ -452,8 +453,6 @@ constexpr const char* kInputMirror =
     "    fingers = input.touches.count\n"
     "    trigger = input.gamepads[0].rt.pressed\n";
 
-constexpr auto global = &project_test::globalNumber;
-
 TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
   Session s;
   putText(s, "main.py", kInputMirror);
@@ -499,7 +498,7 @@ TEST(GameInput, TheGameSeesPressesHeldFramesAndReleasesThroughItsInputModule) {
     s.step();
     ASSERT_EQ(s.runState(), 1) << s.lastError().message;
     for (size_t g = 0; g < std::size(watched); ++g)
-      EXPECT_EQ(global(s, ("main." + std::string(watched[g])).c_str()), f.seen[g]) << watched[g];
+      EXPECT_EQ(globalNumber(s, ("main." + std::string(watched[g])).c_str()), f.seen[g]) << watched[g];
   }
 }
 

@@ -46,7 +46,7 @@ void startMoving(Session& s, std::map<uint32_t, uint64_t>* hashes = nullptr) {
   if (hashes) (*hashes)[s.currentFrame()] = hashWorld(s.engine()->world);
 }
 
-void stepTo(Session& s, uint32_t frame, std::map<uint32_t, uint64_t>* hashes = nullptr) {
+void stepTappingRight(Session& s, uint32_t frame, std::map<uint32_t, uint64_t>* hashes = nullptr) {
   while (s.currentFrame() < frame && s.engine()) {
     s.setKey(51, s.currentFrame() % 7 < 3);  // right
     s.step();
@@ -74,7 +74,7 @@ TEST_F(KeptFrames, TheLastThreeHundredFramesAreKeptAsCopiesOfTheirWorlds) {
   const Point points[] = {{0, 0}, {1, 0}, {299, 0}, {300, 1}, {301, 2}, {349, 50}};
   for (const Point& p : points) {
     SCOPED_TRACE(p.frame);
-    stepTo(s, p.frame, &hashes);
+    stepTappingRight(s, p.frame, &hashes);
     ASSERT_EQ(s.currentFrame(), p.frame);
     EXPECT_TRUE(s.historyOn());
     EXPECT_EQ(keptRange(s), std::make_pair(p.oldest, p.frame));
@@ -157,7 +157,7 @@ TEST_F(KeptFrames, AFrameLargerThanTheBudgetIsKeptAlone) {
 TEST_F(KeptFrames, SeekingShowsKeptFramesOnlyAndPausesARunningGame) {
   Session s;
   startMoving(s);
-  stepTo(s, 40);
+  stepTappingRight(s, 40);
   ASSERT_EQ(s.runState(), 1);
   struct Case {
     const char* name;
@@ -195,7 +195,7 @@ TEST_F(KeptFrames, SeekingShowsKeptFramesOnlyAndPausesARunningGame) {
 TEST_F(KeptFrames, ResumingSteppingStoppingAndStartingReturnToLive) {
   Session s;
   startMoving(s);
-  stepTo(s, 30);
+  stepTappingRight(s, 30);
   s.seek(10);
   ASSERT_EQ(s.shownFrame(), 10u);
   s.stepPaused();
@@ -220,14 +220,14 @@ TEST_F(KeptFrames, ResumingSteppingStoppingAndStartingReturnToLive) {
   EXPECT_EQ(s.shownFrame(), kLiveFrame);
   EXPECT_EQ(keptRange(s), std::make_pair(0u, 0u));
   EXPECT_EQ(s.keptWorld(25), nullptr);
-  stepTo(s, 3);
+  stepTappingRight(s, 3);
   EXPECT_EQ(keptRange(s), std::make_pair(0u, 3u));
 }
 
 TEST_F(KeptFrames, TheShownFrameIsPulledForwardWhenItsFrameIsDropped) {
   Session s;
   startMoving(s);
-  stepTo(s, 299);
+  stepTappingRight(s, 299);
   s.seek(5);
   ASSERT_EQ(s.runState(), 2);
   // Stepping the Engine directly keeps frames without going live.
@@ -235,7 +235,7 @@ TEST_F(KeptFrames, TheShownFrameIsPulledForwardWhenItsFrameIsDropped) {
     uint32_t frame, shown;
   } points[] = {{300, 5}, {305, 6}, {310, 11}};
   for (const auto& p : points) {
-    stepTo(s, p.frame);
+    stepTappingRight(s, p.frame);
     EXPECT_EQ(s.oldestKept(), p.frame - 299);
     EXPECT_EQ(s.shownFrame(), p.shown) << p.frame;
     EXPECT_EQ(s.shownWorld(), s.keptWorld(p.shown));
@@ -245,7 +245,7 @@ TEST_F(KeptFrames, TheShownFrameIsPulledForwardWhenItsFrameIsDropped) {
 TEST_F(KeptFrames, KeptDrawListsHoldWhatTheFrameDrewCompactOrFull) {
   Session s;
   startMoving(s);
-  stepTo(s, 405);
+  stepTappingRight(s, 405);
   for (uint32_t f = 106; f <= 405; ++f) {
     const klu::game::KeptDrawList* draws = s.keptDrawList(f);
     ASSERT_NE(draws, nullptr) << f;
@@ -278,17 +278,17 @@ TEST_F(KeptFrames, ResumingAfterLookingBackReplaysTheSameFrames) {
   {
     Session s;
     startMoving(s, &straight);
-    stepTo(s, 150, &straight);
+    stepTappingRight(s, 150, &straight);
   }
   Session s;
   std::map<uint32_t, uint64_t> resumed;
   startMoving(s, &resumed);
-  stepTo(s, 60, &resumed);
+  stepTappingRight(s, 60, &resumed);
   s.seek(30);
   ASSERT_EQ(s.runState(), 2);
   EXPECT_EQ(hashWorld(*s.shownWorld()), straight[30]);
   s.setPaused(false);
-  stepTo(s, 150, &resumed);
+  stepTappingRight(s, 150, &resumed);
   EXPECT_EQ(resumed, straight);
   for (uint32_t f = 0; f <= 150; ++f) EXPECT_EQ(hashWorld(*s.keptWorld(f)), straight[f]) << f;
 }

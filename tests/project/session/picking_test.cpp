@@ -20,15 +20,15 @@ namespace {
 using klu::game::Session;
 using project_test::putText;
 
-void putPng(Session& s, const std::string& path, int width, int height) {
+void putGreyPng(Session& s, const std::string& path, int width, int height) {
   std::vector<uint32_t> words(size_t(width) * height, 0x808080FFu);
   s.putFile(path, klu::encodePng(words.data(), width, height));
 }
 
 // Starts a game whose start() is `body`; 8 x 8 "box" and "tiles" images.
 void startGame(Session& s, const std::string& body, const std::string& update = "    pass\n") {
-  putPng(s, "box.png", 8, 8);
-  putPng(s, "tiles.png", 16, 16);
+  putGreyPng(s, "box.png", 8, 8);
+  putGreyPng(s, "tiles.png", 16, 16);
   putText(s, "main.py", "def start():\n" + body + "def update():\n" + update);
   s.start(0);
   ASSERT_EQ(s.runState(), 1) << s.lastError().message;

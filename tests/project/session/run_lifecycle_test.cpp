@@ -14,6 +14,7 @@
 namespace {
 
 using klu::game::Session;
+using project_test::globalNumber;
 using project_test::putText;
 
 constexpr const char* kCounter =
@@ -24,8 +25,6 @@ constexpr const char* kCounter =
     "    global frames\n"
     "    frames += 1\n";
 
-constexpr auto global = &project_test::globalNumber;
-
 TEST(RunLifecycle, UpdatesStepAtMostFourFramesAndDropTheBacklog) {
   Session s;
   putText(s, "main.py", kCounter);
@@ -33,7 +32,7 @@ TEST(RunLifecycle, UpdatesStepAtMostFourFramesAndDropTheBacklog) {
   ASSERT_EQ(s.runState(), 1) << s.lastError().message;
   // The first frame runs inside start, with start() rather than update().
   EXPECT_EQ(s.currentFrame(), 0u);
-  EXPECT_EQ(global(s, "main.frames"), 0);
+  EXPECT_EQ(globalNumber(s, "main.frames"), 0);
   struct Call {
     double now;
     int steps;
@@ -52,7 +51,7 @@ TEST(RunLifecycle, UpdatesStepAtMostFourFramesAndDropTheBacklog) {
     SCOPED_TRACE(c.now);
     EXPECT_EQ(s.update(c.now), c.steps);
     frames += c.steps;
-    EXPECT_EQ(global(s, "main.frames"), frames);
+    EXPECT_EQ(globalNumber(s, "main.frames"), frames);
   }
   EXPECT_EQ(s.currentFrame(), uint32_t(frames));
 }
@@ -68,7 +67,7 @@ TEST(RunLifecycle, PausingNeverCatchesUpAndStepsOneFrameAtATime) {
   EXPECT_FALSE(s.audioRunning());
   EXPECT_EQ(s.update(5.0), 0);
   s.stepPaused();
-  EXPECT_EQ(global(s, "main.frames"), 2);
+  EXPECT_EQ(globalNumber(s, "main.frames"), 2);
   EXPECT_EQ(s.runState(), 2);
   s.setPaused(false);
   EXPECT_EQ(s.runState(), 1);
@@ -235,13 +234,13 @@ TEST(RunLifecycle, TuneValuesAreSentAsTheKindTheyRead) {
   EXPECT_FALSE(s.setTune("main.SPEED", 3, false, &error));  // not running
   s.start(0);
   EXPECT_TRUE(s.setTune("main.SPEED", 3.0, false, &error)) << error;
-  EXPECT_EQ(global(s, "main.SPEED"), 3);
+  EXPECT_EQ(globalNumber(s, "main.SPEED"), 3);
   EXPECT_TRUE(s.setTune("main.SPEED", 2.5, false, &error)) << error;
-  EXPECT_EQ(global(s, "main.SPEED"), 2.5);
+  EXPECT_EQ(globalNumber(s, "main.SPEED"), 2.5);
   EXPECT_FALSE(s.setTune("main.SPEED", 11, false, &error));
   EXPECT_EQ(error, "this value is outside the setting's tune() limits");
   EXPECT_TRUE(s.setTune("main.ON", 0.0, true, &error)) << error;
-  EXPECT_EQ(global(s, "main.ON"), 0);
+  EXPECT_EQ(globalNumber(s, "main.ON"), 0);
   EXPECT_FALSE(s.setTune("main.frames", 1, false, &error));
   EXPECT_EQ(error, "only a tune() setting can be changed while the game runs");
   EXPECT_FALSE(s.readGlobal("main.nothing", nullptr));

@@ -37,7 +37,7 @@ print(w, h)
   return output ? *output : "no python";
 }
 
-void stepTo(Session& s, uint32_t frame) {
+void stepWhileRunning(Session& s, uint32_t frame) {
   while (s.currentFrame() < frame && s.runState() == 1) s.step();
 }
 
@@ -45,7 +45,7 @@ void stepTo(Session& s, uint32_t frame) {
 int32_t runToTheCover(Session& s) {
   putText(s, "main.py", kGame);
   s.start(0);
-  stepTo(s, 90);
+  stepWhileRunning(s, 90);
   return s.screenshotRequest(nullptr);
 }
 
@@ -74,7 +74,7 @@ TEST(Screenshots, TheCoverIsAskedAtFrameNinetyAndStoredAtMost512Long) {
   putText(s, "main.py", kGame);
   s.start(0);
   EXPECT_EQ(s.coverFrame(), 90);
-  stepTo(s, 89);
+  stepWhileRunning(s, 89);
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
   s.step();
   int scale = 0;
@@ -94,7 +94,7 @@ TEST(Screenshots, TheCoverIsAskedAtFrameNinetyAndStoredAtMost512Long) {
   EXPECT_EQ(s.screenshotSerial(), 0u);  // a cover is no screenshot
   // Delivered again, or later in the run: nothing more.
   s.deliverScreenshot(id, pixels.data(), 1280, 720, 1280 * 4);
-  stepTo(s, 200);
+  stepWhileRunning(s, 200);
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 
@@ -104,7 +104,7 @@ TEST(Screenshots, AProjectWithACoverIsNotAskedForOne) {
   putText(s, "cover.png", "mine");
   s.start(0);
   EXPECT_EQ(s.coverFrame(), 0);
-  stepTo(s, 120);
+  stepWhileRunning(s, 120);
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 
@@ -153,7 +153,7 @@ TEST(Screenshots, AnEmptyDeliveryClearsTheRequestAndMakesNothing) {
     s.deliverScreenshot(id, c.nullPixels ? nullptr : pixels.data(), c.width, c.height, 0);
     EXPECT_EQ(s.screenshotRequest(nullptr), 0);
     EXPECT_EQ(s.fileBytes("cover.png"), nullptr);
-    stepTo(s, 150);
+    stepWhileRunning(s, 150);
     EXPECT_EQ(s.screenshotRequest(nullptr), 0);  // not asked again this run
   }
 }
@@ -297,7 +297,7 @@ TEST(CoverPng, APersonsOwnCoverStopsTheAutomaticOne) {
   ASSERT_TRUE(s.setCoverPng(png.data(), int32_t(png.size())));
   EXPECT_EQ(s.coverFrame(), 0);
   EXPECT_EQ(pngSize(s.fileBytes("cover.png")), "512 51\n");
-  stepTo(s, 120);
+  stepWhileRunning(s, 120);
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using testing::CheckPackage;
 using testing::describe;
+using testing::kPlayer;
 
-const char* const kPlayer = "speed = 1\ndef move():\n    pass\n";
 const char* const kEnemy = "speed = 2\n";
 
 struct ImportCase {

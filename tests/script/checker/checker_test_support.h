@@ -33,6 +33,9 @@ struct CheckPackage {
   CheckResult run(const CheckOptions& options = {}) { return check(modules, symbols, options); }
 };
 
+// A sibling module named "player" with a global and a function to import.
+inline const char* const kPlayer = "speed = 1\ndef move():\n    pass\n";
+
 // A module's source text and the diagnostics it gives, each as describe()
 // lists it.
 struct DiagnosticsCase {

@@ -10,6 +10,7 @@
 #include "script/checker/script_problems.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
+#include "tests/script/checker/checker_test_support.h"
 
 namespace kelto_script {
 namespace {
@@ -18,6 +19,7 @@ using klu::code::ScriptCheckContext;
 using klu::code::ScriptProblem;
 using klu::code::SiblingScript;
 using klu::code::TextLines;
+using testing::kPlayer;
 
 std::string position(klu::code::TextPos pos) {
   return std::to_string(pos.line) + ":" + std::to_string(pos.column);
@@ -47,7 +49,6 @@ std::vector<ScriptProblem> problems_of(const std::string& script, std::vector<Si
   return collect_script_problems(context, lines_of(script));
 }
 
-const char* const kPlayer = "speed = 1\ndef move():\n    pass\n";
 const std::string kImports =
     "Imports are unnecessary in Kelto Script: every module in the project is already in scope.";
 const std::string kNotCheckedBroken =

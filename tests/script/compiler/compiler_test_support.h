@@ -63,6 +63,9 @@ inline std::vector<Instruction> instructions(const FunctionCode& function) {
   return out;
 }
 
+// An opcode's byte, for hand-assembled code.
+constexpr std::uint8_t op(Opcode o) { return opcode_byte(o); }
+
 // The opcodes of a function in order, for comparing shapes.
 inline std::vector<Opcode> opcodes(const FunctionCode& function) {
   std::vector<Opcode> out;

@@ -15,12 +15,13 @@
 #include "script/compiler/disassembler.h"
 #include "script/compiler/opcode.h"
 #include "script/compiler/verifier.h"
+#include "tests/script/compiler/compiler_test_support.h"
 
 namespace kelto_script {
 namespace {
 
 using O = Opcode;
-constexpr std::uint8_t op(Opcode o) { return opcode_byte(o); }
+using testing::op;
 
 std::string golden_path(const char* file) {
   return std::string(KELTO_TEST_DATA_DIR) + "/golden/" + file;

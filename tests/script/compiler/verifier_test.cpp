@@ -10,13 +10,14 @@
 #include "script/compiler/opcode.h"
 #include "script/compiler/program.h"
 #include "script/compiler/verifier.h"
+#include "tests/script/compiler/compiler_test_support.h"
 
 namespace kelto_script {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t op(Opcode o) { return opcode_byte(o); }
+using testing::op;
 
 // A program with two constants, three names and two functions; the function
 // under test is placed at index 0.

@@ -11,6 +11,7 @@
 
 #include "tests/shells/test_support/one_layer_frame.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "tests/shells/cpu_render/view_frame_pixels.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/menus/popup_menu.h"
@@ -21,8 +22,7 @@ namespace {
 using klu::CommandBuffer;
 
 using test::OneLayer;
-
-uint32_t at(const CpuRenderer& r, int x, int y) { return r.pixels()[size_t(y) * r.width() + x]; }
+using test::pixelAt;
 
 TEST(CpuRenderer, RectanglesCoverTheirPixelsWithSoftEdgesAndOutlinesOnlyTheirBand) {
   OneLayer l(20, 20);
@@ -31,11 +31,11 @@ TEST(CpuRenderer, RectanglesCoverTheirPixelsWithSoftEdgesAndOutlinesOnlyTheirBan
   CpuRenderer r;
   ASSERT_TRUE(r.beginTarget(20, 20, 0xFFFFFFFF));
   r.drawList(l.done(), 0, 0, 1);
-  EXPECT_EQ(at(r, 5, 5), 0xFF0000FFu);
-  EXPECT_EQ(at(r, 1, 5), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 5, 8), 0xFF8080FFu);  // half covered at y 8.5
-  EXPECT_EQ(at(r, 14, 10), 0x0000FFFFu);  // the band inside the edge
-  EXPECT_EQ(at(r, 16, 10), 0xFFFFFFFFu);  // inside the outline nothing
+  EXPECT_EQ(pixelAt(r, 5, 5), 0xFF0000FFu);
+  EXPECT_EQ(pixelAt(r, 1, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 5, 8), 0xFF8080FFu);  // half covered at y 8.5
+  EXPECT_EQ(pixelAt(r, 14, 10), 0x0000FFFFu);  // the band inside the edge
+  EXPECT_EQ(pixelAt(r, 16, 10), 0xFFFFFFFFu);  // inside the outline nothing
 }
 
 TEST(CpuRenderer, LinesAndLayerClipsAndTheFaintestPixels) {
@@ -46,13 +46,13 @@ TEST(CpuRenderer, LinesAndLayerClipsAndTheFaintestPixels) {
   CpuRenderer r;
   r.beginTarget(20, 20, 0xFFFFFFFF);
   r.drawList(l.done(0, 0, 10, 20), 0, 0, 1);  // the layer is cut at x 10
-  EXPECT_EQ(at(r, 5, 10), 0x000000FFu);
-  EXPECT_EQ(at(r, 5, 9), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 15, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 5, 16), 0x00FF00FFu);
-  EXPECT_EQ(at(r, 15, 16), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 5, 2), 0xFEFEFEFFu);
-  EXPECT_EQ(at(r, 5, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 5, 10), 0x000000FFu);
+  EXPECT_EQ(pixelAt(r, 5, 9), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 15, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 5, 16), 0x00FF00FFu);
+  EXPECT_EQ(pixelAt(r, 15, 16), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 5, 2), 0xFEFEFEFFu);
+  EXPECT_EQ(pixelAt(r, 5, 3), 0xFFFFFFFFu);
 }
 
 TEST(CpuRenderer, TextRunsAreTheirMeasureBoxesAlignedAndCut) {
@@ -63,15 +63,15 @@ TEST(CpuRenderer, TextRunsAreTheirMeasureBoxesAlignedAndCut) {
   CpuRenderer r;
   r.beginTarget(100, 40, 0xFFFFFFFF);
   r.drawList(l.done(), 0, 0, 1);
-  EXPECT_EQ(at(r, 36, 15), 0x000000FFu);
-  EXPECT_EQ(at(r, 35, 15), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 63, 21), 0x000000FFu);
-  EXPECT_EQ(at(r, 64, 15), 0xFFFFFFFFu);
-  EXPECT_EQ(at(r, 50, 22), 0xFFFFFFFFu);  // descent 2 below the baseline
-  EXPECT_EQ(at(r, 10, 30), 0x000000FFu);
-  uint32_t fading = at(r, 37, 30);
+  EXPECT_EQ(pixelAt(r, 36, 15), 0x000000FFu);
+  EXPECT_EQ(pixelAt(r, 35, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 63, 21), 0x000000FFu);
+  EXPECT_EQ(pixelAt(r, 64, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 50, 22), 0xFFFFFFFFu);  // descent 2 below the baseline
+  EXPECT_EQ(pixelAt(r, 10, 30), 0x000000FFu);
+  uint32_t fading = pixelAt(r, 37, 30);
   EXPECT_GT(fading >> 24, 0x80u);  // nearly faded out
-  EXPECT_EQ(at(r, 41, 30), 0xFFFFFFFFu);
+  EXPECT_EQ(pixelAt(r, 41, 30), 0xFFFFFFFFu);
 }
 
 const CpuImage* checker(void*, uint32_t id) {
@@ -87,11 +87,11 @@ TEST(CpuRenderer, PicturesAreSampledNearestAndUnknownOnesDrawNothing) {
   CpuRenderer r;
   r.beginTarget(20, 20, 0x000000FF);
   r.drawList(l.done(), 0, 0, 1, 0, checker, nullptr);
-  EXPECT_EQ(at(r, 2, 2), 0xFF0000FFu);
-  EXPECT_EQ(at(r, 7, 2), 0x00FF00FFu);
-  EXPECT_EQ(at(r, 2, 7), 0x0000FFFFu);
-  EXPECT_EQ(at(r, 7, 7), 0x000000FFu);  // a transparent texel leaves the ground
-  EXPECT_EQ(at(r, 15, 15), 0x000000FFu);
+  EXPECT_EQ(pixelAt(r, 2, 2), 0xFF0000FFu);
+  EXPECT_EQ(pixelAt(r, 7, 2), 0x00FF00FFu);
+  EXPECT_EQ(pixelAt(r, 2, 7), 0x0000FFFFu);
+  EXPECT_EQ(pixelAt(r, 7, 7), 0x000000FFu);  // a transparent texel leaves the ground
+  EXPECT_EQ(pixelAt(r, 15, 15), 0x000000FFu);
 }
 
 TEST(CpuRenderer, ParityRuleAllowsSmallDifferences) {

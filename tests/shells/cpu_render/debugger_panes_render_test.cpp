@@ -20,14 +20,14 @@
 namespace klshell {
 namespace {
 
-struct Pane {
+struct DebuggerPane {
   const char* name;
   std::unique_ptr<klu::View> (*make)();
   int width, height;
   bool withGame;
 };
 
-const Pane kPanes[] = {
+const DebuggerPane kPanes[] = {
     {"run", [] { return std::unique_ptr<klu::View>(new klu::PreviewView); }, 700, 460, true},
     {"timeline", [] { return std::unique_ptr<klu::View>(new klu::TimelineView); }, 700, 140, true},
     {"outliner", [] { return std::unique_ptr<klu::View>(new klu::OutlinerView); }, 320, 360, true},
@@ -42,7 +42,7 @@ TEST(DebuggerPanesRender, EachPaneAtDesktopAndTouch) {
     klu::test::WalkSession walk;
     klu::test::pauseOnHero(walk.session, 349);
     klu::game::Session empty;
-    for (const Pane& pane : kPanes) {
+    for (const DebuggerPane& pane : kPanes) {
       std::string name = std::string("debugger_") + pane.name + (touch ? "_touch.png" : "_desktop.png");
       SCOPED_TRACE(name);
       std::unique_ptr<klu::View> v = pane.make();

@@ -23,10 +23,7 @@ namespace klshell {
 namespace {
 
 using test::SpritePane;
-using Pane = SpritePane;
 using test::dressSpritePane;
-
-void dress(Pane& pane) { dressSpritePane(pane); }
 
 TEST(SpriteEditorRender, EveryLook) {
   struct Look {
@@ -37,8 +34,8 @@ TEST(SpriteEditorRender, EveryLook) {
                            Look{"sprite_editor_touch_light.png", false, true},
                            Look{"sprite_editor_touch_dark.png", true, true}}) {
     SCOPED_TRACE(look.name);
-    Pane pane(760, 560, look.dark, look.touch);
-    dress(pane);
+    SpritePane pane(760, 560, look.dark, look.touch);
+    dressSpritePane(pane);
     test::expectPictureGolden(look.name, pane.render(760, 560), 760, 560);
   }
 }
@@ -47,8 +44,8 @@ TEST(SpriteEditorRender, EachPanelInTheTouchTray) {
   for (int panel = 0; panel < 4; ++panel) {
     const std::string name = "sprite_editor_tray_" + std::to_string(panel) + ".png";
     SCOPED_TRACE(name);
-    Pane pane(420, 720, false, true);
-    dress(pane);
+    SpritePane pane(420, 720, false, true);
+    dressSpritePane(pane);
     klu::Insets tray{1, 420, 420, panel, 0};
     pane.view.setInsets(&tray);
     test::expectPictureGolden(name, pane.render(420, 720), 420, 720);
@@ -56,7 +53,7 @@ TEST(SpriteEditorRender, EachPanelInTheTouchTray) {
 }
 
 TEST(SpriteEditorRender, ALineDrawnWithThePointerIsSavedThroughTheCInterface) {
-  Pane pane(760, 560, false, false);
+  SpritePane pane(760, 560, false, false);
   pane.load(32, 16, std::vector<uint32_t>(32 * 16, 0));
   pane.render(760, 560);
   const int generation = klu_view_generation(&pane.handle);

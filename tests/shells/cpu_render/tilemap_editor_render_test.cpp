@@ -71,12 +71,12 @@ std::vector<uint8_t> heroPng() {
   return klu::encodePng(p.data(), 64, 16);
 }
 
-struct Pane {
+struct TilemapPane {
   TilemapView view;
   KLUView handle{&view, 0};
   double clock = 0;
 
-  Pane(float w, float h, bool dark, bool touch) {
+  TilemapPane(float w, float h, bool dark, bool touch) {
     klu::settings::set(klu::settings::kPixelGrid, 0);
     view.attach(8, nullptr);
     view.setSystemDark(dark);
@@ -128,7 +128,7 @@ struct Pane {
 };
 
 // A small level: grass below, water, a brick ledge, tags on two cells and a selection.
-void dress(Pane& pane) {
+void dressLevel(TilemapPane& pane) {
   pane.load(10, 14);
   for (int r = 7; r < 10; ++r) pane.paintRow(r, 0, 13, 0, r == 7 ? 0 : 1);
   pane.paintRow(6, 4, 7, 2, 0);
@@ -153,8 +153,8 @@ TEST(TilemapEditorRender, EveryLook) {
                            Look{"tilemap_editor_touch_light.png", false, true},
                            Look{"tilemap_editor_touch_dark.png", true, true}}) {
     SCOPED_TRACE(look.name);
-    Pane pane(820, 560, look.dark, look.touch);
-    dress(pane);
+    TilemapPane pane(820, 560, look.dark, look.touch);
+    dressLevel(pane);
     test::expectPictureGolden(look.name, pane.render(820, 560), 820, 560);
   }
 }
@@ -163,8 +163,8 @@ TEST(TilemapEditorRender, EachPageOfTheTouchTray) {
   for (int page = 0; page < 2; ++page) {
     const std::string name = "tilemap_editor_tray_" + std::to_string(page) + ".png";
     SCOPED_TRACE(name);
-    Pane pane(420, 720, false, true);
-    dress(pane);
+    TilemapPane pane(420, 720, false, true);
+    dressLevel(pane);
     klu::Insets tray{1, 430, 430, page, 0};
     pane.view.setInsets(&tray);
     test::expectPictureGolden(name, pane.render(420, 720), 420, 720);
@@ -173,8 +173,8 @@ TEST(TilemapEditorRender, EachPageOfTheTouchTray) {
 
 TEST(TilemapEditorRender, TheResizeSheetTheMissingTilesetAndTheEmptyPane) {
   {
-    Pane pane(820, 560, false, false);
-    dress(pane);
+    TilemapPane pane(820, 560, false, false);
+    dressLevel(pane);
     pane.view.onMenuCommand(205);
     pane.view.resizeColumns = 20;
     pane.view.resizeAnchor = 4;
@@ -182,12 +182,12 @@ TEST(TilemapEditorRender, TheResizeSheetTheMissingTilesetAndTheEmptyPane) {
     test::expectPictureGolden("tilemap_editor_resize_sheet.png", pane.render(820, 560), 820, 560);
   }
   {
-    Pane pane(820, 560, true, false);
+    TilemapPane pane(820, 560, true, false);
     pane.load(8, 12, false);
     test::expectPictureGolden("tilemap_editor_no_tileset.png", pane.render(820, 560), 820, 560);
   }
   {
-    Pane pane(620, 420, false, false);
+    TilemapPane pane(620, 420, false, false);
     pane.view.noFile = true;
     pane.view.relayout = 1;
     test::expectPictureGolden("tilemap_editor_empty.png", pane.render(620, 420), 620, 420);
@@ -195,7 +195,7 @@ TEST(TilemapEditorRender, TheResizeSheetTheMissingTilesetAndTheEmptyPane) {
 }
 
 // The project's sprites for the things: a coin and a hero; "key" has no picture.
-void dressThings(Pane& pane, klu::game::Session& session) {
+void dressThings(TilemapPane& pane, klu::game::Session& session) {
   session.putFile("tiles.png", tileset());
   session.putFile("coin.png", coinPng());
   session.putFile("hero.png", heroPng());
@@ -211,8 +211,8 @@ TEST(TilemapEditorRender, TheThingsLayer) {
     const std::string name = dark ? "tilemap_editor_things_dark.png" : "tilemap_editor_things_light.png";
     SCOPED_TRACE(name);
     klu::game::Session session;
-    Pane pane(820, 560, dark, false);
-    dress(pane);
+    TilemapPane pane(820, 560, dark, false);
+    dressLevel(pane);
     dressThings(pane, session);
     klu::tilemap::TilemapDocument& d = pane.view.document;
     pane.view.setThingsLayer(true);
@@ -247,8 +247,8 @@ TEST(TilemapEditorRender, TheThingsPanelWithSeveralSelectedAndOnTouchWithTheEdit
     const std::string name = touch ? "tilemap_editor_things_touch.png" : "tilemap_editor_things_several.png";
     SCOPED_TRACE(name);
     klu::game::Session session;
-    Pane pane(touch ? 1000 : 820, touch ? 700 : 560, false, touch);
-    dress(pane);
+    TilemapPane pane(touch ? 1000 : 820, touch ? 700 : 560, false, touch);
+    dressLevel(pane);
     dressThings(pane, session);
     klu::tilemap::TilemapDocument& d = pane.view.document;
     pane.view.setThingsLayer(true);
@@ -270,8 +270,8 @@ TEST(TilemapEditorRender, TheThingsPanelWithSeveralSelectedAndOnTouchWithTheEdit
 }
 
 TEST(TilemapEditorRender, TheThingsPanelWithoutSprites) {
-  Pane pane(820, 560, false, false);
-  dress(pane);
+  TilemapPane pane(820, 560, false, false);
+  dressLevel(pane);
   klu::game::Session session;
   session.putFile("tiles.png", tileset());
   pane.view.setProject(&session);
@@ -286,8 +286,8 @@ TEST(TilemapEditorRender, TheNewKindSheet) {
     const std::string name = dark ? "tilemap_editor_new_kind_dark.png" : "tilemap_editor_new_kind_light.png";
     SCOPED_TRACE(name);
     klu::game::Session session;
-    Pane pane(820, 560, dark, false);
-    dress(pane);
+    TilemapPane pane(820, 560, dark, false);
+    dressLevel(pane);
     dressThings(pane, session);
     pane.view.setThingsLayer(true);
     pane.view.document.currentKind = "player";
@@ -300,7 +300,7 @@ TEST(TilemapEditorRender, TheNewKindSheet) {
 }
 
 TEST(TilemapEditorRender, ARowOfTilesPaintedWithThePointerIsSavedThroughTheCInterface) {
-  Pane pane(820, 560, false, false);
+  TilemapPane pane(820, 560, false, false);
   pane.load(6, 10);
   pane.render(820, 560);
   const int generation = klu_view_generation(&pane.handle);

@@ -10,16 +10,16 @@
 #include "shells/cpu_render/frame_damage.h"
 #include "tests/shells/test_support/one_layer_frame.h"
 #include "tests/shells/test_support/picture_golden.h"
+#include "tests/shells/cpu_render/view_frame_pixels.h"
 #include "ui/kit/kit_board_view.h"
 
 namespace klshell {
 namespace {
 
 using test::OneLayer;
+using test::pixelAt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFF0000FFu;
-
-uint32_t at(const CpuRenderer& r, int x, int y) { return r.pixels()[size_t(y) * size_t(r.width()) + size_t(x)]; }
 
 TEST(TimelineLayers, CommandsLandWhereTheirTicksAndTheFramesTimelineSay) {
   struct Case {
@@ -60,12 +60,12 @@ TEST(TimelineLayers, CommandsLandWhereTheirTicksAndTheFramesTimelineSay) {
     ASSERT_TRUE(r.beginTarget(60, 30, kWhite));
     r.drawList(f, 0, 0, 1);
     const int mid = c.top + 5;
-    EXPECT_EQ(at(r, c.left, mid), kRed);
-    EXPECT_EQ(at(r, c.left - 1, mid), kWhite);
-    EXPECT_EQ(at(r, c.right - 1, mid), kRed);
-    EXPECT_EQ(at(r, c.right, mid), kWhite);
-    EXPECT_EQ(at(r, c.left + 1, c.top), kRed);
-    EXPECT_EQ(at(r, c.left + 1, c.top - 1), kWhite);
+    EXPECT_EQ(pixelAt(r, c.left, mid), kRed);
+    EXPECT_EQ(pixelAt(r, c.left - 1, mid), kWhite);
+    EXPECT_EQ(pixelAt(r, c.right - 1, mid), kRed);
+    EXPECT_EQ(pixelAt(r, c.right, mid), kWhite);
+    EXPECT_EQ(pixelAt(r, c.left + 1, c.top), kRed);
+    EXPECT_EQ(pixelAt(r, c.left + 1, c.top - 1), kWhite);
   }
 }
 
@@ -81,10 +81,10 @@ TEST(TimelineLayers, TextAndItsCutFollowTheirAnchorTick) {
   CpuRenderer r;
   ASSERT_TRUE(r.beginTarget(100, 40, kWhite));
   r.drawList(f, 0, 0, 1);
-  EXPECT_EQ(at(r, 19, 15), kWhite);
-  EXPECT_EQ(at(r, 20, 15), 0x000000FFu);
-  EXPECT_EQ(at(r, 54, 15), kWhite) << "cut at 5 x 10 + 4";
-  EXPECT_NE(at(r, 50, 15), kWhite) << "fading out before the cut";
+  EXPECT_EQ(pixelAt(r, 19, 15), kWhite);
+  EXPECT_EQ(pixelAt(r, 20, 15), 0x000000FFu);
+  EXPECT_EQ(pixelAt(r, 54, 15), kWhite) << "cut at 5 x 10 + 4";
+  EXPECT_NE(pixelAt(r, 50, 15), kWhite) << "fading out before the cut";
 }
 
 TEST(TimelineLayers, ScrollingARetainedLayerConvertsNothingAgain) {
@@ -107,8 +107,8 @@ TEST(TimelineLayers, ScrollingARetainedLayerConvertsNothingAgain) {
     r.drawList(f, 0, 0, 1);
   }
   EXPECT_EQ(r.counters().conversions, 1u);
-  EXPECT_EQ(at(r, 18, 12), kRed);
-  EXPECT_EQ(at(r, 17, 12), kWhite);
+  EXPECT_EQ(pixelAt(r, 18, 12), kRed);
+  EXPECT_EQ(pixelAt(r, 17, 12), kWhite);
 }
 
 // A track of clips under a ruler of tick marks, and a header that stays.

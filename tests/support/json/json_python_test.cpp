@@ -88,12 +88,6 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
   return parts;
 }
 
-std::string nodeText(const JsonNode* node) {
-  JsonWriter w;
-  json_writer_node(&w, node);
-  return json_test::takeText(w);
-}
-
 TEST(JsonPythonOracle, PythonDocumentsReadAndWrittenByUsMeanTheSameToPython) {
   json_test::PythonRun generated = json_test::runPython(kGenerate, "");
   REQUIRE_PYTHON(generated);
@@ -115,7 +109,7 @@ TEST(JsonPythonOracle, PythonDocumentsReadAndWrittenByUsMeanTheSameToPython) {
     groups += doc;
     for (const std::string& written :
          {klu::toJsonText(lenient), klu::toJsonText(strict), klu::toJsonPretty(strict, true),
-          klu::toJsonPretty(strict, false), node ? nodeText(node) : klu::toJsonText(lenient)}) {
+          klu::toJsonPretty(strict, false), node ? json_test::nodeText(node) : klu::toJsonText(lenient)}) {
       groups += '\0';
       groups += written;
     }
@@ -146,7 +140,7 @@ TEST(JsonPythonOracle, OurWritersGiveUtf8JsonThatPythonReadsAlike) {
     ASSERT_EQ(node == nullptr, compact.find("\\u0000") != std::string::npos) << json_test::bytesText(compact);
     if (node) {
       groups += '\0';
-      groups += nodeText(node);
+      groups += json_test::nodeText(node);
     }
     groups += '\x1e';
   }

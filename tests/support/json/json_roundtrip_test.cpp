@@ -17,6 +17,7 @@
 namespace {
 
 using json_test::bytesText;
+using json_test::nodeText;
 using json_test::sameValue;
 
 bool strictRead(const std::string& text, JsonValue& out) {
@@ -32,12 +33,6 @@ bool strictRead(const std::string& text, JsonValue& out) {
 }
 
 bool lenientRead(const std::string& text, JsonValue& out) { return klu::parseJson(text.data(), text.size(), out); }
-
-std::string nodeText(const JsonNode* node) {
-  JsonWriter w;
-  json_writer_node(&w, node);
-  return json_test::takeText(w);
-}
 
 // Checks every reader and writer pair on one input text; false when one
 // of them breaks the round trip.

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Case {
+struct NullResultCase {
   const char* function;
   std::function<bool()> givesNullResult;
 };
@@ -35,7 +35,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
   KLUAppSettingsRequest request{5, 0, "x"};
   const uint8_t bytes[] = {1, 2, 3};
   const KLUTextState zero{};
-  const std::vector<Case> cases = {
+  const std::vector<NullResultCase> cases = {
       {"klu_game_destroy", [] { klu_game_destroy(nullptr); return true; }},
       {"klu_game_open", [&] { return klu_game_open(nullptr, "", bytes, 3) == 0; }},
       {"klu_game_set_file", [&] { klu_game_set_file(nullptr, "a", bytes, 3); return true; }},
@@ -184,7 +184,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_view_app_settings_next_request",
        [&] { return klu_view_app_settings_next_request(nullptr, &request) == 0 && request.kind == 5; }},
   };
-  for (const Case& c : cases) {
+  for (const NullResultCase& c : cases) {
     SCOPED_TRACE(c.function);
     EXPECT_TRUE(c.givesNullResult());
   }

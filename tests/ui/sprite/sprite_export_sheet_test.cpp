@@ -21,13 +21,9 @@ namespace klu::sprite {
 namespace {
 
 using testing::elementNamed;
+using testing::flagged;
 using testing::PaneDriver;
 using testing::texts;
-
-bool flagged(const View& v, const char* id, uint32_t flag) {
-  const Element* e = elementNamed(v, id);
-  return e && (e->flags & flag);
-}
 
 // A 32 x 16 picture of two 16 x 16 cells, each its own colour, with an
 // animation "walk" of cells 1, 0, 1 at the given speed.

@@ -12,12 +12,8 @@ namespace klu::sprite {
 namespace {
 
 using testing::elementNamed;
+using testing::flagged;
 using testing::PaneDriver;
-
-bool flagged(const View& v, const char* id, uint32_t flag) {
-  const Element* e = elementNamed(v, id);
-  return e && (e->flags & flag);
-}
 
 struct Sheet : PaneDriver {
   Sheet(int w, int h) {

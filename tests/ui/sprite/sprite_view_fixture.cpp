@@ -14,6 +14,11 @@ const Element* elementNamed(const View& v, const char* id) {
   return nullptr;
 }
 
+bool flagged(const View& v, const char* id, uint32_t flag) {
+  const Element* e = elementNamed(v, id);
+  return e && (e->flags & flag);
+}
+
 std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id) {
   for (uint32_t i = 0; i < f->layerCount; ++i) {
     const KLULayerEntry& l = f->layers[i];

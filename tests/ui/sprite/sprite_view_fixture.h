@@ -12,6 +12,8 @@ namespace klu::sprite::testing {
 
 // The element of the view with that id text, or null.
 const Element* elementNamed(const View& v, const char* id);
+// True when the element with that id text is there and has `flag` set.
+bool flagged(const View& v, const char* id, uint32_t flag);
 // The draw commands and the texts of the frame's layer with that id.
 std::vector<DrawCommand> layerCommands(const KLUFrame* f, int id);
 std::vector<std::string> texts(const KLUFrame* f, int id);

@@ -50,7 +50,7 @@ TEST_F(PaneDragTest, DropTargetsOnEachSideTheMiddleAndTheAreaEdges) {
       {250, 394, 0, -1, {0, 0, 0, 0}},          // over the dragged pane itself
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     dragFirst(c.x, c.y);
     ASSERT_TRUE(chrome.paneDrag.dragging);
     EXPECT_EQ(chrome.paneDrag.target.targetPane, c.target);

@@ -77,7 +77,7 @@ TEST_F(PreviewHeader, DebugIsOfferedOnlyWhilePausedAFewTimesOutsideTheDebugWorks
   };
   const Case cases[] = {{2, 1, 0, true}, {2, 3, 1, true}, {2, 4, 0, false}, {1, 1, 0, false}, {2, 1, 3, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.runState << " " << c.pauses << " " << c.workspace);
+    SCOPED_TRACE(::testing::Message() << c.runState << " " << c.pauses << " " << c.workspace);
     chrome.focus.runState = c.runState;
     chrome.focus.pauseCount = c.pauses;
     chrome.workspaceLayouts.workspace = c.workspace;

@@ -54,12 +54,6 @@ std::string jsonAt(const std::string& text, const char* path) {
   return parseJson(text.data(), text.size(), v) ? jsonString(v, path, "") : std::string();
 }
 
-std::string fileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  readWholeFile(path, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 void writeText(const std::string& path, const std::string& text) {
   ASSERT_TRUE(writeFileSafely(path, text.data(), text.size(), nullptr)) << path;
 }
@@ -111,12 +105,12 @@ TEST(HomeCatalogueProjects, AFolderCopyTakesItsFilesAndOriginButNoDotFilesOrSubf
   std::string error;
   ASSERT_TRUE(duplicateProject(library, source, "Cave copy", &error)) << error;
   const std::string copy = library + "/Cave copy";
-  EXPECT_EQ(fileText(copy + "/main.py"), "def update():\n    pass\n");
-  EXPECT_EQ(fileText(copy + "/.origin/main.py"), "old");
-  EXPECT_EQ(fileText(copy + "/.origin/.seen"), "1");
+  EXPECT_EQ(test::readText(copy + "/main.py"), "def update():\n    pass\n");
+  EXPECT_EQ(test::readText(copy + "/.origin/main.py"), "old");
+  EXPECT_EQ(test::readText(copy + "/.origin/.seen"), "1");
   EXPECT_FALSE(pathExists(copy + "/.credits.json"));
   EXPECT_FALSE(pathExists(copy + "/art"));
-  const std::string id = jsonAt(fileText(copy + "/settings.keltoproj"), "meta.projectID");
+  const std::string id = jsonAt(test::readText(copy + "/settings.keltoproj"), "meta.projectID");
   EXPECT_EQ(id.size(), 36u);
   EXPECT_NE(id, "OLD-ID");
   ASSERT_TRUE(duplicateProject(library, source, "Cave copy", &error)) << error;

@@ -39,12 +39,6 @@ std::vector<SnippetEntry> snippetCatalogue() {
   return out;
 }
 
-std::string fileText(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  readWholeFile(path, bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(SnippetContent, TheCatalogueHoldsTheSeventyFourInEveryGroup) {
   const std::vector<SnippetEntry> snippets = snippetCatalogue();
   ASSERT_EQ(snippets.size(), 74u);
@@ -59,8 +53,8 @@ TEST(SnippetContent, TheCatalogueHoldsTheSeventyFourInEveryGroup) {
     EXPECT_GE(group, 0) << "the category " << s.category << " is no module of a home group";
     ++perGroup[group];
     const std::string folder = test::sourceResources() + "/projects/Snippets/" + s.id;
-    EXPECT_EQ(fileText(folder + "/README.md").substr(0, s.title.size() + 3), "# " + s.title + "\n");
-    const std::string settings = fileText(folder + "/settings.keltoproj");
+    EXPECT_EQ(test::readText(folder + "/README.md").substr(0, s.title.size() + 3), "# " + s.title + "\n");
+    const std::string settings = test::readText(folder + "/settings.keltoproj");
     JsonValue parsed;
     ASSERT_TRUE(parseJson(settings.data(), settings.size(), parsed));
     EXPECT_EQ(jsonString(parsed, "title", ""), s.title);

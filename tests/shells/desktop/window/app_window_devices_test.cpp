@@ -43,17 +43,7 @@ struct DevicesTest : ::testing::Test {
 };
 
 using test::codeText;
-
-bool paneOfKind(AppWindow& window, int viewKind, PaneSpot* out) {
-  PaneSpot pane;
-  for (int i = 0; window.project()->paneAt(i, &pane); ++i) {
-    if (pane.viewKind == viewKind) {
-      *out = pane;
-      return true;
-    }
-  }
-  return false;
-}
+using test::paneOfKind;
 
 TEST_F(DevicesTest, CompositionsAndCommittedTextReachTheCodeEditor) {
   window->setFocusOverride(true);

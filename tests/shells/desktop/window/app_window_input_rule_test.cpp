@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
@@ -29,12 +28,6 @@ namespace {
 
 constexpr const char* kScript = "hero = 1\n\ndef update():\n    global hero\n    hero += 1\n";
 
-std::string paperPng() {
-  std::vector<uint32_t> pixels(16 * 16, 0xC040A0FFu);
-  std::vector<uint8_t> png = klu::encodePng(pixels.data(), 16, 16);
-  return std::string(png.begin(), png.end());
-}
-
 struct InputRuleWindow : ::testing::Test {
   klu::testing::TempDir prefs, folder, library;
   std::unique_ptr<AppWindow> window;
@@ -42,8 +35,8 @@ struct InputRuleWindow : ::testing::Test {
   void SetUp() override {
     folder.write("settings.keltoproj", "{\"meta\": {\"projectID\": \"r1\"}}");
     folder.write("main.py", kScript);
-    folder.write("hero.png", paperPng());
-    folder.write("tiles.png", paperPng());
+    folder.write("hero.png", test::paperPng());
+    folder.write("tiles.png", test::paperPng());
     folder.write("level.tilemap",
                  "{\"cell\": [16, 16], \"cells\": [], \"columns\": 2, \"image\": \"tiles\", \"rows\": 2, \"version\": 1}\n");
     std::string error;

@@ -13,8 +13,10 @@
 namespace klshell {
 namespace {
 
-constexpr uint32_t kPaper = 0xC040A0FFu;
-constexpr int kSide = 16, kSpritePane = 9, kPenDevice = 12;
+using test::kPaper;
+using test::kPaperSide;
+
+constexpr int kPenPane = 9, kPenDevice = 12;
 
 WindowEvent penEvent(WindowEventKind kind, int x, int y, bool contact, float pressure = 0.5f, bool barrel = false) {
   WindowEvent e;
@@ -115,10 +117,10 @@ struct PenWindowTest : ::testing::Test {
     window = test::hiddenWindow(true, prefs.path());
     ASSERT_TRUE(window);
     auto p = std::make_unique<test::CoreViewProject>();
-    sprite = p->add(kSpritePane, kViewSprite, 0);
+    sprite = p->add(kPenPane, kViewSprite, 0);
     ASSERT_NE(sprite, nullptr);
-    std::vector<uint32_t> paper(kSide * kSide, kPaper);
-    std::vector<uint8_t> png = klu::encodePng(paper.data(), kSide, kSide);
+    std::vector<uint32_t> paper(kPaperSide * kPaperSide, kPaper);
+    std::vector<uint8_t> png = klu::encodePng(paper.data(), kPaperSide, kPaperSide);
     ASSERT_EQ(klu_view_image_load(sprite, png.data(), unsigned(png.size()), nullptr, 0), 1);
     window->adoptProject(std::move(p));
     test::frameAndPump(*window);
@@ -178,7 +180,7 @@ TEST_F(PenWindowTest, APenStrokePaintsAndAFingerAfterItPansInstead) {
   }
   finger.kind = WindowEventKind::fingerUp;
   window->handleEvent(finger);
-  for (int x = 0; x < kSide; ++x) EXPECT_EQ(pixel(x, 9), kPaper) << x;
+  for (int x = 0; x < kPaperSide; ++x) EXPECT_EQ(pixel(x, 9), kPaper) << x;
 }
 
 TEST_F(PenWindowTest, ASecondFingerTakesTheStrokeBackAndThePairZoomsAndPansWithoutDrawing) {
@@ -237,7 +239,7 @@ TEST_F(PenWindowTest, TheBarrelButtonsPressAsksForTheMenuAndDrawsNothing) {
   }
   window->handleEvent(penEvent(WindowEventKind::penUp, atX(9), atY(10), false, 0, true));
   EXPECT_EQ(window->eventsDispatched, afterPress);
-  for (int x = 0; x < kSide; ++x) EXPECT_EQ(pixel(x, 10), kPaper) << x;
+  for (int x = 0; x < kPaperSide; ++x) EXPECT_EQ(pixel(x, 10), kPaper) << x;
   test::frameAndPump(*window);
   EXPECT_TRUE(window->drawnMenuOpen()) << "the picture's context menu";
   window->onKey(true, 0x1B, 0, 0, 0, false);  // Escape

@@ -12,7 +12,7 @@ namespace {
 using test::ProbeProject;
 using test::ProbeView;
 
-constexpr uint32_t kRed = 0xE02020FFu, kGreen = 0x20C040FFu, kPaneFill = 0x336699FFu;
+constexpr uint32_t kFirstPicture = 0xE02020FFu, kSecondPicture = 0x20C040FFu, kPaneFill = 0x336699FFu;
 
 std::vector<uint8_t> solid(uint32_t rgba) {
   std::vector<uint8_t> bytes;
@@ -33,7 +33,7 @@ struct PicturesTest : ::testing::Test {
     auto p = std::make_unique<ProbeProject>();
     project = p.get();
     pane = p->addPane(4, 7, 0, 0, 300, 400);
-    pane->picture = solid(kRed);
+    pane->picture = solid(kFirstPicture);
     window->adoptProject(std::move(p));
   }
   void TearDown() override {
@@ -52,25 +52,25 @@ struct PicturesTest : ::testing::Test {
 };
 
 TEST_F(PicturesTest, APicturesNewPixelsShowThoughTheLayerStaysTheSame) {
-  EXPECT_EQ(shownAt(50, 50), kRed);
+  EXPECT_EQ(shownAt(50, 50), kFirstPicture);
   EXPECT_EQ(shownAt(150, 50), kPaneFill);
-  pane->picture = solid(kGreen);
+  pane->picture = solid(kSecondPicture);
   ++pane->pictureGeneration;
-  EXPECT_EQ(shownAt(50, 50), kGreen);
-  EXPECT_EQ(shownAt(50, 50), kGreen) << "a still frame keeps it";
+  EXPECT_EQ(shownAt(50, 50), kSecondPicture);
+  EXPECT_EQ(shownAt(50, 50), kSecondPicture) << "a still frame keeps it";
 }
 
 TEST_F(PicturesTest, AnotherViewInThePaneShowsItsOwnPictureOfTheSameGeneration) {
-  EXPECT_EQ(shownAt(50, 50), kRed);
+  EXPECT_EQ(shownAt(50, 50), kFirstPicture);
   // The same handle, a new view whose layer and picture share the last one's ids and versions.
   ProbeProject::Pane& slot = project->panes[0];
   auto next = std::make_unique<ProbeView>();
   next->attach(3, nullptr);
   next->setSize(300, 400);
-  next->picture = solid(kGreen);
+  next->picture = solid(kSecondPicture);
   slot.handle->view = next.get();
   slot.view = std::move(next);
-  EXPECT_EQ(shownAt(50, 50), kGreen);
+  EXPECT_EQ(shownAt(50, 50), kSecondPicture);
 }
 
 }  // namespace

@@ -23,14 +23,8 @@
 namespace klshell {
 namespace {
 
+using test::paneOfKind;
 using test::ProjectSheetWindow;
-
-// The pane showing a view of that kind, with its place in the window.
-bool paneOfKind(AppWindow& window, int viewKind, PaneSpot* out) {
-  for (int i = 0, n = window.project()->paneCount(); i < n; ++i)
-    if (window.project()->paneAt(i, out) && out->viewKind == viewKind) return true;
-  return false;
-}
 
 struct ProjectSheetPages : ProjectSheetWindow {
   // A right click on the files pane's row of that path, where the window shows it.

@@ -9,20 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/real_window.h"
+#include "tests/shells/desktop/window/window_test_support.h"
 
 namespace klshell {
 namespace {
 
-constexpr uint32_t kPaper = 0xC040A0FFu, kInk = 0x000000FFu;
-constexpr int kSide = 16;
+using test::kPaper;
+using test::kPaperSide;
+using test::paperPng;
 
-std::string paperPng() {
-  std::vector<uint32_t> pixels(kSide * kSide, kPaper);
-  std::vector<uint8_t> png = klu::encodePng(pixels.data(), kSide, kSide);
-  return std::string(png.begin(), png.end());
-}
+constexpr uint32_t kInk = 0x000000FFu;
 
 // The rows of the picture the reference draws: 'C' where the line goes.
 std::vector<std::string> referenceLine(const std::string& path) {
@@ -31,7 +28,7 @@ std::vector<std::string> referenceLine(const std::string& path) {
   script << in.rdbuf();
   klu::testing::TempDir dir;
   std::optional<std::string> out =
-      klu::testing::runPython(dir, script.str(), {"line", std::to_string(kSide), std::to_string(kSide), path});
+      klu::testing::runPython(dir, script.str(), {"line", std::to_string(kPaperSide), std::to_string(kPaperSide), path});
   std::vector<std::string> rows;
   std::istringstream lines(out.value_or(""));
   for (std::string row; std::getline(lines, row);) rows.push_back(row);
@@ -41,7 +38,7 @@ std::vector<std::string> referenceLine(const std::string& path) {
 TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
   if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
   const std::vector<std::string> expected = referenceLine("1,2;14,9");
-  ASSERT_EQ(expected.size(), size_t(kSide));
+  ASSERT_EQ(expected.size(), size_t(kPaperSide));
   test::ProjectWindow w(1200, 800);
   ASSERT_TRUE(test::writeProject(w.project(), "Paint", {{"hero.png", paperPng()}}));
   ASSERT_TRUE(w.start());
@@ -49,7 +46,7 @@ TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
   // The canvas is the large patch of paper; the layer's thumbnail a small one.
   test::Patch shown;
   ASSERT_TRUE(test::waitUntil([&] {
-    shown = test::largestPatch(w.capture("opened.png"), kPaper, kSide, kSide);
+    shown = test::largestPatch(w.capture("opened.png"), kPaper, kPaperSide, kPaperSide);
     return shown.found();
   })) << "the picture never showed";
   EXPECT_EQ(shown.cellWidth(), shown.cellHeight());
@@ -75,10 +72,10 @@ TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
     saved = test::readPng(w.project() + "/hero.png");
     return !saved.empty() && saved.at(14, 9) != kPaper;
   })) << "Ctrl+S wrote no change";
-  ASSERT_EQ(saved.width, kSide);
-  ASSERT_EQ(saved.height, kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x)
+  ASSERT_EQ(saved.width, kPaperSide);
+  ASSERT_EQ(saved.height, kPaperSide);
+  for (int y = 0; y < kPaperSide; ++y)
+    for (int x = 0; x < kPaperSide; ++x)
       EXPECT_EQ(saved.at(x, y), expected[size_t(y)][size_t(x)] == 'C' ? kInk : kPaper) << x << ", " << y;
 
   // Undo changes only the picture's pixels; the screen shows it gone.

@@ -14,6 +14,7 @@
 #include "shells/desktop/session/file_imports.h"
 #include "shells/desktop/window/window_project.h"
 #include "support/picture/klu_image.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_game_files.h"
@@ -183,6 +184,30 @@ inline std::string codeText(KLUView* view) {
   std::string text(klu_view_code_text(view, nullptr, 0), '\0');
   klu_view_code_text(view, text.data(), unsigned(text.size()));
   return text;
+}
+
+// The first pane showing a view of that kind, with its place in the window.
+inline bool paneOfKind(AppWindow& window, int viewKind, PaneSpot* out) {
+  PaneSpot pane;
+  for (int i = 0, n = window.project()->paneCount(); i < n; ++i) {
+    if (window.project()->paneAt(i, &pane) && pane.viewKind == viewKind) {
+      *out = pane;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The picture the painting tests draw on: kPaperSide x kPaperSide pixels
+// of kPaper.
+inline constexpr uint32_t kPaper = 0xC040A0FFu;
+inline constexpr int kPaperSide = 16;
+
+// The paper picture's PNG bytes.
+inline std::string paperPng() {
+  std::vector<uint32_t> pixels(kPaperSide * kPaperSide, kPaper);
+  std::vector<uint8_t> png = klu::encodePng(pixels.data(), kPaperSide, kPaperSide);
+  return std::string(png.begin(), png.end());
 }
 
 // The size most tests open their hidden window at, in points.

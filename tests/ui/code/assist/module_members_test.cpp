@@ -11,7 +11,7 @@ namespace {
 using testing::Labels;
 using testing::labels;
 
-CompletionContext member(const char* receiver, const char* prefix) {
+CompletionContext moduleMemberContext(const char* receiver, const char* prefix) {
   CompletionContext c;
   c.kind = CompletionContext::Kind::Member;
   c.receiver = receiver;
@@ -61,15 +61,15 @@ TEST(ModuleMembers, AScriptWithASyntaxErrorOffersNothing) {
 TEST(ModuleMemberCompletions, ByModuleNameOrComponent) {
   const std::vector<ModuleMembers> modules = {moduleMembers("enemies", kEnemies),
                                               moduleMembers("other", "component stats:\n    armour: int = 1\n")};
-  const std::vector<CompletionItem> all = moduleMemberCompletions(member("enemies", ""), modules);
+  const std::vector<CompletionItem> all = moduleMemberCompletions(moduleMemberContext("enemies", ""), modules);
   EXPECT_EQ(labels(all), (Labels{"on_hit", "jump", "speed", "debug", "waves"}));
   for (const CompletionItem& i : all) EXPECT_EQ(i.score, 1);
-  EXPECT_EQ(labels(moduleMemberCompletions(member("enemies", "sp"), modules))[0], "speed");
-  EXPECT_EQ(labels(moduleMemberCompletions(member("e.stats", ""), modules)), (Labels{"armour"})) << "the last wins";
-  EXPECT_TRUE(moduleMemberCompletions(member("stats", ""), modules).empty()) << "no '.': no component";
-  EXPECT_TRUE(moduleMemberCompletions(member("f", ""), modules).empty()) << "aliases are not followed";
-  EXPECT_TRUE(moduleMemberCompletions(member("enemies", "waves"), modules).empty()) << "only what is typed";
-  CompletionContext name = member("enemies", "");
+  EXPECT_EQ(labels(moduleMemberCompletions(moduleMemberContext("enemies", "sp"), modules))[0], "speed");
+  EXPECT_EQ(labels(moduleMemberCompletions(moduleMemberContext("e.stats", ""), modules)), (Labels{"armour"})) << "the last wins";
+  EXPECT_TRUE(moduleMemberCompletions(moduleMemberContext("stats", ""), modules).empty()) << "no '.': no component";
+  EXPECT_TRUE(moduleMemberCompletions(moduleMemberContext("f", ""), modules).empty()) << "aliases are not followed";
+  EXPECT_TRUE(moduleMemberCompletions(moduleMemberContext("enemies", "waves"), modules).empty()) << "only what is typed";
+  CompletionContext name = moduleMemberContext("enemies", "");
   name.kind = CompletionContext::Kind::Name;
   EXPECT_TRUE(moduleMemberCompletions(name, modules).empty());
 }
