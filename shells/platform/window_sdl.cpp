@@ -56,11 +56,20 @@ int forgiveGoneWindows(Display* display, XErrorEvent* e) {
   return gEarlierXErrorHandler ? gEarlierXErrorHandler(display, e) : 0;
 }
 
+bool gForgivingGoneWindows = false;
+
 void forgiveErrorsAboutGoneWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   const XErrorHandler earlier = XSetErrorHandler(forgiveGoneWindows);
   if (earlier != forgiveGoneWindows) gEarlierXErrorHandler = earlier;
+  gForgivingGoneWindows = true;
+}
+
+// SDL puts back the handler it found when its video stops, while a wake-up
+// from another thread may still be on its way to the window just destroyed.
+void keepForgivingGoneWindows() {
+  if (gForgivingGoneWindows) XSetErrorHandler(forgiveGoneWindows);
 }
 
 // What the keyboard layout makes of the right Alt key, read from the X
@@ -183,7 +192,10 @@ void SdlWindow::close() {
   window_ = nullptr;
   textureWidth_ = textureHeight_ = 0;
   // SDL counts the users of each subsystem, so this undoes only this window's start.
-  if (videoHeld_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (videoHeld_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    keepForgivingGoneWindows();
+  }
   videoHeld_ = false;
 }
 
@@ -195,7 +207,10 @@ void SdlWindow::wake() {
   SDL_PushEvent(&e);
 }
 
-void SdlWindow::shutDown() { SDL_Quit(); }
+void SdlWindow::shutDown() {
+  SDL_Quit();
+  keepForgivingGoneWindows();
+}
 
 bool SdlWindow::ensureTexture(int width, int height) {
   if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {

@@ -13,19 +13,11 @@
 namespace klshell {
 namespace {
 
-TEST(SdlWindowOnX11, ARequestAboutAGoneWindowDoesNotEndTheProgram) {
-  test::XvfbDisplay display;
-  ASSERT_TRUE(display.ready());
-  SdlWindow window;
-  WindowSetup setup;
-  setup.title = "gone";
-  setup.width = setup.height = 100;
-  std::string error;
-  ASSERT_TRUE(window.open(setup, &error)) << error;
+// A window of another connection, gone before the event sent to it
+// arrives: Xlib's own handler would end this test's process here.
+void sendToAGoneWindow() {
   Display* x = XOpenDisplay(nullptr);
   ASSERT_NE(x, nullptr);
-  // A window of ours, gone before the event sent to it arrives: Xlib's own
-  // handler would end this test's process here.
   const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
   XDestroyWindow(x, gone);
   XEvent e{};
@@ -35,7 +27,24 @@ TEST(SdlWindowOnX11, ARequestAboutAGoneWindowDoesNotEndTheProgram) {
   XSendEvent(x, gone, False, 0, &e);
   XSync(x, False);
   XCloseDisplay(x);
+}
+
+TEST(SdlWindowOnX11, ARequestAboutAGoneWindowDoesNotEndTheProgram) {
+  test::XvfbDisplay display;
+  ASSERT_TRUE(display.ready());
+  SdlWindow window;
+  WindowSetup setup;
+  setup.title = "gone";
+  setup.width = setup.height = 100;
+  std::string error;
+  ASSERT_TRUE(window.open(setup, &error)) << error;
+  sendToAGoneWindow();
+  // Closing stops SDL's video, which puts Xlib's handler back; a wake-up
+  // still on its way to the closed window must not end the program either.
   window.close();
+  sendToAGoneWindow();
+  SdlWindow::shutDown();
+  sendToAGoneWindow();
   SUCCEED() << "still running";
 }
 
