@@ -1,7 +1,7 @@
 #include "shells/desktop/selftest/inspector/inspector_self_test.h"
 
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
-#include "shells/desktop/selftest/inspector/inspector_scene_checks.h"
+#include "shells/desktop/selftest/inspector/paused_game_checks.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
-#include "shells/desktop/selftest/inspector/inspector_scene.h"
+#include "shells/desktop/selftest/inspector/paused_debug_session.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"

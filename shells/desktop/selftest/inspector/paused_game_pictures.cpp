@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
-#include "shells/desktop/selftest/inspector/inspector_scene_checks.h"
+#include "shells/desktop/selftest/inspector/paused_game_checks.h"
 #include "shells/desktop/selftest/inspector/inspector_self_test.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/selftest/self_test_driving.h"

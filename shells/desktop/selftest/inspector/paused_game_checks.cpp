@@ -1,4 +1,4 @@
-#include "shells/desktop/selftest/inspector/inspector_scene_checks.h"
+#include "shells/desktop/selftest/inspector/paused_game_checks.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,7 +5,7 @@
 // only sets its scene up, for the renders.
 #pragma once
 
-#include "shells/desktop/selftest/inspector/inspector_scene.h"
+#include "shells/desktop/selftest/inspector/paused_debug_session.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 
 namespace klshell {

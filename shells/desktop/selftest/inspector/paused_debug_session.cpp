@@ -1,4 +1,4 @@
-#include "shells/desktop/selftest/inspector/inspector_scene.h"
+#include "shells/desktop/selftest/inspector/paused_debug_session.h"
 
 #include <charconv>
 #include <cstring>
