@@ -29,20 +29,22 @@ function(kelto_precompile target)
 endfunction()
 
 # A cold build spends most of its time compiling the same headers and inline
-# code once a source; KELTO_UNITY compiles a folder's test sources a few at a
-# time as one unit instead. Units are cut within a folder, so a file added to
-# one folder leaves the other folders' units, and their cached objects, as
-# they were. The libraries stay a source an object: a program takes only the
-# objects it reaches, and so only the shared libraries they need (the
-# desktop player's few), which units, sanitized, would defeat.
-option(KELTO_UNITY "Compile each folder's test sources in units of a few (tools/test's cold builds)" OFF)
+# code once a source; KELTO_UNITY compiles a folder's sources a few at a time
+# as one unit instead. Units are cut within a folder, so a file added to one
+# folder leaves the other folders' units, and their cached objects, as they
+# were. A program takes whole objects from a library, and so a unit's every
+# source and the shared libraries they need: the folders the desktop player
+# is built from (an area's PLAYER_FOLDERS, where the area links libraries the
+# player does without) stay a source an object, so that the player needs its
+# few libraries and no more.
+option(KELTO_UNITY "Compile each folder's sources in units of a few (tools/test's cold builds)" OFF)
 set(KELTO_UNITY_SIZE 8 CACHE STRING "Sources in one unit of a unity build")
 function(kelto_unity target)
+  cmake_parse_arguments(U "" "" "PLAYER_FOLDERS" ${ARGN})
   if(NOT KELTO_UNITY)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
-  set(counts)
   foreach(src ${srcs})
     get_filename_component(path ${src} ABSOLUTE)
     # Generated sources are left alone.
@@ -50,6 +52,13 @@ function(kelto_unity target)
       continue()
     endif()
     get_filename_component(folder ${path} DIRECTORY)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${folder})
+    if(rel STREQUAL "")
+      set(rel .)
+    endif()
+    if(rel IN_LIST U_PLAYER_FOLDERS)
+      continue()
+    endif()
     file(RELATIVE_PATH key ${PROJECT_SOURCE_DIR} ${folder})
     string(MAKE_C_IDENTIFIER "${key}" key)
     if(NOT DEFINED count_${key})
@@ -69,7 +78,7 @@ endfunction()
 
 # One library target per area, built from the area's .cpp files.
 function(kelto_area target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PLAYER_FOLDERS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A main.cpp is the entry of a program built from the area, not part of it.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
@@ -79,6 +88,7 @@ function(kelto_area target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     kelto_precompile(${target})
+    kelto_unity(${target} PLAYER_FOLDERS ${A_PLAYER_FOLDERS})
   else()
     add_library(${target} INTERFACE)
   endif()
