@@ -106,6 +106,25 @@ endfunction()
 # the libraries optimised.
 option(KELTO_TESTS_UNOPTIMISED "Build the test code itself unoptimised in every configuration" OFF)
 
+# CTest runs a GoogleTest program's tests a suite at a time, each suite in a
+# process of its own ("<area>/<Suite>"): starting a sanitized test program
+# takes a tenth of a second or more, which once a test came to a third of
+# the tests' time. The suites are listed when the program is built.
+function(kelto_test_suites exe area)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${exe}> -D OUT=${suites} -D PREFIX=${area}/
+      -D LABELS=${area} -D TIMEOUT=900 -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/KeltoSuiteList.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # A program not built yet shows as one test that fails.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include} "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\n"
+    "else()\n  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
 # One GoogleTest executable per area, from tests/<area>/*.cpp.
 function(kelto_area_tests area)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
@@ -129,6 +148,11 @@ function(kelto_area_tests area)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR KELTO_TESTS_UNOPTIMISED)
     target_compile_options(${exe} PRIVATE -O0)
   endif()
+  # The fuzz targets steer by the libraries' coverage counters: the tests' own
+  # code needs none.
+  if(KELTO_FUZZ)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   # Labelled by area, so that a build of some areas' tests runs just those.
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS ${area})
+  kelto_test_suites(${exe} ${area})
 endfunction()

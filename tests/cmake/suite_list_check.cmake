@@ -1,0 +1,28 @@
+# Lists the fixture program's suites as the build does, runs them with CTest
+# and checks how each one ended.
+#   -D PROGRAM=<fixture> -D LISTER=<KeltoSuiteList.cmake> -D WORK=<empty folder>
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND ${CMAKE_COMMAND} -D PROGRAM=${PROGRAM} -D OUT=${WORK}/suites.cmake -D PREFIX=fixture/
+  -D LABELS=fixture -D TIMEOUT=60 -D WORKING_DIRECTORY=${WORK} -P ${LISTER} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "listing the suites failed")
+endif()
+file(WRITE "${WORK}/CTestTestfile.cmake" "include([==[${WORK}/suites.cmake]==])\n")
+execute_process(COMMAND ctest --test-dir ${WORK} OUTPUT_VARIABLE out ERROR_VARIABLE out)
+set(expected "AllSkip:Skipped" "AllFail:Failed" "SkipAndFail:Failed" "PassAndSkip:Passed" "Small/Numbers:Passed")
+set(wrong "")
+foreach(case IN LISTS expected)
+  string(REPLACE ":" ";" parts "${case}")
+  list(GET parts 0 suite)
+  list(GET parts 1 state)
+  if(NOT out MATCHES "fixture/${suite} \\.+[* ]*${state}")
+    string(APPEND wrong "fixture/${suite} should show ${state}\n")
+  endif()
+endforeach()
+if(NOT out MATCHES "out of 5\n")
+  string(APPEND wrong "five suites should have run\n")
+endif()
+if(wrong)
+  message(FATAL_ERROR "${wrong}CTest said:\n${out}")
+endif()

@@ -1,0 +1,15 @@
+// A test program whose suites end every way a suite can: CTest must show
+// each as the suite's tests ended.
+#include <gtest/gtest.h>
+
+TEST(AllSkip, First) { GTEST_SKIP() << "no peer here"; }
+TEST(AllSkip, Second) { GTEST_SKIP(); }
+TEST(AllFail, Only) { FAIL() << "expected to fail"; }
+TEST(SkipAndFail, Skips) { GTEST_SKIP(); }
+TEST(SkipAndFail, Fails) { FAIL() << "expected to fail"; }
+TEST(PassAndSkip, Skips) { GTEST_SKIP(); }
+TEST(PassAndSkip, Passes) { SUCCEED(); }
+
+class Numbers : public testing::TestWithParam<int> {};
+TEST_P(Numbers, AreNotNegative) { EXPECT_GE(GetParam(), 0); }
+INSTANTIATE_TEST_SUITE_P(Small, Numbers, testing::Values(1, 2));
