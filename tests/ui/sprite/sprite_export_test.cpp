@@ -106,6 +106,20 @@ TEST(SpriteExport, WhatCanBeExportedAndHowLarge) {
   EXPECT_TRUE(exportSprite(d, {kExportStrip, 0, 0, 15}, out));
 }
 
+TEST(SpriteExport, AGridLargerThanThePictureHasNoFramesToExport) {
+  SpriteDocument d;
+  loadPicture(d, 6, 4, {}, R"({"gridSize":535,"animations":[{"name":"big","fps":8,"tiles":[0,0]}]})");
+  std::vector<uint8_t> out;
+  for (uint8_t kind : {kExportFrame, kExportStrip, kExportGif}) {
+    EXPECT_FALSE(d.canExport({kind, 0, 0, 1})) << kind;
+    EXPECT_FALSE(exportSprite(d, {kind, 0, 0, 4}, out)) << kind;
+    EXPECT_TRUE(out.empty()) << kind;
+  }
+  EXPECT_TRUE(exportSprite(d, {kExportSheet, 0, 0, 4}, out));
+  loadPicture(d, 6, 4, {}, R"({"gridSize":6,"animations":[{"name":"big","fps":8,"tiles":[0,0]}]})");
+  EXPECT_TRUE(exportSprite(d, {kExportStrip, 0, 0, 4}, out));
+}
+
 TEST(SpriteExport, FileNames) {
   SpriteDocument d;
   loadPicture(d, 16, 16, {}, R"({"animations":[{"name":"Walk Cycle","tiles":[0]},{"name":"  --run/fast--  "},{"name":" - "}]})");
