@@ -108,8 +108,8 @@ option(KELTO_TESTS_UNOPTIMISED "Build the test code itself unoptimised in every 
 
 # CTest runs a GoogleTest program's tests a suite at a time, each suite in a
 # process of its own ("<area>/<Suite>"): starting a sanitized test program
-# takes a tenth of a second or more, which once a test came to a third of
-# the tests' time. The suites are listed when the program is built.
+# takes a tenth of a second or more, which, paid once a test, came to a third
+# of the tests' time. The suites are listed when the program is built.
 function(kelto_test_suites exe area)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
