@@ -58,11 +58,13 @@ int forgiveGoneWindows(Display* display, XErrorEvent* e) {
 
 bool gForgivingGoneWindows = false;
 
+// Set before SDL's video starts, so that the handler SDL keeps and puts back
+// when its video stops, before it closes its connections and reads the errors
+// still pending there, is this one; and again after, over SDL's own. The
+// handler before is the one found first: SDL's chains back to this one.
 void forgiveErrorsAboutGoneWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
   const XErrorHandler earlier = XSetErrorHandler(forgiveGoneWindows);
-  if (earlier != forgiveGoneWindows) gEarlierXErrorHandler = earlier;
+  if (!gForgivingGoneWindows && earlier != forgiveGoneWindows) gEarlierXErrorHandler = earlier;
   gForgivingGoneWindows = true;
 }
 
@@ -121,6 +123,7 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   // renderer does without starting a GPU driver (and so starts fastest).
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  forgiveErrorsAboutGoneWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     if (error) *error = SDL_GetError();
     return false;
