@@ -77,6 +77,9 @@ class SpriteDocument {
   PixelRect cellRect(int32_t cell) const;
   PixelRect currentFrameRect() const;
   int32_t cellSize() const { return gridSize < 1 ? 1 : gridSize; }
+  // A file may name a grid far larger than its picture: such cells would lie
+  // all outside it and could take gigabytes, so the picture has none.
+  bool hasCells() const { return cellSize() <= (width > height ? width : height); }
   int32_t gridColumns() const;
   int32_t gridRows() const;
 

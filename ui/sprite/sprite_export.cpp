@@ -38,9 +38,7 @@ std::string cleanedName(const std::string& name) {
 
 bool SpriteDocument::canExport(const SpriteExportOptions& o) const {
   const SpriteAnimation* a = exportedAnimation(*this, o);
-  // A grid larger than the picture has no cells, as the canvas's strip shows
-  // none: its frames would be all outside the picture.
-  if (o.kind != kExportSheet && cellSize() > std::max(width, height)) return false;
+  if (o.kind != kExportSheet && !hasCells()) return false;
   switch (o.kind) {
     case kExportStrip:
     case kExportGif: return a != nullptr;

@@ -482,9 +482,7 @@ const std::vector<uint32_t>* SpriteView::cellPixels(int cell, int* version) {
   document.recomposite();
   const SpriteDocument& d = document;
   if (cell < 0 || d.gridSize <= 0) return nullptr;
-  // A file may name a grid far larger than its picture; such a cell would be
-  // mostly outside it and could take gigabytes, so it is not served.
-  if (d.gridSize > std::max(d.width, d.height)) return nullptr;
+  if (!d.hasCells()) return nullptr;
   const int32_t g = d.gridSize < 2 ? 1 : d.gridSize;
   const int32_t columns = std::max(1, d.width / g), rows = std::max(1, d.height / g);
   if (cell >= columns * rows) return nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/code/code_view_support.h"
@@ -22,22 +23,24 @@ inline Labels labels(const std::vector<CompletionItem>& items) {
   return out;
 }
 
-// The call around the caret.
-inline CodeContext contextOf(std::string marked) {
+// What `read` finds at the caret of a text whose '|' marks it.
+template <typename Read>
+auto atMarkedCaret(std::string marked, Read read) {
   const size_t at = marked.find('|');
   marked.erase(at, 1);
   TextBuffer buffer;
   buffer.setText(marked);
-  return contextAt(buffer, positionIn(marked, at));
+  return read(buffer, positionIn(marked, at));
+}
+
+// The call around the caret.
+inline CodeContext contextOf(std::string marked) {
+  return atMarkedCaret(std::move(marked), [](const TextBuffer& b, TextPos p) { return contextAt(b, p); });
 }
 
 // What a completion at the caret completes.
 inline CompletionContext completionContextOf(std::string marked) {
-  const size_t at = marked.find('|');
-  marked.erase(at, 1);
-  TextBuffer buffer;
-  buffer.setText(marked);
-  return completionContextAt(buffer, positionIn(marked, at));
+  return atMarkedCaret(std::move(marked), [](const TextBuffer& b, TextPos p) { return completionContextAt(b, p); });
 }
 
 }  // namespace klu::code::testing
