@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shells/platform/file_posix.h"
@@ -46,7 +47,9 @@ TEST(FileAssociation, RegisterIntoATestRootIsWhatXdgMimeReadsBack) {
   ASSERT_EQ(reg.exitCode, 0) << reg.out << reg.err;
   EXPECT_NE(fileText(root + "/mime/packages/kelto.xml").find("<glob pattern=\"*.kelto\"/>"), std::string::npos);
   const std::string entry = fileText(root + "/applications/kelto.desktop");
-  EXPECT_NE(entry.find("Exec=\"" + test::keltoProgram() + "\" %f\n"), std::string::npos) << entry;
+  // The program names itself by its real path, whatever link the tests reached it through.
+  const std::string program = std::filesystem::canonical(test::keltoProgram()).string();
+  EXPECT_NE(entry.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=application/x-kelto-project;\n"), std::string::npos);
   const std::string list = fileText(root + "/applications/mimeapps.list");
   EXPECT_NE(list.find("text/plain=editor.desktop\n"), std::string::npos) << list;
