@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -159,12 +160,20 @@ bool ChannelServer::listen(const std::string& path, const char mark[3], uint32_t
   if (fd < 0) return false;
   // A socket left by a process that ended without closing it is taken over.
   ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
-      ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+  // Bound under a name of its own and moved into place once it listens, so
+  // that a client never finds the path refusing connections.
+  const std::string staged = path + "." + std::to_string(processId());
+  sockaddr_un stagedAddress;
+  const bool stage = fillAddress(staged, &stagedAddress);
+  const std::string& bound = stage ? staged : path;
+  if (stage) ::unlink(staged.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(stage ? &stagedAddress : &address), sizeof address) != 0 ||
+      ::listen(fd, 8) != 0 || ::chmod(bound.c_str(), 0600) != 0 ||
+      (stage && ::rename(staged.c_str(), path.c_str()) != 0) || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     ::close(fd);
+    ::unlink(bound.c_str());
     return false;
   }
-  ::chmod(path.c_str(), 0600);
   listenFd_ = fd;
   path_ = path;
   std::memcpy(mark_, mark, 3);

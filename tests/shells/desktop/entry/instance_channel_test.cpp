@@ -159,6 +159,12 @@ TEST_F(InstanceChannelTest, RequestsAreBoundAndChecked) {
   std::atomic<bool> stop{false};
   char mark[3] = {'K', 'L', 'T'};
   ASSERT_TRUE(server.listen(path, mark, 65536, [] {}));
+  // The socket is in place under its name alone, for this user only.
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(pathExists(path + "." + std::to_string(getpid())));
   std::thread serving([&] {
     while (!stop) {
       server.serve([&](const ChannelRequest& r) { return answerInstanceRequest(handler, r); });
