@@ -15,11 +15,6 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 
-const char* l10n_text(const char* english) {
-  if (!english) return "";
-  return l10n_lookup(klu::fnv1a64(english), english);
-}
-
 namespace klu::sound {
 
 namespace {

@@ -16,9 +16,6 @@
 
 class SoundFont;
 
-// The person-facing text of an English wording in the current language; "" for null.
-const char* l10n_text(const char* english);
-
 namespace klu::sound {
 
 constexpr int kSourceNone = 0;

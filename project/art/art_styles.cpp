@@ -60,7 +60,7 @@ const char* styleId(unsigned style) { return style < kStyleCount ? kIds[style] :
 
 const char* styleName(unsigned style) {
   if (style >= kStyleCount) return "";
-  return l10n_lookup(fnv1a64(kNames[style]), kNames[style]);
+  return l10n_text(kNames[style]);
 }
 
 int styleFromId(const char* id) {

@@ -40,7 +40,7 @@ bool endsFolded(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && game::foldedName(text.substr(text.size() - end.size())) == game::foldedName(end);
 }
 
-const char* lookedUp(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* lookedUp(const char* english) { return l10n_text(english); }
 
 // The files a new asset of that kind and name would make.
 std::vector<std::string> candidateFiles(unsigned kind, const std::string& name) {

@@ -81,7 +81,7 @@ std::string afterLastSlash(const std::string& path) {
 // as {ext}, a reason as {reason}).
 std::string formatProblem(const char* english, const std::string& file, const std::string* second,
                           const char* secondName = "ext") {
-  const char* templateText = l10n_lookup(fnv1a64(english), english);
+  const char* templateText = l10n_text(english);
   L10nArg args[2] = {{"file", false, file.c_str(), 0}, {secondName, false, second ? second->c_str() : "", 0}};
   char line[1024];
   l10n_format(line, sizeof line, templateText, args, second ? 2u : 1u);

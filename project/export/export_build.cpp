@@ -48,7 +48,7 @@ bool isShippedAsIs(const ZipEntry& entry) {
 }  // namespace
 
 bool ExportJob::fail(const char* english, const char* folder) {
-  const char* text = l10n_lookup(fnv1a64(english), english);
+  const char* text = l10n_text(english);
   if (folder) {
     char buffer[160];
     const L10nArg arg = {"folder", false, folder, 0};

@@ -37,8 +37,8 @@ const LocalisedTexts& localisedTexts() {
   static LocalisedTexts texts;
   if (texts.generation != l10n_generation()) {
     texts.generation = l10n_generation();
-    texts.liveFrameOnly = l10n_lookup(fnv1a64("At the live frame only"), "At the live frame only");
-    texts.entityNumber = l10n_lookup(fnv1a64("entity {number}"), "entity {number}");
+    texts.liveFrameOnly = l10n_text("At the live frame only");
+    texts.entityNumber = l10n_text("entity {number}");
   }
   return texts;
 }

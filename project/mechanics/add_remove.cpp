@@ -85,7 +85,7 @@ bool add(game::Session& session, const std::string& id, std::string* error, std:
     return false;
   }
   if (!session.assets()->commit(plan.changes, "")) {
-    if (error) *error = l10n_lookup(fnv1a64(kProjectChanged), kProjectChanged);
+    if (error) *error = l10n_text(kProjectChanged);
     return false;
   }
   if (ids) *ids = plan.ids;

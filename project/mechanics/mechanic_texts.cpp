@@ -77,7 +77,7 @@ const std::vector<std::string>& categories() {
 
 const char* categoryName(const std::string& id) {
   for (const Category& c : kCategories)
-    if (id == c.id) return l10n_lookup(fnv1a64(c.name), c.name);
+    if (id == c.id) return l10n_text(c.name);
   return "";
 }
 

@@ -87,7 +87,7 @@ bool Session::unpackWithOrigin(const char* request, const char* projectId, const
   const size_t groupsBefore = registry->undoGroupCount();
   std::string problem;
   if (artPresent && !(setup_.applyArt ? setup_.applyArt : &applyNewProjectArtRequest)(this, request, time))
-    problem = l10n_lookup(fnv1a64(kArtNotMade), kArtNotMade);
+    problem = l10n_text(kArtNotMade);
   const std::vector<std::string> ids = includedIds(request);
   std::string mechanicsProblem;
   if (!ids.empty() && !(setup_.addIncludes ? setup_.addIncludes : &addIncludedMechanics)(this, ids, &mechanicsProblem)) {

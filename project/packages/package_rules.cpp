@@ -27,7 +27,7 @@ bool isDirectlyInside(const std::string& path, const char* folder, size_t length
 // {size} filled in.
 std::string sayWith(const char* english, const std::string& path, const std::string& other = {},
                     uint64_t size = 0) {
-  const char* templateText = l10n_lookup(fnv1a64(english), english);
+  const char* templateText = l10n_text(english);
   const L10nArg args[3] = {{"path", false, path.c_str(), 0},
                            {"other", false, other.c_str(), 0},
                            {"size", true, "", int64_t(size)}};

@@ -36,7 +36,7 @@ std::string suffixOf(const std::string& name) {
 }
 
 bool refuse(std::string* message, const char* english) {
-  if (message) *message = l10n_lookup(fnv1a64(english), english);
+  if (message) *message = l10n_text(english);
   return false;
 }
 

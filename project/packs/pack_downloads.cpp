@@ -19,7 +19,7 @@ Pack* movablePack(const std::string& id) {
   return pack && !pack->installed ? pack : nullptr;
 }
 
-const char* localised(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* localised(const char* english) { return l10n_text(english); }
 
 std::string filled(const char* english, unsigned bufferSize, const L10nArg& arg) {
   char buffer[512];

@@ -41,7 +41,7 @@ std::string engineErrorText(const std::string& message) {
     const std::string name(text.substr(c.prefix.size(), text.size() - c.prefix.size() - c.suffix.size()));
     const L10nArg arg{"name", false, name.c_str(), 0};
     char out[kFormatted];
-    l10n_format(out, kFormatted, l10n_lookup(klu::fnv1a64(c.english), c.english), &arg, 1);
+    l10n_format(out, kFormatted, l10n_text(c.english), &arg, 1);
     return out;
   }
   if (text == kMissingComponent) {

@@ -115,7 +115,7 @@ void Session::releaseBuffer(void* buffer) {
 void Session::warnAboutImage(const char* english, const std::string& file) {
   const L10nArg arg{"file", false, file.c_str(), 0};
   char text[kWarningBytes];
-  l10n_format(text, kWarningBytes, l10n_lookup(klu::fnv1a64(english), english), &arg, 1);
+  l10n_format(text, kWarningBytes, l10n_text(english), &arg, 1);
   log(kLineWarning, text, "", 0, 0, "");
 }
 

@@ -29,7 +29,7 @@ const char* renderEffectId(unsigned index) { return index < kRenderEffectCount ?
 
 const char* renderEffectLabel(unsigned index) {
   if (index >= kRenderEffectCount) return "";
-  return l10n_lookup(fnv1a64(kEffectLabels[index]), kEffectLabels[index]);
+  return l10n_text(kEffectLabels[index]);
 }
 
 void clampSceneSize(int& width, int& height) {

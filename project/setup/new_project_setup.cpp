@@ -121,7 +121,7 @@ bool singleLines(const WireLines& w) {
 }
 
 std::string linesLeftOut(const std::string& title) {
-  const char* templateText = l10n_lookup(fnv1a64(kLinesLeftOut), kLinesLeftOut);
+  const char* templateText = l10n_text(kLinesLeftOut);
   const L10nArg arg{"title", false, title.c_str(), 0};
   char buffer[1024];
   l10n_format(buffer, sizeof buffer, templateText, &arg, 1);

@@ -112,7 +112,7 @@ ScriptProblem not_checked_problem(const std::string& module, const TextLines& li
   place(lines, 0, 0, problem);
   problem.isError = true;
   problem.code = diagnostic_code::none;
-  problem.message = filled(l10n_lookup(klu::fnv1a64(kNotCheckedMessage), kNotCheckedMessage), module);
+  problem.message = filled(l10n_text(kNotCheckedMessage), module);
   problem.englishMessage = filled(kNotCheckedMessage, module);
   return problem;
 }

@@ -106,6 +106,8 @@ const char* l10n_lookup(uint64_t key, const char* english) {
   return l10n_lookup_with(l10n_table, g_language, key, english);
 }
 
+const char* l10n_text(const char* english) { return english ? l10n_lookup(klu::fnv1a64(english), english) : ""; }
+
 const char* l10n_lookup_plural(uint64_t key, const char* englishOne, const char* englishOther,
                                uint64_t count) {
   return l10n_lookup_plural_with(l10n_table, g_language, key, englishOne, englishOther, count);

@@ -25,6 +25,9 @@ int l10n_find_language(const char* code);
 int l10n_match_languages(const char* tags);
 
 const char* l10n_lookup(uint64_t key, const char* english);
+// The English text in the current language ("" for null): the lookup by its
+// own hash that every view's texts go through.
+const char* l10n_text(const char* english);
 // The key is the hash of englishOne.
 const char* l10n_lookup_plural(uint64_t key, const char* englishOne, const char* englishOther,
                                uint64_t count);

@@ -82,7 +82,7 @@ CivilDate civilDateOfUnixSeconds(int64_t seconds) {
 void l10n_format_date(double unixSeconds, char* buffer, unsigned size) {
   const klu::CivilDate date = klu::civilDateOfUnixSeconds(truncateToInt64(unixSeconds));
   const char* englishMonth = kEnglishMonthNames[(date.month - 1) % 12];
-  const char* month = l10n_lookup(klu::fnv1a64(englishMonth), englishMonth);
+  const char* month = l10n_text(englishMonth);
   const L10nArg args[] = {
       {"day", true, "", static_cast<int64_t>(date.day)},
       {"month", false, month ? month : "", 0},

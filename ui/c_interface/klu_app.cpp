@@ -105,7 +105,7 @@ const char* klu_language(void) { return l10n_language_code(); }
 
 const char* klu_tr(const char* english) {
   if (!english) return "";
-  const char* translated = l10n_lookup(klu::fnv1a64(english), english);
+  const char* translated = l10n_text(english);
   if (translated != english) return translated;
   // The caller's own text may be a temporary: hand back a copy kept for the
   // life of the process, the same one for equal texts.

@@ -32,7 +32,7 @@ int levelIndex(float z) {
   return z < 0.25f ? 0 : index;
 }
 
-const char* translated(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* translated(const char* english) { return l10n_text(english); }
 
 }  // namespace
 
@@ -157,6 +157,22 @@ bool CanvasView::onCanvasInput(const KLUEvent* e) {
   }
   panBy(*e);
   return true;
+}
+
+bool CanvasView::onCanvasEvent(const KLUEvent* e) {
+  switch (e->type) {
+    case kEventScroll:
+    case kEventZoom:
+      return onCanvasInput(e) || View::onInput(e);
+    case kEventPointerLeft:
+      if (hovering) {
+        hovering = 0;
+        redraw = 1;
+      }
+      return View::onInput(e);
+    default:
+      return View::onInput(e);
+  }
 }
 
 void CanvasView::beginPan(const KLUEvent* e) {

@@ -32,6 +32,9 @@ class CanvasView : public View {
   bool cellAt(float x, float y, int* column, int* row) const;
   void trackHover(float x, float y);
   bool onCanvasInput(const KLUEvent* event);
+  // An event the editor leaves to its canvas: the wheel and pinch pan and
+  // zoom, leaving the pane drops the cell cursor, the rest goes to the view.
+  bool onCanvasEvent(const KLUEvent* event);
   void beginPan(const KLUEvent* event);
   bool panMove(const KLUEvent* event);
   void updateBackdrop();

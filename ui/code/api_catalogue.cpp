@@ -120,7 +120,7 @@ bool findApiDoc(std::string_view module, std::string_view name, ApiDoc& out, boo
     if (e.module != module || e.api.name != name) continue;
     out = e.api;
     if (!e.summarySource.empty())
-      out.summary = l10n_lookup(klu::fnv1a64(e.summarySource), e.summarySource.c_str());
+      out.summary = l10n_text(e.summarySource.c_str());
     out.doc.clear();
     if (!withDoc) return true;
     if (e.docSource == "-") return true;

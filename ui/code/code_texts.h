@@ -6,6 +6,6 @@
 
 namespace klu::code {
 
-inline const char* codeText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* codeText(const char* english) { return l10n_text(english); }
 
 }  // namespace klu::code

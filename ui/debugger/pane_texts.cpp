@@ -18,7 +18,7 @@ std::string groupDigits(uint64_t n) {
   return out;
 }
 
-const char* paneText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* paneText(const char* english) { return l10n_text(english); }
 
 const char* paneTextPlural(const char* one, const char* other, uint64_t count) {
   return l10n_lookup_plural(fnv1a64(one), one, other, count);

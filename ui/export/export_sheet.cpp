@@ -20,7 +20,7 @@ constexpr unsigned kMaxLines = 12;
 // The maker's guide to exporting.
 constexpr const char* kExportGuide = "https://kelto.app/guide/export";
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* tr(const char* english) { return l10n_text(english); }
 
 enum Action : int { kPickMode = 1, kStart = 2, kReveal = 4, kDone = 5, kCopyLink = 6, kOpenLink = 7, kShareLink = 8 };
 

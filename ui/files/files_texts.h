@@ -7,7 +7,7 @@
 
 namespace klu::files {
 
-inline const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* tr(const char* english) { return l10n_text(english); }
 inline float byTouch(bool touch, float desktop, float onTouch) { return touch ? onTouch : desktop; }
 
 }  // namespace klu::files

@@ -187,15 +187,15 @@ void runProjectSearch(const game::Session* session, const FindOptions& options, 
 }
 
 std::string findSummary(const FindResults& r) {
-  if (r.total == 0 && r.names.empty()) return l10n_lookup(fnv1a64("No results"), "No results");
+  if (r.total == 0 && r.names.empty()) return l10n_text("No results");
   std::string results = plural("{count} result", "{count} results", r.total);
   std::string files = plural("{count} file", "{count} files", r.total ? r.files.size() : 0);
-  const char* names = r.names.empty() ? "" : l10n_lookup(fnv1a64(", and file names"), ", and file names");
+  const char* names = r.names.empty() ? "" : l10n_text(", and file names");
   L10nArg args[] = {{"results", false, results.c_str(), 0}, {"files", false, files.c_str(), 0},
                     {"names", false, names, 0}};
   const char* form = "{results} in {files}{names}";
   char buffer[256];
-  l10n_format(buffer, sizeof buffer, l10n_lookup(fnv1a64(form), form), args, 3);
+  l10n_format(buffer, sizeof buffer, l10n_text(form), args, 3);
   return buffer;
 }
 

@@ -32,7 +32,7 @@ uint32_t decodeAt(std::string_view s, size_t i, size_t* next) {
 
 }  // namespace
 
-const char* helpText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* helpText(const char* english) { return l10n_text(english); }
 
 bool isCjk(uint32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||

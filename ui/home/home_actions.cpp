@@ -190,7 +190,7 @@ void HomeView::screenMenu(const Element& e) {
   for (uint32_t i = 0; i < count; ++i) {
     char buffer[64];
     if (presets[i].width) {
-      std::snprintf(buffer, sizeof buffer, "%s\t%u × %u", l10n_lookup(fnv1a64(presets[i].name), presets[i].name),
+      std::snprintf(buffer, sizeof buffer, "%s\t%u × %u", l10n_text(presets[i].name),
                     presets[i].width, presets[i].height);
     } else {
       std::snprintf(buffer, sizeof buffer, "%s", tr("Custom"));

@@ -25,7 +25,7 @@ using files::tr;
 namespace {
 
 const char* lookupHashed(const std::string& english) {
-  return english.empty() ? "" : l10n_lookup(fnv1a64(english), english.c_str());
+  return english.empty() ? "" : l10n_text(english.c_str());
 }
 
 unsigned wrappedLineCount(const Painter& p, FontSpec font, const std::string& text, float width) {

@@ -172,7 +172,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
       float gy = panelTop + Dp + Si + 10;
       for (size_t n = 0; n < starter->guideSteps.size(); ++n) {
         std::string step = std::to_string(n + 1) + ". " +
-                           l10n_lookup(fnv1a64(starter->guideSteps[n]), starter->guideSteps[n].c_str());
+                           l10n_text(starter->guideSteps[n].c_str());
         gy += addWrappedText(p, kLayerSheet, g + 16, gy, r - g - 16, small, step, kText) + 4;
       }
       guideBottom = gy;
@@ -182,7 +182,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
     std::string description = starter && !starter->description.empty() ? starter->description : chosen->detail;
     if (!description.empty()) {
       dy += addWrappedText(p, kLayerSheet, l, dy, descRight - l,
-                           body, l10n_lookup(fnv1a64(description), description.c_str()), kText) +
+                           body, l10n_text(description.c_str()), kText) +
             8;
     }
     const float chipHeight = byTouch(t, 22, 26);
@@ -294,7 +294,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
                           : screenPresetIndex(uint32_t(setup.width), uint32_t(setup.height));
     char text[160];
     if (preset < count && presets[preset].width)
-      std::snprintf(text, sizeof text, "%s · %d × %d", l10n_lookup(fnv1a64(presets[preset].name), presets[preset].name),
+      std::snprintf(text, sizeof text, "%s · %d × %d", l10n_text(presets[preset].name),
                     setup.width, setup.height);
     else
       std::snprintf(text, sizeof text, "%s", tr("Custom"));

@@ -49,7 +49,7 @@ struct BrowserRows {
       if (group >= 0 && moduleGroup(item.category.c_str()) != group) continue;
       std::string detail = list == kProjectsList || item.detail.empty()
                                ? item.detail
-                               : std::string(l10n_lookup(fnv1a64(item.detail), item.detail.c_str()));
+                               : std::string(l10n_text(item.detail.c_str()));
       if (!view.browserSearch.empty() && !containsIgnoreCase(item.title, view.browserSearch) &&
           !containsIgnoreCase(detail, view.browserSearch) && !containsIgnoreCase(item.detail, view.browserSearch))
         continue;
@@ -92,7 +92,7 @@ float HomeView::layoutBrowser(Painter& p) {
   const SnippetCategory* groups = snippetCategories(&groupCount);
   const char* title = browserList == 0 ? tr("All Projects") : browserList == 1 ? tr("All Games") : tr("Snippets");
   if (browserList == 2 && browserGroup >= 0 && unsigned(browserGroup) < groupCount)
-    title = l10n_lookup(fnv1a64(groups[browserGroup].title), groups[browserGroup].title);
+    title = l10n_text(groups[browserGroup].title);
   int sheet = -1;
   float top = layoutSheetFrame(p, std::min(1040.f, width - byTouch(t, 64, 48)), title, true, &sheet);
   const float L = sheetRect.left + P, R = sheetRect.right - P, W = R - L;
@@ -121,7 +121,7 @@ float HomeView::layoutBrowser(Painter& p) {
   rows.rowHeight = rowHeight;
   if (browserList == 2 && browserGroup < 0) {
     for (unsigned g = 0; g < groupCount; ++g)
-      rows.add(l10n_lookup(fnv1a64(groups[g].title), groups[g].title), int(g));
+      rows.add(l10n_text(groups[g].title), int(g));
   } else {
     rows.add(nullptr, browserList == 2 ? browserGroup : -1);
   }

@@ -117,7 +117,7 @@ const Starter* findStarterIn(const std::vector<Starter>& starters, const std::st
 
 std::string starterTitle(const Starter& starter) {
   if (starter.id == "StarterBlank") return l10n_cached_lookup(gSimple, fnv1a64("Simple"), "Simple");
-  return l10n_lookup(fnv1a64(starter.title), starter.title.c_str());
+  return l10n_text(starter.title.c_str());
 }
 
 std::string verbLabel(const std::string& verb) { return codeLabel(kVerbs, gVerbTexts, verb); }

@@ -79,7 +79,7 @@ void drawPresetGlyph(CommandBuffer* list, uint8_t kind, float x, float y, float 
 
 const char* iconName(unsigned kind) {
   if (kind > kIconKinds || !*kIconNames[kind]) return "";
-  return l10n_lookup(fnv1a64(kIconNames[kind]), kIconNames[kind]);
+  return l10n_text(kIconNames[kind]);
 }
 
 }  // namespace klu

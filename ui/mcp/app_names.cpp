@@ -8,7 +8,7 @@ namespace {
 
 std::string noName() {
   static constexpr const char* kEnglish = "An AI app";
-  return l10n_lookup(fnv1a64(kEnglish), kEnglish);
+  return l10n_text(kEnglish);
 }
 
 }  // namespace

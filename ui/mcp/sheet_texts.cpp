@@ -6,7 +6,7 @@
 
 namespace klu::mcp {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* tr(const char* english) { return l10n_text(english); }
 
 std::string formatted(const char* english, unsigned size, const std::vector<L10nArg>& args) {
   std::vector<char> buffer(size);

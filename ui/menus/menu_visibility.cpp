@@ -86,7 +86,7 @@ bool resolveMenuEntry(const MenuItem* items, unsigned count, unsigned platform, 
     e.shortcut = c.platforms[platform].shortcut;
   } else {
     e.id = "";
-    e.label = item.text && *item.text ? l10n_lookup(fnv1a64(item.text), item.text) : "";
+    e.label = item.text && *item.text ? l10n_text(item.text) : "";
     e.shortcut = "";
   }
   *out = e;

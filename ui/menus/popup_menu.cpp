@@ -63,7 +63,7 @@ const char* menuTitle(const PopupMenu& menu) {
                         : menu.source == 1    ? "Pane Menu"
                         : menu.source == 256  ? "Used in Code"
                                               : "Workspaces";
-  return l10n_lookup(fnv1a64(english), english);
+  return l10n_text(english);
 }
 
 Rect layoutPopup(View& view, PopupMenu& menu, int depth, int start, float x, float y, const float* preferredRight,

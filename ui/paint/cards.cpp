@@ -29,7 +29,7 @@ float lineHeight(const Painter& p, FontSpec font) {
 
 float ascentOf(const Painter& p, FontSpec font) { return p.measureString(font, "Ag").ascent; }
 
-const char* translated(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* translated(const char* english) { return l10n_text(english); }
 
 float metric(const Painter& p, unsigned entry) { return uiMetrics(p.touch)[entry]; }
 

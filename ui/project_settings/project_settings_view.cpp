@@ -18,7 +18,7 @@
 
 namespace klu {
 
-const char* viewText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* viewText(const char* english) { return l10n_text(english); }
 
 ProjectSettingsView::ProjectSettingsView(Page home) : page(home), homePage(home) {
   // The defaults, read from no text, as a view given nothing shows them.

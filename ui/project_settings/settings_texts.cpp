@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char kDot[] = " \xC2\xB7 ";
 
-const char* localised(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* localised(const char* english) { return l10n_text(english); }
 
 // A plural text keyed by `key`, its {count} filled into `size` bytes.
 std::string countText(uint64_t key, const char* one, const char* other, int64_t count, unsigned size = 128) {

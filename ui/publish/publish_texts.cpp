@@ -10,7 +10,7 @@
 namespace klu::publish {
 namespace {
 
-const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* tr(const char* english) { return l10n_text(english); }
 
 struct CodeText {
   const char* code;

@@ -44,7 +44,7 @@ namespace {
 // Window thread only, as the messages are.
 std::string g_hostName = "play.kelto.app";
 
-const char* tr(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+const char* tr(const char* english) { return l10n_text(english); }
 
 bool isShareKey(std::string_view key) {
   if (key.size() != 12) return false;

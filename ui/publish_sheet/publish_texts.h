@@ -9,7 +9,7 @@
 
 namespace klu::publish_sheet {
 
-inline const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* tr(const char* english) { return l10n_text(english); }
 
 inline std::string withArg(const char* english, const char* name, const std::string& value) {
   char buffer[1024];

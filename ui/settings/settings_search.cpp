@@ -10,7 +10,7 @@
 namespace klu::settings {
 namespace {
 
-const char* tr(const char* english) { return english ? l10n_lookup(fnv1a64(english), english) : nullptr; }
+const char* tr(const char* english) { return english ? l10n_text(english) : nullptr; }
 
 // One code point as folding reads it: a broken sequence is its lead byte alone.
 uint32_t readCodePoint(const unsigned char* s, size_t length, size_t* i) {

@@ -9,7 +9,7 @@
 
 namespace klu {
 
-inline const char* sheetText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* sheetText(const char* english) { return l10n_text(english); }
 inline std::string filled(const char* english, const char* name, const std::string& value) {
   char buffer[1024];
   const L10nArg arg{name, false, value.c_str(), 0};

@@ -6,6 +6,6 @@
 
 namespace klu::sign_in {
 
-inline const char* tr(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* tr(const char* english) { return l10n_text(english); }
 
 }  // namespace klu::sign_in

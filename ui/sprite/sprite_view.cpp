@@ -39,7 +39,7 @@ float bottomHeight(bool touch) { return 8 + uiMetrics(touch)[0] + (touch ? 52 : 
 
 }  // namespace
 
-const char* spriteText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* spriteText(const char* english) { return l10n_text(english); }
 
 SpriteView::SpriteView() {
   serialNumber = ++viewCounter;

@@ -117,22 +117,14 @@ bool SpriteView::onInput(const KLUEvent* e) {
     }
     case kEventScroll:
       if (scrollLayerList(e)) return true;
-      return onCanvasInput(e) || View::onInput(e);
-    case kEventZoom:
-      return onCanvasInput(e) || View::onInput(e);
+      return onCanvasEvent(e);
     case kEventKeyDown:
       return onKey(e);
     case kEventSecondaryPress:
     case kEventLongPress:
       return onSecondaryPress(e);
-    case kEventPointerLeft:
-      if (hovering) {
-        hovering = 0;
-        redraw = 1;
-      }
-      return View::onInput(e);
     default:
-      return View::onInput(e);
+      return onCanvasEvent(e);
   }
 }
 

@@ -162,19 +162,10 @@ bool TilemapView::onInput(const KLUEvent* e) {
     case kEventLongPress:
       if (document.thingsLayer && dragMode != TilemapDrag::None) return onThingsPointer(e);
       return View::onInput(e);
-    case kEventScroll:
-    case kEventZoom:
-      return onCanvasInput(e) || View::onInput(e);
     case kEventKeyDown:
       return onKey(e);
-    case kEventPointerLeft:
-      if (hovering) {
-        hovering = 0;
-        redraw = 1;
-      }
-      return View::onInput(e);
     default:
-      return View::onInput(e);
+      return onCanvasEvent(e);
   }
 }
 

@@ -36,7 +36,7 @@ struct KeyHash {
 
 }  // namespace
 
-const char* tilemapText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+const char* tilemapText(const char* english) { return l10n_text(english); }
 
 TilemapView::TilemapView() = default;
 

@@ -18,7 +18,7 @@ struct CachedText {
   const char* get() {
     const int g = int(l10n_generation());
     if (g != generation || !text) {
-      text = l10n_lookup(fnv1a64(english), english);
+      text = l10n_text(english);
       generation = g;
     }
     return text;

@@ -7,7 +7,7 @@
 
 namespace klu {
 
-inline const char* chromeText(const char* english) { return l10n_lookup(fnv1a64(english), english); }
+inline const char* chromeText(const char* english) { return l10n_text(english); }
 
 // Fills "{name}" of the translated template into the buffer.
 inline const char* chromeFormat(char* buffer, unsigned size, const char* english, const char* name,

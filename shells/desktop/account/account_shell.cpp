@@ -19,6 +19,8 @@ constexpr uint8_t kSessionPurpose[16] = {'K', 'e', 'l', 't', 'o', ' ', 'a', 'c',
 // An answer longer than this is no answer.
 constexpr uint64_t kMaxAnswer = 64ull << 20;
 constexpr int kPollRounds = 8;
+// The account's files are the person's alone, as the key that seals the session is.
+constexpr unsigned kAccountFileMode = 0600;
 
 void wipe(std::string& text) {
   if (!text.empty()) account_wipe(text.data(), unsigned(text.size()));
@@ -142,7 +144,7 @@ bool AccountShell::poll(double now) {
     if (text.empty())
       removeFile(recordPath_);
     else
-      writeFileSafely(recordPath_, text.data(), text.size(), nullptr);
+      writeFileSafely(recordPath_, text.data(), text.size(), nullptr, kAccountFileMode);
   }
   const bool moved = klu_account_revision() != accountRevision_ || klu_share_revision() != shareRevision_;
   accountRevision_ = klu_account_revision();
@@ -164,7 +166,7 @@ bool AccountShell::writeSession(const std::string& text) const {
   std::vector<uint8_t> sealed;
   if (!ensureFolder(folder_) || !sealSecret(folder_, text, kSessionPurpose, sizeof kSessionPurpose, sealed))
     return false;
-  return writeFileSafely(sessionPath_, sealed.data(), sealed.size(), nullptr);
+  return writeFileSafely(sessionPath_, sealed.data(), sealed.size(), nullptr, kAccountFileMode);
 }
 
 }  // namespace klshell

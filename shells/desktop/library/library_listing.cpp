@@ -92,7 +92,7 @@ std::string fileSafeName(const std::string& name) {
 
 std::string freeProjectPath(const std::string& libraryFolder, const std::string& name, bool asFolder) {
   std::string base = fileSafeName(klu::toValidUtf8(name));
-  if (!usableName(base)) base = fileSafeName(l10n_lookup(klu::fnv1a64("My Game"), "My Game"));
+  if (!usableName(base)) base = fileSafeName(l10n_text("My Game"));
   // Names are compared without case, so a project carried to a file system
   // that ignores case never meets a twin there.
   std::set<std::string> taken;

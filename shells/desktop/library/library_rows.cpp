@@ -16,7 +16,7 @@ namespace klshell {
 
 namespace {
 
-std::string translated(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+std::string translated(const char* english) { return l10n_text(english); }
 
 void addCover(LibraryRow& row, CoverCache& covers, uint64_t stamp = 0) {
   row.cover = stamp ? covers.coverFor(row.path, stamp) : covers.coverFor(row.path);

@@ -194,7 +194,7 @@ void ProjectSession::flushCodePane(const PaneInfo& pane) {
 void ProjectSession::notePane(int paneId, bool unreadable) {
   static const char kUnreadable[] = "Unreadable file: not saved";
   klu_chrome_set_pane_note(workspace, paneId,
-                           unreadable ? l10n_lookup(klu::fnv1a64(kUnreadable), kUnreadable) : "");
+                           unreadable ? l10n_text(kUnreadable) : "");
 }
 
 void ProjectSession::followKeptFile(const std::string& path, const std::string& beside) {

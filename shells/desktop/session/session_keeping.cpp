@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kMostLeftOutListed = 8;
 
-std::string localisedString(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+std::string localisedString(const char* english) { return l10n_text(english); }
 
 void tell(const KeepingHooks& hooks, NoteKind kind, const std::string& text) {
   if (hooks.message) hooks.message(kind, text);

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kMostPacksPerReload = 8;
 
-const char* localised(const char* english) { return l10n_lookup(klu::fnv1a64(english), english); }
+const char* localised(const char* english) { return l10n_text(english); }
 
 bool parsedSettings(const ProjectSession& session, JsonValue& out) {
   bool found = false;

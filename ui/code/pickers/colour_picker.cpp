@@ -49,7 +49,7 @@ bool CodeView::openColourPicker(unsigned flags) {
   p.key = s.key;
   p.originalText = s.text;
   p.name = s.name;
-  p.changeAtOpen = int64_t(buffer.revision);
+  p.edit = pickerEditAt(buffer);
   assetCatalogue.refresh(session);
   p.paletteId = assetCatalogue.defaultPalette;
   if (const Palette* palette = assetCatalogue.palette())
@@ -97,12 +97,7 @@ bool CodeView::writeColour(uint32_t colour, std::string_view alphaText) {
   ColourSite s;
   if (!colourSiteAt(p.syncedCaret, s) || s.key != p.key) return false;
   const std::string n = formatColourTuple(colour, alphaText);
-  if (n != s.text) {
-    if (int64_t(buffer.revision) != (p.edited ? p.changeAfterEdit : p.changeAtOpen)) p.foreignEdit = true;
-    buffer.replaceWithPickerValue({s.start, s.end}, n, p.edited);
-    p.edited = true;
-    p.changeAfterEdit = int64_t(buffer.revision);
-  }
+  if (n != s.text) writePickerValue(buffer, p.edit, {s.start, s.end}, n);
   buffer.moveCaret({s.start.line, s.start.column + 1}, false);
   p.syncedCaret = buffer.caret;
   afterEdit(false);
@@ -112,9 +107,8 @@ bool CodeView::writeColour(uint32_t colour, std::string_view alphaText) {
 void CodeView::closeColourPicker(bool keep) {
   ColourPicker& p = colourPicker;
   if (!p.open) return;
-  if (!keep && p.edited) {
-    const bool undone = !p.foreignEdit && int64_t(buffer.revision) == p.changeAfterEdit && buffer.cancelPickerEdit();
-    if (!undone) {
+  if (!keep && p.edit.wrote) {
+    if (!undoPickerWrites(buffer, p.edit)) {
       ColourSite s;
       if (colourSiteAt(p.syncedCaret, s) && s.key == p.key && s.text != p.originalText)
         buffer.replaceWithPickerValue({s.start, s.end}, p.originalText, true);

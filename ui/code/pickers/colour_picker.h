@@ -9,6 +9,7 @@
 
 #include "support/text/text_lines.h"
 #include "ui/code/pickers/colour_literals.h"
+#include "ui/code/pickers/picker_edit.h"
 
 namespace klu::code {
 
@@ -20,10 +21,7 @@ struct ColourPicker {
   TextPos key;
   std::string originalText;
   std::string name;
-  bool edited = false;
-  bool foreignEdit = false;
-  int64_t changeAtOpen = 0;
-  int64_t changeAfterEdit = 0;
+  PickerEdit edit;
   std::string paletteId;
   std::vector<uint32_t> palette;
   std::vector<ColourUse> projectColours;  // at most 16

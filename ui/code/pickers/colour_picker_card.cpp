@@ -158,12 +158,7 @@ void CodeView::layoutColourPickerElements(ElementList& list) {
   if (card.width() <= 0) return;
   const ColourPicker& p = colourPicker;
   auto add = [&](int parent, int kind, const char* id, const char* label, Rect r, int command, int tag, int actions) {
-    const int e = list.add(parent, kind, id, label, r.left, r.top, r.right, r.bottom, actions);
-    list[uint32_t(e)].command = command;
-    list[uint32_t(e)].tag = tag;
-    list[uint32_t(e)].group = kGroupPopups;
-    list[uint32_t(e)].scrolls = 0;
-    return e;
+    return addCardElement(list, kGroupPopups, parent, kind, id, label, r, command, tag, actions);
   };
   auto centred = [&](const Rect& r) { return card.contains((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
   // The dialog takes the presses on the card's own empty space.

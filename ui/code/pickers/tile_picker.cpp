@@ -43,7 +43,7 @@ bool CodeView::openTilePicker(unsigned flags) {
   p.caret = buffer.caret;
   p.callParen = a.callParen;
   p.textAtOpen = a.text;
-  p.revisionAtOpen = int64_t(buffer.revision);
+  p.edit = pickerEditAt(buffer);
   p.pictureWidth = picture->width;
   p.pictureHeight = picture->height;
   syncTilePicker();
@@ -111,12 +111,7 @@ bool CodeView::writeTileSelection(const TileRect& rect) {
   TileArgument a;
   if (!tileArgumentAt(p.caret, a) || a.callParen != p.callParen) return false;
   const std::string text = formatTileTuple(rect, p.kind, p.tileSize);
-  if (text != a.text) {
-    if (int64_t(buffer.revision) != (p.wrote ? p.revisionAfterWrite : p.revisionAtOpen)) p.foreignEdit = true;
-    buffer.replaceWithPickerValue({a.valueStart, a.valueEnd}, text, p.wrote);
-    p.wrote = true;
-    p.revisionAfterWrite = int64_t(buffer.revision);
-  }
+  if (text != a.text) writePickerValue(buffer, p.edit, {a.valueStart, a.valueEnd}, text);
   buffer.moveCaret({a.valueStart.line, a.valueStart.column + 1}, false);
   p.caret = buffer.caret;
   p.selection = rect;
@@ -138,9 +133,8 @@ bool CodeView::selectTileCells(int anchorColumn, int anchorRow, int column, int 
 void CodeView::closeTilePicker(bool keep) {
   TilePicker& p = tilePicker;
   if (!p.open) return;
-  if (!keep && p.wrote) {
-    const bool undone = !p.foreignEdit && int64_t(buffer.revision) == p.revisionAfterWrite && buffer.cancelPickerEdit();
-    if (!undone) {
+  if (!keep && p.edit.wrote) {
+    if (!undoPickerWrites(buffer, p.edit)) {
       TileArgument a;
       if (tileArgumentAt(p.caret, a) && a.callParen == p.callParen && a.text != p.textAtOpen)
         buffer.replaceWithPickerValue({a.valueStart, a.valueEnd}, p.textAtOpen, true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/text/text_lines.h"
+#include "ui/code/pickers/picker_edit.h"
 #include "ui/code/pickers/tile_tuples.h"
 
 namespace klu::code {
@@ -19,10 +20,7 @@ struct TilePicker {
   TextPos valueStart;
   TextPos callParen;
   std::string textAtOpen;
-  bool wrote = false;
-  bool foreignEdit = false;
-  int64_t revisionAtOpen = 0;
-  int64_t revisionAfterWrite = 0;
+  PickerEdit edit;
   int tileSize = 16;
   int pictureWidth = 0, pictureHeight = 0;
   TileRect selection;

@@ -309,12 +309,7 @@ void CodeView::layoutTilePickerElements(ElementList& list) {
   if (r.width() <= 0) return;
   const TilePicker& p = tilePicker;
   auto add = [&](int parent, int kind, const char* id, const char* label, Rect rect, int command, int tag, int actions) {
-    const int e = list.add(parent, kind, id, label, rect.left, rect.top, rect.right, rect.bottom, actions);
-    list[uint32_t(e)].command = command;
-    list[uint32_t(e)].tag = tag;
-    list[uint32_t(e)].group = kGroupPopups;
-    list[uint32_t(e)].scrolls = 0;
-    return e;
+    return addCardElement(list, kGroupPopups, parent, kind, id, label, rect, command, tag, actions);
   };
   // The dialog takes the presses on the card's own empty space.
   const int dialog = add(-1, kRoleDialog, "code.tile", codeText("Tiles"), r, 25, 0, kActionPress);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -24,6 +26,11 @@ namespace {
 std::string fileText(const std::string& path) {
   std::vector<uint8_t> bytes;
   return readWholeFile(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("<none>");
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
 }
 
 void settle(AccountShell& shell) {
@@ -82,6 +89,7 @@ TEST_F(AccountShellTest, ASignInKeepsTheSessionSealedAndNoTokenAnywhereElse) {
   ASSERT_NE(sealed, "<none>");
   EXPECT_EQ(sealed.find("rt-"), std::string::npos);
   EXPECT_EQ(shell.readSession(), "rt-1");
+  EXPECT_EQ(modeOf(dir.path() + "/prefs/account.dat"), 0600u) << "the sealed session is the person's alone";
   for (const char* name : {"account.email.json", "kelto.published.json"})
     EXPECT_EQ(fileText(dir.path() + "/prefs/" + name), "<none>") << name;
   klu_account_export_data();
@@ -161,7 +169,8 @@ TEST_F(AccountShellTest, ThePublishedRecordIsKeptBesideTheSessionAndFollowsTheLi
   const std::string record =
       R"({"version":1,"pages":[{"page":"p9","project":"x","files":{},"scripts":null}],)"
       R"("links":[{"project":"x","url":"https://play.kelto.app/l/k","expires_at":"2099-01-01T10:00:00Z"}]})";
-  ASSERT_TRUE(writeFileSafely(dir.path() + "/kelto.published.json", record.data(), record.size(), nullptr));
+  // A record an earlier version left readable to all becomes the person's alone when it is written again.
+  ASSERT_TRUE(writeFileSafely(dir.path() + "/kelto.published.json", record.data(), record.size(), nullptr, 0644));
   AccountShell shell(dir.path(), {});
   shell.start(server.baseUrl(), "en");
   settle(shell);
@@ -172,6 +181,7 @@ TEST_F(AccountShellTest, ThePublishedRecordIsKeptBesideTheSessionAndFollowsTheLi
   EXPECT_EQ(fileText(dir.path() + "/kelto.published.json"),
             R"({"version":1,"pages":[],"links":[{"project":"x","url":"https://play.kelto.app/l/k","expires_at":"2099-01-01T10:00:00Z"}]})")
       << "a page whose publication is gone is dropped";
+  EXPECT_EQ(modeOf(dir.path() + "/kelto.published.json"), 0600u);
 }
 
 }  // namespace
