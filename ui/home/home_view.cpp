@@ -332,6 +332,8 @@ bool HomeView::onInput(const KLUEvent* e) {
       return true;
     }
   }
+  if (e->type == kEventKeyDown && !sheetOpen && !saveMode && e->modifiers == 0 && moveAmongCards(e->keyCode))
+    return true;
   if (e->type == kEventKeyDown && e->keyCode == kKeyTab && !sheetOpen) {
     bool handled = View::onInput(e);
     if (!saveMode) revealInStrip(focusId);
@@ -355,6 +357,58 @@ bool HomeView::onInput(const KLUEvent* e) {
     }
   }
   return View::onInput(e);
+}
+
+namespace {
+
+// The tags of the cards a band lays out: the continue band's cards and its New Project card, the games and
+// snippet groups, the starters' strip.
+bool isCard(const Element& e) { return e.tag == 5 || e.tag == 6 || e.tag == 7 || e.tag == 35; }
+
+}  // namespace
+
+bool HomeView::moveAmongCards(int keyCode) {
+  const bool across = keyCode == kKeyLeft || keyCode == kKeyRight;
+  if (!across && keyCode != kKeyUp && keyCode != kKeyDown) return false;
+  const int at = focusId ? elements.indexOf(focusId) : -1;
+  if (at < 0 || !isCard(elements[uint32_t(at)])) return false;
+  const Element& from = elements[uint32_t(at)];
+  const int step = keyCode == kKeyLeft || keyCode == kKeyUp ? -1 : 1;
+  auto usable = [&](const Element& e) { return isCard(e) && e.actions && !(e.flags & kElementDisabled); };
+  const Element* to = nullptr;
+  if (across) {
+    for (int i = at + step; i >= 0 && i < int(elements.count()) && !to; i += step) {
+      const Element& e = elements[uint32_t(i)];
+      if (e.parent == from.parent && usable(e)) to = &e;
+    }
+  } else {
+    // The next band in that direction that holds a card; there, the card nearest across.
+    int band = -1;
+    for (int i = at + step; i >= 0 && i < int(elements.count()); i += step) {
+      const Element& e = elements[uint32_t(i)];
+      if (e.parent != from.parent && usable(e)) {
+        band = e.parent;
+        break;
+      }
+    }
+    const float x = (from.rect.left + from.rect.right) / 2;
+    float best = 0;
+    for (uint32_t i = 0; band >= 0 && i < elements.count(); ++i) {
+      const Element& e = elements[i];
+      if (e.parent != band || !usable(e)) continue;
+      const float d = std::fabs((e.rect.left + e.rect.right) / 2 - x);
+      if (!to || d < best) {
+        to = &e;
+        best = d;
+      }
+    }
+  }
+  if (to) {
+    const Element target = *to;
+    focusElement(target);
+    revealInStrip(target.id);
+  }
+  return true;
 }
 
 }  // namespace klu::home

@@ -161,6 +161,8 @@ class HomeView : public View {
   float stripMaxScroll() const;
   void pageStrip(int direction);
   void revealInStrip(uint32_t elementId);
+  // The arrow keys from a focused card: to its neighbour in the band, or to the nearest card of the band above or below.
+  bool moveAmongCards(int keyCode);
 
   void layoutHome(Painter& p);
   float layoutBand(Painter& p, float y, int band, const char* title, const char* description, const char* link,

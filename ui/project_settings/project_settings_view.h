@@ -221,6 +221,9 @@ class ProjectSettingsView : public SettingsPage {
   float addParagraph(uint8_t kind, const std::string& text, FontSpec font, float x0, float x1, float y,
                      float step, float baselineOffset, unsigned maxLines = 64);
   Painter measurer() const;
+  void addReadText(int role, const std::string& text, float x, float baseline, float right);
+  bool inParagraph_ = false;
+  unsigned readTexts_ = 0;
 
   // The General page.
   float layoutGeneral(float left, float right, float top);

@@ -4,6 +4,7 @@
 // retained layers: background, content, header and the note bar.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "project/packs/pack_registry.h"
 #include "project/session/session.h"
@@ -80,8 +81,20 @@ size_t ProjectSettingsView::addItem(uint8_t kind, std::string text, float x, flo
   item.text = std::move(text);
   item.flag = flag;
   item.value = value;
+  if ((kind == kPageHeading || (kind == kPageNote && !inParagraph_)) && !item.text.empty())
+    addReadText(kind == kPageHeading ? kRoleHeading : kRoleText, item.text, x, y, x1);
   items.push_back(std::move(item));
   return items.size() - 1;
+}
+
+// A heading or a line of prose as a screen reader reads it, from its baseline; it takes no presses.
+void ProjectSettingsView::addReadText(int role, const std::string& text, float x, float baseline, float right) {
+  // Ids by place among the page's read texts, so that a screen reader follows each from frame to frame.
+  char id[32];
+  std::snprintf(id, sizeof id, "settings.read.%u", readTexts_++);
+  const int e = elements.add(-1, role, id, text.c_str(), x, baseline - 14, std::max(right, x + 1), baseline + 5, 0);
+  elements[unsigned(e)].group = kGroupPageControls;
+  elements[unsigned(e)].scrolls = 1;
 }
 
 unsigned ProjectSettingsView::addControl(int role, int action, int argument, const char* id, const char* label,
@@ -96,10 +109,14 @@ float ProjectSettingsView::addParagraph(uint8_t kind, const std::string& text, F
   const Painter p = measurer();
   std::vector<uint32_t> starts(maxLines), lengths(maxLines);
   const unsigned n = wrapLines(p, font, text.c_str(), x1 - x0, starts.data(), lengths.data(), maxLines);
+  // The paragraph is read as one text, not line by line as it is drawn.
+  if (kind == kPageNote && n > 0) addReadText(kRoleText, text, x0, y + baselineOffset, x1);
+  inParagraph_ = true;
   for (unsigned i = 0; i < n; ++i) {
     addItem(kind, text.substr(starts[i], lengths[i]), x0, y + baselineOffset, x1);
     y += step;
   }
+  inParagraph_ = false;
   return y;
 }
 
@@ -167,6 +184,7 @@ void ProjectSettingsView::layoutPageBody(float left, float right, float top, flo
 void ProjectSettingsView::layout() {
   layoutHash = layoutInputsHash();
   items.clear();
+  readTexts_ = 0;
   const FrameSizes z = frameSizes(touch);
   const float* metrics = uiMetrics(touch);
   const float row = metrics[0], control = metrics[1];

@@ -35,6 +35,8 @@ enum ElementKind : int32_t {
   kRoleTextField = 10,
   kRoleDocument = 14,
   kRoleDialog = 15,
+  kRoleText = 16,
+  kRoleHeading = 17,
   kRoleSlider = 19,
 };
 

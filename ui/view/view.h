@@ -90,6 +90,8 @@ class View {
   ElementState elementState(const Element& e) const;
   uint64_t stateKey(int group) const;
   void moveFocus(int direction);
+  // Gives the element the keyboard and scrolls it into view.
+  void focusElement(const Element& e);
   void focusOrder(Growable<uint32_t>* out) const;
   bool hasModalElement() const;
   // The first element with that command and tag, or null.

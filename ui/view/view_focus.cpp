@@ -153,17 +153,21 @@ void View::moveFocus(int direction) {
     }
     const Element& e = elements[order[position]];
     if (!e.actions || (e.flags & kElementDisabled)) continue;
-    focusId = e.id;
-    if (e.scrolls) {
-      if (scrollY > e.rect.top - 8) {
-        scrollTo(e.rect.top - 8);
-      } else if (e.rect.bottom + 8 > scrollY + height) {
-        scrollTo(e.rect.bottom + 8 - height);
-      }
-    }
-    redraw = 1;
+    focusElement(e);
     return;
   }
+}
+
+void View::focusElement(const Element& e) {
+  focusId = e.id;
+  if (e.scrolls) {
+    if (scrollY > e.rect.top - 8) {
+      scrollTo(e.rect.top - 8);
+    } else if (e.rect.bottom + 8 > scrollY + height) {
+      scrollTo(e.rect.bottom + 8 - height);
+    }
+  }
+  redraw = 1;
 }
 
 }  // namespace klu

@@ -24,6 +24,9 @@ constexpr uint32_t kStateActive = 1, kStateEnabled = 8, kStateFocused = 12, kSta
                    kStateShowing = 25, kStateVisible = 30;
 constexpr AtspiRole kApplicationRole{75, "application"};
 constexpr AtspiRole kFrameRole{23, "frame"};
+// The code editor's text and the note it shows over a file too large to edit.
+constexpr const char* kEditorTextKey = "code.text";
+constexpr const char* kReadOnlyNoteKey = "code.readonly";
 // The most steps a value is moved by in one request.
 constexpr int kMostSteps = 1000;
 
@@ -77,6 +80,12 @@ int findNode(const AccessRoot& root, uint32_t id) {
 }
 
 // The focused node of a context's root: the view's focus, else the last node flagged focused, else node 0.
+bool readOnly(const AccessRoot& root) {
+  for (const AccessNodeCopy& n : root.nodes)
+    if (n.key == kReadOnlyNoteKey) return true;
+  return false;
+}
+
 uint32_t focusIn(const AccessRoot& root) {
   if (root.nodes.empty()) return 0;
   const int focus = root.context.view ? klu_view_access_focus(root.context.view) : 0;
@@ -84,6 +93,10 @@ uint32_t focusIn(const AccessRoot& root) {
   if (at > 0) return root.nodes[size_t(at)].node.id;
   for (size_t i = root.nodes.size(); i-- > 1;)
     if (root.nodes[i].node.flags & kFocused) return root.nodes[i].node.id;
+  // The code editor with the keyboard in its text: the text is what is focused, so a screen reader reads the code.
+  if (root.context.codeEditor)
+    for (const AccessNodeCopy& n : root.nodes)
+      if (n.key == kEditorTextKey) return n.node.id;
   return root.nodes[0].node.id;
 }
 
@@ -236,6 +249,7 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
   app.role = kApplicationRole;
   app.name = window.appName;
   app.interfaces = kAtspiApplication;
+  for (uint32_t s : {kStateEnabled, kStateSensitive}) setState(app.states, s, true);
   app.children = {1};
   AtspiObject& frame = objects[1];
   frame.path = std::string(kAtspiObjectPrefix) + "/window";
@@ -293,7 +307,19 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
       }
       // A sheet over everything is known as "modal", whatever its own key.
       if (i == 0 && r.context.modal) o.accessibleId = "modal";
-      if (r.context.codeEditor && r.nodes[i].key == "code.text") {
+      if (i == 0 && r.context.modal) {
+        // A sheet is the window the person works in while it shows: a screen reader reads it as the active one.
+        const bool focused = o.states.has(kStateFocused);
+        o.role = kAtspiDialogRole;
+        o.states = atspiSheetStates(n.flags);
+        setState(o.states, kStateFocused, focused);
+        setState(o.states, kStateActive, window.focused);
+      }
+      if (r.context.codeEditor && r.nodes[i].key == kEditorTextKey) {
+        o.role = kAtspiTextRole;
+        const bool focused = o.states.has(kStateFocused);
+        o.states = atspiEditorStates(n.flags, readOnly(r));
+        setState(o.states, kStateFocused, focused);
         o.interfaces |= kAtspiText;
         o.text = r.text;
         o.caret = r.caret;
@@ -370,7 +396,7 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
       }
       if (r.context.codeEditor) {
         for (size_t i = 0; i < r.nodes.size(); ++i) {
-          if (r.nodes[i].key != "code.text") continue;
+          if (r.nodes[i].key != kEditorTextKey) continue;
           const int self = int(firstObject[ri] + i);
           // A view just shown tells its children, not its whole text as typed.
           if (!old.empty()) addTextChanges(r.lastText, r.text, self, events);
@@ -391,8 +417,11 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
     }
   }
   // The window coming to the front or going to the back.
-  if (events != nullptr && baseline_ && window.focused != windowFocused_)
+  // A screen reader reads the focus of a window that comes to the front as the desktop tells it so.
+  if (events != nullptr && baseline_ && window.focused != windowFocused_) {
     events->push_back({AtspiEvent::stateChanged, 1, "active", window.focused ? 1 : 0});
+    events->push_back({window.focused ? AtspiEvent::windowActivated : AtspiEvent::windowDeactivated, 1, ""});
+  }
   if (events != nullptr) {
     windowFocused_ = window.focused;
     baseline_ = true;

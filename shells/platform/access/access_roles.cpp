@@ -31,8 +31,8 @@ constexpr AtspiRole kRoles[20] = {
 
 // AT-SPI2's state numbers.
 constexpr uint32_t kChecked = 4, kEditable = 7, kEnabled = 8, kExpandable = 9, kExpanded = 10, kFocusable = 11,
-                   kFocused = 12, kSelectable = 22, kSelected = 23, kSensitive = 24, kShowing = 25, kVisible = 30,
-                   kCheckable = 41;
+                   kFocused = 12, kModal = 16, kMultiLine = 17, kSelectable = 22, kSelected = 23, kSensitive = 24,
+                   kShowing = 25, kVisible = 30, kCheckable = 41;
 
 constexpr uint32_t kFlagDisabled = 0x1, kFlagToggleable = 0x2, kFlagChecked = 0x4, kFlagExpandable = 0x8,
                    kFlagExpanded = 0x10, kFlagFocused = 0x20, kFlagSelected = 0x40, kFlagOffscreen = 0x200;
@@ -63,7 +63,23 @@ AtspiStates atspiStatesFor(int32_t kind, uint32_t flags, int32_t actions) {
   if (actsOn || (actions & kActionFocus) || (flags & kFlagFocused) || kind == kKindTextField) set(s, kFocusable);
   if (kind == kKindListItem || kind == kKindTab || kind == kKindRadio) set(s, kSelectable);
   if (flags & kFlagSelected) set(s, kSelected);
+  // A chosen row of a choice is checked, whichever way its view marks it, as screen readers speak radios.
+  if (kind == kKindRadio && (flags & (kFlagSelected | kFlagChecked))) set(s, kChecked);
   if (kind == kKindTextField && (flags & kFlagDisabled) == 0) set(s, kEditable);
+  return s;
+}
+
+AtspiStates atspiEditorStates(uint32_t flags, bool readOnly) {
+  AtspiStates s = atspiStatesFor(0, flags, 0);
+  set(s, kFocusable);
+  set(s, kMultiLine);
+  if (!readOnly && (flags & kFlagDisabled) == 0) set(s, kEditable);
+  return s;
+}
+
+AtspiStates atspiSheetStates(uint32_t flags) {
+  AtspiStates s = atspiStatesFor(0, flags, 0);
+  set(s, kModal);
   return s;
 }
 

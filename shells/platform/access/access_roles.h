@@ -22,4 +22,13 @@ struct AtspiStates {
 };
 AtspiStates atspiStatesFor(int32_t kind, uint32_t flags, int32_t actions);
 
+// The code editor's text: one multi-line text that a screen reader reads line by line and edits.
+inline constexpr AtspiRole kAtspiTextRole{61, "text"};
+// A sheet over the window: a dialog, named by its title.
+inline constexpr AtspiRole kAtspiDialogRole{16, "dialog"};
+// The editor's text's states: its node's, and focusable, multi-line and, unless it is shown read-only, editable.
+AtspiStates atspiEditorStates(uint32_t flags, bool readOnly);
+// A sheet's states: its node's, and modal.
+AtspiStates atspiSheetStates(uint32_t flags);
+
 }  // namespace klshell

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kRegistryName = "org.a11y.atspi.Registry";
 constexpr const char* kEventObject = "org.a11y.atspi.Event.Object";
 constexpr const char* kEventFocus = "org.a11y.atspi.Event.Focus";
+constexpr const char* kEventWindow = "org.a11y.atspi.Event.Window";
 // How long a screen reader's first question waits for the window's first picture.
 constexpr int kFirstPictureMs = 5000;
 
@@ -188,7 +189,8 @@ void AtspiBridge::sendPending() {
     auto found = index_.find(path);
     if (found == index_.end()) continue;
     const AtspiObject& o = objects_[size_t(found->second)];
-    const char* interface = e.kind == AtspiEvent::focus ? kEventFocus : kEventObject;
+    const bool window = e.kind == AtspiEvent::windowActivated || e.kind == AtspiEvent::windowDeactivated;
+    const char* interface = e.kind == AtspiEvent::focus ? kEventFocus : window ? kEventWindow : kEventObject;
     const char* member = "Focus";
     std::string detail = e.detail;
     int detail1 = e.detail1;
@@ -214,6 +216,8 @@ void AtspiBridge::sendPending() {
         detail1 = o.caret;
         break;
       case AtspiEvent::textChanged: member = "TextChanged"; break;
+      case AtspiEvent::windowActivated: member = "Activate"; break;
+      case AtspiEvent::windowDeactivated: member = "Deactivate"; break;
     }
     DBusMessage* signal = dbus_message_new_signal(o.path.c_str(), interface, member);
     if (signal == nullptr) continue;

@@ -53,7 +53,17 @@ struct AtspiObject {
 
 // What changed since the objects were last published, named by object index.
 struct AtspiEvent {
-  enum Kind : uint8_t { focus, stateChanged, nameChanged, valueChanged, childrenChanged, caretMoved, textChanged };
+  enum Kind : uint8_t {
+    focus,
+    stateChanged,
+    nameChanged,
+    valueChanged,
+    childrenChanged,
+    caretMoved,
+    textChanged,
+    windowActivated,
+    windowDeactivated,
+  };
   Kind kind;
   int object;
   std::string detail;  // the state's name ("focused") for stateChanged, "insert" or "delete" for textChanged

@@ -146,10 +146,17 @@ TEST(AccessTree, TheWindowComingForwardIsTold) {
   std::vector<AtspiEvent> events;
   tree.picture(window(false), &events);
   tree.picture(window(true), &events);
-  ASSERT_EQ(events.size(), 1u);
+  // Told as the state and as the window's activation, which a screen reader reads the window's focus on.
+  ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].object, 1);
   EXPECT_EQ(events[0].detail, "active");
   EXPECT_EQ(events[0].detail1, 1);
+  EXPECT_EQ(events[1].kind, AtspiEvent::windowActivated);
+  EXPECT_EQ(events[1].object, 1);
+  events.clear();
+  tree.picture(window(false), &events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].kind, AtspiEvent::windowDeactivated);
 }
 
 TEST(AccessTree, AFocusMoveIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {

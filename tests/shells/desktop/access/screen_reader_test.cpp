@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,32 +55,55 @@ struct Started {
   }
 };
 
-TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
-  ASSERT_EQ(access(kBusLauncher, X_OK), 0) << "at-spi2-core is missing (tools/install-deps installs it)";
+// A session bus with the accessibility bus on it, under an X server of its own, and kelto on a project there.
+struct ReaderDesktop {
   klu::testing::TempDir dir;
-  const std::string runtime = dir.path() + "/run", prefs = dir.path() + "/prefs", project = dir.path() + "/Project";
-  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-  ASSERT_TRUE(writeProject(project, "Reader"));
-  XServer x("1600x1000x24");
-  ASSERT_TRUE(x.ok());
-  // The accessibility bus keeps its socket in the runtime folder, so runs side by side never meet.
-  SessionBus session({"XDG_RUNTIME_DIR=" + runtime, x.displayVariable()});
-  ASSERT_TRUE(session.ok());
-  const std::vector<std::string> environment = {x.displayVariable(), "DBUS_SESSION_BUS_ADDRESS=" + session.address(),
-                                                "XDG_RUNTIME_DIR=" + runtime, "AT_SPI_BUS_ADDRESS", "SDL_VIDEODRIVER",
-                                                "LANG=C.UTF-8"};
-  Started launcher{startChild({kBusLauncher, "--launch-immediately"}, environment)};
-  ASSERT_TRUE(waitUntil([&] { return busHasName(session.address(), "org.a11y.Bus"); }, 10000));
+  std::string runtime = dir.path() + "/run", prefs = dir.path() + "/prefs", project = dir.path() + "/Project";
+  std::unique_ptr<XServer> x;
+  std::unique_ptr<SessionBus> session;
+  std::vector<std::string> environment;
+  std::unique_ptr<Started> launcher, kelto;
 
-  std::vector<std::string> keltoEnvironment = environment;
-  keltoEnvironment.push_back("KELTO_SHELL_PREFS=" + prefs);
-  Started kelto{startChild({keltoProgram(), project, "--new-instance", "--no-audio", "--scale", "1", "--size",
-                            "1200,800", "--at", "0,0"},
-                           keltoEnvironment)};
-  ASSERT_GT(kelto.child.pid, 0);
+  // Empty when all is up; else what is missing.
+  std::string start() {
+    if (access(kBusLauncher, X_OK) != 0) return "at-spi2-core is missing (tools/install-deps installs it)";
+    if (mkdir(runtime.c_str(), 0700) != 0 || !writeProject(project, "Reader")) return "no project";
+    x = std::make_unique<XServer>("1600x1000x24");
+    if (!x->ok()) return "no X server";
+    // The accessibility bus keeps its socket in the runtime folder, so runs side by side never meet.
+    session = std::make_unique<SessionBus>(std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime, x->displayVariable()});
+    if (!session->ok()) return "no session bus";
+    environment = {x->displayVariable(), "DBUS_SESSION_BUS_ADDRESS=" + session->address(), "XDG_RUNTIME_DIR=" + runtime,
+                   "AT_SPI_BUS_ADDRESS", "SDL_VIDEODRIVER", "LANG=C.UTF-8"};
+    launcher = std::make_unique<Started>();
+    launcher->child = startChild({kBusLauncher, "--launch-immediately"}, environment);
+    if (!waitUntil([&] { return busHasName(session->address(), "org.a11y.Bus"); }, 10000)) return "no accessibility bus";
+    std::vector<std::string> keltoEnvironment = environment;
+    keltoEnvironment.push_back("KELTO_SHELL_PREFS=" + prefs);
+    kelto = std::make_unique<Started>();
+    kelto->child = startChild({keltoProgram(), project, "--new-instance", "--no-audio", "--scale", "1", "--size",
+                               "1200,800", "--at", "0,0"},
+                              keltoEnvironment);
+    return kelto->child.pid > 0 ? "" : "kelto did not start";
+  }
+  // Runs the screen reader's script; its report when it ended well.
+  ChildResult read(const char* script, int milliseconds = 25000, const std::string& argument = "") {
+    std::vector<std::string> command = {"/usr/bin/python3", std::string(KELTO_TEST_DATA_DIR) + "/desktop/access/" + script};
+    if (!argument.empty()) command.push_back(argument);
+    return runChild(command, {environment, false, milliseconds});
+  }
+  // The window leaves the bus as it closes, and closes cleanly.
+  void closeCleanly() {
+    kelto->child.kill(SIGTERM);
+    EXPECT_EQ(kelto->child.wait(20000), 0);
+    kelto->child.pid = -1;
+  }
+};
 
-  const std::string script = std::string(KELTO_TEST_DATA_DIR) + "/desktop/access/screen_reader.py";
-  ChildResult reader = runChild({"/usr/bin/python3", script}, {environment, false, 25000});
+TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
+  ReaderDesktop desktop;
+  ASSERT_EQ(desktop.start(), "");
+  ChildResult reader = desktop.read("screen_reader.py");
   SCOPED_TRACE(reader.out + reader.err);
   ASSERT_EQ(reader.exitCode, 0);
   JsonValue report;
@@ -155,10 +179,63 @@ TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   EXPECT_EQ(klu::jsonString(*workspaces, "first", ""), "Code");
   EXPECT_EQ(klu::jsonNumber(*workspaces, "selectDone", 0), 1);
   EXPECT_EQ(texts(klu::jsonMember(*workspaces, "after")), std::vector<std::string>{"Pixel Art"});
-  // The window leaves the bus as it closes, and closes cleanly.
-  kelto.child.kill(SIGTERM);
-  EXPECT_EQ(kelto.child.wait(20000), 0);
-  kelto.child.pid = -1;
+  desktop.closeCleanly();
+}
+
+TEST(ScreenReader, ReadsTheCodeTextTheSheetsTheHomeCardsAndTheChosenStarter) {
+  ReaderDesktop desktop;
+  ASSERT_EQ(desktop.start(), "");
+  ChildResult reader = desktop.read("sheets_reader.py", 40000);
+  SCOPED_TRACE(reader.out + reader.err);
+  ASSERT_EQ(reader.exitCode, 0);
+  JsonValue report;
+  ASSERT_TRUE(klu::parseJsonWhole(reader.out.data(), reader.out.size(), report));
+  for (const char* state : {"enabled", "sensitive"})
+    EXPECT_TRUE(contains(texts(klu::jsonMember(report, "application")), state)) << state;
+
+  // Where the focus is, the code itself: an editable, multi-line text whose text a screen reader reads.
+  const JsonValue* focused = klu::jsonMember(report, "focused");
+  ASSERT_NE(focused, nullptr) << "nothing focused";
+  EXPECT_EQ(klu::jsonString(*focused, "role", ""), "text");
+  EXPECT_EQ(klu::jsonString(*focused, "id", ""), "code.text");
+  const std::vector<std::string> states = texts(klu::jsonMember(*focused, "states"));
+  for (const char* state : {"editable", "multi line", "focusable", "focused"}) EXPECT_TRUE(contains(states, state)) << state;
+  EXPECT_EQ(klu::jsonString(*focused, "text", "<none>"), "SPEED = 1\n");
+
+  // Project Settings: a dialog named by its title, its sections' headings and its explanations.
+  EXPECT_EQ(klu::jsonNumber(report, "settingsPressed", 0), 1);
+  const JsonValue* sheet = klu::jsonMember(report, "sheet");
+  ASSERT_NE(sheet, nullptr) << "no dialog named Project Settings";
+  EXPECT_TRUE(contains(texts(klu::jsonMember(*sheet, "states")), "modal"));
+  const std::vector<std::string> headings = texts(klu::jsonMember(*sheet, "headings"));
+  ASSERT_GE(headings.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(headings.begin(), headings.begin() + 5),
+            (std::vector<std::string>{"General", "Origin", "Credits", "Player", "Display"}));
+  const std::vector<std::string> prose = texts(klu::jsonMember(*sheet, "prose"));
+  EXPECT_TRUE(contains(prose, "Every project runs on Kelto Script.")) << "the Player section's explanation";
+
+  // The home's cards say what they are, and the arrow keys move between them and down to the next band.
+  EXPECT_EQ(klu::jsonNumber(report, "homePressed", 0), 1);
+  const JsonValue* cards = klu::jsonMember(report, "cards");
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(klu::jsonString(*cards, "Runner", ""), "one button");
+  EXPECT_EQ(klu::jsonString(*cards, "Sprites & text", ""), "12 snippets");
+  const std::vector<std::string> moves = texts(klu::jsonMember(report, "moves"));
+  ASSERT_EQ(moves.size(), 4u);
+  EXPECT_EQ(moves[0], "Platformer");
+  EXPECT_EQ(moves[1], "Shooter");
+  EXPECT_EQ(moves[2], "Platformer");
+  EXPECT_EQ(moves[3], "Beetle Storm") << "down, the card of the band below nearest across";
+
+  // New Project: the chosen starter is checked, the others are not.
+  EXPECT_EQ(klu::jsonNumber(report, "newPressed", 0), 1);
+  const JsonValue* starters = klu::jsonMember(report, "starters");
+  ASSERT_NE(starters, nullptr);
+  int chosen = 0;
+  for (const JsonMember& member : starters->members) chosen += member.value.boolean ? 1 : 0;
+  EXPECT_GT(starters->members.size(), 3u);
+  EXPECT_EQ(chosen, 1);
+  desktop.closeCleanly();
 }
 
 }  // namespace

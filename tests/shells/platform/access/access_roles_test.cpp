@@ -72,6 +72,43 @@ TEST(AccessRoles, FlagsBecomeStates) {
   EXPECT_TRUE(disabled.has(selected));
 }
 
+TEST(AccessRoles, AChosenRowTheCodeTextAndASheetReadAsTheirRolesSay) {
+  const std::string numbers =
+      klu::testing::runCommand("/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
+                               "from gi.repository import Atspi; S = Atspi.StateType; R = Atspi.Role; "
+                               "print(int(S.CHECKED), int(S.SELECTED), int(S.EDITABLE), int(S.MULTI_LINE), "
+                               "int(S.FOCUSABLE), int(S.MODAL), int(R.TEXT), int(R.DIALOG))\"")
+          .value_or("");
+  std::istringstream in(numbers);
+  uint32_t checked = 99, selected = 99, editable = 99, multiLine = 99, focusable = 99, modal = 99, text = 99,
+           dialog = 99;
+  in >> checked >> selected >> editable >> multiLine >> focusable >> modal >> text >> dialog;
+  ASSERT_FALSE(numbers.empty()) << "python3's Atspi bindings did not answer";
+
+  // One rule for every choice: the chosen radio row is checked, whether its view marks it selected or checked.
+  const struct {
+    uint32_t flags;
+    bool chosen;
+  } rows[] = {{0x40, true}, {0x4, true}, {0x44, true}, {0, false}, {0x20, false}};
+  for (const auto& r : rows) {
+    const AtspiStates s = atspiStatesFor(9, r.flags, 0x1);
+    EXPECT_EQ(s.has(checked), r.chosen) << r.flags;
+  }
+  EXPECT_FALSE(atspiStatesFor(13, 0x40, 0x1).has(checked)) << "a selected list row is selected, not checked";
+
+  EXPECT_EQ(kAtspiTextRole.number, text);
+  const AtspiStates code = atspiEditorStates(0x20, false);
+  EXPECT_TRUE(code.has(editable));
+  EXPECT_TRUE(code.has(multiLine));
+  EXPECT_TRUE(code.has(focusable));
+  const AtspiStates shown = atspiEditorStates(0, true);
+  EXPECT_FALSE(shown.has(editable)) << "a file shown read-only";
+  EXPECT_TRUE(shown.has(multiLine));
+
+  EXPECT_EQ(kAtspiDialogRole.number, dialog);
+  EXPECT_TRUE(atspiSheetStates(0).has(modal));
+}
+
 TEST(AccessRoles, WhatAPersonCanActOnTakesTheKeyboard) {
   constexpr uint32_t kFocusable = 11;
   const struct {
