@@ -161,7 +161,7 @@ TEST(Import, NamesWindowsCannotHoldGiveTheNamingRule) {
   EXPECT_FALSE(batch.importPixels("lpt1.jpg", pixels, 2, 2));
   EXPECT_EQ(importBytes(batch, "hero.png", png), 1);
   EXPECT_EQ(batch.finish(), 1);
-  const std::string rule = " can't be imported: Windows can't hold a file of this name.";
+  const std::string rule = " can't be imported: Some systems can't hold a file of this name.";
   EXPECT_EQ(batch.messageText(), "\xE2\x80\x9C" "CON.png\xE2\x80\x9D" + rule + "\n\xE2\x80\x9C" "COM1.py\xE2\x80\x9D" +
                                      rule + "\n\xE2\x80\x9C" "aux.md\xE2\x80\x9D" + rule +
                                      "\n\xE2\x80\x9Clpt1.jpg\xE2\x80\x9D" + rule);
