@@ -17,6 +17,7 @@
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/ui_fonts.h"
+#include "support/program_version.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
@@ -26,8 +27,6 @@
 namespace klu {
 
 namespace {
-
-const char* const kProgramVersion = "26.7";
 
 std::string withoutKelto(const char* name) {
   std::string s = name ? name : "";
