@@ -134,6 +134,9 @@ TEST(McpTools, WriteFile) {
       {"write_file", R"({"file":"fresh.py","text":"def go():\n    return 2\n"})", true, false,
        R"("changed":true,"created":true,"merged":false,"check":[]})"},
       {"write_file", R"({"file":"todo.txt","text":"a\u00e9\n"})", true, false, R"("created":true)"},
+      // A misspelt picture name is written, with the warning the code editor shows for it.
+      {"write_file", R"({"file":"look.py","text":"s = Sprite(\"heor\")\n"})", true, false,
+       R"("line":1,"column":12,"severity":"warning","code":-511)"},
       {"write_file", R"({"file":"main.py","text":"x = 1\n"})", true, true,
        R"({"refused":"writing over a file needs the version a read gave you","fix":"read_file first"})"},
       {"write_file", R"({"file":"main.py","text":"x = 1\n","version":"0000000000000000"})", true, true,
