@@ -80,6 +80,10 @@ std::string packageRefusalText(UnzipFailure failure) {
   }
 }
 
+std::string emptyPackageText() {
+  return sayWith("This ZIP archive holds no file a Kelto project could have, so it is no Kelto project.", {});
+}
+
 std::string skippedEntryText(const std::string& name, UnzipSkip why) {
   switch (why) {
     case kSkipTooLarge:
