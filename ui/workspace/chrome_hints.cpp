@@ -246,7 +246,7 @@ std::string Chrome::hintMessage() const {
       return chromeText("You changed SPEED and the game changed with it. Next, the Guide: pick another hero with HERO, then more.");
     case 5:
       return chromeText("settings.keltoproj could not be read, so the project runs with the default settings. Kelto "
-                        "keeps the file as it is until you mend it in the code editor.");
+                        "keeps the file as it is.");
     case 4: {
       std::string ending;
       if (convertedKind == 2) {
