@@ -47,6 +47,16 @@ SoundFont* loadInstrumentFont(const FileReader& reader, int key) {
   return nullptr;
 }
 
+bool soundFileReadable(const std::string& name, const void* bytes, size_t size) {
+  const std::string ext = extensionOf(name);
+  if (ext == "mid" || ext == "midi") {
+    MidiSong song;
+    return bytes && size > 0 && readMidiFile(static_cast<const uint8_t*>(bytes), size, song);
+  }
+  AudioSource source;
+  return source.open(name, bytes, size, FileReader());
+}
+
 AudioSource::~AudioSource() = default;
 
 void AudioSource::assignHeader(AudioSource& from) {

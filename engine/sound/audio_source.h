@@ -31,6 +31,10 @@ using FileReader = std::function<bool(const char* name, std::vector<uint8_t>* ou
 SoundFont* loadSoundFontFile(const FileReader& reader, const char* name);
 // "instruments/%03d.sf3", else ".sf2".
 SoundFont* loadInstrumentFont(const FileReader& reader, int key);
+// Whether the sound pane and the game can read a sound file of this name:
+// decoded as they decode it; of a MIDI file the song, whose instruments are
+// the run's to find.
+bool soundFileReadable(const std::string& name, const void* bytes, size_t size);
 
 class AudioSource {
  public:

@@ -93,7 +93,7 @@ const char* checkNewAssetName(unsigned kind, const std::string& name, const std:
   if (name.size() > kLongestName) return say(tooLong, "That name is too long.");
   const std::vector<std::string> candidates = candidateFiles(kind, name);
   for (const std::string& candidate : candidates) {
-    if (!game::isValidFileName(candidate)) return say(windows, "Windows can't hold a file of this name.");
+    if (!game::isValidFileName(candidate)) return say(windows, "Some systems can't hold a file of this name.");
   }
   for (const std::string& path : files) {
     if (path.find('/') != std::string::npos) continue;

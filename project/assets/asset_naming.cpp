@@ -77,7 +77,7 @@ const char* AssetRegistry::nameProblem(const std::string& name, const std::strin
   static L10nCachedText invalid, windows, exists;
   if (name.empty() || name[0] == '.' || name.find_first_of("/:\\") != std::string::npos)
     return localised(invalid, "A name can't start with a dot or contain / \\ or :.");
-  if (!isValidFileName(name)) return localised(windows, "Windows can't hold a file of this name.");
+  if (!isValidFileName(name)) return localised(windows, "Some systems can't hold a file of this name.");
   if (name == except) return "";
   if ((session_ && session_->fileBytes(name)) || findByName(name) || clashesByCase(name, except))
     return localised(exists, "An asset with this name already exists.");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/sound/audio_source.h"
 #include "project/assets/asset_names.h"
 #include "project/assets/asset_registry.h"
 #include "project/font/font_document.h"
@@ -244,7 +245,7 @@ int ImportBatch::importFile(const char* path, const uint8_t* bytes, size_t size)
     int width = 0, height = 0;
     fits = size > 0 && size <= size_t(INT32_MAX) && decodePng(bytes, int(size), pixels, &width, &height);
   } else if (kind == kImportSound) {
-    fits = soundLooksRight(row->extension, bytes, size);
+    fits = soundLooksRight(row->extension, bytes, size) && sound::soundFileReadable(name, bytes, size);
   } else if (kind == kImportFont) {
     if (size == 0) {
       addProblem(display, kUnreadable);

@@ -20,7 +20,7 @@ constexpr const char kNoSettings[] = "it has no settings.keltoproj: it is not a 
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-std::string badNameText(const std::string& path) { return quoted(path) + " is not a name a Windows folder can hold"; }
+std::string badNameText(const std::string& path) { return quoted(path) + " is not a name a project's folder can hold"; }
 
 std::string caseClashText(const std::string& earlier, const std::string& later) {
   return quoted(earlier) + " and " + quoted(later) + " differ only by case: one folder cannot hold both";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "project/packages/package_opening.h"
 #include "project/packages/package_rules.h"
 #include "project/session/session.h"
 #include "support/zip/zip_reader.h"
@@ -53,6 +54,13 @@ int Session::openArchive(const char* prefix, const uint8_t* zip, uint32_t size) 
     ++count;
   }
   return count;
+}
+
+std::string openProjectPackage(Session& session, const std::vector<uint8_t>& package) {
+  if (package.size() > UINT32_MAX) return packageRefusalText(kUnzipTooLarge);
+  if (session.openArchive(nullptr, package.data(), uint32_t(package.size())) > 0) return {};
+  const std::string& refusal = session.lastOpening().refusal;
+  return refusal.empty() ? emptyPackageText() : refusal;
 }
 
 }  // namespace klu::game

@@ -51,15 +51,15 @@ std::string unsafePathProblem(const std::string& path) {
   std::string shown = path;
   for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
   return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D can't be a project file: a project path is relative, with / "
-                 "between folders, and holds no .. part, no \\ or :, no control characters and no name Windows "
-                 "keeps for a device (CON, NUL, COM1 ...).",
+                 "between folders, and holds no .. part, no \\ or :, no control characters and no device name "
+                 "(CON, NUL, COM1 ...).",
                  shown);
 }
 
 std::string caseClashProblem(const std::string& path, const std::string& existing) {
   return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D can't be a project file: the project holds "
-                 "\xE2\x80\x9C{other}\xE2\x80\x9D, and a Windows folder can't hold two names that differ "
-                 "only in case.",
+                 "\xE2\x80\x9C{other}\xE2\x80\x9D, and two names that differ only in case are one file "
+                 "on some systems.",
                  path, existing);
 }
 
@@ -78,6 +78,10 @@ std::string packageRefusalText(UnzipFailure failure) {
     default:
       return sayWith("The package couldn't be read.", {});
   }
+}
+
+std::string emptyPackageText() {
+  return sayWith("This ZIP archive holds no file a Kelto project could have, so it is no Kelto project.", {});
 }
 
 std::string skippedEntryText(const std::string& name, UnzipSkip why) {

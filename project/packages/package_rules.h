@@ -53,6 +53,8 @@ std::string caseClashProblem(const std::string& path, const std::string& existin
 
 // Why a package could not be opened (the unzip failure), in the person's words.
 std::string packageRefusalText(UnzipFailure failure);
+// The sentence for a ZIP archive that holds no file a project could have.
+std::string emptyPackageText();
 // The sentence for an entry the reader left out.
 std::string skippedEntryText(const std::string& name, UnzipSkip why);
 

@@ -358,6 +358,8 @@ class Session : public EnginePlatform {
     fileReader_ = reader;
     fileReaderUser_ = user;
   }
+  // A copy of this project (a headless run, a proposal) finds the host's files as it does.
+  void shareFileReaderWith(Session& copy) const { copy.setFileReader(fileReader_, fileReaderUser_); }
   // Stored values the engine marked changed go to "storage.json".
   void flushStorage();
   // Project changes the session made by itself (stored values, the cover).

@@ -4,12 +4,11 @@
 
 #include "support/json/json_pretty.h"
 #include "support/json/json_reader.h"
+#include "support/program_version.h"
 #include "script/checker/check_versions.h"
 
 namespace klu {
 namespace {
-
-constexpr const char* kProgramVersion = "26.7";
 
 struct FileKindRow {
   const char* rule;  // an extension, or an extension, ":" and a member name

@@ -11,13 +11,14 @@
 
 #include "project/session/file_map.h"
 #include "support/json/json_value.h"
+#include "support/program_version.h"
 
 namespace klu {
 
 // The least version a project's files need and the use that needs it
 // (empty when nothing beyond the program's own version is used).
 struct VersionNeeds {
-  std::string version = "26.7";
+  std::string version = kProgramVersion;
   std::string feature;
 };
 

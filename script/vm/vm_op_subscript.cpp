@@ -217,9 +217,9 @@ bool load_native(VM& vm, NativeObject* native, const Value& index, Value* out,
   if (length == 0 && i < 0) {
     return fail_with(vm, failure, kFailIndex, "a negative index is never valid here");
   }
-  // A touch past the fingers on the screen is still asked about: it answers
-  // that it is not present.
-  const bool open_ended = scope == kScopeTouches && i >= 0;
+  // A touch past the fingers on the screen, or a gamepad past the four, is
+  // still asked about: it answers that it is not there.
+  const bool open_ended = (scope == kScopeTouches || scope == kScopeGamepad) && i >= 0;
   if (length > 0 && !open_ended && (i < 0 || i >= length)) {
     return fail_with(vm, failure, kFailIndex,
                      row_name + " has " + std::to_string(length) + " entries; asked for " +

@@ -170,8 +170,11 @@ void CpuRenderer::drawList(const KLUFrame* frame, int x, int y, float scale, uns
   }
   bool custom = frame->showsGame && customDraw;
   auto drawCustom = [&] {
-    PixelRect clip{x, y, std::min(x + roundHalfAway(frame->width * scale), width_),
-                   std::min(y + roundHalfAway(frame->height * scale), height_)};
+    // Kept inside the damaged rectangle too: the layers above the game (the
+    // Preview's outline of a pick) are drawn again only there.
+    PixelRect clip{std::max(x, damage_.left), std::max(y, damage_.top),
+                   std::min({x + roundHalfAway(frame->width * scale), width_, damage_.right}),
+                   std::min({y + roundHalfAway(frame->height * scale), height_, damage_.bottom})};
     customDraw(customUser, frame, x, y, scale, &clip);
     custom = false;
   };

@@ -107,7 +107,8 @@ void klu_chrome_set_pane_note(KLUChrome* chrome, int paneId, const char* text);
 void klu_chrome_set_project_title(KLUChrome* chrome, const char* name, const char* badge);
 void klu_chrome_set_project_location(KLUChrome* chrome, unsigned kind, const char* text);
 void klu_chrome_set_updates(KLUChrome* chrome, int available);
-// Shows the hint of a stage (1 first run, 2 newer version, 3 code changed, 4 conversion; 0 none).
+// Shows the hint of a stage (1 first run, 2 newer version, 3 code changed, 4 conversion, 5 settings
+// that could not be read; 0 none).
 void klu_chrome_show_hint(KLUChrome* chrome, int stage);
 // The conversion hint: kind 1 after packaging (now a .kelto file), 2 after unpacking (now a folder).
 void klu_chrome_note_conversion(KLUChrome* chrome, int kind, const char* newName, const char* oldName);

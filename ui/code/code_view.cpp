@@ -241,6 +241,22 @@ void CodeView::caretMoved() {
   if (parameterCardActive) updateParameterCard(false);
 }
 
+// A text too large to edit is checked whole, as the game and MCP's check
+// read it; its problems are shown where the cut text has their lines.
+std::vector<Problem> CodeView::wholeTextProblems(const ScriptCheckContext& context) const {
+  TextLines whole;
+  whole.setText(heldText_);
+  std::vector<Problem> found = kelto_script::collect_script_problems(context, whole);
+  std::vector<Problem> shown;
+  for (Problem& p : found) {
+    if (p.start.line >= buffer.lines.lineCount()) continue;
+    p.start = buffer.lines.clampPosition(p.start);
+    p.end = buffer.lines.clampPosition(p.end);
+    shown.push_back(std::move(p));
+  }
+  return shown;
+}
+
 void CodeView::checkScript() {
   buffer.lineChanges.clear();
   ScriptCheckContext context;
@@ -251,16 +267,11 @@ void CodeView::checkScript() {
     context.siblings.push_back({module, fileText});
   }
   context.mechanicModules = mechanicModules;
-  problems = kelto_script::collect_script_problems(context, buffer.lines);
+  problems = readOnly ? wholeTextProblems(context) : kelto_script::collect_script_problems(context, buffer.lines);
   if (session) {
     // The names of assets written in strings, checked against the project.
     assetCatalogue.refresh(session);
-    std::vector<Problem> assets = assetReferenceProblems(buffer, assetCatalogue);
-    if (!assets.empty()) {
-      problems.insert(problems.end(), std::make_move_iterator(assets.begin()), std::make_move_iterator(assets.end()));
-      std::stable_sort(problems.begin(), problems.end(),
-                       [](const Problem& a, const Problem& b) { return a.start < b.start; });
-    }
+    addAssetReferenceProblems(problems, buffer, assetCatalogue);
   }
   ++checks;
   checkedRevision = buffer.revision;

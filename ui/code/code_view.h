@@ -475,6 +475,7 @@ class CodeView : public View {
   void afterEdit(bool typed);
   void caretMoved();
   void checkScript();
+  std::vector<Problem> wholeTextProblems(const ScriptCheckContext& context) const;
   void updateMessageGaps();
   void applyPendingReveal();
   void moveCaretBy(void (TextBuffer::*move)(bool), bool extend);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/program_version.h"
+
 namespace klu::home {
 
-inline constexpr const char* kProgramVersion = "26.7";
-inline constexpr uint32_t kProgramVersionNumber = 260700;
+using klu::kProgramVersion;
+using klu::kProgramVersionNumber;
 
 struct WhatsNewEntry {
   std::string version;

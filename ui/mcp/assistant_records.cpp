@@ -1,21 +1,38 @@
 // Each record field comes from its counterpart in the server: a refused call's
 // line is muted, a line that made or extended a journal entry is marked, an
-// entry recorded on the person's behalf is the person's revert.
+// entry recorded on the person's behalf is the person's revert. Calls that
+// repeat the line before them (an app polling list_changes) fold into it
+// with their count.
 #include "ui/mcp/assistant_records.h"
 
 namespace klu::mcp {
+namespace {
+
+bool sameLine(const ActivityLine& a, const ActivityLine& b) {
+  return a.text == b.text && a.refused == b.refused && a.change == b.change;
+}
+
+std::string withCount(const std::string& text, unsigned count) {
+  return count > 1 ? text + " \u00D7" + std::to_string(count) : text;
+}
+
+}  // namespace
 
 AssistantApp assistantApp(const Server& server, uint32_t id, const std::string& state) {
   AssistantApp app;
   app.id = id;
   app.clientId = server.clientName;
   app.state = state;
-  for (const ActivityLine& line : server.activity) {
+  const std::vector<ActivityLine>& lines = server.activity;
+  for (size_t i = 0; i < lines.size();) {
+    size_t end = i + 1;
+    while (end < lines.size() && sameLine(lines[end], lines[i])) ++end;
     AssistantStep step;
-    step.text = line.text;
-    step.muted = line.refused ? 1 : 0;
-    step.marked = line.change != 0 ? 1 : 0;
+    step.text = withCount(lines[i].text, unsigned(end - i));
+    step.muted = lines[i].refused ? 1 : 0;
+    step.marked = lines[i].change != 0 ? 1 : 0;
     app.steps.push_back(std::move(step));
+    i = end;
   }
   for (const ChangeEntry& entry : server.journal) {
     AssistantChange change;

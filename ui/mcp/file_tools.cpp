@@ -37,12 +37,12 @@ bool isProjectFileName(const std::string& name, std::string* reason) {
   for (unsigned char c : name) {
     if (c < 32) return *reason = "it holds a control character", false;
     if (std::string("\\:*?\"<>|").find(char(c)) != std::string::npos)
-      return *reason = "Windows can't hold a name with \\ : * ? \" < > or |", false;
+      return *reason = "some systems can't hold a name with \\ : * ? \" < > or |", false;
   }
   if (name.back() == ' ' || name.back() == '.')
-    return *reason = "Windows drops a space or a full stop at the end of a name", false;
+    return *reason = "some systems drop a space or a full stop at the end of a name", false;
   if (isWindowsDeviceName(name))
-    return *reason = "Windows keeps " + name.substr(0, name.find('.')) + " for a device", false;
+    return *reason = name.substr(0, name.find('.')) + " names a device on some systems", false;
   return true;
 }
 
@@ -53,9 +53,9 @@ std::string newFileReason(game::Session& work, const std::string& name) {
   const std::string folded = game::foldedName(name);
   for (const std::string& path : work.filePaths()) {
     if (game::foldedName(path) == folded)
-      return "the project has " + path + ", and a Windows folder can't hold two names that differ only in case";
+      return "the project has " + path + ", and two names that differ only in case are one file on some systems";
   }
-  return "Windows can't hold a file of this name";
+  return "some systems can't hold a file of this name";
 }
 
 // Applies the edits in order to the text; false with the call refused.

@@ -143,6 +143,7 @@ void Server::runHeadless(std::string* out, game::Session& work, const JsonNode* 
     if (const std::vector<uint8_t>* bytes = work.fileBytes(path)) run->putFile(path, *bytes);
   }
   run->markSilent();
+  work.shareFileReaderWith(*run);
   double clock = kStartClock;
   run->start(clock);
   run->update(clock);

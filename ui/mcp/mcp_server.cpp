@@ -12,6 +12,7 @@
 #include "support/base64.h"
 #include "support/json/json_fragments.h"
 #include "support/json/json_scanner.h"
+#include "support/program_version.h"
 #include "ui/mcp/tool_support.h"
 #include "ui/mcp/tool_table.h"
 
@@ -207,7 +208,7 @@ void Server::handle(const std::string& request, std::string* answer) {
     std::string result = "{";
     appendQuotedField(result, "protocolVersion", protocolVersion);
     appendField(result, "capabilities", "{\"tools\":{\"listChanged\":false}}");
-    appendField(result, "serverInfo", "{\"name\":\"kelto\",\"version\":\"26.7\"}");
+    appendField(result, "serverInfo", std::string("{\"name\":\"kelto\",\"version\":\"") + kProgramVersion + "\"}");
     std::string text = instructions;
     if (save) text += kPackageInstructions;
     text += instructionsNote;

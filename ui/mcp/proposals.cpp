@@ -23,6 +23,7 @@ game::Session* Server::proposalSession() {
     proposalCopy = std::make_unique<game::Session>();
     for (const std::string& path : session->filePaths()) proposalCopy->putFile(path, *session->fileBytes(path));
     proposalCopy->markSilent();
+    session->shareFileReaderWith(*proposalCopy);
     return proposalCopy.get();
   }
   const Proposal* open = waiting(proposals);

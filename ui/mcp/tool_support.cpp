@@ -8,6 +8,8 @@
 #include "project/settings/project_settings.h"
 #include "support/json/json_fragments.h"
 #include "support/text/text_lines.h"
+#include "ui/code/assets/asset_references.h"
+#include "ui/code/text_buffer.h"
 
 namespace klu::mcp {
 
@@ -64,9 +66,13 @@ void checkScript(std::vector<code::ScriptProblem>* out, game::Session& session, 
   }
   const std::string settings = fileText(session, kSettingsFileName);
   context.mechanicModules = mechanics::moduleNames(mechanics::readProjectMechanics(settings.data(), settings.size(), nullptr));
-  code::TextLines lines;
-  lines.setText(text);
-  *out = kelto_script::collect_script_problems(context, lines);
+  code::TextBuffer buffer;
+  buffer.setText(text);
+  *out = kelto_script::collect_script_problems(context, buffer.lines);
+  // The asset names written in strings, as the code editor warns of them.
+  AssetCatalogue catalogue;
+  catalogue.refresh(&session);
+  code::addAssetReferenceProblems(*out, buffer, catalogue);
 }
 
 void diagnosticsJson(std::string* out, const std::string& path, const std::vector<code::ScriptProblem>& problems,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "project/origin/origin_comparison.h"
+#include "support/program_version.h"
 #include "ui/account/account_client.h"
 
 struct JsonValue;
@@ -25,7 +26,7 @@ class Session;
 namespace klu::publish {
 
 // The runtime version a publication or a link is made for.
-inline constexpr const char* kRuntimeVersion = "26.7";
+inline constexpr const char* kRuntimeVersion = kProgramVersion;
 // The publishing site's host, named in the Publish sheet and in address previews.
 inline constexpr const char* kPublishingHost = "play.kelto.app";
 // A well-known game-hosting site a web build can go on.

@@ -212,7 +212,7 @@ float SettingsSheet::layoutAccount(float left, float right, float top) {
   const float B = L.L3 + 3 + L.L5;
   const float o = std::max(0.0f, std::floor((L.A - B) / 2));
   addItem(kItemRowTitle, email, left + L.I + L.A + 12, rowTop + o + L.ag3.ascent, right - L.I, 1);
-  std::string line = L.byPlatform("Signed in on this PC", "Signed in in this browser", "Signed in on this iPad",
+  std::string line = L.byPlatform("Signed in on this computer", "Signed in in this browser", "Signed in on this iPad",
                                   "Signed in on this Mac");
   if (offline) line += std::string(" \u00B7 ") + sheetText("offline");
   L.wrapText(line, left + L.I + L.A + 12, right - L.I, rowTop + o + L.L3 + 3, false, 0);

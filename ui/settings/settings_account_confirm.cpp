@@ -103,7 +103,7 @@ void SettingsSheet::layoutAccountConfirm() {
   const AccountClient& c = account_state_block()->client;
   switch (confirmKind) {
     case AccountConfirm::SignOut: {
-      const char* title = platform == 1   ? "Sign out on this PC?"
+      const char* title = platform == 1   ? "Sign out on this computer?"
                           : platform == 3 ? "Sign out in this browser?"
                           : platform == 2 ? "Sign out on this iPad?"
                                           : "Sign out on this Mac?";

@@ -159,7 +159,7 @@ float SettingsSheet::layoutRow(unsigned index, float y, float left, float right,
   const bool labelled = kind != RowKind::Button && kind != RowKind::Link && kind != RowKind::Updates;
   std::string help = e.help ? sheetText(e.help) : "";
   if (e.setting == int(settings::kHistoryMemory)) {
-    static const char* const kAdvice[] = {"Recommended for this Mac: {size}.", "Recommended for this PC: {size}.",
+    static const char* const kAdvice[] = {"Recommended for this Mac: {size}.", "Recommended for this computer: {size}.",
                                           "Recommended for this iPad: {size}.", "Recommended in this browser: {size}."};
     char buffer[1024];
     const std::string size = historyMemoryText(settings::autoHistoryMemory());

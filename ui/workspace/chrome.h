@@ -499,6 +499,9 @@ class Chrome : public LayingOutView {
   void afterShowCommand(int panesBefore, uint32_t id);
   uint32_t paneDocumentKey(const LayoutPane& pane, int32_t viewKind) const;
   void followRename(const char* from, const char* to);
+  // Shows a pane's tab as a press on it does: selected, the pane in the kind
+  // of editor its file opens in, the file shown to the shell.
+  void showTab(uint32_t paneId, uint32_t index);
   const char* convertLabel() const;
   void addSeparatorRow(int depth);
   void dropTrailingSeparators();

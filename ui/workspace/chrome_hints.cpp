@@ -1,7 +1,8 @@
 // One hint card at a time over the workspace: the first game, a project of
 // a newer Kelto, the code change that leads on to the Guide, and a project
-// converted between a folder and a .kelto file; where the card goes, its
-// elements and drawing; and the Guide pane the chrome opens and gives back.
+// converted between a folder and a .kelto file, settings that could not be
+// read; where the card goes, its elements and drawing; and the Guide pane
+// the chrome opens and gives back.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "ui/paint/painter.h"
 #include "ui/paint/text_wrapping.h"
 #include "ui/theme/ui_fonts.h"
+#include "support/program_version.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/chrome_text.h"
@@ -26,8 +28,6 @@
 namespace klu {
 
 namespace {
-
-const char* const kProgramVersion = "26.7";
 
 std::string withoutKelto(const char* name) {
   std::string s = name ? name : "";
@@ -62,7 +62,7 @@ std::vector<size_t> characterStarts(const std::string& s) {
 }  // namespace
 
 void Chrome::setHintStage(unsigned stage) {
-  if (stage > 4) return;
+  if (stage > 5) return;
   hintStage = int32_t(stage);
   if (stage == 1) {
     hintArmed = 1;
@@ -196,6 +196,7 @@ std::string Chrome::hintTitle(const Painter* painter) const {
     case 1: return chromeText("This is your game");
     case 2: return chromeText("Made with a newer Kelto");
     case 3: return chromeText("Twice as fast");
+    case 5: return chromeText("Settings couldn\xe2\x80\x99t be read");
     case 4: {
       char out[192];
       const std::string whole = withoutKelto(convertedName);
@@ -243,6 +244,9 @@ std::string Chrome::hintMessage() const {
     }
     case 3:
       return chromeText("You changed SPEED and the game changed with it. Next, the Guide: pick another hero with HERO, then more.");
+    case 5:
+      return chromeText("settings.keltoproj could not be read, so the project runs with the default settings. Kelto "
+                        "keeps the file as it is.");
     case 4: {
       std::string ending;
       if (convertedKind == 2) {

@@ -228,8 +228,10 @@ bool Chrome::onInput(const KLUEvent* e) {
     case kEventSecondaryPress:
       if (r && inRect(r->headerRect)) return openContextMenu(1, r->paneId, e->x, e->y);
       if (element && element->command == 2) return openContextMenu(2, 0, e->x, e->y);
-      if (inContent) return forwardToPane(unsigned(record), e);
-      return false;
+      if (!inContent) return false;
+      // The pane's own menu acts on that pane, and so do the keys after it (Ctrl+Z after Delete).
+      focusPane(r->paneId);
+      return forwardToPane(unsigned(record), e);
     default:
       break;
   }
@@ -383,14 +385,7 @@ bool Chrome::onAction(const Element& el, int mode) {
       if (!r) return false;
       uint32_t id = r->paneId;
       const LayoutPane* p = layout.findPane(id);
-      if (!p || high >= p->tabCount || !layout.selectTab(id, high)) return true;
-      std::string tab = p->tab(high);
-      int wanted = paneKindForPath(tab.c_str());
-      if (wanted >= 0 && unsigned(wanted) != p->kind && isEditorPaneKind(unsigned(wanted)) &&
-          isEditorPaneKind(p->kind) && !(wanted == kPaneSoundBank && p->kind == kPaneSfx))
-        layout.setKind(id, unsigned(wanted));
-      postEvent(KLU_CHROME_FILE_SHOWN, int32_t(id), int32_t(high), tab.c_str(), tab.c_str());
-      layoutChanged(true);
+      if (p && high < p->tabCount) showTab(id, high);
       return true;
     }
     case 15:

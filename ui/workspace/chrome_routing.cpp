@@ -3,6 +3,7 @@
 // and open views stay true.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "project/assets/asset_registry.h"
 #include "project/session/session.h"
@@ -172,10 +173,32 @@ void Chrome::followRename(const char* from, const char* to) {
     if (c.documentKey == fromKey) c.documentKey = toKey;
 }
 
+void Chrome::showTab(uint32_t paneId, uint32_t index) {
+  LayoutPane* p = layout.findPane(paneId);
+  if (!p || !layout.selectTab(paneId, index)) return;
+  std::string tab = p->tab(index);
+  int wanted = paneKindForPath(tab.c_str());
+  if (wanted >= 0 && unsigned(wanted) != p->kind && isEditorPaneKind(unsigned(wanted)) && isEditorPaneKind(p->kind) &&
+      !(wanted == kPaneSoundBank && p->kind == kPaneSfx))
+    layout.setKind(paneId, unsigned(wanted));
+  postEvent(KLU_CHROME_FILE_SHOWN, int32_t(paneId), int32_t(index), tab.c_str(), tab.c_str());
+  layoutChanged(true);
+}
+
 bool Chrome::renameDocument(const std::string& fromPath, const std::string& toPath) {
   const std::string from = documentText(fromPath.c_str());
   const std::string to = toPath.empty() ? std::string() : documentText(toPath.c_str());
+  // The panes that show the file: once its tab closes, each shows the tab it selects then.
+  std::vector<uint32_t> showing;
+  for (int i = 0; to.empty() && i < layout.paneCount(); ++i) {
+    const LayoutPane* p = layout.paneAt(i);
+    if (p->selectedTab < p->tabCount && from == p->tab(p->selectedTab)) showing.push_back(p->id);
+  }
   bool changed = renameTabs(layout, from.c_str(), to.c_str());
+  for (uint32_t id : showing) {
+    const LayoutPane* p = layout.findPane(id);
+    if (p && p->tabCount > 0) showTab(id, p->selectedTab);
+  }
   for (unsigned s = 0; s < kWorkspaceSlots; ++s)
     if (workspaceLayouts.rememberedSet[s]) changed |= renameTabs(workspaceLayouts.remembered[s], from.c_str(), to.c_str());
   followRename(from.c_str(), to.c_str());

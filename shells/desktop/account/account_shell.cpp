@@ -7,6 +7,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/http_curl.h"
 #include "shells/platform/secret_box_sodium.h"
+#include "support/program_version.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/account_text.h"
 #include "ui/c_interface/klu_account.h"
@@ -41,7 +42,7 @@ std::string accountApiBase() { return kAccountDefaultApiBase; }
 
 std::string accountClientValue() {
   char text[64];
-  std::snprintf(text, sizeof text, "linux/%s (%d)", "26.8.0", 2001);
+  std::snprintf(text, sizeof text, "linux/%s (%d)", klu::kProgramVersion, int(klu::kProgramBuild));
   return text;
 }
 

@@ -45,6 +45,30 @@ constexpr Line kWindowOptions[] = {
     {"--version", "show the version and exit"},
 };
 
+// The variables a person may set, each with the value it takes.
+constexpr Line kEnvironment[] = {
+    {"KELTO_LIBRARY_DIR=DIR", "keep the projects in DIR, as --library does"},
+    {"KELTO_SHELL_PREFS=DIR", "keep the preferences in DIR, as --prefs does"},
+    {"KELTO_LOCALE=CODE", "show Kelto in that language, as --locale does"},
+    {"KELTO_SHELL_THEME=light|dark", "use the light or the dark look, as --light and --dark do"},
+    {"KELTO_SHELL_SCALE=S", "pixels per point, as --scale does"},
+    {"KELTO_SHELL_ACCENT=RRGGBB|system", "the accent colour, as --accent does"},
+    {"KELTO_SHELL_HIGH_CONTRAST=NAME|off", "a high-contrast palette, as --high-contrast does"},
+    {"KELTO_SHELL_TOUCH=1", "lay everything out for fingers, as --touch does"},
+    {"KELTO_SHELL_WARP=1", "the same CPU renderer, as --warp does"},
+    {"KELTO_SHELL_MICA=0", "accepted, as --no-mica is"},
+    {"KELTO_SHELL_PACKS=DIR", "keep downloaded asset packs in DIR (default: ~/.local/share/kelto/Packs)"},
+    {"KELTO_PACKS_BASE=URL", "download asset packs from under URL"},
+    {"KELTO_SHELL_RUNTIMES=DIR", "look in DIR first for the players and runtimes that exports pack"},
+    {"KELTO_ACCOUNT=off", "no account: 7-day share links in place of publishing"},
+    {"KELTO_ACCOUNT_API=URL", "the account and publishing service at URL in place of the maker's"},
+    {"KELTO_SHARE_URL=URL", "send 7-day share links to URL (an address ending in /share)"},
+    {"KELTO_SHARE_TEST_KEY=KEY", "sign those uploads with KEY"},
+    {"KELTO_UPDATES_FEED=URL", "look for updates in the feed at URL"},
+    {"KELTO_UPDATES_KEY=KEY", "check that feed's seal with the public key KEY"},
+    {"KELTO_MCP_LOG=FILE", "write a line into FILE for each message to and from AI apps"},
+};
+
 // Mode rows by their first argument (and second); rows this build has no entry for are never shown.
 struct ModeLine {
   const char* argument;
@@ -124,13 +148,14 @@ constexpr ModeLine kModes[] = {
 // Rows whose entry only says it needs a development build.
 constexpr const char* kNotShown[] = {"--capture", "--audit-walk"};
 
-void addLine(std::string& out, const char* syntax, const char* text) {
+// The text starts at `column`, on a line of its own below a longer syntax.
+void addLine(std::string& out, const char* syntax, const char* text, size_t column = 30) {
   std::string line = "  ";
   line += syntax;
-  if (line.size() < 30) {
-    line.resize(30, ' ');
+  if (line.size() < column) {
+    line.resize(column, ' ');
   } else {
-    line += "\n" + std::string(30, ' ');
+    line += "\n" + std::string(column, ' ');
   }
   out += line + text + "\n";
 }
@@ -182,13 +207,9 @@ std::string usageText() {
       break;
     }
   }
-  out +=
-      "\n"
-      "Environment: KELTO_LOCALE, KELTO_LIBRARY_DIR and KELTO_SHELL_PREFS stand for\n"
-      "--locale, --library and --prefs; KELTO_SHELL_THEME (light, dark),\n"
-      "KELTO_SHELL_SCALE, KELTO_SHELL_ACCENT and KELTO_SHELL_HIGH_CONTRAST for the look.\n"
-      "KELTO_ACCOUNT=off offers 7-day share links in place of publishing; they go to\n"
-      "KELTO_SHARE_URL (an address ending in /share), signed with KELTO_SHARE_TEST_KEY.\n";
+  out += "\nEnvironment:\n";
+  // Wide enough that every variable's line is one line.
+  for (const Line& v : kEnvironment) addLine(out, v.syntax, v.text, 38);
   return out;
 }
 

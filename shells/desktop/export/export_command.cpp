@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "project/packages/package_opening.h"
+#include "project/session/session.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
@@ -20,6 +22,21 @@ int runExportMode(const std::string& package, const std::string& output, bool de
   } else if (!readWholeFile(package, bytes)) {
     std::fprintf(out, "FAIL cannot read %s\n", package.c_str());
     return 1;
+  } else {
+    // A package is read as the window opens it, with the reader's words for
+    // one it can't open and for each entry it leaves out.
+    klu::game::Session reader;
+    std::string problem = klu::game::openProjectPackage(reader, bytes);
+    if (problem.empty()) {
+      bytes = reader.reproduciblePackage();
+      problem = reader.packageProblem();
+    }
+    if (!problem.empty()) {
+      std::fprintf(out, "FAIL %s: %s\n", package.c_str(), problem.c_str());
+      return 1;
+    }
+    for (const klu::game::DroppedEntry& dropped : reader.lastOpening().dropped)
+      std::fprintf(out, "  %s\n", dropped.reason.c_str());
   }
   KLUExportJob* job = startExport(desktop ? 1 : 0, bytes, unixNow(), std::string(), places);
   const std::string folder = normalPath(output);

@@ -17,8 +17,8 @@ namespace klshell {
 namespace {
 
 constexpr const char* kNotReachable =
-    "Kelto isn't reachable: open Kelto on this PC and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer "
-    "use Kelto), then try again.";
+    "Kelto isn't reachable: open Kelto on this computer and turn on Settings \xE2\x80\xBA AI (Let AI apps on this "
+    "computer use Kelto), then try again.";
 
 struct Bridge {
   std::string prefsFolder;

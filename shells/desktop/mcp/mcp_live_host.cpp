@@ -118,7 +118,7 @@ void McpLiveHost::updateConnectedStatus() {
   if (!listening()) return;
   std::set<std::string> names;
   for (const auto& session : sessions_)
-    if (!session->clientName().empty()) names.insert(session->clientDisplayName());
+    if (!session->clientName().empty() && !session->refused()) names.insert(session->clientDisplayName());
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
   if (joined.empty())
@@ -276,6 +276,11 @@ void McpLiveHost::noteProject(McpLiveProject* project, const std::string& client
   if (changed) record.changedByAi = true;
   if (statusChanged) statusChanged();
   if (workChanged) workChanged(project);
+}
+
+void McpLiveHost::noteAcceptedChange(McpLiveProject* project) {
+  records_[project].changedByAi = true;
+  if (statusChanged) statusChanged();
 }
 
 void McpLiveHost::projectClosed(McpLiveProject* project) {

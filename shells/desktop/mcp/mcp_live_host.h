@@ -76,6 +76,8 @@ class McpLiveHost {
   void runQueuedJobs();
   void updateConnectedStatus();
   void noteProject(McpLiveProject* project, const std::string& client, bool changed);
+  // The person accepted an app's proposal: the project was changed by the AI.
+  void noteAcceptedChange(McpLiveProject* project);
   void projectClosed(McpLiveProject* project);
   McpPictureRenderer* pictureRenderer();
   // Inside a job on the window thread: the job is kept aside, its caller still

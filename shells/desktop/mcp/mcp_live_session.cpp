@@ -338,7 +338,7 @@ JsonValue McpLiveSession::listProjects() {
   JsonValue result = JsonValue::makeObject();
   result["projects"] = std::move(projects);
   result["note"] = JsonValue(
-      "The project open in Kelto's window (Kelto on Windows shows one at a time). A project that isn't open can't be "
+      "The project open in Kelto's window (Kelto's window shows one at a time). A project that isn't open can't be "
       "read here: ask the person to open it in Kelto.");
   return result;
 }

@@ -41,6 +41,10 @@ class McpLiveSession {
   // The person stopped this app's work: its later tool calls are refused.
   void stopWork() { stopped_ = true; }
   bool stopped() const { return stopped_; }
+  // The person didn't allow this connection's app: it is not connected, and
+  // its tool calls are refused.
+  void refuse() { refused_ = true; }
+  bool refused() const { return refused_; }
 
  private:
   std::string callTool(const JsonValue* id, JsonValue& message);
@@ -57,6 +61,7 @@ class McpLiveSession {
   bool closed_ = false;
   uint32_t number_ = 0;
   bool stopped_ = false;
+  bool refused_ = false;
 };
 
 // The notification a client sends after the answer to its initialize.

@@ -150,6 +150,8 @@ int runMcpStdio(const std::string& path) {
     closeDescriptor(out);
     return 1;
   }
+  // Its runs play General MIDI music with the SoundFont beside the program, as the window's do.
+  klu_game_set_file_reader(game, resourceFileSource, nullptr);
   installMissingPacks(game);
   KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
   loadMcpSnippets(mcp);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "project/packages/package_opening.h"
+#include "project/session/session.h"
 #include "project/settings/project_settings.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/core_document_views.h"
@@ -122,7 +124,7 @@ std::string refusalOf(const std::string& place, std::string reason) {
   std::string text = "\u201c" + absolutePath(place) + "\u201d could not be opened as a Kelto project.";
   if (reason.empty()) return text;
   if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = char(reason[0] - 'a' + 'A');
-  return text + " " + reason + ".";
+  return text + " " + reason + (reason.back() == '.' ? "" : ".");
 }
 
 }  // namespace
@@ -145,9 +147,11 @@ std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& pla
     return nullptr;
   }
   std::unique_ptr<ProjectSession> session = open(package, place, projectNameFromPath(place), prefs, platform);
-  const bool zip = package.size() >= 4 && package[0] == 'P' && package[1] == 'K' && package[2] == 3 && package[3] == 4;
-  if (!session && error)
-    *error = refusalOf(place, zip ? "it is a ZIP archive, but no Kelto project" : "it is not a .kelto file (not a ZIP archive)");
+  if (!session && error) {
+    // The package reader's own words, which `kelto --export` gives too.
+    klu::game::Session reader;
+    *error = refusalOf(place, klu::game::openProjectPackage(reader, package));
+  }
   return session;
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "support/program_version.h"
+
 namespace klshell::updates {
 
-inline constexpr const char* kRunningVersion = "26.8.0";
-inline constexpr uint64_t kRunningBuild = 2001;
+inline constexpr const char* kRunningVersion = klu::kProgramVersion;
+inline constexpr uint64_t kRunningBuild = klu::kProgramBuild;
 inline constexpr const char* kMakerSite = "kelto.app";
 inline constexpr const char* kSupportAddress = "support@kelto.app";
 // What a development build holds where a release build has the maker's feed and key.

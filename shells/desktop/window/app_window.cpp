@@ -26,6 +26,7 @@
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/base/shell_clock.h"
+#include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/capture_sdl.h"
@@ -48,6 +49,18 @@ namespace {
 // The frame's phases are timed on the real clock, whatever the view clock is pinned to.
 double monotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The chrome's notice of a project whose settings.keltoproj is no JSON object.
+constexpr int kSettingsUnreadNotice = 5;
+
+// Whether the project's settings, when it has a settings file, are read from it.
+bool settingsReadable(KLUGame* game) {
+  int length = 0;
+  const uint8_t* bytes = klu_game_file(game, "settings.keltoproj", &length);
+  JsonValue settings;
+  return !bytes || (parseJson(reinterpret_cast<const char*>(bytes), size_t(length), settings) &&
+                    settings.type == JsonValue::kObject);
 }
 
 }  // namespace
@@ -427,7 +440,7 @@ void AppWindow::installProjectCallbacks() {
   };
   c.onHint = [this](int stage, bool) {
     // Any hint but the newer-version notice is the first-run one: it is not shown again.
-    if (home_ && stage != 2) home_->markHintSeen();
+    if (home_ && stage != 2 && stage != kSettingsUnreadNotice) home_->markHintSeen();
     ProjectSession* session = project_ ? project_->projectSession() : nullptr;
     if (stage == 2 && session) markNewerNoticeSeen(&prefs_, session->projectId);
   };
@@ -468,6 +481,8 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
     ProjectSession* session = project_->projectSession();
     if (session && klu_game_needed_version(session->game) && !newerNoticeSeen(&prefs_, session->projectId))
       klu_chrome_show_notice(chrome, 2);
+    else if (session && !settingsReadable(session->game))
+      klu_chrome_show_notice(chrome, kSettingsUnreadNotice);
   }
   layoutToWindow();
   refresh();

@@ -744,7 +744,6 @@ class AppWindow : public updates::UpdateHost {
   std::unique_ptr<McpLiveHost> liveHost_;
   KLUView* consentView_ = nullptr;
   std::string consentClient_;
-  std::set<uint32_t> refusedApps_;  // live sessions, by number, whose app the person didn't allow
   std::set<std::string> allowedClients_;  // the allowed apps of the preferences, once read
   bool allowedRead_ = false;
   bool assistantDirty_ = false;     // what the assistant pane shows may have changed

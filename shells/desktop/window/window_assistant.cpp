@@ -93,7 +93,7 @@ std::string AppWindow::allowedAppsText() {
 }
 
 McpConsent AppWindow::aiConsent(McpLiveSession& session) {
-  if (refusedApps_.count(session.number())) return kConsentRefused;
+  if (session.refused()) return kConsentRefused;
   // Asked on every tool call: the list is read once, and again after each change.
   if (!allowedRead_) {
     allowedClients_.clear();
@@ -154,7 +154,8 @@ void AppWindow::takeConsentAnswer() {
   } else if (liveHost_) {
     // Refused for the connections asking now; an app that connects again asks again.
     for (const auto& session : liveHost_->sessions())
-      if (session->clientName() == client) refusedApps_.insert(session->number());
+      if (session->clientName() == client) session->refuse();
+    liveHost_->updateConnectedStatus();
   }
   closeConsentSheet();
   // The calls that waited for the answer go on; another app still asking shows its own sheet.
@@ -264,6 +265,7 @@ void AppWindow::carryOutAssistantAction(const std::string& action) {
     // The editors show what the person's answer put into the project, and the autosave writes it.
     session->session().syncCodeViews(true);
     session->session().stampEdit();
+    if (word == "accept") liveHost_->noteAcceptedChange(liveProject_.get());
   }
   assistantDirty_ = true;
   feedAssistant();

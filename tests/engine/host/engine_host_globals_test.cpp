@@ -91,8 +91,8 @@ TEST_F(HostGlobals, TouchesAndGamepads) {
                                            "1", "False", "True", "(0.5, -0.5)", "3", "(0.0, 0.0)", "4", "False"}));
 }
 
-// A touch past those on the screen is there to ask, and absent; the
-// gamepads stay four.
+// A touch past those on the screen is there to ask, and absent, as is a
+// gamepad past the four.
 TEST_F(HostGlobals, TouchesAndGamepadsBeyondTheirCounts) {
   services.input.touchCount = 1;
   services.input.touches[0] = TouchState{7, 5, 6, 1, 1, 0.25f, 1, 0, 2, 3, 4};
@@ -102,11 +102,14 @@ TEST_F(HostGlobals, TouchesAndGamepadsBeyondTheirCounts) {
       "input.touches[1].present",
       "input.touches[0].present",
       "input.touches[2147483647].id",
+      "input.gamepads[5].connected",
+      "input.gamepads[4].a.down",
+      "len(input.gamepads)",
   });
-  EXPECT_EQ(got, (std::vector<std::string>{"None", "False", "False", "True", "None"}));
-  load("def f():\n    return input.gamepads[4].connected\n"
+  EXPECT_EQ(got, (std::vector<std::string>{"None", "False", "False", "True", "None", "False", "False", "4"}));
+  load("def f():\n    return input.gamepads[-1].connected\n"
        "def g():\n    return input.touches[-1].pos\n");
-  EXPECT_EQ(failure_of("f"), "input.gamepads has 4 entries; asked for 4");
+  EXPECT_EQ(failure_of("f"), "input.gamepads has 4 entries; asked for -1");
   EXPECT_EQ(failure_of("g"), "input.touches has 1 entries; asked for -1");
 }
 

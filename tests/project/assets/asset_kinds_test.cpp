@@ -50,7 +50,7 @@ TEST(AssetKinds, NewNamesAreCheckedAgainstTopLevelFiles) {
       {2, "title", "The project already has a file with that name."},
       {0, "title", ""},
       {0, "big bad-\xc3\xa9", ""},
-      {0, "CON", "Windows can't hold a file of this name."},
+      {0, "CON", "Some systems can't hold a file of this name."},
   };
   for (const Case& c : cases) EXPECT_STREQ(klu::checkNewAssetName(c.kind, c.name, files), c.reason) << c.name;
   EXPECT_EQ(klu::freeAssetName(3, "", files), "sprite3");

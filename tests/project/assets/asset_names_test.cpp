@@ -73,8 +73,8 @@ TEST(AssetNames, CheckRenameGivesItsReasons) {
       {".a", "A name can't start with a dot or contain / \\ or :."},
       {"enemy", "An asset with this name already exists."},
       {"boss", "An asset with this name already exists."},
-      {"CON", "Windows can't hold a file of this name."},
-      {"a?", "Windows can't hold a file of this name."},
+      {"CON", "Some systems can't hold a file of this name."},
+      {"a?", "Some systems can't hold a file of this name."},
       {"Hero", ""},
       {"player one", ""},
   };

@@ -88,42 +88,53 @@ TEST(Import, FileNames) {
   for (const Case& c : cases) EXPECT_EQ(klu::game::importFileName(c.path), c.name) << c.path;
 }
 
-TEST(Import, SoundsAreCheckedByTheirFirstBytes) {
+// A sound is imported only when the sound pane and the game can read it, as
+// a PNG is only when it decodes: its first bytes are not enough.
+TEST(Import, SoundsAreCheckedAsThePaneReadsThem) {
   Session session;
   Generated made;
   const std::vector<uint8_t> wav = made.wav();
   ASSERT_FALSE(wav.empty());
-  std::vector<uint8_t> mod(1084, 7), shortMod(1083, 7), s3m(48, 0), shortS3m(47, 0);
-  std::copy_n("SCRM", 4, s3m.begin() + 44);
+  // The same header with a data chunk that claims 4 GB.
+  std::vector<uint8_t> huge = wav;
+  const std::string text(wav.begin(), wav.end());
+  const size_t data = text.find("data");
+  ASSERT_NE(data, std::string::npos);
+  std::fill_n(huge.begin() + long(data) + 4, 4, uint8_t(0xFF));
+  const std::string fixtures = std::string(KELTO_TEST_DATA_DIR) + "/../fixtures/import/";
+  const std::vector<uint8_t> ogg = readFile(fixtures + "theme.ogg"), mod = readFile(fixtures + "theme.mod");
+  ASSERT_FALSE(ogg.empty());
+  ASSERT_FALSE(mod.empty());
+  const std::string midiText("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x04\0\xFF\x2F\0", 26);
+  const std::vector<uint8_t> midi(midiText.begin(), midiText.end()), shortMod(1083, 7);
   struct Case {
     const char* path;
     std::vector<uint8_t> bytes;
     int answer;
   };
   const Case cases[] = {
-      {"C:/music/Song.OGG", bytesOf("OggS...."), 1},
-      {"Other.ogg", bytesOf("RIFF...."), 3},
+      {"C:/music/Song.OGG", ogg, 1},
       {"voice.wav", wav, 1},
-      {"fake.wav", bytesOf("RIFF0000AVIX"), 3},
       {"t.mod", mod, 1},
+      {"song.mid", midi, 1},
+      {"Other.ogg", bytesOf("RIFF...."), 3},
+      {"fake.ogg", bytesOf("OggS...."), 3},
+      {"fake.wav", bytesOf("RIFF0000AVIX"), 3},
+      {"huge.wav", huge, 3},
       {"short.mod", shortMod, 3},
-      {"t.s3m", s3m, 1},
-      {"short.s3m", shortS3m, 3},
-      {"song.mid", bytesOf("MThd"), 1},
-      {"mod.xm", bytesOf("Extended Module: x"), 1},
+      {"fake.mid", bytesOf("MThd"), 3},
+      {"mod.xm", bytesOf("Extended Module: x"), 3},
       {"i.it", bytesOf("IMPX"), 3},
   };
   ImportBatch batch(session.assets());
   for (const Case& c : cases) EXPECT_EQ(importBytes(batch, c.path, c.bytes), c.answer) << c.path;
-  EXPECT_EQ(batch.finish(), 6);
+  EXPECT_EQ(batch.finish(), 4);
   EXPECT_EQ(batch.importedNames()[0], "Song.ogg");
   EXPECT_EQ(session.fileBytes("voice.wav") ? *session.fileBytes("voice.wav") : std::vector<uint8_t>(), wav);
-  EXPECT_EQ(batch.messageText(),
-            "\xE2\x80\x9COther.ogg\xE2\x80\x9D can't be imported: the file couldn't be read.\n"
-            "\xE2\x80\x9C" "fake.wav\xE2\x80\x9D can't be imported: the file couldn't be read.\n"
-            "\xE2\x80\x9Cshort.mod\xE2\x80\x9D can't be imported: the file couldn't be read.\n"
-            "\xE2\x80\x9Cshort.s3m\xE2\x80\x9D can't be imported: the file couldn't be read.\n"
-            "\xE2\x80\x9Ci.it\xE2\x80\x9D can't be imported: the file couldn't be read.");
+  EXPECT_EQ(session.fileBytes("huge.wav"), nullptr);
+  EXPECT_NE(batch.messageText().find("\xE2\x80\x9Chuge.wav\xE2\x80\x9D can't be imported: the file couldn't be read."),
+            std::string::npos)
+      << batch.messageText();
 }
 
 TEST(Import, RefusalsAndTheirTexts) {
@@ -161,7 +172,7 @@ TEST(Import, NamesWindowsCannotHoldGiveTheNamingRule) {
   EXPECT_FALSE(batch.importPixels("lpt1.jpg", pixels, 2, 2));
   EXPECT_EQ(importBytes(batch, "hero.png", png), 1);
   EXPECT_EQ(batch.finish(), 1);
-  const std::string rule = " can't be imported: Windows can't hold a file of this name.";
+  const std::string rule = " can't be imported: Some systems can't hold a file of this name.";
   EXPECT_EQ(batch.messageText(), "\xE2\x80\x9C" "CON.png\xE2\x80\x9D" + rule + "\n\xE2\x80\x9C" "COM1.py\xE2\x80\x9D" +
                                      rule + "\n\xE2\x80\x9C" "aux.md\xE2\x80\x9D" + rule +
                                      "\n\xE2\x80\x9Clpt1.jpg\xE2\x80\x9D" + rule);

@@ -57,7 +57,7 @@ TEST(ProjectFileSet, ChecksNamesCaseAndSettings) {
   EXPECT_EQ(result.error, "\"Main.py\" and \"main.py\" differ only by case: one folder cannot hold both");
   result = {};
   EXPECT_FALSE(checkPackageNames({{".origin/aux.png", {}}, {"settings.keltoproj", {}}}, result));
-  EXPECT_EQ(result.error, "\".origin/aux.png\" is not a name a Windows folder can hold");
+  EXPECT_EQ(result.error, "\".origin/aux.png\" is not a name a project's folder can hold");
   result = {};
   EXPECT_FALSE(checkPackageNames({{"main.py", {}}}, result));
   EXPECT_EQ(result.error, "it has no settings.keltoproj: it is not a Kelto project");
@@ -91,9 +91,9 @@ TEST(ProjectFileSet, RefusesPackagesThatCouldOnlyBeUnpackedInPart) {
     const char* error;
   };
   const Case cases[] = {
-      {{{"settings.keltoproj", "{}"}, {"../evil.py", "x"}}, "\"../evil.py\" is not a name a Windows folder can hold"},
-      {{{"settings.keltoproj", "{}"}, {"/etc/passwd", "x"}}, "\"/etc/passwd\" is not a name a Windows folder can hold"},
-      {{{"settings.keltoproj", "{}"}, {"CON.py", "x"}}, "\"CON.py\" is not a name a Windows folder can hold"},
+      {{{"settings.keltoproj", "{}"}, {"../evil.py", "x"}}, "\"../evil.py\" is not a name a project's folder can hold"},
+      {{{"settings.keltoproj", "{}"}, {"/etc/passwd", "x"}}, "\"/etc/passwd\" is not a name a project's folder can hold"},
+      {{{"settings.keltoproj", "{}"}, {"CON.py", "x"}}, "\"CON.py\" is not a name a project's folder can hold"},
       {{{"settings.keltoproj", "{}"}, {"Main.py", "x"}, {"main.py", "y"}},
        "\"Main.py\" and \"main.py\" differ only by case: one folder cannot hold both"},
       {{{"main.py", "x"}}, "it has no settings.keltoproj: it is not a Kelto project"},

@@ -185,8 +185,8 @@ TEST(PackageReader, EveryDroppedEntryIsListedWithItsReason) {
   EXPECT_NE(dropped[1].reason.find("can't be a project file: a project path is relative"), std::string::npos);
   EXPECT_EQ(dropped[2].name, "hero.png");
   EXPECT_EQ(dropped[2].reason, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
-                               "\xE2\x80\x9CHero.png\xE2\x80\x9D, and a Windows folder can't hold two names that "
-                               "differ only in case.");
+                               "\xE2\x80\x9CHero.png\xE2\x80\x9D, and two names that differ only in case "
+                               "are one file on some systems.");
 }
 
 TEST(PackageWriter, SavingRefusesWhatOpeningWouldNotReadBack) {

@@ -63,15 +63,15 @@ TEST(SessionFiles, PathsThePackageReaderRefusesNeverEnter) {
     for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
     EXPECT_EQ(refusal, "\xE2\x80\x9C" + shown +
                            "\xE2\x80\x9D can't be a project file: a project path is relative, with / between "
-                           "folders, and holds no .. part, no \\ or :, no control characters and no name Windows "
-                           "keeps for a device (CON, NUL, COM1 ...).");
+                           "folders, and holds no .. part, no \\ or :, no control characters and no device name "
+                           "(CON, NUL, COM1 ...).");
     EXPECT_EQ(refusal, s.pathProblem(path));
   }
   std::string refusal;
   EXPECT_FALSE(s.putFile("hero.png", project_test::bytesOf("h"), &refusal));
   EXPECT_EQ(refusal, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
-                     "\xE2\x80\x9CHero.png\xE2\x80\x9D, and a Windows folder can't hold two names that differ "
-                     "only in case.");
+                     "\xE2\x80\x9CHero.png\xE2\x80\x9D, and two names that differ only in case are one file "
+                     "on some systems.");
   EXPECT_FALSE(s.putFile("HERO.PNG", project_test::bytesOf("h")));
   EXPECT_EQ(s.revision(), revision);
   EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"Hero.png"});

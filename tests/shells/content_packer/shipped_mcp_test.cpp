@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shells/desktop/base/shell_json.h"
+#include "support/json/json_fragments.h"
 #include "tests/shells/content_packer/shipped_content.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
@@ -135,6 +136,39 @@ TEST(ShippedMcp, TheToolDescriptionsExamplesAnswerAndChangeTheProject) {
   for (const char* id : {"\"health\"", "\"platformer\"", "\"upgrades\""}) EXPECT_NE(settings.find(id), std::string::npos);
 }
 
+// What add_mechanic hands an app as the mechanic's example is a whole
+// main.py: in a blank project with only that mechanic it checks and runs.
+TEST(ShippedMcp, EveryShippedMechanicsExampleChecksAndRunsAloneInABlankProject) {
+  klu::testing::TempDir listing;
+  makeFolderProject(listing);
+  const std::vector<Answer> listed = callTools(listing.path(), {{"list_mechanics", "{}"}});
+  const JsonValue* mechanics = jsonMember(listed[0].value, "mechanics");
+  ASSERT_NE(mechanics, nullptr) << listed[0].text;
+  const std::vector<std::string> ids = idsOf(*mechanics);
+  EXPECT_GE(ids.size(), 10u);
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    klu::testing::TempDir dir;
+    makeFolderProject(dir);
+    const std::vector<Answer> added =
+        callTools(dir.path(), {{"add_mechanic", R"({"id":")" + id + R"("})"}, {"read_file", R"({"file":"main.py"})"}});
+    ASSERT_FALSE(added[0].error) << added[0].text;
+    const std::string example = jsonString(added[0].value, "example", "");
+    ASSERT_FALSE(example.empty()) << added[0].text;
+    std::string text;
+    klu::mcp::appendJsonString(text, example);
+    const std::string version = jsonString(added[1].value, "version", "");
+    const std::vector<Answer> a = callTools(
+        dir.path(), {{"write_file", R"({"file":"main.py","version":")" + version + R"(","text":)" + text + "}"},
+                     {"check", "{}"},
+                     {"run", R"({"frames":120})"}});
+    EXPECT_FALSE(a[0].error) << a[0].text;
+    EXPECT_EQ(jsonNumber(a[1].value, "errors", -1), 0) << a[1].text;
+    const JsonValue* ok = jsonMember(a[2].value, "ok");
+    EXPECT_TRUE(ok && ok->type == JsonValue::kBool && ok->boolean) << a[2].text;
+  }
+}
+
 TEST(ShippedMcp, SearchAndReadDocFindTheMechanicsAndPacks) {
   klu::testing::TempDir dir;
   makeFolderProject(dir);
@@ -173,12 +207,11 @@ TEST(ShippedMcp, TheHelpExamplesOfPacksAndMechanicsRun) {
   for (const Answer& answer : a) EXPECT_FALSE(answer.error) << answer.text;
   const JsonValue* ok = jsonMember(a[3].value, "ok");
   ASSERT_TRUE(ok && ok->type == JsonValue::kBool && ok->boolean) << a[3].text;
-  // Every pack file the example names is found; only a headless run's want
-  // of General MIDI instruments is told (the tune plays silence there).
+  // Every pack file the example names is found, and the General MIDI tune
+  // plays with the SoundFont beside the program, as in the window.
   const JsonValue* console = jsonMember(a[3].value, "console");
   ASSERT_NE(console, nullptr);
-  for (const JsonValue& line : console->items)
-    EXPECT_NE(jsonString(line, "text", "").find("usic 'pixel_platformer/theme'"), std::string::npos) << a[3].text;
+  EXPECT_EQ(console->items.size(), 0u) << a[3].text;
 }
 
 }  // namespace

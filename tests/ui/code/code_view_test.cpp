@@ -156,6 +156,36 @@ TEST(CodeViewText, AFileTooLargeOpensReadOnlyAndKeepsItsText) {
   EXPECT_TRUE(message);
 }
 
+// The problems of a text too large to edit are those of the whole text, as
+// the game and MCP's check read it, not of the cut part the view shows.
+TEST(CodeViewText, AFileTooLargeToEditIsCheckedWhole) {
+  std::string items;
+  while (items.size() < kMaxEditableLineBytes * 8) items += "0, ";
+  struct Case {
+    std::string text;
+    bool clean;
+  } cases[] = {
+      {"x = [" + items + "1]\nprint(x)\n", true},
+      {"x = [" + items + "1\nprint(x)\n", false},
+      {"x = [" + items + "1]\nprint(y)\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(c.text.size() - 20));
+    testing::ViewFixture f;
+    f.view.setText(c.text);
+    ASSERT_TRUE(f.view.readOnly);
+    f.view.checkScript();
+    int errors = 0;
+    for (const Problem& p : f.view.problems) {
+      if (!p.isError) continue;
+      ++errors;
+      EXPECT_LT(p.start.line, f.view.buffer.lines.lineCount());
+      EXPECT_LE(size_t(p.start.column), f.view.buffer.lines.lines()[size_t(p.start.line)].size());
+    }
+    EXPECT_EQ(errors == 0, c.clean) << errors;
+  }
+}
+
 TEST(CodeViewText, SettingsTextMustBeOneJsonValue) {
   testing::ViewFixture f;
   EXPECT_TRUE(f.view.setSettingsText(""));

@@ -191,6 +191,46 @@ TEST_F(AssistantFixture, TimesAreHoursAndMinutes) {
   EXPECT_TRUE(viewKindExists(kViewAssistant));
 }
 
+// An app polling list_changes, as the waiting note invites, shows one line
+// with the count of its calls, not a line per call.
+TEST(AssistantFeed, RepeatedLinesFoldIntoOneWithTheirCount) {
+  KLUGame* game = klu_game_create();
+  const std::string settings = R"({"title":"Feed","sceneSize":{"width":320,"height":180}})";
+  std::vector<ZipEntry> files = {{"settings.keltoproj", {settings.begin(), settings.end()}}};
+  std::vector<uint8_t> zip = writeStoredZip(files, 0);
+  ASSERT_NE(klu_game_open(game, "", zip.data(), unsigned(zip.size())), 0);
+  KLUMcp* mcp = klu_mcp_create(game, "Feed");
+  int id = 1;
+  auto call = [&](const std::string& tool, const std::string& arguments) {
+    const std::string message = R"({"jsonrpc":"2.0","id":)" + std::to_string(id++) +
+                                R"(,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":)" + arguments + "}}";
+    int length = 0;
+    klu_mcp_handle(mcp, message.data(), int(message.size()), &length);
+  };
+  const std::string init = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"clientInfo":{"name":"t5"}}})";
+  int length = 0;
+  klu_mcp_handle(mcp, init.data(), int(init.size()), &length);
+  for (int i = 0; i < 19; ++i) call("list_changes", "{}");
+  call("write_file", R"({"file":"a.txt","text":"x"})");
+  call("write_file", R"({"file":"b.txt","text":"y"})");
+  call("list_changes", "{}");
+  KLUView* pane = klu_view_create(kViewAssistant, nullptr);
+  klu_view_resize(pane, 420, 700);
+  const KLUAssistantApp apps[] = {{1, "working", mcp}};
+  klu_assistant_set_apps(pane, apps, 1);
+  auto* view = dynamic_cast<AssistantView*>(capi::viewOf(pane));
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->apps.size(), 1u);
+  std::vector<std::string> shown;
+  for (const AssistantStep& step : view->apps[0].steps) shown.push_back(step.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Read its changes \u00D719", "Changed a.txt", "Changed b.txt",
+                                              "Read its changes"}))
+      << "different lines stay apart";
+  klu_view_destroy(pane);
+  klu_mcp_destroy(mcp);
+  klu_game_destroy(game);
+}
+
 // The host's road to the pane: the records come from an app's MCP context
 // (its activity lines, journal and proposals), an unchanged context leaves
 // the pane as it is, and the person's presses come back as action texts.

@@ -134,6 +134,9 @@ TEST(McpTools, WriteFile) {
       {"write_file", R"({"file":"fresh.py","text":"def go():\n    return 2\n"})", true, false,
        R"("changed":true,"created":true,"merged":false,"check":[]})"},
       {"write_file", R"({"file":"todo.txt","text":"a\u00e9\n"})", true, false, R"("created":true)"},
+      // A misspelt picture name is written, with the warning the code editor shows for it.
+      {"write_file", R"({"file":"look.py","text":"s = Sprite(\"heor\")\n"})", true, false,
+       R"("line":1,"column":12,"severity":"warning","code":-511)"},
       {"write_file", R"({"file":"main.py","text":"x = 1\n"})", true, true,
        R"({"refused":"writing over a file needs the version a read gave you","fix":"read_file first"})"},
       {"write_file", R"({"file":"main.py","text":"x = 1\n","version":"0000000000000000"})", true, true,
@@ -149,18 +152,18 @@ TEST(McpTools, WriteFile) {
       {"write_file", R"({"file":"a\u0001.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},
       // Each refusal says which of the naming rule's parts the name breaks.
       {"write_file", R"({"file":"CON.py","text":"x = 1\n"})", true, true,
-       "not a name a project file can have: CON.py (Windows keeps CON for a device)"},
+       "not a name a project file can have: CON.py (CON names a device on some systems)"},
       {"write_file", R"({"file":"con.py","text":"x = 1\n"})", true, true,
-       "not a name a project file can have: con.py (Windows keeps con for a device)"},
+       "not a name a project file can have: con.py (con names a device on some systems)"},
       {"write_file", R"({"file":"Main.py","text":"x = 1\n"})", true, true,
-       "not a name a project file can have: Main.py (the project has main.py, and a Windows folder can't hold two "
-       "names that differ only in case)"},
+       "not a name a project file can have: Main.py (the project has main.py, and two names that differ only in "
+       "case are one file on some systems)"},
       {"write_file", R"({"file":"MAIN.PY","text":"x = 1\n"})", true, true, "(the project has main.py, and"},
       {"write_file", R"({"file":"a\u0000b","text":"x"})", true, true,
        R"(not a name a project file can have: a\u0000b (it holds a control character))"},
       {"write_file", R"({"file":"main.py\u0000","text":"x"})", true, true, "(it holds a control character)"},
-      {"write_file", R"({"file":"a<b.txt","text":"x"})", true, true, "(Windows can't hold a name with"},
-      {"write_file", R"({"file":"end.","text":"x"})", true, true, "(Windows drops a space or a full stop"},
+      {"write_file", R"({"file":"a<b.txt","text":"x"})", true, true, "(some systems can't hold a name with"},
+      {"write_file", R"({"file":"end.","text":"x"})", true, true, "(some systems drop a space or a full stop"},
       // A NUL inside a text is kept: a text file may hold one.
       {"write_file", R"({"file":"zero.txt","text":"a\u0000b"})", true, false, R"("created":true)"},
       {"write_file", R"({"file":".hidden.py","text":"x = 1\n"})", true, true, "not a name a project file can have"},

@@ -145,7 +145,7 @@ TEST_F(AccountSection, AnEndedSessionSaysWhichDeviceWasSignedOut) {
 TEST_F(AccountSection, SignedInItShowsTheAccountItsDevicesAndItsButtons) {
   signIn();
   EXPECT_EQ(label("settings.app.account.email"), "robin@example.com");
-  EXPECT_EQ(description("settings.app.account.email"), "Signed in on this PC");
+  EXPECT_EQ(description("settings.app.account.email"), "Signed in on this computer");
   const auto avatar = std::find_if(sheet.items.begin(), sheet.items.end(), [](const SheetItem& i) { return i.kind == kItemAvatar; });
   ASSERT_NE(avatar, sheet.items.end());
   EXPECT_EQ(avatar->text, "R");
@@ -190,7 +190,7 @@ TEST_F(AccountSection, OfflineTheSectionSaysSoInsteadOfAnError) {
   act("settings.app.account.download");
   ASSERT_EQ(serve(0, ""), "POST /me/export");
   frame();
-  EXPECT_EQ(description("settings.app.account.email"), "Signed in on this PC \u00B7 offline");
+  EXPECT_EQ(description("settings.app.account.email"), "Signed in on this computer \u00B7 offline");
   EXPECT_NE(element("settings.app.account.offline"), nullptr);
 }
 
@@ -217,7 +217,7 @@ TEST_F(AccountSection, TheConfirmPanelIsCentredAndEscapeClosesIt) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->rect.left, 210);
   EXPECT_EQ(panel->rect.right - panel->rect.left, 440);
-  EXPECT_EQ(label("settings.app.account.confirm"), "Sign out on this PC?");
+  EXPECT_EQ(label("settings.app.account.confirm"), "Sign out on this computer?");
   EXPECT_FALSE(sheet.confirmDestructive);
   sheet.setSize(300, 620);
   frame();

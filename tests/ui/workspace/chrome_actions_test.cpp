@@ -318,6 +318,16 @@ TEST_F(ChromeActions, APaneHoldsThePointerFromPressToRelease) {
   EXPECT_EQ(chrome.captured, -1);
 }
 
+// A pane's own menu, opened with a secondary press in it, focuses the pane,
+// so the keys after a choice there (Ctrl+Z after the Files pane's Delete) go to it.
+TEST_F(ChromeActions, ASecondaryPressInAPaneFocusesIt) {
+  layOut();
+  ASSERT_EQ(chrome.layout.focused, 1u);
+  const PaneRecord& console = record(2);
+  send(kEventSecondaryPress, console.contentRect[0] + 20, console.contentRect[1] + 20);
+  EXPECT_EQ(chrome.layout.focused, 2u);
+}
+
 TEST_F(ChromeActions, ASecondaryPressOnAHeaderOpensThatPanesMenuAtThePointer) {
   layOut();
   const PaneRecord& r = record(3);

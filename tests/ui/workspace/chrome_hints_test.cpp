@@ -27,7 +27,7 @@ struct ChromeHints : ChromeLayoutFixture {
 
 TEST_F(ChromeHints, StagesOutOfRangeChangeNothing) {
   chrome.setHintStage(2);
-  chrome.setHintStage(5);
+  chrome.setHintStage(6);
   EXPECT_EQ(chrome.hintStage, 2);
 }
 

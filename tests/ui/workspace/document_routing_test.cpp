@@ -178,6 +178,27 @@ TEST_F(Routing, RenamingAScriptRenamesItsTabsAndRemovingItClosesThem) {
   chrome.setSession(nullptr);
 }
 
+// A deleted sound bank's pane goes on with the tab it selects then, in that
+// file's own editor, as a press on the tab would show it.
+TEST_F(Routing, RemovingTheShownSoundBankShowsTheNextTabInItsOwnEditor) {
+  game::Session session;
+  session.putText("main.py", "x = 1\n");
+  session.putText("sfx.soundbank", "{}");
+  chrome.setSession(&session);
+  chrome.openFile("sfx.soundbank", nullptr);
+  LayoutPane* m = mainPane();
+  ASSERT_EQ(m->kind, unsigned(kPaneSoundBank));
+  drain();
+  ASSERT_TRUE(session.assets()->deleteFile("sfx.soundbank"));
+  chrome.syncJournal();
+  m = mainPane();
+  ASSERT_EQ(m->tabCount, 1u);
+  EXPECT_STREQ(m->tab(m->selectedTab), "main");
+  EXPECT_EQ(m->kind, unsigned(kPaneCode));
+  EXPECT_EQ(drain(KLU_CHROME_FILE_SHOWN), 1);
+  chrome.setSession(nullptr);
+}
+
 TEST_F(Routing, PaneRequestsTheChromeTakesAreServedBeforeTheShellSeesThem) {
   View* files = chrome.paneView(4);
   files->postRequest(3, "workspace:sound", "");

@@ -171,4 +171,13 @@ std::vector<ScriptProblem> assetReferenceProblems(const TextBuffer& text, const 
   return problems;
 }
 
+void addAssetReferenceProblems(std::vector<ScriptProblem>& problems, const TextBuffer& text,
+                               const AssetCatalogue& catalogue) {
+  std::vector<ScriptProblem> assets = assetReferenceProblems(text, catalogue);
+  if (assets.empty()) return;
+  problems.insert(problems.end(), std::make_move_iterator(assets.begin()), std::make_move_iterator(assets.end()));
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const ScriptProblem& a, const ScriptProblem& b) { return a.start < b.start; });
+}
+
 }  // namespace klu::code

@@ -34,5 +34,8 @@ struct AssetReferenceFinding {
 std::vector<AssetReferenceFinding> findAssetReferences(const TextBuffer& text, const AssetCatalogue& catalogue);
 // Codes -511, -510 and -509, with their messages.
 std::vector<ScriptProblem> assetReferenceProblems(const TextBuffer& text, const AssetCatalogue& catalogue);
+// The checker's problems with those warnings merged in, all by start.
+void addAssetReferenceProblems(std::vector<ScriptProblem>& problems, const TextBuffer& text,
+                               const AssetCatalogue& catalogue);
 
 }  // namespace klu::code

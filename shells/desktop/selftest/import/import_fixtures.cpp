@@ -102,13 +102,14 @@ std::string rgbText(const uint8_t rgb[3]) {
   return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
 }
 
-std::vector<uint8_t> zeroFormatWav() {
-  static const uint8_t head[16] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-  std::vector<uint8_t> out(56, 0);
-  std::copy(head, head + 16, out.begin());
-  return out;
+std::vector<uint8_t> silentWav() {
+  // Mono, 8000 Hz, 16 bits: a format chunk of 16 bytes, then 4 bytes of samples.
+  return {'R', 'I', 'F', 'F', 40, 0,   0, 0, 'W', 'A',  'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+          0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2,   0,    16,  0,   'd', 'a', 't', 'a', 4,  0, 0, 0, 0, 0, 0, 0};
 }
 
-std::vector<uint8_t> headerOnlyMidi() { return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60}; }
+std::vector<uint8_t> emptyTrackMidi() {
+  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+}
 
 }  // namespace klshell

@@ -22,8 +22,9 @@ bool readProjectPicture(ProjectSession& session, const std::string& path, int* w
 // "r,g,b" in decimal.
 std::string rgbText(const uint8_t rgb[3]);
 
-// The bytes of the other fixtures: a WAV whose format chunk is all zeros and a MIDI header chunk alone.
-std::vector<uint8_t> zeroFormatWav();
-std::vector<uint8_t> headerOnlyMidi();
+// The bytes of the other fixtures, each the least its format reads: a WAV of
+// two silent 16-bit samples and a MIDI file of one empty track.
+std::vector<uint8_t> silentWav();
+std::vector<uint8_t> emptyTrackMidi();
 
 }  // namespace klshell

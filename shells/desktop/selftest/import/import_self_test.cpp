@@ -84,7 +84,7 @@ bool writeFixtures(const std::string& files) {
   return writeSolidPicture(PictureKind::jpeg, files + "/Photo.JPG", 6, 4, orange) &&
          writeSolidPicture(PictureKind::png, files + "/badge.png", 6, 4, orange) &&
          writeSolidPicture(PictureKind::gif, files + "/walk.gif", 6, 4, orange) &&
-         writeBytes(files + "/jump.wav", zeroFormatWav()) && writeBytes(files + "/tune.mid", headerOnlyMidi()) &&
+         writeBytes(files + "/jump.wav", silentWav()) && writeBytes(files + "/tune.mid", emptyTrackMidi()) &&
          writeBytes(files + "/song.mp3", {'I', 'D', '3'}) && writeBytes(files + "/notes.zip", {'P', 'K'});
 }
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shells/desktop/entry/mode_table.h"
 #include "shells/platform/file_posix.h"
+#include "support/program_version.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
@@ -30,7 +32,7 @@ TEST(Usage, HelpAndVersionAnswerAndEndWithoutAWindow) {
   }
   const test::ChildResult v = test::runChild({test::keltoProgram(), "--version"}, {{"DISPLAY"}});
   EXPECT_EQ(v.exitCode, 0);
-  EXPECT_EQ(v.out, "kelto 26.7\n");
+  EXPECT_EQ(v.out, std::string("kelto ") + klu::kProgramVersion + "\n");
   // After the window's options too.
   const test::ChildResult late = test::runChild({test::keltoProgram(), "--dark", "Game.kelto", "--help"}, {{"DISPLAY"}});
   EXPECT_EQ(late.exitCode, 0);
@@ -74,6 +76,37 @@ TEST(Usage, WithoutADisplayTheWindowSaysSoAndEnds) {
             "kelto: there is no display to open the window on (DISPLAY is not set); kelto --help lists the modes that "
             "need none\n")
       << "one line, and nothing about XDG_RUNTIME_DIR";
+}
+
+// Each variable a person may set has one line of its own under Environment,
+// beginning with its name and the value it takes.
+TEST(Usage, HelpGivesEachEnvironmentVariableALineOfItsOwn) {
+  const test::ChildResult r = test::runChild({test::keltoProgram(), "--help"}, {{"DISPLAY"}});
+  ASSERT_EQ(r.exitCode, 0);
+  const size_t section = r.out.find("\nEnvironment:\n");
+  ASSERT_NE(section, std::string::npos) << r.out;
+  std::vector<std::string> lines;
+  for (size_t at = section + 14; at < r.out.size();) {
+    const size_t end = r.out.find('\n', at);
+    lines.push_back(r.out.substr(at, end - at));
+    at = end + 1;
+  }
+  const char* const variables[] = {"KELTO_LIBRARY_DIR=", "KELTO_SHELL_PREFS=", "KELTO_LOCALE=", "KELTO_SHELL_THEME=",
+                                   "KELTO_SHELL_SCALE=", "KELTO_SHELL_ACCENT=", "KELTO_SHELL_HIGH_CONTRAST=",
+                                   "KELTO_SHELL_PACKS=", "KELTO_ACCOUNT=off", "KELTO_ACCOUNT_API=", "KELTO_SHARE_URL=",
+                                   "KELTO_SHARE_TEST_KEY=", "KELTO_UPDATES_FEED=", "KELTO_UPDATES_KEY=", "KELTO_MCP_LOG="};
+  for (const char* variable : variables) {
+    SCOPED_TRACE(variable);
+    int named = 0;
+    for (const std::string& line : lines) {
+      if (line.find(variable) == std::string::npos) continue;
+      ++named;
+      EXPECT_EQ(line.rfind(std::string("  ") + variable, 0), 0u) << line;
+      EXPECT_GT(line.size(), 32u) << "what it does is said on the same line";
+    }
+    EXPECT_EQ(named, 1);
+  }
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("  KELTO_", 0), 0u) << "one variable a line: " << line;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace klshell {
 namespace {
 
 const std::string kNotReachable =
-    "Kelto isn't reachable: open Kelto on this PC and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer use "
-    "Kelto), then try again.";
+    "Kelto isn't reachable: open Kelto on this computer and turn on Settings \xE2\x80\xBA AI (Let AI apps on this computer "
+    "use Kelto), then try again.";
 
 // Runs the bridge on a thread of its own over pipes, feeding it lines one at
 // a time while this thread serves the host's jobs as the window would.

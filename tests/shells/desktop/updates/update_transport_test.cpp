@@ -175,7 +175,7 @@ TEST(UpdateTransport, TheFetchNamesKeltoItsVersionAndLinux) {
   RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
   CurlTransport t;
   EXPECT_TRUE(t.fetch(server.url(), 10, nullptr).ok);
-  EXPECT_NE(server.head().find("\r\nUser-Agent: Kelto/26.8.0 (Linux)\r\n"), std::string::npos);
+  EXPECT_NE(server.head().find("\r\nUser-Agent: Kelto/26.7 (Linux)\r\n"), std::string::npos);
   EXPECT_EQ(errorText("no answer", 7), "no answer (error 7)");
   EXPECT_EQ(errorText(std::string(200, 'm').c_str(), 1).size(), 95u);
 }

@@ -41,7 +41,9 @@ TEST(AppWindowDialogs, TheWindowKeepsDrawingAndTheGameRunningWhileAMessageWaits)
   const unsigned shown = klu_game_shown_frame(game);
   // Opening a file that is no project: the window says why, in a box.
   EXPECT_FALSE(window->openProject(notes, &error));
-  EXPECT_EQ(told, "\u201c" + notes + "\u201d could not be opened as a Kelto project. It is not a .kelto file (not a ZIP archive).");
+  EXPECT_EQ(told, "\u201c" + notes +
+                      "\u201d could not be opened as a Kelto project. This file isn't a Kelto package: it isn't a ZIP "
+                      "archive.");
   EXPECT_GE(window->framesDrawn(), before + 5) << "the window drew while the box was up";
   EXPECT_GT(klu_game_shown_frame(game), shown) << "the game ran on";
   window->close();

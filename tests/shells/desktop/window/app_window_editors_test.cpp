@@ -260,6 +260,37 @@ TEST_F(EditorsWindow, TheImageSettingsMenuScrollsToItsLastRowsAndSpellsShortcuts
   EXPECT_FALSE(window->drawnMenuOpen());
 }
 
+// The Files pane's own menu, opened with the right button while the code has
+// the keyboard: its Delete, then Ctrl+Z straight away, brings the file back.
+TEST_F(EditorsWindow, CtrlZStraightAfterTheFilesPanesDeleteBringsTheFileBack) {
+  PaneSpot code, files;
+  ASSERT_TRUE(paneOf(kViewCode, &code));
+  clickInto(code);
+  ASSERT_TRUE(paneOf(kViewFiles, &files));
+  klu::View& view = *klu::capi::viewOf(files.view);
+  const int index = view.elements.indexOf(klu::elementId("files.row.level.tilemap"));
+  ASSERT_GE(index, 0);
+  const klu::Rect r = view.elements.screenRect(view.elements[uint32_t(index)], view.scrollY);
+  PointerRecord press;
+  press.x = int(files.x + (r.left + r.right) / 2);
+  press.y = int(files.y + (r.top + r.bottom) / 2);
+  press.inContact = 1;
+  press.secondary = 1;
+  window->onPointer(PointerMessage::down, press);
+  press.inContact = 0;
+  window->onPointer(PointerMessage::up, press);
+  test::frameAndPump(*window);
+  ASSERT_TRUE(window->drawnMenuOpen());
+  const DrawnMenu& menu = *window->drawnMenu();
+  ASSERT_EQ(menu.label(menu.rowCount() - 1), "Delete");
+  window->onKey(true, 0x23, 0, 0, 0, false);  // End
+  window->onKey(true, 0x0D, 0, 0, 0, false);  // Return
+  test::frameAndPump(*window);
+  ASSERT_EQ(fileText("level.tilemap"), "(none)") << "Delete took the file out";
+  ctrlKey('Z', 'z');
+  EXPECT_NE(fileText("level.tilemap"), "(none)") << "Ctrl+Z brought it back";
+}
+
 TEST_F(EditorsWindow, ReplaceAllInAnOpenScriptIsOneStepOfItsUndo) {
   PaneSpot code;
   ASSERT_TRUE(paneOf(kViewCode, &code)) << "main.py shows in the code pane";

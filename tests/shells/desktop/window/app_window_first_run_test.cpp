@@ -9,6 +9,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -58,6 +59,30 @@ TEST(AppWindowFirstRun, GotItOnTheFirstRunHintIsRememberedInThePreferences) {
   test::frameAndPump(*window);
   EXPECT_FALSE(findChromeElement(*session, "chrome.hint.got-it", &gotIt));
   EXPECT_TRUE(window->homeLibrary()->hintSeen());
+  window->close();
+}
+
+// A project whose settings file can't be read opens on the default
+// settings, and the window says so; saving leaves that file as it is.
+TEST(AppWindowFirstRun, SettingsThatCannotBeReadAreToldAndKeptAsTheyAre) {
+  klu::testing::TempDir prefs, library, folder;
+  const std::string unreadable = "{\"meta\": {\"projectID\": \"h2\"},";
+  folder.write("settings.keltoproj", unreadable);
+  folder.write("main.py", "def update():\n    pass\n");
+  auto window = startWindow(prefs.path(), library.path(), true);
+  ASSERT_TRUE(window);
+  std::string error;
+  ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
+  test::frameAndPump(*window);
+  ProjectSession* session = window->project()->projectSession();
+  ASSERT_NE(session, nullptr);
+  FoundNode card;
+  ASSERT_TRUE(findChromeElement(*session, "chrome.hint", &card));
+  EXPECT_EQ(card.label, "Settings couldn\u2019t be read");
+  EXPECT_NE((card.label + card.value).find("settings.keltoproj could not be read"), std::string::npos) << card.value;
+  window->project()->runWorkspaceCommand("file.save");
+  test::frameAndPump(*window);
+  EXPECT_EQ(test::readText(folder.path() + "/settings.keltoproj"), unreadable);
   window->close();
 }
 

@@ -224,6 +224,48 @@ TEST_F(LiveWindowTest, AnAiAppsChangeInACodePaneIsOneUndoAndSettingsNamesTheApp)
   EXPECT_EQ(editorText(pane), before);
 }
 
+// An app the person refused is not connected: Settings › AI names only the
+// apps still working, and the refused app's call says why it was turned away.
+TEST_F(LiveWindowTest, AnAppThePersonDidNotAllowIsNotListedAsConnected) {
+  enable("1");
+  window->openAppSettings("ai");
+  test::frameAndPump(*window);
+  auto* sheet = dynamic_cast<klu::SettingsSheet*>(klu::capi::viewOf(window->settingsWindow()->view()));
+  ASSERT_NE(sheet, nullptr);
+  const McpEndpoint endpoint = published();
+  ASSERT_EQ(post(endpoint, kInitialize, "").status, 200);
+  std::string other = kInitialize;
+  other.replace(other.find("claude-code"), 11, "t5-b");
+  BridgeReply init = post(endpoint, other, "");
+  ASSERT_EQ(init.status, 200);
+  EXPECT_EQ(sheet->aiStatus, "connected:Claude, t5-b");
+
+  // Its first tool call waits for the person, who answers Don't Allow.
+  BridgeReply call;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    postToLiveHost(endpoint,
+                   R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"read_file",)"
+                   R"("arguments":{"file":"main.py"}}})",
+                   init.sessionId, call, 2000, 20000);
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!window->consentView() && !done && std::chrono::steady_clock::now() < deadline) window->pumpEvent(5);
+  const bool asked = window->consentView() != nullptr;
+  if (asked) {
+    window->renderFrame();
+    FoundNode deny;
+    EXPECT_TRUE(findElementNode(window->consentView(), "mcp-ask.deny", &deny, false));
+    test::clickAt(*window, int(deny.node.x + deny.node.width / 2), int(deny.node.y + deny.node.height / 2));
+  }
+  while (!done) window->pumpEvent(5);
+  client.join();
+  ASSERT_TRUE(asked) << call.body;
+  EXPECT_NE(call.body.find("The person didn't allow t5-b to work in Kelto."), std::string::npos) << call.body;
+  EXPECT_EQ(sheet->aiStatus, "connected:Claude") << "the refused app is not connected";
+}
+
 const std::string kPeers = std::string(KELTO_TEST_DATA_DIR) + "/../mcp";
 
 std::string nodeProgram() {
@@ -315,6 +357,14 @@ TEST_F(LiveWindowTest, AnAppsChangeWaitsInTheAssistantPaneUntilThePersonAcceptsI
                         20000));
   EXPECT_TRUE(findElementNode(pane.view, "assistant.change.1.revert", nullptr, false));
   EXPECT_FALSE(findElementNode(pane.view, "assistant.proposal.1.accept", nullptr, false));
+  // An accepted proposal is a change by the AI, as another app's list_projects reads.
+  BridgeReply init = post(endpoint, kInitialize, "");
+  ASSERT_EQ(init.status, 200);
+  BridgeReply listed = post(endpoint,
+                            R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list_projects",)"
+                            R"("arguments":{}}})",
+                            init.sessionId);
+  EXPECT_NE(listed.body.find(R"("changed_by_ai":true)"), std::string::npos) << listed.body;
 }
 
 TEST(AppWindowLiveHost, ALaunchThatMayNotRunTheEndpointNeverListens) {

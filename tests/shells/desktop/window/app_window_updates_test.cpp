@@ -42,7 +42,7 @@ struct UpdatesWindowTest : ::testing::Test {
     dir.write("feed/Kelto-2002.run", installer);
     feed = std::make_unique<LocalFeedServer>(dir.path() + "/feed");
     ASSERT_TRUE(feed->start());
-    Item item = test::signedItem(kSeed, installer, newer ? 2002 : 1999, newer ? "26.9.0" : "26.7.0",
+    Item item = test::signedItem(kSeed, installer, newer ? 2002 : 1999, newer ? "26.9.0" : "26.6.0",
                                  localFeedUrl(feed->port(), "Kelto-2002.run"));
     item.description = "<ul><li>Faster saving<li>Pens</ul>";
     dir.write("feed/appcast.xml", sealAppcast(writeAppcast("", item, ""), sealKey.bytes));
@@ -103,7 +103,7 @@ TEST_F(UpdatesWindowTest, CheckForUpdatesOffersDownloadsAndStartsTheInstallerAsT
   start(kSeed, true);
   window->runCommand("app.check-updates", 0, "");
   ASSERT_TRUE(waitForInstruction("Kelto 26.9.0 is available"));
-  EXPECT_EQ(said("task.content"), "You have Kelto 26.8.0. Kelto saves your work, closes, installs it and opens again.");
+  EXPECT_EQ(said("task.content"), "You have Kelto 26.7. Kelto saves your work, closes, installs it and opens again.");
   EXPECT_EQ(said("task.expanded"), "\xE2\x80\xA2 Faster saving\n\xE2\x80\xA2 Pens");
   EXPECT_EQ(said("task.button.100"), "Install and Relaunch");
   EXPECT_EQ(said("task.button.101"), "Remind Me Later");
@@ -141,7 +141,7 @@ TEST_F(UpdatesWindowTest, UpToDateTicksTheDailyCheckOnWithItsBox) {
   start(kSeed, false);
   window->runCommand("app.check-updates", 0, "");
   ASSERT_TRUE(waitForInstruction("You\xE2\x80\x99re up to date"));
-  EXPECT_EQ(said("task.content"), "Kelto 26.8.0 is the newest version.");
+  EXPECT_EQ(said("task.content"), "Kelto 26.7 is the newest version.");
   const klu::Element* box = element("task.check");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(said("task.check"), "Check for updates automatically");

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
+#include "shells/desktop/account/account_shell.h"
+#include "shells/desktop/updates/update_client.h"
+#include "shells/desktop/updates/update_transport.h"
 #include "shells/platform/file_posix.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_app.h"
+#include "ui/home/whats_new_panel.h"
 #include "ui/settings/settings_sheet.h"
 
 namespace klshell {
@@ -57,7 +62,7 @@ TEST_F(SettingsWindowTest, OpensAtGeneralWithTheShellsFactsAndRemembersTheSectio
   window->openAppSettings("");
   ASSERT_NE(sheet(), nullptr);
   EXPECT_STREQ(klu_view_app_settings_section(window->settingsWindow()->view()), "general");
-  EXPECT_EQ(sheet()->version, "26.8.0 (2001)");
+  EXPECT_EQ(sheet()->version, "26.7 (2001)");
   EXPECT_EQ(sheet()->aiStatus, "off") << "the hidden test window's host does not listen";
   EXPECT_EQ(sheet()->updatesAuto, -1) << "no updater: no Updates row";
   test::frameAndPump(*window);
@@ -77,6 +82,29 @@ TEST_F(SettingsWindowTest, OpensAtGeneralWithTheShellsFactsAndRemembersTheSectio
   // A named section wins over the remembered one, in the window that is open.
   window->openAppSettings("sound");
   EXPECT_STREQ(klu_view_app_settings_section(window->settingsWindow()->view()), "sound");
+}
+
+// What `kelto --version` prints is the version every other place names, with
+// one build number beside it.
+TEST_F(SettingsWindowTest, AboutTheUpdateNoteTheUpdaterAndTheAccountNameTheVersionThatVersionPrints) {
+  const test::ChildResult printed = test::runChild({test::keltoProgram(), "--version"}, {{"DISPLAY"}});
+  ASSERT_EQ(printed.out.rfind("kelto ", 0), 0u) << printed.out;
+  const std::string version = printed.out.substr(6, printed.out.size() - 7);
+  window->openAppSettings("");
+  ASSERT_NE(sheet(), nullptr);
+  const updates::Config updater = updates::defaultConfig();
+  const std::string build = std::to_string(updater.build);
+  struct Case {
+    const char* place;
+    std::string said, expected;
+  } cases[] = {
+      {"About in Settings", sheet()->version, version + " (" + build + ")"},
+      {"the note after an update", klu::home::updatedToText(), "Updated to Kelto " + version},
+      {"the update check", updater.version, version},
+      {"the updater's requests", updates::userAgent(), "Kelto/" + version + " (Linux)"},
+      {"the account service", accountClientValue(), "linux/" + version + " (" + build + ")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.said, c.expected) << c.place;
 }
 
 TEST_F(SettingsWindowTest, TheProjectsFolderRowAndItsButtonNameTheLibrarysFolder) {
