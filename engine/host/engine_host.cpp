@@ -81,6 +81,7 @@ std::string_view EngineHost::program_name(uint32_t index) const {
 void EngineHost::begin_frame(uint32_t frame) {
   frame_ = frame;
   warned_names_.clear();
+  destroyed_this_frame_.clear();
   builtin_calls_ = 0;
   for (uint32_t c = 0; c < stores_.size(); ++c) find_store(c);
 }
@@ -95,6 +96,8 @@ bool EngineHost::is_alive(std::uint64_t entity) {
   const Entity e = Entity::fromBits(entity);
   return !e.isNull() && world_.isAlive(e);
 }
+
+bool EngineHost::destroyed_this_frame(std::uint64_t entity) { return destroyed_this_frame_.count(entity) != 0; }
 
 bool EngineHost::take_pending(std::string* out) {
   if (pending_error_.empty()) return false;

@@ -96,6 +96,7 @@ class EngineHost final : public Host {
   void print(std::string_view text) override;
   void print_from(std::uint64_t entity, std::string_view text) override;
   bool is_alive(std::uint64_t entity) override;
+  bool destroyed_this_frame(std::uint64_t entity) override;
   bool has_component(std::uint64_t entity, std::uint32_t component) override;
   bool component_field(std::uint64_t entity, std::uint32_t component, std::uint32_t field,
                        Value* out) override;
@@ -365,6 +366,8 @@ class EngineHost final : public Host {
   std::vector<int16_t> gamepad_codes_;
   std::vector<std::string> unmapped_inputs_;
   std::unordered_set<uint64_t> warned_names_;
+  // The entities world.destroy took this frame, children with their parents.
+  std::unordered_set<uint64_t> destroyed_this_frame_;
   uint64_t builtin_calls_ = 0;
   std::vector<uint64_t> component_hashes_;
   // A declared component's store, found once (the World keeps its stores

@@ -44,7 +44,7 @@ CallOutcome EngineHost::run_entity_method(std::string_view name, const NativeIds
   *out = Value{};
   const Entity e = Entity::fromBits(call.receiver.entity_handle());
   if (!is_alive(e.bits())) {
-    if (vm_) vm_->print_traceback("calling '" + std::string(name) + "' on an entity that isn't there");
+    if (vm_) vm_->print_gone_entity("calling '" + std::string(name) + "' on an entity that isn't there", e.bits());
     return CallOutcome::succeeded;
   }
   if (name == "all") return taken(entity_all(e, call, out, message));

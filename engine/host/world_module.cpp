@@ -136,8 +136,16 @@ bool EngineHost::run_world(uint8_t code, const NativeCall& call, Value* out, std
         *message = "world.destroy needs an entity";
         return false;
       }
-      if (is_alive(args.positional[0].entity_handle()))
-        world_.destroy(Entity::fromBits(args.positional[0].entity_handle()));
+      if (is_alive(args.positional[0].entity_handle())) {
+        const Entity root = Entity::fromBits(args.positional[0].entity_handle());
+        std::vector<Entity> tree{root};
+        for (size_t k = 0; k < tree.size(); ++k) {
+          if (!world_.hasChildren(tree[k].index)) continue;
+          for (Entity child : world_.childrenOf(tree[k].index)) tree.push_back(child);
+        }
+        for (Entity e : tree) destroyed_this_frame_.insert(e.bits());
+        world_.destroy(root);
+      }
       return true;
     case kWorldAll: {
       QuerySpec query;

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/sound/music_decoder.h"
+#include "engine/sound/sound.h"
 #include "project/inspection/readout_format.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
@@ -113,6 +114,26 @@ void describeBody(const GridBody& b, std::vector<ComponentLine>& lines) {
   addComponentField(lines, "size", pairText(b.width, b.height));
   addComponentField(lines, "move",
                     "(" + numberText(float(b.moveX / 65536.0)) + ", " + numberText(float(b.moveY / 65536.0)) + ")");
+}
+
+// A sound's name, whether it waits, plays or has finished, and how far it has
+// played, at its own rate (the game's mixing rate while the sound is unknown).
+void describeSound(const DescribedFrame& frame, const SoundComponent& s, std::vector<ComponentLine>& lines) {
+  addComponentHeader(lines, "Sound");
+  const Sound* sound = frame.engine ? frame.engine->sound(s.soundId) : nullptr;
+  const double rate = sound && sound->data.sampleRate > 0 ? sound->data.sampleRate : kDefaultMusicRate;
+  const std::string name = frame.musicName ? frame.musicName(s.soundId) : "";
+  addComponentField(lines, "name", name.empty() ? "?" : quotedText(name));
+  addComponentField(lines, "state", s.finished ? "finished" : s.delay > 0 ? "waiting" : "playing");
+  addComponentField(lines, "time", secondsText((s.position + double(s.fraction)) / rate));
+  if (sound && sound->data.channels > 0)
+    addComponentField(lines, "duration",
+                      secondsText(double(sound->data.samples.size() / size_t(sound->data.channels)) / rate));
+  if (s.delay > 0) addComponentField(lines, "delay", secondsText(s.delay / rate));
+  addComponentField(lines, "loop", truthText(s.loop != 0));
+  addComponentField(lines, "volume", twoDecimalsText(s.volume));
+  addComponentField(lines, "pan", twoDecimalsText(s.pan));
+  addComponentField(lines, "pitch", twoDecimalsText(s.pitch > 0 ? s.pitch : 1.0f));
 }
 
 void describeMusic(const DescribedFrame& frame, Entity e, const MusicComponent& m, std::vector<ComponentLine>& lines) {
@@ -227,7 +248,7 @@ void describeEntityComponents(const DescribedFrame& frame, const World& world, E
     describeGridMap(frame, *map, withPointerCell, lines);
   if (world.body(entity.index).present) describeBody(world.body(entity.index), lines);
   if (world.cameras().count(entity)) addComponentHeader(lines, "Camera");
-  if (world.sounds().count(entity)) addComponentHeader(lines, "Sound");
+  if (const SoundComponent* sound = entryOf(world.sounds(), entity)) describeSound(frame, *sound, lines);
   if (const MusicComponent* music = entryOf(world.music(), entity)) describeMusic(frame, entity, *music, lines);
   addComponentHeader(lines, "Flags");
   addComponentField(lines, "depth", std::to_string(world.depthOf(entity.index)));

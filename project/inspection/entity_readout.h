@@ -28,13 +28,13 @@ void addComponentField(std::vector<ComponentLine>& lines, const std::string& fie
 
 // What the description reads of the game session besides the World.
 struct DescribedFrame {
-  // The names of the session's images and music by id; "" when unknown.
+  // The names of the session's images, and of its music and sounds, by id; "" when unknown.
   std::function<std::string(uint32_t)> imageName;
   std::function<std::string(uint32_t)> musicName;
   // The frame described is the live one (no earlier frame is shown).
   bool live = true;
-  // The running Engine, whose music decoders are read at the live frame;
-  // null when no game runs.
+  // The running Engine, whose music decoders are read at the live frame and
+  // whose sounds give their rate and length; null when no game runs.
   Engine* engine = nullptr;
   // The map cell under the resting pointer, when the game is not running and
   // the pointer rests on the picked entity's grid map.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "script/vm/host.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 
@@ -27,10 +28,8 @@ constexpr std::string_view kMissingComponent = "using a component of an entity t
 constexpr size_t kShortestComplaint = 40;
 constexpr unsigned kFormatted = 512;
 
-}  // namespace
-
-std::string engineErrorText(const std::string& message) {
-  const std::string line = message.substr(0, message.find('\n'));
+// One line of the engine's, a complaint about an entity put in the person's words.
+std::string complaintText(const std::string& line) {
   if (line.size() <= kShortestComplaint) return line;
   const std::string_view text = line;
   for (const EntityComplaint& c : kComplaints) {
@@ -50,6 +49,20 @@ std::string engineErrorText(const std::string& message) {
     return l10n_cached_lookup(cached, klu::fnv1a64(english), english);
   }
   return line;
+}
+
+}  // namespace
+
+std::string engineErrorText(const std::string& message) {
+  const std::string line = message.substr(0, message.find('\n'));
+  const std::string_view tail = kelto_script::kDestroyedThisFrame;
+  if (line.size() > tail.size() && std::string_view(line).substr(line.size() - tail.size()) == tail) {
+    static L10nCachedText cached;
+    const char* english = ": it was destroyed earlier this frame";
+    return complaintText(line.substr(0, line.size() - tail.size())) +
+           l10n_cached_lookup(cached, klu::fnv1a64(english), english);
+  }
+  return complaintText(line);
 }
 
 }  // namespace klu::game

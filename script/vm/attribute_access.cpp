@@ -145,7 +145,7 @@ bool read_entity(VM& vm, const Value& entity, const std::string& name, Value* ou
   if (!host->is_alive(handle)) {
     // Methods resolve even on a gone entity; anything else reads None.
     if (!is_method) {
-      vm.print_traceback("reading '" + name + "' on an entity that isn't there");
+      vm.print_gone_entity("reading '" + name + "' on an entity that isn't there", handle);
       *out = Value{};
       return true;
     }
@@ -316,7 +316,7 @@ bool write_entity(VM& vm, const Value& entity, const std::string& name, const Va
   if (!host) return fail_with(vm, failure, kFailNotImplemented, kNoEngine);
   const std::uint64_t handle = entity.entity_handle();
   if (!host->is_alive(handle)) {
-    vm.print_traceback("setting '" + name + "' on an entity that isn't there");
+    vm.print_gone_entity("setting '" + name + "' on an entity that isn't there", handle);
     return true;
   }
   if (host->assign_builtin(handle, name, value)) return true;

@@ -13,6 +13,10 @@
 
 namespace kelto_script {
 
+// Ends a warning about an entity that isn't there when a script destroyed it
+// earlier in the same frame (a body handed to on_hit_tile again, say).
+inline constexpr std::string_view kDestroyedThisFrame = ": it was destroyed earlier this frame";
+
 // What a native engine call receives: the receiver (None for a plain
 // function) and the arguments.
 struct NativeCall {
@@ -54,6 +58,11 @@ class Host {
   virtual void print_from(std::uint64_t entity, std::string_view text) = 0;
 
   virtual bool is_alive(std::uint64_t entity) = 0;
+  // Whether a script destroyed the entity earlier in the frame under way.
+  virtual bool destroyed_this_frame(std::uint64_t entity) {
+    (void)entity;
+    return false;
+  }
   // The component calls by index answer from the world alone: they may
   // make a value in the VM's heap (a str field), but never print or call
   // back into the VM, so the quick loop calls them without handing back

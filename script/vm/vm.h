@@ -344,6 +344,9 @@ class VM {
   // A problem that does not stop the script: the message and the call
   // stack, as one console line through the host.
   void print_traceback(std::string_view message);
+  // The same for a warning about an entity that isn't there, which says so
+  // when the entity was destroyed earlier in this frame.
+  void print_gone_entity(std::string message, std::uint64_t entity);
 
   // ---- Globals and tune settings ----
   Value get_global(std::string_view name) const;

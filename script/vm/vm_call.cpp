@@ -214,6 +214,11 @@ bool VM::fail_store(Failure* failure) {
   return false;
 }
 
+void VM::print_gone_entity(std::string message, std::uint64_t entity) {
+  if (host_ && host_->destroyed_this_frame(entity)) message += kDestroyedThisFrame;
+  print_traceback(message);
+}
+
 void VM::print_traceback(std::string_view message) {
   if (!host_) return;
   std::string text(message);

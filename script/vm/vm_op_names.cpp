@@ -97,7 +97,7 @@ bool delete_attribute(VM& vm, const std::string& name, const Value& object,
   if (host->is_alive(object.entity_handle())) {
     host->assign_builtin(object.entity_handle(), name, Value{});
   } else {
-    vm.print_traceback("deleting '" + name + "' from an entity that isn't there");
+    vm.print_gone_entity("deleting '" + name + "' from an entity that isn't there", object.entity_handle());
   }
   return true;
 }
@@ -116,7 +116,7 @@ bool entity_component(VM& vm, Opcode op, const Value& entity, std::uint32_t comp
       vm.push(Value::from_bool(false));
       return true;
     }
-    vm.print_traceback(kDeadEntityComponent);
+    vm.print_gone_entity(kDeadEntityComponent, handle);
     if (op == Opcode::store_field) {
       vm.pop();
     } else {

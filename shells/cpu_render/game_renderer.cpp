@@ -55,18 +55,40 @@ uint8_t roundOpaque(float v) {
 
 using Vertex = GameVertex;
 
+// An edge from p to q, its ends taken in one order whichever way it runs, so
+// that the two triangles on a shared edge get exactly opposite values at
+// every pixel centre and no centre on it is left out by both.
+struct Edge {
+  double x, y, dx, dy, sign;
+  Edge(const Vertex& p, const Vertex& q) {
+    const bool swapped = q.x < p.x || (q.x == p.x && q.y < p.y);
+    const Vertex& from = swapped ? q : p;
+    const Vertex& to = swapped ? p : q;
+    x = from.x;
+    y = from.y;
+    dx = double(to.x) - from.x;
+    dy = double(to.y) - from.y;
+    sign = swapped ? -1 : 1;
+  }
+  // How far (sx, sy) lies to the edge's left, doubled and times its length.
+  double at(double sx, double sy) const { return sign * (dx * (sy - y) - dy * (sx - x)); }
+};
+
 // Fills one triangle of the scene by pixel centres, interpolating uv and colour.
 // Only the rows from `firstRow` to `lastRow` are filled, so bands of rows can be filled at once.
 void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const GameQuad& tex,
                   int firstRow, int lastRow) {
-  float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  if (std::fabs(area) < 1e-12f) return;
+  const Edge edgeA(b, c), edgeB(c, a), edgeC(a, b);
+  const double area = edgeC.at(c.x, c.y);
+  const float farea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (std::fabs(area) < 1e-12 || std::fabs(farea) < 1e-12f) return;
   int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
   int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
   int y0 = std::max(firstRow, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
   int y1 = std::min(lastRow, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-  // An edge owns the pixel centres on it only when it is a top or left edge, so
-  // two triangles sharing an edge cover each pixel once.
+  // One fill rule, top-left: a centre on an edge belongs to the triangle
+  // only when that edge is a top or left one, so two triangles sharing an
+  // edge (a quad's diagonal, neighbouring tiles) cover each pixel once.
   auto owns = [area](const Vertex& p, const Vertex& q) {
     float dx = q.x - p.x, dy = q.y - p.y;
     if (area < 0) {
@@ -75,7 +97,8 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     }
     return dy < 0 || (dy == 0 && dx > 0);
   };
-  bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+  const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+  auto inside = [area](double e, bool own) { return area > 0 ? (e > 0 || (e == 0 && own)) : (e < 0 || (e == 0 && own)); };
   static const std::array<float, 256> unit = [] {
     std::array<float, 256> t{};
     for (int k = 0; k < 256; ++k) t[size_t(k)] = static_cast<float>(k) / 255.0f;
@@ -92,7 +115,7 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   const double slopeA = -double(c.y - b.y) / area, slopeB = -double(a.y - c.y) / area;
   const double slopes[3] = {slopeA, slopeB, -slopeA - slopeB};
   for (int py = y0; py <= y1; ++py) {
-    float sy = py + 0.5f;
+    const double sy = py + 0.5;
     const double startA = (double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x) / area;
     const double startB = (double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x) / area;
     const double starts[3] = {startA, startB, 1 - startA - startB};
@@ -106,12 +129,14 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     const int from = std::max(x0, static_cast<int>(std::max(lo - 2.0, double(x0))));
     const int to = std::min(x1, static_cast<int>(std::min(hi + 2.0, double(x1))));
     for (int px = from; px <= to; ++px) {
-      float sx = px + 0.5f;
-      float wa = ((c.x - b.x) * (sy - b.y) - (c.y - b.y) * (sx - b.x)) / area;
-      float wb = ((a.x - c.x) * (sy - c.y) - (a.y - c.y) * (sx - c.x)) / area;
-      float wc = 1 - wa - wb;
-      if (wa < 0 || wb < 0 || wc < 0) continue;
-      if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
+      const double sx = px + 0.5;
+      const double ea = edgeA.at(sx, sy), eb = edgeB.at(sx, sy), ec = edgeC.at(sx, sy);
+      if (!inside(ea, ownA) || !inside(eb, ownB) || !inside(ec, ownC)) continue;
+      // The weights are interpolated as the display does, in single precision.
+      const float fx = static_cast<float>(sx), fy = static_cast<float>(sy);
+      const float wa = ((c.x - b.x) * (fy - b.y) - (c.y - b.y) * (fx - b.x)) / farea;
+      const float wb = ((a.x - c.x) * (fy - c.y) - (a.y - c.y) * (fx - c.x)) / farea;
+      const float wc = 1 - wa - wb;
       float u = wa * a.u + wb * b.u + wc * c.u, v = wa * a.v + wb * b.v + wc * c.v;
       int tx = std::clamp(floorToInt(u * static_cast<float>(tex.width)), 0, tex.width - 1);
       int ty = std::clamp(floorToInt(v * static_cast<float>(tex.height)), 0, tex.height - 1);

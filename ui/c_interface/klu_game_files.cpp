@@ -145,6 +145,10 @@ int klu_game_flush_storage(KLUGame* game) {
   });
 }
 
+unsigned klu_game_session_writes(KLUGame* game) {
+  return onSession(game, 0u, [](Session& s) { return s.sessionWrites(); });
+}
+
 int klu_game_rename_asset(KLUGame* game, const char* oldName, const char* newName) {
   return onSession(game, 0, [&](Session& s) {
     return oldName && newName && s.assets()->rename(oldName, stemOf(oldName, newName)) ? 1 : 0;

@@ -34,6 +34,9 @@ const char* klu_game_missing_pack_alias(KLUGame* game, unsigned index);
 int klu_game_install_packs(KLUGame* game);
 void klu_game_set_file_reader(KLUGame* game, KLUFileReader reader, void* user);
 int klu_game_flush_storage(KLUGame* game);
+// How many project changes the session made by itself (stored values, the cover,
+// the preview's render settings): a shell that sees it move has an edit to save.
+unsigned klu_game_session_writes(KLUGame* game);
 int klu_game_rename_asset(KLUGame* game, const char* oldName, const char* newName);
 int klu_game_delete_asset(KLUGame* game, const char* path);
 int klu_game_deleted_count(KLUGame* game);

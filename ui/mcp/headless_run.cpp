@@ -5,8 +5,10 @@
 // debugger tools as "run", the one before as "previous_run".
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,24 @@ struct RunPlan {
   int scale = 0;
 };
 
+constexpr const char* kInputForm =
+    "an input is {\"frame\": 5, \"keys\": {\"right\": true}, \"mouse\": {\"x\": 200, \"y\": 120, \"left\": true}}: "
+    "frame, keys and mouse, and a mouse only x, y and left";
+
+// The first member of an object whose key is not among `known`; null when there is none.
+const JsonNode* unknownMember(const JsonNode* object, std::initializer_list<std::string_view> known) {
+  for (const JsonNode* m = object->child; m; m = m->next) {
+    if (std::find(known.begin(), known.end(), std::string_view(m->key, m->keySize)) == known.end()) return m;
+  }
+  return nullptr;
+}
+
+// The refusal of an input's member the run does not know, by name.
+bool refuseMember(ToolCall& call, const char* where, const JsonNode* member) {
+  refuse(call, std::string(where) + " \"" + std::string(member->key, member->keySize) + "\"", kInputForm);
+  return false;
+}
+
 bool isDown(const JsonNode* value) {
   return (value->type == JsonNode::kBool && value->boolean) || (value->type == JsonNode::kNumber && value->number != 0);
 }
@@ -65,6 +85,14 @@ bool readPlan(ToolCall& call, RunPlan& plan) {
       const JsonNode* frameNode = item->type == JsonNode::kObject ? json_node_member(item, "frame") : nullptr;
       const double frame = frameNode && frameNode->type == JsonNode::kNumber ? std::trunc(frameNode->number) : -1;
       if (!(frame >= 1)) return refuse(call, "each input needs a frame from 1"), false;
+      // A member the run does not know (touches, a right button) would be dropped without a word.
+      if (const JsonNode* unknown = unknownMember(item, {"frame", "keys", "mouse"}))
+        return refuseMember(call, "inputs: an input has no member", unknown);
+      const JsonNode* mouseNode = json_node_member(item, "mouse");
+      if (mouseNode && mouseNode->type == JsonNode::kObject) {
+        if (const JsonNode* unknown = unknownMember(mouseNode, {"x", "y", "left"}))
+          return refuseMember(call, "inputs: a mouse has no member", unknown);
+      }
       ScriptedInput input;
       if (const JsonNode* keys = json_node_member(item, "keys"); keys && keys->type == JsonNode::kObject) {
         for (const JsonNode* key = keys->child; key; key = key->next) {

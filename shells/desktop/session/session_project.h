@@ -103,6 +103,7 @@ class ProjectSession {
   std::string sceneSizeText = "320 \xC3\x97 180";
   bool edited = false;
   AutosaveTracker autosave;
+  unsigned sessionWrites = 0;  // the game session's own writes the autosave has counted
   bool saving = false;
   std::vector<PaneInfo> paneList;
   std::map<int, PaneDocument> documents;

@@ -256,6 +256,13 @@ void ProjectSession::autosaveTick(double now) {
       midStroke = true;
   autosave.setPaused(midStroke);
   if (!midStroke) flushEditors();
+  // What the running game stored once a second (and its cover) is an edit like
+  // any other, so a kill keeps the last second's values.
+  const unsigned writes = klu_game_session_writes(game);
+  if (writes != sessionWrites) {
+    sessionWrites = writes;
+    stampEdit();
+  }
   if (autosave.due(now)) autosaveNow(now);
 }
 

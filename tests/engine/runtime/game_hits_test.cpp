@@ -5,6 +5,7 @@
 // the World before the run starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,49 @@ TEST(GameHits, AFailingGateLetsTheWorldStep) {
   EXPECT_TRUE(run.engine->runtimeFailed);
   EXPECT_STREQ(run.engine->runtimeFailure.kind_name, "IndexError");
   EXPECT_EQ(run.engine->world.body(mover.index).x, 2);
+}
+
+// A body that runs into a corner is stopped more than once in one frame;
+// destroyed at the first hit, it is handed to on_hit_tile again, and the
+// warnings about it say that it was destroyed earlier this frame, unlike
+// the warning about an entity destroyed in an earlier frame.
+TEST(GameHits, ABodyDestroyedAtItsFirstHitIsNamedDestroyedEarlierThisFrame) {
+  GameRun run({{"main",
+                "gone = None\n"
+                "def start():\n"
+                "    global gone\n"
+                "    level = world.spawn(map=GridMap(rows=4, columns=8, size=(16, 16)))\n"
+                "    for column in range(8):\n"
+                "        level.map.set(row=3, column=column, tag=1)\n"
+                "    level.map.set(row=2, column=3, tag=3)\n"
+                "    world.spawn(name='hero', parent=level, body=GridBody(pos=(42, 38), move=(4, 4)))\n"
+                "    gone = world.spawn(name='gone')\n"
+                "    world.destroy(gone)\n"
+                "def update():\n"
+                "    if time.frame == 2:\n"
+                "        print('earlier', gone.name)\n"
+                "def on_hit_tile(entity, tile):\n"
+                "    print(entity.name, tile.row, tile.column, tile.tag)\n"
+                "    world.destroy(entity)\n"}});
+  ASSERT_TRUE(run.project) << run.compileError;
+  run.start();
+  // Each frame's console lines are read after it, as the console keeps only the frame's own.
+  std::vector<std::string> printed, console;
+  for (int frame = 0; frame < 3; ++frame) {
+    run.frame();
+    for (std::string& p : run.takeTexts()) printed.push_back(std::move(p));
+    for (const std::string& line : run.consoleTexts()) console.push_back(line.substr(0, line.find('\n')));
+  }
+  EXPECT_FALSE(run.engine->runtimeFailed) << run.engine->runtimeFailure.message;
+  ASSERT_GE(printed.size(), 3u);
+  EXPECT_EQ(printed[0], "hero 2 3 3");
+  EXPECT_EQ(printed[1].substr(0, 5), "None ");
+  EXPECT_EQ(printed.back(), "earlier None");
+  const auto gone = std::count_if(printed.begin(), printed.end(), [](const std::string& p) { return p.rfind("None ", 0) == 0; });
+  EXPECT_EQ(std::count(console.begin(), console.end(),
+                       "reading 'name' on an entity that isn't there: it was destroyed earlier this frame"),
+            gone);
+  EXPECT_EQ(std::count(console.begin(), console.end(), "reading 'name' on an entity that isn't there"), 1);
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ TEST(DescribeEntityComponents, BuiltInComponentsInTheirOrder) {
                                       "content=\"Hi \"there\"\"", "GridMap", "rows=2", "columns=3", "size=(8, 16)",
                                       "image=None", "tiles=2", "wrap_x=False", "wrap_y=True", "active=True", "Body",
                                       "tag=3", "mask=(0, 5)", "pos=(-2, 4)", "size=(8, 12)", "move=(1.50, 2.0)",
-                                      "Camera", "Sound", "Flags", "depth=0", "visible=True", "world_visible=True"}));
+                                      "Camera", "Sound", "name=?", "state=playing", "time=0.00 s", "loop=False",
+                                      "volume=1.00", "pan=0.00", "pitch=1.00", "Flags", "depth=0", "visible=True",
+                                      "world_visible=True"}));
 
   // an unknown picture shows an empty name; masks of one bit and none
   s.imageId = 9;

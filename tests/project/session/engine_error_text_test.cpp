@@ -28,6 +28,11 @@ TEST(EngineErrorText, EntityComplaintsQuoteTheNameTypographically) {
       {"the words setting 'x' on an entity that isn't there", "the words setting 'x' on an entity that isn't there"},
       {"using a component of an entity that isn't there", "using a component of an entity that isn't there"},
       {"using a component of an entity that isn't there!", "using a component of an entity that isn't there!"},
+      // An entity destroyed earlier in the frame says so after the complaint.
+      {"reading 'name' on an entity that isn't there: it was destroyed earlier this frame\n  in on_hit_tile, line 3",
+       "reading \u201cname\u201d on an entity that isn't there: it was destroyed earlier this frame"},
+      {"using a component of an entity that isn't there: it was destroyed earlier this frame",
+       "using a component of an entity that isn't there: it was destroyed earlier this frame"},
       {"", ""},
   };
   for (const Case& c : cases) {

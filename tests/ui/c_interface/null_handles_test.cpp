@@ -54,6 +54,7 @@ TEST(CInterfaceNullHandles, EveryFunctionGivesItsNullResult) {
       {"klu_game_install_packs", [] { return klu_game_install_packs(nullptr) == 0; }},
       {"klu_game_set_file_reader", [] { klu_game_set_file_reader(nullptr, nullptr, nullptr); return true; }},
       {"klu_game_flush_storage", [] { return klu_game_flush_storage(nullptr) == 0; }},
+      {"klu_game_session_writes", [] { return klu_game_session_writes(nullptr) == 0; }},
       {"klu_game_rename_asset", [] { return klu_game_rename_asset(nullptr, "a.png", "b.png") == 0; }},
       {"klu_game_delete_asset", [] { return klu_game_delete_asset(nullptr, "a.png") == 0; }},
       {"klu_game_deleted_count", [] { return klu_game_deleted_count(nullptr) == 0; }},

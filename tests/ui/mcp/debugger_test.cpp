@@ -12,6 +12,7 @@
 #include "project/inspection/shown_frame.h"
 #include "project/inspection/world_json.h"
 #include "project/session/game_picture.h"
+#include "engine/sound/wav.h"
 #include "project/session/session.h"
 #include "support/json/json_fragments.h"
 #include "tests/support/outside_oracle.h"
@@ -289,6 +290,10 @@ TEST(McpDebugger, RunArgumentsAndBounds) {
       {R"({"inputs":[{"keys":{"right":true}}]})", R"({"refused":"each input needs a frame from 1"})"},
       {R"({"inputs":[{"frame":3,"keys":{"jump":true}}]})",
        R"({"refused":"not a key name: jump","fix":"the names input.down() takes: \"left\", \"space\", \"a\"…"})"},
+      {R"({"inputs":[{"frame":3,"touches":[{"x":10,"y":20}]}]})",
+       R"({"refused":"inputs: an input has no member \"touches\"","fix":"an input is {)"},
+      {R"({"inputs":[{"frame":3,"mouse":{"x":10,"right":true}}]})",
+       R"({"refused":"inputs: a mouse has no member \"right\"","fix":"an input is {)"},
       {R"({"frames":0})", R"({"refused":"frames: from 1 to 1800"})"},
       {R"({"frames":1801})", R"({"refused":"frames: from 1 to 1800"})"},
       {R"({"inputs":[{"frame":1771}]})", R"({"refused":"frames: from 1 to 1800"})"},
@@ -309,6 +314,8 @@ TEST(McpDebugger, RunArgumentsAndBounds) {
     const ToolAnswer a = h.call("run", c.arguments, c.arguments.find("\"capture\":30") == std::string::npos &&
                                                         c.arguments.find("\"inputs\":{") == std::string::npos &&
                                                         c.arguments.find("jump") == std::string::npos &&
+                                                        c.arguments.find("touches") == std::string::npos &&
+                                                        c.arguments.find("10,\"right\"") == std::string::npos &&
                                                         c.arguments.find("\"frames\":0") == std::string::npos &&
                                                         c.arguments.find("1801") == std::string::npos &&
                                                         c.arguments.find("\"frame\":0") == std::string::npos &&
@@ -322,6 +329,36 @@ TEST(McpDebugger, RunArgumentsAndBounds) {
     all.insert(all.end(), h.exchanges.begin(), h.exchanges.end());
   }
   EXPECT_EQ(checkWithPython(all, tools), "");
+}
+
+// A Sound in a run's world shows what the Inspector shows: its name, whether
+// it waits, plays or has finished, and how far it has played at its own rate.
+TEST(McpDebugger, ASoundInTheWorldShowsItsNameStateAndTime) {
+  McpHarness h;
+  const std::vector<float> silence(33075, 0.0f);  // a second and a half at 22050 a second
+  const std::vector<uint8_t> wav = klu::sound::encodeWav(silence.data(), uint32_t(silence.size()), 22050, 1);
+  h.put("beep.wav", std::string(wav.begin(), wav.end()));
+  h.put("main.py",
+        "def start():\n"
+        "    world.spawn(name='now', sound=Sound('beep'))\n"
+        "    world.spawn(name='later', sound=Sound('beep', delay=5))\n"
+        "    world.spawn(name='once', sound=Sound('beep', pitch=4))\n");
+  const ToolAnswer a = h.call("run", R"({"frames":30,"world_at":[30],"entities":["now","later","once"]})");
+  auto sound = [&](const char* name) {
+    const std::string from = std::string(R"("name":")") + name + "\"";
+    const size_t at = a.result.find(from), sounds = a.result.find(R"("Sound":)", at);
+    return at == std::string::npos || sounds == std::string::npos
+               ? std::string()
+               : a.result.substr(sounds, a.result.find('}', sounds) + 1 - sounds);
+  };
+  // The start frame and thirty more, each mixing a thirtieth of a second.
+  EXPECT_EQ(sound("now"), R"("Sound":{"name":"\"beep\"","state":"playing","time":"1.03 s","duration":"1.50 s",)"
+                          R"("loop":"False","volume":"1.00","pan":"0.00","pitch":"1.00"})")
+      << a.result;
+  EXPECT_EQ(sound("later").rfind(R"("Sound":{"name":"\"beep\"","state":"waiting","time":"0.00 s","duration":)", 0), 0u)
+      << a.result;
+  EXPECT_EQ(sound("once").rfind(R"("Sound":{"name":"\"beep\"","state":"finished",)", 0), 0u) << a.result;
+  EXPECT_EQ(checkWithPython(h.exchanges, listing(h)), "");
 }
 
 TEST(McpDebugger, AScriptThatNeverEndsItsFrameCannotHoldTheServer) {
