@@ -38,6 +38,24 @@ std::string leftOutText(const std::string& newName, const std::vector<std::strin
   return text;
 }
 
+std::string keptBothText(const KeptBoth& kept) {
+  const bool package = !kept.path.empty() && kept.path[0] == '/';  // a package's place, not a project path
+  const std::string path = package ? lastPathComponent(kept.path) : kept.path;
+  const std::string beside = package ? lastPathComponent(kept.writtenAs) : kept.writtenAs;
+  const char* english =
+      package ? "Another program changed \xE2\x80\x9C{name}\xE2\x80\x9D, so this project is saved beside it as "
+                "\xE2\x80\x9C{beside}\xE2\x80\x9D: open both to compare them, and keep the one you want."
+              : "Another program changed \xE2\x80\x9C{name}\xE2\x80\x9D, so your version is kept beside it as "
+                "\xE2\x80\x9C{beside}\xE2\x80\x9D, which its tab now shows, while the game goes on using "
+                "\xE2\x80\x9C{name}\xE2\x80\x9D: open both to compare them, and delete the one you don't want "
+                "in the Files pane (renaming yours to \xE2\x80\x9C{name}\xE2\x80\x9D to run it).";
+  const L10nArg args[] = {{"name", false, path.c_str(), 0}, {"beside", false, beside.c_str(), 0}};
+  const std::string local = localisedString(english);
+  std::string text(l10n_format(nullptr, 0, local.c_str(), args, 2) + 1, '\0');
+  text.resize(l10n_format(text.data(), unsigned(text.size()), local.c_str(), args, 2));
+  return text;
+}
+
 void ProjectKeeping::attach(ProjectSession* project) {
   session = project;
   if (!project) return;
@@ -67,7 +85,16 @@ bool ProjectKeeping::keepProject() {
   const bool kept = keepNow();
   // A save that went through ends the failures told: the next one is told again.
   if (kept) saveFailureTold_ = false;
+  tellKeptBoth();
   return kept;
+}
+
+void ProjectKeeping::tellKeptBoth() {
+  if (session->keptBoth.empty()) return;
+  const std::vector<KeptBoth> kept = std::move(session->keptBoth);
+  session->keptBoth.clear();
+  session->clearDiskNotes(false);
+  for (const KeptBoth& k : kept) tell(hooks, NoteKind::information, keptBothText(k));
 }
 
 bool ProjectKeeping::keepNow() {

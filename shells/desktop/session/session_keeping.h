@@ -68,10 +68,15 @@ class ProjectKeeping {
 
  private:
   bool keepNow();
+  // Tells of each file the last saves kept beside another program's change.
+  void tellKeptBoth();
   bool saveFailureShowing_ = false;
   bool saveFailureTold_ = false;  // told since the last save that succeeded
 };
 
+// The one sentence that tells of a file kept beside another program's change,
+// with the way to compare the two and to take either.
+std::string keptBothText(const KeptBoth& kept);
 // The first line and the names of files left out of a conversion: at most 8, then "…".
 std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes);
 // The last component of a path; its stem before the last '.'.

@@ -203,6 +203,22 @@ class ProjectSession {
   void projectChangedElsewhere();
   void syncGuideProgress(const PaneInfo& pane);
   void filesChangedOutside(const std::vector<std::string>& paths);
+  // The panes on these files show them again (a code pane as one edit to undo), nothing stamped.
+  void showChangedFiles(const std::vector<std::string>& paths);
+
+  // --- Changes not made by a pane's keys (session_outside_changes.cpp) -----------------
+  // A folder project's files another program changed on disk, looked at once a
+  // second at most: a file without unsaved changes here is taken (its panes say
+  // so in their headers); one with them is told and kept beside at the next save.
+  void takeOutsideChanges(double now);
+  // The project changed the script of a pane that held typing not yet written
+  // back: the typing goes beside it under a free name, and the pane follows.
+  void keepTypingBeside(const PaneInfo& pane, const std::string& typed);
+  // A free name beside the path ("main 2.py"), in the project and in its folder.
+  std::string freeNameInProject(const std::string& path) const;
+  // Takes away the headers' notes of changes on disk: those of files taken
+  // (`shown`) once the person types, the others once the save kept both.
+  void clearDiskNotes(bool shown);
   std::map<std::string, std::vector<uint8_t>> topLevelFiles() const;
   std::string scriptList() const;
   bool openFile(const char* path);
@@ -226,6 +242,11 @@ class ProjectSession {
   bool writeFolderFile(const std::string& folder, const std::string& path, const std::vector<uint8_t>& bytes,
                        std::vector<std::string>& written, std::string* error);
   void notePlaceStamp();
+  // Whether a code pane on the path holds typing not yet written into the project.
+  bool typingUnflushed(const std::string& path);
+  void noteDiskChange(const std::string& path, bool shown);
+  std::map<int, bool> diskNotes_;  // panes whose header notes a change on disk: whether it was taken
+  double lastDiskLook_ = 0;
   std::string divertedTo_;  // where the last writeTo put a package instead of its path
 
   // A file's modification time as last read or written by the session: a

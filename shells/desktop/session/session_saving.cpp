@@ -128,7 +128,7 @@ bool ProjectSession::writeFolderFile(const std::string& folder, const std::strin
     auto known = baseline.find(path);
     auto stamp = baselineStamps_.find(path);
     const bool sameStamp = known != baseline.end() && stamp != baselineStamps_.end() && stamp->second == stampOf(disk);
-    if (!sameStamp && readWholeFile(disk, onDisk))
+    if (!sameStamp && readProjectFile(disk, onDisk))
       changedOutside = onDisk != bytes && (known == baseline.end() || onDisk != known->second);
   }
   if (!changedOutside) {
@@ -206,7 +206,7 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
       continue;
     }
     std::vector<uint8_t> onDisk;
-    const bool unchanged = stampOf(disk) == baselineStamps_[path] || (readWholeFile(disk, onDisk) && onDisk == at->second);
+    const bool unchanged = stampOf(disk) == baselineStamps_[path] || (readProjectFile(disk, onDisk) && onDisk == at->second);
     if (!unchanged) {
       ++at;
       continue;
@@ -249,6 +249,7 @@ bool ProjectSession::saveAs(const std::string& path, std::string* error) {
 }
 
 void ProjectSession::autosaveTick(double now) {
+  takeOutsideChanges(now);
   bool midStroke = false;
   // The chrome may have replaced views since the list was read (a file opened straight into it).
   for (const PaneInfo& pane : panes())
