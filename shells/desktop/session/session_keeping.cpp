@@ -18,6 +18,13 @@ void tell(const KeepingHooks& hooks, NoteKind kind, const std::string& text) {
   if (hooks.message) hooks.message(kind, text);
 }
 
+// The first line, then one line a note for at most 8, then "…".
+std::string listedText(std::string text, const std::vector<std::string>& notes) {
+  for (size_t i = 0; i < notes.size() && i < kMostLeftOutListed; ++i) text += "\n" + notes[i];
+  if (notes.size() > kMostLeftOutListed) text += "\n\xE2\x80\xA6";
+  return text;
+}
+
 }  // namespace
 
 std::string lastPathComponent(const std::string& path) {
@@ -32,10 +39,16 @@ std::string pathStem(const std::string& path) {
 }
 
 std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes) {
-  std::string text = "Left out of \xE2\x80\x9C" + newName + "\xE2\x80\x9D (not part of a project's files):";
-  for (size_t i = 0; i < notes.size() && i < kMostLeftOutListed; ++i) text += "\n" + notes[i];
-  if (notes.size() > kMostLeftOutListed) text += "\n\xE2\x80\xA6";
-  return text;
+  return listedText("Left out of \xE2\x80\x9C" + newName + "\xE2\x80\x9D (not part of a project's files):", notes);
+}
+
+std::string unreadEntriesText(const std::string& packageName, const std::vector<UnreadEntry>& entries, bool kept) {
+  std::vector<std::string> reasons;
+  for (const UnreadEntry& e : entries) reasons.push_back(e.reason);
+  const std::string why = kept ? localisedString("Kelto couldn't read these; saving keeps them in it as they are")
+                               : localisedString("Kelto couldn't read these; saving over it would lose them, so use "
+                                                 "File \xE2\x80\xBA Save As\xE2\x80\xA6");
+  return listedText("Left out of \xE2\x80\x9C" + packageName + "\xE2\x80\x9D (" + why + "):", reasons);
 }
 
 std::string keptBothText(const KeptBoth& kept) {
@@ -61,6 +74,10 @@ void ProjectKeeping::attach(ProjectSession* project) {
   if (!project) return;
   project->save = [this] { return keepProject(); };
   project->onSaveFailed = [this] { showSaveFailure(); };
+  if (!project->droppedOnOpen.empty())
+    tell(hooks, NoteKind::information,
+         unreadEntriesText(project->place.empty() ? project->name : lastPathComponent(project->place),
+                           project->droppedOnOpen, project->keepsUnreadEntries()));
 }
 
 bool ProjectKeeping::confirmClose(bool forQuit) {

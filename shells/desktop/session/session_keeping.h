@@ -79,6 +79,8 @@ class ProjectKeeping {
 std::string keptBothText(const KeptBoth& kept);
 // The first line and the names of files left out of a conversion: at most 8, then "…".
 std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes);
+// What opening a package left out, one sentence an entry, and whether saving keeps them.
+std::string unreadEntriesText(const std::string& packageName, const std::vector<UnreadEntry>& entries, bool kept);
 // The last component of a path; its stem before the last '.'.
 std::string lastPathComponent(const std::string& path);
 std::string pathStem(const std::string& path);

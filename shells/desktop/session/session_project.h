@@ -15,6 +15,7 @@
 #include "shells/desktop/session/deleted_files.h"
 #include "shells/desktop/session/file_imports.h"
 #include "shells/desktop/session/session_autosave.h"
+#include "support/zip/zip_raw_entries.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {
@@ -58,6 +59,12 @@ struct OpenSoundBank {
 struct KeptBoth {
   std::string path;     // the project path or package the other program wrote
   std::string writtenAs;  // where the session's own bytes went
+};
+
+// An entry of the package the session was opened from that it could not read.
+struct UnreadEntry {
+  std::string name;    // as the package holds it; "" when the archive could not give one
+  std::string reason;  // the sentence that says why
 };
 
 enum class SaveState { saved = 0, noPlace = 1, unsavedEdits = 2 };
@@ -110,6 +117,7 @@ class ProjectSession {
   std::string baselineFolder;
   std::map<std::string, std::vector<uint8_t>> baseline;
   std::vector<KeptBoth> keptBoth;  // since the window last took them
+  std::vector<UnreadEntry> droppedOnOpen;  // what opening the package left out
 
   // --- Project and files (session_project.cpp) ----------------------------------------
   void readProjectDefaults();
@@ -195,6 +203,17 @@ class ProjectSession {
   bool saveNow();
   SaveState saveState();
 
+  // --- Entries of the package the session could not read (session_unread_entries.cpp) --
+  // Notes what opening the package left out and takes those entries' bytes as they are.
+  void noteUnreadEntries(const std::vector<uint8_t>& package);
+  // The archive to write at `path`: the project's bytes with the unread entries
+  // after them in `out` (empty when there were none). False, with the error,
+  // when they could not be kept and `path` is the package they came from.
+  bool withUnreadEntries(const std::string& path, const uint8_t* bytes, size_t size, std::vector<uint8_t>& out,
+                         std::string* error);
+  // Whether every save keeps the unread entries (else one over their package is refused).
+  bool keepsUnreadEntries() const { return unreadKept_; }
+
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
   // Files a sheet changed in the core's project by itself (a mechanic added,
@@ -247,6 +266,9 @@ class ProjectSession {
   void noteDiskChange(const std::string& path, bool shown);
   std::map<int, bool> diskNotes_;  // panes whose header notes a change on disk: whether it was taken
   double lastDiskLook_ = 0;
+  std::vector<klu::RawZipEntry> unreadEntries_;
+  bool unreadKept_ = true;
+  std::string unreadFrom_;  // the package they came from
   std::string divertedTo_;  // where the last writeTo put a package instead of its path
 
   // A file's modification time as last read or written by the session: a

@@ -78,6 +78,12 @@ bool ProjectSession::writeTo(const std::string& path, std::string* error) {
 }
 
 bool ProjectSession::writePackageFile(const std::string& path, const uint8_t* bytes, size_t size, std::string* error) {
+  std::vector<uint8_t> whole;
+  if (!withUnreadEntries(path, bytes, size, whole, error)) return false;
+  if (!whole.empty()) {
+    bytes = whole.data();
+    size = whole.size();
+  }
   std::string target = path;
   // The package the session opened or last wrote, changed since by another program: keep both.
   if (samePath(path, placeStampPath_) && pathExists(path) && stampOf(path) != placeStamp_) {
