@@ -57,12 +57,14 @@ void ProjectSession::keepTypingBeside(const PaneInfo& pane, const std::string& t
   followKeptFile(path, beside);
 }
 
-bool ProjectSession::typingUnflushed(const std::string& path) {
+bool ProjectSession::editUnflushed(const std::string& path) {
   if (!views) return false;
   for (const PaneInfo& pane : paneList) {
-    if (pane.viewKind != kCodeView) continue;
     const PaneDocument* record = recordOf(pane);
-    if (record && record->path == path && views->codeText(pane.view) != record->text) return true;
+    if (!record || record->path != path) continue;
+    if (pane.viewKind == kCodeView ? views->codeText(pane.view) != record->text
+                                   : views->editing(pane.view) || views->generation(pane.view) != record->counter)
+      return true;
   }
   return false;
 }
@@ -102,6 +104,9 @@ void ProjectSession::takeOutsideChanges(double now) {
     const DiskStamp stamp = stampOf(disk);
     auto noted = baselineStamps_.find(path);
     if (stamp.seconds < 0 || (noted != baselineStamps_.end() && noted->second == stamp)) continue;
+    // A change already told is not read again until it changes once more.
+    auto seen = outsideSeen_.find(path);
+    if (seen != outsideSeen_.end() && seen->second == stamp) continue;
     std::vector<uint8_t> bytes;
     if (!readProjectFile(disk, bytes)) continue;
     if (bytes == known) {
@@ -111,10 +116,11 @@ void ProjectSession::takeOutsideChanges(double now) {
     int length = 0;
     const uint8_t* ours = klu_game_file(game, path.c_str(), &length);
     const bool unsaved = !ours || known.size() != size_t(length) || !std::equal(known.begin(), known.end(), ours);
-    if (unsaved || typingUnflushed(path)) {
+    if (unsaved || editUnflushed(path)) {
       // Both versions stay: the next save keeps the other program's under the
       // name and this window's beside it, and says so.
       noteDiskChange(path, false);
+      outsideSeen_[path] = stamp;
       continue;
     }
     static const uint8_t kNothing = 0;

@@ -261,8 +261,8 @@ class ProjectSession {
   bool writeFolderFile(const std::string& folder, const std::string& path, const std::vector<uint8_t>& bytes,
                        std::vector<std::string>& written, std::string* error);
   void notePlaceStamp();
-  // Whether a code pane on the path holds typing not yet written into the project.
-  bool typingUnflushed(const std::string& path);
+  // Whether a pane on the path holds typing or a stroke not yet written into the project.
+  bool editUnflushed(const std::string& path);
   void noteDiskChange(const std::string& path, bool shown);
   std::map<int, bool> diskNotes_;  // panes whose header notes a change on disk: whether it was taken
   double lastDiskLook_ = 0;
@@ -280,6 +280,7 @@ class ProjectSession {
   };
   static DiskStamp stampOf(const std::string& diskPath);
   std::map<std::string, DiskStamp> baselineStamps_;
+  std::map<std::string, DiskStamp> outsideSeen_;  // changes on disk told, not taken
   DiskStamp placeStamp_;
   std::string placeStampPath_;
 };

@@ -255,7 +255,6 @@ bool ProjectSession::saveAs(const std::string& path, std::string* error) {
 }
 
 void ProjectSession::autosaveTick(double now) {
-  takeOutsideChanges(now);
   bool midStroke = false;
   // The chrome may have replaced views since the list was read (a file opened straight into it).
   for (const PaneInfo& pane : panes())
@@ -263,6 +262,8 @@ void ProjectSession::autosaveTick(double now) {
       midStroke = true;
   autosave.setPaused(midStroke);
   if (!midStroke) flushEditors();
+  // After the flush, so what a pane holds counts as the project's unsaved change.
+  if (!midStroke) takeOutsideChanges(now);
   if (autosave.due(now)) autosaveNow(now);
 }
 

@@ -4,15 +4,13 @@
 // Ctrl+S main.py holds exactly what the person typed, where they typed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/window/real_window.h"
 #include "tests/shells/test_support/child_process.h"
-#include "tests/ui/c_interface/chrome_probe.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/workspace/pane_kinds.h"
 
 namespace klshell {
 namespace {
@@ -33,23 +31,8 @@ std::string typedLine(size_t length) {
   return text;
 }
 
-// The keys of that text, as xdotool names them.
-std::vector<std::string> keysOf(const std::string& text) {
-  std::vector<std::string> out;
-  for (char c : text) {
-    if (c == ' ') out.push_back("space");
-    else if (c == '#') out.push_back("numbersign");
-    else out.push_back(std::string(1, c));
-  }
-  return out;
-}
-
 TEST(TypingWindow, ThreeHundredKeysTypedWhileTheGamePrintsAndAnotherFileSavesAreWhatCtrlSWrites) {
-  KLUChrome* model = klu_chrome_create(nullptr);
-  klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
-  klu_chrome_frame(model, 0);
-  const KLUPaneFrame code = chrome_probe::paneOfKind(model, klu::kPaneCode);
-  klu_chrome_destroy(model);
+  const KLUPaneFrame code = test::codePaneFrame();
   ASSERT_GT(code.width, 0);
 
   test::ProjectWindow w(test::kWindowWidth, test::kWindowHeight);
@@ -63,7 +46,7 @@ TEST(TypingWindow, ThreeHundredKeysTypedWhileTheGamePrintsAndAnotherFileSavesAre
   ASSERT_TRUE(w.keys({"ctrl+End"}));
 
   const std::string line = typedLine(kTypedLength);
-  const std::vector<std::string> keys = keysOf(line);
+  const std::vector<std::string> keys = test::keysOf(line);
   ASSERT_EQ(keys.size(), kTypedLength);
   for (size_t at = 0, save = 2; at < keys.size(); at += kKeysBetweenSaves, ++save) {
     const std::vector<std::string> some(keys.begin() + long(at),
