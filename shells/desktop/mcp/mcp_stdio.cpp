@@ -12,6 +12,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/session/unread_entries.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/stdio_channel.h"
@@ -30,8 +31,7 @@ constexpr const char* kNoWindowNote =
     "\n\nHere Kelto runs without its window. Ask Before Changing the Project is for Kelto's window, where the "
     "person accepts each change; here your changes go straight into the project.";
 
-bool openProject(KLUGame* game, const std::string& path) {
-  std::vector<uint8_t> bytes;
+bool openProject(KLUGame* game, const std::string& path, std::vector<uint8_t>& bytes) {
   if (isDirectory(path)) {
     PackageResult result;
     if (!isFolderProject(path) || !makePackage(path, bytes, result)) return false;
@@ -79,6 +79,17 @@ int saveMcpPackage(void* user, char* error, int size) {
   int length = 0;
   const uint8_t* archive = target != nullptr ? klu_game_archive(target->game, &length) : nullptr;
   std::string reason;
+  if (target != nullptr && target->unreadLost) {
+    archive = nullptr;
+    reason = "it holds entries Kelto couldn't read, which saving over it would lose";
+  }
+  std::vector<uint8_t> whole;
+  if (archive != nullptr && length > 0 && !target->unread.empty()) {
+    whole = archiveWithUnread(target->game, archive, size_t(length), target->unread);
+    archive = whole.empty() ? nullptr : whole.data();
+    length = int(whole.size());
+    if (whole.empty()) reason = "the entries Kelto couldn't read don't fit beside the project's files";
+  }
   if (archive != nullptr && length > 0) {
     if (writeFileSafely(target->path, archive, size_t(length), &reason)) return 1;
   }
@@ -137,7 +148,8 @@ int runMcpStdio(const std::string& path) {
 
   loadHelpDocs(helpFolder(), klu_language());
   KLUGame* game = klu_game_create();
-  if (game == nullptr || !openProject(game, path)) {
+  std::vector<uint8_t> package;
+  if (game == nullptr || !openProject(game, path, package)) {
     JsonValue answer = JsonValue::makeObject();
     answer["jsonrpc"] = JsonValue("2.0");
     answer["id"] = JsonValue();
@@ -150,6 +162,11 @@ int runMcpStdio(const std::string& path) {
     closeDescriptor(out);
     return 1;
   }
+  bool folder = isDirectory(path);
+  McpSaveTarget saveTarget{game, path, {}, false};
+  // Taken before the packs open, which the game's record of its last opening then describes.
+  if (!folder && klu_game_dropped_count(game) > 0) saveTarget.unreadLost = !takeUnreadEntries(game, package, saveTarget.unread);
+  package.clear();
   installMissingPacks(game);
   KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
   loadMcpSnippets(mcp);
@@ -158,8 +175,6 @@ int runMcpStdio(const std::string& path) {
     pictures.install(mcp);
   else
     mcpLog("no game renderer: no pictures");
-  bool folder = isDirectory(path);
-  McpSaveTarget saveTarget{game, path};
   if (!folder) klu_mcp_set_save(mcp, saveMcpPackage, &saveTarget);
   // No window shows proposals here, so no one could accept one: writes go straight in, and the app is told.
   klu_mcp_set_ask_mode(mcp, 0);

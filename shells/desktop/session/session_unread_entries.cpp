@@ -5,9 +5,31 @@
 // they cannot be carried over, a save over the package is refused instead.
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_project.h"
+#include "shells/desktop/session/unread_entries.h"
 #include "ui/c_interface/klu_game_files.h"
 
 namespace klshell {
+namespace {
+
+bool holds(KLUGame* game, const std::string& name) {
+  int length = 0;
+  return klu_game_file(game, name.c_str(), &length) != nullptr;
+}
+
+}  // namespace
+
+bool takeUnreadEntries(KLUGame* game, const std::vector<uint8_t>& package, std::vector<klu::RawZipEntry>& out) {
+  return klu::takeRawZipEntries(package.data(), package.size(),
+                                [game](const std::string& name) { return !holds(game, name); }, out);
+}
+
+std::vector<uint8_t> archiveWithUnread(KLUGame* game, const uint8_t* bytes, size_t size,
+                                       const std::vector<klu::RawZipEntry>& unread) {
+  std::vector<klu::RawZipEntry> kept;
+  for (const klu::RawZipEntry& entry : unread)
+    if (!holds(game, entry.name)) kept.push_back(entry);
+  return klu::appendRawZipEntries(std::vector<uint8_t>(bytes, bytes + size), kept);
+}
 
 void ProjectSession::noteUnreadEntries(const std::vector<uint8_t>& package) {
   droppedOnOpen.clear();
@@ -20,14 +42,7 @@ void ProjectSession::noteUnreadEntries(const std::vector<uint8_t>& package) {
   }
   if (droppedOnOpen.empty()) return;
   unreadFrom_ = place;
-  // Every entry the session does not hold, folders and all, goes back as it came.
-  unreadKept_ = klu::takeRawZipEntries(
-      package.data(), package.size(),
-      [this](const std::string& name) {
-        int length = 0;
-        return klu_game_file(game, name.c_str(), &length) == nullptr;
-      },
-      unreadEntries_);
+  unreadKept_ = takeUnreadEntries(game, package, unreadEntries_);
 }
 
 bool ProjectSession::withUnreadEntries(const std::string& path, const uint8_t* bytes, size_t size,
@@ -39,13 +54,7 @@ bool ProjectSession::withUnreadEntries(const std::string& path, const uint8_t* b
     if (error) *error = "it holds entries Kelto couldn't read, which saving over it would lose: use File \xE2\x80\xBA Save As\xE2\x80\xA6";
     return false;
   }
-  // A file the person made since under an entry's name is the project's now.
-  std::vector<klu::RawZipEntry> kept;
-  for (const klu::RawZipEntry& entry : unreadEntries_) {
-    int length = 0;
-    if (klu_game_file(game, entry.name.c_str(), &length) == nullptr) kept.push_back(entry);
-  }
-  out = klu::appendRawZipEntries(std::vector<uint8_t>(bytes, bytes + size), kept);
+  out = archiveWithUnread(game, bytes, size, unreadEntries_);
   if (out.empty() && error) *error = "the entries Kelto couldn't read don't fit beside the project's files";
   return !out.empty();
 }

@@ -12,6 +12,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_raw_entries.h"
+#include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
@@ -93,6 +94,28 @@ TEST(SessionUnreadEntries, OpeningSaysWhatWasLeftOutAndSavingKeepsItByteForByte)
       {"/usr/bin/python3", "-c", "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('main.py').decode())",
        package});
   EXPECT_EQ(main.out, "def update():\n    print(1)\n") << "the edit is in the package";
+}
+
+TEST(SessionUnreadEntries, AnAiAppsWriteWithoutAWindowKeepsThemToo) {
+  klu::testing::TempDir dir;
+  const std::string package = dir.path() + "/Clash.kelto";
+  ASSERT_TRUE(writePackage(package));
+  const std::vector<klu::RawZipEntry> before = unreadOf(package);
+  test::ChildOptions options;
+  options.input = test::initializeRequest("t") + "\n" + R"({"jsonrpc":"2.0","method":"notifications/initialized"})" +
+                  "\n" +
+                  R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"write_file","arguments":)" +
+                  R"({"file":"enemy.py","text":"def chase():\n    pass\n"}}})" + "\n" +
+                  R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"save","arguments":{}}})" + "\n";
+  options.environment = {"KELTO_MCP_LOG=" + dir.path() + "/mcp.log"};
+  const test::ChildResult mcp = test::runChild({test::keltoProgram(), "--mcp", "--project", package}, options);
+  EXPECT_EQ(mcp.exitCode, 0) << mcp.err;
+  EXPECT_EQ(entryNames(package),
+            "'enemy.py'|'main.py'|'settings.keltoproj'|'MAIN.py'|'two\\nlines.txt'|'bell\\x07.txt'|'blob.txt'\n")
+      << mcp.out;
+  const std::vector<klu::RawZipEntry> after = unreadOf(package);
+  ASSERT_EQ(after.size(), before.size() + 1) << "enemy.py, and the four it could not read";
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i + 1].local == before[i].local) << before[i].name;
 }
 
 }  // namespace
