@@ -31,9 +31,8 @@ constexpr const char* kNoWindowNote =
     "\n\nHere Kelto runs without its window. Ask Before Changing the Project is for Kelto's window, where the "
     "person accepts each change; here your changes go straight into the project.";
 
-bool openProject(KLUGame* game, const std::string& path, std::vector<uint8_t>& bytes) {
+bool openProject(KLUGame* game, const std::string& path, std::vector<uint8_t>& bytes, PackageResult& result) {
   if (isDirectory(path)) {
-    PackageResult result;
     if (!isFolderProject(path) || !makePackage(path, bytes, result)) return false;
   } else if (!readWholeFile(path, bytes)) {
     return false;
@@ -149,7 +148,8 @@ int runMcpStdio(const std::string& path) {
   loadHelpDocs(helpFolder(), klu_language());
   KLUGame* game = klu_game_create();
   std::vector<uint8_t> package;
-  if (game == nullptr || !openProject(game, path, package)) {
+  PackageResult opened;
+  if (game == nullptr || !openProject(game, path, package, opened)) {
     JsonValue answer = JsonValue::makeObject();
     answer["jsonrpc"] = JsonValue("2.0");
     answer["id"] = JsonValue();
@@ -169,6 +169,7 @@ int runMcpStdio(const std::string& path) {
   package.clear();
   installMissingPacks(game);
   KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
+  for (const std::string& link : opened.links) klu_mcp_add_left_out(mcp, link.c_str(), kLinkLeftOutReason);
   loadMcpSnippets(mcp);
   McpPictureRenderer pictures;
   if (pictures.init())

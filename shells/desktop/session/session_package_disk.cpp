@@ -39,7 +39,10 @@ std::string endingRemoved(const std::string& name, const std::string& ending) {
 
 // A symbolic link may lead anywhere (another project, the person's own files):
 // it stays out of the file set, named with the reason.
-std::string linkNote(const std::string& projectPath) { return projectPath + " (a symbolic link, never followed)"; }
+void leaveOutLink(PackageResult& result, const std::string& projectPath) {
+  result.leftOut.push_back(projectPath + " (a symbolic link, never followed)");
+  result.links.push_back(projectPath);
+}
 
 std::string lastComponent(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -63,16 +66,17 @@ bool readFolderProject(const std::string& folder, std::vector<PackageFile>& file
   for (const FolderEntry& entry : entries) {
     const std::string disk = folder + "/" + entry.name;
     if (entry.isLink) {
-      result.leftOut.push_back(linkNote(entry.name));
+      leaveOutLink(result, entry.name);
     } else if (entry.isFolder && entry.name == kOriginFolder) {
       for (const FolderEntry& inner : listFolder(disk)) {
         const std::string path = std::string(kOriginFolder) + "/" + inner.name;
-        if (inner.isLink)
-          result.leftOut.push_back(linkNote(path));
-        else if (inner.isFolder)
+        if (inner.isLink) {
+          leaveOutLink(result, path);
+        } else if (inner.isFolder) {
           result.leftOut.push_back(path + "/");
-        else if (!takeFile(disk + "/" + inner.name, path, files, result))
+        } else if (!takeFile(disk + "/" + inner.name, path, files, result)) {
           return false;
+        }
       }
     } else if (entry.isFolder) {
       result.leftOut.push_back(entry.name + "/");

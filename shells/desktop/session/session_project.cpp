@@ -146,6 +146,7 @@ std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& pla
     return nullptr;
   }
   std::unique_ptr<ProjectSession> session = open(package, place, projectNameFromPath(place), prefs, platform);
+  if (session) session->leftOutLinks = result.links;
   const bool zip = package.size() >= 4 && package[0] == 'P' && package[1] == 'K' && package[2] == 3 && package[3] == 4;
   if (!session && error)
     *error = refusalOf(place, zip ? "it is a ZIP archive, but no Kelto project" : "it is not a .kelto file (not a ZIP archive)");

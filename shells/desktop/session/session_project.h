@@ -118,6 +118,7 @@ class ProjectSession {
   std::map<std::string, std::vector<uint8_t>> baseline;
   std::vector<KeptBoth> keptBoth;  // since the window last took them
   std::vector<UnreadEntry> droppedOnOpen;  // what opening the package left out
+  std::vector<std::string> leftOutLinks;   // the folder's symbolic links, never followed
 
   // --- Project and files (session_project.cpp) ----------------------------------------
   void readProjectDefaults();

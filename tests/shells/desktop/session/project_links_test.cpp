@@ -113,7 +113,10 @@ TEST(ProjectLinks, ALinkIsLeftOutByNameAndNothingOutsideReachesAPackageABuildOrA
     options.environment = {"KELTO_MCP_LOG=" + dir.path() + "/mcp.log"};
     const test::ChildResult mcp = test::runChild({test::keltoProgram(), "--mcp", "--project", folder}, options);
     EXPECT_EQ(mcp.exitCode, 0) << mcp.err;
-    EXPECT_NE(mcp.out.find(std::string("no such file: ") + kind.name), std::string::npos) << mcp.out;
+    EXPECT_NE(mcp.out.find(std::string(kind.name) + " is not part of the project: it is a symbolic link, which Kelto "
+                                                     "never follows"),
+              std::string::npos)
+        << mcp.out;
     EXPECT_EQ(mcp.out.find(kCanary), std::string::npos);
     EXPECT_NE(mcp.out.find("inside.txt"), std::string::npos) << "the project's own files are listed";
   }
