@@ -23,7 +23,7 @@ std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 std::string badNameText(const std::string& path) { return quoted(path) + " is not a name a project's folder can hold"; }
 
 std::string caseClashText(const std::string& earlier, const std::string& later) {
-  return quoted(earlier) + " and " + quoted(later) + " differ only by case: one folder cannot hold both";
+  return caseClashProblem(later, earlier);
 }
 
 bool isDeviceBase(std::string base) {

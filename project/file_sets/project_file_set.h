@@ -21,6 +21,7 @@ struct PackageResult {
   std::string path;                   // the folder or package made
   int fileCount = 0;                  // project files packed or unpacked
   std::vector<std::string> leftOut;   // names met that are no project files, in the order met
+  std::vector<std::string> links;     // of those, the symbolic links, by their project path
   std::string error;                  // the failure in English words; empty on success
 };
 

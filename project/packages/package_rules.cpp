@@ -57,10 +57,7 @@ std::string unsafePathProblem(const std::string& path) {
 }
 
 std::string caseClashProblem(const std::string& path, const std::string& existing) {
-  return sayWith("\xE2\x80\x9C{path}\xE2\x80\x9D can't be a project file: the project holds "
-                 "\xE2\x80\x9C{other}\xE2\x80\x9D, and two names that differ only in case are one file "
-                 "on some systems.",
-                 path, existing);
+  return sayWith("\"{other}\" and \"{path}\" differ only by case: one folder cannot hold both", path, existing);
 }
 
 std::string packageRefusalText(UnzipFailure failure) {

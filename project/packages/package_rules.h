@@ -48,7 +48,8 @@ bool isReproduciblePackageEntry(const std::string& path);
 // isSafeArchiveEntryName).
 std::string unsafePathProblem(const std::string& path);
 // Two paths that differ only in the case of their letters are one file in
-// a Windows folder, so the second is refused.
+// many folders (on Windows, on a Mac, on a shared drive), so the second is
+// refused, with the sentence the file set gives: the existing name first.
 std::string caseClashProblem(const std::string& path, const std::string& existing);
 
 // Why a package could not be opened (the unzip failure), in the person's words.

@@ -45,11 +45,7 @@ bool syncFolder(const std::string& folder) {
   return ok;
 }
 
-}  // namespace
-
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool readOpenedFile(int fd, std::vector<uint8_t>& out) {
   if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= (int64_t(1) << 31)) {
@@ -66,6 +62,18 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   }
   ::close(fd);
   return got == out.size();
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  return readOpenedFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC), out);
+}
+
+bool readProjectFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  return readOpenedFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW), out);
 }
 
 bool readNonEmptyFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -187,7 +195,9 @@ bool isDirectory(const std::string& path) {
 
 bool statPath(const std::string& path, FolderEntry* out) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  out->isLink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  // A dangling link is an entry too: its own times stand for it.
+  if (::stat(path.c_str(), &st) != 0 && (!out->isLink || ::lstat(path.c_str(), &st) != 0)) return false;
   out->isFolder = S_ISDIR(st.st_mode);
   out->modifiedSeconds = st.st_mtim.tv_sec;
   out->modifiedNanoseconds = st.st_mtim.tv_nsec;

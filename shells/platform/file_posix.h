@@ -12,6 +12,9 @@ namespace klshell {
 
 // The whole file (below 2 GiB) in `out`; false when it cannot be opened or read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// The same for a file of a project: false when the path itself is a symbolic
+// link, which is never followed (nothing outside the project is read through one).
+bool readProjectFile(const std::string& path, std::vector<uint8_t>& out);
 // The same, false also for an empty file.
 bool readNonEmptyFile(const std::string& path, std::vector<uint8_t>& out);
 // The file's bytes as text; empty when it cannot be read.
@@ -43,13 +46,14 @@ bool setFileMode(const std::string& path, unsigned mode);
 bool setFileTimes(const std::string& path, int64_t seconds);
 struct FolderEntry {
   std::string name;
-  bool isFolder = false;
+  bool isFolder = false;  // of the link's target, for a link
+  bool isLink = false;    // the entry itself is a symbolic link
   int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
 };
 
 // The folder's entries but "." and ".."; empty when it cannot be listed.
 std::vector<FolderEntry> listFolder(const std::string& folder);
-// The entry of the path itself (its name left empty); false when it does not exist.
+// The entry of the path (its name left empty); false when it does not exist.
 bool statPath(const std::string& path, FolderEntry* out);
 // Renames, replacing the target; false when the system refuses.
 bool renameFile(const std::string& from, const std::string& to);

@@ -56,6 +56,24 @@ int klu_game_open(KLUGame* game, const char* prefix, const uint8_t* package, uns
   return onSession(game, 0, [&](Session& s) { return package ? s.openArchive(prefix ? prefix : "", package, size) : 0; });
 }
 
+unsigned klu_game_dropped_count(KLUGame* game) {
+  return onSession(game, 0u, [](Session& s) { return unsigned(s.lastOpening().dropped.size()); });
+}
+
+const char* klu_game_dropped_name(KLUGame* game, unsigned index) {
+  return onSession<const char*>(game, nullptr, [&](Session& s) -> const char* {
+    const auto& dropped = s.lastOpening().dropped;
+    return index < dropped.size() ? dropped[index].name.c_str() : nullptr;
+  });
+}
+
+const char* klu_game_dropped_reason(KLUGame* game, unsigned index) {
+  return onSession<const char*>(game, nullptr, [&](Session& s) -> const char* {
+    const auto& dropped = s.lastOpening().dropped;
+    return index < dropped.size() ? dropped[index].reason.c_str() : nullptr;
+  });
+}
+
 void klu_game_set_file(KLUGame* game, const char* path, const uint8_t* bytes, int length) {
   onSession(game, [&](Session& s) {
     if (path) s.putFile(path, bytes, klu::capi::length(bytes, length));

@@ -18,6 +18,12 @@ typedef unsigned (*KLUFileReader)(void* user, const char* name, void* buffer, un
 KLUGame* klu_game_create(void);
 void klu_game_destroy(KLUGame* game);
 int klu_game_open(KLUGame* game, const char* prefix, const uint8_t* package, unsigned size);
+/* The entries the last klu_game_open left out, in the order it met them: each
+ * one's name in the package ("" when the archive could not give one) and the
+ * sentence that says why; null past the count. */
+unsigned klu_game_dropped_count(KLUGame* game);
+const char* klu_game_dropped_name(KLUGame* game, unsigned index);
+const char* klu_game_dropped_reason(KLUGame* game, unsigned index);
 void klu_game_set_file(KLUGame* game, const char* path, const uint8_t* bytes, int length);
 int klu_game_file_count(KLUGame* game);
 /* Moves with every change of a project file; 0 for a null handle. */

@@ -123,6 +123,12 @@ void klu_mcp_set_note(KLUMcp* mcp, const char* text) {
   });
 }
 
+void klu_mcp_add_left_out(KLUMcp* mcp, const char* name, const char* why) {
+  guarded([&] {
+    if (mcp && name) mcp->server->leftOut[name] = textOrEmpty(why);
+  });
+}
+
 unsigned klu_mcp_waiting_proposal(KLUMcp* mcp) {
   if (!mcp || mcp->server->proposals.empty() || mcp->server->proposals.back().state != 0) return 0;
   return mcp->server->proposals.back().number;

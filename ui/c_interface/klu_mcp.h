@@ -34,6 +34,9 @@ void klu_mcp_set_renderer(KLUMcp* mcp, KLUMcpRender render, void* user);
 void klu_mcp_set_ask_mode(KLUMcp* mcp, int mode);
 /* A text the handshake's instructions end with, saying how the host's mode differs. */
 void klu_mcp_set_note(KLUMcp* mcp, const char* text);
+/* A name of the project's folder that is no project file (a symbolic link),
+ * and why: a read of it is refused with that reason. */
+void klu_mcp_add_left_out(KLUMcp* mcp, const char* name, const char* why);
 /* The number of the proposal that waits for the person, 0 when none. */
 unsigned klu_mcp_waiting_proposal(KLUMcp* mcp);
 /* The person's answer to that waiting proposal: accepting applies it to the

@@ -132,6 +132,8 @@ class Server {
   std::string protocolVersion;
   // What the host adds at the end of the instructions (how its mode differs).
   std::string instructionsNote;
+  // Names of the project's folder that are no project files, with why (a symbolic link).
+  std::map<std::string, std::string> leftOut;
   // The grouping clock; a test may set its own.
   double (*groupingClock)() = monotonicSeconds;
   // The help pages of the docs tools; null finds none.

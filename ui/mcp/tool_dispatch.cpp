@@ -172,6 +172,8 @@ void Server::readProject(ToolCall& call) {
 void Server::readFile(ToolCall& call) {
   game::Session& work = *call.work;
   const std::string name = stringArgument(call.args, "file");
+  if (!hasFile(work, name) && leftOut.count(name))
+    return refuse(call, name + " is not part of the project: " + leftOut[name], "read_project lists its files");
   if (!isTopLevel(name) || !hasFile(work, name)) return refuse(call, "no such file: " + name, "read_project lists them");
   const std::string bytes = fileText(work, name);
   rememberVersion(bytes);

@@ -19,11 +19,12 @@ struct GameHandle {
 };
 
 void putFolderFiles(KLUGame* game, const std::string& folder, const std::string& prefix, bool dotFiles) {
+  // A symbolic link is never followed: what it leads to is not the project's.
   for (const FolderEntry& e : listFolder(folder)) {
-    if (e.isFolder) continue;
+    if (e.isFolder || e.isLink) continue;
     if (!dotFiles && e.name[0] == '.' && e.name != ".credits.json") continue;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(folder + "/" + e.name, bytes)) continue;
+    if (!readProjectFile(folder + "/" + e.name, bytes)) continue;
     static const uint8_t kNothing = 0;
     klu_game_set_file(game, (prefix + e.name).c_str(), bytes.empty() ? &kNothing : bytes.data(), int(bytes.size()));
   }
@@ -52,7 +53,9 @@ bool folderPackage(const std::string& folder, std::vector<uint8_t>& out,
   GameHandle session;
   if (!session.game) return false;
   putFolderFiles(session.game, folder, "", false);
-  putFolderFiles(session.game, folder + "/.origin", ".origin/", true);
+  FolderEntry origin;
+  if (statPath(folder + "/.origin", &origin) && !origin.isLink)
+    putFolderFiles(session.game, folder + "/.origin", ".origin/", true);
   return take(session.game, out);
 }
 

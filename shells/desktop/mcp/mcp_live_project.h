@@ -22,6 +22,8 @@ class McpLiveProject {
   virtual void flushEditors() {}
   // Files an AI tool changed, for the editors that show them.
   virtual void takeChangedFiles(const std::vector<std::string>& paths) { (void)paths; }
+  // The folder's symbolic links, left out of the project: a read of one is refused by name.
+  virtual std::vector<std::string> leftOutLinks() const { return {}; }
 };
 
 }  // namespace klshell

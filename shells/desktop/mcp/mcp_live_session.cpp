@@ -7,6 +7,7 @@
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/base/shell_json.h"
+#include "shells/desktop/session/session_package_disk.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/mcp/app_names.h"
@@ -310,6 +311,7 @@ KLUMcp* McpLiveSession::contextFor(McpLiveProject* project) {
   KLUMcp* mcp = klu_mcp_create(project->game(), project->name().c_str());
   if (mcp == nullptr) return nullptr;
   install(mcp);
+  for (const std::string& link : project->leftOutLinks()) klu_mcp_add_left_out(mcp, link.c_str(), kLinkLeftOutReason);
   if (!initializeMessage_.empty()) {
     callMcp(mcp, initializeMessage_);
     callMcp(mcp, kMcpInitializedNotification);

@@ -18,6 +18,7 @@ class McpSessionProject : public McpLiveProject {
   std::string id() const override { return session_.projectId; }
   void flushEditors() override { session_.flushEditors(); }
   void takeChangedFiles(const std::vector<std::string>& paths) override;
+  std::vector<std::string> leftOutLinks() const override { return session_.leftOutLinks; }
   ProjectSession& session() { return session_; }
 
  private:

@@ -12,6 +12,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/session/session_package_disk.h"
+#include "shells/desktop/session/unread_entries.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/stdio_channel.h"
@@ -30,10 +31,8 @@ constexpr const char* kNoWindowNote =
     "\n\nHere Kelto runs without its window. Ask Before Changing the Project is for Kelto's window, where the "
     "person accepts each change; here your changes go straight into the project.";
 
-bool openProject(KLUGame* game, const std::string& path) {
-  std::vector<uint8_t> bytes;
+bool openProject(KLUGame* game, const std::string& path, std::vector<uint8_t>& bytes, PackageResult& result) {
   if (isDirectory(path)) {
-    PackageResult result;
     if (!isFolderProject(path) || !makePackage(path, bytes, result)) return false;
   } else if (!readWholeFile(path, bytes)) {
     return false;
@@ -79,6 +78,17 @@ int saveMcpPackage(void* user, char* error, int size) {
   int length = 0;
   const uint8_t* archive = target != nullptr ? klu_game_archive(target->game, &length) : nullptr;
   std::string reason;
+  if (target != nullptr && target->unreadLost) {
+    archive = nullptr;
+    reason = "it holds entries Kelto couldn't read, which saving over it would lose";
+  }
+  std::vector<uint8_t> whole;
+  if (archive != nullptr && length > 0 && !target->unread.empty()) {
+    whole = archiveWithUnread(target->game, archive, size_t(length), target->unread);
+    archive = whole.empty() ? nullptr : whole.data();
+    length = int(whole.size());
+    if (whole.empty()) reason = "the entries Kelto couldn't read don't fit beside the project's files";
+  }
   if (archive != nullptr && length > 0) {
     if (writeFileSafely(target->path, archive, size_t(length), &reason)) return 1;
   }
@@ -137,7 +147,9 @@ int runMcpStdio(const std::string& path) {
 
   loadHelpDocs(helpFolder(), klu_language());
   KLUGame* game = klu_game_create();
-  if (game == nullptr || !openProject(game, path)) {
+  std::vector<uint8_t> package;
+  PackageResult opened;
+  if (game == nullptr || !openProject(game, path, package, opened)) {
     JsonValue answer = JsonValue::makeObject();
     answer["jsonrpc"] = JsonValue("2.0");
     answer["id"] = JsonValue();
@@ -152,16 +164,20 @@ int runMcpStdio(const std::string& path) {
   }
   // Its runs play General MIDI music with the SoundFont beside the program, as the window's do.
   klu_game_set_file_reader(game, resourceFileSource, nullptr);
+  bool folder = isDirectory(path);
+  McpSaveTarget saveTarget{game, path, {}, false};
+  // Taken before the packs open, which the game's record of its last opening then describes.
+  if (!folder && klu_game_dropped_count(game) > 0) saveTarget.unreadLost = !takeUnreadEntries(game, package, saveTarget.unread);
+  package.clear();
   installMissingPacks(game);
   KLUMcp* mcp = klu_mcp_create(game, mcpNameFromPath(path).c_str());
+  for (const std::string& link : opened.links) klu_mcp_add_left_out(mcp, link.c_str(), kLinkLeftOutReason);
   loadMcpSnippets(mcp);
   McpPictureRenderer pictures;
   if (pictures.init())
     pictures.install(mcp);
   else
     mcpLog("no game renderer: no pictures");
-  bool folder = isDirectory(path);
-  McpSaveTarget saveTarget{game, path};
   if (!folder) klu_mcp_set_save(mcp, saveMcpPackage, &saveTarget);
   // No window shows proposals here, so no one could accept one: writes go straight in, and the app is told.
   klu_mcp_set_ask_mode(mcp, 0);

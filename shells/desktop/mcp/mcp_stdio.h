@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shells/desktop/entry/mode_table.h"
+#include "support/zip/zip_raw_entries.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {
@@ -18,6 +19,10 @@ namespace klshell {
 struct McpSaveTarget {
   KLUGame* game = nullptr;
   std::string path;
+  // The package's entries the game could not read, written back as they are;
+  // when they could not be taken, a save over the package is refused.
+  std::vector<klu::RawZipEntry> unread;
+  bool unreadLost = false;
 };
 
 // 0 at the end of input, 1 when PATH is no project, 2 without usable standard streams.

@@ -92,7 +92,11 @@ void ProjectSession::loadAssets(bool full) {
     switch (pane.viewKind) {
       case kCodeView: {
         const std::string path = tab.empty() ? mainScript : resolveFilePath(tab);
-        if (current && current->path == path && (!full || views->codeText(view) == current->text)) break;
+        // A pane that shows its file keeps its text, caret and history: what the
+        // person typed since is theirs. A clean pane follows its changed file.
+        if (current && current->path == path &&
+            (!full || views->codeText(view) != current->text || readFileText(path) == current->text))
+          break;
         bool found = false;
         std::string text = isTextExtension(extensionOf(path)) ? readFileText(path, &found) : std::string();
         if (text.empty() || text != views->codeText(view)) showScriptInView(view, path, text);
@@ -180,6 +184,7 @@ void ProjectSession::flushCodePane(const PaneInfo& pane) {
   if (text == record->text) return;
   record->text = text;
   setFile(record->path, text);
+  clearDiskNotes(true);
   // Every other pane on the same script shows the new text too.
   for (const PaneInfo& other : paneList) {
     if (other.viewKind != kCodeView || other.paneId == pane.paneId) continue;

@@ -2,6 +2,7 @@
 // and workspaces kept in the preferences, edits recorded, and the events
 // that need the window answered after all that, in the order they came.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shells/desktop/base/prefs_store.h"
@@ -103,7 +104,8 @@ void ProjectSession::pollEvents() {
     panes();
   if (filesChanged) {
     noteScriptsChangedUnseen();
-    syncCodeViews();
+    // Another file's change, a console line or a layout leaves a pane's caret and history as they were.
+    syncCodeViews(true);
     stampEdit();
     std::vector<DeletedFile> deleted = takeDeletedFiles(game);
     if (!deleted.empty() && onFilesDeleted) onFilesDeleted(deleted);
@@ -141,17 +143,27 @@ bool ProjectSession::runWorkspaceCommand(const char* commandId) {
 
 void ProjectSession::syncCodeViews(bool asEdit) {
   if (!views) return;
+  std::vector<std::pair<PaneInfo, std::string>> bothChanged;
   for (const PaneInfo& pane : paneList) {
     if (pane.viewKind != kCodeView) continue;
     PaneDocument* record = recordOf(pane);
     if (!record) continue;
     const std::string text = readFileText(record->path);
-    if (views->codeText(pane.view) != text) {
+    // The file holds what the pane last gave or was given: whatever the person typed since stays as it is.
+    if (text == record->text) continue;
+    const std::string shown = views->codeText(pane.view);
+    if (shown != record->text && shown != text) {
+      bothChanged.emplace_back(pane, shown);
+      continue;
+    }
+    if (shown != text) {
       if (asEdit) views->insertCodeText(pane.view, text);
       else views->setCodeText(pane.view, text);
     }
     record->text = text;
   }
+  // Keeping the typing beside follows the panes, which reads their list again.
+  for (const auto& [pane, typed] : bothChanged) keepTypingBeside(pane, typed);
 }
 
 }  // namespace klshell

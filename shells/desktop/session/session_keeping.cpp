@@ -18,6 +18,13 @@ void tell(const KeepingHooks& hooks, NoteKind kind, const std::string& text) {
   if (hooks.message) hooks.message(kind, text);
 }
 
+// The first line, then one line a note for at most 8, then "…".
+std::string listedText(std::string text, const std::vector<std::string>& notes) {
+  for (size_t i = 0; i < notes.size() && i < kMostLeftOutListed; ++i) text += "\n" + notes[i];
+  if (notes.size() > kMostLeftOutListed) text += "\n\xE2\x80\xA6";
+  return text;
+}
+
 }  // namespace
 
 std::string lastPathComponent(const std::string& path) {
@@ -32,9 +39,33 @@ std::string pathStem(const std::string& path) {
 }
 
 std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes) {
-  std::string text = "Left out of \xE2\x80\x9C" + newName + "\xE2\x80\x9D (not part of a project's files):";
-  for (size_t i = 0; i < notes.size() && i < kMostLeftOutListed; ++i) text += "\n" + notes[i];
-  if (notes.size() > kMostLeftOutListed) text += "\n\xE2\x80\xA6";
+  return listedText("Left out of \xE2\x80\x9C" + newName + "\xE2\x80\x9D (not part of a project's files):", notes);
+}
+
+std::string unreadEntriesText(const std::string& packageName, const std::vector<UnreadEntry>& entries, bool kept) {
+  std::vector<std::string> reasons;
+  for (const UnreadEntry& e : entries) reasons.push_back(e.reason);
+  const std::string why = kept ? localisedString("Kelto couldn't read these; saving keeps them in it as they are")
+                               : localisedString("Kelto couldn't read these; saving over it would lose them, so use "
+                                                 "File \xE2\x80\xBA Save As\xE2\x80\xA6");
+  return listedText("Left out of \xE2\x80\x9C" + packageName + "\xE2\x80\x9D (" + why + "):", reasons);
+}
+
+std::string keptBothText(const KeptBoth& kept) {
+  const bool package = !kept.path.empty() && kept.path[0] == '/';  // a package's place, not a project path
+  const std::string path = package ? lastPathComponent(kept.path) : kept.path;
+  const std::string beside = package ? lastPathComponent(kept.writtenAs) : kept.writtenAs;
+  const char* english =
+      package ? "Another program changed \xE2\x80\x9C{name}\xE2\x80\x9D, so this project is saved beside it as "
+                "\xE2\x80\x9C{beside}\xE2\x80\x9D: open both to compare them, and keep the one you want."
+              : "Another program changed \xE2\x80\x9C{name}\xE2\x80\x9D, so your version is kept beside it as "
+                "\xE2\x80\x9C{beside}\xE2\x80\x9D, which its tab now shows, while the game goes on using "
+                "\xE2\x80\x9C{name}\xE2\x80\x9D: open both to compare them, and delete the one you don't want "
+                "in the Files pane (renaming yours to \xE2\x80\x9C{name}\xE2\x80\x9D to run it).";
+  const L10nArg args[] = {{"name", false, path.c_str(), 0}, {"beside", false, beside.c_str(), 0}};
+  const std::string local = localisedString(english);
+  std::string text(l10n_format(nullptr, 0, local.c_str(), args, 2) + 1, '\0');
+  text.resize(l10n_format(text.data(), unsigned(text.size()), local.c_str(), args, 2));
   return text;
 }
 
@@ -43,6 +74,10 @@ void ProjectKeeping::attach(ProjectSession* project) {
   if (!project) return;
   project->save = [this] { return keepProject(); };
   project->onSaveFailed = [this] { showSaveFailure(); };
+  if (!project->droppedOnOpen.empty())
+    tell(hooks, NoteKind::information,
+         unreadEntriesText(project->place.empty() ? project->name : lastPathComponent(project->place),
+                           project->droppedOnOpen, project->keepsUnreadEntries()));
 }
 
 bool ProjectKeeping::confirmClose(bool forQuit) {
@@ -67,7 +102,16 @@ bool ProjectKeeping::keepProject() {
   const bool kept = keepNow();
   // A save that went through ends the failures told: the next one is told again.
   if (kept) saveFailureTold_ = false;
+  tellKeptBoth();
   return kept;
+}
+
+void ProjectKeeping::tellKeptBoth() {
+  if (session->keptBoth.empty()) return;
+  const std::vector<KeptBoth> kept = std::move(session->keptBoth);
+  session->keptBoth.clear();
+  session->clearDiskNotes(false);
+  for (const KeptBoth& k : kept) tell(hooks, NoteKind::information, keptBothText(k));
 }
 
 bool ProjectKeeping::keepNow() {

@@ -68,12 +68,19 @@ class ProjectKeeping {
 
  private:
   bool keepNow();
+  // Tells of each file the last saves kept beside another program's change.
+  void tellKeptBoth();
   bool saveFailureShowing_ = false;
   bool saveFailureTold_ = false;  // told since the last save that succeeded
 };
 
+// The one sentence that tells of a file kept beside another program's change,
+// with the way to compare the two and to take either.
+std::string keptBothText(const KeptBoth& kept);
 // The first line and the names of files left out of a conversion: at most 8, then "…".
 std::string leftOutText(const std::string& newName, const std::vector<std::string>& notes);
+// What opening a package left out, one sentence an entry, and whether saving keeps them.
+std::string unreadEntriesText(const std::string& packageName, const std::vector<UnreadEntry>& entries, bool kept);
 // The last component of a path; its stem before the last '.'.
 std::string lastPathComponent(const std::string& path);
 std::string pathStem(const std::string& path);

@@ -17,7 +17,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 bool takeFile(const std::string& diskPath, const std::string& projectPath, std::vector<PackageFile>& files,
               PackageResult& result) {
   PackageFile file{projectPath, {}};
-  if (!readWholeFile(diskPath, file.bytes)) {
+  if (!readProjectFile(diskPath, file.bytes)) {
     result.error = quoted(projectPath) + " cannot be read";
     return false;
   }
@@ -35,6 +35,13 @@ std::string endingRemoved(const std::string& name, const std::string& ending) {
     if (c != ending[i]) return name;
   }
   return name.substr(0, at);
+}
+
+// A symbolic link may lead anywhere (another project, the person's own files):
+// it stays out of the file set, named with the reason.
+void leaveOutLink(PackageResult& result, const std::string& projectPath) {
+  result.leftOut.push_back(projectPath + " (a symbolic link, never followed)");
+  result.links.push_back(projectPath);
 }
 
 std::string lastComponent(std::string path) {
@@ -58,13 +65,18 @@ bool readFolderProject(const std::string& folder, std::vector<PackageFile>& file
   }
   for (const FolderEntry& entry : entries) {
     const std::string disk = folder + "/" + entry.name;
-    if (entry.isFolder && entry.name == kOriginFolder) {
+    if (entry.isLink) {
+      leaveOutLink(result, entry.name);
+    } else if (entry.isFolder && entry.name == kOriginFolder) {
       for (const FolderEntry& inner : listFolder(disk)) {
         const std::string path = std::string(kOriginFolder) + "/" + inner.name;
-        if (inner.isFolder)
+        if (inner.isLink) {
+          leaveOutLink(result, path);
+        } else if (inner.isFolder) {
           result.leftOut.push_back(path + "/");
-        else if (!takeFile(disk + "/" + inner.name, path, files, result))
+        } else if (!takeFile(disk + "/" + inner.name, path, files, result)) {
           return false;
+        }
       }
     } else if (entry.isFolder) {
       result.leftOut.push_back(entry.name + "/");

@@ -17,6 +17,8 @@ using klu::game::PackageResult;
 
 // The project's folder of provenance copies.
 inline constexpr const char* kOriginFolder = ".origin";
+// Why an AI app's read of a symbolic link in the folder is refused.
+inline constexpr const char* kLinkLeftOutReason = "it is a symbolic link, which Kelto never follows";
 
 // The folder's project files in byte order of their paths (top-level files
 // not beginning with '.', ".credits.json", the files of ".origin"); every

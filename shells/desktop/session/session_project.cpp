@@ -76,9 +76,10 @@ std::unique_ptr<ProjectSession> ProjectSession::open(const std::vector<uint8_t>&
   if (!s->game || package.empty() || package.size() > UINT32_MAX ||
       klu_game_open(s->game, "", package.data(), unsigned(package.size())) <= 0)
     return nullptr;
+  s->place = place;
+  s->noteUnreadEntries(package);
   s->reloadPacks();
   klu_game_set_file_reader(s->game, resourceFileSource, nullptr);
-  s->place = place;
   if (!place.empty() && isDirectory(place))
     s->readBaseline(place);
   else if (!place.empty())
@@ -147,6 +148,7 @@ std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& pla
     return nullptr;
   }
   std::unique_ptr<ProjectSession> session = open(package, place, projectNameFromPath(place), prefs, platform);
+  if (session) session->leftOutLinks = result.links;
   if (!session && error) {
     // The package reader's own words, which `kelto --export` gives too.
     klu::game::Session reader;

@@ -15,6 +15,7 @@
 #include "shells/desktop/session/deleted_files.h"
 #include "shells/desktop/session/file_imports.h"
 #include "shells/desktop/session/session_autosave.h"
+#include "support/zip/zip_raw_entries.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {
@@ -58,6 +59,12 @@ struct OpenSoundBank {
 struct KeptBoth {
   std::string path;     // the project path or package the other program wrote
   std::string writtenAs;  // where the session's own bytes went
+};
+
+// An entry of the package the session was opened from that it could not read.
+struct UnreadEntry {
+  std::string name;    // as the package holds it; "" when the archive could not give one
+  std::string reason;  // the sentence that says why
 };
 
 enum class SaveState { saved = 0, noPlace = 1, unsavedEdits = 2 };
@@ -111,6 +118,8 @@ class ProjectSession {
   std::string baselineFolder;
   std::map<std::string, std::vector<uint8_t>> baseline;
   std::vector<KeptBoth> keptBoth;  // since the window last took them
+  std::vector<UnreadEntry> droppedOnOpen;  // what opening the package left out
+  std::vector<std::string> leftOutLinks;   // the folder's symbolic links, never followed
 
   // --- Project and files (session_project.cpp) ----------------------------------------
   void readProjectDefaults();
@@ -196,6 +205,17 @@ class ProjectSession {
   bool saveNow();
   SaveState saveState();
 
+  // --- Entries of the package the session could not read (session_unread_entries.cpp) --
+  // Notes what opening the package left out and takes those entries' bytes as they are.
+  void noteUnreadEntries(const std::vector<uint8_t>& package);
+  // The archive to write at `path`: the project's bytes with the unread entries
+  // after them in `out` (empty when there were none). False, with the error,
+  // when they could not be kept and `path` is the package they came from.
+  bool withUnreadEntries(const std::string& path, const uint8_t* bytes, size_t size, std::vector<uint8_t>& out,
+                         std::string* error);
+  // Whether every save keeps the unread entries (else one over their package is refused).
+  bool keepsUnreadEntries() const { return unreadKept_; }
+
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
   // Files a sheet changed in the core's project by itself (a mechanic added,
@@ -204,6 +224,22 @@ class ProjectSession {
   void projectChangedElsewhere();
   void syncGuideProgress(const PaneInfo& pane);
   void filesChangedOutside(const std::vector<std::string>& paths);
+  // The panes on these files show them again (a code pane as one edit to undo), nothing stamped.
+  void showChangedFiles(const std::vector<std::string>& paths);
+
+  // --- Changes not made by a pane's keys (session_outside_changes.cpp) -----------------
+  // A folder project's files another program changed on disk, looked at once a
+  // second at most: a file without unsaved changes here is taken (its panes say
+  // so in their headers); one with them is told and kept beside at the next save.
+  void takeOutsideChanges(double now);
+  // The project changed the script of a pane that held typing not yet written
+  // back: the typing goes beside it under a free name, and the pane follows.
+  void keepTypingBeside(const PaneInfo& pane, const std::string& typed);
+  // A free name beside the path ("main 2.py"), in the project and in its folder.
+  std::string freeNameInProject(const std::string& path) const;
+  // Takes away the headers' notes of changes on disk: those of files taken
+  // (`shown`) once the person types, the others once the save kept both.
+  void clearDiskNotes(bool shown);
   std::map<std::string, std::vector<uint8_t>> topLevelFiles() const;
   std::string scriptList() const;
   bool openFile(const char* path);
@@ -227,6 +263,14 @@ class ProjectSession {
   bool writeFolderFile(const std::string& folder, const std::string& path, const std::vector<uint8_t>& bytes,
                        std::vector<std::string>& written, std::string* error);
   void notePlaceStamp();
+  // Whether a pane on the path holds typing or a stroke not yet written into the project.
+  bool editUnflushed(const std::string& path);
+  void noteDiskChange(const std::string& path, bool shown);
+  std::map<int, bool> diskNotes_;  // panes whose header notes a change on disk: whether it was taken
+  double lastDiskLook_ = 0;
+  std::vector<klu::RawZipEntry> unreadEntries_;
+  bool unreadKept_ = true;
+  std::string unreadFrom_;  // the package they came from
   std::string divertedTo_;  // where the last writeTo put a package instead of its path
 
   // A file's modification time as last read or written by the session: a
@@ -238,6 +282,7 @@ class ProjectSession {
   };
   static DiskStamp stampOf(const std::string& diskPath);
   std::map<std::string, DiskStamp> baselineStamps_;
+  std::map<std::string, DiskStamp> outsideSeen_;  // changes on disk told, not taken
   DiskStamp placeStamp_;
   std::string placeStampPath_;
 };

@@ -78,6 +78,12 @@ bool ProjectSession::writeTo(const std::string& path, std::string* error) {
 }
 
 bool ProjectSession::writePackageFile(const std::string& path, const uint8_t* bytes, size_t size, std::string* error) {
+  std::vector<uint8_t> whole;
+  if (!withUnreadEntries(path, bytes, size, whole, error)) return false;
+  if (!whole.empty()) {
+    bytes = whole.data();
+    size = whole.size();
+  }
   std::string target = path;
   // The package the session opened or last wrote, changed since by another program: keep both.
   if (samePath(path, placeStampPath_) && pathExists(path) && stampOf(path) != placeStamp_) {
@@ -128,7 +134,7 @@ bool ProjectSession::writeFolderFile(const std::string& folder, const std::strin
     auto known = baseline.find(path);
     auto stamp = baselineStamps_.find(path);
     const bool sameStamp = known != baseline.end() && stamp != baselineStamps_.end() && stamp->second == stampOf(disk);
-    if (!sameStamp && readWholeFile(disk, onDisk))
+    if (!sameStamp && readProjectFile(disk, onDisk))
       changedOutside = onDisk != bytes && (known == baseline.end() || onDisk != known->second);
   }
   if (!changedOutside) {
@@ -206,7 +212,7 @@ bool ProjectSession::writeFolder(const std::string& folder, std::string* error) 
       continue;
     }
     std::vector<uint8_t> onDisk;
-    const bool unchanged = stampOf(disk) == baselineStamps_[path] || (readWholeFile(disk, onDisk) && onDisk == at->second);
+    const bool unchanged = stampOf(disk) == baselineStamps_[path] || (readProjectFile(disk, onDisk) && onDisk == at->second);
     if (!unchanged) {
       ++at;
       continue;
@@ -263,6 +269,8 @@ void ProjectSession::autosaveTick(double now) {
     sessionWrites = writes;
     stampEdit();
   }
+  // After the flush, so what a pane holds counts as the project's unsaved change.
+  if (!midStroke) takeOutsideChanges(now);
   if (autosave.due(now)) autosaveNow(now);
 }
 

@@ -63,6 +63,11 @@ void ProjectSession::syncGuideProgress(const PaneInfo& pane) {
 
 void ProjectSession::filesChangedOutside(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
+  showChangedFiles(paths);
+  stampEdit();
+}
+
+void ProjectSession::showChangedFiles(const std::vector<std::string>& paths) {
   panes();
   for (const PaneInfo& pane : paneList) {
     PaneDocument* record = recordOf(pane);
@@ -77,7 +82,6 @@ void ProjectSession::filesChangedOutside(const std::vector<std::string>& paths) 
   }
   reloadSoundBanks(paths);
   loadAssets(false);
-  stampEdit();
 }
 
 std::map<std::string, std::vector<uint8_t>> ProjectSession::topLevelFiles() const {

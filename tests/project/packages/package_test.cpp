@@ -184,9 +184,7 @@ TEST(PackageReader, EveryDroppedEntryIsListedWithItsReason) {
   EXPECT_EQ(dropped[1].reason, s.pathProblem("../up.txt"));
   EXPECT_NE(dropped[1].reason.find("can't be a project file: a project path is relative"), std::string::npos);
   EXPECT_EQ(dropped[2].name, "hero.png");
-  EXPECT_EQ(dropped[2].reason, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
-                               "\xE2\x80\x9CHero.png\xE2\x80\x9D, and two names that differ only in case "
-                               "are one file on some systems.");
+  EXPECT_EQ(dropped[2].reason, "\"Hero.png\" and \"hero.png\" differ only by case: one folder cannot hold both");
 }
 
 TEST(PackageWriter, SavingRefusesWhatOpeningWouldNotReadBack) {

@@ -69,9 +69,7 @@ TEST(SessionFiles, PathsThePackageReaderRefusesNeverEnter) {
   }
   std::string refusal;
   EXPECT_FALSE(s.putFile("hero.png", project_test::bytesOf("h"), &refusal));
-  EXPECT_EQ(refusal, "\xE2\x80\x9Chero.png\xE2\x80\x9D can't be a project file: the project holds "
-                     "\xE2\x80\x9CHero.png\xE2\x80\x9D, and two names that differ only in case are one file "
-                     "on some systems.");
+  EXPECT_EQ(refusal, "\"Hero.png\" and \"hero.png\" differ only by case: one folder cannot hold both");
   EXPECT_FALSE(s.putFile("HERO.PNG", project_test::bytesOf("h")));
   EXPECT_EQ(s.revision(), revision);
   EXPECT_EQ(project_test::pathsOf(s), std::vector<std::string>{"Hero.png"});

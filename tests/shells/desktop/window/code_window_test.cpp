@@ -24,18 +24,6 @@ std::string picture() {
   return std::string(png.begin(), png.end());
 }
 
-// The keys of a text, as xdotool names them.
-std::vector<std::string> keysOf(const std::string& text) {
-  std::vector<std::string> out;
-  for (char c : text) {
-    if (c == '.') out.push_back("period");
-    else if (c == '(') out.push_back("parenleft");
-    else if (c == '"') out.push_back("quotedbl");
-    else out.push_back(std::string(1, c));
-  }
-  return out;
-}
-
 TEST(CodeWindow, CompletionsTypedThroughTheXServerAreWhatCtrlSWrites) {
   KLUChrome* model = klu_chrome_create(nullptr);
   klu_chrome_resize(model, test::kWindowWidth, test::kWindowHeight);
@@ -72,7 +60,7 @@ TEST(CodeWindow, CompletionsTypedThroughTheXServerAreWhatCtrlSWrites) {
   ASSERT_TRUE(w.keys({"ctrl+End"}));
   for (const Step& s : steps) {
     SCOPED_TRACE(s.typed);
-    std::vector<std::string> keys = keysOf(s.typed);
+    std::vector<std::string> keys = test::keysOf(s.typed);
     keys.insert(keys.end(), s.then.begin(), s.then.end());
     ASSERT_TRUE(w.keys(keys));
   }

@@ -12,6 +12,8 @@
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
+#include "tests/ui/c_interface/chrome_probe.h"
+#include "ui/workspace/pane_kinds.h"
 
 namespace klshell::test {
 
@@ -62,6 +64,28 @@ bool writeProject(const std::string& folder, const std::string& title, const std
     if (!writeFileSafely(folder + "/" + f.first, f.second.data(), f.second.size(), nullptr)) return false;
   }
   return true;
+}
+
+KLUPaneFrame codePaneFrame() {
+  KLUChrome* model = klu_chrome_create(nullptr);
+  klu_chrome_resize(model, kWindowWidth, kWindowHeight);
+  klu_chrome_frame(model, 0);
+  const KLUPaneFrame code = chrome_probe::paneOfKind(model, klu::kPaneCode);
+  klu_chrome_destroy(model);
+  return code;
+}
+
+std::vector<std::string> keysOf(const std::string& text) {
+  std::vector<std::string> out;
+  for (char c : text) {
+    if (c == '.') out.push_back("period");
+    else if (c == '(') out.push_back("parenleft");
+    else if (c == '"') out.push_back("quotedbl");
+    else if (c == ' ') out.push_back("space");
+    else if (c == '#') out.push_back("numbersign");
+    else out.push_back(std::string(1, c));
+  }
+  return out;
 }
 
 bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {

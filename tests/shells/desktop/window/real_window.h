@@ -13,6 +13,7 @@
 
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
+#include "ui/c_interface/klu_chrome.h"
 
 namespace klshell::test {
 
@@ -57,6 +58,12 @@ Patch largestPatch(const Picture& picture, uint32_t colour, int columns = 1, int
 
 // The size the real-window tests open the program's window at, in points.
 inline constexpr int kWindowWidth = 1200, kWindowHeight = 800;
+
+// Where the code pane is in a window of that size, from a chrome laid out the same way.
+KLUPaneFrame codePaneFrame();
+
+// The keys that type the text, as xdotool names them.
+std::vector<std::string> keysOf(const std::string& text);
 
 // kelto on one project folder, `width` x `height` points at scale 1 at the
 // top left of the screen, with its preferences inside the runtime folder.
