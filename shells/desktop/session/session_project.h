@@ -197,6 +197,8 @@ class ProjectSession {
 
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
+  // The text under the first free name "settings N.keltoproj", the project's settings left as they are.
+  void keepSettingsBeside(const std::string& text);
   // Files a sheet changed in the core's project by itself (a mechanic added,
   // a tune written): the code panes show them, the packs and the panes'
   // documents follow, and the edit counts for the autosave.
