@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace klshell {
@@ -122,6 +123,15 @@ int openFreshSaving(const std::string& saving, unsigned mode) {
 }
 
 }  // namespace
+
+bool folderTakesNewFiles(const std::string& folder) {
+  std::string probe = folder + "/.kelto-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return errno != EACCES && errno != EPERM && errno != EROFS;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
 
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode) {
   std::string saving = path + ".saving";

@@ -51,6 +51,9 @@ struct FolderEntry {
 std::vector<FolderEntry> listFolder(const std::string& folder);
 // The entry of the path itself (its name left empty); false when it does not exist.
 bool statPath(const std::string& path, FolderEntry* out);
+// False when the system refuses new files in the folder (its permissions, a
+// read-only or locked file system); a probe file is made and taken out again.
+bool folderTakesNewFiles(const std::string& folder);
 // Renames, replacing the target; false when the system refuses.
 bool renameFile(const std::string& from, const std::string& to);
 

@@ -45,20 +45,43 @@ void ProjectKeeping::attach(ProjectSession* project) {
   project->onSaveFailed = [this] { showSaveFailure(); };
 }
 
+std::string ProjectKeeping::saveFailureReason() const {
+  if (!session || session->place.empty()) return {};
+  const std::string folder = isDirectory(session->place) ? session->place : parentFolder(session->place);
+  if (folderTakesNewFiles(folder)) return {};
+  const std::string text = localisedString("The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.");
+  const L10nArg arg = {"folder", false, folder.c_str(), 0};
+  std::vector<char> buffer(text.size() + folder.size() + 1);
+  l10n_format(buffer.data(), unsigned(buffer.size()), text.c_str(), &arg, 1);
+  return buffer.data();
+}
+
 bool ProjectKeeping::confirmClose(bool forQuit) {
   if (!session || session->saveNow()) return true;
-  QuitPrompt prompt{"Kelto", localisedString("This project couldn't be saved"), localisedString("Cancel"),
-                    localisedString(forQuit ? "Quit Without Saving" : "Close Without Saving")};
+  QuitPrompt prompt{"Kelto",
+                    localisedString("This project couldn't be saved"),
+                    localisedString("Cancel"),
+                    localisedString(forQuit ? "Quit Without Saving" : "Close Without Saving"),
+                    localisedString("Save As\xE2\x80\xA6"),
+                    saveFailureReason()};
   // Without a way to ask, the project stays open: closing would drop the person's work.
-  return hooks.askToDiscard && hooks.askToDiscard(prompt);
+  const int answer = hooks.askToDiscard ? hooks.askToDiscard(prompt) : kQuitCancel;
+  if (answer == kQuitSaveAs) return save(true);
+  return answer == kQuitDiscard;
 }
 
 void ProjectKeeping::showSaveFailure(bool asked) {
   if (saveFailureShowing_ || !windowShown || quietAutosaveFailure || (saveFailureTold_ && !asked)) return;
   saveFailureShowing_ = saveFailureTold_ = true;
-  tell(hooks, NoteKind::warning,
-       localisedString("This project couldn't be saved") + "\n\n" +
-           localisedString("Its changes are still open here. Kelto tries again in a moment."));
+  const std::string reason = saveFailureReason();
+  const std::string text = localisedString("This project couldn't be saved") + "\n\n" +
+                           (reason.empty() ? std::string() : reason + " ") +
+                           localisedString("Its changes are still open here. Kelto tries again in a moment.");
+  if (hooks.ask) {
+    if (hooks.ask(text, {localisedString("OK"), localisedString("Save As\xE2\x80\xA6")}) == 1) save(true);
+  } else {
+    tell(hooks, NoteKind::warning, text);
+  }
   saveFailureShowing_ = false;
 }
 

@@ -299,13 +299,13 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
     if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;
     return std::string();
   };
-  hooks.askToDiscard = [this](const QuitPrompt& prompt) {
-    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
-    if (options_.reportsByLines) return false;
-    int answer = -1;
-    runAside([&] { answer = window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}); });
-    return answer == 1;
+  hooks.askToDiscard = [this](const QuitPrompt& prompt) -> int {
+    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos) ? kQuitDiscard : kQuitCancel;
+    const std::string text = prompt.reason.empty() ? prompt.instruction : prompt.instruction + "\n\n" + prompt.reason;
+    const int answer = ask(text, {prompt.cancel, prompt.saveAs, prompt.discard});
+    return answer == 1 ? kQuitSaveAs : answer == 2 ? kQuitDiscard : kQuitCancel;
   };
+  hooks.ask = [this](const std::string& text, const std::vector<std::string>& buttons) { return ask(text, buttons); };
   const std::string unsaved = unsavedFolder();
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
 }
