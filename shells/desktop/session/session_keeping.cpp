@@ -47,9 +47,12 @@ void ProjectKeeping::attach(ProjectSession* project) {
 
 std::string ProjectKeeping::saveFailureReason() const {
   if (!session || session->place.empty()) return {};
-  const std::string folder = isDirectory(session->place) ? session->place : parentFolder(session->place);
-  if (folderTakesNewFiles(folder)) return {};
-  const std::string text = localisedString("The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.");
+  const bool gone = session->folderGone();
+  const std::string folder = gone || isDirectory(session->place) ? session->place : parentFolder(session->place);
+  if (!gone && folderTakesNewFiles(folder)) return {};
+  const std::string text =
+      localisedString(gone ? "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D is gone: it was moved or deleted."
+                           : "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.");
   const L10nArg arg = {"folder", false, folder.c_str(), 0};
   std::vector<char> buffer(text.size() + folder.size() + 1);
   l10n_format(buffer.data(), unsigned(buffer.size()), text.c_str(), &arg, 1);
@@ -78,7 +81,12 @@ void ProjectKeeping::showSaveFailure(bool asked) {
                            (reason.empty() ? std::string() : reason + " ") +
                            localisedString("Its changes are still open here. Kelto tries again in a moment.");
   if (hooks.ask) {
-    if (hooks.ask(text, {localisedString("OK"), localisedString("Save As\xE2\x80\xA6")}) == 1) save(true);
+    std::vector<std::string> buttons = {localisedString("OK"), localisedString("Save As\xE2\x80\xA6")};
+    const bool gone = session && session->folderGone();
+    if (gone) buttons.push_back(localisedString("Make the Folder Again"));
+    const int answer = hooks.ask(text, buttons);
+    if (answer == 1) save(true);
+    if (answer == 2 && gone && ensureFolder(session->place)) session->saveNow();
   } else {
     tell(hooks, NoteKind::warning, text);
   }

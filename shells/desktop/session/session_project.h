@@ -124,6 +124,9 @@ class ProjectSession {
   void setFile(const std::string& path, const void* bytes, size_t size);
   void setFile(const std::string& path, const std::string& text) { setFile(path, text.data(), text.size()); }
   bool isFolderProject() const;
+  // The project's folder was moved or deleted while it was open: nothing is written in its place.
+  bool folderGone() const { return folderGoneAt(place); }
+  bool folderGoneAt(const std::string& path) const;
   const std::vector<PaneInfo>& panes();
   const PaneInfo* focusedPane() const;
   const PaneInfo* findPane(int paneId) const;

@@ -1,6 +1,8 @@
-// A project whose folder cannot be written: the box after a save says which
-// folder and why, and offers Save As…, which keeps the project where the
-// person chooses; the quit prompt says so too and offers the same.
+// A project that cannot be saved into its folder: when the folder cannot be
+// written, the box after a save says which folder and why, and offers Save
+// As…, which keeps the project where the person chooses; the quit prompt says
+// so too and offers the same. When the folder went away, the box says so and
+// nothing is written until the person makes it again or saves elsewhere.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -28,7 +30,7 @@ struct LockedFolder {
   }
 };
 
-struct UnwritableFolder : ::testing::Test {
+struct FolderSaveFailure : ::testing::Test {
   klu::testing::TempDir prefs, folder, elsewhere;
   std::unique_ptr<AppWindow> window;
   std::vector<std::string> asked;                  // each box's text
@@ -66,7 +68,7 @@ struct UnwritableFolder : ::testing::Test {
   std::string why() const { return "The folder \xE2\x80\x9C" + folder.path() + "\xE2\x80\x9D can't be written."; }
 };
 
-TEST_F(UnwritableFolder, TheSaveBoxSaysWhyAndSaveAsKeepsTheProjectElsewhere) {
+TEST_F(FolderSaveFailure, TheSaveBoxSaysWhyAndSaveAsKeepsTheProjectElsewhere) {
   {
     LockedFolder locked(folder.path());
     ASSERT_FALSE(folderTakesNewFiles(folder.path())) << "the folder is locked";
@@ -86,7 +88,7 @@ TEST_F(UnwritableFolder, TheSaveBoxSaysWhyAndSaveAsKeepsTheProjectElsewhere) {
   EXPECT_EQ(readFileText(folder.path() + "/main.py"), "x = 1\n") << "the locked folder is as it was";
 }
 
-TEST_F(UnwritableFolder, TheQuitPromptSaysWhyAndOffersSaveAs) {
+TEST_F(FolderSaveFailure, TheQuitPromptSaysWhyAndOffersSaveAs) {
   LockedFolder locked(folder.path());
   edit("x = 3\n");
   answer = 0;  // Cancel: the window stays with the project
@@ -101,6 +103,42 @@ TEST_F(UnwritableFolder, TheQuitPromptSaysWhyAndOffersSaveAs) {
   window->requestClose();
   EXPECT_FALSE(window->hasHandle());
   EXPECT_EQ(listFolder(elsewhere.path()).size(), 1u);
+}
+
+TEST_F(FolderSaveFailure, AFolderThatWentAwayIsToldAndNothingIsWrittenUnasked) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool folderAgain, elsewhereToo;
+  };
+  for (const Case c : {Case{"OK", 0, false, false}, Case{"Save As", 1, false, true},
+                       Case{"Make the Folder Again", 2, true, false}}) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    ASSERT_TRUE(window->openProject(folder.path(), nullptr));
+    test::frameAndPump(*window);
+    const std::string away = folder.path() + ".away";
+    ASSERT_TRUE(renameFile(folder.path(), away));
+    edit("x = 4\n");
+    answer = c.answer;
+    window->runCommand("file.save", 0, "");
+    test::frameAndPump(*window);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "This project couldn't be saved\n\nThe folder \xE2\x80\x9C" + folder.path() +
+                                "\xE2\x80\x9D is gone: it was moved or deleted. Its changes are still open here. "
+                                "Kelto tries again in a moment.");
+    EXPECT_EQ(buttons.back(),
+              (std::vector<std::string>{"OK", "Save As\xE2\x80\xA6", "Make the Folder Again"}));
+    EXPECT_EQ(isDirectory(folder.path()), c.folderAgain);
+    if (c.folderAgain) EXPECT_EQ(readFileText(folder.path() + "/main.py"), "x = 4\n");
+    if (!c.folderAgain) EXPECT_FALSE(pathExists(folder.path())) << "nothing in the folder's place";
+    EXPECT_EQ(listFolder(elsewhere.path()).size(), c.elsewhereToo ? 1u : 0u);
+    // The next case starts from the folder where it was.
+    window->closeProject();
+    for (const FolderEntry& entry : listFolder(elsewhere.path())) removeFile(elsewhere.path() + "/" + entry.name);
+    if (isDirectory(folder.path())) klu::testing::runCommand("rm -rf '" + folder.path() + "'");
+    ASSERT_TRUE(renameFile(away, folder.path()));
+  }
 }
 
 }  // namespace
