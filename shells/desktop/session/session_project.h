@@ -37,7 +37,7 @@ struct PaneInfo {
 struct PaneDocument {
   KLUView* view = nullptr;  // a record of another view than the pane's present one counts as absent
   std::string path;
-  std::string text;      // a code view's text; the guide's progress
+  std::string text;      // a code view's text; the guide's progress; a picture, map or font editor's stamp of its files
   uint32_t counter = 0;  // the editor's document generation; the guide's flush count
   bool loaded = false;   // the guide's stored progress was applied
   // The editor could not read the document's file: the stand-in it shows is
@@ -149,6 +149,9 @@ class ProjectSession {
   // --- Documents in panes (session_documents.cpp) -------------------------------------
   void loadAssets(bool full);
   std::string resolveFilePath(const std::string& tabName) const;
+  // Whether a picture, map or font editor shows the project's present bytes of its files (or has edits of its own).
+  bool showsItsFiles(const PaneInfo& pane, const PaneDocument& record) const;
+  void stampDocument(const PaneInfo& pane, PaneDocument& record) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
   // Writes a code pane's text into the project when it changed, and into the other panes on that script.
