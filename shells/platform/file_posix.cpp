@@ -133,6 +133,15 @@ bool folderTakesNewFiles(const std::string& folder) {
   return true;
 }
 
+int removeSavingFiles(const std::string& folder) {
+  int removed = 0;
+  for (const FolderEntry& entry : listFolder(folder))
+    if (!entry.isFolder && entry.name.size() > 7 && entry.name.ends_with(".saving") &&
+        ::unlink((folder + "/" + entry.name).c_str()) == 0)
+      ++removed;
+  return removed;
+}
+
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode) {
   std::string saving = path + ".saving";
   struct stat old;

@@ -54,6 +54,9 @@ bool statPath(const std::string& path, FolderEntry* out);
 // False when the system refuses new files in the folder (its permissions, a
 // read-only or locked file system); a probe file is made and taken out again.
 bool folderTakesNewFiles(const std::string& folder);
+// Removes every "<name>.saving" file of the folder, what writes cut short
+// (Kelto killed while saving) leave; the number removed.
+int removeSavingFiles(const std::string& folder);
 // Renames, replacing the target; false when the system refuses.
 bool renameFile(const std::string& from, const std::string& to);
 

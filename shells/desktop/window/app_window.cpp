@@ -235,6 +235,8 @@ void AppWindow::makeHomeLibrary() {
   // --library names the projects folder; without it the person's own.
   const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
   home_ = std::make_unique<HomeLibrary>(library, &prefs_, platform_, resourcesFolder(), unsavedFolder());
+  // What a write cut short left in the unsaved store (Kelto killed while saving) goes at the start.
+  removeSavingFiles(unsavedFolder());
   HomeLibrary& h = *home_;
   h.currentProject = [this] { return project_ ? project_->projectSession() : nullptr; };
   h.confirmClose = [this] { return !project_ || project_->mayClose(false); };
