@@ -195,7 +195,6 @@ bool AppWindow::startFirstRun(std::string* error) {
     if (error) *error = why.empty() ? "The first project could not be made from its starter." : why;
     return false;
   }
-  home_->keepNewProject(*session);
   adoptSession(std::move(session));
   if (!home_->hintSeen() && project_ && project_->workspace()) klu_chrome_show_hint(project_->workspace(), 1);
   return true;
