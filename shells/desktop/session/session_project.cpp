@@ -128,8 +128,8 @@ std::string refusalOf(const std::string& place, std::string reason) {
 // What a write cut short left beside the project (Kelto killed while saving) goes when it opens again.
 void forgetCutShortWrites(const std::string& place) {
   if (isDirectory(place)) {
-    removeSavingFiles(place);
-    removeSavingFiles(place + "/" + kOriginFolder);
+    removeSavingFiles(place, true);
+    removeSavingFiles(place + "/" + kOriginFolder, true);
   } else if (pathExists(place + ".saving") && !isDirectory(place + ".saving")) {
     removeFile(place + ".saving");
   }

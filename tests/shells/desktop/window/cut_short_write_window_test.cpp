@@ -22,6 +22,7 @@ TEST(CutShortWrite, TheNextStartTakesWhatAKilledSaveLeftAway) {
   ensureFolder(folder.path() + "/.origin");
   folder.write(".origin/main.py", "x = 0\n");
   folder.write(".origin/main.py.saving", "x");
+  folder.write("notes.saving", "the person's own");  // no notes beside it: a file of the project
   const std::vector<uint8_t> game = klu::writeStoredZip(
       {{"settings.keltoproj", {'{', '}'}}, {"main.py", {'y', ' ', '=', ' ', '1', '\n'}}}, 0);
   library.write("Game.kelto", game.data(), game.size());
@@ -37,6 +38,7 @@ TEST(CutShortWrite, TheNextStartTakesWhatAKilledSaveLeftAway) {
   EXPECT_FALSE(pathExists(folder.path() + "/main.py.saving"));
   EXPECT_FALSE(pathExists(folder.path() + "/.origin/main.py.saving"));
   EXPECT_EQ(readFileText(folder.path() + "/main.py"), "x = 1\n") << "the project as it was";
+  EXPECT_EQ(readFileText(folder.path() + "/notes.saving"), "the person's own");
   ASSERT_TRUE(window->openProject(library.path() + "/Game.kelto", &error)) << error;
   EXPECT_FALSE(pathExists(library.path() + "/Game.kelto.saving"));
   EXPECT_TRUE(pathExists(library.path() + "/Game.kelto"));
