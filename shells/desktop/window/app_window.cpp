@@ -445,8 +445,9 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   closeProjectSheet();
   closeNewAssetSheet();
   forgetLiveProject();
-  // A take of the old project's bank ends before its session goes.
+  // A take of the old project's bank, and the sound the device pulls from its game, end before its session goes.
   mic_.stop();
+  audio_.stop();
   project_ = std::move(project);
   // The new workspace's layers may share the old one's ids and versions.
   painter_->forgetImages();
