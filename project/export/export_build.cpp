@@ -60,6 +60,40 @@ bool ExportJob::fail(const char* english, const char* folder) {
   return false;
 }
 
+bool ExportJob::failNaming(const char* english, const std::string& file, const std::string& entry) {
+  const char* text = l10n_lookup(fnv1a64(english), english);
+  const L10nArg args[2] = {{"file", false, file.c_str(), 0}, {"entry", false, entry.c_str(), 0}};
+  std::vector<char> buffer(std::strlen(text) + file.size() + entry.size() + 1);
+  l10n_format(buffer.data(), unsigned(buffer.size()), text, args, 2);
+  error = buffer.data();
+  return false;
+}
+
+// Every file of the pack under its alias; a pack the build cannot hold whole
+// fails it, naming the pack and why.
+bool ExportJob::addPackEntries(const ExportPack& pack, std::vector<ZipEntry>& game) {
+  const std::string file = pack.id + ".keltopack";
+  const ExportNeed* need = findNeed(file);
+  if (!need || !need->supplied)
+    return failNaming("\xE2\x80\x9C{file}\xE2\x80\x9D can't go into the build: the game uses it, and it isn't on "
+                      "this computer.",
+                      file, "");
+  UnzipLimits limits;
+  limits.skipBadEntries = true;
+  UnzipReport report;
+  std::vector<ZipEntry> inside;
+  const bool read = unzipAll(need->bytes.data(), need->bytes.size(), inside, limits, &report);
+  if (!read || (!report.skipped.empty() && report.skipped.front().name.empty()))
+    return failNaming("\xE2\x80\x9C{file}\xE2\x80\x9D can't go into the build: it is damaged and can't be read.",
+                      file, "");
+  if (!report.skipped.empty())
+    return failNaming("\xE2\x80\x9C{file}\xE2\x80\x9D can't go into the build: it is damaged, "
+                      "\xE2\x80\x9C{entry}\xE2\x80\x9D in it can't be read.",
+                      file, report.skipped.front().name);
+  for (ZipEntry& entry : inside) game.push_back({pack.alias + "/" + entry.name, std::move(entry.bytes)});
+  return true;
+}
+
 bool ExportJob::isRunnableEntry(size_t index) const {
   if (kind != kExportDesktop || index >= archiveEntries.size()) return false;
   return index == 0 || archiveEntries[index].name.ends_with(".desktop");
@@ -101,13 +135,8 @@ bool ExportJob::build() {
     else if (entry.name.ends_with(".soundbank"))
       addFlattenedBank(entry, game);
   }
-  for (const ExportPack& pack : packs) {
-    const ExportNeed* need = findNeed(pack.id + ".keltopack");
-    if (!need || !need->supplied) continue;
-    std::vector<ZipEntry> inside;
-    if (!unzipAll(need->bytes.data(), need->bytes.size(), inside)) continue;
-    for (ZipEntry& entry : inside) game.push_back({pack.alias + "/" + entry.name, std::move(entry.bytes)});
-  }
+  for (const ExportPack& pack : packs)
+    if (!pack.id.empty() && !addPackEntries(pack, game)) return false;
   for (const std::string& name : instruments) {
     const ExportNeed* need = findNeed(name);
     if (!need || !need->supplied) continue;

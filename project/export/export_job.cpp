@@ -105,8 +105,10 @@ bool ExportJob::setProject(const uint8_t* bytes, size_t size) {
 
   for (const RuntimeFile& file : runtimeFiles(kind)) addNeed(kNeedRuntime, file.need, true);
   addNeed(kNeedResource, kLicencesNeed, true);
+  // A pack the game uses goes into the build whole, or the build fails.
   for (const ExportPack& pack : packs) {
-    addNeed(kNeedResource, pack.id + ".keltopack", false);
+    if (pack.id.empty()) continue;
+    addNeed(kNeedResource, pack.id + ".keltopack", true);
     addNeed(kNeedResource, pack.id + ".json", false);
   }
   uint8_t used[256] = {};

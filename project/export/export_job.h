@@ -74,6 +74,8 @@ class ExportJob {
  private:
   void updateExecutableName();
   bool fail(const char* english, const char* folder = nullptr);
+  bool failNaming(const char* english, const std::string& file, const std::string& entry);
+  bool addPackEntries(const ExportPack& pack, std::vector<ZipEntry>& game);
   std::string creditsText() const;
   void addLicences(const std::string& credits);
   std::vector<uint8_t> desktopEntry() const;

@@ -42,6 +42,16 @@ void requeue(AccountClient* c, uint8_t kind) {
   }
 }
 
+// A sign-in answer the client can use: an object holding both tokens as texts.
+bool readableSignIn(AccountJson answer) {
+  if (!account_json_is_object(answer)) return false;
+  for (const char* name : {"access_token", "refresh_token"}) {
+    const AccountJson token = account_json_member(answer, name);
+    if (!token.begin || *token.begin != '"' || token.end - token.begin <= 2) return false;
+  }
+  return true;
+}
+
 double backOff(uint32_t failures) {
   double wait = 1;
   for (uint32_t i = 0; i < failures && wait < 300; ++i) wait *= 2;
@@ -160,11 +170,12 @@ void account_client_apply(AccountClient* c, uint8_t kind, int status, AccountJso
       break;
     case kRequestVerify:
       if (c->status != kAccountWaiting) return;
-      if (ok) {
+      if (ok && readableSignIn(root)) {
         account_read_sign_in(c, root);
         c->pending |= kWantAccount;
       } else {
-        account_text_copy(c->errorCode, sizeof c->errorCode, errorCode);
+        // An answer that cannot be read signs nobody in: the server is told as unreachable.
+        account_text_copy(c->errorCode, sizeof c->errorCode, ok ? "unavailable" : errorCode);
         if (account_text_equal(errorCode, "terms_required")) {
           c->heldAfterTerms = kWantVerify;
           c->status = kAccountTerms;

@@ -4,6 +4,7 @@
 
 #include "shells/desktop/base/error_text.h"
 #include "shells/desktop/base/resources.h"
+#include "shells/desktop/packs/pack_downloads.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "support/zip/archive_path.h"
@@ -41,7 +42,11 @@ std::string exportFilePath(const KLUExportNeed& need, const ExportPlaces& places
     }
     return regularFileAt(places.runtimesFolder, name);
   }
-  return regularFileAt(places.resourcesFolder, name);
+  std::string path = regularFileAt(places.resourcesFolder, name);
+  // A downloaded pack's archive and manifest lie in the packs folder.
+  if (path.empty() && name.find('/') == std::string::npos && (name.ends_with(".keltopack") || name.ends_with(".json")))
+    path = regularFileAt(packsFolder(), name);
+  return path;
 }
 
 bool webRuntimeBeingBuilt(const ExportPlaces& places) {

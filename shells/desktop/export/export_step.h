@@ -17,7 +17,7 @@ namespace klshell {
 struct ExportPlaces {
   std::string programFolder;   // runtimes/<need> below it comes first
   std::string runtimesFolder;  // KELTO_SHELL_RUNTIMES
-  std::string resourcesFolder;
+  std::string resourcesFolder;  // then, for a pack, the downloaded packs' folder
 };
 
 // The places of this process: its own folder, the environment, the resources folder.

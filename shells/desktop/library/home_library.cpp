@@ -193,13 +193,6 @@ bool HomeLibrary::open(const std::string& path) {
   return true;
 }
 
-void HomeLibrary::keepNewProject(ProjectSession& made) {
-  // Kept from the start, so that it is under Continue even when the person quits before changing it.
-  std::vector<uint8_t> bytes;
-  if (!unsavedFolder.empty() && made.packageBytes(bytes))
-    saveUnsavedProject(unsavedFolder, bytes, made.projectId, made.name, nullptr);
-}
-
 bool HomeLibrary::openUnsaved(const std::string& rowId) {
   ProjectSession* current = currentProject ? currentProject() : nullptr;
   if (current && current->place.empty() && rowId == "unsaved:" + current->projectId) {
@@ -394,7 +387,6 @@ void HomeLibrary::performGeneral(const HomeAction& action, const std::string& pa
         if (!error.empty()) say(error);
         break;
       }
-      keepNewProject(*made);
       if (showProject) showProject(std::move(made));
       break;
     }

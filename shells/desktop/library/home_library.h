@@ -100,8 +100,6 @@ class HomeLibrary {
   bool openUnsaved(const std::string& rowId);
   std::unique_ptr<ProjectSession> startFromCatalogue(int kind, const std::string& id, const std::string& requestJson,
                                                      std::string* error);
-  // Writes a project just made into the unsaved-projects store.
-  void keepNewProject(ProjectSession& made);
   // The save sheet on sheetView for the open project that has no path.
   void openSaveSheet(bool asFolder);
   // The open project written into the projects folder under a free form of the name.

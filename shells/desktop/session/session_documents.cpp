@@ -50,7 +50,43 @@ bool readsCompanion(int viewKind, const std::string& document, const std::string
   return file == base + ".font.png" || file == base + ".ttf" || file == base + ".otf";
 }
 
+// The tileset picture a map's editor shows with the map.
+std::string tilesetOf(const ProjectSession& session, KLUView* view) {
+  const std::string image = session.views->tilemapImage(view);
+  if (image.empty()) return {};
+  const std::string tileset = session.resolveFilePath(image);
+  return endsWith(tileset, ".py") ? image + ".png" : tileset;
+}
+
+// One fingerprint of every file a picture, map or font editor shows: when
+// the project's bytes no longer match it, the editor is given them again.
+std::string documentStamp(const ProjectSession& session, int viewKind, KLUView* view, const std::string& path) {
+  std::vector<std::string> files = {path};
+  if (viewKind == kSpriteView) files.push_back(stripExtension(path) + ".meta.json");
+  if (viewKind == kTilemapView) files.push_back(tilesetOf(session, view));
+  if (viewKind == kFontView)
+    for (const char* ending : {".font.png", ".ttf", ".otf"}) files.push_back(fontBase(path) + ending);
+  uint64_t stamp = klu::kFnv1aOffsetBasis;
+  std::vector<uint8_t> bytes;
+  for (const std::string& file : files) {
+    const bool found = session.readFileBytes(file, bytes);
+    stamp = klu::fnv1a64(file + (found ? "+" : "-"), stamp);
+    if (found) stamp = klu::fnv1a64({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, stamp);
+  }
+  return std::to_string(stamp);
+}
+
 }  // namespace
+
+bool ProjectSession::showsItsFiles(const PaneInfo& pane, const PaneDocument& record) const {
+  // An editor with changes of its own not yet written keeps them: its next flush writes them.
+  if (!views || views->editing(pane.view) || views->generation(pane.view) != record.counter) return true;
+  return record.text == documentStamp(*this, pane.viewKind, pane.view, record.path);
+}
+
+void ProjectSession::stampDocument(const PaneInfo& pane, PaneDocument& record) const {
+  record.text = documentStamp(*this, pane.viewKind, pane.view, record.path);
+}
 
 std::string ProjectSession::resolveFilePath(const std::string& tabName) const {
   if (tabName.empty()) return {};
@@ -110,12 +146,13 @@ void ProjectSession::loadAssets(bool full) {
       case kSpriteView:
       case kTilemapView: {
         const std::string path = resolveFilePath(tab);
-        if (current && current->path == path) break;
+        if (current && current->path == path && showsItsFiles(pane, *current)) break;
         if (pane.viewKind == kTilemapView &&
             (!endsWith(path, ".tilemap") || std::find(names.begin(), names.end(), path) == names.end())) {
           // No map of the project in the pane: nothing painted there could be kept.
           views->showNoTilemap(view);
           documents[pane.paneId] = {view, path, {}, views->generation(view), false, false};
+          stampDocument(pane, documents[pane.paneId]);
           break;
         }
         if (path.empty()) break;
@@ -129,15 +166,12 @@ void ProjectSession::loadAssets(bool full) {
         } else {
           const std::string text = readFileText(path);
           unreadable = !views->loadTilemap(view, text) && !text.empty();
-          const std::string image = views->tilemapImage(view);
-          if (!image.empty()) {
-            std::string tileset = resolveFilePath(image);
-            if (endsWith(tileset, ".py")) tileset = image + ".png";
-            std::vector<uint8_t> bytes;
-            if (readFileBytes(tileset, bytes)) views->setTileset(view, bytes);
-          }
+          const std::string tileset = tilesetOf(*this, view);
+          std::vector<uint8_t> bytes;
+          if (!tileset.empty() && readFileBytes(tileset, bytes)) views->setTileset(view, bytes);
         }
         documents[pane.paneId] = {view, path, {}, views->generation(view), false, unreadable};
+        stampDocument(pane, documents[pane.paneId]);
         // The picture editor says so in its own banner.
         notePane(pane.paneId, unreadable && pane.viewKind != kSpriteView);
         break;
@@ -145,7 +179,7 @@ void ProjectSession::loadAssets(bool full) {
       case kFontView: {
         const std::string path = resolveFilePath(tab);
         if (path.size() <= kFontEndingLength || !endsWith(path, kFontEnding)) break;
-        if (current && current->path == path && current->counter == views->generation(view)) break;
+        if (current && current->path == path && showsItsFiles(pane, *current)) break;
         const std::string base = fontBase(path);
         std::vector<uint8_t> atlas, source;
         readFileBytes(base + ".font.png", atlas);
@@ -161,6 +195,7 @@ void ProjectSession::loadAssets(bool full) {
         // font's description is kept too, as one document.
         const bool unreadable = (!read && !json.empty()) || (!atlas.empty() && views->fontAtlasPng(view).empty());
         documents[pane.paneId] = {view, path, {}, views->generation(view), false, unreadable};
+        stampDocument(pane, documents[pane.paneId]);
         notePane(pane.paneId, unreadable);
         break;
       }
@@ -264,6 +299,7 @@ void ProjectSession::flushEditors() {
       const std::vector<uint8_t> source = views->fontSource(pane.view, &type);
       if ((type == "ttf" || type == "otf") && !source.empty()) setFile(base + "." + type, source.data(), source.size());
     }
+    stampDocument(pane, *record);
   }
   for (const PaneInfo& pane : paneList)
     if (pane.viewKind == kGuideView) syncGuideProgress(pane);

@@ -80,20 +80,51 @@ void ProjectKeeping::attach(ProjectSession* project) {
                            project->droppedOnOpen, project->keepsUnreadEntries()));
 }
 
+std::string ProjectKeeping::saveFailureReason() const {
+  if (!session || session->place.empty()) return {};
+  const bool gone = session->folderGone();
+  const std::string folder = gone || isDirectory(session->place) ? session->place : parentFolder(session->place);
+  if (!gone && folderTakesNewFiles(folder)) return {};
+  const std::string text =
+      localisedString(gone ? "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D is gone: it was moved or deleted."
+                           : "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.");
+  const L10nArg arg = {"folder", false, folder.c_str(), 0};
+  std::vector<char> buffer(text.size() + folder.size() + 1);
+  l10n_format(buffer.data(), unsigned(buffer.size()), text.c_str(), &arg, 1);
+  return buffer.data();
+}
+
 bool ProjectKeeping::confirmClose(bool forQuit) {
   if (!session || session->saveNow()) return true;
-  QuitPrompt prompt{"Kelto", localisedString("This project couldn't be saved"), localisedString("Cancel"),
-                    localisedString(forQuit ? "Quit Without Saving" : "Close Without Saving")};
+  QuitPrompt prompt{"Kelto",
+                    localisedString("This project couldn't be saved"),
+                    localisedString("Cancel"),
+                    localisedString(forQuit ? "Quit Without Saving" : "Close Without Saving"),
+                    localisedString("Save As\xE2\x80\xA6"),
+                    saveFailureReason()};
   // Without a way to ask, the project stays open: closing would drop the person's work.
-  return hooks.askToDiscard && hooks.askToDiscard(prompt);
+  const int answer = hooks.askToDiscard ? hooks.askToDiscard(prompt) : kQuitCancel;
+  if (answer == kQuitSaveAs) return save(true);
+  return answer == kQuitDiscard;
 }
 
 void ProjectKeeping::showSaveFailure(bool asked) {
   if (saveFailureShowing_ || !windowShown || quietAutosaveFailure || (saveFailureTold_ && !asked)) return;
   saveFailureShowing_ = saveFailureTold_ = true;
-  tell(hooks, NoteKind::warning,
-       localisedString("This project couldn't be saved") + "\n\n" +
-           localisedString("Its changes are still open here. Kelto tries again in a moment."));
+  const std::string reason = saveFailureReason();
+  const std::string text = localisedString("This project couldn't be saved") + "\n\n" +
+                           (reason.empty() ? std::string() : reason + " ") +
+                           localisedString("Its changes are still open here. Kelto tries again in a moment.");
+  if (hooks.ask) {
+    std::vector<std::string> buttons = {localisedString("OK"), localisedString("Save As\xE2\x80\xA6")};
+    const bool gone = session && session->folderGone();
+    if (gone) buttons.push_back(localisedString("Make the Folder Again"));
+    const int answer = hooks.ask(text, buttons);
+    if (answer == 1) save(true);
+    if (answer == 2 && gone && ensureFolder(session->place)) session->saveNow();
+  } else {
+    tell(hooks, NoteKind::warning, text);
+  }
   saveFailureShowing_ = false;
 }
 

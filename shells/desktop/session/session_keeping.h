@@ -20,14 +20,21 @@ struct QuitPrompt {
   std::string instruction;  // "This project couldn't be saved"
   std::string cancel;       // "Cancel", the default
   std::string discard;      // "Quit Without Saving" or "Close Without Saving"
+  std::string saveAs;       // "Save As…"
+  std::string reason;       // why it couldn't, when that is known; else empty
 };
+
+// The person's answer to the quit prompt.
+enum QuitAnswer : int { kQuitCancel = 0, kQuitDiscard = 1, kQuitSaveAs = 2 };
 
 enum class NoteKind { warning, information };
 
 struct KeepingHooks {
-  // True when the person chose to close without saving.
-  std::function<bool(const QuitPrompt&)> askToDiscard;
+  // The person's QuitAnswer.
+  std::function<int(const QuitPrompt&)> askToDiscard;
   std::function<void(NoteKind, const std::string& text)> message;  // caption "Kelto"
+  // A warning with buttons (the first the default); the index chosen, -1 when none. Empty: a message.
+  std::function<int(const std::string& text, const std::vector<std::string>& buttons)> ask;
   // The Save dialog for a project file; empty when cancelled.
   std::function<std::string(const std::string& suggestedName)> pickSavePath;
   std::function<void(int mode)> openSaveSheet;  // the library's save sheet: 0 its choice, 1 a folder
@@ -65,6 +72,8 @@ class ProjectKeeping {
   void saveProjectCopy(const std::string& exportPath = {});
   // Installs keepProject and showSaveFailure as the session's callbacks.
   void attach(ProjectSession* project);
+  // Why the project cannot be saved to its place, when that is known; else empty.
+  std::string saveFailureReason() const;
 
  private:
   bool keepNow();

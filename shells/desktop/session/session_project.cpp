@@ -128,10 +128,21 @@ std::string refusalOf(const std::string& place, std::string reason) {
   return text + " " + reason + (reason.back() == '.' ? "" : ".");
 }
 
+// What a write cut short left beside the project (Kelto killed while saving) goes when it opens again.
+void forgetCutShortWrites(const std::string& place) {
+  if (isDirectory(place)) {
+    removeSavingFiles(place, true);
+    removeSavingFiles(place + "/" + kOriginFolder, true);
+  } else if (pathExists(place + ".saving") && !isDirectory(place + ".saving")) {
+    removeFile(place + ".saving");
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& place, PrefsStore* prefs,
                                                           const KLUPlatform* platform, std::string* error) {
+  forgetCutShortWrites(place);
   std::vector<uint8_t> package;
   PackageResult result;
   if (isDirectory(place)) {

@@ -38,7 +38,7 @@ struct PaneInfo {
 struct PaneDocument {
   KLUView* view = nullptr;  // a record of another view than the pane's present one counts as absent
   std::string path;
-  std::string text;      // a code view's text; the guide's progress
+  std::string text;      // a code view's text; the guide's progress; a picture, map or font editor's stamp of its files
   uint32_t counter = 0;  // the editor's document generation; the guide's flush count
   bool loaded = false;   // the guide's stored progress was applied
   // The editor could not read the document's file: the stand-in it shows is
@@ -134,6 +134,9 @@ class ProjectSession {
   void setFile(const std::string& path, const void* bytes, size_t size);
   void setFile(const std::string& path, const std::string& text) { setFile(path, text.data(), text.size()); }
   bool isFolderProject() const;
+  // The project's folder was moved or deleted while it was open: nothing is written in its place.
+  bool folderGone() const { return folderGoneAt(place); }
+  bool folderGoneAt(const std::string& path) const;
   const std::vector<PaneInfo>& panes();
   const PaneInfo* focusedPane() const;
   const PaneInfo* findPane(int paneId) const;
@@ -156,6 +159,9 @@ class ProjectSession {
   // --- Documents in panes (session_documents.cpp) -------------------------------------
   void loadAssets(bool full);
   std::string resolveFilePath(const std::string& tabName) const;
+  // Whether a picture, map or font editor shows the project's present bytes of its files (or has edits of its own).
+  bool showsItsFiles(const PaneInfo& pane, const PaneDocument& record) const;
+  void stampDocument(const PaneInfo& pane, PaneDocument& record) const;
   std::map<int, std::string> layoutTabs();
   void flushEditors();
   // Writes a code pane's text into the project when it changed, and into the other panes on that script.
@@ -218,6 +224,8 @@ class ProjectSession {
 
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
+  // The text under the first free name "settings N.keltoproj", the project's settings left as they are.
+  void keepSettingsBeside(const std::string& text);
   // Files a sheet changed in the core's project by itself (a mechanic added,
   // a tune written): the code panes show them, the packs and the panes'
   // documents follow, and the edit counts for the autosave.

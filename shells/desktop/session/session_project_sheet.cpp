@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kMostRequestsPerPump = 16;
 constexpr int kCloseRequest = 1;
+constexpr const char* kSettingsFile = "settings.keltoproj";
 
 }  // namespace
 
@@ -16,7 +17,8 @@ ProjectSheet::ProjectSheet(std::unique_ptr<SettingsSheetView> view, ProjectSessi
   view_->setGame(session_->game);
   // The settings read next are the ones the editors show.
   session_->flushEditors();
-  view_->setSettingsText(session_->readFileText("settings.keltoproj"));
+  seenSettings_ = session_->readFileText(kSettingsFile);
+  view_->setSettingsText(seenSettings_);
   view_->setScriptModules(session_->scriptList());
   view_->setProjectName(session_->name);
   generation_ = view_->generation();
@@ -29,6 +31,15 @@ void ProjectSheet::noteProjectChanges() {
   revision_ = revision;
   session_->projectChangedElsewhere();
   view_->setScriptModules(session_->scriptList());
+  followSettingsFile();
+}
+
+void ProjectSheet::followSettingsFile() {
+  const std::string text = session_->readFileText(kSettingsFile);
+  if (text == seenSettings_ || view_->editing()) return;
+  seenSettings_ = text;
+  view_->setSettingsText(text);
+  generation_ = view_->generation();
 }
 
 void ProjectSheet::mechanicCommand(const std::string& text) {
@@ -47,7 +58,15 @@ void ProjectSheet::saveIfChanged() {
   if (!view_ || !session_ || view_->editing() || view_->generation() == generation_) return;
   generation_ = view_->generation();
   const std::string text = view_->settingsText();
-  if (!text.empty()) session_->setSettingsText(text);
+  if (text.empty()) return;
+  if (session_->readFileText(kSettingsFile) == seenSettings_) {
+    session_->setSettingsText(text);
+  } else {
+    // Changed under a field being typed: both stay, the sheet's beside the project's.
+    session_->keepSettingsBeside(text);
+    followSettingsFile();
+  }
+  seenSettings_ = session_->readFileText(kSettingsFile);
   // The sheet's own write is no change the editors must catch up with.
   revision_ = klu_game_revision(session_->game);
 }

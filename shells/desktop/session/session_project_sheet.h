@@ -51,7 +51,11 @@ class ProjectSheet {
   // Files the view changed in the project (a mechanic added or removed, a
   // tune written) reach the editors and the autosave as any edit does.
   void noteProjectChanges();
+  // Settings another writer changed (another program's file kept at a save,
+  // a mechanic, an AI app) are what the view edits next.
+  void followSettingsFile();
 
+  std::string seenSettings_;  // the project's settings text the view last read or wrote
   ProjectSession* session_;
   std::unique_ptr<SettingsSheetView> view_;
   int generation_ = 0;

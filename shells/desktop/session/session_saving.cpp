@@ -64,9 +64,17 @@ bool ProjectSession::packageBytes(std::vector<uint8_t>& out) {
   return true;
 }
 
+bool ProjectSession::folderGoneAt(const std::string& path) const {
+  return !path.empty() && !baselineFolder.empty() && samePath(baselineFolder, path) && !isDirectory(path);
+}
+
 bool ProjectSession::writeTo(const std::string& path, std::string* error) {
   divertedTo_.clear();
   if (isDirectory(path)) return writeFolder(path, error);
+  if (folderGoneAt(path)) {
+    if (error) *error = "its folder is gone";
+    return false;
+  }
   flushEditors();
   int length = 0;
   const uint8_t* bytes = klu_game_archive(game, &length);

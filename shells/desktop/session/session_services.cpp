@@ -29,6 +29,15 @@ void ProjectSession::setSettingsText(const std::string& text) {
   loadAssets(false);
 }
 
+void ProjectSession::keepSettingsBeside(const std::string& text) {
+  bool taken = true;
+  for (int n = 2; taken; ++n) {
+    const std::string name = "settings " + std::to_string(n) + ".keltoproj";
+    readFileText(name, &taken);
+    if (!taken) setFile(name, text);
+  }
+}
+
 void ProjectSession::projectChangedElsewhere() {
   panes();
   syncCodeViews();

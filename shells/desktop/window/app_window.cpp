@@ -208,7 +208,6 @@ bool AppWindow::startFirstRun(std::string* error) {
     if (error) *error = why.empty() ? "The first project could not be made from its starter." : why;
     return false;
   }
-  home_->keepNewProject(*session);
   adoptSession(std::move(session));
   if (!home_->hintSeen() && project_ && project_->workspace()) klu_chrome_show_hint(project_->workspace(), 1);
   return true;
@@ -248,6 +247,8 @@ void AppWindow::makeHomeLibrary() {
   // --library names the projects folder; without it the person's own.
   const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
   home_ = std::make_unique<HomeLibrary>(library, &prefs_, platform_, resourcesFolder(), unsavedFolder());
+  // What a write cut short left in the unsaved store (Kelto killed while saving) goes at the start.
+  removeSavingFiles(unsavedFolder());
   HomeLibrary& h = *home_;
   h.currentProject = [this] { return project_ ? project_->projectSession() : nullptr; };
   h.confirmClose = [this] { return !project_ || project_->mayClose(false); };
@@ -312,13 +313,13 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
     if (system.pickSavePath && system.pickSavePath("Save", suggested, "*.kelto", &chosen)) return chosen;
     return std::string();
   };
-  hooks.askToDiscard = [this](const QuitPrompt& prompt) {
-    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
-    if (options_.reportsByLines) return false;
-    int answer = -1;
-    runAside([&] { answer = window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}); });
-    return answer == 1;
+  hooks.askToDiscard = [this](const QuitPrompt& prompt) -> int {
+    if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos) ? kQuitDiscard : kQuitCancel;
+    const std::string text = prompt.reason.empty() ? prompt.instruction : prompt.instruction + "\n\n" + prompt.reason;
+    const int answer = ask(text, {prompt.cancel, prompt.saveAs, prompt.discard});
+    return answer == 1 ? kQuitSaveAs : answer == 2 ? kQuitDiscard : kQuitCancel;
   };
+  hooks.ask = [this](const std::string& text, const std::vector<std::string>& buttons) { return ask(text, buttons); };
   const std::string unsaved = unsavedFolder();
   adoptProject(std::make_unique<SessionProject>(std::move(session), unsaved, std::move(hooks)));
 }
@@ -457,8 +458,9 @@ void AppWindow::adoptProject(std::unique_ptr<WindowProject> project) {
   closeProjectSheet();
   closeNewAssetSheet();
   forgetLiveProject();
-  // A take of the old project's bank ends before its session goes.
+  // A take of the old project's bank, and the sound the device pulls from its game, end before its session goes.
   mic_.stop();
+  audio_.stop();
   project_ = std::move(project);
   // The new workspace's layers may share the old one's ids and versions.
   painter_->forgetImages();

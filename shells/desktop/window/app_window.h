@@ -402,6 +402,9 @@ class AppWindow : public updates::UpdateHost {
   std::function<void()> destroyedHook;
   // Answers "This project couldn't be saved" (true: close without saving).
   std::function<bool(bool quitting)> quitPromptHook;
+  // Answers the window's warnings with buttons (the index chosen), the quit prompt among them when
+  // quitPromptHook is not set.
+  std::function<int(const std::string& text, const std::vector<std::string>& buttons)> askHook;
   std::function<void()> activatedHook;
   std::function<bool(std::string* path)> pickFontFileHook;
   std::function<bool(std::string* path)> pickPictureFileHook;
@@ -544,6 +547,8 @@ class AppWindow : public updates::UpdateHost {
   void copyText(const std::string& text);
   void beep();
   void message(const std::string& caption, const std::string& text, bool warning);
+  // A warning titled "Kelto" with buttons, the first the default; the index chosen, -1 when none.
+  int ask(const std::string& text, const std::vector<std::string>& buttons);
   // A system dialog waits for the person on a thread of its own while the
   // window keeps drawing; input to the window meanwhile is the dialog's,
   // other events wait for the answer (dialogs_aside.cpp).

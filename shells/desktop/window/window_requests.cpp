@@ -60,6 +60,16 @@ void AppWindow::message(const std::string& caption, const std::string& text, boo
   });
 }
 
+int AppWindow::ask(const std::string& text, const std::vector<std::string>& buttons) {
+  ++messagesShown;
+  lastMessage = text;
+  if (askHook) return askHook(text, buttons);
+  if (options_.reportsByLines || !hasHandle()) return -1;
+  int answer = -1;
+  runAside([&] { answer = window_.ask("Kelto", text, buttons); });
+  return answer;
+}
+
 void AppWindow::openEditBox(uint32_t requestId, float x, float y, float width, float height, const char* text,
                             const char* label) {
   (void)label;  // the box's accessible name, once the accessibility bridge reads it

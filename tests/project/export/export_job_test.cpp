@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ TEST(ExportJob, ListsRuntimeLicencesPacksAndInstrumentsInOrder) {
   ASSERT_EQ(job.packs.size(), 3u);
   EXPECT_EQ(job.packs[0].alias, "a");
   EXPECT_EQ(job.packs[1].alias, "bee");
-  for (const klu::ExportNeed& need : job.needs) EXPECT_EQ(need.required, need.kind == klu::kNeedRuntime || need.name == "export-licenses.txt");
+  for (const klu::ExportNeed& need : job.needs) EXPECT_EQ(need.required, need.kind == klu::kNeedRuntime || need.name == "export-licenses.txt" ||
+                                                                  need.name.ends_with(".keltopack"));
 }
 
 TEST(ExportJob, APercussionProgramIsAskedForOnce) {
@@ -274,3 +276,37 @@ TEST(ExportJob, LicencesAreTheNoticeAndTheCredits) {
 }
 
 }  // namespace
+
+// A pack the game uses that the build cannot hold whole stops the build with
+// a sentence naming the pack and why; nothing is built.
+TEST(ExportJob, APackTheBuildCannotHoldWholeStopsIt) {
+  std::vector<uint8_t> damaged = klu::writeStoredZip({{"a.png", bytesOf("first")}, {"b.png", bytesOf("second")}}, 0);
+  const std::string marker = "second";
+  auto at = std::search(damaged.begin(), damaged.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, damaged.end());
+  *at ^= 0xFF;
+  const std::string open = "\xE2\x80\x9C" "woods.keltopack\xE2\x80\x9D can't go into the build: ";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> pack;  // empty: not supplied
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing", {}, open + "the game uses it, and it isn't on this computer."},
+      {"not a ZIP", bytesOf("not a zip"), open + "it is damaged and can't be read."},
+      {"one entry damaged", damaged, open + "it is damaged, \xE2\x80\x9C" "b.png\xE2\x80\x9D in it can't be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    klu::ExportJob job(klu::kExportWeb);
+    auto bytes = package({{"settings.keltoproj", bytesOf(R"({"packs":[{"id":"woods"},{}]})")},
+                          {"main.py", bytesOf("pass\n")}});
+    ASSERT_TRUE(job.setProject(bytes.data(), bytes.size()));
+    supplyAll(job);
+    if (!c.pack.empty()) job.supply("woods.keltopack", c.pack.data(), c.pack.size());
+    EXPECT_FALSE(job.build());
+    EXPECT_EQ(job.error, c.error);
+    EXPECT_FALSE(job.built);
+    EXPECT_TRUE(job.archive.empty());
+  }
+}

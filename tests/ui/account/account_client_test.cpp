@@ -85,6 +85,28 @@ TEST(AccountClient, SignsInByAnEmailedCodeOneRequestAtATime) {
   EXPECT_EQ(header(k.c->request, "Authorization"), "Bearer at-1");
 }
 
+// A right code answered with what the client cannot read signs nobody in:
+// the person stays at the code step, told the server could not be reached.
+TEST(AccountClient, ASignInAnswerThatCannotBeReadIsAFailedSignIn) {
+  const std::string whole = kSignIn;
+  for (const std::string& body : {whole.substr(0, whole.size() / 2), std::string(), std::string("[]"),
+                                  std::string("{}"), std::string(R"({"access_token":"","refresh_token":"rt"})")}) {
+    SCOPED_TRACE(body);
+    Client k;
+    account_client_start_code(k.c.get(), "robin@example.com");
+    k.next();
+    k.answer(202, "{}");
+    account_client_send_code(k.c.get(), "480317");
+    k.next();
+    k.answer(200, body);
+    EXPECT_EQ(k.c->status, kAccountCodeSent);
+    EXPECT_STREQ(k.c->errorCode, "unavailable");
+    EXPECT_STREQ(k.c->refreshToken, "");
+    EXPECT_EQ(k.c->sessionChanges, 0u);
+    EXPECT_EQ(k.next(), "") << "no account is asked for";
+  }
+}
+
 TEST(AccountClient, ACodeCheckWithoutTermsCarriesNoTermsAndTheDeviceLast) {
   Client k;
   account_client_start_code(k.c.get(), "a@b.c");

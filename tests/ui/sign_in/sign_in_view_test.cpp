@@ -173,9 +173,9 @@ TEST_F(SignIn, PastedDigitsKeepSixAndTheSixthSignsIn) {
   frame();
   ASSERT_EQ(klu_account_next_request(now, &last), 1);
   EXPECT_NE(std::string(last.body).find("\"code\":\"480317\""), std::string::npos) << last.body;
-  klu_account_on_response(last.id, 200,
-                          R"({"account":{"email":"robin@example.com"},"access_token":"a","access_expires_in":900,"refresh_token":"r"})",
-                          105, now);
+  const std::string signedIn =
+      R"({"account":{"email":"robin@example.com"},"access_token":"a","access_expires_in":900,"refresh_token":"r"})";
+  klu_account_on_response(last.id, 200, signedIn.data(), unsigned(signedIn.size()), now);
   frame();
   EXPECT_EQ(signal(), "signed-in");
   const KLUEvent escape = escapeKey();
@@ -234,7 +234,8 @@ TEST_F(SignIn, ChangedTermsAreAcceptedAndSignInOnce) {
   press("signIn.accept");
   ASSERT_EQ(klu_account_next_request(now, &last), 1);
   EXPECT_NE(std::string(last.body).find("\"terms\":\"2026-10\""), std::string::npos);
-  klu_account_on_response(last.id, 200, R"({"access_token":"a","access_expires_in":900,"refresh_token":"r"})", 66, now);
+  const std::string signedIn = R"({"access_token":"a","access_expires_in":900,"refresh_token":"r"})";
+  klu_account_on_response(last.id, 200, signedIn.data(), unsigned(signedIn.size()), now);
   frame();
   EXPECT_EQ(signal(), "signed-in");
   press("signIn.cancel");

@@ -68,10 +68,9 @@ bool unsavedProjectChecks(AutosaveRun& run) {
   c.check("Ctrl+S on an unsaved project names it", s4->saveState() == SaveState::noPlace);
   std::string title = chromeTitle(w);
   c.check("its title says Not saved", title == notSaved, title);
-  // The store keeps a new project from the start, so that the home lists it even when the person quits at once.
   const bool untouched = w->project()->mayClose(false);
   std::vector<UnsavedProject> kept = listUnsavedProjects(u);
-  c.check("untouched, it is kept as it was made (and nothing asked)", untouched && kept.size() == 1 && !asked);
+  c.check("untouched, it is written nowhere", untouched && kept.empty() && !asked);
 
   typeIntoCode(w, "# kept unsaved\n");
   tickSoon(s4);

@@ -64,6 +64,8 @@ int ApiServer::routeSignIn(const std::string& method, const std::string& target,
     const std::string tokens = issueTokens();
     answer = "{\"account\":" + accountJson() + ",\"device_id\":\"device-here\",\"new_account\":" +
              (existed ? "false" : "true") + tokens + "}";
+    // A connection that drops halfway gives the client half an answer.
+    if (cutSignInAnswer) answer.resize(answer.size() / 2);
     return 200;
   }
   if (target == "/v1/auth/refresh") {

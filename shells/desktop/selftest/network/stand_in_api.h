@@ -96,6 +96,8 @@ class ApiServer {
   // When set, the next right code is answered "terms_required" (the Terms
   // changed since the account accepted them), once.
   bool requireTerms = false;
+  // The answer to a right code is cut in half, as a dropped connection leaves it.
+  std::atomic<bool> cutSignInAnswer{false};
   // How this device is listed (the client's own name and platform).
   std::string deviceName = "Linux PC", devicePlatform = "linux";
 

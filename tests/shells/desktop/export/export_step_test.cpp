@@ -109,6 +109,8 @@ TEST(ExportCommand, WritesTheBuildAsAFolderAndAZipAndListsIt) {
   const std::vector<uint8_t> game = klu::writeStoredZip(
       {{"settings.keltoproj", bytesOf(R"({"packs":[{"id":"woods"}]})")}, {"main.py", bytesOf("pass\n")}}, 0);
   ASSERT_TRUE(writeFileSafely(root + "/game.kelto", game.data(), game.size(), nullptr));
+  const std::vector<uint8_t> pack = klu::writeStoredZip({{"tiles.png", bytesOf("PNG")}}, 0);
+  ASSERT_TRUE(writeFileSafely(root + "/res/woods.keltopack", pack.data(), pack.size(), nullptr));
   int code = -1;
   const std::string out = run(root + "/game.kelto", root + "/build/web", false, {"", root + "/rt", root + "/res"}, &code);
   EXPECT_EQ(code, 0);
@@ -125,7 +127,7 @@ TEST(ExportCommand, WritesTheBuildAsAFolderAndAZipAndListsIt) {
     EXPECT_TRUE(readWholeFile(root + "/build/web/" + entry.name, file)) << entry.name;
     EXPECT_EQ(file, entry.bytes) << entry.name;
   }
-  expected += "  woods.keltopack not found (optional: left out)\n  woods.json not found (optional: left out)\n";
+  expected += "  woods.json not found (optional: left out)\n";
   expected += "PASS " + root + "/build/web\n";
   EXPECT_EQ(out, expected);
   EXPECT_NE(out.find("  kelto.wasm                        5\n"), std::string::npos);

@@ -352,7 +352,8 @@ TEST(HomeLibraryActions, DiscardingTheOpenUnsavedProjectClosesItAndForgetsIt) {
   h.post(klu::home::kEventCreate, 0, "StarterBlank", R"({"name":"Moon"})");
   h.home->pumpEvents();
   const std::string moon = "unsaved:" + h.current->projectId;
-  ASSERT_TRUE(findUnsavedProject(h.prefsFolder + "/Unsaved", h.current->projectId, nullptr));
+  EXPECT_FALSE(findUnsavedProject(h.prefsFolder + "/Unsaved", h.current->projectId, nullptr)) << "untouched";
+  h.editAndKeep();
   h.post(klu::home::kEventDiscard, 0, moon, "");
   h.home->pumpEvents();
   EXPECT_FALSE(h.current);
@@ -364,9 +365,11 @@ TEST(HomeLibraryActions, TheSaveSheetWritesTheOpenProjectIntoTheProjectsFolder) 
   Home h;
   const std::vector<uint8_t>& blank = h.blank;
   ASSERT_TRUE(h.putProject("Moon.kelto"));
-  for (const char* name : {R"({"name":"Moon"})", R"({"name":"Sun"})"})
+  for (const char* name : {R"({"name":"Moon"})", R"({"name":"Sun"})"}) {
     h.post(klu::home::kEventCreate, 0, "StarterBlank", name);
-  h.home->pumpEvents();
+    h.home->pumpEvents();
+    h.editAndKeep();
+  }
   h.home->refresh();
   const std::string moon = h.keyOf("Moon"), sun = h.keyOf("Sun");
   ASSERT_EQ(moon.compare(0, 8, "unsaved:"), 0);

@@ -11,6 +11,7 @@
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/session/session_project.h"
+#include "shells/desktop/session/session_unsaved_store.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/home/home_view.h"
@@ -70,6 +71,14 @@ struct HomeDouble {
     home.reset();
   }
 
+  // The open project edited by the person and kept by the autosave, as the window keeps it.
+  void editAndKeep() {
+    ASSERT_TRUE(current);
+    current->setFile("kept.md", std::string("edited"));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(current->packageBytes(bytes));
+    ASSERT_TRUE(saveUnsavedProject(prefsFolder + "/Unsaved", bytes, current->projectId, current->name, nullptr));
+  }
   // The project at the path open "in the window", as though the person had opened it.
   bool openHere(const std::string& path) {
     current = ProjectSession::openPlace(path, &prefs, nullptr, nullptr);

@@ -146,6 +146,14 @@ struct PersonsSetup {
   }
 };
 
+// A line typed at the caret of the project's script, then the autosave's
+// pause: the project, now touched, is kept in the unsaved store. True once it is.
+bool typeALineAndWaitUntilKept(const PersonsSetup& p, const std::string& window) {
+  if (test::runChild({"/usr/bin/xdotool", "type", "--window", window, "# mine\n"}, {{p.x.displayVariable()}}).exitCode != 0)
+    return false;
+  return eventually([&] { return listUnsavedProjects(p.prefs + "/Unsaved").size() == 1; });
+}
+
 // A click on a starter's card, then on the New Project sheet's Create; the
 // sheet is captured as `sheetPicture` when one is named. True once the workspace shows.
 void createFromStarter(const PersonsSetup& p, const std::string& socket, const std::string& id,
@@ -190,6 +198,8 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
     createFromStarter(p, socket, id, root.path() + "/sheet.png", &shown);
     EXPECT_TRUE(shown) << "the new project opens in the workspace";
     ASSERT_EQ(qa(socket, "capture " + root.path() + "/project.png"), 1);
+    EXPECT_TRUE(listUnsavedProjects(prefs + "/Unsaved").empty()) << "untouched, it is written nowhere";
+    EXPECT_TRUE(typeALineAndWaitUntilKept(p, id));
     EXPECT_EQ(kelto.quit(), 0);
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
@@ -227,6 +237,8 @@ TEST(HomePerson, TheVeryFirstStartGoesIntoABlankProjectAndTheNextOneToTheHome) {
     ASSERT_FALSE(kelto.socket.empty());
     EXPECT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; })) << "a project is open";
     ASSERT_EQ(qa(kelto.socket, "capture " + p.root.path() + "/first-run.png"), 1);
+    EXPECT_TRUE(listUnsavedProjects(p.prefs + "/Unsaved").empty()) << "untouched, it is written nowhere";
+    EXPECT_TRUE(typeALineAndWaitUntilKept(p, keltoWindowId(p.x)));
     EXPECT_EQ(kelto.quit(), 0);
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");
@@ -263,8 +275,7 @@ TEST(HomePerson, TheFirstSaveOfANewProjectNamesItInTheSaveSheetOverTheWorkspace)
   bool shown = false;
   createFromStarter(p, socket, id, "", &shown);
   ASSERT_TRUE(shown);
-  const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
-  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_TRUE(typeALineAndWaitUntilKept(p, id));
 
   // Save: no file dialog, the home's save sheet over the project, named as the setup said.
   ASSERT_TRUE(keys(x, id, "ctrl+s"));
@@ -423,6 +434,7 @@ TEST(HomePerson, ANewProjectInThePixelStyleAndPico8HasPixelArtPictures) {
     ASSERT_TRUE(click(p.x, id, cx, cy));
     ASSERT_TRUE(eventually([&] { return qa(socket, "workspace 0") == 1; }));
     ASSERT_EQ(qa(socket, "capture " + root + "/pixel-project.png"), 1);
+    EXPECT_TRUE(typeALineAndWaitUntilKept(p, id));
     EXPECT_EQ(kelto.quit(), 0);
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");

@@ -174,6 +174,24 @@ TEST_F(AccountWindow, SignInByTheMailedCodeThenDevicesGamesAndSignOut) {
   EXPECT_FALSE(pathExists(dir.path() + "/prefs/account.dat"));
 }
 
+// Half an answer to the right code: the sheet says the server could not be
+// reached, the person stays at the code step and Settings stays signed out.
+TEST_F(AccountWindow, AHalfAnswerToTheCodeSignsNobodyIn) {
+  ASSERT_NO_FATAL_FAILURE(toCodeStep());
+  server.cutSignInAnswer = true;
+  KLUView* sheet = settings()->overlay();
+  type(mailedCode(server.mailLog, "robin@example.com", 0, nullptr));
+  ASSERT_TRUE(waitFor([&] { return status() == 6; }));
+  ASSERT_TRUE(click(sheet, "signIn.accept"));
+  ASSERT_TRUE(waitFor([&] { return server.saw("POST /v1/auth/code/verify") && status() == 4; }))
+      << accountStateDetail();
+  EXPECT_NE(reads(sheet).find("We can't reach Kelto's server right now."), std::string::npos) << reads(sheet);
+  EXPECT_EQ(settings()->overlay(), sheet) << "the sheet stays, at the code step";
+  EXPECT_FALSE(pathExists(dir.path() + "/prefs/account.dat")) << "no session kept";
+  settings()->closeSignInSheet();
+  EXPECT_TRUE(waitFor([&] { return reads(settings()->view()).find("Not signed in") != std::string::npos; }));
+}
+
 // The code's digits show in their six boxes as they are typed: the box that
 // takes the keys draws nothing over them.
 TEST_F(AccountWindow, TypedDigitsShowInTheirBoxes) {

@@ -22,6 +22,9 @@
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/klu_tilemap.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/code/code_view.h"
 #include "ui/sprite/sprite_view.h"
@@ -171,6 +174,53 @@ TEST_F(EditorsWindow, PlayInTheAnimationStripStepsTheFramesOnTheWindowsClock) {
     red.push_back(isFullRed(shownAt(pane, redX, redY)));
   }
   EXPECT_EQ(red, (std::vector<bool>{true, false, true, false})) << "frames 0, 1, 0, 1 at 6 frames a second";
+}
+
+// What a map or picture editor holds as the C interface reads it back.
+std::string editorText(KLUView* view, bool map) {
+  auto read = [&](char* b, unsigned n) { return map ? klu_view_tilemap_json(view, b, int(n)) : klu_view_image_meta(view, b, n); };
+  std::string text(read(nullptr, 0), '\0');
+  if (!text.empty() && read(text.data(), unsigned(text.size() + 1)) == 0) return {};
+  return text;
+}
+
+TEST_F(EditorsWindow, AnAiAppsChangeShowsInTheEditorOfTheFileAtOnce) {
+  struct Case {
+    const char* file;
+    const char* opened;
+    int paneKind, viewKind;
+    const char* edit;  // the edit_file edit, as JSON
+    const char* now;   // what the editor holds after it, spaces left out
+  };
+  for (const Case c : {Case{"level.tilemap", "level.tilemap", klu::kPaneTilemap, kViewTilemap,
+                            R"({"old":"\"rows\": 3","new":"\"rows\": 5"})", "\"rows\":5"},
+                       Case{"hero.meta.json", "hero.png", klu::kPaneSprite, kViewSprite,
+                            R"({"old":"\"fps\":6","new":"\"fps\":12"})", "\"fps\":12"}}) {
+    SCOPED_TRACE(c.file);
+    PaneSpot pane;
+    ASSERT_NE(openEditor(c.opened, c.paneKind, c.viewKind, &pane), nullptr);
+    const bool map = c.viewKind == kViewTilemap;
+    auto shown = [&] {
+      std::string text = editorText(pane.view, map);
+      text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+      return text;
+    };
+    ASSERT_EQ(shown().find(c.now), std::string::npos) << shown();
+    KLUMcp* mcp = klu_mcp_create(window->project()->game(), "claude-code");
+    const std::string message =
+        std::string(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"edit_file","arguments":{"file":")") +
+        c.file + R"(","edits":[)" + c.edit + "]}}}";
+    int length = 0;
+    const char* answer = klu_mcp_handle(mcp, message.data(), int(message.size()), &length);
+    const std::string said = answer ? std::string(answer, size_t(length)) : std::string();
+    klu_mcp_destroy(mcp);
+    std::string file = fileText(c.file);
+    file.erase(std::remove(file.begin(), file.end(), ' '), file.end());
+    ASSERT_NE(file.find(c.now), std::string::npos) << said;
+    test::frameAndPump(*window);
+    test::frameAndPump(*window);
+    EXPECT_NE(shown().find(c.now), std::string::npos) << shown();
+  }
 }
 
 TEST_F(EditorsWindow, CtrlPlusMinusAndZeroZoomThePictureNotTheCodeOrTheFilesPane) {

@@ -15,6 +15,9 @@
 #include "project/session/session.h"
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/session/session_project.h"
+#include "support/picture/png_image.h"
+#include "ui/c_interface/klu_sprite.h"
+#include "ui/workspace/pane_kinds.h"
 #include "tests/shells/desktop/window/project_sheet_window.h"
 #include "ui/home/new_project_request.h"
 #include "ui/home/starters.h"
@@ -249,6 +252,46 @@ TEST_F(ProjectSheetPages, TheArtChangesFromFlatToPixelAndUndoPutsItBack) {
   EXPECT_EQ(projectFile("hero.png"), flatHero);
   EXPECT_NE(projectFile("settings.keltoproj").find("\"flat\""), std::string::npos);
   EXPECT_EQ(window->beeps, 0u);
+}
+
+// The pixels of a PNG; empty when it does not decode.
+std::vector<uint32_t> pixelsOf(const std::string& png) {
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+  if (!klu::decodePng(reinterpret_cast<const uint8_t*>(png.data()), int(png.size()), pixels, &width, &height) ||
+      !pixels)
+    return {};
+  return *pixels;
+}
+
+// The picture an editor holds, shows and would save next.
+std::string editorPng(KLUView* view) {
+  std::string png(klu_view_image_png(view, nullptr, 0), '\0');
+  if (!png.empty() && klu_view_image_png(view, png.data(), unsigned(png.size() + 1)) == 0) return {};
+  return png;
+}
+
+TEST_F(ProjectSheetPages, AnOpenPictureShowsTheNewStyleAtOnce) {
+  startFrom("StarterPlatformer", "flat");
+  klu_chrome_open_file(window->project()->workspace(), "hero.png", klu::kPaneSprite);
+  window->refresh();
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  PaneSpot pane;
+  ASSERT_TRUE(paneOfKind(*window, kViewSprite, &pane));
+  const std::string flatHero = projectFile("hero.png");
+  ASSERT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(flatHero));
+  window->runCommand("file.project-settings", 0, "");
+  ASSERT_TRUE(clickSheet("settings.art.change"));
+  ASSERT_TRUE(clickSheet("settings.art.style.pixel"));
+  ASSERT_TRUE(clickSheet("settings.art.apply"));
+  ASSERT_NE(projectFile("hero.png"), flatHero);
+  test::frameAndPump(*window);
+  EXPECT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(projectFile("hero.png"))) << "the editor shows the new picture";
+  // Undo puts the old picture back, in the editor too.
+  ASSERT_TRUE(clickSheet("mechanics.note.undo"));
+  test::frameAndPump(*window);
+  EXPECT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(flatHero));
 }
 
 }  // namespace
