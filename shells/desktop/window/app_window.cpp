@@ -31,6 +31,7 @@
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
+#include "shells/platform/message_box_zenity.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/text_input_sdl.h"
 #include "shells/platform/window_capture_x11.h"
@@ -301,9 +302,9 @@ void AppWindow::adoptSession(std::unique_ptr<ProjectSession> session) {
   };
   hooks.askToDiscard = [this](const QuitPrompt& prompt) {
     if (quitPromptHook) return quitPromptHook(prompt.discard.find("Quit") != std::string::npos);
-    if (options_.reportsByLines) return false;
+    if (!asksThePerson()) return false;
     int answer = -1;
-    runAside([&] { answer = window_.ask(prompt.title, prompt.instruction, {prompt.cancel, prompt.discard}); });
+    runAside([&] { answer = askZenityQuestion(prompt.title, prompt.instruction, prompt.cancel, prompt.discard); });
     return answer == 1;
   };
   const std::string unsaved = unsavedFolder();
