@@ -125,6 +125,8 @@ ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (result.exitCode == -1) {
     child.kill(SIGKILL);
     result.exitCode = child.wait(5000);
+    // A SIGKILL of ours says so; any other came from outside the test (the kernel's out-of-memory killer).
+    result.err += "\n[the test killed the child (SIGKILL) after its " + std::to_string(options.timeoutMs) + " ms]\n";
   }
   if (feeder.joinable()) feeder.join();
   return result;
