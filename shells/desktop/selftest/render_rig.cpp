@@ -74,7 +74,8 @@ RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widt
   o.libraryFolder = folder + "/render-library";
   auto made = std::make_unique<AppWindow>(o);
   std::string error;
-  if (!made->create(&error)) return Opened::noWindow;
+  // Without the resources beside the program a first start has no project to open.
+  if (!made->create(&error)) return made->projectRefused() ? Opened::noProject : Opened::noWindow;
   renderer = made->rendererName();
   if (!made->openProject(projectPath, &error) || made->project() == nullptr) return Opened::noProject;
   settle(*made, seconds);
@@ -102,6 +103,12 @@ void RenderRig::pictureLine(bool ok, const std::string& scene, bool dark, int wi
   std::fprintf(out, "%s %s %s: %d x %d, %s\n", ok ? "ok  " : "FAIL", scene.c_str(), dark ? "dark" : "light", width,
                height, file.c_str());
   std::fflush(out);
+}
+
+int RenderRig::noProject() {
+  setClockOverride(0);
+  std::fputs("FAIL cannot open the project\n", out);
+  return 1;
 }
 
 int RenderRig::noDevice() {

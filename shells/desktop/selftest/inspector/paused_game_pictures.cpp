@@ -46,7 +46,7 @@ int runInspectorRendersEntry(const ModeCall& call) {
     options.libraryFolder = rig.folder + "/render-library";
     auto window = std::make_unique<AppWindow>(options);
     std::string error;
-    if (!window->create(&error)) return rig.noDevice();
+    if (!window->create(&error)) return window->projectRefused() ? rig.noProject() : rig.noDevice();
     rig.renderer = window->rendererName();
     InspectorScene scene;
     if (!s.setUp(scene, platform, float(kHeight), nullptr) || !scene.session) {
