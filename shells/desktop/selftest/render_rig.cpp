@@ -68,7 +68,7 @@ RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widt
   ensureFolder(folder);
   // Each picture starts from the package, with scratch preferences of its own.
   removeTree(folder + "/render-prefs");
-  setClockOverride(kClockBase);
+  pinClocks();
   WindowOptions o = hiddenWindow(widthPoints, heightPoints, dark);
   o.prefsFolder = folder + "/render-prefs";
   o.libraryFolder = folder + "/render-library";
@@ -82,6 +82,8 @@ RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widt
   *window = std::move(made);
   return Opened::ok;
 }
+
+void RenderRig::pinClocks() { setClockOverride(kClockBase); }
 
 void RenderRig::frameAt(AppWindow& window, double seconds) {
   setClockOverride(kClockBase + seconds);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -141,7 +142,12 @@ int Child::wait(int timeoutMs) {
       pid = -1;
       return decodeStatus(status);
     }
-    if (got < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+    if (got < 0 && errno != EINTR) {
+      // Not our child (any more): its number may be another process's by now, which no kill must reach.
+      pid = -1;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

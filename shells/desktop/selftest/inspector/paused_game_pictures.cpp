@@ -41,6 +41,7 @@ int runInspectorRendersEntry(const ModeCall& call) {
   ensureFolder(rig.folder);
   for (const Scene& s : kScenes) {
     removeTree(rig.folder + "/render-prefs");
+    rig.pinClocks();
     WindowOptions options = rig.hiddenWindow(kWidth, kHeight, true);
     options.prefsFolder = rig.folder + "/render-prefs";
     options.libraryFolder = rig.folder + "/render-library";

@@ -107,15 +107,10 @@ TEST(MessageBoxes, AShownWindowsBoxIsAProgramOfItsOwnThatTheDesktopsEndTakesDown
   klu::testing::TempDir prefs;
   FakeZenity zenity;
   zenity.putFirst();
+  // Shown, as a person's window is (on the offscreen driver, where nothing shows).
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.mainWindow = true;
-  o.scale = 1;
-  o.width = 600;
-  o.height = 400;
-  o.theme = 1;
-  o.prefsFolder = prefs.path();
-  o.home = true;
+  WindowOptions o = test::hiddenWindowOptions(true, prefs.path());
+  o.show = true;
   auto window = std::make_unique<AppWindow>(o);
   std::string error;
   ASSERT_TRUE(window->create(&error)) << error;
