@@ -113,11 +113,20 @@ option(KELTO_TESTS_UNOPTIMISED "Build the test code itself unoptimised in every 
 # process of its own ("<area>/<Suite>"): starting a sanitized test program
 # takes a tenth of a second or more, which, paid once a test, came to a third
 # of the tests' time. The suites are listed when the program is built.
+# A suite still running after HUNG_AFTER seconds (780 unless given) has hung:
+# tools/watch-test prints the backtraces of its processes and kills them,
+# within CTest's own time-out, which leaves two minutes for the backtraces.
 function(kelto_test_suites exe area)
+  cmake_parse_arguments(S "" "HUNG_AFTER" "" ${ARGN})
+  if(NOT S_HUNG_AFTER)
+    set(S_HUNG_AFTER 780)
+  endif()
+  math(EXPR timeout "${S_HUNG_AFTER} + 120")
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${exe}> -D OUT=${suites} -D PREFIX=${area}/
-      -D LABELS=${area} -D TIMEOUT=900 -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D LABELS=${area} -D TIMEOUT=${timeout} -D HUNG_AFTER=${S_HUNG_AFTER}
+      -D WATCH=${PROJECT_SOURCE_DIR}/tools/watch-test -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
       -P ${PROJECT_SOURCE_DIR}/cmake/KeltoSuiteList.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
@@ -130,7 +139,7 @@ endfunction()
 
 # One GoogleTest executable per area, from tests/<area>/*.cpp.
 function(kelto_area_tests area)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "HUNG_AFTER" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
   # Tests that replace the global allocator get a program of their own.
   list(FILTER srcs EXCLUDE REGEX "/replaced_allocator/")
@@ -157,5 +166,9 @@ function(kelto_area_tests area)
     target_compile_options(${exe} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   # Labelled by area, so that a build of some areas' tests runs just those.
-  kelto_test_suites(${exe} ${area})
+  if(A_HUNG_AFTER)
+    kelto_test_suites(${exe} ${area} HUNG_AFTER ${A_HUNG_AFTER})
+  else()
+    kelto_test_suites(${exe} ${area})
+  endif()
 endfunction()

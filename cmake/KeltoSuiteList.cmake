@@ -3,6 +3,7 @@
 # process.
 #   -D PROGRAM=<test program> -D OUT=<file to write> -D PREFIX=<name prefix>
 #   -D LABELS=<labels> -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<folder>
+#   -D WATCH=<tools/watch-test> -D HUNG_AFTER=<seconds> (given: each suite runs under the watch)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
   OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
@@ -20,7 +21,11 @@ set(text "")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^\n?(.*)\\.$" "\\1" suite "${line}")
   set(name "${PREFIX}${suite}")
-  string(APPEND text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n")
+  set(watch "")
+  if(WATCH)
+    set(watch "[==[${WATCH}]==] ${HUNG_AFTER} ")
+  endif()
+  string(APPEND text "add_test([==[${name}]==] ${watch}[==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n")
   string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
     " TIMEOUT ${TIMEOUT} LABELS [==[${LABELS}]==] SKIP_REGULAR_EXPRESSION [==[${skipped}]==])\n")
 endforeach()

@@ -1,19 +1,25 @@
 #include "project/session/clock.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace klu {
 namespace {
 
-// Nothing in the program sets it; it stays off for the life of the process.
-constexpr bool kDeterministic = false;
+// The one process-wide pinned calendar time (0: not pinned).
+std::atomic<double> gPinned{0};
 
 }  // namespace
 
-double clockSeconds() { return double(std::time(nullptr)); }
+double clockSeconds() {
+  const double pinned = gPinned.load();
+  return pinned > 0 ? pinned : double(std::time(nullptr));
+}
+
+void pinClockSeconds(double seconds) { gPinned.store(seconds > 0 ? seconds : 0); }
 
 uint64_t deterministicSeed(uint64_t seed) { return seed; }
 
-bool isDeterministic() { return kDeterministic; }
+bool isDeterministic() { return gPinned.load() > 0; }
 
 }  // namespace klu

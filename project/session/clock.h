@@ -7,11 +7,14 @@
 
 namespace klu {
 
-// Calendar time in whole seconds since 1970-01-01 UTC.
+// Calendar time in whole seconds since 1970-01-01 UTC, or the pinned time.
 double clockSeconds();
-// The seed a caller made from the clock, as the run should use it; nothing
-// turns deterministic mode on, so it comes back unchanged.
+// Pins the calendar for pictures that must repeat (the render modes): the
+// times they show are this one, told in UTC. 0 or less returns to the system's.
+void pinClockSeconds(double seconds);
+// The seed a caller made from the clock, as the run should use it; it comes back unchanged.
 uint64_t deterministicSeed(uint64_t seed);
+// While the calendar is pinned: its times are told in UTC, whatever the machine's zone.
 bool isDeterministic();
 
 }  // namespace klu

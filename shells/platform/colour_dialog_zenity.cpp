@@ -1,13 +1,10 @@
 // The colour chooser through zenity.
 #include "shells/platform/colour_dialog_zenity.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
-#include "shells/platform/program_run.h"
+#include "shells/platform/zenity_run.h"
 
 namespace klshell {
 
@@ -53,23 +50,8 @@ bool parseZenityColour(std::string_view s, uint32_t& rgba) {
   return true;
 }
 
-bool zenityAvailable() {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::string folder(rest.substr(0, colon));
-    if (!folder.empty() && access((folder + "/zenity").c_str(), X_OK) == 0) return true;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return false;
-}
-
 bool askZenityColour(uint32_t startRgb, uint32_t& rgba) {
-  ProgramOptions o;
-  o.timeoutMs = -1;  // the person takes the time they need
-  const ProgramRun run = runProgram(zenityColourArguments(startRgb), o);
+  const ProgramRun run = runZenity(zenityColourArguments(startRgb));
   return run.started && run.exitCode == 0 && parseZenityColour(run.out, rgba);
 }
 

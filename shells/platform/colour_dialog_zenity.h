@@ -13,8 +13,6 @@ namespace klshell {
 std::vector<std::string> zenityColourArguments(uint32_t startRgb);
 // zenity's answer ("rgb(r,g,b)", "rgba(r,g,b,a)" or "#rrggbb") as 0xRRGGBBFF.
 bool parseZenityColour(std::string_view answer, uint32_t& rgba);
-// Whether zenity is on PATH.
-bool zenityAvailable();
 // false when cancelled or zenity is missing.
 bool askZenityColour(uint32_t startRgb, uint32_t& rgba);
 

@@ -1,6 +1,6 @@
 // The file dialog through zenity, for desktops without a file chooser portal.
 #include "shells/platform/file_dialog.h"
-#include "shells/platform/program_run.h"
+#include "shells/platform/zenity_run.h"
 #include "support/text/split_text.h"
 
 namespace klshell {
@@ -23,9 +23,7 @@ std::vector<std::string> zenityArguments(const FileDialogRequest& r) {
 }
 
 bool askZenity(const FileDialogRequest& request, std::vector<std::string>& paths) {
-  ProgramOptions o;
-  o.timeoutMs = -1;  // the person takes the time they need
-  const ProgramRun run = runProgram(zenityArguments(request), o);
+  const ProgramRun run = runZenity(zenityArguments(request));
   if (!run.started || run.exitCode != 0) return false;
   std::vector<std::string> chosen;
   for (std::string& line : klu::splitNonEmpty(run.out, '\n'))

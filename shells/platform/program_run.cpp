@@ -37,6 +37,21 @@ int exitCodeOf(int status) {
   return -1;
 }
 
+bool stopAsked(const ProgramOptions& options) { return options.stop != nullptr && options.stop->load(); }
+
+// A stopped dialog is asked to end as the desktop asks (SIGTERM) and given a
+// moment before it is killed.
+bool endsOnTerm(pid_t pid, int* status) {
+  kill(pid, SIGTERM);
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(1000);
+  while (Clock::now() < until) {
+    const pid_t done = waitpid(pid, status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return true;
+    usleep(2000);
+  }
+  return false;
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions& options) {
@@ -74,8 +89,12 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
     int n = 0;
     if (in[1] >= 0) fds[n++] = {in[1], POLLOUT, 0};
     if (out[0] >= 0) fds[n++] = {out[0], POLLIN, 0};
-    const bool sliced = options.whileWaiting != nullptr;
-    if (sliced) options.whileWaiting(options.context);
+    if (stopAsked(options)) {
+      result.stopped = true;
+      break;
+    }
+    const bool sliced = options.whileWaiting != nullptr || options.stop != nullptr;
+    if (options.whileWaiting) options.whileWaiting(options.context);
     const int ready = poll(fds, nfds_t(n), msLeft(deadline, unlimited, sliced));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) break;
@@ -105,16 +124,19 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramOptions
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   int status = 0;
   for (;;) {
-    if (!result.timedOut) {
+    if (!result.timedOut && !result.stopped) {
       const pid_t done = waitpid(pid, &status, WNOHANG);
       if (done == pid || (done < 0 && errno != EINTR)) break;
-      if (unlimited || Clock::now() < deadline) {
+      if (stopAsked(options)) {
+        result.stopped = true;
+      } else if (unlimited || Clock::now() < deadline) {
         if (options.whileWaiting) options.whileWaiting(options.context);
         usleep(2000);
         continue;
       }
-      result.timedOut = true;
+      if (!result.stopped) result.timedOut = true;
     }
+    if (result.stopped && endsOnTerm(pid, &status)) break;
     kill(pid, SIGKILL);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

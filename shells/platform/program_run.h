@@ -3,6 +3,7 @@
 // output read back, and a deadline after which it is killed.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ struct ProgramRun {
   bool started = false;
   int exitCode = -1;  // 128 + the signal when one ended it
   bool timedOut = false;
+  bool stopped = false;  // ended because `stop` was set
   std::string out;
 };
 
@@ -24,6 +26,9 @@ struct ProgramOptions {
   // selection the child asks for must answer it meanwhile.
   void (*whileWaiting)(void* context) = nullptr;
   void* context = nullptr;
+  // Set from another thread to end the child early (a dialog the window takes
+  // down because the desktop asks it to end): SIGTERM, then SIGKILL.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The program is found on PATH; its standard error goes to the null device.

@@ -1,6 +1,7 @@
 #include "shells/platform/window_sdl.h"
 
 #include "shells/platform/pen_xinput.h"
+#include "shells/platform/program_run.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -109,10 +110,6 @@ uint32_t straightToArgb(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
 uint32_t argbToStraight(uint32_t argb) { return (argb << 8) | (argb >> 24); }
 
 }  // namespace
-
-bool showErrorBox(const char* caption, const char* text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0;
-}
 
 SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() { close(); }
@@ -599,7 +596,15 @@ std::string SdlWindow::rendererName() const {
 
 namespace klshell {
 
-bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+bool openUrl(const std::string& url) {
+  if (url.empty()) return false;
+  // SDL_OpenURL forks this process, which has threads, and runs code in the
+  // child before its exec. A shell started with posix_spawn puts xdg-open in
+  // the background and ends at once: the handler may run on after Kelto.
+  ProgramOptions o;
+  o.readOutput = false;
+  return runProgram({"sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 &", "sh", url}, o).exitCode == 0;
+}
 
 uint32_t SdlWindow::id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
@@ -737,23 +742,6 @@ void SdlWindow::setCursor(int shape) {
   const int i = shape >= 0 && shape < 8 ? shape : 0;
   if (made[i] == nullptr) made[i] = SDL_CreateSystemCursor(kCursors[i]);
   if (made[i] != nullptr) SDL_SetCursor(made[i]);
-}
-
-int SdlWindow::ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons) {
-  std::vector<SDL_MessageBoxButtonData> data;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    Uint32 flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
-    data.push_back({flags, int(i), buttons[i].c_str()});
-  }
-  SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, caption.c_str(), text.c_str(), int(data.size()),
-                         data.data(), nullptr};
-  int chosen = -1;
-  return SDL_ShowMessageBox(&box, &chosen) == 0 ? chosen : -1;
-}
-
-void SdlWindow::showMessage(const std::string& caption, const std::string& text, bool warning) {
-  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
-                           text.c_str(), window_);
 }
 
 }  // namespace klshell

@@ -97,8 +97,6 @@ unsigned modifierBits(bool shift, bool ctrl, bool alt, bool windows, bool altGr)
 // The modifier bits of the keys held now, as the keyboard events so far left them.
 unsigned heldModifiers();
 
-// A message box with the caption and an error icon, owned by no window; false when none could be shown.
-bool showErrorBox(const char* caption, const char* text);
 // Opens a link or a file:// address with the desktop's handler (xdg-open); false when it could not start.
 bool openUrl(const std::string& url);
 
@@ -170,10 +168,6 @@ class SdlWindow {
   // The pointer's shape over the window: 1 and 5 the hand, 2 the text beam,
   // 3 left-right, 4 up-down, 6 four ways, 7 the cross, anything else the arrow.
   void setCursor(int shape);
-  // A question with buttons (the first the default); the chosen button's index, -1 when none could be shown.
-  int ask(const std::string& caption, const std::string& text, const std::vector<std::string>& buttons);
-  // A message box owned by the window with the caption "Kelto"; warning or information icon.
-  void showMessage(const std::string& caption, const std::string& text, bool warning);
   void pixelSize(int* width, int* height) const;
   // The top-left of the window's content on the screen.
   void screenPosition(int* x, int* y) const;

@@ -1,6 +1,8 @@
 // A test program whose suites end every way a suite can: CTest must show
-// each as the suite's tests ended.
+// each as the suite's tests ended, and one that hangs must be told with its
+// backtrace and killed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(AllSkip, First) { GTEST_SKIP() << "no peer here"; }
 TEST(AllSkip, Second) { GTEST_SKIP(); }
@@ -13,3 +15,9 @@ TEST(PassAndSkip, Passes) { SUCCEED(); }
 class Numbers : public testing::TestWithParam<int> {};
 TEST_P(Numbers, AreNotNegative) { EXPECT_GE(GetParam(), 0); }
 INSTANTIATE_TEST_SUITE_P(Small, Numbers, testing::Values(1, 2));
+
+// Waits for ever, as a test waiting on a child that never answers does.
+void waitsForAnAnswerThatNeverComes() {
+  for (;;) pause();
+}
+TEST(Hangs, ForEver) { waitsForAnAnswerThatNeverComes(); }

@@ -11,6 +11,7 @@
 #include "shells/desktop/entry/mode_output.h"
 #include "shells/desktop/entry/mode_table.h"
 #include "shells/desktop/entry/usage_text.h"
+#include "shells/desktop/entry/window_options.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/platform/local_socket.h"
 
@@ -80,13 +81,19 @@ int runEntry(int argc, char** argv) {
   if (testMode) setPacksFolder("");
 
   if (const ModeRow* row = findMode(argc, argv)) return runModeRow(*row, argc, argv, languageGiven);
-  if (argc < 2 || !testMode || std::strcmp(argv[1], "--selftest") == 0) {
+  // A mode named without the arguments it needs refuses, whether or not it is a test's.
+  const bool modeNamed = argc >= 2 && (testMode || namesMode(argv[1]));
+  if (!modeNamed || std::strcmp(argv[1], "--selftest") == 0) {
     if (const int answered = answerHelpOrVersion(argc, argv, true); answered >= 0) return answered;
+    if (const std::string missing = missingOptionValue(argc, argv); !missing.empty()) {
+      std::fprintf(stderr, "%s\n", missing.c_str());
+      return 2;
+    }
     return runInteractive(argc, argv, languageGiven, env);
   }
   FILE* out = openModeOutput(argc, argv);
   if (out != nullptr) {
-    std::fprintf(out, "FAIL %s: not a mode this kelto has, or its arguments are missing\n", argv[1]);
+    writeModeRefusal(out, argv[1]);
     closeModeOutput(out);
   }
   return 2;

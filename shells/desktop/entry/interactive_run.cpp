@@ -14,6 +14,7 @@
 #include "shells/desktop/perf/perf_project.h"
 #include "shells/desktop/perf/perf_run.h"
 #include "shells/platform/file_posix.h"
+#include "shells/platform/message_box_zenity.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_sdl.h"
 #include "support/picture/png_image.h"
@@ -132,7 +133,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
     if (stream != nullptr) {
       std::fputs("FAIL  the window or its renderer could not be made\n", stream);
       closeStream(stream);
-    } else if (!showErrorBox("Kelto", window.projectRefused() ? error.c_str() : "Kelto could not open its window.")) {
+    } else if (!showZenityMessage("Kelto", window.projectRefused() ? error : "Kelto could not open its window.", true)) {
       std::fprintf(stderr, "Kelto could not open its window: %s\n", error.c_str());
     }
     if (perf) removeFile(options.projectPath);

@@ -35,4 +35,8 @@ void keepCoreOutputOffStandardOutput() {
   });
 }
 
+void writeModeRefusal(FILE* out, const char* mode) {
+  if (out != nullptr) std::fprintf(out, "FAIL %s: not a mode this kelto has, or its arguments are missing\n", mode);
+}
+
 }  // namespace klshell

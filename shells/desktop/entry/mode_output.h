@@ -14,6 +14,8 @@ FILE* openModeOutput(int argc, char** argv);
 FILE* openModeOutputOrNull(int argc, char** argv);
 // Flushes the stream and closes it unless it is standard output.
 void closeModeOutput(FILE* out);
+// The line a mode named without the arguments it needs answers with (its exit code is 2).
+void writeModeRefusal(FILE* out, const char* mode);
 // Sends the core's own lines ("Engine::start", each log() line) to the error
 // stream, so that standard output carries a mode's protocol or report alone.
 void keepCoreOutputOffStandardOutput();

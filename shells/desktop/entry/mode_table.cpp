@@ -117,6 +117,14 @@ bool isTestMode(int argc, char** argv) {
   return first == "--export" || first == "--pad-check" || first == "--capture" || first == "--audit-walk";
 }
 
+bool namesMode(const char* first) {
+  const std::string_view given = first;
+  for (const ModeRow& row : kRows) {
+    if (row.prefix ? given.substr(0, std::strlen(row.argument)) == row.argument : given == row.argument) return true;
+  }
+  return false;
+}
+
 const ModeRow* findMode(int argc, char** argv) {
   if (argc < 2) return nullptr;
   std::string_view first = argv[1];

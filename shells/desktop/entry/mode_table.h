@@ -38,6 +38,8 @@ struct ModeRow {
 
 // The first argument makes a test mode: the language is "en" unless one was asked for.
 bool isTestMode(int argc, char** argv);
+// Whether a row is named by this first argument, whatever follows it.
+bool namesMode(const char* first);
 // The first row that matches argv, or null.
 const ModeRow* findMode(int argc, char** argv);
 // All rows, in the order they are tried.

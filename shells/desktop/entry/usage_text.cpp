@@ -174,6 +174,25 @@ bool hidden(const char* argument) {
 
 }  // namespace
 
+bool windowOptionUsage(std::string_view option, std::string* value, std::string* text) {
+  for (const Line& o : kWindowOptions) {
+    // "--frames N, --warmup N": each spelling with its own value.
+    std::string_view rest = o.syntax;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(", ");
+      const std::string_view one = rest.substr(0, comma);
+      const size_t space = one.find(' ');
+      if (one.substr(0, space) == option) {
+        *value = space == std::string_view::npos ? std::string() : std::string(one.substr(space + 1));
+        *text = o.text;
+        return true;
+      }
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+    }
+  }
+  return false;
+}
+
 const char* modeUsage(const char* argument, const char* second) {
   for (const ModeLine& m : kModes) {
     if (names(m, argument, second)) return m.syntax;

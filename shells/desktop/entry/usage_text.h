@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace klshell {
 
@@ -13,5 +14,8 @@ std::string usageText();
 std::string versionText();
 // The usage line of a mode row by its first argument (and second, for "--mcp --project"); null when none.
 const char* modeUsage(const char* argument, const char* second);
+// Whether `option` is one of the window options --help lists; with the value
+// it takes there ("W,H" for --size, empty for none) and what it does.
+bool windowOptionUsage(std::string_view option, std::string* value, std::string* text);
 
 }  // namespace klshell

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shells/desktop/entry/scale.h"
+#include "shells/desktop/entry/usage_text.h"
 
 namespace klshell {
 namespace {
@@ -35,6 +36,19 @@ void readEnvironment(WindowOptions& o, const EnvLookup& env) {
 }
 
 }  // namespace
+
+std::string missingOptionValue(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string value, text;
+    if (!windowOptionUsage(argv[i], &value, &text) || value.empty()) continue;
+    if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+      ++i;
+      continue;
+    }
+    return std::string("kelto: ") + argv[i] + " takes " + value + " (" + text + ")";
+  }
+  return std::string();
+}
 
 WindowOptions readWindowOptions(int argc, char** argv, bool languageGiven, const EnvLookup& env, RunValues* run,
                                 const std::string& tempFolder) {

@@ -76,5 +76,8 @@ struct RunValues {
 // argv[1..argc-1]. `tempFolder` ends with '/' and places a performance run's files.
 WindowOptions readWindowOptions(int argc, char** argv, bool languageGiven, const EnvLookup& env, RunValues* run,
                                 const std::string& tempFolder);
+// The line that refuses a window option given without the value --help says
+// it takes (none follows it, or another option does); empty when every one has its value.
+std::string missingOptionValue(int argc, char** argv);
 
 }  // namespace klshell

@@ -239,8 +239,11 @@ void PerfRun::report() {
   if (WindowProject* project = window_.project()) {
     for (const PaneSpot& p : panes(*project)) {
       if (p.view == nullptr || (p.viewKind != kSpriteKind && p.viewKind != kCodeKind)) continue;
+      // A code view counts its text's edits in its own revision.
+      const unsigned generation =
+          p.viewKind == kCodeKind ? klu_view_code_revision(p.view) : unsigned(klu_view_generation(p.view));
       std::fprintf(out_, "  %s pane: document generation %u\n", p.viewKind == kSpriteKind ? "sprite" : "code",
-                   unsigned(klu_view_generation(p.view)));
+                   generation);
     }
   }
   std::fflush(out_);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "shells/desktop/entry/mode_output.h"
 #include "shells/desktop/selftest/image_compare.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/window/view_images.h"
@@ -235,8 +236,9 @@ namespace klshell {
 
 int runParityEntry(const ModeCall& call) {
   int code = 1;
-  if (!runParityMode(call.argc, call.argv, call.out, &code)) std::fprintf(call.out, "unknown mode %s\n", call.argv[1]);
-  return code;
+  if (runParityMode(call.argc, call.argv, call.out, &code)) return code;
+  writeModeRefusal(call.out, call.argv[1]);
+  return 2;
 }
 
 }  // namespace klshell

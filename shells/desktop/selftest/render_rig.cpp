@@ -68,19 +68,22 @@ RenderRig::Opened RenderRig::openWindow(const std::string& projectPath, int widt
   ensureFolder(folder);
   // Each picture starts from the package, with scratch preferences of its own.
   removeTree(folder + "/render-prefs");
-  setClockOverride(kClockBase);
+  pinClocks();
   WindowOptions o = hiddenWindow(widthPoints, heightPoints, dark);
   o.prefsFolder = folder + "/render-prefs";
   o.libraryFolder = folder + "/render-library";
   auto made = std::make_unique<AppWindow>(o);
   std::string error;
-  if (!made->create(&error)) return Opened::noWindow;
+  // Without the resources beside the program a first start has no project to open.
+  if (!made->create(&error)) return made->projectRefused() ? Opened::noProject : Opened::noWindow;
   renderer = made->rendererName();
   if (!made->openProject(projectPath, &error) || made->project() == nullptr) return Opened::noProject;
   settle(*made, seconds);
   *window = std::move(made);
   return Opened::ok;
 }
+
+void RenderRig::pinClocks() { setClockOverride(kClockBase); }
 
 void RenderRig::frameAt(AppWindow& window, double seconds) {
   setClockOverride(kClockBase + seconds);
@@ -102,6 +105,12 @@ void RenderRig::pictureLine(bool ok, const std::string& scene, bool dark, int wi
   std::fprintf(out, "%s %s %s: %d x %d, %s\n", ok ? "ok  " : "FAIL", scene.c_str(), dark ? "dark" : "light", width,
                height, file.c_str());
   std::fflush(out);
+}
+
+int RenderRig::noProject() {
+  setClockOverride(0);
+  std::fputs("FAIL cannot open the project\n", out);
+  return 1;
 }
 
 int RenderRig::noDevice() {

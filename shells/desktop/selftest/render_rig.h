@@ -39,6 +39,10 @@ struct RenderRig {
   bool capture(AppWindow& window, double seconds, const std::string& file, int* width, int* height);
   // "ok  "/"FAIL", the scene, "light"/"dark", the size and the path.
   void pictureLine(bool ok, const std::string& scene, bool dark, int width, int height, const std::string& file);
+  // Pins the shell's clock and the calendar before a scene is made: its game's run starts at the pinned time.
+  void pinClocks();
+  // "FAIL cannot open the project", exit 1: the window found no project to open.
+  int noProject();
   int noDevice();
   // The summary with the renderer; 0 without a failed picture, else 1.
   int finish();

@@ -32,6 +32,7 @@
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
+#include "shells/platform/message_box_zenity.h"
 #include "shells/platform/process_facts.h"
 #include "shells/platform/text_input_sdl.h"
 #include "shells/platform/window_capture_x11.h"

@@ -551,8 +551,13 @@ class AppWindow : public updates::UpdateHost {
   int ask(const std::string& text, const std::vector<std::string>& buttons);
   // A system dialog waits for the person on a thread of its own while the
   // window keeps drawing; input to the window meanwhile is the dialog's,
-  // other events wait for the answer (dialogs_aside.cpp).
-  void runAside(const std::function<void()>& dialog);
+  // other events wait for the answer (dialogs_aside.cpp). With `stopOnClose`,
+  // a request to close the window (the desktop's SIGTERM too) sets it, so the
+  // dialog ends, and the close follows once it has.
+  void runAside(const std::function<void()>& dialog, std::atomic<bool>* stopOnClose = nullptr);
+  // Whether the window may put up a system box a person must answer: never
+  // in a hidden window (tests, captures) or a mode that reports by lines.
+  bool asksThePerson() const;
   // The desktop's file and colour dialogs of `s`, each asked aside.
   void askAside(WindowSystem& s);
   // The reason a project did not open is shown in the window, or else written to standard error.

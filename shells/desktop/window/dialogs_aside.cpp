@@ -40,7 +40,9 @@ constexpr int kFrameMs = 16;
 
 }  // namespace
 
-void AppWindow::runAside(const std::function<void()>& dialog) {
+bool AppWindow::asksThePerson() const { return options_.show && !options_.reportsByLines && hasHandle(); }
+
+void AppWindow::runAside(const std::function<void()>& dialog, std::atomic<bool>* stopOnClose) {
   // One dialog at a time; without a window there is nothing to keep drawing.
   if (dialogAside_ || drawing_ || !hasHandle()) {
     dialog();
@@ -57,7 +59,13 @@ void AppWindow::runAside(const std::function<void()>& dialog) {
   while (!answered.load()) {
     if (wantsFrame()) renderFrame();
     WindowEvent e;
-    if (!window_.waitEvent(kFrameMs, &e) || isInput(e.kind)) continue;
+    if (!window_.waitEvent(kFrameMs, &e)) continue;
+    if (e.kind == WindowEventKind::closeRequested && stopOnClose != nullptr && (e.windowId == 0 || e.windowId == window_.id())) {
+      *stopOnClose = true;
+      later.push_back(e);
+      continue;
+    }
+    if (isInput(e.kind)) continue;
     // The window's own size and exposure are followed now; the rest (timers,
     // posted work, wake-ups, other windows' events) after the answer.
     if ((e.kind == WindowEventKind::exposed || e.kind == WindowEventKind::resized) && e.windowId == window_.id()) {

@@ -11,6 +11,7 @@
 #include "shells/platform/clipboard_sdl.h"
 #include "shells/platform/colour_dialog_zenity.h"
 #include "shells/platform/file_manager_dbus.h"
+#include "shells/platform/zenity_run.h"
 
 #include "shells/platform/window_sdl.h"
 

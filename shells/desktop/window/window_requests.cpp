@@ -2,6 +2,7 @@
 // view asks for, the popup menu it asks for, the requests it leaves in its
 // frame, the commands it issues, and the deferred pass that runs dialogs,
 // file writes and queued commands outside drawing.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/entry/scale.h"
+#include "shells/platform/message_box_zenity.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
@@ -50,23 +52,27 @@ void AppWindow::message(const std::string& caption, const std::string& text, boo
   ++messagesShown;
   lastMessage = text;
   if (options_.reportsByLines) return;
-  if (!system.showMessage && !hasHandle()) return;
-  runAside([&] {
-    if (system.showMessage) {
-      system.showMessage(caption, text, warning);
-    } else {
-      window_.showMessage(caption, text, warning);
-    }
-  });
+  if (system.showMessage) {
+    runAside([&] { system.showMessage(caption, text, warning); });
+    return;
+  }
+  // A hidden window tells no one: what it would show is kept above.
+  if (!asksThePerson()) return;
+  std::atomic<bool> stop{false};
+  bool shown = false;
+  runAside([&] { shown = showZenityMessage(caption, text, warning, &stop); }, &stop);
+  if (!shown) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 int AppWindow::ask(const std::string& text, const std::vector<std::string>& buttons) {
   ++messagesShown;
   lastMessage = text;
   if (askHook) return askHook(text, buttons);
-  if (options_.reportsByLines || !hasHandle()) return -1;
+  if (options_.reportsByLines || !asksThePerson()) return -1;
+  std::atomic<bool> stop{false};
   int answer = -1;
-  runAside([&] { answer = window_.ask("Kelto", text, buttons); });
+  runAside([&] { answer = askZenityChoice("Kelto", text, buttons, &stop); }, &stop);
+  if (answer < 0) std::fprintf(stderr, "Kelto: %s\n", text.c_str());
   return answer;
 }
 

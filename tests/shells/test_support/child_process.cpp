@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -125,6 +126,8 @@ ChildResult runChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (result.exitCode == -1) {
     child.kill(SIGKILL);
     result.exitCode = child.wait(5000);
+    // A SIGKILL of ours says so; any other came from outside the test (the kernel's out-of-memory killer).
+    result.err += "\n[the test killed the child (SIGKILL) after its " + std::to_string(options.timeoutMs) + " ms]\n";
   }
   if (feeder.joinable()) feeder.join();
   return result;
@@ -139,7 +142,12 @@ int Child::wait(int timeoutMs) {
       pid = -1;
       return decodeStatus(status);
     }
-    if (got < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+    if (got < 0 && errno != EINTR) {
+      // Not our child (any more): its number may be another process's by now, which no kill must reach.
+      pid = -1;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -13,24 +13,44 @@
 
 namespace klshell::test {
 
-void expectPictureGolden(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height) {
-  std::string path = std::string(KELTO_TEST_DATA_DIR) + "/golden/" + name;
+namespace {
+
+// Rewrites the golden under KELTO_UPDATE_GOLDEN (true), else reads it into `golden`.
+bool updatedOrRead(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height,
+                   std::vector<uint32_t>& golden) {
   if (std::getenv("KELTO_UPDATE_GOLDEN")) {
     std::vector<uint8_t> png = klu::encodePng(pixels.data(), width, height);
-    ASSERT_FALSE(png.empty());
+    EXPECT_FALSE(png.empty());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return;
+    return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden picture " << path << " (KELTO_UPDATE_GOLDEN=1 makes it)";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::shared_ptr<std::vector<uint32_t>> golden;
   int gw = 0, gh = 0;
-  ASSERT_TRUE(klu::decodePng(bytes.data(), static_cast<int>(bytes.size()), golden, &gw, &gh));
-  ASSERT_EQ(gw, width);
-  ASSERT_EQ(gh, height);
+  EXPECT_TRUE(readPicture(path, golden, &gw, &gh)) << "no golden picture " << path << " (KELTO_UPDATE_GOLDEN=1 makes it)";
+  EXPECT_EQ(gw, width) << path;
+  EXPECT_EQ(gh, height) << path;
+  return false;
+}
+
+std::string goldenPath(const std::string& name) { return std::string(KELTO_TEST_DATA_DIR) + "/golden/" + name; }
+
+}  // namespace
+
+void expectPictureGolden(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height) {
+  const std::string path = goldenPath(name);
+  std::vector<uint32_t> golden;
+  if (updatedOrRead(path, pixels, width, height, golden)) return;
   int differing = 0;
-  EXPECT_TRUE(picturesMatch(pixels, *golden, &differing)) << differing << " pixels differ from " << path;
+  EXPECT_TRUE(picturesMatch(pixels, golden, &differing)) << differing << " pixels differ from " << path;
+}
+
+void expectPictureGoldenExactly(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height) {
+  const std::string path = goldenPath(name);
+  std::vector<uint32_t> golden;
+  if (updatedOrRead(path, pixels, width, height, golden)) return;
+  if (golden.size() != pixels.size()) return;  // told above
+  size_t differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != golden[i];
+  EXPECT_EQ(differing, 0u) << "pixels differ from " << path;
 }
 
 bool readPicture(const std::string& path, std::vector<uint32_t>& pixels, int* width, int* height) {

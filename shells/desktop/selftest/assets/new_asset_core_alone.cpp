@@ -114,7 +114,9 @@ void newAssetCoreAlone(NewAssetDriver& driver, const std::string& folder, const 
   JsonValue root;
   const JsonValue* image = parseJson(map.data(), map.size(), root) ? jsonMember(root, "image") : nullptr;
   const JsonValue* cell = image ? jsonMember(root, "cell") : nullptr;
-  const bool names = image && image->type == JsonValue::kString && image->text == "pixel_platformer/tiles";
+  // Written as the tilemap's one layout writes it: spaced colon, the slash escaped.
+  const bool names = image && image->type == JsonValue::kString && image->text == "pixel_platformer/tiles" &&
+                     map.find("\"image\" : \"pixel_platformer\\/tiles\"") != std::string::npos;
   const bool cells = cell && cell->type == JsonValue::kArray && cell->items.size() == 2 &&
                      cell->items[0].number == 16 && cell->items[1].number == 16;
   driver.check("level.tilemap names the pack's tiles, 16-pixel cells", names && cells, map.substr(0, 120));

@@ -8,6 +8,7 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/import/import_fixtures.h"
+#include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
@@ -236,7 +237,10 @@ int runImportSelfTest(const std::string& folder, bool warp, FILE* out) {
   run.files = run.dir + "/files";
   ensureFolder(run.dir);
   const std::string project = run.dir + "/import.kelto";
-  if (!copyFileOver(resourcesFolder() + "/StarterPlatformer.kelto", project)) {
+  // The Platformer starter listing a pack, so that the Files pane has a pack's row for Copy Name.
+  std::vector<uint8_t> starter;
+  if (!starterListingPack("StarterPlatformer.kelto", &starter) ||
+      !writeFileSafely(project, starter.data(), starter.size(), nullptr)) {
     run.checks.line("FAIL the Platformer starter copied to %s", project.c_str());
     return 1;
   }

@@ -41,12 +41,13 @@ int runInspectorRendersEntry(const ModeCall& call) {
   ensureFolder(rig.folder);
   for (const Scene& s : kScenes) {
     removeTree(rig.folder + "/render-prefs");
+    rig.pinClocks();
     WindowOptions options = rig.hiddenWindow(kWidth, kHeight, true);
     options.prefsFolder = rig.folder + "/render-prefs";
     options.libraryFolder = rig.folder + "/render-library";
     auto window = std::make_unique<AppWindow>(options);
     std::string error;
-    if (!window->create(&error)) return rig.noDevice();
+    if (!window->create(&error)) return window->projectRefused() ? rig.noProject() : rig.noDevice();
     rig.renderer = window->rendererName();
     InspectorScene scene;
     if (!s.setUp(scene, platform, float(kHeight), nullptr) || !scene.session) {

@@ -6,6 +6,7 @@
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/base/resources.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/entry/look.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/selftest/render_rig.h"
@@ -67,8 +68,13 @@ bool renderApp(CpuRenderer& renderer, GameRenderer& game, const KLUPlatform& pla
   const std::string path = resourcesFolder() + "/StarterPlatformer.kelto";
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return false;
+  // The clocks pinned, so that the console's run time reads the same in every picture.
+  setClockOverride(10);
   std::unique_ptr<ProjectSession> session = ProjectSession::open(bytes, path, "Platformer", nullptr, &platform);
-  if (!session) return false;
+  if (!session) {
+    setClockOverride(0);
+    return false;
+  }
   klu_chrome_resize(session->workspace, kAppWidth, kAppHeight);
   klu_chrome_set_system_dark(session->workspace, dark ? 1 : 0);
   session->runWorkspaceCommand("workspace.code");
@@ -90,6 +96,7 @@ bool renderApp(CpuRenderer& renderer, GameRenderer& game, const KLUPlatform& pla
                        painter.paint(project, t, scale, &result, nullptr, nullptr, nullptr);
   if (painted) pixels = renderer.pixels();
   painter.forgetImages();
+  setClockOverride(0);
   return painted;
 }
 

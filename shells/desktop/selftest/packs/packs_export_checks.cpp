@@ -6,9 +6,12 @@
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/selftest/packs/packs_self_test.h"
+#include "shells/desktop/selftest/packs/tile_in_picture.h"
+#include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/program_run.h"
+#include "support/picture/png_image.h"
 #include "ui/c_interface/klu_export.h"
 #include "ui/c_interface/klu_views.h"
 
@@ -49,6 +52,21 @@ int runExportedPlayer(const Archive& desktop, const std::string& runFolder, cons
   return run.started && !run.timedOut ? run.exitCode : -1;
 }
 
+// Whether the capture shows tile (0, 0, 16, 16) of the pack's picture as the game carries it.
+bool showsPackTile(const Archive& web, const std::string& capture) {
+  const klu::ZipEntry* picture = entryNamed(web.game, "crypt_tiles/tilemap.png");
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+  if (picture == nullptr ||
+      !klu::decodePng(picture->bytes.data(), int(picture->bytes.size()), pixels, &width, &height) || width < 16 ||
+      height < 16)
+    return false;
+  std::vector<uint8_t> bgra;
+  int captureWidth = 0, captureHeight = 0;
+  if (!readPng(capture, &bgra, &captureWidth, &captureHeight)) return false;
+  return findTile(bgra, captureWidth, captureHeight, TileSource{pixels->data(), width, 0, 0, 16}) > 0;
+}
+
 void desktopChecks(PacksRun& run, ExportController& controller, const Archive& web, const std::string& player) {
   Checks& c = run.checks;
   const int node = findElementLabel(controller.view, "export.mode.windows", nullptr);
@@ -73,9 +91,13 @@ void desktopChecks(PacksRun& run, ExportController& controller, const Archive& w
   const std::string text(logBytes.begin(), logBytes.end());
   const bool clean = text.find("rror") == std::string::npos && text.find("not found") == std::string::npos &&
                      text.find("Traceback") == std::string::npos;
-  c.check("its log: both frames written, no error",
-          clean && text.find("frame 60 written") != std::string::npos && text.find("frame 1 written") != std::string::npos,
-          log);
+  // The player draws the pack's tile as the game asks: its picture holds the pack's pixels.
+  const std::string frame60 = runFolder + "/capture_0060.png";
+  const bool tileShown = showsPackTile(web, frame60);
+  c.check("its log: both frames written, no error; frame 60 shows the pack's tile (crypt_tiles/tilemap.png)",
+          clean && tileShown && text.find("frame 60 written") != std::string::npos &&
+              text.find("frame 1 written") != std::string::npos,
+          tileShown ? log : frame60 + " lacks the tile");
 }
 
 }  // namespace

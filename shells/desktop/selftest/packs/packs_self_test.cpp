@@ -24,11 +24,12 @@ namespace {
 constexpr const char* kPackEntry =
     "\"packs\": [{\"id\": \"pixel_platformer\", \"title\": \"Pixel Platformer\", \"version\": \"1.0\", \"revision\": 1}],\n  ";
 
-// The shipped Blank starter with the one pack the checks begin from.
-bool blankFixture(std::vector<uint8_t>* bytes) {
+}  // namespace
+
+bool starterListingPack(const std::string& starterFile, std::vector<uint8_t>* bytes) {
   std::vector<uint8_t> starter;
   std::vector<klu::ZipEntry> entries;
-  if (!readWholeFile(resourcesFolder() + "/StarterBlank.kelto", starter) ||
+  if (!readWholeFile(resourcesFolder() + "/" + starterFile, starter) ||
       !klu::unzipAll(starter.data(), starter.size(), entries))
     return false;
   bool listed = false;
@@ -45,6 +46,11 @@ bool blankFixture(std::vector<uint8_t>* bytes) {
   *bytes = klu::writeStoredZip(entries, 0);
   return true;
 }
+
+namespace {
+
+// The shipped Blank starter with the one pack the checks begin from.
+bool blankFixture(std::vector<uint8_t>* bytes) { return starterListingPack("StarterBlank.kelto", bytes); }
 
 void libraryChecks(PacksRun& run) {
   Checks& c = run.checks;

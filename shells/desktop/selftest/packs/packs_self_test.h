@@ -38,6 +38,9 @@ void packsExportChecks(PacksRun& run);
 int runPacksSelfTest(const std::string& folder, FILE* out);
 int runPacksSelfTestEntry(const ModeCall& call);
 
+// The starter of the resources folder with that file name, its settings listing
+// the pixel_platformer pack, as package bytes; false when it can't be read.
+bool starterListingPack(const std::string& starterFile, std::vector<uint8_t>* bytes);
 // The Blank starter listing the pixel_platformer pack, written to `path` and opened
 // as "Blank"; null when it can't be.
 std::unique_ptr<ProjectSession> openBlankFixtureCopy(const std::string& path, const KLUPlatform* platform,

@@ -158,10 +158,7 @@ int runPanesRendersEntry(const ModeCall& call) {
     const RenderRig::Opened opened = rig.openWindow(project, kWidth, kHeight, scene.dark, 10.0, &window);
     if (opened == RenderRig::Opened::noWindow) return rig.noDevice();
     ProjectSession* session = window && window->project() ? window->project()->projectSession() : nullptr;
-    if (opened == RenderRig::Opened::noProject || session == nullptr) {
-      std::fputs("FAIL cannot open the project\n", out);
-      return 1;
-    }
+    if (opened == RenderRig::Opened::noProject || session == nullptr) return rig.noProject();
     panesClock = 10.0;
     pumpPanes(*session);
     const Outcome outcome = prepare(scene, *window, *session);

@@ -86,7 +86,7 @@ void checkNoKey(Checks& checks, ShareRig& rig, LocalShareEndpoint& endpoint, Rec
   std::unique_ptr<ExportController> a = makeShareController(rig, ShareEndpoint{});
   checks.check("the sheet opens on Vuzodud Adire",
                klu_export_sheet_mode(a->view) == 2 && sheetShows(a->view, "export.share"));
-  checks.check("\xE2\x80\xA6" "its three modes: Vuzodud Adire, Export Web, Export Windows",
+  checks.check("\xE2\x80\xA6" "its three modes: Vuzodud Adire, Export Web, Export Linux",
                sheetShows(a->view, "export.mode.share") && sheetShows(a->view, "export.mode.web") &&
                    sheetShows(a->view, "export.mode.windows"));
   const std::string before = elementText(a->view, "export.share");

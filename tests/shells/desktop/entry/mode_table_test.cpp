@@ -28,7 +28,7 @@ TEST(ModeTable, EachModeAnswersWithItsLineAndExitCode) {
        "FAIL --selftest-nothing: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir"}, 2, "FAIL --export: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--export", "dir", "out", "--windows"}, 1, "FAIL cannot read dir\n", ""},
-      {{"--parity-text"}, 1, "unknown mode --parity-text\n", ""},
+      {{"--parity-text"}, 2, "FAIL --parity-text: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--selftest-updates", "a"}, 2,
        "FAIL --selftest-updates: not a mode this kelto has, or its arguments are missing\n", ""},
       {{"--show-update-offer", "a", "b", "c"}, 1, "show-update-offer: cannot read the appcast, or the key is not one\n",

@@ -13,23 +13,15 @@
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/shells/test_support/mcp_peers.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
 
-const std::string kPeers = std::string(KELTO_TEST_DATA_DIR) + "/../mcp";
+const std::string kPeers = test::mcpPeersFolder();
 
-std::string node() {
-  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"})
-    if (pathExists(path)) return path;
-  return std::string();
-}
-
-bool peersInstalled() {
-  return !node().empty() && pathExists(kPeers + "/node_modules/@modelcontextprotocol/sdk/package.json") &&
-         pathExists(kPeers + "/node_modules/@modelcontextprotocol/conformance/package.json");
-}
+std::string node() { return test::nodeProgram(); }
 
 // Runs a Node script while this thread serves the live host as its window; the script's report file.
 std::string runBesideHost(McpLiveHost& host, test::WindowThread& window, const std::vector<std::string>& argv,
@@ -56,7 +48,7 @@ struct McpPeersTest : ::testing::Test {
   test::SampleProject project{"Sample", "S-1"};
 
   void SetUp() override {
-    if (!peersInstalled()) GTEST_SKIP() << "node or the MCP peers in tests/mcp are missing (tools/install-deps)";
+    KELTO_NEED_MCP_PEERS(true);
     window.attach(host);
     host.openProjects = [this] { return std::vector<McpLiveProject*>{&project}; };
     ASSERT_TRUE(host.start());

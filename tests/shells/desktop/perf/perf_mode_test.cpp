@@ -80,8 +80,14 @@ TEST(PerfMode, EachScenarioDrivesTheWindowAndWritesItsFrames) {
     ASSERT_EQ(r.child.exitCode, 0) << out << r.child.err;
     EXPECT_FALSE(hasLineStarting(out, "FAIL")) << out;
     for (const std::string& line : c.lines) EXPECT_TRUE(hasLineStarting(out, line)) << line << "\n" << out;
-    // The strokes and the measured stroke changed the sprite.
+    // The strokes and the measured stroke changed the sprite; the typing, the code it reports on.
     EXPECT_FALSE(hasLineStarting(out, "  sprite pane: document generation 0")) << out;
+    const std::string code = "  code pane: document generation ";
+    for (const std::string& line : split(out, '\n')) {
+      // 24 characters typed (12 warm-up frames and 12 timed) into the code it reports on.
+      if (c.scenario == std::string("code") && line.rfind(code, 0) == 0)
+        EXPECT_GE(std::atoi(line.c_str() + code.size()), 24) << line;
+    }
     const std::string heading = std::string("perf ") + c.scenario + " on CPU renderer (WARP): 12 frames after 12 warm-up";
     EXPECT_TRUE(hasLineStarting(out, heading)) << out;
     EXPECT_TRUE(hasLineStarting(out, "  cpu       median ")) << out;

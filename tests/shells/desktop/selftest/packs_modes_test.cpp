@@ -76,7 +76,7 @@ TEST(PacksSelfTest, TheRendersDrawFiveScenesDarkAndTwoLightWithThePackPageAndThe
     std::string golden = std::string("packs_") + name + ".png";
     for (char& c : golden)
       if (c == '-') c = '_';
-    test::expectPictureGolden(golden, *pixels, width, height);
+    test::expectPictureGoldenExactly(golden, *pixels, width, height);
   }
 }
 

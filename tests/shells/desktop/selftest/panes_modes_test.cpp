@@ -62,7 +62,7 @@ TEST(PanesModes, TheRendersDrawEveryPaneSceneAndTheHelpAndFontPanesAsTheirGolden
     ASSERT_TRUE(readPicture(dir.path() + "/panes-" + name + ".png", pixels, &width, &height));
     EXPECT_EQ(width, 1440);
     EXPECT_EQ(height, 900);
-    test::expectPictureGolden(std::string("panes_") + name + ".png", pixels, width, height);
+    test::expectPictureGoldenExactly(std::string("panes_") + name + ".png", pixels, width, height);
   }
 }
 

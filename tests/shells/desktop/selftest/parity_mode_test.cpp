@@ -137,7 +137,9 @@ TEST(ParityMode, TheSevenKitScenesMatchTheirGoldens) {
     ASSERT_EQ(code, 0) << text;
   }
   klu::testing::TempDir dir;
-  std::string text = run({"--parity-check", goldens.c_str(), dir.path().c_str()}, &code);
+  // The goldens are this renderer's own pictures: every pixel must come back as it was.
+  std::string text =
+      run({"--parity-check", goldens.c_str(), dir.path().c_str(), "--tolerance", "0", "--max-fraction", "0"}, &code);
   EXPECT_EQ(code, 0) << text;
   EXPECT_NE(text.find("parity: PASS\n"), std::string::npos) << text;
   for (const ParityScene& s : kParityScenes) EXPECT_NE(text.find(s.name), std::string::npos);

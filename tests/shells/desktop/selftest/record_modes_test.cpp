@@ -54,7 +54,7 @@ TEST(RecordModes, TheRendersDrawTheBankPaneWithAudioFxATakeAndARefusal) {
     ASSERT_TRUE(readWholeFile(dir.path() + "/record-" + name + ".png", bytes));
     ASSERT_TRUE(klu::decodePng(bytes.data(), int(bytes.size()), pixels, &width, &height));
     EXPECT_EQ(width, 1440);
-    test::expectPictureGolden(std::string("record_") + name + ".png", *pixels, width, height);
+    test::expectPictureGoldenExactly(std::string("record_") + name + ".png", *pixels, width, height);
   }
 }
 

@@ -235,7 +235,7 @@ TEST(SelfTestModes, TheAppRendersDrawEveryWorkspaceLikeTheWindow) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(readPicture(file, pixels, &width, &height));
-    test::expectPictureGolden(std::string("app_") + names[i] + ".png", pixels, width, height);
+    test::expectPictureGoldenExactly(std::string("app_") + names[i] + ".png", pixels, width, height);
   }
 }
 
@@ -258,7 +258,7 @@ TEST(SelfTestModes, TheHomeRendersDrawTheFixtureLibraryLikeTheWindow) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(readPicture(out + "/" + names[i] + ".png", pixels, &width, &height));
-    test::expectPictureGolden(std::string("home_renders_") + (names[i] + 5) + ".png", pixels, width, height);
+    test::expectPictureGoldenExactly(std::string("home_renders_") + (names[i] + 5) + ".png", pixels, width, height);
   }
   EXPECT_FALSE(pathExists(temp + "KeltoShell-home-fixture/library/Old Project"));
   EXPECT_TRUE(pathExists(temp + "KeltoShell-home-fixture/library/Cave Jump.kelto"));

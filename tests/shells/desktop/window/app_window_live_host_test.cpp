@@ -16,6 +16,7 @@
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/mcp_peers.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
@@ -266,13 +267,7 @@ TEST_F(LiveWindowTest, AnAppThePersonDidNotAllowIsNotListedAsConnected) {
   EXPECT_EQ(sheet->aiStatus, "connected:Claude") << "the refused app is not connected";
 }
 
-const std::string kPeers = std::string(KELTO_TEST_DATA_DIR) + "/../mcp";
-
-std::string nodeProgram() {
-  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"})
-    if (pathExists(path)) return path;
-  return std::string();
-}
+const std::string kPeers = test::mcpPeersFolder();
 
 // Pumps the window's events until `done` holds or the time runs out; whether it held.
 template <class Done>
@@ -306,9 +301,8 @@ bool assistantPane(AppWindow& window, PaneSpot* out) {
 // its write waits in the assistant pane, and the person's click on Accept
 // puts it into the project: the editor shows it and the folder holds it.
 TEST_F(LiveWindowTest, AnAppsChangeWaitsInTheAssistantPaneUntilThePersonAcceptsIt) {
-  const std::string node = nodeProgram();
-  if (node.empty() || !pathExists(kPeers + "/node_modules/@modelcontextprotocol/sdk/package.json"))
-    GTEST_SKIP() << "node or the MCP peers in tests/mcp are missing (cd tests/mcp && npm ci)";
+  KELTO_NEED_MCP_PEERS(false);
+  const std::string node = test::nodeProgram();
   klu_settings_set("kelto.ai.askFirst", "1");
   enable("1");
   ASSERT_TRUE(window->liveHost()->listening());

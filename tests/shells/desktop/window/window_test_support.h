@@ -213,10 +213,9 @@ inline std::string paperPng() {
 // The size most tests open their hidden window at, in points.
 inline constexpr int kHiddenWindowWidth = 1200, kHiddenWindowHeight = 800;
 
-// A hidden window of `width` x `height` points at scale 1.
-inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::string& prefsFolder, int width = 600,
-                                               int height = 400) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// The options of a hidden window of `width` x `height` points at scale 1.
+inline WindowOptions hiddenWindowOptions(bool mainWindow, const std::string& prefsFolder, int width = 600,
+                                         int height = 400) {
   WindowOptions o;
   o.mainWindow = mainWindow;
   o.scale = 1;
@@ -227,7 +226,14 @@ inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::strin
   o.prefsFolder = prefsFolder;
   // Tests start on the home; a first run's own project is tested on its own.
   o.home = true;
-  auto window = std::make_unique<AppWindow>(o);
+  return o;
+}
+
+// A hidden window of `width` x `height` points at scale 1.
+inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::string& prefsFolder, int width = 600,
+                                               int height = 400) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = std::make_unique<AppWindow>(hiddenWindowOptions(mainWindow, prefsFolder, width, height));
   std::string error;
   if (!window->create(&error)) return nullptr;
   return window;

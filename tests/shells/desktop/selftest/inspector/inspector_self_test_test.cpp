@@ -95,7 +95,7 @@ TEST(InspectorRenders, DrawTheThreeScenesTheSelfTestReads) {
     EXPECT_EQ(width, 1600);
     EXPECT_EQ(height, 1100);
     // Two of the three are kept as goldens; the third differs from the second only in the pick.
-    if (i < 2) test::expectPictureGolden(std::string("inspector_") + names[i] + ".png", pixels, width, height);
+    if (i < 2) test::expectPictureGoldenExactly(std::string("inspector_") + names[i] + ".png", pixels, width, height);
   }
   EXPECT_EQ(lines[3].rfind("PASS (", 0), 0u) << lines[3];
 }

@@ -37,7 +37,7 @@ TEST(AccessRenders, TheMenuBarWithItsAccessLettersInEveryLanguage) {
   ASSERT_TRUE(readPicture(file, pixels, &width, &height));
   EXPECT_EQ(width, 840);
   EXPECT_EQ(height, 462);
-  test::expectPictureGolden("locale_access_letters.png", pixels, width, height);
+  test::expectPictureGoldenExactly("locale_access_letters.png", pixels, width, height);
 }
 
 TEST(AccessRenders, AtScaleOneTheSheetIsSevenStripsOf44Points) {

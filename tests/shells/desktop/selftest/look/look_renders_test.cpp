@@ -48,7 +48,7 @@ TEST(LookRenders, SevenLooksTheirColoursAndTheAtlasAtANewScale) {
     ASSERT_TRUE(readPicture(dir.path() + p.file, pixels, &width, &height));
     EXPECT_EQ(width, p.width);
     EXPECT_EQ(height, p.height);
-    if (p.golden) test::expectPictureGolden(p.golden, pixels, width, height);
+    if (p.golden) test::expectPictureGoldenExactly(p.golden, pixels, width, height);
   }
 }
 
