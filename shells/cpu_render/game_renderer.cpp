@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <system_error>
 #include <thread>
 
 #if defined(__SSE__)
@@ -135,33 +134,18 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
 }
 
 // Runs band(k, first row, end row) over bands of the rows from `top` to
-// `bottom`, on worker threads when they hold at least `enough` pixels, as a
-// display's shader runs many pixels at once.
+// `bottom`, on the renderer's worker threads when they hold at least `enough`
+// pixels, as a display's shader runs many pixels at once.
 template <typename Band>
-void inBands(int top, int bottom, size_t pixels, size_t enough, const Band& band) {
+void inBands(BandWorkers& workers, int top, int bottom, size_t pixels, size_t enough, const Band& band) {
   const int rows = bottom - top;
-  int workers = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
-  if (pixels < enough) workers = 1;
-  workers = std::max(1, std::min(workers, rows));
+  int bands = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
+  if (pixels < enough) bands = 1;
+  bands = std::max(1, std::min(bands, rows));
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  workers = 1;  // a web build without threads
+  bands = 1;  // a web build without threads
 #endif
-  auto run = [&band, top, rows, &workers](int k) {
-    band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
-  };
-  std::array<std::thread, kCompositeBands> threads;
-  for (int k = 1; k < workers; ++k) {
-    try {
-      threads[size_t(k)] = std::thread(run, k);
-    } catch (const std::system_error&) {
-      // No thread to be had: this thread draws the band after its own.
-    }
-  }
-  run(0);
-  for (int k = 1; k < workers; ++k) {
-    if (threads[size_t(k)].joinable()) threads[size_t(k)].join();
-    else run(k);
-  }
+  workers.run(bands, [&band, top, rows, bands](int k) { band(k, top + rows * k / bands, top + rows * (k + 1) / bands); });
 }
 
 }  // namespace
@@ -211,7 +195,7 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
       fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
     }
   };
-  inBands(0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
+  inBands(*workers_, 0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
 }
 
 namespace {
@@ -527,7 +511,7 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       }
     }
   };
-  inBands(top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
+  inBands(*workers_, top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
           [&](int k, int fromRow, int toRow) { band(rows_[size_t(k)], fromRow, toRow); });
 }
 

@@ -54,14 +54,25 @@ bool GameWindow::create(KLUGame* session, GameRenderer* renderer, const std::str
   if (!window_.open(spec, error)) return false;
   klu_game_set_window_open(session, 1);
   lastSerial_ = 0;
+  shownContent_.kept = false;
   return true;
 }
 
 bool GameWindow::needsRedraw() const {
   if (!window_.isOpen() || !session_) return false;
+  if (klu_game_state(session_) == 1) return true;
   const KLUGamePicture* p = klu_game_picture(session_);
-  if (klu_game_state(session_) == 1 || !p) return true;
-  return p->serial != lastSerial_;
+  return !p || p->serial != lastSerial_;
+}
+
+bool GameWindow::pictureChanged() {
+  if (!window_.isOpen() || !session_) return false;
+  const KLUGamePicture* p = klu_game_picture(session_);
+  if (!p) return true;
+  if (p->serial == lastSerial_) return false;
+  if (!sameContent(shownContent_, *p, gameImageLookup, session_)) return true;
+  lastSerial_ = p->serial;
+  return false;
 }
 
 void GameWindow::draw(std::vector<float>* target, int width, int height) {
@@ -77,6 +88,7 @@ void GameWindow::draw(std::vector<float>* target, int width, int height) {
                        static_cast<int>(scene_.right - scene_.left), static_cast<int>(scene_.bottom - scene_.top),
                        {0, 0, width, height});
   lastSerial_ = p->serial;
+  keepContent(&shownContent_, *p, gameImageLookup, session_);
 }
 
 void GameWindow::frame(double now) {
@@ -149,6 +161,7 @@ void GameWindow::handleWindowEvent(const WindowEvent& e) {
     case WindowEventKind::exposed:
     case WindowEventKind::resized:
       lastSerial_ = 0;  // the next turn draws again
+      shownContent_.kept = false;
       return;
     case WindowEventKind::pointerDown:
       leftDown_ = true;

@@ -43,6 +43,10 @@ class GameWindow {
   bool create(KLUGame* session, GameRenderer* renderer, const std::string& title, float scale,
               const GameWindowOptions& options, std::string* error = nullptr);
   bool needsRedraw() const;
+  // A new frame would show something new: the session's picture is another
+  // than the one shown and shows something else, or the window was uncovered
+  // or resized since. A new picture that shows what is shown counts as shown.
+  bool pictureChanged();
   // Advances the session to `now` and draws and shows a frame.
   void frame(double now);
   // Composites the picture into a picture of `width` x `height`, letterboxed in black.
@@ -74,6 +78,7 @@ class GameWindow {
   std::vector<uint8_t> upload_;
   SceneRect scene_{0, 0, 0, 0};
   uint32_t lastSerial_ = 0;
+  PictureContent shownContent_;
   bool closing_ = false, leftDown_ = false;
 };
 

@@ -1,0 +1,21 @@
+// The place of a script error as the player logs it and the web page shows it.
+#include <gtest/gtest.h>
+
+#include "project/session/error_place.h"
+
+namespace {
+
+TEST(ErrorPlace, NamesTheModuleFileAndTheLineWhereKnown) {
+  struct Case {
+    const char* module;
+    int line;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"main", 17, "main.py line 17"}, {"enemies", 3, "enemies.py line 3"}, {"main", 0, "main.py"},
+      {"", 9, "line 9"},               {"", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(klu::game::errorPlace(c.module, c.line), c.place) << c.module << c.line;
+}
+
+}  // namespace
