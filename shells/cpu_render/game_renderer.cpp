@@ -9,6 +9,8 @@
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "engine/core/engine_draw_command.h"
@@ -316,6 +318,11 @@ inline Lanes unormRounds(Lanes v) {
 #if defined(__SSE__)
   // The same choices as below (a value that is no number becomes 0), in one instruction each.
   v = _mm_min_ps(_mm_max_ps(v, zero), one);
+#elif defined(__wasm_simd128__)
+  // The same in WebAssembly SIMD: pmax(0, v) is v only when 0 < v, pmin(1, v) v only when v < 1.
+  v = reinterpret_cast<Lanes>(wasm_f32x4_pmin(reinterpret_cast<v128_t>(one),
+                                              wasm_f32x4_pmax(reinterpret_cast<v128_t>(zero),
+                                                              reinterpret_cast<v128_t>(v))));
 #else
   v = v > 0 ? v : zero;
   v = v < 1 ? v : one;
@@ -526,10 +533,16 @@ bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup loo
   composite(picture, lookup, user, {target.data(), w, h}, 0, 0, w, h, {0, 0, w, h});
   counters_.composites = composites;
   pixels->resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-    for (int k = 0; k < 3; ++k) (*pixels)[i * 4 + k] = unorm(target[i * 4 + k]);
-    (*pixels)[i * 4 + 3] = 255;
+  // Every channel as unorm() rounds it (a value that is no number becomes 0),
+  // in a plain loop that runs many channels at a time; then alpha is 255.
+  const float* __restrict from = target.data();
+  uint8_t* __restrict to = pixels->data();
+  for (size_t i = 0, n = target.size(); i < n; ++i) {
+    float v = from[i] > 0.0f ? from[i] : 0.0f;
+    v = v < 1.0f ? v : 1.0f;
+    to[i] = static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
   }
+  for (size_t i = 3; i < pixels->size(); i += 4) to[i] = 255;
   ++counters_.readBacks;
   *width = w;
   *height = h;

@@ -59,12 +59,13 @@ void showStop(KLUGame* game, GameWindow& window, ErrorText& text, FILE* log) {
     std::fprintf(log, "KeltoPlayer: the game stopped at frame %u\n", frame);
     return;
   }
-  const std::string place = klu::game::errorPlace(klu_game_error_module(game), klu_game_error_line(game));
-  std::fprintf(log, "KeltoPlayer: the game stopped at frame %u: %s%s%s\n", frame, place.c_str(),
-               place.empty() ? "" : ": ", message.c_str());
+  std::fprintf(log, "KeltoPlayer: %s\n",
+               klu::game::errorLogLine(message, klu_game_error_module(game), klu_game_error_line(game), frame).c_str());
   if (!text.load()) return;
-  window.overlay = [&text, message](std::vector<float>& picture, int width, int height) {
-    text.draw(message, picture, width, height);
+  const std::string shown =
+      klu::game::errorShownText(message, klu_game_error_module(game), klu_game_error_line(game), frame);
+  window.overlay = [&text, shown](std::vector<float>& picture, int width, int height) {
+    text.draw(shown, picture, width, height);
   };
 }
 

@@ -75,9 +75,28 @@ bool GameWindow::pictureChanged() {
   return false;
 }
 
-void GameWindow::draw(std::vector<float>* target, int width, int height) {
+namespace {
+
+void clearToBlack(std::vector<float>* target, int width, int height) {
   target->assign(size_t(width) * size_t(height) * 4, 0.0f);
   for (size_t i = 3; i < target->size(); i += 4) (*target)[i] = 1;
+}
+
+// A channel as an 8-bit value, in plain comparisons that run many at a time.
+inline uint8_t channelByte(float v) {
+  v = v > 0.0f ? v : 0.0f;
+  v = v < 1.0f ? v : 1.0f;
+  return static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
+}
+
+}  // namespace
+
+void GameWindow::draw(std::vector<float>* target, int width, int height) {
+  clearToBlack(target, width, height);
+  compose(target, width, height);
+}
+
+void GameWindow::compose(std::vector<float>* target, int width, int height) {
   int w = 0, h = 0;
   pictureSize(session_, &w, &h);
   scene_ = placeScene(width, height, w, h);
@@ -97,15 +116,25 @@ void GameWindow::frame(double now) {
   int width = 0, height = 0;
   window_.pixelSize(&width, &height);
   if (width <= 0 || height <= 0) return;  // minimised: the old picture stays
-  draw(&target_, width, height);
+  // The composite covers the picture's place whole, so the black round it
+  // stays from frame to frame: cleared only when the size or the place
+  // changed or an overlay drew over it.
+  int w = 0, h = 0;
+  pictureSize(session_, &w, &h);
+  const bool kept = target_.size() == size_t(width) * size_t(height) * 4 && !overlaid_ &&
+                    placeScene(width, height, w, h) == scene_;
+  if (!kept) clearToBlack(&target_, width, height);
+  compose(&target_, width, height);
+  overlaid_ = bool(overlay);
   if (overlay) overlay(target_, width, height);
   upload_.resize(size_t(width) * size_t(height) * 4);
-  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-    const float* p = &target_[i * 4];
-    upload_[i * 4] = static_cast<uint8_t>(std::clamp(p[2], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 1] = static_cast<uint8_t>(std::clamp(p[1], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 2] = static_cast<uint8_t>(std::clamp(p[0], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 3] = 255;
+  const float* __restrict from = target_.data();
+  uint8_t* __restrict to = upload_.data();
+  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) {
+    to[i * 4] = channelByte(from[i * 4 + 2]);
+    to[i * 4 + 1] = channelByte(from[i * 4 + 1]);
+    to[i * 4 + 2] = channelByte(from[i * 4]);
+    to[i * 4 + 3] = 255;
   }
   window_.updateRect(width, height, 0, 0, width, height, upload_.data(), width * 4);
   window_.presentTexture();

@@ -24,6 +24,7 @@ struct GameWindowOptions {
 
 struct SceneRect {
   float left, top, right, bottom;
+  bool operator==(const SceneRect&) const = default;
 };
 
 // The client size for a game of w x h at the display scale: 3x under 334 wide, 2x under 501, else 1x.
@@ -71,6 +72,9 @@ class GameWindow {
   const std::vector<uint8_t>& shown() const { return upload_; }
 
  private:
+  // The picture composited over what the target holds (its letterbox is left as it is).
+  void compose(std::vector<float>* target, int width, int height);
+
   KLUGame* session_ = nullptr;
   GameRenderer* renderer_ = nullptr;
   SdlWindow window_;
@@ -80,6 +84,7 @@ class GameWindow {
   uint32_t lastSerial_ = 0;
   PictureContent shownContent_;
   bool closing_ = false, leftDown_ = false;
+  bool overlaid_ = false;  // the last frame's overlay drew into the target
 };
 
 }  // namespace klshell

@@ -18,4 +18,15 @@ TEST(ErrorPlace, NamesTheModuleFileAndTheLineWhereKnown) {
   for (const Case& c : cases) EXPECT_EQ(klu::game::errorPlace(c.module, c.line), c.place) << c.module << c.line;
 }
 
+TEST(ErrorPlace, TheShownTextIsTheMessageThenThePlaceAndFrame) {
+  EXPECT_EQ(klu::game::errorShownText("division by zero", "main", 13, 45), "division by zero\nmain.py line 13, frame 45");
+  EXPECT_EQ(klu::game::errorShownText("out of memory", "", 0, 7), "out of memory\nframe 7");
+}
+
+TEST(ErrorPlace, TheLogLineSaysTheFrameThenThePlaceAndTheMessage) {
+  EXPECT_EQ(klu::game::errorLogLine("division by zero", "main", 13, 45),
+            "the game stopped at frame 45: main.py line 13: division by zero");
+  EXPECT_EQ(klu::game::errorLogLine("out of memory", "", 0, 7), "the game stopped at frame 7: out of memory");
+}
+
 }  // namespace
