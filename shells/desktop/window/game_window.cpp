@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/input/key_codes.h"
@@ -82,11 +83,22 @@ void clearToBlack(std::vector<float>* target, int width, int height) {
   for (size_t i = 3; i < target->size(); i += 4) (*target)[i] = 1;
 }
 
-// A channel as an 8-bit value, in plain comparisons that run many at a time.
-inline uint8_t channelByte(float v) {
-  v = v > 0.0f ? v : 0.0f;
-  v = v < 1.0f ? v : 1.0f;
-  return static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
+
+// A pixel of red, green, blue, alpha floats as the window's blue, green, red
+// bytes and alpha 255, its four channels at once.
+inline void windowPixel(const float* from, uint8_t* to) {
+  Floats v;
+  std::memcpy(&v, from, sizeof v);
+  const Floats zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  v = __builtin_shufflevector(v, v, 2, 1, 0, 3);
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  Bytes bytes = __builtin_convertvector(__builtin_convertvector(v * 255.0f + 0.5f, Ints), Bytes);
+  bytes[3] = 255;
+  std::memcpy(to, &bytes, sizeof bytes);
 }
 
 }  // namespace
@@ -130,12 +142,7 @@ void GameWindow::frame(double now) {
   upload_.resize(size_t(width) * size_t(height) * 4);
   const float* __restrict from = target_.data();
   uint8_t* __restrict to = upload_.data();
-  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) {
-    to[i * 4] = channelByte(from[i * 4 + 2]);
-    to[i * 4 + 1] = channelByte(from[i * 4 + 1]);
-    to[i * 4 + 2] = channelByte(from[i * 4]);
-    to[i * 4 + 3] = 255;
-  }
+  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) windowPixel(from + i * 4, to + i * 4);
   window_.updateRect(width, height, 0, 0, width, height, upload_.data(), width * 4);
   window_.presentTexture();
   ++presents;
