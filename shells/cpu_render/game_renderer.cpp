@@ -147,7 +147,8 @@ void inBands(BandWorkers& workers, int top, int bottom, size_t pixels, size_t en
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   bands = 1;  // a web build without threads
 #endif
-  workers.run(bands, [&band, top, rows, bands](int k) { band(k, top + rows * k / bands, top + rows * (k + 1) / bands); });
+  workers.run(bands,
+              [&band, top, rows, bands](int k) { band(k, top + rows * k / bands, top + rows * (k + 1) / bands); });
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ void keepContent(PictureContent* kept, const KLUGamePicture& picture, GameImageL
 bool sameContent(const PictureContent& kept, const KLUGamePicture& picture, GameImageLookup lookup, void* user) {
   if (!kept.kept) return false;
   if (!sameHeader(picture, kept.header)) return false;
-  const size_t batches = picture.batches ? picture.batchCount : 0, commands = picture.commands ? picture.commandCount : 0;
+  const size_t batches = picture.batches ? picture.batchCount : 0;
+  const size_t commands = picture.commands ? picture.commandCount : 0;
   if (batches != kept.batches.size() || commands != kept.commands.size()) return false;
   if (!sameBytes(picture.batches, kept.batches.data(), batches * sizeof(EngineDrawBatch)) ||
       !sameBytes(picture.commands, kept.commands.data(), commands * sizeof(EngineDrawCommand)))

@@ -19,7 +19,8 @@ TEST(ErrorPlace, NamesTheModuleFileAndTheLineWhereKnown) {
 }
 
 TEST(ErrorPlace, TheShownTextIsTheMessageThenThePlaceAndFrame) {
-  EXPECT_EQ(klu::game::errorShownText("division by zero", "main", 13, 45), "division by zero\nmain.py line 13, frame 45");
+  EXPECT_EQ(klu::game::errorShownText("division by zero", "main", 13, 45),
+            "division by zero\nmain.py line 13, frame 45");
   EXPECT_EQ(klu::game::errorShownText("out of memory", "", 0, 7), "out of memory\nframe 7");
 }
 

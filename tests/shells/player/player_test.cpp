@@ -186,12 +186,11 @@ test::Child startPlayer(const test::XServer& x, const std::string& root, const s
       {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
 }
 
-// The number in the log's line "KeltoPlayer: N pictures shown for M game frames", or -1.
+// The numbers of the log's line "KeltoPlayer: N pictures shown for M game frames", or -1 without it.
 void readShownLine(const std::string& log, int* pictures, int* frames) {
-  *pictures = *frames = -1;
-  const size_t at = log.find("KeltoPlayer: ");
-  for (size_t i = at; i != std::string::npos; i = log.find("KeltoPlayer: ", i + 1)) {
-    if (std::sscanf(log.c_str() + i, "KeltoPlayer: %d pictures shown for %d game frames", pictures, frames) == 2) return;
+  for (size_t i = log.find("KeltoPlayer: "); i != std::string::npos; i = log.find("KeltoPlayer: ", i + 1)) {
+    if (std::sscanf(log.c_str() + i, "KeltoPlayer: %d pictures shown for %d game frames", pictures, frames) == 2)
+      return;
   }
   *pictures = *frames = -1;
 }
@@ -217,8 +216,9 @@ TEST(DesktopBuild, ThePlayerDrawsOnlyWhenThePictureChanges) {
     const std::string log = root + "/player.log";
     test::Child player = startPlayer(x, root, executable, log);
     ASSERT_GT(player.pid, 0);
-    const test::ChildResult found = test::runChild(
-        {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", c.title}, {{x.displayVariable()}, false, 30000});
+    const test::ChildResult found =
+        test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", c.title},
+                       {{x.displayVariable()}, false, 30000});
     ASSERT_EQ(found.exitCode, 0) << test::readText(log);
     const std::string window = found.out.substr(0, found.out.find('\n'));
     // Two seconds of play: the game takes its steps whatever the window draws.

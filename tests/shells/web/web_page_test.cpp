@@ -59,8 +59,8 @@ Box boxOf(const std::string& json) {
 }
 
 const char* const kBoxOf =
-    "(() => { const r = %s.getBoundingClientRect(); return {left: r.left, top: r.top, width: r.width, height: r.height}; "
-    "})()";
+    "(() => { const r = %s.getBoundingClientRect();"
+    " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()";
 
 std::string boxExpression(const char* element) {
   char text[200];

@@ -150,7 +150,8 @@ int pixelsOfColour(const std::string& png, uint32_t rgb) {
   int n = 0;
   for (uint32_t p : *pixels) {
     bool near = true;
-    for (int shift = 8; shift <= 24; shift += 8) near = near && std::abs(int(p >> shift & 0xFF) - int(rgb >> (shift - 8) & 0xFF)) <= 1;
+    for (int shift = 8; shift <= 24; shift += 8)
+      near = near && std::abs(int(p >> shift & 0xFF) - int(rgb >> (shift - 8) & 0xFF)) <= 1;
     n += near;
   }
   return n;
@@ -196,7 +197,8 @@ TEST(PerfMode, AProjectThatCannotBeOpenedEndsTheRunWithItsReason) {
   klu::testing::TempDir dir;
   const PerfRunResult r = runPerf(x, dir, "game", "5", dir.path() + "/missing.kelto");
   EXPECT_EQ(r.child.exitCode, 2);
-  EXPECT_TRUE(hasLineStarting(r.child.out, "\u201c" + dir.path() + "/missing.kelto\u201d could not be opened")) << r.child.out;
+  EXPECT_TRUE(hasLineStarting(r.child.out, "\u201c" + dir.path() + "/missing.kelto\u201d could not be opened"))
+      << r.child.out;
   EXPECT_TRUE(hasLine(r.child.out, "FAIL the game project could not be written")) << r.child.out;
 }
 

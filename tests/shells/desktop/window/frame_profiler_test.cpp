@@ -46,7 +46,8 @@ TEST(FrameProfiler, SixHundredFramesGiveTheirCsvAndPercentiles) {
   p.report(out, {"kit", "CPU renderer", true, 30, 1280, 720, 1.5f, 60, "/home/ana/Games/Comet"});
   std::fclose(out);
   std::string text = readAll(path);
-  EXPECT_NE(text.find("perf kit on CPU renderer (WARP): 600 frames after 30 warm-up\n  project /home/ana/Games/Comet\n"),
+  EXPECT_NE(text.find("perf kit on CPU renderer (WARP): 600 frames after 30 warm-up\n"
+                      "  project /home/ana/Games/Comet\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("  sync      median  300.000  p95  570.000  worst  600.000 ms\n"), std::string::npos) << text;
