@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <system_error>
 #include <thread>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "engine/core/engine_draw_command.h"
@@ -160,33 +161,19 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
 }
 
 // Runs band(k, first row, end row) over bands of the rows from `top` to
-// `bottom`, on worker threads when they hold at least `enough` pixels, as a
-// display's shader runs many pixels at once.
+// `bottom`, on the renderer's worker threads when they hold at least `enough`
+// pixels, as a display's shader runs many pixels at once.
 template <typename Band>
-void inBands(int top, int bottom, size_t pixels, size_t enough, const Band& band) {
+void inBands(BandWorkers& workers, int top, int bottom, size_t pixels, size_t enough, const Band& band) {
   const int rows = bottom - top;
-  int workers = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
-  if (pixels < enough) workers = 1;
-  workers = std::max(1, std::min(workers, rows));
+  int bands = static_cast<int>(std::min<size_t>(kCompositeBands, std::max(1u, std::thread::hardware_concurrency())));
+  if (pixels < enough) bands = 1;
+  bands = std::max(1, std::min(bands, rows));
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  workers = 1;  // a web build without threads
+  bands = 1;  // a web build without threads
 #endif
-  auto run = [&band, top, rows, &workers](int k) {
-    band(k, top + rows * k / workers, top + rows * (k + 1) / workers);
-  };
-  std::array<std::thread, kCompositeBands> threads;
-  for (int k = 1; k < workers; ++k) {
-    try {
-      threads[size_t(k)] = std::thread(run, k);
-    } catch (const std::system_error&) {
-      // No thread to be had: this thread draws the band after its own.
-    }
-  }
-  run(0);
-  for (int k = 1; k < workers; ++k) {
-    if (threads[size_t(k)].joinable()) threads[size_t(k)].join();
-    else run(k);
-  }
+  workers.run(bands,
+              [&band, top, rows, bands](int k) { band(k, top + rows * k / bands, top + rows * (k + 1) / bands); });
 }
 
 }  // namespace
@@ -236,7 +223,7 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
       fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
     }
   };
-  inBands(0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
+  inBands(*workers_, 0, scene_.height, size_t(scene_.width) * size_t(scene_.height), kPixelsForThreads / 4, band);
 }
 
 namespace {
@@ -357,6 +344,11 @@ inline Lanes unormRounds(Lanes v) {
 #if defined(__SSE__)
   // The same choices as below (a value that is no number becomes 0), in one instruction each.
   v = _mm_min_ps(_mm_max_ps(v, zero), one);
+#elif defined(__wasm_simd128__)
+  // The same in WebAssembly SIMD: pmax(0, v) is v only when 0 < v, pmin(1, v) v only when v < 1.
+  v = reinterpret_cast<Lanes>(wasm_f32x4_pmin(reinterpret_cast<v128_t>(one),
+                                              wasm_f32x4_pmax(reinterpret_cast<v128_t>(zero),
+                                                              reinterpret_cast<v128_t>(v))));
 #else
   v = v > 0 ? v : zero;
   v = v < 1 ? v : one;
@@ -552,7 +544,7 @@ void GameRenderer::composite(const KLUGamePicture* picture, GameImageLookup look
       }
     }
   };
-  inBands(top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
+  inBands(*workers_, top, bottom, size_t(bottom - top) * n, kPixelsForThreads,
           [&](int k, int fromRow, int toRow) { band(rows_[size_t(k)], fromRow, toRow); });
 }
 
@@ -567,10 +559,16 @@ bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup loo
   composite(picture, lookup, user, {target.data(), w, h}, 0, 0, w, h, {0, 0, w, h});
   counters_.composites = composites;
   pixels->resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-    for (int k = 0; k < 3; ++k) (*pixels)[i * 4 + k] = unorm(target[i * 4 + k]);
-    (*pixels)[i * 4 + 3] = 255;
+  // Every channel as unorm() rounds it (a value that is no number becomes 0),
+  // in a plain loop that runs many channels at a time; then alpha is 255.
+  const float* __restrict from = target.data();
+  uint8_t* __restrict to = pixels->data();
+  for (size_t i = 0, n = target.size(); i < n; ++i) {
+    float v = from[i] > 0.0f ? from[i] : 0.0f;
+    v = v < 1.0f ? v : 1.0f;
+    to[i] = static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
   }
+  for (size_t i = 3; i < pixels->size(); i += 4) to[i] = 255;
   ++counters_.readBacks;
   *width = w;
   *height = h;

@@ -9,16 +9,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "project/session/game_picture_record.h"
+#include "shells/cpu_render/band_workers.h"
+#include "shells/cpu_render/picture_content.h"
 #include "shells/cpu_render/pixel_target.h"
 #include "support/picture/klu_image.h"
 
 namespace klshell {
-
-// (user data, image id) -> the image, or null.
-using GameImageLookup = const KLUImage* (*)(void* user, int id);
 
 // Composites are drawn in up to this many bands of rows at once, when they
 // hold at least kPixelsForThreads pixels.
@@ -94,12 +94,16 @@ class GameRenderer {
   const GameTarget& scene() const { return scene_; }
   const GameTarget& bloom() const { return bloomA_; }
   bool bloomReady() const { return bloomReady_; }
+  // The worker threads started so far (they stay until the renderer goes).
+  size_t workerThreads() const { return workers_->started(); }
 
  private:
   void drawQuads(const KLUGamePicture& picture, GameImageLookup lookup, void* user);
   void drawBloom();
 
   GameRendererCounters counters_;
+  // Kept for the renderer's life: a composite starts no thread.
+  std::unique_ptr<BandWorkers> workers_ = std::make_unique<BandWorkers>();
   std::array<CompositeRows, kCompositeBands> rows_;
   BloomTaps taps_;
   std::vector<GameQuad> quads_;

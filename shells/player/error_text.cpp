@@ -13,7 +13,8 @@ namespace {
 // The page's #message: #ddd text, its top at 40% of the window.
 constexpr float kTextLevel = 0xdd / 255.0f;
 constexpr float kTop = 0.4f;
-constexpr float kBandAlpha = 0.6f;
+// Over white the band is (64, 64, 64): the text stands out 7.6 to 1.
+constexpr float kBandAlpha = 0.75f;
 constexpr int kMargin = 16;
 constexpr int kPadding = 8;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "project/session/error_place.h"
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/window/game_window.h"
@@ -21,6 +22,8 @@ namespace {
 // A quarter of the engine's shortest step: no call can take two steps.
 constexpr double kClockTurn = 1.0 / 240.0;
 constexpr int kTurnsPerFrame = 4096;
+// How long a turn waits for the window's events: a quarter of a step at 60 frames a second.
+constexpr int kWaitMs = 4;
 
 double secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -47,14 +50,6 @@ std::string titleOf(KLUGame* game) {
   return title.empty() ? "Kelto" : title;
 }
 
-// The error's place as a person finds it in the project: "main.py line 12".
-std::string errorPlace(KLUGame* game) {
-  const std::string module = klu_game_error_module(game);
-  const int line = klu_game_error_line(game);
-  if (module.empty()) return line > 0 ? "line " + std::to_string(line) : std::string();
-  return module + ".py" + (line > 0 ? " line " + std::to_string(line) : std::string());
-}
-
 // Logs why the game stopped and, after a script error, writes its text over
 // the window's picture as the web page does.
 void showStop(KLUGame* game, GameWindow& window, ErrorText& text, FILE* log) {
@@ -64,12 +59,13 @@ void showStop(KLUGame* game, GameWindow& window, ErrorText& text, FILE* log) {
     std::fprintf(log, "KeltoPlayer: the game stopped at frame %u\n", frame);
     return;
   }
-  const std::string place = errorPlace(game);
-  std::fprintf(log, "KeltoPlayer: the game stopped at frame %u: %s%s%s\n", frame, place.c_str(),
-               place.empty() ? "" : ": ", message.c_str());
+  std::fprintf(log, "KeltoPlayer: %s\n",
+               klu::game::errorLogLine(message, klu_game_error_module(game), klu_game_error_line(game), frame).c_str());
   if (!text.load()) return;
-  window.overlay = [&text, message](std::vector<float>& picture, int width, int height) {
-    text.draw(message, picture, width, height);
+  const std::string shown =
+      klu::game::errorShownText(message, klu_game_error_module(game), klu_game_error_line(game), frame);
+  window.overlay = [&text, shown](std::vector<float>& picture, int width, int height) {
+    text.draw(shown, picture, width, height);
   };
 }
 
@@ -157,9 +153,12 @@ int runPlayer(const PlayerOptions& options, FILE* log) {
       continue;
     }
     if (!capturing) {
+      // The game steps on its own clock; the window is drawn only when that
+      // gave a new picture or the window changed, never on a turn between.
       clock = secondsNow();
-      window.frame(clock);
-      window.pumpEvent(4);
+      klu_game_update(game, clock);
+      if (window.pictureChanged()) window.frame(clock);
+      window.pumpEvent(kWaitMs);
       continue;
     }
     if (!stepOneFrame(game, clock)) continue;
@@ -178,6 +177,10 @@ int runPlayer(const PlayerOptions& options, FILE* log) {
     }
     std::fprintf(log, "KeltoPlayer: frame %u written to %s\n", frame, file.c_str());
     if (++nextCapture == options.captureFrames.size()) break;
+  }
+  if (!capturing) {
+    std::fprintf(log, "KeltoPlayer: %u pictures shown for %u game frames\n", unsigned(window.presents),
+                 klu_game_frame_count(game));
   }
   std::fflush(log);
   audio.stop();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "project/session/error_place.h"
 #include "project/session/session.h"
 #include "shells/cpu_render/game_renderer.h"
 
@@ -22,7 +23,7 @@ struct WebGame {
   std::vector<uint8_t> pixels;
   std::vector<float> audio;
   int width = 0, height = 0;
-  std::string error;
+  std::string error, shown;
   // The run log's lines already written to the page's console.
   int32_t record = 0;
   size_t lines = 0;
@@ -81,6 +82,24 @@ EMSCRIPTEN_KEEPALIVE const char* kelto_web_error() {
   if (!game) return "";
   if (game->session.runState() == 3) game->error = game->session.lastError().message;
   return game->error.c_str();
+}
+
+// The text the page shows over the last picture after a script error ended
+// the game, as the desktop player shows it: the message, then where it
+// stopped the game; empty while it runs.
+EMSCRIPTEN_KEEPALIVE const char* kelto_web_error_text() {
+  if (!game || game->session.runState() != 3) return "";
+  const klu::game::RunError& e = game->session.lastError();
+  game->shown = klu::game::errorShownText(e.message, e.file, e.line, game->session.currentFrame());
+  return game->shown.c_str();
+}
+
+// The line the page's console gives for it, as the desktop player logs it.
+EMSCRIPTEN_KEEPALIVE const char* kelto_web_error_log() {
+  if (!game || game->session.runState() != 3) return "";
+  const klu::game::RunError& e = game->session.lastError();
+  game->shown = klu::game::errorLogLine(e.message, e.file, e.line, game->session.currentFrame());
+  return game->shown.c_str();
 }
 
 // 0 not running, 1 running, 2 paused, 3 ended by a script error.

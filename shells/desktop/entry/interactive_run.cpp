@@ -104,7 +104,7 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
       closeStream(stream);
       return 2;
     }
-    if (!preparePerfProject(s, options.projectPath, stream)) {
+    if (!preparePerfProject(s, run.perf.project, options.projectPath, stream)) {
       if (stream) std::fprintf(stream, "FAIL the %s project could not be written\n", s.c_str());
       closeStream(stream);
       return 2;

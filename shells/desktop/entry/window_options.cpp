@@ -131,6 +131,8 @@ WindowOptions readWindowOptions(int argc, char** argv, bool languageGiven, const
     }
   }
   if (!run->perf.scenario.empty()) {
+    // The run opens a copy, so the project given is never changed or deleted.
+    run->perf.project = o.projectPath;
     o.projectPath = tempFolder + "kelto-perf-" + run->perf.scenario + ".kelto";
     o.activate = false;
     o.audio = false;

@@ -55,6 +55,7 @@ struct WindowOptions {
 // What the performance profiler is handed.
 struct PerfOptions {
   std::string scenario;
+  std::string project;  // the project the run times, as given; empty for the Platformer starter
   std::string csvPath;
   std::string secondPath;
   int32_t warmupFrames = 120;

@@ -71,15 +71,30 @@ void addHelpers(ProjectSession& session, FILE* out) {
 
 }  // namespace
 
-bool preparePerfProject(const std::string& scenario, const std::string& packagePath, FILE* out) {
+std::string perfProjectName(const std::string& project) {
+  return project.empty() ? std::string("the Platformer starter") : project;
+}
+
+bool preparePerfProject(const std::string& scenario, const std::string& project, const std::string& packagePath,
+                        FILE* out) {
   TextSystem text;
   text.init(makeSystemFontLookup());
   const klu::TextMeasure hook = text.measureHook();
   const KLUPlatform platform{hook.user, hook.measure};
-  std::vector<uint8_t> starter;
-  if (!readWholeFile(resourcesFolder() + "/StarterPlatformer.kelto", starter)) return false;
-  std::unique_ptr<ProjectSession> session = ProjectSession::open(starter, packagePath, "Perf", nullptr, &platform);
-  if (!session) return false;
+  std::unique_ptr<ProjectSession> session;
+  std::string error;
+  if (project.empty()) {
+    std::vector<uint8_t> starter;
+    if (!readWholeFile(resourcesFolder() + "/StarterPlatformer.kelto", starter)) return false;
+    session = ProjectSession::open(starter, packagePath, "Perf", nullptr, &platform);
+  } else {
+    session = ProjectSession::openPlace(project, nullptr, &platform, &error);
+  }
+  if (!session) {
+    if (out && !error.empty()) std::fprintf(out, "%s\n", error.c_str());
+    return false;
+  }
+  if (out) std::fprintf(out, "project: %s\n", perfProjectName(project).c_str());
   if (scenario == "sprite" && !addSprite(*session, packagePath, out)) return false;
   if (scenario == "code") addHelpers(*session, out);
   std::vector<uint8_t> package;

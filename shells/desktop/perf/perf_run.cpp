@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shells/desktop/perf/perf_project.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_project.h"
@@ -39,6 +40,7 @@ std::vector<PaneSpot> panes(WindowProject& project) {
 PerfRun::PerfRun(AppWindow& window, const PerfOptions& options, FILE* out)
     : window_(window),
       scenario_(options.scenario),
+      project_(perfProjectName(options.project)),
       csvPath_(options.csvPath),
       warmup_(uint32_t(options.warmupFrames < 0 ? 0 : options.warmupFrames)),
       frames_(uint32_t(options.measuredFrames < 0 ? 0 : options.measuredFrames)),
@@ -227,6 +229,7 @@ void PerfRun::report() {
   if (!out_) return;
   PerfReportContext context;
   context.scenario = scenario_;
+  context.project = project_;
   context.warmup = int(warmup_);
   int w = 0, h = 0;
   window_.pixelSize(&w, &h);

@@ -34,6 +34,7 @@ class PerfRun {
 
   AppWindow& window_;
   std::string scenario_;
+  std::string project_;
   std::string csvPath_;
   uint32_t warmup_ = 0, frames_ = 0;
   FILE* out_ = nullptr;

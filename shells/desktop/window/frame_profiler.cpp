@@ -68,6 +68,7 @@ void FrameProfiler::report(FILE* out, const PerfReportContext& context) const {
   if (!out) return;
   std::fprintf(out, "perf %s on %s (%s): %zu frames after %d warm-up\n", context.scenario.c_str(),
                context.adapter.c_str(), context.warp ? "WARP" : "GPU", records_.size(), context.warmup);
+  if (!context.project.empty()) std::fprintf(out, "  project %s\n", context.project.c_str());
   for (const PerfColumn& c : kPerfColumns) {
     std::vector<double> values;
     bool gpu = std::string(c.name) == "gpu", p2p = std::string(c.name) == "p2p";

@@ -41,6 +41,7 @@ struct PerfReportContext {
   long windowWidth = 0, windowHeight = 0;
   float scale = 1;
   double refreshHz = 0;
+  std::string project;  // the project timed, in words
 };
 
 class FrameProfiler {

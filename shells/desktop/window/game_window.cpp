@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/input/key_codes.h"
@@ -54,19 +55,60 @@ bool GameWindow::create(KLUGame* session, GameRenderer* renderer, const std::str
   if (!window_.open(spec, error)) return false;
   klu_game_set_window_open(session, 1);
   lastSerial_ = 0;
+  shownContent_.kept = false;
   return true;
 }
 
 bool GameWindow::needsRedraw() const {
   if (!window_.isOpen() || !session_) return false;
+  if (klu_game_state(session_) == 1) return true;
   const KLUGamePicture* p = klu_game_picture(session_);
-  if (klu_game_state(session_) == 1 || !p) return true;
-  return p->serial != lastSerial_;
+  return !p || p->serial != lastSerial_;
 }
 
-void GameWindow::draw(std::vector<float>* target, int width, int height) {
+bool GameWindow::pictureChanged() {
+  if (!window_.isOpen() || !session_) return false;
+  const KLUGamePicture* p = klu_game_picture(session_);
+  if (!p) return true;
+  if (p->serial == lastSerial_) return false;
+  if (!sameContent(shownContent_, *p, gameImageLookup, session_)) return true;
+  lastSerial_ = p->serial;
+  return false;
+}
+
+namespace {
+
+void clearToBlack(std::vector<float>* target, int width, int height) {
   target->assign(size_t(width) * size_t(height) * 4, 0.0f);
   for (size_t i = 3; i < target->size(); i += 4) (*target)[i] = 1;
+}
+
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(4)));
+
+// A pixel of red, green, blue, alpha floats as the window's blue, green, red
+// bytes and alpha 255, its four channels at once.
+inline void windowPixel(const float* from, uint8_t* to) {
+  Floats v;
+  std::memcpy(&v, from, sizeof v);
+  const Floats zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  v = __builtin_shufflevector(v, v, 2, 1, 0, 3);
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  Bytes bytes = __builtin_convertvector(__builtin_convertvector(v * 255.0f + 0.5f, Ints), Bytes);
+  bytes[3] = 255;
+  std::memcpy(to, &bytes, sizeof bytes);
+}
+
+}  // namespace
+
+void GameWindow::draw(std::vector<float>* target, int width, int height) {
+  clearToBlack(target, width, height);
+  compose(target, width, height);
+}
+
+void GameWindow::compose(std::vector<float>* target, int width, int height) {
   int w = 0, h = 0;
   pictureSize(session_, &w, &h);
   scene_ = placeScene(width, height, w, h);
@@ -77,6 +119,7 @@ void GameWindow::draw(std::vector<float>* target, int width, int height) {
                        static_cast<int>(scene_.right - scene_.left), static_cast<int>(scene_.bottom - scene_.top),
                        {0, 0, width, height});
   lastSerial_ = p->serial;
+  keepContent(&shownContent_, *p, gameImageLookup, session_);
 }
 
 void GameWindow::frame(double now) {
@@ -85,16 +128,21 @@ void GameWindow::frame(double now) {
   int width = 0, height = 0;
   window_.pixelSize(&width, &height);
   if (width <= 0 || height <= 0) return;  // minimised: the old picture stays
-  draw(&target_, width, height);
+  // The composite covers the picture's place whole, so the black round it
+  // stays from frame to frame: cleared only when the size or the place
+  // changed or an overlay drew over it.
+  int w = 0, h = 0;
+  pictureSize(session_, &w, &h);
+  const bool kept = target_.size() == size_t(width) * size_t(height) * 4 && !overlaid_ &&
+                    placeScene(width, height, w, h) == scene_;
+  if (!kept) clearToBlack(&target_, width, height);
+  compose(&target_, width, height);
+  overlaid_ = bool(overlay);
   if (overlay) overlay(target_, width, height);
   upload_.resize(size_t(width) * size_t(height) * 4);
-  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-    const float* p = &target_[i * 4];
-    upload_[i * 4] = static_cast<uint8_t>(std::clamp(p[2], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 1] = static_cast<uint8_t>(std::clamp(p[1], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 2] = static_cast<uint8_t>(std::clamp(p[0], 0.0f, 1.0f) * 255 + 0.5f);
-    upload_[i * 4 + 3] = 255;
-  }
+  const float* __restrict from = target_.data();
+  uint8_t* __restrict to = upload_.data();
+  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) windowPixel(from + i * 4, to + i * 4);
   window_.updateRect(width, height, 0, 0, width, height, upload_.data(), width * 4);
   window_.presentTexture();
   ++presents;
@@ -149,6 +197,7 @@ void GameWindow::handleWindowEvent(const WindowEvent& e) {
     case WindowEventKind::exposed:
     case WindowEventKind::resized:
       lastSerial_ = 0;  // the next turn draws again
+      shownContent_.kept = false;
       return;
     case WindowEventKind::pointerDown:
       leftDown_ = true;

@@ -24,6 +24,7 @@ struct GameWindowOptions {
 
 struct SceneRect {
   float left, top, right, bottom;
+  bool operator==(const SceneRect&) const = default;
 };
 
 // The client size for a game of w x h at the display scale: 3x under 334 wide, 2x under 501, else 1x.
@@ -43,6 +44,10 @@ class GameWindow {
   bool create(KLUGame* session, GameRenderer* renderer, const std::string& title, float scale,
               const GameWindowOptions& options, std::string* error = nullptr);
   bool needsRedraw() const;
+  // A new frame would show something new: the session's picture is another
+  // than the one shown and shows something else, or the window was uncovered
+  // or resized since. A new picture that shows what is shown counts as shown.
+  bool pictureChanged();
   // Advances the session to `now` and draws and shows a frame.
   void frame(double now);
   // Composites the picture into a picture of `width` x `height`, letterboxed in black.
@@ -67,6 +72,9 @@ class GameWindow {
   const std::vector<uint8_t>& shown() const { return upload_; }
 
  private:
+  // The picture composited over what the target holds (its letterbox is left as it is).
+  void compose(std::vector<float>* target, int width, int height);
+
   KLUGame* session_ = nullptr;
   GameRenderer* renderer_ = nullptr;
   SdlWindow window_;
@@ -74,7 +82,9 @@ class GameWindow {
   std::vector<uint8_t> upload_;
   SceneRect scene_{0, 0, 0, 0};
   uint32_t lastSerial_ = 0;
+  PictureContent shownContent_;
   bool closing_ = false, leftDown_ = false;
+  bool overlaid_ = false;  // the last frame's overlay drew into the target
 };
 
 }  // namespace klshell

@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/engine_draw_command.h"
@@ -174,6 +177,36 @@ TEST(GameRenderer, ALargeCompositeDrawnInBandsEqualsItsPiecesDrawnOneByOne) {
   }
   EXPECT_EQ(whole, pieces);
   EXPECT_NE(whole[(size_t(150) * w + 200) * 4], 0.5f) << "the composite drew";
+}
+
+// The process's threads by their ids, from the system's own list.
+std::set<std::string> processThreads() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+  return ids;
+}
+
+TEST(GameRenderer, CompositesInBandsKeepTheSameWorkerThreadsForTheRenderersLife) {
+  Scene s;
+  const int w = 400, h = 300;
+  std::vector<float> target(size_t(w) * h * 4, 0.0f);
+  const std::set<std::string> before = processThreads();
+  std::set<std::string> first;
+  {
+    GameRenderer r;
+    for (int i = 0; i < 12; ++i) {
+      s.picture.serial = uint32_t(i + 1);  // each a new scene as well
+      r.composite(s.done(), Scene::lookup, &s, {target.data(), w, h}, 0, 0, w, h, {0, 0, w, h});
+      const std::set<std::string> now = processThreads();
+      if (i == 0) first = now;
+      // Between composites the workers wait: the same threads, none started or ended since the first.
+      ASSERT_EQ(now, first) << "composite " << i;
+    }
+    EXPECT_EQ(r.workerThreads(), std::min<size_t>(kCompositeBands, std::thread::hardware_concurrency()) - 1);
+    EXPECT_EQ(first.size(), before.size() + r.workerThreads());
+  }
+  // The renderer gone, so are its workers.
+  EXPECT_EQ(processThreads(), before);
 }
 
 TEST(GameRenderer, AWideSceneFilledInBandsOfRowsHoldsTheSameQuads) {

@@ -160,6 +160,82 @@ std::vector<uint32_t> windowShot(const test::XServer& x, const std::string& wind
   return pixelsOf(png, width, height);
 }
 
+// The project folder exported as a desktop build and unpacked by an outside
+// tool into `root`/run, as a person unpacks it; the player's name there, empty when that failed.
+std::string unpackedBuild(const std::string& project, const std::string& root) {
+  std::vector<uint8_t> package;
+  if (!loadFolderAsReproduciblePackage(project, package)) return "";
+  ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
+  KLUExportJob* job = startExport(1, package, 1700000000, "", places);
+  std::string error;
+  const bool written = writeExportArchive(job, root + "/build.zip", &error);
+  const std::string executable = klu_export_file_name(job, 0);
+  klu_export_free(job);
+  EXPECT_TRUE(written) << error;
+  if (!written) return "";
+  const test::ChildResult unzip = test::runChild({"/usr/bin/unzip", "-q", root + "/build.zip", "-d", root + "/run"});
+  EXPECT_EQ(unzip.exitCode, 0) << unzip.err;
+  return unzip.exitCode == 0 ? executable : "";
+}
+
+// The unpacked player started in its folder, writing its log to `log`.
+test::Child startPlayer(const test::XServer& x, const std::string& root, const std::string& executable,
+                        const std::string& log) {
+  return test::startChild(
+      {"/bin/sh", "-c", "cd '" + root + "/run' && exec './" + executable + "' > '" + log + "' 2>&1"},
+      {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+}
+
+// The numbers of the log's line "KeltoPlayer: N pictures shown for M game frames", or -1 without it.
+void readShownLine(const std::string& log, int* pictures, int* frames) {
+  for (size_t i = log.find("KeltoPlayer: "); i != std::string::npos; i = log.find("KeltoPlayer: ", i + 1)) {
+    if (std::sscanf(log.c_str() + i, "KeltoPlayer: %d pictures shown for %d game frames", pictures, frames) == 2)
+      return;
+  }
+  *pictures = *frames = -1;
+}
+
+// The player draws its window when the game's picture shows something new,
+// never on the turns of its loop between: a still game's picture once, a
+// moving game's at most once a game frame.
+TEST(DesktopBuild, ThePlayerDrawsOnlyWhenThePictureChanges) {
+  struct Case {
+    const char* game;
+    const char* title;
+    bool still;
+  };
+  const Case cases[] = {{"/player/still", "Still", true}, {"/web/movers", "Movers", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    test::XServer x;
+    ASSERT_TRUE(x.ok());
+    const test::ScratchFolder scratch;
+    const std::string root = scratch.path.string();
+    const std::string executable = unpackedBuild(std::string(KELTO_TEST_DATA_DIR) + c.game, root);
+    ASSERT_FALSE(executable.empty());
+    const std::string log = root + "/player.log";
+    test::Child player = startPlayer(x, root, executable, log);
+    ASSERT_GT(player.pid, 0);
+    const test::ChildResult found =
+        test::runChild({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", c.title},
+                       {{x.displayVariable()}, false, 30000});
+    ASSERT_EQ(found.exitCode, 0) << test::readText(log);
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    // Two seconds of play: the game takes its steps whatever the window draws.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    test::runChild({"/usr/bin/xdotool", "windowfocus", "--sync", window, "key", "--window", window, "ctrl+w"},
+                   {{x.displayVariable()}});
+    ASSERT_EQ(player.wait(20000), 0) << test::readText(log);
+    int pictures = 0, frames = 0;
+    readShownLine(test::readText(log), &pictures, &frames);
+    ASSERT_GE(frames, 20) << test::readText(log);
+    EXPECT_GE(pictures, 1);
+    // Showing the window and its first exposure may each draw it once more.
+    EXPECT_LE(pictures, c.still ? 3 : frames + 2) << frames << " frames";
+    if (player.wait(0) < 0) player.kill(SIGTERM);
+  }
+}
+
 // A game that stops with a script error keeps its window open on its last
 // picture with the error's text over it, as the web page shows it, and the
 // player's log gives the error with its file and line; the window goes when
@@ -169,22 +245,13 @@ TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
   if (!x.ok()) GTEST_SKIP() << "no Xvfb";
   if (access("/usr/bin/import", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
     GTEST_SKIP() << "import or xdotool is missing";
-  std::vector<uint8_t> package;
-  ASSERT_TRUE(loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/player/stops", package));
-  ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
-  KLUExportJob* job = startExport(1, package, 1700000000, "", places);
   const test::ScratchFolder scratch;
   const std::string root = scratch.path.string();
-  std::string error;
-  ASSERT_TRUE(writeExportArchive(job, root + "/build.zip", &error)) << error << klu_export_error(job);
-  const std::string executable = klu_export_file_name(job, 0);
-  klu_export_free(job);
-  ASSERT_EQ(test::runChild({"/usr/bin/unzip", "-q", root + "/build.zip", "-d", root + "/run"}).exitCode, 0);
+  const std::string executable = unpackedBuild(std::string(KELTO_TEST_DATA_DIR) + "/player/stops", root);
+  ASSERT_FALSE(executable.empty());
 
   const std::string log = root + "/player.log";
-  test::Child player = test::startChild(
-      {"/bin/sh", "-c", "cd '" + root + "/run' && exec './" + executable + "' > '" + log + "' 2>&1"},
-      {x.displayVariable(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"});
+  test::Child player = startPlayer(x, root, executable, log);
   ASSERT_GT(player.pid, 0);
   const bool stopped =
       waitFor([&] { return test::readText(log).find("stopped at frame 45") != std::string::npos; }, 60);

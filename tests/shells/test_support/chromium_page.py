@@ -10,7 +10,8 @@ A file of actions (JSON) drives the page as a person would before the
 screenshot: {"prepare": script run in the page before its own scripts,
 "steps": [...]}, each step one of {"until": expression} (waits until it is
 true, 30 s at most; one that throws is not true yet), {"sleep": seconds}, {"key": KeyboardEvent.code, "down":
-bool}, {"mouse": "pressed" or "released", "x": x, "y": y}, {"shot": path}
+bool, "modifiers": Alt 1, Ctrl 2, Meta 4, Shift 8 added up (none unless given)},
+{"mouse": "pressed" or "released", "x": x, "y": y}, {"shot": path}
 and {"value": expression}, which writes "value: " and its JSON.
 
 usage: chromium_page.py URL PROFILE WIDTH HEIGHT DONE_WORDS [SCREENSHOT.png|""] [ACTIONS.json]
@@ -120,8 +121,22 @@ def screenshot(path):
         f.write(base64.b64decode(picture["data"]))
 
 
-# Key codes Chromium needs beside the code for the page to see a key.
-virtual_keys = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Space": 32, "Enter": 13}
+# Key codes Chromium needs beside the code for the page to see a key, and the
+# key's name where it is not the code's own.
+virtual_keys = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Space": 32, "Enter": 13,
+                "Tab": 9, "ShiftLeft": 16, "ControlLeft": 17, "AltLeft": 18, "MetaLeft": 91, "Equal": 187,
+                "Minus": 189, "Escape": 27}
+virtual_keys.update({"F%d" % n: 111 + n for n in range(1, 13)})
+key_names = {"Space": " ", "Equal": "=", "Minus": "-", "ShiftLeft": "Shift", "ControlLeft": "Control",
+             "AltLeft": "Alt", "MetaLeft": "Meta"}
+
+
+def key_name(code):
+    if code.startswith("Key"):
+        return code[3:].lower()
+    if code.startswith("Digit"):
+        return code[5:]
+    return key_names.get(code, code)
 values = []
 for step in actions.get("steps", []):
     if "until" in step:
@@ -135,8 +150,9 @@ for step in actions.get("steps", []):
         time.sleep(step["sleep"])
     elif "key" in step:
         code = step["key"]
-        name = code[3:].lower() if code.startswith("Key") else (" " if code == "Space" else code)
+        name = key_name(code)
         call("Input.dispatchKeyEvent", {"type": "keyDown" if step["down"] else "keyUp", "code": code, "key": name,
+             "modifiers": step.get("modifiers", 0),
              "windowsVirtualKeyCode": virtual_keys.get(code, ord(name.upper()[0]))}, session)
     elif "mouse" in step:
         pressed = step["mouse"] == "pressed"

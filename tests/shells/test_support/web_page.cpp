@@ -38,6 +38,12 @@ bool readScreenshot(const fs::path& path, std::vector<uint32_t>* words, int* wid
   return true;
 }
 
+Screenshot readScreenshot(const fs::path& path) {
+  Screenshot shot;
+  if (!readScreenshot(path, &shot.pixels, &shot.width, &shot.height)) shot = Screenshot{};
+  return shot;
+}
+
 fs::path webRuntimeFolder() { return fs::path(keltoProgram()).parent_path() / "runtimes" / "WebFull"; }
 
 void layOutWebBuild(const fs::path& site, const std::vector<uint8_t>& package) {
@@ -125,8 +131,9 @@ std::string actionStep(const std::string& name, const std::string& text) {
 
 std::string actionPause(const char* seconds) { return std::string("{\"sleep\":") + seconds + "}"; }
 
-std::string actionKey(const char* code, bool down) {
-  return "{\"key\":" + klu::jsonQuote(code) + ",\"down\":" + (down ? "true" : "false") + "}";
+std::string actionKey(const char* code, bool down, int modifiers) {
+  return "{\"key\":" + klu::jsonQuote(code) + ",\"down\":" + (down ? "true" : "false") +
+         ",\"modifiers\":" + std::to_string(modifiers) + "}";
 }
 
 std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps) {

@@ -25,6 +25,14 @@ std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 // A screenshot's pixels as 0xRRGGBBAA words; false when it is no PNG.
 bool readScreenshot(const std::filesystem::path& path, std::vector<uint32_t>* words, int* width, int* height);
 
+// A screenshot read whole: no pixels, 0 by 0, when it is no PNG.
+struct Screenshot {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+Screenshot readScreenshot(const std::filesystem::path& path);
+
 // The runtime folder beside the program this build made (runtimes/WebFull).
 std::filesystem::path webRuntimeFolder();
 
@@ -69,7 +77,7 @@ PageVisit openInChromium(const std::filesystem::path& profile, const std::string
 // after a script run in the page before its own.
 std::string actionStep(const std::string& name, const std::string& text);
 std::string actionPause(const char* seconds);
-std::string actionKey(const char* code, bool down);
+std::string actionKey(const char* code, bool down, int modifiers = 0);  // Alt 1, Ctrl 2, Meta 4, Shift 8
 std::string pageActions(const std::string& prepare, const std::vector<std::string>& steps);
 
 // An expression true once the runtime's page has drawn a 320 by 180 game at its own size.

@@ -23,15 +23,11 @@ constexpr uint32_t kBlack = 0x000000ff, kWhite = 0xffffffff, kRed = 0xff0000ff;
 // Where the game draws its 10 by 10 box before any key, and the click.
 constexpr int kBoxX = 20, kBoxY = 120, kClickX = 100, kClickY = 50;
 
-struct Shot {
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
-  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+using Shot = Screenshot;
 
 Shot readShot(const fs::path& path) {
-  Shot shot;
-  EXPECT_TRUE(readScreenshot(path, &shot.pixels, &shot.width, &shot.height)) << path;
+  Shot shot = readScreenshot(path);
+  EXPECT_FALSE(shot.pixels.empty()) << path;
   EXPECT_EQ(shot.width, kWidth);
   EXPECT_EQ(shot.height, kHeight);
   if (shot.width != kWidth || shot.height != kHeight) shot.pixels.assign(size_t(kWidth) * kHeight, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shells/platform/file_posix.h"
+#include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
@@ -30,6 +31,20 @@ bool hasLineStarting(const std::string& text, const std::string& start) {
   return false;
 }
 
+bool hasLine(const std::string& text, const std::string& wanted) {
+  for (const std::string& line : split(text, '\n'))
+    if (line == wanted) return true;
+  return false;
+}
+
+// Each entry's name and modification time, in the folder's order.
+std::vector<std::string> folderState(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const FolderEntry& e : listFolder(folder))
+    out.push_back(e.name + " " + std::to_string(e.modifiedSeconds) + "." + std::to_string(e.modifiedNanoseconds));
+  return out;
+}
+
 bool isNumber(const std::string& text, double* value) {
   char* end = nullptr;
   *value = std::strtod(text.c_str(), &end);
@@ -47,12 +62,13 @@ struct PerfRunResult {
 };
 
 PerfRunResult runPerf(const test::XServer& x, const klu::testing::TempDir& dir, const std::string& scenario,
-                      const std::string& frames) {
+                      const std::string& frames, const std::string& project = "") {
   PerfRunResult r;
   const std::string csv = dir.path() + "/" + scenario + ".csv";
-  r.child = test::runChild({test::keltoProgram(), "--perf", scenario, "--perf-csv", csv, "--frames", frames,
-                            "--warmup", "12", "--capture-dir", dir.path()},
-                           {{x.displayVariable(), "SDL_VIDEODRIVER=x11", "TMPDIR=" + dir.path()}, false, 120000});
+  std::vector<std::string> argv = {test::keltoProgram(), "--perf", scenario, "--perf-csv", csv, "--frames", frames,
+                                   "--warmup", "12", "--capture-dir", dir.path()};
+  if (!project.empty()) argv.push_back(project);
+  r.child = test::runChild(argv, {{x.displayVariable(), "SDL_VIDEODRIVER=x11", "TMPDIR=" + dir.path()}, false, 120000});
   r.csv = test::readText(csv);
   return r;
 }
@@ -90,6 +106,7 @@ TEST(PerfMode, EachScenarioDrivesTheWindowAndWritesItsFrames) {
     }
     const std::string heading = std::string("perf ") + c.scenario + " on CPU renderer (WARP): 12 frames after 12 warm-up";
     EXPECT_TRUE(hasLineStarting(out, heading)) << out;
+    EXPECT_TRUE(hasLine(out, "  project the Platformer starter")) << out;
     EXPECT_TRUE(hasLineStarting(out, "  cpu       median ")) << out;
     // The package is the run's own: it is gone afterwards; the last frame is kept where asked.
     EXPECT_FALSE(pathExists(dir.path() + "/kelto-perf-" + c.scenario + ".kelto"));
@@ -127,6 +144,68 @@ TEST(PerfMode, EachScenarioDrivesTheWindowAndWritesItsFrames) {
     }
     EXPECT_GT(cpuSum, 0);
   }
+}
+
+// The pixels of the window's last frame that have this colour, give or take one step a channel.
+int pixelsOfColour(const std::string& png, uint32_t rgb) {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(png, bytes)) return -1;
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int width = 0, height = 0;
+  if (!klu::decodePng(bytes.data(), int(bytes.size()), pixels, &width, &height)) return -1;
+  int n = 0;
+  for (uint32_t p : *pixels) {
+    bool near = true;
+    for (int shift = 8; shift <= 24; shift += 8)
+      near = near && std::abs(int(p >> shift & 0xFF) - int(rgb >> (shift - 8) & 0xFF)) <= 1;
+    n += near;
+  }
+  return n;
+}
+
+TEST(PerfMode, TheGameScenarioTimesTheProjectItIsGivenAndNamesIt) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  // The movers game's sky, (0.08, 0.1, 0.2), fills most of its picture; the starter has none of it.
+  constexpr uint32_t kSky = 0x141A33;
+  const std::string movers = std::string(KELTO_TEST_DATA_DIR) + "/web/movers";
+  const std::vector<std::string> before = folderState(movers);
+  struct Case {
+    std::string project, named;
+    bool sky;
+  };
+  const Case cases[] = {{movers, movers, true}, {"", "the Platformer starter", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    klu::testing::TempDir dir;
+    const PerfRunResult r = runPerf(x, dir, "game", "12", c.project);
+    const std::string& out = r.child.out;
+    ASSERT_EQ(r.child.exitCode, 0) << out << r.child.err;
+    EXPECT_FALSE(hasLineStarting(out, "FAIL")) << out;
+    EXPECT_TRUE(hasLine(out, "project: " + c.named)) << out;
+    EXPECT_TRUE(hasLine(out, "  project " + c.named)) << out;
+    EXPECT_TRUE(hasLineStarting(out, "game state 1")) << out;
+    const int sky = pixelsOfColour(dir.path() + "/perf-game.png", kSky);
+    if (c.sky) {
+      EXPECT_GT(sky, 20000) << out;
+    } else {
+      EXPECT_EQ(sky, 0) << out;
+    }
+    EXPECT_FALSE(pathExists(dir.path() + "/kelto-perf-game.kelto"));
+  }
+  // The project given is only read.
+  EXPECT_EQ(folderState(movers), before);
+}
+
+TEST(PerfMode, AProjectThatCannotBeOpenedEndsTheRunWithItsReason) {
+  test::XServer x;
+  ASSERT_TRUE(x.ok());
+  klu::testing::TempDir dir;
+  const PerfRunResult r = runPerf(x, dir, "game", "5", dir.path() + "/missing.kelto");
+  EXPECT_EQ(r.child.exitCode, 2);
+  EXPECT_TRUE(hasLineStarting(r.child.out, "\u201c" + dir.path() + "/missing.kelto\u201d could not be opened"))
+      << r.child.out;
+  EXPECT_TRUE(hasLine(r.child.out, "FAIL the game project could not be written")) << r.child.out;
 }
 
 TEST(PerfMode, NoFramesGiveTheHeaderAloneAndAnUnknownScenarioFails) {

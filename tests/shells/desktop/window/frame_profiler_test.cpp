@@ -43,10 +43,13 @@ TEST(FrameProfiler, SixHundredFramesGiveTheirCsvAndPercentiles) {
   EXPECT_NE(csv.find(",-1.0000,16.0000,0,1\n"), std::string::npos) << "gpu -1 as stored";
   std::string path = dir.path() + "/report.txt";
   FILE* out = std::fopen(path.c_str(), "w");
-  p.report(out, {"kit", "CPU renderer", true, 30, 1280, 720, 1.5f, 60});
+  p.report(out, {"kit", "CPU renderer", true, 30, 1280, 720, 1.5f, 60, "/home/ana/Games/Comet"});
   std::fclose(out);
   std::string text = readAll(path);
-  EXPECT_NE(text.find("perf kit on CPU renderer (WARP): 600 frames after 30 warm-up\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("perf kit on CPU renderer (WARP): 600 frames after 30 warm-up\n"
+                      "  project /home/ana/Games/Comet\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("  sync      median  300.000  p95  570.000  worst  600.000 ms\n"), std::string::npos) << text;
   EXPECT_NE(text.find("    pixels    median"), std::string::npos) << "indented columns";
   EXPECT_NE(text.find("  gpu       median    0.000  p95    0.000  worst    0.000 ms\n"), std::string::npos);
