@@ -194,6 +194,21 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
   ASSERT_EQ(kept.size(), 1u) << "quitting keeps the new, never saved project";
+  // Pixel, shown as chosen on the default palette, is the look the project was made in.
+  constexpr const char* kReader = R"(
+import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+settings = json.loads(z.read('settings.keltoproj'))
+art = settings['art']
+print(settings['title'], '|', art['style'], art['palette'], ' '.join(sorted(art['files'])))
+print(' '.join(sorted(n for n in z.namelist() if n.endswith('.png'))))
+)";
+  klu::testing::TempDir dir;
+  const auto read = klu::testing::runPython(dir, kReader, {kept[0].path});
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read,
+            "My Game | pixel kelto16 checkpoint.png coin.png flag.png ground.png hero.png scenery.png slime.png "
+            "spike.png\ncheckpoint.png coin.png flag.png ground.png hero.png scenery.png slime.png spike.png\n");
   {
     RunningKelto kelto(argv, env, root.path());
     const std::string& socket = kelto.socket;
