@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,15 @@ TEST(StarterPictures, EachArtStyleGivesTheGameItsOwnLook) {
       int width = 0, height = 0;
       frames.push_back(test::sessionPixels(session, &width, &height));
       ASSERT_EQ(size_t(width) * size_t(height) * 4, frames.back().size());
+      if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+        std::vector<uint32_t> words(frames.back().size() / 4);
+        for (size_t i = 0; i < words.size(); ++i)
+          words[i] = uint32_t(frames.back()[i * 4]) << 24 | uint32_t(frames.back()[i * 4 + 1]) << 16 |
+                     uint32_t(frames.back()[i * 4 + 2]) << 8 | 0xffu;
+        const std::vector<uint8_t> png = klu::encodePng(words.data(), width, height);
+        writeFileSafely(std::string(keep) + "/" + starter.id + "-" + klu::art::styleId(style) + ".png", png.data(),
+                        png.size(), nullptr);
+      }
       // One of the cells of the hero's first column, as this look drew it, is in the frame.
       std::shared_ptr<std::vector<uint32_t>> sheet;
       int pw = 0, ph = 0;
