@@ -114,6 +114,8 @@ class Session : public EnginePlatform {
 
   // --- Run settings (session_run_settings.cpp) -------------------------------------
   void loadRunSettings();
+  // The scene size the settings give now, taken while the game is stopped.
+  void followSceneSize();
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
 
