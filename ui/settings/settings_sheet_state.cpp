@@ -200,6 +200,7 @@ bool SettingsSheet::rowShown(unsigned index) const {
   const CatalogueEntry& e = settings::entryAt(index);
   const std::string_view id = e.id;
   if (e.kind == RowKind::Updates) return updatesAuto >= 0;
+  if (e.section == settings::kSectionUpdates && e.kind == RowKind::Note) return updatesAuto < 0;
   if (e.section == settings::kSectionAccount) return (id == "account.younger") == age_blocked();
   if (id.rfind("general.projects", 0) == 0) return !projectsFolder.empty();
   if (e.section == settings::kSectionAi) {
