@@ -88,10 +88,11 @@ void HomeView::shiftSheet(int firstElement, size_t firstPaint, float offset) {
   }
 }
 
-void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom) {
+void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom, SheetFooter footer) {
   const float M = byTouch(touch, 32, 24);
   float offset;
-  if (bottom + 2 * M > height) {
+  const bool tall = bottom + 2 * M > height;
+  if (tall) {
     offset = M;
     for (uint32_t i = uint32_t(firstElement); i < elements.count(); ++i) elements[i].scrolls = 1;
     contentHeight = bottom + offset + M;
@@ -101,6 +102,18 @@ void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom) {
     contentHeight = height;
   }
   shiftSheet(firstElement, firstPaint, offset);
+  if (tall && footer.element >= 0) {
+    // The footer is drawn on a layer of its own that does not scroll, at the view's bottom.
+    const float pinned = height - M - (bottom - footer.top);
+    for (uint32_t i = uint32_t(footer.element); i < elements.count(); ++i) {
+      elements[i].scrolls = 0;
+      elements[i].group = kLayerSheetFooter;
+    }
+    for (size_t i = footer.paint; i < paintList.size(); ++i) paintList[i].layer = kLayerSheetFooter;
+    shiftSheet(footer.element, footer.paint, pinned - (footer.top + offset));
+    footerRect = Rect{sheetRect.left, pinned, sheetRect.right, height - M};
+    elements.scrollBottom = pinned;
+  }
   sheetRect.top = offset;
   sheetRect.bottom = offset + bottom;
   elements[uint32_t(firstElement)].rect.bottom = sheetRect.bottom;
@@ -379,6 +392,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
     }
   }
 
+  const SheetFooter pinned{int(elements.count()), paintList.size(), y};
   addShape(kLayerSheet, PaintItem::kFill, Rect{sheetRect.left, y, sheetRect.right, y + 1}, 0, kSeparator);
   const float footer = y + P - 4;
   float buttonsWidth;
@@ -396,7 +410,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
   }
   float note = addWrappedText(p, kLayerSheet, L, footer + 2, W - buttonsWidth - 10 - 16, small, tr("Opens unsaved."),
                               kTextSecondary);
-  placeSheet(sheet, firstPaint, footer + std::max(note, B) + P);
+  placeSheet(sheet, firstPaint, footer + std::max(note, B) + P, pinned);
 }
 
 }  // namespace klu::home
