@@ -101,6 +101,28 @@ TEST_F(ProjectSheetWindow, TheGearsToolTipIsNotDrawnOverItsSheet) {
   EXPECT_EQ(underTheGear(), fromTheMenu) << "a tool tip shows under the gear";
 }
 
+// Tab from the Game Name being typed goes on to Creator, as a screen reader hears it.
+TEST_F(ProjectSheetWindow, TabFromGameNameGoesToCreator) {
+  window->runCommand("file.project-settings", 0, "");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  ASSERT_TRUE(clickSheet("settings.title"));
+  ASSERT_TRUE(window->inlineEditOpen());
+  window->onText("Cave");
+  window->onKey(true, 0x09, 0, 0, 0, false);
+  window->onKey(false, 0x09, 0, 0, 0, false);
+  test::frameAndPump(*window);
+  EXPECT_NE(projectFile("settings.keltoproj").find("\"Cave\""), std::string::npos) << "Tab keeps what was typed";
+  KLUView* view = window->projectSheetView();
+  klu_view_access_build(view);
+  std::string focused;
+  for (int i = 0, n = klu_view_access_count(view); i < n; ++i) {
+    KLUAccessNode node{};
+    if (klu_view_access_node(view, unsigned(i), &node) && (node.flags & klu::kAccessFocused) && node.idText)
+      focused = node.idText;
+  }
+  EXPECT_EQ(focused, "settings.creator");
+}
+
 TEST_F(ProjectSheetWindow, AMechanicIsAddedTunedAndTakenBackWithTheNoteBarsUndo) {
   window->runCommand("file.project-settings", 0, "");
   ASSERT_NE(window->projectSheetView(), nullptr);
